@@ -1,0 +1,154 @@
+// Files and folders by Windows path: CreateFile/ReadFile/WriteFile, copy, move, delete, folders,
+// attributes, FindFirstFile listings (sorted without case, "*" and "?"), drives, and C++ helpers
+// (read a whole file, write a file atomically, open a stdio stream) that other stand-ins reuse.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/types.h"
+
+// --- C++ helpers (paths are Windows-form or native absolute, see paths.h) ----------------------
+namespace win {
+
+struct FileInfo {
+  bool isDirectory = false;
+  bool readOnly = false;
+  uint64_t size = 0;
+  int64_t modified = 0;    // seconds since 1970-01-01 UTC
+  std::string nativePath;
+};
+
+TQWIN std::optional<FileInfo> fileInfo(std::string_view path);
+TQWIN bool fileExists(std::string_view path);        // a file or a folder
+TQWIN bool isDirectory(std::string_view path);
+// Whole-file read (binary). Answers false when the file cannot be read.
+TQWIN bool readFile(std::string_view path, std::string& contents);
+TQWIN std::optional<std::string> readFile(std::string_view path);
+// Writes a temporary file beside the target, then renames it over the target.
+TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
+// fopen over a Windows path (mode as fopen). Null on failure.
+TQWIN std::FILE* openFile(std::string_view path, const char* mode);
+TQWIN bool removeFile(std::string_view path);
+TQWIN bool makeDirectories(std::string_view path);   // like mkdir -p
+// Names in a folder matching a wildcard pattern ("C:\Db\*.cbf"), sorted without case; "." and
+// ".." are never listed. Folders are included when `withDirectories`.
+TQWIN std::vector<std::string> listFiles(std::string_view pattern, bool withDirectories = false);
+
+}  // namespace win
+
+// --- Win32 file functions ---------------------------------------------------------------------
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define GENERIC_EXECUTE 0x20000000u
+#define GENERIC_ALL 0x10000000u
+#define FILE_SHARE_READ 0x1
+#define FILE_SHARE_WRITE 0x2
+#define FILE_SHARE_DELETE 0x4
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+
+#define FILE_ATTRIBUTE_READONLY 0x1
+#define FILE_ATTRIBUTE_HIDDEN 0x2
+#define FILE_ATTRIBUTE_SYSTEM 0x4
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_ARCHIVE 0x20
+#define FILE_ATTRIBUTE_NORMAL 0x80
+#define FILE_ATTRIBUTE_TEMPORARY 0x100
+#define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
+
+#define MOVEFILE_REPLACE_EXISTING 0x1
+#define MOVEFILE_COPY_ALLOWED 0x2
+
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+
+struct WIN32_FIND_DATA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+};
+typedef WIN32_FIND_DATA WIN32_FIND_DATAA;
+typedef WIN32_FIND_DATA* LPWIN32_FIND_DATA;
+typedef WIN32_FIND_DATA* LPWIN32_FIND_DATAA;
+
+// File handles: real descriptors behind a handle table. CloseHandle closes any handle of the
+// stand-in (files, find handles, processes).
+TQWIN HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                        LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                        DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+TQWIN BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                    LPDWORD lpNumberOfBytesRead, void* lpOverlapped);
+TQWIN BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                     LPDWORD lpNumberOfBytesWritten, void* lpOverlapped);
+TQWIN DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
+                           DWORD dwMoveMethod);
+TQWIN BOOL SetEndOfFile(HANDLE hFile);
+TQWIN BOOL FlushFileBuffers(HANDLE hFile);
+TQWIN DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+TQWIN BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                       LPFILETIME lpLastWriteTime);
+TQWIN BOOL CloseHandle(HANDLE hObject);
+
+TQWIN BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+TQWIN BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+TQWIN BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+TQWIN BOOL DeleteFile(LPCSTR lpFileName);
+TQWIN BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+TQWIN BOOL RemoveDirectory(LPCSTR lpPathName);
+TQWIN DWORD GetFileAttributes(LPCSTR lpFileName);
+TQWIN BOOL SetFileAttributes(LPCSTR lpFileName, DWORD dwFileAttributes);  // READONLY only
+
+TQWIN HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData);
+TQWIN BOOL FindNextFile(HANDLE hFindFile, LPWIN32_FIND_DATA lpFindFileData);
+TQWIN BOOL FindClose(HANDLE hFindFile);
+
+// Drives are the drive_<x> folders of the root; C: always exists.
+TQWIN DWORD GetLogicalDrives();
+TQWIN UINT GetDriveType(LPCSTR lpRootPathName);
+TQWIN BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster,
+                            LPDWORD lpBytesPerSector, LPDWORD lpNumberOfFreeClusters,
+                            LPDWORD lpTotalNumberOfClusters);
+
+inline HANDLE CreateFileA(LPCSTR f, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD c, DWORD fl, HANDLE t) {
+  return CreateFile(f, a, s, sa, c, fl, t);
+}
+inline BOOL CopyFileA(LPCSTR a, LPCSTR b, BOOL f) { return CopyFile(a, b, f); }
+inline BOOL MoveFileA(LPCSTR a, LPCSTR b) { return MoveFile(a, b); }
+inline BOOL MoveFileExA(LPCSTR a, LPCSTR b, DWORD f) { return MoveFileEx(a, b, f); }
+inline BOOL DeleteFileA(LPCSTR f) { return DeleteFile(f); }
+inline BOOL CreateDirectoryA(LPCSTR p, LPSECURITY_ATTRIBUTES s) { return CreateDirectory(p, s); }
+inline BOOL RemoveDirectoryA(LPCSTR p) { return RemoveDirectory(p); }
+inline DWORD GetFileAttributesA(LPCSTR f) { return GetFileAttributes(f); }
+inline BOOL SetFileAttributesA(LPCSTR f, DWORD a) { return SetFileAttributes(f, a); }
+inline HANDLE FindFirstFileA(LPCSTR f, LPWIN32_FIND_DATA d) { return FindFirstFile(f, d); }
+inline BOOL FindNextFileA(HANDLE h, LPWIN32_FIND_DATA d) { return FindNextFile(h, d); }
+inline UINT GetDriveTypeA(LPCSTR r) { return GetDriveType(r); }
+inline BOOL GetDiskFreeSpaceA(LPCSTR r, LPDWORD a, LPDWORD b, LPDWORD c, LPDWORD d) {
+  return GetDiskFreeSpace(r, a, b, c, d);
+}

@@ -1,0 +1,72 @@
+// The recorder and the answer queue, one of each per process (inside libtqwin).
+// The recorder keeps everything shown to the user (message boxes, beeps, help calls, processes,
+// shell requests...) as events, mirrored to a transcript file when one is set (env
+// TORQVANE_TRANSCRIPT or setTranscript). The answer queue holds scripted answers ("Yes", "OK"...).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "win/types.h"
+
+namespace win {
+
+// One thing shown or done: a kind ("messagebox", "beep", "help", "shell", "process", "stub",
+// ...) and named text fields in the order given.
+struct TQWIN Event {
+  std::string kind;
+  std::vector<std::pair<std::string, std::string>> fields;
+
+  // The value of a field, "" when absent.
+  std::string field(std::string_view name) const;
+  bool has(std::string_view name) const;
+  // One transcript line: kind name="value" ... (\\, \" and \n escaped in values).
+  std::string line() const;
+};
+
+class TQWIN Recorder {
+ public:
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  void record(std::string kind, Fields fields = {});
+  void record(const Event& event);
+  std::vector<Event> events() const;
+  std::vector<Event> events(std::string_view kind) const;
+  size_t size() const;
+  void clear();
+  // Transcript mirror: every event appended as one line (native path; "" stops mirroring).
+  void setTranscript(const std::string& nativeFile);
+  std::string transcript() const;
+  // A function called with each event as it is recorded (a terminal host echoes them); {} = none.
+  void setListener(std::function<void(const Event&)> listener);
+};
+
+// The process's recorder. Reads TORQVANE_TRANSCRIPT on first use.
+TQWIN Recorder& recorder();
+
+// Scripted answers, first in first out. Message boxes and other stand-ins' dialogs take theirs
+// from here. When empty, an optional fallback (e.g. a terminal prompt) may supply one.
+class TQWIN AnswerQueue {
+ public:
+  void push(std::string answer);
+  std::optional<std::string> pop();        // queue first, then the fallback
+  std::optional<std::string> peek() const;  // the queue only
+  bool empty() const;
+  size_t size() const;
+  std::vector<std::string> pending() const;
+  void clear();
+  // Called by pop() when the queue is empty, with a description of what is asked.
+  void setFallback(std::function<std::optional<std::string>(const Event& question)> fallback);
+  // pop() with the question passed to the fallback.
+  std::optional<std::string> pop(const Event& question);
+};
+
+TQWIN AnswerQueue& answers();
+
+// Records "stub: Name" for a declared but not yet built function.
+TQWIN void recordStub(std::string_view name);
+
+}  // namespace win

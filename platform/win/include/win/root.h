@@ -1,0 +1,47 @@
+// The installation root: the small Windows world every program runs against.
+// Root = $TORQVANE_ROOT, else the folder above the running program's bin/, else settable by tests.
+// Layout: bin/ tools/ data/ protocols/ registry/ drive_<x>/ tmp/ windows/. Also the environment.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "win/types.h"
+
+namespace win {
+
+// Native path of the installation root, without a trailing "/".
+TQWIN std::string root();
+// Overrides the root (tests, `--root`); an empty text returns to the automatic choice.
+TQWIN void setRoot(const std::string& nativeDir);
+// Native path of a folder or file below the root: rootPath("registry/HKCU.reg").
+TQWIN std::string rootPath(std::string_view relative);
+// Creates the root's standard folders when missing (bin tools data protocols registry drive_c
+// tmp windows windows/system). Answers false when the root cannot be created.
+TQWIN bool ensureRootLayout();
+// Native path of the running program (/proc/self/exe) and the folder that holds it.
+TQWIN std::string programPath();
+TQWIN std::string programFolder();
+
+}  // namespace win
+
+// Windows folder queries. All answer Windows-form paths (see paths.h) and the length written
+// without the NUL, or the size needed (with the NUL) when the buffer is too small.
+TQWIN DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);  // "<root>\tmp\" (trailing "\")
+TQWIN UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);    // "<root>\windows"
+TQWIN UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);     // "<root>\windows\system"
+inline DWORD GetTempPathA(DWORD n, LPSTR b) { return GetTempPath(n, b); }
+inline UINT GetWindowsDirectoryA(LPSTR b, UINT n) { return GetWindowsDirectory(b, n); }
+inline UINT GetSystemDirectoryA(LPSTR b, UINT n) { return GetSystemDirectory(b, n); }
+
+// Environment of the process.
+TQWIN DWORD GetEnvironmentVariable(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+TQWIN BOOL SetEnvironmentVariable(LPCSTR lpName, LPCSTR lpValue);  // null value removes
+TQWIN BOOL GetComputerName(LPSTR lpBuffer, LPDWORD nSize);
+TQWIN BOOL GetUserName(LPSTR lpBuffer, LPDWORD pcbBuffer);
+inline DWORD GetEnvironmentVariableA(LPCSTR n, LPSTR b, DWORD s) { return GetEnvironmentVariable(n, b, s); }
+inline BOOL SetEnvironmentVariableA(LPCSTR n, LPCSTR v) { return SetEnvironmentVariable(n, v); }
+inline BOOL GetComputerNameA(LPSTR b, LPDWORD n) { return GetComputerName(b, n); }
+inline BOOL GetUserNameA(LPSTR b, LPDWORD n) { return GetUserName(b, n); }
+#define MAX_COMPUTERNAME_LENGTH 15
+#define UNLEN 256
