@@ -1,89 +1,211 @@
-// Stub (being built): every function records "stub: Name" and answers its failure value.
+// The clipboard in process: global memory blocks behind HGLOBAL handles, the open/empty/set/get
+// protocol with CF_TEXT and registered formats, and plain C++ accessors over the same store.
 #include "win/clipboard.h"
-#include "win/recorder.h"
 
-HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
-  win::recordStub("GlobalAlloc");
-  return {};
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "internal.h"
+#include "win/paths.h"
+
+namespace {
+
+struct Block {
+  std::vector<char> bytes;
+  int locks = 0;
+};
+
+struct ClipboardState {
+  std::recursive_mutex mutex;
+  std::set<Block*> blocks;            // live global memory blocks
+  std::map<UINT, Block*> formats;     // owned by the clipboard
+  std::vector<std::string> registered;
+  bool open = false;
+};
+
+ClipboardState& state() {
+  static auto* s = new ClipboardState;
+  return *s;
+}
+
+Block* blockOf(HGLOBAL handle) {
+  auto* block = static_cast<Block*>(handle);
+  return state().blocks.count(block) ? block : nullptr;
+}
+
+void freeBlock(Block* block) {
+  state().blocks.erase(block);
+  delete block;
+}
+
+void clearFormats() {
+  for (auto& [format, block] : state().formats) freeBlock(block);
+  state().formats.clear();
+}
+
+Block* newBlock(std::string_view bytes) {
+  auto* block = new Block;
+  block->bytes.assign(bytes.begin(), bytes.end());
+  state().blocks.insert(block);
+  return block;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) {
+  std::lock_guard lock(state().mutex);
+  Block* block = newBlock({});
+  block->bytes.assign(dwBytes, '\0');   // always zeroed: no uninitialised reads
+  return block;
 }
 
 LPVOID GlobalLock(HGLOBAL hMem) {
-  win::recordStub("GlobalLock");
-  return {};
+  std::lock_guard lock(state().mutex);
+  Block* block = blockOf(hMem);
+  if (!block) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  ++block->locks;
+  static char empty = '\0';
+  return block->bytes.empty() ? static_cast<void*>(&empty) : block->bytes.data();
 }
 
 BOOL GlobalUnlock(HGLOBAL hMem) {
-  win::recordStub("GlobalUnlock");
-  return FALSE;
+  std::lock_guard lock(state().mutex);
+  Block* block = blockOf(hMem);
+  if (!block) return win::detail::fail(ERROR_INVALID_HANDLE);
+  if (block->locks > 0) --block->locks;
+  SetLastError(ERROR_SUCCESS);
+  return block->locks > 0 ? TRUE : FALSE;
 }
 
 SIZE_T GlobalSize(HGLOBAL hMem) {
-  win::recordStub("GlobalSize");
-  return 0;
+  std::lock_guard lock(state().mutex);
+  Block* block = blockOf(hMem);
+  return block ? block->bytes.size() : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL hMem) {
-  win::recordStub("GlobalFree");
-  return {};
+  std::lock_guard lock(state().mutex);
+  Block* block = blockOf(hMem);
+  if (!block) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return hMem;
+  }
+  for (auto& [format, owned] : state().formats)
+    if (owned == block) return hMem;   // the clipboard owns it
+  freeBlock(block);
+  return nullptr;
 }
 
-BOOL OpenClipboard(HWND hWndNewOwner) {
-  win::recordStub("OpenClipboard");
-  return FALSE;
+BOOL OpenClipboard(HWND) {
+  std::lock_guard lock(state().mutex);
+  if (state().open) return win::detail::fail(ERROR_ACCESS_DENIED);
+  state().open = true;
+  return TRUE;
 }
 
 BOOL CloseClipboard() {
-  win::recordStub("CloseClipboard");
-  return FALSE;
+  std::lock_guard lock(state().mutex);
+  if (!state().open) return win::detail::fail(ERROR_CLIPBOARD_NOT_OPEN);
+  state().open = false;
+  return TRUE;
 }
 
 BOOL EmptyClipboard() {
-  win::recordStub("EmptyClipboard");
-  return FALSE;
+  std::lock_guard lock(state().mutex);
+  if (!state().open) return win::detail::fail(ERROR_CLIPBOARD_NOT_OPEN);
+  clearFormats();
+  return TRUE;
 }
 
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
-  win::recordStub("SetClipboardData");
-  return {};
+  std::lock_guard lock(state().mutex);
+  if (!state().open) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return nullptr;
+  }
+  Block* block = blockOf(hMem);
+  if (!block) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  auto& formats = state().formats;
+  if (auto it = formats.find(uFormat); it != formats.end() && it->second != block) freeBlock(it->second);
+  formats[uFormat] = block;
+  return hMem;
 }
 
 HANDLE GetClipboardData(UINT uFormat) {
-  win::recordStub("GetClipboardData");
-  return {};
+  std::lock_guard lock(state().mutex);
+  if (!state().open) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return nullptr;
+  }
+  auto it = state().formats.find(uFormat);
+  return it == state().formats.end() ? nullptr : it->second;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  win::recordStub("IsClipboardFormatAvailable");
-  return FALSE;
+  std::lock_guard lock(state().mutex);
+  return state().formats.count(format) ? TRUE : FALSE;
 }
 
 UINT RegisterClipboardFormat(LPCSTR lpszFormat) {
-  win::recordStub("RegisterClipboardFormat");
-  return 0;
+  if (!lpszFormat || !*lpszFormat) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard lock(state().mutex);
+  auto& names = state().registered;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (win::equalsNoCase(names[i], lpszFormat)) return static_cast<UINT>(0xC000 + i);
+  names.emplace_back(lpszFormat);
+  return static_cast<UINT>(0xC000 + names.size() - 1);
 }
 
 namespace win {
 
 void setClipboardText(std::string_view text) {
-  win::recordStub("setClipboardText");
+  std::string bytes(text);
+  bytes += '\0';
+  setClipboardData(CF_TEXT, bytes);
 }
 
 std::optional<std::string> clipboardText() {
-  win::recordStub("clipboardText");
-  return std::nullopt;
+  auto bytes = clipboardData(CF_TEXT);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->c_str());
 }
 
 void setClipboardData(UINT format, std::string_view bytes) {
-  win::recordStub("setClipboardData");
+  std::lock_guard lock(state().mutex);
+  clearFormats();
+  state().formats[format] = newBlock(bytes);
 }
 
 std::optional<std::string> clipboardData(UINT format) {
-  win::recordStub("clipboardData");
-  return std::nullopt;
+  std::lock_guard lock(state().mutex);
+  auto it = state().formats.find(format);
+  if (it == state().formats.end()) return std::nullopt;
+  return std::string(it->second->bytes.begin(), it->second->bytes.end());
 }
 
 void clearClipboard() {
-  win::recordStub("clearClipboard");
+  std::lock_guard lock(state().mutex);
+  clearFormats();
 }
+
+namespace detail {
+void resetClipboard() {
+  std::lock_guard lock(state().mutex);
+  clearFormats();
+  state().open = false;
+}
+}  // namespace detail
 
 }  // namespace win

@@ -1,172 +1,558 @@
-// Stub (being built): every function records "stub: Name" and answers its failure value.
+// Files and folders by Windows path: handles over descriptors, copy/move/delete, folders,
+// attributes, sorted wildcard listings (FindFirstFile), drives, and the C++ file helpers
+// (whole-file read, atomic write, stdio streams) used by the other stand-ins.
 #include "win/files.h"
-#include "win/recorder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "internal.h"
+#include "win/clock.h"
+#include "win/paths.h"
+#include "win/root.h"
+
+using win::detail::fail;
+using win::detail::failErrno;
+
+namespace win::detail {
+FileObject::~FileObject() {
+  if (fd >= 0) close(fd);
+}
+}  // namespace win::detail
+
+namespace {
+
+struct FindObject : win::detail::HandleObject {
+  std::string folder;                // native
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+
+DWORD attributesOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  if (!(st.st_mode & S_IWUSR)) return FILE_ATTRIBUTE_READONLY;
+  return FILE_ATTRIBUTE_NORMAL;
+}
+
+std::string parentFolder(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// ERROR_PATH_NOT_FOUND when the folder of a missing file is missing too.
+DWORD missingError(const std::string& native) {
+  struct stat st;
+  return stat(parentFolder(native).c_str(), &st) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes `data` to a temporary file beside `target` and renames it over the target.
+bool atomicWrite(const std::string& target, std::string_view data, mode_t mode) {
+  std::string temp = parentFolder(target) + "/." + target.substr(target.find_last_of('/') + 1) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, data.data(), data.size());
+  ok = fchmod(fd, mode) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) {
+    int saved = errno;
+    unlink(temp.c_str());
+    errno = saved;
+  }
+  return ok;
+}
+
+mode_t modeFor(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool copyNative(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  fstat(in, &st);
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(in);
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  close(in);
+  if (!atomicWrite(to, data, st.st_mode & 07777)) return false;
+  timespec times[2] = {st.st_atim, st.st_mtim};   // CopyFile keeps the last write time
+  utimensat(AT_FDCWD, to.c_str(), times, 0);
+  return true;
+}
+
+// Names of `folder` matching `pattern`, sorted without case (exact order breaks ties).
+std::vector<std::string> matchingNames(const std::string& folder, std::string_view pattern, bool withDirectories) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || !win::wildcardMatch(pattern, name)) continue;
+    if (!withDirectories) {
+      struct stat st;
+      if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    }
+    names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int c = win::compareNoCase(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+bool fillFindData(const std::string& folder, const std::string& name, LPWIN32_FIND_DATA data) {
+  struct stat st;
+  if (stat((folder + "/" + name).c_str(), &st) != 0) return false;
+  std::memset(data, 0, sizeof *data);
+  data->dwFileAttributes = attributesOf(st);
+  data->ftCreationTime = win::fileTimeFromUnix(st.st_ctim.tv_sec, static_cast<uint32_t>(st.st_ctim.tv_nsec));
+  data->ftLastAccessTime = win::fileTimeFromUnix(st.st_atim.tv_sec, static_cast<uint32_t>(st.st_atim.tv_nsec));
+  data->ftLastWriteTime = win::fileTimeFromUnix(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
+  uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+  data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+  win::detail::copyTruncated(name, data->cFileName, MAX_PATH);
+  return true;
+}
+
+// Splits a search pattern into its native folder and its last component.
+void splitPattern(std::string_view pattern, std::string& folder, std::string& name) {
+  size_t cut = pattern.find_last_of("\\/");
+  if (cut == std::string_view::npos) {
+    if (pattern.size() >= 2 && pattern[1] == ':') {
+      folder = win::nativePath(pattern.substr(0, 2));
+      name = std::string(pattern.substr(2));
+    } else {
+      folder = win::nativePath(".");
+      name = std::string(pattern);
+    }
+    return;
+  }
+  std::string head(pattern.substr(0, cut + 1));
+  folder = win::nativePath(head);
+  name = std::string(pattern.substr(cut + 1));
+}
+
+}  // namespace
 
 namespace win {
 
 std::optional<FileInfo> fileInfo(std::string_view path) {
-  win::recordStub("fileInfo");
-  return std::nullopt;
+  FileInfo info;
+  info.nativePath = nativePath(path);
+  struct stat st;
+  if (stat(info.nativePath.c_str(), &st) != 0) return std::nullopt;
+  info.isDirectory = S_ISDIR(st.st_mode);
+  info.readOnly = !(st.st_mode & S_IWUSR);
+  info.size = info.isDirectory ? 0 : static_cast<uint64_t>(st.st_size);
+  info.modified = st.st_mtim.tv_sec;
+  return info;
 }
 
-bool fileExists(std::string_view path) {
-  win::recordStub("fileExists");
-  return false;
-}
+bool fileExists(std::string_view path) { return fileInfo(path).has_value(); }
 
 bool isDirectory(std::string_view path) {
-  win::recordStub("isDirectory");
-  return false;
+  auto info = fileInfo(path);
+  return info && info->isDirectory;
 }
 
 bool readFile(std::string_view path, std::string& contents) {
-  win::recordStub("readFile");
-  return false;
+  contents.clear();
+  int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failErrno();
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return fail(ERROR_ACCESS_DENIED);
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return failErrno();
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
 }
 
 std::optional<std::string> readFile(std::string_view path) {
-  win::recordStub("readFile");
-  return std::nullopt;
+  std::string contents;
+  if (!readFile(path, contents)) return std::nullopt;
+  return contents;
 }
 
 bool writeFileAtomic(std::string_view path, std::string_view contents) {
-  win::recordStub("writeFileAtomic");
-  return false;
+  std::string native = nativePath(path);
+  if (!atomicWrite(native, contents, modeFor(native))) return failErrno();
+  return true;
 }
 
 std::FILE* openFile(std::string_view path, const char* mode) {
-  win::recordStub("openFile");
-  return {};
+  std::FILE* file = std::fopen(nativePath(path).c_str(), mode);
+  if (!file) failErrno();
+  return file;
 }
 
 bool removeFile(std::string_view path) {
-  win::recordStub("removeFile");
-  return false;
+  if (unlink(nativePath(path).c_str()) != 0) return failErrno();
+  return true;
 }
 
 bool makeDirectories(std::string_view path) {
-  win::recordStub("makeDirectories");
-  return false;
+  std::string native = nativePath(path);
+  for (size_t i = 1; i <= native.size(); ++i) {
+    if (i == native.size() || native[i] == '/') {
+      std::string part = native.substr(0, i);
+      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return failErrno();
+    }
+  }
+  return isDirectory(native);
 }
 
 std::vector<std::string> listFiles(std::string_view pattern, bool withDirectories) {
-  win::recordStub("listFiles");
-  return {};
+  std::string folder, name;
+  splitPattern(pattern, folder, name);
+  return matchingNames(folder, name, withDirectories);
 }
 
 }  // namespace win
 
-HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
-  win::recordStub("CreateFile");
-  return INVALID_HANDLE_VALUE;
+HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+                  DWORD dwCreationDisposition, DWORD, HANDLE) {
+  if (!lpFileName) {
+    fail(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string native = win::nativePath(lpFileName);
+  int flags = O_CLOEXEC;
+  bool canRead = dwDesiredAccess & (GENERIC_READ | GENERIC_ALL);
+  bool canWrite = dwDesiredAccess & (GENERIC_WRITE | GENERIC_ALL);
+  flags |= (canRead && canWrite) ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY;
+  struct stat st;
+  bool existed = stat(native.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) {
+    fail(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  switch (dwCreationDisposition) {
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
+    default: fail(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+  }
+  if ((flags & O_TRUNC) && !canWrite) flags = (flags & ~O_RDONLY) | O_WRONLY;
+  int fd = open(native.c_str(), flags, 0666);
+  if (fd < 0) {
+    if (errno == ENOENT) fail(missingError(native));
+    else if (errno == EEXIST) fail(ERROR_FILE_EXISTS);
+    else failErrno();
+    return INVALID_HANDLE_VALUE;
+  }
+  auto object = std::make_shared<win::detail::FileObject>();
+  object->fd = fd;
+  SetLastError(existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS)
+                   ? ERROR_ALREADY_EXISTS
+                   : ERROR_SUCCESS);
+  return win::detail::addHandle(object);
 }
 
-BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead, void* lpOverlapped) {
-  win::recordStub("ReadFile");
-  return FALSE;
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead, void*) {
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
+  if (!file) return fail(ERROR_INVALID_HANDLE);
+  DWORD total = 0;
+  auto* out = static_cast<char*>(lpBuffer);
+  while (total < nNumberOfBytesToRead) {
+    ssize_t n = read(file->fd, out + total, nNumberOfBytesToRead - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failErrno();
+    if (n == 0) break;
+    total += static_cast<DWORD>(n);
+  }
+  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = total;
+  return TRUE;
 }
 
-BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten, void* lpOverlapped) {
-  win::recordStub("WriteFile");
-  return FALSE;
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten, void*) {
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
+  if (!file) return fail(ERROR_INVALID_HANDLE);
+  if (!writeAll(file->fd, static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite)) return failErrno();
+  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = nNumberOfBytesToWrite;
+  return TRUE;
 }
 
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
-  win::recordStub("SetFilePointer");
-  return 0;
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  if (!file) {
+    fail(ERROR_INVALID_HANDLE);
+    return INVALID_SET_FILE_POINTER;
+  }
+  int64_t distance = lpDistanceToMoveHigh
+                         ? (static_cast<int64_t>(*lpDistanceToMoveHigh) << 32) | static_cast<uint32_t>(lDistanceToMove)
+                         : lDistanceToMove;
+  int whence = dwMoveMethod == FILE_CURRENT ? SEEK_CUR : dwMoveMethod == FILE_END ? SEEK_END : SEEK_SET;
+  off_t at = lseek(file->fd, distance, whence);
+  if (at < 0) {
+    failErrno();
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = static_cast<LONG>(static_cast<uint64_t>(at) >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(static_cast<uint64_t>(at) & 0xFFFFFFFFu);
 }
 
 BOOL SetEndOfFile(HANDLE hFile) {
-  win::recordStub("SetEndOfFile");
-  return FALSE;
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  if (!file) return fail(ERROR_INVALID_HANDLE);
+  off_t at = lseek(file->fd, 0, SEEK_CUR);
+  return at >= 0 && ftruncate(file->fd, at) == 0 ? TRUE : failErrno();
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {
-  win::recordStub("FlushFileBuffers");
-  return FALSE;
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  if (!file) return fail(ERROR_INVALID_HANDLE);
+  return fsync(file->fd) == 0 ? TRUE : failErrno();
 }
 
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
-  win::recordStub("GetFileSize");
-  return 0;
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  struct stat st;
+  if (!file || fstat(file->fd, &st) != 0) {
+    fail(ERROR_INVALID_HANDLE);
+    return INVALID_FILE_SIZE;
+  }
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (lpFileSizeHigh) *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
+  return static_cast<DWORD>(size & 0xFFFFFFFFu);
 }
 
 BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime, LPFILETIME lpLastWriteTime) {
-  win::recordStub("GetFileTime");
-  return FALSE;
+  auto file = win::detail::handleAs<win::detail::FileObject>(hFile);
+  struct stat st;
+  if (!file || fstat(file->fd, &st) != 0) return fail(ERROR_INVALID_HANDLE);
+  if (lpCreationTime) *lpCreationTime = win::fileTimeFromUnix(st.st_ctim.tv_sec, static_cast<uint32_t>(st.st_ctim.tv_nsec));
+  if (lpLastAccessTime) *lpLastAccessTime = win::fileTimeFromUnix(st.st_atim.tv_sec, static_cast<uint32_t>(st.st_atim.tv_nsec));
+  if (lpLastWriteTime) *lpLastWriteTime = win::fileTimeFromUnix(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
+  return TRUE;
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-  win::recordStub("CloseHandle");
-  return FALSE;
+  return win::detail::removeHandle(hObject) ? TRUE : fail(ERROR_INVALID_HANDLE);
 }
 
 BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
-  win::recordStub("CopyFile");
-  return FALSE;
-}
-
-BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
-  win::recordStub("MoveFile");
-  return FALSE;
+  if (!lpExistingFileName || !lpNewFileName) return fail(ERROR_INVALID_PARAMETER);
+  std::string from = win::nativePath(lpExistingFileName);
+  std::string to = win::nativePath(lpNewFileName);
+  struct stat st;
+  if (stat(from.c_str(), &st) != 0) return fail(errno == ENOENT ? missingError(from) : win::detail::errorFromErrno(errno));
+  if (S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
+  struct stat dst;
+  if (stat(to.c_str(), &dst) == 0) {
+    if (bFailIfExists) return fail(ERROR_FILE_EXISTS);
+    if (S_ISDIR(dst.st_mode) || !(dst.st_mode & S_IWUSR)) return fail(ERROR_ACCESS_DENIED);
+    if (dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) return fail(ERROR_SHARING_VIOLATION);
+  }
+  if (!copyNative(from, to)) return errno == ENOENT ? fail(ERROR_PATH_NOT_FOUND) : failErrno();
+  return TRUE;
 }
 
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
-  win::recordStub("MoveFileEx");
-  return FALSE;
+  if (!lpExistingFileName) return fail(ERROR_INVALID_PARAMETER);
+  std::string from = win::nativePath(lpExistingFileName);
+  struct stat st;
+  if (lstat(from.c_str(), &st) != 0) return fail(errno == ENOENT ? missingError(from) : win::detail::errorFromErrno(errno));
+  if (!lpNewFileName) {   // delete (at reboot on Windows; now here)
+    return (S_ISDIR(st.st_mode) ? rmdir(from.c_str()) : unlink(from.c_str())) == 0 ? TRUE : failErrno();
+  }
+  std::string to = win::nativePath(lpNewFileName);
+  struct stat dst;
+  if (lstat(to.c_str(), &dst) == 0) {
+    bool same = dst.st_dev == st.st_dev && dst.st_ino == st.st_ino;   // a change of case only
+    if (!same && (!(dwFlags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(dst.st_mode) || S_ISDIR(st.st_mode)))
+      return fail(ERROR_ALREADY_EXISTS);
+  }
+  if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
+  if (errno == EXDEV && !S_ISDIR(st.st_mode) && (dwFlags & MOVEFILE_COPY_ALLOWED)) {
+    if (!copyNative(from, to)) return failErrno();
+    unlink(from.c_str());
+    return TRUE;
+  }
+  return errno == ENOENT ? fail(ERROR_PATH_NOT_FOUND) : failErrno();
+}
+
+BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
+  if (!lpNewFileName) return fail(ERROR_INVALID_PARAMETER);
+  return MoveFileEx(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
 }
 
 BOOL DeleteFile(LPCSTR lpFileName) {
-  win::recordStub("DeleteFile");
-  return FALSE;
+  if (!lpFileName) return fail(ERROR_INVALID_PARAMETER);
+  std::string native = win::nativePath(lpFileName);
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0) return fail(errno == ENOENT ? missingError(native) : win::detail::errorFromErrno(errno));
+  if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return fail(ERROR_ACCESS_DENIED);
+  return unlink(native.c_str()) == 0 ? TRUE : failErrno();
 }
 
-BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes) {
-  win::recordStub("CreateDirectory");
-  return FALSE;
+BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+  if (!lpPathName) return fail(ERROR_INVALID_PARAMETER);
+  std::string native = win::nativePath(lpPathName);
+  if (mkdir(native.c_str(), 0777) == 0) return TRUE;
+  return errno == ENOENT ? fail(ERROR_PATH_NOT_FOUND) : failErrno();
 }
 
 BOOL RemoveDirectory(LPCSTR lpPathName) {
-  win::recordStub("RemoveDirectory");
-  return FALSE;
+  if (!lpPathName) return fail(ERROR_INVALID_PARAMETER);
+  std::string native = win::nativePath(lpPathName);
+  if (rmdir(native.c_str()) == 0) return TRUE;
+  return errno == ENOTDIR ? fail(ERROR_DIRECTORY) : failErrno();
 }
 
 DWORD GetFileAttributes(LPCSTR lpFileName) {
-  win::recordStub("GetFileAttributes");
-  return INVALID_FILE_ATTRIBUTES;
+  if (!lpFileName) {
+    fail(ERROR_INVALID_PARAMETER);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  std::string native = win::nativePath(lpFileName);
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0) {
+    fail(errno == ENOENT ? missingError(native) : win::detail::errorFromErrno(errno));
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return attributesOf(st);
 }
 
 BOOL SetFileAttributes(LPCSTR lpFileName, DWORD dwFileAttributes) {
-  win::recordStub("SetFileAttributes");
-  return FALSE;
+  if (!lpFileName) return fail(ERROR_INVALID_PARAMETER);
+  std::string native = win::nativePath(lpFileName);
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0) return failErrno();
+  mode_t mode = st.st_mode & 07777;
+  if (dwFileAttributes & FILE_ATTRIBUTE_READONLY) mode &= ~static_cast<mode_t>(0222);
+  else mode |= S_IWUSR;
+  return chmod(native.c_str(), mode) == 0 ? TRUE : failErrno();
 }
 
 HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
-  win::recordStub("FindFirstFile");
+  if (!lpFileName || !lpFindFileData) {
+    fail(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto find = std::make_shared<FindObject>();
+  std::string pattern;
+  splitPattern(lpFileName, find->folder, pattern);
+  struct stat st;
+  if (stat(find->folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    fail(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (pattern.empty()) {   // "C:\Db\": Windows finds nothing
+    fail(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  find->names = matchingNames(find->folder, pattern, true);
+  while (find->next < find->names.size()) {
+    if (fillFindData(find->folder, find->names[find->next++], lpFindFileData)) {
+      SetLastError(ERROR_SUCCESS);
+      return win::detail::addHandle(find);
+    }
+  }
+  fail(ERROR_FILE_NOT_FOUND);
   return INVALID_HANDLE_VALUE;
 }
 
 BOOL FindNextFile(HANDLE hFindFile, LPWIN32_FIND_DATA lpFindFileData) {
-  win::recordStub("FindNextFile");
-  return FALSE;
+  auto find = win::detail::handleAs<FindObject>(hFindFile);
+  if (!find || !lpFindFileData) return fail(ERROR_INVALID_HANDLE);
+  while (find->next < find->names.size())
+    if (fillFindData(find->folder, find->names[find->next++], lpFindFileData)) return TRUE;
+  return fail(ERROR_NO_MORE_FILES);
 }
 
 BOOL FindClose(HANDLE hFindFile) {
-  win::recordStub("FindClose");
-  return FALSE;
+  if (!win::detail::handleAs<FindObject>(hFindFile)) return fail(ERROR_INVALID_HANDLE);
+  win::detail::removeHandle(hFindFile);
+  return TRUE;
 }
 
 DWORD GetLogicalDrives() {
-  win::recordStub("GetLogicalDrives");
-  return 0;
+  DWORD mask = 1u << 2;   // C:
+  std::string rootDir = win::root();
+  for (int letter = 0; letter < 26; ++letter) {
+    struct stat st;
+    std::string drive = rootDir + "/drive_" + static_cast<char>('a' + letter);
+    if (stat(drive.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) mask |= 1u << letter;
+  }
+  return mask;
 }
 
 UINT GetDriveType(LPCSTR lpRootPathName) {
-  win::recordStub("GetDriveType");
-  return 0;
+  std::string path = lpRootPathName ? lpRootPathName : "C:\\";
+  if (path.size() < 2 || path[1] != ':') return DRIVE_NO_ROOT_DIR;
+  int letter = std::tolower(static_cast<unsigned char>(path[0])) - 'a';
+  if (letter < 0 || letter >= 26) return DRIVE_NO_ROOT_DIR;
+  return (GetLogicalDrives() & (1u << letter)) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
 }
 
-BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector, LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters) {
-  win::recordStub("GetDiskFreeSpace");
-  return FALSE;
+BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector,
+                      LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters) {
+  std::string native = win::nativePath(lpRootPathName ? lpRootPathName : "C:\\");
+  struct statvfs vfs;
+  if (statvfs(native.c_str(), &vfs) != 0) return failErrno();
+  const uint64_t cluster = 4096;
+  auto clusters = [&](uint64_t blocks) {
+    uint64_t n = blocks * vfs.f_frsize / cluster;
+    return static_cast<DWORD>(std::min<uint64_t>(n, 0xFFFFFFFFu));
+  };
+  if (lpSectorsPerCluster) *lpSectorsPerCluster = 8;
+  if (lpBytesPerSector) *lpBytesPerSector = 512;
+  if (lpNumberOfFreeClusters) *lpNumberOfFreeClusters = clusters(vfs.f_bavail);
+  if (lpTotalNumberOfClusters) *lpTotalNumberOfClusters = clusters(vfs.f_blocks);
+  return TRUE;
 }

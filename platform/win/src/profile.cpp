@@ -1,73 +1,383 @@
-// Stub (being built): every function records "stub: Name" and answers its failure value.
+// Private profile (INI) files: the `IniFile` model (lines kept as read, so a change touches only
+// its own lines) and the Windows profile functions as thin adapters with the Windows buffer rules.
+// Every call reads the file afresh and every change is saved atomically: no cache.
 #include "win/profile.h"
-#include "win/recorder.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "internal.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/root.h"
+
+using win::detail::trim;
+
+namespace {
+
+std::string unquote(const std::string& value) {
+  if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
+                            (value.front() == '\'' && value.back() == '\'')))
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+}  // namespace
 
 namespace win {
 
+void IniFile::parse(std::string_view text) {
+  lines_.clear();
+  eol_ = "\r\n";
+  size_t firstBreak = text.find('\n');
+  if (firstBreak != std::string_view::npos) eol_ = (firstBreak > 0 && text[firstBreak - 1] == '\r') ? "\r\n" : "\n";
+  endsWithNewline_ = text.empty() || text.back() == '\n';
+  bool inSection = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    std::string_view raw = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+    Line line;
+    line.raw = std::string(raw);
+    if (!line.raw.empty() && line.raw.back() == '\r') {
+      line.raw.pop_back();
+      line.eol = "\r\n";
+    } else {
+      line.eol = end == std::string_view::npos ? "" : "\n";
+    }
+    std::string t = trim(line.raw);
+    if (t.empty() || t[0] == ';') {
+      line.kind = Line::kOther;
+    } else if (t[0] == '[') {
+      size_t close = t.find(']');
+      line.kind = Line::kSection;
+      line.name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      inSection = true;
+    } else if (inSection) {
+      line.kind = Line::kEntry;
+      size_t eq = t.find('=');
+      line.name = trim(t.substr(0, eq));
+      line.value = eq == std::string::npos ? std::string() : trim(t.substr(eq + 1));
+    }
+    lines_.push_back(std::move(line));
+  }
+  if (!lines_.empty() && !endsWithNewline_) lines_.back().eol.clear();
+}
+
+std::string IniFile::text() const {
+  std::string out;
+  for (const Line& line : lines_) {
+    out += line.raw;
+    out += line.eol;
+  }
+  return out;
+}
+
+bool IniFile::load(std::string_view path) {
+  std::string contents;
+  bool ok = readFile(path, contents);
+  parse(ok ? contents : std::string());
+  return ok;
+}
+
+bool IniFile::save(std::string_view path) const { return writeFileAtomic(path, text()); }
+
+size_t IniFile::findSection(std::string_view section) const {
+  std::string name = trim(section);
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Line::kSection && equalsNoCase(lines_[i].name, name)) return i;
+  return std::string::npos;
+}
+
+size_t IniFile::sectionEnd(size_t header) const {
+  size_t i = header + 1;
+  while (i < lines_.size() && lines_[i].kind != Line::kSection) ++i;
+  return i;
+}
+
+size_t IniFile::findKey(size_t header, std::string_view key) const {
+  std::string name = trim(key);
+  size_t end = sectionEnd(header);
+  for (size_t i = header + 1; i < end; ++i)
+    if (lines_[i].kind == Line::kEntry && equalsNoCase(lines_[i].name, name)) return i;
+  return std::string::npos;
+}
+
+size_t IniFile::insertionPoint(size_t header) const {
+  size_t end = sectionEnd(header);
+  size_t at = header + 1;
+  for (size_t i = header + 1; i < end; ++i)
+    if (!trim(lines_[i].raw).empty()) at = i + 1;
+  return at;
+}
+
+std::vector<std::string> IniFile::sections() const {
+  std::vector<std::string> out;
+  for (const Line& line : lines_) {
+    if (line.kind != Line::kSection) continue;
+    bool seen = false;
+    for (const std::string& name : out) seen = seen || equalsNoCase(name, line.name);
+    if (!seen) out.push_back(line.name);
+  }
+  return out;
+}
+
+bool IniFile::hasSection(std::string_view section) const { return findSection(section) != std::string::npos; }
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+  std::vector<std::string> out;
+  size_t header = findSection(section);
+  if (header == std::string::npos) return out;
+  size_t end = sectionEnd(header);
+  for (size_t i = header + 1; i < end; ++i)
+    if (lines_[i].kind == Line::kEntry) out.push_back(lines_[i].name);
+  return out;
+}
+
+std::optional<std::string> IniFile::get(std::string_view section, std::string_view key) const {
+  size_t header = findSection(section);
+  if (header == std::string::npos) return std::nullopt;
+  size_t line = findKey(header, key);
+  if (line == std::string::npos) return std::nullopt;
+  return unquote(lines_[line].value);
+}
+
+std::vector<std::string> IniFile::sectionLines(std::string_view section) const {
+  std::vector<std::string> out;
+  size_t header = findSection(section);
+  if (header == std::string::npos) return out;
+  size_t end = sectionEnd(header);
+  for (size_t i = header + 1; i < end; ++i) {
+    const Line& line = lines_[i];
+    if (line.kind != Line::kEntry) continue;
+    out.push_back(line.raw.find('=') == std::string::npos ? line.name : line.name + "=" + line.value);
+  }
+  return out;
+}
+
+void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string name = trim(key);
+  Line entry;
+  entry.kind = Line::kEntry;
+  entry.name = name;
+  entry.value = trim(value);
+  entry.raw = name + "=" + std::string(value);
+  entry.eol = eol_;
+  size_t header = findSection(section);
+  if (header == std::string::npos) {
+    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+    Line head;
+    head.kind = Line::kSection;
+    head.name = trim(section);
+    head.raw = "[" + head.name + "]";
+    head.eol = eol_;
+    lines_.push_back(head);
+    lines_.push_back(entry);
+    return;
+  }
+  size_t line = findKey(header, name);
+  if (line != std::string::npos) {
+    // Keep the key's spelling and the line's own line end.
+    entry.name = lines_[line].name;
+    entry.raw = entry.name + "=" + std::string(value);
+    entry.eol = lines_[line].eol.empty() ? std::string() : lines_[line].eol;
+    lines_[line] = entry;
+    return;
+  }
+  size_t at = insertionPoint(header);
+  if (at == lines_.size() && !lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+}
+
+bool IniFile::removeKey(std::string_view section, std::string_view key) {
+  size_t header = findSection(section);
+  if (header == std::string::npos) return false;
+  bool removed = false;
+  for (size_t line; (line = findKey(header, key)) != std::string::npos;) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+    removed = true;
+  }
+  return removed;
+}
+
+bool IniFile::removeSection(std::string_view section) {
+  bool removed = false;
+  for (size_t header; (header = findSection(section)) != std::string::npos;) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header)));
+    removed = true;
+  }
+  return removed;
+}
+
+void IniFile::setSection(std::string_view section, const std::vector<std::string>& entries) {
+  size_t header = findSection(section);
+  if (header == std::string::npos) {
+    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+    Line head;
+    head.kind = Line::kSection;
+    head.name = trim(section);
+    head.raw = "[" + head.name + "]";
+    head.eol = eol_;
+    lines_.push_back(head);
+    header = lines_.size() - 1;
+  } else {
+    size_t end = sectionEnd(header);
+    for (size_t i = end; i-- > header + 1;)
+      if (lines_[i].kind == Line::kEntry) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  size_t at = header + 1;
+  if (at == lines_.size() && lines_[header].eol.empty()) lines_[header].eol = eol_;
+  for (const std::string& text : entries) {
+    Line entry;
+    entry.kind = Line::kEntry;
+    std::string t = trim(text);
+    size_t eq = t.find('=');
+    entry.name = trim(t.substr(0, eq));
+    entry.value = eq == std::string::npos ? std::string() : trim(t.substr(eq + 1));
+    entry.raw = text;
+    entry.eol = eol_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at++), entry);
+  }
+}
+
 std::string profilePath(std::string_view fileName) {
-  win::recordStub("profilePath");
-  return {};
+  bool bare = fileName.find_first_of("\\/") == std::string_view::npos &&
+              !(fileName.size() >= 2 && fileName[1] == ':');
+  if (bare) return rootPath("windows/" + std::string(fileName));
+  return nativePath(fileName);
 }
 
 }  // namespace win
 
-DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
-  win::recordStub("GetPrivateProfileString");
-  return 0;
+namespace {
+
+// A single value: cut to size-1 characters; answers the characters copied.
+DWORD copyValue(const std::string& value, LPSTR buffer, DWORD size) {
+  return win::detail::copyTruncated(value, buffer, size);
+}
+
+// A NUL-separated list ending with two NULs; cut lists end with two NULs and answer size-2.
+DWORD copyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) {
+  std::string all;
+  for (const std::string& item : items) {
+    all += item;
+    all += '\0';
+  }
+  if (all.size() + 1 <= size) {
+    std::memcpy(buffer, all.data(), all.size());
+    buffer[all.size()] = '\0';
+    if (all.empty() && size > 1) buffer[1] = '\0';
+    return static_cast<DWORD>(all.size());
+  }
+  if (size < 2) {
+    if (size == 1) buffer[0] = '\0';
+    return 0;
+  }
+  std::memcpy(buffer, all.data(), size - 2);
+  buffer[size - 2] = '\0';
+  buffer[size - 1] = '\0';
+  return size - 2;
+}
+
+bool folderExists(const std::string& nativeFile) {
+  size_t slash = nativeFile.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeFile.substr(0, slash);
+  struct stat st;
+  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                              DWORD nSize, LPCSTR lpFileName) {
+  if (!lpReturnedString || nSize == 0) return 0;
+  win::IniFile ini;
+  if (lpFileName) ini.load(win::profilePath(lpFileName));
+  if (!lpAppName) return copyList(ini.sections(), lpReturnedString, nSize);
+  if (!lpKeyName) return copyList(ini.keys(lpAppName), lpReturnedString, nSize);
+  std::optional<std::string> value = ini.get(lpAppName, lpKeyName);
+  if (!value) {
+    std::string fallback = lpDefault ? lpDefault : "";
+    while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return copyValue(fallback, lpReturnedString, nSize);
+  }
+  SetLastError(ERROR_SUCCESS);
+  return copyValue(*value, lpReturnedString, nSize);
 }
 
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
-  win::recordStub("GetPrivateProfileInt");
-  return 0;
+  if (!lpAppName || !lpKeyName || !lpFileName) return static_cast<UINT>(nDefault);
+  win::IniFile ini;
+  ini.load(win::profilePath(lpFileName));
+  std::optional<std::string> value = ini.get(lpAppName, lpKeyName);
+  if (!value || value->empty()) return static_cast<UINT>(nDefault);
+  // A leading decimal number ("12abc" -> 12, "abc" -> 0), with an optional sign.
+  const std::string& text = *value;
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t number = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && number <= 0xFFFFFFFFLL)
+    number = number * 10 + (text[i++] - '0');
+  return static_cast<UINT>(negative ? -number : number);
 }
 
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
-  win::recordStub("WritePrivateProfileString");
-  return FALSE;
+  if (!lpFileName) return win::detail::fail(ERROR_INVALID_PARAMETER);
+  if (!lpAppName) return lpKeyName || lpString ? win::detail::fail(ERROR_INVALID_PARAMETER) : TRUE;
+  std::string path = win::profilePath(lpFileName);
+  win::IniFile ini;
+  bool existed = ini.load(path);
+  if (!lpKeyName) {
+    if (!ini.removeSection(lpAppName)) return TRUE;
+  } else if (!lpString) {
+    if (!ini.removeKey(lpAppName, lpKeyName)) return TRUE;
+  } else {
+    ini.set(lpAppName, lpKeyName, lpString);
+  }
+  if (!existed && !folderExists(path)) return win::detail::fail(ERROR_PATH_NOT_FOUND);
+  return ini.save(path) ? TRUE : FALSE;
 }
 
 DWORD GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
-  win::recordStub("GetPrivateProfileSection");
-  return 0;
+  if (!lpReturnedString || nSize == 0) return 0;
+  win::IniFile ini;
+  if (lpFileName) ini.load(win::profilePath(lpFileName));
+  return copyList(lpAppName ? ini.sectionLines(lpAppName) : std::vector<std::string>(), lpReturnedString, nSize);
 }
 
 BOOL WritePrivateProfileSection(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
-  win::recordStub("WritePrivateProfileSection");
-  return FALSE;
+  if (!lpAppName || !lpFileName) return win::detail::fail(ERROR_INVALID_PARAMETER);
+  std::string path = win::profilePath(lpFileName);
+  win::IniFile ini;
+  bool existed = ini.load(path);
+  if (!lpString) {
+    if (!ini.removeSection(lpAppName)) return TRUE;
+  } else {
+    std::vector<std::string> entries;
+    for (const char* p = lpString; *p; p += std::strlen(p) + 1) entries.emplace_back(p);
+    ini.setSection(lpAppName, entries);
+  }
+  if (!existed && !folderExists(path)) return win::detail::fail(ERROR_PATH_NOT_FOUND);
+  return ini.save(path) ? TRUE : FALSE;
 }
 
 DWORD GetPrivateProfileSectionNames(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {
-  win::recordStub("GetPrivateProfileSectionNames");
-  return 0;
+  return GetPrivateProfileString(nullptr, nullptr, nullptr, lpszReturnBuffer, nSize, lpFileName);
 }
 
 DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize) {
-  win::recordStub("GetProfileString");
-  return 0;
+  return GetPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, "win.ini");
 }
 
 UINT GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault) {
-  win::recordStub("GetProfileInt");
-  return 0;
+  return GetPrivateProfileInt(lpAppName, lpKeyName, nDefault, "win.ini");
 }
 
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
-  win::recordStub("WriteProfileString");
-  return FALSE;
+  return WritePrivateProfileString(lpAppName, lpKeyName, lpString, "win.ini");
 }
-
-namespace win {
-bool IniFile::load(std::string_view) { recordStub("IniFile::load"); return false; }
-bool IniFile::save(std::string_view) const { recordStub("IniFile::save"); return false; }
-void IniFile::parse(std::string_view) { recordStub("IniFile::parse"); }
-std::string IniFile::text() const { return {}; }
-std::vector<std::string> IniFile::sections() const { return {}; }
-bool IniFile::hasSection(std::string_view) const { return false; }
-std::vector<std::string> IniFile::keys(std::string_view) const { return {}; }
-std::optional<std::string> IniFile::get(std::string_view, std::string_view) const { return std::nullopt; }
-std::vector<std::string> IniFile::sectionLines(std::string_view) const { return {}; }
-void IniFile::set(std::string_view, std::string_view, std::string_view) { recordStub("IniFile::set"); }
-bool IniFile::removeKey(std::string_view, std::string_view) { return false; }
-bool IniFile::removeSection(std::string_view) { return false; }
-void IniFile::setSection(std::string_view, const std::vector<std::string>&) {}
-}  // namespace win

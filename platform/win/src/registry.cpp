@@ -1,118 +1,750 @@
-// Stub (being built): every function records "stub: Name" and answers its failure value.
+// The registry: `RegistryStore` holds one hive as a tree of keys and values and its REGEDIT4
+// text; each store is bound to <root>/registry/<hive>.reg, re-read when the file changed and
+// written atomically after every change. The Reg* functions translate handles and result codes.
 #include "win/registry.h"
-#include "win/recorder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "internal.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/root.h"
+
+namespace {
+
+// One lock for all hives: stores are shared by every thread of the process.
+std::recursive_mutex& registryMutex() {
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
+}
+
+std::vector<std::string> splitKeyPath(std::string_view path) {
+  std::vector<std::string> out;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\') {
+      if (!current.empty()) out.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) out.push_back(current);
+  return out;
+}
+
+std::string quoteRegString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string hexBytes(const std::vector<BYTE>& data) {
+  std::string out;
+  char byte[4];
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::snprintf(byte, sizeof byte, "%02x", data[i]);
+    if (i) out += ',';
+    out += byte;
+  }
+  return out;
+}
+
+// A REG_SZ whose text can be written as "text": one NUL at the end, no line breaks inside.
+bool plainString(const win::RegValue& value) {
+  if (value.type != REG_SZ || value.data.empty() || value.data.back() != 0) return false;
+  for (size_t i = 0; i + 1 < value.data.size(); ++i)
+    if (value.data[i] == 0 || value.data[i] == '\r' || value.data[i] == '\n') return false;
+  return true;
+}
+
+std::string valueLine(const win::RegValue& value) {
+  std::string line = value.name.empty() ? "@" : quoteRegString(value.name);
+  line += '=';
+  if (plainString(value)) {
+    line += quoteRegString(value.asString());
+  } else if (value.type == REG_DWORD && value.data.size() == 4) {
+    char text[16];
+    std::snprintf(text, sizeof text, "dword:%08x", value.asDword());
+    line += text;
+  } else if (value.type == REG_BINARY) {
+    line += "hex:" + hexBytes(value.data);
+  } else {
+    line += "hex(" + std::to_string(value.type) + "):" + hexBytes(value.data);
+  }
+  return line;
+}
+
+// Reads a quoted REGEDIT4 string at text[at] == '"'; moves `at` past the closing quote.
+bool readQuoted(std::string_view text, size_t& at, std::string& out) {
+  out.clear();
+  if (at >= text.size() || text[at] != '"') return false;
+  for (++at; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '\\' && at + 1 < text.size() && (text[at + 1] == '\\' || text[at + 1] == '"')) {
+      out += text[++at];
+    } else if (c == '"') {
+      ++at;
+      return true;
+    } else {
+      out += c;
+    }
+  }
+  return false;
+}
+
+bool readHex(std::string_view text, std::vector<BYTE>& out) {
+  out.clear();
+  std::string digits;
+  for (char c : text) {
+    if (c == ',' || c == ' ' || c == '\t') {
+      if (!digits.empty()) {
+        out.push_back(static_cast<BYTE>(std::stoul(digits, nullptr, 16)));
+        digits.clear();
+      }
+    } else if (std::isxdigit(static_cast<unsigned char>(c)) && digits.size() < 2) {
+      digits += c;
+    } else {
+      return false;
+    }
+  }
+  if (!digits.empty()) out.push_back(static_cast<BYTE>(std::stoul(digits, nullptr, 16)));
+  return true;
+}
+
+}  // namespace
 
 namespace win {
 
+RegValue RegValue::string(std::string_view text, DWORD type) {
+  RegValue v;
+  v.type = type;
+  v.data.assign(text.begin(), text.end());
+  v.data.push_back(0);
+  return v;
+}
+
+RegValue RegValue::dword(DWORD value) {
+  RegValue v;
+  v.type = REG_DWORD;
+  for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<BYTE>((value >> (8 * i)) & 0xFF));
+  return v;
+}
+
+std::string RegValue::asString() const {
+  const auto* begin = reinterpret_cast<const char*>(data.data());
+  return std::string(begin, strnlen(begin, data.size()));
+}
+
+DWORD RegValue::asDword() const {
+  if (data.size() < 4) return 0;
+  return static_cast<DWORD>(data[0]) | static_cast<DWORD>(data[1]) << 8 | static_cast<DWORD>(data[2]) << 16 |
+         static_cast<DWORD>(data[3]) << 24;
+}
+
+struct RegistryStore::Key {
+  std::string name;
+  std::vector<std::unique_ptr<Key>> children;   // sorted without case
+  std::vector<RegValue> values;                 // creation order
+
+  Key* child(std::string_view childName) {
+    for (auto& c : children)
+      if (equalsNoCase(c->name, childName)) return c.get();
+    return nullptr;
+  }
+  Key* addChild(const std::string& childName) {
+    auto key = std::make_unique<Key>();
+    key->name = childName;
+    Key* raw = key.get();
+    auto at = std::lower_bound(children.begin(), children.end(), childName,
+                               [](const std::unique_ptr<Key>& k, const std::string& n) {
+                                 return compareNoCase(k->name, n) < 0;
+                               });
+    children.insert(at, std::move(key));
+    return raw;
+  }
+  RegValue* value(std::string_view valueName) {
+    for (auto& v : values)
+      if (equalsNoCase(v.name, valueName)) return &v;
+    return nullptr;
+  }
+};
+
+RegistryStore::RegistryStore(std::string rootName) : rootName_(std::move(rootName)), top_(std::make_unique<Key>()) {}
+RegistryStore::~RegistryStore() = default;
+
+void RegistryStore::bindFile(const std::string& nativeFile) {
+  std::lock_guard lock(registryMutex());
+  file_ = nativeFile;
+  stamp_ = Stamp{};
+  top_ = std::make_unique<Key>();
+  refresh();
+}
+
+void RegistryStore::refresh() {
+  if (file_.empty()) return;
+  struct stat st;
+  Stamp now;
+  if (stat(file_.c_str(), &st) == 0) {
+    now.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    now.size = st.st_size;
+    now.inode = st.st_ino;
+  }
+  if (now.mtimeNs == stamp_.mtimeNs && now.size == stamp_.size && now.inode == stamp_.inode) return;
+  stamp_ = now;
+  std::string text;
+  if (now.size >= 0 && readFile(file_, text)) {
+    parse(text);
+  } else {
+    top_ = std::make_unique<Key>();
+  }
+}
+
+bool RegistryStore::store() {
+  if (file_.empty()) return true;
+  size_t slash = file_.find_last_of('/');
+  if (slash != std::string::npos) makeDirectories(file_.substr(0, slash));
+  if (!writeFileAtomic(file_, text())) return false;
+  struct stat st;
+  if (stat(file_.c_str(), &st) == 0) {
+    stamp_.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp_.size = st.st_size;
+    stamp_.inode = st.st_ino;
+  }
+  return true;
+}
+
+std::string RegistryStore::text() const {
+  std::lock_guard lock(registryMutex());
+  std::string out = "REGEDIT4\r\n";
+  // Depth first, subkeys in their sorted order; every key gets its section (empty keys too).
+  struct Walker {
+    std::string& out;
+    void walk(const Key& key, const std::string& path, bool isTop) {
+      if (!isTop || !key.values.empty()) {
+        out += "\r\n[" + path + "]\r\n";
+        for (const RegValue& v : key.values) out += valueLine(v) + "\r\n";
+      }
+      for (const auto& child : key.children) walk(*child, path + "\\" + child->name, false);
+    }
+  } walker{out};
+  walker.walk(*top_, rootName_, true);
+  return out;
+}
+
+bool RegistryStore::parse(std::string_view text) {
+  std::lock_guard lock(registryMutex());
+  top_ = std::make_unique<Key>();
+  bool ok = true;
+  Key* current = nullptr;
+  // Logical lines: "\" at a line end continues the line (long hex data).
+  std::vector<std::string> lines;
+  std::string pending;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    std::string line(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    at = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string t = detail::trim(line);
+    // Only hex data continues: a string line ends with its quote, a dword with a digit.
+    if (!t.empty() && t.back() == '\\' && (!pending.empty() || t.find("=hex") != std::string::npos)) {
+      pending += t.substr(0, t.size() - 1);
+      continue;
+    }
+    lines.push_back(pending + t);
+    pending.clear();
+  }
+  bool first = true;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == ';') continue;
+    if (first) {
+      first = false;
+      if (line == "REGEDIT4") continue;
+      ok = false;
+    }
+    if (line[0] == '[') {
+      current = nullptr;
+      size_t close = line.rfind(']');
+      std::string path = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+      std::vector<std::string> parts = splitKeyPath(path);
+      if (parts.empty() || !equalsNoCase(parts[0], rootName_)) {
+        ok = false;
+        continue;
+      }
+      Key* key = top_.get();
+      for (size_t i = 1; i < parts.size(); ++i) {
+        Key* next = key->child(parts[i]);
+        key = next ? next : key->addChild(parts[i]);
+      }
+      current = key;
+      continue;
+    }
+    if (!current) {
+      ok = false;
+      continue;
+    }
+    size_t pos = 0;
+    std::string name;
+    if (line[0] == '@') {
+      pos = 1;
+    } else if (!readQuoted(line, pos, name)) {
+      ok = false;
+      continue;
+    }
+    if (pos >= line.size() || line[pos] != '=') {
+      ok = false;
+      continue;
+    }
+    std::string data = detail::trim(line.substr(pos + 1));
+    RegValue value;
+    if (!data.empty() && data[0] == '"') {
+      size_t q = 0;
+      std::string s;
+      if (!readQuoted(data, q, s)) {
+        ok = false;
+        continue;
+      }
+      value = RegValue::string(s);
+    } else if (data.rfind("dword:", 0) == 0) {
+      value = RegValue::dword(static_cast<DWORD>(std::strtoul(data.c_str() + 6, nullptr, 16)));
+    } else if (data.rfind("hex", 0) == 0) {
+      size_t colon = data.find(':');
+      DWORD type = REG_BINARY;
+      if (data.size() > 3 && data[3] == '(') type = static_cast<DWORD>(std::strtoul(data.c_str() + 4, nullptr, 16));
+      value.type = type;
+      if (colon == std::string::npos || !readHex(data.substr(colon + 1), value.data)) {
+        ok = false;
+        continue;
+      }
+    } else {
+      ok = false;
+      continue;
+    }
+    value.name = name;
+    if (RegValue* existing = current->value(name)) {
+      value.name = existing->name;
+      *existing = value;
+    } else {
+      current->values.push_back(value);
+    }
+  }
+  return ok;
+}
+
+RegistryStore::Key* RegistryStore::find(std::string_view path) {
+  Key* key = top_.get();
+  for (const std::string& part : splitKeyPath(path)) {
+    key = key->child(part);
+    if (!key) return nullptr;
+  }
+  return key;
+}
+
+bool RegistryStore::keyExists(std::string_view path) { return findKey(path).has_value(); }
+
+std::optional<std::string> RegistryStore::findKey(std::string_view path) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = top_.get();
+  std::string spelled;
+  for (const std::string& part : splitKeyPath(path)) {
+    key = key->child(part);
+    if (!key) return std::nullopt;
+    spelled += spelled.empty() ? key->name : "\\" + key->name;
+  }
+  return spelled;
+}
+
+std::string RegistryStore::createKey(std::string_view path, bool* created) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = top_.get();
+  bool made = false;
+  std::string spelled;
+  for (const std::string& part : splitKeyPath(path)) {
+    Key* next = key->child(part);
+    if (!next) {
+      next = key->addChild(part);
+      made = true;
+    }
+    key = next;
+    spelled += spelled.empty() ? key->name : "\\" + key->name;
+  }
+  if (made) store();
+  if (created) *created = made;
+  return spelled;
+}
+
+bool RegistryStore::deleteKey(std::string_view path) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  std::vector<std::string> parts = splitKeyPath(path);
+  if (parts.empty()) return false;
+  Key* parent = top_.get();
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    parent = parent->child(parts[i]);
+    if (!parent) return false;
+  }
+  for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
+    if (!equalsNoCase((*it)->name, parts.back())) continue;
+    if (!(*it)->children.empty()) return false;
+    parent->children.erase(it);
+    store();
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> RegistryStore::subkeys(std::string_view path) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  std::vector<std::string> out;
+  if (Key* key = find(path))
+    for (const auto& child : key->children) out.push_back(child->name);
+  return out;
+}
+
+std::vector<RegValue> RegistryStore::values(std::string_view path) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = find(path);
+  return key ? key->values : std::vector<RegValue>();
+}
+
+std::optional<RegValue> RegistryStore::value(std::string_view path, std::string_view name) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = find(path);
+  if (!key) return std::nullopt;
+  RegValue* v = key->value(name);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+bool RegistryStore::setValue(std::string_view path, std::string_view name, DWORD type, const BYTE* data,
+                             size_t size) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = find(path);
+  if (!key) return false;
+  RegValue value;
+  value.type = type;
+  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+    // A string is kept up to its first NUL, with one NUL after it.
+    const auto* text = reinterpret_cast<const char*>(data);
+    value = RegValue::string(std::string(text ? text : "", text ? strnlen(text, size) : 0), type);
+  } else if (data) {
+    value.data.assign(data, data + size);
+  }
+  if (RegValue* existing = key->value(name)) {
+    value.name = existing->name;
+    *existing = value;
+  } else {
+    value.name = std::string(name);
+    key->values.push_back(value);
+  }
+  return store();
+}
+
+bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
+  std::lock_guard lock(registryMutex());
+  refresh();
+  Key* key = find(path);
+  if (!key) return false;
+  for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+    if (equalsNoCase(it->name, name)) {
+      key->values.erase(it);
+      return store();
+    }
+  }
+  return false;
+}
+
 RegistryStore* registryHive(HKEY predefined) {
-  win::recordStub("registryHive");
-  return {};
+  struct Hive {
+    HKEY key;
+    const char* name;
+    const char* file;
+    RegistryStore* store;
+  };
+  static Hive hives[] = {
+      {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "registry/HKCU.reg", nullptr},
+      {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "registry/HKLM.reg", nullptr},
+      {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "registry/HKCR.reg", nullptr},
+  };
+  std::lock_guard lock(registryMutex());
+  for (Hive& hive : hives) {
+    if (hive.key != predefined) continue;
+    if (!hive.store) hive.store = new RegistryStore(hive.name);   // lives for the process
+    std::string file = rootPath(hive.file);
+    if (hive.store->file() != file) hive.store->bindFile(file);   // the root changed
+    return hive.store;
+  }
+  return nullptr;
 }
 
 void resetRegistry() {
-  win::recordStub("resetRegistry");
+  std::lock_guard lock(registryMutex());
+  for (HKEY key : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT}) registryHive(key)->bindFile("");
 }
 
 std::optional<std::string> regGetString(HKEY root, std::string_view path, std::string_view name) {
-  win::recordStub("regGetString");
-  return std::nullopt;
+  RegistryStore* store = registryHive(root);
+  if (!store) return std::nullopt;
+  auto v = store->value(path, name);
+  if (!v || (v->type != REG_SZ && v->type != REG_EXPAND_SZ)) return std::nullopt;
+  return v->asString();
 }
 
 std::optional<DWORD> regGetDword(HKEY root, std::string_view path, std::string_view name) {
-  win::recordStub("regGetDword");
-  return std::nullopt;
+  RegistryStore* store = registryHive(root);
+  if (!store) return std::nullopt;
+  auto v = store->value(path, name);
+  if (!v || v->type != REG_DWORD || v->data.size() != 4) return std::nullopt;
+  return v->asDword();
 }
 
 bool regSetString(HKEY root, std::string_view path, std::string_view name, std::string_view value) {
-  win::recordStub("regSetString");
-  return false;
+  RegistryStore* store = registryHive(root);
+  if (!store) return false;
+  std::string key = store->createKey(path);
+  RegValue v = RegValue::string(value);
+  return store->setValue(key, name, REG_SZ, v.data.data(), v.data.size());
 }
 
 bool regSetDword(HKEY root, std::string_view path, std::string_view name, DWORD value) {
-  win::recordStub("regSetDword");
-  return false;
+  RegistryStore* store = registryHive(root);
+  if (!store) return false;
+  std::string key = store->createKey(path);
+  RegValue v = RegValue::dword(value);
+  return store->setValue(key, name, REG_DWORD, v.data.data(), v.data.size());
 }
 
 }  // namespace win
 
-LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
-  win::recordStub("RegOpenKeyEx");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+// --- Reg* adapters: handles and result codes -----------------------------------------------------
+namespace {
+
+struct OpenKey {
+  win::RegistryStore* store;
+  std::string path;   // stored spelling, relative to the hive
+};
+
+struct KeyTable {
+  std::map<uintptr_t, OpenKey> keys;
+  uintptr_t next = 0x10000;
+};
+
+KeyTable& keyTable() {
+  static auto* table = new KeyTable;
+  return *table;
+}
+
+bool isPredefined(HKEY key) {
+  return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT ||
+         key == HKEY_USERS || key == HKEY_PERFORMANCE_DATA;
+}
+
+// Resolves a handle; answers ERROR_SUCCESS, ERROR_INVALID_HANDLE, ERROR_FILE_NOT_FOUND (a root
+// not kept here) or ERROR_KEY_DELETED (the key went away while open).
+LSTATUS lookup(HKEY key, OpenKey& out) {
+  if (isPredefined(key)) {
+    win::RegistryStore* store = win::registryHive(key);
+    if (!store) return ERROR_FILE_NOT_FOUND;
+    out = OpenKey{store, ""};
+    return ERROR_SUCCESS;
+  }
+  auto& table = keyTable().keys;
+  auto it = table.find(reinterpret_cast<uintptr_t>(key));
+  if (it == table.end()) return ERROR_INVALID_HANDLE;
+  out = it->second;
+  auto spelled = out.store->findKey(out.path);
+  if (!spelled) return ERROR_KEY_DELETED;
+  out.path = *spelled;
+  return ERROR_SUCCESS;
+}
+
+HKEY addKey(const OpenKey& key) {
+  KeyTable& table = keyTable();
+  uintptr_t value = table.next;
+  table.next += 8;
+  table.keys[value] = key;
+  return reinterpret_cast<HKEY>(value);
+}
+
+std::string joinKey(const std::string& base, LPCSTR sub) {
+  if (!sub || !*sub) return base;
+  return base.empty() ? std::string(sub) : base + "\\" + sub;
+}
+
+// Copies a value's data with the RegQueryValueEx rules.
+LSTATUS copyData(const win::RegValue& value, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (lpType) *lpType = value.type;
+  DWORD size = static_cast<DWORD>(value.data.size());
+  if (!lpcbData) return lpData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+  if (!lpData) {
+    *lpcbData = size;
+    return ERROR_SUCCESS;
+  }
+  if (*lpcbData < size) {
+    *lpcbData = size;
+    return ERROR_MORE_DATA;
+  }
+  if (size) std::memcpy(lpData, value.data.data(), size);
+  *lpcbData = size;
+  return ERROR_SUCCESS;
+}
+
+// Copies a name with the enumeration rules (*lpcch: buffer size in, length out).
+LSTATUS copyName(const std::string& name, LPSTR lpName, LPDWORD lpcch) {
+  if (!lpName || !lpcch) return ERROR_INVALID_PARAMETER;
+  if (*lpcch <= name.size()) return ERROR_MORE_DATA;
+  std::memcpy(lpName, name.c_str(), name.size() + 1);
+  *lpcch = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(registryMutex());
+  *phkResult = nullptr;
+  OpenKey base;
+  if (LSTATUS rc = lookup(hKey, base); rc != ERROR_SUCCESS) return rc;
+  auto spelled = base.store->findKey(joinKey(base.path, lpSubKey));
+  if (!spelled) return ERROR_FILE_NOT_FOUND;
+  *phkResult = addKey(OpenKey{base.store, *spelled});
+  return ERROR_SUCCESS;
 }
 
 LSTATUS RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-  win::recordStub("RegOpenKey");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+  return RegOpenKeyEx(hKey, lpSubKey, 0, KEY_ALL_ACCESS, phkResult);
 }
 
-LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions, REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition) {
-  win::recordStub("RegCreateKeyEx");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                       PHKEY phkResult, LPDWORD lpdwDisposition) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(registryMutex());
+  *phkResult = nullptr;
+  OpenKey base;
+  if (LSTATUS rc = lookup(hKey, base); rc != ERROR_SUCCESS) return rc;
+  bool created = false;
+  std::string path = base.store->createKey(joinKey(base.path, lpSubKey), &created);
+  if (!base.store->findKey(path)) return ERROR_CANTWRITE;
+  if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  *phkResult = addKey(OpenKey{base.store, path});
+  return ERROR_SUCCESS;
 }
 
 LSTATUS RegCreateKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-  win::recordStub("RegCreateKey");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+  return RegCreateKeyEx(hKey, lpSubKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, phkResult, nullptr);
 }
 
 LSTATUS RegCloseKey(HKEY hKey) {
-  win::recordStub("RegCloseKey");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+  std::lock_guard lock(registryMutex());
+  if (isPredefined(hKey)) return ERROR_SUCCESS;
+  return keyTable().keys.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-  win::recordStub("RegQueryValueEx");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  std::lock_guard lock(registryMutex());
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  auto value = key.store->value(key.path, lpValueName ? lpValueName : "");
+  if (!value) return ERROR_FILE_NOT_FOUND;
+  return copyData(*value, lpType, lpData, lpcbData);
 }
 
-LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-  win::recordStub("RegSetValueEx");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
+  std::lock_guard lock(registryMutex());
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  return key.store->setValue(key.path, lpValueName ? lpValueName : "", dwType, lpData, cbData) ? ERROR_SUCCESS
+                                                                                                : ERROR_CANTWRITE;
 }
 
 LSTATUS RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
-  win::recordStub("RegDeleteValue");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+  std::lock_guard lock(registryMutex());
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  if (!key.store->value(key.path, lpValueName ? lpValueName : "")) return ERROR_FILE_NOT_FOUND;
+  return key.store->deleteValue(key.path, lpValueName ? lpValueName : "") ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
-  win::recordStub("RegDeleteKey");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+  std::lock_guard lock(registryMutex());
+  if (!lpSubKey || !*lpSubKey) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  std::string path = joinKey(key.path, lpSubKey);
+  if (!key.store->findKey(path)) return ERROR_FILE_NOT_FOUND;
+  if (!key.store->subkeys(path).empty()) return ERROR_ACCESS_DENIED;
+  return key.store->deleteKey(path) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
-LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
-  win::recordStub("RegEnumKeyEx");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD, LPSTR lpClass,
+                     LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+  std::lock_guard lock(registryMutex());
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> names = key.store->subkeys(key.path);
+  if (dwIndex >= names.size()) return ERROR_NO_MORE_ITEMS;
+  if (LSTATUS rc = copyName(names[dwIndex], lpName, lpcchName); rc != ERROR_SUCCESS) return rc;
+  if (lpClass && lpcchClass && *lpcchClass > 0) {
+    *lpClass = '\0';
+    *lpcchClass = 0;
+  }
+  if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+  return ERROR_SUCCESS;
 }
 
-LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-  win::recordStub("RegEnumValue");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
+                     LPBYTE lpData, LPDWORD lpcbData) {
+  std::lock_guard lock(registryMutex());
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  std::vector<win::RegValue> values = key.store->values(key.path);
+  if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
+  if (LSTATUS rc = copyName(values[dwIndex].name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) return rc;
+  return copyData(values[dwIndex], lpType, lpData, lpcbData);
 }
 
-LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
-  win::recordStub("RegQueryInfoKey");
-  return ERROR_CALL_NOT_IMPLEMENTED;
+LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
+                        LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                        LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                        PFILETIME lpftLastWriteTime) {
+  std::lock_guard lock(registryMutex());
+  OpenKey key;
+  if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> names = key.store->subkeys(key.path);
+  std::vector<win::RegValue> values = key.store->values(key.path);
+  DWORD maxKey = 0, maxName = 0, maxData = 0;
+  for (const auto& n : names) maxKey = std::max<DWORD>(maxKey, static_cast<DWORD>(n.size()));
+  for (const auto& v : values) {
+    maxName = std::max<DWORD>(maxName, static_cast<DWORD>(v.name.size()));
+    maxData = std::max<DWORD>(maxData, static_cast<DWORD>(v.data.size()));
+  }
+  if (lpClass && lpcchClass && *lpcchClass > 0) *lpClass = '\0';
+  if (lpcchClass) *lpcchClass = 0;
+  if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(names.size());
+  if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = maxKey;
+  if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
+  if (lpcValues) *lpcValues = static_cast<DWORD>(values.size());
+  if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = maxName;
+  if (lpcbMaxValueLen) *lpcbMaxValueLen = maxData;
+  if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
+  if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+  return ERROR_SUCCESS;
 }
-
-namespace win {
-struct RegistryStore::Key {};
-RegValue RegValue::string(std::string_view, DWORD) { return {}; }
-RegValue RegValue::dword(DWORD) { return {}; }
-std::string RegValue::asString() const { return {}; }
-DWORD RegValue::asDword() const { return 0; }
-RegistryStore::RegistryStore(std::string rootName) : rootName_(std::move(rootName)) {}
-RegistryStore::~RegistryStore() = default;
-void RegistryStore::bindFile(const std::string& f) { file_ = f; }
-std::string RegistryStore::text() const { return {}; }
-bool RegistryStore::parse(std::string_view) { recordStub("RegistryStore::parse"); return false; }
-bool RegistryStore::keyExists(std::string_view) { return false; }
-std::string RegistryStore::createKey(std::string_view, bool*) { recordStub("RegistryStore::createKey"); return {}; }
-std::optional<std::string> RegistryStore::findKey(std::string_view) { return std::nullopt; }
-bool RegistryStore::deleteKey(std::string_view) { return false; }
-std::vector<std::string> RegistryStore::subkeys(std::string_view) { return {}; }
-std::vector<RegValue> RegistryStore::values(std::string_view) { return {}; }
-std::optional<RegValue> RegistryStore::value(std::string_view, std::string_view) { return std::nullopt; }
-bool RegistryStore::setValue(std::string_view, std::string_view, DWORD, const BYTE*, size_t) { return false; }
-bool RegistryStore::deleteValue(std::string_view, std::string_view) { return false; }
-}  // namespace win

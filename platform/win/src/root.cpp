@@ -1,71 +1,172 @@
-// Stub (being built): every function records "stub: Name" and answers its failure value.
+// The installation root and its folders, the Windows folder queries, and the environment.
+// The root is chosen on every call: the override of tests and hosts, then $TORQVANE_ROOT, then
+// the folder above the running program's folder.
 #include "win/root.h"
-#include "win/recorder.h"
+
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "internal.h"
+#include "win/paths.h"
+
+namespace {
+
+std::mutex rootMutex;
+std::string rootOverride;
+
+std::string stripTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string absolute(std::string path) {
+  if (!path.empty() && path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+  }
+  return stripTrailingSlash(path);
+}
+
+std::string parentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
 
 namespace win {
 
 std::string root() {
-  win::recordStub("root");
-  return {};
+  {
+    std::lock_guard lock(rootMutex);
+    if (!rootOverride.empty()) return rootOverride;
+  }
+  if (const char* env = std::getenv("TORQVANE_ROOT"); env && *env) return absolute(env);
+  return parentOf(programFolder());
 }
 
 void setRoot(const std::string& nativeDir) {
-  win::recordStub("setRoot");
+  std::lock_guard lock(rootMutex);
+  rootOverride = nativeDir.empty() ? std::string() : absolute(nativeDir);
 }
 
 std::string rootPath(std::string_view relative) {
-  win::recordStub("rootPath");
-  return {};
+  std::string out = root();
+  while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+  if (!relative.empty()) {
+    if (out != "/") out += '/';
+    out += relative;
+  }
+  return out;
 }
 
 bool ensureRootLayout() {
-  win::recordStub("ensureRootLayout");
-  return false;
+  static const char* const folders[] = {"", "bin", "tools", "data", "protocols", "registry", "drive_c",
+                                        "tmp", "windows", "windows/system", "windows/system32"};
+  std::string base = root();
+  // The root itself may need its parents.
+  for (size_t i = 1; i <= base.size(); ++i) {
+    if (i == base.size() || base[i] == '/') {
+      std::string part = base.substr(0, i);
+      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+  }
+  for (const char* folder : folders) {
+    std::string path = rootPath(folder);
+    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 std::string programPath() {
-  win::recordStub("programPath");
-  return {};
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(n));
 }
 
-std::string programFolder() {
-  win::recordStub("programFolder");
-  return {};
-}
+std::string programFolder() { return parentOf(programPath()); }
 
 }  // namespace win
 
+using win::detail::copyOrNeeded;
+
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
-  win::recordStub("GetTempPath");
-  return 0;
+  std::string tmp = win::rootPath("tmp");
+  mkdir(tmp.c_str(), 0755);
+  return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }
 
 UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize) {
-  win::recordStub("GetWindowsDirectory");
-  return 0;
+  return copyOrNeeded(win::windowsPath(win::rootPath("windows")), lpBuffer, uSize);
 }
 
 UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize) {
-  win::recordStub("GetSystemDirectory");
-  return 0;
+  return copyOrNeeded(win::windowsPath(win::rootPath("windows/system32")), lpBuffer, uSize);
 }
 
 DWORD GetEnvironmentVariable(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
-  win::recordStub("GetEnvironmentVariable");
-  return 0;
+  const char* value = lpName ? std::getenv(lpName) : nullptr;
+  if (!value) {
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  return copyOrNeeded(value, lpBuffer, nSize);
 }
 
 BOOL SetEnvironmentVariable(LPCSTR lpName, LPCSTR lpValue) {
-  win::recordStub("SetEnvironmentVariable");
-  return FALSE;
+  if (!lpName || !*lpName || std::strchr(lpName, '=')) return win::detail::fail(ERROR_INVALID_PARAMETER);
+  int rc = lpValue ? setenv(lpName, lpValue, 1) : unsetenv(lpName);
+  return rc == 0 ? TRUE : win::detail::failErrno();
 }
 
+namespace {
+
+// Copies a name for the GetComputerName/GetUserName rule: *size holds the buffer size on input,
+// the length without NUL on success, the size needed (with NUL) when too small.
+BOOL copyName(const std::string& name, LPSTR buffer, LPDWORD size) {
+  if (!size) return win::detail::fail(ERROR_INVALID_PARAMETER);
+  if (!buffer || *size <= name.size()) {
+    *size = static_cast<DWORD>(name.size() + 1);
+    return win::detail::fail(ERROR_INSUFFICIENT_BUFFER);
+  }
+  std::memcpy(buffer, name.c_str(), name.size() + 1);
+  *size = static_cast<DWORD>(name.size());
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL GetComputerName(LPSTR lpBuffer, LPDWORD nSize) {
-  win::recordStub("GetComputerName");
-  return FALSE;
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) std::strcpy(host, "localhost");
+  std::string name(host);
+  if (size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (name.size() > MAX_COMPUTERNAME_LENGTH) name.resize(MAX_COMPUTERNAME_LENGTH);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return copyName(name, lpBuffer, nSize);
 }
 
 BOOL GetUserName(LPSTR lpBuffer, LPDWORD pcbBuffer) {
-  win::recordStub("GetUserName");
-  return FALSE;
+  // The size here counts the NUL on success too, as the Windows function does.
+  std::string name;
+  if (const char* env = std::getenv("USER"); env && *env) {
+    name = env;
+  } else if (passwd* pw = getpwuid(getuid())) {
+    name = pw->pw_name;
+  } else {
+    name = "user";
+  }
+  BOOL ok = copyName(name, lpBuffer, pcbBuffer);
+  if (ok) *pcbBuffer = static_cast<DWORD>(name.size() + 1);
+  return ok;
 }

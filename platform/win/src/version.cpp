@@ -1,37 +1,186 @@
-// Stub (being built): every function records "stub: Name" and answers its failure value.
+// Version information of our own files: every program and shared library inside the installation
+// root carries the one project version (set in platform/win/CMakeLists.txt) and the product's
+// names. The version-resource functions hand out a block of ours that VerQueryValue reads.
 #include "win/version.h"
-#include "win/recorder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "internal.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/root.h"
+
+#ifndef TORQVANE_VERSION_TEXT
+#define TORQVANE_VERSION_TEXT "1.0.0.0"
+#endif
+
+namespace {
+
+constexpr char kMagic[8] = {'T', 'Q', 'V', 'E', 'R', 'S', '1', '\0'};
+constexpr WORD kLanguage = 0x0409;
+constexpr WORD kCodePage = 0x04B0;
+
+// Block layout: magic, VS_FIXEDFILEINFO, translation (two WORDs), then "Name\0Value\0" pairs and
+// a final NUL.
+struct BlockHead {
+  char magic[8];
+  VS_FIXEDFILEINFO fixed;
+  WORD translation[2];
+};
+
+std::vector<std::pair<std::string, std::string>> stringsOf(const win::FileVersion& v) {
+  return {{"CompanyName", v.companyName},
+          {"FileDescription", v.fileDescription},
+          {"FileVersion", v.fileVersion},
+          {"InternalName", v.fileDescription.substr(0, v.fileDescription.find('.'))},
+          {"LegalCopyright", v.legalCopyright},
+          {"OriginalFilename", v.originalFilename},
+          {"ProductName", v.productName},
+          {"ProductVersion", v.productVersion}};
+}
+
+std::vector<char> buildBlock(const win::FileVersion& v) {
+  BlockHead head{};
+  std::memcpy(head.magic, kMagic, sizeof kMagic);
+  head.fixed.dwSignature = 0xFEEF04BD;
+  head.fixed.dwStrucVersion = 0x00010000;
+  head.fixed.dwFileVersionMS = static_cast<DWORD>(v.major) << 16 | v.minor;
+  head.fixed.dwFileVersionLS = static_cast<DWORD>(v.build) << 16 | v.revision;
+  head.fixed.dwProductVersionMS = head.fixed.dwFileVersionMS;
+  head.fixed.dwProductVersionLS = head.fixed.dwFileVersionLS;
+  head.fixed.dwFileFlagsMask = 0x3F;
+  head.fixed.dwFileOS = 0x00040004;   // VOS_NT_WINDOWS32
+  head.fixed.dwFileType = 1;          // VFT_APP
+  head.translation[0] = kLanguage;
+  head.translation[1] = kCodePage;
+  std::vector<char> block(sizeof head);
+  std::memcpy(block.data(), &head, sizeof head);
+  for (const auto& [name, value] : stringsOf(v)) {
+    block.insert(block.end(), name.begin(), name.end());
+    block.push_back('\0');
+    block.insert(block.end(), value.begin(), value.end());
+    block.push_back('\0');
+  }
+  block.push_back('\0');
+  return block;
+}
+
+std::optional<std::vector<char>> blockFor(LPCSTR file) {
+  if (!file) return std::nullopt;
+  auto version = win::fileVersion(file);
+  if (!version) return std::nullopt;
+  return buildBlock(*version);
+}
+
+}  // namespace
 
 namespace win {
 
 FileVersion projectVersion() {
-  win::recordStub("projectVersion");
-  return {};
+  FileVersion v;
+  unsigned parts[4] = {0, 0, 0, 0};
+  std::sscanf(TORQVANE_VERSION_TEXT, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
+  v.major = static_cast<WORD>(parts[0]);
+  v.minor = static_cast<WORD>(parts[1]);
+  v.build = static_cast<WORD>(parts[2]);
+  v.revision = static_cast<WORD>(parts[3]);
+  char text[64];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", parts[0], parts[1], parts[2], parts[3]);
+  v.fileVersion = text;
+  v.productVersion = text;
+  v.productName = "Torqvane";
+  v.companyName = "Dulmo";
+  v.legalCopyright = "Copyright (C) Dulmo";
+  return v;
 }
 
 std::optional<FileVersion> fileVersion(std::string_view path) {
-  win::recordStub("fileVersion");
-  return std::nullopt;
+  std::string native = nativePath(path);
+  std::string rootDir = root() + "/";
+  if (native.compare(0, rootDir.size(), rootDir) != 0) return std::nullopt;
+  auto info = fileInfo(native);
+  if (!info || info->isDirectory) return std::nullopt;
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (!file) return std::nullopt;
+  char magic[4] = {};
+  size_t n = std::fread(magic, 1, 4, file);
+  std::fclose(file);
+  if (n != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) return std::nullopt;
+  FileVersion v = projectVersion();
+  v.fileDescription = fileNameOf(native);
+  v.originalFilename = v.fileDescription;
+  return v;
 }
 
 }  // namespace win
 
 DWORD GetFileVersionInfoSize(LPCSTR lptstrFilename, LPDWORD lpdwHandle) {
-  win::recordStub("GetFileVersionInfoSize");
-  return 0;
+  if (lpdwHandle) *lpdwHandle = 0;
+  auto block = blockFor(lptstrFilename);
+  if (!block) {
+    SetLastError(win::fileExists(lptstrFilename ? lptstrFilename : "") ? ERROR_RESOURCE_TYPE_NOT_FOUND
+                                                                       : ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  return static_cast<DWORD>(block->size());
 }
 
-BOOL GetFileVersionInfo(LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData) {
-  win::recordStub("GetFileVersionInfo");
-  return FALSE;
+BOOL GetFileVersionInfo(LPCSTR lptstrFilename, DWORD, DWORD dwLen, LPVOID lpData) {
+  auto block = blockFor(lptstrFilename);
+  if (!block) return win::detail::fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+  if (!lpData || dwLen < block->size()) return win::detail::fail(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(lpData, block->data(), block->size());
+  return TRUE;
 }
 
 BOOL VerQueryValue(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, PUINT puLen) {
-  win::recordStub("VerQueryValue");
+  if (!pBlock || !lpSubBlock || !lplpBuffer) return FALSE;
+  const auto* head = static_cast<const BlockHead*>(pBlock);
+  if (std::memcmp(head->magic, kMagic, sizeof kMagic) != 0) return FALSE;
+  std::string sub = lpSubBlock;
+  for (char& c : sub)
+    if (c == '/') c = '\\';
+  if (sub.empty() || sub == "\\") {
+    *lplpBuffer = const_cast<VS_FIXEDFILEINFO*>(&head->fixed);
+    if (puLen) *puLen = sizeof(VS_FIXEDFILEINFO);
+    return TRUE;
+  }
+  if (win::equalsNoCase(sub, "\\VarFileInfo\\Translation")) {
+    *lplpBuffer = const_cast<WORD*>(head->translation);
+    if (puLen) *puLen = sizeof head->translation;
+    return TRUE;
+  }
+  const std::string prefix = "\\StringFileInfo\\";
+  if (sub.size() <= prefix.size() + 9 || !win::equalsNoCase(sub.substr(0, prefix.size()), prefix)) return FALSE;
+  std::string rest = sub.substr(prefix.size());   // "040904b0\Name"
+  size_t slash = rest.find('\\');
+  if (slash != 8) return FALSE;
+  std::string name = rest.substr(slash + 1);
+  const char* at = static_cast<const char*>(pBlock) + sizeof(BlockHead);
+  while (*at) {
+    const char* value = at + std::strlen(at) + 1;
+    if (win::equalsNoCase(at, name)) {
+      if (!*value) return FALSE;   // absent texts are not found
+      *lplpBuffer = const_cast<char*>(value);
+      if (puLen) *puLen = static_cast<UINT>(std::strlen(value) + 1);
+      return TRUE;
+    }
+    at = value + std::strlen(value) + 1;
+  }
   return FALSE;
 }
 
 BOOL GetVersionEx(LPOSVERSIONINFO lpVersionInformation) {
-  win::recordStub("GetVersionEx");
-  return FALSE;
+  if (!lpVersionInformation || lpVersionInformation->dwOSVersionInfoSize < sizeof(OSVERSIONINFO))
+    return win::detail::fail(ERROR_INSUFFICIENT_BUFFER);
+  lpVersionInformation->dwMajorVersion = 5;
+  lpVersionInformation->dwMinorVersion = 1;
+  lpVersionInformation->dwBuildNumber = 2600;
+  lpVersionInformation->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  std::memset(lpVersionInformation->szCSDVersion, 0, sizeof lpVersionInformation->szCSDVersion);
+  return TRUE;
 }

@@ -48,6 +48,7 @@ class TQWIN IniFile {
     std::string raw;    // the line as read, without its line end
     std::string name;   // section name or key, trimmed
     std::string value;  // entry value as read (trimmed, quotes kept)
+    std::string eol;    // the line's own end: "\r\n", "\n" or "" (last line without one)
   };
   // Index of the first header of `section`, or npos; the section runs to the next header.
   size_t findSection(std::string_view section) const;
@@ -56,7 +57,7 @@ class TQWIN IniFile {
   size_t insertionPoint(size_t header) const;
 
   std::vector<Line> lines_;
-  std::string eol_ = "\r\n";      // line end used for written lines (the file's own when read)
+  std::string eol_ = "\r\n";      // line end of new lines (the file's first one when read)
   bool endsWithNewline_ = true;
 };
 

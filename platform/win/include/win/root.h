@@ -17,7 +17,7 @@ TQWIN void setRoot(const std::string& nativeDir);
 // Native path of a folder or file below the root: rootPath("registry/HKCU.reg").
 TQWIN std::string rootPath(std::string_view relative);
 // Creates the root's standard folders when missing (bin tools data protocols registry drive_c
-// tmp windows windows/system). Answers false when the root cannot be created.
+// tmp windows windows/system windows/system32). Answers false when the root cannot be created.
 TQWIN bool ensureRootLayout();
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
@@ -29,7 +29,7 @@ TQWIN std::string programFolder();
 // without the NUL, or the size needed (with the NUL) when the buffer is too small.
 TQWIN DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);  // "<root>\tmp\" (trailing "\")
 TQWIN UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);    // "<root>\windows"
-TQWIN UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);     // "<root>\windows\system"
+TQWIN UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);     // "<root>\windows\system32"
 inline DWORD GetTempPathA(DWORD n, LPSTR b) { return GetTempPath(n, b); }
 inline UINT GetWindowsDirectoryA(LPSTR b, UINT n) { return GetWindowsDirectory(b, n); }
 inline UINT GetSystemDirectoryA(LPSTR b, UINT n) { return GetSystemDirectory(b, n); }

@@ -1,0 +1,52 @@
+// Private helpers shared by the stand-in's source files: text helpers, Windows buffer copies,
+// errno translation, and the table behind HANDLE values (files, finds, processes).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/types.h"
+
+namespace win::detail {
+
+std::string toLower(std::string_view text);
+std::string trim(std::string_view text);   // blanks and tabs at both ends
+bool isSeparator(char c);                  // "\" or "/"
+
+// Copies a text into a caller's buffer the way the folder and path queries do: answers the length
+// without the NUL when it fits, else the size needed with the NUL (buffer untouched).
+DWORD copyOrNeeded(const std::string& text, LPSTR buffer, DWORD size);
+// Copies as much as fits, always NUL-terminated when size > 0; answers the characters copied.
+DWORD copyTruncated(const std::string& text, LPSTR buffer, DWORD size);
+
+// Windows error code for an errno value (ERROR_FILE_NOT_FOUND for ENOENT, ...).
+DWORD errorFromErrno(int err);
+// Sets the last error from errno and answers FALSE (for one-line failure returns).
+BOOL failErrno();
+BOOL fail(DWORD code);
+
+// Objects behind HANDLE values.
+struct HandleObject {
+  virtual ~HandleObject() = default;
+};
+HANDLE addHandle(std::shared_ptr<HandleObject> object);
+std::shared_ptr<HandleObject> findHandle(HANDLE handle);
+bool removeHandle(HANDLE handle);
+template <class T>
+std::shared_ptr<T> handleAs(HANDLE handle) {
+  return std::dynamic_pointer_cast<T>(findHandle(handle));
+}
+
+// File handle objects (files.cpp) expose their descriptor for process start-up.
+struct FileObject : HandleObject {
+  int fd = -1;
+  ~FileObject() override;
+};
+
+// Resets kept by testing.cpp.
+void resetCurrentDirectory();
+void resetClipboard();
+
+}  // namespace win::detail
