@@ -1,0 +1,33 @@
+// The two command families of calchost: the protocol tool and the host run.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "answers.h"
+
+namespace calchost {
+
+// `calchost protocol VERB ARGS...` (args without "protocol"). Answers the exit status.
+int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+struct SendRequest {
+  int code = 0;
+  std::string text;
+  bool textGiven = false;   // without a text, 1005 and 1010 name the run's protocol
+};
+
+struct RunOptions {
+  std::string program;
+  std::string protocol;
+  std::vector<MeasureAnswer> answers;
+  std::vector<SendRequest> sends;
+  int timeoutSeconds = 60;
+};
+
+// Starts the program with "/C_BASE <protocol>", serves its messages, waits for it to end and
+// prints the exit code, the DDErrCode and the protocol. Answers the exit status.
+int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace calchost

@@ -1,0 +1,100 @@
+// calchost: the outside calculation host and the tool of the protocol store.
+//
+//   calchost [--root DIR] protocol new [NAME]          create (a new unique name without NAME)
+//   calchost [--root DIR] protocol list                names of all protocols
+//   calchost [--root DIR] protocol dump NAME           the whole text
+//   calchost [--root DIR] protocol get NAME SECTION KEY
+//   calchost [--root DIR] protocol set NAME SECTION KEY VALUE
+//   calchost [--root DIR] protocol erase NAME [SECTION [KEY]]
+//   calchost [--root DIR] protocol import NAME FILE    a whole text or a .cal file
+//   calchost [--root DIR] protocol export NAME FILE    a .cal file gets a CR LF line end
+//   calchost [--root DIR] run PROGRAM NAME [options]
+//       --answer-measure SPEC   answer the next measuring request (repeatable; see answers.h:
+//                               12.5, length=12.5, point=X,Y, polyline=X1,Y1,X2,Y2,..., none)
+//       --answer-file FILE      more answers, one SPEC per line
+//       --send CODE[=TEXT]      send a host message after the login (repeatable, in order;
+//                               1005 and 1010 name the run's protocol when no TEXT is given;
+//                               1003 asks the program to exit)
+//       --timeout SECONDS       stop the program when it has not ended by then (default 60)
+// Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
+// "Globals", and the data file, view key and DDErrCode keys of "Main".
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "win/files.h"
+#include "win/root.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: calchost [--root DIR] protocol VERB ...\n"
+               "       calchost [--root DIR] run PROGRAM NAME [--answer-measure SPEC] [--answer-file FILE]\n"
+               "                [--send CODE[=TEXT]] [--timeout SECONDS]\n";
+  return 1;
+}
+
+int run(const std::vector<std::string>& args) {
+  calchost::RunOptions options;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+    if (a == "--answer-measure") {
+      const std::string* v = value();
+      std::string why;
+      auto answer = v ? calchost::parseAnswer(*v, &why) : std::nullopt;
+      if (!answer) return std::cerr << "calchost: " << (v ? why : "--answer-measure needs a SPEC") << "\n", 1;
+      options.answers.push_back(*answer);
+    } else if (a == "--answer-file") {
+      const std::string* v = value();
+      std::string text, why;
+      if (!v || !win::readFile(*v, text)) return std::cerr << "calchost: cannot read the answer file\n", 1;
+      auto answers = calchost::parseAnswerFile(text, &why);
+      if (!answers) return std::cerr << "calchost: " << *v << ": " << why << "\n", 1;
+      options.answers.insert(options.answers.end(), answers->begin(), answers->end());
+    } else if (a == "--send") {
+      const std::string* v = value();
+      if (!v) return usage();
+      calchost::SendRequest send;
+      const size_t eq = v->find('=');
+      send.code = std::atoi(v->substr(0, eq).c_str());
+      if (send.code <= 0) return std::cerr << "calchost: bad --send " << *v << "\n", 1;
+      if (eq != std::string::npos) {
+        send.text = v->substr(eq + 1);
+        send.textGiven = true;
+      }
+      options.sends.push_back(send);
+    } else if (a == "--timeout") {
+      const std::string* v = value();
+      options.timeoutSeconds = v ? std::atoi(v->c_str()) : 0;
+      if (options.timeoutSeconds <= 0) return usage();
+    } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
+      return usage();
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return usage();
+  options.program = positional[0];
+  options.protocol = positional[1];
+  return calchost::runCommand(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 2 && args[0] == "--root") {
+    win::setRoot(args[1]);
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) return usage();
+  win::ensureRootLayout();
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "protocol") return calchost::protocolCommand(args, std::cout, std::cerr);
+  if (command == "run") return run(args);
+  return usage();
+}

@@ -1,0 +1,113 @@
+// `calchost protocol ...`: create, list, dump, read, change, erase, import and export protocols
+// of the store of the installation root.
+#include <string_view>
+
+#include "commands.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "xavcomm/store.h"
+
+namespace calchost {
+
+namespace {
+
+bool endsWithCal(std::string_view path) {
+  return path.size() >= 4 && win::equalsNoCase(path.substr(path.size() - 4), ".cal");
+}
+
+int usage(std::ostream& err) {
+  err << "usage: calchost protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
+         "       | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
+         "       | import NAME FILE | export NAME FILE\n";
+  return 1;
+}
+
+}  // namespace
+
+int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return usage(err);
+  const std::string& verb = args[0];
+  const size_t n = args.size();
+  auto store = xavcomm::ProtocolStore::atRoot();
+  auto missing = [&](const std::string& name) {
+    err << "calchost: no protocol " << name << "\n";
+    return 1;
+  };
+  auto checkedName = [&](const std::string& name) -> std::optional<std::string> {
+    auto normal = xavcomm::ProtocolStore::normalName(name);
+    if (!normal) err << "calchost: not a protocol name: \"" << name << "\"\n";
+    return normal;
+  };
+
+  if (verb == "new" && n <= 2) {
+    if (n == 1) {
+      auto name = store.create();
+      if (!name) return err << "calchost: cannot create a protocol in " << store.folder() << "\n", 1;
+      out << *name << "\n";
+      return 0;
+    }
+    auto name = checkedName(args[1]);
+    if (!name) return 1;
+    if (store.exists(*name)) return err << "calchost: protocol " << *name << " exists\n", 1;
+    if (!store.open(*name)) return err << "calchost: cannot create " << *name << "\n", 1;
+    out << *name << "\n";
+    return 0;
+  }
+  if (verb == "list" && n == 1) {
+    for (const auto& name : store.list()) out << name << "\n";
+    return 0;
+  }
+  if (verb == "dump" && n == 2) {
+    auto p = store.read(args[1]);
+    if (!p) return missing(args[1]);
+    out << p->toText();
+    return 0;
+  }
+  if (verb == "get" && n == 4) {
+    auto p = store.read(args[1]);
+    if (!p) return missing(args[1]);
+    const std::string* value = p->get(args[2], args[3]);
+    if (!value) return err << "calchost: no [" << args[2] << "] " << args[3] << " in " << args[1] << "\n", 1;
+    out << *value << "\n";
+    return 0;
+  }
+  if (verb == "set" && n == 5) {
+    if (!store.update(args[1], [&](xavcomm::Protocol& p) {
+          p.put(args[2], args[3], args[4]);
+          return true;
+        }))
+      return missing(args[1]);
+    return 0;
+  }
+  if (verb == "erase" && n >= 2 && n <= 4) {
+    if (n == 2) return store.erase(args[1]) ? 0 : missing(args[1]);
+    if (!store.exists(args[1])) return missing(args[1]);
+    bool found = store.update(args[1], [&](xavcomm::Protocol& p) {
+      return n == 3 ? p.eraseSection(args[2]) : p.remove(args[2], args[3]);
+    });
+    if (!found) err << "calchost: nothing to erase\n";
+    return found ? 0 : 1;
+  }
+  if (verb == "import" && n == 3) {
+    auto name = checkedName(args[1]);
+    if (!name) return 1;
+    std::string text;
+    if (!win::readFile(args[2], text)) return err << "calchost: cannot read " << args[2] << "\n", 1;
+    std::string why;
+    auto p = xavcomm::Protocol::fromText(text, &why);
+    if (!p) return err << "calchost: " << args[2] << " is not a protocol text (" << why << ")\n", 1;
+    if (!store.write(*name, *p)) return err << "calchost: cannot write " << *name << "\n", 1;
+    return 0;
+  }
+  if (verb == "export" && n == 3) {
+    auto p = store.read(args[1]);
+    if (!p) return missing(args[1]);
+    // A calculation file is the whole text followed by one line end.
+    const std::string text = p->toText() + (endsWithCal(args[2]) ? "\r\n" : "");
+    if (!win::writeFileAtomic(args[2], text)) return err << "calchost: cannot write " << args[2] << "\n", 1;
+    return 0;
+  }
+  return usage(err);
+}
+
+}  // namespace calchost

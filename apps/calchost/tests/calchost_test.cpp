@@ -1,0 +1,171 @@
+// calchost: measuring answers, the protocol tool, and a whole host run of a small program that
+// logs in, measures, receives 1005 and 1003 and hands back.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "answers.h"
+#include "commands.h"
+#include "win/testing.h"
+#include "xavcomm/store.h"
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+struct Output {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a program with an argument vector and collects its standard output.
+Output runProgram(const std::vector<std::string>& args) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  Output result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class CalchostTest : public win::test::RootTest {
+ protected:
+  int tool(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    return calchost::protocolCommand(args, out, err);
+  }
+  std::ostringstream out, err;
+};
+
+}  // namespace
+
+TEST(CalchostAnswers, Forms) {
+  const struct {
+    const char* spec;
+    int kind;             // -1: refused
+    const char* described;
+  } rows[] = {
+      /* 1 */ {"12.5", 0, "length 12.5"},
+      /* 2 */ {"length= 40", 0, "length 40"},
+      /* 3 */ {"point=10, 20.5", 2, "point 10,20.5"},
+      /* 4 */ {"polyline=0,0, 0,10, 50,10", 1, "polyline 0,0,0,10,50,10"},
+      /* 5 */ {"none", 3, "none"},
+      /* 6 */ {"point=1", -1, ""},
+      /* 7 */ {"polyline=0,0,1", -1, ""},
+      /* 8 */ {"length=abc", -1, ""},
+      /* 9 */ {"area=4", -1, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.spec);
+    std::string why;
+    auto a = calchost::parseAnswer(row.spec, &why);
+    if (row.kind < 0) {
+      EXPECT_FALSE(a);
+      EXPECT_FALSE(why.empty());
+      continue;
+    }
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->kind, row.kind);
+    EXPECT_EQ(a->describe(), row.described);
+  }
+  xavcomm::Protocol p;
+  calchost::parseAnswer("point=3,4")->writeTo(p);
+  EXPECT_EQ(p.toText(), "[PylarnCallParam]\nMeasureType=2\nX=3\nY=4\n");
+
+  auto file = calchost::parseAnswerFile("# answers\n12.5\n\nnone\r\n");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size(), 2u);
+  std::string why;
+  EXPECT_FALSE(calchost::parseAnswerFile("1\nbad=2\n", &why));
+  EXPECT_EQ(why.rfind("line 2", 0), 0u);
+}
+
+TEST_F(CalchostTest, ProtocolToolCreatesFillsDumpsAndErases) {
+  ASSERT_EQ(tool({"new", "Shaft1"}), 0);
+  EXPECT_EQ(out.str(), "SHAFT1\n");
+  EXPECT_EQ(tool({"new", "SHAFT1"}), 1);   // exists already
+  ASSERT_EQ(tool({"set", "shaft1", "Globals", "Unit", "mm"}), 0);
+  ASSERT_EQ(tool({"set", "SHAFT1", "Data", "E", "210000"}), 0);
+  ASSERT_EQ(tool({"get", "SHAFT1", "GLOBALS", "unit"}), 0);
+  EXPECT_EQ(out.str(), "mm\n");
+  EXPECT_EQ(tool({"get", "SHAFT1", "Globals", "Language"}), 1);
+  ASSERT_EQ(tool({"dump", "SHAFT1"}), 0);
+  EXPECT_EQ(out.str(), "[Globals]\nUnit=mm\n\n[Data]\nE=210000\n");
+  ASSERT_EQ(tool({"new"}), 0);
+  const std::string created = out.str().substr(0, out.str().size() - 1);
+  ASSERT_EQ(tool({"list"}), 0);
+  EXPECT_EQ(out.str(), "SHAFT1\n" + created + "\n");
+  EXPECT_EQ(tool({"erase", "SHAFT1", "Data", "E"}), 0);
+  EXPECT_EQ(tool({"erase", "SHAFT1", "Data", "E"}), 1);
+  EXPECT_EQ(tool({"erase", "SHAFT1", "Globals"}), 0);
+  EXPECT_EQ(tool({"erase", "SHAFT1"}), 0);
+  EXPECT_EQ(tool({"dump", "SHAFT1"}), 1);
+  EXPECT_EQ(tool({"frobnicate"}), 1);
+}
+
+TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
+  const std::string text = "[Object]\nObject=ROTACALC\n\n[LOGS]\n1=\"a~b\\r\\nc\"\n";
+  ASSERT_TRUE(root.write("tmp/shaft.txt", text));
+  ASSERT_EQ(tool({"import", "S1", root.native("tmp/shaft.txt")}), 0) << err.str();
+  ASSERT_EQ(tool({"export", "S1", root.native("tmp/shaft.cal")}), 0);
+  EXPECT_EQ(root.read("tmp/shaft.cal"), text + "\r\n");   // a calculation file ends with CR LF
+  ASSERT_EQ(tool({"import", "S2", root.native("tmp/shaft.cal")}), 0);
+  ASSERT_EQ(tool({"export", "S2", root.native("tmp/again.txt")}), 0);
+  EXPECT_EQ(root.read("tmp/again.txt"), text);
+  ASSERT_TRUE(root.write("tmp/bad.txt", "not a protocol\n"));
+  EXPECT_EQ(tool({"import", "S3", root.native("tmp/bad.txt")}), 1);
+  EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("S3"));
+}
+
+TEST_F(CalchostTest, RunServesTheProgramUntilItHandsBack) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));   // the libraries the program loads by name
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_EQ(tool({"new", "CALC1"}), 0);
+
+  Output run = runProgram({calchost, "--root", root.path(), "run", probe, "calc1", "--answer-measure", "12.5",
+                           "--send", "1005", "--send", "1003", "--timeout", "60"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("calchost: login PROBE.EXE\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("calchost: sent 1005 CALC1\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("(length 12.5)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("exit code: 0\nDDErrCode: 1\n--- protocol CALC1 ---\n"), std::string::npos) << run.out;
+
+  auto p = xavcomm::ProtocolStore::atRoot().read("CALC1");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->value("Probe", "LoggedIn"), "1");
+  EXPECT_EQ(p->value("Probe", "Measured"), "12.5");
+  EXPECT_EQ(p->value("Probe", "Reloaded"), "CALC1");
+  EXPECT_EQ(p->value("Probe", "Messages"), "1005,1003,4102");
+  EXPECT_EQ(p->value("Globals", "OwnerHWND"), "");
+  EXPECT_NE(run.out.find("Messages=1005,1003,4102\n"), std::string::npos);   // the printed protocol
+  // Request and answer protocols are gone: only the calculation's protocol is left.
+  EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{"CALC1"});
+}

@@ -1,0 +1,62 @@
+// The protocol store: one text file per protocol (its whole text) in a folder, by default
+// <root>/protocols, shared by every process. Protocol names are trimmed and matched without case
+// (the file is named after the name in upper case, "NAME.txt"). Every operation takes a lock on
+// the folder (flock on "<folder>/.lock": shared for reads, exclusive for changes) and every change
+// replaces the file atomically, so that processes that change one protocol at once lose nothing.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xavcomm/protocol.h"
+
+namespace xavcomm {
+
+// Longest protocol name the store accepts; new names are far shorter (they fit 25 characters).
+inline constexpr size_t kMaxNameLength = 200;
+
+class ProtocolStore {
+ public:
+  // A store over a native folder (created on the first change).
+  explicit ProtocolStore(std::string folder);
+  // The store of the installation root: <root>/protocols.
+  static ProtocolStore atRoot();
+
+  const std::string& folder() const { return folder_; }
+
+  // The stored form of a name: trimmed, ASCII letters in upper case. nullopt for a name the
+  // store refuses: empty, longer than kMaxNameLength, starting with ".", or holding a control
+  // character, "/" or "\".
+  static std::optional<std::string> normalName(std::string_view name);
+  // Native path of a protocol's file (for a valid name).
+  std::string filePath(std::string_view name) const;
+
+  bool exists(std::string_view name) const;
+  std::optional<Protocol> read(std::string_view name) const;
+  // Names of all protocols, sorted.
+  std::vector<std::string> list() const;
+
+  // Creates a protocol with a new unique name ("XAV" and eight digits) holding `content`.
+  std::optional<std::string> create(const Protocol& content = {});
+  // Opens a protocol: creates an empty one when none of that name exists. False for a bad name.
+  bool open(std::string_view name);
+  // Creates or replaces a protocol.
+  bool write(std::string_view name, const Protocol& content);
+  // Removes a protocol; false when there was none.
+  bool erase(std::string_view name);
+  // Read, change, write under one exclusive lock. `change` answers whether to write. False when
+  // the protocol does not exist (unless `create`), the name is bad, or `change` answered false.
+  bool update(std::string_view name, const std::function<bool(Protocol&)>& change, bool create = false);
+
+ private:
+  std::optional<Protocol> readUnlocked(const std::string& normal) const;
+  bool writeUnlocked(const std::string& normal, const Protocol& content) const;
+  std::optional<std::string> newNameUnlocked() const;
+
+  std::string folder_;
+};
+
+}  // namespace xavcomm

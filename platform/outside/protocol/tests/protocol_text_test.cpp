@@ -1,0 +1,126 @@
+// The protocol model and its whole text: names without case, exact round trips, reading rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xavcomm/protocol.h"
+
+using xavcomm::Protocol;
+
+namespace {
+
+::testing::AssertionResult roundTrips(const Protocol& p) {
+  const std::string text = p.toText();
+  auto back = Protocol::fromText(text);
+  if (!back) return ::testing::AssertionFailure() << "does not read back:\n" << text;
+  if (!(*back == p)) return ::testing::AssertionFailure() << "reads back differently:\n" << text;
+  if (back->toText() != text) return ::testing::AssertionFailure() << "writes differently:\n" << text;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(ProtocolModel, NamesMatchWithoutCase) {
+  Protocol p;
+  p.put("Acad", "ReCalc", "1");
+  p.put("ACAD", "RECALC", "2");      // same key: replaced in place, first spelling kept
+  p.put("acad", "Drawn", "1");
+  EXPECT_EQ(p.value("aCaD", "recalc"), "2");
+  ASSERT_EQ(p.sections().size(), 1u);
+  EXPECT_EQ(p.sections()[0].name, "Acad");
+  EXPECT_EQ(p.keys("ACAD"), (std::vector<std::string>{"ReCalc", "Drawn"}));
+  EXPECT_TRUE(p.remove("ACAD", "drawn"));
+  EXPECT_FALSE(p.remove("ACAD", "drawn"));
+  EXPECT_TRUE(p.eraseSection("acad"));
+  EXPECT_EQ(p.get("Acad", "ReCalc"), nullptr);
+}
+
+TEST(ProtocolText, EveryValueRoundTrips) {
+  struct Row {
+    const char* what;
+    std::string section, key, value;
+  };
+  const std::string longValue(20000, 'x');
+  const Row rows[] = {
+      /* 1 */ {"plain", "Acad", "ReCalc", "0"},
+      /* 2 */ {"blanks at both ends", "S", "K", "  padded  "},
+      /* 3 */ {"only blanks", "S", "K", "   "},
+      /* 4 */ {"line ends and tab", "LOGS", "1", "a\r\nb\nc\td"},
+      /* 5 */ {"NUL and other control bytes", "S", "K", std::string("a\0b\x01\x7F", 5)},
+      /* 6 */ {"leading quote, backslashes", "S", "K", "\"C:\\Db\\shaft.cbf\" \\n"},
+      /* 7 */ {"Windows path stays raw", "Main", "DataFile", "C:\\Db\\x\\shaft.cbf"},
+      /* 8 */ {"empty value", "S", "K", ""},
+      /* 9 */ {"key with =", "S", "a=b", "v=w"},
+      /* 10 */ {"key starting [ ; #", "S", "[x", ";y"},
+      /* 11 */ {"key starting #", "S", "#k", "#v"},
+      /* 12 */ {"empty key", "S", "", "v"},
+      /* 13 */ {"section with ]", "a]b", "k", "v"},
+      /* 14 */ {"section with blanks at the ends", " s ", " k ", "v"},
+      /* 15 */ {"UTF-8 and invalid bytes", "Mat\xC3\xA9riau", "n\xC3\xA1zev", "\xFF\xFE\xC3"},
+      /* 16 */ {"long value", "S", "K", longValue},
+      /* 17 */ {"tilde fields", "LOGS", "2", "01-02-2024~text~255~~~ctl"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Protocol p;
+    p.put("Globals", "Unit", "mm");
+    p.put(row.section, row.key, row.value);
+    EXPECT_TRUE(roundTrips(p));
+    auto back = Protocol::fromText(p.toText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->value(row.section, row.key), row.value);
+  }
+}
+
+TEST(ProtocolText, EmptySectionsAndOrderRoundTrip) {
+  Protocol p;
+  p.section("Empty");
+  p.put("B", "z", "1");
+  p.put("A", "y", "2");
+  p.put("B", "a", "3");
+  EXPECT_TRUE(roundTrips(p));
+  EXPECT_EQ(p.toText(), "[Empty]\n\n[B]\nz=1\na=3\n\n[A]\ny=2\n");
+  EXPECT_EQ(Protocol().toText(), "");
+}
+
+TEST(ProtocolText, ReadsHandWrittenText) {
+  const std::string text =
+      "; a comment\r\n"
+      "[Acad]\r\n"
+      "  ReCalc = 1  \r\n"
+      "# another comment\r\n"
+      "\r\n"
+      "[Calc]\r\n"
+      "Name = \" spaced \"\r\n"
+      "Path = C:\\Db\\a.cbf\r\n"
+      "[acad]\r\n"
+      "Drawn=0\r\n"
+      "\r\n\r\n   \r\n";
+  auto p = Protocol::fromText(text);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->value("ACAD", "recalc"), "1");
+  EXPECT_EQ(p->value("Acad", "Drawn"), "0");   // a repeated header continues the section
+  EXPECT_EQ(p->value("Calc", "Name"), " spaced ");
+  EXPECT_EQ(p->value("Calc", "Path"), "C:\\Db\\a.cbf");
+  EXPECT_EQ(p->sections().size(), 2u);
+}
+
+TEST(ProtocolText, RefusesTextThatIsNotAProtocol) {
+  const struct {
+    const char* what;
+    const char* text;
+  } rows[] = {
+      /* 1 */ {"entry before any section", "Key=1\n[S]\n"},
+      /* 2 */ {"line without =", "[S]\nKey\n"},
+      /* 3 */ {"header without ]", "[S\nKey=1\n"},
+      /* 4 */ {"unclosed quote", "[S]\nKey=\"abc\n"},
+      /* 5 */ {"unknown escape", "[S]\nKey=\"a\\qb\"\n"},
+      /* 6 */ {"text after a quoted value", "[S]\nKey=\"a\" b\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string error;
+    EXPECT_FALSE(Protocol::fromText(row.text, &error));
+    EXPECT_NE(error.find("line"), std::string::npos);
+  }
+}

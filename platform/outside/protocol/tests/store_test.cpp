@@ -1,0 +1,128 @@
+// The protocol store: names, files, new names, and processes that change one protocol at once.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "win/testing.h"
+#include "xavcomm/store.h"
+#include "xavcomm/xavcomm.h"
+
+using xavcomm::Protocol;
+using xavcomm::ProtocolStore;
+
+namespace {
+
+class StoreTest : public win::test::RootTest {
+ protected:
+  ProtocolStore store = ProtocolStore::atRoot();
+};
+
+}  // namespace
+
+TEST(StoreNames, NormalNames) {
+  const struct {
+    const char* given;
+    const char* normal;   // nullptr: refused
+  } rows[] = {
+      /* 1 */ {"shaft1", "SHAFT1"},
+      /* 2 */ {"  Beam 2  ", "BEAM 2"},
+      /* 3 */ {"XAVCLIP", "XAVCLIP"},
+      /* 4 */ {"", nullptr},
+      /* 5 */ {"    ", nullptr},
+      /* 6 */ {"a/b", nullptr},
+      /* 7 */ {"a\\b", nullptr},
+      /* 8 */ {".hidden", nullptr},
+      /* 9 */ {"tab\tinside", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.given);
+    auto normal = ProtocolStore::normalName(row.given);
+    if (row.normal) {
+      ASSERT_TRUE(normal);
+      EXPECT_EQ(*normal, row.normal);
+    } else {
+      EXPECT_FALSE(normal);
+    }
+  }
+  EXPECT_FALSE(ProtocolStore::normalName(std::string(xavcomm::kMaxNameLength + 1, 'A')));
+}
+
+TEST_F(StoreTest, OneReadableFilePerProtocolFoundWithoutCase) {
+  ASSERT_TRUE(store.open("Shaft1"));
+  EXPECT_TRUE(store.exists("SHAFT1"));
+  EXPECT_TRUE(store.update("shaft1", [](Protocol& p) {
+    p.put("Acad", "ReCalc", "1");
+    return true;
+  }));
+  EXPECT_EQ(root.read("protocols/SHAFT1.txt"), "[Acad]\nReCalc=1\n");
+  EXPECT_EQ(store.read("sHaFt1")->value("ACAD", "recalc"), "1");
+  EXPECT_EQ(store.list(), std::vector<std::string>{"SHAFT1"});
+  EXPECT_TRUE(store.open("SHAFT1"));   // opening again keeps the content
+  EXPECT_EQ(store.read("SHAFT1")->value("Acad", "ReCalc"), "1");
+  EXPECT_TRUE(store.erase("shaft1"));
+  EXPECT_FALSE(store.exists("SHAFT1"));
+  EXPECT_FALSE(store.erase("SHAFT1"));
+  EXPECT_FALSE(store.update("SHAFT1", [](Protocol&) { return true; }));   // changes need a protocol
+}
+
+TEST_F(StoreTest, NewNamesAreUniqueAndShort) {
+  auto a = store.create();
+  auto b = store.create();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, *b);
+  EXPECT_LE(a->size(), 25u);
+  // A protocol someone made under the next name is not overwritten.
+  Protocol taken;
+  taken.put("S", "k", "v");
+  ASSERT_TRUE(store.write("XAV00000003", taken));
+  auto c = store.create();
+  ASSERT_TRUE(c);
+  EXPECT_NE(*c, "XAV00000003");
+  EXPECT_EQ(store.read("XAV00000003")->value("S", "k"), "v");
+}
+
+TEST_F(StoreTest, ASpoiltFileIsLeftAlone) {
+  ASSERT_TRUE(root.write("protocols/BAD.txt", "no section here\n"));
+  EXPECT_TRUE(store.exists("BAD"));
+  EXPECT_FALSE(store.read("BAD"));
+  EXPECT_FALSE(store.update("BAD", [](Protocol& p) {
+    p.put("S", "k", "v");
+    return true;
+  }));
+  EXPECT_EQ(root.read("protocols/BAD.txt"), "no section here\n");
+}
+
+// Two processes put keys into one protocol at the same time; every key arrives.
+TEST_F(StoreTest, TwoProcessesWritingOneProtocolLoseNothing) {
+  ASSERT_TRUE(store.open("SHARED"));
+  constexpr int kKeys = 150;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      int failures = 0;
+      for (int i = 0; i < kKeys; ++i) {
+        const std::string key = "P" + std::to_string(c) + "_" + std::to_string(i);
+        if (Com_PutKeyWord("SHARED", "Data", key.c_str(), key.c_str()) != 1) ++failures;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto p = store.read("SHARED");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->keys("Data").size(), 2u * kKeys);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = "P" + std::to_string(c) + "_" + std::to_string(i);
+      EXPECT_EQ(p->value("Data", key), key);
+    }
+}
