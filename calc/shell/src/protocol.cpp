@@ -1,0 +1,200 @@
+// Protocol: wrappers of the protocol library's Com_ functions with blank-filled buffers that
+// grow until a value fits, the cut of every result, the data-changed mark, and the two
+// section operations of Common built on them.
+
+#include "shell/protocol.h"
+
+#include <exception>
+#include <vector>
+
+#include "shell/strings_utils.h"
+#include "vbrt/numbers.h"
+#include "xavcomm/xavcomm.h"
+
+namespace Protocol {
+
+namespace {
+
+bool gDataChanged = false;  // the data-changed mark of the process
+
+// Rooms of 25 characters for a protocol name made by the library.
+constexpr size_t kNameRoom = 25;
+// Largest room a read grows to (a value the library cannot deliver within it comes back cut).
+constexpr size_t kMaxRoom = size_t{64} << 20;
+
+// A buffer of `room` blanks with a NUL behind them, as the library expects.
+std::vector<char> BlankBuffer(size_t room) {
+    std::vector<char> buffer(room + 1, ' ');
+    buffer[room] = '\0';
+    return buffer;
+}
+
+// Calls read(buffer) with a blank buffer of `base` characters; while the library filled the
+// buffer without a NUL (the value did not fit), again with a larger buffer: base × 2, × 3, ...
+// up to × 128, then doubling. Answers the cut text; *code gets the last result.
+template <class Read>
+std::string ReadWhole(size_t base, Read read, int16_t* code = nullptr) {
+    std::string text;
+    for (size_t n = 1, room = base;; room = (n < 128 ? base * ++n : room * 2)) {
+        std::vector<char> buffer = BlankBuffer(room);
+        int16_t rc = read(buffer.data());
+        if (code) *code = rc;
+        text.assign(buffer.data(), room);
+        bool untouched = text.find_first_not_of(' ') == std::string::npos;
+        if (untouched || text.find('\0') != std::string::npos || room >= kMaxRoom) break;
+    }
+    StringsUtils::TrimAtNul(text);
+    return text;
+}
+
+// Texts that read as numbers with equal values count as the same value.
+bool SameValue(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    try {
+        if (vbrt::IsNumeric(a) && vbrt::IsNumeric(b)) return vbrt::CDbl(a) == vbrt::CDbl(b);
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+}  // namespace
+
+void OpenProtocol(std::string& name) {
+    gDataChanged = false;
+    try {
+        std::vector<char> buffer = name.empty() ? BlankBuffer(kNameRoom) : std::vector<char>(name.begin(), name.end());
+        buffer.push_back('\0');
+        Com_OpenProtocol(buffer.data());
+        std::string text(buffer.data(), buffer.size() - 1);
+        StringsUtils::TrimAtNul(text);
+        name = text;
+    } catch (const std::exception&) {
+    }
+}
+
+void CloseProtocol(const std::string& name) { Com_CloseProtocol(name.c_str()); }
+
+void EraseProtocol(const std::string& name) { Com_EraseProtocol(name.c_str()); }
+
+void CopyProtocol(const std::string& source, std::string& destination) {
+    std::vector<char> buffer =
+        destination.empty() ? BlankBuffer(kNameRoom) : std::vector<char>(destination.begin(), destination.end());
+    buffer.push_back('\0');
+    Com_CopyProtocol(source.c_str(), buffer.data());
+    std::string text(buffer.data(), buffer.size() - 1);
+    StringsUtils::TrimAtNul(text);
+    destination = text;
+}
+
+std::string GetWholeProtocol(const std::string& name) {
+    int32_t length = 0;
+    Com_GetWholeProtocol(name.c_str(), nullptr, &length);
+    // Another process may change the protocol between the two calls: ask again until it fits.
+    for (int attempt = 0; length > 0 && attempt < 8; ++attempt) {
+        int32_t room = length;
+        std::vector<char> buffer(static_cast<size_t>(room), ' ');
+        int16_t rc = Com_GetWholeProtocol(name.c_str(), buffer.data(), &length);
+        if (rc != 0 || length <= room) return std::string(buffer.data(), static_cast<size_t>(room - 1));
+    }
+    return {};
+}
+
+void SetWholeProtocol(const std::string& name, const std::string& text) {
+    Com_SetWholeProtocol(name.c_str(), text.c_str());
+}
+
+int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list) {
+    int16_t code = 0;
+    list = ReadWhole(255, [&](char* b) { return Com_GetKeyList(name.c_str(), section.c_str(), b); }, &code);
+    return code;
+}
+
+int16_t GetKeyWord(const std::string& name, const std::string& section, const std::string& key, std::string& value) {
+    int16_t code = 0;
+    value = ReadWhole(255, [&](char* b) { return Com_GetKeyWord(name.c_str(), section.c_str(), key.c_str(), b); },
+                      &code);
+    return code;
+}
+
+int16_t PutKeyWord(const std::string& name, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    return Com_PutKeyWord(name.c_str(), section.c_str(), key.c_str(), value.c_str());
+}
+
+void GetDataParam(const std::string& name, const std::string& parameter, std::string& value, const std::string& unit,
+                  const std::string& defaultValue) {
+    int16_t code = 0;
+    std::string text = ReadWhole(
+        250,
+        [&](char* b) {
+            // The library may write the stored unit into a blank unit buffer; it is not returned.
+            std::vector<char> unitBuffer = unit.empty() ? BlankBuffer(8) : std::vector<char>(unit.begin(), unit.end());
+            if (!unit.empty()) unitBuffer.push_back('\0');
+            return Com_GetDataParam(name.c_str(), parameter.c_str(), b, unitBuffer.data());
+        },
+        &code);
+    value = (text.empty() || code != 1) ? defaultValue : text;
+}
+
+int16_t PutDataParam(const std::string& name, const std::string& parameter, const std::string& value,
+                     const std::string& unit) {
+    if (!gDataChanged) {
+        std::string stored;
+        GetDataParam(name, parameter, stored, unit, "");
+        if (!SameValue(stored, value)) {
+            PutKeyWord(name, "Globals", "DataChanged", "1");
+            gDataChanged = true;
+        }
+    }
+    return Com_PutDataParam(name.c_str(), parameter.c_str(), value.c_str(), unit.c_str());
+}
+
+void GetGlobalData(const std::string& name, const std::string& item, std::string& value) {
+    value = ReadWhole(50, [&](char* b) { return Com_GetGlobalData(name.c_str(), item.c_str(), b); });
+}
+
+void PutGlobalData(const std::string& name, const std::string& item, const std::string& value) {
+    Com_PutGlobalData(name.c_str(), item.c_str(), value.c_str());
+}
+
+void GetDataFile(const std::string& name, std::string& file) {
+    file = ReadWhole(200, [&](char* b) { return Com_GetDataFile(name.c_str(), b); });
+}
+
+void PutDataFile(const std::string& name, const std::string& file) { Com_PutDataFile(name.c_str(), file.c_str()); }
+
+void PutDDErrCode(const std::string& name, int32_t code) { Com_PutDDErrCode(name.c_str(), code); }
+
+void EraseSection(const std::string& name, const std::string& section) {
+    Com_EraseSection(name.c_str(), section.c_str());
+}
+
+void PutViewKey(const std::string& name, const std::string& key) { Com_PutViewKey(name.c_str(), key.c_str()); }
+
+void GetViewKey(const std::string& name, std::string& key) {
+    key = ReadWhole(50, [&](char* b) { return Com_GetViewKey(name.c_str(), b); });
+}
+
+}  // namespace Protocol
+
+namespace Common {
+
+void EraseLinkSections(const std::string& name) {
+    Com_EraseSection(name.c_str(), "LinksFrom");
+    Com_EraseSection(name.c_str(), "LinksTo");
+}
+
+void CopyProtocolSection(const std::string& section, const std::string& source, const std::string& destination) {
+    std::string list;
+    Protocol::GetKeyList(source, section, list);
+    TextArray names;
+    int count = StringsUtils::SplitToArray(list, ";", names);
+    for (int i = 1; i <= count; ++i) {
+        if (names(i).empty()) continue;
+        std::string value;
+        Protocol::GetKeyWord(source, section, names(i), value);
+        Protocol::PutKeyWord(destination, section, names(i), value);
+    }
+}
+
+}  // namespace Common
