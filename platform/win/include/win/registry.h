@@ -47,7 +47,7 @@
 
 namespace win {
 
-struct RegValue {
+struct TQWIN RegValue {
   DWORD type = REG_NONE;
   std::vector<BYTE> data;   // strings are stored with their terminating NUL
   std::string name;         // first spelling ("" = the default value)

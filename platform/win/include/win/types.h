@@ -79,8 +79,9 @@ typedef HINSTANCE HMODULE;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 typedef void* HGDIOBJ;
-typedef INT_PTR (*FARPROC)();
-typedef INT_PTR (*PROC)();
+// void (*)() converts to any function pointer type without a cast warning.
+typedef void (*FARPROC)();
+typedef void (*PROC)();
 
 #ifndef TRUE
 #define TRUE 1

@@ -1,0 +1,148 @@
+// Files: listings in a defined order, copy with the fail-if-exists rule, move, delete, handles,
+// attributes, and the atomic write helper.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/testing.h"
+
+namespace {
+
+using FilesTest = win::test::RootTest;
+
+std::vector<std::string> find(const char* pattern, std::vector<DWORD>* attributes = nullptr) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATA data;
+  HANDLE h = FindFirstFile(pattern, &data);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(data.cFileName);
+    if (attributes) attributes->push_back(data.dwFileAttributes);
+  } while (FindNextFile(h, &data));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(FindClose(h));
+  return names;
+}
+
+TEST_F(FilesTest, FindFirstFileListsInSortedOrderWithoutCase) {
+  for (const char* name : {"b.txt", "A.txt", "c.TXT", "a2.txt", "x.dat", ".hidden.txt"})
+    root.write(std::string("drive_c/F/") + name, "12345");
+  ASSERT_TRUE(win::makeDirectories("C:\\F\\Dir.txt"));
+  struct Row {
+    int row;
+    const char* pattern;
+    std::vector<std::string> names;
+  } rows[] = {
+      {1, "C:\\f\\*.txt", {".hidden.txt", "A.txt", "a2.txt", "b.txt", "c.TXT", "Dir.txt"}},
+      {2, "c:\\F\\?.txt", {"A.txt", "b.txt", "c.TXT"}},
+      {3, "C:\\F\\X.DAT", {"x.dat"}},
+      {4, "C:\\F\\*", {".hidden.txt", "A.txt", "a2.txt", "b.txt", "c.TXT", "Dir.txt", "x.dat"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.row));
+    EXPECT_EQ(find(row.pattern), row.names);
+  }
+  std::vector<DWORD> attributes;
+  find("C:\\F\\?i?.*", &attributes);
+  ASSERT_EQ(attributes.size(), 1u);
+  EXPECT_EQ(attributes[0], static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  WIN32_FIND_DATA data;
+  ASSERT_NE(FindFirstFile("C:\\F\\b.TXT", &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.nFileSizeLow, 5u);
+
+  EXPECT_EQ(FindFirstFile("C:\\F\\*.none", &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(FindFirstFile("C:\\Nowhere\\*.*", &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(win::listFiles("C:\\F\\*.TXT"), (std::vector<std::string>{".hidden.txt", "A.txt", "a2.txt", "b.txt", "c.TXT"}));
+}
+
+TEST_F(FilesTest, CopyFileKeepsTheTargetWhenAskedToFail) {
+  root.write("drive_c/src.txt", "new");
+  root.write("drive_c/dst.txt", "old");
+  EXPECT_FALSE(CopyFile("C:\\SRC.TXT", "C:\\dst.txt", TRUE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_EQ(root.read("drive_c/dst.txt"), "old");
+  EXPECT_TRUE(CopyFile("C:\\src.txt", "C:\\DST.txt", FALSE));   // the existing name, overwritten
+  EXPECT_EQ(root.read("drive_c/dst.txt"), "new");
+  EXPECT_TRUE(CopyFile("C:\\src.txt", "C:\\copy.txt", TRUE));
+  EXPECT_EQ(root.read("drive_c/copy.txt"), "new");
+  EXPECT_FALSE(CopyFile("C:\\missing.txt", "C:\\x.txt", FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(CopyFile("C:\\src.txt", "C:\\NoDir\\x.txt", FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(FilesTest, MoveAndDeleteFollowTheWindowsRules) {
+  root.write("drive_c/a.txt", "a");
+  root.write("drive_c/b.txt", "b");
+  EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\b.txt"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(MoveFileEx("C:\\a.txt", "C:\\b.txt", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(root.read("drive_c/b.txt"), "a");
+  EXPECT_FALSE(win::fileExists("C:\\a.txt"));
+  EXPECT_TRUE(MoveFile("C:\\B.TXT", "C:\\c.txt"));
+
+  EXPECT_FALSE(DeleteFile("C:\\a.txt"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(SetFileAttributes("C:\\c.txt", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributes("C:\\c.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(DeleteFile("C:\\c.txt"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(SetFileAttributes("C:\\c.txt", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(DeleteFile("C:\\C.TXT"));
+
+  EXPECT_TRUE(CreateDirectory("C:\\New", nullptr));
+  EXPECT_FALSE(CreateDirectory("C:\\new", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(CreateDirectory("C:\\No\\Deeper", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(GetFileAttributes("c:\\NEW"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_TRUE(RemoveDirectory("C:\\new"));
+  EXPECT_EQ(GetFileAttributes("C:\\New"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FilesTest, FileHandlesReadWriteAndSeek) {
+  HANDLE h = CreateFile("C:\\data.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(h, "hello world", 11, &written, nullptr));
+  EXPECT_EQ(written, 11u);
+  EXPECT_EQ(GetFileSize(h, nullptr), 11u);
+  EXPECT_EQ(SetFilePointer(h, 6, nullptr, FILE_BEGIN), 6u);
+  char buffer[16] = {};
+  DWORD read = 0;
+  EXPECT_TRUE(ReadFile(h, buffer, sizeof buffer, &read, nullptr));
+  EXPECT_EQ(std::string(buffer, read), "world");
+  EXPECT_TRUE(ReadFile(h, buffer, sizeof buffer, &read, nullptr));
+  EXPECT_EQ(read, 0u);   // end of file
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(CloseHandle(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+  EXPECT_EQ(CreateFile("C:\\DATA.bin", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  h = CreateFile("C:\\data.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(h);
+  EXPECT_EQ(root.read("drive_c/data.bin"), "");
+  EXPECT_EQ(CreateFile("C:\\none.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(win::writeFileAtomic("C:\\Cfg\\..\\out.txt", "one"));   // "Cfg" need not exist: .. folds
+  chmod(root.native("drive_c/out.txt").c_str(), 0640);
+  ASSERT_TRUE(win::writeFileAtomic("C:\\OUT.TXT", "two"));
+  EXPECT_EQ(win::readFile("C:\\out.txt").value_or(""), "two");
+  struct stat st;
+  ASSERT_EQ(stat(root.native("drive_c/out.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);   // the file keeps its permissions
+  EXPECT_EQ(win::listFiles("C:\\*", true), std::vector<std::string>{"out.txt"});
+  EXPECT_FALSE(win::writeFileAtomic("C:\\Missing\\out.txt", "x"));
+  EXPECT_FALSE(win::readFile("C:\\nothing.txt").has_value());
+}
+
+}  // namespace

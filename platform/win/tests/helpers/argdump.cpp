@@ -1,0 +1,24 @@
+// Test helper: writes each argument after the first on its own line into the file named by the
+// first, then the TORQVANE_ROOT it was given; prints "hello" on standard output; exits with 7.
+// With "--sleep" as the first argument it sleeps five seconds instead.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--sleep") == 0) {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    return 0;
+  }
+  std::printf("hello\n");
+  if (argc < 2) return 1;
+  std::FILE* out = std::fopen(argv[1], "w");
+  if (!out) return 2;
+  for (int i = 2; i < argc; ++i) std::fprintf(out, "[%s]\n", argv[i]);
+  const char* root = std::getenv("TORQVANE_ROOT");
+  std::fprintf(out, "root=%s\n", root ? root : "");
+  std::fclose(out);
+  return 7;
+}

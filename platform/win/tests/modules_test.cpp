@@ -1,0 +1,137 @@
+// Modules and version information: a small shared library of ours loaded under Windows .dll
+// names (search folders, case, Windows paths), looked up by base name, registered by a host,
+// and the version block of our own files.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "win/files.h"
+#include "win/modules.h"
+#include "win/paths.h"
+#include "win/root.h"
+#include "win/testing.h"
+#include "win/version.h"
+
+namespace {
+
+using ModulesTest = win::test::RootTest;
+
+bool install(win::test::TempRoot& root, const std::string& relative) {
+  auto bytes = win::readFile(WIN_TEST_MODULE);
+  return bytes && root.write(relative, *bytes);
+}
+
+TEST_F(ModulesTest, LoadLibraryFindsOurLibrariesByWindowsName) {
+  ASSERT_TRUE(install(root, "tools/XavComm.dll"));
+  ASSERT_TRUE(install(root, "drive_c/Prog/VuVEV.dll"));
+  EXPECT_EQ(GetModuleHandle("xavcomm.dll"), nullptr);
+
+  HMODULE xav = LoadLibrary("xavcomm.dll");   // bare name: program folder, tools, bin
+  ASSERT_NE(xav, nullptr);
+  EXPECT_EQ(LoadLibrary("XAVCOMM"), xav);     // ".dll" added; the same module, counted twice
+  EXPECT_EQ(GetModuleHandle("XavComm.DLL"), xav);
+  EXPECT_EQ(GetModuleHandle("C:\\elsewhere\\xavcomm.dll"), xav);   // the base name decides
+  auto answer = reinterpret_cast<int (*)()>(GetProcAddress(xav, "tqTestAnswer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(GetProcAddress(xav, "Com_Missing"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  char name[MAX_PATH];
+  DWORD n = GetModuleFileName(xav, name, MAX_PATH);
+  EXPECT_EQ(win::nativePath(std::string(name, n)), root.native("tools/XavComm.dll"));
+  auto self = reinterpret_cast<HMODULE (*)()>(GetProcAddress(xav, "tqTestSelf"));
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self(), xav);   // a module finds its own handle
+  // Cut names: nSize characters written with the NUL, nSize answered.
+  char small[8];
+  EXPECT_EQ(GetModuleFileName(xav, small, sizeof small), 8u);
+  EXPECT_EQ(std::strlen(small), 7u);
+
+  HMODULE vuv = LoadLibrary("c:\\PROG\\vuvev.DLL");
+  ASSERT_NE(vuv, nullptr);
+  EXPECT_NE(vuv, xav);
+  EXPECT_TRUE(FreeLibrary(vuv));
+  EXPECT_EQ(GetModuleHandle("vuvev.dll"), nullptr);
+
+  EXPECT_TRUE(FreeLibrary(xav));
+  EXPECT_EQ(GetModuleHandle("xavcomm.dll"), xav);   // still loaded once
+  EXPECT_TRUE(FreeLibrary(xav));
+  EXPECT_EQ(GetModuleHandle("xavcomm.dll"), nullptr);
+
+  EXPECT_EQ(LoadLibrary("QyvSFWnd.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  ASSERT_TRUE(root.write("tools/broken.dll", "not a library"));
+  EXPECT_EQ(LoadLibrary("broken.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+}
+
+TEST_F(ModulesTest, HostRegisteredModulesAndTheProgram) {
+  ASSERT_TRUE(install(root, "bin/torqvane.arx"));
+  void* dl = dlopen(root.native("bin/torqvane.arx").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(dl, nullptr);
+  HMODULE core = win::registerModule(root.native("bin/torqvane.arx"), dl);
+  EXPECT_EQ(GetModuleHandle("TORQVANE.ARX"), core);
+  EXPECT_EQ(win::moduleDlHandle(core), dl);
+  EXPECT_NE(GetProcAddress(core, "tqTestAnswer"), nullptr);
+  EXPECT_EQ(GetModuleHandle("aclt.exe"), nullptr);
+  win::unregisterModule(core);
+  EXPECT_EQ(GetModuleHandle("torqvane.arx"), nullptr);
+  dlclose(dl);
+
+  HMODULE program = GetModuleHandle(nullptr);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(GetModuleHandle("win_tests.exe"), program);
+  char name[MAX_PATH];
+  ASSERT_GT(GetModuleFileName(nullptr, name, MAX_PATH), 0u);
+  EXPECT_EQ(win::fileNameOf(name), "win_tests");
+  EXPECT_EQ(win::nativePath(name), win::programPath());
+}
+
+TEST_F(ModulesTest, OurFilesCarryTheProjectVersion) {
+  ASSERT_TRUE(install(root, "bin/draftkit.arx"));
+  ASSERT_TRUE(root.write("bin/readme.txt", "text"));
+  const std::string file = win::windowsPath(root.native("bin/draftkit.arx"));
+  DWORD handle = 1;
+  DWORD size = GetFileVersionInfoSize(file.c_str(), &handle);
+  ASSERT_GT(size, 0u);
+  EXPECT_EQ(handle, 0u);
+  std::vector<char> block(size);
+  ASSERT_TRUE(GetFileVersionInfo(file.c_str(), 0, size, block.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValue(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  EXPECT_EQ(sizeof(VS_FIXEDFILEINFO), 52u);
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  win::FileVersion project = win::projectVersion();
+  char text[64];
+  std::snprintf(text, sizeof text, "%d.%d.%d.%d", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(project.fileVersion, text);
+  WORD* translation = nullptr;
+  ASSERT_TRUE(VerQueryValue(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  std::snprintf(text, sizeof text, "\\StringFileInfo\\%04x%04x\\ProductName", translation[0], translation[1]);
+  char* product = nullptr;
+  ASSERT_TRUE(VerQueryValue(block.data(), text, reinterpret_cast<void**>(&product), &length));
+  EXPECT_STREQ(product, "Torqvane");
+  ASSERT_TRUE(VerQueryValue(block.data(), "\\StringFileInfo\\040904b0\\OriginalFilename",
+                            reinterpret_cast<void**>(&product), &length));
+  EXPECT_STREQ(product, "draftkit.arx");
+  EXPECT_FALSE(VerQueryValue(block.data(), "\\StringFileInfo\\040904b0\\Comments", reinterpret_cast<void**>(&product),
+                             &length));
+
+  EXPECT_EQ(GetFileVersionInfoSize(win::windowsPath(root.native("bin/readme.txt")).c_str(), &handle), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+  EXPECT_EQ(GetFileVersionInfoSize(WIN_TEST_MODULE, &handle), 0u);   // outside the installation
+  EXPECT_EQ(GetFileVersionInfoSize("C:\\none.dll", &handle), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  OSVERSIONINFO os{};
+  os.dwOSVersionInfoSize = sizeof os;
+  ASSERT_TRUE(GetVersionEx(&os));
+  EXPECT_EQ(sizeof os, 148u);
+  EXPECT_EQ(os.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Processes: command lines split by the Windows quoting rules, real processes started with
+// argument vectors (blanks and quotes arrive intact), programs found by Windows name, standard
+// handles, waits, exit codes and termination.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "win/clock.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+#include "win/root.h"
+#include "win/shell.h"
+#include "win/testing.h"
+
+namespace {
+
+using ProcessTest = win::test::RootTest;
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, SplitsByTheWindowsRules) {
+  struct Row {
+    int row;
+    const char* line;
+    Args args;
+  } rows[] = {
+      {1, "prog a b", {"prog", "a", "b"}},
+      {2, "\"C:\\Program Files\\x.exe\" \"a b\" c", {"C:\\Program Files\\x.exe", "a b", "c"}},
+      {3, "p \"a \\\"q\\\" b\"", {"p", "a \"q\" b"}},
+      {4, "p a\\\\\\\"b", {"p", "a\\\"b"}},          // 3 backslashes + quote: one backslash, a quote
+      {5, "p \"a\\\\\" b", {"p", "a\\", "b"}},         // 2 backslashes + quote: one backslash, quote ends
+      {6, "p a\\b\\c", {"p", "a\\b\\c"}},              // backslashes without a quote are literal
+      {7, "p \"\" x", {"p", "", "x"}},
+      {8, "p \"a\"\"b\"", {"p", "a\"b"}},             // "" inside quotes: a quote
+      {9, "  p\t  x  ", {"p", "x"}},
+      {10, "C:\\dir\\prog.exe /C_BASE NAME", {"C:\\dir\\prog.exe", "/C_BASE", "NAME"}},
+      {11, "p a\"b c\"d", {"p", "ab cd"}},
+      {12, "", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.row) + ": " + row.line);
+    EXPECT_EQ(win::splitCommandLine(row.line), row.args);
+  }
+  Args awkward{"C:\\Program Files\\p.exe", "a b", "q\"uote", "back\\", "back\\\\\"x", "", "plain", "tab\there", "\\\\srv\\s"};
+  EXPECT_EQ(win::splitCommandLine(win::joinCommandLine(awkward)), awkward);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return out;
+}
+
+TEST_F(ProcessTest, CreateProcessPassesArgumentsWithBlanksAndQuotes) {
+  std::string out = root.native("tmp/args.txt");
+  std::string line = win::joinCommandLine({WIN_TEST_ARGDUMP, out, "two words", "say \"hi\"", "C:\\dir\\", "*.txt", "$HOME;ls"});
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = CreateFile("C:\\stdout.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(si.hStdOutput, INVALID_HANDLE_VALUE);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &pi));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 7u);
+  EXPECT_TRUE(CloseHandle(pi.hProcess));
+  EXPECT_TRUE(CloseHandle(pi.hThread));
+  CloseHandle(si.hStdOutput);
+  EXPECT_EQ(lines(root.read("tmp/args.txt")),
+            (Args{"[two words]", "[say \"hi\"]", "[C:\\dir\\]", "[*.txt]", "[$HOME;ls]", "root=" + root.path()}));
+  EXPECT_EQ(root.read("drive_c/stdout.txt"), "hello\n");
+  auto started = win::recorder().events("process");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].field("result"), "started");
+  EXPECT_EQ(started[0].field("folder"), "C:\\");
+}
+
+TEST_F(ProcessTest, ProgramsAreFoundByWindowsName) {
+  // A program of ours in <root>/bin is named "ArgDump.exe" by the calling code.
+  std::string program = win::readFile(WIN_TEST_ARGDUMP).value_or("");
+  ASSERT_TRUE(root.write("bin/argdump", program));
+  chmod(root.native("bin/argdump").c_str(), 0755);
+  EXPECT_EQ(win::findProgram("ArgDump.exe").value_or(""), root.native("bin/argdump"));
+  EXPECT_EQ(win::findProgram(win::windowsPath(root.native("bin")) + "\\ARGDUMP.EXE").value_or(""),
+            root.native("bin/argdump"));
+  EXPECT_FALSE(win::findProgram("nosuchprogram.exe").has_value());
+
+  std::string out = root.native("tmp/winexec.txt");   // the helper is a Linux program
+  UINT rc = WinExec(("ArgDump.exe " + out + " \"a b\"").c_str(), SW_SHOWNORMAL);
+  EXPECT_GT(rc, 31u);
+  auto started = win::recorder().events("process");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].field("program"), "ArgDump.exe");
+  // WinExec does not wait: wait for the file to appear.
+  for (int i = 0; i < 500 && root.read("tmp/winexec.txt").find("root=") == std::string::npos; ++i) Sleep(10);
+  EXPECT_EQ(lines(root.read("tmp/winexec.txt")), (Args{"[a b]", "root=" + root.path()}));
+
+  EXPECT_EQ(WinExec("nosuchprogram.exe x", SW_SHOWNORMAL), static_cast<UINT>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(WinExec("C:\\NoFolder\\p.exe", SW_SHOWNORMAL), static_cast<UINT>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(win::recorder().events("process").back().field("result"), "error 3");
+
+  // ShellExecute of a program of ours starts it.
+  win::recorder().clear();
+  std::string params = root.native("tmp/shell.txt") + " x";
+  HINSTANCE h = ShellExecute(nullptr, "open", "argdump.exe", params.c_str(), nullptr, SW_SHOWNORMAL);
+  EXPECT_GT(reinterpret_cast<uintptr_t>(h), 32u);
+  EXPECT_EQ(win::recorder().events("shell").at(0).field("action"), "started");
+  for (int i = 0; i < 500 && root.read("tmp/shell.txt").find("root=") == std::string::npos; ++i) Sleep(10);
+  EXPECT_EQ(lines(root.read("tmp/shell.txt")).at(0), "[x]");
+}
+
+TEST_F(ProcessTest, WaitsTimeOutAndTerminationSetsTheExitCode) {
+  std::string line = win::joinCommandLine({WIN_TEST_ARGDUMP, "--sleep"});
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_TIMEOUT);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_TRUE(TerminateProcess(pi.hProcess, 3));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 1000), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 3u);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  EXPECT_EQ(win::runProcess({WIN_TEST_ARGDUMP, root.native("tmp/run.txt")}), 7);
+  EXPECT_FALSE(CreateProcess("C:\\missing.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace

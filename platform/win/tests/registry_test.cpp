@@ -1,0 +1,172 @@
+// Registry: Reg* round trips and result codes, the REGEDIT4 file as written (golden text),
+// names without case keeping their first spelling, enumeration order, and re-reading a file that
+// changed on disk (a preset with continued hex lines).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "win/files.h"
+#include "win/registry.h"
+#include "win/testing.h"
+
+namespace {
+
+using RegistryTest = win::test::RootTest;
+
+LSTATUS setString(HKEY key, const char* name, const char* value, DWORD type = REG_SZ) {
+  return RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(value),
+                       static_cast<DWORD>(std::strlen(value) + 1));
+}
+
+TEST_F(RegistryTest, ValuesRoundTripIntoTheRegedit4File) {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Dulmo\\Torqvane", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+  EXPECT_EQ(setString(key, "CfgName", "C:\\Cfg\\\"q\".cfg"), ERROR_SUCCESS);
+  DWORD ten = 10;
+  EXPECT_EQ(RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<BYTE*>(&ten), 4), ERROR_SUCCESS);
+  const BYTE bytes[] = {0x01, 0xAB, 0x00};
+  EXPECT_EQ(RegSetValueEx(key, "Bin", 0, REG_BINARY, bytes, 3), ERROR_SUCCESS);
+  EXPECT_EQ(setString(key, "Path", "%T%\\x", REG_EXPAND_SZ), ERROR_SUCCESS);
+  EXPECT_EQ(setString(key, nullptr, "default"), ERROR_SUCCESS);
+  EXPECT_EQ(setString(key, "cfgname", "a\\b"), ERROR_SUCCESS);   // same value, first spelling kept
+  EXPECT_EQ(setString(key, "Lines", "x\ny"), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  HKEY empty = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "SOFTWARE\\dulmo\\Empty", &empty), ERROR_SUCCESS);
+  RegCloseKey(empty);
+
+  const std::string expected =
+      "REGEDIT4\r\n"
+      "\r\n[HKEY_CURRENT_USER\\Software]\r\n"
+      "\r\n[HKEY_CURRENT_USER\\Software\\Dulmo]\r\n"
+      "\r\n[HKEY_CURRENT_USER\\Software\\Dulmo\\Empty]\r\n"
+      "\r\n[HKEY_CURRENT_USER\\Software\\Dulmo\\Torqvane]\r\n"
+      "\"CfgName\"=\"a\\\\b\"\r\n"
+      "\"Count\"=dword:0000000a\r\n"
+      "\"Bin\"=hex:01,ab,00\r\n"
+      "\"Path\"=hex(2):25,54,25,5c,78,00\r\n"
+      "@=\"default\"\r\n"
+      "\"Lines\"=hex(1):78,0a,79,00\r\n";
+  EXPECT_EQ(root.read("registry/HKCU.reg"), expected);
+  EXPECT_EQ(win::listFiles(root.native("registry/*"), true), std::vector<std::string>{"HKCU.reg"});
+
+  // A fresh store reading the file sees the same tree and writes the same text.
+  win::RegistryStore copy("HKEY_CURRENT_USER");
+  copy.bindFile(root.native("registry/HKCU.reg"));
+  EXPECT_EQ(copy.text(), expected);
+  auto value = copy.value("software\\DULMO\\torqvane", "LINES");
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->asString(), "x\ny");
+  EXPECT_EQ(win::regGetDword(HKEY_CURRENT_USER, "Software\\Dulmo\\Torqvane", "COUNT").value_or(0), 10u);
+  EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Dulmo\\Torqvane", "").value_or(""), "default");
+}
+
+TEST_F(RegistryTest, QueriesAnswerWindowsCodes) {
+  ASSERT_TRUE(win::regSetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID\\{X}\\LocalServer32", "", "C:\\p.exe"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "software\\classes\\clsid\\{x}\\localserver32", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(size, 9u);   // with the NUL
+  char buffer[16];
+  std::memset(buffer, '#', sizeof buffer);
+  size = 8;
+  EXPECT_EQ(RegQueryValueEx(key, "", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 9u);
+  EXPECT_EQ(buffer[0], '#');
+  size = 9;
+  EXPECT_EQ(RegQueryValueEx(key, "", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
+  EXPECT_STREQ(buffer, "C:\\p.exe");
+  EXPECT_EQ(RegQueryValueEx(key, "missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\None", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key, nullptr);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_USERS, "x", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(0x1234)), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegQueryValueEx(HKEY_PERFORMANCE_DATA, "Counter 009", nullptr, &type, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, EnumerationDeletionAndOpenHandles) {
+  HKEY base = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Dulmo\\OptionMenu", &base), ERROR_SUCCESS);
+  for (const char* sub : {"zeta", "Alpha", "beta"}) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKey(base, sub, &k), ERROR_SUCCESS);
+    RegCloseKey(k);
+  }
+  for (const char* name : {"b", "A", "c"}) setString(base, name, name);
+  std::vector<std::string> keys, values;
+  char name[32];
+  for (DWORD i = 0;; ++i) {
+    DWORD n = sizeof name;
+    LSTATUS rc = RegEnumKeyEx(base, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    EXPECT_EQ(n, std::strlen(name));
+    keys.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Alpha", "beta", "zeta"}));   // sorted without case
+  for (DWORD i = 0;; ++i) {
+    DWORD n = sizeof name, type = 0, size = 0;
+    LSTATUS rc = RegEnumValue(base, i, name, &n, nullptr, &type, nullptr, &size);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    EXPECT_EQ(size, 2u);
+    values.push_back(name);
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"b", "A", "c"}));   // in creation order
+  DWORD tiny = 3;
+  EXPECT_EQ(RegEnumKeyEx(base, 0, name, &tiny, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+  EXPECT_EQ(RegDeleteValue(base, "a"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(base, "a"), ERROR_FILE_NOT_FOUND);
+  HKEY parent = nullptr;
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Dulmo", &parent), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(parent, "OptionMenu"), ERROR_ACCESS_DENIED);   // it has subkeys
+  HKEY alpha = nullptr;
+  ASSERT_EQ(RegOpenKey(base, "ALPHA", &alpha), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(base, "alpha"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(base, "alpha"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(setString(alpha, "x", "y"), ERROR_KEY_DELETED);
+  DWORD subkeys = 0, count = 0;
+  EXPECT_EQ(RegQueryInfoKey(base, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &count, nullptr, nullptr,
+                            nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subkeys, 2u);
+  EXPECT_EQ(count, 2u);
+  for (HKEY k : {alpha, parent, base}) EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain) {
+  EXPECT_FALSE(win::regGetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE").has_value());
+  ASSERT_TRUE(root.write("registry/HKCU.reg",
+                         "REGEDIT4\n"
+                         "\n"
+                         "; a preset\n"
+                         "[HKEY_CURRENT_USER\\Software\\Dulmo]\n"
+                         "\"LANGUAGE\"=\"CZ\"\n"
+                         "\"List\"=hex(7):61,00,62,00,\\\n"
+                         "  00\n"
+                         "@=dword:00000001\n"));
+  EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "software\\dulmo", "language").value_or(""), "CZ");
+  EXPECT_EQ(win::regGetDword(HKEY_CURRENT_USER, "Software\\Dulmo", "").value_or(0), 1u);
+  auto list = win::registryHive(HKEY_CURRENT_USER)->value("Software\\Dulmo", "List");
+  ASSERT_TRUE(list.has_value());
+  EXPECT_EQ(list->type, static_cast<DWORD>(REG_MULTI_SZ));
+  EXPECT_EQ(list->data, (std::vector<BYTE>{'a', 0, 'b', 0, 0}));
+  // Another process rewrites the file: the next query sees it.
+  ASSERT_TRUE(root.write("registry/HKCU.reg",
+                         "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dulmo]\r\n\"LANGUAGE\"=\"GR\"\r\n"));
+  EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE").value_or(""), "GR");
+  // The hives are separate files.
+  EXPECT_FALSE(win::regGetString(HKEY_LOCAL_MACHINE, "Software\\Dulmo", "LANGUAGE").has_value());
+}
+
+}  // namespace
