@@ -1,0 +1,69 @@
+// The UI input of a headless program: lines that say what the user does, taken from queued
+// lines (tests), then from a stream (a script file or the terminal). The modal loop of every
+// dialog runs them against the active dialog. Grammar, one command per line ("#" comments):
+//   click ID            press a button of the dialog, or a toolbar button with that command
+//   key KEYS            a key with modifiers: "Ctrl+F", "F3", "Enter", "Escape", "F1", "Ctrl+Shift+X"
+//   set ID TEXT         type TEXT into an edit box (EN_CHANGE)
+//   check ID 0|1        set a check box as a click would
+//   select ID PATH      select a tree item by its path of texts, separated by ">"
+//   expand ID PATH      expand a tree item as the user does; collapse ID PATH folds it
+//   dblclick ID [ctrl]  double-click the tree's selected item, Ctrl held with "ctrl"
+//   rclick ID           right-click the tree
+//   tip ID              show the tooltip of a toolbar button
+//   size W H            drag the window to W x H pixels (frame included)
+//   answer TEXT         queue the answer to the next message box ("Yes", "No", "OK", ...)
+//   show [all]          print the active window; "all" prints every tree item, folded or not
+//   close               close the active window (as its close box does)
+//   exit                close every window: the program ends
+#pragma once
+
+#include <deque>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "mfc/wnd.h"
+
+namespace mfc {
+
+class TQMFC UiInput {
+public:
+  void push(std::string line);
+  void clear();
+  // Lines are read from `in` after the queued ones; with `prompt` non-empty the prompt is written
+  // to the output before each read (a terminal).
+  void setStream(std::istream* in, std::string prompt = {});
+  void setOutput(std::ostream* out);
+  std::ostream& out() const;
+  // The next line: queued first, then the stream; nullopt at the end of both.
+  std::optional<std::string> next();
+  // Set by "exit": every modal loop ends.
+  bool exitRequested() const { return exit_; }
+  void requestExit() { exit_ = true; }
+  void resetExit() { exit_ = false; }
+
+private:
+  std::deque<std::string> queued_;
+  std::istream* in_ = nullptr;
+  std::string prompt_;
+  std::ostream* out_ = nullptr;
+  bool exit_ = false;
+};
+
+// The process's UI input (like the thread's message queue of the real platform).
+TQMFC UiInput& uiInput();
+
+// Connects a program's UI input and output to its terminal: lines come from the file named by
+// TORQVANE_UI_SCRIPT, else from the standard input (with `prompt` shown when it is a terminal).
+// Everything recorded (message boxes, programs started, ...) is echoed as "* kind field=..."
+// lines; on a terminal, a message box without a queued answer asks for one.
+TQMFC void attachTerminal(const std::string& prompt);
+
+// Runs one line against a dialog window; problems (unknown command, missing or disabled control)
+// are reported on the UI output and change nothing.
+TQMFC void runUiLine(CWnd& dialog, const std::string& line);
+// Prints a window: its title and state, toolbar buttons with their tooltips, trees, buttons,
+// edit boxes, check boxes and a visible progress bar.
+TQMFC void printWindow(CWnd& window, std::ostream& out, bool allTreeItems = false);
+
+}  // namespace mfc

@@ -1,0 +1,162 @@
+// The headless window system under the MFC subset: window messages and styles, the message and
+// notification structures, and the few user-interface functions that work on handles. Windows
+// are records (class, text, id, rectangle, styles, state) kept per process; messages are plain
+// calls into the window's C++ object. Nothing is drawn.
+#pragma once
+
+#include "mfc/types.h"
+#include "win/shell.h"
+
+// Messages
+#define WM_NULL 0x0000
+#define WM_DESTROY 0x0002
+#define WM_SIZE 0x0005
+#define WM_SETFOCUS 0x0007
+#define WM_SETTEXT 0x000C
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_GETMINMAXINFO 0x0024
+#define WM_NOTIFY 0x004E
+#define WM_HELP 0x0053
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_USER 0x0400
+
+// Window styles
+#define WS_OVERLAPPED 0x00000000u
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_MINIMIZE 0x20000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_DISABLED 0x08000000u
+#define WS_BORDER 0x00800000u
+#define WS_CAPTION 0x00C00000u
+#define WS_VSCROLL 0x00200000u
+#define WS_SYSMENU 0x00080000u
+#define WS_THICKFRAME 0x00040000u
+#define WS_GROUP 0x00020000u
+#define WS_TABSTOP 0x00010000u
+#define WS_MINIMIZEBOX 0x00020000u
+#define WS_MAXIMIZEBOX 0x00010000u
+#define WS_EX_TOPMOST 0x00000008u
+#define DS_MODALFRAME 0x80u
+#define DS_SETFONT 0x40u
+#define DS_CENTER 0x0800u
+
+// Button styles and notifications
+#define BS_PUSHBUTTON 0x0u
+#define BS_DEFPUSHBUTTON 0x1u
+#define BS_AUTOCHECKBOX 0x3u
+#define BN_CLICKED 0
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
+// Edit notifications
+#define EN_CHANGE 0x0300
+#define ES_AUTOHSCROLL 0x80u
+
+// ShowWindow beyond win/shell.h; SetWindowPos flags
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_SHOWWINDOW 0x0040u
+#define HWND_TOP ((HWND)0)
+#define HWND_TOPMOST ((HWND)(LONG_PTR)-1)
+#define HWND_NOTOPMOST ((HWND)(LONG_PTR)-2)
+// WM_SIZE kinds
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+
+// Virtual keys
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_DELETE 0x2E
+#define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F12 0x7B
+
+typedef DWORD COLORREF;
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  CPoint pt;
+};
+typedef MSG* LPMSG;
+
+// The header of every WM_NOTIFY.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
+struct MINMAXINFO {
+  CPoint ptReserved;
+  CPoint ptMaxSize;
+  CPoint ptMaxPosition;
+  CPoint ptMinTrackSize;
+  CPoint ptMaxTrackSize;
+};
+
+#define HELPINFO_WINDOW 0x0001
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  CPoint MousePos;
+};
+typedef HELPINFO* LPHELPINFO;
+
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+
+// Handle functions of the model. SendMessage calls the window's C++ object at once; PostMessage
+// queues the message for the running message loop.
+TQMFC LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+TQMFC BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+TQMFC BOOL IsWindow(HWND hWnd);
+// Key state during the event being handled (bit 0x8000 set when down): scripts press Ctrl,
+// Shift and Alt together with a double click or a key.
+TQMFC SHORT GetKeyState(int virtualKey);
+
+namespace mfc {
+
+// Frame of a resizable top-level window around its client area, in pixels.
+constexpr int kFrameBorder = 4;
+constexpr int kCaptionHeight = 19;
+// Dialog base units of the 8-point dialog font: x = du * 6 / 4, y = du * 13 / 8.
+constexpr int kDialogBaseX = 6;
+constexpr int kDialogBaseY = 13;
+
+// Sets the keys reported down by GetKeyState (VK_CONTROL, VK_SHIFT, VK_MENU); scripts use it.
+TQMFC void setKeysDown(bool control, bool shift, bool alt);
+// Takes the next posted message, if any.
+TQMFC bool takePostedMessage(MSG& msg);
+// Drops every posted message for a window (when it is destroyed).
+TQMFC void dropPostedMessages(HWND hWnd);
+// Dispatches the messages posted so far (a long operation keeping its window responsive).
+TQMFC void pumpWaitingMessages();
+
+}  // namespace mfc

@@ -1,0 +1,113 @@
+// CButton, CEdit, CStatic and CProgressCtrl of the headless model.
+#include "mfc/controls.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "mfc/progress.h"
+#include "mfc/resources.h"
+#include "window_model.h"
+
+namespace {
+bool acceptsUser(const CWnd& w) { return w.IsWindowVisible() && w.IsWindowEnabled(); }
+}  // namespace
+
+BOOL CButton::Create(LPCTSTR caption, DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, WC_BUTTON, caption, style, rect, parent, id);
+}
+
+int CButton::GetCheck() const {
+  mfc::Window* w = record();
+  return w ? w->check : 0;
+}
+
+void CButton::SetCheck(int check) {
+  if (mfc::Window* w = record()) w->check = check;
+}
+
+BOOL CButton::ClickByUser() {
+  mfc::Window* w = record();
+  if (!w || !acceptsUser(*this)) return FALSE;
+  if ((w->style & 0xF) == BS_AUTOCHECKBOX) w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
+  mfc::commandParent(*w, BN_CLICKED);
+  return TRUE;
+}
+
+BOOL CEdit::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, WC_EDIT, "", style, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL) {
+  mfc::Window* w = record();
+  if (!w) return;
+  int length = static_cast<int>(w->text.size());
+  if (end < 0) end = length;
+  w->selStart = std::clamp(start, 0, length);
+  w->selEnd = std::clamp(end, 0, length);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  mfc::Window* w = record();
+  start = w ? w->selStart : 0;
+  end = w ? w->selEnd : 0;
+}
+
+BOOL CEdit::TypeByUser(LPCTSTR text) {
+  mfc::Window* w = record();
+  if (!w || !acceptsUser(*this)) return FALSE;
+  w->text = text ? text : "";
+  w->selStart = w->selEnd = static_cast<int>(w->text.size());
+  mfc::commandParent(*w, EN_CHANGE);
+  return TRUE;
+}
+
+BOOL CStatic::Create(LPCTSTR text, DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, WC_STATIC, text, style, rect, parent, id);
+}
+
+BOOL CProgressCtrl::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, WC_PROGRESS, "", style, rect, parent, id);
+}
+
+void CProgressCtrl::SetRange32(int lower, int upper) {
+  mfc::Window* w = record();
+  if (!w || !w->progress) return;
+  w->progress->lower = lower;
+  w->progress->upper = upper;
+  w->progress->pos = std::clamp(w->progress->pos, lower, std::max(lower, upper));
+}
+
+void CProgressCtrl::GetRange(int& lower, int& upper) const {
+  mfc::Window* w = record();
+  lower = w && w->progress ? w->progress->lower : 0;
+  upper = w && w->progress ? w->progress->upper : 0;
+}
+
+int CProgressCtrl::SetStep(int step) {
+  mfc::Window* w = record();
+  if (!w || !w->progress) return 0;
+  return std::exchange(w->progress->step, step);
+}
+
+int CProgressCtrl::SetPos(int pos) {
+  mfc::Window* w = record();
+  if (!w || !w->progress) return 0;
+  mfc::ProgressData& p = *w->progress;
+  return std::exchange(p.pos, std::clamp(pos, p.lower, std::max(p.lower, p.upper)));
+}
+
+int CProgressCtrl::GetPos() const {
+  mfc::Window* w = record();
+  return w && w->progress ? w->progress->pos : 0;
+}
+
+int CProgressCtrl::StepIt() {
+  mfc::Window* w = record();
+  if (!w || !w->progress) return 0;
+  mfc::ProgressData& p = *w->progress;
+  int previous = p.pos;
+  p.pos += p.step;
+  if (p.pos > p.upper) p.pos = p.lower + (p.pos - p.upper);
+  if (p.pos < p.lower) p.pos = p.lower;
+  return previous;
+}

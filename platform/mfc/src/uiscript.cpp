@@ -1,0 +1,305 @@
+// The UI input (queued lines, then a stream) and the interpreter of its lines against a dialog,
+// with the printer of a window for "show".
+#include "mfc/uiscript.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "mfc/controls.h"
+#include "mfc/dialog.h"
+#include "mfc/progress.h"
+#include "mfc/toolbar.h"
+#include "mfc/treectrl.h"
+#include "window_model.h"
+#include "win/recorder.h"
+#include "win/shell.h"
+
+namespace mfc {
+
+void UiInput::push(std::string line) { queued_.push_back(std::move(line)); }
+
+void UiInput::clear() {
+  queued_.clear();
+  in_ = nullptr;
+  prompt_.clear();
+  exit_ = false;
+}
+
+void UiInput::setStream(std::istream* in, std::string prompt) {
+  in_ = in;
+  prompt_ = std::move(prompt);
+}
+
+void UiInput::setOutput(std::ostream* out) { out_ = out; }
+
+std::ostream& UiInput::out() const { return out_ ? *out_ : std::cout; }
+
+std::optional<std::string> UiInput::next() {
+  if (!queued_.empty()) {
+    std::string line = std::move(queued_.front());
+    queued_.pop_front();
+    return line;
+  }
+  if (!in_) return std::nullopt;
+  if (!prompt_.empty()) out() << prompt_ << std::flush;
+  std::string line;
+  if (!std::getline(*in_, line)) {
+    in_ = nullptr;
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+UiInput& uiInput() {
+  static UiInput input;
+  return input;
+}
+
+void attachTerminal(const std::string& prompt) {
+  UiInput& input = uiInput();
+  input.setOutput(&std::cout);
+  static std::ifstream script;
+  const char* scriptPath = std::getenv("TORQVANE_UI_SCRIPT");
+  bool terminal = false;
+  if (scriptPath && *scriptPath) {
+    script.open(scriptPath);
+    if (!script) std::cerr << "cannot read the UI script " << scriptPath << "\n";
+    input.setStream(&script);
+  } else {
+    terminal = isatty(STDIN_FILENO) != 0;
+    input.setStream(&std::cin, terminal ? prompt : std::string());
+  }
+  win::recorder().setListener([](const win::Event& e) { std::cout << "* " << e.line() << std::endl; });
+  if (terminal) {
+    win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
+      std::cout << "[" << question.field("caption") << "] " << question.field("text") << "\nanswer ("
+                << question.field("buttons") << ")? " << std::flush;
+      std::string line;
+      if (!std::getline(std::cin, line)) return std::nullopt;
+      return line;
+    });
+  }
+}
+
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// Splits "word rest" into the word and the trimmed rest.
+std::pair<std::string, std::string> splitWord(const std::string& s) {
+  size_t space = s.find_first_of(" \t");
+  if (space == std::string::npos) return {s, {}};
+  return {s.substr(0, space), trim(s.substr(space))};
+}
+
+bool parseInt(const std::string& s, int& value) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 0);
+  if (*end) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Key {
+  UINT vk = 0;
+  bool control = false, shift = false, alt = false;
+};
+
+bool parseKey(const std::string& text, Key& key) {
+  std::string rest = text;
+  for (;;) {
+    size_t plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 == rest.size()) break;
+    std::string mod = lower(rest.substr(0, plus));
+    if (mod == "ctrl" || mod == "control") key.control = true;
+    else if (mod == "shift") key.shift = true;
+    else if (mod == "alt") key.alt = true;
+    else return false;
+    rest = rest.substr(plus + 1);
+  }
+  std::string name = lower(rest);
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    key.vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+    return true;
+  }
+  static const std::pair<const char*, UINT> names[] = {
+      {"enter", VK_RETURN}, {"return", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
+      {"tab", VK_TAB},      {"space", VK_SPACE},   {"delete", VK_DELETE}, {"backspace", VK_BACK}};
+  for (auto& [n, vk] : names)
+    if (name == n) {
+      key.vk = vk;
+      return true;
+    }
+  int f = 0;
+  if (name.size() >= 2 && name[0] == 'f' && parseInt(name.substr(1), f) && f >= 1 && f <= 12) {
+    key.vk = static_cast<UINT>(VK_F1 + f - 1);
+    return true;
+  }
+  return false;
+}
+
+CToolBar* toolbarWith(CWnd& dialog, UINT command) {
+  Window* w = dialog.record();
+  if (!w) return nullptr;
+  for (HWND c : w->children) {
+    auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandle(c));
+    if (bar && bar->CommandToIndex(command) >= 0) return bar;
+  }
+  return nullptr;
+}
+
+CTreeCtrl* treeWithId(CWnd& dialog, int id) { return dynamic_cast<CTreeCtrl*>(dialog.GetDlgItem(id)); }
+
+}  // namespace
+
+void runUiLine(CWnd& dialog, const std::string& rawLine) {
+  std::ostream& out = uiInput().out();
+  std::string line = trim(rawLine);
+  if (line.empty() || line[0] == '#') return;
+  auto [command, rest] = splitWord(line);
+  command = lower(command);
+  auto [first, tail] = splitWord(rest);
+  int id = 0;
+  bool hasId = parseInt(first, id);
+  auto dialogPtr = dynamic_cast<CDialog*>(&dialog);
+
+  if (command == "exit") {
+    uiInput().requestExit();
+    dialog.SendMessage(WM_CLOSE);
+  } else if (command == "close") {
+    dialog.SendMessage(WM_CLOSE);
+  } else if (command == "answer" && !rest.empty()) {
+    win::answers().push(rest);
+  } else if (command == "show") {
+    printWindow(dialog, out, lower(rest) == "all");
+  } else if (command == "size") {
+    int w = 0, h = 0;
+    if (!hasId || !parseInt(tail, h) || !dialogPtr) {
+      out << "ui: size needs a width and a height\n";
+      return;
+    }
+    w = id;
+    dialogPtr->SizeByUser(w, h);
+  } else if (command == "key") {
+    Key key;
+    if (!parseKey(rest, key) || !dialogPtr) {
+      out << "ui: unknown key \"" << rest << "\"\n";
+      return;
+    }
+    dialogPtr->PressKeyByUser(key.vk, key.control, key.shift, key.alt);
+  } else if (command == "click" && hasId) {
+    if (auto* button = dynamic_cast<CButton*>(dialog.GetDlgItem(id))) {
+      if (!button->ClickByUser()) out << "ui: button " << id << " is disabled or hidden\n";
+    } else if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) {
+      if (!bar->ClickButtonByUser(static_cast<UINT>(id))) out << "ui: toolbar button " << id << " is disabled or hidden\n";
+    } else {
+      out << "ui: no button " << id << "\n";
+    }
+  } else if (command == "tip" && hasId) {
+    if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) out << bar->ToolTipByUser(static_cast<UINT>(id)).str() << "\n";
+    else out << "ui: no toolbar button " << id << "\n";
+  } else if (command == "set" && hasId) {
+    auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(id));
+    if (!edit || !edit->TypeByUser(tail.c_str())) out << "ui: no enabled edit box " << id << "\n";
+  } else if (command == "check" && hasId) {
+    auto* box = dynamic_cast<CButton*>(dialog.GetDlgItem(id));
+    int want = 0;
+    if (!box || !parseInt(tail, want)) {
+      out << "ui: no check box " << id << "\n";
+      return;
+    }
+    if ((box->GetCheck() != 0) != (want != 0) && !box->ClickByUser()) out << "ui: check box " << id << " is disabled\n";
+  } else if ((command == "select" || command == "expand" || command == "collapse") && hasId) {
+    CTreeCtrl* tree = treeWithId(dialog, id);
+    HTREEITEM item = tree ? tree->FindPath(CString(tail)) : nullptr;
+    if (!item) {
+      out << "ui: no tree item \"" << tail << "\" in " << id << "\n";
+      return;
+    }
+    BOOL done = command == "select" ? tree->SelectByUser(item)
+                : command == "expand" ? tree->ExpandByUser(item) : tree->CollapseByUser(item);
+    if (!done) out << "ui: the tree did not " << command << " \"" << tail << "\"\n";
+  } else if ((command == "dblclick" || command == "rclick") && hasId) {
+    CTreeCtrl* tree = treeWithId(dialog, id);
+    if (!tree) {
+      out << "ui: no tree " << id << "\n";
+      return;
+    }
+    bool withControl = lower(tail) == "ctrl";
+    setKeysDown(withControl, false, false);
+    BOOL done = command == "dblclick" ? tree->DoubleClickByUser() : tree->RightClickByUser();
+    setKeysDown(false, false, false);
+    if (!done) out << "ui: the tree is disabled\n";
+  } else {
+    out << "ui: unknown command \"" << line << "\"\n";
+  }
+}
+
+void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
+  Window* w = window.record();
+  if (!w) return;
+  out << "[" << w->text << "]";
+  if (w->exStyle & WS_EX_TOPMOST) out << " (topmost)";
+  if (w->style & WS_DISABLED) out << " (disabled)";
+  out << "\n";
+  std::string buttons;
+  // Toolbars first (they sit at the top), then the controls in creation order.
+  std::vector<HWND> order;
+  for (int pass = 0; pass < 2; ++pass)
+    for (HWND h : w->children) {
+      Window* c = findWindow(h);
+      if (c && (c->className == WC_TOOLBAR) == (pass == 0)) order.push_back(h);
+    }
+  for (HWND h : order) {
+    Window* c = findWindow(h);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    std::string disabled = (c->style & WS_DISABLED) ? " (disabled)" : "";
+    if (c->className == WC_TOOLBAR && c->toolbar) {
+      auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandle(h));
+      out << "Toolbar" << disabled << ":";
+      for (const ToolbarButton& b : c->toolbar->buttons) {
+        if (b.separator) {
+          out << " |";
+        } else if (!b.hidden) {
+          std::string tip = bar ? bar->ToolTipByUser(b.command).str() : std::string();
+          out << " [" << (tip.empty() ? std::to_string(b.command) : tip) << (b.enabled ? "" : " (disabled)") << "]";
+        }
+      }
+      out << "\n";
+    } else if (c->className == WC_TREEVIEW) {
+      out << "Tree " << c->id << disabled << ":\n";
+      if (auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(h))) tree->Print(out, allTreeItems);
+    } else if (c->className == WC_PROGRESS && c->progress) {
+      out << "Progress " << c->id << ": " << c->progress->pos - c->progress->lower << " of "
+          << c->progress->upper - c->progress->lower << "\n";
+    } else if (c->className == WC_EDIT) {
+      out << "Edit " << c->id << disabled << ": \"" << c->text << "\"\n";
+    } else if (c->className == WC_BUTTON && (c->style & 0xF) == BS_AUTOCHECKBOX) {
+      out << (c->check ? "[x] " : "[ ] ") << c->text << disabled << "\n";
+    } else if (c->className == WC_BUTTON) {
+      buttons += " [" + c->text + "]" + disabled;
+    } else if (c->className == WC_STATIC && !c->text.empty()) {
+      out << c->text << "\n";
+    }
+  }
+  if (!buttons.empty()) out << "Buttons:" << buttons << "\n";
+}
+
+}  // namespace mfc

@@ -1,0 +1,100 @@
+// Internal: the window records of the headless model and the per-class data of the controls
+// (tree items, toolbar buttons, progress range, check state, edit selection). One model per
+// process, like the window manager it stands in for; handles count up from a fixed base.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mfc/treectrl.h"
+#include "mfc/wnd.h"
+
+namespace mfc {
+
+struct TreeItem {
+  std::string text;
+  uintptr_t parent = 0;       // 0 = top level
+  uintptr_t firstChild = 0;
+  uintptr_t lastChild = 0;
+  uintptr_t prev = 0;
+  uintptr_t next = 0;
+  bool expanded = false;
+  DWORD_PTR data = 0;
+};
+
+struct TreeData {
+  std::map<uintptr_t, TreeItem> items;
+  uintptr_t firstRoot = 0;
+  uintptr_t lastRoot = 0;
+  uintptr_t selected = 0;
+  uintptr_t nextId = 1;
+  uintptr_t visibleItem = 0;   // the last item made visible (EnsureVisible)
+};
+
+struct ToolbarButton {
+  UINT command = 0;
+  bool separator = false;
+  bool hidden = false;
+  bool enabled = true;
+  int image = -1;
+};
+
+struct ToolbarData {
+  std::vector<ToolbarButton> buttons;
+  CSize buttonSize{24, 24};
+  int imageCount = 0;          // images of the normal list attached
+  int hotImageCount = 0;
+  int disabledImageCount = 0;
+};
+
+struct ProgressData {
+  int lower = 0;
+  int upper = 100;
+  int step = 10;
+  int pos = 0;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  HWND parent = nullptr;
+  std::string className;
+  std::string text;
+  int id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  CRect rect;                  // parent client coordinates (screen for top-level windows)
+  bool redraw = true;
+  int invalidations = 0;
+  bool updateLocked = false;
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+  CWnd* object = nullptr;      // receives the messages
+  std::unique_ptr<CWnd> ownedObject;   // a plain CWnd made by FromHandle
+  std::vector<HWND> children;
+  int check = 0;
+  int selStart = 0;
+  int selEnd = 0;
+  std::unique_ptr<TreeData> tree;
+  std::unique_ptr<ToolbarData> toolbar;
+  std::unique_ptr<ProgressData> progress;
+};
+
+struct Model {
+  std::map<HWND, std::unique_ptr<Window>> windows;
+  uintptr_t nextHandle = 0x10000;
+  HWND focus = nullptr;
+  std::deque<MSG> posted;
+  bool control = false, shift = false, alt = false;
+};
+
+Model& model();
+Window* findWindow(HWND handle);
+// Sends WM_NOTIFY with the given header (hwndFrom/idFrom filled from the control) to its parent.
+LRESULT notifyParent(Window& control, NMHDR& header);
+// Sends WM_COMMAND (notification code, control id) to the control's parent.
+void commandParent(Window& control, UINT code);
+
+}  // namespace mfc

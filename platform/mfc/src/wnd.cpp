@@ -1,0 +1,447 @@
+// The window model and CWnd: window records under handles, creation and destruction, text,
+// state, geometry with the min/max query and WM_SIZE, focus, the posted-message queue, the key
+// state, and the default message handling of CWnd.
+#include <algorithm>
+
+#include "mfc/app.h"
+#include "mfc/resources.h"
+#include "window_model.h"
+#include "win/clipboard.h"
+
+namespace mfc {
+
+Model& model() {
+  static Model instance;
+  return instance;
+}
+
+Window* findWindow(HWND handle) {
+  if (!handle) return nullptr;
+  auto& windows = model().windows;
+  auto it = windows.find(handle);
+  return it == windows.end() ? nullptr : it->second.get();
+}
+
+LRESULT notifyParent(Window& control, NMHDR& header) {
+  header.hwndFrom = control.handle;
+  header.idFrom = static_cast<UINT_PTR>(control.id);
+  return ::SendMessage(control.parent, WM_NOTIFY, static_cast<WPARAM>(control.id), reinterpret_cast<LPARAM>(&header));
+}
+
+void commandParent(Window& control, UINT code) {
+  ::SendMessage(control.parent, WM_COMMAND, MAKEWPARAM(control.id, code), reinterpret_cast<LPARAM>(control.handle));
+}
+
+void setKeysDown(bool control, bool shift, bool alt) {
+  model().control = control;
+  model().shift = shift;
+  model().alt = alt;
+}
+
+bool takePostedMessage(MSG& msg) {
+  auto& queue = model().posted;
+  while (!queue.empty()) {
+    msg = queue.front();
+    queue.pop_front();
+    if (findWindow(msg.hwnd)) return true;
+  }
+  return false;
+}
+
+void dropPostedMessages(HWND hWnd) {
+  auto& queue = model().posted;
+  queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const MSG& m) { return m.hwnd == hWnd; }), queue.end());
+}
+
+void pumpWaitingMessages() {
+  size_t pending = model().posted.size();   // only what was posted before this call
+  MSG msg;
+  while (pending-- > 0 && takePostedMessage(msg)) ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+}  // namespace mfc
+
+using mfc::findWindow;
+using mfc::model;
+
+LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  mfc::Window* w = findWindow(hWnd);
+  if (!w || !w->object) return 0;
+  return w->object->WindowProc(msg, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!findWindow(hWnd)) return FALSE;
+  model().posted.push_back(MSG{hWnd, msg, wParam, lParam, 0, {}});
+  return TRUE;
+}
+
+BOOL IsWindow(HWND hWnd) { return findWindow(hWnd) != nullptr; }
+
+SHORT GetKeyState(int virtualKey) {
+  bool down = (virtualKey == VK_CONTROL && model().control) || (virtualKey == VK_SHIFT && model().shift) ||
+              (virtualKey == VK_MENU && model().alt);
+  return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
+CWnd::~CWnd() {
+  mfc::Window* w = record();
+  if (!w || w->object != this) return;
+  if (w->ownedObject.get() == this) {
+    w->ownedObject.release();
+    w->object = nullptr;
+    return;
+  }
+  DestroyWindow();
+}
+
+mfc::Window* CWnd::record() const { return findWindow(m_hWnd); }
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+  mfc::Window* w = findWindow(hWnd);
+  if (!w) return nullptr;
+  if (!w->object) {
+    w->ownedObject = std::make_unique<CWnd>();
+    w->ownedObject->m_hWnd = hWnd;
+    w->object = w->ownedObject.get();
+  }
+  return w->object;
+}
+
+BOOL CWnd::Attach(HWND hWnd) {
+  mfc::Window* w = findWindow(hWnd);
+  if (!w || m_hWnd) return FALSE;
+  if (w->ownedObject) {
+    w->ownedObject->m_hWnd = nullptr;
+    w->ownedObject.reset();
+  }
+  w->object = this;
+  m_hWnd = hWnd;
+  return TRUE;
+}
+
+HWND CWnd::Detach() {
+  HWND h = m_hWnd;
+  mfc::Window* w = record();
+  if (w && w->object == this) w->object = nullptr;
+  m_hWnd = nullptr;
+  return h;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  CWnd* item = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
+  if (!item) return FALSE;
+  if (item == this) return TRUE;
+  return Attach(item->m_hWnd);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const CRect& rect,
+                    CWnd* parent, UINT id) {
+  if (m_hWnd) return FALSE;
+  auto& m = model();
+  auto w = std::make_unique<mfc::Window>();
+  w->handle = reinterpret_cast<HWND>(m.nextHandle);
+  m.nextHandle += 4;
+  w->parent = parent ? parent->m_hWnd : nullptr;
+  w->className = className ? className : "";
+  w->text = windowName ? windowName : "";
+  w->id = static_cast<int>(id);
+  w->style = style;
+  w->exStyle = exStyle;
+  w->rect = rect;
+  w->object = this;
+  if (w->className == WC_TREEVIEW) w->tree = std::make_unique<mfc::TreeData>();
+  if (w->className == WC_TOOLBAR) w->toolbar = std::make_unique<mfc::ToolbarData>();
+  if (w->className == WC_PROGRESS) w->progress = std::make_unique<mfc::ProgressData>();
+  m_hWnd = w->handle;
+  if (mfc::Window* p = findWindow(w->parent)) p->children.push_back(w->handle);
+  m.windows.emplace(w->handle, std::move(w));
+  return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+  mfc::Window* w = record();
+  if (!w) return FALSE;
+  HWND h = m_hWnd;
+  ::SendMessage(h, WM_DESTROY, 0, 0);
+  // Children go first (copy: destroying one edits the list).
+  if ((w = findWindow(h))) {
+    std::vector<HWND> children = w->children;
+    for (HWND c : children)
+      if (CWnd* child = FromHandle(c)) child->DestroyWindow();
+  }
+  w = findWindow(h);
+  if (!w) return TRUE;
+  if (mfc::Window* p = findWindow(w->parent)) {
+    auto& list = p->children;
+    list.erase(std::remove(list.begin(), list.end(), h), list.end());
+  }
+  if (model().focus == h) model().focus = nullptr;
+  mfc::dropPostedMessages(h);
+  CWnd* object = w->object;
+  std::unique_ptr<CWnd> owned = std::move(w->ownedObject);
+  model().windows.erase(h);
+  if (object) {
+    object->m_hWnd = nullptr;
+    if (object != owned.get()) object->PostNcDestroy();
+  }
+  return TRUE;
+}
+
+int CWnd::GetDlgCtrlID() const {
+  mfc::Window* w = record();
+  return w ? w->id : 0;
+}
+
+CWnd* CWnd::GetParent() const {
+  mfc::Window* w = record();
+  return w ? FromHandle(w->parent) : nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+  mfc::Window* w = record();
+  if (!w) return nullptr;
+  for (HWND c : w->children) {
+    mfc::Window* child = findWindow(c);
+    if (child && child->id == id) return FromHandle(c);
+  }
+  return nullptr;
+}
+
+CString CWnd::GetClassName() const {
+  mfc::Window* w = record();
+  return w ? CString(w->className) : CString();
+}
+
+void CWnd::SetWindowText(LPCTSTR text) {
+  if (mfc::Window* w = record()) w->text = text ? text : "";
+}
+
+CString CWnd::GetWindowText() const {
+  mfc::Window* w = record();
+  return w ? CString(w->text) : CString();
+}
+
+void CWnd::SetDlgItemText(int id, LPCTSTR text) {
+  if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+CString CWnd::GetDlgItemText(int id) const {
+  CWnd* item = GetDlgItem(id);
+  return item ? item->GetWindowText() : CString();
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  mfc::Window* w = record();
+  if (!w) return FALSE;
+  BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (enable) w->style &= ~WS_DISABLED; else w->style |= WS_DISABLED;
+  return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+  mfc::Window* w = record();
+  return w && !(w->style & WS_DISABLED);
+}
+
+BOOL CWnd::ShowWindow(int command) {
+  mfc::Window* w = record();
+  if (!w) return FALSE;
+  BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
+  if (command == SW_HIDE) w->style &= ~WS_VISIBLE; else w->style |= WS_VISIBLE;
+  return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const {
+  for (mfc::Window* w = record(); w; w = findWindow(w->parent))
+    if (!(w->style & WS_VISIBLE)) return FALSE;
+  return record() != nullptr;
+}
+
+DWORD CWnd::GetStyle() const {
+  mfc::Window* w = record();
+  return w ? w->style : 0;
+}
+
+DWORD CWnd::GetExStyle() const {
+  mfc::Window* w = record();
+  return w ? w->exStyle : 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
+  mfc::Window* w = record();
+  if (!w) return FALSE;
+  w->style = (w->style & ~remove) | add;
+  return TRUE;
+}
+
+CWnd* CWnd::SetFocus() {
+  HWND old = model().focus;
+  if (record()) model().focus = m_hWnd;
+  return FromHandle(old);
+}
+
+CWnd* CWnd::GetFocus() { return FromHandle(model().focus); }
+
+void CWnd::SetRedraw(BOOL redraw) {
+  if (mfc::Window* w = record()) w->redraw = redraw != 0;
+}
+
+void CWnd::Invalidate(BOOL) {
+  if (mfc::Window* w = record()) ++w->invalidations;
+}
+
+BOOL CWnd::LockWindowUpdate() {
+  mfc::Window* w = record();
+  if (!w) return FALSE;
+  w->updateLocked = true;
+  return TRUE;
+}
+
+void CWnd::UnlockWindowUpdate() {
+  if (mfc::Window* w = record()) w->updateLocked = false;
+}
+
+bool CWnd::IsUpdateLocked() const {
+  mfc::Window* w = record();
+  return w && w->updateLocked;
+}
+
+void CWnd::SetIcon(HICON icon, BOOL bigIcon) {
+  if (mfc::Window* w = record()) (bigIcon ? w->bigIcon : w->smallIcon) = icon;
+}
+
+HICON CWnd::GetIcon(BOOL bigIcon) const {
+  mfc::Window* w = record();
+  return w ? (bigIcon ? w->bigIcon : w->smallIcon) : nullptr;
+}
+
+CRect CWnd::NonClientInsets() const {
+  mfc::Window* w = record();
+  if (!w || w->parent || !(w->style & WS_CAPTION)) return {};
+  int b = mfc::kFrameBorder;
+  return CRect(b, b + mfc::kCaptionHeight, b, b);
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
+  mfc::Window* w = record();
+  if (!w) return;
+  if (!w->parent) {
+    MINMAXINFO info{};
+    info.ptMinTrackSize = CPoint(0, 0);
+    info.ptMaxTrackSize = CPoint(1 << 20, 1 << 20);
+    ::SendMessage(m_hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if ((w = record()) == nullptr) return;
+    width = std::clamp(width, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    height = std::clamp(height, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+  }
+  CSize before = w->rect.Size();
+  w->rect = CRect(x, y, x + width, y + height);
+  if (before != w->rect.Size()) {
+    CRect client;
+    GetClientRect(&client);
+    ::SendMessage(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.Width(), client.Height()));
+  }
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  mfc::Window* w = record();
+  if (!w) return FALSE;
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == &wndTopMost) w->exStyle |= WS_EX_TOPMOST;
+    if (insertAfter == &wndNoTopMost) w->exStyle &= ~WS_EX_TOPMOST;
+  }
+  CRect r = w->rect;
+  if (!(flags & SWP_NOMOVE)) r = CRect(x, y, x + r.Width(), y + r.Height());
+  if (!(flags & SWP_NOSIZE)) r = CRect(r.left, r.top, r.left + cx, r.top + cy);
+  if (r != w->rect) MoveWindow(r);
+  if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+void CWnd::GetWindowRect(CRect* rect) const {
+  mfc::Window* w = record();
+  *rect = w ? w->rect : CRect();
+  if (!w) return;
+  if (CWnd* parent = GetParent()) {
+    CRect origin(0, 0, 0, 0);
+    parent->ClientToScreen(&origin);
+    rect->OffsetRect(origin.left, origin.top);
+  }
+}
+
+void CWnd::GetClientRect(CRect* rect) const {
+  mfc::Window* w = record();
+  if (!w) {
+    *rect = CRect();
+    return;
+  }
+  CRect insets = NonClientInsets();
+  *rect = CRect(0, 0, std::max(0, w->rect.Width() - insets.left - insets.right),
+                std::max(0, w->rect.Height() - insets.top - insets.bottom));
+}
+
+void CWnd::ClientToScreen(CRect* rect) const {
+  CRect window;
+  GetWindowRect(&window);
+  CRect insets = NonClientInsets();
+  rect->OffsetRect(window.left + insets.left, window.top + insets.top);
+}
+
+void CWnd::ScreenToClient(CRect* rect) const {
+  CRect origin(0, 0, 0, 0);
+  ClientToScreen(&origin);
+  rect->OffsetRect(-origin.left, -origin.top);
+}
+
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
+  if (!caption) {
+    CWinApp* app = AfxGetApp();
+    caption = app && app->m_pszAppName ? app->m_pszAppName : "";
+  }
+  return win::messageBox(text ? text : "", caption, type);
+}
+
+BOOL CWnd::OpenClipboard() { return ::OpenClipboard(m_hWnd); }
+
+LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      OnNotify(wParam, lParam, &result);
+      return result;
+    }
+    case WM_SIZE:
+      OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_HELP:
+      return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+    default:
+      return 0;
+  }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+void CWnd::OnSize(UINT, int, int) {}
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {}
+void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnDestroy() {}
+BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
+void CWnd::PostNcDestroy() {}
