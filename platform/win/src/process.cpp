@@ -1,7 +1,9 @@
 // Processes: command lines split and joined by the Windows quoting rules, programs found by
 // Windows name, real processes started with posix_spawn and argument vectors (never a shell),
-// process handles, waits and exit codes. Every start is recorded as kind "process".
+// process handles, waits and exit codes (every start recorded as kind "process"); also critical
+// sections and thread ids.
 #include <signal.h>
+#include <sys/syscall.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include "win/recorder.h"
 #include "win/root.h"
 #include "win/shell.h"
+#include "win/sync.h"
 
 extern char** environ;
 
@@ -447,3 +450,27 @@ void ExitProcess(UINT uExitCode) {
   std::fflush(nullptr);
   std::exit(static_cast<int>(uExitCode));
 }
+
+void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  if (lpCriticalSection) lpCriticalSection->impl = new std::recursive_mutex;
+}
+
+void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  static_cast<std::recursive_mutex*>(lpCriticalSection->impl)->lock();
+}
+
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  return static_cast<std::recursive_mutex*>(lpCriticalSection->impl)->try_lock() ? TRUE : FALSE;
+}
+
+void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  static_cast<std::recursive_mutex*>(lpCriticalSection->impl)->unlock();
+}
+
+void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  if (!lpCriticalSection) return;
+  delete static_cast<std::recursive_mutex*>(lpCriticalSection->impl);
+  lpCriticalSection->impl = nullptr;
+}
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }

@@ -76,7 +76,6 @@ TempRoot::TempRoot() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/torqvane-root-XXXXXX";
   if (mkdtemp(pattern.data())) path_ = pattern;
-  previousRoot_ = root();
   setRoot(path_);
   ensureRootLayout();
   resetState();

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "win/clock.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/root.h"
 #include "win/shell.h"
+#include "win/sync.h"
 #include "win/testing.h"
 
 namespace {
@@ -132,6 +135,29 @@ TEST_F(ProcessTest, WaitsTimeOutAndTerminationSetsTheExitCode) {
   EXPECT_EQ(win::runProcess({WIN_TEST_ARGDUMP, root.native("tmp/run.txt")}), 7);
   EXPECT_FALSE(CreateProcess("C:\\missing.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(CriticalSection, IsRecursiveForItsOwnerAndExcludesOthers) {
+  CRITICAL_SECTION cs;
+  InitializeCriticalSection(&cs);
+  EnterCriticalSection(&cs);
+  EXPECT_TRUE(TryEnterCriticalSection(&cs));   // the owner enters again
+  BOOL other = TRUE;
+  DWORD otherThread = 0;
+  std::thread([&] {
+    other = TryEnterCriticalSection(&cs);
+    otherThread = GetCurrentThreadId();
+  }).join();
+  EXPECT_FALSE(other);
+  EXPECT_NE(otherThread, GetCurrentThreadId());
+  LeaveCriticalSection(&cs);
+  LeaveCriticalSection(&cs);
+  std::thread([&] {
+    other = TryEnterCriticalSection(&cs);
+    if (other) LeaveCriticalSection(&cs);
+  }).join();
+  EXPECT_TRUE(other);
+  DeleteCriticalSection(&cs);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TQWIN void resetState();
 class TQWIN TempRoot {
  public:
   // Makes <TMPDIR>/torqvane-root-XXXXXX with the standard layout, sets it as the root and
-  // resets the state. Kept after the test when TORQVANE_KEEP_ROOT is set.
+  // resets the state. At the end the automatic root choice returns and the folder is removed
+  // (kept when TORQVANE_KEEP_ROOT is set).
   TempRoot();
   ~TempRoot();
   TempRoot(const TempRoot&) = delete;
@@ -39,7 +40,6 @@ class TQWIN TempRoot {
 
  private:
   std::string path_;
-  std::string previousRoot_;
 };
 
 }  // namespace win::test
