@@ -175,7 +175,10 @@ void GetSystemTimeAsFileTime(LPFILETIME lpFileTime) {
 
 void Sleep(DWORD dwMilliseconds) {
   if (win::clockFixed()) {
+    // Time moves by the amount asked; a real millisecond lets other processes and threads run,
+    // so that polling loops still make progress.
     win::advanceClock(dwMilliseconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds ? 1 : 0));
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));

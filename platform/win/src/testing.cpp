@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "internal.h"
 #include "win/clock.h"
@@ -75,7 +76,8 @@ void resetState() {
 TempRoot::TempRoot() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/torqvane-root-XXXXXX";
-  if (mkdtemp(pattern.data())) path_ = pattern;
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary root: " + pattern);
+  path_ = pattern;
   setRoot(path_);
   ensureRootLayout();
   resetState();

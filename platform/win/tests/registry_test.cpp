@@ -3,6 +3,7 @@
 // changed on disk (a preset with continued hex lines).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "win/files.h"
@@ -167,6 +168,23 @@ TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain) {
   EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE").value_or(""), "GR");
   // The hives are separate files.
   EXPECT_FALSE(win::regGetString(HKEY_LOCAL_MACHINE, "Software\\Dulmo", "LANGUAGE").has_value());
+}
+
+TEST_F(RegistryTest, TheInstalledPresetsParse) {
+  if (!std::getenv("TORQVANE_INSTALL")) GTEST_SKIP() << "run through ctest (TORQVANE_INSTALL)";
+  ASSERT_TRUE(root.copyFromInstall("registry"));
+  for (const char* hive : {"HKCU", "HKLM", "HKCR"}) {
+    SCOPED_TRACE(hive);
+    std::string text = root.read(std::string("registry/") + hive + ".reg");
+    if (text.empty()) continue;
+    win::RegistryStore store(hive == std::string("HKCU") ? "HKEY_CURRENT_USER"
+                             : hive == std::string("HKLM") ? "HKEY_LOCAL_MACHINE"
+                                                           : "HKEY_CLASSES_ROOT");
+    EXPECT_TRUE(store.parse(text));
+  }
+  EXPECT_EQ(win::regGetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir")
+                .value_or(""),
+            "C:\\Program Files\\Common Files");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TQWIN ULONGLONG GetTickCount64();
 TQWIN void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 TQWIN void GetSystemTime(LPSYSTEMTIME lpSystemTime);
 TQWIN void GetSystemTimeAsFileTime(LPFILETIME lpFileTime);
-// Sleeps for real on the real clock; on a fixed clock it advances the clock instead.
+// Sleeps for real on the real clock; on a fixed clock it advances the clock (and yields 1 ms).
 TQWIN void Sleep(DWORD dwMilliseconds);
 TQWIN BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime);
 TQWIN BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime);
