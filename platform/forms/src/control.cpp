@@ -1,0 +1,480 @@
+// The control base: registration with the form, geometry, focus, late-bound properties, user
+// clicks and mouse actions; control arrays.
+#include "forms/control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "forms/form.h"
+#include "forms/keys.h"
+#include "forms/runtime.h"
+
+namespace forms {
+
+// --- Helpers -----------------------------------------------------------------------------------------
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string BoolText(bool b) { return b ? "True" : "False"; }
+
+bool ParseBool(std::string_view v) {
+  if (EqualsNoCase(v, "True")) return true;
+  if (EqualsNoCase(v, "False")) return false;
+  return ParseNumber(v) != 0;
+}
+
+double ParseNumber(std::string_view v) {
+  std::string s(v);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t start = s.find_first_not_of(' ');
+  if (start == std::string::npos) throw Error(kTypeMismatch, "Type mismatch");
+  s = s.substr(start);
+  if (EqualsNoCase(s, "True")) return -1;
+  if (EqualsNoCase(s, "False")) return 0;
+  if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) {
+    char* end = nullptr;
+    unsigned long long x = std::strtoull(s.c_str() + 2, &end, 16);
+    if (*end != '\0' && !(*end == '&' && end[1] == '\0')) throw Error(kTypeMismatch, "Type mismatch");
+    return static_cast<double>(x);
+  }
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0') throw Error(kTypeMismatch, "Type mismatch");
+  return d;
+}
+
+std::string NumberText(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+// --- Control -----------------------------------------------------------------------------------------
+
+Control::Control(Form& form, std::string name, Control* container)
+    : form_(&form), name_(std::move(name)), container_(container) {
+  if (container_ && &container_->Parent() != form_) RaiseInvalidCall();
+  registerSelf();
+}
+
+Control::Control(const Control& o)
+    : form_(o.form_), name_(o.name_), designTime_(false), container_(o.container_), tag_(o.tag_),
+      visible_(o.visible_), enabled_(o.enabled_), tabStop_(o.tabStop_), left_(o.left_), top_(o.top_),
+      width_(o.width_), height_(o.height_), toolTipText_(o.toolTipText_), foreColor_(o.foreColor_),
+      backColor_(o.backColor_), font_(o.font_), mousePointer_(o.mousePointer_), mouseIcon_(o.mouseIcon_) {
+  registerSelf();
+}
+
+void Control::registerSelf() { form_->addControl(this); }
+
+Control::~Control() { form_->removeControl(this); }
+
+std::string Control::Path() const {
+  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+}
+
+bool Control::IsContainer() const {
+  switch (Kind()) {
+    case ControlKind::Frame:
+    case ControlKind::PictureBox:
+    case ControlKind::Toolbar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Control::SetContainer(Control* container) {
+  if (container) {
+    if (!container->IsContainer() || &container->Parent() != form_) RaiseInvalidProperty();
+    for (Control* c = container; c; c = c->container_)
+      if (c == this) RaiseInvalidProperty();  // not into itself
+  }
+  container_ = container;
+}
+
+void Control::SetVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  if (!v && form_->active_ && !form_->active_->CanFocusNow()) form_->active_ = nullptr;
+}
+
+void Control::SetEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (!e && form_->active_ && !form_->active_->CanFocusNow()) form_->active_ = nullptr;
+}
+
+bool Control::EffectivelyVisible() const {
+  if (!visible_) return false;
+  if (container_) return container_->EffectivelyVisible();
+  return form_->IsLoaded() && form_->visible_;
+}
+
+bool Control::EffectivelyEnabled() const {
+  if (!enabled_) return false;
+  if (container_) return container_->EffectivelyEnabled();
+  return form_->enabled_;
+}
+
+double Control::Left() const {
+  if (!HasPosition()) RaiseNotSupported();
+  return left_;
+}
+double Control::Top() const {
+  if (!HasPosition()) RaiseNotSupported();
+  return top_;
+}
+double Control::Width() const {
+  if (!HasSize()) RaiseNotSupported();
+  return width_;
+}
+double Control::Height() const {
+  if (!HasSize()) RaiseNotSupported();
+  return height_;
+}
+
+void Control::Move(double left, double top, double width, double height) {
+  if (!HasPosition()) RaiseNotSupported();
+  if ((width != width_ || height != height_) && !HasSize()) RaiseNotSupported();
+  if (width < 0 || height < 0) RaiseInvalidProperty();
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+Control::Rect Control::ScreenRect() const {
+  long x = 0, y = 0;
+  form_->ClientOriginPixels(x, y);
+  double ox = 0, oy = 0;
+  for (const Control* c = container_; c; c = c->container_) {
+    ox += c->left_;
+    oy += c->top_;
+  }
+  Rect r;
+  r.left = x + std::lround((ox + left_) / 15.0);
+  r.top = y + std::lround((oy + top_) / 15.0);
+  r.right = r.left + std::lround(width_ / 15.0);
+  r.bottom = r.top + std::lround(height_ / 15.0);
+  return r;
+}
+
+Font& Control::GetFont() {
+  if (!HasFont()) RaiseNotSupported();
+  return font_;
+}
+const Font& Control::GetFont() const {
+  if (!HasFont()) RaiseNotSupported();
+  return font_;
+}
+void Control::SetFont(const Font& f) {
+  if (!HasFont()) RaiseNotSupported();
+  font_ = f;
+}
+
+void Control::SetMousePointer(int p) {
+  if (p < 0 || (p > 15 && p != 99)) RaiseInvalidProperty();
+  mousePointer_ = p;
+}
+
+bool Control::IsWindowed() const {
+  switch (Kind()) {
+    case ControlKind::Label:
+    case ControlKind::Line:
+    case ControlKind::Image:
+    case ControlKind::Timer:
+    case ControlKind::Menu:
+    case ControlKind::ImageList:
+    case ControlKind::CommonDialog:
+      return false;
+    default:
+      return true;
+  }
+}
+
+long Control::hWnd() {
+  if (!IsWindowed()) RaiseNotSupported();
+  form_->touch();
+  if (hwnd_ == 0) hwnd_ = form_->GetRuntime().NewHandle();
+  return hwnd_;
+}
+
+bool Control::hasTabIndex() const {
+  switch (Kind()) {
+    case ControlKind::Line:
+    case ControlKind::Image:
+    case ControlKind::Timer:
+    case ControlKind::Menu:
+    case ControlKind::ImageList:
+    case ControlKind::CommonDialog:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int Control::TabIndex() const {
+  if (!hasTabIndex()) RaiseNotSupported();
+  int i = 0;
+  for (Control* c : form_->tabOrder_) {
+    if (c == this) return i;
+    if (c->hasTabIndex()) ++i;
+  }
+  RaiseNotSupported();
+}
+
+void Control::SetTabIndex(int i) {
+  if (!hasTabIndex()) RaiseNotSupported();
+  if (i < 0) RaiseInvalidProperty();
+  auto& order = form_->tabOrder_;
+  order.erase(std::find(order.begin(), order.end(), this));
+  // Before the control that now holds tab index i (the others shift up by one).
+  auto at = order.begin();
+  int k = 0;
+  for (; at != order.end(); ++at) {
+    if (!(*at)->hasTabIndex()) continue;
+    if (k == i) break;
+    ++k;
+  }
+  order.insert(at, this);
+}
+
+bool Control::CanFocusNow() const {
+  return CanHoldFocus() && EffectivelyVisible() && EffectivelyEnabled();
+}
+
+void Control::SetFocus() {
+  form_->touch();
+  if (!CanFocusNow()) RaiseInvalidCall();
+  Runtime& rt = form_->GetRuntime();
+  if (rt.ActiveForm() != form_) rt.Activate(form_);
+  form_->setActive(this);
+}
+
+bool Control::HasFocus() const {
+  return form_->active_ == this && form_->GetRuntime().ActiveForm() == form_;
+}
+
+void Control::ZOrder(int position) {
+  long top = 0, bottom = 0;
+  for (Control* c : form_->controls_)
+    if (c->container_ == container_) {
+      top = std::max(top, c->z_);
+      bottom = std::min(bottom, c->z_);
+    }
+  z_ = position == 0 ? top + 1 : bottom - 1;
+}
+
+int Control::ZPosition() const {
+  int above = 0;
+  for (Control* c : form_->controls_)
+    if (c != this && c->container_ == container_ && c->z_ > z_) ++above;
+  return above;
+}
+
+std::string Control::GetProperty(std::string_view name) const {
+  std::string lname(name);
+  for (char& c : lname)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string out;
+  if (!GetProp(lname, out)) RaiseNotSupported();
+  return out;
+}
+
+void Control::SetProperty(std::string_view name, std::string_view value) {
+  std::string lname(name);
+  for (char& c : lname)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (!SetProp(lname, value)) RaiseNotSupported();
+}
+
+bool Control::GetProp(std::string_view n, std::string& out) const {
+  if (n == "name") out = name_;
+  else if (n == "index") { if (index_ < 0) RaiseNotSupported(); out = std::to_string(index_); }
+  else if (n == "tag") out = tag_;
+  else if (n == "visible") out = BoolText(visible_);
+  else if (n == "enabled") out = BoolText(enabled_);
+  else if (n == "left") out = NumberText(Left());
+  else if (n == "top") out = NumberText(Top());
+  else if (n == "width") out = NumberText(Width());
+  else if (n == "height") out = NumberText(Height());
+  else if (n == "tabindex") out = std::to_string(TabIndex());
+  else if (n == "tabstop" && CanHoldFocus()) out = BoolText(tabStop_);
+  else if (n == "tooltiptext" && IsWindowed()) out = toolTipText_;
+  else if (n == "forecolor" && HasFont()) out = std::to_string(foreColor_);
+  else if (n == "backcolor" && HasFont()) out = std::to_string(backColor_);
+  else if (n == "mousepointer" && HasSize()) out = std::to_string(mousePointer_);
+  else if (n == "hwnd") out = std::to_string(const_cast<Control*>(this)->hWnd());
+  else if (n == "fontname") out = GetFont().Name();
+  else if (n == "fontsize") out = NumberText(GetFont().Size());
+  else if (n == "fontbold") out = BoolText(GetFont().Bold());
+  else if (n == "fontitalic") out = BoolText(GetFont().Italic());
+  else return false;
+  return true;
+}
+
+bool Control::SetProp(std::string_view n, std::string_view v) {
+  if (n == "tag") SetTag(std::string(v));
+  else if (n == "visible") SetVisible(ParseBool(v));
+  else if (n == "enabled") SetEnabled(ParseBool(v));
+  else if (n == "left") SetLeft(ParseNumber(v));
+  else if (n == "top") SetTop(ParseNumber(v));
+  else if (n == "width") SetWidth(ParseNumber(v));
+  else if (n == "height") SetHeight(ParseNumber(v));
+  else if (n == "tabindex") SetTabIndex(static_cast<int>(ParseNumber(v)));
+  else if (n == "tabstop" && CanHoldFocus()) SetTabStop(ParseBool(v));
+  else if (n == "tooltiptext" && IsWindowed()) SetToolTipText(std::string(v));
+  else if (n == "forecolor" && HasFont()) SetForeColor(static_cast<Color>(ParseNumber(v)));
+  else if (n == "backcolor" && HasFont()) SetBackColor(static_cast<Color>(ParseNumber(v)));
+  else if (n == "mousepointer" && HasSize()) SetMousePointer(static_cast<int>(ParseNumber(v)));
+  else if (n == "fontname") { Font f = GetFont(); f.SetName(std::string(v)); SetFont(f); }
+  else if (n == "fontsize") { Font f = GetFont(); f.SetSize(ParseNumber(v)); SetFont(f); }
+  else if (n == "fontbold") { Font f = GetFont(); f.SetBold(ParseBool(v)); SetFont(f); }
+  else if (n == "fontitalic") { Font f = GetFont(); f.SetItalic(ParseBool(v)); SetFont(f); }
+  else return false;
+  return true;
+}
+
+// --- User actions ------------------------------------------------------------------------------------
+
+void Control::RequireUsable() const {
+  if (!EffectivelyVisible() || !EffectivelyEnabled())
+    throw Error(kInvalidProcedureCall, "'" + form_->Name() + "." + Path() + "' is hidden or disabled");
+}
+
+void Control::ClickPoint(double& x, double& y) const {
+  x = HasSize() ? width_ / 2 : 0;
+  y = HasSize() ? height_ / 2 : 0;
+}
+
+void Control::ScaleToPixels(double x, double y, double& px, double& py) const {
+  px = x / 15.0;
+  py = y / 15.0;
+}
+
+void Control::UserClick() {
+  RequireUsable();
+  double x, y;
+  ClickPoint(x, y);
+  UserMouse(MouseAction::Down, vbLeftButton, 0, x, y);
+  if (!form_->IsLoaded()) return;
+  UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
+  UserClickAction();
+}
+
+void Control::UserDblClick() {
+  RequireUsable();
+  double x, y;
+  ClickPoint(x, y);
+  UserMouse(MouseAction::Down, vbLeftButton, 0, x, y);
+  UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
+  UserClickAction();
+  OnDblClick();
+  UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
+}
+
+void Control::UserMouse(MouseAction action, int button, int shift, double x, double y) {
+  RequireUsable();
+  Runtime& rt = form_->GetRuntime();
+  double px, py;
+  ScaleToPixels(x, y, px, py);
+  Rect r = ScreenRect();
+  rt.SetCursorPos(r.left + std::lround(px), r.top + std::lround(py));
+  if (action == MouseAction::Down) {
+    if (rt.ActiveForm() != form_) rt.Activate(form_);
+    if (CanFocusNow() && !HasFocus()) form_->setActive(this);
+    OnMouseDown(button, shift, x, y);
+  } else if (action == MouseAction::Move) {
+    OnMouseMove(button, shift, x, y);
+  } else {
+    OnMouseUp(button, shift, x, y);
+  }
+}
+
+// --- Control arrays ----------------------------------------------------------------------------------
+
+ControlArrayBase::ControlArrayBase(Form& form, std::string name) : form_(&form), name_(std::move(name)) {
+  form_->addArray(this);
+}
+
+ControlArrayBase::~ControlArrayBase() {
+  members_.clear();
+  form_->removeArray(this);
+}
+
+int ControlArrayBase::LBound() const {
+  if (members_.empty()) RaiseArrayElementMissing(0);
+  return members_.begin()->first;
+}
+
+int ControlArrayBase::UBound() const {
+  if (members_.empty()) RaiseArrayElementMissing(0);
+  return members_.rbegin()->first;
+}
+
+std::vector<int> ControlArrayBase::Indexes() const {
+  std::vector<int> out;
+  for (const auto& [i, m] : members_) out.push_back(i);
+  return out;
+}
+
+Control& ControlArrayBase::Member(int index) const {
+  auto it = members_.find(index);
+  if (it == members_.end()) RaiseArrayElementMissing(index);
+  return *it->second;
+}
+
+void ControlArrayBase::adopt(int index, std::unique_ptr<Control> member, bool designTime) {
+  member->index_ = index;
+  member->array_ = this;
+  member->designTime_ = designTime;
+  if (!designTime) {
+    member->visible_ = false;
+    member->ZOrder(0);
+  }
+  Control& ref = *member;
+  members_[index] = std::move(member);
+  runInstallers(ref);
+}
+
+const Control& ControlArrayBase::templateMember() const {
+  if (members_.empty()) RaiseArrayElementMissing(0);
+  return *members_.begin()->second;
+}
+
+void ControlArrayBase::runInstallers(Control& member) {
+  for (auto& f : installers_) f(member);
+}
+
+void ControlArrayBase::Unload(int index) {
+  auto it = members_.find(index);
+  if (it == members_.end()) RaiseArrayElementMissing(index);
+  if (it->second->designTime_) RaiseCantUnloadDesignTime();
+  members_.erase(it);
+}
+
+void ControlArrayBase::UnloadRunTimeMembers() {
+  for (auto it = members_.begin(); it != members_.end();) {
+    if (!it->second->designTime_) it = members_.erase(it);
+    else ++it;
+  }
+}
+
+}  // namespace forms
