@@ -211,3 +211,9 @@ void ResetMessages() {
 }
 
 }  // namespace MultiMsg
+
+namespace Tools3 {
+
+std::string StripAmpersand(const std::string& text) { return MultiMsg::RemoveAccelerator(text); }
+
+}  // namespace Tools3

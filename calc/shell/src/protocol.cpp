@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "library_buffers.h"
 #include "shell/strings_utils.h"
 #include "vbrt/numbers.h"
 #include "xavcomm/xavcomm.h"
@@ -19,32 +20,12 @@ bool gDataChanged = false;  // the data-changed mark of the process
 
 // Rooms of 25 characters for a protocol name made by the library.
 constexpr size_t kNameRoom = 25;
-// Largest room a read grows to (a value the library cannot deliver within it comes back cut).
-constexpr size_t kMaxRoom = size_t{64} << 20;
 
-// A buffer of `room` blanks with a NUL behind them, as the library expects.
-std::vector<char> BlankBuffer(size_t room) {
-    std::vector<char> buffer(room + 1, ' ');
-    buffer[room] = '\0';
-    return buffer;
-}
+std::vector<char> BlankBuffer(size_t room) { return LibraryBuffers::Blank(room); }
 
-// Calls read(buffer) with a blank buffer of `base` characters; while the library filled the
-// buffer without a NUL (the value did not fit), again with a larger buffer: base × 2, × 3, ...
-// up to × 128, then doubling. Answers the cut text; *code gets the last result.
 template <class Read>
 std::string ReadWhole(size_t base, Read read, int16_t* code = nullptr) {
-    std::string text;
-    for (size_t n = 1, room = base;; room = (n < 128 ? base * ++n : room * 2)) {
-        std::vector<char> buffer = BlankBuffer(room);
-        int16_t rc = read(buffer.data());
-        if (code) *code = rc;
-        text.assign(buffer.data(), room);
-        bool untouched = text.find_first_not_of(' ') == std::string::npos;
-        if (untouched || text.find('\0') != std::string::npos || room >= kMaxRoom) break;
-    }
-    StringsUtils::TrimAtNul(text);
-    return text;
+    return LibraryBuffers::ReadCut(base, read, code);
 }
 
 // Texts that read as numbers with equal values count as the same value.

@@ -65,3 +65,10 @@ std::string RemoveExtension(const std::string& name);    // before the last "."
 std::string CutAtLastBar(const std::string& text);       // before the last "|"
 
 }  // namespace StringsUtils
+
+namespace Tools3 {
+
+// The text without its first "&" (as MultiMsg::RemoveAccelerator).
+std::string StripAmpersand(const std::string& text);
+
+}  // namespace Tools3

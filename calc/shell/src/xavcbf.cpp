@@ -1,0 +1,253 @@
+// XavCBF: wrappers of the Cbf_ functions with growing buffers, the last result, the two text
+// routines every outside-library wrapper uses, and the material list CMatLib.
+
+#include "shell/xavcbf.h"
+
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "app_info.h"
+#include "library_buffers.h"
+#include "shell/cmatlib.h"
+#include "shell/common.h"
+#include "shell/strings_utils.h"
+#include "shell/tools0.h"
+#include "vbrt/strings.h"
+#include "win/shell.h"
+#include "xavcbf/xavcbf.h"
+
+namespace XavCBF {
+
+namespace {
+
+int16_t gLastResult = 0;
+
+int16_t Keep(int16_t code) {
+    gLastResult = code;
+    return code;
+}
+
+// A 32-bit out-value given to a 16-bit variable, which keeps its value when it does not fit.
+void Assign16(int16_t& target, int32_t value) {
+    if (value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max())
+        target = static_cast<int16_t>(value);
+}
+
+// Reads one text whole and cut.
+template <class Read>
+int16_t ReadText(size_t base, std::string& out, Read read) {
+    int16_t code = 0;
+    out = LibraryBuffers::ReadCut(base, read, &code);
+    return Keep(code);
+}
+
+// Reads N texts of one call whole: a buffer that overflowed grows, and the call is repeated.
+template <size_t N, class Read>
+int16_t ReadTexts(const std::array<size_t, N>& bases, std::array<std::string*, N> outs, Read read) {
+    std::array<size_t, N> rooms = bases;
+    int16_t code = 0;
+    for (;;) {
+        std::array<std::vector<char>, N> buffers;
+        std::array<char*, N> pointers;
+        for (size_t i = 0; i < N; ++i) {
+            buffers[i] = LibraryBuffers::Blank(rooms[i]);
+            pointers[i] = buffers[i].data();
+        }
+        code = read(pointers);
+        bool again = false;
+        for (size_t i = 0; i < N; ++i) {
+            if (LibraryBuffers::Overflowed(buffers[i])) {
+                rooms[i] = LibraryBuffers::NextRoom(rooms[i], bases[i]);
+                again = true;
+            }
+        }
+        if (again) continue;
+        for (size_t i = 0; i < N; ++i) {
+            *outs[i] = LibraryBuffers::TextOf(buffers[i]);
+            TrimAtNul(*outs[i]);
+        }
+        return Keep(code);
+    }
+}
+
+}  // namespace
+
+void TrimAtNul(std::string& text) { StringsUtils::TrimAtNul(text); }
+
+void CutAtLast(std::string& text, const std::string& separator) {
+    text = vbrt::Trim(text);
+    if (separator.empty()) return;
+    size_t pos = text.rfind(separator);
+    if (pos != std::string::npos) text.erase(pos);
+}
+
+int16_t GetLastResult() { return gLastResult; }
+
+int16_t OpenProcess(int32_t& process, const std::string& name) {
+    int32_t value = process;
+    int16_t code = Keep(Cbf_OpenProcess(&value, name.c_str()));
+    process = value;
+    return code;
+}
+
+int16_t InitData(int16_t& handle, int32_t process) {
+    int32_t value = handle;
+    int16_t code = Keep(Cbf_InitData(&value, process));
+    Assign16(handle, value);
+    if (code != 1) Tools0::ShowMessage("Error in reading data file", 48, "");
+    return code;
+}
+
+int16_t CloseData(int16_t handle) { return Keep(Cbf_CloseData(handle)); }
+
+int16_t SetDataFile(int16_t handle, const std::string& file) { return Keep(Cbf_SetDataFile(handle, file.c_str())); }
+
+int16_t SetStandard(int16_t handle, const std::string& standard) {
+    return Keep(Cbf_SetStandard(handle, standard.c_str()));
+}
+
+int16_t SetLanguage(int16_t handle, const std::string& language) {
+    return Keep(Cbf_SetLanguage(handle, language.c_str()));
+}
+
+int16_t GetKeyWord(int16_t handle, const std::string& key, std::string& value, int32_t index) {
+    return ReadText(200, value, [&](char* b) { return Cbf_GetKeyWord(handle, key.c_str(), b, index, "0"); });
+}
+
+int16_t GetPartCount(int16_t handle, int16_t& count) {
+    int32_t value = count;
+    int16_t code = Keep(Cbf_GetPartCount(handle, &value));
+    Assign16(count, value);
+    return code;
+}
+
+int16_t SetCurrPartIdx(int16_t handle, int16_t index) { return Keep(Cbf_SetCurrPartIdx(handle, index)); }
+
+int16_t GetVarIndex(int16_t handle, int16_t& index, const std::string& name) {
+    std::string alias;
+    GetAnyItem(handle, "[Alias]", name, alias);
+    int32_t value = 0;
+    int16_t code = Keep(Cbf_GetVarIndex(handle, &value, (alias.empty() ? name : alias).c_str()));
+    Assign16(index, code != 0 ? value : 0);
+    return code;
+}
+
+int16_t GetVarUnit(int16_t handle, int16_t variable, std::string& unit) {
+    return ReadText(10, unit, [&](char* b) { return Cbf_GetVarUnit(handle, variable, b); });
+}
+
+int16_t GetVarListCount(int16_t handle, int16_t variable, int16_t& count) {
+    int32_t value = count;
+    int16_t code = Keep(Cbf_GetVarListCount(handle, variable, &value));
+    Assign16(count, value);
+    return code;
+}
+
+int16_t GetVarListItem(int16_t handle, int16_t variable, int16_t item, std::string& text) {
+    return ReadText(100, text, [&](char* b) { return Cbf_GetVarListItem(handle, variable, item, b); });
+}
+
+int16_t GetVarValue(int16_t handle, int16_t variable, std::string& value) {
+    return ReadText(200, value, [&](char* b) { return Cbf_GetVarValue(handle, variable, b); });
+}
+
+int16_t GetViewCount(int16_t handle, int16_t& count) {
+    int32_t value = count;
+    int16_t code = Keep(Cbf_GetViewCount(handle, &value));
+    Assign16(count, value);
+    return code;
+}
+
+int16_t GetViewEx(int16_t handle, int16_t view, std::string& key, std::string& name, std::string& text,
+                  std::string& picture, int32_t flag) {
+    return ReadTexts<4>({200, 200, 500, 500}, {&key, &name, &text, &picture}, [&](const std::array<char*, 4>& b) {
+        return Cbf_GetViewEx(handle, view, b[0], b[1], b[2], b[3], flag);
+    });
+}
+
+int16_t GetAnyItem(int16_t handle, const std::string& section, const std::string& key, std::string& value) {
+    return ReadText(200, value, [&](char* b) { return Cbf_GetAnyItem(handle, section.c_str(), key.c_str(), b); });
+}
+
+int16_t GetCalc(int16_t handle, int16_t index, std::string& name, std::string& text) {
+    return ReadTexts<2>({200, 200}, {&name, &text},
+                        [&](const std::array<char*, 2>& b) { return Cbf_GetCalc(handle, index, b[0], b[1]); });
+}
+
+int16_t GetTable(int16_t handle, const std::string& table, std::string& text) {
+    return ReadText(500, text, [&](char* b) { return Cbf_GetTable(handle, table.c_str(), b); });
+}
+
+}  // namespace XavCBF
+
+// --- CMatLib -----------------------------------------------------------------------------------
+
+CMatLib::~CMatLib() {
+    if (mHandle > 0) Cbf_CloseData(mHandle);
+}
+
+void CMatLib::STR_TrimSZString(std::string& text) {
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.erase(nul);
+}
+
+bool CMatLib::CheckResult(int16_t code, const std::string& function) {
+    if (code == 1) return true;
+    if (!Common::GlobalQuiet)
+        AppInfo::ProgramMsgBox("(CMatLib) Error in calling: " + function + " (return " + std::to_string(code) + ")",
+                               MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool CMatLib::Init(const std::string& file, const std::string& language, const std::string& units) {
+    mUnits = units;
+    int32_t process = 0;
+    if (!CheckResult(Cbf_OpenProcess(&process, ""), "Cbf_OpenProcess")) return false;
+    mProcess = process;
+    int32_t handle = 0;
+    if (!CheckResult(Cbf_InitData(&handle, process), "Cbf_InitData")) {
+        Cbf_CloseProcess(process);
+        return false;
+    }
+    mHandle = static_cast<int16_t>(handle);
+    // Every later failure closes the data handle and the process.
+    auto fail = [&] {
+        Cbf_CloseData(mHandle);
+        mHandle = 0;
+        Cbf_CloseProcess(process);
+        return false;
+    };
+    if (!CheckResult(Cbf_SetDataFile(mHandle, file.c_str()), "Cbf_SetDataFile")) return fail();
+    if (!CheckResult(Cbf_SetLanguage(mHandle, language.c_str()), "Cbf_SetLanguage")) return fail();
+    if (!CheckResult(Cbf_SetStandard(mHandle, ("U" + vbrt::LCase(units)).c_str()), "Cbf_SetStandard"))
+        return fail();
+    return true;
+}
+
+int16_t CMatLib::GetMatCount() {
+    if (mCount == -1) {
+        int32_t count = -1;
+        Cbf_GetPartCount(mHandle, &count);
+        if (count >= std::numeric_limits<int16_t>::min() && count <= std::numeric_limits<int16_t>::max())
+            mCount = static_cast<int16_t>(count);
+    }
+    return mCount;
+}
+
+bool CMatLib::GetMatProperty(int16_t index, const std::string& property, std::string& value) {
+    if (index > GetMatCount()) return false;
+    Cbf_SetCurrPartIdx(mHandle, index);
+    int32_t variable = 0;
+    Cbf_GetVarIndex(mHandle, &variable, property.c_str());
+    int16_t code = 0;
+    std::string text =
+        LibraryBuffers::ReadWhole(50, [&](char* b) { return Cbf_GetVarValue(mHandle, variable, b); }, &code);
+    if (code != 0) {
+        STR_TrimSZString(text);
+        value = text;
+    } else {
+        value.clear();  // no such property
+    }
+    return true;
+}
