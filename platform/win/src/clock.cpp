@@ -221,14 +221,8 @@ BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileT
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
+  // Always real: code busy-waits on it (processor speed measurement).
   if (!lpPerformanceCount) return win::detail::fail(ERROR_INVALID_PARAMETER);
-  {
-    std::lock_guard lock(state().mutex);
-    if (state().ticks) {
-      lpPerformanceCount->QuadPart = static_cast<LONGLONG>(*state().ticks) * 1000;
-      return TRUE;
-    }
-  }
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   lpPerformanceCount->QuadPart = static_cast<LONGLONG>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;

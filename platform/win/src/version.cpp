@@ -1,8 +1,13 @@
 // Version information of our own files: every program and shared library inside the installation
 // root carries the one project version (set in platform/win/CMakeLists.txt) and the product's
-// names. The version-resource functions hand out a block of ours that VerQueryValue reads.
+// names; the version-resource functions hand out a block of ours that VerQueryValue reads. Also
+// the system the product sees: Windows version, processors, memory, language, locale, priorities.
 #include "win/version.h"
 
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -182,5 +187,88 @@ BOOL GetVersionEx(LPOSVERSIONINFO lpVersionInformation) {
   lpVersionInformation->dwBuildNumber = 2600;
   lpVersionInformation->dwPlatformId = VER_PLATFORM_WIN32_NT;
   std::memset(lpVersionInformation->szCSDVersion, 0, sizeof lpVersionInformation->szCSDVersion);
+  return TRUE;
+}
+
+void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
+  if (!lpSystemInfo) return;
+  SYSTEM_INFO& info = *lpSystemInfo;
+  std::memset(&info, 0, sizeof info);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  info.wProcessorArchitecture = sizeof(void*) == 8 ? PROCESSOR_ARCHITECTURE_AMD64 : PROCESSOR_ARCHITECTURE_INTEL;
+  info.dwPageSize = static_cast<DWORD>(pageSize > 0 ? pageSize : 4096);
+  info.lpMinimumApplicationAddress = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(0x10000));
+  info.lpMaximumApplicationAddress = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(0x7FFEFFFF));
+  info.dwNumberOfProcessors = static_cast<DWORD>(processors > 0 ? processors : 1);
+  info.dwActiveProcessorMask = info.dwNumberOfProcessors >= 8 * sizeof(DWORD_PTR)
+                                   ? ~static_cast<DWORD_PTR>(0)
+                                   : (static_cast<DWORD_PTR>(1) << info.dwNumberOfProcessors) - 1;
+  info.dwProcessorType = sizeof(void*) == 8 ? PROCESSOR_AMD_X8664 : PROCESSOR_INTEL_PENTIUM;
+  info.dwAllocationGranularity = 65536;
+  info.wProcessorLevel = 6;
+}
+
+void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer) {
+  if (!lpBuffer) return;
+  struct sysinfo si{};
+  sysinfo(&si);
+  const uint64_t unit = si.mem_unit ? si.mem_unit : 1;
+  lpBuffer->dwLength = sizeof(MEMORYSTATUS);
+  lpBuffer->dwTotalPhys = static_cast<SIZE_T>(si.totalram * unit);
+  lpBuffer->dwAvailPhys = static_cast<SIZE_T>(si.freeram * unit);
+  lpBuffer->dwTotalPageFile = static_cast<SIZE_T>(si.totalswap * unit);
+  lpBuffer->dwAvailPageFile = static_cast<SIZE_T>(si.freeswap * unit);
+  lpBuffer->dwMemoryLoad =
+      si.totalram ? static_cast<DWORD>(100 - (100 * static_cast<uint64_t>(si.freeram)) / si.totalram) : 0;
+  lpBuffer->dwTotalVirtual = static_cast<SIZE_T>(0x7FFE0000);
+  lpBuffer->dwAvailVirtual = static_cast<SIZE_T>(0x7FFE0000);
+}
+
+LANGID GetSystemDefaultLangID() { return 0x0409; }
+LANGID GetUserDefaultLangID() { return 0x0409; }
+
+int GetLocaleInfo(LCID, LCTYPE LCType, LPSTR lpLCData, int cchData) {
+  const char* text = nullptr;
+  switch (LCType & 0xFFFF) {
+    case LOCALE_ILANGUAGE: text = "0409"; break;
+    case LOCALE_SLANGUAGE: text = "English (United States)"; break;
+    case LOCALE_SENGLANGUAGE: text = "English"; break;
+    case LOCALE_SABBREVLANGNAME: text = "ENU"; break;
+    case LOCALE_SCOUNTRY: text = "United States"; break;
+    case LOCALE_SENGCOUNTRY: text = "United States"; break;
+    case LOCALE_SLIST: text = ","; break;
+    case LOCALE_SDECIMAL: text = "."; break;
+    case LOCALE_STHOUSAND: text = ","; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+  }
+  int needed = static_cast<int>(std::strlen(text)) + 1;
+  if (cchData == 0) return needed;
+  if (!lpLCData || cchData < needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(lpLCData, text, static_cast<size_t>(needed));
+  return needed;
+}
+
+namespace {
+std::atomic<DWORD> priorityClass{NORMAL_PRIORITY_CLASS};
+thread_local int threadPriority = THREAD_PRIORITY_NORMAL;
+}  // namespace
+
+DWORD GetPriorityClass(HANDLE) { return priorityClass.load(); }
+
+BOOL SetPriorityClass(HANDLE, DWORD dwPriorityClass) {
+  priorityClass.store(dwPriorityClass);
+  return TRUE;
+}
+
+HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)); }
+
+int GetThreadPriority(HANDLE) { return threadPriority; }
+
+BOOL SetThreadPriority(HANDLE, int nPriority) {
+  threadPriority = nPriority;
   return TRUE;
 }

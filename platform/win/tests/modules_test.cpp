@@ -1,12 +1,15 @@
 // Modules and version information: a small shared library of ours loaded under Windows .dll
-// names (search folders, case, Windows paths), looked up by base name, registered by a host,
-// and the version block of our own files.
+// names (search folders, case, Windows paths), looked up by base name, registered by a host;
+// the mail library loaded by name; the version block of our own files and the system's facts.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "win/files.h"
+#include "win/mapi.h"
+#include "win/recorder.h"
+#include "win/shell.h"
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/root.h"
@@ -16,6 +19,16 @@
 namespace {
 
 using ModulesTest = win::test::RootTest;
+
+// A text as the transcript writes it inside quotes ("\" doubled).
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
 
 bool install(win::test::TempRoot& root, const std::string& relative) {
   auto bytes = win::readFile(WIN_TEST_MODULE);
@@ -132,6 +145,77 @@ TEST_F(ModulesTest, OurFilesCarryTheProjectVersion) {
   ASSERT_TRUE(GetVersionEx(&os));
   EXPECT_EQ(sizeof os, 148u);
   EXPECT_EQ(os.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+}
+
+TEST_F(ModulesTest, MailGoesThroughTheMapiLibraryLoadedByName) {
+  auto bytes = win::readFile(WIN_TEST_MAPI);
+  ASSERT_TRUE(bytes && root.write("bin/MAPI32.DLL", *bytes));
+  HMODULE mapi = LoadLibrary("mapi32.dll");
+  ASSERT_NE(mapi, nullptr);
+  auto logon = reinterpret_cast<LPMAPILOGON>(GetProcAddress(mapi, "MAPILogon"));
+  auto logoff = reinterpret_cast<LPMAPILOGOFF>(GetProcAddress(mapi, "MAPILogoff"));
+  auto send = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(mapi, "MAPISendMail"));
+  auto resolve = reinterpret_cast<LPMAPIRESOLVENAME>(GetProcAddress(mapi, "MAPIResolveName"));
+  auto release = reinterpret_cast<LPMAPIFREEBUFFER>(GetProcAddress(mapi, "MAPIFreeBuffer"));
+  ASSERT_TRUE(logon && logoff && send && resolve && release);
+
+  LHANDLE session = 0;
+  ASSERT_EQ(logon(0, nullptr, nullptr, MAPI_NEW_SESSION, 0, &session), static_cast<ULONG>(SUCCESS_SUCCESS));
+  MapiRecipDesc* resolved = nullptr;
+  char address[] = "support@dulmo.example";
+  ASSERT_EQ(resolve(session, 0, address, 0, 0, &resolved), static_cast<ULONG>(SUCCESS_SUCCESS));
+  EXPECT_STREQ(resolved->lpszName, "support@dulmo.example");
+  release(resolved);
+
+  ASSERT_TRUE(root.write("tmp/report.zip", "PK"));
+  std::string path = win::windowsPath(root.native("tmp/report.zip"));
+  char to[] = "support@dulmo.example", cc[] = "me@here", subject[] = "Diagnostics", body[] = "Describe the problem";
+  char shown[] = "Report.zip";
+  MapiRecipDesc recips[2] = {{0, MAPI_TO, to, nullptr, 0, nullptr}, {0, MAPI_CC, cc, nullptr, 0, nullptr}};
+  MapiFileDesc file{0, 0, static_cast<ULONG>(-1), path.data(), shown, nullptr};
+  MapiMessage message{};
+  message.lpszSubject = subject;
+  message.lpszNoteText = body;
+  message.nRecipCount = 2;
+  message.lpRecips = recips;
+  message.nFileCount = 1;
+  message.lpFiles = &file;
+  EXPECT_EQ(send(session, 0, &message, MAPI_DIALOG, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+  win::answers().push("Cancel");
+  EXPECT_EQ(send(session, 0, &message, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_USER_ABORT));
+  auto mails = win::recorder().events("mail");
+  ASSERT_EQ(mails.size(), 2u);
+  EXPECT_EQ(mails[0].line(), "mail subject=\"Diagnostics\" text=\"Describe the problem\" to=\"support@dulmo.example\" "
+                             "cc=\"me@here\" bcc=\"\" attachments=\"Report.zip (" + escaped(path) + ")\" result=\"sent\"");
+  EXPECT_EQ(mails[1].field("result"), "cancelled");
+  std::string missing = "C:\\none.zip";
+  file.lpszPathName = missing.data();
+  EXPECT_EQ(send(session, 0, &message, 0, 0), static_cast<ULONG>(MAPI_E_ATTACHMENT_NOT_FOUND));
+  EXPECT_EQ(logoff(session, 0, 0, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+  EXPECT_EQ(logoff(session, 0, 0, 0), static_cast<ULONG>(MAPI_E_INVALID_SESSION));
+  EXPECT_TRUE(FreeLibrary(mapi));
+}
+
+TEST(SystemFacts, ProcessorsMemoryAndLocale) {
+  SYSTEM_INFO info{};
+  GetSystemInfo(&info);
+  EXPECT_GE(info.dwNumberOfProcessors, 1u);
+  EXPECT_GT(info.dwPageSize, 0u);
+  MEMORYSTATUS memory{};
+  GlobalMemoryStatus(&memory);
+  EXPECT_GT(memory.dwTotalPhys, 0u);
+  EXPECT_LE(memory.dwAvailPhys, memory.dwTotalPhys);
+  char text[8];
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, nullptr, 0), 2);
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text, sizeof text), 2);
+  EXPECT_STREQ(text, ".");
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE, text, 3), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(GetSystemDefaultLangID(), 0x0409);
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+  EXPECT_TRUE(SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS));
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
+  SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TQWIN void Sleep(DWORD dwMilliseconds);
 TQWIN BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime);
 TQWIN BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime);
 TQWIN BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime);
-TQWIN BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+TQWIN BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);   // real even when fixed (microseconds)
 TQWIN BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
 // Volume label "TORQVANE", file system "NTFS", component length 255; the serial as set or the
 // real file system id of the root.

@@ -1,7 +1,8 @@
 // Version information of our own files (programs and shared libraries inside the installation
 // root): one project version for all of them, with the product strings shown in About boxes.
-// The Windows version-resource functions answer a block read with VerQueryValue, and
-// GetVersionEx answers the Windows version the product sees (5.1).
+// The Windows version-resource functions answer a block read with VerQueryValue. Also the system
+// the product sees: GetVersionEx (Windows 5.1), processors, memory, language and locale, and
+// process and thread priorities.
 #pragma once
 
 #include <optional>
@@ -72,3 +73,77 @@ typedef OSVERSIONINFO* LPOSVERSIONINFO;
 typedef OSVERSIONINFO* LPOSVERSIONINFOA;
 TQWIN BOOL GetVersionEx(LPOSVERSIONINFO lpVersionInformation);
 inline BOOL GetVersionExA(LPOSVERSIONINFO v) { return GetVersionEx(v); }
+
+// --- The system ----------------------------------------------------------------------------------
+#define PROCESSOR_ARCHITECTURE_INTEL 0
+#define PROCESSOR_ARCHITECTURE_AMD64 9
+#define PROCESSOR_INTEL_PENTIUM 586
+#define PROCESSOR_AMD_X8664 8664
+
+struct SYSTEM_INFO {
+  WORD wProcessorArchitecture;
+  WORD wReserved;
+  DWORD dwPageSize;
+  LPVOID lpMinimumApplicationAddress;
+  LPVOID lpMaximumApplicationAddress;
+  DWORD_PTR dwActiveProcessorMask;
+  DWORD dwNumberOfProcessors;
+  DWORD dwProcessorType;
+  DWORD dwAllocationGranularity;
+  WORD wProcessorLevel;
+  WORD wProcessorRevision;
+};
+typedef SYSTEM_INFO* LPSYSTEM_INFO;
+TQWIN void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo);
+
+struct MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;     // percent in use
+  SIZE_T dwTotalPhys;
+  SIZE_T dwAvailPhys;
+  SIZE_T dwTotalPageFile; // swap
+  SIZE_T dwAvailPageFile;
+  SIZE_T dwTotalVirtual;
+  SIZE_T dwAvailVirtual;
+};
+typedef MEMORYSTATUS* LPMEMORYSTATUS;
+TQWIN void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
+
+// Languages and locale: English (United States, 0x0409), "." as the decimal separator (the C
+// locale of every number the product reads and writes).
+typedef WORD LANGID;
+typedef DWORD LCID;
+typedef DWORD LCTYPE;
+#define LOCALE_SYSTEM_DEFAULT 0x0800
+#define LOCALE_USER_DEFAULT 0x0400
+#define LOCALE_ILANGUAGE 0x0001
+#define LOCALE_SLANGUAGE 0x0002
+#define LOCALE_SENGLANGUAGE 0x1001
+#define LOCALE_SABBREVLANGNAME 0x0003
+#define LOCALE_SCOUNTRY 0x0006
+#define LOCALE_SENGCOUNTRY 0x1002
+#define LOCALE_SLIST 0x000C
+#define LOCALE_SDECIMAL 0x000E
+#define LOCALE_STHOUSAND 0x000F
+TQWIN LANGID GetSystemDefaultLangID();
+TQWIN LANGID GetUserDefaultLangID();
+// The text of a locale item; the length with the NUL, 0 for an unknown item or a short buffer
+// (with a zero size: the size needed).
+TQWIN int GetLocaleInfo(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData);
+inline int GetLocaleInfoA(LCID l, LCTYPE t, LPSTR d, int n) { return GetLocaleInfo(l, t, d, n); }
+
+// Priorities are kept, not applied.
+#define IDLE_PRIORITY_CLASS 0x00000040
+#define HIGH_PRIORITY_CLASS 0x00000080
+#define REALTIME_PRIORITY_CLASS 0x00000100
+#ifndef NORMAL_PRIORITY_CLASS
+#define NORMAL_PRIORITY_CLASS 0x00000020
+#endif
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+TQWIN DWORD GetPriorityClass(HANDLE hProcess);
+TQWIN BOOL SetPriorityClass(HANDLE hProcess, DWORD dwPriorityClass);
+TQWIN HANDLE GetCurrentThread();
+TQWIN int GetThreadPriority(HANDLE hThread);
+TQWIN BOOL SetThreadPriority(HANDLE hThread, int nPriority);
