@@ -1,0 +1,35 @@
+// Report listings: file versions of a wildcard, a search for a text inside files, and text and
+// INI files copied line by line into the report tree. Each appends items at the end of a parent
+// item and drains the window's posted messages once per file or line.
+#pragma once
+
+#include "mfc/cstring.h"
+#include "mfc/treectrl.h"
+
+// One line per entry of the wildcard, in the order the file system returns them, "." and ".."
+// left out: name + " " + size + " " + version (the version empty when the file has none; with a
+// search text found in the file, the marker follows the version after a blank, or stands alone).
+void listFileVersions(CTreeCtrl& tree, HTREEITEM parent, const char* wildcardPath, const char* searchText,
+                      const char* marker);
+
+// Whether the file holds the text, compared without regard to ASCII letter case (every byte,
+// the first included). Read in chunks of 1 MiB that overlap, so a text across a chunk boundary is
+// found. A file that does not open holds nothing.
+bool fileContainsText(const char* path, const char* text);
+constexpr size_t kContentChunkSize = 1024 * 1024;
+
+// The file as a node named caption with one child per line, trimmed at both ends; lines starting
+// with the comment prefix are left out, empty lines kept. A file that does not open gives
+// caption + " NOT FOUND" when reportMissing is set, and failure.
+bool listTextFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char* caption, bool reportMissing,
+                  const char* commentPrefix);
+
+// An INI file as a node named caption: section headers as its children, entries under their
+// section (or under the file node before the first header); empty and ";" lines left out.
+// A file that does not open gives caption + " NOT FOUND" and failure.
+bool listIniFile(CTreeCtrl& tree, HTREEITEM parent, const char* path, const char* caption);
+// listIniFile for every entry of the wildcard ("." and ".." left out), named by its file name.
+void listIniFiles(CTreeCtrl& tree, HTREEITEM parent, const char* wildcardPath);
+
+// Lets the window handle what was posted to it while a listing runs.
+void drainMessages();

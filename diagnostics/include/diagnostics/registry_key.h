@@ -1,0 +1,42 @@
+// RegistryKey: the registry key wrapper of the report (open, close, typed reads and writes,
+// subkey and value enumeration with buffers of 2,047 characters). Closes on destruction.
+#pragma once
+
+#include "mfc/cstring.h"
+#include "win/registry.h"
+
+class RegistryKey {
+public:
+  static constexpr DWORD kBufferSize = 2047;
+
+  RegistryKey() = default;
+  ~RegistryKey() { close(); }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+
+  // Closes a key still open, skips one leading backslash of the path and opens the key. On
+  // failure the wrapper stays closed.
+  bool open(HKEY root, const char* path);
+  // Nothing to do when closed; a failed close keeps the handle.
+  bool close();
+  bool isOpen() const { return key_ != nullptr; }
+  HKEY handle() const { return key_; }
+  HKEY root() const { return root_; }
+  const CString& path() const { return path_; }
+
+  // Empties target, then reads the value: target gets the bytes read up to the first zero byte
+  // (or all of them: the buffer is always terminated). Succeeds only for REG_SZ; a value of
+  // another type that fits still leaves its bytes in target. An empty name reads the default.
+  bool readString(const char* name, CString& target) const;
+  bool readDword(const char* name, DWORD& target) const;
+  bool writeDword(const char* name, DWORD value) const;
+  bool deleteValue(const char* name) const;
+  bool subkeyName(DWORD index, CString& target) const;
+  // The index-th value; the caller sets dataSize to its buffer's size before each call.
+  bool valueAt(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const;
+
+private:
+  HKEY key_ = nullptr;
+  HKEY root_ = nullptr;
+  CString path_;
+};

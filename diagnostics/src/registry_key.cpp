@@ -1,0 +1,75 @@
+// RegistryKey over the registry functions of the Windows stand-in.
+#include "diagnostics/registry_key.h"
+
+#include <vector>
+
+bool RegistryKey::open(HKEY root, const char* path) {
+  close();
+  if (isOpen()) return false;
+  const char* p = path ? path : "";
+  if (*p == '\\') ++p;
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(root, p, 0, KEY_READ | KEY_WRITE, &key) != ERROR_SUCCESS) return false;
+  key_ = key;
+  root_ = root;
+  path_ = p;
+  return true;
+}
+
+bool RegistryKey::close() {
+  if (!key_) return true;
+  if (RegCloseKey(key_) != ERROR_SUCCESS) return false;
+  key_ = nullptr;
+  root_ = nullptr;
+  path_.Empty();
+  return true;
+}
+
+bool RegistryKey::readString(const char* name, CString& target) const {
+  target.Empty();
+  if (!key_) return false;
+  BYTE buffer[kBufferSize + 1];
+  DWORD size = kBufferSize;
+  DWORD type = REG_NONE;
+  if (RegQueryValueEx(key_, name ? name : "", nullptr, &type, buffer, &size) != ERROR_SUCCESS) return false;
+  buffer[size < kBufferSize ? size : kBufferSize] = 0;   // terminated even when the value is not
+  target = reinterpret_cast<const char*>(buffer);
+  return type == REG_SZ;
+}
+
+bool RegistryKey::readDword(const char* name, DWORD& target) const {
+  if (!key_) return false;
+  DWORD value = 0, size = sizeof value, type = REG_NONE;
+  if (RegQueryValueEx(key_, name ? name : "", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return false;
+  target = value;
+  return true;
+}
+
+bool RegistryKey::writeDword(const char* name, DWORD value) const {
+  return key_ && RegSetValueEx(key_, name ? name : "", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                               sizeof value) == ERROR_SUCCESS;
+}
+
+bool RegistryKey::deleteValue(const char* name) const {
+  return key_ && RegDeleteValue(key_, name ? name : "") == ERROR_SUCCESS;
+}
+
+bool RegistryKey::subkeyName(DWORD index, CString& target) const {
+  if (!key_) return false;
+  char buffer[kBufferSize + 1];
+  DWORD length = kBufferSize;
+  if (RegEnumKeyEx(key_, index, buffer, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return false;
+  target = CString(buffer, static_cast<int>(length < kBufferSize ? length : kBufferSize));
+  return true;
+}
+
+bool RegistryKey::valueAt(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const {
+  if (!key_) return false;
+  char buffer[kBufferSize + 1];
+  DWORD length = kBufferSize;
+  if (RegEnumValue(key_, index, buffer, &length, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) return false;
+  name = CString(buffer, static_cast<int>(length < kBufferSize ? length : kBufferSize));
+  return true;
+}

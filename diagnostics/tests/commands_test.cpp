@@ -1,0 +1,148 @@
+// Commands of the main window: opening what the selected line names, the enabling of the
+// selection buttons, copying, Help, the system tools, the double-click actions and Close.
+#include "diagnostics/resources.h"
+#include "fixture.h"
+#include "mfc/uiscript.h"
+#include "win/clipboard.h"
+#include "win/recorder.h"
+#include "win/root.h"
+
+namespace {
+
+TEST_F(DiagnosticsTest, OpenSelectedFolderTakesTheValueAfterTheLabel) {
+  open();
+  struct Row {
+    const char* line;
+    bool buttonEnabled;
+    const char* opened;   // "" = nothing opened
+  };
+  const Row rows[] = {
+      /* 1 */ {"Location: C:\\Program Files\\Torqvane", true, "c:\\program files\\torqvane"},
+      /* 2 */ {"Executable: C:\\Vendor\\Bin\\Rundholm.EXE", true, "c:\\vendor\\bin"},
+      /* 3 */ {"Version: 1.2.3.4", false, "1.2.3.4"},   // only Ctrl+O reaches it; the shell opens nothing
+      /* 4 */ {"InstallPath=C:\\UG\\NX", true, "c:\\ug\\nx"},
+      /* 5 */ {": no label", false, ""},
+      /* 6 */ {"Folder: setup.exe", true, ""},           // a program without a folder
+      /* 7 */ {"plain line", false, ""},
+  };
+  HTREEITEM parent = dialog->m_tree.InsertItem("lines");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    win::recorder().clear();
+    HTREEITEM item = dialog->m_tree.InsertItem(r.line, parent);
+    dialog->m_tree.SelectByUser(item);
+    EXPECT_EQ(dialog->m_toolbar.GetToolBarCtrl().IsButtonEnabled(ID_OPEN_FOLDER) != 0, r.buttonEnabled);
+    EXPECT_TRUE(dialog->m_toolbar.GetToolBarCtrl().IsButtonEnabled(ID_COPY_ITEM));
+    ui("key Ctrl+O");
+    auto shell = win::recorder().events("shell");
+    if (*r.opened) {
+      ASSERT_EQ(shell.size(), 1u);
+      EXPECT_EQ(shell[0].field("verb"), "open");
+      EXPECT_EQ(shell[0].field("file"), r.opened);
+    } else {
+      EXPECT_TRUE(shell.empty());
+    }
+  }
+}
+
+TEST_F(DiagnosticsTest, CopyPutsTheSelectedLineOnTheClipboard) {
+  open();
+  ui("click 32781");   // disabled before a selection
+  EXPECT_EQ(win::clipboardText(), std::nullopt);
+  ui("select 1000 Torqvane>Veldaris");
+  ui("click 32781");
+  EXPECT_EQ(win::clipboardText(), std::optional<std::string>("Veldaris"));
+  EXPECT_EQ(out.str(), "ui: toolbar button 32781 is disabled or hidden\n");
+}
+
+TEST_F(DiagnosticsTest, HelpTextDependsOnTheSystemAndIsShownOnce) {
+  app.m_isNT5 = true;
+  open();
+  CString text = dialog->helpText();
+  const std::string b19(19, ' ');
+  EXPECT_EQ(text.str(), "Export: Creates a text file with the diagnostics data." + b19 +
+                            "\nSend: Opens a new mail message window with the diagnostic data file included." + b19 +
+                            "\nClose: Closes the dialog.\n" + b19 + "\nCTRL+F: Opens Find window." + b19 +
+                            "\nF3: Find Next." + b19 + "\nCTRL+R: Launch Regedit.exe." + b19 +
+                            "\nCTRL+N: Launch Notepad.exe." + b19 + "\nCTRL+M: Open Computer Management." + b19 +
+                            "\nCTRL+C: Open Control Panel Window." + b19 + "\nCTRL+D: Open Console Window." + b19 +
+                            "\nCTRL+O: Open Selected Folder." + b19);
+  app.m_isNT5 = false;
+  CString older = dialog->helpText();
+  EXPECT_EQ(older.Find("CTRL+M"), -1);
+  EXPECT_NE(older.Find(("Close: Closes the dialog.\n" + std::string(21, ' ') + "\n").c_str()), -1);
+  ui("key F1");
+  ui("click 32787");
+  dialog->m_inModal = true;   // while Find shows its dialog
+  ui("click 32787");
+  auto boxes = win::recorder().events("messagebox");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].field("icon"), "Information");
+  EXPECT_EQ(boxes[0].field("caption"), "Diagnostics");
+}
+
+TEST_F(DiagnosticsTest, SystemToolsStartThroughTheShell) {
+  app.m_isNT = true;
+  app.m_isNT5 = true;
+  open();
+  for (const char* line : {"key Ctrl+R", "click 32783", "key Ctrl+M", "click 32790", "key Ctrl+D"}) ui(line);
+  app.m_isNT5 = false;
+  app.m_isNT = false;
+  ui("key Ctrl+M");   // nothing before NT 5
+  ui("key Ctrl+D");
+  std::vector<std::string> started;
+  for (const win::Event& e : win::recorder().events("shell"))
+    started.push_back(e.field("file") + (e.field("parameters").empty() ? "" : " " + e.field("parameters")));
+  char windows[MAX_PATH];
+  GetWindowsDirectory(windows, MAX_PATH);
+  EXPECT_EQ(started, (std::vector<std::string>{"regedit.exe", "notepad.exe",
+                                                "mmc.exe " + std::string(windows) + "\\System32\\compmgmt.msc",
+                                                "control.exe", "cmd.exe", "command.com"}));
+}
+
+TEST_F(DiagnosticsTest, AddInLineAsksBeforeRegisteringAndReportsAFailedLibrary) {
+  open();
+  HTREEITEM line = dialog->m_tree.InsertItem("fylgar.dll 1.0.0.0", dialog->m_tree.FindPath("Torqvane"));
+  dialog->m_addinVersionItem = line;
+  dialog->m_addinDllPath = "C:\\Missing\\fylgar.dll";
+  dialog->m_tree.SelectItem(line);
+  win::answers().push("No");
+  ui("dblclick 1000");
+  win::answers().push("Yes");
+  ui("dblclick 1000 ctrl");
+  auto boxes = win::recorder().events("messagebox");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].field("text"), "Do you want register Fylgar.dll in Solid Edge Add-in Manager?");
+  EXPECT_EQ(boxes[0].field("answer"), "No");
+  EXPECT_EQ(boxes[1].field("text"), "Do you want remove Fylgar.dll from Solid Edge Add-in Manager?");
+  EXPECT_EQ(boxes[2].field("text"), "DllUnregisterServer in fylgar.dll failed.");
+  EXPECT_EQ(boxes[2].field("icon"), "Error");
+}
+
+TEST_F(DiagnosticsTest, NotRespondingLineIsLeftAloneWhenTheProcessChanged) {
+  open();
+  HTREEITEM status = dialog->m_tree.InsertItem("Status: NOT RESPONDING!", dialog->m_tree.FindPath("CAD Systems"));
+  dialog->m_solidEdgeStatusItem = status;
+  dialog->m_solidEdgeProcessId = 4242;   // no Solid Edge runs here now
+  dialog->m_tree.SelectItem(status);
+  ui("dblclick 1000");
+  EXPECT_TRUE(win::recorder().events("messagebox").empty());
+  EXPECT_STREQ(dialog->m_tree.GetItemText(status), "Status: NOT RESPONDING!");
+}
+
+TEST_F(DiagnosticsTest, ExportAndSendAreTheReportFileOperationsAndCloseEndsTheWindow) {
+  std::vector<std::string> calls;
+  open(true, [&](DiagnosticsDialog& d) {
+    d.m_reportFile.exportReport = [&](DiagnosticsDialog&) { calls.push_back("export"); };
+    d.m_reportFile.sendReport = [&](DiagnosticsDialog&) { calls.push_back("send"); };
+  });
+  ui("click 3");
+  ui("click 4");
+  ui("rclick 1000");   // does nothing
+  EXPECT_EQ(calls, (std::vector<std::string>{"export", "send"}));
+  EXPECT_FALSE(dialog->IsEnded());
+  ui("click 2");
+  EXPECT_TRUE(dialog->IsEnded());
+}
+
+}  // namespace
