@@ -8,22 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "outside/buffers.h"
 #include "xavcbf/library.h"
 
 namespace {
 
 std::mutex gMutex;   // the library is used from one thread at a time
 
-// Writes a text with a NUL inside the caller's room, or fills the room when it does not fit.
-void writeOut(char* buffer, std::string_view text) {
-  const size_t room = std::strlen(buffer);
-  if (text.size() < room) {
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-  } else {
-    std::memcpy(buffer, text.data(), room);
-  }
-}
+// A text with a NUL inside the caller's room, or the room filled when it does not fit.
+void writeOut(char* buffer, std::string_view text) { outside::writeNulInside(buffer, text); }
 
 template <class F>
 int16_t guarded(F&& body) {

@@ -150,6 +150,12 @@ std::optional<std::string> ProtocolStore::create(const Protocol& content) {
   return name;
 }
 
+std::optional<std::string> ProtocolStore::reserveName() {
+  FolderLock lock(folder_, true);
+  if (!lock.held()) return std::nullopt;
+  return newNameUnlocked();
+}
+
 bool ProtocolStore::open(std::string_view name) {
   auto normal = normalName(name);
   if (!normal) return false;

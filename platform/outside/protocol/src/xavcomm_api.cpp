@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/buffers.h"
 #include "xavcomm/store.h"
 
 using xavcomm::Protocol;
@@ -21,18 +22,12 @@ namespace {
 // The store of the current root; looked up at each call (tests change the root).
 ProtocolStore store() { return ProtocolStore::atRoot(); }
 
-// The room of a caller's buffer: the length of the text it holds (blanks, by convention).
-size_t roomOf(const char* buffer) { return std::strlen(buffer); }
+using outside::roomOf;
 
 bool onlyBlanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// Writes a value into a caller's buffer: with a NUL when it fits the room, else the room full.
-void writeOut(char* buffer, std::string_view value) {
-  const size_t room = roomOf(buffer);
-  const size_t n = value.size() <= room ? value.size() : room;
-  std::memcpy(buffer, value.data(), n);
-  if (value.size() <= room) buffer[n] = '\0';
-}
+// A value into a caller's buffer: with a NUL when it fits the room, else the room full.
+void writeOut(char* buffer, std::string_view value) { outside::writeNulBehind(buffer, value); }
 
 // No exception leaves the library: every entry point answers 0 instead.
 template <class F>

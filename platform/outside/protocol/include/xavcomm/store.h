@@ -41,6 +41,9 @@ class ProtocolStore {
 
   // Creates a protocol with a new unique name ("XAV" and eight digits) holding `content`.
   std::optional<std::string> create(const Protocol& content = {});
+  // A new unique name ("XAV" and eight digits) that no protocol has and no later call gives
+  // again, without making a protocol (an identifier for other uses, such as link ids).
+  std::optional<std::string> reserveName();
   // Opens a protocol: creates an empty one when none of that name exists. False for a bad name.
   bool open(std::string_view name);
   // Creates or replaces a protocol.
