@@ -112,13 +112,13 @@ void Control::SetContainer(Control* container) {
 void Control::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
-  if (!v && form_->active_ && !form_->active_->CanFocusNow()) form_->active_ = nullptr;
+  if (!v && form_->active_ && !form_->active_->CanFocusNow()) form_->active_ = form_->focused_ = nullptr;
 }
 
 void Control::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  if (!e && form_->active_ && !form_->active_->CanFocusNow()) form_->active_ = nullptr;
+  if (!e && form_->active_ && !form_->active_->CanFocusNow()) form_->active_ = form_->focused_ = nullptr;
 }
 
 bool Control::EffectivelyVisible() const {

@@ -59,7 +59,7 @@ bool Form::Unload(int unloadMode) {
   if (cancel) return false;
   const bool wasActive = runtime_->ActiveForm() == this;
   visible_ = false;
-  active_ = nullptr;
+  active_ = focused_ = nullptr;
   for (ControlArrayBase* a : arrays_) a->UnloadRunTimeMembers();
   loaded_ = false;
   shownOnce_ = false;
@@ -286,6 +286,7 @@ void Form::removeControl(Control* c) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
   tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), c), tabOrder_.end());
   if (active_ == c) active_ = nullptr;
+  if (focused_ == c) focused_ = nullptr;
 }
 
 void Form::addArray(ControlArrayBase* a) { arrays_.push_back(a); }
@@ -331,14 +332,18 @@ std::vector<Menu*> Form::Menus() const {
 }
 
 void Form::setActive(Control* c) {
-  if (c == active_) return;
-  Control* old = active_;
+  if (c == active_ && c == focused_) return;
+  Control* old = focused_;
   active_ = c;
-  if (old) {
+  if (old && old != c) {
+    focused_ = nullptr;
     old->OnLostFocus();
     if (active_ != c) return;  // the handler moved the focus elsewhere
   }
-  if (c && std::find(controls_.begin(), controls_.end(), c) != controls_.end()) c->OnGotFocus();
+  if (c && focused_ != c && std::find(controls_.begin(), controls_.end(), c) != controls_.end()) {
+    focused_ = c;
+    c->OnGotFocus();
+  }
 }
 
 Control* Form::NextInTabOrder(Control* from, bool backwards) const {

@@ -200,6 +200,7 @@ class Form {
   std::vector<Control*> tabOrder_;
   std::vector<ControlArrayBase*> arrays_;
   Control* active_ = nullptr;
+  Control* focused_ = nullptr;  // the control whose GotFocus has run
 };
 
 }  // namespace forms
