@@ -252,3 +252,29 @@ TEST_F(DiagnosticsTest, WindowShrinksToWhereTheTreeKeepsFivePixelsAndGrowsTheTre
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiagnosticsTest, ResizableDialogKeepsItsRectangleInTheProfileWhenGivenASection) {
+  {
+    ResizableDialog first(IDD_DIAGNOSTICS, nullptr, "Window");
+    ASSERT_TRUE(first.Create(IDD_DIAGNOSTICS));
+    first.MoveWindow(40, 30, 500, 400);
+    first.DestroyWindow();
+  }
+  EXPECT_EQ(app.GetProfileInt("Window", "PosX", -1), 40u);
+  EXPECT_EQ(app.GetProfileInt("Window", "SizeY", -1), 400u);
+  ResizableDialog second(IDD_DIAGNOSTICS, nullptr, "Window");
+  ASSERT_TRUE(second.Create(IDD_DIAGNOSTICS));
+  CRect r;
+  second.GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(40, 30, 540, 430));
+  // Without a section nothing is kept.
+  app.WriteProfileInt("Window", "PosX", 7);
+  ResizableDialog plain(IDD_DIAGNOSTICS);
+  ASSERT_TRUE(plain.Create(IDD_DIAGNOSTICS));
+  plain.DestroyWindow();
+  EXPECT_EQ(app.GetProfileInt("Window", "PosX", -1), 7u);
+}
+
+}  // namespace

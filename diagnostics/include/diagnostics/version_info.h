@@ -23,14 +23,13 @@ public:
 
   // Reads a file's version resource; the texts come from the translation chosen for the user's
   // default language (chooseTranslation).
-  bool read(const char* path, WORD userLanguage = kUserDefaultLanguage);
+  bool read(const char* path) { return read(path, GetUserDefaultLangID()); }
+  bool read(const char* path, WORD userLanguage);
 
   const VS_FIXEDFILEINFO& fixed() const { return fixed_; }
   // A text by name ("" when absent or unknown).
   CString text(const char* name) const;
 
-  // The language the Windows stand-in reports for the user (English, United States).
-  static constexpr WORD kUserDefaultLanguage = 0x0409;
   // Index of the translation to use among (language, code page) pairs: the exact language, then
   // the same primary language (low byte), neutral (0, then low byte 0), English (9, then low
   // byte 9), else the first. -1 for an empty table.
