@@ -53,7 +53,9 @@ TEST_F(FindOrderTest, SearchTable) {
     SCOPED_TRACE(std::string(r.selected) + " / " + r.text);
     tree.SelectItem(*r.selected ? tree.FindPath(r.selected) : nullptr);
     HTREEITEM expected = *r.hit ? tree.FindPath(r.hit) : nullptr;
-    if (*r.hit) ASSERT_NE(expected, nullptr);
+    if (*r.hit) {
+      ASSERT_NE(expected, nullptr);
+    }
     EXPECT_EQ(findInTree(tree, r.text, r.matchCase), expected);
   }
 }
