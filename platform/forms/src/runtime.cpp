@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "forms/app.h"
+#include "forms/dialogs.h"
 #include "forms/error.h"
 #include "forms/form.h"
 #include "forms/timer.h"
@@ -15,7 +17,11 @@ namespace {
 Runtime* gCurrent = nullptr;
 }
 
-Runtime::Runtime() : previous_(gCurrent) { gCurrent = this; }
+Runtime::Runtime()
+    : previous_(gCurrent), app_(std::make_unique<AppObject>()), screen_(std::make_unique<ScreenObject>()),
+      clipboard_(std::make_unique<ClipboardObject>()), printer_(std::make_unique<PrinterObject>()) {
+  gCurrent = this;
+}
 
 Runtime::~Runtime() {
   if (gCurrent == this) gCurrent = previous_;

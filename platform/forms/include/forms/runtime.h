@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ namespace forms {
 class Form;
 class Control;
 class Timer;
+class AppObject;
+class ScreenObject;
+class ClipboardObject;
+class PrinterObject;
 
 class Runtime {
  public:
@@ -78,6 +83,12 @@ class Runtime {
   int MousePointer() const { return mousePointer_; }
   void SetMousePointer(int p) { mousePointer_ = p; }
 
+  // The runtime's global objects.
+  AppObject& App() { return *app_; }
+  ScreenObject& Screen() { return *screen_; }
+  ClipboardObject& Clipboard() { return *clipboard_; }
+  PrinterObject& Printer() { return *printer_; }
+
  private:
   friend class Form;
   friend class Timer;
@@ -113,6 +124,10 @@ class Runtime {
   std::function<bool()> input_;
   long cursorX_ = -1, cursorY_ = -1;
   int mousePointer_ = 0;
+  std::unique_ptr<AppObject> app_;
+  std::unique_ptr<ScreenObject> screen_;
+  std::unique_ptr<ClipboardObject> clipboard_;
+  std::unique_ptr<PrinterObject> printer_;
 };
 
 // DoEvents of the current runtime.

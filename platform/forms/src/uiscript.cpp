@@ -1,0 +1,336 @@
+// The UI script: parsing lines and carrying out each command as a person's action.
+#include "forms/uiscript.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "forms/comctl.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/form.h"
+#include "forms/grid.h"
+#include "forms/keys.h"
+#include "forms/menu.h"
+#include "forms/picturebox.h"
+#include "forms/runtime.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace forms {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string_view::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+// Splits off the first word; `rest` gets what follows (trimmed).
+std::string Word(std::string_view text, std::string& rest) {
+  std::string t = Trim(text);
+  size_t blank = t.find_first_of(" \t");
+  if (blank == std::string::npos) {
+    rest.clear();
+    return t;
+  }
+  rest = Trim(std::string_view(t).substr(blank));
+  return t.substr(0, blank);
+}
+
+// A value as written: "..." keeps blanks.
+std::string Value(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+bool IsInteger(const std::string& s) {
+  if (s.empty()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!(std::isdigit(static_cast<unsigned char>(s[i])) || (i == 0 && s[i] == '-'))) return false;
+  return true;
+}
+
+}  // namespace
+
+UiScriptError::UiScriptError(int line, const std::string& message)
+    : Error(40001, "UI script line " + std::to_string(line) + ": " + message), line_(line) {}
+
+UiScript::UiScript(Runtime& runtime) : runtime_(runtime) {}
+
+UiScript::~UiScript() {
+  if (installed_) runtime_.SetInputSource(nullptr);
+}
+
+void UiScript::Load(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::string line;
+  while (std::getline(in, line)) {
+    ++lineCount_;
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    lines_.push_back({lineCount_, t});
+  }
+}
+
+bool UiScript::LoadFile(std::string_view path) {
+  std::ifstream in(win::nativePath(path), std::ios::binary);
+  if (!in) return false;
+  Load(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  return true;
+}
+
+bool UiScript::LoadFromEnvironment() {
+  const char* path = std::getenv("TORQVANE_UI_SCRIPT");
+  if (!path || !*path) return false;
+  if (!LoadFile(path)) throw UiScriptError(0, std::string("cannot read ") + path);
+  return true;
+}
+
+void UiScript::Install() {
+  installed_ = true;
+  runtime_.SetInputSource([this] { return Step(); });
+}
+
+bool UiScript::Step() {
+  if (next_ >= lines_.size()) return false;
+  const Line line = lines_[next_++];
+  win::recorder().record("ui", {{"line", std::to_string(line.number)}, {"command", line.text}});
+  try {
+    execute(line);
+  } catch (const UiScriptError&) {
+    throw;
+  } catch (const CancelError&) {
+    throw;
+  } catch (const Error& e) {
+    // A runtime error while carrying out the command (a hidden control, a missing target, a
+    // value refused...) is reported with the line; other errors pass through unchanged.
+    if (e.Number() == kNoUserInput) throw;
+    throw UiScriptError(line.number, e.Description());
+  }
+  runtime_.DoEvents();
+  return true;
+}
+
+void UiScript::Run() {
+  while (Step()) {
+  }
+}
+
+Form& UiScript::form(const Line& line, std::string_view name) {
+  Form* f = runtime_.FindForm(name);
+  if (!f) throw UiScriptError(line.number, "no form '" + std::string(name) + "'");
+  return *f;
+}
+
+Control& UiScript::target(const Line& line, std::string_view spec, Form** formOut) {
+  const size_t dot = spec.find('.');
+  if (dot == std::string_view::npos) throw UiScriptError(line.number, "target '" + std::string(spec) + "' is not FORM.CONTROL");
+  Form& f = form(line, spec.substr(0, dot));
+  if (formOut) *formOut = &f;
+  std::string name(spec.substr(dot + 1));
+  int index = -1;
+  const size_t open = name.find('(');
+  if (open != std::string::npos) {
+    const size_t close = name.find(')', open);
+    const std::string num = name.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    if (close == std::string::npos || !IsInteger(num)) throw UiScriptError(line.number, "bad index in '" + std::string(spec) + "'");
+    index = std::atoi(num.c_str());
+    name = name.substr(0, open);
+  }
+  return f.FindControl(name, index);
+}
+
+void UiScript::execute(const Line& line) {
+  std::string rest;
+  const std::string cmd = Word(line.text, rest);
+  auto fail = [&](const std::string& why) -> void { throw UiScriptError(line.number, why); };
+  auto need = [&](bool ok, const char* usage) {
+    if (!ok) fail(std::string("usage: ") + usage);
+  };
+
+  if (cmd == "answer") {
+    need(!rest.empty(), "answer TEXT");
+    win::answers().push(Value(rest));
+  } else if (cmd == "input") {
+    win::answers().push(Value(rest));
+  } else if (cmd == "input-cancel" || cmd == "file-cancel") {
+    win::answers().push("{Cancel}");
+  } else if (cmd == "file") {
+    need(!rest.empty(), "file PATH");
+    win::answers().push(Value(rest));
+  } else if (cmd == "tick") {
+    need(IsInteger(rest) && rest[0] != '-', "tick MS");
+    runtime_.Advance(static_cast<uint32_t>(std::strtoul(rest.c_str(), nullptr, 10)));
+  } else if (cmd == "doevents") {
+    runtime_.DoEvents();
+  } else if (cmd == "show") {
+    form(line, rest).Show();
+  } else if (cmd == "close") {
+    form(line, rest).UserClose();
+  } else if (cmd == "keys") {
+    Form* f = runtime_.ActiveForm();
+    if (!f) fail("no active form");
+    f->SendKeys(Value(rest));
+  } else if (cmd == "cursor") {
+    std::vector<std::string> w = Words(rest);
+    need(w.size() == 2, "cursor X Y");
+    runtime_.SetCursorPos(std::atol(w[0].c_str()), std::atol(w[1].c_str()));
+  } else if (cmd == "expect") {
+    std::string value;
+    const std::string spec = Word(rest, value);
+    const size_t dot = spec.rfind('.');
+    need(dot != std::string::npos && spec.find('.') != dot, "expect FORM.CONTROL.PROPERTY VALUE");
+    Control& c = target(line, spec.substr(0, dot));
+    const std::string got = c.GetProperty(spec.substr(dot + 1));
+    if (got != Value(value)) fail("expected " + spec + " = \"" + Value(value) + "\", found \"" + got + "\"");
+  } else {
+    // Commands on a control.
+    std::string args;
+    const std::string spec = Word(rest, args);
+    need(!spec.empty(), "COMMAND FORM.CONTROL ...");
+    Form* f = nullptr;
+    Control& c = target(line, spec, &f);
+    if (cmd == "click") {
+      c.UserClick();
+    } else if (cmd == "dblclick") {
+      c.UserDblClick();
+    } else if (cmd == "focus") {
+      c.SetFocus();
+    } else if (cmd == "key") {
+      c.SetFocus();
+      f->SendKeys(Value(args));
+    } else if (cmd == "type") {
+      c.SetFocus();
+      f->TypeText(Value(args));
+    } else if (cmd == "set") {
+      const std::string v = Value(args);
+      switch (c.Kind()) {
+        case ControlKind::TextBox: {
+          auto& t = static_cast<TextBox&>(c);
+          t.SetFocus();
+          t.SetSelStart(0);
+          t.SetSelLength(static_cast<long>(t.Text().size()));
+          if (v.empty()) f->SendKeys("{DEL}");
+          else f->TypeText(v);
+          break;
+        }
+        case ControlKind::ComboBox: {
+          auto& cb = static_cast<ComboBox&>(c);
+          if (cb.Style() == vbComboDropdownList) {
+            int found = -1;
+            for (int i = 0; i < cb.ListCount() && found < 0; ++i)
+              if (cb.List(i) == v) found = i;
+            if (found < 0) fail("no item \"" + v + "\" in " + spec);
+            cb.UserSelect(found);
+          } else {
+            cb.SetFocus();
+            cb.SetSelStart(0);
+            cb.SetSelLength(static_cast<long>(cb.Text().size()));
+            if (v.empty()) f->SendKeys("{DEL}");
+            else f->TypeText(v);
+          }
+          break;
+        }
+        case ControlKind::CheckBox: {
+          auto& cb = static_cast<CheckBox&>(c);
+          const int want = static_cast<int>(ParseNumber(v));
+          if (want != 0 && want != 1) fail("a check box is set to 0 or 1");
+          if (cb.Value() != want) cb.UserClick();
+          if (cb.Value() != want) cb.UserClick();
+          break;
+        }
+        case ControlKind::OptionButton:
+          if (!ParseBool(v)) fail("an option button is set to True");
+          c.UserClick();
+          break;
+        case ControlKind::HScrollBar:
+          static_cast<HScrollBar&>(c).UserScroll(static_cast<int>(ParseNumber(v)));
+          break;
+        case ControlKind::Slider:
+          static_cast<Slider&>(c).UserScroll(static_cast<long>(ParseNumber(v)));
+          break;
+        default:
+          fail(std::string("cannot set a ") + c.TypeName());
+      }
+    } else if (cmd == "select") {
+      const std::string v = Value(args);
+      auto pick = [&](int count, const std::function<std::string(int)>& item) {
+        if (IsInteger(v)) return std::atoi(v.c_str());
+        for (int i = 0; i < count; ++i)
+          if (item(i) == v) return i;
+        fail("no item \"" + v + "\" in " + spec);
+        return -1;
+      };
+      if (c.Kind() == ControlKind::ComboBox) {
+        auto& cb = static_cast<ComboBox&>(c);
+        cb.UserSelect(pick(cb.ListCount(), [&](int i) { return cb.List(i); }));
+      } else if (c.Kind() == ControlKind::ListBox) {
+        auto& lb = static_cast<ListBox&>(c);
+        lb.UserSelect(pick(lb.ListCount(), [&](int i) { return lb.List(i); }));
+      } else {
+        fail(std::string("cannot select in a ") + c.TypeName());
+      }
+    } else if (cmd == "tab") {
+      if (c.Kind() != ControlKind::TabStrip) fail(spec + " is not a tab strip");
+      need(IsInteger(args), "tab TARGET N");
+      static_cast<TabStrip&>(c).UserSelectTab(std::atoi(args.c_str()));
+    } else if (cmd == "button") {
+      if (c.Kind() != ControlKind::Toolbar) fail(spec + " is not a toolbar");
+      static_cast<Toolbar&>(c).UserButtonClick(Value(args));
+    } else if (cmd == "cell") {
+      if (c.Kind() != ControlKind::Grid) fail(spec + " is not a grid");
+      std::vector<std::string> w = Words(args);
+      need(w.size() == 2 && IsInteger(w[0]) && IsInteger(w[1]), "cell TARGET ROW COL");
+      static_cast<Grid&>(c).UserClickCell(std::atoi(w[0].c_str()), std::atoi(w[1].c_str()));
+    } else if (cmd == "item") {
+      if (c.Kind() != ControlKind::ListView) fail(spec + " is not a list view");
+      need(IsInteger(args), "item TARGET N");
+      static_cast<ListView&>(c).UserClickItem(std::atoi(args.c_str()));
+    } else if (cmd == "node") {
+      if (c.Kind() != ControlKind::TreeView) fail(spec + " is not a tree view");
+      static_cast<TreeView&>(c).UserClickNode(Value(args));
+    } else if (cmd == "mouse") {
+      std::vector<std::string> w = Words(args);
+      need(w.size() >= 3 && w.size() <= 5, "mouse TARGET ACTION X Y [BUTTON [SHIFT]]");
+      const double x = ParseNumber(w[1]), y = ParseNumber(w[2]);
+      const int button = w.size() > 3 ? static_cast<int>(ParseNumber(w[3])) : vbLeftButton;
+      const int shift = w.size() > 4 ? static_cast<int>(ParseNumber(w[4])) : 0;
+      using A = Control::MouseAction;
+      if (w[0] == "down") c.UserMouse(A::Down, button, shift, x, y);
+      else if (w[0] == "up") c.UserMouse(A::Up, button, shift, x, y);
+      else if (w[0] == "move") c.UserMouse(A::Move, button, shift, x, y);
+      else if (w[0] == "click" || w[0] == "dblclick") {
+        c.UserMouse(A::Down, button, shift, x, y);
+        c.UserMouse(A::Up, button, shift, x, y);
+        c.OnClick();
+        if (w[0] == "dblclick") {
+          c.OnDblClick();
+          c.UserMouse(A::Up, button, shift, x, y);
+        }
+      } else {
+        fail("mouse action is down, up, move, click or dblclick");
+      }
+    } else if (cmd == "save-picture") {
+      need(!args.empty(), "save-picture TARGET PATH");
+      if (c.Kind() == ControlKind::PictureBox) SaveImageFile(static_cast<PictureBox&>(c).ScreenImage(), Value(args));
+      else if (c.Kind() == ControlKind::Image) SaveImageFile(static_cast<Image&>(c).GetPicture(), Value(args));
+      else fail(spec + " holds no picture");
+    } else {
+      fail("unknown command '" + cmd + "'");
+    }
+  }
+}
+
+}  // namespace forms
