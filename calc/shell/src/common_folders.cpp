@@ -64,7 +64,7 @@ std::string GetDatabasePath(bool userData, bool xavData) {
     std::string value = ReadDatabaseEntry(GetAppPath() + "RUNDHOLM.INI", key);
     if (value.size() < 3) value = ReadDatabaseEntry(WindowsFolder() + "RUNDHOLM.INI", key);
     if (value.size() < 3) {
-        if (key != "CFGDATA") Tools0::ShowMessage("ERROR: Cannot read database settings for '" + key + "'! ", 48, "");
+        if (!win::equalsNoCase(key, "CFGDATA")) Tools0::ShowMessage("ERROR: Cannot read database settings for '" + key + "'! ", 48, "");
         return {};
     }
     if (value.back() != '\\') value += '\\';

@@ -11,6 +11,7 @@
 #include "shell/protocol.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "win/recorder.h"
 #include "win/registry.h"
 #include "win/testing.h"
 
@@ -237,4 +238,41 @@ TEST_F(SettingsTest, KdxModeIsDecidedOnceAndKept) {
         EXPECT_EQ(Settings::IsKdxMode("ROTACALC"), r.kdx);
         Protocol::EraseProtocol(name);
     }
+}
+
+TEST_F(SettingsTest, DatabaseFolderFromRundholmIni) {
+    root.write("bin/RUNDHOLM.INI", "[DataBases]\r\nXavData=C:\\Db\r\nShort=C:\r\nUserData=C:\\User\\\r\n");
+    root.write("windows/rundholm.ini", "[DataBases]\r\nShort=D:\\Data\r\nOther=D:\\Other\r\n");
+    struct Row {
+        int line;
+        const char* dataFile;
+        bool userData, xavData;
+        const char* folder;
+        const char* warnedKey;  // nullptr: no warning
+    } rows[] = {
+        {1, "XavData|shaft.cbf", false, false, "C:\\Db\\", nullptr},
+        {2, "shaft.cbf", false, false, "C:\\Db\\", nullptr},         // no "|": XavData
+        {3, "|shaft.cbf", false, false, "C:\\Db\\", nullptr},
+        {4, "Short|x.cbf", false, false, "D:\\Data\\", nullptr},     // 2 characters count as missing
+        {5, "Other|x.cbf", false, false, "D:\\Other\\", nullptr},    // the Windows folder's file
+        {6, "Nothing|x.cbf", false, false, "", "Nothing"},
+        {7, "CFGDATA|x.cbf", false, false, "", nullptr},             // no warning for CFGDATA
+        {8, "Other|x.cbf", true, false, "C:\\User\\", nullptr},
+        {9, "Other|x.cbf", true, true, "C:\\Db\\", nullptr},         // XAVData first
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.line));
+        win::recorder().clear();
+        Common::GlobalDataFile = r.dataFile;
+        EXPECT_EQ(Common::GetDatabasePath(r.userData, r.xavData), r.folder);
+        auto boxes = win::recorder().events("messagebox");
+        ASSERT_EQ(boxes.size(), r.warnedKey ? 1u : 0u);
+        if (r.warnedKey) {
+            EXPECT_EQ(boxes[0].field("text"), std::string("ERROR: Cannot read database settings for '") + r.warnedKey + "'! ");
+        }
+    }
+    Common::GlobalStandalone = true;  // a standalone start uses the application folder
+    EXPECT_EQ(Common::GetDatabasePath(false, true), Common::GetAppPath());
+    Common::GlobalStandalone = false;
+    Common::GlobalDataFile.clear();
 }
