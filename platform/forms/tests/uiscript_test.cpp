@@ -1,0 +1,276 @@
+// The UI script driving a small calculation form: typing through key filters, lists, a check
+// box, a message box answered No, a modal dialog filled in by the script, tabs, the mouse on a
+// picture with an XOR cursor, a timer, a file dialog, and the picture saved as PNG and BMP and
+// read back by PIL.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "forms/comctl.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/error.h"
+#include "forms/form.h"
+#include "forms/keys.h"
+#include "forms/picturebox.h"
+#include "forms/runtime.h"
+#include "forms/timer.h"
+#include "forms/uiscript.h"
+#include "win/recorder.h"
+#include "win/testing.h"
+
+namespace {
+
+using namespace forms;
+
+// A modal dialog asking for a name.
+class AskName : public Form {
+ public:
+  AskName() : Form("frmAsk") {
+    SetBorderStyle(vbFixedDialog);
+    cmdOK.SetDefault(true);
+    cmdCancel.SetCancel(true);
+    cmdOK.OnClick = [this] {
+      accepted = true;
+      Hide();
+    };
+    cmdCancel.OnClick = [this] {
+      accepted = false;
+      Hide();
+    };
+  }
+  TextBox TextName{*this, "TextName"};
+  CommandButton cmdOK{*this, "cmdOK"};
+  CommandButton cmdCancel{*this, "cmdCancel"};
+  bool accepted = false;
+};
+
+// A beam-like calculation window: Young's modulus, unit, self weight, a graph with a cursor.
+class CalcForm : public Form {
+ public:
+  explicit CalcForm(AskName& ask) : Form("frmCalc"), ask_(ask) {
+    SetKeyPreview(true);
+    TextE.SetMaxLength(8);
+    TextE.OnKeyPress = [](int& k) {
+      if (!((k >= '0' && k <= '9') || k == '.' || k == 8)) k = 0;  // numbers only
+    };
+    TextE.OnKeyDown = [this](int& code, int&) {
+      if (code == vbKeyReturn) SendKeys("{TAB}");
+    };
+    for (const char* u : {"mm", "in"}) ComboUnit.AddItem(u);
+    ComboUnit.SetStyle(vbComboDropdownList);
+    ComboUnit.SetListIndex(0);
+    for (const char* t : {"Input", "Graph"}) CalcTab.Add(-1, t, t);
+    CalcTab.OnClick = [this] { FrameGraph.SetVisible(CalcTab.SelectedIndex() == 2); };
+    FrameGraph.SetVisible(false);
+    PictureGraf.Move(0, 0, 3000, 1500);
+    PictureGraf.SetAutoRedraw(true);
+    PictureGraf.SetBackColor(vbWhite);
+    PictureGraf.OnMouseMove = [this](int, int, double x, double) { moveCursor(x); };
+    cmdCalc.OnClick = [this] { calculate(); };
+    cmdName.OnClick = [this] {
+      ask_.TextName.SetText(lblName.Caption());
+      ask_.Show(vbModal, this);
+      if (ask_.accepted) lblName.SetCaption(ask_.TextName.Text());
+    };
+    cmdSave.OnClick = [this] {
+      dlg.FileName = "*.png";
+      dlg.DefaultExt = "png";
+      dlg.ShowSave();
+      if (dlg.FileName.find('*') == std::string::npos) SaveImageFile(PictureGraf.GetImage(), dlg.FileName);
+    };
+    tmrBlink.SetInterval(0);
+    tmrBlink.OnTimer = [this] { ++blinks; };
+  }
+
+  void calculate() {
+    const double e = TextE.Text().empty() ? 0 : std::atof(TextE.Text().c_str());
+    if (e < 1000 && MsgBox("E is very small. Go on?", vbYesNo + vbQuestion) == vbNo) return;
+    // y = deflection line of a simple beam, drawn with y up.
+    PictureGraf.Cls();
+    PictureGraf.Scale(-5, 1.2, 105, -1.2);
+    PictureGraf.SetForeColor(vbBlack);
+    PictureGraf.Line(0, 0, 100, 0);
+    PictureGraf.SetForeColor(vbBlue);
+    PictureGraf.SetDrawWidth(2);
+    for (int i = 0; i <= 100; ++i) {
+      const double x = i / 100.0;
+      const double y = -(x - 2 * x * x * x + x * x * x * x) * 3.2 * (chkSelfWeight.Value() ? 1.0 : 0.5);
+      if (i == 0) {
+        PictureGraf.SetCurrentX(0);
+        PictureGraf.SetCurrentY(y);
+      } else {
+        PictureGraf.LineTo(i, y);
+      }
+    }
+    PictureGraf.SetDrawWidth(1);
+    PictureGraf.SetCurrentX(60);
+    PictureGraf.SetCurrentY(1.1);
+    PictureGraf.Print("E=" + TextE.Text() + " " + ComboUnit.Text());
+    tmrBlink.SetInterval(100);
+    calculated = true;
+  }
+
+  // A cursor line in XOR: drawn again at the old place to erase it.
+  void moveCursor(double x) {
+    if (!calculated) return;
+    PictureGraf.SetDrawMode(vbXorPen);
+    if (cursorShown) PictureGraf.Line(cursorX, 1.2, cursorX, -1.2, vbYellow);
+    PictureGraf.Line(x, 1.2, x, -1.2, vbYellow);
+    PictureGraf.SetDrawMode(vbCopyPen);
+    cursorX = x;
+    cursorShown = true;
+  }
+
+  TextBox TextE{*this, "TextE"};
+  ComboBox ComboUnit{*this, "ComboUnit"};
+  CheckBox chkSelfWeight{*this, "chkSelfWeight"};
+  CommandButton cmdCalc{*this, "cmdCalc"};
+  CommandButton cmdName{*this, "cmdName"};
+  CommandButton cmdSave{*this, "cmdSave"};
+  Label lblName{*this, "lblName"};
+  TabStrip CalcTab{*this, "CalcTab"};
+  Frame FrameGraph{*this, "FrameGraph"};
+  PictureBox PictureGraf{*this, "PictureGraf", &FrameGraph};
+  CommonDialog dlg{*this, "dlg"};
+  Timer tmrBlink{*this, "tmrBlink"};
+  int blinks = 0;
+  bool calculated = false, cursorShown = false;
+  double cursorX = 0;
+
+ private:
+  AskName& ask_;
+};
+
+class Script : public win::test::RootTest {
+ protected:
+  Runtime rt;
+  AskName ask;
+  CalcForm calc{ask};
+};
+
+TEST_F(Script, DrivesASampleForm) {
+  const std::string png = root.native("graf.png"), bmp = root.native("graf.bmp");
+  UiScript script(rt);
+  script.Install();
+  script.Load(
+      "# a calculation as a person makes it\n"
+      "show frmCalc\n"
+      "set frmCalc.TextE 21x0000\n"
+      "expect frmCalc.TextE.Text 210000\n"
+      "key frmCalc.TextE {ENTER}\n"
+      "select frmCalc.ComboUnit in\n"
+      "set frmCalc.chkSelfWeight 1\n"
+      "click frmCalc.cmdCalc\n"
+      "set frmCalc.TextE 5\n"
+      "answer No\n"
+      "click frmCalc.cmdCalc\n"
+      "click frmCalc.cmdName\n"
+      "set frmAsk.TextName \"Beam 1\"\n"
+      "key frmAsk.TextName {ENTER}\n"
+      "expect frmCalc.lblName.Caption Beam 1\n"
+      "tab frmCalc.CalcTab 2\n"
+      "mouse frmCalc.PictureGraf move 30 0\n"
+      "mouse frmCalc.PictureGraf move 50 0\n"
+      "tick 250\n"
+      "file " + png + "\n"
+      "click frmCalc.cmdSave\n"
+      "save-picture frmCalc.PictureGraf " + bmp + "\n");
+  script.Run();
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(calc.TextE.Text(), "5");
+  EXPECT_EQ(calc.ComboUnit.Text(), "in");
+  EXPECT_EQ(calc.lblName.Caption(), "Beam 1");
+  EXPECT_TRUE(calc.FrameGraph.Visible());
+  EXPECT_EQ(calc.blinks, 2);
+  // Enter in TextE moved the focus on to the next control.
+  const auto ui = win::recorder().events("ui");
+  ASSERT_EQ(ui.size(), 21u);
+  EXPECT_EQ(ui[1].field("command"), "set frmCalc.TextE 21x0000");
+  const auto boxes = win::recorder().events("messagebox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].field("answer"), "No");
+  EXPECT_EQ(win::recorder().events("filedialog").at(0).field("answer"), png);
+
+  // The saved files, read by PIL: the graph's size, the axis in black, the curve in blue, the
+  // XOR cursor at x = 50 (the one at 30 erased again).
+  const std::string check = root.native("check.py");
+  std::ofstream(check) << "import sys\nfrom PIL import Image\n"
+                          "for name in sys.argv[1:]:\n"
+                          "    raw = Image.open(name)\n"
+                          "    im = raw.convert('RGB')\n"
+                          "    w, h = im.size\n"
+                          "    px = im.load()\n"
+                          "    def x(u): return round((u + 5) * w / 110)\n"
+                          "    def y(v): return round((1.2 - v) * h / 2.4)\n"
+                          "    blues = sum(1 for i in range(w) for j in range(h) if px[i, j] == (0, 0, 255))\n"
+                          "    print(raw.format, w, h, px[x(10), y(0)], px[x(30), y(0.5)], px[x(50), y(0.5)], blues > 80)\n";
+  const std::string out = root.native("out.txt");
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + check + " " + png + " " + bmp + " > " + out).c_str()), 0);
+  std::ifstream in(out);
+  std::string pngLine, bmpLine;
+  std::getline(in, pngLine);
+  std::getline(in, bmpLine);
+  // 196 x 96 pixels inside the border; white XOR yellow is blue: the cursor shows blue on white.
+  EXPECT_EQ(pngLine, "PNG 196 96 (0, 0, 0) (255, 255, 255) (0, 0, 255) True");
+  EXPECT_EQ(bmpLine, "BMP 196 96 (0, 0, 0) (255, 255, 255) (0, 0, 255) True");
+}
+
+TEST_F(Script, ErrorsNameTheLine) {
+  struct Row {
+    const char* text;
+    int line;
+    const char* message;
+  };
+  const Row rows[] = {
+      /* 1 */ {"show frmNope", 1, "no form 'frmNope'"},
+      /* 2 */ {"show frmCalc\nclick frmCalc.cmdNope", 2, "Control 'cmdNope' not found"},
+      /* 3 */ {"show frmCalc\n\n# hidden frame\nclick frmCalc.PictureGraf", 4, "is hidden or disabled"},
+      /* 4 */ {"show frmCalc\nexpect frmCalc.TextE.Text 7", 2, "expected frmCalc.TextE.Text = \"7\", found \"\""},
+      /* 5 */ {"show frmCalc\nselect frmCalc.ComboUnit km", 2, "no item \"km\""},
+      /* 6 */ {"frobnicate frmCalc.TextE", 1, "unknown command 'frobnicate'"},
+      /* 7 */ {"tick soon", 1, "usage: tick MS"},
+      /* 8 */ {"show frmCalc\ntab frmCalc.TextE 2", 2, "is not a tab strip"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    UiScript script(rt);
+    script.Load(r.text);
+    try {
+      script.Run();
+      ADD_FAILURE() << "no error";
+    } catch (const UiScriptError& e) {
+      EXPECT_EQ(e.Line(), r.line);
+      EXPECT_NE(e.Description().find(r.message), std::string::npos) << e.Description();
+    }
+    calc.Unload();
+  }
+}
+
+TEST_F(Script, AModalFormWithoutInputFails) {
+  UiScript script(rt);
+  script.Install();
+  script.Load("show frmCalc\nclick frmCalc.cmdName\n");
+  try {
+    script.Run();
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), kNoUserInput);
+  }
+}
+
+TEST_F(Script, ReadFromTheEnvironment) {
+  ASSERT_TRUE(root.write("ui.txt", "show frmCalc\r\nset frmCalc.TextE 12\r\n"));
+  setenv("TORQVANE_UI_SCRIPT", root.native("ui.txt").c_str(), 1);
+  UiScript script(rt);
+  EXPECT_TRUE(script.LoadFromEnvironment());
+  unsetenv("TORQVANE_UI_SCRIPT");
+  script.Run();
+  EXPECT_EQ(calc.TextE.Text(), "12");
+  UiScript none(rt);
+  EXPECT_FALSE(none.LoadFromEnvironment());
+}
+
+}  // namespace
