@@ -7,6 +7,7 @@
 
 #include "forms/error.h"
 #include "forms/keys.h"
+#include "forms/window.h"
 #include "sample_form.h"
 #include "win/clipboard.h"
 #include "win/clock.h"
@@ -304,6 +305,35 @@ TEST_F(Focus, TimersRunOnTheVirtualClock) {
   log.take();
   rt.Advance(100);
   EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(Focus, WindowFunctionsOverHandles) {
+  // The delayed write-back of a combo box's text through its window handle.
+  const long h = f.Combo1.hWnd();
+  EXPECT_TRUE(IsWindowHandle(h));
+  f.Combo1.SetText("");
+  log.take();
+  EXPECT_EQ(GetWindowText(h), "");
+  EXPECT_TRUE(SetWindowText(h, "12.5"));
+  EXPECT_EQ(f.Combo1.Text(), "12.5");
+  EXPECT_EQ(log.take(), "Combo1.Change");
+  EXPECT_FALSE(SetWindowText(f.Combo2.hWnd(), "x"));  // a drop-down list has no edit field
+  EXPECT_EQ(GetWindowText(f.hWnd()), "frmSample");
+  EXPECT_TRUE(ShowComboDropDown(h));
+  EXPECT_EQ(log.take(), "Combo1.DropDown");
+  // The hover test of a picture: the cursor against the window rectangle, edges inside.
+  f.Move(1500, 1500, 6000, 4000);
+  ScreenRectangle r;
+  ASSERT_TRUE(GetWindowRect(f.Text1.hWnd(), r));
+  EXPECT_EQ(r.left, 100 + 4 + 7);   // form left 100 px, border 4 px, control at 100 twips
+  EXPECT_EQ(r.right - r.left, 80);  // 1200 twips
+  f.Text1.UserMouse(Control::MouseAction::Move, 0, 0, 0, 0);
+  long x = 0, y = 0;
+  GetCursorPos(x, y);
+  EXPECT_EQ(x, r.left);
+  EXPECT_EQ(y, r.top);
+  EXPECT_FALSE(GetWindowRect(12345, r));
+  EXPECT_EQ(GetWindowText(12345), "");
 }
 
 TEST(Keys, SendKeysNotation) {

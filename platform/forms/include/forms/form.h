@@ -203,4 +203,12 @@ class Form {
   Control* focused_ = nullptr;  // the control whose GotFocus has run
 };
 
+// A reference to a form that loads it first, as using a form's default instance does (its Load
+// runs when it is not loaded): Use(frmWizard).chkLaunchOnStartup.SetValue(1).
+template <class F>
+F& Use(F& form) {
+  form.Load();
+  return form;
+}
+
 }  // namespace forms
