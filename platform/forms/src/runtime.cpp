@@ -213,9 +213,14 @@ bool Runtime::NextInput() {
 }
 
 void Runtime::RunModal(Form& form) {
-  while (form.IsLoaded() && form.visible_) {
+  WaitUntil([&form] { return !form.IsLoaded() || !form.visible_; }, "Form '" + form.Name() + "'");
+}
+
+void Runtime::WaitUntil(const std::function<bool()>& done, std::string_view what) {
+  while (!done()) {
     if (!NextInput())
-      throw Error(kNoUserInput, "Form '" + form.Name() + "' waits for the user and no input is left");
+      throw Error(kNoUserInput, std::string(what) + " waits for the user and no input is left");
+    DoEvents();
   }
 }
 

@@ -261,6 +261,17 @@ TEST_F(Script, AModalFormWithoutInputFails) {
   }
 }
 
+TEST_F(Script, AProgramWaitsOnAModelessForm) {
+  UiScript script(rt);
+  script.Install();
+  script.Load("set frmAsk.TextName Steel\nclick frmAsk.cmdOK\nshow frmCalc\n");
+  ask.Show();
+  rt.WaitUntil([&] { return !ask.Visible(); });
+  EXPECT_TRUE(ask.accepted);
+  EXPECT_EQ(ask.TextName.Text(), "Steel");
+  EXPECT_EQ(script.Remaining(), 1u);  // the rest is left for the program's own loop
+}
+
 TEST_F(Script, ReadFromTheEnvironment) {
   ASSERT_TRUE(root.write("ui.txt", "show frmCalc\r\nset frmCalc.TextE 12\r\n"));
   setenv("TORQVANE_UI_SCRIPT", root.native("ui.txt").c_str(), 1);

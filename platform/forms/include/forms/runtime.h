@@ -72,7 +72,11 @@ class Runtime {
   void SetInputSource(std::function<bool()> source) { input_ = std::move(source); }
   bool HasInputSource() const { return static_cast<bool>(input_); }
   bool NextInput();
+  // Takes user input until the form is hidden or unloaded (a modal Show).
   void RunModal(Form& form);
+  // Takes user input until `done` answers true: the wait of a program on a modeless form (what
+  // a loop of Sleep and DoEvents does on Windows). DoEvents itself never takes user input.
+  void WaitUntil(const std::function<bool()>& done, std::string_view what = "the user");
 
   // The virtual mouse cursor in screen pixels (moved by mouse actions of the UI script).
   void SetCursorPos(long x, long y) { cursorX_ = x; cursorY_ = y; }
