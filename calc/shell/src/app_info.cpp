@@ -1,7 +1,11 @@
-// The running program's name and title, and the message box with that title.
+// The running program's name and title, its message box and beep: through the forms runtime's
+// App object when a runtime is current, else through the Windows stand-in.
 
 #include "app_info.h"
 
+#include "forms/app.h"
+#include "forms/dialogs.h"
+#include "forms/runtime.h"
 #include "shell/common.h"
 #include "win/paths.h"
 #include "win/root.h"
@@ -9,17 +13,31 @@
 
 namespace AppInfo {
 
-std::string ExeName() {
+namespace {
+
+std::string ProgramFileName() {
     std::string name = win::fileNameOf(win::programPath());
     size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::string Title() { return ExeName(); }
+}  // namespace
+
+std::string ExeName() { return forms::Runtime::HasCurrent() ? forms::App().EXEName() : ProgramFileName(); }
+
+std::string Title() { return forms::Runtime::HasCurrent() ? forms::App().Title() : ProgramFileName(); }
 
 int ProgramMsgBox(const std::string& text, unsigned style) {
     if (Common::GlobalQuiet) return 0;
+    if (forms::Runtime::HasCurrent()) return forms::MsgBox(text, static_cast<int>(style));
     return win::messageBox(text, Title(), style);
+}
+
+void Beep() {
+    if (forms::Runtime::HasCurrent())
+        forms::Beep();
+    else
+        MessageBeep(0);
 }
 
 }  // namespace AppInfo

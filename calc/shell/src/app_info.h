@@ -1,5 +1,6 @@
-// What the shell needs to know of the running program: its file name without extension and
-// its title (for message boxes), and the message box with that title.
+// What the shell needs of the running program: its file name without extension and its title
+// (App.EXEName and App.Title of the forms runtime; the program file's name when no runtime is
+// current), the message box with that title and the beep.
 #pragma once
 
 #include <string>
@@ -11,5 +12,6 @@ std::string Title();
 // A modal message box with the program's title (style: buttons and icon); nothing in quiet
 // mode, where no box may wait for an answer. Answers the button id (0 when not shown).
 int ProgramMsgBox(const std::string& text, unsigned style);
+void Beep();
 
 }  // namespace AppInfo

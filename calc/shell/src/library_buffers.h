@@ -3,6 +3,7 @@
 // room; the readers then grow the buffer and call again, so that every value is read whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -57,6 +58,34 @@ std::string ReadCut(size_t base, Read read, short* code = nullptr) {
     std::string text = ReadWhole(base, read, code);
     StringsUtils::TrimAtNul(text);
     return text;
+}
+
+// ReadWhole for a call with N out-buffers: every buffer that overflowed grows and the call is
+// repeated until all fit. Answers the buffers' texts (not cut).
+template <size_t N, class Read>
+std::array<std::string, N> ReadWholeN(const std::array<size_t, N>& bases, Read read, short* code = nullptr) {
+    std::array<size_t, N> rooms = bases;
+    for (;;) {
+        std::array<std::vector<char>, N> buffers;
+        std::array<char*, N> pointers;
+        for (size_t i = 0; i < N; ++i) {
+            buffers[i] = Blank(rooms[i]);
+            pointers[i] = buffers[i].data();
+        }
+        short rc = read(pointers);
+        if (code) *code = rc;
+        bool again = false;
+        for (size_t i = 0; i < N; ++i) {
+            if (Overflowed(buffers[i])) {
+                rooms[i] = NextRoom(rooms[i], bases[i]);
+                again = true;
+            }
+        }
+        if (again) continue;
+        std::array<std::string, N> texts;
+        for (size_t i = 0; i < N; ++i) texts[i] = TextOf(buffers[i]);
+        return texts;
+    }
 }
 
 }  // namespace LibraryBuffers

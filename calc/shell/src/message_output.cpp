@@ -4,13 +4,12 @@
 #include "app_info.h"
 #include "shell/common.h"
 #include "shell/tools0.h"
-#include "win/shell.h"
 
 namespace Tools0 {
 
 void ShowMessage(const std::string& text, int buttons, const std::string& /*controlId*/) {
     if (Common::GlobalQuiet) return;
-    MessageBeep(0);
+    AppInfo::Beep();
     AppInfo::ProgramMsgBox(text, static_cast<unsigned>(buttons));
 }
 

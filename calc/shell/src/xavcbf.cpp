@@ -42,33 +42,15 @@ int16_t ReadText(size_t base, std::string& out, Read read) {
     return Keep(code);
 }
 
-// Reads N texts of one call whole: a buffer that overflowed grows, and the call is repeated.
 template <size_t N, class Read>
 int16_t ReadTexts(const std::array<size_t, N>& bases, std::array<std::string*, N> outs, Read read) {
-    std::array<size_t, N> rooms = bases;
     int16_t code = 0;
-    for (;;) {
-        std::array<std::vector<char>, N> buffers;
-        std::array<char*, N> pointers;
-        for (size_t i = 0; i < N; ++i) {
-            buffers[i] = LibraryBuffers::Blank(rooms[i]);
-            pointers[i] = buffers[i].data();
-        }
-        code = read(pointers);
-        bool again = false;
-        for (size_t i = 0; i < N; ++i) {
-            if (LibraryBuffers::Overflowed(buffers[i])) {
-                rooms[i] = LibraryBuffers::NextRoom(rooms[i], bases[i]);
-                again = true;
-            }
-        }
-        if (again) continue;
-        for (size_t i = 0; i < N; ++i) {
-            *outs[i] = LibraryBuffers::TextOf(buffers[i]);
-            TrimAtNul(*outs[i]);
-        }
-        return Keep(code);
+    std::array<std::string, N> texts = LibraryBuffers::ReadWholeN(bases, read, &code);
+    for (size_t i = 0; i < N; ++i) {
+        *outs[i] = texts[i];
+        TrimAtNul(*outs[i]);
     }
+    return Keep(code);
 }
 
 }  // namespace

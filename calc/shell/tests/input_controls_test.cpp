@@ -1,0 +1,199 @@
+// Tests of the numeric input fields and list controls: the key filters of both programs, Enter,
+// tidying numeric combo boxes, selecting and filling lists, editable state, drop-down.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/app.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/keys.h"
+#include "forms/runtime.h"
+#include "shell/input_controls.h"
+#include "shell/program_rules.h"
+#include "win/recorder.h"
+#include "win/testing.h"
+
+namespace {
+
+class InputControlsTest : public win::test::RootTest {
+protected:
+    InputControlsTest() : form("frmTest", runtime), text1(form, "Text1"), text2(form, "Text2"), combo(form, "Combo1") {}
+    void SetUp() override {
+        form.Show();
+        text1.SetFocus();
+    }
+    void TearDown() override { ProgramRules::SetRules(ProgramRules::Rules::Shaft); }
+    static size_t Beeps() { return win::recorder().events("beep").size(); }
+
+    forms::Runtime runtime;
+    forms::Form form;
+    forms::TextBox text1;
+    forms::TextBox text2;
+    forms::ComboBox combo;
+};
+
+using Filter = void (*)(forms::Control&, int&);
+
+}  // namespace
+
+TEST_F(InputControlsTest, KeyFilters) {
+    const Filter I = Tools3::FilterIntegerKey, N = Tools3::FilterNumberKey, S = Tools3::FilterSignedNumberKey,
+                 F = Tools3::FilterFractionKey;
+    const bool beam = true, shaft = false;
+    struct Row {
+        int line;
+        bool beam;
+        Filter filter;
+        const char* text;
+        long selStart, selLength;
+        int typed;
+        int result;  // 0: dropped with a beep
+    } rows[] = {
+        {1, shaft, I, "12", 2, 0, '5', '5'},
+        {2, shaft, I, "12", 2, 0, ',', 0},
+        {3, shaft, I, "12", 2, 0, '.', 0},
+        {4, shaft, I, "12", 0, 0, '-', 0},
+        {5, shaft, N, "", 0, 0, ',', '.'},
+        {6, shaft, N, "1.5", 3, 0, ',', 0},     // becomes "." and is judged as one
+        {7, shaft, N, "1.5", 0, 3, '.', 0},     // whole text selected: still dropped
+        {8, shaft, S, "1.5", 0, 3, '.', '.'},
+        {9, shaft, F, "1.5", 0, 3, '.', '.'},
+        {10, shaft, S, "1.5", 3, 0, '.', 0},
+        {11, shaft, S, "12", 0, 0, '-', '-'},   // caret at the start
+        {12, shaft, S, "12", 2, 0, '-', 0},
+        {13, shaft, S, "-12", 0, 0, '-', 0},
+        {14, shaft, N, "12", 0, 0, '-', 0},
+        {15, shaft, F, "1", 1, 0, '/', '/'},
+        {16, shaft, F, "1", 1, 0, ' ', ' '},
+        {17, shaft, N, "1", 1, 0, '/', 0},
+        {18, shaft, S, "1", 1, 0, ' ', 0},
+        {19, shaft, N, "1", 1, 0, 'a', 0},
+        {20, shaft, N, "1", 1, 0, 8, 8},        // backspace and other control codes pass
+        {21, shaft, I, "1", 1, 0, 3, 3},
+        {22, shaft, F, "1", 1, 0, ',', '.'},
+        {23, beam, N, "1.5", 0, 3, '.', '.'},   // the rest after replacing the selection has no "."
+        {24, beam, N, "1.5", 1, 1, '.', '.'},
+        {25, shaft, N, "1.5", 1, 1, '.', 0},
+        {26, beam, S, "1.5", 3, 0, '.', 0},
+        {27, beam, F, "1.5", 2, 1, ',', 0},
+        {28, beam, S, "12", 0, 0, '-', '-'},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.line));
+        ProgramRules::SetRules(r.beam ? ProgramRules::Rules::Beam : ProgramRules::Rules::Shaft);
+        text1.SetText(r.text);
+        text1.SetSelStart(r.selStart);
+        text1.SetSelLength(r.selLength);
+        size_t beeps = Beeps();
+        int key = r.typed;
+        r.filter(text1, key);
+        EXPECT_EQ(key, r.result);
+        EXPECT_EQ(Beeps() - beeps, r.result == 0 ? 1u : 0u);
+        EXPECT_EQ(text1.Text(), r.text);  // the filter itself types nothing
+    }
+}
+
+TEST_F(InputControlsTest, TypingThroughAFilterAndEnter) {
+    text1.OnKeyPress = [this](int& key) { Tools3::FilterNumberKey(text1, key); };
+    form.TypeText("1,5a,2");
+    EXPECT_EQ(text1.Text(), "1.52");
+    EXPECT_EQ(Beeps(), 2u);  // "a" and the second comma
+    size_t beeps = Beeps();
+    form.PressKey(forms::vbKeyReturn);
+    EXPECT_EQ(text1.Text(), "1.52");  // nothing typed
+    EXPECT_TRUE(text2.HasFocus());    // on to the next control
+    EXPECT_EQ(Beeps(), beeps);
+}
+
+TEST_F(InputControlsTest, NormalizeComboNumber) {
+    struct Row {
+        const char* text;
+        const char* result;
+    } rows[] = {{"", "0"}, {".5", "0.5"}, {"12", "12"}, {"-.5", "-.5"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        combo.SetText(r.text);
+        combo.SetSelStart(static_cast<long>(std::string(r.text).size()));
+        Tools3::NormalizeComboNumber(combo);
+        EXPECT_EQ(combo.Text(), r.result);
+        EXPECT_EQ(combo.SelStart(), 0);
+    }
+}
+
+TEST_F(InputControlsTest, SelectAndFillLists) {
+    CommonUI::FillComboFromList(combo, " 10, 12.5 ,abc,", "1, 2,x");
+    ASSERT_EQ(combo.ListCount(), 3);
+    EXPECT_EQ(combo.List(0), "10");
+    EXPECT_EQ(combo.List(1), "12.5");
+    EXPECT_EQ(combo.List(2), "abc");
+    EXPECT_EQ(combo.ItemData(0), 1);
+    EXPECT_EQ(combo.ItemData(1), 2);
+    EXPECT_EQ(combo.ItemData(2), 0);  // a data piece that is no number reads as 0
+    CommonUI::FillComboFromList(combo, "   ", "");  // an empty list keeps the entries
+    EXPECT_EQ(combo.ListCount(), 3);
+
+    struct Row {
+        const char* text;
+        bool numeric, found;
+        int index;  // ListIndex afterwards
+    } rows[] = {
+        {"12.50", true, true, 1},
+        {"abc", false, true, 2},
+        {"ABC", false, false, 2},   // exact comparison; the selection stays
+        {"12.5 mm", true, true, 1}, // leading numbers
+        {"xyz", true, true, 2},     // no number reads as 0, as the item "abc" does
+        {"10", false, true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(StringsUtils::SelectComboItem(combo, r.text, r.numeric), r.found);
+        EXPECT_EQ(combo.ListIndex(), r.index);
+    }
+
+    forms::ListBox list(form, "List1");
+    CommonUI::FillComboFromList(list, "a,b", "");
+    ASSERT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.List(1), "b");
+}
+
+TEST_F(InputControlsTest, EditableStateAndDropDown) {
+    CommonUI::SetControlEditable(text1, false);
+    EXPECT_TRUE(text1.Locked());
+    EXPECT_EQ(text1.BackColor(), forms::vbButtonFace);
+    CommonUI::SetControlEditable(text1, true);
+    EXPECT_FALSE(text1.Locked());
+    EXPECT_EQ(text1.BackColor(), forms::vbWindowBackground);
+
+    int dropped = 0;
+    combo.OnDropDown = [&] { ++dropped; };
+    CommonUI::ShowComboDropDown(combo.hWnd());
+    EXPECT_EQ(dropped, 1);
+    CommonUI::ShowComboDropDown(text1.hWnd());  // no combo box: nothing
+    EXPECT_EQ(dropped, 1);
+}
+
+TEST_F(InputControlsTest, MoveFormOnScreen) {
+    const double screenW = forms::Screen().Width(), screenH = forms::Screen().Height();
+    form.Move(0, 0, 3000, 2000);
+    struct Row {
+        int left, top;
+        double x, y;
+    } rows[] = {
+        {-100, 500, 0, 500},
+        {500, -1, 500, 0},
+        {1000, 1000, 1000, 1000},
+        {static_cast<int>(screenW) - 1000, 0, screenW - 3000, 0},  // right border on the screen's edge
+        {0, static_cast<int>(screenH), 0, screenH - 2000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top));
+        CommonUI::MoveFormOnScreen(form, r.left, r.top);
+        EXPECT_EQ(form.Left(), r.x);
+        EXPECT_EQ(form.Top(), r.y);
+    }
+    form.Move(0, 0, screenW + 300, 2000);  // wider than the screen: a negative place
+    CommonUI::MoveFormOnScreen(form, 10, 10);
+    EXPECT_EQ(form.Left(), -300);
+}
