@@ -12,6 +12,7 @@
 #include "forms/canvas.h"
 #include "forms/error.h"
 #include "forms/picture.h"
+#include "utf8.h"
 
 namespace forms {
 
@@ -75,25 +76,6 @@ Faces& TheFaces() {
   return faces;
 }
 
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out += c; ++i; continue; }
-    size_t j = i + 1;
-    for (int k = 0; k < extra && j < s.size(); ++k, ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    out += cp;
-    i = j;
-  }
-  return out;
-}
-
 // Width of one line in 26.6 units.
 long LineAdvance(FT_Face face, const std::u32string& line) {
   long pen = 0;
@@ -106,7 +88,7 @@ long LineAdvance(FT_Face face, const std::u32string& line) {
 
 std::vector<std::u32string> Lines(std::string_view text) {
   std::vector<std::u32string> lines(1);
-  for (char32_t cp : Decode(text)) {
+  for (char32_t cp : utf8::Decode(text)) {
     if (cp == '\r') continue;
     if (cp == '\n') lines.emplace_back();
     else lines.back() += cp;
@@ -177,7 +159,7 @@ void DrawText(Picture& target, const Font& font, std::string_view text, int x, i
     }
   };
   long penX = 0;
-  const std::u32string line = Decode(text);
+  const std::u32string line = utf8::Decode(text);
   for (char32_t cp : line) {
     if (cp == '\r' || cp == '\n') continue;
     if (FT_Load_Char(face, cp, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) continue;

@@ -5,6 +5,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/keys.h"
+#include "utf8.h"
 #include "win/clipboard.h"
 
 namespace forms {
@@ -27,26 +28,6 @@ long Count(std::string_view s) {
   for (char c : s)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   return n;
-}
-
-std::string Utf8(int cp) {
-  std::string out;
-  const unsigned u = static_cast<unsigned>(cp);
-  if (u < 0x80) out += static_cast<char>(u);
-  else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-  return out;
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -101,7 +82,9 @@ void TextEdit::setText(std::string_view t) {
 
 bool TextEdit::typeChar(int keyAscii, long maxLength) {
   if (maxLength > 0 && length() - selLength_ + 1 > maxLength) return false;
-  replaceSelection(Utf8(keyAscii));
+  std::string ch;
+  utf8::Append(ch, static_cast<char32_t>(keyAscii));
+  replaceSelection(ch);
   return true;
 }
 
