@@ -1,0 +1,244 @@
+// Reading a ZIP archive: the end record searched from the end of the file (past an archive
+// comment of up to 65,535 bytes), the central directory, and extraction of an entry with its
+// local header checked, inflated with zlib (raw inflate) or copied, and its CRC-32 checked.
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "diagnostics/zip_archive.h"
+#include "win/files.h"
+#include "win/paths.h"
+
+namespace {
+
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kSearchStep = 32 * 1024;
+
+uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t get32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Whether a stored path stays below the folder it is extracted to: no drive, no root, no "..".
+bool safeStoredPath(const CString& path) {
+  if (path.IsEmpty() || path[0] == '\\' || path.Find(':') >= 0) return false;
+  int start = 0;
+  while (start <= path.GetLength()) {
+    int end = path.Find('\\', start);
+    if (end < 0) end = path.GetLength();
+    if (path.Mid(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+struct Inflater {
+  z_stream z{};
+  bool ready = false;
+  ~Inflater() {
+    if (ready) inflateEnd(&z);
+  }
+};
+
+}  // namespace
+
+void ZipArchive::readCentralDirectory() {
+  CZipBigFile& file = storage_.m_file;
+  const uint64_t fileSize = file.size();
+  if (fileSize < kEndRecordSize) throwZip(CZipException::cdirNotFound);
+  // The end record lies in the last 65,557 bytes (record + longest comment); the tail is read in
+  // steps from the end, each overlapping the one after it by 3 bytes.
+  const uint64_t searched = std::min<uint64_t>(fileSize, kEndRecordSize + 65535);
+  std::vector<unsigned char> tail(static_cast<size_t>(searched));
+  uint64_t done = 0;
+  while (done < searched) {
+    uint64_t step = std::min<uint64_t>(kSearchStep, searched - done);
+    uint64_t at = searched - done - step;
+    file.seek(fileSize - searched + at);
+    file.readExactly(tail.data() + at, static_cast<DWORD>(step));
+    done += step;
+  }
+  // From the highest position down; a signature inside the comment is passed over: the record
+  // whose comment ends the file wins, else the highest whose comment fits.
+  size_t best = tail.size();
+  for (size_t i = tail.size() - kEndRecordSize + 1; i-- > 0;) {
+    if (get32(&tail[i]) != kEndSignature) continue;
+    size_t end = i + kEndRecordSize + get16(&tail[i + 20]);
+    if (end > tail.size()) continue;
+    if (best == tail.size()) best = i;
+    if (end == tail.size()) {
+      best = i;
+      break;
+    }
+  }
+  const bool found = best != tail.size();
+  const uint64_t endAt = fileSize - searched + best;
+  if (!found) throwZip(CZipException::cdirNotFound);
+  const unsigned char* r = &tail[static_cast<size_t>(endAt - (fileSize - searched))];
+  ZipCentralDirectory& cd = m_centralDir;
+  cd.m_thisDisk = get16(r + 4);
+  cd.m_directoryDisk = get16(r + 6);
+  cd.m_entriesThisDisk = get16(r + 8);
+  cd.m_entriesTotal = get16(r + 10);
+  cd.m_size = get32(r + 12);
+  cd.m_offset = get32(r + 16);
+  cd.m_comment.assign(r + 22, r + 22 + get16(r + 20));
+  const bool empty = cd.m_entriesTotal == 0;
+  if (cd.m_thisDisk != 0 || cd.m_directoryDisk != 0 || cd.m_entriesThisDisk != cd.m_entriesTotal ||
+      static_cast<uint64_t>(cd.m_offset) + cd.m_size > endAt || (empty && cd.m_size != 0) ||
+      cd.m_size < 46u * cd.m_entriesTotal)
+    throwZip(CZipException::badZipFile);
+
+  std::vector<unsigned char> dir(cd.m_size);
+  file.seek(cd.m_offset);
+  if (!dir.empty()) file.readExactly(dir.data(), static_cast<DWORD>(dir.size()));
+  size_t at = 0;
+  for (uint16_t n = 0; n < cd.m_entriesTotal; ++n) {
+    if (at + 46 > dir.size() || get32(&dir[at]) != kCentralSignature) throwZip(CZipException::badZipFile);
+    const unsigned char* h = &dir[at];
+    ZipEntry e;
+    e.versionMadeBy = get16(h + 4);
+    e.versionNeeded = get16(h + 6);
+    e.flags = get16(h + 8);
+    e.method = get16(h + 10);
+    e.modTime = get16(h + 12);
+    e.modDate = get16(h + 14);
+    e.crc32 = get32(h + 16);
+    e.compressedSize = get32(h + 20);
+    e.uncompressedSize = get32(h + 24);
+    size_t nameLength = get16(h + 28), extraLength = get16(h + 30), commentLength = get16(h + 32);
+    e.diskStart = get16(h + 34);
+    e.internalAttributes = get16(h + 36);
+    e.externalAttributes = get32(h + 38);
+    e.localHeaderOffset = get32(h + 42);
+    at += 46;
+    if (at + nameLength + extraLength + commentLength > dir.size()) throwZip(CZipException::badZipFile);
+    e.name.assign(&dir[at], &dir[at] + nameLength);
+    at += nameLength;
+    e.extra.assign(&dir[at], &dir[at] + extraLength);
+    at += extraLength;
+    e.comment.assign(&dir[at], &dir[at] + commentLength);
+    at += commentLength;
+    cd.m_entries.push_back(std::move(e));
+  }
+}
+
+void ZipArchive::checkLocalHeader(const ZipEntry& e, uint64_t& dataOffset) {
+  CZipBigFile& file = storage_.m_file;
+  unsigned char h[30];
+  file.seek(e.localHeaderOffset);
+  file.readExactly(h, sizeof h);
+  const size_t nameLength = get16(h + 26), extraLength = get16(h + 28);
+  std::vector<char> name(nameLength);
+  if (nameLength) file.readExactly(name.data(), static_cast<DWORD>(nameLength));
+  // Streaming writers leave CRC and sizes to a data descriptor (flag bit 3): the central header
+  // holds them then.
+  const bool descriptor = (e.flags & 8) != 0;
+  if (get32(h) != kLocalSignature || get16(h + 8) != e.method || name != e.name ||
+      (!descriptor && (get32(h + 14) != e.crc32 || get32(h + 18) != e.compressedSize ||
+                       get32(h + 22) != e.uncompressedSize)))
+    throwZip(CZipException::badZipFile);
+  dataOffset = static_cast<uint64_t>(e.localHeaderOffset) + 30 + nameLength + extraLength;
+}
+
+bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullPath, const char* newName,
+                             int bufferSize) {
+  if (!isOpen() || state_ != idle || index < 0 || index >= entryCount()) return false;
+  const ZipEntry& e = m_centralDir.m_entries[static_cast<size_t>(index)];
+  CString stored = e.fileName();
+  stored.TrimRight('\\');
+  if (!safeStoredPath(stored)) throwZip(CZipException::unsafePath);
+  CString relative = newName && *newName ? CString(newName) : keepFullPath ? stored : CString(win::fileNameOf(stored.str()));
+  CString folder(targetFolder ? targetFolder : "");
+  folder.TrimRight('\\');
+  CString target = folder + "\\" + relative;
+
+  if (e.isDirectory()) {
+    if (!win::makeDirectories(target.str())) return false;
+    return true;
+  }
+  if (e.flags & 1) throwZip(CZipException::badPassword);
+  if (e.method != 0 && e.method != 8) throwZip(CZipException::unsupportedMethod);
+  CString parent = win::folderOf(target.str());
+  if (!parent.IsEmpty() && !win::isDirectory(parent.str()) && !win::makeDirectories(parent.str())) return false;
+
+  state_ = extracting;
+  currentIndex_ = index;
+  uint64_t dataOffset = 0;
+  checkLocalHeader(e, dataOffset);
+
+  CZipBigFile out;
+  out.open(target, true);
+  bool complete = false;
+  uint32_t crc = crc32(0L, Z_NULL, 0);
+  try {
+    CZipBigFile& file = storage_.m_file;
+    file.seek(dataOffset);
+    const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
+    std::vector<char> in(chunk), buffer(chunk);
+    uint64_t left = e.compressedSize, written = 0;
+    Inflater inf;
+    if (e.method == 8) {
+      if (inflateInit2(&inf.z, -15) != Z_OK) throwZip(CZipException::zlibError);
+      inf.ready = true;
+    }
+    bool ended = false;
+    while (!ended) {
+      DWORD want = static_cast<DWORD>(std::min<uint64_t>(chunk, left));
+      DWORD got = want ? file.read(in.data(), want) : 0;
+      if (want && got == 0) throwZip(CZipException::badZipFile);   // the archive ends inside the data
+      left -= got;
+      if (e.method == 0) {
+        out.write(in.data(), got);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), got);
+        written += got;
+        ended = left == 0;
+        continue;
+      }
+      inf.z.next_in = reinterpret_cast<Bytef*>(in.data());
+      inf.z.avail_in = got;
+      do {
+        inf.z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        inf.z.avail_out = static_cast<uInt>(buffer.size());
+        int status = inflate(&inf.z, Z_NO_FLUSH);
+        if (status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_NEED_DICT || status == Z_STREAM_ERROR)
+          throwZip(CZipException::zlibError);
+        size_t produced = buffer.size() - inf.z.avail_out;
+        out.write(buffer.data(), static_cast<DWORD>(produced));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(produced));
+        written += produced;
+        if (status == Z_STREAM_END) ended = true;
+        else if (status == Z_BUF_ERROR && got == 0) throwZip(CZipException::badZipFile);   // data cut short
+      } while (!ended && inf.z.avail_out == 0);
+    }
+    complete = written == e.uncompressedSize;
+  } catch (...) {
+    out.close();
+    win::removeFile(target.str());
+    state_ = idle;
+    throw;
+  }
+  out.close();
+  state_ = idle;
+  currentIndex_ = -1;
+  if (!complete || crc != e.crc32) {
+    win::removeFile(target.str());
+    throwZip(CZipException::badCrc);
+  }
+  // The entry's time and read-only attribute go to the file.
+  std::error_code ignored;
+  auto when = std::chrono::system_clock::from_time_t(static_cast<std::time_t>(unixFromDosDateTime(e.modDate, e.modTime)));
+  std::filesystem::last_write_time(win::nativePath(target.str()),
+                                   std::filesystem::file_time_type::clock::from_sys(when), ignored);
+  if ((e.versionMadeBy >> 8) == 0 && (e.externalAttributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributes(target, FILE_ATTRIBUTE_READONLY);
+  return !ignored;
+}

@@ -1,0 +1,208 @@
+// Writing a ZIP archive: an entry's local header, its data deflated with zlib (raw deflate) or
+// stored, the final sizes and CRC-32 written back into the local header, and at close the
+// central directory and the end record.
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "diagnostics/zip_archive.h"
+#include "win/files.h"
+#include "win/paths.h"
+
+namespace {
+
+void put16(std::vector<char>& out, uint16_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+
+void put32(std::vector<char>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void append(std::vector<char>& out, const std::vector<char>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+// The name an entry is stored under: without the drive (and without the folder unless the full
+// path is kept), "/" separators, no leading separator.
+std::string storedName(const char* sourcePath, bool keepFullPath) {
+  std::string path = sourcePath ? sourcePath : "";
+  if (!keepFullPath) {
+    path = win::fileNameOf(path);
+  } else {
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+    while (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.erase(0, 1);
+  }
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+bool hasNonAscii(const std::vector<char>& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// Releases a deflate stream however the entry ends.
+struct Deflater {
+  z_stream z{};
+  bool ready = false;
+  ~Deflater() {
+    if (ready) deflateEnd(&z);
+  }
+};
+
+}  // namespace
+
+void ZipArchive::writeLocalHeader(const ZipEntry& e) {
+  std::vector<char> h;
+  put32(h, 0x04034b50);
+  put16(h, e.versionNeeded);
+  put16(h, e.flags);
+  put16(h, e.method);
+  put16(h, e.modTime);
+  put16(h, e.modDate);
+  put32(h, e.crc32);
+  put32(h, e.compressedSize);
+  put32(h, e.uncompressedSize);
+  put16(h, static_cast<uint16_t>(e.name.size()));
+  put16(h, static_cast<uint16_t>(e.extra.size()));
+  append(h, e.name);
+  append(h, e.extra);
+  storage_.write(h.data(), h.size());
+}
+
+bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath, int bufferSize) {
+  if (!isOpen() || mode_ != create || state_ != idle || m_centralDir.m_entries.size() >= kMaxEntries) return false;
+  std::optional<win::FileInfo> info = win::fileInfo(sourcePath ? sourcePath : "");
+  DWORD attributes = GetFileAttributes(sourcePath);
+  if (!info || attributes == INVALID_FILE_ATTRIBUTES) return false;
+
+  ZipEntry e;
+  std::string name = storedName(sourcePath, keepFullPath);
+  if (name.empty()) name = "file" + std::to_string(m_centralDir.m_entries.size());
+  if (info->isDirectory && name.back() != '/') name += '/';
+  if (name.size() > 65535) throwZip(CZipException::tooLongField);
+  e.name.assign(name.begin(), name.end());
+  if (level < -1 || level > 9) level = -1;
+  e.method = (level == 0 || info->isDirectory) ? 0 : 8;
+  e.flags = e.method == 8 ? levelFlags(level) : 0;
+  if (hasNonAscii(e.name)) e.flags |= 0x800;   // the name is UTF-8
+  dosDateTime(info->modified, e.modDate, e.modTime);
+  e.externalAttributes = attributes;
+  uint64_t offset = storage_.position();
+  if (offset > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
+  e.localHeaderOffset = static_cast<uint32_t>(offset);
+
+  state_ = adding;
+  currentIndex_ = static_cast<int>(m_centralDir.m_entries.size());
+  writeLocalHeader(e);
+
+  if (!info->isDirectory) {
+    CZipBigFile source;
+    source.open(sourcePath, false);
+    const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
+    std::vector<char> in(chunk), out(chunk);
+    Deflater d;
+    if (e.method == 8) {
+      if (deflateInit2(&d.z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throwZip(CZipException::zlibError);
+      d.ready = true;
+    }
+    uint32_t crc = crc32(0L, Z_NULL, 0);
+    uint64_t total = 0, packed = 0;
+    for (;;) {
+      DWORD got = source.read(in.data(), static_cast<DWORD>(chunk));
+      total += got;
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), got);
+      if (e.method == 0) {
+        storage_.write(in.data(), got);
+        packed += got;
+        if (got == 0) break;
+        continue;
+      }
+      d.z.next_in = reinterpret_cast<Bytef*>(in.data());
+      d.z.avail_in = got;
+      int flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
+      int status;
+      do {
+        d.z.next_out = reinterpret_cast<Bytef*>(out.data());
+        d.z.avail_out = static_cast<uInt>(out.size());
+        status = deflate(&d.z, flush);
+        if (status == Z_STREAM_ERROR) throwZip(CZipException::zlibError);
+        size_t produced = out.size() - d.z.avail_out;
+        storage_.write(out.data(), produced);
+        packed += produced;
+      } while (d.z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+      if (got == 0) break;
+    }
+    if (total > 0xFFFFFFFFu || packed > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
+    e.crc32 = crc;
+    e.uncompressedSize = static_cast<uint32_t>(total);
+    e.compressedSize = static_cast<uint32_t>(packed);
+  }
+
+  // The final sizes and CRC-32 go into the local header in place: no data descriptor.
+  storage_.flush();
+  uint64_t end = storage_.m_file.position();
+  std::vector<char> sizes;
+  put32(sizes, e.crc32);
+  put32(sizes, e.compressedSize);
+  put32(sizes, e.uncompressedSize);
+  storage_.m_file.seek(e.localHeaderOffset + 14);
+  storage_.m_file.write(sizes.data(), static_cast<DWORD>(sizes.size()));
+  storage_.m_file.seek(end);
+
+  m_centralDir.m_entries.push_back(std::move(e));
+  state_ = idle;
+  currentIndex_ = -1;
+  return true;
+}
+
+void ZipArchive::writeCentralDirectory() {
+  uint64_t start = storage_.position();
+  if (start > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
+  std::vector<char> h;
+  for (const ZipEntry& e : m_centralDir.m_entries) {
+    h.clear();
+    put32(h, e.signature);
+    put16(h, e.versionMadeBy);
+    put16(h, e.versionNeeded);
+    put16(h, e.flags);
+    put16(h, e.method);
+    put16(h, e.modTime);
+    put16(h, e.modDate);
+    put32(h, e.crc32);
+    put32(h, e.compressedSize);
+    put32(h, e.uncompressedSize);
+    put16(h, static_cast<uint16_t>(e.name.size()));
+    put16(h, static_cast<uint16_t>(e.extra.size()));
+    put16(h, static_cast<uint16_t>(e.comment.size()));
+    put16(h, e.diskStart);
+    put16(h, e.internalAttributes);
+    put32(h, e.externalAttributes);
+    put32(h, e.localHeaderOffset);
+    append(h, e.name);
+    append(h, e.extra);
+    append(h, e.comment);
+    storage_.write(h.data(), h.size());
+  }
+  uint64_t size = storage_.position() - start;
+  if (size > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
+  const auto count = static_cast<uint16_t>(m_centralDir.m_entries.size());
+  m_centralDir.m_entriesThisDisk = m_centralDir.m_entriesTotal = count;
+  m_centralDir.m_offset = static_cast<uint32_t>(start);
+  m_centralDir.m_size = static_cast<uint32_t>(size);
+  h.clear();
+  put32(h, 0x06054b50);
+  put16(h, 0);   // this disk
+  put16(h, 0);   // disk of the central directory
+  put16(h, count);
+  put16(h, count);
+  put32(h, m_centralDir.m_size);
+  put32(h, m_centralDir.m_offset);
+  put16(h, static_cast<uint16_t>(m_centralDir.m_comment.size()));
+  append(h, m_centralDir.m_comment);
+  storage_.write(h.data(), h.size());
+}
