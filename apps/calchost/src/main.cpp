@@ -28,10 +28,18 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: calchost [--root DIR] protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
+    "                | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
+    "                | import NAME FILE | export NAME FILE\n"
+    "       calchost [--root DIR] run PROGRAM NAME [--answer-measure SPEC]... [--answer-file FILE]\n"
+    "                [--send CODE[=TEXT]]... [--timeout SECONDS]\n"
+    "SPEC: 12.5 | length=12.5 | point=X,Y | polyline=X1,Y1,X2,Y2,... | none\n"
+    "Global items are keys of [Globals], data parameters keys of [Data] (units in [DataUnits]),\n"
+    "the data file, view key and DDErrCode keys of [Main].\n";
+
 int usage() {
-  std::cerr << "usage: calchost [--root DIR] protocol VERB ...\n"
-               "       calchost [--root DIR] run PROGRAM NAME [--answer-measure SPEC] [--answer-file FILE]\n"
-               "                [--send CODE[=TEXT]] [--timeout SECONDS]\n";
+  std::cerr << kUsage;
   return 1;
 }
 
@@ -91,6 +99,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) return usage();
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
   win::ensureRootLayout();
   const std::string command = args[0];
   args.erase(args.begin());

@@ -169,3 +169,20 @@ TEST_F(CalchostTest, RunServesTheProgramUntilItHandsBack) {
   // Request and answer protocols are gone: only the calculation's protocol is left.
   EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{"CALC1"});
 }
+
+TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_TRUE(root.write("tmp/answers.txt", "# one answer\npoint=3,4\n"));
+  // No 1003: the program waits for the host until the host gives up on it.
+  Output run = runProgram({calchost, "--root", root.path(), "run", probe, "CALC2", "--answer-file",
+                           root.native("tmp/answers.txt"), "--timeout", "1"});
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_NE(run.out.find("(point 3,4)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("no hand-back within 1 s"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("DDErrCode: (none)"), std::string::npos) << run.out;
+
+  Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3"});
+  EXPECT_EQ(missing.status, 2);
+}
