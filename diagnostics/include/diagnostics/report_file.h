@@ -1,8 +1,16 @@
-// The report file of the main window: reading a saved report into the tree, Export and Send.
-// The standard table holds the product's operations; tests put their own in their place.
+// The report file of the main window: the indented report text (header, one line per tree item),
+// reading a saved report (a text file or a ZIP archive holding "Sysprobe.txt") into the tree,
+// Export and Send. The standard table holds the product's operations; tests put their own in
+// their place.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <string>
+
+#include "mfc/cstring.h"
+#include "mfc/treectrl.h"
+#include "win/types.h"
 
 class DiagnosticsDialog;
 
@@ -18,3 +26,33 @@ struct ReportFileOps {
 bool loadSavedReport(DiagnosticsDialog& dialog);
 void exportReport(DiagnosticsDialog& dialog);
 void sendReport(DiagnosticsDialog& dialog);
+
+// The name of the report text inside an archive and in the temporary folder.
+constexpr const char* kReportTextName = "Sysprobe.txt";
+
+// "Diagnostics: Monday, January 05, 2026 Version: 1.0.0.0" (the local time, English names), or
+// without the version part when the program file has none.
+CString reportHeader(const SYSTEMTIME& localTime, const CString& version);
+
+// One line of an item at a depth: two blanks per level, the text with line feeds and tabs turned
+// into blanks and carriage returns into commas. An item that would not read back as it is (empty,
+// or starting with a blank) gets a tab after its indentation: the reader takes what follows the
+// tab as the whole text.
+std::string reportLine(const CString& text, int depth);
+// The lines of the tree from the first top-level item on, depth-first, each ending in CR LF.
+// False when writing failed.
+bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file);
+// Writes the header, an empty line and the tree into a new file (replacing one). False when the
+// file cannot be created or written; a file written in part is removed.
+bool writeReportFile(DiagnosticsDialog& dialog, const char* path);
+
+// Appends the lines of a report text to the tree by their indentation.
+void loadReport(CTreeCtrl& tree, std::FILE* file);
+
+// Extracts "Sysprobe.txt" of the window's saved report when it is a ZIP archive into the
+// temporary folder; the window's report path then names the extracted file. False (path kept)
+// when the file is no archive or holds no report.
+bool openSavedArchive(DiagnosticsDialog& dialog);
+
+// The temporary folder with a trailing backslash.
+CString temporaryFolder();

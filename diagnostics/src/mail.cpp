@@ -1,0 +1,179 @@
+// Send: the report packed into a ZIP archive and mailed to the maker's support through Simple
+// MAPI (MailSession), the user finishing the message in the mail program's window.
+#include "diagnostics/mail_session.h"
+
+#include <cstring>
+
+#include "diagnostics/app.h"
+#include "diagnostics/dialog.h"
+#include "diagnostics/report_file.h"
+#include "diagnostics/zip_archive.h"
+#include "win/files.h"
+#include "win/profile.h"
+
+MailSession::MailSession() {
+  if (GetProfileInt("MAIL", "MAPI", 0) == 0) return;
+  library_ = LoadLibrary("MAPI32.DLL");
+  if (!library_) return;
+  logon_ = reinterpret_cast<LPMAPILOGON>(GetProcAddress(library_, "MAPILogon"));
+  logoff_ = reinterpret_cast<LPMAPILOGOFF>(GetProcAddress(library_, "MAPILogoff"));
+  sendMail_ = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(library_, "MAPISendMail"));
+  resolveName_ = reinterpret_cast<LPMAPIRESOLVENAME>(GetProcAddress(library_, "MAPIResolveName"));
+  freeBuffer_ = reinterpret_cast<LPMAPIFREEBUFFER>(GetProcAddress(library_, "MAPIFreeBuffer"));
+  if (!logon_ || !logoff_ || !sendMail_ || !resolveName_ || !freeBuffer_) {
+    FreeLibrary(library_);
+    library_ = nullptr;
+  }
+}
+
+MailSession::~MailSession() {
+  logoff();
+  if (library_) FreeLibrary(library_);
+}
+
+bool MailSession::logon(const char* profileName, const char* password) {
+  logoff();
+  if (!library_) return false;
+  bool named = profileName && *profileName;
+  LHANDLE session = 0;
+  ULONG result = logon_(0, named ? const_cast<LPSTR>(profileName) : nullptr,
+                        named ? const_cast<LPSTR>(password) : nullptr, MAPI_NEW_SESSION, 0, &session);
+  if (result == SUCCESS_SUCCESS) {
+    session_ = session;
+    return true;
+  }
+  lastError_ = result;
+  if (result == MAPI_USER_ABORT) return false;
+  // Joins a shared session.
+  result = logon_(0, nullptr, nullptr, 0, 0, &session);
+  if (result == SUCCESS_SUCCESS) {
+    session_ = session;
+    return true;
+  }
+  lastError_ = result;
+  return false;
+}
+
+void MailSession::logoff() {
+  if (!session_) return;
+  logoff_(session_, 0, 0, 0);
+  session_ = 0;
+}
+
+bool MailSession::send(const MailMessage& message, FLAGS flags) {
+  if (!library_) return false;
+  // Texts the entries point to live here until the call returns.
+  std::vector<CString> names;
+  std::vector<std::pair<ULONG, size_t>> classes;
+  const std::pair<ULONG, const std::vector<CString>*> lists[] = {
+      {MAPI_TO, &message.to}, {MAPI_CC, &message.cc}, {MAPI_BCC, &message.bcc}};
+  for (const auto& [recipientClass, list] : lists)
+    for (const CString& address : *list) {
+      CString name = address;
+      lpMapiRecipDesc resolved = nullptr;
+      if (resolveName_(session_, 0, const_cast<LPSTR>(address.GetString()), 0, 0, &resolved) == SUCCESS_SUCCESS &&
+          resolved) {
+        if (resolved->lpszName) name = resolved->lpszName;
+        freeBuffer_(resolved);
+      }
+      names.push_back(name);
+      classes.emplace_back(recipientClass, names.size() - 1);
+    }
+  std::vector<CString> addresses;
+  for (const auto* list : {&message.to, &message.cc, &message.bcc}) addresses.insert(addresses.end(), list->begin(), list->end());
+  std::vector<MapiRecipDesc> recipients(classes.size());
+  for (size_t i = 0; i < classes.size(); ++i) {
+    recipients[i] = MapiRecipDesc{};
+    recipients[i].ulRecipClass = classes[i].first;
+    recipients[i].lpszName = const_cast<LPSTR>(names[classes[i].second].GetString());
+    recipients[i].lpszAddress = const_cast<LPSTR>(addresses[i].GetString());
+  }
+  std::vector<MapiFileDesc> files(message.attachments.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i] = MapiFileDesc{};
+    files[i].nPosition = static_cast<ULONG>(-1);
+    files[i].lpszPathName = const_cast<LPSTR>(message.attachments[i].first.GetString());
+    const CString& shown = message.attachments[i].second;
+    files[i].lpszFileName = const_cast<LPSTR>(shown.IsEmpty() ? message.attachments[i].first.GetString() : shown.GetString());
+  }
+  MapiMessage m{};
+  m.lpszSubject = const_cast<LPSTR>(message.subject.GetString());
+  m.lpszNoteText = const_cast<LPSTR>(message.noteText.GetString());
+  m.nRecipCount = static_cast<ULONG>(recipients.size());
+  m.lpRecips = recipients.empty() ? nullptr : recipients.data();
+  m.nFileCount = static_cast<ULONG>(files.size());
+  m.lpFiles = files.empty() ? nullptr : files.data();
+  ULONG result = sendMail_(session_, 0, &m, flags, 0);
+  if (result == SUCCESS_SUCCESS) return true;
+  lastError_ = result;
+  return false;
+}
+
+std::vector<CString> supportMailboxes() {
+  std::vector<CString> boxes;
+  CWinApp* app = AfxGetApp();
+  if (!app) return boxes;
+  for (const char* key : {"Mailbox1", "Mailbox2"}) {
+    CString box = app->GetProfileString("Support", key, "");
+    box.Trim();
+    if (!box.IsEmpty()) boxes.push_back(box);
+  }
+  return boxes;
+}
+
+CString mailBody(const CString& customer, const CString& phone, const CString& email, const CString& company) {
+  return "#Customer Name: " + customer + "\n#Phone number: " + phone + "\n#Email: " + email + "\n#Company: " + company +
+         "\n#Problem description:\n";
+}
+
+void sendReport(DiagnosticsDialog& dialog) {
+  MailSession session;
+  if (!session.isLoaded()) {
+    dialog.MessageBox("Mail API is not installed!", nullptr, MB_ICONERROR);
+    return;
+  }
+  const CString folder = temporaryFolder();
+  const CString archivePath = folder + "Sysprobe.zip";
+  const CString textPath = folder + kReportTextName;
+  dialog.refreshAll();
+  if (!writeReportFile(dialog, textPath)) {
+    dialog.MessageBox("Cannot open file!", nullptr, MB_ICONERROR);
+    return;
+  }
+  // A failed step removes what it made: no temporary text or archive stays behind.
+  DeleteFile(archivePath);
+  bool zipped = false;
+  ZipArchive zip;
+  try {
+    zip.open(archivePath, ZipArchive::create);
+    zipped = zip.addNewFile(textPath, -1, false);
+    if (zipped) zip.close();
+    else zip.close(true);
+  } catch (const ZipError&) {
+    zip.close(true);
+    zipped = false;
+  }
+  DeleteFile(textPath);
+  if (!zipped) {
+    DeleteFile(archivePath);
+    dialog.MessageBox("Cannot create ZIP file!", nullptr, MB_ICONERROR);
+    return;
+  }
+  MailMessage message;
+  message.to = supportMailboxes();
+  message.subject = "Diagnostics";
+  message.noteText = mailBody(dialog.m_customerName, dialog.m_phoneFax, dialog.m_email, dialog.m_companyName);
+  message.attachments.emplace_back(archivePath, "sysprobe.zip");
+  if (!session.logon("", nullptr)) {
+    DeleteFile(archivePath);
+    dialog.MessageBox("Cannot logon to MAIL profile!", nullptr, MB_ICONERROR);
+    return;
+  }
+  dialog.setBusy(false);
+  if (session.send(message, MAPI_DIALOG))
+    dialog.MessageBox("Mail was successfully sent to Torqvane.", nullptr, MB_ICONINFORMATION);
+  else
+    dialog.MessageBox("Cannot send mail!", nullptr, MB_OK);
+  DeleteFile(archivePath);
+  dialog.setBusy(true);
+}
