@@ -1,12 +1,14 @@
 // MAPI32.DLL: the Simple MAPI library of the stand-in, loaded by name at run time. Sessions are
-// numbers; a resolved name is its own display name; a mail sent is recorded as kind "mail" and
-// its window's answer (with MAPI_DIALOG) comes from the answer queue.
+// numbers; a resolved name is its own display name; a mail sent is written as a mail file into
+// the outbox of the root, handed to the system's mail program when one is configured, and
+// recorded as kind "mail"; its window's answer (with MAPI_DIALOG) comes from the answer queue.
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "win/files.h"
+#include "win/mailfile.h"
 #include "win/mapi.h"
 #include "win/paths.h"
 #include "win/recorder.h"
@@ -68,13 +70,21 @@ MAPI_EXPORT ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR, lpMapiMessage lpMes
   if (!validSession(lhSession)) return MAPI_E_INVALID_SESSION;
   if (!lpMessage) return MAPI_E_FAILURE;
   std::string to, cc, bcc, attachments;
+  win::MailFile file;
   auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : "; ") + item; };
   for (ULONG i = 0; i < lpMessage->nRecipCount; ++i) {
     const MapiRecipDesc& r = lpMessage->lpRecips[i];
     std::string who = text(r.lpszName).empty() ? text(r.lpszAddress) : text(r.lpszName);
-    if (r.ulRecipClass == MAPI_CC) add(cc, who);
-    else if (r.ulRecipClass == MAPI_BCC) add(bcc, who);
-    else add(to, who);
+    if (r.ulRecipClass == MAPI_CC) {
+      add(cc, who);
+      file.cc.push_back(who);
+    } else if (r.ulRecipClass == MAPI_BCC) {
+      add(bcc, who);
+      file.bcc.push_back(who);
+    } else {
+      add(to, who);
+      file.to.push_back(who);
+    }
   }
   for (ULONG i = 0; i < lpMessage->nFileCount; ++i) {
     const MapiFileDesc& f = lpMessage->lpFiles[i];
@@ -82,10 +92,17 @@ MAPI_EXPORT ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR, lpMapiMessage lpMes
     if (!win::fileExists(path)) return MAPI_E_ATTACHMENT_NOT_FOUND;
     std::string shown = text(f.lpszFileName).empty() ? win::fileNameOf(path) : text(f.lpszFileName);
     add(attachments, shown + " (" + path + ")");
+    file.attachments.push_back({path, shown});
   }
+  if (lpMessage->lpOriginator) {
+    const MapiRecipDesc& o = *lpMessage->lpOriginator;
+    file.from = text(o.lpszAddress).empty() ? text(o.lpszName) : text(o.lpszAddress);
+  }
+  file.subject = text(lpMessage->lpszSubject);
+  file.text = text(lpMessage->lpszNoteText);
   win::Event mail{"mail",
-                  {{"subject", text(lpMessage->lpszSubject)},
-                   {"text", text(lpMessage->lpszNoteText)},
+                  {{"subject", file.subject},
+                   {"text", file.text},
                    {"to", to},
                    {"cc", cc},
                    {"bcc", bcc},
@@ -95,7 +112,19 @@ MAPI_EXPORT ULONG MAPISendMail(LHANDLE lhSession, ULONG_PTR, lpMapiMessage lpMes
     std::optional<std::string> answer = win::answers().pop(mail);
     if (answer && win::equalsNoCase(*answer, "Cancel")) result = MAPI_USER_ABORT;
   }
-  mail.fields.emplace_back("result", result == SUCCESS_SUCCESS ? "sent" : "cancelled");
+  if (result == SUCCESS_SUCCESS) {
+    std::string written = win::writeOutboxMail(file);
+    if (written.empty()) {
+      result = MAPI_E_FAILURE;
+    } else {
+      mail.fields.emplace_back("file", written);
+      if (!win::mailProgram().empty()) {
+        mail.fields.emplace_back("program", win::mailProgram());
+        mail.fields.emplace_back("exit", std::to_string(win::handToMailProgram(written)));
+      }
+    }
+  }
+  mail.fields.emplace_back("result", result == SUCCESS_SUCCESS ? "sent" : result == MAPI_USER_ABORT ? "cancelled" : "failed");
   win::recorder().record(mail);
   return result;
 }

@@ -186,7 +186,8 @@ TEST_F(ModulesTest, MailGoesThroughTheMapiLibraryLoadedByName) {
   auto mails = win::recorder().events("mail");
   ASSERT_EQ(mails.size(), 2u);
   EXPECT_EQ(mails[0].line(), "mail subject=\"Diagnostics\" text=\"Describe the problem\" to=\"support@dulmo.example\" "
-                             "cc=\"me@here\" bcc=\"\" attachments=\"Report.zip (" + escaped(path) + ")\" result=\"sent\"");
+                             "cc=\"me@here\" bcc=\"\" attachments=\"Report.zip (" + escaped(path) + ")\" file=\"" +
+                             escaped(root.native("outbox/mail-0001.eml")) + "\" result=\"sent\"");
   EXPECT_EQ(mails[1].field("result"), "cancelled");
   std::string missing = "C:\\none.zip";
   file.lpszPathName = missing.data();

@@ -1,8 +1,10 @@
 // Simple MAPI, as programs bind it at run time: LoadLibrary("MAPI32.DLL") and GetProcAddress of
 // "MAPILogon", "MAPILogoff", "MAPISendMail", "MAPIResolveName", "MAPIFreeBuffer". The stand-in
-// library MAPI32.DLL (in <root>/bin) records each mail sent as kind "mail" (subject, text, to, cc,
-// bcc, attachments); with MAPI_DIALOG the mail window takes its answer from the answer queue
-// ("Cancel" aborts; anything else, or nothing, sends).
+// library MAPI32.DLL (in <root>/bin) writes each mail sent as a mail file into <root>/outbox/,
+// hands it to the system's mail program where one is configured (mailfile.h), and records it as
+// kind "mail" (subject, text, to, cc, bcc, attachments, file, program, exit, result); with
+// MAPI_DIALOG the mail window takes its answer from the answer queue ("Cancel" aborts; anything
+// else, or nothing, sends).
 #pragma once
 
 #include "win/types.h"

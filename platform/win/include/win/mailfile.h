@@ -1,0 +1,38 @@
+// Mails as files: a message in the Internet message format (RFC 5322) with MIME parts (the text
+// quoted-printable in UTF-8, attachments in base64), written into <root>/outbox/ by the Simple
+// MAPI stand-in, and handed to the system's mail program where WIN.INI [MAIL] Sendmail names a
+// sendmail-compatible one (started as: program -t -i, the mail file as its standard input).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace win {
+
+struct MailFile {
+  std::string from;   // "" = the user at this computer
+  std::vector<std::string> to, cc, bcc;
+  std::string subject;
+  std::string text;   // lines end with "\n" or "\r\n"
+  struct Attachment {
+    std::string path;   // Windows or native path of the file
+    std::string name;   // the name shown to the recipient
+  };
+  std::vector<Attachment> attachments;
+};
+
+// The whole message with CR LF line ends; `date` is the time sent (UTC). False when an
+// attachment cannot be read.
+TQWIN bool mimeMessage(const MailFile& mail, const SYSTEMTIME& date, const std::string& boundary, std::string& out);
+// Writes the message (dated now) as <root>/outbox/mail-NNNN.eml, the first number not taken.
+// Answers the native path, "" when it cannot be written.
+TQWIN std::string writeOutboxMail(const MailFile& mail);
+// The program configured in WIN.INI [MAIL] Sendmail ("" when none).
+TQWIN std::string mailProgram();
+// Starts the configured mail program on a mail file and waits for it; answers its exit code, or -1
+// when none is configured or it could not start.
+TQWIN int handToMailProgram(const std::string& mailFile);
+
+}  // namespace win

@@ -1,0 +1,215 @@
+// Mail files: the message text (headers, MIME parts, quoted-printable and base64), the outbox of
+// the installation root and the hand-over to a sendmail-compatible program.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "internal.h"
+#include "win/clock.h"
+#include "win/files.h"
+#include "win/mailfile.h"
+#include "win/paths.h"
+#include "win/profile.h"
+#include "win/root.h"
+#include "win/shell.h"
+
+namespace {
+
+const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isAscii(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') return false;
+  return true;
+}
+
+std::string base64(const std::string& data, size_t lineLength) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out, line;
+  for (size_t i = 0; i < data.size(); i += 3) {
+    uint32_t n = static_cast<unsigned char>(data[i]) << 16;
+    if (i + 1 < data.size()) n |= static_cast<unsigned char>(data[i + 1]) << 8;
+    if (i + 2 < data.size()) n |= static_cast<unsigned char>(data[i + 2]);
+    line += kAlphabet[(n >> 18) & 63];
+    line += kAlphabet[(n >> 12) & 63];
+    line += i + 1 < data.size() ? kAlphabet[(n >> 6) & 63] : '=';
+    line += i + 2 < data.size() ? kAlphabet[n & 63] : '=';
+    if (lineLength && line.size() >= lineLength) {
+      out += line + "\r\n";
+      line.clear();
+    }
+  }
+  if (!line.empty()) out += lineLength ? line + "\r\n" : line;
+  return out;
+}
+
+// A header text: as it is when plain ASCII, else an encoded word.
+std::string headerText(const std::string& text) {
+  return isAscii(text) ? text : "=?utf-8?B?" + base64(text, 0) + "?=";
+}
+
+// Quoted-printable of a text whose lines end with "\n" or "\r\n"; lines of at most 76 characters.
+std::string quotedPrintable(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    bool last = end == std::string::npos;
+    std::string line = text.substr(start, last ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (last && line.empty()) break;
+    std::string encoded;
+    size_t width = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(line[i]);
+      bool lastChar = i + 1 == line.size();
+      std::string piece;
+      if ((c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lastChar)) {
+        piece = static_cast<char>(c);
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "=%02X", c);
+        piece = hex;
+      }
+      if (width + piece.size() > 75) {
+        encoded += "=\r\n";
+        width = 0;
+      }
+      encoded += piece;
+      width += piece.size();
+    }
+    out += encoded + "\r\n";
+    if (last) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string addressList(const std::vector<std::string>& list) {
+  std::string out;
+  for (const std::string& a : list) out += (out.empty() ? "" : ", ") + headerText(a);
+  return out;
+}
+
+std::string quotedName(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c != '\r' && c != '\n') out += c;
+  }
+  return out + "\"";
+}
+
+std::string contentType(const std::string& name) {
+  std::string lower = win::detail::toLower(name);
+  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".zip") == 0) return "application/zip";
+  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0) return "text/plain";
+  return "application/octet-stream";
+}
+
+std::string defaultSender() {
+  char user[256] = {};
+  DWORD size = sizeof user;
+  if (!GetUserName(user, &size)) std::strcpy(user, "user");
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0 || !*host) std::strcpy(host, "localhost");
+  return std::string(user) + "@" + host;
+}
+
+}  // namespace
+
+namespace win {
+
+bool mimeMessage(const MailFile& mail, const SYSTEMTIME& date, const std::string& boundary, std::string& out) {
+  char when[64];
+  std::snprintf(when, sizeof when, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[date.wDayOfWeek % 7], date.wDay,
+                kMonths[(date.wMonth + 11) % 12], date.wYear, date.wHour, date.wMinute, date.wSecond);
+  out = "Date: " + std::string(when) + "\r\n";
+  out += "From: " + headerText(mail.from.empty() ? defaultSender() : mail.from) + "\r\n";
+  if (!mail.to.empty()) out += "To: " + addressList(mail.to) + "\r\n";
+  if (!mail.cc.empty()) out += "Cc: " + addressList(mail.cc) + "\r\n";
+  if (!mail.bcc.empty()) out += "Bcc: " + addressList(mail.bcc) + "\r\n";
+  out += "Subject: " + headerText(mail.subject) + "\r\n";
+  out += "MIME-Version: 1.0\r\n";
+  const std::string textPart = "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+                               quotedPrintable(mail.text);
+  if (mail.attachments.empty()) {
+    out += textPart;
+    return true;
+  }
+  out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  out += "This is a message in MIME format.\r\n";
+  out += "--" + boundary + "\r\n" + textPart;
+  for (const MailFile::Attachment& a : mail.attachments) {
+    std::string data;
+    if (!readFile(a.path, data)) return false;
+    std::string name = a.name.empty() ? fileNameOf(a.path) : a.name;
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: " + contentType(name) + "; name=" + quotedName(headerText(name)) + "\r\n";
+    out += "Content-Disposition: attachment; filename=" + quotedName(headerText(name)) + "\r\n";
+    out += "Content-Transfer-Encoding: base64\r\n\r\n";
+    out += base64(data, 76);
+  }
+  out += "--" + boundary + "--\r\n";
+  return true;
+}
+
+std::string writeOutboxMail(const MailFile& mail) {
+  const std::string folder = rootPath("outbox");
+  if (!makeDirectories(folder)) return {};
+  for (int n = 1; n < 100000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "mail-%04d.eml", n);
+    std::string file = folder + "/" + name;
+    if (fileExists(file)) continue;
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    std::string text;
+    if (!mimeMessage(mail, now, "=_sysmail_" + std::to_string(n), text)) return {};
+    std::FILE* f = openFile(file, "wbx");   // fails when another writer took the name meanwhile
+    if (!f) {
+      if (fileExists(file)) continue;
+      return {};
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+      removeFile(file);
+      return {};
+    }
+    return file;
+  }
+  return {};
+}
+
+std::string mailProgram() {
+  char program[1024] = {};
+  GetProfileString("MAIL", "Sendmail", "", program, sizeof program);
+  return detail::trim(program);
+}
+
+int handToMailProgram(const std::string& mailFile) {
+  std::string program = mailProgram();
+  if (program.empty()) return -1;
+  HANDLE input = CreateFile(mailFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return -1;
+  std::string commandLine = joinCommandLine({program, "-t", "-i"});
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  PROCESS_INFORMATION process{};
+  BOOL started = CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  CloseHandle(input);
+  if (!started) return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return static_cast<int>(code);
+}
+
+}  // namespace win

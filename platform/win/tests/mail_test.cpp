@@ -1,0 +1,121 @@
+// Mail files: the message read by Python's email package (headers, text lines, a binary
+// attachment in base64), the outbox numbering through MAPI32.DLL, and the hand-over to a
+// configured sendmail-compatible program.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "win/files.h"
+#include "win/mailfile.h"
+#include "win/mapi.h"
+#include "win/modules.h"
+#include "win/profile.h"
+#include "win/recorder.h"
+#include "win/testing.h"
+
+namespace {
+
+std::string runPython(const win::test::TempRoot& root, const std::string& program) {
+  root.write("check.py", program);
+  std::string command = "/usr/bin/python3 " + root.native("check.py") + " 2>&1";
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class MailTest : public win::test::RootTest {};
+
+TEST_F(MailTest, TheMessageParsesWithPythonsEmailPackage) {
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+  ASSERT_TRUE(root.write("tmp/Sysprobe.zip", binary));
+  win::MailFile mail;
+  mail.from = "user@example.org";
+  mail.to = {"support-emea@torqvane.example", "support-americas@torqvane.example"};
+  mail.subject = "Diagnostics";
+  const std::string longLine(100, 'x');
+  mail.text = "#Customer Name: Jiří Novák\n#Phone number: \n#Email: a=b@c\n#Company: " + longLine +
+              "\n#Problem description:\ntrailing blank \n";
+  mail.attachments = {{root.native("tmp/Sysprobe.zip"), "sysprobe.zip"}};
+  std::string text;
+  ASSERT_TRUE(win::mimeMessage(mail, SYSTEMTIME{2026, 1, 1, 5, 9, 30, 15, 0}, "=_b1", text));
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) ASSERT_EQ(text[at - 1], '\r');
+  ASSERT_TRUE(root.write("mail.eml", text));
+  std::string out = runPython(root,
+                              "import email, email.policy, email.utils\n"
+                              "m = email.message_from_binary_file(open('" + root.native("mail.eml") +
+                                  "', 'rb'), policy=email.policy.default)\n"
+                              "print(m['Subject']); print(m['To']); print(m['From'])\n"
+                              "print(email.utils.parsedate_to_datetime(m['Date']).isoformat())\n"
+                              "body = m.get_body(('plain',)).get_content()\n"
+                              "print(repr(body.splitlines()))\n"
+                              "att = list(m.iter_attachments())\n"
+                              "print(len(att), att[0].get_filename(), att[0].get_content_type())\n"
+                              "data = att[0].get_content()\n"
+                              "print(data == open('" + root.native("tmp/Sysprobe.zip") + "', 'rb').read())\n");
+  EXPECT_EQ(out,
+            "Diagnostics\n"
+            "support-emea@torqvane.example, support-americas@torqvane.example\n"
+            "user@example.org\n"
+            "2026-01-05T09:30:15+00:00\n"
+            "['#Customer Name: Jiří Novák', '#Phone number: ', '#Email: a=b@c', '#Company: " + longLine +
+                "', '#Problem description:', 'trailing blank ']\n"
+            "1 sysprobe.zip application/zip\n"
+            "True\n");
+}
+
+TEST_F(MailTest, MapiWritesEachMailIntoTheOutboxAndHandsItToTheConfiguredProgram) {
+  auto bytes = win::readFile(WIN_TEST_MAPI);
+  ASSERT_TRUE(bytes && root.write("bin/MAPI32.DLL", *bytes));
+  HMODULE mapi = LoadLibrary("MAPI32.DLL");
+  ASSERT_NE(mapi, nullptr);
+  auto send = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(mapi, "MAPISendMail"));
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(root.write("tmp/a.txt", "attached\n"));
+  std::string attachment = root.native("tmp/a.txt");
+  char to[] = "support@torqvane.example", subject[] = "Diagnostics", body[] = "Hello\n";
+  MapiRecipDesc recipient{0, MAPI_TO, to, nullptr, 0, nullptr};
+  MapiFileDesc file{0, 0, static_cast<ULONG>(-1), attachment.data(), nullptr, nullptr};
+  MapiMessage message{};
+  message.lpszSubject = subject;
+  message.lpszNoteText = body;
+  message.nRecipCount = 1;
+  message.lpRecips = &recipient;
+  message.nFileCount = 1;
+  message.lpFiles = &file;
+
+  // 1: no mail program: the file stays in the outbox.
+  EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+  // 2: cancelled in the mail window: nothing written.
+  win::answers().push("Cancel");
+  EXPECT_EQ(send(0, 0, &message, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_USER_ABORT));
+  // 3: a sendmail-compatible program reads the mail from its standard input.
+  ASSERT_TRUE(root.write("tools/fakesendmail", "#!/bin/sh\necho \"$@\" > \"$TORQVANE_ROOT/args.txt\"\n"
+                                              "cat > \"$TORQVANE_ROOT/received.eml\"\nexit 3\n"));
+  ASSERT_EQ(std::system(("chmod +x " + root.native("tools/fakesendmail")).c_str()), 0);
+  ASSERT_TRUE(WriteProfileString("MAIL", "Sendmail", root.native("tools/fakesendmail").c_str()));
+  EXPECT_EQ(send(0, 0, &message, 0, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+
+  auto mails = win::recorder().events("mail");
+  ASSERT_EQ(mails.size(), 3u);
+  EXPECT_EQ(mails[0].field("file"), root.native("outbox/mail-0001.eml"));
+  EXPECT_FALSE(mails[0].has("program"));
+  EXPECT_FALSE(mails[1].has("file"));
+  EXPECT_EQ(mails[2].field("file"), root.native("outbox/mail-0002.eml"));
+  EXPECT_EQ(mails[2].field("program"), root.native("tools/fakesendmail"));
+  EXPECT_EQ(mails[2].field("exit"), "3");
+  EXPECT_EQ(root.read("args.txt"), "-t -i\n");
+  EXPECT_EQ(root.read("received.eml"), root.read("outbox/mail-0002.eml"));
+  EXPECT_NE(root.read("outbox/mail-0001.eml").find("Content-Disposition: attachment; filename=\"a.txt\""),
+            std::string::npos);
+  EXPECT_EQ(win::recorder().events("process").size(), 1u);
+  EXPECT_TRUE(FreeLibrary(mapi));
+}
+
+}  // namespace
