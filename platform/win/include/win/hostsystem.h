@@ -1,0 +1,55 @@
+// What the machine under the stand-in says about itself, for reports that describe the real
+// system: the operating system (/etc/os-release, uname), the first processor (/proc/cpuinfo),
+// the connected display (/sys/class/drm), network adapters (/sys/class/net) and the mounted
+// file systems with their free space, classified as Windows drive types. Read on each call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace win {
+
+struct HostSystem {
+  std::string name;            // PRETTY_NAME of os-release ("" when unknown)
+  std::string kernelName;      // uname: "Linux"
+  std::string kernelRelease;   // "6.1.0-18-amd64"
+  std::string machine;         // "x86_64"
+};
+TQWIN HostSystem hostSystem();
+
+struct HostProcessor {
+  std::string modelName;   // "model name" ("" when unknown)
+  std::string vendor;      // "vendor_id"
+  int family = 0;          // "cpu family" (0 when unknown)
+  double mhz = 0;          // "cpu MHz" (0 when unknown)
+};
+TQWIN HostProcessor hostProcessor();
+
+struct HostDisplay {
+  std::string device;   // the graphics driver's name
+  int width = 0, height = 0;
+};
+// The first connected display output with a mode; nullopt when none can be read.
+TQWIN std::optional<HostDisplay> hostDisplay();
+
+// Hardware addresses of the network adapters (loopback left out), sorted by adapter name.
+TQWIN std::vector<std::vector<BYTE>> hostAdapterAddresses();
+
+struct HostMount {
+  std::string mountPoint;
+  std::string type;        // file system type ("ext4", "nfs4", ...)
+  UINT driveType = 0;      // DRIVE_FIXED, DRIVE_REMOTE, DRIVE_REMOVABLE, DRIVE_CDROM, DRIVE_RAMDISK
+  std::optional<uint64_t> freeBytes;   // free to the user; nullopt when it cannot be read
+};
+// Mounted file systems in mount order; kernel file systems without storage (proc, sysfs,
+// cgroup, ...) and files mounted over files are left out.
+TQWIN std::vector<HostMount> hostMounts();
+
+// The processor's time-stamp counter; false where the processor has none that can be read.
+TQWIN bool readTimeStampCounter(uint64_t& counter);
+
+}  // namespace win

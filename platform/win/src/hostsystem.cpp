@@ -1,0 +1,180 @@
+// The real machine: os-release and uname, /proc/cpuinfo, /sys/class/drm, /sys/class/net and the
+// mount table with statvfs.
+#include "win/hostsystem.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <mntent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/utsname.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "internal.h"
+#include "win/files.h"
+
+namespace {
+
+std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return win::detail::trim(line);
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string unquote(std::string value) {
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+// Whether the block device of a mount is removable media (/sys/class/block/<name>/removable, or
+// that of the disk holding the partition).
+bool removableDevice(const std::string& device) {
+  if (device.rfind("/dev/", 0) != 0) return false;
+  char resolved[PATH_MAX];
+  if (!realpath(("/sys/class/block/" + device.substr(5)).c_str(), resolved)) return false;
+  std::string folder = resolved;
+  for (int level = 0; level < 2; ++level) {
+    std::string flag = firstLine(folder + "/removable");
+    if (!flag.empty()) return flag == "1";
+    folder = folder.substr(0, folder.rfind('/'));
+  }
+  return false;
+}
+
+UINT driveTypeOf(const std::string& type, const std::string& device) {
+  static const std::set<std::string> remote = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p", "ceph",
+                                               "glusterfs", "fuse.sshfs", "sshfs", "davfs", "fuse.glusterfs"};
+  if (remote.count(type)) return DRIVE_REMOTE;
+  if (type == "tmpfs" || type == "ramfs") return DRIVE_RAMDISK;
+  if (type == "iso9660" || type == "udf") return DRIVE_CDROM;
+  if (removableDevice(device)) return DRIVE_REMOVABLE;
+  return DRIVE_FIXED;
+}
+
+}  // namespace
+
+namespace win {
+
+HostSystem hostSystem() {
+  HostSystem s;
+  std::ifstream in("/etc/os-release");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("PRETTY_NAME=", 0) == 0) s.name = unquote(detail::trim(line.substr(12)));
+  utsname u{};
+  if (uname(&u) == 0) {
+    s.kernelName = u.sysname;
+    s.kernelRelease = u.release;
+    s.machine = u.machine;
+  }
+  return s;
+}
+
+HostProcessor hostProcessor() {
+  HostProcessor p;
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) break;   // the first processor only
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key = detail::trim(line.substr(0, colon)), value = detail::trim(line.substr(colon + 1));
+    if (key == "model name") p.modelName = value;
+    else if (key == "vendor_id") p.vendor = value;
+    else if (key == "cpu family") p.family = std::atoi(value.c_str());
+    else if (key == "cpu MHz") p.mhz = std::atof(value.c_str());
+  }
+  return p;
+}
+
+std::optional<HostDisplay> hostDisplay() {
+  const std::string drm = "/sys/class/drm";
+  for (const std::string& output : folderNames(drm)) {
+    size_t dash = output.find('-');
+    if (output.rfind("card", 0) != 0 || dash == std::string::npos) continue;
+    if (firstLine(drm + "/" + output + "/status") != "connected") continue;
+    std::string mode = firstLine(drm + "/" + output + "/modes");
+    HostDisplay d;
+    if (std::sscanf(mode.c_str(), "%dx%d", &d.width, &d.height) != 2) continue;
+    char driver[PATH_MAX];
+    if (realpath((drm + "/" + output.substr(0, dash) + "/device/driver").c_str(), driver)) {
+      std::string path = driver;
+      d.device = path.substr(path.rfind('/') + 1);
+    }
+    return d;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::vector<BYTE>> hostAdapterAddresses() {
+  std::vector<std::vector<BYTE>> addresses;
+  for (const std::string& name : folderNames("/sys/class/net")) {
+    if (name == "lo") continue;
+    std::string text = firstLine("/sys/class/net/" + name + "/address");
+    std::vector<BYTE> bytes;
+    unsigned v[6];
+    if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == 6)
+      for (unsigned b : v) bytes.push_back(static_cast<BYTE>(b));
+    if (!bytes.empty()) addresses.push_back(bytes);
+  }
+  return addresses;
+}
+
+std::vector<HostMount> hostMounts() {
+  static const std::set<std::string> noStorage = {
+      "proc",     "sysfs",   "cgroup",  "cgroup2",    "devpts",   "mqueue",  "debugfs", "tracefs",   "securityfs",
+      "pstore",   "bpf",     "configfs", "fusectl",   "hugetlbfs", "autofs", "binfmt_misc", "efivarfs", "nsfs",
+      "rpc_pipefs", "selinuxfs", "devtmpfs"};
+  std::vector<HostMount> mounts;
+  std::FILE* table = setmntent("/proc/self/mounts", "r");
+  if (!table) return mounts;
+  while (mntent* m = getmntent(table)) {
+    std::string type = m->mnt_type;
+    if (noStorage.count(type)) continue;
+    struct stat st;
+    if (stat(m->mnt_dir, &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    HostMount mount;
+    mount.mountPoint = m->mnt_dir;
+    mount.type = type;
+    mount.driveType = driveTypeOf(type, m->mnt_fsname);
+    struct statvfs vfs;
+    if (statvfs(m->mnt_dir, &vfs) == 0) {
+      if (vfs.f_blocks == 0) continue;   // nothing stored there
+      mount.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    }
+    mounts.push_back(mount);
+  }
+  endmntent(table);
+  return mounts;
+}
+
+bool readTimeStampCounter(uint64_t& counter) {
+#if defined(__x86_64__) || defined(__i386__)
+  counter = __rdtsc();
+  return true;
+#else
+  counter = 0;
+  return false;
+#endif
+}
+
+}  // namespace win
