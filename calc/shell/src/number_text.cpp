@@ -31,9 +31,6 @@ std::string FormatRounded(double value, int decimals) {
     std::string text = vbrt::CStr(vbrt::Round(value, decimals < 0 ? 0 : decimals));
     size_t comma = text.find(',');
     if (comma != std::string::npos) text[comma] = '.';
-    // A number below one is written with its leading zero: "0.12", "-0.5".
-    size_t digits = (!text.empty() && text[0] == '-') ? 1 : 0;
-    if (text.size() > digits && text[digits] == '.') text.insert(digits, "0");
     return text;
 }
 

@@ -224,17 +224,15 @@ std::string FormatSection(double x, const std::vector<Token>& tokens, bool withS
 }  // namespace
 
 std::string Format(double x, std::string_view mask) {
-  if (mask.empty()) return CStr(x);
+  if (mask.empty()) {  // as Str, without the blank kept for the sign
+    std::string s = Str(x);
+    return s[0] == ' ' ? s.substr(1) : s;
+  }
   if (mask == "Fixed") mask = "0.00";
   else if (mask == "Standard") mask = "#,##0.00";
   else if (mask == "Percent") mask = "0.00%";
   else if (mask == "Scientific") mask = "0.00E+00";
-  else if (mask == "General Number") {
-    std::string s = CStr(x);
-    if (s[0] == '.') s.insert(0, "0");
-    else if (s.compare(0, 2, "-.") == 0) s.insert(1, "0");
-    return s;
-  }
+  else if (mask == "General Number") return CStr(x);
   std::vector<std::string> sections = Sections(mask);
   if (x < 0 && sections.size() >= 2 && !sections[1].empty())
     return FormatSection(-x, Tokenize(sections[1]), false);

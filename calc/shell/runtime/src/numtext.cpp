@@ -27,7 +27,7 @@ std::string NumberText(double x, int significant, int plainMaxExp) {
   std::string out = x < 0 ? "-" : "";
   if (exp10 >= -4 && exp10 <= plainMaxExp) {
     if (exp10 < 0) {
-      out += '.';
+      out += "0.";
       out.append(static_cast<size_t>(-exp10 - 1), '0');
       out += digits;
     } else {
@@ -53,7 +53,13 @@ std::string NumberText(double x, int significant, int plainMaxExp) {
   return out + ex;
 }
 
-std::string Blank(std::string s) { return s[0] == '-' ? s : " " + s; }
+// Str writes a number below one without its leading zero (" .5", "-.25") and puts a blank
+// before a value that is not negative.
+std::string Blank(std::string s) {
+  const size_t sign = s[0] == '-' ? 1 : 0;
+  if (s.compare(sign, 2, "0.") == 0) s.erase(sign, 1);
+  return sign ? s : " " + s;
+}
 
 }  // namespace
 

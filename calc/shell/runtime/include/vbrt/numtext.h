@@ -1,6 +1,7 @@
 // Number to text and text to number: CStr (15 significant digits for a Double, 7 for a Single,
-// ".5" without a leading zero, exponent form "1E-05" outside 1E-04 .. 1E+15), Str (the same with
-// a leading blank before a value that is not negative) and Val (the leading number of a text).
+// "0.5" with its leading zero, exponent form "1E-05" outside 1E-04 .. 1E+15), Str (".5" without
+// the leading zero, with a blank before a value that is not negative) and Val (the leading number
+// of a text).
 // The decimal sign is always ".".
 #pragma once
 
