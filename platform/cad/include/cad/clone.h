@@ -1,0 +1,80 @@
+// Id mappings of deep clone: pairs (source id, clone id) in the order the objects were cloned
+// (primary objects in the order given, each followed by what it owns), with the context of the
+// clone (copy, explode, block, insert, write-out) and the two databases. Listeners are told at the
+// end of every deep clone (the editor forwards this to its reactors as endDeepClone).
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "cad/dbobject.h"
+
+class AcDbIdPair {
+ public:
+  AcDbIdPair() = default;
+  AcDbIdPair(AcDbObjectId key, AcDbObjectId value, bool isCloned, bool isPrimary = false, bool isOwnerXlated = true)
+      : mKey(key), mValue(value), mCloned(isCloned), mPrimary(isPrimary), mOwnerXlated(isOwnerXlated) {}
+  AcDbObjectId key() const { return mKey; }
+  AcDbObjectId value() const { return mValue; }
+  bool isCloned() const { return mCloned; }
+  bool isPrimary() const { return mPrimary; }
+  bool isOwnerXlated() const { return mOwnerXlated; }
+  void setKey(AcDbObjectId k) { mKey = k; }
+  void setValue(AcDbObjectId v) { mValue = v; }
+  void setIsCloned(bool v) { mCloned = v; }
+  void setIsPrimary(bool v) { mPrimary = v; }
+  void setIsOwnerXlated(bool v) { mOwnerXlated = v; }
+ private:
+  AcDbObjectId mKey, mValue;
+  bool mCloned = false, mPrimary = false, mOwnerXlated = true;
+};
+
+class AcDbIdMapping : public AcRxObject {
+ public:
+  AcDbIdMapping() = default;
+  // Adds or replaces the pair of its key.
+  Acad::ErrorStatus assign(const AcDbIdPair& pair);
+  // Fills the pair of the key given in `pair`; false when the key is not mapped.
+  bool compute(AcDbIdPair& pair) const;
+  bool change(const AcDbIdPair& pair);
+  bool del(AcDbObjectId key);
+  int numPairs() const { return static_cast<int>(mPairs.size()); }
+  const AcDbIdPair& pairAt(int i) const { return mPairs.at(i); }
+  AcDb::DeepCloneType deepCloneContext() const { return mContext; }
+  AcDb::DuplicateRecordCloning duplicateRecordCloning() const { return mDrc; }
+  Acad::ErrorStatus destDb(AcDbDatabase*& db) const { db = mDest; return Acad::eOk; }
+  Acad::ErrorStatus origDb(AcDbDatabase*& db) const { db = mOrig; return Acad::eOk; }
+  Acad::ErrorStatus setDestDb(AcDbDatabase* db) { mDest = db; return Acad::eOk; }
+  // Host internals.
+  void setContext(AcDb::DeepCloneType c) { mContext = c; }
+  void setDrc(AcDb::DuplicateRecordCloning d) { mDrc = d; }
+  void setOrigDb(AcDbDatabase* db) { mOrig = db; }
+ private:
+  std::vector<AcDbIdPair> mPairs;
+  std::unordered_map<int32_t, size_t> mIndex;
+  AcDb::DeepCloneType mContext = AcDb::kDcCopy;
+  AcDb::DuplicateRecordCloning mDrc = AcDb::kDrcIgnore;
+  AcDbDatabase* mOrig = nullptr;
+  AcDbDatabase* mDest = nullptr;
+};
+
+class AcDbIdMappingIter {
+ public:
+  explicit AcDbIdMappingIter(const AcDbIdMapping& map) : mMap(map) {}
+  Acad::ErrorStatus iterateOn(const AcDbIdMapping&) { mPos = 0; return Acad::eOk; }
+  void start() { mPos = 0; }
+  bool getMap(AcDbIdPair& pair) const;
+  bool next() { ++mPos; return !done(); }
+  bool done() const { return mPos >= mMap.numPairs(); }
+ private:
+  const AcDbIdMapping& mMap;
+  int mPos = 0;
+};
+
+namespace cad {
+// Called after every deep clone of any database (the mapping is complete and translated).
+using DeepCloneListener = std::function<void(AcDbIdMapping&)>;
+int addDeepCloneListener(DeepCloneListener fn);
+void removeDeepCloneListener(int handle);
+}  // namespace cad

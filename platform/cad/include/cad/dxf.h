@@ -1,0 +1,33 @@
+// Drawing files: ASCII DXF of release AC1015 (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES,
+// OBJECTS). Custom objects of plug-ins are written as their base groups followed by their class
+// name and their DWG-filer record (group 310 chunks), so that saving and reopening keeps every
+// field. Reading also accepts what other DXF writers produce within the supported types; what it
+// had to fix is noted with numbered audit codes:
+//   101 missing table record created (layer "0", "CONTINUOUS", "STANDARD", model space ...)
+//   102 unknown layer of an entity: layer created
+//   103 unknown linetype / text style / dimension style: default used
+//   104 block reference to an unknown block: reference dropped
+//   105 duplicate handle: new handle given
+//   106 pointer to a missing object cleared
+//   107 custom object whose class is not registered: kept as generic object
+//   108 custom object record that failed to read: kept as read
+//   109 ENDSEC missing at the end of the file
+//   110 an entity group that could not be read was skipped
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cad/database.h"
+
+namespace cad {
+
+// Whole drawing texts (used by AcDbDatabase::readDwgFile/saveAs and by tests).
+Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision = 16);
+Acad::ErrorStatus readDxfText(AcDbDatabase* db, const std::string& text, std::vector<AuditEntry>* audit = nullptr);
+
+// File access of the drawing layer (paths in Windows form or native).
+bool readDrawingFile(const std::string& path, std::string& text);
+bool writeDrawingFile(const std::string& path, const std::string& text);
+
+}  // namespace cad

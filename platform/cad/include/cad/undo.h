@@ -1,0 +1,36 @@
+// The undo journal of a database. Before its first change in an undo step the state of every
+// object is recorded (and the creation of new objects, and old values of header variables);
+// undoing restores it. Steps are separated by newStep (one per command); a group (Begin/End)
+// undoes as one step; marks let "back" undo to the last mark. Transactions use the same journal.
+#pragma once
+
+#include <cstddef>
+
+class AcDbDatabase;
+
+namespace cad {
+
+class UndoJournal {
+ public:
+  virtual ~UndoJournal() = default;
+  // Starts a new step (a command starts); inside an open group this does nothing.
+  virtual void newStep() = 0;
+  virtual void beginGroup() = 0;
+  // Ends the open group; harmless without one.
+  virtual void endGroup() = 0;
+  virtual bool groupOpen() const = 0;
+  virtual void mark() = 0;
+  // Undoes back to the last mark (removing it). Without a mark everything is undone and the
+  // answer is false.
+  virtual bool backToMark() = 0;
+  // Undoes n steps (a group counts as one, a mark as one); answers the number undone.
+  virtual int undoSteps(int n) = 0;
+  virtual int stepCount() const = 0;
+  virtual bool isUndoing() const = 0;
+  // Recording can be switched off (UNDO Control None); the journal is then emptied.
+  virtual void setRecording(bool on) = 0;
+  virtual bool recording() const = 0;
+  virtual size_t entryCount() const = 0;
+};
+
+}  // namespace cad

@@ -1,0 +1,324 @@
+// Block references with their attributes, the block transform, extents, transformation and
+// explode; appending entities (and what they own) to block records.
+#include <cmath>
+
+#include "cad/blocks.h"
+#include "cad/curves.h"
+#include "cad/dimensions.h"
+#include "cad/polylines.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "db/core.h"
+#include "db/fields.h"
+#include "db/hostclass.h"
+
+CAD_HOST_CLASS(AcDbBlockReference, AcDbEntity, "INSERT")
+CAD_DEFINE_DWG_FIELDS(AcDbBlockReference, AcDbEntity)
+
+namespace cad {
+
+double det3(const AcGeMatrix3d& m);
+
+Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle) {
+  AcDbDatabase* db = btr->database();
+  journalBeforeChange(btr);
+  if (ent->layerId().isNull()) ent->setDatabaseDefaults(db);
+  if (ent->linetypeId().isNull()) ent->setLinetype(db->byLayerLinetype());
+  Acad::ErrorStatus es = addObject(db, ent, btr->objectId(), handle);
+  if (es != Acad::eOk) return es;
+  btr->entityIdsForWrite().push_back(ent->objectId());
+  if (btr->isLayout()) dbi(db).layoutEntities.push_back(ent->objectId());
+  std::vector<AcDbObject*> subs;
+  if (auto* ref = AcDbBlockReference::cast(ent)) {
+    for (auto* a : ref->pendingAttributes) {
+      if (a->layerId().isNull()) a->setPropertiesFrom(ref);
+      if (addObject(db, a, ref->objectId()) == Acad::eOk) {
+        ref->attributeIdsForWrite().push_back(a->objectId());
+        subs.push_back(a);
+      } else {
+        delete a;
+      }
+    }
+    bool had = !ref->pendingAttributes.empty();
+    ref->pendingAttributes.clear();
+    if (had) ref->ensureSeqend();
+  } else if (auto* pl = AcDbComplexPolyline::cast(ent)) {
+    for (auto* v : pl->pendingVertices) {
+      if (v->layerId().isNull()) v->setPropertiesFrom(pl);
+      if (addObject(db, v, pl->objectId()) == Acad::eOk) {
+        pl->vertexIdsForWrite().push_back(v->objectId());
+        subs.push_back(v);
+      } else {
+        delete v;
+      }
+    }
+    pl->pendingVertices.clear();
+    pl->ensureSeqend();
+  }
+  if (AcDbDimension::cast(ent)) regenerateDimension(ent);
+  notifyAppended(ent);
+  for (auto* s : subs) {
+    notifyAppended(s);
+    closeObject(s);
+  }
+  return Acad::eOk;
+}
+
+}  // namespace cad
+
+AcDbBlockReference::AcDbBlockReference() = default;
+AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId btr) : mBlock(btr), mPosition(p) {}
+AcDbBlockReference::~AcDbBlockReference() {
+  for (auto* a : pendingAttributes) delete a;
+}
+
+void AcDbBlockReference::followOut(const AcDbObject* o, cad::DxfStream& s) {
+  if (s.mode == cad::Mode::Binary) return;
+  auto* r = static_cast<const AcDbBlockReference*>(o);
+  bool any = false;
+  for (auto id : r->mAttributes)
+    if (!id.isErased()) any = true;
+  if (any) s.putInt(66, 1);
+}
+
+void AcDbBlockReference::subsOut(const AcDbObject* o, cad::DxfStream& s) {
+  auto* r = static_cast<const AcDbBlockReference*>(o);
+  s.putInt(90, static_cast<int64_t>(r->mAttributes.size()));
+  for (auto id : r->mAttributes) s.putId(360, id);
+  s.putId(361, r->mSeqEnd);
+}
+
+void AcDbBlockReference::subsIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* r = static_cast<AcDbBlockReference*>(o);
+  r->mAttributes.clear();
+  size_t n = static_cast<size_t>(s.cur().v.asInt());
+  ++s.pos;
+  for (size_t k = 0; k < n && !s.atEnd() && s.cur().code == 360; ++k, ++s.pos) r->mAttributes.push_back(s.cur().v.id);
+  if (!s.atEnd() && s.cur().code == 361) {
+    r->mSeqEnd = s.cur().v.id;
+    ++s.pos;
+  }
+}
+
+const cad::FieldTable* AcDbBlockReference::fieldTableOf() {
+  using namespace cad;
+  using B = AcDbBlockReference;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbBlockReference"),
+      custom(66, &B::followOut, nullptr, nullptr),
+      fld<&B::mBlock>(2,           FK::SymRef,  S(""), 0, Tbl::Block),
+      fld<&B::mPosition>(10,       FK::Point3,  P(0, 0, 0)),
+      fld<&B::mSx>(41,             FK::Real,    R(1),  kOpt),
+      fld<&B::mSy>(42,             FK::Real,    R(1),  kOpt),
+      fld<&B::mSz>(43,             FK::Real,    R(1),  kOpt),
+      fld<&B::mRotation>(50,       FK::Angle,   R(0),  kOpt),
+      fld<&B::mColumns>(70,        FK::Int16,   I(1),  kOpt),
+      fld<&B::mRows>(71,           FK::Int16,   I(1),  kOpt),
+      fld<&B::mColumnSpacing>(44,  FK::Real,    R(0),  kOpt),
+      fld<&B::mRowSpacing>(45,     FK::Real,    R(0),  kOpt),
+      fld<&B::mNormal>(210,        FK::Vector3, kZ(),  kOpt),
+      custom(90, &B::subsOut, &B::subsIn, nullptr, kBinOnly),
+  }};
+  return &t;
+}
+
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
+  if (!AcDbBlockTableRecord::cast(cad::objectOf(id))) return Acad::eInvalidInput;
+  mBlock = id;
+  return Acad::eOk;
+}
+AcGePoint3d AcDbBlockReference::position() const { return cad::ocsToWcs(mPosition, mNormal); }
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { mPosition = cad::wcsToOcs(p, mNormal); return Acad::eOk; }
+Acad::ErrorStatus AcDbBlockReference::setRotation(double a) { mRotation = cad::normalizeAngle(a); return Acad::eOk; }
+Acad::ErrorStatus AcDbBlockReference::setScaleFactors(const AcGeScale3d& s) {
+  if (s.sx == 0 || s.sy == 0 || s.sz == 0) return Acad::eInvalidInput;
+  mSx = s.sx;
+  mSy = s.sy;
+  mSz = s.sz;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  AcGePoint3d p = position();
+  mNormal = n.normal();
+  mPosition = cad::wcsToOcs(p, mNormal);
+  return Acad::eOk;
+}
+
+AcGeMatrix3d AcDbBlockReference::blockTransform() const {
+  AcGeMatrix3d scale;
+  scale(0, 0) = mSx;
+  scale(1, 1) = mSy;
+  scale(2, 2) = mSz;
+  AcGeMatrix3d rot = AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis);
+  AcGeMatrix3d move = AcGeMatrix3d::translation(mPosition.asVector());
+  return AcGeMatrix3d::planeToWorld(mNormal) * move * rot * scale;
+}
+
+AcDbObjectIterator* AcDbBlockReference::attributeIterator() const { return new AcDbObjectIterator(mAttributes); }
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attr) {
+  id = AcDbObjectId::kNull;
+  if (!attr) return Acad::eNullEntityPointer;
+  if (!database()) {
+    pendingAttributes.push_back(attr);
+    return Acad::eOk;
+  }
+  if (attr->database()) return Acad::eAlreadyInDb;
+  cad::journalBeforeChange(this);
+  if (attr->layerId().isNull()) attr->setPropertiesFrom(this);
+  Acad::ErrorStatus es = cad::addObject(database(), attr, objectId());
+  if (es != Acad::eOk) return es;
+  mAttributes.push_back(attr->objectId());
+  ensureSeqend();
+  id = attr->objectId();
+  cad::notifyAppended(attr);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attr) {
+  AcDbObjectId id;
+  return appendAttribute(id, attr);
+}
+
+Acad::ErrorStatus AcDbBlockReference::openAttribute(AcDbAttribute*& attr, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  attr = nullptr;
+  bool mine = false;
+  for (auto a : mAttributes)
+    if (a == id) mine = true;
+  if (!mine) return Acad::eKeyNotFound;
+  return acdbOpenObject(attr, id, mode, openErased);
+}
+
+void AcDbBlockReference::subEntityIds(AcDbObjectIdArray& ids) const {
+  for (auto id : mAttributes) ids.append(id);
+  if (!mSeqEnd.isNull()) ids.append(mSeqEnd);
+}
+
+void AcDbBlockReference::dropSubEntities() {
+  mAttributes.clear();
+  mSeqEnd = AcDbObjectId::kNull;
+}
+
+void AcDbBlockReference::ensureSeqend() {
+  if (!database() || (!mSeqEnd.isNull() && cad::objectOf(mSeqEnd))) return;
+  auto* se = new AcDbSequenceEnd;
+  se->setPropertiesFrom(this);
+  if (cad::addObject(database(), se, objectId()) == Acad::eOk) {
+    mSeqEnd = se->objectId();
+    cad::closeObject(se);
+  } else {
+    delete se;
+  }
+}
+
+namespace {
+
+// A copy of a block entity placed by a transform; circles and arcs that a non-uniform transform
+// cannot keep become ellipses.
+AcDbEntity* placedCopy(const AcDbEntity* src, const AcGeMatrix3d& m) {
+  AcDbEntity* copy = src->copyEntity();
+  if (!copy) return nullptr;
+  Acad::ErrorStatus es = copy->transformBy(m);
+  if (es == Acad::eCannotScaleNonUniformly) {
+    AcDbEllipse* el = nullptr;
+    if (auto* c = AcDbCircle::cast(copy)) {
+      el = new AcDbEllipse(c->center(), c->normal(), cad::arbitraryXAxis(c->normal()) * c->radius(), 1.0);
+    } else if (auto* a = AcDbArc::cast(copy)) {
+      el = new AcDbEllipse(a->center(), a->normal(), cad::arbitraryXAxis(a->normal()) * a->radius(), 1.0,
+                           a->startAngle(), a->endAngle() < a->startAngle() ? a->endAngle() + cad::kTwoPi : a->endAngle());
+    }
+    if (el) {
+      el->setPropertiesFrom(copy);
+      el->core().xdata = copy->core().xdata;
+      delete copy;
+      copy = el;
+      es = copy->transformBy(m);
+    }
+  }
+  if (es != Acad::eOk) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
+  auto* btr = cad::blockRecordOf(mBlock);
+  if (!btr) return Acad::eInvalidInput;
+  AcGeMatrix3d m = blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
+  e = AcDbExtents();
+  for (auto id : btr->entityIds()) {
+    auto* ent = AcDbEntity::cast(cad::objectOf(id));
+    if (!ent || ent->isErased() || AcDbAttributeDefinition::cast(ent)) continue;
+    AcDbExtents pe;
+    if (m.isUniScaledOrtho() || AcDbBlockReference::cast(ent)) {
+      if (ent->getGeomExtents(pe) != Acad::eOk) continue;
+      if (auto* r = AcDbBlockReference::cast(ent)) {
+        AcDbEntity* copy = placedCopy(r, m);
+        if (copy) {
+          copy->getGeomExtents(pe);
+          delete copy;
+        } else {
+          pe.transformBy(m);
+        }
+      } else {
+        AcDbEntity* copy = placedCopy(ent, m);
+        if (!copy) continue;
+        copy->getGeomExtents(pe);
+        delete copy;
+      }
+    } else {
+      AcDbEntity* copy = placedCopy(ent, m);
+      if (!copy) continue;
+      copy->getGeomExtents(pe);
+      delete copy;
+    }
+    e.addExt(pe);
+  }
+  for (auto id : mAttributes) {
+    auto* a = AcDbEntity::cast(cad::objectOf(id));
+    AcDbExtents pe;
+    if (a && !a->isErased() && a->getGeomExtents(pe) == Acad::eOk) e.addExt(pe);
+  }
+  return e.isEmpty() ? Acad::eNullExtents : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xf) {
+  AcGeMatrix3d t = xf * blockTransform();
+  AcGePoint3d o;
+  AcGeVector3d vx, vy, vz;
+  t.getCoordSystem(o, vx, vy, vz);
+  if (vx.isZeroLength() || vy.isZeroLength() || vz.isZeroLength()) return Acad::eInvalidInput;
+  AcGeVector3d n = vz.normal();
+  double sx = vx.length(), sy = vy.length(), sz = vz.length();
+  if (vx.crossProduct(vy).dotProduct(n) < 0) sy = -sy;  // mirrored
+  AcGeVector3d ox = cad::wcsToOcs(vx, n);
+  mNormal = n;
+  mRotation = cad::normalizeAngle(std::atan2(ox.y, ox.x));
+  mSx = sx * (mSx < 0 && mSy < 0 ? 1 : 1);
+  mSy = sy;
+  mSz = sz;
+  mPosition = cad::wcsToOcs(o, n);
+  for (auto id : mAttributes)
+    if (auto* a = AcDbEntity::cast(cad::objectOf(id)); a && !a->isErased()) {
+      cad::journalBeforeChange(a);
+      a->transformBy(xf);
+    }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& set) const {
+  auto* btr = cad::blockRecordOf(mBlock);
+  if (!btr) return Acad::eInvalidInput;
+  AcGeMatrix3d m = blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
+  for (auto id : btr->entityIds()) {
+    auto* ent = AcDbEntity::cast(cad::objectOf(id));
+    if (!ent || ent->isErased()) continue;
+    AcDbEntity* copy = placedCopy(ent, m);
+    if (copy) set.append(copy);
+  }
+  return Acad::eOk;
+}

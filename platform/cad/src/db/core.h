@@ -1,0 +1,219 @@
+// Host internals shared by the database code: the per-object core (identity, open state, extended
+// data, journal marks), the id registry, the database's private state, and helpers for opening,
+// journaling and notifying.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cad/database.h"
+#include "cad/reactors.h"
+#include "db/values.h"
+
+class AcDbBlockTableRecord;
+class AcDbSymbolTable;
+class AcDbSymbolTableRecord;
+class AcDbEntity;
+
+namespace cad {
+
+struct ObjectCore {
+  AcDbDatabase* db = nullptr;
+  AcDbObjectId id;
+  AcDbObjectId owner;
+  bool erased = false;
+  int readers = 0;
+  bool writer = false;
+  int txDepth = 0;          // held by the transaction of this depth (0: none)
+  uint64_t journalSegment = 0;
+  std::string openState;    // state at the write open, to tell whether it changed
+  bool openStateValid = false;
+  bool modified = false;
+  bool undoing = false;
+  ItemList xdata;           // 1001 sections
+  AcDbObjectId xdict;
+  std::vector<AcDbObjectId> reactors;
+};
+
+struct Stub {
+  AcDbDatabase* db = nullptr;
+  AcDbObject* obj = nullptr;
+  AcDbHandle handle;
+};
+
+// --- id registry ------------------------------------------------------------------------------
+AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle);
+Stub* stubOf(AcDbObjectId id);
+AcDbObject* objectOf(AcDbObjectId id);  // the object whatever its open state (null when gone)
+template <class T>
+T* objectAs(AcDbObjectId id) {
+  return T::cast(objectOf(id));
+}
+void releaseStubs(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids);
+void nameFromId(AcDbObjectId id, long name[2]);
+AcDbObjectId idFromName(const long name[2]);
+
+// --- the undo journal -------------------------------------------------------------------------
+struct JournalEntry {
+  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header };
+  Kind kind;
+  AcDbObjectId id;
+  std::string state;
+  std::string name;
+  HeaderValue value;
+};
+
+class Journal : public UndoJournal {
+ public:
+  explicit Journal(AcDbDatabase* db) : mDb(db) {}
+  void newStep() override;
+  void beginGroup() override;
+  void endGroup() override;
+  bool groupOpen() const override { return mGroupDepth > 0; }
+  void mark() override;
+  bool backToMark() override;
+  int undoSteps(int n) override;
+  int stepCount() const override;
+  bool isUndoing() const override { return mUndoing; }
+  void setRecording(bool on) override;
+  bool recording() const override { return mRecording; }
+  size_t entryCount() const override { return mEntries.size(); }
+
+  uint64_t segment() const { return mSegment; }
+  void bumpSegment() { ++mSegment; }
+  void recordChange(AcDbObject* obj);
+  void recordCreate(AcDbObject* obj);
+  void recordHeader(const std::string& name, const HeaderValue& old);
+  // Drops the change entry of this object made at its last open (it did not change).
+  void dropLastChangeOf(AcDbObjectId id);
+  size_t position() const { return mEntries.size(); }
+  void rollbackTo(size_t position);
+  void clear() { mEntries.clear(); }
+
+ private:
+  void rollbackEntry(JournalEntry& e);
+  AcDbDatabase* mDb;
+  std::vector<JournalEntry> mEntries;
+  uint64_t mSegment = 1;
+  int mGroupDepth = 0;
+  bool mRecording = true;
+  bool mUndoing = false;
+};
+
+// --- database state ---------------------------------------------------------------------------
+struct ClassRecord {
+  std::string dxfName, className, appName;
+  int proxyFlags = 0;
+  bool isEntity = false;
+};
+
+struct HeaderExtra {  // a header variable the table does not know, kept as read
+  std::string name;
+  ItemList items;
+};
+
+// An INSERT (66 = 1) or POLYLINE being made through the list interface: the header is in the
+// database but in no block until its SEQEND comes.
+struct PendingComplex {
+  AcDbObjectId header;
+  std::vector<AcDbObjectId> subs;
+};
+
+// A BLOCK ... ENDBLK being made through the list interface.
+struct PendingBlock {
+  AcDbObjectId begin;
+  std::string name;
+  int16_t flags = 0;
+  AcGePoint3d base;
+  std::string path, comments;
+  std::vector<AcDbObjectId> entities;
+};
+
+enum TableIndex { kBlockTbl, kLayerTbl, kLtypeTbl, kStyleTbl, kDimStyleTbl, kAppIdTbl, kUcsTbl, kViewTbl, kVportTbl, kTableCount };
+
+struct DatabaseImpl {
+  AcDbDatabase* self = nullptr;
+  long serial = 0;
+  uint64_t nextHandle = 1;
+  std::unordered_map<uint64_t, AcDbObjectId> byHandle;
+  std::vector<AcDbObjectId> all;  // every id made, in order
+  AcDbObjectId tables[kTableCount];
+  AcDbObjectId nod, groupDict, modelSpace, paperSpace;
+  std::map<std::string, HeaderValue> header;  // upper-case names
+  std::vector<HeaderExtra> extraHeader;
+  std::vector<ClassRecord> fileClasses;
+  std::vector<AcDbDatabaseReactor*> reactors;
+  std::unique_ptr<Journal> journal;
+  std::unique_ptr<AcDbTransactionManager> tm;
+  std::vector<size_t> txStart;            // journal position per open transaction
+  std::vector<std::vector<AcDbObjectId>> txObjects;
+  std::vector<std::unique_ptr<AcTransaction>> txHandles;
+  std::vector<AcDbObjectId> layoutEntities;  // main entities of the layout blocks, in order
+  std::string fileName;
+  std::vector<AuditEntry> audit;
+  std::map<std::string, size_t> tblCursor;  // acdbTblNext positions by table name
+  std::unique_ptr<PendingComplex> pendingComplex;
+  std::unique_ptr<PendingBlock> pendingBlock;
+  bool loading = false;                     // reading a drawing file: no journal, no reactors
+  int dimBlockCounter = 0;
+};
+
+DatabaseImpl& dbi(AcDbDatabase* db);
+void buildDefaultDrawing(AcDbDatabase* db);
+AcDbObjectId allocateHandleId(AcDbDatabase* db, AcDbHandle wanted = AcDbHandle());
+// Adds an object to a database (id, handle, journal, reactors unless loading). Open for write.
+Acad::ErrorStatus addObject(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owner, AcDbHandle handle = AcDbHandle());
+// Opening by id (see acdbOpenAcDbObject); `tx` > 0 opens for a transaction of that depth.
+Acad::ErrorStatus openObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased, int tx = 0);
+// Closes an open made by the host for itself (no transaction).
+void closeObject(AcDbObject* obj);
+// Makes a held read open a write open (journal snapshot, modification test at the close).
+void startWriteOpen(AcDbObject* obj);
+// Ends a transaction's hold (notify: as a close; else the open state is dropped).
+void releaseTransactionHold(AcDbObject* obj, bool notify);
+// Groups of the object level in lists and files (reactors, extension dictionary, handles) and
+// the groups that generic objects keep.
+void baseUnknownGroup(AcDbObject* obj, DxfStream& s);
+// Whether a change shall be journaled now, and doing it.
+void journalBeforeChange(AcDbObject* obj);
+bool quiet(AcDbDatabase* db);  // loading or undoing: no reactors, no journal
+void notifyAppended(AcDbObject* obj);
+void notifyModified(AcDbObject* obj);
+void notifyErased(AcDbObject* obj, bool erased);
+
+// Snapshots of an object's whole state (undo, modification test).
+std::string snapshot(const AcDbObject* obj);
+void restoreSnapshot(AcDbObject* obj, const std::string& state);
+
+// Adds a record to a table, or an entity (with what it owns) to a block record, without the
+// open-state checks of the public functions (the host's own changes).
+Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecord* rec, AcDbObjectId& id,
+                                    AcDbHandle handle = AcDbHandle());
+Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle = AcDbHandle());
+
+// Table helpers.
+AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t);
+AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name);
+// The layer of that name, made (colour 7, CONTINUOUS) when missing.
+AcDbObjectId ensureLayer(AcDbDatabase* db, const std::string& name);
+AcDbBlockTableRecord* blockRecordOf(AcDbObjectId id);
+// The layout block (model or paper space) that an entity belongs to, else null id.
+AcDbObjectId layoutOf(AcDbEntity* ent);
+bool isLayoutBlock(AcDbObjectId btr);
+// After any change of an entity through the host (lists, closes): dimension blocks etc.
+void afterEntityChanged(AcDbEntity* ent);
+// Dimensions: build the anonymous block again (dimblock.cpp).
+void regenerateDimension(AcDbEntity* dim);
+
+// The DXF type name of an object (generic objects keep their own).
+std::string dxfTypeOf(const AcDbObject* obj);
+std::string symbolNameOf(AcDbObjectId id);  // "" when not a symbol-table record
+// An arrow block by name: a block of the drawing, or a built-in arrow ("_CLOSEDFILLED" ...) made
+// on first use. Null for a name that is neither.
+AcDbObjectId ensureArrowBlock(AcDbDatabase* db, const std::string& name);
+AcDbObject* createByDxfName(const std::string& name, const ItemList* groups);
+
+}  // namespace cad

@@ -1,0 +1,580 @@
+// Lines and curves: groups, geometry, extents and transformation of LINE, POINT, CIRCLE, ARC,
+// ELLIPSE, XLINE, RAY and SPLINE.
+#include <algorithm>
+#include <cmath>
+
+#include "cad/curves.h"
+#include "db/core.h"
+#include "db/fields.h"
+#include "db/hostclass.h"
+
+CAD_HOST_CLASS(AcDbLine, AcDbCurve, "LINE")
+CAD_HOST_CLASS(AcDbPoint, AcDbEntity, "POINT")
+CAD_HOST_CLASS(AcDbCircle, AcDbCurve, "CIRCLE")
+CAD_HOST_CLASS(AcDbArc, AcDbCurve, "ARC")
+CAD_HOST_CLASS(AcDbEllipse, AcDbCurve, "ELLIPSE")
+CAD_HOST_CLASS(AcDbXline, AcDbCurve, "XLINE")
+CAD_HOST_CLASS(AcDbRay, AcDbXline, "RAY")
+CAD_HOST_CLASS(AcDbSpline, AcDbCurve, "SPLINE")
+CAD_DEFINE_DWG_FIELDS(AcDbLine, AcDbCurve)
+CAD_DEFINE_DWG_FIELDS(AcDbPoint, AcDbEntity)
+CAD_DEFINE_DWG_FIELDS(AcDbCircle, AcDbCurve)
+CAD_DEFINE_DWG_FIELDS(AcDbArc, AcDbCurve)
+CAD_DEFINE_DWG_FIELDS(AcDbEllipse, AcDbCurve)
+CAD_DEFINE_DWG_FIELDS(AcDbXline, AcDbCurve)
+CAD_DEFINE_DWG_FIELDS(AcDbRay, AcDbCurve)
+CAD_DEFINE_DWG_FIELDS(AcDbSpline, AcDbCurve)
+
+using cad::kPi;
+using cad::kTwoPi;
+
+namespace {
+
+double det3(const AcGeMatrix3d& m) {
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+// A circle's plane scale under m, or -1 when the plane is not scaled uniformly.
+double planeScale(const AcGeMatrix3d& m, const AcGeVector3d& normal) {
+  AcGeVector3d ax = cad::arbitraryXAxis(normal);
+  AcGeVector3d ay = normal.normal().crossProduct(ax);
+  AcGeVector3d tx = m * ax, ty = m * ay;
+  double lx = tx.length(), ly = ty.length();
+  if (lx == 0 || std::fabs(lx - ly) > 1e-9 * std::max(lx, ly) || std::fabs(tx.dotProduct(ty)) > 1e-9 * lx * ly) return -1;
+  return lx;
+}
+
+bool angleInArc(double a, double start, double end) {
+  a = cad::normalizeAngle(a);
+  start = cad::normalizeAngle(start);
+  end = cad::normalizeAngle(end);
+  if (start <= end) return a >= start && a <= end;
+  return a >= start || a <= end;
+}
+
+}  // namespace
+
+// --- LINE ---
+AcDbLine::AcDbLine() = default;
+AcDbLine::AcDbLine(const AcGePoint3d& s, const AcGePoint3d& e) : mStart(s), mEnd(e) {}
+
+const cad::FieldTable* AcDbLine::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbLine"),
+      //          code  member                 kind          default      flags
+      fld<&AcDbLine::mThickness>(39, FK::Real,    R(0),        kOpt),
+      fld<&AcDbLine::mStart>(10,     FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbLine::mEnd>(11,       FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbLine::mNormal>(210,   FK::Vector3, kZ(),        kOpt),
+  }};
+  return &t;
+}
+
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) { mStart = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p) { mEnd = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbLine::setThickness(double t) { mThickness = t; return Acad::eOk; }
+Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& n) { mNormal = n.normal(); return Acad::eOk; }
+Acad::ErrorStatus AcDbLine::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents(mStart, mEnd);
+  if (mThickness != 0) e.expandBy(mNormal * mThickness);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& m) {
+  mStart = m * mStart;
+  mEnd = m * mEnd;
+  mNormal = (m * mNormal).normal();
+  return Acad::eOk;
+}
+
+// --- POINT ---
+AcDbPoint::AcDbPoint() = default;
+AcDbPoint::AcDbPoint(const AcGePoint3d& p) : mPosition(p) {}
+
+const cad::FieldTable* AcDbPoint::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbPoint"),
+      fld<&AcDbPoint::mPosition>(10,  FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbPoint::mThickness>(39, FK::Real,    R(0),  kOpt),
+      fld<&AcDbPoint::mNormal>(210,   FK::Vector3, kZ(),  kOpt),
+      fld<&AcDbPoint::mAngle>(50,     FK::Angle,   R(0),  kOpt),
+  }};
+  return &t;
+}
+Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& p) { mPosition = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbPoint::setThickness(double t) { mThickness = t; return Acad::eOk; }
+Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& n) { mNormal = n.normal(); return Acad::eOk; }
+Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& e) const { e = AcDbExtents(mPosition, mPosition); return Acad::eOk; }
+Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& m) {
+  mPosition = m * mPosition;
+  mNormal = (m * mNormal).normal();
+  return Acad::eOk;
+}
+
+// --- CIRCLE ---
+AcDbCircle::AcDbCircle() = default;
+AcDbCircle::AcDbCircle(const AcGePoint3d& c, const AcGeVector3d& n, double r)
+    : mCenter(cad::wcsToOcs(c, n.normal())), mRadius(r), mNormal(n.normal()) {}
+
+const cad::FieldTable* AcDbCircle::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbCircle"),
+      fld<&AcDbCircle::mThickness>(39, FK::Real,    R(0),       kOpt),
+      fld<&AcDbCircle::mCenter>(10,    FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbCircle::mRadius>(40,    FK::Real,    R(0)),
+      fld<&AcDbCircle::mNormal>(210,   FK::Vector3, kZ(),       kOpt),
+  }};
+  return &t;
+}
+
+AcGePoint3d AcDbCircle::center() const { return cad::ocsToWcs(mCenter, mNormal); }
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p) { mCenter = cad::wcsToOcs(p, mNormal); return Acad::eOk; }
+Acad::ErrorStatus AcDbCircle::setRadius(double r) { if (r <= 0) return Acad::eInvalidInput; mRadius = r; return Acad::eOk; }
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  AcGePoint3d c = center();
+  mNormal = n.normal();
+  mCenter = cad::wcsToOcs(c, mNormal);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::setThickness(double t) { mThickness = t; return Acad::eOk; }
+Acad::ErrorStatus AcDbCircle::getStartPoint(AcGePoint3d& p) const {
+  p = center() + cad::arbitraryXAxis(mNormal) * mRadius;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& e) const {
+  AcGePoint3d c = center();
+  AcGeVector3d n = mNormal.normal();
+  AcGeVector3d d(mRadius * std::sqrt(std::max(0.0, 1 - n.x * n.x)), mRadius * std::sqrt(std::max(0.0, 1 - n.y * n.y)),
+                 mRadius * std::sqrt(std::max(0.0, 1 - n.z * n.z)));
+  e = AcDbExtents(c - d, c + d);
+  if (mThickness != 0) e.expandBy(n * mThickness);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& m) {
+  double s = planeScale(m, mNormal);
+  if (s < 0) return Acad::eCannotScaleNonUniformly;
+  AcGePoint3d c = m * center();
+  mNormal = (m * mNormal).normal();
+  mCenter = cad::wcsToOcs(c, mNormal);
+  mRadius *= s;
+  return Acad::eOk;
+}
+
+// --- ARC ---
+AcDbArc::AcDbArc() = default;
+AcDbArc::AcDbArc(const AcGePoint3d& c, double r, double a0, double a1)
+    : mCenter(c), mRadius(r), mStartAngle(cad::normalizeAngle(a0)), mEndAngle(cad::normalizeAngle(a1)) {}
+AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double a0, double a1)
+    : mCenter(cad::wcsToOcs(c, n.normal())), mRadius(r), mStartAngle(cad::normalizeAngle(a0)),
+      mEndAngle(cad::normalizeAngle(a1)), mNormal(n.normal()) {}
+
+const cad::FieldTable* AcDbArc::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbCircle"),
+      fld<&AcDbArc::mThickness>(39, FK::Real,    R(0),       kOpt),
+      fld<&AcDbArc::mCenter>(10,    FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbArc::mRadius>(40,    FK::Real,    R(0)),
+      fld<&AcDbArc::mNormal>(210,   FK::Vector3, kZ(),       kOpt),
+      sub("AcDbArc"),
+      fld<&AcDbArc::mStartAngle>(50, FK::Angle,  R(0)),
+      fld<&AcDbArc::mEndAngle>(51,   FK::Angle,  R(0)),
+  }};
+  return &t;
+}
+
+AcGePoint3d AcDbArc::center() const { return cad::ocsToWcs(mCenter, mNormal); }
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p) { mCenter = cad::wcsToOcs(p, mNormal); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setRadius(double r) { if (r <= 0) return Acad::eInvalidInput; mRadius = r; return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) { mStartAngle = cad::normalizeAngle(a); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) { mEndAngle = cad::normalizeAngle(a); return Acad::eOk; }
+double AcDbArc::totalAngle() const {
+  double t = cad::normalizeAngle(mEndAngle - mStartAngle);
+  return t == 0 ? kTwoPi : t;
+}
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  AcGePoint3d c = center();
+  mNormal = n.normal();
+  mCenter = cad::wcsToOcs(c, mNormal);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbArc::setThickness(double t) { mThickness = t; return Acad::eOk; }
+AcGePoint3d AcDbArc::pointAtAngle(double a) const {
+  return cad::ocsToWcs(AcGePoint3d(mCenter.x + mRadius * std::cos(a), mCenter.y + mRadius * std::sin(a), mCenter.z), mNormal);
+}
+Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& p) const { p = pointAtAngle(mStartAngle); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& p) const { p = pointAtAngle(mEndAngle); return Acad::eOk; }
+
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  e.addPoint(pointAtAngle(mStartAngle));
+  e.addPoint(pointAtAngle(mEndAngle));
+  AcGeVector3d ax = cad::arbitraryXAxis(mNormal), ay = mNormal.normal().crossProduct(ax);
+  for (int i = 0; i < 3; ++i) {
+    double a = std::atan2(ay[i], ax[i]);
+    for (double cand : {a, a + kPi})
+      if (angleInArc(cand, mStartAngle, mEndAngle)) e.addPoint(pointAtAngle(cand));
+  }
+  if (mThickness != 0) e.expandBy(mNormal.normal() * mThickness);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& m) {
+  double s = planeScale(m, mNormal);
+  if (s < 0) return Acad::eCannotScaleNonUniformly;
+  AcGePoint3d p0 = m * pointAtAngle(mStartAngle), p1 = m * pointAtAngle(mEndAngle);
+  AcGePoint3d c = m * center();
+  AcGeVector3d n = (m * mNormal).normal();
+  if (det3(m) < 0) std::swap(p0, p1);
+  mNormal = n;
+  mCenter = cad::wcsToOcs(c, n);
+  mRadius *= s;
+  AcGePoint3d q0 = cad::wcsToOcs(p0, n), q1 = cad::wcsToOcs(p1, n);
+  mStartAngle = cad::normalizeAngle(std::atan2(q0.y - mCenter.y, q0.x - mCenter.x));
+  mEndAngle = cad::normalizeAngle(std::atan2(q1.y - mCenter.y, q1.x - mCenter.x));
+  return Acad::eOk;
+}
+
+// --- ELLIPSE ---
+AcDbEllipse::AcDbEllipse() = default;
+AcDbEllipse::AcDbEllipse(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& major, double ratio,
+                         double a0, double a1) {
+  set(c, n, major, ratio, a0, a1);
+}
+
+void AcDbEllipse::ocsPointOut(const AcDbObject* o, cad::DxfStream& s) {
+  auto* e = static_cast<const AcDbEllipse*>(o);
+  s.putPoint(10, s.mode == cad::Mode::List ? cad::wcsToOcs(e->mCenter, e->mNormal) : e->mCenter);
+}
+void AcDbEllipse::ocsPointIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* e = static_cast<AcDbEllipse*>(o);
+  if (s.mode == cad::Mode::List) {
+    e->mListCenter = s.cur().v.p;
+    e->mPendingOcs = true;
+    if (!e->mPendingOcsAxis) e->mListMajor = cad::wcsToOcs(e->mMajor, e->mNormal);
+  } else {
+    e->mCenter = s.cur().v.p;
+  }
+  ++s.pos;
+}
+void AcDbEllipse::ocsAxisOut(const AcDbObject* o, cad::DxfStream& s) {
+  auto* e = static_cast<const AcDbEllipse*>(o);
+  AcGeVector3d v = s.mode == cad::Mode::List ? cad::wcsToOcs(e->mMajor, e->mNormal) : e->mMajor;
+  s.putPoint(11, AcGePoint3d(v.x, v.y, v.z));
+}
+void AcDbEllipse::ocsAxisIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* e = static_cast<AcDbEllipse*>(o);
+  AcGeVector3d v = s.cur().v.p.asVector();
+  if (s.mode == cad::Mode::List) {
+    if (!e->mPendingOcs) e->mListCenter = cad::wcsToOcs(e->mCenter, e->mNormal);
+    e->mListMajor = v;
+    e->mPendingOcs = true;
+    e->mPendingOcsAxis = true;
+  } else {
+    e->mMajor = v;
+  }
+  ++s.pos;
+}
+void AcDbEllipse::fieldsChanged() {
+  // Lists carry centre and axis in the OCS of the normal, which may come after them.
+  if (mPendingOcs) {
+    mCenter = cad::ocsToWcs(mListCenter, mNormal);
+    mMajor = cad::ocsToWcs(mListMajor, mNormal);
+  }
+  mPendingOcs = mPendingOcsAxis = false;
+}
+
+const cad::FieldTable* AcDbEllipse::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbEllipse"),
+      custom(10, &AcDbEllipse::ocsPointOut, &AcDbEllipse::ocsPointIn, nullptr),
+      custom(11, &AcDbEllipse::ocsAxisOut, &AcDbEllipse::ocsAxisIn, nullptr),
+      fld<&AcDbEllipse::mNormal>(210, FK::Vector3, kZ()),
+      fld<&AcDbEllipse::mRatio>(40,   FK::Real,    R(1)),
+      fld<&AcDbEllipse::mStart>(41,   FK::Real,    R(0)),
+      fld<&AcDbEllipse::mEnd>(42,     FK::Real,    R(kTwoPi)),
+  }};
+  return &t;
+}
+
+Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& major, double ratio,
+                                   double a0, double a1) {
+  if (major.isZeroLength() || n.isZeroLength() || ratio <= 0 || ratio > 1) return Acad::eInvalidInput;
+  mCenter = c;
+  mNormal = n.normal();
+  mMajor = major;
+  mRatio = ratio;
+  mStart = a0;
+  mEnd = a1;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbEllipse::get(AcGePoint3d& c, AcGeVector3d& n, AcGeVector3d& major, double& ratio, double& a0,
+                                   double& a1) const {
+  c = mCenter; n = mNormal; major = mMajor; ratio = mRatio; a0 = mStart; a1 = mEnd;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbEllipse::setCenter(const AcGePoint3d& p) { mCenter = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double r) { if (r <= 0 || r > 1) return Acad::eInvalidInput; mRatio = r; return Acad::eOk; }
+Acad::ErrorStatus AcDbEllipse::setStartParam(double p) { mStart = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbEllipse::setEndParam(double p) { mEnd = p; return Acad::eOk; }
+AcGeVector3d AcDbEllipse::minorAxis() const { return mNormal.normal().crossProduct(mMajor) * mRatio; }
+bool AcDbEllipse::isClosed() const { return std::fabs(std::fabs(mEnd - mStart) - kTwoPi) < 1e-12; }
+AcGePoint3d AcDbEllipse::pointAtParam(double t) const { return mCenter + mMajor * std::cos(t) + minorAxis() * std::sin(t); }
+
+Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  AcGeVector3d a = mMajor, b = minorAxis();
+  e.addPoint(pointAtParam(mStart));
+  e.addPoint(pointAtParam(mEnd));
+  for (int i = 0; i < 3; ++i) {
+    double t = std::atan2(b[i], a[i]);
+    for (double cand : {t, t + kPi})
+      if (isClosed() || angleInArc(cand, mStart, mEnd)) e.addPoint(pointAtParam(cand));
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& m) {
+  AcGeVector3d a = m * mMajor, b = m * minorAxis();
+  if (a.isZeroLength() || b.isZeroLength()) return Acad::eInvalidInput;
+  if (std::fabs(a.normal().dotProduct(b.normal())) > 1e-9) return Acad::eCannotScaleNonUniformly;
+  mCenter = m * mCenter;
+  if (b.length() > a.length() * (1 + 1e-12)) {  // the minor axis became the longer one
+    AcGeVector3d n = a.crossProduct(b).normal();
+    mMajor = b;
+    mRatio = a.length() / b.length();
+    mNormal = n;
+    mStart -= kPi / 2;
+    mEnd -= kPi / 2;
+    return Acad::eOk;
+  }
+  mMajor = a;
+  mRatio = b.length() / a.length();
+  mNormal = a.crossProduct(b).normal();
+  return Acad::eOk;
+}
+
+// --- XLINE / RAY ---
+const cad::FieldTable* AcDbXline::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbXline"),
+      fld<&AcDbXline::mBase>(10, FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbXline::mDir>(11,  FK::Vector3, P(1, 0, 0)),
+  }};
+  return &t;
+}
+const cad::FieldTable* AcDbRay::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbRay"),
+      fld<&AcDbRay::mBase>(10, FK::Point3,  P(0, 0, 0)),
+      fld<&AcDbRay::mDir>(11,  FK::Vector3, P(1, 0, 0)),
+  }};
+  return &t;
+}
+Acad::ErrorStatus AcDbXline::setBasePoint(const AcGePoint3d& p) { mBase = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbXline::setUnitDir(const AcGeVector3d& v) {
+  if (v.isZeroLength()) return Acad::eInvalidInput;
+  mDir = v.normal();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbXline::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& m) {
+  mBase = m * mBase;
+  mDir = (m * mDir).normal();
+  return Acad::eOk;
+}
+
+// --- SPLINE ---
+AcDbSpline::AcDbSpline() = default;
+AcDbSpline::AcDbSpline(const std::vector<AcGePoint3d>& fit, const AcGeVector3d& st, const AcGeVector3d& et, int order,
+                       double fitTol)
+    : mDegree(static_cast<int16_t>(std::max(1, order - 1))), mFitTol(fitTol > 0 ? fitTol : 1e-10), mStartTan(st),
+      mEndTan(et), mFit(fit) {}
+AcDbSpline::AcDbSpline(int degree, const std::vector<AcGePoint3d>& ctrl, const std::vector<double>& knots,
+                       const std::vector<double>& weights, bool closed)
+    : mDegree(static_cast<int16_t>(degree)), mKnots(knots), mWeights(weights), mControl(ctrl) {
+  mFlags = static_cast<int16_t>(8 | (closed ? 1 : 0) | (weights.empty() ? 0 : 4));
+}
+
+void AcDbSpline::countsOut(const AcDbObject* o, cad::DxfStream& s) {
+  if (s.mode == cad::Mode::Binary) return;
+  auto* sp = static_cast<const AcDbSpline*>(o);
+  s.putInt(72, static_cast<int64_t>(sp->mKnots.size()));
+  s.putInt(73, static_cast<int64_t>(sp->mControl.size()));
+  s.putInt(74, static_cast<int64_t>(sp->mFit.size()));
+}
+void AcDbSpline::knotsOut(const AcDbObject* o, cad::DxfStream& s) {
+  for (double k : static_cast<const AcDbSpline*>(o)->mKnots) s.putReal(40, k);
+}
+void AcDbSpline::knotsIn(AcDbObject* o, cad::DxfStream& s, bool first) {
+  auto* sp = static_cast<AcDbSpline*>(o);
+  if (first) sp->mKnots.clear();
+  sp->mKnots.push_back(s.cur().v.asReal());
+  ++s.pos;
+}
+void AcDbSpline::weightsOut(const AcDbObject* o, cad::DxfStream& s) {
+  for (double w : static_cast<const AcDbSpline*>(o)->mWeights) s.putReal(41, w);
+}
+void AcDbSpline::weightsIn(AcDbObject* o, cad::DxfStream& s, bool first) {
+  auto* sp = static_cast<AcDbSpline*>(o);
+  if (first) sp->mWeights.clear();
+  sp->mWeights.push_back(s.cur().v.asReal());
+  ++s.pos;
+}
+void AcDbSpline::ctrlOut(const AcDbObject* o, cad::DxfStream& s) {
+  for (const auto& p : static_cast<const AcDbSpline*>(o)->mControl) s.putPoint(10, p);
+}
+void AcDbSpline::ctrlIn(AcDbObject* o, cad::DxfStream& s, bool first) {
+  auto* sp = static_cast<AcDbSpline*>(o);
+  if (first) sp->mControl.clear();
+  sp->mControl.push_back(s.cur().v.p);
+  ++s.pos;
+}
+void AcDbSpline::fitOut(const AcDbObject* o, cad::DxfStream& s) {
+  for (const auto& p : static_cast<const AcDbSpline*>(o)->mFit) s.putPoint(11, p);
+}
+void AcDbSpline::fitIn(AcDbObject* o, cad::DxfStream& s, bool first) {
+  auto* sp = static_cast<AcDbSpline*>(o);
+  if (first) sp->mFit.clear();
+  sp->mFit.push_back(s.cur().v.p);
+  ++s.pos;
+}
+void AcDbSpline::arraysReset(AcDbObject* o) {
+  auto* sp = static_cast<AcDbSpline*>(o);
+  sp->mKnots.clear();
+  sp->mWeights.clear();
+  sp->mControl.clear();
+  sp->mFit.clear();
+}
+
+const cad::FieldTable* AcDbSpline::fieldTableOf() {
+  using namespace cad;
+  using S_ = AcDbSpline;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbSpline"),
+      fld<&S_::mNormal>(210,  FK::Vector3, kZ(),  kOpt),
+      fld<&S_::mFlags>(70,    FK::Int16,   I(8)),
+      fld<&S_::mDegree>(71,   FK::Int16,   I(3)),
+      custom(72, &S_::countsOut, nullptr, nullptr, 0, {73, 74}),
+      fld<&S_::mKnotTol>(42,  FK::Real,    R(1e-10)),
+      fld<&S_::mCtrlTol>(43,  FK::Real,    R(1e-10)),
+      fld<&S_::mFitTol>(44,   FK::Real,    R(1e-10)),
+      fld<&S_::mStartTan>(12, FK::Vector3, P(0, 0, 0), kOpt),
+      fld<&S_::mEndTan>(13,   FK::Vector3, P(0, 0, 0), kOpt),
+      custom(40, &S_::knotsOut, &S_::knotsIn, &S_::arraysReset),
+      custom(41, &S_::weightsOut, &S_::weightsIn, nullptr),
+      custom(10, &S_::ctrlOut, &S_::ctrlIn, nullptr),
+      custom(11, &S_::fitOut, &S_::fitIn, nullptr),
+  }};
+  return &t;
+}
+
+Acad::ErrorStatus AcDbSpline::getControlPointAt(int i, AcGePoint3d& p) const {
+  if (i < 0 || i >= numControlPoints()) return Acad::eInvalidIndex;
+  p = mControl[static_cast<size_t>(i)];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getFitPointAt(int i, AcGePoint3d& p) const {
+  if (i < 0 || i >= numFitPoints()) return Acad::eInvalidIndex;
+  p = mFit[static_cast<size_t>(i)];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getFitTangents(AcGeVector3d& s, AcGeVector3d& e) const {
+  if (mFit.empty()) return Acad::eNotApplicable;
+  s = mStartTan;
+  e = mEndTan;
+  return Acad::eOk;
+}
+
+double AcDbSpline::startKnot() const {
+  if (mKnots.size() > static_cast<size_t>(mDegree)) return mKnots[static_cast<size_t>(mDegree)];
+  return 0;
+}
+double AcDbSpline::endKnot() const {
+  size_t n = mControl.size();
+  if (mKnots.size() > n && n > 0) return mKnots[n];
+  return 1;
+}
+
+AcGePoint3d AcDbSpline::evaluate(double t) const {
+  size_t n = mControl.size();
+  int p = mDegree;
+  if (n == 0 || mKnots.size() != n + static_cast<size_t>(p) + 1) {
+    // no valid control net: the fit points (or control points) as a polyline
+    const auto& pts = mFit.empty() ? mControl : mFit;
+    if (pts.empty()) return AcGePoint3d::kOrigin;
+    if (pts.size() == 1) return pts[0];
+    double u = std::clamp(t, 0.0, 1.0) * static_cast<double>(pts.size() - 1);
+    size_t k = std::min(static_cast<size_t>(u), pts.size() - 2);
+    double f = u - static_cast<double>(k);
+    return pts[k] + (pts[k + 1] - pts[k]) * f;
+  }
+  t = std::clamp(t, startKnot(), endKnot());
+  size_t span = static_cast<size_t>(p);
+  while (span + 1 < n && t >= mKnots[span + 1]) ++span;
+  std::vector<AcGeVector3d> d;
+  std::vector<double> w;
+  for (int j = 0; j <= p; ++j) {
+    size_t idx = span - static_cast<size_t>(p) + static_cast<size_t>(j);
+    double wj = mWeights.size() == n ? mWeights[idx] : 1.0;
+    d.push_back(mControl[idx].asVector() * wj);
+    w.push_back(wj);
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      size_t i = span - static_cast<size_t>(p) + static_cast<size_t>(j);
+      double den = mKnots[i + static_cast<size_t>(p) + 1 - static_cast<size_t>(r)] - mKnots[i];
+      double a = den == 0 ? 0 : (t - mKnots[i]) / den;
+      d[j] = d[j - 1] * (1 - a) + d[j] * a;
+      w[j] = w[j - 1] * (1 - a) + w[j] * a;
+    }
+  AcGeVector3d r = w[p] != 0 ? d[p] / w[p] : d[p];
+  return AcGePoint3d(r.x, r.y, r.z);
+}
+
+std::vector<AcGePoint3d> AcDbSpline::sample(int perSpan) const {
+  std::vector<AcGePoint3d> out;
+  size_t n = mControl.size();
+  if (n > 0 && mKnots.size() == n + static_cast<size_t>(mDegree) + 1) {
+    size_t spans = n - static_cast<size_t>(mDegree);
+    size_t steps = std::max<size_t>(1, spans * static_cast<size_t>(std::max(1, perSpan)));
+    double a = startKnot(), b = endKnot();
+    for (size_t k = 0; k <= steps; ++k) out.push_back(evaluate(a + (b - a) * static_cast<double>(k) / static_cast<double>(steps)));
+    return out;
+  }
+  return mFit.empty() ? mControl : mFit;
+}
+
+Acad::ErrorStatus AcDbSpline::getStartPoint(AcGePoint3d& p) const {
+  auto pts = sample(1);
+  if (pts.empty()) return Acad::eNotApplicable;
+  p = pts.front();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getEndPoint(AcGePoint3d& p) const {
+  auto pts = sample(1);
+  if (pts.empty()) return Acad::eNotApplicable;
+  p = pts.back();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  for (const auto& p : sample(16)) e.addPoint(p);
+  return e.isEmpty() ? Acad::eNullExtents : Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& m) {
+  for (auto& p : mControl) p = m * p;
+  for (auto& p : mFit) p = m * p;
+  mStartTan = m * mStartTan;
+  mEndTan = m * mEndTan;
+  mNormal = (m * mNormal).normal();
+  return Acad::eOk;
+}

@@ -1,0 +1,627 @@
+// Dimensions of every kind and leaders: groups, measurement, effective dimension variables with
+// per-entity overrides ("ACAD" extended data, section "DSTYLE"), extents, transformation, explode.
+#include <cmath>
+#include <map>
+
+#include "cad/blocks.h"
+#include "cad/dimensions.h"
+#include "cad/tables.h"
+#include "db/core.h"
+#include "db/fields.h"
+#include "db/hostclass.h"
+#include "db/xdata.h"
+
+CAD_HOST_ABSTRACT(AcDbDimension, AcDbEntity)
+CAD_HOST_CLASS(AcDbAlignedDimension, AcDbDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDbRotatedDimension, AcDbAlignedDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDbRadialDimension, AcDbDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDbDiametricDimension, AcDbDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDb2LineAngularDimension, AcDbDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDb3PointAngularDimension, AcDbDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDbOrdinateDimension, AcDbDimension, "DIMENSION")
+CAD_HOST_CLASS(AcDbLeader, AcDbCurve, "LEADER")
+CAD_DEFINE_DWG_FIELDS(AcDbDimension, AcDbEntity)
+CAD_DEFINE_DWG_FIELDS(AcDbAlignedDimension, AcDbDimension)
+CAD_DEFINE_DWG_FIELDS(AcDbRotatedDimension, AcDbAlignedDimension)
+CAD_DEFINE_DWG_FIELDS(AcDbRadialDimension, AcDbDimension)
+CAD_DEFINE_DWG_FIELDS(AcDbDiametricDimension, AcDbDimension)
+CAD_DEFINE_DWG_FIELDS(AcDb2LineAngularDimension, AcDbDimension)
+CAD_DEFINE_DWG_FIELDS(AcDb3PointAngularDimension, AcDbDimension)
+CAD_DEFINE_DWG_FIELDS(AcDbOrdinateDimension, AcDbDimension)
+CAD_DEFINE_DWG_FIELDS(AcDbLeader, AcDbCurve)
+
+namespace cad {
+
+namespace {
+
+// The pairs of the "DSTYLE" section of an entity's "ACAD" extended data, in order.
+struct Overrides {
+  std::vector<std::pair<int, DxfItem>> pairs;
+  bool present = false;
+};
+
+Overrides readOverrides(const AcDbObject* o) {
+  Overrides r;
+  ItemList acad = xdataSections(o->core(), {"ACAD"});
+  for (size_t k = 0; k + 1 < acad.size(); ++k) {
+    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && acad[k + 1].code == 1002 && acad[k + 1].v.s == "{") {
+      r.present = true;
+      for (size_t j = k + 2; j + 1 < acad.size() && acad[j].code == 1070; j += 2) r.pairs.push_back({static_cast<int>(acad[j].v.i), acad[j + 1]});
+      break;
+    }
+  }
+  return r;
+}
+
+AcDbObjectId styleOf(const AcDbEntity* e) {
+  if (auto* d = AcDbDimension::cast(e)) return d->dimensionStyle();
+  if (auto* l = AcDbLeader::cast(e)) return l->dimensionStyle();
+  return AcDbObjectId::kNull;
+}
+
+}  // namespace
+
+DimValue effectiveDimVar(const AcDbEntity* e, int code) {
+  DimValue r;
+  const DimVarInfo* info = dimVarByCode(code);
+  if (!info) return r;
+  code = info->code;
+  Overrides ov = readOverrides(e);
+  for (const auto& [c, it] : ov.pairs)
+    if (c == code) {
+      switch (info->type) {
+        case DimType::I16: case DimType::DBL: r.number = it.v.asReal(); break;
+        case DimType::STR: r.text = it.v.s; break;
+        case DimType::BLK: case DimType::STY:
+          if (e->database() && !it.v.s.empty()) e->database()->getAcDbObjectId(r.id, false, AcDbHandle(it.v.s.c_str()));
+          r.text = symbolNameOf(r.id);
+          break;
+      }
+      return r;
+    }
+  if (auto* rec = AcDbDimStyleTableRecord::cast(objectOf(styleOf(e)))) {
+    const auto& v = rec->valueByCode(code);
+    r.number = v.number;
+    r.text = info->type == DimType::STR ? v.text : symbolNameOf(v.id);
+    r.id = v.id;
+    return r;
+  }
+  r.number = info->defNumber;
+  r.text = info->type == DimType::STR ? info->defText : "";
+  return r;
+}
+
+Acad::ErrorStatus setDimVarOverride(AcDbEntity* e, int code, const DimValue& v) {
+  const DimVarInfo* info = dimVarByCode(code);
+  if (!info) return Acad::eInvalidInput;
+  code = info->code;
+  Overrides ov = readOverrides(e);
+  DxfItem val;
+  switch (info->type) {
+    case DimType::I16: val = DxfItem(1070, DxfValue::ofInt(static_cast<int64_t>(v.number))); break;
+    case DimType::DBL: val = DxfItem(1040, DxfValue::ofReal(v.number)); break;
+    case DimType::STR: val = DxfItem(1000, DxfValue::ofString(v.text)); break;
+    case DimType::BLK: case DimType::STY:
+      val = DxfItem(1005, DxfValue::ofString(v.id.isNull() ? "0" : v.id.handle().ascii()));
+      break;
+  }
+  bool replaced = false;
+  for (auto& [c, it] : ov.pairs)
+    if (c == code) {
+      it = val;
+      replaced = true;
+    }
+  if (!replaced) ov.pairs.push_back({code, val});
+  // Keep the other parts of the ACAD section; put the DSTYLE block first.
+  ItemList acad = xdataSections(e->core(), {"ACAD"});
+  ItemList rest;
+  for (size_t k = 1; k < acad.size(); ++k) {
+    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
+      int depth = 0;
+      size_t j = k + 1;
+      for (; j < acad.size(); ++j) {
+        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
+        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
+      }
+      k = j;
+      continue;
+    }
+    rest.push_back(acad[k]);
+  }
+  ItemList section;
+  section.emplace_back(1001, DxfValue::ofString("ACAD"));
+  section.emplace_back(1000, DxfValue::ofString("DSTYLE"));
+  section.emplace_back(1002, DxfValue::ofString("{"));
+  for (const auto& [c, it] : ov.pairs) {
+    section.emplace_back(1070, DxfValue::ofInt(c));
+    section.push_back(it);
+  }
+  section.emplace_back(1002, DxfValue::ofString("}"));
+  section.insert(section.end(), rest.begin(), rest.end());
+  if (e->database() && findRecord(e->database(), kAppIdTbl, "ACAD").isNull()) return Acad::eRegappIdNotFound;
+  return applyXData(e, section, false);
+}
+
+}  // namespace cad
+
+// --- AcDbDimension ----------------------------------------------------------------------------------
+
+AcDbDimension::AcDbDimension() = default;
+AcDbDimension::~AcDbDimension() = default;
+
+void AcDbDimension::measurementOut(const AcDbObject* o, cad::DxfStream& s) {
+  if (s.mode == cad::Mode::Binary) return;
+  s.putReal(42, static_cast<const AcDbDimension*>(o)->computeMeasurement());
+}
+
+namespace {
+void blockNameOut(const AcDbObject* o, cad::DxfStream& s) {
+  AcDbObjectId id = static_cast<const AcDbDimension*>(o)->dimBlockId();
+  if (s.mode == cad::Mode::Binary) {
+    s.putId(2, id);
+    return;
+  }
+  std::string name = cad::symbolNameOf(id);
+  if (!name.empty()) s.putString(2, name);
+}
+void blockNameIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* d = static_cast<AcDbDimension*>(o);
+  const auto& it = s.cur();
+  if (it.v.type == cad::VT::Id) {
+    d->setDimBlockId(it.v.id);
+  } else if (AcDbDatabase* db = s.db ? s.db : o->database()) {
+    d->setDimBlockId(cad::findRecord(db, cad::kBlockTbl, it.v.s));
+  }
+  ++s.pos;
+}
+}  // namespace
+
+const cad::FieldTable* AcDbDimension::fieldTableOf() {
+  using namespace cad;
+  using D = AcDbDimension;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbDimension"),
+      custom(2, blockNameOut, blockNameIn, nullptr),
+      fld<&D::mDefPoint>(10,       FK::Point3,  P(0, 0, 0)),
+      fld<&D::mTextPos>(11,        FK::Point3,  P(0, 0, 0)),
+      fld<&D::mInsert>(12,         FK::Point3,  P(0, 0, 0), kOpt),
+      fld<&D::mFlags>(70,          FK::Int16,   I(32)),
+      fld<&D::mText>(1,            FK::String,  S("")),
+      fld<&D::mAttach>(71,         FK::Int16,   I(5),       kOpt),
+      fld<&D::mSpacingStyle>(72,   FK::Int16,   I(1),       kOpt),
+      fld<&D::mSpacing>(41,        FK::Real,    R(1),       kOpt),
+      custom(42, &D::measurementOut, nullptr, nullptr),
+      fld<&D::mTextRotation>(53,   FK::Angle,   R(0),       kOpt),
+      fld<&D::mHorizRotation>(51,  FK::Angle,   R(0),       kOpt),
+      fld<&D::mNormal>(210,        FK::Vector3, kZ(),       kOpt),
+      fld<&D::mStyle>(3,           FK::SymRef,  S("STANDARD"), kDefault, Tbl::DimStyle),
+  }};
+  return &t;
+}
+
+void AcDbDimension::fieldsChanged() {
+  // the kind is fixed by the class
+  mFlags = static_cast<int16_t>((mFlags & ~7) | (dimKind() & 7));
+}
+
+Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId id) { mStyle = id; return Acad::eOk; }
+char* AcDbDimension::dimensionText() const { char* r = nullptr; acutNewString(mText.c_str(), r); return r; }
+Acad::ErrorStatus AcDbDimension::setDimensionText(const char* t) { mText = t ? t : ""; return Acad::eOk; }
+AcGePoint3d AcDbDimension::textPosition() const { return cad::ocsToWcs(mTextPos, mNormal); }
+Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p) {
+  mTextPos = cad::wcsToOcs(p, mNormal);
+  mFlags = static_cast<int16_t>(mFlags | 128);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimension::useSetTextPosition() { mFlags = static_cast<int16_t>(mFlags | 128); return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::useDefaultTextPosition() { mFlags = static_cast<int16_t>(mFlags & ~128); return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::setTextRotation(double a) { mTextRotation = a; return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::setHorizontalRotation(double a) { mHorizRotation = a; return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& n) { mNormal = n.normal(); return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::setDimBlockId(AcDbObjectId id) { mBlock = id; return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::measurement(double& v) const { v = computeMeasurement(); return Acad::eOk; }
+
+Acad::ErrorStatus AcDbDimension::recomputeDimBlock(bool) {
+  if (!database()) return Acad::eNotInDatabase;
+  cad::regenerateDimension(this);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& e) const {
+  auto* btr = cad::blockRecordOf(mBlock);
+  e = AcDbExtents();
+  if (btr)
+    for (auto id : btr->entityIds()) {
+      auto* ent = AcDbEntity::cast(cad::objectOf(id));
+      AcDbExtents pe;
+      if (ent && !ent->isErased() && ent->getGeomExtents(pe) == Acad::eOk) e.addExt(pe);
+    }
+  if (e.isEmpty()) {
+    e.addPoint(mDefPoint);
+    e.addPoint(textPosition());
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& m) {
+  AcGePoint3d tp = m * textPosition();
+  mDefPoint = m * mDefPoint;
+  transformKindPoints(m);
+  AcGeVector3d n = (m * mNormal).normal();
+  if (!n.isZeroLength()) mNormal = n;
+  mTextPos = cad::wcsToOcs(tp, mNormal);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDimension::explode(AcDbVoidPtrArray& set) const {
+  auto* btr = cad::blockRecordOf(mBlock);
+  if (!btr) return Acad::eInvalidInput;
+  for (auto id : btr->entityIds()) {
+    auto* ent = AcDbEntity::cast(cad::objectOf(id));
+    if (!ent || ent->isErased()) continue;
+    if (AcDbEntity* copy = ent->copyEntity()) set.append(copy);
+  }
+  return Acad::eOk;
+}
+
+#define CAD_DIMVAR_DIM_DEF(NAME, name, Name, code, type, def) CAD_DIMVAR_DIM_DEF_##type(name, Name, code)
+#define CAD_DIMVAR_DIM_DEF_I16(name, Name, code)                                                                 \
+  int16_t AcDbDimension::name() const { return static_cast<int16_t>(cad::effectiveDimVar(this, code).number); }    \
+  Acad::ErrorStatus AcDbDimension::set##Name(int16_t v) { cad::DimValue x; x.number = v; return cad::setDimVarOverride(this, code, x); }
+#define CAD_DIMVAR_DIM_DEF_DBL(name, Name, code)                                                                 \
+  double AcDbDimension::name() const { return cad::effectiveDimVar(this, code).number; }                          \
+  Acad::ErrorStatus AcDbDimension::set##Name(double v) { cad::DimValue x; x.number = v; return cad::setDimVarOverride(this, code, x); }
+#define CAD_DIMVAR_DIM_DEF_STR(name, Name, code)                                                                 \
+  std::string AcDbDimension::name() const { return cad::effectiveDimVar(this, code).text; }                       \
+  Acad::ErrorStatus AcDbDimension::set##Name(const char* v) { cad::DimValue x; x.text = v ? v : ""; return cad::setDimVarOverride(this, code, x); }
+#define CAD_DIMVAR_DIM_DEF_BLK(name, Name, code)                                                                 \
+  AcDbObjectId AcDbDimension::name() const { return cad::effectiveDimVar(this, code).id; }                        \
+  Acad::ErrorStatus AcDbDimension::set##Name(AcDbObjectId id) { cad::DimValue x; x.id = id; return cad::setDimVarOverride(this, code, x); } \
+  Acad::ErrorStatus AcDbDimension::set##Name(const char* n) {                                                     \
+    cad::DimValue x;                                                                                              \
+    std::string s = n ? n : "";                                                                                   \
+    if (s == ".") s.clear();                                                                                      \
+    if (!s.empty()) {                                                                                             \
+      AcDbDatabase* db = database() ? database() : acdbCurDwg();                                                  \
+      x.id = db ? cad::ensureArrowBlock(db, s) : AcDbObjectId::kNull;                                             \
+      if (x.id.isNull()) return Acad::eKeyNotFound;                                                               \
+    }                                                                                                             \
+    return cad::setDimVarOverride(this, code, x);                                                                 \
+  }
+#define CAD_DIMVAR_DIM_DEF_STY(name, Name, code)                                                                 \
+  AcDbObjectId AcDbDimension::name() const { return cad::effectiveDimVar(this, code).id; }                        \
+  Acad::ErrorStatus AcDbDimension::set##Name(AcDbObjectId id) { cad::DimValue x; x.id = id; return cad::setDimVarOverride(this, code, x); }
+CAD_DIMVARS(CAD_DIMVAR_DIM_DEF)
+
+// --- kinds -------------------------------------------------------------------------------------------
+
+AcDbAlignedDimension::AcDbAlignedDimension() { mFlags = 33; }
+AcDbAlignedDimension::AcDbAlignedDimension(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& d,
+                                           const char* text, AcDbObjectId style)
+    : mX1(a), mX2(b) {
+  mFlags = 33;
+  mDefPoint = d;
+  mText = text ? text : "";
+  mStyle = style;
+}
+const cad::FieldTable* AcDbAlignedDimension::fieldTableOf() {
+  using namespace cad;
+  using A = AcDbAlignedDimension;
+  static const FieldTable t{AcDbDimension::fieldTableOf(), {
+      sub("AcDbAlignedDimension"),
+      fld<&A::mX1>(13,       FK::Point3, P(0, 0, 0)),
+      fld<&A::mX2>(14,       FK::Point3, P(0, 0, 0)),
+      fld<&A::mRotation>(50, FK::Angle,  R(0), kOpt),
+      fld<&A::mOblique>(52,  FK::Angle,  R(0), kOpt),
+  }};
+  return &t;
+}
+Acad::ErrorStatus AcDbAlignedDimension::setXLine1Point(const AcGePoint3d& p) { mX1 = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbAlignedDimension::setXLine2Point(const AcGePoint3d& p) { mX2 = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbAlignedDimension::setDimLinePoint(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbAlignedDimension::setOblique(double a) { mOblique = a; return Acad::eOk; }
+double AcDbAlignedDimension::computeMeasurement() const { return mX1.distanceTo(mX2); }
+void AcDbAlignedDimension::transformKindPoints(const AcGeMatrix3d& m) {
+  mX1 = m * mX1;
+  mX2 = m * mX2;
+}
+
+AcDbRotatedDimension::AcDbRotatedDimension() { mFlags = 32; }
+AcDbRotatedDimension::AcDbRotatedDimension(double rot, const AcGePoint3d& a, const AcGePoint3d& b,
+                                           const AcGePoint3d& d, const char* text, AcDbObjectId style)
+    : AcDbAlignedDimension(a, b, d, text, style) {
+  mFlags = 32;
+  mRotation = rot;
+}
+const cad::FieldTable* AcDbRotatedDimension::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbAlignedDimension::fieldTableOf(), {sub("AcDbRotatedDimension")}};
+  return &t;
+}
+Acad::ErrorStatus AcDbRotatedDimension::setRotation(double a) { mRotation = a; return Acad::eOk; }
+double AcDbRotatedDimension::computeMeasurement() const {
+  AcGePoint3d p = cad::wcsToOcs(mX1, mNormal), q = cad::wcsToOcs(mX2, mNormal);
+  return std::fabs((q.x - p.x) * std::cos(mRotation) + (q.y - p.y) * std::sin(mRotation));
+}
+
+AcDbRadialDimension::AcDbRadialDimension() { mFlags = 36; }
+AcDbRadialDimension::AcDbRadialDimension(const AcGePoint3d& c, const AcGePoint3d& chord, double leader,
+                                         const char* text, AcDbObjectId style)
+    : mChord(chord), mLeader(leader) {
+  mFlags = 36;
+  mDefPoint = c;
+  mText = text ? text : "";
+  mStyle = style;
+}
+const cad::FieldTable* AcDbRadialDimension::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbDimension::fieldTableOf(), {
+      sub("AcDbRadialDimension"),
+      fld<&AcDbRadialDimension::mChord>(15,  FK::Point3, P(0, 0, 0)),
+      fld<&AcDbRadialDimension::mLeader>(40, FK::Real,   R(0)),
+  }};
+  return &t;
+}
+Acad::ErrorStatus AcDbRadialDimension::setCenter(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbRadialDimension::setChordPoint(const AcGePoint3d& p) { mChord = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbRadialDimension::setLeaderLength(double l) { mLeader = l; return Acad::eOk; }
+double AcDbRadialDimension::computeMeasurement() const { return mDefPoint.distanceTo(mChord); }
+void AcDbRadialDimension::transformKindPoints(const AcGeMatrix3d& m) { mChord = m * mChord; }
+
+AcDbDiametricDimension::AcDbDiametricDimension() { mFlags = 35; }
+AcDbDiametricDimension::AcDbDiametricDimension(const AcGePoint3d& chord, const AcGePoint3d& far, double leader,
+                                               const char* text, AcDbObjectId style)
+    : mChord(chord), mLeader(leader) {
+  mFlags = 35;
+  mDefPoint = far;
+  mText = text ? text : "";
+  mStyle = style;
+}
+const cad::FieldTable* AcDbDiametricDimension::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbDimension::fieldTableOf(), {
+      sub("AcDbDiametricDimension"),
+      fld<&AcDbDiametricDimension::mChord>(15,  FK::Point3, P(0, 0, 0)),
+      fld<&AcDbDiametricDimension::mLeader>(40, FK::Real,   R(0)),
+  }};
+  return &t;
+}
+Acad::ErrorStatus AcDbDiametricDimension::setChordPoint(const AcGePoint3d& p) { mChord = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbDiametricDimension::setFarChordPoint(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
+double AcDbDiametricDimension::computeMeasurement() const { return mDefPoint.distanceTo(mChord); }
+void AcDbDiametricDimension::transformKindPoints(const AcGeMatrix3d& m) { mChord = m * mChord; }
+
+AcDb2LineAngularDimension::AcDb2LineAngularDimension() { mFlags = 34; }
+AcDb2LineAngularDimension::AcDb2LineAngularDimension(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c,
+                                                     const AcGePoint3d& d, const AcGePoint3d& arc, const char* text,
+                                                     AcDbObjectId style)
+    : mL1s(a), mL1e(b), mL2s(c), mArc(arc) {
+  mFlags = 34;
+  mDefPoint = d;
+  mText = text ? text : "";
+  mStyle = style;
+}
+const cad::FieldTable* AcDb2LineAngularDimension::fieldTableOf() {
+  using namespace cad;
+  using A = AcDb2LineAngularDimension;
+  static const FieldTable t{AcDbDimension::fieldTableOf(), {
+      sub("AcDb2LineAngularDimension"),
+      fld<&A::mL1s>(13, FK::Point3, P(0, 0, 0)),
+      fld<&A::mL1e>(14, FK::Point3, P(0, 0, 0)),
+      fld<&A::mL2s>(15, FK::Point3, P(0, 0, 0)),
+      fld<&A::mArc>(16, FK::Point3, P(0, 0, 0)),
+  }};
+  return &t;
+}
+bool AcDb2LineAngularDimension::vertex(AcGePoint3d& v) const {
+  AcGePoint3d a = cad::wcsToOcs(mL1s, mNormal), b = cad::wcsToOcs(mL1e, mNormal);
+  AcGePoint3d c = cad::wcsToOcs(mL2s, mNormal), d = cad::wcsToOcs(mDefPoint, mNormal);
+  double d1x = b.x - a.x, d1y = b.y - a.y, d2x = d.x - c.x, d2y = d.y - c.y;
+  double den = d1x * d2y - d1y * d2x;
+  if (std::fabs(den) < 1e-12) return false;
+  double t = ((c.x - a.x) * d2y - (c.y - a.y) * d2x) / den;
+  v = cad::ocsToWcs(AcGePoint3d(a.x + d1x * t, a.y + d1y * t, a.z), mNormal);
+  return true;
+}
+double AcDb2LineAngularDimension::computeMeasurement() const {
+  AcGeVector3d d1 = mL1e - mL1s, d2 = mDefPoint - mL2s;
+  if (d1.isZeroLength() || d2.isZeroLength()) return 0;
+  AcGePoint3d v;
+  if (!vertex(v)) return 0;
+  // the sides of the angle are the halves that hold the arc point's sector
+  AcGeVector3d r = mArc - v;
+  AcGeVector3d n = mNormal.normal();
+  for (int k = 0; k < 4; ++k) {
+    AcGeVector3d u = (k & 1) ? -d1 : d1, w = (k & 2) ? -d2 : d2;
+    double total = u.angleTo(w, n);
+    double part = u.angleTo(r, n);
+    if (part <= total) return total;
+  }
+  return d1.angleTo(d2);
+}
+void AcDb2LineAngularDimension::transformKindPoints(const AcGeMatrix3d& m) {
+  mL1s = m * mL1s;
+  mL1e = m * mL1e;
+  mL2s = m * mL2s;
+  mArc = m * mArc;
+}
+
+AcDb3PointAngularDimension::AcDb3PointAngularDimension() { mFlags = 37; }
+AcDb3PointAngularDimension::AcDb3PointAngularDimension(const AcGePoint3d& c, const AcGePoint3d& a, const AcGePoint3d& b,
+                                                       const AcGePoint3d& arc, const char* text, AcDbObjectId style)
+    : mX1(a), mX2(b), mCenter(c) {
+  mFlags = 37;
+  mDefPoint = arc;
+  mText = text ? text : "";
+  mStyle = style;
+}
+const cad::FieldTable* AcDb3PointAngularDimension::fieldTableOf() {
+  using namespace cad;
+  using A = AcDb3PointAngularDimension;
+  static const FieldTable t{AcDbDimension::fieldTableOf(), {
+      sub("AcDb3PointAngularDimension"),
+      fld<&A::mX1>(13,     FK::Point3, P(0, 0, 0)),
+      fld<&A::mX2>(14,     FK::Point3, P(0, 0, 0)),
+      fld<&A::mCenter>(15, FK::Point3, P(0, 0, 0)),
+  }};
+  return &t;
+}
+double AcDb3PointAngularDimension::computeMeasurement() const {
+  AcGeVector3d u = mX1 - mCenter, w = mX2 - mCenter, r = mDefPoint - mCenter;
+  if (u.isZeroLength() || w.isZeroLength()) return 0;
+  AcGeVector3d n = mNormal.normal();
+  double total = u.angleTo(w, n);
+  double part = u.angleTo(r, n);
+  return part <= total ? total : cad::kTwoPi - total;
+}
+void AcDb3PointAngularDimension::transformKindPoints(const AcGeMatrix3d& m) {
+  mX1 = m * mX1;
+  mX2 = m * mX2;
+  mCenter = m * mCenter;
+}
+
+AcDbOrdinateDimension::AcDbOrdinateDimension() { mFlags = 38; }
+AcDbOrdinateDimension::AcDbOrdinateDimension(bool useX, const AcGePoint3d& def, const AcGePoint3d& leader,
+                                             const char* text, AcDbObjectId style)
+    : mP13(def), mP14(leader) {
+  mFlags = static_cast<int16_t>(38 | (useX ? 64 : 0));
+  mText = text ? text : "";
+  mStyle = style;
+}
+const cad::FieldTable* AcDbOrdinateDimension::fieldTableOf() {
+  using namespace cad;
+  static const FieldTable t{AcDbDimension::fieldTableOf(), {
+      sub("AcDbOrdinateDimension"),
+      fld<&AcDbOrdinateDimension::mP13>(13, FK::Point3, P(0, 0, 0)),
+      fld<&AcDbOrdinateDimension::mP14>(14, FK::Point3, P(0, 0, 0)),
+  }};
+  return &t;
+}
+Acad::ErrorStatus AcDbOrdinateDimension::useXAxis() { mFlags = static_cast<int16_t>(mFlags | 64); return Acad::eOk; }
+Acad::ErrorStatus AcDbOrdinateDimension::useYAxis() { mFlags = static_cast<int16_t>(mFlags & ~64); return Acad::eOk; }
+double AcDbOrdinateDimension::computeMeasurement() const {
+  AcGePoint3d o = cad::wcsToOcs(mDefPoint, mNormal), p = cad::wcsToOcs(mP13, mNormal);
+  double h = mHorizRotation;
+  double dx = p.x - o.x, dy = p.y - o.y;
+  double along = isUsingXAxis() ? dx * std::cos(h) + dy * std::sin(h) : -dx * std::sin(h) + dy * std::cos(h);
+  return std::fabs(along);
+}
+void AcDbOrdinateDimension::transformKindPoints(const AcGeMatrix3d& m) {
+  mP13 = m * mP13;
+  mP14 = m * mP14;
+}
+
+// --- LEADER ------------------------------------------------------------------------------------------
+
+AcDbLeader::AcDbLeader() = default;
+
+void AcDbLeader::countOut(const AcDbObject* o, cad::DxfStream& s) {
+  if (s.mode != cad::Mode::Binary) s.putInt(76, static_cast<int64_t>(static_cast<const AcDbLeader*>(o)->mVerts.size()));
+}
+void AcDbLeader::vertsOut(const AcDbObject* o, cad::DxfStream& s) {
+  for (const auto& p : static_cast<const AcDbLeader*>(o)->mVerts) s.putPoint(10, p);
+}
+void AcDbLeader::vertsIn(AcDbObject* o, cad::DxfStream& s, bool first) {
+  auto* l = static_cast<AcDbLeader*>(o);
+  if (first) l->mVerts.clear();
+  l->mVerts.push_back(s.cur().v.p);
+  ++s.pos;
+}
+void AcDbLeader::vertsReset(AcDbObject* o) { static_cast<AcDbLeader*>(o)->mVerts.clear(); }
+
+const cad::FieldTable* AcDbLeader::fieldTableOf() {
+  using namespace cad;
+  using L = AcDbLeader;
+  static const FieldTable t{AcDbEntity::fieldTableOf(), {
+      sub("AcDbLeader"),
+      fld<&L::mStyle>(3,             FK::SymRef,  S("STANDARD"), kDefault, Tbl::DimStyle),
+      fld<&L::mArrow>(71,            FK::Int16,   I(1)),
+      fld<&L::mPathType>(72,         FK::Int16,   I(0)),
+      fld<&L::mAnnotationType>(73,   FK::Int16,   I(3)),
+      fld<&L::mHookDir>(74,          FK::Int16,   I(0)),
+      fld<&L::mHook>(75,             FK::Int16,   I(0)),
+      fld<&L::mTextHeight>(40,       FK::Real,    R(0),   kOpt),
+      fld<&L::mTextWidth>(41,        FK::Real,    R(0),   kOpt),
+      custom(76, &L::countOut, nullptr, nullptr),
+      custom(10, &L::vertsOut, &L::vertsIn, &L::vertsReset),
+      fld<&L::mColorByLayer>(77,     FK::Int16,   I(256), kOpt),
+      fld<&L::mAnnotation>(340,      FK::Ref,     {},     kOpt),
+      fld<&L::mNormal>(210,          FK::Vector3, kZ()),
+      fld<&L::mHorizontal>(211,      FK::Vector3, P(1, 0, 0)),
+      fld<&L::mBlockOffset>(212,     FK::Vector3, P(0, 0, 0), kOpt),
+      fld<&L::mAnnotationOffset>(213, FK::Vector3, P(0, 0, 0), kOpt),
+  }};
+  return &t;
+}
+
+Acad::ErrorStatus AcDbLeader::appendVertex(const AcGePoint3d& p) { mVerts.push_back(p); return Acad::eOk; }
+void AcDbLeader::removeLastVertex() { if (!mVerts.empty()) mVerts.pop_back(); }
+AcGePoint3d AcDbLeader::vertexAt(int i) const {
+  return i >= 0 && i < numVertices() ? mVerts[static_cast<size_t>(i)] : AcGePoint3d::kOrigin;
+}
+Acad::ErrorStatus AcDbLeader::setVertexAt(int i, const AcGePoint3d& p) {
+  if (i < 0 || i >= numVertices()) return Acad::eInvalidIndex;
+  mVerts[static_cast<size_t>(i)] = p;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLeader::setDimensionStyle(AcDbObjectId id) { mStyle = id; return Acad::eOk; }
+Acad::ErrorStatus AcDbLeader::attachAnnotation(AcDbObjectId id) {
+  mAnnotation = id;
+  mAnnotationType = 0;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLeader::detachAnnotation() {
+  mAnnotation = AcDbObjectId::kNull;
+  mAnnotationType = 3;
+  return Acad::eOk;
+}
+void AcDbLeader::enableArrowHead() { mArrow = 1; }
+void AcDbLeader::disableArrowHead() { mArrow = 0; }
+double AcDbLeader::dimscale() const { return cad::effectiveDimVar(this, 40).number; }
+Acad::ErrorStatus AcDbLeader::setDimscale(double v) { cad::DimValue x; x.number = v; return cad::setDimVarOverride(this, 40, x); }
+double AcDbLeader::dimasz() const { return cad::effectiveDimVar(this, 41).number; }
+AcDbObjectId AcDbLeader::dimldrblk() const { return cad::effectiveDimVar(this, 341).id; }
+Acad::ErrorStatus AcDbLeader::setDimldrblk(AcDbObjectId id) { cad::DimValue x; x.id = id; return cad::setDimVarOverride(this, 341, x); }
+Acad::ErrorStatus AcDbLeader::setDimldrblk(const char* name) {
+  cad::DimValue x;
+  std::string s = name ? name : "";
+  if (s == ".") s.clear();
+  if (!s.empty()) {
+    AcDbDatabase* db = database() ? database() : acdbCurDwg();
+    x.id = db ? cad::ensureArrowBlock(db, s) : AcDbObjectId::kNull;
+    if (x.id.isNull()) return Acad::eKeyNotFound;
+  }
+  return cad::setDimVarOverride(this, 341, x);
+}
+Acad::ErrorStatus AcDbLeader::evaluateLeader() {
+  if (mAnnotation.isNull() || mVerts.empty()) return Acad::eOk;
+  auto* ann = AcDbEntity::cast(cad::objectOf(mAnnotation));
+  AcDbExtents e;
+  if (!ann || ann->getGeomExtents(e) != Acad::eOk) return Acad::eOk;
+  AcGePoint3d last = mVerts.back();
+  AcGePoint3d mn = e.minPoint(), mx = e.maxPoint();
+  double x = std::fabs(last.x - mn.x) < std::fabs(last.x - mx.x) ? mn.x : mx.x;
+  mVerts.back() = AcGePoint3d(x, (mn.y + mx.y) / 2, last.z);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLeader::getStartPoint(AcGePoint3d& p) const {
+  if (mVerts.empty()) return Acad::eInvalidIndex;
+  p = mVerts.front();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLeader::getEndPoint(AcGePoint3d& p) const {
+  if (mVerts.empty()) return Acad::eInvalidIndex;
+  p = mVerts.back();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLeader::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  for (const auto& p : mVerts) e.addPoint(p);
+  return e.isEmpty() ? Acad::eNullExtents : Acad::eOk;
+}
+Acad::ErrorStatus AcDbLeader::transformBy(const AcGeMatrix3d& m) {
+  for (auto& p : mVerts) p = m * p;
+  mNormal = (m * mNormal).normal();
+  mHorizontal = (m * mHorizontal).normal();
+  return Acad::eOk;
+}

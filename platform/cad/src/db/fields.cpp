@@ -1,0 +1,356 @@
+// The field-table walkers: groups out (lists, files, binary levels), groups in with dispatch by
+// subclass and group code, defaults, and the binary coding of item lists.
+#include <cmath>
+
+#include "cad/tables.h"
+#include "db/core.h"
+#include "db/fields.h"
+#include "db/filers.h"
+
+namespace cad {
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / kPi;
+
+std::vector<const FieldTable*> chainOf(const FieldTable* leaf) {
+  std::vector<const FieldTable*> chain;
+  for (const FieldTable* t = leaf; t; t = t->parent) chain.insert(chain.begin(), t);
+  return chain;
+}
+
+TableIndex tableIndexOf(Tbl t) {
+  switch (t) {
+    case Tbl::Layer: return kLayerTbl;
+    case Tbl::Ltype: return kLtypeTbl;
+    case Tbl::Style: return kStyleTbl;
+    case Tbl::DimStyle: return kDimStyleTbl;
+    case Tbl::Block: return kBlockTbl;
+    case Tbl::AppId: return kAppIdTbl;
+    case Tbl::Ucs: return kUcsTbl;
+    case Tbl::View: return kViewTbl;
+    case Tbl::Vport: return kVportTbl;
+    case Tbl::None: break;
+  }
+  return kLayerTbl;
+}
+
+void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s) {
+  if (row.kind == FK::Subclass) {
+    if (s.mode != Mode::Binary) s.putString(100, row.marker);
+    return;
+  }
+  if (s.mode == Mode::File && (row.flags & kNoFile)) return;
+  if (s.mode == Mode::List && (row.flags & kNoList)) return;
+  if (row.kind == FK::Custom) {
+    row.out(o, s);
+    return;
+  }
+  DxfValue v;
+  row.get(o, v);
+  if (row.kind == FK::SymRef) {
+    if (s.mode == Mode::Binary) {
+      s.put(row.code, v);
+      return;
+    }
+    if (v.id.isNull()) {
+      if (row.flags & kOpt) return;
+      s.putString(row.code, row.def.type == VT::String ? row.def.s : std::string());
+      return;
+    }
+    std::string name = symbolName(s.db ? s.db : v.id.database(), v.id);
+    if ((row.flags & kOpt) && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
+    s.putString(row.code, name);
+    return;
+  }
+  if ((row.flags & kOpt) && s.mode != Mode::Binary && v == row.def) return;
+  if (row.kind == FK::Point2) v.dim = 2;
+  if (row.kind == FK::Angle && s.mode == Mode::File) v.d = v.d * kRadToDeg;
+  s.put(row.code, v);
+}
+
+bool rowMatches(const FieldRow& row, int code, Mode mode) {
+  if (row.kind == FK::Subclass) return false;
+  if (mode == Mode::File && (row.flags & kNoFile)) return false;
+  if (mode == Mode::List && (row.flags & kNoList)) return false;
+  if (row.code == code) return true;
+  for (auto c : row.alsoCodes)
+    if (c == code) return true;
+  return false;
+}
+
+struct FlatRow {
+  const FieldRow* row;
+  int section;  // index of the flat subclass row that opens its section, -1 before any
+};
+
+bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStream& s, DxfValue& out) {
+  const DxfValue& v = item.v;
+  switch (row.kind) {
+    case FK::Int16: case FK::Int32: case FK::Int8: case FK::Bool:
+      if (v.type != VT::Int && v.type != VT::Real) return false;
+      out = DxfValue::ofInt(v.asInt());
+      return true;
+    case FK::Real: case FK::Angle:
+      if (v.type != VT::Int && v.type != VT::Real) return false;
+      out = DxfValue::ofReal(v.asReal());
+      if (row.kind == FK::Angle && s.mode == Mode::File) out.d = out.d / kRadToDeg;
+      return true;
+    case FK::Point3: case FK::Point2: case FK::Vector3:
+      if (v.type != VT::Point) return false;
+      out = v;
+      return true;
+    case FK::String:
+      if (v.type != VT::String) return false;
+      out = v;
+      return true;
+    case FK::Ref:
+      if (v.type != VT::Id) return false;
+      out = v;
+      return true;
+    case FK::SymRef: {
+      if (v.type == VT::Id) {
+        out = v;
+        return true;
+      }
+      if (v.type != VT::String) return false;
+      AcDbDatabase* db = s.db ? s.db : o->database();
+      if (!db) return false;
+      AcDbObjectId id = symbolLookup(db, row.table, v.s);
+      if (id.isNull() && v.s.empty() && row.def.type == VT::String) id = symbolLookup(db, row.table, row.def.s);
+      if (id.isNull() && (row.flags & kCreate) && !v.s.empty()) {
+        id = ensureLayer(db, v.s);
+        if (s.mode == Mode::File) s.note(102, o->handle().ascii(), "layer \"" + v.s + "\" created", true);
+      }
+      if (id.isNull() && (s.mode == Mode::File || (row.flags & kDefault)) && row.def.type == VT::String) {
+        id = symbolLookup(db, row.table, row.def.s);
+        if (s.mode == Mode::File)
+          s.note(103, o->handle().ascii(), "unknown name \"" + v.s + "\": \"" + row.def.s + "\" used", true);
+      }
+      if (id.isNull()) {
+        s.fail(Acad::eKeyNotFound);
+        return false;
+      }
+      out = DxfValue::ofId(id);
+      return true;
+    }
+    case FK::Subclass: case FK::Custom: break;
+  }
+  return false;
+}
+
+void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfStream& s,
+               void (*unknown)(AcDbObject*, DxfStream&)) {
+  std::vector<FlatRow> flat;
+  int section = -1;
+  for (const FieldTable* t : chain)
+    for (const FieldRow& r : t->rows) {
+      if (r.kind == FK::Subclass) section = static_cast<int>(flat.size());
+      flat.push_back({&r, section});
+    }
+  std::vector<bool> touched(flat.size(), false);
+  int current = -1;
+  while (!s.atEnd()) {
+    const DxfItem& item = s.cur();
+    if (item.code == 100) {
+      int found = -1;
+      for (size_t k = 0; k < flat.size(); ++k)
+        if (flat[k].row->kind == FK::Subclass && item.v.s == flat[k].row->marker) {
+          // a marker that repeats (TEXT's second AcDbText) moves on to the next one
+          if (static_cast<int>(k) > current || found < 0) found = static_cast<int>(k);
+          if (static_cast<int>(k) > current) break;
+        }
+      if (found >= 0) {
+        current = found;
+        ++s.pos;
+      } else if (unknown) {
+        size_t before = s.pos;
+        unknown(o, s);
+        if (s.pos == before) ++s.pos;
+      } else {
+        ++s.pos;
+      }
+      continue;
+    }
+    int hit = -1;
+    if (current >= 0) {
+      for (size_t k = current + 1; k < flat.size() && flat[k].row->kind != FK::Subclass; ++k)
+        if (rowMatches(*flat[k].row, item.code, s.mode)) { hit = static_cast<int>(k); break; }
+    }
+    if (hit < 0)
+      for (size_t k = 0; k < flat.size(); ++k)
+        if (rowMatches(*flat[k].row, item.code, s.mode)) { hit = static_cast<int>(k); break; }
+    if (hit < 0) {
+      size_t before = s.pos;
+      if (unknown) unknown(o, s);
+      if (s.pos == before) ++s.pos;
+      continue;
+    }
+    const FieldRow& row = *flat[hit].row;
+    if (row.kind == FK::Custom) {
+      size_t before = s.pos;
+      if (row.in) row.in(o, s, !touched[hit]);
+      touched[hit] = true;
+      if (s.pos == before) ++s.pos;
+      continue;
+    }
+    if ((row.flags & kNoRead) || !row.set) {
+      ++s.pos;
+      continue;
+    }
+    DxfValue v;
+    if (convertIn(o, row, item, s, v)) {
+      row.set(o, v);
+    } else if (s.mode == Mode::File) {
+      s.note(110, o->handle().ascii(), "group " + std::to_string(item.code) + " could not be read", true);
+    } else if (s.status == Acad::eOk) {
+      s.fail(Acad::eInvalidResBuf);
+    }
+    ++s.pos;
+  }
+}
+
+void resetTable(AcDbObject* o, const FieldTable* t) {
+  for (const FieldRow& r : t->rows) {
+    if (r.kind == FK::Subclass) continue;
+    if (r.kind == FK::Custom) {
+      if (r.reset) r.reset(o);
+      continue;
+    }
+    if (!r.set) continue;
+    if (r.kind == FK::SymRef || r.kind == FK::Ref) {
+      r.set(o, DxfValue::ofId(AcDbObjectId::kNull));
+      continue;
+    }
+    r.set(o, r.def);
+  }
+}
+
+}  // namespace
+
+void writeFields(const AcDbObject* o, const FieldTable* leaf, DxfStream& s) {
+  for (const FieldTable* t : chainOf(leaf))
+    for (const FieldRow& r : t->rows) writeRow(o, r, s);
+}
+
+void readFields(AcDbObject* o, const FieldTable* leaf, DxfStream& s, void (*unknown)(AcDbObject*, DxfStream&)) {
+  readChain(o, chainOf(leaf), s, unknown);
+}
+
+void resetFields(AcDbObject* o, const FieldTable* leaf) {
+  for (const FieldTable* t : chainOf(leaf)) resetTable(o, t);
+}
+
+Acad::ErrorStatus writeLevel(const AcDbObject* o, const FieldTable* level, AcDbDwgFiler* filer) {
+  DxfStream s;
+  s.mode = Mode::Binary;
+  s.db = filer->database();
+  for (const FieldRow& r : level->rows) writeRow(o, r, s);
+  return writeItems(s.items, filer);
+}
+
+Acad::ErrorStatus readLevel(AcDbObject* o, const FieldTable* level, AcDbDwgFiler* filer) {
+  DxfStream s;
+  s.mode = Mode::Binary;
+  s.db = filer->database();
+  Acad::ErrorStatus es = readItems(s.items, filer);
+  if (es != Acad::eOk) return es;
+  resetTable(o, level);
+  readChain(o, {level}, s, nullptr);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus writeItems(const ItemList& items, AcDbDwgFiler* filer) {
+  filer->writeInt32(static_cast<int32_t>(items.size()));
+  for (const DxfItem& it : items) {
+    filer->writeInt16(it.code);
+    filer->writeUInt8(static_cast<uint8_t>(it.v.type));
+    switch (it.v.type) {
+      case VT::None: break;
+      case VT::Int: filer->writeInt64(it.v.i); break;
+      case VT::Real: filer->writeDouble(it.v.d); break;
+      case VT::Point:
+        filer->writePoint3d(it.v.p);
+        filer->writeUInt8(it.v.dim);
+        break;
+      case VT::String: filer->writeString(it.v.s); break;
+      case VT::Binary: {
+        filer->writeUInt32(static_cast<uint32_t>(it.v.s.size()));
+        filer->writeBytes(it.v.s.data(), static_cast<uint32_t>(it.v.s.size()));
+        break;
+      }
+      case VT::Id: {
+        int kind = isPointerCode(it.code) ? idKindOfCode(it.code) : kHardPointer;
+        switch (kind) {
+          case kHardOwner: filer->writeHardOwnershipId(it.v.id); break;
+          case kSoftOwner: filer->writeSoftOwnershipId(it.v.id); break;
+          case kHardPointer: filer->writeHardPointerId(it.v.id); break;
+          default: filer->writeSoftPointerId(it.v.id); break;
+        }
+        break;
+      }
+    }
+  }
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus readItems(ItemList& items, AcDbDwgFiler* filer) {
+  items.clear();
+  int32_t n = 0;
+  if (filer->readInt32(&n) != Acad::eOk) return filer->filerStatus();
+  if (n < 0) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    DxfItem it;
+    int16_t code = 0;
+    uint8_t type = 0;
+    filer->readInt16(&code);
+    filer->readUInt8(&type);
+    it.code = code;
+    it.v.type = static_cast<VT>(type);
+    switch (it.v.type) {
+      case VT::None: break;
+      case VT::Int: filer->readInt64(&it.v.i); break;
+      case VT::Real: filer->readDouble(&it.v.d); break;
+      case VT::Point: filer->readPoint3d(&it.v.p); filer->readUInt8(&it.v.dim); break;
+      case VT::String: filer->readString(it.v.s); break;
+      case VT::Binary: {
+        uint32_t len = 0;
+        filer->readUInt32(&len);
+        if (filer->filerStatus() == Acad::eOk) {
+          it.v.s.assign(len, '\0');
+          filer->readBytes(it.v.s.data(), len);
+        }
+        break;
+      }
+      case VT::Id: {
+        int kind = isPointerCode(code) ? idKindOfCode(code) : kHardPointer;
+        switch (kind) {
+          case kHardOwner: { AcDbHardOwnershipId id; filer->readHardOwnershipId(&id); it.v.id = id; break; }
+          case kSoftOwner: { AcDbSoftOwnershipId id; filer->readSoftOwnershipId(&id); it.v.id = id; break; }
+          case kHardPointer: { AcDbHardPointerId id; filer->readHardPointerId(&id); it.v.id = id; break; }
+          default: { AcDbSoftPointerId id; filer->readSoftPointerId(&id); it.v.id = id; break; }
+        }
+        break;
+      }
+      default: filer->setFilerStatus(Acad::eFilerError); break;
+    }
+    if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+    items.push_back(std::move(it));
+  }
+  return filer->filerStatus();
+}
+
+std::string symbolName(AcDbDatabase*, AcDbObjectId id) {
+  auto* rec = AcDbSymbolTableRecord::cast(objectOf(id));
+  return rec ? std::string(rec->name()) : std::string();
+}
+
+AcDbObjectId symbolLookup(AcDbDatabase* db, Tbl table, const std::string& name) {
+  if (!db || table == Tbl::None) return AcDbObjectId::kNull;
+  return findRecord(db, tableIndexOf(table), name);
+}
+
+}  // namespace cad

@@ -1,0 +1,23 @@
+// Objects as DXF lists of the list interface (and back): the list of acdbEntGet with its object
+// groups, and applying a list to an object (acdbEntMod, acdbEntMake).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/values.h"
+
+class AcDbObject;
+class AcDbDatabase;
+
+namespace cad {
+
+// The groups of an object as acdbEntGet gives them; with apps (non-empty) also the extended
+// data of those applications ("*": all) after a -3 item.
+ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* apps = nullptr);
+// Applies groups to an object (the object's own groups; extended data separately).
+Acad::ErrorStatus applyList(AcDbObject* obj, const ItemList& items, AcDbDatabase* db);
+// Splits a list at its -3 item: the object groups and the extended data sections.
+void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& hasXData);
+
+}  // namespace cad

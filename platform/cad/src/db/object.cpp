@@ -1,0 +1,379 @@
+// AcDbObject: identity, opening and closing (with the journal snapshot at a write open and the
+// modification test at its close), erase, extended data, extension dictionary, persistent
+// reactors, base-level filing, and snapshots of an object's whole state.
+#include "cad/dictionaries.h"
+#include "cad/entity.h"
+#include "cad/tables.h"
+#include "db/core.h"
+#include "db/fields.h"
+#include "db/filers.h"
+#include "db/hostclass.h"
+#include "db/xdata.h"
+
+AcRxClass* AcDbObject::gpDesc = nullptr;
+AcRxClass* AcDbObject::desc() {
+  if (!gpDesc) gpDesc = cad::hostClass("AcDbObject", AcRxObject::desc(), nullptr, nullptr);
+  return gpDesc;
+}
+AcRxClass* AcDbObject::isA() const { return AcDbObject::desc(); }
+AcRxObject* AcDbObject::pseudoConstructor() { return nullptr; }
+void AcDbObject::rxInit() { desc(); }
+
+AcDbObject::AcDbObject() : mCore(new cad::ObjectCore) {}
+AcDbObject::~AcDbObject() { delete mCore; }
+
+AcDbObjectId AcDbObject::objectId() const { return mCore->id; }
+AcDbObjectId AcDbObject::ownerId() const { return mCore->owner; }
+AcDbDatabase* AcDbObject::database() const { return mCore->db; }
+void AcDbObject::getAcDbHandle(AcDbHandle& h) const { h = mCore->id.handle(); }
+AcDbHandle AcDbObject::handle() const { return mCore->id.handle(); }
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+  if (mCore->db && !mCore->writer && !cad::quiet(mCore->db)) return Acad::eNotOpenForWrite;
+  mCore->owner = owner;
+  return Acad::eOk;
+}
+
+bool AcDbObject::isReadEnabled() const { return !mCore->db || mCore->readers > 0 || mCore->writer; }
+bool AcDbObject::isWriteEnabled() const { return !mCore->db || mCore->writer; }
+bool AcDbObject::isNotifyEnabled() const { return isReadEnabled(); }
+bool AcDbObject::isErased() const { return mCore->erased; }
+bool AcDbObject::isNewObject() const { return !mCore->db; }
+bool AcDbObject::isUndoing() const { return mCore->undoing; }
+bool AcDbObject::isModified() const { return mCore->modified; }
+void AcDbObject::assertReadEnabled() const {}
+void AcDbObject::assertWriteEnabled(bool, bool) {}
+
+namespace cad {
+
+namespace {
+
+bool onLockedLayer(AcDbObject* o) {
+  auto* ent = AcDbEntity::cast(o);
+  if (!ent) return false;
+  auto* layer = AcDbLayerTableRecord::cast(objectOf(ent->layerId()));
+  return layer && layer->isLocked();
+}
+
+void startWrite(AcDbObject* o) {
+  auto& c = o->core();
+  c.writer = true;
+  if (quiet(c.db)) {
+    c.openStateValid = false;
+    return;
+  }
+  c.openState = snapshot(o);
+  c.openStateValid = true;
+  Journal& j = *dbi(c.db).journal;
+  if (j.recording() && c.journalSegment != j.segment()) {
+    j.recordChange(o);  // uses the state just taken
+    c.journalSegment = j.segment();
+  }
+  for (auto* r : dbi(c.db).reactors) r->objectOpenedForModify(c.db, o);
+}
+
+void finishWrite(AcDbObject* o) {
+  auto& c = o->core();
+  c.writer = false;
+  if (!c.openStateValid) return;
+  c.openStateValid = false;
+  if (snapshot(o) == c.openState) return;
+  c.modified = true;
+  if (auto* ent = AcDbEntity::cast(o)) afterEntityChanged(ent);
+  notifyModified(o);
+}
+
+}  // namespace
+
+void startWriteOpen(AcDbObject* o) { startWrite(o); }
+
+Acad::ErrorStatus openObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased, int tx) {
+  obj = nullptr;
+  if (id.isNull()) return Acad::eNullObjectId;
+  AcDbObject* o = objectOf(id);
+  if (!o) return Acad::eUnknownHandle;
+  auto& c = o->core();
+  if (c.erased && !openErased) return Acad::eWasErased;
+  DatabaseImpl& d = dbi(c.db);
+  if (tx > 0 && c.txDepth > 0) {
+    if (mode == AcDb::kForWrite) {
+      if (!c.writer) {
+        if (c.readers > 1) return Acad::eWasOpenForRead;
+        if (onLockedLayer(o)) return Acad::eOnLockedLayer;
+        c.readers = 0;
+        startWrite(o);
+      } else if (!quiet(c.db)) {
+        Journal& j = *d.journal;
+        if (j.recording() && c.journalSegment != j.segment()) {
+          j.recordChange(o);
+          c.journalSegment = j.segment();
+        }
+      }
+    }
+    obj = o;
+    return Acad::eOk;
+  }
+  if (mode == AcDb::kForWrite) {
+    if (c.writer) return Acad::eWasOpenForWrite;
+    if (c.readers > 0) return Acad::eWasOpenForRead;
+    if (onLockedLayer(o)) return Acad::eOnLockedLayer;
+    startWrite(o);
+  } else {
+    if (c.writer) return Acad::eWasOpenForWrite;
+    ++c.readers;
+  }
+  if (tx > 0) {
+    c.txDepth = tx;
+    d.txObjects[static_cast<size_t>(tx - 1)].push_back(id);
+  }
+  obj = o;
+  return Acad::eOk;
+}
+
+void closeObject(AcDbObject* o) {
+  auto& c = o->core();
+  if (c.writer) finishWrite(o);
+  else if (c.readers > 0) --c.readers;
+}
+
+// Ends a transaction's hold on an object (notify: as a close; else the state is dropped).
+void releaseTransactionHold(AcDbObject* o, bool notify) {
+  auto& c = o->core();
+  c.txDepth = 0;
+  if (c.writer) {
+    if (notify) {
+      finishWrite(o);
+    } else {
+      c.writer = false;
+      c.openStateValid = false;
+    }
+  }
+  c.readers = 0;
+}
+
+void journalBeforeChange(AcDbObject* obj) {
+  auto& c = obj->core();
+  if (!c.db || quiet(c.db)) return;
+  Journal& j = *dbi(c.db).journal;
+  if (!j.recording() || c.journalSegment == j.segment()) return;
+  j.recordChange(obj);
+  c.journalSegment = j.segment();
+}
+
+bool quiet(AcDbDatabase* db) {
+  if (!db) return true;
+  DatabaseImpl& d = dbi(db);
+  return d.loading || d.journal->isUndoing();
+}
+
+void notifyAppended(AcDbObject* obj) {
+  AcDbDatabase* db = obj->database();
+  if (quiet(db)) return;
+  auto reactors = dbi(db).reactors;
+  for (auto* r : reactors) r->objectAppended(db, obj);
+}
+
+void notifyModified(AcDbObject* obj) {
+  AcDbDatabase* db = obj->database();
+  if (quiet(db)) return;
+  auto reactors = dbi(db).reactors;
+  for (auto* r : reactors) r->objectModified(db, obj);
+}
+
+void notifyErased(AcDbObject* obj, bool erased) {
+  AcDbDatabase* db = obj->database();
+  if (quiet(db)) return;
+  auto reactors = dbi(db).reactors;
+  for (auto* r : reactors) r->objectErased(db, obj, erased);
+}
+
+std::string snapshot(const AcDbObject* obj) {
+  BinaryFiler f(AcDb::kUndoFiler, obj->database());
+  const_cast<AcDbObject*>(obj)->dwgOutFields(&f);
+  obj->hostStateOut(&f);
+  return f.bytes();
+}
+
+void restoreSnapshot(AcDbObject* obj, const std::string& state) {
+  BinaryFiler f(AcDb::kUndoFiler, obj->database());
+  f.setBytes(state);
+  obj->dwgInFields(&f);
+  obj->hostStateIn(&f);
+}
+
+}  // namespace cad
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  return cad::openObject(obj, id, mode, openErased, 0);
+}
+
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  return cad::openObject(obj, id, mode, openErased, 0);
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+  if (!mCore->db) return Acad::eOk;
+  if (mCore->txDepth > 0) return Acad::eOk;  // the transaction closes it
+  if (!mCore->writer && mCore->readers == 0) return Acad::eNotOpenForRead;
+  cad::closeObject(this);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+  if (!mCore->db) return Acad::eOk;
+  if (mCore->writer) return Acad::eWasOpenForWrite;
+  if (mCore->readers == 0) return Acad::eNotOpenForRead;
+  if (mCore->readers > 1) return Acad::eHadMultipleReaders;
+  auto* ent = AcDbEntity::cast(this);
+  if (ent) {
+    auto* layer = AcDbLayerTableRecord::cast(cad::objectOf(ent->layerId()));
+    if (layer && layer->isLocked()) return Acad::eOnLockedLayer;
+  }
+  mCore->readers = 0;
+  cad::startWriteOpen(this);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+  if (!mCore->db) return Acad::eOk;
+  if (!mCore->writer) return Acad::eNotOpenForWrite;
+  cad::closeObject(this);
+  mCore->readers = 1;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+  if (!mCore->db) return Acad::eNotInDatabase;
+  if (!mCore->writer && !cad::quiet(mCore->db)) return Acad::eNotOpenForWrite;
+  if (mCore->erased == erasing) return Acad::eOk;
+  mCore->erased = erasing;
+  if (auto* ent = AcDbEntity::cast(this)) {
+    AcDbObjectIdArray subs;
+    ent->subEntityIds(subs);
+    for (auto id : subs) {
+      AcDbObject* s = cad::objectOf(id);
+      if (!s || s->core().erased == erasing) continue;
+      cad::journalBeforeChange(s);
+      s->core().erased = erasing;
+    }
+  }
+  cad::notifyErased(this, erasing);
+  return Acad::eOk;
+}
+
+resbuf* AcDbObject::xData(const char* regappName) const {
+  std::vector<std::string> apps;
+  if (regappName && *regappName) apps.push_back(regappName);
+  return cad::chainFromItems(cad::xdataSections(*mCore, apps));
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  cad::ItemList items = cad::itemsFromChain(xdata);
+  return cad::applyXData(this, items, mCore->db != nullptr);
+}
+
+AcDbObjectId AcDbObject::extensionDictionary() const { return mCore->xdict; }
+
+Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
+  if (!mCore->db) return Acad::eNotInDatabase;
+  if (!mCore->xdict.isNull() && cad::objectOf(mCore->xdict) && !cad::objectOf(mCore->xdict)->isErased())
+    return Acad::eAlreadyInDb;
+  auto* dict = new AcDbDictionary;
+  dict->setTreatElementsAsHard(true);
+  Acad::ErrorStatus es = cad::addObject(mCore->db, dict, mCore->id);
+  if (es != Acad::eOk) {
+    delete dict;
+    return es;
+  }
+  cad::journalBeforeChange(this);
+  mCore->xdict = dict->objectId();
+  dict->close();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
+  if (mCore->xdict.isNull()) return Acad::eKeyNotFound;
+  auto* dict = AcDbDictionary::cast(cad::objectOf(mCore->xdict));
+  if (dict && dict->numEntries() > 0) return Acad::eInvalidInput;
+  cad::journalBeforeChange(this);
+  if (dict) {
+    cad::journalBeforeChange(dict);
+    dict->core().erased = true;
+  }
+  mCore->xdict = AcDbObjectId::kNull;
+  return Acad::eOk;
+}
+
+void AcDbObject::addPersistentReactor(AcDbObjectId id) {
+  for (auto r : mCore->reactors)
+    if (r == id) return;
+  cad::journalBeforeChange(this);
+  mCore->reactors.push_back(id);
+}
+
+Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
+  for (auto it = mCore->reactors.begin(); it != mCore->reactors.end(); ++it)
+    if (*it == id) {
+      cad::journalBeforeChange(this);
+      mCore->reactors.erase(it);
+      return Acad::eOk;
+    }
+  return Acad::eKeyNotFound;
+}
+
+AcDbObjectIdArray AcDbObject::persistentReactorIds() const {
+  AcDbObjectIdArray r;
+  for (auto id : mCore->reactors) r.append(id);
+  return r;
+}
+
+// Base level: owner, reactors, extension dictionary, extended data.
+Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
+  cad::ItemList items;
+  items.emplace_back(330, cad::DxfValue::ofId(mCore->owner));
+  items.emplace_back(102, cad::DxfValue::ofString("{ACAD_REACTORS"));
+  for (auto r : mCore->reactors) items.emplace_back(330, cad::DxfValue::ofId(r));
+  items.emplace_back(102, cad::DxfValue::ofString("}"));
+  items.emplace_back(360, cad::DxfValue::ofId(mCore->xdict));
+  for (const auto& x : mCore->xdata) items.push_back(x);
+  return cad::writeItems(items, filer);
+}
+
+Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
+  cad::ItemList items;
+  Acad::ErrorStatus es = cad::readItems(items, filer);
+  if (es != Acad::eOk) return es;
+  mCore->reactors.clear();
+  mCore->xdata.clear();
+  mCore->xdict = AcDbObjectId::kNull;
+  size_t k = 0;
+  if (k < items.size() && items[k].code == 330) mCore->owner = items[k++].v.id;
+  if (k < items.size() && items[k].code == 102) ++k;
+  while (k < items.size() && items[k].code == 330) mCore->reactors.push_back(items[k++].v.id);
+  if (k < items.size() && items[k].code == 102) ++k;
+  if (k < items.size() && items[k].code == 360) mCore->xdict = items[k++].v.id;
+  for (; k < items.size(); ++k) mCore->xdata.push_back(items[k]);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
+  cad::DxfStream& s = filer->stream();
+  if (const cad::FieldTable* t = fieldTable()) cad::writeFields(this, t, s);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
+  cad::DxfStream& s = filer->stream();
+  if (const cad::FieldTable* t = fieldTable()) cad::readFields(this, t, s, &cad::baseUnknownGroup);
+  fieldsChanged();
+  return s.status;
+}
+
+const cad::FieldTable* AcDbObject::fieldTable() const { return nullptr; }
+
+void AcDbObject::hostStateOut(AcDbDwgFiler* filer) const { filer->writeBool(mCore->erased); }
+void AcDbObject::hostStateIn(AcDbDwgFiler* filer) {
+  bool e = false;
+  filer->readBool(&e);
+  mCore->erased = e;
+}

@@ -1,0 +1,253 @@
+// The undo journal (steps, groups, marks, rollback of object states, creations and header
+// variables) and the transaction manager built on it.
+#include "cad/entity.h"
+#include "cad/tables.h"
+#include "db/core.h"
+
+namespace cad {
+
+void Journal::newStep() {
+  ++mSegment;
+  if (mGroupDepth > 0 || !mRecording) return;
+  if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) return;
+  mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}});
+}
+
+void Journal::beginGroup() {
+  ++mSegment;
+  if (!mRecording) return;
+  if (mGroupDepth++ == 0) mEntries.push_back({JournalEntry::GroupBegin, {}, {}, {}, {}});
+}
+
+void Journal::endGroup() {
+  ++mSegment;
+  if (mGroupDepth == 0) return;  // harmless without an open group
+  if (--mGroupDepth == 0 && mRecording) mEntries.push_back({JournalEntry::GroupEnd, {}, {}, {}, {}});
+}
+
+void Journal::mark() {
+  ++mSegment;
+  if (!mRecording) return;
+  mEntries.push_back({JournalEntry::Mark, {}, {}, {}, {}});
+}
+
+void Journal::setRecording(bool on) {
+  mRecording = on;
+  if (!on) {
+    mEntries.clear();
+    mGroupDepth = 0;
+  }
+  ++mSegment;
+}
+
+void Journal::recordChange(AcDbObject* obj) {
+  auto& c = obj->core();
+  std::string state = c.openStateValid && c.writer ? c.openState : snapshot(obj);
+  mEntries.push_back({JournalEntry::Change, c.id, std::move(state), {}, {}});
+}
+
+void Journal::recordCreate(AcDbObject* obj) {
+  mEntries.push_back({JournalEntry::Create, obj->objectId(), {}, {}, {}});
+}
+
+void Journal::recordHeader(const std::string& name, const HeaderValue& old) {
+  mEntries.push_back({JournalEntry::Header, {}, {}, name, old});
+}
+
+void Journal::dropLastChangeOf(AcDbObjectId id) {
+  for (size_t k = mEntries.size(); k-- > 0;) {
+    if (mEntries[k].kind == JournalEntry::Change && mEntries[k].id == id) {
+      mEntries.erase(mEntries.begin() + static_cast<long>(k));
+      return;
+    }
+    if (mEntries[k].kind != JournalEntry::Change && mEntries[k].kind != JournalEntry::Create) return;
+  }
+}
+
+void Journal::rollbackEntry(JournalEntry& e) {
+  switch (e.kind) {
+    case JournalEntry::Change:
+      if (AcDbObject* o = objectOf(e.id)) {
+        o->core().undoing = true;
+        restoreSnapshot(o, e.state);
+        o->core().undoing = false;
+      }
+      break;
+    case JournalEntry::Create:
+      if (AcDbObject* o = objectOf(e.id)) o->core().erased = true;
+      break;
+    case JournalEntry::Header:
+      dbi(mDb).header[e.name] = e.value;
+      break;
+    default:
+      break;
+  }
+}
+
+void Journal::rollbackTo(size_t position) {
+  bool was = mUndoing;
+  mUndoing = true;
+  while (mEntries.size() > position) {
+    rollbackEntry(mEntries.back());
+    if (mEntries.back().kind == JournalEntry::GroupBegin && mGroupDepth > 0) --mGroupDepth;
+    mEntries.pop_back();
+  }
+  mUndoing = was;
+  ++mSegment;
+}
+
+bool Journal::backToMark() {
+  ++mSegment;
+  for (size_t k = mEntries.size(); k-- > 0;)
+    if (mEntries[k].kind == JournalEntry::Mark) {
+      rollbackTo(k);  // the mark goes too
+      return true;
+    }
+  rollbackTo(0);
+  return false;
+}
+
+int Journal::undoSteps(int n) {
+  int done = 0;
+  ++mSegment;
+  while (done < n) {
+    while (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) mEntries.pop_back();
+    if (mEntries.empty()) break;
+    JournalEntry::Kind last = mEntries.back().kind;
+    size_t stop = 0;
+    if (last == JournalEntry::Mark) {
+      stop = mEntries.size() - 1;
+    } else if (last == JournalEntry::GroupEnd) {
+      int depth = 0;
+      for (size_t k = mEntries.size(); k-- > 0;) {
+        if (mEntries[k].kind == JournalEntry::GroupEnd) ++depth;
+        if (mEntries[k].kind == JournalEntry::GroupBegin && --depth == 0) {
+          stop = k;
+          break;
+        }
+      }
+    } else {
+      for (size_t k = mEntries.size(); k-- > 0;) {
+        auto kind = mEntries[k].kind;
+        if (kind == JournalEntry::Boundary || kind == JournalEntry::Mark || kind == JournalEntry::GroupEnd) {
+          stop = k + 1;
+          break;
+        }
+        if (kind == JournalEntry::GroupBegin) {  // an open group: undo back to its start
+          stop = k;
+          break;
+        }
+      }
+    }
+    rollbackTo(stop);
+    ++done;
+  }
+  return done;
+}
+
+int Journal::stepCount() const {
+  int n = 0;
+  int depth = 0;
+  bool open = false;
+  for (const auto& e : mEntries) {
+    switch (e.kind) {
+      case JournalEntry::GroupBegin:
+        if (depth++ == 0) { ++n; open = false; }
+        break;
+      case JournalEntry::GroupEnd: --depth; break;
+      case JournalEntry::Mark: if (depth == 0) { ++n; open = false; } break;
+      case JournalEntry::Boundary: open = false; break;
+      default:
+        if (depth == 0 && !open) { ++n; open = true; }
+        break;
+    }
+  }
+  return n;
+}
+
+}  // namespace cad
+
+// --- transactions --------------------------------------------------------------------------------
+
+AcDbTransactionManager::AcDbTransactionManager(AcDbDatabase* db) : mDb(db) {}
+AcDbTransactionManager::~AcDbTransactionManager() = default;
+
+AcTransaction* AcDbTransactionManager::startTransaction() {
+  cad::DatabaseImpl& d = cad::dbi(mDb);
+  d.journal->bumpSegment();
+  d.txStart.push_back(d.journal->position());
+  d.txObjects.emplace_back();
+  d.txHandles.push_back(std::make_unique<AcTransaction>(mDb, static_cast<int>(d.txStart.size())));
+  return d.txHandles.back().get();
+}
+
+int AcDbTransactionManager::numActiveTransactions() const { return static_cast<int>(cad::dbi(mDb).txStart.size()); }
+
+AcTransaction* AcDbTransactionManager::topTransaction() const {
+  auto& h = cad::dbi(mDb).txHandles;
+  return h.empty() ? nullptr : h.back().get();
+}
+
+Acad::ErrorStatus AcDbTransactionManager::endTransaction() {
+  cad::DatabaseImpl& d = cad::dbi(mDb);
+  if (d.txStart.empty()) return Acad::eNoActiveTransactions;
+  std::vector<AcDbObjectId> held = std::move(d.txObjects.back());
+  d.txObjects.pop_back();
+  d.txStart.pop_back();
+  d.txHandles.pop_back();
+  if (!d.txObjects.empty()) {
+    // the enclosing transaction keeps them
+    for (auto id : held)
+      if (AcDbObject* o = cad::objectOf(id)) {
+        o->core().txDepth = static_cast<int>(d.txObjects.size());
+        d.txObjects.back().push_back(id);
+      }
+  } else {
+    for (auto id : held)
+      if (AcDbObject* o = cad::objectOf(id)) cad::releaseTransactionHold(o, true);
+  }
+  d.journal->bumpSegment();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTransactionManager::abortTransaction() {
+  cad::DatabaseImpl& d = cad::dbi(mDb);
+  if (d.txStart.empty()) return Acad::eNoActiveTransactions;
+  std::vector<AcDbObjectId> held = std::move(d.txObjects.back());
+  size_t start = d.txStart.back();
+  d.txObjects.pop_back();
+  d.txStart.pop_back();
+  d.txHandles.pop_back();
+  for (auto id : held)
+    if (AcDbObject* o = cad::objectOf(id)) cad::releaseTransactionHold(o, false);
+  d.journal->rollbackTo(start);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTransactionManager::getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                                    bool openErased) {
+  obj = nullptr;
+  int depth = numActiveTransactions();
+  if (depth == 0) return Acad::eNoActiveTransactions;
+  return cad::openObject(obj, id, mode, openErased, depth);
+}
+
+Acad::ErrorStatus AcDbTransactionManager::addNewlyCreatedDBRObject(AcDbObject* obj, bool add) {
+  cad::DatabaseImpl& d = cad::dbi(mDb);
+  if (!obj || !obj->database()) return Acad::eNotInDatabase;
+  if (d.txObjects.empty()) return Acad::eNoActiveTransactions;
+  auto& c = obj->core();
+  if (add) {
+    if (c.txDepth == 0) {
+      c.txDepth = static_cast<int>(d.txObjects.size());
+      d.txObjects.back().push_back(obj->objectId());
+    }
+  } else if (c.txDepth > 0) {
+    c.txDepth = 0;
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcTransaction::getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  return cad::openObject(obj, id, mode, openErased, mDepth);
+}

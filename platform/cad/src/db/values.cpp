@@ -1,0 +1,158 @@
+// DXF values and items: equality, kinds of group codes, conversion to and from result buffers,
+// and the name comparisons of tables and dictionaries.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "db/core.h"
+#include "db/values.h"
+
+namespace cad {
+
+bool DxfValue::operator==(const DxfValue& o) const {
+  if (type != o.type) {
+    // integers and reals compare by value (defaults are written either way)
+    if ((type == VT::Int || type == VT::Real) && (o.type == VT::Int || o.type == VT::Real))
+      return asReal() == o.asReal();
+    return false;
+  }
+  switch (type) {
+    case VT::None: return true;
+    case VT::Int: return i == o.i;
+    case VT::Real: return d == o.d;
+    case VT::Point: return p == o.p;
+    case VT::String:
+    case VT::Binary: return s == o.s;
+    case VT::Id: return id == o.id;
+  }
+  return false;
+}
+
+bool isPointerCode(int code) {
+  return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 ||
+         code == -1 || code == -2;
+}
+
+bool isAngleCode(int code) { return code >= 50 && code <= 58; }
+
+VT valueTypeOfCode(int code) {
+  if (isPointerCode(code)) return VT::Id;
+  switch (groupValueKind(code)) {
+    case RbKind::None: return VT::None;
+    case RbKind::String: return VT::String;
+    case RbKind::Point: return VT::Point;
+    case RbKind::Real: return VT::Real;
+    case RbKind::Short:
+    case RbKind::Long: return VT::Int;
+    case RbKind::Name: return VT::Id;
+    case RbKind::Binary: return VT::Binary;
+  }
+  return VT::None;
+}
+
+DxfItem itemFromRb(const resbuf* rb) {
+  DxfItem it;
+  it.code = rb->restype;
+  switch (groupValueKind(rb->restype)) {
+    case RbKind::None: break;
+    case RbKind::String: it.v = DxfValue::ofString(rb->resval.rstring ? rb->resval.rstring : ""); break;
+    case RbKind::Point: it.v = DxfValue::ofPoint(AcGePoint3d(rb->resval.rpoint)); break;
+    case RbKind::Real: it.v = DxfValue::ofReal(rb->resval.rreal); break;
+    case RbKind::Short: it.v = DxfValue::ofInt(rb->resval.rint); break;
+    case RbKind::Long: it.v = DxfValue::ofInt(rb->resval.rlong); break;
+    case RbKind::Name: it.v = DxfValue::ofId(idFromName(rb->resval.rlname)); break;
+    case RbKind::Binary:
+      it.v = DxfValue::ofBinary(rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0
+                                    ? std::string(rb->resval.rbinary.buf, rb->resval.rbinary.clen)
+                                    : std::string());
+      break;
+  }
+  return it;
+}
+
+resbuf* rbFromItem(const DxfItem& it) {
+  resbuf* rb = acutNewRb(it.code);
+  switch (groupValueKind(it.code)) {
+    case RbKind::None: break;
+    case RbKind::String: {
+      std::string s = it.v.type == VT::String ? it.v.s : std::string();
+      acutNewString(s.c_str(), rb->resval.rstring);
+      break;
+    }
+    case RbKind::Point:
+      rb->resval.rpoint[0] = it.v.p.x;
+      rb->resval.rpoint[1] = it.v.p.y;
+      rb->resval.rpoint[2] = it.v.p.z;
+      break;
+    case RbKind::Real: rb->resval.rreal = it.v.asReal(); break;
+    case RbKind::Short: rb->resval.rint = static_cast<short>(it.v.asInt()); break;
+    case RbKind::Long: rb->resval.rlong = static_cast<long>(it.v.asInt()); break;
+    case RbKind::Name: nameFromId(it.v.id, rb->resval.rlname); break;
+    case RbKind::Binary:
+      if (!it.v.s.empty()) {
+        rb->resval.rbinary.clen = static_cast<short>(it.v.s.size());
+        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(it.v.s.size()));
+        std::memcpy(rb->resval.rbinary.buf, it.v.s.data(), it.v.s.size());
+      }
+      break;
+  }
+  return rb;
+}
+
+ItemList itemsFromChain(const resbuf* rb) {
+  ItemList out;
+  for (; rb; rb = rb->rbnext) out.push_back(itemFromRb(rb));
+  return out;
+}
+
+resbuf* chainFromItems(const ItemList& items) {
+  resbuf* head = nullptr;
+  resbuf** tail = &head;
+  for (const auto& it : items) {
+    *tail = rbFromItem(it);
+    tail = &(*tail)->rbnext;
+  }
+  return head;
+}
+
+bool namesEqual(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string upperName(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool keyLess(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+    if (std::isdigit(ca) && std::isdigit(cb)) {
+      size_t i2 = i, j2 = j;
+      while (i2 < a.size() && a[i2] == '0') ++i2;
+      while (j2 < b.size() && b[j2] == '0') ++j2;
+      size_t ie = i2, je = j2;
+      while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+      while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+      if (ie - i2 != je - j2) return (ie - i2) < (je - j2);
+      int c = a.compare(i2, ie - i2, b, j2, je - j2);
+      if (c != 0) return c < 0;
+      if ((ie - i) != (je - j)) return (ie - i) < (je - j);  // fewer leading zeros first
+      i = ie;
+      j = je;
+      continue;
+    }
+    int ua = std::toupper(ca), ub = std::toupper(cb);
+    if (ua != ub) return ua < ub;
+    ++i;
+    ++j;
+  }
+  if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+  return false;  // equal without case: the same key
+}
+
+}  // namespace cad

@@ -1,0 +1,96 @@
+// DXF groups in memory: a value (integer, real, point, string, object id, binary), an item (code
+// and value), item lists and the stream that filers, the list interface and drawing files share.
+// Three modes: List (the host's result-buffer lists: ids as entity names, angles in radians),
+// File (DXF text: ids as handles, angles in degrees) and Binary (undo, clone: everything kept).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cad/audit.h"
+#include "cad/geometry.h"
+#include "cad/ids.h"
+#include "cad/resbuf.h"
+#include "cad/status.h"
+
+class AcDbDatabase;
+
+namespace cad {
+
+enum class VT : uint8_t { None, Int, Real, Point, String, Id, Binary };
+
+struct DxfValue {
+  VT type = VT::None;
+  uint8_t dim = 3;  // points: 2 or 3 coordinates in a drawing file
+  int64_t i = 0;
+  double d = 0;
+  AcGePoint3d p;
+  std::string s;  // strings and binary bytes
+  AcDbObjectId id;
+
+  static DxfValue ofInt(int64_t v) { DxfValue r; r.type = VT::Int; r.i = v; return r; }
+  static DxfValue ofReal(double v) { DxfValue r; r.type = VT::Real; r.d = v; return r; }
+  static DxfValue ofPoint(const AcGePoint3d& v, int dim = 3) { DxfValue r; r.type = VT::Point; r.p = v; r.dim = static_cast<uint8_t>(dim); return r; }
+  static DxfValue ofString(std::string v) { DxfValue r; r.type = VT::String; r.s = std::move(v); return r; }
+  static DxfValue ofId(AcDbObjectId v) { DxfValue r; r.type = VT::Id; r.id = v; return r; }
+  static DxfValue ofBinary(std::string bytes) { DxfValue r; r.type = VT::Binary; r.s = std::move(bytes); return r; }
+  bool operator==(const DxfValue& o) const;
+  bool operator!=(const DxfValue& o) const { return !(*this == o); }
+  double asReal() const { return type == VT::Int ? static_cast<double>(i) : d; }
+  int64_t asInt() const { return type == VT::Real ? static_cast<int64_t>(d) : i; }
+};
+
+struct DxfItem {
+  int16_t code = 0;
+  DxfValue v;
+  DxfItem() = default;
+  DxfItem(int c, DxfValue val) : code(static_cast<int16_t>(c)), v(std::move(val)) {}
+  bool operator==(const DxfItem& o) const { return code == o.code && v == o.v; }
+};
+
+using ItemList = std::vector<DxfItem>;
+
+enum class Mode : uint8_t { List, File, Binary };
+
+struct DxfStream {
+  ItemList items;
+  size_t pos = 0;
+  Mode mode = Mode::List;
+  AcDbDatabase* db = nullptr;
+  Acad::ErrorStatus status = Acad::eOk;
+  std::vector<AuditEntry>* audit = nullptr;  // drawing files: fixes are noted here
+
+  bool atEnd() const { return pos >= items.size(); }
+  const DxfItem& cur() const { return items[pos]; }
+  void put(int code, DxfValue v) { items.emplace_back(code, std::move(v)); }
+  void putInt(int code, int64_t v) { put(code, DxfValue::ofInt(v)); }
+  void putReal(int code, double v) { put(code, DxfValue::ofReal(v)); }
+  void putString(int code, std::string v) { put(code, DxfValue::ofString(std::move(v))); }
+  void putPoint(int code, const AcGePoint3d& p, int dim = 3) { put(code, DxfValue::ofPoint(p, dim)); }
+  void putId(int code, AcDbObjectId id) { put(code, DxfValue::ofId(id)); }
+  void fail(Acad::ErrorStatus es) { if (status == Acad::eOk) status = es; }
+  void note(int code, const std::string& handle, const std::string& message, bool fixed) {
+    if (audit) audit->push_back({code, handle, message, fixed});
+  }
+};
+
+// The kind of value a group code carries in memory (VT) for list and file modes.
+VT valueTypeOfCode(int code);
+bool isPointerCode(int code);  // 330-369, 390-399, 480-481, -1, -2 (object ids)
+bool isAngleCode(int code);    // 50-58 (degrees in drawing files, radians in lists)
+
+// Result buffers <-> items (list mode). An unknown entity name gives a null id.
+ItemList itemsFromChain(const resbuf* rb);
+resbuf* chainFromItems(const ItemList& items);
+resbuf* rbFromItem(const DxfItem& item);
+DxfItem itemFromRb(const resbuf* rb);
+
+// Case-insensitive comparison of names (ASCII), as symbol tables compare them.
+bool namesEqual(const std::string& a, const std::string& b);
+std::string upperName(std::string s);
+// The key order of dictionaries: case-insensitive, with runs of digits compared by value, so that
+// generated keys "*A2" < "*A10" sort in the order they were made.
+bool keyLess(const std::string& a, const std::string& b);
+
+}  // namespace cad

@@ -1,0 +1,25 @@
+// Extended data of objects: stored per object as 1001 sections in order; validated when set
+// (registered applications, value kinds of 1000-1071, 1000 strings up to 255 bytes, 1002 braces
+// balanced within a section, 16383 bytes per object by the host's counting rule).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/core.h"
+
+namespace cad {
+
+constexpr size_t kXDataLimit = 16383;
+
+// Byte count of items by the host's rule (2 per group code plus the value's size).
+size_t xdataSize(const ItemList& items);
+// The sections of all applications (apps empty or "*") or of the listed ones.
+ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps);
+// Replaces the sections of the applications named in `sections` (a section without items
+// removes the application's data). checkApps: every application must be registered.
+Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool checkApps);
+// Validation alone (codes, balance, lengths).
+Acad::ErrorStatus validateXData(const ItemList& sections);
+
+}  // namespace cad

@@ -1,0 +1,650 @@
+// Reading ASCII DXF into an empty database: header variables, classes, tables and records,
+// blocks with their entities, entities of the layouts, objects; custom objects through their DWG
+// filer records; then an audit that adds what a drawing must have and notes what it fixed.
+#include <algorithm>
+#include <map>
+
+#include "cad/blocks.h"
+#include "cad/dictionaries.h"
+#include "cad/dxf.h"
+#include "cad/polylines.h"
+#include "cad/surfaces.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "db/core.h"
+#include "db/filers.h"
+#include "db/generic.h"
+#include "db/listio.h"
+#include "dxf/tags.h"
+
+namespace cad {
+
+void buildDefaultDrawing(AcDbDatabase* db);
+
+namespace {
+
+constexpr double kDegToRad = kPi / 180.0;
+
+struct PendingCustom {
+  AcDbObjectId id;
+  std::string bytes;
+};
+
+class Reader {
+ public:
+  Reader(AcDbDatabase* db, std::vector<AuditEntry>* audit) : mDb(db), mD(dbi(db)), mAudit(audit) {}
+
+  Acad::ErrorStatus run(const std::string& text) {
+    if (!parseTags(text, mTags)) return Acad::eDxfReadAborted;
+    mD.loading = true;
+    size_t i = 0;
+    bool sawEof = false;
+    while (i < mTags.size()) {
+      if (mTags[i].code == 0 && mTags[i].value == "EOF") {
+        sawEof = true;
+        break;
+      }
+      if (mTags[i].code == 0 && mTags[i].value == "SECTION" && i + 1 < mTags.size() && mTags[i + 1].code == 2) {
+        std::string name = mTags[i + 1].value;
+        size_t end = i + 2;
+        while (end < mTags.size() && !(mTags[end].code == 0 && (mTags[end].value == "ENDSEC" || mTags[end].value == "EOF")))
+          ++end;
+        bool closed = end < mTags.size() && mTags[end].value == "ENDSEC";
+        if (!closed) note(109, "", "ENDSEC missing at the end of the file", true);
+        if (name == "HEADER") header(i + 2, end);
+        else if (name == "CLASSES") classes(i + 2, end);
+        else if (name == "TABLES") tables(i + 2, end);
+        else if (name == "BLOCKS") blocks(i + 2, end);
+        else if (name == "ENTITIES") entities(i + 2, end);
+        else if (name == "OBJECTS") objects(i + 2, end);
+        i = closed ? end + 1 : end;
+        continue;
+      }
+      ++i;
+    }
+    (void)sawEof;
+    customs();
+    audit();
+    mD.loading = false;
+    mD.journal->clear();
+    return Acad::eOk;
+  }
+
+ private:
+  void note(int code, const std::string& handle, const std::string& msg, bool fixed) {
+    if (mAudit) mAudit->push_back({code, handle, msg, fixed});
+  }
+
+  // --- records of tags: [start, end) where start is the "0 TYPE" tag ---
+  size_t recordEnd(size_t start, size_t limit) const {
+    size_t k = start + 1;
+    while (k < limit && mTags[k].code != 0) ++k;
+    return k;
+  }
+
+  void header(size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+      if (mTags[i].code != 9) {
+        ++i;
+        continue;
+      }
+      std::string name = mTags[i].value;
+      size_t j = i + 1;
+      while (j < to && mTags[j].code != 9 && mTags[j].code != 0) ++j;
+      ItemList items = itemsFromTags(mTags, i + 1, j, nullptr);
+      std::string bare = name.size() > 1 && name[0] == '$' ? name.substr(1) : name;
+      const HeaderVarInfo* info = headerVarByName(bare.c_str());
+      if (upperName(bare) == "HANDSEED") {
+        if (!items.empty()) mSeed = AcDbHandle(items[0].v.s.c_str()).value();
+      } else if (info && !items.empty()) {
+        HeaderValue v;
+        const DxfItem& it = items[0];
+        switch (info->kind) {
+          case HeaderValue::Short: v = HeaderValue::shortValue(static_cast<int>(it.v.asInt())); break;
+          case HeaderValue::Long: v = HeaderValue::longValue(static_cast<int32_t>(it.v.asInt())); break;
+          case HeaderValue::Real: v = HeaderValue::realValue(info->angle ? it.v.asReal() * kDegToRad : it.v.asReal()); break;
+          case HeaderValue::Point2: v = HeaderValue::point2(it.v.p.x, it.v.p.y); break;
+          case HeaderValue::Point3: v = HeaderValue::point3(it.v.p); break;
+          case HeaderValue::Text: v = HeaderValue::text(it.v.type == VT::String ? it.v.s : std::string()); break;
+          case HeaderValue::None: break;
+        }
+        if (it.v.type == VT::Id) v = HeaderValue::text(it.v.id.isNull() ? "" : it.v.id.handle().ascii());
+        mDb->setHeaderVar(info->name, v);
+      } else if (!info) {
+        mD.extraHeader.push_back({bare, items});
+      }
+      i = j;
+    }
+  }
+
+  void classes(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      if (!(mTags[i].code == 0 && mTags[i].value == "CLASS")) continue;
+      ClassRecord c;
+      size_t e = recordEnd(i, to);
+      for (size_t k = i + 1; k < e; ++k) {
+        switch (mTags[k].code) {
+          case 1: c.dxfName = mTags[k].value; break;
+          case 2: c.className = mTags[k].value; break;
+          case 3: c.appName = mTags[k].value; break;
+          case 90: c.proxyFlags = std::atoi(mTags[k].value.c_str()); break;
+          case 281: c.isEntity = std::atoi(mTags[k].value.c_str()) != 0; break;
+          default: break;
+        }
+      }
+      // classes of the host itself are not kept; custom ones are written again
+      AcRxClass* cls = classByDxfName(c.dxfName.c_str());
+      if (!cls || !cls->isHostClass()) mD.fileClasses.push_back(c);
+    }
+  }
+
+  // Handle and owner of a record, then its groups after them.
+  struct Record {
+    std::string type;
+    AcDbHandle handle;
+    AcDbObjectId owner;
+    ItemList items;   // the record's groups (object level included) without xdata
+    ItemList xdata;
+  };
+
+  Record record(size_t start, size_t end) {
+    Record r;
+    r.type = mTags[start].value;
+    ItemList all = itemsFromTags(mTags, start + 1, end, mDb);
+    bool seenMarker = false;
+    bool inX = false;
+    for (auto& it : all) {
+      if (it.code == 1001) inX = true;
+      if (inX) {
+        r.xdata.push_back(it);
+        continue;
+      }
+      if ((it.code == 5 || it.code == 105) && r.handle.isNull() && it.v.type == VT::String) {
+        r.handle = AcDbHandle(it.v.s.c_str());
+        if (it.code == 105 || upperName(r.type) != "DIMSTYLE" || it.code == 5) continue;
+      }
+      if (it.code == 100) seenMarker = true;
+      if (it.code == 330 && !seenMarker && r.owner.isNull()) {
+        r.owner = it.v.id;
+        continue;
+      }
+      r.items.push_back(it);
+    }
+    return r;
+  }
+
+  // Splits off a custom class's filer record ("100 <class name>" and its 310 chunks).
+  std::string takeCustom(AcDbObject* o, ItemList& items) {
+    AcRxClass* cls = o->isA();
+    if (!cls || cls->isHostClass()) return {};
+    size_t m = findMarker(items, 0, cls->name());
+    std::string bytes;
+    if (m >= items.size()) return bytes;
+    for (size_t k = m + 1; k < items.size(); ++k)
+      if (items[k].code == 310) bytes += items[k].v.s;
+    items.erase(items.begin() + static_cast<long>(m), items.end());
+    return bytes;
+  }
+
+  AcDbObject* make(const Record& r, bool entity) {
+    AcDbObject* o = createByDxfName(r.type, &r.items);
+    if (!o) {
+      bool isEntity = entity;
+      for (const auto& c : mD.fileClasses)
+        if (namesEqual(c.dxfName, r.type)) isEntity = c.isEntity;
+      bool custom = false;
+      for (const auto& c : mD.fileClasses)
+        if (namesEqual(c.dxfName, r.type)) custom = true;
+      if (custom) note(107, r.handle.ascii(), "class of " + r.type + " is not registered: kept as read", true);
+      if (isEntity) {
+        auto* g = new AcDbGenericEntity;
+        g->setDxfName(r.type.c_str());
+        o = g;
+      } else {
+        auto* g = new AcDbGenericObject;
+        g->setDxfName(r.type.c_str());
+        o = g;
+      }
+    }
+    return o;
+  }
+
+  void apply(AcDbObject* o, Record& r) {
+    std::string custom = takeCustom(o, r.items);
+    DxfStream s;
+    s.mode = Mode::File;
+    s.db = mDb;
+    s.audit = mAudit;
+    s.items = r.items;
+    AcDbDxfFiler filer(s);
+    o->dxfInFields(&filer);
+    o->core().xdata = r.xdata;
+    if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom});
+    mLastCustom = !custom.empty();
+  }
+
+  void finishCustom(AcDbObject* o) {
+    if (mLastCustom) mCustoms.back().id = o->objectId();
+    mLastCustom = false;
+  }
+
+  void tables(size_t from, size_t to) {
+    static const std::map<std::string, TableIndex> kTables = {
+        {"VPORT", kVportTbl}, {"LTYPE", kLtypeTbl}, {"LAYER", kLayerTbl},       {"STYLE", kStyleTbl},
+        {"VIEW", kViewTbl},   {"UCS", kUcsTbl},     {"APPID", kAppIdTbl},       {"DIMSTYLE", kDimStyleTbl},
+        {"BLOCK_RECORD", kBlockTbl}};
+    size_t i = from;
+    while (i < to) {
+      if (!(mTags[i].code == 0 && mTags[i].value == "TABLE")) {
+        ++i;
+        continue;
+      }
+      size_t headEnd = recordEnd(i, to);
+      std::string name;
+      AcDbHandle handle;
+      for (size_t k = i + 1; k < headEnd; ++k) {
+        if (mTags[k].code == 2) name = mTags[k].value;
+        if (mTags[k].code == 5) handle = AcDbHandle(mTags[k].value.c_str());
+      }
+      auto t = kTables.find(upperName(name));
+      AcDbSymbolTable* table = nullptr;
+      if (t != kTables.end()) table = ensureTable(t->second, handle);
+      i = headEnd;
+      while (i < to && !(mTags[i].code == 0 && mTags[i].value == "ENDTAB")) {
+        size_t e = recordEnd(i, to);
+        if (table) tableRecord(table, i, e);
+        i = e;
+      }
+      ++i;
+    }
+  }
+
+  AcDbSymbolTable* ensureTable(TableIndex t, AcDbHandle handle) {
+    if (AcDbSymbolTable* existing = tableOf(mDb, t)) return existing;
+    AcDbSymbolTable* table = nullptr;
+    switch (t) {
+      case kBlockTbl: table = new AcDbBlockTable; break;
+      case kLayerTbl: table = new AcDbLayerTable; break;
+      case kLtypeTbl: table = new AcDbLinetypeTable; break;
+      case kStyleTbl: table = new AcDbTextStyleTable; break;
+      case kDimStyleTbl: table = new AcDbDimStyleTable; break;
+      case kAppIdTbl: table = new AcDbRegAppTable; break;
+      case kUcsTbl: table = new AcDbUCSTable; break;
+      case kViewTbl: table = new AcDbViewTable; break;
+      default: table = new AcDbViewportTable; break;
+    }
+    addObject(mDb, table, AcDbObjectId::kNull, handle);
+    closeObject(table);
+    mD.tables[t] = table->objectId();
+    return table;
+  }
+
+  void tableRecord(AcDbSymbolTable* table, size_t start, size_t end) {
+    Record r = record(start, end);
+    AcDbObject* o = createByDxfName(r.type, &r.items);
+    auto* rec = AcDbSymbolTableRecord::cast(o);
+    if (!rec || !rec->isKindOf(table->recordClass())) {
+      delete o;
+      return;
+    }
+    apply(rec, r);
+    if (!*rec->name()) {
+      note(110, r.handle.ascii(), "a " + r.type + " record without a name was skipped", true);
+      delete rec;
+      return;
+    }
+    if (table->has(rec->name())) {
+      note(105, r.handle.ascii(), std::string("duplicate record \"") + rec->name() + "\" skipped", true);
+      delete rec;
+      return;
+    }
+    AcDbObjectId id;
+    if (addRecordInternal(table, rec, id, r.handle) != Acad::eOk) {
+      delete rec;
+      return;
+    }
+    finishCustom(rec);
+    closeObject(rec);
+  }
+
+  // Reads one entity (with its sub-entities) from `i`; appends it to the block record.
+  size_t entity(size_t i, size_t to, AcDbBlockTableRecord* btr) {
+    size_t e = recordEnd(i, to);
+    Record r = record(i, e);
+    std::string type = upperName(r.type);
+    if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
+      note(110, r.handle.ascii(), type + " without its header skipped", true);
+      return e;
+    }
+    AcDbObject* o = make(r, true);
+    auto* ent = AcDbEntity::cast(o);
+    if (!ent) {
+      delete o;
+      return e;
+    }
+    apply(ent, r);
+    // the block it belongs to: its owner when that is a layout block, else the given one
+    AcDbBlockTableRecord* target = btr;
+    if (!target) {
+      auto* owner = blockRecordOf(r.owner);
+      target = owner && owner->isLayout() ? owner
+               : blockRecordOf(ent->spaceFlag() == 1 ? mDb->paperSpaceId() : mDb->modelSpaceId());
+    }
+    std::vector<AcDbEntity*> subs;
+    AcDbHandle seqendHandle;
+    bool complex = AcDbComplexPolyline::cast(ent) || AcDbBlockReference::cast(ent);
+    size_t next = e;
+    if (complex) {
+      while (next < to) {
+        std::string t = upperName(mTags[next].value);
+        if (t != "ATTRIB" && t != "VERTEX" && t != "SEQEND") break;
+        size_t se = recordEnd(next, to);
+        Record sr = record(next, se);
+        next = se;
+        if (t == "SEQEND") {
+          seqendHandle = sr.handle;
+          break;
+        }
+        AcDbObject* so = createByDxfName(t, &sr.items);
+        if (auto* pl = AcDbComplexPolyline::cast(ent); pl && t == "VERTEX" && !(pl->polyFlags() & (8 | 16 | 64)) &&
+                                                        !AcDb2dVertex::cast(so) && so) {
+          delete so;
+          so = new AcDb2dVertex;
+        }
+        auto* sub = AcDbEntity::cast(so);
+        if (!sub) {
+          delete so;
+          continue;
+        }
+        apply(sub, sr);
+        mSubHandles.push_back(sr.handle);
+        subs.push_back(sub);
+      }
+    }
+    if (!target || appendEntityTo(target, ent, r.handle) != Acad::eOk) {
+      delete ent;
+      for (auto* s : subs) delete s;
+      mSubHandles.clear();
+      return next;
+    }
+    finishCustom(ent);
+    for (size_t k = 0; k < subs.size(); ++k) {
+      if (addObject(mDb, subs[k], ent->objectId(), mSubHandles[k]) != Acad::eOk) {
+        delete subs[k];
+        continue;
+      }
+      closeObject(subs[k]);
+      if (auto* ref = AcDbBlockReference::cast(ent)) ref->attributeIdsForWrite().push_back(subs[k]->objectId());
+      if (auto* pl = AcDbComplexPolyline::cast(ent)) pl->vertexIdsForWrite().push_back(subs[k]->objectId());
+    }
+    mSubHandles.clear();
+    if (complex && (!subs.empty() || AcDbComplexPolyline::cast(ent))) {
+      auto* se = new AcDbSequenceEnd;
+      se->setPropertiesFrom(ent);
+      if (addObject(mDb, se, ent->objectId(), seqendHandle) == Acad::eOk) {
+        closeObject(se);
+        if (auto* ref = AcDbBlockReference::cast(ent)) ref->setSeqendId(se->objectId());
+        if (auto* pl = AcDbComplexPolyline::cast(ent)) pl->setSeqendId(se->objectId());
+      } else {
+        delete se;
+      }
+    }
+    closeObject(ent);
+    return next;
+  }
+
+  AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
+    if (auto* btr = blockRecordOf(r.owner)) return btr;
+    AcDbObjectId id = findRecord(mDb, kBlockTbl, name);
+    if (auto* btr = blockRecordOf(id)) return btr;
+    // files without a BLOCK_RECORD table: the record is made here
+    AcDbSymbolTable* table = ensureTable(kBlockTbl, AcDbHandle());
+    auto* btr = new AcDbBlockTableRecord;
+    btr->setName(name.c_str());
+    if (addRecordInternal(table, btr, id) != Acad::eOk) {
+      delete btr;
+      return nullptr;
+    }
+    closeObject(btr);
+    return btr;
+  }
+
+  void blocks(size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+      if (!(mTags[i].code == 0 && mTags[i].value == "BLOCK")) {
+        ++i;
+        continue;
+      }
+      size_t e = recordEnd(i, to);
+      Record r = record(i, e);
+      std::string name;
+      int16_t flags = 0;
+      AcGePoint3d base;
+      std::string path, comments;
+      for (const auto& it : r.items) {
+        if (it.code == 2) name = it.v.s;
+        else if (it.code == 70) flags = static_cast<int16_t>(it.v.asInt());
+        else if (it.code == 10) base = it.v.p;
+        else if (it.code == 1) path = it.v.s;
+        else if (it.code == 4) comments = it.v.s;
+      }
+      AcDbBlockTableRecord* btr = name.empty() ? nullptr : blockForBegin(r, name);
+      i = e;
+      if (btr) {
+        btr->setBlockFlags(flags);
+        btr->setOrigin(base);
+        if (!path.empty()) btr->setPathName(path.c_str());
+        btr->setComments(comments.c_str());
+        if (btr->blockBeginId().isNull()) {
+          auto* b = new AcDbBlockBegin;
+          Record br = r;
+          br.items.clear();
+          for (const auto& it : r.items)  // only the entity section; the rest is the record's
+            if (it.code != 2 && it.code != 70 && it.code != 10 && it.code != 1 && it.code != 3 && it.code != 4)
+              br.items.push_back(it);
+          apply(b, br);
+          if (addObject(mDb, b, btr->objectId(), r.handle) == Acad::eOk) {
+            closeObject(b);
+            btr->blockBeginIdRef() = b->objectId();
+          } else {
+            delete b;
+          }
+        }
+      }
+      while (i < to && !(mTags[i].code == 0 && mTags[i].value == "ENDBLK")) {
+        if (mTags[i].code != 0) {
+          ++i;
+          continue;
+        }
+        i = entity(i, to, btr && !btr->isLayout() ? btr : nullptr);
+      }
+      if (i < to) {
+        size_t ee = recordEnd(i, to);
+        Record er = record(i, ee);
+        if (btr && btr->blockEndId().isNull()) {
+          auto* end = new AcDbBlockEnd;
+          apply(end, er);
+          if (addObject(mDb, end, btr->objectId(), er.handle) == Acad::eOk) {
+            closeObject(end);
+            btr->blockEndIdRef() = end->objectId();
+          } else {
+            delete end;
+          }
+        }
+        i = ee;
+      }
+      if (btr) {
+        bool attdefs = btr->hasAttributeDefinitions();
+        if (attdefs) btr->setBlockFlags(static_cast<int16_t>(btr->blockFlags() | 2));
+      }
+    }
+  }
+
+  void entities(size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+      if (mTags[i].code != 0) {
+        ++i;
+        continue;
+      }
+      i = entity(i, to, nullptr);
+    }
+  }
+
+  void objects(size_t from, size_t to) {
+    size_t i = from;
+    bool first = true;
+    while (i < to) {
+      if (mTags[i].code != 0) {
+        ++i;
+        continue;
+      }
+      size_t e = recordEnd(i, to);
+      Record r = record(i, e);
+      i = e;
+      AcDbObject* o = make(r, false);
+      if (AcDbEntity::cast(o)) {  // an entity among the objects is not where it belongs
+        delete o;
+        note(110, r.handle.ascii(), r.type + " in the OBJECTS section skipped", true);
+        continue;
+      }
+      apply(o, r);
+      if (addObject(mDb, o, r.owner, r.handle) != Acad::eOk) {
+        delete o;
+        continue;
+      }
+      finishCustom(o);
+      closeObject(o);
+      if (first && AcDbDictionary::cast(o)) mD.nod = o->objectId();
+      first = false;
+    }
+  }
+
+  void customs() {
+    for (const auto& c : mCustoms) {
+      AcDbObject* o = objectOf(c.id);
+      if (!o) continue;
+      BinaryFiler f(AcDb::kFileFiler, mDb);
+      f.fileIds = true;
+      f.setBytes(c.bytes);
+      AcDbObjectId owner = o->ownerId();
+      auto xdata = o->core().xdata;
+      Acad::ErrorStatus es = o->dwgInFields(&f);
+      if (es != Acad::eOk) note(108, o->handle().ascii(), std::string("record of ") + o->isA()->name() + " failed to read: " + acadErrorStatusText(es), false);
+      o->core().owner = owner;
+      if (o->core().xdata.empty()) o->core().xdata = xdata;
+    }
+  }
+
+  void audit() {
+    // tables and the records every drawing has
+    if (mD.tables[kBlockTbl].isNull() && mD.nod.isNull() && mD.all.empty()) {
+      buildDefaultDrawing(mDb);
+      note(101, "", "empty drawing: standard tables and records created", true);
+      return;
+    }
+    for (int t = 0; t < kTableCount; ++t)
+      if (mD.tables[t].isNull()) {
+        ensureTable(static_cast<TableIndex>(t), AcDbHandle());
+        note(101, "", "missing table created", true);
+      }
+    auto need = [&](TableIndex t, AcDbSymbolTableRecord* rec) {
+      if (!findRecord(mDb, t, rec->name()).isNull()) {
+        delete rec;
+        return;
+      }
+      AcDbObjectId id;
+      if (addRecordInternal(tableOf(mDb, t), rec, id) == Acad::eOk) {
+        note(101, id.handle().ascii(), std::string("record \"") + rec->name() + "\" created", true);
+        closeObject(rec);
+      } else {
+        delete rec;
+      }
+    };
+    auto named = [](auto* r, const char* n) {
+      r->setName(n);
+      return r;
+    };
+    need(kLtypeTbl, named(new AcDbLinetypeTableRecord, "BYBLOCK"));
+    need(kLtypeTbl, named(new AcDbLinetypeTableRecord, "BYLAYER"));
+    need(kLtypeTbl, named(new AcDbLinetypeTableRecord, "CONTINUOUS"));
+    auto* l0 = named(new AcDbLayerTableRecord, "0");
+    l0->setLinetypeObjectId(findRecord(mDb, kLtypeTbl, "CONTINUOUS"));
+    need(kLayerTbl, l0);
+    need(kStyleTbl, named(new AcDbTextStyleTableRecord, "STANDARD"));
+    need(kAppIdTbl, named(new AcDbRegAppTableRecord, "ACAD"));
+    need(kDimStyleTbl, named(new AcDbDimStyleTableRecord, "STANDARD"));
+    need(kVportTbl, named(new AcDbViewportTableRecord, "*ACTIVE"));
+    need(kBlockTbl, named(new AcDbBlockTableRecord, "*Model_Space"));
+    need(kBlockTbl, named(new AcDbBlockTableRecord, "*Paper_Space"));
+    mD.modelSpace = findRecord(mDb, kBlockTbl, "*Model_Space");
+    mD.paperSpace = findRecord(mDb, kBlockTbl, "*Paper_Space");
+    // model and paper space first in the block table
+    if (auto* table = tableOf(mDb, kBlockTbl)) {
+      table->removeRecordId(mD.paperSpace);
+      table->removeRecordId(mD.modelSpace);
+      auto ids = table->recordIds();
+      ids.insert(ids.begin(), {mD.modelSpace, mD.paperSpace});
+      while (!table->recordIds().empty()) table->removeRecordId(table->recordIds().front());
+      for (auto id : ids) table->appendRecordId(id);
+    }
+    if (mD.nod.isNull()) {
+      auto* nod = new AcDbDictionary;
+      addObject(mDb, nod, AcDbObjectId::kNull);
+      closeObject(nod);
+      mD.nod = nod->objectId();
+      note(101, nod->handle().ascii(), "named-object dictionary created", true);
+    }
+    auto* nod = AcDbDictionary::cast(objectOf(mD.nod));
+    AcDbObjectId gid;
+    if (nod->getAt("ACAD_GROUP", gid) != Acad::eOk) {
+      auto* groups = new AcDbDictionary;
+      nod->setAt("ACAD_GROUP", groups, gid);
+      closeObject(groups);
+      note(101, gid.handle().ascii(), "group dictionary created", true);
+    }
+    mD.groupDict = gid;
+    // entities on layers that are gone, pointers to nothing
+    AcDbObjectId layer0 = findRecord(mDb, kLayerTbl, "0");
+    for (auto id : mD.all) {
+      auto* ent = AcDbEntity::cast(objectOf(id));
+      if (ent && (ent->layerId().isNull() || !objectOf(ent->layerId()))) {
+        ent->setLayer(layer0);
+        note(102, ent->handle().ascii(), "entity without a layer put on layer \"0\"", true);
+      }
+      if (ent && ent->linetypeId().isNull()) ent->setLinetype(mDb->byLayerLinetype());
+    }
+    int dangling = 0;
+    for (auto& [h, id] : mD.byHandle)
+      if (!objectOf(id)) ++dangling;
+    if (dangling) note(106, "", std::to_string(dangling) + " pointer(s) to objects missing from the file", false);
+    if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;
+    // layouts of the two spaces (kept as generic objects when the file has them)
+    for (AcDbObjectId space : {mD.modelSpace, mD.paperSpace})
+      if (auto* btr = blockRecordOf(space)) btr->ensureBeginEnd();
+  }
+
+  AcDbDatabase* mDb;
+  DatabaseImpl& mD;
+  std::vector<AuditEntry>* mAudit;
+  std::vector<RawTag> mTags;
+  std::vector<PendingCustom> mCustoms;
+  std::vector<AcDbHandle> mSubHandles;
+  bool mLastCustom = false;
+  uint64_t mSeed = 0;
+};
+
+}  // namespace
+
+Acad::ErrorStatus readDxfText(AcDbDatabase* db, const std::string& text, std::vector<AuditEntry>* audit) {
+  if (!db) return Acad::eNoDatabase;
+  if (!dbi(db).all.empty()) return Acad::eInvalidInput;
+  Reader r(db, audit);
+  Acad::ErrorStatus es = r.run(text);
+  dbi(db).loading = false;
+  return es;
+}
+
+}  // namespace cad

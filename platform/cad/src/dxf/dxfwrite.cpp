@@ -1,0 +1,237 @@
+// Writing a drawing as ASCII DXF (AC1015): HEADER (the header-variable table), CLASSES, TABLES,
+// BLOCKS, ENTITIES and OBJECTS. Custom objects of plug-ins are written as their base groups,
+// their class name and their DWG-filer record in group 310 chunks.
+#include <algorithm>
+#include <set>
+
+#include "cad/blocks.h"
+#include "cad/dictionaries.h"
+#include "cad/dxf.h"
+#include "cad/polylines.h"
+#include "cad/surfaces.h"
+#include "cad/tables.h"
+#include "db/core.h"
+#include "db/filers.h"
+#include "db/generic.h"
+#include "dxf/tags.h"
+
+namespace cad {
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / kPi;
+
+class Writer {
+ public:
+  Writer(AcDbDatabase* db, int precision) : mDb(db), mW(precision) {}
+
+  std::string run() {
+    header();
+    classes();
+    tables();
+    blocks();
+    entities();
+    objects();
+    mW.tag(0, "EOF");
+    return std::move(mW.text());
+  }
+
+ private:
+  void section(const char* name) {
+    mW.tag(0, "SECTION");
+    mW.tag(2, name);
+  }
+  void endsec() { mW.tag(0, "ENDSEC"); }
+
+  void header() {
+    section("HEADER");
+    int n = 0;
+    const HeaderVarInfo* vars = headerVars(n);
+    DatabaseImpl& d = dbi(mDb);
+    for (int i = 0; i < n; ++i) {
+      const HeaderVarInfo& v = vars[i];
+      HeaderValue val;
+      mDb->getHeaderVar(v.name, val);
+      mW.tag(9, std::string("$") + v.name);
+      if (std::string(v.name) == "HANDSEED") {
+        mW.tag(5, mDb->handseed().ascii());
+        continue;
+      }
+      switch (v.kind) {
+        case HeaderValue::Short:
+        case HeaderValue::Long: mW.tag(v.code, std::to_string(val.i)); break;
+        case HeaderValue::Real: mW.tag(v.code, mW.real(v.angle ? val.r * kRadToDeg : val.r)); break;
+        case HeaderValue::Point2: mW.item(DxfItem(v.code, DxfValue::ofPoint(val.p, 2))); break;
+        case HeaderValue::Point3: mW.item(DxfItem(v.code, DxfValue::ofPoint(val.p, 3))); break;
+        case HeaderValue::Text: mW.tag(v.code, encodeControl(val.s)); break;
+        case HeaderValue::None: break;
+      }
+    }
+    for (const auto& e : d.extraHeader) {
+      mW.tag(9, "$" + e.name);
+      mW.items(e.items);
+    }
+    endsec();
+  }
+
+  void classes() {
+    section("CLASSES");
+    std::vector<ClassRecord> list = dbi(mDb).fileClasses;
+    std::set<std::string> seen;
+    for (const auto& c : list) seen.insert(upperName(c.dxfName));
+    for (auto id : dbi(mDb).all) {
+      AcDbObject* o = objectOf(id);
+      if (!o || o->isErased()) continue;
+      AcRxClass* cls = o->isA();
+      if (!cls || cls->isHostClass() || seen.count(upperName(cls->dxfName()))) continue;
+      seen.insert(upperName(cls->dxfName()));
+      list.push_back({cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
+    }
+    for (const auto& c : list) {
+      mW.tag(0, "CLASS");
+      mW.tag(1, c.dxfName);
+      mW.tag(2, c.className);
+      mW.tag(3, c.appName);
+      mW.tag(90, std::to_string(c.proxyFlags));
+      mW.tag(280, "0");
+      mW.tag(281, c.isEntity ? "1" : "0");
+    }
+    endsec();
+  }
+
+  // The groups of one object: handle, reactors, extension dictionary, owner, fields, extended
+  // data, and for custom classes their filer record.
+  void object(const AcDbObject* o, const char* type = nullptr) {
+    DxfStream s;
+    s.mode = Mode::File;
+    s.db = mDb;
+    s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, o->handle().ascii());
+    const auto& c = o->core();
+    if (!c.reactors.empty()) {
+      s.putString(102, "{ACAD_REACTORS");
+      for (auto r : c.reactors) s.putId(330, r);
+      s.putString(102, "}");
+    }
+    if (!c.xdict.isNull() && c.xdict.isValid() && !c.xdict.isErased()) {
+      s.putString(102, "{ACAD_XDICTIONARY");
+      s.putId(360, c.xdict);
+      s.putString(102, "}");
+    }
+    s.putId(330, o->ownerId());
+    AcDbDxfFiler filer(s);
+    o->dxfOutFields(&filer);
+    AcRxClass* cls = o->isA();
+    if (cls && !cls->isHostClass()) {
+      s.putString(100, cls->name());
+      BinaryFiler f(AcDb::kFileFiler, mDb);
+      f.fileIds = true;
+      const_cast<AcDbObject*>(o)->dwgOutFields(&f);
+      s.put(310, DxfValue::ofBinary(f.bytes()));
+    }
+    for (const auto& x : c.xdata) s.items.push_back(x);
+    mW.tag(0, type ? type : dxfTypeOf(o));
+    mW.items(s.items);
+  }
+
+  void entity(AcDbEntity* e) {
+    if (!e || e->isErased()) return;
+    object(e);
+    AcDbObjectIdArray subs;
+    e->subEntityIds(subs);
+    for (auto id : subs)
+      if (auto* s = AcDbEntity::cast(objectOf(id)); s && !s->isErased()) object(s);
+  }
+
+  void tables() {
+    section("TABLES");
+    DatabaseImpl& d = dbi(mDb);
+    const std::pair<TableIndex, const char*> order[] = {
+        {kVportTbl, "VPORT"}, {kLtypeTbl, "LTYPE"}, {kLayerTbl, "LAYER"}, {kStyleTbl, "STYLE"},
+        {kViewTbl, "VIEW"},   {kUcsTbl, "UCS"},     {kAppIdTbl, "APPID"}, {kDimStyleTbl, "DIMSTYLE"},
+        {kBlockTbl, "BLOCK_RECORD"}};
+    for (const auto& [t, name] : order) {
+      auto* table = tableOf(mDb, t);
+      if (!table) continue;
+      std::vector<AcDbSymbolTableRecord*> live;
+      for (auto id : table->recordIds())
+        if (auto* r = AcDbSymbolTableRecord::cast(objectOf(id)); r && !r->isErased()) live.push_back(r);
+      mW.tag(0, "TABLE");
+      mW.tag(2, name);
+      mW.tag(5, table->handle().ascii());
+      mW.tag(330, "0");
+      mW.tag(100, "AcDbSymbolTable");
+      mW.tag(70, std::to_string(live.size()));
+      if (t == kDimStyleTbl) {
+        mW.tag(100, "AcDbDimStyleTable");
+        mW.tag(71, "0");
+      }
+      for (auto* r : live) object(r, name);
+      mW.tag(0, "ENDTAB");
+      (void)d;
+    }
+    endsec();
+  }
+
+  void blocks() {
+    section("BLOCKS");
+    auto* table = tableOf(mDb, kBlockTbl);
+    if (table)
+      for (auto id : table->recordIds()) {
+        auto* btr = blockRecordOf(id);
+        if (!btr || btr->isErased()) continue;
+        btr->ensureBeginEnd();
+        if (AcDbObject* b = objectOf(btr->blockBeginId())) object(b, "BLOCK");
+        bool layout = id == mDb->modelSpaceId() || id == mDb->paperSpaceId();
+        if (!layout)
+          for (auto eid : btr->entityIds()) entity(AcDbEntity::cast(objectOf(eid)));
+        if (AcDbObject* e = objectOf(btr->blockEndId())) object(e, "ENDBLK");
+      }
+    endsec();
+  }
+
+  void entities() {
+    section("ENTITIES");
+    for (AcDbObjectId space : {mDb->modelSpaceId(), mDb->paperSpaceId()})
+      if (auto* btr = blockRecordOf(space))
+        for (auto eid : btr->entityIds()) entity(AcDbEntity::cast(objectOf(eid)));
+    endsec();
+  }
+
+  void objects() {
+    section("OBJECTS");
+    DatabaseImpl& d = dbi(mDb);
+    std::vector<AcDbObject*> list;
+    for (auto id : d.all) {
+      AcDbObject* o = objectOf(id);
+      if (!o || o->isErased() || AcDbEntity::cast(o) || AcDbSymbolTable::cast(o) || AcDbSymbolTableRecord::cast(o))
+        continue;
+      // objects owned by erased objects go with them
+      AcDbObject* owner = objectOf(o->ownerId());
+      if (owner && owner->isErased()) continue;
+      list.push_back(o);
+    }
+    std::stable_sort(list.begin(), list.end(), [&](AcDbObject* a, AcDbObject* b) {
+      bool ra = a->objectId() == d.nod, rb = b->objectId() == d.nod;
+      if (ra != rb) return ra;
+      return a->handle() < b->handle();
+    });
+    for (auto* o : list) object(o);
+    endsec();
+  }
+
+  AcDbDatabase* mDb;
+  TagWriter mW;
+};
+
+}  // namespace
+
+Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision) {
+  if (!db) return Acad::eNoDatabase;
+  if (dbi(db).tables[kBlockTbl].isNull()) return Acad::eInvalidInput;
+  db->updateExt();
+  Writer w(db, precision);
+  text = w.run();
+  return Acad::eOk;
+}
+
+}  // namespace cad
