@@ -1,5 +1,5 @@
-// COM class lookup, process lookup and folder searches over the registry and files of the
-// Windows stand-in.
+// COM class lookup, process lookup (a tool help snapshot) and folder searches over the registry
+// and files of the Windows stand-in.
 #include "diagnostics/lookups.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include "win/files.h"
 #include "win/modules.h"
 #include "win/recorder.h"
-#include "win/version.h"
+#include "win/toolhelp.h"
 
 namespace {
 
@@ -18,22 +18,6 @@ namespace {
 CString dropLast(const CString& path) {
   int slash = path.ReverseFind('\\');
   return slash >= 0 ? path.Left(slash) : CString();
-}
-
-bool isNtPlatform(OSVERSIONINFO& v) {
-  v = OSVERSIONINFO{};
-  v.dwOSVersionInfoSize = sizeof v;
-  return GetVersionEx(&v) && v.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
-// The index of an English counter name: "Counters" of Perflib\009 holds index and name pairs.
-bool counterIndex(const std::vector<std::string>& pairs, const char* name, DWORD& index) {
-  for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-    if (pairs[i + 1] == name) {
-      index = static_cast<DWORD>(std::strtoul(pairs[i].c_str(), nullptr, 10));
-      return true;
-    }
-  return false;
 }
 
 }  // namespace
@@ -62,67 +46,16 @@ bool getComClassInfo(const char* classId, ComClassInfo& info) {
 }
 
 DWORD findProcessId(const char* baseName) {
-  OSVERSIONINFO v;
-  if (!isNtPlatform(v)) {
-    // A process snapshot through the tool help functions of kernel32, bound at run time.
-    struct ProcessEntry {
-      DWORD dwSize, cntUsage, th32ProcessID;
-      ULONG_PTR th32DefaultHeapID;
-      DWORD th32ModuleID, cntThreads, th32ParentProcessID;
-      LONG pcPriClassBase;
-      DWORD dwFlags;
-      CHAR szExeFile[MAX_PATH];
-    };
-    using Snapshot = HANDLE (*)(DWORD, DWORD);
-    using Walk = BOOL (*)(HANDLE, ProcessEntry*);
-    HMODULE kernel = GetModuleHandle("kernel32.dll");
-    FARPROC bound[3] = {};
-    const char* names[] = {"CreateToolhelp32Snapshot", "Process32First", "Process32Next"};
-    for (int i = 0; i < 3; ++i)
-      if (!kernel || !(bound[i] = GetProcAddress(kernel, names[i]))) {
-        AfxMessageBox("Wrong version of system", MB_OK);
-        return 0;
-      }
-    const DWORD kSnapProcess = 0x2;
-    HANDLE snapshot = reinterpret_cast<Snapshot>(bound[0])(kSnapProcess, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    ProcessEntry entry{};
-    entry.dwSize = sizeof entry;
-    DWORD found = 0;
-    for (BOOL more = reinterpret_cast<Walk>(bound[1])(snapshot, &entry); more && !found;
-         more = reinterpret_cast<Walk>(bound[2])(snapshot, &entry))
-      if (processNameMatches(entry.szExeFile, baseName)) found = entry.th32ProcessID;
-    CloseHandle(snapshot);
-    return found;
-  }
-  if (v.dwMajorVersion == 3 && v.dwMinorVersion == 51) ShellExecute(nullptr, "open", "Zindel.exe", nullptr, nullptr, SW_SHOWNORMAL);
-  // The English counter names give the indexes of the object "Process" and its "ID Process".
-  HKEY perflib = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Perflib\\009", 0, KEY_READ,
-                   &perflib) != ERROR_SUCCESS)
-    return 0;
-  DWORD size = 0, type = 0;
-  std::vector<std::string> pairs;
-  if (RegQueryValueEx(perflib, "Counters", nullptr, &type, nullptr, &size) == ERROR_SUCCESS && size > 0) {
-    std::vector<BYTE> data(size + 2, 0);
-    if (RegQueryValueEx(perflib, "Counters", nullptr, &type, data.data(), &size) == ERROR_SUCCESS) {
-      const char* p = reinterpret_cast<const char*>(data.data());
-      const char* end = p + size;
-      while (p < end && *p) {
-        pairs.emplace_back(p);
-        p += pairs.back().size() + 1;
-      }
-    }
-  }
-  RegCloseKey(perflib);
-  DWORD processIndex = 0, idIndex = 0;
-  if (!counterIndex(pairs, "Process", processIndex) || !counterIndex(pairs, "ID Process", idIndex)) return 0;
-  // The performance data of the stand-in's registry cannot be opened: no process is found.
-  HKEY data = nullptr;
-  if (RegOpenKeyEx(HKEY_PERFORMANCE_DATA, nullptr, 0, KEY_READ, &data) != ERROR_SUCCESS) return 0;
-  RegCloseKey(data);
-  win::recordStub("findProcessId performance data");
-  return 0;
+  // A snapshot of the running processes through the tool help functions.
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+    if (processNameMatches(entry.szExeFile, baseName)) found = entry.th32ProcessID;
+  CloseHandle(snapshot);
+  return found;
 }
 
 DWORD findSolidEdgeProcess() {

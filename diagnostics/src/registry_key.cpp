@@ -65,11 +65,12 @@ bool RegistryKey::subkeyName(DWORD index, CString& target) const {
   return true;
 }
 
-bool RegistryKey::valueAt(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const {
-  if (!key_) return false;
+LSTATUS RegistryKey::enumValue(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const {
+  if (!key_) return ERROR_INVALID_HANDLE;
   char buffer[kBufferSize + 1];
   DWORD length = kBufferSize;
-  if (RegEnumValue(key_, index, buffer, &length, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) return false;
+  LSTATUS status = RegEnumValue(key_, index, buffer, &length, nullptr, &type, data, &dataSize);
+  if (status != ERROR_SUCCESS) return status;
   name = CString(buffer, static_cast<int>(length < kBufferSize ? length : kBufferSize));
-  return true;
+  return ERROR_SUCCESS;
 }

@@ -9,7 +9,9 @@
 #include "diagnostics/lookups.h"
 #include "diagnostics/registry_key.h"
 #include "diagnostics/version_info.h"
+#include "win/files.h"
 #include "win/paths.h"
+#include "win/shell.h"
 #include "win/recorder.h"
 #include "win/registry.h"
 #include "win/root.h"
@@ -243,6 +245,22 @@ TEST_F(BlocksTest, ProcessNamesCompareWithoutFolderLastExtensionAndCase) {
   EXPECT_TRUE(processNameMatches("weldment.tar.exe", "weldment.tar"));
   EXPECT_FALSE(processNameMatches("parts.exe", "part"));
   EXPECT_EQ(findSolidEdgeProcess(), 0u);   // no Solid Edge here
+}
+
+TEST_F(BlocksTest, RunningProcessesAreFoundByProgramName) {
+  // A program of a name nothing else runs under.
+  auto sleeper = win::readFile("/bin/sleep");
+  ASSERT_TRUE(sleeper && root.write("tools/tqprobesleeper", *sleeper));
+  ASSERT_EQ(std::system(("chmod +x " + root.native("tools/tqprobesleeper")).c_str()), 0);
+  EXPECT_EQ(findProcessId("TQProbeSleeper"), 0u);
+  win::ProcessResult started = win::startProcess({root.native("tools/tqprobesleeper"), "5"});
+  ASSERT_TRUE(started.started);
+  EXPECT_EQ(findProcessId("TQProbeSleeper"), static_cast<DWORD>(started.pid));
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(started.pid));
+  ASSERT_NE(process, nullptr);
+  TerminateProcess(process, 1);
+  CloseHandle(process);
+  win::waitProcess(started.pid);
 }
 
 TEST_F(BlocksTest, FolderSearchesForCommonFilesAndTheKnowledgeBase) {

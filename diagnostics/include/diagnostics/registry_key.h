@@ -33,7 +33,12 @@ public:
   bool deleteValue(const char* name) const;
   bool subkeyName(DWORD index, CString& target) const;
   // The index-th value; the caller sets dataSize to its buffer's size before each call.
-  bool valueAt(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const;
+  bool valueAt(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const {
+    return enumValue(index, name, type, data, dataSize) == ERROR_SUCCESS;
+  }
+  // The same with the registry's answer: ERROR_MORE_DATA for a name or data longer than the
+  // buffers, ERROR_NO_MORE_ITEMS past the last value.
+  LSTATUS enumValue(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const;
 
 private:
   HKEY key_ = nullptr;

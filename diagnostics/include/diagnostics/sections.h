@@ -1,13 +1,25 @@
 // The report sections that fill the nodes of the live report, one function per fillable node.
 // A fill appends its lines under its node; the main window then removes the node's placeholder.
 // The standard table holds the product's sections; tests put their own fills in its place.
+// Sections describe the machine the program runs on: where Windows keeps a fact that this system
+// keeps elsewhere, the section reads it there; what only Windows has is reported as such.
 #pragma once
 
 #include <functional>
 
+#include <vector>
+
 #include "mfc/treectrl.h"
+#include "win/hostsystem.h"
 
 class DiagnosticsDialog;
+class RegistryKey;
+
+// The words of a line about something only Windows has.
+constexpr const char* kNotAvailable = "not available on this system";
+// The edition folder of the Solid Edge add-in (below the installation root, and below "Fylgar"
+// beside a Solid Edge installation).
+constexpr const char* kSolidEdgeEdition = "TQSE";
 
 struct SectionFills {
   using Fill = std::function<void(DiagnosticsDialog&, HTREEITEM)>;
@@ -42,3 +54,28 @@ void fillClassesRoot(DiagnosticsDialog& dialog, HTREEITEM node);
 void fillCadSystems(DiagnosticsDialog& dialog, HTREEITEM node);
 void fillInstallations(DiagnosticsDialog& dialog, HTREEITEM node);
 void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node);
+
+// --- Building blocks of the sections ------------------------------------------------------------
+
+// The operating system line: "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0-18-amd64 x86_64)";
+// the kernel alone when the distribution is unknown, "Unknown" when nothing is known.
+CString systemLine(const win::HostSystem& system);
+// "%02X-%02X-%02X-%02X-%02X-%02X" of the first address whose fifth or sixth byte is not zero;
+// "" when there is none.
+CString adapterAddress(const std::vector<std::vector<BYTE>>& addresses);
+// A drive line: "Fixed / 1234 KB Free", "Removable /media/usb" (not accessed), or "Remote /net
+// Drive Not Found!" when its free space cannot be read; "" for types that are not listed.
+CString driveLine(const win::HostMount& mount);
+// The processor's clock measured against the performance counter over 50 ms at raised priority
+// (MHz); 0 where the processor has no readable time-stamp counter.
+int measureProcessorMHz();
+
+// Copies a registry key under parent: with recurse, each subkey as a node (before the key's own
+// values), then "name=value" for REG_SZ and REG_DWORD values ("(default)" for the unnamed one). A
+// value longer than the buffers is left out and the listing goes on.
+void dumpRegistryKey(CTreeCtrl& tree, HTREEITEM parent, const RegistryKey& key, bool recurse);
+
+// The edition node under "Torqvane": caption, with the first line of spinfo.txt in parentheses
+// when there is one, and the readme's name and version lines under it.
+HTREEITEM addEditionNode(DiagnosticsDialog& dialog, HTREEITEM torqvane, const char* folder, const char* caption);
+void readReadmeInfo(CTreeCtrl& tree, const char* folder, HTREEITEM node);

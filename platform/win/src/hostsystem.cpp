@@ -148,8 +148,8 @@ std::vector<HostMount> hostMounts() {
   std::FILE* table = setmntent("/proc/self/mounts", "r");
   if (!table) return mounts;
   while (mntent* m = getmntent(table)) {
-    std::string type = m->mnt_type;
-    if (noStorage.count(type)) continue;
+    std::string type = m->mnt_type, point = m->mnt_dir;
+    if (noStorage.count(type) || point.rfind("/proc/", 0) == 0 || point.rfind("/sys/", 0) == 0) continue;
     struct stat st;
     if (stat(m->mnt_dir, &st) != 0 || !S_ISDIR(st.st_mode)) continue;
     HostMount mount;
@@ -161,6 +161,8 @@ std::vector<HostMount> hostMounts() {
       if (vfs.f_blocks == 0) continue;   // nothing stored there
       mount.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     }
+    // A file system mounted again over the same folder hides the earlier one.
+    std::erase_if(mounts, [&](const HostMount& earlier) { return earlier.mountPoint == mount.mountPoint; });
     mounts.push_back(mount);
   }
   endmntent(table);

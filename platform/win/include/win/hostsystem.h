@@ -45,8 +45,9 @@ struct HostMount {
   UINT driveType = 0;      // DRIVE_FIXED, DRIVE_REMOTE, DRIVE_REMOVABLE, DRIVE_CDROM, DRIVE_RAMDISK
   std::optional<uint64_t> freeBytes;   // free to the user; nullopt when it cannot be read
 };
-// Mounted file systems in mount order; kernel file systems without storage (proc, sysfs,
-// cgroup, ...) and files mounted over files are left out.
+// Mounted file systems in mount order, each folder once (the file system seen there); kernel
+// file systems without storage (proc, sysfs, cgroup, ...), mounts below /proc and /sys and files
+// mounted over files are left out.
 TQWIN std::vector<HostMount> hostMounts();
 
 // The processor's time-stamp counter; false where the processor has none that can be read.

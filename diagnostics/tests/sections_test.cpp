@@ -1,0 +1,283 @@
+// The report sections: the line formatters, the registry dump (long values skipped), the write
+// probes, the CAD system describers on a prepared registry, the installation and knowledge-base
+// sections on a fixture tree, the Windows-only sections, and the live sections of this machine.
+#include <unistd.h>
+
+#include "diagnostics/registry_key.h"
+#include "diagnostics/sections.h"
+#include "fixture.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/registry.h"
+#include "win/root.h"
+
+namespace {
+
+class SectionsTest : public DiagnosticsTest {
+protected:
+  // Runs a fill on a fresh top-level node and answers what it appended, two blanks per level.
+  std::string fill(const std::function<void(DiagnosticsDialog&, HTREEITEM)>& section) {
+    if (!dialog) open();
+    HTREEITEM node = dialog->m_tree.InsertItem("section");
+    section(*dialog, node);
+    return children(node, 0);
+  }
+  std::string children(HTREEITEM node, int depth) {
+    std::string out;
+    for (HTREEITEM item = dialog->m_tree.GetChildItem(node); item; item = dialog->m_tree.GetNextSiblingItem(item)) {
+      out += std::string(static_cast<size_t>(depth) * 2, ' ') + dialog->m_tree.GetItemText(item).str() + "\n";
+      out += children(item, depth + 1);
+    }
+    return out;
+  }
+  void registry(HKEY hive, const std::string& text) { ASSERT_TRUE(win::registryHive(hive)->parse("REGEDIT4\n\n" + text)); }
+  std::string at(const std::string& relative) { return win::windowsPath(root.native(relative)); }
+};
+
+TEST(SectionLines, SystemAdapterAndDriveLines) {
+  EXPECT_EQ(systemLine({"Debian GNU/Linux 12 (bookworm)", "Linux", "6.1.0-18-amd64", "x86_64"}),
+            "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0-18-amd64 x86_64)");
+  EXPECT_EQ(systemLine({"", "Linux", "6.1.0", "aarch64"}), "Linux 6.1.0 aarch64");
+  EXPECT_EQ(systemLine({}), "Unknown");
+
+  using Bytes = std::vector<BYTE>;
+  EXPECT_EQ(adapterAddress({Bytes{2, 0, 0, 0, 0, 0}, Bytes{0, 0x1b, 0x21, 0x3a, 0, 0x5f}}), "00-1B-21-3A-00-5F");
+  EXPECT_EQ(adapterAddress({Bytes{2, 0, 0, 0, 0, 0}}), "");
+  EXPECT_EQ(adapterAddress({}), "");
+
+  struct Row {
+    win::HostMount mount;
+    const char* line;
+  };
+  const Row rows[] = {
+      {{"/", "ext4", DRIVE_FIXED, 4096 * 1024}, "Fixed / 4096 KB Free"},                      // 0
+      {{"/media/usb", "vfat", DRIVE_REMOVABLE, 1024}, "Removable /media/usb"},                // 1: not accessed
+      {{"/net/share", "nfs4", DRIVE_REMOTE, std::nullopt}, "Remote /net/share Drive Not Found!"},   // 2
+      {{"/media/cdrom", "iso9660", DRIVE_CDROM, 0}, "CD-ROM /media/cdrom 0 KB Free"},         // 3
+      {{"/run", "tmpfs", DRIVE_RAMDISK, 2048}, "Ramdisk /run 2 KB Free"},                      // 4
+      {{"/x", "weird", DRIVE_UNKNOWN, 1}, ""},                                                // 5: not listed
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(driveLine(row.mount), row.line);
+  }
+}
+
+TEST_F(SectionsTest, RegistryDumpListsSubkeysFirstAndSkipsValuesThatDoNotFit) {
+  win::RegistryStore* hklm = win::registryHive(HKEY_LOCAL_MACHINE);
+  const std::string key = "Software\\Dulmo";
+  hklm->createKey(key + "\\Torqvane");
+  win::regSetString(HKEY_LOCAL_MACHINE, key + "\\Torqvane", "Path", "C:\\Torqvane");
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "", "default text");
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Long", std::string(3000, 'x'));   // data past the buffer
+  win::regSetString(HKEY_LOCAL_MACHINE, key, std::string(2100, 'n'), "long name");
+  const std::string binary = "\x01\x02";
+  hklm->setValue(key, "Binary", REG_BINARY, reinterpret_cast<const BYTE*>(binary.data()), binary.size());
+  win::regSetDword(HKEY_LOCAL_MACHINE, key, "Minus", 0xFFFFFFFFu);
+  win::regSetString(HKEY_LOCAL_MACHINE, key, "Language", "EN");
+  std::string text = fill([](DiagnosticsDialog& d, HTREEITEM node) {
+    RegistryKey k;
+    ASSERT_TRUE(k.open(HKEY_LOCAL_MACHINE, "Software\\Dulmo"));
+    dumpRegistryKey(d.m_tree, node, k, true);
+  });
+  EXPECT_EQ(text,
+            "Torqvane\n"
+            "  Path=C:\\Torqvane\n"
+            "(default)=default text\n"
+            "Minus=-1\n"
+            "Language=EN\n");
+}
+
+TEST_F(SectionsTest, LocalMachineProbesWritingAndLeavesNoTrace) {
+  registry(HKEY_LOCAL_MACHINE,
+           "[HKEY_LOCAL_MACHINE\\Software\\Dulmo]\n\"Language\"=\"EN\"\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\SolidWorks\\2005]\n\"Build\"=dword:00000010\n");
+  EXPECT_EQ(fill(fillLocalMachine),
+            "Rights: WRITE\n"
+            "Dulmo\n"
+            "  Language=EN\n"
+            "SolidWorks\n"
+            "  2005\n"
+            "    Build=16\n");
+  EXPECT_FALSE(win::regGetDword(HKEY_LOCAL_MACHINE, "Software", "DulmoTest").has_value());
+  EXPECT_EQ(fill(fillCurrentUser), "Dulmo\n  NOT FOUND!\n");
+  EXPECT_EQ(fill(fillClassesRoot), "Installer\n  NOT FOUND!\n");
+}
+
+TEST_F(SectionsTest, CadSystemsAreDescribedFromTheirKeysOrReportedAsWindowsOnly) {
+  EXPECT_EQ(fill(fillCadSystems), "Windows CAD systems: not available on this system\n");
+
+  ASSERT_TRUE(root.write("acad/acad.exe", "x"));
+  ASSERT_TRUE(root.write("se/Program/SElicense.dat", "# licence\nSERVER here\n"));
+  ASSERT_TRUE(root.write("se/Fylgar/TQSE/fylgar.dll", "x"));
+  const std::string acad = at("acad"), se = at("se/Program");
+  auto escape = [](std::string s) {
+    for (size_t i = 0; (i = s.find('\\', i)) != std::string::npos; i += 2) s.insert(i, "\\");
+    return s;
+  };
+  // AutoCAD's release is only in the current user's hive; two Solid Edge versions.
+  registry(HKEY_LOCAL_MACHINE,
+           "[HKEY_LOCAL_MACHINE\\Software\\Autodesk\\AutoCAD]\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Autodesk\\AutoCAD\\R16.0]\n\"CurVer\"=\"ACAD-201:409\"\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Autodesk\\AutoCAD\\R16.0\\ACAD-201:409]\n"
+           "\"ProductName\"=\"AutoCAD 2004\"\n\"AcadLocation\"=\"" + escape(acad) + "\"\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Unigraphics Solutions\\Solid Edge\\Version 14\\CurrentVersion]\n"
+           "\"Build\"=\"14.00.00.70\"\n\"InstallPath\"=\"" + escape(se) + "\"\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Unigraphics Solutions\\Solid Edge\\Version 15\\CurrentVersion]\n"
+           "\"Build\"=\"15.00\"\n");
+  registry(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\Software\\Autodesk\\AutoCAD]\n\"CurVer\"=\"R16.0\"\n"
+                              "[HKEY_CURRENT_USER\\Software\\Unigraphics Solutions\\Solid Edge\\Version 14\\AddIns\\{A1}]\n"
+                              "@=\"Fylgar add-in\"\n");
+  registry(HKEY_CLASSES_ROOT, "[HKEY_CLASSES_ROOT\\CLSID\\{A1}\\InprocServer32]\n@=\"C:\\\\gone\\\\fylgar.dll\"\n");
+  unsetenv("UGII_BASE_DIR");
+  setenv("UGII_ROOT_DIR", "C:\\ug", 1);   // without the base folder no Unigraphics node
+  EXPECT_EQ(fill(fillCadSystems),
+            "AutoCAD R16.0\n"
+            "  Product: AutoCAD 2004\n"
+            "  Release: \n"
+            "  Location: " + acad + "\n"
+            "  Language: \n  Dealer: \n  Dealer Phone: \n  First Name: \n  Last Name: \n  Organization: \n"
+            "  File Versions\n"
+            "    acad.exe 1 \n"
+            "Solid Edge 14\n"
+            "  Version: 14.00.00.70\n"
+            "  Status: NOT RUNNING\n"
+            "  Location: " + se + "\n"
+            "  InstallMode: \n  Release Date: \n  Measurement System: \n  Software Type: \n  Owner: \n  Company: \n"
+            "  Add-Ins\n"
+            "    Fylgar add-in\n"
+            "      CLSID: {A1}\n"
+            "      NOT FOUND! \n"
+            "  SELicense.dat\n"
+            "    # licence\n"
+            "    SERVER here\n"
+            "  Fylgar: INSTALLED\n"
+            "Solid Edge 15\n"
+            "  Version: 15.00\n"
+            "  Status: NOT RUNNING\n"
+            "  Location: \n"
+            "  InstallMode: \n  Release Date: \n  Measurement System: \n  Software Type: \n  Owner: \n  Company: \n"
+            "  Add-Ins\n"
+            "  SELicense.dat NOT FOUND\n"
+            "  Fylgar: NOT INSTALLED\n");
+  unsetenv("UGII_ROOT_DIR");
+}
+
+TEST_F(SectionsTest, WindowsOnlyInstallerSectionsSayNotAvailableAndDescribeAFolderWhenThereIsOne) {
+  open();
+  dialog->m_programFilesFolder = at("pf").c_str();
+  EXPECT_EQ(fill(fillInstallShield), "InstallShield: not available on this system\n");
+  EXPECT_EQ(fill(fillInstaller), "Windows Installer: not available on this system\n");
+
+  ASSERT_TRUE(root.write("pf/InstallShield Installation Information/{ABC}/setup.ini", "[Startup]\nAppName=Torqvane\n"));
+  ASSERT_TRUE(root.write("pf/InstallShield Installation Information/other/setup.ini", "[Startup]\nAppName=x\n"));
+  ASSERT_TRUE(root.write("windows/Installer/tq.msi", "...TORQVANE..."));
+  ASSERT_TRUE(root.write("windows/Installer/other.msp", "nothing"));
+  registry(HKEY_LOCAL_MACHINE,
+           "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1\\Products\\P1"
+           "\\InstallProperties]\n\"DisplayName\"=\"Torqvane\"\n\"Publisher\"=\"Dulmo\"\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1\\Components\\C1]\n");
+  EXPECT_EQ(fill(fillInstallShield),
+            "Folder: " + at("pf") + "\\InstallShield Installation Information\\\n"
+            "{ABC}\n"
+            "  AppName: Torqvane\n");
+  EXPECT_EQ(fill(fillInstaller),
+            "Folder: " + at("windows") + "\\Installer\\\n"
+            "UserData\n"
+            "  S-1\n"
+            "    Components\n"
+            "    Products\n"
+            "      P1\n"
+            "        InstallProperties\n"
+            "          DisplayName: Torqvane\n"
+            "          Publisher: Dulmo\n"
+            "tq.msi 14 (Torqvane Installation)\n"
+            "other.msp 7 \n");
+}
+
+TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
+  // The knowledge base in <root>\Oxtrelle, editions beside it.
+  ASSERT_TRUE(root.write("Oxtrelle/rundholm.exe", "x"));
+  ASSERT_TRUE(root.write("Oxtrelle/rundholm.ini", "[General]\nUTType=2\n"));
+  ASSERT_TRUE(root.write("Oxtrelle/tqccopy.log", "copied\n"));
+  ASSERT_TRUE(root.write("bin/spinfo.txt", "Service Pack 2\r\nsecond line\r\n"));
+  ASSERT_TRUE(root.write("bin/readme.txt", "Readme\n  Torqvane 2D  \n\n\n  Version 5.1 \n"));
+  ASSERT_TRUE(root.write("data/spinfo.txt", ""));
+  ASSERT_TRUE(root.write("data/readme.htm", "<b><TQAPPNAME>Data files</tqappname>\n<b tqappver>\n5.1</b>\n"));
+  ASSERT_TRUE(root.write("TQSE/fylgar.dll", "x"));
+  app.m_knowledgeBaseFolder = at("Oxtrelle").c_str();
+  app.m_programFolder = at("bin").c_str();
+  registry(HKEY_LOCAL_MACHINE, "[HKEY_LOCAL_MACHINE\\Software\\Dulmo]\n\"Language\"=\"EN\"\n");
+  registry(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\Software\\Dulmo\\Oxtrelle]\n\"LastStandard\"=\"ISO\"\n");
+  EXPECT_EQ(fill(fillInstallations),
+            "Language: EN\n"
+            "Programs (Service Pack 2)\n"
+            "  Name: Torqvane 2D\n"
+            "  Version 5.1\n"
+            "  readme.txt 40 \n"
+            "  spinfo.txt 29 \n"
+            "Data files\n"
+            "  Name: Data files\n"
+            "  readme.htm 58 \n"
+            "  spinfo.txt 0 \n"
+            "TQSE\n"
+            "  fylgar.dll 1 \n"
+            "  fylgar.dll \n"
+            "  Rundholm installation type: 2\n");
+  EXPECT_EQ(dialog->m_addinDllPath, CString(at("TQSE") + "\\fylgar.dll"));
+  EXPECT_EQ(dialog->m_tree.GetItemText(dialog->m_addinVersionItem), "fylgar.dll ");
+
+  EXPECT_EQ(fill(fillKnowledgeBase),
+            "Location: " + at("Oxtrelle") + "\n"
+            "Folder Permission: WRITE\n"
+            "OLE Location: \n"
+            "Veldaris: Rundholm.exe \n"
+            "Standard: ISO\n"
+            "System Rundholm.ini NOT FOUND\n"
+            "rundholm.ini\n"
+            "  [General]\n"
+            "    UTType=2\n"
+            "File Versions\n"
+            "  rundholm.exe 1 \n"
+            "tqccopy.log\n"
+            "  copied\n"
+            "Common Files\\Dulmo: NOT FOUND\n"
+            "Components\n"
+            "  xavhead.ocx\n"
+            "    Server: COMPONENT IS NOT REGISTERED!\n");
+  EXPECT_FALSE(win::fileExists(root.native("Oxtrelle/tqrights.tmp")));
+
+  // Without the knowledge base: the common files and the components are still listed.
+  app.m_knowledgeBaseFolder.Empty();
+  ASSERT_TRUE(root.write("drive_c/Program Files/Common Files/Dulmo/shared.dll", "12"));
+  registry(HKEY_LOCAL_MACHINE, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\n"
+                               "\"CommonFilesDir\"=\"C:\\\\Program Files\\\\Common Files\"\n");
+  EXPECT_EQ(fill(fillKnowledgeBase),
+            "Location: NOT DETECTED!\n"
+            "Common Files\\Dulmo\n"
+            "  shared.dll 2 \n"
+            "Components\n"
+            "  xavhead.ocx\n"
+            "    Server: COMPONENT IS NOT REGISTERED!\n");
+}
+
+TEST_F(SectionsTest, LiveSectionsDescribeThisMachine) {
+  open();
+  std::string os = fill(fillOperatingSystem);
+  EXPECT_EQ(os.substr(0, os.find('\n')), systemLine(win::hostSystem()).str());
+  EXPECT_NE(os.find("Temporary Files Folder: " + at("tmp") + "\\\n"), std::string::npos) << os;
+  EXPECT_NE(os.find("Local decimal separator: \".\"\n"), std::string::npos);
+  EXPECT_NE(os.find("InstallShield Installation Information\n  Refreshing information...\n"), std::string::npos);
+  EXPECT_NE(dialog->m_nodeFileVersions, nullptr);
+
+  std::string hardware = fill(fillHardware);
+  EXPECT_NE(hardware.find("Number of Processors: " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + "\n"),
+            std::string::npos) << hardware;
+  EXPECT_NE(hardware.find("Drives\n"), std::string::npos);
+  EXPECT_NE(hardware.find("\n  Fixed / "), std::string::npos) << hardware;
+  size_t mhz = hardware.find("Processor Frequency: ");
+  ASSERT_NE(mhz, std::string::npos);
+  EXPECT_GT(std::atoi(hardware.c_str() + mhz + 21), 0);
+}
+
+}  // namespace
