@@ -1,0 +1,152 @@
+// cadhost: the CAD host program. Loads modules, opens or creates a drawing, runs a script (or
+// the terminal) through the command line, saves the drawing, and keeps the transcript.
+//
+//   cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]
+//           [--save FILE.dxf] [--transcript FILE]
+//
+// Exit status: 0 when the input ran to its end (and the drawing was saved when asked), 1 when a
+// module, the drawing or the script could not be loaded or the drawing could not be saved,
+// 2 for a wrong command line.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cad/commandline.h"
+#include "cad/documents.h"
+#include "cad/modules.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+#include "win/root.h"
+#ifdef CADHOST_WITH_MFC
+#include "mfc/uiscript.h"
+#endif
+
+namespace {
+
+struct Options {
+  std::string root, open, newName, script, save, transcript;
+  std::vector<std::string> loads;
+};
+
+int usage(const char* why) {
+  std::cerr << "cadhost: " << why << "\n"
+            << "usage: cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]\n"
+            << "               [--save FILE.dxf] [--transcript FILE]\n";
+  return 2;
+}
+
+bool parse(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = "missing value after " + a;
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--root") {
+      if (!value(o.root)) return false;
+    } else if (a == "--load") {
+      std::string m;
+      if (!value(m)) return false;
+      o.loads.push_back(m);
+    } else if (a == "--open") {
+      if (!value(o.open)) return false;
+    } else if (a == "--new") {
+      if (!value(o.newName)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--save") {
+      if (!value(o.save)) return false;
+    } else if (a == "--transcript") {
+      if (!value(o.transcript)) return false;
+    } else {
+      error = "unknown argument " + a;
+      return false;
+    }
+  }
+  if (!o.open.empty() && !o.newName.empty()) {
+    error = "--open and --new exclude each other";
+    return false;
+  }
+  return true;
+}
+
+// "%" lines other than %answer go to the dialogs of the plug-ins.
+void dialogLine(const std::string& line) {
+#ifdef CADHOST_WITH_MFC
+  mfc::uiInput().push(line);
+#else
+  win::recorder().record("dialog-input", {{"line", line}, {"taken", "no"}});
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!parse(argc, argv, o, error)) return usage(error.c_str());
+  if (!o.root.empty()) win::setRoot(win::nativePath(o.root));
+
+  cad::CommandLine& cl = cad::commandLine();
+  bool interactive = o.script.empty();
+  cl.setEcho(&std::cout, !interactive);
+  if (!o.transcript.empty() && !cl.setTranscriptFile(win::nativePath(o.transcript))) {
+    std::cerr << "cadhost: cannot write the transcript " << o.transcript << "\n";
+    return 1;
+  }
+  cl.setDialogSink(dialogLine);
+  // What the stand-ins show (message boxes, processes, help ...) goes to the command line too.
+  win::recorder().setListener([](const win::Event& e) {
+    if (e.kind == "dialog-input") return;
+    cad::commandLine().print("\n[" + e.line() + "]");
+  });
+  if (interactive) {
+    win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
+      std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
+      std::string line;
+      if (!std::getline(std::cin, line)) return std::nullopt;
+      return line;
+    });
+  }
+
+  int status = 0;
+  for (const std::string& m : o.loads)
+    if (acedArxLoad(m.c_str()) != RTNORM) status = 1;
+
+  AcApDocument* doc = nullptr;
+  if (!o.open.empty()) {
+    doc = cad::openDocument(o.open.c_str());
+    if (!doc) status = 1;
+  } else {
+    doc = cad::newDocument(o.newName.empty() ? nullptr : o.newName.c_str());
+  }
+
+  if (!interactive) {
+    std::string text;
+    if (!win::readFile(o.script, text)) {
+      cl.print("\nCannot read the script \"" + o.script + "\".\n");
+      status = 1;
+    } else {
+      cl.addScript(text);
+    }
+  } else {
+    cl.setStream(&std::cin);
+  }
+
+  if (doc) cad::runCommandLoop();
+
+  if (!o.save.empty()) {
+    AcApDocument* current = curDoc();
+    if (!current || !cad::saveDocument(current, o.save.c_str())) status = 1;
+  }
+  cad::shutdownHost();
+  win::recorder().setListener({});
+  cl.print("\n");
+  return status;
+}

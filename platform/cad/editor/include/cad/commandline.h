@@ -1,0 +1,62 @@
+// The command line of the host: its input (scripts, the terminal, text queued by code) and its
+// output (prompts, echoed answers, printed text), kept as the transcript.
+//
+// Script rules: a blank or a line end ends an answer, except where a prompt takes text with
+// blanks (it runs to the line end); an AutoLISP expression runs to its closing parenthesis; a
+// line beginning with ";" is a comment; a line beginning with "%" is an answer for the next
+// dialog or message box:
+//   %answer TEXT        the next message box ("Yes", "No", "OK", "Cancel" ...)
+//   %press OK|Cancel|ID press a dialog button; %set ID=TEXT types into an edit box; any other
+//                       %line is handed to the dialog handler as it stands (without "%")
+// "%" lines are taken when the input reaches them: at the start of the script and after each
+// answer that ends a line.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <string>
+
+namespace cad {
+
+class CommandLine {
+ public:
+  // --- input ---
+  // Appends script text after what is queued.
+  void addScript(const std::string& text);
+  // Reads further lines from a stream when the script text is used up (a terminal); prompts
+  // are then written to `echo` as they are shown.
+  void setStream(std::istream* in);
+  bool inputExhausted();
+  // Where "%" lines other than %answer go (a dialog system); without one they are recorded.
+  void setDialogSink(std::function<void(const std::string& line)> sink);
+
+  // --- output ---
+  // Everything shown, as text. Answers taken from the input are echoed after their prompt.
+  const std::string& transcript() const { return mTranscript; }
+  void clearTranscript();
+  // A file that receives the transcript as it grows (native path; "" stops).
+  bool setTranscriptFile(const std::string& nativePath);
+  // A stream that gets the output as it happens (stdout of cadhost). With `echoAnswers` false
+  // the answers are not repeated there (the terminal already shows what the user typed).
+  void setEcho(std::ostream* out, bool echoAnswers = true);
+  // Writes text as acutPrintf does.
+  void print(const std::string& text);
+
+  // Host internals.
+  std::string mTranscript;
+};
+
+CommandLine& commandLine();
+
+// Runs commands from the input until it is used up: the "Command: " prompt, then a command name
+// or an AutoLISP expression per answer. Queued text and expressions run first. A command still
+// waiting when the input ends is cancelled.
+void runCommandLoop();
+
+// Resets the input, the output and the command state (tests).
+void resetCommandLine();
+// Resets everything of the editor that a test may have changed: the command line, session
+// variables, session AutoLISP symbols, selection sets and the graphics record.
+void resetEditorState();
+
+}  // namespace cad

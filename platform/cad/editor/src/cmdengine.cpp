@@ -1,0 +1,370 @@
+// Running commands: name look-up (host commands, registered commands, "c:" AutoLISP functions),
+// transparent and nested calls, undo steps, editor reactors around every command, CMDNAMES and
+// CMDACTIVE, acedCommand/acedCmd, and the text queued for after the running command.
+#include <cstdarg>
+#include <cstring>
+
+#include "cad/database.h"
+#include "cad/editorreactors.h"
+#include "cad/lisp.h"
+#include "cad/selection.h"
+#include "cad/sysvars.h"
+#include "internal.h"
+
+namespace cad {
+
+namespace {
+
+struct HostCommand {
+  std::string name;
+  HostCommandFn fn = nullptr;
+  bool transparent = false;
+};
+
+std::map<std::string, HostCommand>& hostCommands() {
+  static auto* m = new std::map<std::string, HostCommand>;
+  return *m;
+}
+
+struct QueuedText {
+  bool expression;
+  std::string text;
+};
+
+struct EngineState {
+  std::vector<CommandFrame> frames;
+  std::vector<QueuedText> queued;
+  int lispDepth = 0;
+  bool registered = false;
+};
+
+EngineState& engine() {
+  static auto* e = new EngineState;
+  return *e;
+}
+
+// "'_.LINE" -> transparent flag and "LINE".
+std::string stripPrefixes(std::string t, bool& transparent) {
+  transparent = false;
+  t = trim(t);
+  size_t i = 0;
+  while (i < t.size() && (t[i] == '\'' || t[i] == '_' || t[i] == '.')) {
+    if (t[i] == '\'') transparent = true;
+    ++i;
+  }
+  return upper(t.substr(i));
+}
+
+}  // namespace
+
+std::vector<CommandFrame>& commandFrames() { return engine().frames; }
+
+int commandDepth() { return static_cast<int>(engine().frames.size()); }
+
+void noteCancel() {
+  if (!engine().frames.empty()) engine().frames.back().cancelled = true;
+}
+
+bool quietCommands() {
+  for (const CommandFrame& f : engine().frames)
+    if (f.quiet) return true;
+  return false;
+}
+
+void addHostCommand(const char* name, HostCommandFn fn, bool transparent) {
+  if (!name || !fn) return;
+  hostCommands()[upper(name)] = HostCommand{upper(name), fn, transparent};
+}
+
+void registerHostCommands() {
+  if (engine().registered) return;
+  engine().registered = true;
+  registerDrawCommands();
+  registerEditCommands();
+  registerFileCommands();
+}
+
+int cmdActive() {
+  int bits = 0;
+  if (!engine().frames.empty()) bits |= 1;
+  for (const CommandFrame& f : engine().frames)
+    if (f.transparent) bits |= 2;
+  if (engine().lispDepth > 0) bits |= 32;
+  return bits;
+}
+
+std::string cmdNames() {
+  std::string names;
+  for (const CommandFrame& f : engine().frames) {
+    if (!names.empty()) names += "'";
+    names += f.name;
+  }
+  return names;
+}
+
+void setLispActive(int delta) { engine().lispDepth += delta; }
+
+int runCommand(const std::string& nameText, bool fromCode) {
+  registerHostCommands();
+  bool transparentRequest = false;
+  std::string name = stripPrefixes(nameText, transparentRequest);
+  if (name.empty()) return RTNORM;
+
+  EngineState& e = engine();
+  const HostCommand* host = nullptr;
+  auto it = hostCommands().find(name);
+  if (it != hostCommands().end()) host = &it->second;
+  AcEdCommand* reg = host ? nullptr : findRegisteredCommand(name);
+  bool lispCmd = !host && !reg && hasCommandFunction(name);
+  if (!host && !reg && !lispCmd) {
+    printText("\nUnknown command \"" + upper(trim(nameText)) + "\".  Press F1 for help.");
+    forEachEditorReactor([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
+    return RTERROR;
+  }
+  bool transparentCmd = host ? host->transparent : reg ? (reg->commandFlags() & ACRX_CMD_TRANSPARENT) != 0 : false;
+  bool nested = !e.frames.empty();
+  if (nested && !fromCode && !transparentCmd) {
+    printText("\n** That command may not be invoked transparently **");
+    return RTERROR;
+  }
+  std::string global = host ? host->name : reg ? upper(reg->globalName()) : name;
+
+  AcDbDatabase* db = currentDatabase();
+  if (!nested && db && global != "UNDO" && global != "U") db->undoJournal().newStep();
+
+  CommandFrame frame;
+  frame.name = global;
+  frame.transparent = nested && !fromCode;
+  frame.fromCode = fromCode;
+  frame.quiet = fromCode && getSysVarInt("CMDECHO", 1) == 0;
+  e.frames.push_back(frame);
+  if (reg && !nested && !(reg->commandFlags() & ACRX_CMD_USEPICKSET)) acedSSSetFirst(nullptr, nullptr);
+
+  AcApDocument* doc = curDoc();
+  AcApDocManager* dm = acDocManagerPtr();
+  bool locked = doc && !(reg && (reg->commandFlags() & ACRX_CMD_NOINTERNALLOCK)) &&
+                dm->lockDocument(doc, AcAp::kAutoWrite, global.c_str(), global.c_str(), true) == Acad::eOk;
+
+  forEachEditorReactor([&](AcEditorReactor* r) { r->commandWillStart(global.c_str()); });
+
+  CommandResult result = CommandResult::Ended;
+  if (host) {
+    result = host->fn();
+  } else if (reg) {
+    Module* owner = moduleOwning(reinterpret_cast<const void*>(reg->functionAddr()));
+    ModuleScope scope(owner ? owner : static_cast<Module*>(reg->commandApp()));
+    reg->functionAddr()();
+  } else {
+    if (runCommandFunction(name) != RTNORM) result = CommandResult::Failed;
+  }
+  bool cancelled = result == CommandResult::Cancelled ||
+                   (result == CommandResult::Ended && !e.frames.empty() && e.frames.back().cancelled && !host);
+  if (!e.frames.empty()) e.frames.pop_back();
+
+  if (locked && curDoc() == doc) dm->unlockDocument(doc);
+  if (result == CommandResult::Failed)
+    forEachEditorReactor([&](AcEditorReactor* r) { r->commandFailed(global.c_str()); });
+  else if (cancelled)
+    forEachEditorReactor([&](AcEditorReactor* r) { r->commandCancelled(global.c_str()); });
+  else
+    forEachEditorReactor([&](AcEditorReactor* r) { r->commandEnded(global.c_str()); });
+
+  if (!fromCode) flushTypedQueue();
+  if (result == CommandResult::Failed) return RTERROR;
+  return cancelled ? RTCAN : RTNORM;
+}
+
+int runCommandArgs(std::deque<Answer> args) {
+  if (args.empty()) return RTNORM;
+  input().pushFeed(std::move(args));
+  int rc = RTNORM;
+  for (;;) {
+    Answer a;
+    if (!input().takeFeedItem(a)) break;
+    if (a.kind == Answer::Pause) a = input().nextTyped(ReadMode::Command);
+    if (a.kind == Answer::Cancel || a.kind == Answer::End) {
+      rc = RTCAN;
+      break;
+    }
+    if (a.kind != Answer::Text) {
+      rc = RTERROR;
+      break;
+    }
+    if (a.text.empty()) continue;
+    if (!quietCommands() && getSysVarInt("CMDECHO", 1) != 0) {
+      printText("\nCommand: ");
+      echoAnswer(a, true);
+    }
+    if (a.text[0] == '(') {
+      if (!evalLisp(a.text)) {
+        rc = RTERROR;
+        break;
+      }
+      continue;
+    }
+    int r = runCommand(a.text, true);
+    if (r != RTNORM) {
+      rc = r;
+      break;
+    }
+  }
+  input().popFeed();
+  return rc;
+}
+
+void queueTyped(const std::string& text) { engine().queued.push_back({false, text}); }
+void queueExpression(const std::string& text) { engine().queued.push_back({true, text}); }
+
+void flushTypedQueue() {
+  EngineState& e = engine();
+  std::string typed;
+  std::vector<QueuedText> keep;
+  for (QueuedText& q : e.queued) {
+    if (q.expression) keep.push_back(q);
+    else typed += q.text;
+  }
+  e.queued = std::move(keep);
+  if (!typed.empty()) input().insertTyped(typed);
+}
+
+void flushIdleQueues() {
+  EngineState& e = engine();
+  if (e.queued.empty()) return;
+  std::string text;
+  for (QueuedText& q : e.queued) text += q.expression ? q.text + "\n" : q.text;
+  e.queued.clear();
+  input().insertTyped(text);
+}
+
+void resetCommands() {
+  EngineState& e = engine();
+  e.frames.clear();
+  e.queued.clear();
+  e.lispDepth = 0;
+}
+
+namespace {
+
+// One acedCommand argument from a resbuf (advancing past what it used).
+bool answerFromRb(const resbuf*& rb, Answer& a) {
+  switch (rb->restype) {
+    case RTSTR:
+      if (rb->resval.rstring && std::strcmp(rb->resval.rstring, PAUSE) == 0) a = Answer::of(Answer::Pause);
+      else a = Answer::makeText(rb->resval.rstring ? rb->resval.rstring : "", true);
+      break;
+    case RTREAL:
+    case RTANG:
+      a = Answer::of(Answer::Real);
+      a.real = rb->resval.rreal;
+      break;
+    case RTSHORT:
+      a = Answer::of(Answer::Int);
+      a.real = rb->resval.rint;
+      break;
+    case RTLONG:
+      a = Answer::of(Answer::Int);
+      a.real = static_cast<double>(rb->resval.rlong);
+      break;
+    case RTPOINT:
+      a = Answer::of(Answer::Point);
+      a.point = AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], 0);
+      break;
+    case RT3DPOINT:
+      a = Answer::of(Answer::Point);
+      a.point = AcGePoint3d(rb->resval.rpoint);
+      break;
+    case RTENAME:
+      a = Answer::of(Answer::Entity);
+      a.name[0] = rb->resval.rlname[0];
+      a.name[1] = rb->resval.rlname[1];
+      break;
+    case RTPICKS:
+      a = Answer::of(Answer::Picks);
+      a.name[0] = rb->resval.rlname[0];
+      a.name[1] = rb->resval.rlname[1];
+      break;
+    case RTLB: {
+      // (ename point): an entity picked at a point.
+      const resbuf* n = rb->rbnext;
+      if (!n || n->restype != RTENAME) return false;
+      const resbuf* p = n->rbnext;
+      if (!p || (p->restype != RT3DPOINT && p->restype != RTPOINT)) return false;
+      const resbuf* end = p->rbnext;
+      if (!end || end->restype != RTLE) return false;
+      a = Answer::of(Answer::Entity);
+      a.name[0] = n->resval.rlname[0];
+      a.name[1] = n->resval.rlname[1];
+      a.point = AcGePoint3d(p->resval.rpoint[0], p->resval.rpoint[1], p->restype == RTPOINT ? 0 : p->resval.rpoint[2]);
+      a.hasPoint = true;
+      rb = end;
+      break;
+    }
+    default:
+      return false;
+  }
+  a.fromCode = true;
+  return true;
+}
+
+}  // namespace
+
+}  // namespace cad
+
+int acedCmd(const struct resbuf* rbp) {
+  std::deque<cad::Answer> args;
+  for (const resbuf* rb = rbp; rb && rb->restype != RTNONE; rb = rb->rbnext) {
+    cad::Answer a;
+    if (!cad::answerFromRb(rb, a)) return RTERROR;
+    args.push_back(a);
+  }
+  return cad::runCommandArgs(std::move(args));
+}
+
+int acedCommand(int rtype, ...) {
+  // Collect into a temporary chain, then run it as acedCmd does.
+  va_list ap;
+  va_start(ap, rtype);
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  bool bad = false;
+  for (int type = rtype; type != RTNONE && type != 0; type = va_arg(ap, int)) {
+    resbuf* rb = acutNewRb(type);
+    switch (type) {
+      case RTSTR: {
+        const char* s = va_arg(ap, const char*);
+        acutNewString(s ? s : "", rb->resval.rstring);
+        break;
+      }
+      case RTREAL:
+      case RTANG: rb->resval.rreal = va_arg(ap, double); break;
+      case RTSHORT: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
+      case RTLONG: rb->resval.rlong = va_arg(ap, long); break;
+      case RTPOINT:
+      case RT3DPOINT: {
+        const double* p = va_arg(ap, const double*);
+        rb->resval.rpoint[0] = p[0];
+        rb->resval.rpoint[1] = p[1];
+        rb->resval.rpoint[2] = type == RT3DPOINT ? p[2] : 0;
+        break;
+      }
+      case RTENAME:
+      case RTPICKS: {
+        const long* n = va_arg(ap, const long*);
+        rb->resval.rlname[0] = n[0];
+        rb->resval.rlname[1] = n[1];
+        break;
+      }
+      case RTLB:
+      case RTLE: break;
+      default: bad = true; break;
+    }
+    if (!head) head = rb;
+    else tail->rbnext = rb;
+    tail = rb;
+    if (bad) break;
+  }
+  va_end(ap);
+  int rc = bad ? RTERROR : acedCmd(head);
+  acutRelRb(head);
+  return rc;
+}

@@ -1,0 +1,211 @@
+// The command line: output (transcript, file, echo stream), prompts and echoed answers, the
+// command loop that reads command names and AutoLISP expressions, and acutPrintf.
+#include "cad/commandline.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "cad/editorreactors.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "cad/entlist.h"
+#include "cad/sysvars.h"
+#include "getinput_internal.h"
+#include "internal.h"
+#include "win/recorder.h"
+
+namespace cad {
+
+namespace {
+
+struct Output {
+  std::ofstream file;
+  std::ostream* echo = nullptr;
+  bool echoAnswers = true;
+  bool afterAnswer = false;
+  int progressPos = 0;
+  bool progress = false;
+};
+
+Output& output() {
+  static Output* o = new Output;
+  return *o;
+}
+
+void write(CommandLine& cl, const std::string& text, bool toEcho) {
+  Output& o = output();
+  cl.mTranscript += text;
+  if (o.file.is_open()) o.file << text << std::flush;
+  if (toEcho && o.echo) *o.echo << text << std::flush;
+}
+
+}  // namespace
+
+CommandLine& commandLine() {
+  static CommandLine* cl = new CommandLine;
+  return *cl;
+}
+
+void CommandLine::addScript(const std::string& text) { input().addScript(text); }
+void CommandLine::setStream(std::istream* in) { input().setStream(in); }
+bool CommandLine::inputExhausted() { return input().exhausted(); }
+void CommandLine::setDialogSink(std::function<void(const std::string&)> sink) { input().setDialogSink(std::move(sink)); }
+
+void CommandLine::clearTranscript() {
+  mTranscript.clear();
+  output().afterAnswer = false;
+}
+
+bool CommandLine::setTranscriptFile(const std::string& nativePath) {
+  Output& o = output();
+  if (o.file.is_open()) o.file.close();
+  if (nativePath.empty()) return true;
+  o.file.open(nativePath, std::ios::out | std::ios::trunc | std::ios::binary);
+  return o.file.is_open();
+}
+
+void CommandLine::setEcho(std::ostream* out, bool echoAnswers) {
+  output().echo = out;
+  output().echoAnswers = echoAnswers;
+}
+
+void CommandLine::print(const std::string& text) {
+  if (text.empty()) return;
+  Output& o = output();
+  if (o.afterAnswer && text[0] != '\n') write(*this, "\n", true);
+  o.afterAnswer = false;
+  write(*this, text, true);
+}
+
+void showPrompt(const std::string& prompt, bool userAnswers) {
+  if (quietCommands() && !userAnswers) return;
+  commandLine().print(prompt);
+}
+
+void echoAnswer(const Answer& a, bool userAnswered) {
+  if (quietCommands() && !userAnswered) return;
+  if (a.kind == Answer::Cursor || a.kind == Answer::Event) return;
+  Output& o = output();
+  std::string text = a.display();
+  write(commandLine(), text, o.echoAnswers || !userAnswered);
+  o.afterAnswer = true;
+}
+
+void printText(const std::string& text) { commandLine().print(text); }
+
+namespace {
+
+void evalAtPrompt(const std::string& text) {
+  forEachEditorReactor([&](AcEditorReactor* r) { r->lispWillStart(text.c_str()); });
+  setLispActive(+1);
+  std::string printed;
+  bool ok = evalLisp(text, &printed);
+  setLispActive(-1);
+  if (ok) {
+    forEachEditorReactor([](AcEditorReactor* r) { r->lispEnded(); });
+    if (!printed.empty()) printText("\n" + printed);
+  } else {
+    forEachEditorReactor([](AcEditorReactor* r) { r->lispCancelled(); });
+  }
+}
+
+}  // namespace
+
+void runCommandLoop() {
+  registerHostCommands();
+  for (;;) {
+    flushIdleQueues();
+    commandLine().print("\nCommand: ");
+    Answer a = input().next(ReadMode::Command);
+    if (a.kind == Answer::End) break;
+    if (a.kind == Answer::Cancel) {
+      echoAnswer(a, true);
+      continue;
+    }
+    if (a.kind != Answer::Text) {
+      echoAnswer(a, true);
+      printText("\nUnknown command \"" + a.display() + "\".  Press F1 for help.");
+      continue;
+    }
+    if (a.text.empty()) continue;
+    echoAnswer(a, true);
+    if (a.text[0] == '(') {
+      evalAtPrompt(a.text);
+      continue;
+    }
+    runCommand(a.text, false);
+  }
+}
+
+void resetCommandLine() {
+  input().clear();
+  commandLine().clearTranscript();
+  commandLine().setTranscriptFile("");
+  commandLine().setEcho(nullptr);
+  resetCommands();
+}
+
+void resetEditorState() {
+  resetCommandLine();
+  resetSessionVars();
+  resetLisp();
+  resetSelections();
+  clearGraphics();
+  takeInitGet();
+  setPendingInput("");
+}
+
+}  // namespace cad
+
+int acutPrintf(const char* format, ...) {
+  if (!format) return 0;
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (n > 0) {
+    text.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(n));
+  }
+  va_end(args);
+  cad::printText(text);
+  return n < 0 ? 0 : n;
+}
+
+int acedPrompt(const char* str) {
+  if (str) cad::printText(str);
+  return RTNORM;
+}
+
+int acedSetStatusBarProgressMeter(const char* label, int minPos, int maxPos) {
+  cad::Output& o = cad::output();
+  o.progress = true;
+  o.progressPos = minPos;
+  win::recorder().record("progress", {{"action", "start"},
+                                      {"label", label ? label : ""},
+                                      {"min", std::to_string(minPos)},
+                                      {"max", std::to_string(maxPos)}});
+  return 0;
+}
+
+int acedSetStatusBarProgressMeterPos(int pos) {
+  cad::Output& o = cad::output();
+  if (!o.progress) return -1;
+  o.progressPos = pos;
+  return 0;
+}
+
+void acedRestoreStatusBar() {
+  cad::Output& o = cad::output();
+  if (!o.progress) return;
+  o.progress = false;
+  win::recorder().record("progress", {{"action", "restore"}, {"last", std::to_string(o.progressPos)}});
+}
+
+int acedUpdateDisplay() { return RTNORM; }

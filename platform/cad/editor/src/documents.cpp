@@ -1,0 +1,340 @@
+// Documents and the document manager: the open drawings, the current one (its database is the
+// working database), nested locks, DBMOD with push/pop, views, reactors, and the host side of
+// creating, opening, saving and closing drawings.
+#include "cad/documents.h"
+
+#include <algorithm>
+
+#include "cad/editorreactors.h"
+#include "cad/reactors.h"
+#include "internal.h"
+#include "lisp_internal.h"
+#include "win/paths.h"
+
+namespace cad {
+
+class DbmodReactor : public AcDbDatabaseReactor {
+ public:
+  explicit DbmodReactor(DocumentImpl* d) : mDoc(d) {}
+  void objectAppended(const AcDbDatabase*, const AcDbObject*) override { mDoc->dbmod |= 1; }
+  void objectModified(const AcDbDatabase*, const AcDbObject*) override { mDoc->dbmod |= 1; }
+  void objectErased(const AcDbDatabase*, const AcDbObject*, bool) override { mDoc->dbmod |= 1; }
+  void headerSysVarChanged(const AcDbDatabase*, const char*, bool) override { mDoc->dbmod |= 4; }
+ private:
+  DocumentImpl* mDoc;
+};
+
+namespace {
+
+struct ManagerState {
+  std::vector<AcApDocument*> docs;
+  AcApDocument* current = nullptr;
+  std::vector<AcApDocManagerReactor*> reactors;
+  int walking = 0;
+  int untitled = 0;
+};
+
+ManagerState& state() {
+  static auto* s = new ManagerState;
+  return *s;
+}
+
+void compactReactors() {
+  ManagerState& s = state();
+  if (s.walking) return;
+  s.reactors.erase(std::remove(s.reactors.begin(), s.reactors.end(), nullptr), s.reactors.end());
+}
+
+void makeCurrent(AcApDocument* doc, bool notify) {
+  ManagerState& s = state();
+  if (s.current == doc) return;
+  s.current = doc;
+  acdbHostApplicationServices()->setWorkingDatabase(doc ? doc->database() : nullptr);
+  if (notify && doc) fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+}
+
+ViewState defaultView(AcDbDatabase* db) {
+  ViewState v;
+  AcGePoint2d lo = db->limmin(), hi = db->limmax();
+  double h = hi.y - lo.y;
+  if (h > 0) {
+    v.center = AcGePoint3d((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0);
+    v.height = h;
+  }
+  return v;
+}
+
+std::string baseName(const std::string& path) { return win::fileNameOf(path); }
+
+AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const std::string& title, bool named) {
+  auto* impl = new DocumentImpl;
+  impl->db = db;
+  impl->fileName = fileName;
+  impl->title = title;
+  impl->named = named;
+  impl->view = defaultView(db);
+  impl->lisp = newLispSymbols();
+  auto* doc = new AcApDocument(impl);
+  impl->doc = doc;
+  impl->reactor = new DbmodReactor(impl);
+  db->addReactor(impl->reactor);
+  state().docs.push_back(doc);
+  fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreateStarted(doc); });
+  makeCurrent(doc, false);
+  sendDocumentMessage(doc, AcRx::kLoadDwgMsg);
+  fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreated(doc); });
+  fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+  fireDocReactors([&](AcApDocManagerReactor* r) { r->documentActivated(doc); });
+  return doc;
+}
+
+}  // namespace
+
+std::vector<AcApDocument*>& documentList() { return state().docs; }
+
+AcDbDatabase* currentDatabase() { return state().current ? state().current->database() : nullptr; }
+
+void markModified(int bits) {
+  if (state().current) state().current->impl().dbmod |= bits;
+}
+
+void fireDocReactors(const std::function<void(AcApDocManagerReactor*)>& fn) {
+  ManagerState& s = state();
+  ++s.walking;
+  size_t n = s.reactors.size();
+  for (size_t i = 0; i < n; ++i)
+    if (s.reactors[i]) fn(s.reactors[i]);
+  --s.walking;
+  compactReactors();
+}
+
+void forgetDocReactorsOf(Module* m) {
+  for (auto& r : state().reactors)
+    if (r && moduleOfObject(r) == m) r = nullptr;
+  compactReactors();
+}
+
+AcApDocManager* docManagerObject() {
+  static auto* m = new AcApDocManager;
+  return m;
+}
+
+ViewState& viewOf(AcApDocument* doc) { return doc->impl().view; }
+
+AcApDocument* newDocument(const char* name) {
+  std::string title;
+  if (name && *name) {
+    title = name;
+    if (win::fileNameOf(title).find('.') == std::string::npos) title += ".dwg";
+  } else {
+    title = "Drawing" + std::to_string(++state().untitled) + ".dwg";
+  }
+  return addDocument(new AcDbDatabase(true, false), title, title, false);
+}
+
+AcApDocument* openDocument(const char* path) {
+  if (!path || !*path) return nullptr;
+  std::string windows = win::windowsPath(win::nativePath(path));
+  forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
+  auto* db = new AcDbDatabase(false, false);
+  Acad::ErrorStatus es = db->readDwgFile(path);
+  if (es != Acad::eOk) {
+    delete db;
+    printText(std::string("\nCannot open \"") + path + "\": " + acadErrorStatusText(es) + ".");
+    return nullptr;
+  }
+  forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
+  return addDocument(db, windows, baseName(windows), true);
+}
+
+bool saveDocument(AcApDocument* doc, const char* path) {
+  if (!doc) return false;
+  DocumentImpl& d = doc->impl();
+  std::string target = path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
+  if (target.empty()) return false;
+  forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
+  Acad::ErrorStatus es = d.db->saveAs(target.c_str());
+  if (es != Acad::eOk) {
+    printText("\nCannot save \"" + target + "\": " + acadErrorStatusText(es) + ".");
+    return false;
+  }
+  d.fileName = win::windowsPath(win::nativePath(target));
+  d.title = baseName(d.fileName);
+  d.named = true;
+  d.dbmod = 0;
+  forEachEditorReactor([&](AcEditorReactor* r) { r->saveComplete(d.db, d.fileName.c_str()); });
+  return true;
+}
+
+void closeDocument(AcApDocument* doc) {
+  ManagerState& s = state();
+  auto it = std::find(s.docs.begin(), s.docs.end(), doc);
+  if (it == s.docs.end()) return;
+  AcApDocument* previous = s.current;
+  makeCurrent(doc, false);
+  AcDbDatabase* db = doc->database();
+  forEachEditorReactor([&](AcEditorReactor* r) { r->beginClose(db); });
+  sendDocumentMessage(doc, AcRx::kUnloadDwgMsg);
+  fireDocReactors([&](AcApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
+  s.docs.erase(std::find(s.docs.begin(), s.docs.end(), doc));
+  std::string name = doc->impl().fileName;
+  AcApDocument* next = previous != doc ? previous : (s.docs.empty() ? nullptr : s.docs.back());
+  s.current = nullptr;
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  db->removeReactor(doc->impl().reactor);
+  delete doc->impl().reactor;
+  delete db;
+  delete doc;
+  fireDocReactors([&](AcApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); });
+  if (next) makeCurrent(next, true);
+}
+
+void closeAllDocuments() {
+  while (!state().docs.empty()) closeDocument(state().docs.back());
+}
+
+void withCurrentDocument(AcApDocument* doc, const std::function<void()>& fn) {
+  AcApDocument* previous = state().current;
+  makeCurrent(doc, false);
+  fn();
+  if (std::find(state().docs.begin(), state().docs.end(), previous) != state().docs.end()) makeCurrent(previous, false);
+}
+
+}  // namespace cad
+
+// --- AcApDocument ---------------------------------------------------------------------------
+
+AcApDocument::AcApDocument(cad::DocumentImpl* impl) : mImpl(impl) {}
+AcApDocument::~AcApDocument() { delete mImpl; }
+
+AcRxClass* AcApDocument::desc() {
+  static AcRxClass* d = cad::hostClass("AcApDocument", AcRxObject::desc(), nullptr, nullptr);
+  return d;
+}
+AcApDocument* AcApDocument::cast(const AcRxObject* obj) {
+  return obj && obj->isKindOf(desc()) ? const_cast<AcApDocument*>(static_cast<const AcApDocument*>(obj)) : nullptr;
+}
+AcRxClass* AcApDocument::isA() const { return desc(); }
+
+const char* AcApDocument::fileName() const { return mImpl->fileName.c_str(); }
+const char* AcApDocument::docTitle() const { return mImpl->title.c_str(); }
+void AcApDocument::setDocTitle(const char* title) { mImpl->title = title ? title : ""; }
+AcDbDatabase* AcApDocument::database() const { return mImpl->db; }
+AcDbTransactionManager* AcApDocument::transactionManager() const { return mImpl->db->transactionManager(); }
+AcAp::DocLockMode AcApDocument::lockMode(bool) const {
+  return mImpl->lockStack.empty() ? AcAp::kNotLocked : mImpl->lockStack.back();
+}
+AcAp::DocLockMode AcApDocument::myLockMode() const { return lockMode(true); }
+bool AcApDocument::isQuiescent() const { return cad::cmdActive() == 0; }
+void AcApDocument::pushDbmod() { mImpl->dbmodStack.push_back(mImpl->dbmod); }
+Acad::ErrorStatus AcApDocument::popDbmod() {
+  if (mImpl->dbmodStack.empty()) return Acad::eInvalidInput;
+  mImpl->dbmod = mImpl->dbmodStack.back();
+  mImpl->dbmodStack.pop_back();
+  return Acad::eOk;
+}
+
+// --- reactors ---------------------------------------------------------------------------------
+
+void AcApDocManagerReactor::documentCreateStarted(AcApDocument*) {}
+void AcApDocManagerReactor::documentCreated(AcApDocument*) {}
+void AcApDocManagerReactor::documentToBeDestroyed(AcApDocument*) {}
+void AcApDocManagerReactor::documentDestroyed(const char*) {}
+void AcApDocManagerReactor::documentCreateCanceled(AcApDocument*) {}
+void AcApDocManagerReactor::documentLockModeWillChange(AcApDocument*, AcAp::DocLockMode, AcAp::DocLockMode,
+                                                       AcAp::DocLockMode, const char*) {}
+void AcApDocManagerReactor::documentLockModeChanged(AcApDocument*, AcAp::DocLockMode, AcAp::DocLockMode,
+                                                    AcAp::DocLockMode, const char*) {}
+void AcApDocManagerReactor::documentBecameCurrent(AcApDocument*) {}
+void AcApDocManagerReactor::documentToBeActivated(AcApDocument*) {}
+void AcApDocManagerReactor::documentToBeDeactivated(AcApDocument*) {}
+void AcApDocManagerReactor::documentActivated(AcApDocument*) {}
+
+bool AcApDocumentIterator::done() const { return mIndex >= static_cast<int>(cad::documentList().size()); }
+AcApDocument* AcApDocumentIterator::document() const { return done() ? nullptr : cad::documentList()[mIndex]; }
+
+// --- AcApDocManager ---------------------------------------------------------------------------
+
+AcRxClass* AcApDocManager::desc() {
+  static AcRxClass* d = cad::hostClass("AcApDocManager", AcRxObject::desc(), nullptr, nullptr);
+  return d;
+}
+AcRxClass* AcApDocManager::isA() const { return desc(); }
+
+AcApDocument* AcApDocManager::curDocument() const { return cad::state().current; }
+AcApDocument* AcApDocManager::mdiActiveDocument() const { return cad::state().current; }
+AcApDocument* AcApDocManager::document(const AcDbDatabase* db) const {
+  for (AcApDocument* d : cad::state().docs)
+    if (d->database() == db) return d;
+  return nullptr;
+}
+int AcApDocManager::documentCount() const { return static_cast<int>(cad::state().docs.size()); }
+AcApDocumentIterator* AcApDocManager::newAcApDocumentIterator() { return new AcApDocumentIterator(0); }
+
+Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* doc, AcAp::DocLockMode mode, const char* globalCmdName,
+                                               const char*, bool) {
+  if (!doc || !document(doc->database())) return Acad::eInvalidInput;
+  cad::DocumentImpl& d = doc->impl();
+  AcAp::DocLockMode old = doc->lockMode();
+  cad::fireDocReactors([&](AcApDocManagerReactor* r) {
+    r->documentLockModeWillChange(doc, old, mode, old, globalCmdName ? globalCmdName : "");
+  });
+  d.lockStack.push_back(mode);
+  cad::fireDocReactors([&](AcApDocManagerReactor* r) {
+    r->documentLockModeChanged(doc, old, mode, mode, globalCmdName ? globalCmdName : "");
+  });
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* doc) {
+  if (!doc || !document(doc->database())) return Acad::eInvalidInput;
+  cad::DocumentImpl& d = doc->impl();
+  if (d.lockStack.empty()) return Acad::eNotApplicable;
+  AcAp::DocLockMode old = d.lockStack.back();
+  d.lockStack.pop_back();
+  AcAp::DocLockMode now = doc->lockMode();
+  cad::fireDocReactors([&](AcApDocManagerReactor* r) { r->documentLockModeWillChange(doc, old, now, old, ""); });
+  cad::fireDocReactors([&](AcApDocManagerReactor* r) { r->documentLockModeChanged(doc, old, now, now, ""); });
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode, bool activate) {
+  if (!doc || !document(doc->database())) return Acad::eInvalidInput;
+  cad::makeCurrent(doc, true);
+  if (mode != AcAp::kNone) lockDocument(doc, mode);
+  if (activate) activateDocument(doc);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* doc, bool) {
+  if (!doc || !document(doc->database())) return Acad::eInvalidInput;
+  AcApDocument* old = cad::state().current;
+  if (old && old != doc) cad::fireDocReactors([&](AcApDocManagerReactor* r) { r->documentToBeDeactivated(old); });
+  cad::fireDocReactors([&](AcApDocManagerReactor* r) { r->documentToBeActivated(doc); });
+  cad::makeCurrent(doc, true);
+  cad::fireDocReactors([&](AcApDocManagerReactor* r) { r->documentActivated(doc); });
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* doc, const char* text, bool activate, bool,
+                                                      bool) {
+  if (!text) return Acad::eInvalidInput;
+  if (doc && activate && doc != cad::state().current && document(doc->database())) activateDocument(doc);
+  cad::queueTyped(text);
+  return Acad::eOk;
+}
+
+void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
+  if (!reactor) return;
+  auto& list = cad::state().reactors;
+  if (std::find(list.begin(), list.end(), reactor) == list.end()) list.push_back(reactor);
+}
+
+void AcApDocManager::removeReactor(AcApDocManagerReactor* reactor) {
+  for (auto& r : cad::state().reactors)
+    if (r == reactor) r = nullptr;
+  cad::compactReactors();
+}
+
+AcApDocManager* acDocManagerPtr() { return cad::docManagerObject(); }
+AcApDocument* curDoc() { return cad::state().current; }

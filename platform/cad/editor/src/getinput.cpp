@@ -1,0 +1,462 @@
+// The input functions (acedGetPoint ... acedGetKword, acedGetInput) over one engine: the
+// initget flags and keywords of the next call, prompts and echoes, transparent commands and
+// AutoLISP at prompts, typed values in the drawing's units, keywords and their abbreviations.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "cad/convert.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "cad/sysvars.h"
+#include "getinput_internal.h"
+#include "internal.h"
+
+namespace cad {
+
+namespace {
+
+InitGet& pendingInitGet() {
+  static auto* g = new InitGet;
+  return *g;
+}
+
+bool requiresKeyword(const std::string& kw, const std::string& in) {
+  if (in.empty()) return false;
+  if (equalsNoCase(kw, in)) return true;
+  std::string ukw = upper(kw), uin = upper(in);
+  size_t lead = 0;
+  while (lead < kw.size() && !std::islower(static_cast<unsigned char>(kw[lead]))) ++lead;
+  if (lead > 0) return uin.size() >= lead && ukw.compare(0, uin.size(), uin) == 0;
+  std::string caps;
+  for (char c : kw)
+    if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c))) caps += c;
+  return !caps.empty() && equalsNoCase(caps, in);
+}
+
+}  // namespace
+
+InitGet takeInitGet() {
+  InitGet g = pendingInitGet();
+  pendingInitGet() = InitGet();
+  return g;
+}
+
+void InitGet::parse(const std::string& list) {
+  locals.clear();
+  globals.clear();
+  bool global = false;
+  size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && std::isspace(static_cast<unsigned char>(list[i]))) ++i;
+    size_t start = i;
+    while (i < list.size() && !std::isspace(static_cast<unsigned char>(list[i]))) ++i;
+    if (start == i) break;
+    std::string word = list.substr(start, i - start);
+    if (word == "_") {
+      global = true;
+      continue;
+    }
+    if (!global && word[0] == '_' && !locals.empty()) {
+      global = true;
+      word = word.substr(1);
+    }
+    (global ? globals : locals).push_back(word);
+  }
+}
+
+bool InitGet::match(const std::string& text, std::string& keyword) const {
+  if (text.empty()) return false;
+  bool wantGlobal = text[0] == '_';
+  std::string in = wantGlobal ? text.substr(1) : text;
+  const std::vector<std::string>& first = wantGlobal && !globals.empty() ? globals : locals;
+  for (size_t k = 0; k < first.size(); ++k) {
+    if (!requiresKeyword(first[k], in)) continue;
+    if (&first == &globals) keyword = globals[k];
+    else keyword = k < globals.size() ? globals[k] : locals[k];
+    return true;
+  }
+  return false;
+}
+
+// A prompt and its answer, with transparent commands and AutoLISP handled.
+Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
+  for (;;) {
+    bool user = input().nextFromUser();
+    showPrompt(prompt, user);
+    Answer a = input().next(mode);
+    bool fromUser = !a.fromCode;
+    if (a.kind == Answer::Text && allowCommands && a.text.size() > 1 && a.text[0] == '\'') {
+      echoAnswer(a, fromUser);
+      runCommand(a.text, false);
+      continue;
+    }
+    if (a.kind == Answer::Text && allowCommands && !a.text.empty() && a.text[0] == '(') {
+      echoAnswer(a, fromUser);
+      resbuf* rb = nullptr;
+      setLispActive(+1);
+      bool ok = evalLisp(a.text, nullptr, &rb);
+      setLispActive(-1);
+      if (!ok) {
+        acutRelRb(rb);
+        continue;
+      }
+      Answer v = Answer::makeText("");
+      if (rb) {
+        switch (rb->restype) {
+          case RTPOINT:
+          case RT3DPOINT:
+            v = Answer::of(Answer::Point);
+            v.point = AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                  rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]);
+            break;
+          case RTREAL: v = Answer::of(Answer::Real); v.real = rb->resval.rreal; break;
+          case RTSHORT: v = Answer::of(Answer::Int); v.real = rb->resval.rint; break;
+          case RTLONG: v = Answer::of(Answer::Int); v.real = static_cast<double>(rb->resval.rlong); break;
+          case RTSTR: v = Answer::makeText(rb->resval.rstring ? rb->resval.rstring : ""); break;
+          case RTENAME: v = Answer::of(Answer::Entity); v.name[0] = rb->resval.rlname[0]; v.name[1] = rb->resval.rlname[1]; break;
+          default: break;
+        }
+      }
+      acutRelRb(rb);
+      v.fromCode = true;  // already echoed
+      return v;
+    }
+    echoAnswer(a, fromUser);
+    return a;
+  }
+}
+
+namespace {
+
+int cancelled() {
+  noteCancel();
+  return RTCAN;
+}
+
+bool numberOf(const Answer& a, double& v) {
+  if (a.kind == Answer::Real || a.kind == Answer::Int) {
+    v = a.real;
+    return true;
+  }
+  return false;
+}
+
+bool pointOf(const Answer& a, AcGePoint3d& p) {
+  if (a.kind == Answer::Point || (a.kind == Answer::Entity && a.hasPoint) || a.kind == Answer::Cursor) {
+    p = a.point;
+    return true;
+  }
+  if (a.kind == Answer::Text) return parsePointText(a.text, p);
+  return false;
+}
+
+// Zero and sign checks of numbers; prints the host's message when the value is refused.
+bool valueAllowed(double v, int flags) {
+  if ((flags & RSG_NOZERO) && (flags & RSG_NONEG) && v <= 0) {
+    printText("\nValue must be positive and nonzero.");
+    return false;
+  }
+  if ((flags & RSG_NOZERO) && v == 0) {
+    printText("\nValue must be nonzero.");
+    return false;
+  }
+  if ((flags & RSG_NONEG) && v < 0) {
+    printText("\nValue must be positive.");
+    return false;
+  }
+  return true;
+}
+
+double userAngleToAbsolute(double a) {
+  double base = getSysVarReal("ANGBASE", 0.0);
+  bool clockwise = getSysVarInt("ANGDIR", 0) != 0;
+  return clockwise ? base - a : base + a;
+}
+
+double normalize(double a) {
+  double r = std::fmod(a, 2 * kPi);
+  if (r < 0) r += 2 * kPi;
+  return r;
+}
+
+}  // namespace
+
+int readInput(Want want, const double* base, const char* promptText, InputValue& out) {
+  InitGet ig = takeInitGet();
+  std::string prompt = promptText ? promptText : "";
+  ReadMode mode = want == Want::StringLine ? ReadMode::Line
+                  : want == Want::StringWord ? ReadMode::Word
+                                             : ReadMode::Command;
+  bool isString = want == Want::StringLine || want == Want::StringWord;
+  Units units = currentUnits();
+  for (;;) {
+    Answer a = askAnswer(prompt, mode, !isString);
+    if (a.kind == Answer::End || a.kind == Answer::Cancel) return cancelled();
+
+    if (isString) {
+      out.text = a.kind == Answer::Text ? a.text : a.display();
+      return RTNORM;
+    }
+
+    if (a.kind == Answer::Text && a.text.empty()) {
+      if (ig.flags & RSG_NONULL) {
+        printText(want == Want::Point || want == Want::Corner ? "\nRequires a point." : "\nRequires a value.");
+        continue;
+      }
+      return RTNONE;
+    }
+
+    // Keywords first for typed text that is no number or point.
+    std::string keyword;
+    auto tryKeyword = [&]() -> int {
+      if (a.kind != Answer::Text) return 0;
+      if (ig.match(a.text, keyword)) {
+        setPendingInput(keyword);
+        out.text = keyword;
+        return RTKWORD;
+      }
+      if (ig.flags & RSG_OTHER) {
+        setPendingInput(a.text);
+        out.text = a.text;
+        return RTKWORD;
+      }
+      return 0;
+    };
+
+    switch (want) {
+      case Want::Point:
+      case Want::Corner: {
+        AcGePoint3d p;
+        if (pointOf(a, p)) {
+          out.point = p;
+          setLastPoint(p);
+          return RTNORM;
+        }
+        if (int k = tryKeyword()) return k;
+        printText(ig.locals.empty() ? "\nInvalid point." : "\nPoint or option keyword required.");
+        continue;
+      }
+      case Want::Dist: {
+        double v = 0;
+        AcGePoint3d p;
+        bool have = numberOf(a, v) || (a.kind == Answer::Text && a.text.find_first_of(",<@") == std::string::npos &&
+                                       stringToDistance(a.text, units.lunits, v));
+        if (!have && pointOf(a, p)) {
+          AcGePoint3d from;
+          if (base) {
+            from = AcGePoint3d(base);
+          } else {
+            from = p;
+            InitGet keep = ig;
+            InputValue second;
+            pendingInitGet() = InitGet();
+            pendingInitGet().flags = ig.flags & RSG_2D;
+            int rc = readInput(Want::Point, nullptr, "\nSpecify second point: ", second);
+            if (rc != RTNORM) return rc == RTNONE ? RTNONE : rc;
+            ig = keep;
+            p = second.point;
+          }
+          AcGeVector3d d = p - from;
+          if (ig.flags & RSG_2D) d.z = 0;
+          v = d.length();
+          have = true;
+        }
+        if (!have) {
+          if (int k = tryKeyword()) return k;
+          printText("\nRequires numeric distance or second point.");
+          continue;
+        }
+        if (!valueAllowed(v, ig.flags)) continue;
+        out.real = v;
+        return RTNORM;
+      }
+      case Want::Angle:
+      case Want::Orient: {
+        double v = 0;
+        AcGePoint3d p;
+        bool have = false;
+        if (numberOf(a, v) || (a.kind == Answer::Text && a.text.find_first_of(",<@") == std::string::npos &&
+                               stringToAngle(a.text, units.aunits, v))) {
+          if (a.kind != Answer::Text) stringToAngle(formatReal(v), units.aunits, v);
+          v = userAngleToAbsolute(v);
+          have = true;
+        } else if (pointOf(a, p)) {
+          AcGePoint3d from;
+          if (base) {
+            from = AcGePoint3d(base);
+          } else {
+            from = p;
+            InputValue second;
+            int rc = readInput(Want::Point, nullptr, "\nSpecify second point: ", second);
+            if (rc != RTNORM) return rc;
+            p = second.point;
+          }
+          ads_point f = {from.x, from.y, from.z}, t = {p.x, p.y, p.z};
+          v = acutAngle(f, t);
+          have = true;
+        }
+        if (!have) {
+          if (int k = tryKeyword()) return k;
+          printText("\nRequires numeric angle or second point.");
+          continue;
+        }
+        if (want == Want::Angle) v -= getSysVarReal("ANGBASE", 0.0);
+        v = normalize(v);
+        if (!valueAllowed(v, ig.flags & RSG_NOZERO)) continue;
+        out.real = v;
+        return RTNORM;
+      }
+      case Want::Real: {
+        double v = 0;
+        bool have = numberOf(a, v) || (a.kind == Answer::Text && stringToDistance(a.text, 2, v));
+        if (!have) {
+          if (int k = tryKeyword()) return k;
+          printText("\nRequires a real value.");
+          continue;
+        }
+        if (!valueAllowed(v, ig.flags)) continue;
+        out.real = v;
+        return RTNORM;
+      }
+      case Want::Int: {
+        double v = 0;
+        bool have = numberOf(a, v);
+        if (!have && a.kind == Answer::Text) {
+          char* end = nullptr;
+          long n = std::strtol(a.text.c_str(), &end, 10);
+          have = !a.text.empty() && *end == '\0';
+          v = static_cast<double>(n);
+        }
+        if (have && (std::floor(v) != v || v < -32768 || v > 32767)) have = false;
+        if (!have) {
+          if (int k = tryKeyword()) return k;
+          printText("\nRequires an integer value.");
+          continue;
+        }
+        if (!valueAllowed(v, ig.flags)) continue;
+        out.integer = static_cast<int>(v);
+        return RTNORM;
+      }
+      case Want::Kword: {
+        if (a.kind == Answer::Text && ig.match(a.text, keyword)) {
+          setPendingInput(keyword);
+          out.text = keyword;
+          return RTNORM;
+        }
+        if (a.kind == Answer::Text && (ig.flags & RSG_OTHER)) {
+          setPendingInput(a.text);
+          out.text = a.text;
+          return RTNORM;
+        }
+        printText("\nInvalid option keyword.");
+        continue;
+      }
+      default:
+        return RTERROR;
+    }
+  }
+}
+
+void setInitGet(int flags, const std::string& keywords) {
+  InitGet g;
+  g.flags = flags;
+  g.keywords = keywords;
+  g.parse(keywords);
+  pendingInitGet() = g;
+}
+
+}  // namespace cad
+
+namespace {
+
+int copyText(const std::string& text, char* result, size_t size) {
+  if (!result || size == 0) return RTERROR;
+  if (text.size() + 1 > size) {
+    std::memcpy(result, text.data(), size - 1);
+    result[size - 1] = '\0';
+    return RTINPUTTRUNCATED;
+  }
+  std::memcpy(result, text.c_str(), text.size() + 1);
+  return RTNORM;
+}
+
+int pointCall(cad::Want want, const ads_point pt, const char* prompt, ads_point result) {
+  cad::InputValue v;
+  int rc = cad::readInput(want, pt, prompt, v);
+  if (rc == RTNORM && result) {
+    result[0] = v.point.x;
+    result[1] = v.point.y;
+    result[2] = v.point.z;
+  }
+  return rc;
+}
+
+int realCall(cad::Want want, const ads_point pt, const char* prompt, ads_real* result) {
+  cad::InputValue v;
+  int rc = cad::readInput(want, pt, prompt, v);
+  if (rc == RTNORM && result) *result = v.real;
+  return rc;
+}
+
+}  // namespace
+
+int acedInitGet(int val, const char* kwl) {
+  cad::setInitGet(val, kwl ? kwl : "");
+  return RTNORM;
+}
+
+int acedGetPoint(const ads_point pt, const char* prompt, ads_point result) {
+  return pointCall(cad::Want::Point, pt, prompt, result);
+}
+
+int acedGetCorner(const ads_point pt, const char* prompt, ads_point result) {
+  if (!pt) return RTERROR;
+  return pointCall(cad::Want::Corner, pt, prompt, result);
+}
+
+int acedGetDist(const ads_point pt, const char* prompt, ads_real* result) {
+  return realCall(cad::Want::Dist, pt, prompt, result);
+}
+
+int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result) {
+  return realCall(cad::Want::Angle, pt, prompt, result);
+}
+
+int acedGetOrient(const ads_point pt, const char* prompt, ads_real* result) {
+  return realCall(cad::Want::Orient, pt, prompt, result);
+}
+
+int acedGetReal(const char* prompt, ads_real* result) { return realCall(cad::Want::Real, nullptr, prompt, result); }
+
+int acedGetInt(const char* prompt, int* result) {
+  cad::InputValue v;
+  int rc = cad::readInput(cad::Want::Int, nullptr, prompt, v);
+  if (rc == RTNORM && result) *result = v.integer;
+  return rc;
+}
+
+int acedGetString(int cronly, const char* prompt, char* result) { return acedGetString(cronly, prompt, result, 133); }
+
+int acedGetString(int cronly, const char* prompt, char* result, size_t bufLen) {
+  cad::takeInitGet();  // initget does not apply to strings
+  cad::InputValue v;
+  int rc = cad::readInput(cronly ? cad::Want::StringLine : cad::Want::StringWord, nullptr, prompt, v);
+  if (rc != RTNORM) return rc;
+  return copyText(v.text, result, bufLen);
+}
+
+int acedGetKword(const char* prompt, char* result) { return acedGetKword(prompt, result, 133); }
+
+int acedGetKword(const char* prompt, char* result, size_t bufLen) {
+  cad::InputValue v;
+  int rc = cad::readInput(cad::Want::Kword, nullptr, prompt, v);
+  if (rc == RTNONE && result && bufLen) result[0] = '\0';
+  if (rc != RTNORM) return rc;
+  return copyText(v.text, result, bufLen);
+}
+
+int acedGetInput(char* str) { return acedGetInput(str, 133); }
+
+int acedGetInput(char* str, size_t bufLen) { return copyText(cad::pendingInput(), str, bufLen); }

@@ -1,0 +1,35 @@
+// Helpers of the host's own commands: input with initget in one call, appending entities to the
+// current space, and the objects a command works on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cad/commands.h"
+#include "cad/entity.h"
+#include "getinput_internal.h"
+
+namespace cad::cmd {
+
+// A point (UCS) with optional base, initget flags and keywords. The RT code; `keyword` holds
+// the keyword after RTKWORD.
+int point(const char* prompt, const AcGePoint3d* base, AcGePoint3d& out, int flags = 0, const char* keywords = nullptr,
+          std::string* keyword = nullptr);
+int distance(const char* prompt, const AcGePoint3d* base, double& out, int flags = 0, const char* keywords = nullptr,
+             std::string* keyword = nullptr);
+int angle(const char* prompt, const AcGePoint3d* base, double& out, int flags = 0, const char* keywords = nullptr,
+          std::string* keyword = nullptr);
+int integer(const char* prompt, int& out, int flags = 0, const char* keywords = nullptr, std::string* keyword = nullptr);
+int keyword(const char* prompt, const char* keywords, std::string& out, int flags = 0);
+int text(const char* prompt, bool blanks, std::string& out);
+
+// Appends an entity to the current space with the drawing's current properties; closes it.
+AcDbObjectId append(AcDbEntity* e);
+// The objects to work on: the pick-first set when there is one (it is used up), else the
+// user's selection. RTNORM, RTCAN, RTERROR (nothing selected).
+int selectObjects(std::vector<AcDbObjectId>& ids);
+CommandResult resultOf(int rc);
+std::string distText(double v);   // in the current units and precision
+std::string angleText(double v);
+
+}  // namespace cad::cmd

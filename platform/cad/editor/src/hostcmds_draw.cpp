@@ -1,0 +1,554 @@
+// The host's drawing commands LINE, CIRCLE, ARC, PLINE and TEXT (DTEXT), with the prompts and
+// options the plug-ins send them, and the helpers every host command uses.
+#include <cmath>
+
+#include "cad/convert.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/input.h"
+#include "cad/polylines.h"
+#include "cad/selection.h"
+#include "cad/sysvars.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "hostcmds.h"
+#include "internal.h"
+
+namespace cad::cmd {
+
+namespace {
+
+int ask(Want want, const char* prompt, const AcGePoint3d* base, InputValue& v, int flags, const char* keywords,
+        std::string* keyword) {
+  setInitGet(flags, keywords ? keywords : "");
+  double b[3];
+  if (base) {
+    b[0] = base->x;
+    b[1] = base->y;
+    b[2] = base->z;
+  }
+  int rc = readInput(want, base ? b : nullptr, prompt, v);
+  if (rc == RTKWORD && keyword) *keyword = v.text;
+  return rc;
+}
+
+}  // namespace
+
+int point(const char* prompt, const AcGePoint3d* base, AcGePoint3d& out, int flags, const char* keywords,
+          std::string* keyword) {
+  InputValue v;
+  int rc = ask(Want::Point, prompt, base, v, flags, keywords, keyword);
+  if (rc == RTNORM) out = v.point;
+  return rc;
+}
+
+int distance(const char* prompt, const AcGePoint3d* base, double& out, int flags, const char* keywords,
+             std::string* keyword) {
+  InputValue v;
+  int rc = ask(Want::Dist, prompt, base, v, flags, keywords, keyword);
+  if (rc == RTNORM) out = v.real;
+  return rc;
+}
+
+int angle(const char* prompt, const AcGePoint3d* base, double& out, int flags, const char* keywords,
+          std::string* keyword) {
+  InputValue v;
+  int rc = ask(Want::Angle, prompt, base, v, flags, keywords, keyword);
+  if (rc == RTNORM) out = v.real;
+  return rc;
+}
+
+int integer(const char* prompt, int& out, int flags, const char* keywords, std::string* keyword) {
+  InputValue v;
+  int rc = ask(Want::Int, prompt, nullptr, v, flags, keywords, keyword);
+  if (rc == RTNORM) out = v.integer;
+  return rc;
+}
+
+int keyword(const char* prompt, const char* keywords, std::string& out, int flags) {
+  InputValue v;
+  int rc = ask(Want::Kword, prompt, nullptr, v, flags, keywords, nullptr);
+  if (rc == RTNORM) out = v.text;
+  return rc;
+}
+
+int text(const char* prompt, bool blanks, std::string& out) {
+  InputValue v;
+  int rc = readInput(blanks ? Want::StringLine : Want::StringWord, nullptr, prompt, v);
+  if (rc == RTNORM) out = v.text;
+  return rc;
+}
+
+AcDbObjectId append(AcDbEntity* e) {
+  AcDbObjectId id;
+  AcDbDatabase* db = currentDatabase();
+  if (!db) {
+    delete e;
+    return id;
+  }
+  e->setDatabaseDefaults(db);
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete e;
+    return id;
+  }
+  if (btr->appendAcDbEntity(id, e) == Acad::eOk) e->close();
+  else delete e;
+  btr->close();
+  return id;
+}
+
+int selectObjects(std::vector<AcDbObjectId>& ids) {
+  resbuf* first = nullptr;
+  acedSSGetFirst(nullptr, &first);
+  bool usedFirst = false;
+  if (first && first->restype == RTPICKS) {
+    AcDbObjectIdArray a;
+    selectionIds(first->resval.rlname, a);
+    acedSSFree(first->resval.rlname);
+    for (AcDbObjectId id : a)
+      if (!id.isErased()) ids.push_back(id);
+    usedFirst = !ids.empty();
+  }
+  acutRelRb(first);
+  if (usedFirst) {
+    acedSSSetFirst(nullptr, nullptr);
+    return RTNORM;
+  }
+  ads_name ss;
+  int rc = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+  if (rc != RTNORM) return rc;
+  AcDbObjectIdArray a;
+  selectionIds(ss, a);
+  acedSSFree(ss);
+  for (AcDbObjectId id : a) ids.push_back(id);
+  return RTNORM;
+}
+
+CommandResult resultOf(int rc) { return rc == RTCAN ? CommandResult::Cancelled : CommandResult::Ended; }
+
+std::string distText(double v) {
+  Units u = currentUnits();
+  return realToString(v, u.lunits, u.luprec, u.dimzin);
+}
+
+std::string angleText(double v) {
+  Units u = currentUnits();
+  return angleToString(v, u.aunits, u.auprec);
+}
+
+}  // namespace cad::cmd
+
+namespace cad {
+
+namespace {
+
+AcGeVector3d ucsNormal() { return ucsToWcsVector(AcGeVector3d(0, 0, 1)).normal(); }
+
+// The OCS angle of a WCS point about a WCS centre, for arcs of the UCS plane.
+double ocsAngle(const AcGePoint3d& centreW, const AcGePoint3d& pW, const AcGeVector3d& normal) {
+  AcGePoint3d c = wcsToOcs(centreW, normal), p = wcsToOcs(pW, normal);
+  return normalizeAngle(std::atan2(p.y - c.y, p.x - c.x));
+}
+
+bool circumcentre(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, AcGePoint3d& centre) {
+  double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+  if (std::fabs(d) < 1e-12) return false;
+  double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+  centre = AcGePoint3d((a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+                       (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d, a.z);
+  return true;
+}
+
+// An arc of the UCS plane from UCS points: centre, start, end counter-clockwise.
+AcDbObjectId makeArc(const AcGePoint3d& c, const AcGePoint3d& s, const AcGePoint3d& e) {
+  AcGeVector3d n = ucsNormal();
+  AcGePoint3d cw = ucsToWcs(c);
+  double r = c.distanceTo(AcGePoint3d(s.x, s.y, c.z));
+  auto* arc = new AcDbArc(cw, n, r, ocsAngle(cw, ucsToWcs(s), n), ocsAngle(cw, ucsToWcs(e), n));
+  return cmd::append(arc);
+}
+
+CommandResult lineCommand() {
+  AcGePoint3d first, prev;
+  int rc = cmd::point("\nSpecify first point: ", nullptr, first);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  prev = first;
+  std::vector<std::pair<AcDbObjectId, AcGePoint3d>> drawn;  // line and its start point
+  for (;;) {
+    AcGePoint3d p;
+    std::string kw;
+    bool close = drawn.size() >= 2;
+    rc = cmd::point(close ? "\nSpecify next point or [Close/Undo]: " : "\nSpecify next point or [Undo]: ", &prev, p, 0,
+                    close ? "Close Undo" : "Undo", &kw);
+    if (rc == RTNONE) return CommandResult::Ended;
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (rc == RTKWORD && kw == "Undo") {
+      if (drawn.empty()) {
+        printText("\nAll segments already undone.");
+        continue;
+      }
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, drawn.back().first, AcDb::kForWrite) == Acad::eOk) {
+        e->erase();
+        e->close();
+      }
+      prev = drawn.back().second;
+      drawn.pop_back();
+      continue;
+    }
+    if (rc == RTKWORD && kw == "Close") p = first;
+    else if (rc != RTNORM) continue;
+    AcDbObjectId id = cmd::append(new AcDbLine(ucsToWcs(prev), ucsToWcs(p)));
+    drawn.push_back({id, prev});
+    prev = p;
+    if (rc == RTKWORD) return CommandResult::Ended;
+  }
+}
+
+CommandResult circleCommand() {
+  AcGePoint3d c;
+  std::string kw;
+  int rc = cmd::point("\nSpecify center point for circle or [3P/2P/Ttr (tan tan radius)]: ", nullptr, c, 0,
+                      "3P 2P Ttr", &kw);
+  if (rc == RTCAN || rc == RTNONE) return cmd::resultOf(rc);
+  double r = 0;
+  if (rc == RTKWORD && (kw == "3P" || kw == "2P")) {
+    AcGePoint3d a, b, d;
+    if ((rc = cmd::point("\nSpecify first point on circle: ", nullptr, a)) != RTNORM) return cmd::resultOf(rc);
+    if ((rc = cmd::point("\nSpecify second point on circle: ", &a, b)) != RTNORM) return cmd::resultOf(rc);
+    if (kw == "2P") {
+      c = a + (b - a) * 0.5;
+      r = a.distanceTo(b) / 2;
+    } else {
+      if ((rc = cmd::point("\nSpecify third point on circle: ", &b, d)) != RTNORM) return cmd::resultOf(rc);
+      if (!circumcentre(a, b, d, c)) {
+        printText("\nCircle does not exist.");
+        return CommandResult::Failed;
+      }
+      r = c.distanceTo(a);
+    }
+  } else if (rc == RTKWORD) {
+    printText("\nTtr is not available here.");
+    return CommandResult::Failed;
+  } else {
+    double def = getSysVarReal("CIRCLERAD", 0.0);
+    std::string prompt = "\nSpecify radius of circle or [Diameter]";
+    if (def > 0) prompt += " <" + cmd::distText(def) + ">";
+    prompt += ": ";
+    rc = cmd::distance(prompt.c_str(), &c, r, RSG_NOZERO | RSG_NONEG | (def > 0 ? 0 : RSG_NONULL), "Diameter", &kw);
+    if (rc == RTNONE) r = def;
+    else if (rc == RTKWORD) {
+      double d = 0;
+      rc = cmd::distance("\nSpecify diameter of circle: ", &c, d, RSG_NOZERO | RSG_NONEG | RSG_NONULL);
+      if (rc != RTNORM) return cmd::resultOf(rc);
+      r = d / 2;
+    } else if (rc != RTNORM) {
+      return cmd::resultOf(rc);
+    }
+  }
+  setSysVar("CIRCLERAD", HeaderValue::realValue(r), true);
+  cmd::append(new AcDbCircle(ucsToWcs(c), ucsNormal(), r));
+  return CommandResult::Ended;
+}
+
+CommandResult arcCommand() {
+  AcGePoint3d s, c, e, m;
+  std::string kw;
+  int rc = cmd::point("\nSpecify start point of arc or [Center]: ", nullptr, s, 0, "Center", &kw);
+  if (rc == RTCAN || rc == RTNONE) return cmd::resultOf(rc);
+  if (rc == RTKWORD) {
+    // Centre, start, end.
+    if ((rc = cmd::point("\nSpecify center point of arc: ", nullptr, c)) != RTNORM) return cmd::resultOf(rc);
+    if ((rc = cmd::point("\nSpecify start point of arc: ", &c, s)) != RTNORM) return cmd::resultOf(rc);
+  } else {
+    rc = cmd::point("\nSpecify second point of arc or [Center/End]: ", &s, m, 0, "Center End", &kw);
+    if (rc != RTNORM && rc != RTKWORD) return cmd::resultOf(rc);
+    if (rc == RTNORM) {
+      if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) != RTNORM) return cmd::resultOf(rc);
+      if (!circumcentre(s, m, e, c)) {
+        printText("\nArc does not exist.");
+        return CommandResult::Failed;
+      }
+      double turn = (m - s).x * (e - s).y - (m - s).y * (e - s).x;
+      makeArc(c, turn > 0 ? s : e, turn > 0 ? e : s);
+      return CommandResult::Ended;
+    }
+    if (kw == "End") {
+      if ((rc = cmd::point("\nSpecify end point of arc: ", &s, e)) != RTNORM) return cmd::resultOf(rc);
+      if ((rc = cmd::point("\nSpecify center point of arc: ", &e, c)) != RTNORM) return cmd::resultOf(rc);
+      makeArc(c, s, e);
+      return CommandResult::Ended;
+    }
+    if ((rc = cmd::point("\nSpecify center point of arc: ", &s, c)) != RTNORM) return cmd::resultOf(rc);
+  }
+  rc = cmd::point("\nSpecify end point of arc or [Angle]: ", &c, e, 0, "Angle", &kw);
+  if (rc == RTKWORD) {
+    double a = 0;
+    if ((rc = cmd::angle("\nSpecify included angle: ", &c, a)) != RTNORM) return cmd::resultOf(rc);
+    double a0 = std::atan2(s.y - c.y, s.x - c.x);
+    double r = c.distanceTo(s);
+    e = AcGePoint3d(c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a), s.z);
+  } else if (rc != RTNORM) {
+    return cmd::resultOf(rc);
+  }
+  makeArc(c, s, e);
+  return CommandResult::Ended;
+}
+
+// --- PLINE ---
+
+struct PlineVertex {
+  AcGePoint3d pt;  // UCS
+  double bulge = 0, startWidth = 0, endWidth = 0;
+};
+
+AcGeVector3d rotate2d(const AcGeVector3d& v, double a) {
+  return AcGeVector3d(v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a), 0);
+}
+
+double signedAngle(const AcGeVector3d& from, const AcGeVector3d& to) {
+  return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+}
+
+void makePolyline(const std::vector<PlineVertex>& v, bool closed) {
+  if (v.size() < 2) return;
+  AcGeVector3d n = ucsNormal();
+  auto* pl = new AcDbPolyline(0);
+  pl->setNormal(n);
+  pl->setElevation(wcsToOcs(ucsToWcs(v[0].pt), n).z);
+  for (unsigned i = 0; i < v.size(); ++i) {
+    AcGePoint3d o = wcsToOcs(ucsToWcs(v[i].pt), n);
+    pl->addVertexAt(i, AcGePoint2d(o.x, o.y), v[i].bulge, v[i].startWidth, v[i].endWidth);
+  }
+  pl->setClosed(closed);
+  cmd::append(pl);
+}
+
+CommandResult plineCommand() {
+  std::vector<PlineVertex> v;
+  AcGePoint3d start;
+  int rc = cmd::point("\nSpecify start point: ", nullptr, start);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  double width = getSysVarReal("PLINEWID", 0.0);
+  printText("\nCurrent line-width is " + cmd::distText(width));
+  v.push_back({start, 0, width, width});
+  AcGeVector3d dir(1, 0, 0);
+  bool arcMode = false;
+  std::vector<AcGeVector3d> dirs;  // direction before each segment (for Undo)
+  for (;;) {
+    AcGePoint3d last = v.back().pt, p;
+    std::string kw;
+    bool canClose = v.size() >= 2;
+    if (arcMode) {
+      rc = cmd::point(canClose ? "\nSpecify endpoint of arc or\n[Angle/CEnter/CLose/Direction/Halfwidth/Line/Radius/Second pt/Undo/Width]: "
+                               : "\nSpecify endpoint of arc or\n[Angle/CEnter/Direction/Halfwidth/Line/Radius/Second pt/Undo/Width]: ",
+                      &last, p, 0, "Angle CEnter CLose Direction Halfwidth Line Radius Second Undo Width", &kw);
+    } else {
+      rc = cmd::point(canClose ? "\nSpecify next point or [Arc/Close/Halfwidth/Length/Undo/Width]: "
+                               : "\nSpecify next point or [Arc/Halfwidth/Length/Undo/Width]: ",
+                      &last, p, 0, "Arc Close Halfwidth Length Undo Width", &kw);
+    }
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (rc == RTNONE) {
+      makePolyline(v, false);
+      return CommandResult::Ended;
+    }
+    if (rc == RTKWORD) {
+      if (kw == "Arc") { arcMode = true; continue; }
+      if (kw == "Line") { arcMode = false; continue; }
+      if (kw == "Undo") {
+        if (v.size() < 2) {
+          printText("\nAll segments already undone.");
+          continue;
+        }
+        v.pop_back();
+        v.back().bulge = 0;
+        dir = dirs.back();
+        dirs.pop_back();
+        continue;
+      }
+      if (kw == "Width" || kw == "Halfwidth") {
+        bool half = kw == "Halfwidth";
+        double w0 = 0, w1 = 0;
+        std::string p0 = std::string(half ? "\nSpecify starting half-width <" : "\nSpecify starting width <") +
+                         cmd::distText(half ? width / 2 : width) + ">: ";
+        rc = cmd::distance(p0.c_str(), &last, w0, RSG_NONEG);
+        if (rc == RTCAN) return CommandResult::Cancelled;
+        if (rc == RTNONE) w0 = half ? width / 2 : width;
+        std::string p1 = std::string(half ? "\nSpecify ending half-width <" : "\nSpecify ending width <") +
+                         cmd::distText(w0) + ">: ";
+        rc = cmd::distance(p1.c_str(), &last, w1, RSG_NONEG);
+        if (rc == RTCAN) return CommandResult::Cancelled;
+        if (rc == RTNONE) w1 = w0;
+        if (half) {
+          w0 *= 2;
+          w1 *= 2;
+        }
+        v.back().startWidth = w0;
+        v.back().endWidth = w1;
+        width = w1;
+        continue;
+      }
+      if (kw == "Length" && !arcMode) {
+        double len = 0;
+        rc = cmd::distance("\nSpecify length of line: ", &last, len, RSG_NONEG);
+        if (rc == RTCAN) return CommandResult::Cancelled;
+        if (rc != RTNORM) continue;
+        p = last + dir * len;
+      } else if (kw == "Close" || kw == "CLose") {
+        if (!canClose) continue;
+        if (arcMode) {
+          AcGeVector3d chord = v.front().pt - last;
+          if (!chord.isZeroLength()) v.back().bulge = std::tan(signedAngle(dir, chord) / 2);
+        }
+        makePolyline(v, true);
+        return CommandResult::Ended;
+      } else if (kw == "Second" && arcMode) {
+        AcGePoint3d m, e, c;
+        if ((rc = cmd::point("\nSpecify second point on arc: ", &last, m)) != RTNORM) return cmd::resultOf(rc);
+        if ((rc = cmd::point("\nSpecify end point of arc: ", &m, e)) != RTNORM) return cmd::resultOf(rc);
+        if (!circumcentre(last, m, e, c)) continue;
+        double a0 = std::atan2(last.y - c.y, last.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
+        double turn = (m - last).x * (e - last).y - (m - last).y * (e - last).x;
+        double sweep = turn > 0 ? normalizeAngle(a1 - a0) : -normalizeAngle(a0 - a1);
+        v.back().bulge = std::tan(sweep / 4);
+        dirs.push_back(dir);
+        dir = rotate2d((e - last).normal(), sweep / 2);
+        v.push_back({e, 0, width, width});
+        continue;
+      } else {
+        printText("\nThat option is not available here.");
+        continue;
+      }
+    }
+    AcGeVector3d chord = p - last;
+    chord.z = 0;
+    if (chord.isZeroLength()) continue;
+    dirs.push_back(dir);
+    if (arcMode) {
+      double alpha = signedAngle(dir, chord);
+      v.back().bulge = std::tan(alpha / 2);
+      dir = rotate2d(chord.normal(), alpha);
+    } else {
+      dir = chord.normal();
+    }
+    v.push_back({p, 0, width, width});
+  }
+}
+
+// --- TEXT ---
+
+std::string styleName(AcDbObjectId id) {
+  AcDbTextStyleTableRecord* st = nullptr;
+  if (acdbOpenObject(st, id, AcDb::kForRead) != Acad::eOk) return "Standard";
+  std::string n = st->name();
+  st->close();
+  return n;
+}
+
+double styleHeight(AcDbObjectId id) {
+  AcDbTextStyleTableRecord* st = nullptr;
+  if (acdbOpenObject(st, id, AcDb::kForRead) != Acad::eOk) return 0;
+  double h = st->textSize();
+  st->close();
+  return h;
+}
+
+CommandResult textCommand() {
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return CommandResult::Failed;
+  AcDb::TextHorzMode horz = AcDb::kTextLeft;
+  AcDb::TextVertMode vert = AcDb::kTextBase;
+  bool aligned = false;
+  for (;;) {
+    double size = getSysVarReal("TEXTSIZE", 0.2);
+    printText("\nCurrent text style:  \"" + styleName(db->textstyle()) + "\"  Text height:  " + cmd::distText(size));
+    AcGePoint3d at;
+    std::string kw;
+    const char* prompt = aligned ? "\nSpecify point of text: " : "\nSpecify start point of text or [Justify/Style]: ";
+    int rc = cmd::point(prompt, nullptr, at, 0, aligned ? nullptr : "Justify Style", &kw);
+    if (rc == RTCAN || rc == RTNONE) return cmd::resultOf(rc);
+    if (rc == RTKWORD && kw == "Style") {
+      std::string name;
+      std::string p = "\nEnter style name or [?] <" + styleName(db->textstyle()) + ">: ";
+      rc = cmd::text(p.c_str(), false, name);
+      if (rc == RTCAN) return CommandResult::Cancelled;
+      if (!name.empty() && setSysVar("TEXTSTYLE", HeaderValue::text(name)) != RTNORM)
+        printText("\nCannot find text style \"" + name + "\".");
+      continue;
+    }
+    if (rc == RTKWORD) {
+      std::string j;
+      rc = cmd::keyword("\nEnter an option [Align/Fit/Center/Middle/Right/TL/TC/TR/ML/MC/MR/BL/BC/BR]: ",
+                        "Align Fit Center Middle Right TL TC TR ML MC MR BL BC BR", j);
+      if (rc != RTNORM) return cmd::resultOf(rc);
+      static const struct {
+        const char* key;
+        AcDb::TextHorzMode h;
+        AcDb::TextVertMode v;
+      } modes[] = {{"Center", AcDb::kTextCenter, AcDb::kTextBase}, {"Middle", AcDb::kTextMid, AcDb::kTextBase},
+                   {"Right", AcDb::kTextRight, AcDb::kTextBase},   {"TL", AcDb::kTextLeft, AcDb::kTextTop},
+                   {"TC", AcDb::kTextCenter, AcDb::kTextTop},      {"TR", AcDb::kTextRight, AcDb::kTextTop},
+                   {"ML", AcDb::kTextLeft, AcDb::kTextVertMid},    {"MC", AcDb::kTextCenter, AcDb::kTextVertMid},
+                   {"MR", AcDb::kTextRight, AcDb::kTextVertMid},   {"BL", AcDb::kTextLeft, AcDb::kTextBottom},
+                   {"BC", AcDb::kTextCenter, AcDb::kTextBottom},   {"BR", AcDb::kTextRight, AcDb::kTextBottom}};
+      bool known = false;
+      for (const auto& m : modes)
+        if (j == m.key) {
+          horz = m.h;
+          vert = m.v;
+          known = true;
+        }
+      if (!known) printText("\nThat option is not available here.");
+      aligned = known;
+      continue;
+    }
+    double height = styleHeight(db->textstyle());
+    if (height <= 0) {
+      std::string p = "\nSpecify height <" + cmd::distText(size) + ">: ";
+      rc = cmd::distance(p.c_str(), &at, height, RSG_NOZERO | RSG_NONEG);
+      if (rc == RTCAN) return CommandResult::Cancelled;
+      if (rc == RTNONE) height = size;
+      setSysVar("TEXTSIZE", HeaderValue::realValue(height));
+    }
+    double rotation = 0;
+    std::string p = "\nSpecify rotation angle of text <" + cmd::angleText(0) + ">: ";
+    rc = cmd::angle(p.c_str(), &at, rotation);
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (rc == RTNONE) rotation = 0;
+    AcGeVector3d n = ucsNormal();
+    AcGeVector3d down = ucsToWcsVector(AcGeVector3d(std::sin(rotation), -std::cos(rotation), 0)) * (height * 5.0 / 3.0);
+    AcGePoint3d pos = ucsToWcs(at);
+    AcGeVector3d along = ucsToWcsVector(AcGeVector3d(std::cos(rotation), std::sin(rotation), 0));
+    double ocsRotation = ocsAngle(AcGePoint3d::kOrigin, AcGePoint3d::kOrigin + along, n);
+    for (;;) {
+      std::string line;
+      rc = cmd::text("\nEnter text: ", true, line);
+      if (rc == RTCAN) return CommandResult::Cancelled;
+      if (line.empty()) return CommandResult::Ended;
+      auto* t = new AcDbText(pos, line.c_str(), db->textstyle(), height, ocsRotation);
+      t->setNormal(n);
+      if (horz != AcDb::kTextLeft || vert != AcDb::kTextBase) {
+        t->setHorizontalMode(horz);
+        t->setVerticalMode(vert);
+        t->setAlignmentPoint(pos);
+      }
+      cmd::append(t);
+      pos += down;
+    }
+  }
+}
+
+}  // namespace
+
+void registerDrawCommands() {
+  addHostCommand("LINE", lineCommand);
+  addHostCommand("CIRCLE", circleCommand);
+  addHostCommand("ARC", arcCommand);
+  addHostCommand("PLINE", plineCommand);
+  addHostCommand("TEXT", textCommand);
+  addHostCommand("DTEXT", textCommand);
+}
+
+}  // namespace cad

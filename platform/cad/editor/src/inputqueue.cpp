@@ -1,0 +1,303 @@
+// The input stack: acedCommand feeds over the typed input (queued text, the script, the
+// terminal), the script rules for cutting answers, "%" lines for dialogs and message boxes.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+
+#include "cad/convert.h"
+#include "internal.h"
+#include "win/recorder.h"
+
+namespace cad {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+bool equalsNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string formatReal(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.16g", v);
+  double back = std::strtod(buf, nullptr);
+  for (int prec = 6; prec < 16; ++prec) {
+    char shortBuf[64];
+    std::snprintf(shortBuf, sizeof shortBuf, "%.*g", prec, v);
+    if (std::strtod(shortBuf, nullptr) == back) return shortBuf;
+  }
+  return buf;
+}
+
+std::string Answer::display() const {
+  switch (kind) {
+    case Text: return text;
+    case Point:
+      return formatReal(point.x) + "," + formatReal(point.y) + "," + formatReal(point.z);
+    case Real: return formatReal(real);
+    case Int: return std::to_string(static_cast<long>(real));
+    case Entity: return "<Entity name: " + std::to_string(name[0]) + ">";
+    case Picks: return "<Selection set: " + std::to_string(name[0]) + ">";
+    case Pause: return "\\";
+    case Cancel:
+    case End: return "*Cancel*";
+    case Cursor: return "~" + formatReal(point.x) + "," + formatReal(point.y);
+    case Event: return "&" + std::to_string(eventType) + ":" + std::to_string(eventValue);
+  }
+  return {};
+}
+
+Input& input() {
+  static Input* in = new Input;
+  return *in;
+}
+
+void Input::addScript(const std::string& text) {
+  std::string t;
+  t.reserve(text.size() + 1);
+  for (char c : text)
+    if (c != '\r') t += c;
+  if (!t.empty() && t.back() != '\n') t += '\n';
+  // Text already read stays read; new text goes after what is queued.
+  mBuf += t;
+}
+
+void Input::clear() {
+  mBuf.clear();
+  mPos = 0;
+  mStream = nullptr;
+  mFeeds.clear();
+  mPushback.clear();
+}
+
+void Input::insertTyped(const std::string& text) {
+  std::string t;
+  for (char c : text)
+    if (c != '\r') t += c;
+  mBuf.insert(mPos, t);
+}
+
+bool Input::fill() {
+  if (mPos < mBuf.size()) return true;
+  if (!mStream) return false;
+  std::string line;
+  if (!std::getline(*mStream, line)) {
+    mStream = nullptr;
+    return false;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Drop what was consumed to keep the buffer small.
+  mBuf.erase(0, mPos);
+  mPos = 0;
+  mBuf += line + "\n";
+  return true;
+}
+
+bool Input::exhausted() {
+  if (!mPushback.empty()) return false;
+  for (;;) {
+    if (mPos >= mBuf.size() && !fill()) return true;
+    if (atLineStart()) takeDirectives();
+    if (mPos < mBuf.size()) return false;
+  }
+}
+
+void Input::handleDialogLine(const std::string& raw) {
+  std::string line = trim(raw.substr(1));
+  std::string word = line, rest;
+  size_t sp = line.find_first_of(" \t");
+  if (sp != std::string::npos) {
+    word = line.substr(0, sp);
+    rest = trim(line.substr(sp));
+  }
+  std::string w = upper(word);
+  if (w == "ANSWER") {
+    win::answers().push(rest);
+    return;
+  }
+  std::string forward = line;
+  if (w == "PRESS") {
+    std::string r = upper(rest);
+    std::string id = r == "OK" ? "1" : r == "CANCEL" ? "2" : r == "YES" ? "6" : r == "NO" ? "7" : rest;
+    forward = "click " + id;
+  } else if (w == "SET") {
+    size_t eq = rest.find('=');
+    forward = eq == std::string::npos ? "set " + rest : "set " + trim(rest.substr(0, eq)) + " " + rest.substr(eq + 1);
+  }
+  if (mDialogSink) mDialogSink(forward);
+  else win::recorder().record("dialog-input", {{"line", forward}, {"taken", "no"}});
+}
+
+void Input::takeDirectives() {
+  while (mPos < mBuf.size() && atLineStart()) {
+    char c = mBuf[mPos];
+    if (c != ';' && c != '%') return;
+    size_t end = mBuf.find('\n', mPos);
+    if (end == std::string::npos) end = mBuf.size();
+    std::string line = mBuf.substr(mPos, end - mPos);
+    mPos = end < mBuf.size() ? end + 1 : end;
+    if (c == '%') handleDialogLine(line);
+  }
+}
+
+namespace {
+
+bool parseEvent(const std::string& t, Answer& a) {
+  // &T:V
+  if (t.size() < 4 || t[0] != '&') return false;
+  size_t colon = t.find(':');
+  if (colon == std::string::npos) return false;
+  char* end = nullptr;
+  long type = std::strtol(t.c_str() + 1, &end, 10);
+  if (end != t.c_str() + colon) return false;
+  long value = std::strtol(t.c_str() + colon + 1, &end, 10);
+  if (*end) return false;
+  a.kind = Answer::Event;
+  a.eventType = static_cast<int>(type);
+  a.eventValue = static_cast<int>(value);
+  return true;
+}
+
+bool parseCursor(const std::string& t, Answer& a) {
+  if (t.size() < 2 || t[0] != '~') return false;
+  double v[3] = {0, 0, 0};
+  int n = 0;
+  size_t start = 1;
+  while (n < 3) {
+    size_t comma = t.find(',', start);
+    std::string part = t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!stringToDistance(part, 2, v[n])) return false;
+    ++n;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (n < 2) return false;
+  a.kind = Answer::Cursor;
+  a.point = AcGePoint3d(v[0], v[1], v[2]);
+  return true;
+}
+
+}  // namespace
+
+Answer Input::readText(ReadMode mode) {
+  for (;;) {
+    if (mPos >= mBuf.size() && !fill()) return Answer::of(Answer::End);
+    if (atLineStart()) takeDirectives();
+    if (mPos < mBuf.size()) break;
+  }
+  std::string token;
+  if (mode == ReadMode::Command && mBuf[mPos] == '(') {
+    // An AutoLISP expression: up to the matching parenthesis, over several lines if needed.
+    int depth = 0;
+    bool inString = false;
+    for (;;) {
+      if (mPos >= mBuf.size()) {
+        if (!fill()) break;
+        continue;
+      }
+      char c = mBuf[mPos++];
+      token += c;
+      if (inString) {
+        if (c == '\\' && mPos < mBuf.size()) token += mBuf[mPos++];
+        else if (c == '"') inString = false;
+        continue;
+      }
+      if (c == '"') inString = true;
+      else if (c == ';') {  // a comment up to the line end
+        token.pop_back();
+        while (mPos < mBuf.size() && mBuf[mPos] != '\n') ++mPos;
+      } else if (c == '(') ++depth;
+      else if (c == ')' && --depth == 0) break;
+    }
+    if (mPos < mBuf.size() && (mBuf[mPos] == ' ' || mBuf[mPos] == '\n')) ++mPos;
+    if (mPos > 0 && mBuf[mPos - 1] == '\n') takeDirectives();
+    return Answer::makeText(token);
+  }
+  bool endedLine = false;
+  while (mPos < mBuf.size()) {
+    char c = mBuf[mPos];
+    if (c == '\x03') {
+      if (token.empty()) {
+        ++mPos;
+        return Answer::of(Answer::Cancel);
+      }
+      break;
+    }
+    ++mPos;
+    if (c == '\n') {
+      endedLine = true;
+      break;
+    }
+    if (c == ' ' && mode != ReadMode::Line) break;
+    token += c;
+  }
+  if (endedLine) takeDirectives();
+  if (token == "^C" || token == "^c") return Answer::of(Answer::Cancel);
+  Answer a;
+  if (parseCursor(token, a) || parseEvent(token, a)) return a;
+  return Answer::makeText(token);
+}
+
+Answer Input::nextTyped(ReadMode mode) {
+  if (!mPushback.empty()) {
+    Answer a = mPushback.front();
+    mPushback.pop_front();
+    return a;
+  }
+  return readText(mode);
+}
+
+Answer Input::next(ReadMode mode) {
+  if (!mFeeds.empty()) {
+    std::deque<Answer>& feed = mFeeds.back();
+    if (!feed.empty()) {
+      Answer a = feed.front();
+      feed.pop_front();
+      if (a.kind != Answer::Pause) return a;
+    }
+  }
+  Answer a = nextTyped(mode);
+  a.fromCode = false;
+  return a;
+}
+
+void Input::unread(const Answer& a) {
+  if (a.fromCode && !mFeeds.empty()) mFeeds.back().push_front(a);
+  else mPushback.push_front(a);
+}
+
+void Input::pushFeed(std::deque<Answer> items) {
+  for (Answer& a : items) a.fromCode = true;
+  mFeeds.push_back(std::move(items));
+}
+
+std::deque<Answer> Input::popFeed() {
+  if (mFeeds.empty()) return {};
+  std::deque<Answer> rest = std::move(mFeeds.back());
+  mFeeds.pop_back();
+  return rest;
+}
+
+bool Input::takeFeedItem(Answer& a) {
+  if (mFeeds.empty() || mFeeds.back().empty()) return false;
+  a = mFeeds.back().front();
+  mFeeds.back().pop_front();
+  return true;
+}
+
+}  // namespace cad

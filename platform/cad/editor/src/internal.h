@@ -1,0 +1,280 @@
+// Host internals shared by the editor's files: answers and the input stack, the command-line
+// output, running commands, modules and their ownership of code, and per-document state.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/adscodes.h"
+#include "cad/commandline.h"
+#include "cad/commands.h"
+#include "cad/documents.h"
+#include "cad/geometry.h"
+#include "cad/header.h"
+#include "cad/modules.h"
+#include "cad/resbuf.h"
+
+class AcEditorReactor;
+class AcEditor;
+class AcApDocManagerReactor;
+
+namespace cad {
+
+// ---------------------------------------------------------------------------------------------
+// Answers and the input stack.
+
+struct Answer {
+  enum Kind {
+    Text,     // typed text (also "" = Enter); `quoted` text from code is never a command/keyword prefix
+    Point,    // a point given by code (UCS)
+    Real,
+    Int,
+    Entity,   // an entity name, with a pick point when hasPoint
+    Picks,    // a selection set
+    Pause,    // take the next answer from the user
+    Cancel,   // Escape
+    End,      // the input is used up (answers like Escape)
+    Cursor,   // ~x,y: a cursor position (UCS)
+    Event,    // &T:V for acedGrRead
+  };
+  Kind kind = End;
+  std::string text;
+  AcGePoint3d point;
+  bool hasPoint = false;
+  double real = 0;
+  long name[2] = {0, 0};
+  int eventType = 0, eventValue = 0;
+  bool fromCode = false;  // an acedCommand argument
+
+  static Answer makeText(std::string t, bool code = false) {
+    Answer a;
+    a.kind = Text;
+    a.text = std::move(t);
+    a.fromCode = code;
+    return a;
+  }
+  static Answer of(Kind k) {
+    Answer a;
+    a.kind = k;
+    return a;
+  }
+  // The answer as the user would have typed it (for echoes).
+  std::string display() const;
+};
+
+enum class ReadMode {
+  Word,     // up to a blank or a line end
+  Line,     // up to the line end
+  Command,  // a word, or an AutoLISP expression up to its closing parenthesis
+};
+
+class Input {
+ public:
+  // The next answer: from the innermost acedCommand feed, else from the typed input (queued
+  // text, the script, the terminal). A Pause in a feed reads from the typed input.
+  Answer next(ReadMode mode);
+  // The next answer of the typed input only (skipping the feeds).
+  Answer nextTyped(ReadMode mode);
+  // Puts an answer back in front (a transparent command's leftovers, a lookahead).
+  void unread(const Answer& a);
+
+  void pushFeed(std::deque<Answer> items);
+  std::deque<Answer> popFeed();
+  bool inFeed() const { return !mFeeds.empty(); }
+  bool feedEmpty() const { return mFeeds.empty() || mFeeds.back().empty(); }
+  // True when the next answer comes from the user (no feed item, or a PAUSE).
+  bool nextFromUser() const {
+    return mFeeds.empty() || mFeeds.back().empty() || mFeeds.back().front().kind == Answer::Pause;
+  }
+  // Answers still in the innermost feed (leftover arguments).
+  bool takeFeedItem(Answer& a);
+
+  void addScript(const std::string& text);
+  void setStream(std::istream* in) { mStream = in; }
+  bool exhausted();
+  // Inserts typed text in front of the typed input (queued text running now).
+  void insertTyped(const std::string& text);
+  void clear();
+  void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
+
+ private:
+  bool fill();           // reads a line from the stream into the buffer
+  void takeDirectives(); // ";" and "%" lines at a line start
+  void handleDialogLine(const std::string& line);
+  bool atLineStart() const { return mPos == 0 || mBuf[mPos - 1] == '\n'; }
+  Answer readText(ReadMode mode);
+
+  std::string mBuf;
+  size_t mPos = 0;
+  std::istream* mStream = nullptr;
+  std::vector<std::deque<Answer>> mFeeds;
+  std::deque<Answer> mPushback;
+  std::function<void(const std::string&)> mDialogSink;
+};
+
+Input& input();
+
+// ---------------------------------------------------------------------------------------------
+// Output.
+
+// Prints a prompt (suppressed inside acedCommand with CMDECHO 0 unless the user answers).
+void showPrompt(const std::string& prompt, bool userAnswers);
+// Echoes an answer after its prompt.
+void echoAnswer(const Answer& a, bool userAnswered);
+// Prints host messages (acutPrintf and the host's own texts).
+void printText(const std::string& text);
+// True while the output of nested commands is suppressed (CMDECHO 0 in acedCommand).
+bool quietCommands();
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
+
+struct CommandFrame {
+  std::string name;        // global name, upper case
+  bool transparent = false;
+  bool fromCode = false;   // started by acedCommand / (command)
+  bool quiet = false;      // CMDECHO 0 at its start from code
+  bool cancelled = false;  // an input of this command was cancelled
+};
+
+std::vector<CommandFrame>& commandFrames();
+// Marks the innermost running command as cancelled by the user (Escape at one of its prompts).
+void noteCancel();
+// Runs a command by name (prefixes allowed). RTNORM, RTCAN, RTERROR.
+int runCommand(const std::string& nameText, bool fromCode);
+// Runs the arguments of acedCommand/acedCmd/(command).
+int runCommandArgs(std::deque<Answer> args);
+// Typed text and expressions queued for later.
+void queueTyped(const std::string& text);
+void queueExpression(const std::string& text);
+// Moves queued typed text to the front of the input (a command started from the input ended).
+void flushTypedQueue();
+// Moves queued expressions and typed text to the front of the input (idle at the prompt).
+void flushIdleQueues();
+// CMDACTIVE bits of the current state.
+int cmdActive();
+std::string cmdNames();
+void setLispActive(int delta);
+// The running command that takes a pick-first set (ACRX_CMD_USEPICKSET) or host command.
+void registerHostCommands();
+void resetCommands();
+
+// ---------------------------------------------------------------------------------------------
+// Modules.
+
+struct Module {
+  std::string native;       // native path as loaded
+  std::string windowsName;  // full Windows-form path (acedGetAppName)
+  void* dl = nullptr;
+  void* base = nullptr;     // load address (dladdr's dli_fbase)
+  void* win = nullptr;      // HMODULE of the Windows stand-in
+  AcRxEntryPointFn entry = nullptr;
+  bool locked = false;
+  bool mdiAware = false;
+  bool started = false;     // kInitAppMsg answered OK
+  std::map<int, int (*)()> funcs;  // acedRegFunc: code -> handler
+};
+
+// The module whose code holds an address (a function, or an object's virtual table); null
+// for the host and the program.
+Module* moduleOwning(const void* address);
+Module* moduleOfObject(const void* object);
+std::vector<Module*> loadedModules();
+// The module whose code runs now (entry point, command, AutoLISP function).
+Module* currentModule();
+struct ModuleScope {
+  explicit ModuleScope(Module* m);
+  ~ModuleScope();
+};
+AcRx::AppRetCode sendMessage(Module* m, AcRx::AppMsgCode msg, void* arg);
+// Sends kLoadDwgMsg / kUnloadDwgMsg of a document to every module (in load order).
+void sendDocumentMessage(AcApDocument* doc, AcRx::AppMsgCode msg);
+void unloadAllModules();
+
+// Hooks run when a module is unloaded, so that nothing of it stays registered: commands,
+// AutoLISP functions, reactors, services, context menus.
+void forgetModuleObjects(Module* m);
+void forgetCommandsOf(Module* m);
+void forgetLispOf(Module* m);
+void forgetEditorReactorsOf(Module* m);
+void forgetDocReactorsOf(Module* m);
+void forgetServicesOf(Module* m);
+void forgetContextMenusOf(Module* m);
+
+// ---------------------------------------------------------------------------------------------
+// AutoLISP.
+
+// Calls an external function by name with arguments; answers RTNORM and the result, RTERROR.
+int invokeExternal(const std::string& name, const resbuf* args, resbuf** result, bool* found = nullptr);
+bool hasCommandFunction(const std::string& commandName);  // "c:NAME" defined
+int runCommandFunction(const std::string& commandName);
+void resetLisp();
+void resetSelections();
+
+// ---------------------------------------------------------------------------------------------
+// Documents.
+
+struct LispSymbolTable;
+struct UiState;
+
+struct DocumentImpl {
+  AcApDocument* doc = nullptr;
+  AcDbDatabase* db = nullptr;
+  std::string fileName;      // native or Windows path as given; title when never saved
+  std::string title;
+  bool named = false;        // saved or opened once
+  int lockCount = 0;
+  AcAp::DocLockMode lockMode = AcAp::kNotLocked;
+  std::vector<AcAp::DocLockMode> lockStack;
+  int dbmod = 0;
+  std::vector<int> dbmodStack;
+  ViewState view;
+  std::vector<ViewState> previousViews;
+  std::map<std::string, HeaderValue> vars;  // document variables and drawing ones the header lacks
+  std::unique_ptr<LispSymbolTable> lisp;
+  class DbmodReactor* reactor = nullptr;
+};
+
+std::vector<AcApDocument*>& documentList();
+// Runs fn with doc made current quietly (no reactors), then makes the previous one current.
+void withCurrentDocument(AcApDocument* doc, const std::function<void()>& fn);
+// The database of the current document (null when none).
+AcDbDatabase* currentDatabase();
+void markModified(int bits = 1);
+void fireDocReactors(const std::function<void(AcApDocManagerReactor*)>& fn);
+
+// ---------------------------------------------------------------------------------------------
+// The host objects of the system registry.
+
+AcEdCommandStack* commandStackObject();
+AcEdCommand* findRegisteredCommand(const std::string& name);
+AcEditor* editorObject();
+AcApDocManager* docManagerObject();
+void registerDrawCommands();
+void registerEditCommands();
+void registerFileCommands();
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers.
+
+std::string upper(std::string s);
+std::string trim(const std::string& s);
+bool equalsNoCase(const std::string& a, const std::string& b);
+std::string formatReal(double v);  // shortest form that reads back ("%.16g" trimmed)
+// Point parsing of typed answers, in UCS: "x,y[,z]", "@dx,dy[,dz]", "d<a", "@d<a", "@".
+bool parsePointText(const std::string& text, AcGePoint3d& ucsPoint);
+// UCS <-> WCS of the current document.
+AcGePoint3d ucsToWcs(const AcGePoint3d& p);
+AcGePoint3d wcsToUcs(const AcGePoint3d& p);
+AcGeVector3d ucsToWcsVector(const AcGeVector3d& v);
+AcGeVector3d wcsToUcsVector(const AcGeVector3d& v);
+AcGeMatrix3d ucsToWcsMatrix();
+// Sets LASTPOINT (UCS).
+void setLastPoint(const AcGePoint3d& ucsPoint);
+AcGePoint3d lastPoint();
+
+}  // namespace cad

@@ -1,0 +1,271 @@
+// Modules: loading with dlopen (RTLD_LOCAL), the entry-point messages, the module table (also
+// registered with the Windows stand-in for GetModuleHandle), application locks, the module
+// that runs now, and the clean-up of everything a module leaves registered when it goes.
+#include "cad/modules.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "cad/documents.h"
+#include "cad/services.h"
+#include "internal.h"
+#include "win/files.h"
+#include "win/modules.h"
+#include "win/paths.h"
+#include "win/root.h"
+
+namespace cad {
+
+namespace {
+
+struct ModuleState {
+  std::vector<std::unique_ptr<Module>> modules;
+  std::vector<Module*> running;
+};
+
+ModuleState& mstate() {
+  static auto* s = new ModuleState;
+  return *s;
+}
+
+std::string resolve(const std::string& app) {
+  std::vector<std::string> candidates;
+  bool bare = app.find_first_of("\\/") == std::string::npos;
+  if (bare) {
+    candidates.push_back(win::nativePath(app));
+    candidates.push_back(win::programFolder() + "/" + app);
+    candidates.push_back(win::rootPath("bin") + "/" + app);
+  } else {
+    candidates.push_back(win::nativePath(app));
+  }
+  for (const std::string& c : candidates) {
+    std::string native = win::nativePath(c);
+    if (win::fileExists(native) && !win::isDirectory(native)) return native;
+  }
+  return {};
+}
+
+std::string realPath(const std::string& p) {
+  char buf[4096];
+  return realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+Module* findModule(const std::string& app) {
+  std::string native = resolve(app);
+  std::string real = native.empty() ? std::string() : realPath(native);
+  for (auto& m : mstate().modules) {
+    if (!real.empty() && realPath(m->native) == real) return m.get();
+    if (equalsNoCase(win::fileNameOf(m->native), win::fileNameOf(app))) return m.get();
+  }
+  return nullptr;
+}
+
+void finishUnload(Module* m) {
+  forgetModuleObjects(m);
+  void* dl = m->dl;
+  HMODULE h = static_cast<HMODULE>(m->win);
+  auto& list = mstate().modules;
+  std::unique_ptr<Module> owned;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == m) {
+      owned = std::move(*it);
+      list.erase(it);
+      break;
+    }
+  if (h) win::unregisterModule(h);
+  // The module's static objects go now (its ExitInstance runs).
+  if (dl) dlclose(dl);
+}
+
+Module* fromAppId(void* appId) {
+  for (auto& m : mstate().modules)
+    if (m.get() == appId) return m.get();
+  return nullptr;
+}
+
+}  // namespace
+
+Module* moduleOwning(const void* address) {
+  if (!address) return nullptr;
+  Dl_info info;
+  if (!dladdr(address, &info) || !info.dli_fbase) return nullptr;
+  for (auto& m : mstate().modules)
+    if (m->base == info.dli_fbase) return m.get();
+  return nullptr;
+}
+
+Module* moduleOfObject(const void* object) {
+  if (!object) return nullptr;
+  const void* vtable = *static_cast<const void* const*>(object);
+  return moduleOwning(vtable);
+}
+
+std::vector<Module*> loadedModules() {
+  std::vector<Module*> out;
+  for (auto& m : mstate().modules) out.push_back(m.get());
+  return out;
+}
+
+Module* currentModule() { return mstate().running.empty() ? nullptr : mstate().running.back(); }
+
+ModuleScope::ModuleScope(Module* m) { mstate().running.push_back(m); }
+ModuleScope::~ModuleScope() { mstate().running.pop_back(); }
+
+AcRx::AppRetCode sendMessage(Module* m, AcRx::AppMsgCode msg, void* arg) {
+  if (!m || !m->entry) return AcRx::kRetOK;
+  ModuleScope scope(m);
+  return m->entry(msg, arg ? arg : m);
+}
+
+void sendDocumentMessage(AcApDocument* doc, AcRx::AppMsgCode msg) {
+  (void)doc;
+  for (Module* m : loadedModules())
+    if (m->started) sendMessage(m, msg, nullptr);
+}
+
+void forgetModuleObjects(Module* m) {
+  forgetCommandsOf(m);
+  forgetLispOf(m);
+  forgetEditorReactorsOf(m);
+  forgetDocReactorsOf(m);
+  forgetServicesOf(m);
+  forgetContextMenusOf(m);
+}
+
+void unloadAllModules() {
+  while (!mstate().modules.empty()) {
+    Module* m = mstate().modules.back().get();
+    if (m->started) sendMessage(m, AcRx::kUnloadAppMsg, nullptr);
+    finishUnload(m);
+  }
+}
+
+void shutdownHost() {
+  for (Module* m : loadedModules())
+    if (m->started) sendMessage(m, AcRx::kQuitMsg, nullptr);
+  closeAllDocuments();
+  unloadAllModules();
+}
+
+}  // namespace cad
+
+int acedArxLoad(const char* app) {
+  if (!app || !*app) return RTERROR;
+  std::string native = cad::resolve(app);
+  if (native.empty()) {
+    cad::printText(std::string("\nUnable to find \"") + app + "\".");
+    return RTERROR;
+  }
+  if (cad::findModule(native)) {
+    cad::printText(std::string("\nApplication \"") + app + "\" has already been loaded.");
+    return RTERROR;
+  }
+  void* dl = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!dl) {
+    const char* why = dlerror();
+    cad::printText(std::string("\nUnable to load \"") + app + "\": " + (why ? why : "unknown error") + ".");
+    return RTERROR;
+  }
+  auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(dl, "acrxEntryPoint"));
+  Dl_info info;
+  if (!entry || !dladdr(reinterpret_cast<const void*>(entry), &info)) {
+    dlclose(dl);
+    cad::printText(std::string("\n\"") + app + "\" is not an application (no acrxEntryPoint).");
+    return RTERROR;
+  }
+  auto m = std::make_unique<cad::Module>();
+  m->native = native;
+  m->windowsName = win::windowsPath(native);
+  m->dl = dl;
+  m->base = info.dli_fbase;
+  m->entry = entry;
+  m->win = win::registerModule(native, dl);
+  cad::Module* mod = m.get();
+  cad::mstate().modules.push_back(std::move(m));
+  if (cad::sendMessage(mod, AcRx::kInitAppMsg, mod) == AcRx::kRetError) {
+    cad::finishUnload(mod);
+    return RTERROR;
+  }
+  mod->started = true;
+  // The drawings already open: every other one first, the current one last.
+  AcApDocument* cur = curDoc();
+  std::vector<AcApDocument*> docs = cad::documentList();
+  for (AcApDocument* doc : docs) {
+    if (doc == cur) continue;
+    cad::withCurrentDocument(doc, [&] { cad::sendMessage(mod, AcRx::kLoadDwgMsg, nullptr); });
+  }
+  if (cur && std::find(cad::documentList().begin(), cad::documentList().end(), cur) != cad::documentList().end())
+    cad::sendMessage(mod, AcRx::kLoadDwgMsg, nullptr);
+  return RTNORM;
+}
+
+int acedArxUnload(const char* app) {
+  if (!app) return RTERROR;
+  cad::Module* m = cad::findModule(app);
+  if (!m) {
+    cad::printText(std::string("\nApplication \"") + app + "\" is not loaded.");
+    return RTERROR;
+  }
+  if (m->locked) {
+    cad::printText(std::string("\nApplication \"") + app + "\" cannot be unloaded.");
+    return RTERROR;
+  }
+  if (m->started && cad::sendMessage(m, AcRx::kUnloadAppMsg, nullptr) == AcRx::kRetError) return RTERROR;
+  cad::finishUnload(m);
+  return RTNORM;
+}
+
+struct resbuf* acedArxLoaded() {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  for (cad::Module* m : cad::loadedModules()) {
+    resbuf* rb = acutNewRb(RTSTR);
+    acutNewString(m->windowsName.c_str(), rb->resval.rstring);
+    if (!head) head = rb;
+    else tail->rbnext = rb;
+    tail = rb;
+  }
+  return head;
+}
+
+const char* acedGetAppName() {
+  cad::Module* m = cad::moduleOwning(__builtin_return_address(0));
+  if (!m) m = cad::currentModule();
+  return m ? m->windowsName.c_str() : nullptr;
+}
+
+bool acrxLockApplication(void* appId) {
+  cad::Module* m = cad::fromAppId(appId);
+  if (!m) return false;
+  m->locked = true;
+  return true;
+}
+
+bool acrxUnlockApplication(void* appId) {
+  cad::Module* m = cad::fromAppId(appId);
+  if (!m) return false;
+  m->locked = false;
+  return true;
+}
+
+bool acrxApplicationIsLocked(const char* moduleName) {
+  cad::Module* m = moduleName ? cad::findModule(moduleName) : nullptr;
+  return m && m->locked;
+}
+
+bool acrxRegisterAppMDIAware(void* appId) {
+  cad::Module* m = cad::fromAppId(appId);
+  if (!m) return false;
+  m->mdiAware = true;
+  return true;
+}
+
+bool acrxRegisterAppNotMDIAware(void* appId) {
+  cad::Module* m = cad::fromAppId(appId);
+  if (!m) return false;
+  m->mdiAware = false;
+  return true;
+}

@@ -1,0 +1,608 @@
+// Picking: entity outlines and block-reference leaves, the screen tests of picks, windows,
+// polygons and fences, and the pick functions acedEntSel, acedNEntSelP and acedNEntSel.
+#include <cmath>
+#include <cstdlib>
+
+#include "cad/blocks.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/polylines.h"
+#include "cad/selection.h"
+#include "cad/sysvars.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "getinput_internal.h"
+#include "internal.h"
+#include "selection_internal.h"
+
+namespace cad {
+
+namespace {
+
+constexpr int kCircleSteps = 72;
+
+void addArc(std::vector<AcGePoint3d>& pts, const AcGePoint3d& c, const AcGeVector3d& x, const AcGeVector3d& y, double r,
+            double a0, double a1) {
+  double sweep = a1 - a0;
+  while (sweep <= 0) sweep += 2 * kPi;
+  int n = std::max(2, static_cast<int>(std::ceil(sweep / (2 * kPi) * kCircleSteps)));
+  for (int i = 0; i <= n; ++i) {
+    double a = a0 + sweep * i / n;
+    pts.push_back(c + x * (r * std::cos(a)) + y * (r * std::sin(a)));
+  }
+}
+
+// A segment from p to q with a bulge (in the plane of normal n).
+void addBulge(std::vector<AcGePoint3d>& pts, const AcGePoint3d& p, const AcGePoint3d& q, double bulge,
+              const AcGeVector3d& n) {
+  if (std::fabs(bulge) < 1e-12) {
+    if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
+    pts.push_back(q);
+    return;
+  }
+  double theta = 4 * std::atan(bulge);
+  AcGeVector3d chord = q - p;
+  double c = chord.length();
+  if (c < 1e-12) {
+    pts.push_back(q);
+    return;
+  }
+  double r = c / (2 * std::sin(std::fabs(theta) / 2));
+  AcGeVector3d z = n.normal();
+  AcGeVector3d left = z.crossProduct(chord).normal();
+  double h = r * std::cos(theta / 2);  // from the chord's middle to the centre, signed by the bulge
+  AcGePoint3d mid = p + chord * 0.5;
+  AcGePoint3d centre = mid + left * (bulge > 0 ? h : -h);
+  AcGeVector3d x = (p - centre).normal();
+  AcGeVector3d y = z.crossProduct(x) * (bulge > 0 ? 1.0 : -1.0);
+  int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(theta) / (2 * kPi) * kCircleSteps)));
+  for (int i = 0; i <= steps; ++i) {
+    double a = std::fabs(theta) * i / steps;
+    pts.push_back(centre + x * (r * std::cos(a)) + y * (r * std::sin(a)));
+  }
+}
+
+void boxOutline(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
+  AcDbExtents ext;
+  if (e->getGeomExtents(ext) != Acad::eOk || ext.isEmpty()) return;
+  AcGePoint3d a = ext.minPoint(), b = ext.maxPoint();
+  std::vector<AcGePoint3d> box = {a, AcGePoint3d(b.x, a.y, a.z), AcGePoint3d(b.x, b.y, a.z), AcGePoint3d(a.x, b.y, a.z), a};
+  for (auto& p : box) p.transformBy(xf);
+  out.lines.push_back(box);
+}
+
+bool layerShown(AcDbObjectId layerId) {
+  AcDbLayerTableRecord* layer = nullptr;
+  if (layerId.isNull() || acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk) return true;
+  bool shown = !layer->isOff() && !layer->isFrozen();
+  layer->close();
+  return shown;
+}
+
+void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
+              int depth) {
+  AcDbEntity* e = nullptr;
+  if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return;
+  if (depth > 0 && !isShown(e)) {
+    e->close();
+    return;
+  }
+  if (auto* ref = AcDbBlockReference::cast(e)) {
+    AcDbBlockTableRecord* btr = nullptr;
+    AcGeMatrix3d m = xf * ref->blockTransform();
+    std::vector<AcDbObjectId> inner, attributes = ref->attributeIds();
+    if (acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+      m = m * AcGeMatrix3d::translation(-btr->origin().asVector());
+      inner = btr->entityIds();
+      btr->close();
+    }
+    e->close();
+    containers.push_back(id);
+    for (AcDbObjectId child : inner) {
+      AcDbEntity* c = nullptr;
+      if (acdbOpenObject(c, child, AcDb::kForRead) != Acad::eOk) continue;
+      bool skip = AcDbAttributeDefinition::cast(c) != nullptr;
+      c->close();
+      if (!skip) leavesOf(child, m, containers, out, depth + 1);
+    }
+    containers.pop_back();
+    // The reference's own attributes lie in WCS.
+    for (AcDbObjectId a : attributes) {
+      AcDbEntity* at = nullptr;
+      if (acdbOpenObject(at, a, AcDb::kForRead) != Acad::eOk) continue;
+      if (isShown(at)) {
+        Leaf leaf;
+        leaf.id = a;
+        leaf.xform = xf;
+        leaf.containers = containers;
+        leaf.attribute = true;
+        outlineOf(at, xf, leaf.outline);
+        out.push_back(leaf);
+      }
+      at->close();
+    }
+    return;
+  }
+  Leaf leaf;
+  leaf.id = id;
+  leaf.xform = xf;
+  leaf.containers = containers;
+  outlineOf(e, xf, leaf.outline);
+  e->close();
+  out.push_back(leaf);
+}
+
+double segmentDistance(const AcGePoint2d& p, const AcGePoint2d& a, const AcGePoint2d& b) {
+  AcGeVector2d ab = b - a, ap = p - a;
+  double len2 = ab.x * ab.x + ab.y * ab.y;
+  double t = len2 > 0 ? (ap.x * ab.x + ap.y * ab.y) / len2 : 0;
+  t = std::max(0.0, std::min(1.0, t));
+  AcGePoint2d q(a.x + ab.x * t, a.y + ab.y * t);
+  return q.distanceTo(p);
+}
+
+double cross2(const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.y - a.y * b.x; }
+
+bool segmentsCross(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c, const AcGePoint2d& d) {
+  double d1 = cross2(d - c, a - c), d2 = cross2(d - c, b - c), d3 = cross2(b - a, c - a), d4 = cross2(b - a, d - a);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  auto on = [](const AcGePoint2d& p, const AcGePoint2d& q, const AcGePoint2d& r) {
+    return std::min(p.x, q.x) - 1e-12 <= r.x && r.x <= std::max(p.x, q.x) + 1e-12 && std::min(p.y, q.y) - 1e-12 <= r.y &&
+           r.y <= std::max(p.y, q.y) + 1e-12;
+  };
+  if (d1 == 0 && on(c, d, a)) return true;
+  if (d2 == 0 && on(c, d, b)) return true;
+  if (d3 == 0 && on(a, b, c)) return true;
+  if (d4 == 0 && on(a, b, d)) return true;
+  return false;
+}
+
+bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const AcGePoint2d& a = poly[i];
+    const AcGePoint2d& b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+std::vector<std::vector<AcGePoint2d>> screenLines(const Outline& o) {
+  std::vector<std::vector<AcGePoint2d>> out;
+  for (const auto& line : o.lines) {
+    std::vector<AcGePoint2d> s;
+    for (const auto& p : line) s.push_back(toScreen(p));
+    out.push_back(s);
+  }
+  return out;
+}
+
+// An infinite line clipped to a big square around the view, as a segment.
+std::vector<AcGePoint2d> infiniteSegment(const Outline& o) {
+  AcGePoint2d b = toScreen(o.base);
+  AcGePoint2d t = toScreen(o.base + o.dir);
+  AcGeVector2d d = t - b;
+  double len = d.length();
+  if (len == 0) return {b, b};
+  d = d * (1.0 / len);
+  const double far = 1e9;
+  AcGePoint2d from = o.ray ? b : b + d * -far;
+  return {from, b + d * far};
+}
+
+bool anyPolygonHit(const Outline& o, const std::vector<AcGePoint2d>& poly, bool closed) {
+  auto lines = screenLines(o);
+  if (o.infinite) lines.push_back(infiniteSegment(o));
+  size_t n = poly.size();
+  for (const auto& line : lines) {
+    for (size_t i = 0; i + 1 < line.size() || (line.size() == 1 && i == 0); ++i) {
+      const AcGePoint2d& a = line[i];
+      const AcGePoint2d& b = line.size() == 1 ? line[0] : line[i + 1];
+      if (closed && n >= 3 && (pointInPolygon(a, poly) || pointInPolygon(b, poly))) return true;
+      for (size_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k)
+        if (segmentsCross(a, b, poly[k], poly[(k + 1) % n])) return true;
+      if (line.size() == 1) break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isShown(const AcDbEntity* e) {
+  return !e->isErased() && e->visibility() == AcDb::kVisible && layerShown(e->layerId());
+}
+
+void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
+  std::vector<AcGePoint3d> pts;
+  if (auto* l = AcDbLine::cast(e)) {
+    pts = {l->startPoint(), l->endPoint()};
+  } else if (auto* a = AcDbArc::cast(e)) {
+    AcGeVector3d z = a->normal().normal(), x = arbitraryXAxis(z), y = z.crossProduct(x);
+    addArc(pts, a->center(), x, y, a->radius(), a->startAngle(), a->endAngle());
+  } else if (auto* c = AcDbCircle::cast(e)) {
+    AcGeVector3d z = c->normal().normal(), x = arbitraryXAxis(z), y = z.crossProduct(x);
+    addArc(pts, c->center(), x, y, c->radius(), 0, 2 * kPi);
+  } else if (auto* el = AcDbEllipse::cast(e)) {
+    double t0 = el->startParam(), t1 = el->endParam();
+    if (t1 <= t0) t1 += 2 * kPi;
+    int n = std::max(2, static_cast<int>(std::ceil((t1 - t0) / (2 * kPi) * kCircleSteps)));
+    for (int i = 0; i <= n; ++i) pts.push_back(el->pointAtParam(t0 + (t1 - t0) * i / n));
+  } else if (auto* pl = AcDbPolyline::cast(e)) {
+    unsigned n = pl->numVerts();
+    unsigned segs = pl->isClosed() ? n : (n ? n - 1 : 0);
+    for (unsigned i = 0; i < segs; ++i) {
+      AcGePoint3d p, q;
+      double b = 0;
+      pl->getPointAt(i, p);
+      pl->getPointAt((i + 1) % n, q);
+      pl->getBulgeAt(i, b);
+      addBulge(pts, p, q, b, pl->normal());
+    }
+    if (n == 1) {
+      AcGePoint3d p;
+      pl->getPointAt(0, p);
+      pts.push_back(p);
+    }
+  } else if (auto* cp = AcDbComplexPolyline::cast(e)) {
+    std::vector<AcGePoint3d> v;
+    std::vector<double> bulges;
+    cp->getVertices(v, &bulges);
+    size_t n = v.size();
+    size_t segs = cp->isClosed() ? n : (n ? n - 1 : 0);
+    for (size_t i = 0; i < segs; ++i) addBulge(pts, v[i], v[(i + 1) % n], i < bulges.size() ? bulges[i] : 0, cp->normal());
+  } else if (auto* sp = AcDbSpline::cast(e)) {
+    pts = sp->sample();
+  } else if (auto* xl = AcDbXline::cast(e)) {
+    out.infinite = true;
+    out.ray = AcDbRay::cast(e) != nullptr;
+    out.base = xl->basePoint();
+    out.base.transformBy(xf);
+    out.dir = xl->unitDir();
+    out.dir.transformBy(xf);
+    return;
+  } else if (auto* pt = AcDbPoint::cast(e)) {
+    pts = {pt->position()};
+  } else {
+    boxOutline(e, xf, out);
+    return;
+  }
+  for (auto& p : pts) p.transformBy(xf);
+  if (!pts.empty()) out.lines.push_back(std::move(pts));
+}
+
+void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves) {
+  std::vector<AcDbObjectId> containers;
+  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0);
+}
+
+std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {
+  std::vector<AcDbObjectId> out;
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return out;
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, db->currentSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
+  std::vector<AcDbObjectId> ids = btr->entityIds();
+  btr->close();
+  for (AcDbObjectId id : ids) {
+    if (id.isErased()) continue;
+    if (visibleOnly) {
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+      bool shown = isShown(e);
+      e->close();
+      if (!shown) continue;
+    }
+    out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<AcDbObjectId> allEntities() {
+  std::vector<AcDbObjectId> out;
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return out;
+  for (AcDbObjectId space : {db->modelSpaceId(), db->paperSpaceId()}) {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (space.isNull() || acdbOpenObject(btr, space, AcDb::kForRead) != Acad::eOk) continue;
+    for (AcDbObjectId id : btr->entityIds())
+      if (!id.isErased()) out.push_back(id);
+    btr->close();
+  }
+  return out;
+}
+
+AcGePoint2d toScreen(const AcGePoint3d& wcs) {
+  ads_point in = {wcs.x, wcs.y, wcs.z}, out;
+  resbuf from, to;
+  from.restype = RTSHORT;
+  from.resval.rint = 0;
+  to.restype = RTSHORT;
+  to.resval.rint = 2;
+  acedTrans(in, &from, &to, 0, out);
+  return AcGePoint2d(out[0], out[1]);
+}
+
+double screenDistance(const Outline& o, const AcGePoint2d& p) {
+  double best = 1e300;
+  if (o.infinite) {
+    auto seg = infiniteSegment(o);
+    best = segmentDistance(p, seg[0], seg[1]);
+  }
+  for (const auto& line : screenLines(o)) {
+    if (line.size() == 1) best = std::min(best, line[0].distanceTo(p));
+    for (size_t i = 0; i + 1 < line.size(); ++i) best = std::min(best, segmentDistance(p, line[i], line[i + 1]));
+  }
+  return best;
+}
+
+bool insideRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+  if (o.infinite) return false;
+  bool any = false;
+  for (const auto& line : screenLines(o))
+    for (const auto& p : line) {
+      if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return false;
+      any = true;
+    }
+  return any;
+}
+
+bool crossesRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi) {
+  std::vector<AcGePoint2d> rect = {lo, AcGePoint2d(hi.x, lo.y), hi, AcGePoint2d(lo.x, hi.y)};
+  return anyPolygonHit(o, rect, true);
+}
+
+bool insidePolygon(const Outline& o, const std::vector<AcGePoint2d>& poly) {
+  if (o.infinite || poly.size() < 3) return false;
+  bool any = false;
+  for (const auto& line : screenLines(o))
+    for (const auto& p : line) {
+      if (!pointInPolygon(p, poly)) return false;
+      any = true;
+    }
+  if (!any) return false;
+  // No edge of the outline may leave the polygon.
+  for (const auto& line : screenLines(o))
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      for (size_t k = 0; k < poly.size(); ++k) {
+        const AcGePoint2d& a = poly[k];
+        const AcGePoint2d& b = poly[(k + 1) % poly.size()];
+        double d1 = cross2(b - a, line[i] - a), d2 = cross2(b - a, line[i + 1] - a);
+        double d3 = cross2(line[i + 1] - line[i], a - line[i]), d4 = cross2(line[i + 1] - line[i], b - line[i]);
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return false;
+      }
+  return true;
+}
+
+bool crossesPolygon(const Outline& o, const std::vector<AcGePoint2d>& poly) {
+  return poly.size() >= 3 && anyPolygonHit(o, poly, true);
+}
+
+bool crossesFence(const Outline& o, const std::vector<AcGePoint2d>& fence) {
+  return fence.size() >= 2 && anyPolygonHit(o, fence, false);
+}
+
+double pickTolerance() {
+  double pickbox = getSysVarInt("PICKBOX", 3);
+  double viewHeight = getSysVarReal("VIEWSIZE", 9.0);
+  return std::max(pickbox, 1.0) * viewHeight / kScreenHeight;
+}
+
+bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
+  AcGePoint2d p = toScreen(wcs);
+  double tol = pickTolerance();
+  bool found = false;
+  for (AcDbObjectId top : spaceEntities(true)) {
+    std::vector<Leaf> leaves;
+    collectLeaves(top, leaves);
+    for (const Leaf& leaf : leaves) {
+      double d = screenDistance(leaf.outline, p);
+      if (d > tol) continue;
+      if (!found || d <= hit.distance) {
+        found = true;
+        hit.top = top;
+        hit.leaf = leaf.id;
+        hit.xform = leaf.xform;
+        hit.containers = leaf.containers;
+        hit.distance = d;
+      }
+    }
+  }
+  return found;
+}
+
+AcDbObjectId pickAt(const AcGePoint3d& wcsPoint) {
+  Hit hit;
+  return pickNearest(wcsPoint, hit) ? hit.top : AcDbObjectId();
+}
+
+namespace {
+
+// "#2F" or "#2F@10,5": an entity by handle, with an optional pick point (UCS).
+bool parseHandlePick(const std::string& text, AcDbObjectId& id, AcGePoint3d& pt, bool& hasPoint) {
+  if (text.size() < 2 || text[0] != '#') return false;
+  size_t at = text.find('@');
+  std::string handle = text.substr(1, at == std::string::npos ? std::string::npos : at - 1);
+  hasPoint = false;
+  if (at != std::string::npos) {
+    if (!parsePointText(text.substr(at + 1), pt)) return false;
+    hasPoint = true;
+  }
+  AcDbDatabase* db = currentDatabase();
+  if (!db || handle.empty() || handle.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+  if (db->getAcDbObjectId(id, false, AcDbHandle(handle.c_str())) != Acad::eOk || id.isNull() || id.isErased())
+    return false;
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return false;
+  if (!hasPoint) {
+    Outline o;
+    outlineOf(e, AcGeMatrix3d(), o);
+    AcGePoint3d w = o.infinite ? o.base : o.lines.empty() || o.lines[0].empty() ? AcGePoint3d() : o.lines[0][0];
+    if (!o.lines.empty() && o.lines[0].size() >= 2) {
+      const auto& l = o.lines[0];
+      w = l[0] + (l[1] - l[0]) * 0.5;
+    }
+    pt = wcsToUcs(w);
+  }
+  e->close();
+  return true;
+}
+
+// The vertex of an old-style polyline that begins the segment nearest to a screen point.
+AcDbObjectId vertexNear(AcDbObjectId polyId, const AcGeMatrix3d& xf, const AcGePoint2d& p) {
+  AcDbComplexPolyline* cp = nullptr;
+  if (acdbOpenObject(cp, polyId, AcDb::kForRead) != Acad::eOk) return polyId;
+  std::vector<AcGePoint3d> v;
+  cp->getVertices(v);
+  std::vector<AcDbObjectId> ids = cp->vertexIds();
+  bool closed = cp->isClosed();
+  cp->close();
+  size_t n = v.size();
+  if (n < 2 || ids.size() != n) return polyId;
+  size_t best = 0;
+  double bestD = 1e300;
+  for (size_t i = 0; i < (closed ? n : n - 1); ++i) {
+    AcGePoint3d a = v[i], b = v[(i + 1) % n];
+    a.transformBy(xf);
+    b.transformBy(xf);
+    double d = segmentDistance(p, toScreen(a), toScreen(b));
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  return ids[best];
+}
+
+void matrixOut(const AcGeMatrix3d& m, ads_matrix out) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out[r][c] = m.entry[r][c];
+}
+
+// One pick answer: an entity (top-level or nested) and the pick point (UCS).
+// Answers RTNORM, RTNONE (Enter), RTCAN, RTERROR (nothing there) or RTKWORD.
+int pickOne(const char* prompt, bool nested, Hit& hit, AcGePoint3d& ucsPoint) {
+  InitGet ig = takeInitGet();
+  std::string text = prompt ? prompt : "\nSelect object: ";
+  for (;;) {
+    bool user = input().nextFromUser();
+    showPrompt(text, user);
+    Answer a = input().next(ReadMode::Word);
+    echoAnswer(a, !a.fromCode);
+    if (a.kind == Answer::End || a.kind == Answer::Cancel) {
+      noteCancel();
+      return RTCAN;
+    }
+    if (a.kind == Answer::Text && a.text.empty()) {
+      if (ig.flags & RSG_NONULL) continue;
+      return RTNONE;
+    }
+    if (a.kind == Answer::Entity) {
+      AcDbObjectId id;
+      if (acdbGetObjectId(id, a.name) != Acad::eOk || id.isNull()) return RTERROR;
+      hit = Hit();
+      hit.top = hit.leaf = id;
+      ucsPoint = a.hasPoint ? a.point : AcGePoint3d();
+      if (a.hasPoint && nested) {
+        Hit near;
+        if (pickNearest(ucsToWcs(a.point), near) && near.top == id) hit = near;
+      }
+      return RTNORM;
+    }
+    AcDbObjectId byHandle;
+    bool hasPoint = false;
+    if (a.kind == Answer::Text && parseHandlePick(a.text, byHandle, ucsPoint, hasPoint)) {
+      hit = Hit();
+      hit.top = hit.leaf = byHandle;
+      return RTNORM;
+    }
+    AcGePoint3d p;
+    bool isPoint = a.kind == Answer::Point || (a.kind == Answer::Text && parsePointText(a.text, p));
+    if (a.kind == Answer::Point) p = a.point;
+    if (isPoint) {
+      ucsPoint = p;
+      if (!pickNearest(ucsToWcs(p), hit)) return RTERROR;
+      return RTNORM;
+    }
+    if (a.kind == Answer::Text) {
+      std::string keyword;
+      if (ig.match(a.text, keyword) || (ig.flags & RSG_OTHER)) {
+        setPendingInput(keyword.empty() ? a.text : keyword);
+        return RTKWORD;
+      }
+    }
+    printText("\n*Invalid selection*\nExpects a single object.");
+  }
+}
+
+}  // namespace
+
+}  // namespace cad
+
+int acedEntSel(const char* str, ads_name entres, ads_point ptres) {
+  cad::Hit hit;
+  AcGePoint3d p;
+  int rc = cad::pickOne(str, false, hit, p);
+  if (rc != RTNORM) return rc;
+  AcDbObjectId id = hit.top;
+  // A picked attribute stands for its block reference.
+  if (hit.leaf != hit.top && !hit.containers.empty()) id = hit.containers.front();
+  if (acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), id) != Acad::eOk) return RTERROR;
+  if (ptres) {
+    ptres[0] = p.x;
+    ptres[1] = p.y;
+    ptres[2] = p.z;
+  }
+  return RTNORM;
+}
+
+int acedNEntSelP(const char* str, ads_name entres, ads_point ptres, int pickflag, ads_matrix xformres,
+                 struct resbuf** refstkres) {
+  if (refstkres) *refstkres = nullptr;
+  cad::Hit hit;
+  AcGePoint3d p;
+  int rc;
+  if (pickflag && ptres) {
+    p = AcGePoint3d(ptres);
+    rc = cad::pickNearest(cad::ucsToWcs(p), hit) ? RTNORM : RTERROR;
+  } else {
+    rc = cad::pickOne(str, true, hit, p);
+  }
+  if (rc != RTNORM) return rc;
+  AcDbObjectId leaf = hit.leaf;
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, leaf, AcDb::kForRead) == Acad::eOk) {
+    bool complex = AcDbComplexPolyline::cast(e) != nullptr;
+    e->close();
+    if (complex) leaf = cad::vertexNear(leaf, hit.xform, cad::toScreen(cad::ucsToWcs(p)));
+  }
+  if (acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), leaf) != Acad::eOk) return RTERROR;
+  if (!(pickflag && ptres) && ptres) {
+    ptres[0] = p.x;
+    ptres[1] = p.y;
+    ptres[2] = p.z;
+  }
+  if (xformres) cad::matrixOut(hit.xform, xformres);
+  if (refstkres && !hit.containers.empty()) {
+    resbuf* head = nullptr;
+    for (AcDbObjectId c : hit.containers) {  // outermost first; prepend to get innermost first
+      resbuf* rb = acutNewRb(RTENAME);
+      acdbGetAdsName(*reinterpret_cast<ads_name*>(rb->resval.rlname), c);
+      rb->rbnext = head;
+      head = rb;
+    }
+    *refstkres = head;
+  }
+  return RTNORM;
+}
+
+int acedNEntSel(const char* str, ads_name entres, ads_point ptres, ads_point xformres[4], struct resbuf** refstkres) {
+  ads_matrix m;
+  int rc = acedNEntSelP(str, entres, ptres, 0, m, refstkres);
+  if (rc == RTNORM && xformres)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 3; ++j) xformres[i][j] = m[j][i];
+  return rc;
+}

@@ -1,0 +1,685 @@
+// Selection sets: the set table, acedSSGet in all its modes (the user's selection with picks,
+// windows, polygons, fences, last, previous and all), DXF filters, the pick-first set and
+// acedXformSS.
+#include "cad/selection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "cad/database.h"
+#include "cad/editorreactors.h"
+#include "cad/entlist.h"
+#include "cad/convert.h"
+#include "cad/input.h"
+#include "getinput_internal.h"
+#include "internal.h"
+#include "selection_internal.h"
+
+namespace cad {
+
+namespace {
+
+constexpr long kSetMark = 0x5353;  // second long of a set's name
+
+struct Member {
+  AcDbObjectId id;
+  int method = 0;  // 1 pick, 2 window, 3 crossing, 0 otherwise
+  AcGePoint3d pick;
+};
+
+struct SelState {
+  std::map<long, std::vector<Member>> sets;
+  long next = 1;
+  std::vector<AcDbObjectId> previous;
+  std::vector<AcDbObjectId> pickfirst;
+};
+
+SelState& sel() {
+  static auto* s = new SelState;
+  return *s;
+}
+
+std::vector<Member>* setOf(const ads_name ss) {
+  if (!ss || ss[1] != kSetMark) return nullptr;
+  auto it = sel().sets.find(ss[0]);
+  return it == sel().sets.end() ? nullptr : &it->second;
+}
+
+void makeSet(std::vector<Member> members, ads_name ss) {
+  long id = sel().next++;
+  sel().sets[id] = std::move(members);
+  ss[0] = id;
+  ss[1] = kSetMark;
+}
+
+bool contains(const std::vector<Member>& s, AcDbObjectId id) {
+  return std::any_of(s.begin(), s.end(), [&](const Member& m) { return m.id == id; });
+}
+
+// --- filters -----------------------------------------------------------------------------------
+
+struct FilterNode {
+  enum Kind { Test, And, Or, Xor, Not } kind = Test;
+  const resbuf* test = nullptr;
+  std::string op = "=";
+  std::vector<FilterNode> children;
+};
+
+bool parseSequence(const resbuf*& rb, const char* closing, std::vector<FilterNode>& out) {
+  std::string pendingOp;
+  while (rb && rb->restype != RTNONE) {
+    if (rb->restype == -4 && rb->resval.rstring) {
+      std::string t = upper(rb->resval.rstring);
+      if (t.size() > 1 && t[0] == '<' && (t == "<AND" || t == "<OR" || t == "<XOR" || t == "<NOT")) {
+        FilterNode n;
+        n.kind = t == "<AND" ? FilterNode::And : t == "<OR" ? FilterNode::Or : t == "<XOR" ? FilterNode::Xor : FilterNode::Not;
+        std::string close = t.substr(1) + ">";
+        rb = rb->rbnext;
+        if (!parseSequence(rb, close.c_str(), n.children)) return false;
+        out.push_back(std::move(n));
+        continue;
+      }
+      if (closing && t == closing) {
+        rb = rb->rbnext;
+        return true;
+      }
+      if (t.size() > 1 && t.back() == '>') return false;  // a closing operator of another group
+      pendingOp = rb->resval.rstring;
+      rb = rb->rbnext;
+      continue;
+    }
+    FilterNode n;
+    n.test = rb;
+    if (!pendingOp.empty()) n.op = pendingOp;
+    pendingOp.clear();
+    out.push_back(n);
+    if (rb->restype == -3) {  // application names follow as 1001 items
+      rb = rb->rbnext;
+      while (rb && rb->restype == 1001) rb = rb->rbnext;
+      continue;
+    }
+    rb = rb->rbnext;
+  }
+  return closing == nullptr;
+}
+
+bool compareNumber(double v, double f, const std::string& op) {
+  const double eps = 1e-10 * std::max(1.0, std::fabs(f));
+  if (op == "*") return true;
+  if (op == "=" || op.empty()) return std::fabs(v - f) <= eps;
+  if (op == "!=" || op == "/=" || op == "<>") return std::fabs(v - f) > eps;
+  if (op == "<") return v < f - eps;
+  if (op == "<=") return v <= f + eps;
+  if (op == ">") return v > f + eps;
+  if (op == ">=") return v >= f - eps;
+  long lv = static_cast<long>(v), lf = static_cast<long>(f);
+  if (op == "&") return (lv & lf) != 0;
+  if (op == "&=") return (lv & lf) == lf;
+  return false;
+}
+
+std::vector<std::string> splitOps(const std::string& op) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t c = op.find(',', start);
+    parts.push_back(trim(op.substr(start, c == std::string::npos ? std::string::npos : c - start)));
+    if (c == std::string::npos) break;
+    start = c + 1;
+  }
+  return parts;
+}
+
+// Groups that an entity list leaves out when they have their default value.
+resbuf* defaultGroup(int code) {
+  resbuf* rb = nullptr;
+  switch (code) {
+    case 62: rb = acutNewRb(62); rb->resval.rint = 256; break;
+    case 6: rb = acutNewRb(6); acutNewString("BYLAYER", rb->resval.rstring); break;
+    case 67: rb = acutNewRb(67); rb->resval.rint = 0; break;
+    case 60: rb = acutNewRb(60); rb->resval.rint = 0; break;
+    case 39: rb = acutNewRb(39); rb->resval.rreal = 0; break;
+    case 48: rb = acutNewRb(48); rb->resval.rreal = 1; break;
+    case 210:
+      rb = acutNewRb(210);
+      rb->resval.rpoint[0] = 0;
+      rb->resval.rpoint[1] = 0;
+      rb->resval.rpoint[2] = 1;
+      break;
+    default: break;
+  }
+  return rb;
+}
+
+bool testGroup(const resbuf* g, const resbuf* f, const std::string& op) {
+  int code = f->restype == RTDXF0 ? 0 : f->restype;
+  switch (groupValueKind(code)) {
+    case RbKind::String: {
+      if (!g->resval.rstring || !f->resval.rstring) return false;
+      bool m = wcMatch(g->resval.rstring, f->resval.rstring, true);
+      return (op == "!=" || op == "/=" || op == "<>") ? !m : (op == "*" ? true : m);
+    }
+    case RbKind::Short: return compareNumber(g->resval.rint, f->resval.rint, op);
+    case RbKind::Long: return compareNumber(static_cast<double>(g->resval.rlong), static_cast<double>(f->resval.rlong), op);
+    case RbKind::Real: return compareNumber(g->resval.rreal, f->resval.rreal, op);
+    case RbKind::Point: {
+      std::vector<std::string> ops = splitOps(op);
+      if (ops.size() == 1) {
+        // One operator: "=" compares the points, others compare the distance from the origin.
+        if (ops[0] == "=" || ops[0] == "!=" || ops[0] == "/=" || ops[0] == "<>") {
+          AcGePoint3d a(g->resval.rpoint), b(f->resval.rpoint);
+          bool eq = a.distanceTo(b) <= 1e-10 * std::max(1.0, AcGePoint3d::kOrigin.distanceTo(b));
+          return ops[0] == "=" ? eq : !eq;
+        }
+        if (ops[0] == "*") return true;
+        ops = {ops[0], ops[0], ops[0]};
+      }
+      while (ops.size() < 3) ops.push_back("*");
+      for (int k = 0; k < 3; ++k)
+        if (!compareNumber(g->resval.rpoint[k], f->resval.rpoint[k], ops[k])) return false;
+      return true;
+    }
+    case RbKind::Name: return g->resval.rlname[0] == f->resval.rlname[0] && g->resval.rlname[1] == f->resval.rlname[1];
+    default: return false;
+  }
+}
+
+bool evalNode(const FilterNode& n, const resbuf* list, AcDbObjectId id);
+
+bool evalAll(const std::vector<FilterNode>& nodes, const resbuf* list, AcDbObjectId id) {
+  for (const FilterNode& c : nodes)
+    if (!evalNode(c, list, id)) return false;
+  return true;
+}
+
+bool evalNode(const FilterNode& n, const resbuf* list, AcDbObjectId id) {
+  switch (n.kind) {
+    case FilterNode::And: return evalAll(n.children, list, id);
+    case FilterNode::Or:
+      for (const FilterNode& c : n.children)
+        if (evalNode(c, list, id)) return true;
+      return false;
+    case FilterNode::Xor: {
+      int hits = 0;
+      for (const FilterNode& c : n.children) hits += evalNode(c, list, id) ? 1 : 0;
+      return hits == 1;
+    }
+    case FilterNode::Not: return !evalAll(n.children, list, id);
+    case FilterNode::Test: break;
+  }
+  const resbuf* f = n.test;
+  if (f->restype == -3) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenObject(obj, id, AcDb::kForRead) != Acad::eOk) return false;
+    bool ok = true;
+    for (const resbuf* app = f->rbnext; app && app->restype == 1001; app = app->rbnext) {
+      bool any = false;
+      resbuf* xd = obj->xData(nullptr);
+      for (resbuf* x = xd; x; x = x->rbnext)
+        if (x->restype == 1001 && x->resval.rstring && wcMatch(x->resval.rstring, app->resval.rstring ? app->resval.rstring : "", true))
+          any = true;
+      acutRelRb(xd);
+      if (!any) ok = false;
+    }
+    obj->close();
+    return ok;
+  }
+  int code = f->restype == RTDXF0 ? 0 : f->restype;
+  bool seen = false;
+  for (const resbuf* g = list; g; g = g->rbnext) {
+    int gc = g->restype == RTDXF0 ? 0 : g->restype;
+    if (gc != code) continue;
+    seen = true;
+    if (testGroup(g, f, n.op)) return true;
+  }
+  if (!seen) {
+    resbuf* d = defaultGroup(code);
+    bool m = d && testGroup(d, f, n.op);
+    acutRelRb(d);
+    return m;
+  }
+  return false;
+}
+
+void addMembers(std::vector<Member>& set, const std::vector<AcDbObjectId>& ids, int method, const resbuf* filter,
+                bool removing, int& changed) {
+  for (AcDbObjectId id : ids) {
+    if (!filterMatches(id, filter)) continue;
+    auto it = std::find_if(set.begin(), set.end(), [&](const Member& m) { return m.id == id; });
+    if (removing) {
+      if (it != set.end()) {
+        set.erase(it);
+        ++changed;
+      }
+    } else if (it == set.end()) {
+      set.push_back(Member{id, method, AcGePoint3d()});
+      ++changed;
+    }
+  }
+}
+
+std::vector<AcDbObjectId> inWindow(const AcGePoint3d& ucs1, const AcGePoint3d& ucs2, bool crossing) {
+  AcGePoint2d a = toScreen(ucsToWcs(ucs1)), b = toScreen(ucsToWcs(ucs2));
+  AcGePoint2d lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
+  std::vector<AcDbObjectId> out;
+  for (AcDbObjectId top : spaceEntities(true)) {
+    std::vector<Leaf> leaves;
+    collectLeaves(top, leaves);
+    if (leaves.empty()) continue;
+    bool all = true, any = false;
+    for (const Leaf& l : leaves) {
+      if (!insideRect(l.outline, lo, hi)) all = false;
+      if (crossing && crossesRect(l.outline, lo, hi)) any = true;
+    }
+    if (all || any) out.push_back(top);
+  }
+  return out;
+}
+
+std::vector<AcDbObjectId> inPolygon(const std::vector<AcGePoint3d>& ucsPoints, char mode) {
+  std::vector<AcGePoint2d> poly;
+  for (const AcGePoint3d& p : ucsPoints) poly.push_back(toScreen(ucsToWcs(p)));
+  std::vector<AcDbObjectId> out;
+  for (AcDbObjectId top : spaceEntities(true)) {
+    std::vector<Leaf> leaves;
+    collectLeaves(top, leaves);
+    if (leaves.empty()) continue;
+    bool all = true, any = false;
+    for (const Leaf& l : leaves) {
+      if (mode == 'F') {
+        if (crossesFence(l.outline, poly)) any = true;
+        all = false;
+      } else {
+        if (!insidePolygon(l.outline, poly)) all = false;
+        if (mode == 'C' && crossesPolygon(l.outline, poly)) any = true;
+      }
+    }
+    if (all || any) out.push_back(top);
+  }
+  return out;
+}
+
+std::vector<AcGePoint3d> pointsOf(const void* chain) {
+  std::vector<AcGePoint3d> pts;
+  for (auto* rb = static_cast<const resbuf*>(chain); rb; rb = rb->rbnext)
+    if (rb->restype == RTPOINT || rb->restype == RT3DPOINT)
+      pts.push_back(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]));
+  return pts;
+}
+
+AcDbObjectId lastEntity() {
+  std::vector<AcDbObjectId> ids = spaceEntities(false);
+  return ids.empty() ? AcDbObjectId() : ids.back();
+}
+
+// A point from the user for a selection mode. RTNORM, RTNONE, RTCAN.
+int askPoint(const char* prompt, const double* base, AcGePoint3d& p, bool corner) {
+  InputValue v;
+  int rc = readInput(corner ? Want::Corner : Want::Point, base, prompt, v);
+  if (rc == RTNORM) p = v.point;
+  return rc;
+}
+
+int askPolygon(const char* first, std::vector<AcGePoint3d>& pts) {
+  AcGePoint3d p;
+  int rc = askPoint(first, nullptr, p, false);
+  if (rc != RTNORM) return rc;
+  pts.push_back(p);
+  for (;;) {
+    setInitGet(0, "Undo");
+    double base[3] = {pts.back().x, pts.back().y, pts.back().z};
+    InputValue v;
+    rc = readInput(Want::Point, base, "\nSpecify endpoint of line or [Undo]: ", v);
+    if (rc == RTNONE) return RTNORM;
+    if (rc == RTKWORD) {
+      if (pts.size() > 1) pts.pop_back();
+      continue;
+    }
+    if (rc != RTNORM) return rc;
+    pts.push_back(v.point);
+  }
+}
+
+void report(int found, size_t total, bool removing) {
+  std::string t = "\n" + std::to_string(found) + (removing ? " removed" : " found");
+  if (static_cast<size_t>(found) != total || removing) t += ", " + std::to_string(total) + " total";
+  printText(t);
+}
+
+// The user's selection. RTNORM with members, RTCAN, RTERROR when nothing was selected.
+int interactive(const resbuf* filter, bool single, std::vector<Member>& set) {
+  bool removing = false;
+  for (;;) {
+    const char* prompt = removing ? "\nRemove objects: " : "\nSelect objects: ";
+    bool user = input().nextFromUser();
+    showPrompt(prompt, user);
+    Answer a = input().next(ReadMode::Command);
+    echoAnswer(a, !a.fromCode);
+    if (a.kind == Answer::End || a.kind == Answer::Cancel) {
+      noteCancel();
+      return RTCAN;
+    }
+    if (a.kind == Answer::Text && a.text.empty()) break;
+    int changed = 0;
+    std::vector<AcDbObjectId> picked;
+    int method = 0;
+    if (a.kind == Answer::Entity) {
+      AcDbObjectId id;
+      if (acdbGetObjectId(id, a.name) == Acad::eOk) picked.push_back(id);
+    } else if (a.kind == Answer::Picks) {
+      if (auto* s = setOf(a.name))
+        for (const Member& m : *s) picked.push_back(m.id);
+    } else {
+      AcGePoint3d p;
+      bool isPoint = a.kind == Answer::Point || (a.kind == Answer::Text && parsePointText(a.text, p));
+      if (a.kind == Answer::Point) p = a.point;
+      std::string word = a.kind == Answer::Text ? upper(a.text) : std::string();
+      if (!word.empty() && word[0] == '_') word = word.substr(1);
+      if (isPoint) {
+        Hit hit;
+        if (pickNearest(ucsToWcs(p), hit)) {
+          picked.push_back(hit.top);
+          method = 1;
+        } else {
+          // A window from this corner: to the right a window, to the left a crossing.
+          AcGePoint3d q;
+          double base[3] = {p.x, p.y, p.z};
+          int rc = askPoint("\nSpecify opposite corner: ", base, q, true);
+          if (rc == RTCAN) return rc;
+          if (rc != RTNORM) continue;
+          bool crossing = toScreen(ucsToWcs(q)).x < toScreen(ucsToWcs(p)).x;
+          picked = inWindow(p, q, crossing);
+          method = crossing ? 3 : 2;
+        }
+      } else if (!word.empty() && word[0] == '#') {
+        AcDbObjectId id;
+        AcDbDatabase* db = currentDatabase();
+        std::string h = a.text.substr(1, a.text.find('@') == std::string::npos ? std::string::npos : a.text.find('@') - 1);
+        if (db && db->getAcDbObjectId(id, false, AcDbHandle(h.c_str())) == Acad::eOk && !id.isNull() && !id.isErased())
+          picked.push_back(id);
+        method = 1;
+      } else if (word == "W" || word == "C" || word == "WINDOW" || word == "CROSSING" || word == "BOX") {
+        AcGePoint3d p1, p2;
+        int rc = askPoint("\nSpecify first corner: ", nullptr, p1, false);
+        if (rc == RTCAN) return rc;
+        if (rc != RTNORM) continue;
+        double base[3] = {p1.x, p1.y, p1.z};
+        rc = askPoint("\nSpecify opposite corner: ", base, p2, true);
+        if (rc == RTCAN) return rc;
+        if (rc != RTNORM) continue;
+        bool crossing = word[0] == 'C' || (word == "BOX" && toScreen(ucsToWcs(p2)).x < toScreen(ucsToWcs(p1)).x);
+        picked = inWindow(p1, p2, crossing);
+        method = crossing ? 3 : 2;
+      } else if (word == "WP" || word == "CP" || word == "F" || word == "WPOLYGON" || word == "CPOLYGON" || word == "FENCE") {
+        std::vector<AcGePoint3d> pts;
+        char m = word[0] == 'W' ? 'W' : word[0] == 'C' ? 'C' : 'F';
+        int rc = askPolygon(m == 'F' ? "\nSpecify first fence point: " : "\nFirst polygon point: ", pts);
+        if (rc == RTCAN) return rc;
+        picked = inPolygon(pts, m);
+        method = m == 'W' ? 2 : 3;
+      } else if (word == "L" || word == "LAST") {
+        AcDbObjectId id = lastEntity();
+        if (!id.isNull()) picked.push_back(id);
+      } else if (word == "P" || word == "PREVIOUS") {
+        picked = sel().previous;
+      } else if (word == "ALL") {
+        picked = spaceEntities(true);
+      } else if (word == "R" || word == "REMOVE") {
+        removing = true;
+        continue;
+      } else if (word == "A" || word == "ADD") {
+        removing = false;
+        continue;
+      } else {
+        printText("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/BOX/ALL/Fence/WPolygon/CPolygon/Add/Remove/Previous");
+        continue;
+      }
+    }
+    addMembers(set, picked, method, filter, removing, changed);
+    if (method == 1 && !removing && changed && a.kind != Answer::Entity) {
+      AcGePoint3d p;
+      if (a.kind == Answer::Point) set.back().pick = a.point;
+      else if (parsePointText(a.text, p)) set.back().pick = p;
+    }
+    report(changed, set.size(), removing);
+    if (single && !set.empty()) break;
+  }
+  return set.empty() ? RTERROR : RTNORM;
+}
+
+}  // namespace
+
+bool filterMatches(AcDbObjectId id, const resbuf* filter) {
+  if (!filter) return true;
+  std::vector<FilterNode> nodes;
+  const resbuf* rb = filter;
+  if (!parseSequence(rb, nullptr, nodes)) return false;
+  ads_name ename;
+  if (acdbGetAdsName(ename, id) != Acad::eOk) return false;
+  resbuf* list = acdbEntGet(ename);
+  if (!list) return false;
+  bool ok = evalAll(nodes, list, id);
+  acutRelRb(list);
+  return ok;
+}
+
+bool selectionIds(const ads_name ss, AcDbObjectIdArray& ids) {
+  std::vector<Member>* s = setOf(ss);
+  if (!s) return false;
+  for (const Member& m : *s) ids.append(m.id);
+  return true;
+}
+
+int newSelection(const AcDbObjectIdArray& ids, ads_name ss) {
+  std::vector<Member> members;
+  for (AcDbObjectId id : ids)
+    if (!contains(members, id)) members.push_back(Member{id, 0, AcGePoint3d()});
+  makeSet(std::move(members), ss);
+  return RTNORM;
+}
+
+int openSelectionCount() { return static_cast<int>(sel().sets.size()); }
+
+void resetSelections() {
+  sel().sets.clear();
+  sel().previous.clear();
+  sel().pickfirst.clear();
+}
+
+}  // namespace cad
+
+int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss) {
+  using namespace cad;
+  std::string mode = str ? upper(trim(str)) : std::string();
+  while (!mode.empty() && (mode[0] == '_' || mode[0] == '.')) mode.erase(0, 1);
+  std::vector<Member> set;
+  int changed = 0;
+  int rc = RTNORM;
+  if (mode.empty() && pt1) {
+    AcGePoint3d p(static_cast<const double*>(pt1));
+    Hit hit;
+    if (pickNearest(ucsToWcs(p), hit)) addMembers(set, {hit.top}, 1, filter, false, changed);
+  } else if (mode.empty() || mode == ":S" || mode == ":S:E" || mode == ":E:S") {
+    rc = interactive(filter, mode.find(":S") != std::string::npos, set);
+  } else if (mode == "X") {
+    addMembers(set, allEntities(), 0, filter, false, changed);
+  } else if ((mode == "W" || mode == "C") && pt1 && pt2) {
+    AcGePoint3d a(static_cast<const double*>(pt1)), b(static_cast<const double*>(pt2));
+    addMembers(set, inWindow(a, b, mode == "C"), mode == "C" ? 3 : 2, filter, false, changed);
+  } else if ((mode == "WP" || mode == "CP" || mode == "F") && pt1) {
+    char m = mode[0] == 'W' ? 'W' : mode[0] == 'C' ? 'C' : 'F';
+    addMembers(set, inPolygon(pointsOf(pt1), m), m == 'W' ? 2 : 3, filter, false, changed);
+  } else if (mode == "L") {
+    AcDbObjectId id = lastEntity();
+    if (!id.isNull()) addMembers(set, {id}, 0, filter, false, changed);
+  } else if (mode == "P") {
+    addMembers(set, sel().previous, 0, filter, false, changed);
+  } else if (mode == "I") {
+    addMembers(set, sel().pickfirst, 0, filter, false, changed);
+  } else if (mode == "A" || mode == "ALL") {
+    addMembers(set, spaceEntities(true), 0, filter, false, changed);
+  } else {
+    return RTERROR;
+  }
+  if (rc != RTNORM) return rc;
+  if (set.empty()) return RTERROR;
+  sel().previous.clear();
+  for (const Member& m : set) sel().previous.push_back(m.id);
+  makeSet(std::move(set), ss);
+  return RTNORM;
+}
+
+int acedSSFree(const ads_name sname) {
+  if (!cad::setOf(sname)) return RTERROR;
+  cad::sel().sets.erase(sname[0]);
+  return RTNORM;
+}
+
+int acedSSLength(const ads_name sname, long* len) {
+  auto* s = cad::setOf(sname);
+  if (!s || !len) return RTERROR;
+  *len = static_cast<long>(s->size());
+  return RTNORM;
+}
+
+int acedSSLength(const ads_name sname, int* len) {
+  long l = 0;
+  int rc = acedSSLength(sname, &l);
+  if (rc == RTNORM && len) *len = static_cast<int>(l);
+  return rc;
+}
+
+int acedSSName(const ads_name ss, long i, ads_name entres) {
+  auto* s = cad::setOf(ss);
+  if (!s || i < 0 || i >= static_cast<long>(s->size()) || !entres) return RTERROR;
+  return acdbGetAdsName(*reinterpret_cast<ads_name*>(entres), (*s)[i].id) == Acad::eOk ? RTNORM : RTERROR;
+}
+
+int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result) {
+  AcDbObjectId id;
+  if (ename && acdbGetObjectId(id, ename) != Acad::eOk) return RTERROR;
+  if (!sname) {
+    std::vector<cad::Member> members;
+    if (ename) members.push_back(cad::Member{id, 0, AcGePoint3d()});
+    cad::makeSet(std::move(members), result);
+    return RTNORM;
+  }
+  auto* s = cad::setOf(sname);
+  if (!s) return RTERROR;
+  if (ename && !cad::contains(*s, id)) s->push_back(cad::Member{id, 0, AcGePoint3d()});
+  if (result && result != sname) {
+    result[0] = sname[0];
+    result[1] = sname[1];
+  }
+  return RTNORM;
+}
+
+int acedSSDel(const ads_name ename, const ads_name ss) {
+  auto* s = cad::setOf(ss);
+  AcDbObjectId id;
+  if (!s || !ename || acdbGetObjectId(id, ename) != Acad::eOk) return RTERROR;
+  auto it = std::find_if(s->begin(), s->end(), [&](const cad::Member& m) { return m.id == id; });
+  if (it == s->end()) return RTERROR;
+  s->erase(it);
+  return RTNORM;
+}
+
+int acedSSMemb(const ads_name ename, const ads_name ss) {
+  auto* s = cad::setOf(ss);
+  AcDbObjectId id;
+  if (!s || !ename || acdbGetObjectId(id, ename) != Acad::eOk) return RTERROR;
+  return cad::contains(*s, id) ? RTNORM : RTERROR;
+}
+
+int acedSSNameX(struct resbuf** rbpp, const ads_name ss, long i) {
+  if (!rbpp) return RTERROR;
+  *rbpp = nullptr;
+  auto* s = cad::setOf(ss);
+  if (!s) return RTERROR;
+  long from = i < 0 ? 0 : i, to = i < 0 ? static_cast<long>(s->size()) : i + 1;
+  if (from >= static_cast<long>(s->size())) return RTERROR;
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  auto add = [&](resbuf* rb) {
+    if (!head) head = rb;
+    else tail->rbnext = rb;
+    tail = rb;
+  };
+  for (long k = from; k < to; ++k) {
+    const cad::Member& m = (*s)[k];
+    add(acutNewRb(RTLB));
+    resbuf* method = acutNewRb(RTSHORT);
+    method->resval.rint = static_cast<short>(m.method);
+    add(method);
+    resbuf* name = acutNewRb(RTENAME);
+    acdbGetAdsName(name->resval.rlname, m.id);
+    add(name);
+    resbuf* marker = acutNewRb(RTSHORT);
+    marker->resval.rint = 0;
+    add(marker);
+    if (m.method == 1) {
+      add(acutNewRb(RTLB));
+      resbuf* kind = acutNewRb(RTSHORT);
+      kind->resval.rint = 0;
+      add(kind);
+      resbuf* pt = acutNewRb(RT3DPOINT);
+      AcGePoint3d w = cad::ucsToWcs(m.pick);
+      pt->resval.rpoint[0] = w.x;
+      pt->resval.rpoint[1] = w.y;
+      pt->resval.rpoint[2] = w.z;
+      add(pt);
+      add(acutNewRb(RTLE));
+    }
+    add(acutNewRb(RTLE));
+  }
+  *rbpp = head;
+  return RTNORM;
+}
+
+int acedSSSetFirst(const ads_name pset, const ads_name) {
+  cad::sel().pickfirst.clear();
+  if (pset) {
+    auto* s = cad::setOf(pset);
+    if (!s) return RTERROR;
+    for (const cad::Member& m : *s) cad::sel().pickfirst.push_back(m.id);
+  }
+  cad::forEachEditorReactor([](AcEditorReactor* r) { r->pickfirstModified(); });
+  return RTNORM;
+}
+
+int acedSSGetFirst(struct resbuf** gset, struct resbuf** pset) {
+  for (resbuf** out : {gset, pset}) {
+    if (!out) continue;
+    if (cad::sel().pickfirst.empty()) {
+      *out = acutNewRb(RTNIL);
+      continue;
+    }
+    AcDbObjectIdArray ids;
+    for (AcDbObjectId id : cad::sel().pickfirst) ids.append(id);
+    resbuf* rb = acutNewRb(RTPICKS);
+    cad::newSelection(ids, rb->resval.rlname);
+    *out = rb;
+  }
+  return RTNORM;
+}
+
+int acedXformSS(const ads_name ssname, ads_matrix genmat) {
+  auto* s = cad::setOf(ssname);
+  if (!s || !genmat) return RTERROR;
+  AcGeMatrix3d m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m.entry[r][c] = genmat[r][c];
+  int rc = RTNORM;
+  for (const cad::Member& member : *s) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, member.id, AcDb::kForWrite) != Acad::eOk) {
+      rc = RTERROR;
+      continue;
+    }
+    if (e->transformBy(m) != Acad::eOk) rc = RTERROR;
+    e->close();
+  }
+  return rc;
+}

@@ -1,0 +1,59 @@
+// Picking internals: entity outlines in WCS (the wireframe that picks and windows test), the
+// leaves of block references with their transformation and containers, the screen projection
+// (the view's DCS), and the tests of picks, windows, crossings, polygons and fences.
+#pragma once
+
+#include <vector>
+
+#include "cad/entity.h"
+#include "cad/geometry.h"
+
+namespace cad {
+
+struct Outline {
+  std::vector<std::vector<AcGePoint3d>> lines;  // polylines, WCS
+  bool infinite = false;                        // an XLINE or RAY (base, dir)
+  bool ray = false;
+  AcGePoint3d base;
+  AcGeVector3d dir;
+};
+
+// One drawn piece of a top-level entity: the entity itself, or an entity inside its block
+// (recursively), with the matrix from its own coordinates to WCS and its block references
+// (outermost first).
+struct Leaf {
+  AcDbObjectId id;
+  AcGeMatrix3d xform;
+  std::vector<AcDbObjectId> containers;
+  Outline outline;
+  bool attribute = false;  // an attribute of the top-level block reference
+};
+
+void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out);
+void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves);
+// The top-level entities of the current space in drawing order; with `visibleOnly` those that
+// are shown (not erased, visible, layer on and thawed).
+std::vector<AcDbObjectId> spaceEntities(bool visibleOnly);
+// Entities of model and paper space (the "X" mode).
+std::vector<AcDbObjectId> allEntities();
+bool isShown(const AcDbEntity* e);
+
+AcGePoint2d toScreen(const AcGePoint3d& wcs);
+double screenDistance(const Outline& o, const AcGePoint2d& p);
+bool insideRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi);
+bool crossesRect(const Outline& o, const AcGePoint2d& lo, const AcGePoint2d& hi);
+bool insidePolygon(const Outline& o, const std::vector<AcGePoint2d>& poly);
+bool crossesPolygon(const Outline& o, const std::vector<AcGePoint2d>& poly);
+bool crossesFence(const Outline& o, const std::vector<AcGePoint2d>& fence);
+
+struct Hit {
+  AcDbObjectId top;         // the top-level entity
+  AcDbObjectId leaf;        // the innermost entity
+  AcGeMatrix3d xform;
+  std::vector<AcDbObjectId> containers;  // outermost first
+  double distance = 0;
+};
+// The nearest shown entity within the pick box of a WCS point (newest on a tie).
+bool pickNearest(const AcGePoint3d& wcs, Hit& hit);
+
+}  // namespace cad

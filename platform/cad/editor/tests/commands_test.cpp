@@ -1,0 +1,163 @@
+// The command stack, running commands: reactors around every command (nested ones included),
+// CMDNAMES, acedCommand with PAUSE and with arguments that run out or are left over, text and
+// expressions queued for later, transparent and unknown commands, and UNDO of whole commands.
+#include "cad/commands.h"
+#include "cad/editorreactors.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "cad/services.h"
+#include "cad/sysvars.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+std::vector<std::string> gEvents;
+
+class Recorder : public AcEditorReactor {
+ public:
+  void commandWillStart(const char* n) override { gEvents.push_back(std::string("start ") + n + " [" + cad::getSysVarText("CMDNAMES") + "]"); }
+  void commandEnded(const char* n) override { gEvents.push_back(std::string("end ") + n); }
+  void commandCancelled(const char* n) override { gEvents.push_back(std::string("cancel ") + n); }
+  void commandFailed(const char* n) override { gEvents.push_back(std::string("fail ") + n); }
+};
+
+void nestedLine() { acedCommand(RTSTR, "_LINE", RTSTR, "0,0", RTSTR, "10,0", RTSTR, "", RTNONE); }
+int gRc = 0;
+void nestedCancel() { gRc = acedCommand(RTSTR, "_.line", RTSTR, "0,0", RTSTR, PAUSE, RTNONE); }
+void pauser() { acedCommand(RTSTR, "_LINE", RTSTR, "0,0", RTSTR, PAUSE, RTSTR, "", RTNONE); }
+void runsOut() { acedCommand(RTSTR, "_LINE", RTSTR, "0,0", RTNONE); }
+void leftovers() {
+  ads_point c = {5, 5, 0};
+  acedCommand(RTSTR, "_LINE", RTSTR, "0,0", RTSTR, "1,0", RTSTR, "", RTSTR, "_CIRCLE", RT3DPOINT, c, RTREAL, 1.0, RTNONE);
+}
+void sender() {
+  acDocManagerPtr()->sendStringToExecute(curDoc(), "_LINE\n0,0\n2,2\n\n");
+  ads_point p;
+  acedGetPoint(nullptr, "\nOwn point: ", p);
+  acutPrintf("\nOwn point %g,%g", p[0], p[1]);
+}
+void queuer() { ads_queueexpr("(setvar \"USERI1\" 5)"); }
+void threeLines() {
+  for (int i = 0; i < 3; ++i) {
+    ads_point a = {0, static_cast<double>(i), 0}, b = {5, static_cast<double>(i), 0};
+    acedCommand(RTSTR, "_LINE", RT3DPOINT, a, RT3DPOINT, b, RTSTR, "", RTNONE);
+  }
+}
+void noop() {}
+void other() {}
+
+class CommandsTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    gEvents.clear();
+    acedEditor->addReactor(&reactor);
+    AcEdCommandStack* s = acedRegCmds;
+    s->addCommand("TEST", "NESTED", "NESTED", ACRX_CMD_MODAL, nestedLine);
+    s->addCommand("TEST", "NESTCANCEL", "NESTCANCEL", ACRX_CMD_MODAL, nestedCancel);
+    s->addCommand("TEST", "PAUSER", "PAUSER", ACRX_CMD_MODAL, pauser);
+    s->addCommand("TEST", "RUNSOUT", "RUNSOUT", ACRX_CMD_MODAL, runsOut);
+    s->addCommand("TEST", "LEFTOVERS", "LEFTOVERS", ACRX_CMD_MODAL, leftovers);
+    s->addCommand("TEST", "SENDER", "SENDER", ACRX_CMD_MODAL, sender);
+    s->addCommand("TEST", "QUEUER", "QUEUER", ACRX_CMD_MODAL, queuer);
+    s->addCommand("TEST", "THREE", "THREE", ACRX_CMD_MODAL, threeLines);
+  }
+  void TearDown() override {
+    acedEditor->removeReactor(&reactor);
+    acedRegCmds->removeGroup("TEST");
+    acedRegCmds->removeGroup("OTHER");
+    EditorTest::TearDown();
+  }
+  Recorder reactor;
+};
+
+TEST_F(CommandsTest, CommandStackGroupsNamesAndReplacement) {
+  AcEdCommandStack* s = acedRegCmds;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->addCommand("OTHER", "GLOBALX", "lokalx", ACRX_CMD_TRANSPARENT, noop), Acad::eOk);
+  ASSERT_NE(s->lookupGlobalCmd("globalx"), nullptr);
+  EXPECT_EQ(s->lookupLocalCmd("LOKALX"), s->lookupGlobalCmd("GLOBALX"));
+  EXPECT_EQ(s->lookupLocalCmd("GLOBALX"), nullptr);
+  // Adding the name again replaces it, also from another group.
+  EXPECT_EQ(s->addCommand("TEST", "globalx", "globalx", ACRX_CMD_MODAL, other), Acad::eOk);
+  EXPECT_EQ(s->lookupGlobalCmd("GLOBALX")->functionAddr(), other);
+  EXPECT_STREQ(s->lookupGlobalCmd("GLOBALX")->groupName(), "TEST");
+  EXPECT_EQ(s->removeCmd("TEST", "GLOBALX"), Acad::eOk);
+  EXPECT_EQ(s->lookupGlobalCmd("GLOBALX"), nullptr);
+  EXPECT_EQ(s->removeGroup("NOSUCHGROUP"), Acad::eKeyNotFound);
+  EXPECT_EQ(s->removeGroup("other"), Acad::eOk);
+  EXPECT_EQ(s->addCommand("", "X", "X", 0, noop), Acad::eInvalidInput);
+}
+
+TEST_F(CommandsTest, ReactorsSeeNestedCommandsInOrder) {
+  run("NESTED\n");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"start NESTED [NESTED]", "start LINE [NESTED'LINE]", "end LINE",
+                                               "end NESTED"}));
+  gEvents.clear();
+  run("nestcancel ^C\n");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"start NESTCANCEL [NESTCANCEL]", "start LINE [NESTCANCEL'LINE]",
+                                               "cancel LINE", "end NESTCANCEL"}));
+  EXPECT_EQ(gRc, RTCAN);
+  EXPECT_EQ(cad::getSysVarText("CMDNAMES"), "");
+  EXPECT_EQ(cad::getSysVarInt("CMDACTIVE"), 0);
+}
+
+TEST_F(CommandsTest, PauseRunningOutAndLeftoverArguments) {
+  run("PAUSER 5,5\n");
+  EXPECT_EQ(countEntities(), 1);
+  run("RUNSOUT 3,3 \n");  // the line goes on with the user's answers
+  EXPECT_EQ(countEntities(), 2);
+  gEvents.clear();
+  run("LEFTOVERS\n");  // the arguments left after LINE start CIRCLE
+  EXPECT_EQ(countEntities(), 4);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"start LEFTOVERS [LEFTOVERS]", "start LINE [LEFTOVERS'LINE]",
+                                               "end LINE", "start CIRCLE [LEFTOVERS'CIRCLE]", "end CIRCLE",
+                                               "end LEFTOVERS"}));
+}
+
+TEST_F(CommandsTest, QueuedTextRunsAfterTheCommandAndExpressionsWhenIdle) {
+  gEvents.clear();
+  run("SENDER 9,9\nQUEUER\n");
+  EXPECT_NE(transcript().find("Own point 9,9"), std::string::npos);
+  EXPECT_EQ(countEntities(), 1);  // the queued LINE
+  std::vector<std::string> expected{"start SENDER [SENDER]", "end SENDER", "start LINE [LINE]", "end LINE",
+                                    "start QUEUER [QUEUER]", "end QUEUER"};
+  EXPECT_EQ(gEvents, expected);
+  EXPECT_EQ(cad::getSysVarInt("USERI1"), 5);
+}
+
+TEST_F(CommandsTest, UnknownAndTransparentCommands) {
+  run("NOSUCH\n");
+  EXPECT_NE(transcript().find("Unknown command \"NOSUCH\".  Press F1 for help."), std::string::npos);
+  cad::commandLine().clearTranscript();
+  // A modal command cannot run inside another one; ZOOM can.
+  run("LINE 0,0 'LINE 'ZOOM 2X 1,1 \n");
+  EXPECT_NE(transcript().find("** That command may not be invoked transparently **"), std::string::npos);
+  EXPECT_EQ(countEntities(), 1);
+}
+
+TEST_F(CommandsTest, UndoOfAWholeCommandNestedCommandsIncluded) {
+  run("THREE\n");
+  EXPECT_EQ(countEntities(), 3);
+  run("LINE 0,10 5,10 \n");
+  EXPECT_EQ(countEntities(), 4);
+  run("U\n");  // the last command only
+  EXPECT_EQ(countEntities(), 3);
+  run("UNDO 1\n");  // all three lines of THREE
+  EXPECT_EQ(countEntities(), 0);
+}
+
+TEST_F(CommandsTest, UndoGroupsAndMarks) {
+  run("UNDO BE LINE 0,0 1,0 \nLINE 0,1 1,1 \nUNDO E\n");
+  EXPECT_EQ(countEntities(), 2);
+  run("U\n");
+  EXPECT_EQ(countEntities(), 0);
+  run("LINE 0,0 1,0 \nUNDO M\nLINE 0,1 1,1 \nCIRCLE 5,5 1\nUNDO B\n");
+  EXPECT_EQ(countEntities(), 1);
+  run("UNDO E\n");  // an End without a group is harmless
+  EXPECT_EQ(countEntities(), 1);
+}
+
+}  // namespace

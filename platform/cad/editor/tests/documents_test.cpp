@@ -1,0 +1,186 @@
+// System variables (types, read-only ones, ranges, the rules of CLAYER and CECOLOR, reactors,
+// drawing-stored values saved with the drawing) and documents (several drawings, the current
+// one, nested locks, DBMOD with push and pop, reactors).
+#include "cad/editorreactors.h"
+#include "cad/sysvars.h"
+#include "editor_fixture.h"
+#include "win/files.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+class VarsTest : public EditorTest {};
+
+resbuf shortValue(int v) {
+  resbuf rb;
+  rb.rbnext = nullptr;
+  rb.restype = RTSHORT;
+  rb.resval.rint = static_cast<short>(v);
+  return rb;
+}
+
+resbuf realValue(double v) {
+  resbuf rb;
+  rb.rbnext = nullptr;
+  rb.restype = RTREAL;
+  rb.resval.rreal = v;
+  return rb;
+}
+
+resbuf textValue(const char* s) {
+  resbuf rb;
+  rb.rbnext = nullptr;
+  rb.restype = RTSTR;
+  rb.resval.rstring = const_cast<char*>(s);
+  return rb;
+}
+
+TEST_F(VarsTest, TypesOfTheTable) {
+  struct Row {
+    const char* name;
+    int type;
+  } rows[] = {
+      {"CMDECHO", RTSHORT}, {"VIEWSIZE", RTREAL},    {"SCREENSIZE", RTPOINT}, {"LASTPOINT", RT3DPOINT},
+      {"CLAYER", RTSTR},    {"CMDNAMES", RTSTR},     {"USERI1", RTSHORT},     {"USERR2", RTREAL},
+      {"LIMMIN", RTPOINT},  {"DIMSCALE", RTREAL},    {"CECOLOR", RTSTR},      {"OSMODE", RTSHORT},
+      {"UCSORG", RT3DPOINT}, {"MODEMACRO", RTSTR},   {"_VERNUM", RTSTR},      {"LOCALROOTPREFIX", RTSTR},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    resbuf rb;
+    ASSERT_EQ(acedGetVar(r.name, &rb), RTNORM);
+    EXPECT_EQ(rb.restype, r.type);
+    if (rb.restype == RTSTR) acutDelString(rb.resval.rstring);
+  }
+  resbuf rb;
+  EXPECT_EQ(acedGetVar("NOSUCHVAR", &rb), RTERROR);
+  EXPECT_EQ(acedGetVar("screensize", &rb), RTNORM);
+  EXPECT_EQ(rb.resval.rpoint[0], cad::kScreenWidth);
+}
+
+TEST_F(VarsTest, ChecksOnSetting) {
+  struct Row {
+    const char* name;
+    resbuf value;
+    int rc;
+  } rows[] = {
+      /* 0*/ {"CMDNAMES", textValue("X"), RTREJ},       // read-only
+      /* 1*/ {"SCREENSIZE", realValue(1), RTREJ},
+      /* 2*/ {"LUNITS", shortValue(0), RTREJ},          // out of range
+      /* 3*/ {"LUNITS", shortValue(6), RTREJ},
+      /* 4*/ {"LUNITS", shortValue(4), RTNORM},
+      /* 5*/ {"OSMODE", shortValue(20000), RTREJ},
+      /* 6*/ {"TEXTSIZE", realValue(0), RTREJ},
+      /* 7*/ {"TEXTSIZE", shortValue(3), RTNORM},       // an integer sets a real
+      /* 8*/ {"USERI1", realValue(1.5), RTREJ},         // a fraction does not set a short
+      /* 9*/ {"USERI1", realValue(2.0), RTNORM},
+      /*10*/ {"USERI1", textValue("2"), RTREJ},
+      /*11*/ {"CLAYER", textValue("NOSUCHLAYER"), RTREJ},
+      /*12*/ {"CLAYER", textValue("0"), RTNORM},
+      /*13*/ {"CECOLOR", textValue("bylayer"), RTNORM},
+      /*14*/ {"CECOLOR", textValue("3"), RTNORM},
+      /*15*/ {"CECOLOR", textValue("300"), RTREJ},
+      /*16*/ {"CELTYPE", textValue("NOSUCHLINETYPE"), RTREJ},
+      /*17*/ {"NOSUCHVAR", shortValue(1), RTERROR},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_EQ(acedSetVar(rows[i].name, &rows[i].value), rows[i].rc);
+  }
+  EXPECT_EQ(cad::getSysVarInt("LUNITS"), 4);
+  EXPECT_EQ(cad::getSysVarReal("TEXTSIZE"), 3.0);
+  EXPECT_EQ(db->cecolor().colorIndex(), 3);
+}
+
+TEST_F(VarsTest, ReactorsHearEveryChangeWithItsOutcome) {
+  struct Listener : AcEditorReactor {
+    std::vector<std::string> seen;
+    void sysVarWillChange(const char* n) override { seen.push_back(std::string("will ") + n); }
+    void sysVarChanged(const char* n, Adesk::Boolean ok) override { seen.push_back(std::string(n) + (ok ? " ok" : " refused")); }
+  } listener;
+  acedEditor->addReactor(&listener);
+  resbuf one = shortValue(1), bad = shortValue(99);
+  acedSetVar("ORTHOMODE", &one);
+  acedSetVar("ORTHOMODE", &bad);
+  acedEditor->removeReactor(&listener);
+  EXPECT_EQ(listener.seen, (std::vector<std::string>{"will ORTHOMODE", "ORTHOMODE ok", "will ORTHOMODE", "ORTHOMODE refused"}));
+}
+
+TEST_F(VarsTest, DrawingVariablesAreSavedWithTheDrawing) {
+  resbuf v = shortValue(17);
+  ASSERT_EQ(acedSetVar("USERI2", &v), RTNORM);
+  resbuf echo = shortValue(0);
+  ASSERT_EQ(acedSetVar("CMDECHO", &echo), RTNORM);
+  std::string file = root.native("saved.dxf");
+  ASSERT_TRUE(cad::saveDocument(doc, file.c_str()));
+  EXPECT_EQ(cad::getSysVarInt("DBMOD"), 0);
+  cad::closeAllDocuments();
+  resbuf zero = shortValue(0);
+  AcApDocument* other = cad::newDocument();
+  acedSetVar("USERI2", &zero);
+  AcApDocument* reopened = cad::openDocument(file.c_str());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(curDoc(), reopened);
+  EXPECT_EQ(cad::getSysVarInt("USERI2"), 17);
+  EXPECT_EQ(cad::getSysVarInt("CMDECHO"), 0);  // a session variable keeps its value
+  EXPECT_EQ(cad::getSysVarInt("DWGTITLED"), 1);
+  EXPECT_EQ(cad::getSysVarText("DWGNAME"), "saved.dxf");
+  (void)other;
+}
+
+class DocumentsTest : public EditorTest {};
+
+TEST_F(DocumentsTest, SeveralDocumentsAndTheCurrentOne) {
+  struct Listener : AcApDocManagerReactor {
+    std::vector<std::string> seen;
+    void documentBecameCurrent(AcApDocument* d) override { seen.push_back(std::string("current ") + d->docTitle()); }
+    void documentToBeDestroyed(AcApDocument* d) override { seen.push_back(std::string("destroy ") + d->docTitle()); }
+  } listener;
+  acDocManagerPtr()->addReactor(&listener);
+  AcApDocument* second = cad::newDocument("Second.dwg");
+  EXPECT_EQ(acDocManagerPtr()->curDocument(), second);
+  EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), second->database());
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 2);
+  ads_point p = {3, 4, 0};
+  resbuf lp;
+  lp.restype = RT3DPOINT;
+  std::copy(p, p + 3, lp.resval.rpoint);
+  acedSetVar("LASTPOINT", &lp);
+  acDocManagerPtr()->setCurDocument(doc);
+  resbuf got;
+  acedGetVar("LASTPOINT", &got);
+  EXPECT_EQ(got.resval.rpoint[0], 0);  // each document has its own
+  cad::closeDocument(doc);
+  EXPECT_EQ(acDocManagerPtr()->curDocument(), second);
+  acDocManagerPtr()->removeReactor(&listener);
+  EXPECT_EQ(listener.seen, (std::vector<std::string>{"current Second.dwg", "current Test.dwg", "destroy Test.dwg",
+                                                     "current Second.dwg"}));
+}
+
+TEST_F(DocumentsTest, LocksNest) {
+  AcApDocManager* dm = acDocManagerPtr();
+  EXPECT_EQ(doc->lockMode(), AcAp::kNotLocked);
+  EXPECT_EQ(dm->lockDocument(doc, AcAp::kWrite), Acad::eOk);
+  EXPECT_EQ(dm->lockDocument(doc, AcAp::kRead), Acad::eOk);
+  EXPECT_EQ(doc->lockMode(), AcAp::kRead);
+  EXPECT_EQ(dm->unlockDocument(doc), Acad::eOk);
+  EXPECT_EQ(doc->lockMode(), AcAp::kWrite);
+  EXPECT_EQ(dm->unlockDocument(doc), Acad::eOk);
+  EXPECT_EQ(dm->unlockDocument(doc), Acad::eNotApplicable);
+  EXPECT_EQ(doc->lockMode(), AcAp::kNotLocked);
+}
+
+TEST_F(DocumentsTest, DbmodWithPushAndPop) {
+  EXPECT_EQ(cad::getSysVarInt("DBMOD"), 0);
+  doc->pushDbmod();
+  line(0, 0, 1, 1);
+  EXPECT_NE(cad::getSysVarInt("DBMOD"), 0);
+  EXPECT_EQ(doc->popDbmod(), Acad::eOk);
+  EXPECT_EQ(cad::getSysVarInt("DBMOD"), 0);
+  EXPECT_EQ(doc->popDbmod(), Acad::eInvalidInput);
+  line(0, 0, 2, 2);
+  EXPECT_NE(cad::getSysVarInt("DBMOD"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Test support: a fresh installation root, a clean editor and one new drawing per test, script
+// input, and helpers that make entities and entity names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cad/blocks.h"
+#include "cad/commandline.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/documents.h"
+#include "cad/entlist.h"
+#include "cad/tables.h"
+#include "win/testing.h"
+
+namespace editortest {
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cad::resetEditorState();
+    doc = cad::newDocument("Test.dwg");
+    db = doc->database();
+  }
+  void TearDown() override {
+    cad::closeAllDocuments();
+    cad::resetEditorState();
+  }
+
+  void script(const std::string& text) { cad::commandLine().addScript(text); }
+  const std::string& transcript() const { return cad::commandLine().transcript(); }
+  // Runs the command loop over the script text.
+  void run(const std::string& text) {
+    script(text);
+    cad::runCommandLoop();
+  }
+
+  AcDbObjectId append(AcDbEntity* e, AcDbObjectId space = AcDbObjectId()) {
+    AcDbBlockTableRecord* btr = nullptr;
+    AcDbObjectId id;
+    if (acdbOpenObject(btr, space.isNull() ? db->modelSpaceId() : space, AcDb::kForWrite) != Acad::eOk) return id;
+    e->setDatabaseDefaults(db);
+    if (btr->appendAcDbEntity(id, e) == Acad::eOk) e->close();
+    btr->close();
+    return id;
+  }
+  AcDbObjectId line(double x1, double y1, double x2, double y2) {
+    return append(new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)));
+  }
+  AcDbObjectId circle(double x, double y, double r) {
+    return append(new AcDbCircle(AcGePoint3d(x, y, 0), AcGeVector3d(0, 0, 1), r));
+  }
+  void nameOf(AcDbObjectId id, ads_name n) { ASSERT_EQ(acdbGetAdsName(*reinterpret_cast<ads_name*>(n), id), Acad::eOk); }
+  AcDbObjectId idOf(const ads_name n) {
+    AcDbObjectId id;
+    acdbGetObjectId(id, n);
+    return id;
+  }
+  std::string handleOf(AcDbObjectId id) { return id.handle().ascii(); }
+  int countEntities() {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return -1;
+    int n = 0;
+    for (AcDbObjectId id : btr->entityIds())
+      if (!id.isErased()) ++n;
+    btr->close();
+    return n;
+  }
+
+  win::test::TempRoot root;
+  AcApDocument* doc = nullptr;
+  AcDbDatabase* db = nullptr;
+};
+
+}  // namespace editortest

@@ -1,0 +1,181 @@
+// AutoLISP: the evaluator's forms, external functions with their arguments and results,
+// acedInvoke, symbols per drawing, loading files, errors and the command function.
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "cad/sysvars.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+std::string eval(const std::string& text) {
+  std::string printed;
+  if (!cad::evalLisp(text, &printed)) return "<error>";
+  return printed;
+}
+
+// (testsum a b ...): the sum of numbers; anything else is an error.
+int testSum() {
+  resbuf* args = acedGetArgs();
+  double sum = 0;
+  for (resbuf* rb = args; rb; rb = rb->rbnext) {
+    if (rb->restype == RTSHORT) sum += rb->resval.rint;
+    else if (rb->restype == RTREAL) sum += rb->resval.rreal;
+    else {
+      acutRelRb(args);
+      return RSERR;
+    }
+  }
+  acutRelRb(args);
+  acedRetReal(sum);
+  return RSRSLT;
+}
+
+// (testecho ...): its arguments back as a list.
+int testEcho() {
+  resbuf* args = acedGetArgs();  // kept: the host never frees what it handed out
+  acedRetList(args);
+  acutRelRb(args);
+  return RSRSLT;
+}
+
+int testLocate() {
+  ads_point p = {1, 2, 3};
+  acedRetPoint(p);
+  return RSRSLT;
+}
+
+int testQuiet() {
+  acutPrintf("\nquiet");
+  acedRetVoid();
+  return RSRSLT;
+}
+
+class LispTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    define();
+  }
+  void define() {
+    acedDefun("testsum", 1);
+    acedRegFunc(testSum, 1);
+    acedDefun("TestEcho", 2);
+    acedRegFunc(testEcho, 2);
+    acedDefun("C:#ZLQ_LOCATE", 3);
+    acedRegFunc(testLocate, 3);
+    acedDefun("c:quiet", 4);
+    acedRegFunc(testQuiet, 4);
+  }
+};
+
+TEST_F(LispTest, FormsAndValues) {
+  struct Row {
+    const char* expr;
+    const char* printed;
+  } rows[] = {
+      /* 0*/ {"(list 1 2.5 \"s\" 'a nil T)", "(1 2.5 \"s\" A nil T)"},
+      /* 1*/ {"(setq x 4 y (list x x))", "(4 4)"},
+      /* 2*/ {"y", "(4 4)"},
+      /* 3*/ {"(if x \"yes\" \"no\")", "\"yes\""},
+      /* 4*/ {"(if (not x) 1)", "nil"},
+      /* 5*/ {"(progn 1 2 3)", "3"},
+      /* 6*/ {"(car '(a b c))", "A"},
+      /* 7*/ {"(cdr '(a b c))", "(B C)"},
+      /* 8*/ {"(cdr '(1 . 2))", "2"},
+      /* 9*/ {"(quote (1 . \"x\"))", "(1 . \"x\")"},
+      /*10*/ {"(setvar \"USERI3\" 12)", "12"},
+      /*11*/ {"(getvar \"useri3\")", "12"},
+      /*12*/ {"(getvar \"nosuchvar\")", "nil"},
+      /*13*/ {"(setvar \"USERR1\" 2)", "2"},  // an integer sets a real variable
+      /*14*/ {"(getvar \"USERR1\")", "2.0"},
+      /*15*/ {"(setvar \"CLAYER\" \"NOSUCHLAYER\")", "<error>"},
+      /*16*/ {"(nosuchfunction 1)", "<error>"},
+      /*17*/ {"(setq", "<error>"},
+      /*18*/ {"(princ \"printed\")", "\"printed\""},
+      /*19*/ {"(princ)", ""},
+      /*20*/ {"; a comment\n7", "7"},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].expr);
+    EXPECT_EQ(eval(rows[i].expr), rows[i].printed);
+  }
+  EXPECT_NE(transcript().find("; error: no function definition: NOSUCHFUNCTION"), std::string::npos);
+}
+
+TEST_F(LispTest, ExternalFunctions) {
+  EXPECT_EQ(eval("(testsum 1 2.5)"), "3.5");
+  EXPECT_EQ(eval("(TESTSUM)"), "0.0");
+  EXPECT_EQ(eval("(testsum \"x\")"), "<error>");  // RSERR
+  EXPECT_EQ(eval("(testecho 1 \"a\" (list 1 2) (list 1 2 3) '(a b))"), "(1 \"a\" (1.0 2.0) (1.0 2.0 3.0) (\"A\" \"B\"))");
+  EXPECT_EQ(eval("(if testsum 'defined)"), "DEFINED");  // a function name is bound
+  EXPECT_EQ(eval("(c:quiet)"), "");                      // acedRetVoid prints nothing
+  EXPECT_EQ(acedUndef("testsum", 9), RTERROR);           // another code
+  EXPECT_EQ(acedUndef("testsum", 1), RTNORM);
+  EXPECT_EQ(eval("(testsum 1)"), "<error>");
+}
+
+TEST_F(LispTest, InvokeFromCode) {
+  resbuf* call = acutBuildList(RTSTR, "testsum", RTSHORT, 1, RTREAL, 2.0, RTNONE);
+  resbuf* result = nullptr;
+  ASSERT_EQ(acedInvoke(call, &result), RTNORM);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->restype, RTREAL);
+  EXPECT_EQ(result->resval.rreal, 3.0);
+  acutRelRb(result);
+  acutRelRb(call);
+
+  call = acutBuildList(RTSTR, "C:#ZLQ_LOCATE", RTNONE);
+  ASSERT_EQ(acedInvoke(call, &result), RTNORM);
+  EXPECT_EQ(result->restype, RT3DPOINT);
+  EXPECT_EQ(result->resval.rpoint[2], 3);
+  acutRelRb(result);
+  acutRelRb(call);
+
+  call = acutBuildList(RTSTR, "#ZLQ_NPOINT", RTNONE);  // defined by nobody
+  EXPECT_EQ(acedInvoke(call, &result), RTERROR);
+  acutRelRb(call);
+}
+
+TEST_F(LispTest, CommandFunctionsAndCommandsFromLisp) {
+  run("QUIET\n(command \"_LINE\" \"0,0\" \"3,4\" \"\")\n");
+  EXPECT_NE(transcript().find("quiet"), std::string::npos);
+  EXPECT_EQ(countEntities(), 1);
+  run("(command \"_LINE\" \"0,0\" pause \"\") 1,1\n");
+  EXPECT_EQ(countEntities(), 2);
+  // A cancelled command ends the evaluation.
+  run("(progn (command \"_LINE\" \"0,0\" pause) (setq after 1)) ^C\n");
+  EXPECT_EQ(eval("after"), "nil");
+}
+
+TEST_F(LispTest, SymbolsAndFunctionsBelongToTheDrawing) {
+  eval("(setq mine 1)");
+  resbuf* rb = acutBuildList(RTSTR, "value", RTNONE);
+  EXPECT_EQ(acedPutSym("other", rb), RTNORM);
+  acutRelRb(rb);
+  AcApDocument* first = doc;
+  AcApDocument* second = cad::newDocument("Second.dwg");
+  EXPECT_EQ(eval("mine"), "nil");
+  EXPECT_EQ(eval("(testsum 1)"), "<error>");  // not defined in this drawing
+  acDocManagerPtr()->setCurDocument(first);
+  EXPECT_EQ(eval("mine"), "1");
+  resbuf* value = nullptr;
+  ASSERT_EQ(acedGetSym("OTHER", &value), RTNORM);
+  EXPECT_EQ(value->restype, RTSTR);
+  EXPECT_STREQ(value->resval.rstring, "value");
+  acutRelRb(value);
+  cad::closeDocument(second);
+}
+
+TEST_F(LispTest, LoadingFiles) {
+  root.write("lisp/ok.lsp", "(setq loaded 5)\n(* unknown)\n");
+  root.write("lisp/good.lsp", "(setq loaded 6)\n");
+  std::string ok = root.native("lisp/good.lsp");
+  EXPECT_EQ(eval("(load \"" + ok + "\")"), "6");
+  EXPECT_EQ(eval("(load \"" + root.native("lisp/ok.lsp") + "\" \"ERR\")"), "\"ERR\"");
+  EXPECT_EQ(eval("(load \"/no/such/file.lsp\" \"ERR\")"), "\"ERR\"");
+  EXPECT_EQ(eval("(load \"/no/such/file.lsp\")"), "<error>");
+}
+
+}  // namespace

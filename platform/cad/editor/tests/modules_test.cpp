@@ -1,0 +1,114 @@
+// Modules: loading the probe module with its messages in order (the drawings open, the current
+// one last), the module table of the Windows look-ups, its command, AutoLISP functions and
+// service, unloading with everything it registered, a module that refuses to start, and the
+// system registry.
+#include <cstdlib>
+
+#include "cad/commands.h"
+#include "cad/editorreactors.h"
+#include "cad/lisp.h"
+#include "cad/modules.h"
+#include "cad/services.h"
+#include "editor_fixture.h"
+#include "win/modules.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+std::string probePath() {
+  const char* build = std::getenv("TORQVANE_BUILD");
+  return std::string(build ? build : ".") + "/tests-bin/probe.arx";
+}
+
+std::string eval(const std::string& text) {
+  std::string printed;
+  if (!cad::evalLisp(text, &printed)) return "<error>";
+  return printed;
+}
+
+class ModulesTest : public EditorTest {
+ protected:
+  void TearDown() override {
+    cad::shutdownHost();
+    EditorTest::TearDown();
+  }
+};
+
+TEST_F(ModulesTest, MessagesInOrderAndTheDrawingsOpen) {
+  cad::newDocument("Second.dwg");  // current
+  ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+  EXPECT_EQ(transcript(), "\n[probe] init\n[probe] load Test.dwg\n[probe] load Second.dwg");
+  EXPECT_EQ(acedArxLoad(probePath().c_str()), RTERROR);  // already loaded
+  cad::commandLine().clearTranscript();
+  cad::newDocument("Third.dwg");
+  EXPECT_EQ(transcript(), "\n[probe] load Third.dwg");
+  cad::commandLine().clearTranscript();
+  cad::shutdownHost();
+  EXPECT_EQ(transcript(),
+            "\n[probe] quit\n[probe] unload drawing\n[probe] unload drawing\n[probe] unload drawing\n[probe] unload");
+}
+
+TEST_F(ModulesTest, WindowsLookupsCommandsFunctionsAndServices) {
+  ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+  HMODULE h = GetModuleHandle("PROBE.ARX");
+  ASSERT_NE(h, nullptr);
+  EXPECT_NE(GetProcAddress(h, "acrxEntryPoint"), nullptr);
+  resbuf* loaded = acedArxLoaded();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(std::string(loaded->resval.rstring).find("probe.arx"), std::string::npos);
+  acutRelRb(loaded);
+
+  run("PROBECIRCLE 10,10\n(probeadd 2 3.5)\n(probesubr)\nPROBEHELLO\n");
+  EXPECT_NE(transcript().find("Running in probe.arx"), std::string::npos);
+  EXPECT_NE(transcript().find("\n5.5"), std::string::npos);
+  EXPECT_NE(transcript().find("\n\"by message\""), std::string::npos);
+  EXPECT_NE(transcript().find("Hello from probe.arx"), std::string::npos);
+  EXPECT_NE(transcript().find("[probe] start PROBECIRCLE"), std::string::npos);
+  EXPECT_NE(transcript().find("[probe] start CIRCLE"), std::string::npos);
+  EXPECT_EQ(countEntities(), 1);
+
+  EXPECT_TRUE(acrxServiceIsRegistered("ProbeService"));
+  EXPECT_NE(acrxServiceDictionary->at("ProbeService"), nullptr);
+
+  ASSERT_EQ(acedArxUnload("probe.arx"), RTNORM);
+  EXPECT_EQ(GetModuleHandle("probe.arx"), nullptr);
+  EXPECT_EQ(acedRegCmds->lookupGlobalCmd("PROBEPAUSE"), nullptr);
+  EXPECT_EQ(acrxServiceDictionary->at("ProbeService"), nullptr);  // its object went with the module
+  EXPECT_TRUE(acrxServiceIsRegistered("ProbeService"));           // the name stays registered
+  EXPECT_EQ(eval("(probeadd 1 2)"), "<error>");
+  EXPECT_EQ(acedArxUnload("probe.arx"), RTERROR);
+  cad::commandLine().clearTranscript();
+  run("PROBECIRCLE\n");
+  EXPECT_NE(transcript().find("Unknown command"), std::string::npos);
+}
+
+TEST_F(ModulesTest, AModuleThatRefusesToStartIsUnloaded) {
+  setenv("PROBE_REFUSE", "1", 1);
+  EXPECT_EQ(acedArxLoad(probePath().c_str()), RTERROR);
+  unsetenv("PROBE_REFUSE");
+  EXPECT_EQ(acedArxLoaded(), nullptr);
+  EXPECT_EQ(GetModuleHandle("probe.arx"), nullptr);
+  EXPECT_NE(transcript().find("[probe] refusing"), std::string::npos);
+  EXPECT_EQ(acedArxLoad("/no/such/module.arx"), RTERROR);
+}
+
+TEST_F(ModulesTest, SystemRegistry) {
+  AcRxDictionary* reg = acrxSysRegistry();
+  ASSERT_NE(reg, nullptr);
+  EXPECT_EQ(AcEditor::cast(reg->at("AcEditor")), acedEditor);
+  EXPECT_NE(AcEdCommandStack::cast(reg->at("ACAD_REGISTERED_COMMANDS")), nullptr);
+  EXPECT_NE(acrxDynamicLinker, nullptr);
+  EXPECT_NE(acrxServiceDictionary, nullptr);
+  EXPECT_NE(acrxClassDictionary, nullptr);
+  EXPECT_TRUE(acrxClassDictionary->has("AcDbLine"));
+
+  // A service registered twice keeps the first object.
+  static AcRxService first, second;
+  EXPECT_FALSE(acrxServiceIsRegistered("TestService"));
+  EXPECT_EQ(acrxDynamicLinker->registerService("TestService", &first), &first);
+  EXPECT_EQ(acrxDynamicLinker->registerService("TestService", &second), &first);
+  EXPECT_TRUE(acrxServiceIsRegistered("TestService"));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// A test module built with the host's extension (probe.arx): it prints every message it gets,
+// registers commands and AutoLISP functions, keeps an editor reactor that prints the command
+// events, and offers a service. The environment variable PROBE_REFUSE=1 makes it refuse to start.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cad/commands.h"
+#include "cad/documents.h"
+#include "cad/editorreactors.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "cad/modules.h"
+#include "cad/services.h"
+#include "win/shell.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+void* gAppId = nullptr;
+
+class ProbeReactor : public AcEditorReactor {
+ public:
+  void commandWillStart(const char* name) override { acutPrintf("\n[probe] start %s", name); }
+  void commandEnded(const char* name) override { acutPrintf("\n[probe] end %s", name); }
+  void commandCancelled(const char* name) override { acutPrintf("\n[probe] cancel %s", name); }
+  void commandFailed(const char* name) override { acutPrintf("\n[probe] fail %s", name); }
+};
+
+ProbeReactor* gReactor = nullptr;
+
+class ProbeService : public AcRxService {
+ public:
+  virtual int answer() const { return 42; }
+};
+
+const char* baseName(const char* path) {
+  if (!path) return "(none)";
+  const char* slash = std::strrchr(path, '\\');
+  return slash ? slash + 1 : path;
+}
+
+// PROBECIRCLE: asks for a centre, draws a circle of radius 2 there through CIRCLE.
+void probeCircle() {
+  ads_point c;
+  acutPrintf("\nRunning in %s", baseName(acedGetAppName()));
+  if (acedGetPoint(nullptr, "\nCentre of the probe circle: ", c) != RTNORM) return;
+  acedCommand(RTSTR, "_.CIRCLE", RT3DPOINT, c, RTREAL, 2.0, RTNONE);
+}
+
+// PROBEPAUSE: a LINE from 0,0 to a point the user gives (PAUSE), then Enter.
+void probePause() { acedCommand(RTSTR, "_LINE", RTSTR, "0,0", RTSTR, PAUSE, RTSTR, "", RTNONE); }
+
+// PROBEASK: a message box answered from the script ("%answer" lines).
+void probeAsk() {
+  int answer = MessageBox(nullptr, "Keep the probe circle?", "Probe", MB_YESNO);
+  acutPrintf("\nThe answer was %s", answer == IDYES ? "Yes" : "No");
+}
+
+// (probeadd a b): the sum of two numbers.
+int probeAdd() {
+  resbuf* args = acedGetArgs();
+  double sum = 0;
+  int n = 0;
+  for (resbuf* rb = args; rb; rb = rb->rbnext, ++n) {
+    if (rb->restype == RTSHORT) sum += rb->resval.rint;
+    else if (rb->restype == RTREAL) sum += rb->resval.rreal;
+    else {
+      acutRelRb(args);
+      return RSERR;
+    }
+  }
+  acutRelRb(args);
+  if (n != 2) return RSERR;
+  acedRetReal(sum);
+  return RSRSLT;
+}
+
+// c:probehello, run as the command PROBEHELLO.
+int probeHello() {
+  acutPrintf("\nHello from %s", baseName(acedGetAppName()));
+  acedRetVoid();
+  return RSRSLT;
+}
+
+}  // namespace
+
+PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg: {
+      acutPrintf("\n[probe] init");
+      const char* refuse = std::getenv("PROBE_REFUSE");
+      if (refuse && *refuse == '1') {
+        acutPrintf("\n[probe] refusing");
+        return AcRx::kRetError;
+      }
+      gAppId = appId;
+      acrxUnlockApplication(appId);
+      acrxRegisterAppMDIAware(appId);
+      acedRegCmds->addCommand("PROBE", "PROBECIRCLE", "PROBECIRCLE", ACRX_CMD_MODAL, probeCircle);
+      acedRegCmds->addCommand("PROBE", "PROBEPAUSE", "PROBEPAUSE", ACRX_CMD_MODAL, probePause);
+      acedRegCmds->addCommand("PROBE", "PROBEASK", "PROBEASK", ACRX_CMD_MODAL, probeAsk);
+      gReactor = new ProbeReactor;
+      acedEditor->addReactor(gReactor);
+      static ProbeService service;
+      acrxDynamicLinker->registerService("ProbeService", &service);
+      break;
+    }
+    case AcRx::kLoadDwgMsg: {
+      AcApDocument* doc = curDoc();
+      acutPrintf("\n[probe] load %s", doc ? doc->docTitle() : "(none)");
+      acedDefun("probeadd", 1);
+      acedRegFunc(probeAdd, 1);
+      acedDefun("c:probehello", 2);
+      acedRegFunc(probeHello, 2);
+      acedDefun("probesubr", 3);  // no handler: answered through kInvkSubrMsg
+      break;
+    }
+    case AcRx::kInvkSubrMsg:
+      if (acedGetFunCode() == 3) acedRetStr("by message");
+      break;
+    case AcRx::kUnloadDwgMsg:
+      acutPrintf("\n[probe] unload drawing");
+      break;
+    case AcRx::kQuitMsg:
+      acutPrintf("\n[probe] quit");
+      break;
+    case AcRx::kUnloadAppMsg:
+      acutPrintf("\n[probe] unload");
+      if (gReactor) {
+        acedEditor->removeReactor(gReactor);
+        delete gReactor;
+        gReactor = nullptr;
+      }
+      acedRegCmds->removeGroup("PROBE");
+      break;
+    default:
+      break;
+  }
+  return AcRx::kRetOK;
+}

@@ -1,0 +1,294 @@
+// Picks and selection sets: filters of the "X" mode, windows, crossings and polygons, the
+// user's selection with picks, handles, windows and removal, single picks, the pick-first set,
+// entity picks and nested picks through rotated block references with their matrices.
+#include <array>
+#include <cmath>
+
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "cad/sysvars.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+class SelectionTest : public EditorTest {
+ protected:
+  AcDbObjectId onLayer(AcDbObjectId id, const char* layer, short color = 256) {
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    if (!table->has(layer)) {
+      auto* rec = new AcDbLayerTableRecord;
+      rec->setName(layer);
+      table->add(rec);
+      rec->close();
+    }
+    table->close();
+    AcDbEntity* e = nullptr;
+    EXPECT_EQ(acdbOpenObject(e, id, AcDb::kForWrite), Acad::eOk);
+    e->setLayer(layer);
+    e->setColorIndex(color);
+    e->close();
+    return id;
+  }
+
+  std::vector<AcDbObjectId> members(const ads_name ss) {
+    AcDbObjectIdArray ids;
+    cad::selectionIds(ss, ids);
+    return std::vector<AcDbObjectId>(ids.begin(), ids.end());
+  }
+
+  AcDbObjectId defineBlock(const char* name, std::vector<AcDbEntity*> entities) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* btr = new AcDbBlockTableRecord;
+    btr->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, btr), Acad::eOk);
+    for (AcDbEntity* e : entities) {
+      e->setDatabaseDefaults(db);
+      btr->appendAcDbEntity(e);
+      e->close();
+    }
+    btr->close();
+    table->close();
+    return id;
+  }
+};
+
+TEST_F(SelectionTest, FiltersOfTheWholeDrawing) {
+  AcDbObjectId l1 = line(0, 0, 10, 0);
+  AcDbObjectId l2 = onLayer(line(0, 5, 10, 5), "WALLS");
+  AcDbObjectId c1 = onLayer(circle(30, 0, 5), "WALLS");
+  AcDbObjectId c2 = onLayer(circle(60, 0, 20), "DOORS", 1);
+  struct Row {
+    const char* name;
+    resbuf* filter;
+    std::vector<AcDbObjectId> expected;
+  } rows[] = {
+      /*0*/ {"type", acutBuildList(RTDXF0, "LINE", RTNONE), {l1, l2}},
+      /*1*/ {"types", acutBuildList(RTDXF0, "CIRCLE,LINE", RTNONE), {l1, l2, c1, c2}},
+      /*2*/ {"layer wildcard without case", acutBuildList(8, "w*", RTNONE), {l2, c1}},
+      /*3*/ {"or", acutBuildList(-4, "<OR", RTDXF0, "LINE", 62, 1, -4, "OR>", RTNONE), {l1, l2, c2}},
+      /*4*/ {"relational", acutBuildList(RTDXF0, "CIRCLE", -4, ">", 40, 10.0, RTNONE), {c2}},
+      /*5*/ {"not", acutBuildList(-4, "<NOT", 8, "WALLS", -4, "NOT>", RTNONE), {l1, c2}},
+      /*6*/ {"absent colour is BYLAYER", acutBuildList(62, 256, RTNONE), {l1, l2, c1}},
+      /*7*/ {"xor", acutBuildList(-4, "<XOR", RTDXF0, "LINE", 8, "WALLS", -4, "XOR>", RTNONE), {l1, c1}},
+      /*8*/ {"point per component", acutBuildList(-4, ">,*,*", 10, std::array<double, 3>{20, 0, 0}.data(), RTNONE), {c1, c2}},
+      /*9*/ {"nothing", acutBuildList(RTDXF0, "ARC", RTNONE), {}},
+      /*10*/ {"unbalanced", acutBuildList(-4, "<AND", RTDXF0, "LINE", RTNONE), {}},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ads_name ss;
+    int rc = acedSSGet("X", nullptr, nullptr, row.filter, ss);
+    if (row.expected.empty()) {
+      EXPECT_EQ(rc, RTERROR);
+    } else {
+      ASSERT_EQ(rc, RTNORM);
+      EXPECT_EQ(members(ss), row.expected);
+      acedSSFree(ss);
+    }
+    acutRelRb(row.filter);
+  }
+}
+
+TEST_F(SelectionTest, WindowsCrossingsAndPolygons) {
+  AcDbObjectId inside = line(10, 10, 20, 10);
+  AcDbObjectId across = line(40, 10, 60, 10);
+  AcDbObjectId around = circle(25, 25, 40);  // encloses the window without touching it
+  AcDbObjectId small = circle(25, 25, 10);
+  ads_point a = {0, 0, 0}, b = {50, 50, 0};
+  ads_name ss;
+  ASSERT_EQ(acedSSGet("W", a, b, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{inside, small}));
+  ASSERT_EQ(acedSSGet("_C", a, b, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{inside, across, small}));
+  resbuf* square = acutBuildList(RTPOINT, a, RTPOINT, std::array<double, 3>{50, 0, 0}.data(), RTPOINT, b, RTPOINT,
+                                 std::array<double, 3>{0, 50, 0}.data(), RTNONE);
+  ASSERT_EQ(acedSSGet("CP", square, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{inside, across, small}));
+  ASSERT_EQ(acedSSGet("WP", square, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{inside, small}));
+  acutRelRb(square);
+  resbuf* fence = acutBuildList(RTPOINT, std::array<double, 3>{45, 0, 0}.data(), RTPOINT,
+                                std::array<double, 3>{45, 20, 0}.data(), RTNONE);
+  ASSERT_EQ(acedSSGet("F", fence, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{across}));
+  acutRelRb(fence);
+  ASSERT_EQ(acedSSGet("L", nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{small}));
+  (void)around;
+}
+
+TEST_F(SelectionTest, TheUsersSelection) {
+  AcDbObjectId a = line(10, 10, 20, 10);
+  AcDbObjectId b = line(40, 10, 60, 10);
+  AcDbObjectId c = circle(25, 25, 40);
+  AcDbObjectId d = circle(25, 25, 10);
+  // A pick, a crossing, removal by handle, then Enter.
+  script("15,10 C 0,0 50,50 R #" + handleOf(d) + "\n\n");
+  ads_name ss;
+  ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{a, b}));
+  EXPECT_NE(transcript().find("1 found"), std::string::npos);
+  EXPECT_NE(transcript().find("1 removed, 2 total"), std::string::npos);
+
+  // A pick in empty space starts a window; to the left it is a crossing.
+  script("70,70 0,0\n\n");
+  ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss).size(), 4u);
+
+  // The filter applies to picks; an empty selection answers RTERROR, Escape RTCAN.
+  resbuf* lines = acutBuildList(RTDXF0, "LINE", RTNONE);
+  script("25,35 \n");
+  EXPECT_EQ(acedSSGet(nullptr, nullptr, nullptr, lines, ss), RTERROR);
+  acutRelRb(lines);
+  script("15,10 ^C\n");
+  EXPECT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTCAN);
+
+  // Single selection ends after the first pick; "P" is the previous selection.
+  script("40,10\n");
+  ASSERT_EQ(acedSSGet(":S", nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{b}));
+  ASSERT_EQ(acedSSGet("P", nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{b}));
+  (void)c;
+}
+
+TEST_F(SelectionTest, SetFunctionsAndPickFirst) {
+  AcDbObjectId a = line(0, 0, 1, 0);
+  AcDbObjectId b = line(0, 1, 1, 1);
+  ads_name na, nb, ss, first;
+  nameOf(a, na);
+  nameOf(b, nb);
+  ASSERT_EQ(acedSSAdd(nullptr, nullptr, ss), RTNORM);
+  long len = -1;
+  EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+  EXPECT_EQ(len, 0);
+  EXPECT_EQ(acedSSAdd(na, ss, ss), RTNORM);
+  EXPECT_EQ(acedSSAdd(nb, ss, ss), RTNORM);
+  EXPECT_EQ(acedSSAdd(na, ss, ss), RTNORM);  // no duplicate
+  EXPECT_EQ(acedSSLength(ss, &len), RTNORM);
+  EXPECT_EQ(len, 2);
+  ads_name e;
+  EXPECT_EQ(acedSSName(ss, 1, e), RTNORM);
+  EXPECT_EQ(idOf(e), b);
+  EXPECT_EQ(acedSSName(ss, 2, e), RTERROR);
+  EXPECT_EQ(acedSSMemb(na, ss), RTNORM);
+  EXPECT_EQ(acedSSDel(na, ss), RTNORM);
+  EXPECT_EQ(acedSSMemb(na, ss), RTERROR);
+
+  EXPECT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, first), RTERROR);
+  EXPECT_EQ(acedSSSetFirst(ss, nullptr), RTNORM);
+  ASSERT_EQ(acedSSGet("_I", nullptr, nullptr, nullptr, first), RTNORM);
+  EXPECT_EQ(members(first), (std::vector<AcDbObjectId>{b}));
+  EXPECT_EQ(acedSSFree(ss), RTNORM);
+  EXPECT_EQ(acedSSFree(ss), RTERROR);
+  EXPECT_EQ(acedSSLength(ss, &len), RTERROR);
+}
+
+TEST_F(SelectionTest, EntityPicks) {
+  AcDbObjectId a = line(0, 0, 10, 0);
+  line(0, 0, 0, 10);
+  AcDbObjectId newest = line(0, 0, 10, 10);
+  script("5,0\n50,50\n\n#" + handleOf(a) + "@2,0\n0,0\n");
+  ads_name e;
+  ads_point p;
+  EXPECT_EQ(acedEntSel(nullptr, e, p), RTNORM);
+  EXPECT_EQ(idOf(e), a);
+  EXPECT_EQ(p[0], 5);
+  EXPECT_EQ(acedEntSel(nullptr, e, p), RTERROR);  // nothing there
+  EXPECT_EQ(acedEntSel(nullptr, e, p), RTNONE);   // Enter
+  EXPECT_EQ(acedEntSel(nullptr, e, p), RTNORM);   // by handle with a pick point
+  EXPECT_EQ(idOf(e), a);
+  EXPECT_EQ(p[0], 2);
+  EXPECT_EQ(acedEntSel(nullptr, e, p), RTNORM);   // three lines meet: the newest wins
+  EXPECT_EQ(idOf(e), newest);
+  EXPECT_NE(transcript().find("Select object: 5,0"), std::string::npos);
+}
+
+TEST_F(SelectionTest, NestedPickThroughRotatedBlocks) {
+  AcDbObjectId inner = defineBlock("INNER", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0))});
+  auto* innerRef = new AcDbBlockReference(AcGePoint3d(5, 0, 0), inner);
+  innerRef->setRotation(3.14159265358979323846 / 2);
+  AcDbObjectId outer = defineBlock("OUTER", {innerRef});
+  AcDbObjectId ref = append(new AcDbBlockReference(AcGePoint3d(100, 100, 0), outer));
+
+  script("105,105\n105,105\n");
+  ads_name e;
+  ads_point p;
+  ads_matrix m;
+  resbuf* containers = nullptr;
+  ASSERT_EQ(acedNEntSelP(nullptr, e, p, 0, m, &containers), RTNORM);
+  // The line of INNER, the matrix from its coordinates to WCS.
+  AcDbEntity* ent = nullptr;
+  ASSERT_EQ(acdbOpenObject(ent, idOf(e), AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(AcDbLine::cast(ent) != nullptr);
+  EXPECT_NE(ent->blockId(), db->modelSpaceId());
+  ent->close();
+  double end[3] = {10, 0, 0};
+  double x = m[0][0] * end[0] + m[0][1] * end[1] + m[0][2] * end[2] + m[0][3];
+  double y = m[1][0] * end[0] + m[1][1] * end[1] + m[1][2] * end[2] + m[1][3];
+  EXPECT_NEAR(x, 105, 1e-9);
+  EXPECT_NEAR(y, 110, 1e-9);
+  // Containers: innermost first, the outermost last.
+  ASSERT_NE(containers, nullptr);
+  ASSERT_NE(containers->rbnext, nullptr);
+  EXPECT_EQ(containers->rbnext->rbnext, nullptr);
+  EXPECT_EQ(idOf(containers->rbnext->resval.rlname), ref);
+  AcDbEntity* first = nullptr;
+  ASSERT_EQ(acdbOpenObject(first, idOf(containers->resval.rlname), AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(AcDbBlockReference::cast(first) != nullptr);
+  EXPECT_NE(first->blockId(), db->modelSpaceId());
+  first->close();
+  acutRelRb(containers);
+
+  // acedEntSel gives the block reference of the drawing.
+  ASSERT_EQ(acedEntSel(nullptr, e, p), RTNORM);
+  EXPECT_EQ(idOf(e), ref);
+
+  // A pick of a plain entity: identity and no containers.
+  AcDbObjectId plain = line(0, 0, 10, 0);
+  script("5,0\n");
+  ASSERT_EQ(acedNEntSelP(nullptr, e, p, 0, m, &containers), RTNORM);
+  EXPECT_EQ(idOf(e), plain);
+  EXPECT_EQ(containers, nullptr);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m[r][c], r == c ? 1.0 : 0.0);
+}
+
+TEST_F(SelectionTest, HiddenEntitiesAreNotPickedButSelectedByX) {
+  AcDbObjectId a = onLayer(line(0, 0, 10, 0), "OFFLAYER");
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(db->getLayerTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId layerId;
+  ASSERT_EQ(table->getAt("OFFLAYER", layerId), Acad::eOk);
+  table->close();
+  AcDbLayerTableRecord* rec = nullptr;
+  ASSERT_EQ(acdbOpenObject(rec, layerId, AcDb::kForWrite), Acad::eOk);
+  rec->setIsOff(true);
+  rec->close();
+  script("5,0\n");
+  ads_name e, ss;
+  ads_point p;
+  EXPECT_EQ(acedEntSel(nullptr, e, p), RTERROR);
+  ASSERT_EQ(acedSSGet("X", nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{a}));
+}
+
+TEST_F(SelectionTest, TransformingASet) {
+  AcDbObjectId a = line(0, 0, 10, 0);
+  ads_name na, ss;
+  nameOf(a, na);
+  acedSSAdd(na, nullptr, ss);
+  ads_matrix m = {{1, 0, 0, 5}, {0, 1, 0, 7}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  EXPECT_EQ(acedXformSS(ss, m), RTNORM);
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, a, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(l->startPoint(), AcGePoint3d(5, 7, 0));
+  l->close();
+}
+
+}  // namespace
