@@ -1,0 +1,80 @@
+// Send: without a mail system nothing is gathered; with one, the mail in the outbox reads in
+// Python's email package with its subject, body lines and the attachment "sysprobe.zip" that
+// unzips; a cancelled mail window reports failure; no temporary file stays behind.
+#include "diagnostics/mail_session.h"
+#include "fixture.h"
+#include "tools.h"
+#include "win/files.h"
+#include "win/profile.h"
+#include "win/recorder.h"
+#include "win/registry.h"
+
+namespace {
+
+class SendTest : public DiagnosticsTest {
+protected:
+  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI.
+  void installMail() {
+    const char* install = std::getenv("TORQVANE_INSTALL");
+    ASSERT_NE(install, nullptr);
+    auto library = win::readFile(std::string(install) + "/bin/MAPI32.DLL");
+    ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
+    ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+  }
+  std::string messages() {
+    std::string out;
+    for (const win::Event& e : win::recorder().events("messagebox")) out += e.field("text") + "\n";
+    return out;
+  }
+};
+
+TEST_F(SendTest, WithoutAMailSystemNothingIsGathered) {
+  open();
+  ui("click 4");
+  EXPECT_EQ(messages(), "Mail API is not installed!\n");
+  EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(SendTest, TheMailCarriesTheContactBodyAndTheZippedReport) {
+  installMail();
+  const std::string key = "SOFTWARE\\Dulmo\\-UserInfo";
+  win::registryHive(HKEY_CURRENT_USER)->createKey(key);
+  win::regSetString(HKEY_CURRENT_USER, key, "Customer name", "Jiří Novák");
+  win::regSetString(HKEY_CURRENT_USER, key, "E-mail", "jiri@example.org");
+  app.WriteProfileString("Support", "Mailbox1", "support-emea@torqvane.example");
+  app.WriteProfileString("Support", "Mailbox2", "support-americas@torqvane.example");
+  open();
+  ui("click 4");
+  EXPECT_EQ(messages(), "Mail was successfully sent to Torqvane.\n");
+  EXPECT_EQ(log.entries.size(), 13u);   // every section was gathered first
+  const std::string eml = root.native("outbox/mail-0001.eml");
+  ASSERT_TRUE(win::fileExists(eml));
+  ToolRun py = runPython(root,
+                         "import email, email.policy, zipfile, io\n"
+                         "m = email.message_from_binary_file(open('" + eml + "', 'rb'), policy=email.policy.default)\n"
+                         "print(m['Subject']); print(m['To'])\n"
+                         "print(m.get_body(('plain',)).get_content().splitlines())\n"
+                         "a = list(m.iter_attachments())[0]\n"
+                         "z = zipfile.ZipFile(io.BytesIO(a.get_content()))\n"
+                         "print(a.get_filename(), z.namelist(), z.testzip())\n"
+                         "print(z.read('Sysprobe.txt').decode().splitlines()[2])\n");
+  EXPECT_EQ(py.output,
+            "Diagnostics\n"
+            "support-emea@torqvane.example, support-americas@torqvane.example\n"
+            "['#Customer Name: Jiří Novák', '#Phone number: ', '#Email: jiri@example.org', '#Company: ', "
+            "'#Problem description:']\n"
+            "sysprobe.zip ['Sysprobe.txt'] None\n"
+            "Operating System\n");
+  EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+  EXPECT_TRUE(dialog->m_tree.IsWindowEnabled());
+
+  // The user closes the mail window without sending.
+  win::recorder().clear();
+  win::answers().push("Cancel");
+  ui("click 4");
+  EXPECT_EQ(messages(), "Cannot send mail!\n");
+  EXPECT_FALSE(win::fileExists(root.native("outbox/mail-0002.eml")));
+  EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+}
+
+}  // namespace
