@@ -2,20 +2,49 @@
 # Demo: sysprobe, the installation diagnostics program, in a terminal
 # Its window is the headless dialog model: each line below is what a user does (see
 # platform/mfc/include/mfc/uiscript.h); "show" prints the window with its report tree, lines
-# starting with "*" are what the program showed or started (message boxes, the shell).
+# starting with "*" are what the program showed or started (message boxes, dialogs, the shell,
+# mails). "answer" queues what the user answers in the next dialog (the Export file name).
 # Typed at a terminal (no input redirected) the same commands run interactively.
 set -euo pipefail
-sysprobe <<'SCRIPT'
+REPORT="$TORQVANE_ROOT/reports/sysprobe.zip"
+mkdir -p "$(dirname "$REPORT")"
+rm -f "$REPORT"
+
+echo "--- The live report of this machine, section by section, then exported to a ZIP file and mailed"
+sysprobe <<SCRIPT
 show
+expand 1000 Operating System
+expand 1000 Hardware
+expand 1000 Hardware>Drives
+expand 1000 CAD Systems
 expand 1000 Torqvane
+expand 1000 Torqvane>Veldaris
+expand 1000 Registry
+expand 1000 Registry>LOCAL_MACHINE
+show
 select 1000 Torqvane>Veldaris
 tip 32781
 click 32781
 key Ctrl+F
 set 1004 local_machine
 click 1
-show
 key F1
 click 32780
+answer $REPORT
+click 3
+click 4
+exit
+SCRIPT
+
+echo
+echo "--- This machine's report was exported to: $REPORT"
+unzip -l "$REPORT"
+echo "--- The mail to support is in: $(ls "$TORQVANE_ROOT"/outbox/*.eml | tail -n 1)"
+
+echo
+echo "--- The saved report read back (sysprobe given the archive on its command line)"
+sysprobe "$REPORT" <<'SCRIPT'
+expand 1000 Hardware
+show
 exit
 SCRIPT
