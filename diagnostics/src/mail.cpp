@@ -141,7 +141,7 @@ void sendReport(DiagnosticsDialog& dialog) {
     return;
   }
   // A failed step removes what it made: no temporary text or archive stays behind.
-  DeleteFile(archivePath);
+  removeReportFile(archivePath);
   bool zipped = false;
   ZipArchive zip;
   try {
@@ -153,9 +153,9 @@ void sendReport(DiagnosticsDialog& dialog) {
     zip.close(true);
     zipped = false;
   }
-  DeleteFile(textPath);
+  removeReportFile(textPath);
   if (!zipped) {
-    DeleteFile(archivePath);
+    removeReportFile(archivePath);
     dialog.MessageBox("Cannot create ZIP file!", nullptr, MB_ICONERROR);
     return;
   }
@@ -165,7 +165,7 @@ void sendReport(DiagnosticsDialog& dialog) {
   message.noteText = mailBody(dialog.m_customerName, dialog.m_phoneFax, dialog.m_email, dialog.m_companyName);
   message.attachments.emplace_back(archivePath, "sysprobe.zip");
   if (!session.logon("", nullptr)) {
-    DeleteFile(archivePath);
+    removeReportFile(archivePath);
     dialog.MessageBox("Cannot logon to MAIL profile!", nullptr, MB_ICONERROR);
     return;
   }
@@ -174,6 +174,6 @@ void sendReport(DiagnosticsDialog& dialog) {
     dialog.MessageBox("Mail was successfully sent to Torqvane.", nullptr, MB_ICONINFORMATION);
   else
     dialog.MessageBox("Cannot send mail!", nullptr, MB_OK);
-  DeleteFile(archivePath);
+  removeReportFile(archivePath);
   dialog.setBusy(true);
 }

@@ -3,6 +3,7 @@
 #include "diagnostics/report_file.h"
 
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "diagnostics/app.h"
@@ -90,6 +91,16 @@ void showError(DiagnosticsDialog& dialog, const CString& text) { dialog.MessageB
 
 }  // namespace
 
+// Removes a file this program wrote; a device or folder of that name is left alone.
+void removeReportFile(const CString& path) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(win::nativePath(path.str()), error)) win::removeFile(path.str());
+}
+
+namespace {
+
+}  // namespace
+
 bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file) {
   return writeSubtree(tree, first, 0, file);
 }
@@ -105,7 +116,7 @@ bool writeReportFile(DiagnosticsDialog& dialog, const char* path) {
   bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
             writeReport(dialog.m_tree, dialog.m_tree.GetRootItem(), file);
   ok = std::fclose(file) == 0 && ok;
-  if (!ok) win::removeFile(path);
+  if (!ok) removeReportFile(path);
   return ok;
 }
 
@@ -179,7 +190,7 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
   }
   loadReport(dialog.m_tree, file);
   std::fclose(file);
-  if (extracted) win::removeFile(dialog.m_savedReportPath.str());
+  if (extracted) removeReportFile(dialog.m_savedReportPath);
   for (int id : {IDC_SEND, IDC_EXPORT})
     if (CWnd* button = dialog.GetDlgItem(id)) button->EnableWindow(FALSE);
   return true;
@@ -202,12 +213,12 @@ void exportReport(DiagnosticsDialog& dialog) {
   if (zipped) {
     // A failed archive is removed with the temporary text: nothing half-made stays behind.
     auto discard = [&] {
-      win::removeFile(path.str());
-      win::removeFile(textPath.str());
+      removeReportFile(path);
+      removeReportFile(textPath);
     };
     ZipArchive zip;
     try {
-      DeleteFile(path);
+      removeReportFile(path);
       zip.open(path, ZipArchive::create);
       if (!zip.addNewFile(textPath, -1, false)) {
         zip.close(true);
@@ -216,7 +227,7 @@ void exportReport(DiagnosticsDialog& dialog) {
         return;
       }
       zip.close();
-      DeleteFile(textPath);
+      removeReportFile(textPath);
     } catch (const ZipError& e) {
       zip.close(true);
       discard();

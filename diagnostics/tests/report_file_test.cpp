@@ -1,6 +1,7 @@
 // The report file: line format and header, the indentation reader, Export to text and ZIP and
 // reading both back into the same tree, the saved-report name rules, and failed exports that
 // leave nothing behind.
+#include <filesystem>
 #include <functional>
 
 #include "diagnostics/report_file.h"
@@ -199,6 +200,12 @@ TEST_F(ReportFileTest, AFailedExportLeavesNeitherTemporaryTextNorArchive) {
   win::recorder().clear();
   exportTo(missing + "/report.txt");
   EXPECT_EQ(messages(), "Cannot open file:\n" + missing + "/report.txt\n");
+
+  // A text that cannot be written whole: nothing of it stays, and a device of that name stays a device.
+  EXPECT_FALSE(writeReportFile(*dialog, "/dev/full"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  ASSERT_TRUE(root.write("out/keep.txt", "x"));
+  EXPECT_TRUE(writeReportFile(*dialog, root.native("out/keep.txt").c_str()));
 
   win::recorder().clear();
   exportTo("Cancel");

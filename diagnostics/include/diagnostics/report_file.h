@@ -56,3 +56,6 @@ bool openSavedArchive(DiagnosticsDialog& dialog);
 
 // The temporary folder with a trailing backslash.
 CString temporaryFolder();
+// Removes a file the program wrote (a report text or archive); anything but a plain file of that
+// name (a device, a folder) is left alone.
+void removeReportFile(const CString& path);
