@@ -175,6 +175,29 @@ double userAngleToAbsolute(double a) {
   return clockwise ? base - a : base + a;
 }
 
+// An object snap override typed before a point ("_none", "_end", "int" ...). The host applies
+// no object snaps of its own: the override is taken and the point is read next.
+bool isOsnapOverride(const std::string& text) {
+  static const char* const names[] = {"NONE", "NON", "END", "ENDP", "ENDPOINT", "MID", "MIDPOINT", "CEN", "CENTER",
+                                      "NOD", "NODE", "QUA", "QUADRANT", "INT", "INTERSECTION", "INS", "INSERTION",
+                                      "PER", "PERPENDICULAR", "TAN", "TANGENT", "NEA", "NEAREST", "APP", "APPINT",
+                                      "EXT", "EXTENSION", "PAR", "PARALLEL", "QUI", "QUICK"};
+  std::string t = upper(text);
+  if (!t.empty() && t[0] == '_') t.erase(0, 1);
+  if (t.empty()) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = t.find(',', start);
+    std::string part = t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool known = false;
+    for (const char* n : names)
+      if (part == n) known = true;
+    if (!known) return false;
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
 double normalize(double a) {
   double r = std::fmod(a, 2 * kPi);
   if (r < 0) r += 2 * kPi;
@@ -190,9 +213,13 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
                   : want == Want::StringWord ? ReadMode::Word
                                              : ReadMode::Command;
   bool isString = want == Want::StringLine || want == Want::StringWord;
+  bool pointLike = want == Want::Point || want == Want::Corner || want == Want::Dist || want == Want::Angle ||
+                   want == Want::Orient;
   Units units = currentUnits();
+  bool overridden = false;
   for (;;) {
-    Answer a = askAnswer(prompt, mode, !isString);
+    Answer a = askAnswer(overridden ? std::string() : prompt, mode, !isString);
+    overridden = false;
     if (a.kind == Answer::End || a.kind == Answer::Cancel) return cancelled();
 
     if (isString) {
@@ -208,8 +235,12 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
       return RTNONE;
     }
 
-    // Keywords first for typed text that is no number or point.
     std::string keyword;
+    if (pointLike && a.kind == Answer::Text && !ig.match(a.text, keyword) && isOsnapOverride(a.text)) {
+      overridden = true;
+      continue;
+    }
+
     auto tryKeyword = [&]() -> int {
       if (a.kind != Answer::Text) return 0;
       if (ig.match(a.text, keyword)) {

@@ -2,6 +2,7 @@
 // (the view only), REGEN, REDRAW, QSAVE and SAVEAS (the drawing as DXF).
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 
 #include "cad/clone.h"
@@ -517,8 +518,10 @@ CommandResult zoomCommand() {
     std::string prompt = "\nEnter magnification or height <" + cmd::distText(getSysVarReal("VIEWSIZE", 9)) + ">: ";
     rc = cmd::text(prompt.c_str(), false, t);
     if (rc == RTCAN) return CommandResult::Cancelled;
+    // A number is the height; nX magnifies the view.
     double h = getSysVarReal("VIEWSIZE", 9);
-    if (!t.empty() && !scaleHeight(t, h) && !stringToDistance(t, currentUnits().lunits, h)) {
+    bool magnification = !t.empty() && std::toupper(static_cast<unsigned char>(trim(t).back())) == 'X';
+    if (!t.empty() && !(magnification ? scaleHeight(t, h) : stringToDistance(t, currentUnits().lunits, h))) {
       printText("\nRequires a distance, numberX, or option keyword.");
       return CommandResult::Failed;
     }

@@ -1,0 +1,223 @@
+// The host's own commands driven by scripts: the geometry they make (arcs by three points and by
+// centre, circles, polylines with tangent arcs, texts), editing (ERASE, MOVE, COPY), layers,
+// the view (ZOOM) and saving (SAVEAS, QSAVE).
+#include <cmath>
+
+#include "cad/polylines.h"
+#include "cad/selection.h"
+#include "cad/sysvars.h"
+#include "cad/text.h"
+#include "editor_fixture.h"
+#include "win/files.h"
+
+namespace {
+
+using editortest::EditorTest;
+constexpr double kPi = 3.14159265358979323846;
+
+class HostCommandsTest : public EditorTest {
+ protected:
+  std::vector<AcDbObjectId> entities() {
+    std::vector<AcDbObjectId> out;
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
+    for (AcDbObjectId id : btr->entityIds())
+      if (!id.isErased()) out.push_back(id);
+    btr->close();
+    return out;
+  }
+  template <class T>
+  T* last() {
+    std::vector<AcDbObjectId> ids = entities();
+    T* e = nullptr;
+    if (ids.empty() || acdbOpenObject(e, ids.back(), AcDb::kForRead) != Acad::eOk) return nullptr;
+    return e;
+  }
+  std::string layerOf(AcDbObjectId id) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return {};
+    char* n = e->layer();
+    std::string s = n ? n : "";
+    acutDelString(n);
+    e->close();
+    return s;
+  }
+};
+
+TEST_F(HostCommandsTest, ArcsAndCircles) {
+  struct Row {
+    const char* script;
+    double cx, cy, r, start, end;
+  } rows[] = {
+      /*0*/ {"ARC 10,0 0,10 -10,0\n", 0, 0, 10, 0, kPi},              // three points, counter-clockwise
+      /*1*/ {"ARC -10,0 0,-10 10,0\n", 0, 0, 10, kPi, 0},             // through the bottom
+      /*2*/ {"ARC C 0,0 10,0 0,10\n", 0, 0, 10, 0, kPi / 2},          // centre, start, end
+      /*3*/ {"ARC 10,0 C 0,0 A 90\n", 0, 0, 10, 0, kPi / 2},          // start, centre, angle
+      /*4*/ {"ARC 10,0 E 0,10 0,0\n", 0, 0, 10, 0, kPi / 2},          // start, end, centre
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    run(rows[i].script);
+    AcDbArc* arc = last<AcDbArc>();
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->center().x, rows[i].cx, 1e-9);
+    EXPECT_NEAR(arc->center().y, rows[i].cy, 1e-9);
+    EXPECT_NEAR(arc->radius(), rows[i].r, 1e-9);
+    EXPECT_NEAR(std::fmod(arc->startAngle(), 2 * kPi), rows[i].start, 1e-9);
+    EXPECT_NEAR(std::fmod(arc->endAngle(), 2 * kPi), rows[i].end, 1e-9);
+    arc->close();
+  }
+  struct CircleRow {
+    const char* script;
+    double cx, cy, r;
+  } circles[] = {
+      {"CIRCLE 5,5 2\n", 5, 5, 2},
+      {"CIRCLE 5,5 D 6\n", 5, 5, 3},
+      {"CIRCLE 2P 0,0 10,0\n", 5, 0, 5},
+      {"CIRCLE 3P 10,0 0,10 -10,0\n", 0, 0, 10},
+      {"CIRCLE 1,1 \n", 1, 1, 10},  // Enter takes the last radius
+  };
+  for (const auto& c : circles) {
+    SCOPED_TRACE(c.script);
+    run(c.script);
+    AcDbCircle* circle = last<AcDbCircle>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->center().x, c.cx, 1e-9);
+    EXPECT_NEAR(circle->center().y, c.cy, 1e-9);
+    EXPECT_NEAR(circle->radius(), c.r, 1e-9);
+    circle->close();
+  }
+}
+
+TEST_F(HostCommandsTest, PolylineWithATangentArcClosed) {
+  run("PLINE 0,0 10,0 A 10,10 L 0,10 C\n");
+  AcDbPolyline* pl = last<AcDbPolyline>();
+  ASSERT_NE(pl, nullptr);
+  EXPECT_EQ(pl->numVerts(), 4u);
+  EXPECT_TRUE(pl->isClosed());
+  double bulge = 0;
+  pl->getBulgeAt(1, bulge);
+  EXPECT_NEAR(bulge, 1.0, 1e-12);  // a half circle from 10,0 to 10,10 going on along +X
+  pl->getBulgeAt(0, bulge);
+  EXPECT_EQ(bulge, 0);
+  AcGePoint2d p;
+  pl->getPointAt(3, p);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 10);
+  pl->close();
+  // Undo inside the command, widths.
+  run("PLINE 0,0 W 1 2 5,0 7,0 U \n");
+  pl = last<AcDbPolyline>();
+  ASSERT_NE(pl, nullptr);
+  EXPECT_EQ(pl->numVerts(), 2u);
+  double w0 = 0, w1 = 0;
+  pl->getWidthsAt(0, w0, w1);
+  EXPECT_EQ(w0, 1);
+  EXPECT_EQ(w1, 2);
+  pl->close();
+}
+
+TEST_F(HostCommandsTest, TextLinesAndOsnapOverrides) {
+  run("TEXT _none 5,5 2.5 0 Hello world\nSecond line\n\n");
+  std::vector<AcDbObjectId> ids = entities();
+  ASSERT_EQ(ids.size(), 2u);
+  AcDbText* t = nullptr;
+  ASSERT_EQ(acdbOpenObject(t, ids[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(t->textStringConst(), "Hello world");
+  EXPECT_EQ(t->position(), AcGePoint3d(5, 5, 0));
+  EXPECT_EQ(t->height(), 2.5);
+  t->close();
+  ASSERT_EQ(acdbOpenObject(t, ids[1], AcDb::kForRead), Acad::eOk);
+  EXPECT_LT(t->position().y, 5.0);  // the next line lies below
+  t->close();
+  EXPECT_EQ(cad::getSysVarReal("TEXTSIZE"), 2.5);
+  EXPECT_EQ(transcript().find("Invalid point"), std::string::npos);
+}
+
+TEST_F(HostCommandsTest, EraseMoveCopy) {
+  AcDbObjectId a = line(0, 0, 10, 0);
+  AcDbObjectId b = line(100, 0, 110, 0);
+  run("MOVE #" + handleOf(a) + " \n0,0 5,5\n");
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, a, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(l->startPoint(), AcGePoint3d(5, 5, 0));
+  l->close();
+  run("COPY W 90,-10 120,10 \nM 100,0 100,10 100,20 \n");
+  EXPECT_EQ(countEntities(), 4);
+  run("ERASE C 95,-1 115,25 \n");
+  EXPECT_EQ(countEntities(), 1);
+  EXPECT_TRUE(b.isErased());
+  EXPECT_FALSE(a.isErased());
+  // The pick-first set is used without asking.
+  ads_name n, ss;
+  nameOf(a, n);
+  acedSSAdd(n, nullptr, ss);
+  acedSSSetFirst(ss, nullptr);
+  run("ERASE\n");
+  EXPECT_EQ(countEntities(), 0);
+}
+
+TEST_F(HostCommandsTest, Layers) {
+  run("-LAYER N A,B C 1 A OFF B S A \n");
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(db->getLayerTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId aId, bId;
+  ASSERT_EQ(table->getAt("A", aId), Acad::eOk);
+  ASSERT_EQ(table->getAt("B", bId), Acad::eOk);
+  table->close();
+  AcDbLayerTableRecord* rec = nullptr;
+  ASSERT_EQ(acdbOpenObject(rec, aId, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(rec->color().colorIndex(), 1);
+  rec->close();
+  ASSERT_EQ(acdbOpenObject(rec, bId, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(rec->isOff());
+  rec->close();
+  EXPECT_EQ(cad::getSysVarText("CLAYER"), "A");
+  run("LINE 0,0 1,1 \n");
+  EXPECT_EQ(layerOf(entities().back()), "A");
+  // Freezing the current layer is refused; a missing layer cannot be set; Make creates.
+  run("-LAYER F A S NOSUCH M C2 \n");
+  EXPECT_NE(transcript().find("Cannot freeze layer \"A\".  It is the CURRENT layer."), std::string::npos);
+  EXPECT_NE(transcript().find("Cannot find layer \"NOSUCH\"."), std::string::npos);
+  EXPECT_EQ(cad::getSysVarText("CLAYER"), "C2");
+}
+
+TEST_F(HostCommandsTest, ZoomChangesOnlyTheView) {
+  line(0, 0, 100, 50);
+  run("ZOOM W 0,0 40,30\n");
+  EXPECT_NEAR(cad::getSysVarReal("VIEWSIZE"), 30, 1e-9);
+  resbuf c;
+  acedGetVar("VIEWCTR", &c);
+  EXPECT_NEAR(c.resval.rpoint[0], 20, 1e-9);
+  run("ZOOM E\n");
+  EXPECT_NEAR(cad::getSysVarReal("VIEWSIZE"), 100.0 * 768 / 1024, 1e-9);
+  run("ZOOM P\n");
+  EXPECT_NEAR(cad::getSysVarReal("VIEWSIZE"), 30, 1e-9);  // the view before
+  run("ZOOM C 5,5 12\n");
+  EXPECT_NEAR(cad::getSysVarReal("VIEWSIZE"), 12, 1e-9);
+  run("ZOOM 2X\n");
+  EXPECT_NEAR(cad::getSysVarReal("VIEWSIZE"), 6, 1e-9);
+  EXPECT_EQ(countEntities(), 1);
+}
+
+TEST_F(HostCommandsTest, SaveAsThenQsave) {
+  line(0, 0, 10, 10);
+  std::string file = root.native("part");
+  run("SAVEAS " + file + "\n");
+  ASSERT_TRUE(win::fileExists(file + ".dxf"));
+  EXPECT_EQ(cad::getSysVarInt("DWGTITLED"), 1);
+  EXPECT_EQ(cad::getSysVarInt("DBMOD"), 0);
+  line(0, 0, 5, 5);
+  run("QSAVE\n");
+  cad::closeAllDocuments();
+  AcApDocument* reopened = cad::openDocument((file + ".dxf").c_str());
+  ASSERT_NE(reopened, nullptr);
+  db = reopened->database();
+  EXPECT_EQ(countEntities(), 2);
+  // Saving over another existing file asks first.
+  root.write("other.dxf", "x");
+  run("SAVEAS " + root.native("other.dxf") + "\nN\n");
+  EXPECT_EQ(root.read("other.dxf"), "x");
+}
+
+}  // namespace
