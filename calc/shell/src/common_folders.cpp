@@ -1,10 +1,14 @@
-// Common: the application folder, the user-interface language and the database folder.
+// Common: the application folder, the user-interface language, the database folder, the
+// temporary and dialog folders, file tests and listings, and the loading flag.
 
 #include <vector>
 
+#include "app_info.h"
 #include "shell/common.h"
 #include "shell/registry.h"
+#include "shell/settings.h"
 #include "shell/tools0.h"
+#include "win/files.h"
 #include "win/paths.h"
 #include "win/profile.h"
 #include "win/root.h"
@@ -70,6 +74,49 @@ std::string GetDatabasePath(bool userData, bool xavData) {
     if (value.back() != '\\') value += '\\';
     return value;
 }
+
+std::string GetTempFolder() {
+    char buffer[261] = {};
+    DWORD n = GetTempPathA(260, buffer);
+    std::string folder(buffer, n <= 260 ? n : 0);
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string GetTempReportFile(const std::string& extension) { return GetTempFolder() + "CalcProt." + extension; }
+
+std::string GetOpenFolder() {
+    std::string folder = Settings::GetCommonSetting("OpenDir", "");
+    if (folder.empty())
+        folder = Registry::GetStringValue(HKEY_CURRENT_USER,
+                                          "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                                          "Personal");
+    return folder;
+}
+
+void SaveUsedFolder(const std::string& name, const std::string& folder) {
+    Settings::SaveCommonSetting("UsedDir\\" + name, folder);
+}
+
+bool FileExists(const std::string& path) { return !path.empty() && !win::listFiles(path, false).empty(); }
+
+bool PathExists(const std::string& path) { return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ListFiles(const std::string& folder, const std::string& extension) {
+    std::string base = folder;
+    if (base.empty() || base.back() != '\\') base += '\\';
+    std::string list;
+    for (const std::string& name : win::listFiles(base + "*." + extension, false)) list += name + ",";
+    return list;
+}
+
+void BeepUnlessQuiet() {
+    if (!GlobalQuiet) AppInfo::Beep();
+}
+
+void SetLoadingProtocol(bool loading) { GlobalLoading = loading; }
+
+bool IsLoadingProtocol() { return GlobalLoading; }
 
 void ResetCaches() {
     gAppPath.clear();

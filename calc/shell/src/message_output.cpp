@@ -1,16 +1,123 @@
-// Tools0.ShowMessage: the central message output of the calculation programs. In quiet mode
-// nothing is shown; otherwise a beep and a modal message box with the program's title.
+// Tools0: the central message output (quiet mode, the assistant's character or a beep and a
+// message box, then the message log), the once-only warning of Common, the help entry points,
+// the running-instance mark and small conveniences for controls.
 
 #include "app_info.h"
+#include "forms/app.h"
+#include "forms/comctl.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "shell/assistant_seam.h"
 #include "shell/common.h"
+#include "shell/settings.h"
 #include "shell/tools0.h"
+#include "vbrt/numtext.h"
+#include "win/shell.h"
 
 namespace Tools0 {
 
-void ShowMessage(const std::string& text, int buttons, const std::string& /*controlId*/) {
+namespace {
+
+std::string ProgramHelpFile() { return Common::GetAppPath() + Settings::GetProgramName() + ".chm"; }
+
+// Length in characters of a UTF-8 text (the unit of the controls' selections).
+long CharacterCount(const std::string& text) {
+    long n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string NamedHelpFile(const std::string& file) {
+    return file.empty() ? ProgramHelpFile() : Common::GetAppPath() + file;
+}
+
+}  // namespace
+
+void ShowMessage(const std::string& text, int buttons, const std::string& controlId) {
     if (Common::GlobalQuiet) return;
-    AppInfo::Beep();
-    AppInfo::ProgramMsgBox(text, static_cast<unsigned>(buttons));
+    AssistantSeam& assistant = Common::Assistant();
+    assistant.SetCalcProcess(false);
+    if (assistant.IsCharacterVisible()) {
+        assistant.Speak(text);
+    } else {
+        AppInfo::Beep();
+        AppInfo::ProgramMsgBox(text, static_cast<unsigned>(buttons));
+    }
+    assistant.AddNewMessage(text, assistant.CriticalMessageColor(), "", "", controlId, false);
+    assistant.ReportInputCheck(false, 3);
+}
+
+void ShowHelpContents() { HtmlHelpA(nullptr, ProgramHelpFile().c_str(), HH_DISPLAY_TOC, 0); }
+
+void ShowHelpTopic(const std::string& topic) {
+    HtmlHelpA(nullptr, ProgramHelpFile().c_str(), HH_DISPLAY_TOPIC, reinterpret_cast<DWORD_PTR>(topic.c_str()));
+}
+
+void ShowHelpFileTopic(const std::string& file, const std::string& topic) {
+    HtmlHelpA(nullptr, (Common::GetAppPath() + file).c_str(), HH_DISPLAY_TOPIC,
+              reinterpret_cast<DWORD_PTR>(topic.c_str()));
+}
+
+void ShowHelpSearch(const std::string& file) {
+    HH_FTS_QUERY query{};
+    query.cbStruct = 32;
+    query.fUniCodeStrings = FALSE;
+    query.pszSearchQuery = "";
+    query.iProximity = 0;
+    query.fStemmedSearch = FALSE;
+    query.fTitleOnly = FALSE;
+    query.fExecute = 1;
+    query.pszWindow = nullptr;
+    HtmlHelpA(nullptr, NamedHelpFile(file).c_str(), HH_DISPLAY_SEARCH, reinterpret_cast<DWORD_PTR>(&query));
+}
+
+void ShowHelpIndex(const std::string& file) { HtmlHelpA(nullptr, NamedHelpFile(file).c_str(), HH_DISPLAY_INDEX, 0); }
+
+std::string GetInstanceCaptionSuffix(const std::string& /*programKey*/) {
+    bool another = forms::Runtime::HasCurrent() && forms::App().PrevInstance();
+    long n = 1;
+    if (another) {
+        // A stored number that is not a whole number counts as none.
+        std::string task = Settings::GetSetting("Task", "");
+        long stored = 0;
+        bool whole = !task.empty() && task.find_first_not_of("0123456789") == std::string::npos && task.size() < 9;
+        if (whole) stored = std::stol(task);
+        n = stored + 1;
+    }
+    Settings::SaveSetting("Task", std::to_string(n));
+    return " : " + std::to_string(n);
+}
+
+void SelectAllText(forms::Control& control) {
+    if (auto* text = dynamic_cast<forms::TextBox*>(&control)) {
+        if (text->Locked()) return;
+        text->SetSelStart(0);
+        text->SetSelLength(CharacterCount(text->Text()));
+    } else if (auto* combo = dynamic_cast<forms::ComboBox*>(&control)) {
+        if (combo->Locked()) return;
+        combo->SetSelStart(0);
+        combo->SetSelLength(CharacterCount(combo->Text()));
+    }
+}
+
+void SetToolbarFlat(forms::Control& toolbar) {
+    if (auto* bar = dynamic_cast<forms::Toolbar*>(&toolbar)) {
+        bar->Refresh();
+        bar->SetStyle(bar->Style() == 1 ? 0 : 1);
+        bar->Refresh();
+    }
 }
 
 }  // namespace Tools0
+
+namespace Common {
+
+bool ShowMessageOnce(const std::string& id, const std::string& text, const std::string& /*unused*/) {
+    if (Settings::GetCommonSetting("Errors\\" + id, "") == "1") return false;
+    Settings::SaveCommonSetting("Errors\\" + id, "1");
+    AppInfo::ProgramMsgBox(text, 48);
+    return true;
+}
+
+}  // namespace Common

@@ -36,6 +36,31 @@ std::string GetLanguage(bool reload);
 // except for "CFGDATA") when no entry of 3 or more characters is found.
 std::string GetDatabasePath(bool userData, bool xavData);
 
+// The Windows temporary folder with a trailing backslash.
+std::string GetTempFolder();
+// <temporary folder>CalcProt.<extension>: the text and HTML reports.
+std::string GetTempReportFile(const std::string& extension);
+// The first folder of the file dialogs: the common setting OpenDir, else the user's documents.
+std::string GetOpenFolder();
+// The common setting UsedDir\<name> := folder.
+void SaveUsedFolder(const std::string& name, const std::string& folder);
+// True when the path is not empty and a file of that name (or pattern) is found.
+bool FileExists(const std::string& path);
+// True when the attributes of the path (file or folder) can be read.
+bool PathExists(const std::string& path);
+// Names of the files folder\*.<extension>, each followed by ","; empty when none.
+std::string ListFiles(const std::string& folder, const std::string& extension);
+
+// A beep unless in quiet mode.
+void BeepUnlessQuiet();
+// GlobalLoading: true while the program's own data is read from the protocol.
+void SetLoadingProtocol(bool loading);
+bool IsLoadingProtocol();
+
+// A warning shown at most once per user (common setting Errors\<id>); true when it was shown,
+// or in quiet mode would have been. The third text is not used.
+bool ShowMessageOnce(const std::string& id, const std::string& text, const std::string& unused);
+
 // Forgets the cached folder and language, as a new run of the program would (tests).
 void ResetCaches();
 

@@ -1,0 +1,71 @@
+// The HTML report: a template chosen in the report list (REPORTS.INI below the database folder's
+// Report\) is filled and opened in the browser. Marks MARK_START + name + MARK_END stand for
+// values: fixed ones (picpath, FullCSSpath, Charset, date, version, copyright), message texts
+// (msgN, cmsgN) and the program's values (varNAME) and blocks (spcNAME); "<!--iif(a,not b)"
+// ... "iif-->" blocks stay when one of their conditions holds. The report list is the form
+// RepList.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "forms/comctl.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+
+namespace HTML {
+
+// Creates the report and opens it (when show is true; without show, unless in quiet mode).
+void ShowHtmlReport(bool forced, std::optional<bool> show = std::nullopt);
+// The whole generation; true with the output path when a report was written.
+bool CreateHtmlReport(std::string& path, bool forced);
+// Fills a template text in place.
+void FillTemplate(std::string& text, const std::string& templatePath);
+// Resolves the condition blocks that begin at or after start (from 1).
+void ResolveConditionBlocks(long start, std::string& text);
+// True when the condition hook answers true for every name of the comma list.
+bool AllConditionsTrue(const std::string& list);
+// The mark delimiters (empty before the first report).
+std::string GetMarkStart();
+std::string GetMarkEnd();
+// The colour flag (the report list sets it from its check box).
+void SetUseColors(bool useColors);
+bool GetUseColors();
+
+// Forgets the delimiters and the colour flag (tests).
+void ResetHtml();
+
+}  // namespace HTML
+
+// The report list: entries of REPORTS.INI [<program key>]; entries whose standard or scenario
+// conditions do not fit are disabled (grey). Loaded by each GetSelectedReport.
+class RepList : public forms::Form {
+public:
+    RepList();
+
+    // Loads the list; forced, quiet mode or a single entry take entry 1 without showing the
+    // form; otherwise the form is shown modally. path := the folder of REPORTS.INI + PATH_<n>.
+    bool GetSelectedReport(std::string& path, bool forced);
+    int EntryCount() const { return mCount; }
+    bool IsEntryEnabled(int index);
+
+    forms::ListView lsvReports;
+    forms::ImageList ImageList1;
+    forms::CommandButton cmdOK;
+    forms::CommandButton cmdCancel;
+    forms::CheckBox chkUseColors;
+    forms::Label lblDescription;
+
+private:
+    void FormLoad();
+    void OkAction();
+    void CancelAction();
+    void ItemClick(forms::ListItem& item);
+    std::string ResolveReference(const std::string& value) const;
+
+    bool mResult = false;
+    std::string mPath;      // PATH_<n> of the entry taken
+    std::string mIniFile;   // <database path>Report\REPORTS.INI
+    int mCount = 0;
+};

@@ -1,0 +1,71 @@
+// Common: the life cycle of a calculation program: start-up from the command line (host start
+// "/C_BASE NAME", quiet mode "/OPTIM", standalone start), the outside libraries and the login to
+// the calculation host, the host's messages, the exit request and the shutdown, the Tools and
+// Help menus, and the message loop that runs the program until it ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "win/types.h"
+
+namespace forms {
+class Form;
+}
+
+namespace Common {
+
+// Start-up: InitApplication, then the assistant. The main routine calls it once with "".
+void StartApplication(const std::string& commandText);
+// The start-up steps: the run mode from the command line first, then message texts, fonts,
+// libraries and login, flags, the command line's protocol, the data-library handle. An error of
+// a step is shown as a warning and the next step runs.
+void InitApplication(const std::string& commandText);
+void StartAssistant();
+
+// Loads XavComm, XavCbf, XavLink and KDXHelp (every one), then logs in; true when all four
+// loaded and the login succeeded.
+bool LoadCommonLibraries();
+// Loads a library from the application folder (a name without ":"), else from the shared-library
+// folder <Common Files>\Dulmo\, else by the system's search for its name. 0 on failure.
+HMODULE LoadCommonLibrary(const std::string& name);
+// Loads "Pylarn.dll" once (a failure is tried again at the next call).
+void LoadPylarnLibrary();
+// Logs in to the calculation host with PylarnCallback; true when logged in.
+bool LoginToHost();
+
+// A host message: 1003 exit, 1005 reload and save, 1010 the same with the text report, 4102 a
+// measuring answer; handled to the end; errors are swallowed. Always 1.
+int32_t PylarnCallback(int32_t code, const std::string& text);
+// Runs the host messages that have arrived (the host library calls PylarnCallback for each).
+void PumpHostMessages();
+// Waits up to timeoutMs for a host message: 1 waiting, 0 none, -1 no host.
+int WaitHostMessage(int timeoutMs);
+
+// Starts the one-shot exit timer (id 2, 1000 milliseconds); its tick ends the program.
+void RequestExit();
+void ShutdownTimerProc();
+// Stores the window places, calls the exit hook, closes help, unloads the other forms, frees the
+// host library and ends the process with exit code 0. Never returns.
+[[noreturn]] void ExitApplication();
+
+// Runs the program until it ends: host messages, timers, and the commands of the UI script
+// (TORQVANE_UI_SCRIPT). When nothing can happen any more (no script left, no host, no exit
+// pending), the user is taken to close the main form.
+[[noreturn]] void RunMessageLoop();
+
+// The Options menu (common setting UseSettingsModule) and the assistant's Help menu items.
+void SetupToolsMenus(bool alignSeparator);
+// Opens "Quillon.exe" of the application folder with the parameters first + " " + second.
+void StartSettingsProgram(const std::string& first, const std::string& second);
+// Selection length 0 in every combo box of the form (errors ignored).
+void ClearComboSelection(forms::Form& form);
+void ClearMainFormComboSelection();
+
+// How the process ends (tests replace it by one that throws; the function must not return).
+void SetProcessEnd(std::function<void(int exitCode)> end);
+// Forgets the run's state (flags, protocol, library handles, caches), as a new run would (tests).
+void ResetRun();
+
+}  // namespace Common

@@ -1,0 +1,234 @@
+// Common: loading a calculation from the protocol and saving it back, and the calculation files
+// (.cal): the file dialogs, opening into the current protocol (with the current protocol kept
+// aside until the file's calculation is accepted) or into a new one, and saving.
+
+#include "shell/calc_files.h"
+
+#include "app_info.h"
+#include "forms/dialogs.h"
+#include "forms/error.h"
+#include "host_library.h"
+#include "shell/assistant_seam.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/strings_utils.h"
+#include "shell/tools0.h"
+#include "shell/wizard.h"
+#include "shell/xavcbf.h"
+#include "shell/xavlink.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+#include "win/files.h"
+
+namespace Common {
+
+namespace {
+
+// Remembered per run: the paths chosen in the two open dialogs and the save dialog's name.
+std::string gOpenPath;
+std::string gOpenToProtocolPath;
+std::string gSaveName;
+
+// Every step of a load runs; errors are ignored.
+template <class F>
+void LoadStep(F step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// Step of the open dialog; false (after a beep) for a name not ending in "cal".
+bool ChooseFile(forms::CommonDialog& dialog, std::string& path, std::string& remembered) {
+    if (FileExists(path)) return true;
+    dialog.CancelError = true;
+    dialog.FileName = remembered;
+    dialog.InitDir = GetOpenFolder();
+    dialog.DefaultExt = "cal";
+    dialog.Filter = "*.cal|*.cal";
+    dialog.ShowOpen();
+    path = dialog.FileName;
+    remembered = path;
+    if (vbrt::Right(path, 3) != "cal") {
+        AppInfo::Beep();
+        return false;
+    }
+    return true;
+}
+
+// The whole file as the text of a protocol.
+std::string ReadCalcFile(const std::string& path) {
+    std::string text;
+    if (!win::readFile(path, text)) vbrt::Raise(vbrt::kFileNotFound);
+    return text;
+}
+
+bool BelongsToProgram(const std::string& protocol) {
+    std::string object;
+    Protocol::GetKeyWord(protocol, "Object", "Object", object);
+    return vbrt::UCase(object) == vbrt::UCase(RequireProgram().ProgramKey());
+}
+
+bool AskOpenForeignFile() {
+    return AppInfo::ProgramMsgBox(MultiMsg::GetCalcMessage(189), 36) == 6;  // Yes/No, question
+}
+
+// A failed or cancelled file operation: the dialog's cancel is silent, anything else a warning.
+void ReportFileError(const std::exception& e) {
+    if (const auto* f = dynamic_cast<const forms::Error*>(&e); f && f->Number() == forms::kCancelSelected) return;
+    Tools0::ShowMessage(ErrorText(e), 48, "");
+}
+
+}  // namespace
+
+void LoadFromProtocol(std::string& protocol) {
+    GlobalCalcState = 0;
+    LoadStep([&] {
+        Protocol::GetDataFile(protocol, GlobalDataFile);
+        Protocol::GetGlobalData(protocol, "Standard", GlobalStandard);
+        Protocol::GetGlobalData(protocol, "Language", GlobalLanguage);
+        Protocol::GetGlobalData(protocol, "Unit", GlobalUnit);
+        if (GlobalUnit.empty()) GlobalUnit = "mm";
+    });
+    LoadStep([&] {
+        std::string ready;
+        Protocol::GetDataParam(protocol, "Ready", ready, "", "");
+        GlobalNewCalc = ready.empty();
+    });
+    LoadStep([&] {
+        int32_t level = 2;
+        if (GlobalNewCalc) {
+            std::string fallback = std::to_string(RequireProgram().GetDefaultWizardMode());
+            level = vbrt::CLng(vbrt::Round(vbrt::Val(Settings::GetSetting("WizMode", fallback)), 0));
+        } else {
+            std::string stored;
+            Protocol::GetKeyWord(protocol, "Calc", "WizardMode", stored);
+            level = stored == "0" ? 0 : stored == "1" ? 1 : 2;
+        }
+        Wizard::SetWizardMode(level, false);
+    });
+    LoadStep([] {
+        XavCBF::SetDataFile(GlobalDataHandle, GlobalDataFile);
+        XavCBF::SetStandard(GlobalDataHandle, GlobalStandard);
+        XavCBF::SetLanguage(GlobalDataHandle, GlobalLanguage);
+        XavCBF::SetCurrPartIdx(GlobalDataHandle, 1);
+    });
+    LoadStep([&] {
+        SetLoadingProtocol(true);
+        try {
+            RequireProgram().LoadFromProtocol(protocol);
+        } catch (const std::exception&) {
+        }
+        SetLoadingProtocol(false);
+    });
+    if (GlobalAutomatic && !GlobalStandalone) {
+        WizUtils::ReturnToHost();
+        ExitApplication();
+    }
+}
+
+void SaveToProtocol(const std::string& protocol) {
+    CalcProgram& program = RequireProgram();
+    Protocol::PutDataFile(protocol, GlobalDataFile);
+    Protocol::PutGlobalData(protocol, "Standard", GlobalStandard);
+    Protocol::PutGlobalData(protocol, "Language", GlobalLanguage);
+    Protocol::PutGlobalData(protocol, "Unit", GlobalUnit);
+    Protocol::PutKeyWord(protocol, "Object", "Object", program.ProgramKey());
+    Protocol::PutKeyWord(protocol, "Calc", "Optim", "1");
+    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
+    Protocol::PutKeyWord(protocol, "Calc", "WizardMode", std::to_string(Wizard::GetWizardMode()));
+    program.SaveToProtocol(protocol);
+    AssistantSeam& assistant = Assistant();
+    if (assistant.KeepMessageHistory()) assistant.SaveMessagesToProtocol(GlobalProtocolName);
+    Protocol::PutKeyWord(protocol, "Acad", "ReCalc", GlobalRecalc ? "2" : "0");
+}
+
+bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
+    std::string backup;
+    bool replaced = false;
+    // Puts the current calculation back and drops the copy (No, or an error on the way).
+    auto restore = [&] {
+        if (backup.empty()) return;
+        if (replaced) Protocol::SetWholeProtocol(GlobalProtocolName, Protocol::GetWholeProtocol(backup));
+        Protocol::CloseProtocol(backup);
+        Protocol::EraseProtocol(backup);
+    };
+    try {
+        if (!ChooseFile(dialog, path, gOpenPath)) return false;
+        Protocol::CopyProtocol(GlobalProtocolName, backup);
+        StringsUtils::TrimAtNul(backup);
+        Protocol::OpenProtocol(backup);
+        bool recalc = GlobalRecalc;
+        std::string drawn;
+        Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "Drawn", drawn);
+
+        std::string text = ReadCalcFile(path);
+        replaced = true;
+        Protocol::SetWholeProtocol(GlobalProtocolName, text);
+        if (!BelongsToProgram(GlobalProtocolName) && !AskOpenForeignFile()) {
+            // The previous calculation goes on, in the protocol the host knows.
+            restore();
+            return false;
+        }
+        Protocol::PutKeyWord(GlobalProtocolName, "ACAD", "Drawn", drawn);
+        EraseLinkSections(GlobalProtocolName);
+        XavLink::ClearBadVars();
+        CopyProtocolSection("LinksFrom", backup, GlobalProtocolName);
+        CopyProtocolSection("LinksTo", backup, GlobalProtocolName);
+        Protocol::CloseProtocol(backup);
+        Protocol::EraseProtocol(backup);
+        backup.clear();
+        LoadFromProtocol(GlobalProtocolName);
+        GlobalRecalc = recalc;
+        return true;
+    } catch (const std::exception& e) {
+        restore();
+        ReportFileError(e);
+        return false;
+    }
+}
+
+bool OpenCalcFileToProtocol(forms::CommonDialog& dialog, std::string& protocol, std::string& path) {
+    try {
+        if (!ChooseFile(dialog, path, gOpenToProtocolPath)) return false;
+        protocol.clear();
+        Protocol::OpenProtocol(protocol);
+        Protocol::SetWholeProtocol(protocol, ReadCalcFile(path));
+        if (!BelongsToProgram(protocol)) return AskOpenForeignFile();
+        return true;
+    } catch (const std::exception& e) {
+        ReportFileError(e);
+        return false;
+    }
+}
+
+void SaveCalcFile(forms::CommonDialog& dialog) {
+    try {
+        if (gSaveName.empty()) gSaveName = MultiMsg::GetCalcMessage(192) + ".cal";
+        dialog.CancelError = true;
+        dialog.FileName = gSaveName;
+        dialog.InitDir = GetOpenFolder();
+        dialog.DefaultExt = "cal";
+        dialog.Filter = "*.cal|*.cal";
+        dialog.Flags = 0x8802;
+        dialog.ShowSave();
+        SaveToProtocol(GlobalProtocolName);
+        std::string text = Protocol::GetWholeProtocol(GlobalProtocolName) + "\r\n";
+        if (!win::writeFileAtomic(dialog.FileName, text)) vbrt::Raise(vbrt::kPathFileAccessError);
+    } catch (const std::exception& e) {
+        ReportFileError(e);
+    }
+}
+
+void ResetCalcFiles() {
+    gOpenPath.clear();
+    gOpenToProtocolPath.clear();
+    gSaveName.clear();
+}
+
+}  // namespace Common

@@ -1,0 +1,307 @@
+// HTML: the report generator: mark delimiters from REPORTS.INI, the template chosen in the
+// report list, the fixed marks, the condition blocks, the value loop over the program's hooks
+// (a mark met again inside its own value is left as it stands), and the output file.
+
+#include "shell/html_report.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "forms/form.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/ini.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/tools0.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+#include "win/clock.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/root.h"
+#include "win/shell.h"
+#include "win/version.h"
+
+namespace HTML {
+
+namespace {
+
+constexpr int kHourglass = 11;
+// How often one mark may be resolved in a report: marks that keep coming back through each
+// other's values stay as they stand after that.
+constexpr int kMaxEvaluations = 100;
+
+std::string gMarkStart;
+std::string gMarkEnd;
+bool gUseColors = false;
+
+// The maker's name in the copyright text and the maker's web pages.
+constexpr const char* kMakerShortName = "Dulmo";
+
+std::string MakerPage(const std::string& language) {
+    std::string code = vbrt::UCase(language);
+    if (code == "CS" || code == "CZ") return "https://www.dulmo.cz/";
+    if (code == "GR" || code == "DE") return "https://www.dulmo.de/";
+    return "https://www.dulmo.com/";
+}
+
+std::string Charset(const std::string& language) {
+    if (language == "CS" || language == "CZ") return "windows-1250";
+    if (language == "RU") return "windows-1251";
+    if (language == "JP") return "Shift_JIS";
+    if (language == "SC") return "gb2312";
+    if (language == "TC") return "big5";
+    if (language == "KO") return "ks_c_5601-1987";
+    return "iso-8859-1";
+}
+
+win::FileVersion ProgramVersion() {
+    if (auto version = win::fileVersion(win::windowsPath(win::programPath()))) return *version;
+    return win::projectVersion();
+}
+
+std::string Today() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04u", static_cast<unsigned>(now.wMonth) % 100,
+                  static_cast<unsigned>(now.wDay) % 100, static_cast<unsigned>(now.wYear) % 10000);
+    return text;
+}
+
+std::string Copyright() {
+    win::FileVersion version = ProgramVersion();
+    std::string link = "<a href=\"" + MakerPage(Common::GetLanguage(false)) + "\">" + version.companyName + "</a>";
+    size_t at = version.legalCopyright.find(kMakerShortName);
+    if (at != std::string::npos) return version.legalCopyright.substr(0, at) + link;
+    return version.legalCopyright + " " + link;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Every occurrence, left to right, in one pass (inserted text is not searched again).
+void ReplaceAll(std::string& text, const std::string& find, const std::string& with) {
+    if (find.empty()) return;
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
+        out.append(text, from, at - from).append(with);
+        from = at + find.size();
+    }
+    if (from == 0) return;
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+}
+
+std::string Mark(const std::string& name) { return gMarkStart + name + gMarkEnd; }
+
+void ReplaceMark(std::string& text, const std::string& name, const std::string& value) {
+    ReplaceAll(text, Mark(name), value);
+}
+
+int16_t MessageNumber(const std::string& rest) {
+    try {
+        return vbrt::CInt(vbrt::Val(rest));
+    } catch (const std::exception&) {
+        return -1;  // beyond 16 bits: no such message
+    }
+}
+
+// The value of a mark of the value loop.
+std::string Replacement(const std::string& name) {
+    try {
+        if (StartsWith(name, "msg"))
+            return MultiMsg::RemoveAccelerator(MultiMsg::GetProgramMessage(MessageNumber(name.substr(3))));
+        if (StartsWith(name, "cmsg"))
+            return MultiMsg::RemoveAccelerator(MultiMsg::GetCalcMessage(MessageNumber(name.substr(4))));
+        if (StartsWith(name, "var")) {
+            int16_t state = 0;
+            std::string value = Common::RequireProgram().GetReportValue(name.substr(3), state);
+            if (!gUseColors) return value;
+            if (state == 1) return "<font color=magenta>" + value + "</font>";
+            if (state == 2) return "<b><font color=red>" + value + "</font></b>";
+            return value;
+        }
+        if (StartsWith(name, "spc")) return Common::RequireProgram().GetReportBlock(name.substr(3));
+        return "**";
+    } catch (const std::exception&) {
+        return {};  // a failing hook gives nothing
+    }
+}
+
+bool Condition(const std::string& name) {
+    try {
+        return Common::RequireProgram().EvaluateReportCondition(name);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The pieces of a list between commas; an empty list is one empty piece.
+std::vector<std::string> Pieces(const std::string& list) {
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (size_t comma = list.find(','); comma != std::string::npos; comma = list.find(',', from)) {
+        pieces.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    pieces.push_back(list.substr(from));
+    return pieces;
+}
+
+// The output file: [ACAD] ReportFile of the calculation in quiet mode, else CalcProt.htm.
+std::string OutputFile() {
+    if (!Common::GlobalQuiet) return Common::GetTempReportFile("htm");
+    std::string file;
+    Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", file);
+    return file;
+}
+
+void SetMainPointer(int pointer) {
+    try {
+        Common::RequireProgram().MainForm().SetMousePointer(pointer);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void ShowHtmlReport(bool forced, std::optional<bool> show) {
+    std::string path;
+    if (!CreateHtmlReport(path, forced)) return;
+    if (!(show ? *show : !Common::GlobalQuiet)) return;
+    HWND owner = nullptr;
+    try {
+        owner = reinterpret_cast<HWND>(static_cast<intptr_t>(Common::RequireProgram().MainForm().hWnd()));
+    } catch (const std::exception&) {
+    }
+    ShellExecuteA(owner, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool CreateHtmlReport(std::string& path, bool forced) {
+    if (gMarkStart.empty() || gMarkEnd.empty()) {
+        std::string reports = Common::GetDatabasePath(false, false) + "Report\\REPORTS.INI";
+        gMarkStart = ini::ReadString(reports, "MARKS", "MARK_START", "");
+        gMarkEnd = ini::ReadString(reports, "MARKS", "MARK_END", "");
+    }
+    if (gMarkStart.empty() || gMarkEnd.empty()) {
+        Tools0::ShowMessage("Error: Cannot load marks for HTML report.", 48, "");
+        return false;
+    }
+    RepList list;
+    bool result = false;
+    std::string templatePath;
+    if (list.GetSelectedReport(templatePath, forced)) {
+        SetMainPointer(kHourglass);
+        std::string text;
+        if (!win::readFile(templatePath, text)) {
+            // A report without its template would hold nothing: that is a failure.
+            Tools0::ShowMessage("Error: Cannot read HTML report template '" + templatePath + "'.", 48, "");
+        } else {
+            FillTemplate(text, templatePath);
+            std::string output = OutputFile();
+            if (!output.empty()) win::writeFileAtomic(output, text + "\r\n");
+            path = output;
+            result = true;
+        }
+    }
+    try {
+        list.Unload();
+    } catch (const std::exception&) {
+    }
+    SetMainPointer(0);
+    return result;
+}
+
+void FillTemplate(std::string& text, const std::string& templatePath) {
+    size_t last = templatePath.rfind('\\');
+    std::string folder = last == std::string::npos ? std::string() : templatePath.substr(0, last + 1);
+    size_t parent = last == std::string::npos || last == 0 ? std::string::npos : templatePath.rfind('\\', last - 1);
+    std::string parentFolder = parent == std::string::npos ? std::string() : templatePath.substr(0, parent + 1);
+    ReplaceMark(text, "picpath", folder);
+    ReplaceMark(text, "FullCSSpath", parentFolder + (gUseColors ? "colors.css" : "nocolors.css"));
+    ReplaceMark(text, "Charset", Charset(Common::GetLanguage(false)));
+    ReplaceMark(text, "date", Today());
+    win::FileVersion version = ProgramVersion();
+    ReplaceMark(text, "version",
+                std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                    std::to_string(version.revision));
+    ReplaceMark(text, "copyright", Copyright());
+    ResolveConditionBlocks(1, text);
+
+    std::map<std::string, int> evaluations;
+    std::set<std::string> literal;  // marks left as they stand from now on
+    size_t position = 0;
+    for (;;) {
+        size_t begin = text.find(gMarkStart, position);
+        if (begin == std::string::npos) break;
+        size_t nameStart = begin + gMarkStart.size();
+        size_t end = text.find(gMarkEnd, nameStart);
+        if (end == std::string::npos) break;
+        std::string name = text.substr(nameStart, end - nameStart);
+        if (literal.count(name) || ++evaluations[name] > kMaxEvaluations) {
+            literal.insert(name);
+            position = end + gMarkEnd.size();
+            continue;
+        }
+        std::string value = Replacement(name);
+        ReplaceMark(text, name, value);
+        if (value.find(Mark(name)) != std::string::npos) {
+            // The value holds its own mark: resolving it again would never end.
+            literal.insert(name);
+            position = begin + value.size();
+        } else {
+            position = begin;
+        }
+    }
+}
+
+// Positions are counted in bytes from 1 (0: none).
+void ResolveConditionBlocks(long start, std::string& text) {
+    static const std::string kOpen = "<!--iif(";
+    static const std::string kClose = "iif-->";
+    if (start < 1) start = 1;
+    size_t open = text.find(kOpen, static_cast<size_t>(start - 1));
+    if (open == std::string::npos) return;
+    ResolveConditionBlocks(static_cast<long>(open) + 1 + 2, text);
+    size_t close = text.find(')', open);
+    if (close == std::string::npos) return;
+    std::string list = text.substr(open + kOpen.size(), close - open - kOpen.size());
+    bool result = false;
+    for (const std::string& term : Pieces(list)) {
+        bool negated = StartsWith(term, "not ");
+        bool value = Condition(negated ? term.substr(4) : term);
+        result = result || (negated ? !value : value);
+    }
+    if (result) {
+        text.erase(open, close - open + 1);
+        size_t end = text.find(kClose, open);
+        if (end != std::string::npos) text.erase(end, kClose.size());
+    } else {
+        size_t end = text.find(kClose, open);
+        if (end != std::string::npos) text.erase(open, end + kClose.size() - open);
+    }
+}
+
+bool AllConditionsTrue(const std::string& list) {
+    bool result = true;
+    for (const std::string& name : Pieces(list)) result = Condition(name) && result;
+    return result;
+}
+
+std::string GetMarkStart() { return gMarkStart; }
+std::string GetMarkEnd() { return gMarkEnd; }
+void SetUseColors(bool useColors) { gUseColors = useColors; }
+bool GetUseColors() { return gUseColors; }
+
+void ResetHtml() {
+    gMarkStart.clear();
+    gMarkEnd.clear();
+    gUseColors = false;
+}
+
+}  // namespace HTML

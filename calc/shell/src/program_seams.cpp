@@ -1,0 +1,49 @@
+// The running program's object and the assistant installed by its subsystem; the services of
+// the user interface not built yet, as recorded stubs.
+
+#include "shell/assistant_seam.h"
+#include "shell/calc_program.h"
+#include "shell/ui_pending.h"
+#include "vbrt/error.h"
+#include "win/recorder.h"
+
+namespace Common {
+
+namespace {
+
+CalcProgram* gProgram = nullptr;
+AssistantSeam* gAssistant = nullptr;
+
+}  // namespace
+
+void SetProgram(CalcProgram* program) { gProgram = program; }
+
+CalcProgram* Program() { return gProgram; }
+
+CalcProgram& RequireProgram() {
+    if (!gProgram) vbrt::Raise(vbrt::kObjectNotSet);
+    return *gProgram;
+}
+
+void SetAssistant(AssistantSeam* assistant) { gAssistant = assistant; }
+
+AssistantSeam& Assistant() {
+    static AssistantSeam switchedOff;
+    return gAssistant ? *gAssistant : switchedOff;
+}
+
+}  // namespace Common
+
+namespace FontSetting {
+
+void InitFonts(double /*standardSize*/) { win::recordStub("FontSetting.InitFonts"); }
+
+void ApplyFonts(forms::Form& /*form*/, bool /*resize*/) { win::recordStub("FontSetting.ApplyFonts"); }
+
+}  // namespace FontSetting
+
+namespace modContextMenu {
+
+void RemoveAllContextMenus() { win::recordStub("modContextMenu.RemoveAllContextMenus"); }
+
+}  // namespace modContextMenu

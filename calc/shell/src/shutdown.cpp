@@ -1,0 +1,172 @@
+// Common: the exit request (one-shot timer), the shutdown, the message loop that runs the program
+// until it ends, and the reset of a run's state for tests.
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "forms/timer.h"
+#include "forms/uiscript.h"
+#include "host_library.h"
+#include "shell/assistant_seam.h"
+#include "shell/calc_files.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/html_report.h"
+#include "shell/measure.h"
+#include "shell/msgboxex.h"
+#include "shell/multimsg.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/ui_pending.h"
+#include "shell/wizard.h"
+#include "shell/xavcbf.h"
+#include "shell/xavlink.h"
+#include "vbrt/numtext.h"
+#include "win/clock.h"
+#include "win/shell.h"
+
+namespace Common {
+
+namespace {
+
+constexpr uintptr_t kExitTimerId = 2;
+constexpr uint32_t kExitDelayMs = 1000;
+
+bool gExitRequested = false;
+std::function<void(int)> gProcessEnd;
+
+// A shutdown step: errors are ignored.
+template <class F>
+void Quietly(F step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+[[noreturn]] void EndProcess(int exitCode) {
+    if (gProcessEnd) gProcessEnd(exitCode);
+    ExitProcess(static_cast<UINT>(exitCode));
+    std::abort();
+}
+
+// Nobody is left to act: the user closes the main window (a quiet program has nothing to hand
+// back and simply ends).
+[[noreturn]] void CloseProgram() {
+    if (!GlobalQuiet) Quietly([] { RequireProgram().MainForm().UserClose(); });
+    ExitApplication();
+}
+
+}  // namespace
+
+void RequestExit() {
+    Quietly([] { modContextMenu::RemoveAllContextMenus(); });
+    gExitRequested = true;
+    forms::SetTimer(0, kExitTimerId, kExitDelayMs, [] { ShutdownTimerProc(); });
+}
+
+void ShutdownTimerProc() {
+    forms::KillTimer(0, kExitTimerId);
+    ExitApplication();
+}
+
+void ExitApplication() {
+    Quietly([] {
+        AssistantSeam& assistant = Assistant();
+        if (assistant.IsAgentMode()) assistant.UnloadAssistant(true);
+    });
+    Quietly([] { XavCBF::CloseData(GlobalDataHandle); });
+    Quietly([] {
+        forms::Form& main = RequireProgram().MainForm();
+        if (main.WindowState() == forms::vbMinimized) return;
+        Settings::SaveSetting("MainLeft", vbrt::CStr(main.Left()));
+        Settings::SaveSetting("MainTop", vbrt::CStr(main.Top()));
+        Settings::SaveSetting("MainWidth", vbrt::CStr(main.Width()));
+        Settings::SaveSetting("MainHeight", vbrt::CStr(main.Height()));
+    });
+    Quietly([] {
+        forms::Form* scenario = RequireProgram().ScenarioForm();
+        if (!scenario || scenario->WindowState() == forms::vbMinimized) return;
+        Settings::SaveSetting("ScnLeft", vbrt::CStr(scenario->Left()));
+        Settings::SaveSetting("ScnTop", vbrt::CStr(scenario->Top()));
+    });
+    Quietly([] { modContextMenu::RemoveAllContextMenus(); });
+    Quietly([] { RequireProgram().OnProgramExit(); });
+    Quietly([] {
+        std::string help = GetAppPath() + Settings::GetProgramName() + ".chm";
+        HtmlHelpA(nullptr, help.c_str(), HH_CLOSE_ALL, 0);
+    });
+    Quietly([] { forms::DoEvents(); });
+    Quietly([] {
+        std::vector<forms::Form*> forms = forms::Runtime::Current().Forms();
+        for (size_t i = forms.size(); i > 1; --i) forms[i - 1]->Unload();
+    });
+    Quietly([] { forms::DoEvents(); });
+    Quietly([] { HostLibrary::FreeLibrary(); });
+    EndProcess(0);
+}
+
+void RunMessageLoop() {
+    forms::Runtime& runtime = forms::Runtime::Current();
+    forms::UiScript script(runtime);
+    if (script.LoadFromEnvironment()) script.Install();
+    bool scriptFailed = false;
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        bool acted = false;
+        if (!scriptFailed && script.Remaining() > 0) {
+            acted = true;
+            try {
+                script.Step();
+            } catch (const forms::Error& e) {
+                std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), e.Description().c_str());
+                scriptFailed = true;
+            }
+        }
+        int host = WaitHostMessage(acted ? 0 : 20);
+        PumpHostMessages();
+        if (host < 0 && !acted) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+        auto now = std::chrono::steady_clock::now();
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        last = now;
+        if (win::clockFixed())
+            runtime.Advance(static_cast<uint32_t>(elapsed));
+        else
+            runtime.DoEvents();
+
+        bool scriptLeft = !scriptFailed && script.Remaining() > 0;
+        if (!scriptLeft && host < 0 && !gExitRequested) CloseProgram();
+    }
+}
+
+void SetProcessEnd(std::function<void(int)> end) { gProcessEnd = std::move(end); }
+
+void ResetRun() {
+    GlobalProtocolName.clear();
+    GlobalDataFile.clear();
+    GlobalStandard.clear();
+    GlobalLanguage.clear();
+    GlobalUnit.clear();
+    GlobalRecalc = GlobalDrawn = GlobalAutomatic = GlobalQuiet = GlobalStandalone = GlobalNewCalc = false;
+    GlobalCalcState = 0;
+    GlobalClipProtocol.clear();
+    GlobalDataHandle = 0;
+    GlobalLoading = false;
+    gExitRequested = false;
+    HostLibrary::Forget();
+    ResetCaches();
+    ResetCalcFiles();
+    Settings::ResetCaches();
+    MultiMsg::ResetMessages();
+    Measure::ResetMeasure();
+    HTML::ResetHtml();
+    Wizard::ResetWizardMode();
+    XavLink::ResetLinks();
+    frmMsgBoxEx::ResetState();
+}
+
+}  // namespace Common

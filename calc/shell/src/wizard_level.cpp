@@ -1,0 +1,54 @@
+// Wizard: the level of the calculation and its change, with the one question about links.
+
+#include "shell/wizard.h"
+
+#include "app_info.h"
+#include "shell/assistant_seam.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
+#include "xavlink/xavlink.h"
+
+namespace Wizard {
+
+namespace {
+
+int32_t gLevel = 0;
+bool gAskedAboutLinks = false;
+
+bool HasLinks() {
+    try {
+        return Link_ExistTorqvaneGetLinks(Common::GlobalProtocolName.c_str()) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int32_t GetWizardMode() { return gLevel; }
+
+int16_t SetWizardMode(int32_t level, bool ask) {
+    int16_t result = 0;
+    if (level != gLevel) {
+        if (ask && !gAskedAboutLinks && HasLinks()) {
+            if (AppInfo::ProgramMsgBox(MultiMsg::GetCalcMessage(26), 36) != 6) return 2;
+            gAskedAboutLinks = true;
+        }
+        CalcProgram* program = Common::Program();
+        int32_t wanted = level;
+        if (!program || program->CanChangeWizardMode(wanted)) {
+            gLevel = level;
+            result = 1;
+        }
+    }
+    if (level != 2) Common::Assistant().UnloadAssistant(true);
+    return result;
+}
+
+void ResetWizardMode() {
+    gLevel = 0;
+    gAskedAboutLinks = false;
+}
+
+}  // namespace Wizard

@@ -1,0 +1,262 @@
+// Tests of the start-up and the life cycle: the command line's run modes, the host start's flags,
+// quiet mode during start-up, host messages, the exit timer and the shutdown, the Tools and Help
+// menus, folders and file listings, and loading the outside libraries.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/form.h"
+#include "forms/menu.h"
+#include "shell/assistant_seam.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+#include "win/clock.h"
+#include "win/recorder.h"
+
+namespace {
+
+class StartupTest : public ShellTest {};
+
+// A host protocol as the calculation host leaves it before the start.
+void MakeHostProtocol(std::string name, const std::string& automatic) {
+    Protocol::OpenProtocol(name);
+    Protocol::PutDataFile(name, "XavData|test.cbf");
+    Protocol::PutKeyWord(name, "Acad", "ReCalc", "1");
+    Protocol::PutKeyWord(name, "Acad", "Drawn", "1");
+    Protocol::PutKeyWord(name, "Acad", "Automatic", automatic);
+    Protocol::PutDataParam(name, "Value", "21", "mm");
+}
+
+class AssistantStub : public AssistantSeam {
+public:
+    int mode = 0;  // 0 off, 1 character, 2 information window
+    bool IsAgentMode() override { return mode == 1; }
+    bool IsInfoWindowMode() override { return mode == 2; }
+};
+
+}  // namespace
+
+TEST_F(StartupTest, CommandLineChoosesTheRunMode) {
+    struct Row {
+        int line;
+        const char* command;
+        const char* units;  // common setting Units
+        bool quiet, standalone;
+        const char* protocol;  // expected name; "*" a new one
+        const char* unit;
+        const char* standard;
+    } rows[] = {
+        /* 1 */ {1, "", "", false, true, "*", "mm", "ISO"},
+        /* 2 */ {2, "standalone words", " in ", false, true, "*", "in", "ANS"},
+        /* 3 */ {3, "x", "MM", false, true, "*", "MM", "ISO"},
+        /* 4 */ {4, "x", "cm", false, true, "*", "cm", "ANS"},
+        /* 5 */ {5, "/C_BASE  proto ", "", false, false, "PROTO", "", ""},
+        /* 6 */ {6, "/c_base:Proto", "", false, false, "PROTO", "", ""},
+        /* 7 */ {7, "/optim", "", true, false, "", "", ""},
+        /* 8 */ {8, "/OPTIM  ", "", true, false, "", "", ""},
+        /* 9 */ {9, "/OPTIMX", "", false, true, "*", "mm", "ISO"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Common::ResetRun();
+        Settings::SaveCommonSetting("Units", row.units);
+        Common::InitApplication(row.command);
+        EXPECT_EQ(Common::GlobalQuiet, row.quiet);
+        EXPECT_EQ(Common::GlobalStandalone, row.standalone);
+        EXPECT_EQ(Common::GlobalClipProtocol, "XAVCLIP");
+        if (std::string(row.protocol) == "*") {
+            const std::string& name = Common::GlobalProtocolName;
+            ASSERT_FALSE(name.empty());
+            EXPECT_TRUE(ProtocolExists(name));
+            std::string file, list;
+            Protocol::GetDataFile(name, file);
+            EXPECT_EQ(file, Settings::GetProgramName());
+            EXPECT_EQ(Common::GlobalDataFile, file);
+            Protocol::GetKeyList(name, "Globals", list);
+            EXPECT_EQ(list, "Standard;Language;Unit;");  // written in this order
+            std::string value;
+            Protocol::GetGlobalData(name, "Unit", value);
+            EXPECT_EQ(value, row.unit);
+            Protocol::GetGlobalData(name, "Standard", value);
+            EXPECT_EQ(value, row.standard);
+            Protocol::GetGlobalData(name, "Language", value);
+            EXPECT_EQ(value, "CZ");
+        } else {
+            EXPECT_EQ(Common::GlobalProtocolName, row.protocol);
+        }
+    }
+}
+
+TEST_F(StartupTest, HostStartReadsTheFlagsAndResetsAutomatic) {
+    MakeHostProtocol("HOSTED", "1");
+    Common::InitApplication("/C_BASE HOSTED");
+    EXPECT_EQ(Common::GlobalProtocolName, "HOSTED");
+    EXPECT_EQ(Common::GlobalDataFile, "XavData|test.cbf");
+    EXPECT_TRUE(Common::GlobalRecalc);
+    EXPECT_TRUE(Common::GlobalDrawn);
+    EXPECT_TRUE(Common::GlobalAutomatic);
+    EXPECT_EQ(Key("HOSTED", "Acad", "Automatic"), "0");
+
+    Common::ResetRun();
+    Common::InitApplication("/C_BASE HOSTED");  // a second start is not automatic
+    EXPECT_FALSE(Common::GlobalAutomatic);
+
+    Common::ResetRun();
+    MakeHostProtocol("OTHER", "yes");
+    Protocol::PutKeyWord("OTHER", "Acad", "ReCalc", "2");
+    Common::InitApplication("/C_BASE OTHER");
+    EXPECT_FALSE(Common::GlobalRecalc);
+    EXPECT_FALSE(Common::GlobalAutomatic);
+    EXPECT_EQ(Key("OTHER", "Acad", "Automatic"), "yes");
+}
+
+// A broken message file and missing database settings warn in a host start; a quiet start
+// knows it is quiet before it reads them and shows nothing.
+TEST_F(StartupTest, QuietStartShowsNoMessage) {
+    root.write("bin/calc.lng", "[1]\r\nEN=\"Cancel\"\r\n[99999]\r\nEN=\"x\"\r\n");
+    Common::InitApplication("/C_BASE SOMEWHERE");
+    EXPECT_GE(Count("messagebox"), 2u);  // the message file and the database settings
+
+    win::recorder().clear();
+    Common::ResetRun();
+    Common::InitApplication("/OPTIM");
+    EXPECT_TRUE(Common::GlobalQuiet);
+    EXPECT_EQ(Count("messagebox"), 0u);
+    EXPECT_EQ(Count("beep"), 0u);
+}
+
+TEST_F(StartupTest, HostMessagesLoadReportAndSave) {
+    Common::InitApplication("/OPTIM");
+    MakeHostProtocol("JOB1", "0");
+    Protocol::PutKeyWord("JOB1", "ACAD", "ReportFile", root.native("tmp/job1.txt"));
+
+    EXPECT_EQ(Common::PylarnCallback(1005, "JOB1"), 1);
+    EXPECT_EQ(Common::GlobalProtocolName, "JOB1");
+    EXPECT_EQ(program.hookLog, "load JOB1;");
+    EXPECT_EQ(Key("JOB1", "Object", "Object"), "TESTCALC");
+    EXPECT_EQ(Key("JOB1", "Calc", "Optim"), "1");
+    EXPECT_EQ(DataParam("JOB1", "Result"), "42");
+    EXPECT_EQ(root.read("tmp/job1.txt"), "");
+
+    EXPECT_EQ(Common::PylarnCallback(1010, "JOB1"), 1);
+    EXPECT_EQ(root.read("tmp/job1.txt"), "Value = 21 mm\r\nResult = 42 mm\r\n");
+
+    // A message without a protocol name, or of an unknown code, changes nothing.
+    program.hookLog.clear();
+    EXPECT_EQ(Common::PylarnCallback(1005, ""), 1);
+    EXPECT_EQ(Common::PylarnCallback(1010, ""), 1);
+    EXPECT_EQ(Common::PylarnCallback(4711, "JOB1"), 1);
+    EXPECT_EQ(Common::GlobalProtocolName, "JOB1");
+    EXPECT_EQ(program.hookLog, "");
+}
+
+TEST_F(StartupTest, ExitRequestEndsTheProgramOneSecondLater) {
+    win::setTickCount(5000);
+    Common::InitApplication("/OPTIM");
+    program.frmMain.Load();
+    program.frmMain.Move(100, 200, 6000, 3600);
+    EXPECT_EQ(Common::PylarnCallback(1003, ""), 1);
+    runtime.Advance(999);
+    EXPECT_EQ(program.hookLog, "");
+    try {
+        runtime.Advance(1);
+        FAIL() << "the program did not end";
+    } catch (const ProgramEnded& end) {
+        EXPECT_EQ(end.exitCode, 0);
+    }
+    EXPECT_EQ(program.hookLog, "exit;");
+    EXPECT_EQ(Settings::GetSetting("MainLeft", ""), "100");
+    EXPECT_EQ(Settings::GetSetting("MainTop", ""), "200");
+    EXPECT_EQ(Settings::GetSetting("MainWidth", ""), "6000");
+    EXPECT_EQ(Settings::GetSetting("MainHeight", ""), "3600");
+    auto help = win::recorder().events("help");
+    ASSERT_FALSE(help.empty());
+    EXPECT_NE(help.back().field("file").find("calcshell_tests.chm"), std::string::npos);
+}
+
+TEST_F(StartupTest, ShutdownKeepsThePlaceOfAMinimisedWindowAndUnloadsOtherForms) {
+    Settings::SaveSetting("MainLeft", "77");
+    program.frmMain.Load();
+    program.frmMain.SetWindowState(forms::vbMinimized);
+    forms::Form other("frmOther", runtime);
+    other.Load();
+    EXPECT_THROW(Common::ExitApplication(), ProgramEnded);
+    EXPECT_EQ(Settings::GetSetting("MainLeft", ""), "77");
+    EXPECT_FALSE(other.IsLoaded());
+    EXPECT_TRUE(program.frmMain.IsLoaded());
+}
+
+TEST_F(StartupTest, ToolsAndHelpMenus) {
+    MultiMsg::LoadMessages();
+    AssistantStub assistant;
+    Common::SetAssistant(&assistant);
+    forms::Menu& options = program.frmMain.mnuToolsOptions;
+    forms::Menu& separator = program.frmMain.mnuToolsOptionsSep;
+    forms::Menu& show = program.frmMain.mnuHelpShowVelbrant;
+    forms::Menu& nul = program.frmMain.mnuHelpNul;
+
+    Common::SetupToolsMenus(true);
+    EXPECT_FALSE(options.Visible());
+    EXPECT_FALSE(separator.Visible());
+    EXPECT_FALSE(show.Visible());
+    EXPECT_FALSE(nul.Visible());
+
+    options.SetVisible(true);
+    separator.SetVisible(false);
+    Settings::SaveCommonSetting("UseSettingsModule", "1");
+    assistant.mode = 1;
+    Common::SetupToolsMenus(true);
+    EXPECT_TRUE(options.Visible());
+    EXPECT_EQ(options.Caption(), "&Options...");
+    EXPECT_TRUE(separator.Visible());
+    EXPECT_TRUE(show.Visible());
+    EXPECT_TRUE(nul.Visible());
+    EXPECT_EQ(show.Caption(), "Show &Assistant");
+
+    assistant.mode = 2;
+    Common::SetupToolsMenus(false);
+    EXPECT_EQ(show.Caption(), "Show &Messages");
+}
+
+TEST_F(StartupTest, FoldersAndFiles) {
+    EXPECT_EQ(Common::GetTempReportFile("htm"), Common::GetTempFolder() + "CalcProt.htm");
+    EXPECT_EQ(Common::GetTempFolder().back(), '\\');
+
+    root.write("bin/list/b.cal", "b");
+    root.write("bin/list/a.cal", "a");
+    root.write("bin/list/c.txt", "c");
+    std::string folder = AppFolder() + "list";
+    EXPECT_EQ(Common::ListFiles(folder, "cal"), "a.cal,b.cal,");
+    EXPECT_EQ(Common::ListFiles(folder + "\\", "ini"), "");
+    EXPECT_TRUE(Common::FileExists(folder + "\\a.cal"));
+    EXPECT_TRUE(Common::FileExists(folder + "\\*.txt"));
+    EXPECT_FALSE(Common::FileExists(folder));  // a folder is no file
+    EXPECT_FALSE(Common::FileExists(""));
+    EXPECT_TRUE(Common::PathExists(folder));
+    EXPECT_FALSE(Common::PathExists(folder + "\\none"));
+
+    EXPECT_EQ(Common::GetOpenFolder(), "");
+    Settings::SaveCommonSetting("OpenDir", "C:\\Calcs");
+    EXPECT_EQ(Common::GetOpenFolder(), "C:\\Calcs");
+    Common::SaveUsedFolder("3", "C:\\Used");
+    EXPECT_EQ(Settings::GetCommonSetting("UsedDir\\3", ""), "C:\\Used");
+}
+
+TEST_F(StartupTest, OutsideLibrariesLoadFromTheInstallation) {
+    CopyFromInstall("tools/Pylarn.dll");
+    EXPECT_NE(Common::LoadCommonLibrary("Pylarn.dll"), nullptr);
+    EXPECT_EQ(Common::LoadCommonLibrary("Nowhere.dll"), nullptr);
+    EXPECT_EQ(Common::LoadCommonLibrary("C:\\Nowhere\\Pylarn.dll"), nullptr);
+    // No host listens: the login fails without a message.
+    ::setenv("TORQVANE_CALCHOST", root.native("tmp/nobody.sock").c_str(), 1);
+    EXPECT_FALSE(Common::LoginToHost());
+    EXPECT_TRUE(program.frmMain.IsLoaded());  // the login read the main form's handle
+    EXPECT_EQ(Common::WaitHostMessage(0), -1);
+    ::unsetenv("TORQVANE_CALCHOST");
+}

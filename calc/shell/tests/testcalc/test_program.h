@@ -1,0 +1,78 @@
+// The test calculation of the shell: one input (Value) and one result (Result = 2 x Value), a
+// main form with the commands that reach the shell (hand back, cancel, .cal files, the HTML
+// report, the clipboard protocol, measuring, options), and simple program hooks. It runs as the
+// program shelltestcalc and inside the shell's tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/form.h"
+#include "forms/menu.h"
+#include "shell/calc_program.h"
+
+class frmTestMain : public forms::Form {
+public:
+    frmTestMain();
+
+    forms::Label lblValue;
+    forms::TextBox txtValue;
+    forms::Label lblResult;
+    forms::ComboBox Combo1;
+    forms::CommandButton cmdOK;
+    forms::CommandButton cmdCancel;
+    forms::CommonDialog CmDialog1;
+    forms::Menu mnuFile;
+    forms::Menu mnuFileOpen;
+    forms::Menu mnuFileSave;
+    forms::Menu mnuFileReport;
+    forms::Menu mnuEdit;
+    forms::Menu mnuEditCopy;
+    forms::Menu mnuEditMeasure;
+    forms::Menu mnuTools;
+    forms::Menu mnuToolsOptionsSep;
+    forms::Menu mnuToolsOptions;
+    forms::Menu mnuHelp;
+    forms::Menu mnuHelpNul;
+    forms::Menu mnuHelpShowVelbrant;
+
+    // The path last given to the open command (empty: ask with the dialog).
+    std::string openPath;
+};
+
+class TestProgram : public CalcProgram {
+public:
+    TestProgram();
+
+    // The main routine: start-up, then (unless quiet) the calculation loaded and the form shown.
+    void Main();
+    // Result = 2 x Value ("" when Value is empty).
+    std::string Result();
+
+    std::string ProgramKey() override { return "TESTCALC"; }
+    std::string GetProgramName() override;
+    int GetDefaultWizardMode() override { return 0; }
+    bool CanChangeWizardMode(int32_t& level) override;
+    void LoadFromProtocol(std::string& protocol) override;
+    void SaveToProtocol(const std::string& protocol) override;
+    void WriteTextReport() override;
+    void OnProgramExit() override;
+    void BuildFromMeasuredPoints(const std::string& answerProtocol) override;
+    forms::Form& MainForm() override { return frmMain; }
+    std::string GetReportValue(const std::string& name, int16_t& state) override;
+    bool EvaluateReportCondition(const std::string& name) override;
+    std::string GetReportBlock(const std::string& name) override;
+
+    frmTestMain frmMain;
+
+    // Tests may replace the report hooks and refuse level changes.
+    std::function<std::string(const std::string&, int16_t&)> valueHook;
+    std::function<bool(const std::string&)> conditionHook;
+    std::function<std::string(const std::string&)> blockHook;
+    bool refuseLevelChange = false;
+    // What the hooks saw: loads, exits and measured polylines, in order.
+    std::string hookLog;
+};
