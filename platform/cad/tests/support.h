@@ -11,6 +11,7 @@
 #include "cad/database.h"
 #include "cad/entlist.h"
 #include "cad/resbuf.h"
+#include "cad/tables.h"
 
 namespace cadtest {
 
@@ -81,6 +82,19 @@ struct TempDir {
   }
   std::string file(const std::string& name) const { return (path / name).string(); }
 };
+
+// A record's id by name in one of the database's tables.
+template <class Table>
+AcDbObjectId recordId(AcDbDatabase* db, const char* name) {
+  Table* t = nullptr;
+  AcDbObjectId id;
+  if (db->getSymbolTable(t, AcDb::kForRead) != Acad::eOk) return id;
+  t->getAt(name, id);
+  t->close();
+  return id;
+}
+inline AcDbObjectId blockId(AcDbDatabase* db, const char* name) { return recordId<AcDbBlockTable>(db, name); }
+inline AcDbObjectId layerId(AcDbDatabase* db, const char* name) { return recordId<AcDbLayerTable>(db, name); }
 
 inline std::string sourceDir() {
   const char* s = std::getenv("TORQVANE_SOURCE");

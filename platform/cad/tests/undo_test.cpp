@@ -1,1 +1,180 @@
-// placeholder
+// Undo: steps, groups, marks and "back", creation, change and erasure of entities, table records,
+// extended data and header variables; transactions ending and aborting, nested.
+#include <array>
+
+#include "cad/curves.h"
+#include "cad/dictionaries.h"
+#include "cad/tables.h"
+#include "support.h"
+
+using namespace cadtest;
+
+class UndoTest : public DbTest {
+ protected:
+  AcDbObjectId addLine(double y) {
+    AcDbBlockTableRecord* btr = nullptr;
+    acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForWrite);
+    auto* line = new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(10, y, 0));
+    AcDbObjectId id;
+    btr->appendAcDbEntity(id, line);
+    line->close();
+    btr->close();
+    return id;
+  }
+  int liveEntities() {
+    int n = 0;
+    AcDbBlockTableRecord* btr = nullptr;
+    acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    btr->newIterator(it);
+    for (; !it->done(); it->step()) ++n;
+    delete it;
+    btr->close();
+    return n;
+  }
+  double endX(AcDbObjectId id) {
+    AcDbLine* l = nullptr;
+    if (acdbOpenObject(l, id, AcDb::kForRead) != Acad::eOk) return -1;
+    double x = l->endPoint().x;
+    l->close();
+    return x;
+  }
+  void setEndX(AcDbObjectId id, double x) {
+    AcDbLine* l = nullptr;
+    ASSERT_EQ(acdbOpenObject(l, id, AcDb::kForWrite), Acad::eOk);
+    l->setEndPoint(AcGePoint3d(x, l->endPoint().y, 0));
+    l->close();
+  }
+  cad::UndoJournal& undo() { return db->undoJournal(); }
+};
+
+TEST_F(UndoTest, BackToMarkRestoresEverythingAfterIt) {
+  AcDbObjectId keep = addLine(0);
+  undo().newStep();
+  undo().mark();
+  undo().newStep();
+  AcDbObjectId made = addLine(1);
+  setEndX(keep, 99);
+  undo().newStep();
+  db->setDimlfac(0.5);
+  db->setHeaderVar("USERR2", cad::HeaderValue::realValue(2.0));
+  acdbRegApp("ZELKO");
+  ads_name name;
+  acdbGetAdsName(name, keep);
+  Chain l(acdbEntGet(name));
+  resbuf* t = l.rb;
+  while (t->rbnext) t = t->rbnext;
+  t->rbnext = acutBuildList(-3, 1001, "ZELKO", 1000, "x", 0);
+  ASSERT_EQ(acdbEntMod(l), RTNORM);
+  ASSERT_TRUE(undo().backToMark());
+  EXPECT_TRUE(made.isErased());
+  EXPECT_DOUBLE_EQ(endX(keep), 10);
+  EXPECT_DOUBLE_EQ(db->dimlfac(), 1.0);
+  cad::HeaderValue v;
+  db->getHeaderVar("USERR2", v);
+  EXPECT_DOUBLE_EQ(v.r, 0.0);
+  Chain apps(acutBuildList(RTSTR, "*", 0));
+  Chain got(acdbEntGetX(name, apps));
+  EXPECT_EQ(group(got, 1001), nullptr);
+  Chain app(acdbTblSearch("APPID", "ZELKO"));
+  EXPECT_EQ(app.rb, nullptr);
+  EXPECT_EQ(liveEntities(), 1);
+}
+
+TEST_F(UndoTest, StepsGroupsAndHarmlessEnd) {
+  AcDbObjectId a = addLine(0);
+  undo().newStep();
+  undo().beginGroup();
+  addLine(1);
+  undo().newStep();  // inside a group: no separate step
+  addLine(2);
+  undo().endGroup();
+  undo().endGroup();  // no open group: harmless
+  undo().newStep();
+  setEndX(a, 5);
+  EXPECT_EQ(liveEntities(), 3);
+  EXPECT_EQ(undo().undoSteps(1), 1);  // the change of a
+  EXPECT_DOUBLE_EQ(endX(a), 10);
+  EXPECT_EQ(liveEntities(), 3);
+  EXPECT_EQ(undo().undoSteps(1), 1);  // the whole group
+  EXPECT_EQ(liveEntities(), 1);
+  EXPECT_EQ(undo().undoSteps(5), 1);  // only one step left
+  EXPECT_EQ(liveEntities(), 0);
+  EXPECT_FALSE(undo().backToMark());  // no mark: everything undone already
+}
+
+TEST_F(UndoTest, RecordsAndBlocksComeAndGo) {
+  undo().newStep();
+  undo().mark();
+  AcDbLayerTable* lt = nullptr;
+  db->getLayerTable(lt, AcDb::kForWrite);
+  auto* rec = new AcDbLayerTableRecord;
+  rec->setName("TEMP");
+  lt->add(rec);
+  rec->close();
+  lt->close();
+  Chain blk(acutBuildList(RTDXF0, "BLOCK", 2, "B1", 70, 0, 10, std::array<double, 3>{0, 0, 0}.data(), 0));
+  acdbEntMake(blk);
+  Chain line(acutBuildList(RTDXF0, "LINE", 10, std::array<double, 3>{0, 0, 0}.data(), 11, std::array<double, 3>{1, 0, 0}.data(), 0));
+  acdbEntMake(line);
+  Chain end(acutBuildList(RTDXF0, "ENDBLK", 0));
+  ASSERT_EQ(acdbEntMake(end), RTKWORD);
+  ads_name n;
+  ASSERT_EQ(acdbTblObjName("LAYER", "TEMP", n), RTNORM);
+  ASSERT_EQ(acdbTblObjName("BLOCK", "B1", n), RTNORM);
+  undo().backToMark();
+  EXPECT_EQ(acdbTblObjName("LAYER", "TEMP", n), RTERROR);
+  EXPECT_EQ(acdbTblObjName("BLOCK", "B1", n), RTERROR);
+  // a new record of the same name can be made again
+  db->getLayerTable(lt, AcDb::kForWrite);
+  rec = new AcDbLayerTableRecord;
+  rec->setName("TEMP");
+  EXPECT_EQ(lt->add(rec), Acad::eOk);
+  rec->close();
+  lt->close();
+}
+
+TEST_F(UndoTest, TransactionAbortRollsBackAndEndKeeps) {
+  AcDbObjectId a = addLine(0);
+  AcDbObjectId b = addLine(1);
+  AcDbTransactionManager* tm = db->transactionManager();
+  tm->startTransaction();
+  AcDbObject* o = nullptr;
+  ASSERT_EQ(tm->getObject(o, a, AcDb::kForWrite), Acad::eOk);
+  AcDbLine::cast(o)->setEndPoint(AcGePoint3d(50, 0, 0));
+  ASSERT_EQ(tm->getObject(o, b, AcDb::kForWrite), Acad::eOk);
+  o->erase();
+  AcDbObjectId c = addLine(2);
+  // nested: ended inside, rolled back with the outer one
+  tm->startTransaction();
+  ASSERT_EQ(tm->getObject(o, a, AcDb::kForWrite), Acad::eOk);
+  AcDbLine::cast(o)->setStartPoint(AcGePoint3d(-5, 0, 0));
+  EXPECT_EQ(tm->numActiveTransactions(), 2);
+  tm->endTransaction();
+  ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
+  EXPECT_EQ(tm->numActiveTransactions(), 0);
+  EXPECT_DOUBLE_EQ(endX(a), 10);
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, a, AcDb::kForRead), Acad::eOk);
+  EXPECT_DOUBLE_EQ(l->startPoint().x, 0);
+  l->close();
+  EXPECT_FALSE(b.isErased());
+  EXPECT_TRUE(c.isErased());
+  // objects got through an aborted transaction are closed: they open again
+  ASSERT_EQ(acdbOpenObject(l, b, AcDb::kForWrite), Acad::eOk);
+  l->close();
+
+  tm->startTransaction();
+  ASSERT_EQ(tm->getObject(o, a, AcDb::kForWrite), Acad::eOk);
+  AcDbLine::cast(o)->setEndPoint(AcGePoint3d(7, 0, 0));
+  // an inner abort undoes only what happened inside it
+  tm->startTransaction();
+  ASSERT_EQ(tm->getObject(o, a, AcDb::kForWrite), Acad::eOk);
+  AcDbLine::cast(o)->setEndPoint(AcGePoint3d(8, 0, 0));
+  tm->abortTransaction();
+  ASSERT_EQ(tm->getObject(o, a, AcDb::kForRead), Acad::eOk);
+  EXPECT_DOUBLE_EQ(AcDbLine::cast(o)->endPoint().x, 7);
+  tm->endTransaction();
+  EXPECT_DOUBLE_EQ(endX(a), 7);
+  EXPECT_EQ(tm->endTransaction(), Acad::eNoActiveTransactions);
+}

@@ -98,14 +98,16 @@ class AcArray {
   const T& operator[](int i) const { return mData[i]; }
   T& first() { return mData.front(); }
   T& last() { return mData.back(); }
-  bool contains(const T& v, int start = 0) const { return find(v, start) >= 0; }
-  int find(const T& v, int start = 0) const {
-    for (int i = start; i < length(); ++i) if (mData[i] == v) return i;
-    return -1;
+  bool contains(const T& v, int start = 0) const { int i = 0; return find(v, i, start); }
+  int find(const T& v) const { int i = -1; find(v, i, 0); return i; }
+  bool find(const T& v, int& index, int start = 0) const {
+    for (int i = start; i < length(); ++i)
+      if (mData[i] == v) { index = i; return true; }
+    index = -1;
+    return false;
   }
-  bool find(const T& v, int& index, int start = 0) const { index = find(v, start); return index >= 0; }
   AcArray& removeAt(int i) { mData.erase(mData.begin() + i); return *this; }
-  bool remove(const T& v, int start = 0) { int i = find(v, start); if (i < 0) return false; removeAt(i); return true; }
+  bool remove(const T& v, int start = 0) { int i = -1; if (!find(v, i, start)) return false; removeAt(i); return true; }
   AcArray& removeAll() { mData.clear(); return *this; }
   AcArray& setLogicalLength(int n) { mData.resize(n > 0 ? n : 0); return *this; }
   AcArray& insertAt(int i, const T& v) { mData.insert(mData.begin() + i, v); return *this; }

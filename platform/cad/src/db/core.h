@@ -84,7 +84,8 @@ class Journal : public UndoJournal {
 
   uint64_t segment() const { return mSegment; }
   void bumpSegment() { ++mSegment; }
-  void recordChange(AcDbObject* obj);
+  // The state before a change: `state` when the caller just took it, else taken now.
+  void recordChange(AcDbObject* obj, const std::string* state = nullptr);
   void recordCreate(AcDbObject* obj);
   void recordHeader(const std::string& name, const HeaderValue& old);
   // Drops the change entry of this object made at its last open (it did not change).

@@ -66,7 +66,7 @@ void startWrite(AcDbObject* o) {
   c.openStateValid = true;
   Journal& j = *dbi(c.db).journal;
   if (j.recording() && c.journalSegment != j.segment()) {
-    j.recordChange(o);  // uses the state just taken
+    j.recordChange(o, &c.openState);  // the state just taken
     c.journalSegment = j.segment();
   }
   for (auto* r : dbi(c.db).reactors) r->objectOpenedForModify(c.db, o);

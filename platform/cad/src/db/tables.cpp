@@ -147,7 +147,7 @@ Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecor
   if (es != Acad::eOk) return es;
   table->appendRecordId(rec->objectId());
   id = rec->objectId();
-  if (auto* btr = AcDbBlockTableRecord::cast(rec)) btr->ensureBeginEnd();
+  if (auto* btr = AcDbBlockTableRecord::cast(rec); btr && !dbi(db).loading) btr->ensureBeginEnd();
   notifyAppended(rec);
   return Acad::eOk;
 }

@@ -40,9 +40,9 @@ void Journal::setRecording(bool on) {
   ++mSegment;
 }
 
-void Journal::recordChange(AcDbObject* obj) {
+void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
   auto& c = obj->core();
-  std::string state = c.openStateValid && c.writer ? c.openState : snapshot(obj);
+  std::string state = taken ? *taken : snapshot(obj);
   mEntries.push_back({JournalEntry::Change, c.id, std::move(state), {}, {}});
 }
 

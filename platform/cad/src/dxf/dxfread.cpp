@@ -97,6 +97,7 @@ class Reader {
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
       if (upperName(bare) == "HANDSEED") {
         if (!items.empty()) mSeed = AcDbHandle(items[0].v.s.c_str()).value();
+        if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
       } else if (info && !items.empty()) {
         HeaderValue v;
         const DxfItem& it = items[0];
@@ -621,9 +622,10 @@ class Reader {
       if (!objectOf(id)) ++dangling;
     if (dangling) note(106, "", std::to_string(dangling) + " pointer(s) to objects missing from the file", false);
     if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;
-    // layouts of the two spaces (kept as generic objects when the file has them)
-    for (AcDbObjectId space : {mD.modelSpace, mD.paperSpace})
-      if (auto* btr = blockRecordOf(space)) btr->ensureBeginEnd();
+    // every block record has its BLOCK and ENDBLK entities
+    if (auto* table = tableOf(mDb, kBlockTbl))
+      for (auto id : table->recordIds())
+        if (auto* btr = blockRecordOf(id)) btr->ensureBeginEnd();
   }
 
   AcDbDatabase* mDb;
