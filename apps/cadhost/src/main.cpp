@@ -6,7 +6,7 @@
 //
 // Exit status: 0 when the input ran to its end (and the drawing was saved when asked), 1 when a
 // module, the drawing or the script could not be loaded or the drawing could not be saved,
-// 2 for a wrong command line.
+// 2 for a wrong command line, 3 when a command kept asking after the input had run out.
 #include <cstring>
 #include <iostream>
 #include <string>

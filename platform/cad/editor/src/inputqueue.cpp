@@ -80,6 +80,7 @@ void Input::addScript(const std::string& text) {
 void Input::clear() {
   mBuf.clear();
   mPos = 0;
+  mEnds = 0;
   mStream = nullptr;
   mFeeds.clear();
   mPushback.clear();
@@ -253,13 +254,28 @@ Answer Input::readText(ReadMode mode) {
   return Answer::makeText(token);
 }
 
+Answer Input::counted(Answer a) {
+  // Code that asks again and again after the input has run out would never end: after this many
+  // answers of an empty input in a row the host gives up.
+  constexpr int kMaxEnds = 1000;
+  if (a.kind != Answer::End) {
+    mEnds = 0;
+    return a;
+  }
+  if (++mEnds > kMaxEnds) {
+    printText("\n*The input has run out; the host ends*\n");
+    std::exit(3);
+  }
+  return a;
+}
+
 Answer Input::nextTyped(ReadMode mode) {
   if (!mPushback.empty()) {
     Answer a = mPushback.front();
     mPushback.pop_front();
     return a;
   }
-  return readText(mode);
+  return counted(readText(mode));
 }
 
 Answer Input::next(ReadMode mode) {

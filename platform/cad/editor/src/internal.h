@@ -108,8 +108,11 @@ class Input {
   bool atLineStart() const { return mPos == 0 || mBuf[mPos - 1] == '\n'; }
   Answer readText(ReadMode mode);
 
+  Answer counted(Answer a);  // guards against endless asking at the end of the input
+
   std::string mBuf;
   size_t mPos = 0;
+  int mEnds = 0;
   std::istream* mStream = nullptr;
   std::vector<std::deque<Answer>> mFeeds;
   std::deque<Answer> mPushback;

@@ -22,13 +22,14 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-int runProgram(std::vector<std::string> args) {
+int runProgram(std::vector<std::string> args, const std::string& stdinFile = "/dev/null") {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, stdinFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -76,6 +77,16 @@ TEST_F(CadhostTest, ScriptWithTheProbeModuleMatchesTheGoldenTranscript) {
   layers->close();
 }
 
+TEST_F(CadhostTest, TerminalInputKeepsTheAnswersInTheTranscript) {
+  root.write("typed.txt", "LINE 0,0 3,4 \n(setq x 1)\n");
+  std::string out = root.native("typed.dxf"), t = root.native("typed-transcript.txt");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--save", out, "--transcript", t}, root.native("typed.txt")), 0);
+  std::string got = readText(t);
+  EXPECT_NE(got.find("Command: LINE\nSpecify first point: 0,0\nSpecify next point or [Undo]: 3,4"), std::string::npos)
+      << got;
+  EXPECT_NE(got.find("Command: (setq x 1)\n1"), std::string::npos) << got;
+}
+
 TEST_F(CadhostTest, ExitStatusOfFailures) {
   EXPECT_EQ(runProgram({cadhost, "--bogus"}), 2);
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", "/no/such.arx", "--script", golden + "empty.scr"}), 1);
@@ -89,6 +100,9 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
                         root.native("x.dxf")}),
             0);
+  // A command that keeps asking after the script has ended makes the host give up.
+  root.write("loop.scr", "PROBELOOP\n");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", probe, "--script", root.native("loop.scr")}), 3);
 }
 
 }  // namespace

@@ -83,6 +83,17 @@ TEST_F(ModulesTest, WindowsLookupsCommandsFunctionsAndServices) {
   EXPECT_NE(transcript().find("Unknown command"), std::string::npos);
 }
 
+TEST_F(ModulesTest, ALockedModuleStaysUntilTheHostEnds) {
+  ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+  EXPECT_FALSE(acrxApplicationIsLocked("probe.arx"));
+  run("PROBELOCK\n");
+  EXPECT_TRUE(acrxApplicationIsLocked("probe.arx"));
+  EXPECT_EQ(acedArxUnload("probe.arx"), RTERROR);
+  EXPECT_NE(GetModuleHandle("probe.arx"), nullptr);
+  cad::shutdownHost();
+  EXPECT_EQ(GetModuleHandle("probe.arx"), nullptr);
+}
+
 TEST_F(ModulesTest, AModuleThatRefusesToStartIsUnloaded) {
   setenv("PROBE_REFUSE", "1", 1);
   EXPECT_EQ(acedArxLoad(probePath().c_str()), RTERROR);

@@ -245,6 +245,12 @@ TEST_F(SelectionTest, NestedPickThroughRotatedBlocks) {
   first->close();
   acutRelRb(containers);
 
+  // A pick at a given point without a prompt (pick flag 1).
+  ads_point at = {105, 102, 0};
+  ASSERT_EQ(acedNEntSelP(nullptr, e, at, 1, m, &containers), RTNORM);
+  EXPECT_EQ(at[1], 102);
+  acutRelRb(containers);
+
   // acedEntSel gives the block reference of the drawing.
   ASSERT_EQ(acedEntSel(nullptr, e, p), RTNORM);
   EXPECT_EQ(idOf(e), ref);

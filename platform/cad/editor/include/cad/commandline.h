@@ -9,7 +9,8 @@
 //   %press OK|Cancel|ID press a dialog button; %set ID=TEXT types into an edit box; any other
 //                       %line is handed to the dialog handler as it stands (without "%")
 // "%" lines are taken when the input reaches them: at the start of the script and after each
-// answer that ends a line.
+// answer that ends a line. An input that has run out answers like Escape; code that keeps asking
+// after that (a thousand answers in a row) makes the host end with exit status 3.
 #pragma once
 
 #include <functional>

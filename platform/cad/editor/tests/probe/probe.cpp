@@ -58,6 +58,16 @@ void probeAsk() {
   acutPrintf("\nThe answer was %s", answer == IDYES ? "Yes" : "No");
 }
 
+// PROBELOCK: the module cannot be unloaded any more until the host ends.
+void probeLock() { acrxLockApplication(gAppId); }
+
+// PROBELOOP: asks for a point until it gets one (a badly written loop).
+void probeLoop() {
+  ads_point p;
+  while (acedGetPoint(nullptr, "\nA point, please: ", p) != RTNORM) {
+  }
+}
+
 // (probeadd a b): the sum of two numbers.
 int probeAdd() {
   resbuf* args = acedGetArgs();
@@ -101,6 +111,8 @@ PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) 
       acedRegCmds->addCommand("PROBE", "PROBECIRCLE", "PROBECIRCLE", ACRX_CMD_MODAL, probeCircle);
       acedRegCmds->addCommand("PROBE", "PROBEPAUSE", "PROBEPAUSE", ACRX_CMD_MODAL, probePause);
       acedRegCmds->addCommand("PROBE", "PROBEASK", "PROBEASK", ACRX_CMD_MODAL, probeAsk);
+      acedRegCmds->addCommand("PROBE", "PROBELOOP", "PROBELOOP", ACRX_CMD_MODAL, probeLoop);
+      acedRegCmds->addCommand("PROBE", "PROBELOCK", "PROBELOCK", ACRX_CMD_MODAL, probeLock);
       gReactor = new ProbeReactor;
       acedEditor->addReactor(gReactor);
       static ProbeService service;
