@@ -3,7 +3,6 @@
 #include "diagnostics/report_file.h"
 
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "diagnostics/app.h"
@@ -93,8 +92,8 @@ void showError(DiagnosticsDialog& dialog, const CString& text) { dialog.MessageB
 
 // Removes a file this program wrote; a device or folder of that name is left alone.
 void removeReportFile(const CString& path) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(win::nativePath(path.str()), error)) win::removeFile(path.str());
+  auto info = win::fileInfo(path.str());
+  if (info && info->isRegular) win::removeFile(path.str());
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "diagnostics/zip_archive.h"
@@ -234,11 +233,8 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
     throwZip(CZipException::badCrc);
   }
   // The entry's time and read-only attribute go to the file.
-  std::error_code ignored;
-  auto when = std::chrono::system_clock::from_time_t(static_cast<std::time_t>(unixFromDosDateTime(e.modDate, e.modTime)));
-  std::filesystem::last_write_time(win::nativePath(target.str()),
-                                   std::filesystem::file_time_type::clock::from_sys(when), ignored);
+  const bool timeSet = win::setFileModified(target.str(), unixFromDosDateTime(e.modDate, e.modTime));
   if ((e.versionMadeBy >> 8) == 0 && (e.externalAttributes & FILE_ATTRIBUTE_READONLY))
     SetFileAttributes(target, FILE_ATTRIBUTE_READONLY);
-  return !ignored;
+  return timeSet;
 }

@@ -180,6 +180,7 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
   struct stat st;
   if (stat(info.nativePath.c_str(), &st) != 0) return std::nullopt;
   info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
   info.readOnly = !(st.st_mode & S_IWUSR);
   info.size = info.isDirectory ? 0 : static_cast<uint64_t>(st.st_size);
   info.modified = st.st_mtim.tv_sec;
@@ -191,6 +192,11 @@ bool fileExists(std::string_view path) { return fileInfo(path).has_value(); }
 bool isDirectory(std::string_view path) {
   auto info = fileInfo(path);
   return info && info->isDirectory;
+}
+
+bool setFileModified(std::string_view path, int64_t seconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  return utimensat(AT_FDCWD, nativePath(path).c_str(), times, 0) == 0;
 }
 
 bool readFile(std::string_view path, std::string& contents) {

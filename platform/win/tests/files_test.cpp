@@ -146,3 +146,30 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilesTest, FileInfoTellsPlainFilesFromFoldersAndDevices) {
+  root.write("drive_c/F/plain.txt", "12345");
+  const auto plain = win::fileInfo("C:\\f\\PLAIN.txt");
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->isRegular);
+  EXPECT_EQ(plain->size, 5u);
+  const auto folder = win::fileInfo("C:\\F");
+  ASSERT_TRUE(folder);
+  EXPECT_FALSE(folder->isRegular);
+  EXPECT_TRUE(folder->isDirectory);
+  const auto device = win::fileInfo("/dev/null");
+  ASSERT_TRUE(device);
+  EXPECT_FALSE(device->isRegular);
+  EXPECT_FALSE(device->isDirectory);
+}
+
+TEST_F(FilesTest, SetFileModifiedWritesTheLastWriteTime) {
+  root.write("drive_c/F/t.txt", "x");
+  ASSERT_TRUE(win::setFileModified("C:\\F\\t.txt", 946684800));  // 2000-01-01 00:00:00 UTC
+  EXPECT_EQ(win::fileInfo("C:\\F\\t.txt")->modified, 946684800);
+  EXPECT_FALSE(win::setFileModified("C:\\F\\missing.txt", 946684800));
+}
+
+}  // namespace

@@ -17,6 +17,7 @@ namespace win {
 
 struct FileInfo {
   bool isDirectory = false;
+  bool isRegular = false;  // a plain file (not a folder, device or pipe)
   bool readOnly = false;
   uint64_t size = 0;
   int64_t modified = 0;    // seconds since 1970-01-01 UTC
@@ -26,6 +27,8 @@ struct FileInfo {
 TQWIN std::optional<FileInfo> fileInfo(std::string_view path);
 TQWIN bool fileExists(std::string_view path);        // a file or a folder
 TQWIN bool isDirectory(std::string_view path);
+// Sets the last-write time (seconds since 1970-01-01 UTC); false when the file is not there.
+TQWIN bool setFileModified(std::string_view path, int64_t seconds);
 // Whole-file read (binary). Answers false when the file cannot be read.
 TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
