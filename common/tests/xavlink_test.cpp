@@ -1,13 +1,13 @@
 // The shared-tools folder look-up and the loader of the protocol and link libraries, with the
 // stand-in libraries present (in the tools folder or the Rundholm folder), absent, and already
 // loaded by someone else.
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/rundholm.h"
 #include "common/xavlink.h"
+#include "libraries.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
@@ -25,13 +25,8 @@ class XavLinkTest : public win::test::RootTest {
   // Windows form of a path below the temporary root.
   std::string winPath(const std::string& relative) const { return win::windowsPath(root.native(relative)); }
 
-  // Copies a stand-in library of the build into a folder of the temporary root.
   void install(const char* library, const std::string& folder) const {
-    const char* built = std::getenv("TORQVANE_INSTALL");
-    ASSERT_NE(built, nullptr);
-    std::string contents;
-    ASSERT_TRUE(win::readFile(std::string(built) + "/tools/" + library, contents)) << library;
-    ASSERT_TRUE(root.write(folder + "/" + library, contents));
+    commontest::installLibrary(root, library, folder);
   }
 
   // Registers the Rundholm program's server in the given folder of the root.
