@@ -23,11 +23,14 @@ frmMsgBoxEx::frmMsgBoxEx()
       lbl6(*this, "lbl6"),
       cmdOK(*this, "cmdOK"),
       cmdCancel(*this, "cmdCancel") {
-    SetBorderStyle(forms::vbFixedSingle);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetStartUpPosition(1);  // centre of the owner
-    Move(0, 0, 8385, 2520);
+    OnLoad = [this] {
+        // The form's own design properties (setting them loads a form, so they are set here).
+        Move(0, 0, 8385, 2520);
+        SetBorderStyle(forms::vbFixedSingle);
+        SetMinButton(false);
+        SetMaxButton(false);
+        SetStartUpPosition(1);  // centre of the owner
+    };
     Image1.Move(240, 240, 480, 480);
     lblMsg.Move(960, 240, 7215, 1125);
     lblMsg.SetMultiLine(true);

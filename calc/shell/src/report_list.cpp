@@ -32,13 +32,6 @@ RepList::RepList()
       cmdCancel(*this, "cmdCancel"),
       chkUseColors(*this, "chkUseColors"),
       lblDescription(*this, "lblDescription") {
-    SetBorderStyle(forms::vbFixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetShowInTaskbar(false);
-    SetStartUpPosition(2);  // centre of the screen
-    SetKeyPreview(true);
-    Move(0, 0, 5400, 4800);
     lsvReports.Move(120, 120, 5055, 2535);
     lsvReports.SetSmallIcons(&ImageList1);
     lsvReports.AddColumn(1, "", "", lsvReports.Width() - 60);
@@ -89,6 +82,14 @@ bool RepList::GetSelectedReport(std::string& path, bool forced) {
 bool RepList::IsEntryEnabled(int index) { return lsvReports.ListItems(index).ForeColor != forms::vbGrayText; }
 
 void RepList::FormLoad() {
+    // The form's own design properties (setting them loads a form, so they are set here).
+    Move(0, 0, 5400, 4800);
+    SetBorderStyle(forms::vbFixedDialog);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetShowInTaskbar(false);
+    SetStartUpPosition(2);  // centre of the screen
+    SetKeyPreview(true);
     mIniFile = Common::GetDatabasePath(false, false) + "Report\\REPORTS.INI";
     try {
         FontSetting::ApplyFonts(*this, false);

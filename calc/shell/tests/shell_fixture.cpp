@@ -24,6 +24,7 @@ void ShellTest::SetUp() {
     Common::SetProcessEnd([](int code) { throw ProgramEnded{code}; });
     CopyFromInstall("bin/calc.lng");
     CopyFromInstall("bin/Report");
+    root.write("bin/calcshell_tests.lng", "[0]\r\nEN=\"Shell tests\"\r\n");
 }
 
 void ShellTest::TearDown() {

@@ -40,7 +40,6 @@ frmTestMain::frmTestMain()
       mnuHelp(*this, "mnuHelp"),
       mnuHelpNul(*this, "mnuHelpNul", &mnuHelp),
       mnuHelpShowVelbrant(*this, "mnuHelpShowVelbrant", &mnuHelp) {
-    Move(1200, 900, 6000, 3600);
     lblValue.Move(240, 240, 1500, 285);
     txtValue.Move(1800, 240, 1500, 285);
     lblResult.Move(240, 720, 3000, 285);
@@ -62,7 +61,10 @@ frmTestMain::frmTestMain()
 }
 
 TestProgram::TestProgram() {
-    frmMain.OnLoad = [] { Common::SetupToolsMenus(true); };
+    frmMain.OnLoad = [this] {
+        frmMain.Move(1200, 900, 6000, 3600);
+        Common::SetupToolsMenus(true);
+    };
     frmMain.txtValue.OnChange = [this] { frmMain.lblResult.SetCaption(Result()); };
     frmMain.cmdOK.OnClick = [] {
         WizUtils::ReturnToHost();

@@ -1,0 +1,303 @@
+// Tests of loading and saving a calculation, calculation files (.cal) with the file dialogs, a
+// file of another program, the clipboard protocol, the parts program's object and the hand-back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/calc_files.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/wizard.h"
+#include "shell_fixture.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace {
+
+class CalcFilesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        MultiMsg::LoadMessages();
+        current = NewCurrentProtocol();
+        Protocol::PutDataFile(current, "XavData|test.cbf");
+        Protocol::PutGlobalData(current, "Standard", "ISO");
+        Protocol::PutGlobalData(current, "Unit", "mm");
+        Protocol::PutDataParam(current, "Value", "21", "mm");
+        Protocol::PutKeyWord(current, "ACAD", "Drawn", "1");
+        Protocol::PutKeyWord(current, "LinksFrom", "E", "SHAFT1|E");
+        Common::LoadFromProtocol(Common::GlobalProtocolName);
+        win::recorder().clear();
+    }
+    std::string Text(const std::string& protocol) { return Protocol::GetWholeProtocol(protocol); }
+    // The items of a whole-protocol text ("[section]key=value"), sorted: the content without
+    // the order of its sections.
+    static std::vector<std::string> Items(const std::string& text) {
+        std::vector<std::string> items;
+        std::string section, line;
+        std::istringstream in(text);
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty()) continue;
+            if (line[0] == '[')
+                section = line;
+            else
+                items.push_back(section + line);
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+    // The answer of the next file dialog.
+    static void Choose(const std::string& answer) { win::answers().push(answer); }
+
+    std::string current;
+};
+
+}  // namespace
+
+TEST_F(CalcFilesTest, LoadReadsTheShellItemsAndSaveWritesThem) {
+    EXPECT_EQ(Common::GlobalDataFile, "XavData|test.cbf");
+    EXPECT_EQ(Common::GlobalStandard, "ISO");
+    EXPECT_EQ(Common::GlobalLanguage, "");
+    EXPECT_EQ(Common::GlobalUnit, "mm");
+    EXPECT_TRUE(Common::GlobalNewCalc);
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "21");
+    EXPECT_EQ(Key(current, "Globals", "OwnerHWND"), std::to_string(program.frmMain.hWnd()));
+
+    Common::SaveToProtocol(current);
+    std::string first = Text(current);
+    EXPECT_EQ(Key(current, "Object", "Object"), "TESTCALC");
+    EXPECT_EQ(Key(current, "Calc", "Optim"), "1");
+    EXPECT_EQ(Key(current, "Calc", "WizardMode"), "0");
+    EXPECT_EQ(Key(current, "Acad", "ReCalc"), "0");
+    EXPECT_EQ(DataParam(current, "Result"), "42");
+    EXPECT_EQ(DataParam(current, "Ready"), "0");
+    Common::SaveToProtocol(current);
+    EXPECT_EQ(Text(current), first);  // saving twice writes the same items
+    Common::GlobalRecalc = true;
+    Common::SaveToProtocol(current);
+    EXPECT_EQ(Key(current, "Acad", "ReCalc"), "2");
+    Common::SaveToProtocol(current);
+    EXPECT_EQ(Key(current, "Acad", "ReCalc"), "2");
+
+    // An empty unit becomes "mm".
+    Protocol::PutGlobalData(current, "Unit", "");
+    Common::LoadFromProtocol(current);
+    EXPECT_EQ(Common::GlobalUnit, "mm");
+    EXPECT_FALSE(Common::GlobalNewCalc);
+}
+
+TEST_F(CalcFilesTest, WizardLevelOfALoadedCalculation) {
+    struct Row {
+        int line;
+        const char* ready;     // data parameter Ready
+        const char* setting;   // program setting WizMode ("" not set)
+        const char* stored;    // [Calc] WizardMode
+        int level;
+    } rows[] = {
+        /* 1 */ {1, "", "", "1", 0},      // new: the program's default (0)
+        /* 2 */ {2, "", "0.6", "", 1},    // new: the setting, rounded
+        /* 3 */ {3, "", "2", "0", 2},
+        /* 4 */ {4, "0", "0", "1", 1},    // stored
+        /* 5 */ {5, "0", "", "0", 0},
+        /* 6 */ {6, "0", "", "7", 2},
+        /* 7 */ {7, "0", "", "", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Protocol::PutDataParam(current, "Ready", row.ready, "");
+        Settings::SaveSetting("WizMode", row.setting);
+        Protocol::PutKeyWord(current, "Calc", "WizardMode", row.stored);
+        Common::LoadFromProtocol(current);
+        EXPECT_EQ(Wizard::GetWizardMode(), row.level);
+    }
+    program.refuseLevelChange = true;
+    Protocol::PutKeyWord(current, "Calc", "WizardMode", "0");
+    Common::LoadFromProtocol(current);
+    EXPECT_EQ(Wizard::GetWizardMode(), 2);
+}
+
+TEST_F(CalcFilesTest, SavedFileOpensWithTheCurrentLinksAndDrawnMark) {
+    const std::string path = AppFolder() + "one.cal";
+    Choose(path);
+    Common::SaveCalcFile(program.frmMain.CmDialog1);
+    EXPECT_EQ(program.frmMain.CmDialog1.FileName, path);
+    EXPECT_EQ(program.frmMain.CmDialog1.Flags, 0x8802);
+    std::string saved = root.read("bin/one.cal");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved, Text(current) + "\r\n");
+
+    // The calculation changes meanwhile, with other links and no Drawn mark.
+    program.frmMain.txtValue.SetText("5");
+    Common::SaveToProtocol(current);
+    Common::EraseLinkSections(current);
+    Protocol::PutKeyWord(current, "LinksFrom", "G", "SHAFT2|G");
+    Protocol::PutKeyWord(current, "ACAD", "Drawn", "0");
+    Common::GlobalRecalc = true;
+
+    std::string opened = path;  // an existing file needs no dialog
+    ASSERT_TRUE(Common::OpenCalcFile(program.frmMain.CmDialog1, opened));
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "21");
+    EXPECT_EQ(Key(current, "LinksFrom", "G"), "SHAFT2|G");
+    EXPECT_EQ(Key(current, "LinksFrom", "E"), "");
+    EXPECT_EQ(Key(current, "ACAD", "Drawn"), "0");
+    EXPECT_TRUE(Common::GlobalRecalc);
+    EXPECT_EQ(Common::GlobalProtocolName, current);
+    // Apart from those, the protocol holds what the file holds.
+    Protocol::PutKeyWord(current, "ACAD", "Drawn", "1");
+    Common::EraseLinkSections(current);
+    Protocol::PutKeyWord(current, "LinksFrom", "E", "SHAFT1|E");
+    EXPECT_EQ(Items(Text(current)), Items(saved));
+}
+
+// A file of another program answered No: the previous calculation goes on in the protocol the
+// host knows, with its content as it was; no copy is left behind.
+TEST_F(CalcFilesTest, FileOfAnotherProgramAnsweredNo) {
+    root.write("bin/beam.cal", "[Object]\r\nObject=RUDO\r\n\r\n[Data]\r\nValue=99\r\n");
+    Common::SaveToProtocol(current);
+    const std::string before = Text(current);
+
+    win::answers().push("No");
+    std::string path = AppFolder() + "beam.cal";
+    EXPECT_FALSE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
+    EXPECT_EQ(Common::GlobalProtocolName, current);
+    EXPECT_EQ(Text(current), before);
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "21");
+    auto boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].field("text"), MultiMsg::GetCalcMessage(189));
+    EXPECT_EQ(boxes[0].field("buttons"), "YesNo");
+
+    win::answers().push("Yes");
+    EXPECT_TRUE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "99");
+    EXPECT_EQ(Key(current, "LinksFrom", "E"), "SHAFT1|E");
+}
+
+TEST_F(CalcFilesTest, OpenDialogCases) {
+    root.write("bin/UPPER.CAL", "[Object]\r\nObject=TESTCALC\r\n");
+    root.write("bin/lower.cal", "[Object]\r\nObject=testcalc\r\n\r\n[Data]\r\nValue=3\r\n");
+    forms::CommonDialog& dialog = program.frmMain.CmDialog1;
+
+    std::string path;  // no file: the dialog asks; Cancel is silent
+    Choose("{Cancel}");
+    EXPECT_FALSE(Common::OpenCalcFile(dialog, path));
+    EXPECT_EQ(Count("messagebox"), 0u);
+    EXPECT_EQ(Count("beep"), 0u);
+
+    Choose(AppFolder() + "UPPER.CAL");  // the extension is compared exactly
+    EXPECT_FALSE(Common::OpenCalcFile(dialog, path));
+    EXPECT_EQ(Count("beep"), 1u);
+    EXPECT_EQ(dialog.DefaultExt, "cal");
+    EXPECT_EQ(dialog.Filter, "*.cal|*.cal");
+    EXPECT_TRUE(dialog.CancelError);
+
+    path.clear();
+    Choose(AppFolder() + "lower.cal");  // the owner is compared without case
+    EXPECT_TRUE(Common::OpenCalcFile(dialog, path));
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "3");
+    path.clear();
+    Choose("{Cancel}");
+    Common::OpenCalcFile(dialog, path);
+    EXPECT_EQ(dialog.FileName, AppFolder() + "lower.cal");  // the remembered path
+
+    std::string other, otherPath;
+    Choose(AppFolder() + "lower.cal");
+    EXPECT_TRUE(Common::OpenCalcFileToProtocol(dialog, other, otherPath));
+    EXPECT_NE(other, current);
+    EXPECT_EQ(DataParam(other, "Value"), "3");
+    EXPECT_EQ(Common::GlobalProtocolName, current);
+
+    std::string missing = AppFolder() + "gone\\x.cal";
+    Choose(missing);
+    std::string none;
+    EXPECT_FALSE(Common::OpenCalcFile(dialog, none));
+    EXPECT_EQ(Count("messagebox"), 1u);  // the error is shown
+    EXPECT_EQ(DataParam(current, "Value"), "3");
+}
+
+TEST_F(CalcFilesTest, ClipboardProtocolHoldsTheLastCopy) {
+    Common::GlobalClipProtocol = "XAVCLIP";  // set at start-up
+    Cbase::CopyToClipboardProtocol("first");
+    program.frmMain.txtValue.SetText("8");
+    Protocol::PutKeyWord("XAVCLIP", "Stale", "Key", "1");
+    Cbase::CopyToClipboardProtocol("second");
+    EXPECT_EQ(Key("XAVCLIP", "Object", "Description"), "second");
+    EXPECT_EQ(Key("XAVCLIP", "Object", "Object"), "TESTCALC");
+    EXPECT_EQ(Key("XAVCLIP", "Stale", "Key"), "");
+    EXPECT_EQ(DataParam("XAVCLIP", "Value"), "8");
+}
+
+TEST_F(CalcFilesTest, HandBackAndCancel) {
+    program.frmMain.txtValue.SetText("4");
+    WizUtils::ReturnToHost();
+    EXPECT_EQ(Key(current, "Main", "DDErrCode"), "1");
+    EXPECT_EQ(Key(current, "Globals", "OwnerHWND"), "");
+    EXPECT_EQ(Key(current, "CalcData", "IsKDX"), "0");
+    EXPECT_EQ(DataParam(current, "Result"), "8");
+    auto calls = win::recorder().events("automation");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().field("member"), "ShowDialog");
+    EXPECT_EQ(calls.back().field("arg1"), current);
+
+    program.frmMain.txtValue.SetText("6");
+    WizUtils::CancelToHost();
+    EXPECT_EQ(Key(current, "Main", "DDErrCode"), "0");
+    EXPECT_EQ(DataParam(current, "Value"), "4");  // not saved
+}
+
+TEST_F(CalcFilesTest, HandBackOfAKdxCalculation) {
+    Settings::SaveCommonSetting("KDXList\\TESTCALC", "1");
+    Wizard::SetWizardMode(2, false);
+    ASSERT_TRUE(Common::GlobalNewCalc);
+    win::answers().push("No");
+    WizUtils::ReturnToHost();
+    EXPECT_EQ(Key(current, "CalcData", "IsKDX"), "0");
+    EXPECT_EQ(Count("messagebox"), 1u);
+
+    Common::ResetRun();
+    Common::SetProgram(&program);
+    Common::GlobalProtocolName = current;
+    Common::GlobalNewCalc = true;
+    Wizard::SetWizardMode(1, false);
+    WizUtils::ReturnToHost();
+    EXPECT_EQ(Key(current, "CalcData", "IsKDX"), "1");
+    std::string view;
+    Protocol::GetViewKey(current, view);
+    EXPECT_EQ(view, "MODEL");
+    EXPECT_EQ(Key(current, "Acad", "ReCalc"), "2");
+}
+
+TEST_F(CalcFilesTest, AutomaticRunHandsBackAndEnds) {
+    Common::GlobalAutomatic = true;
+    Common::GlobalStandalone = true;
+    Common::LoadFromProtocol(current);  // a standalone start is never automatic
+    Common::GlobalStandalone = false;
+    EXPECT_THROW(Common::LoadFromProtocol(current), ProgramEnded);
+    EXPECT_EQ(Key(current, "Main", "DDErrCode"), "1");
+    EXPECT_EQ(program.hookLog, "load " + current + ";load " + current + ";load " + current + ";exit;");
+}
+
+TEST_F(CalcFilesTest, PartsProgramObject) {
+    EXPECT_FALSE(Cbase::IsMeasureDisabled());
+    EXPECT_TRUE(Cbase::IsShowTypeFlag16Clear());
+    root.write("tools/Rundholm.CBase.ini", "[CBase]\nShowType = 48\nValidViews = MODEL,CUT1\n");
+    EXPECT_TRUE(Cbase::IsMeasureDisabled());
+    EXPECT_FALSE(Cbase::IsShowTypeFlag16Clear());
+    EXPECT_EQ(Cbase::GetValidViewsFor(current), "MODEL,CUT1");
+    root.write("tools/Rundholm.CBase.ini", "[CBase]\nAvailable = 0\n");
+    EXPECT_EQ(Cbase::GetRundholmObject(), nullptr);
+    EXPECT_FALSE(Cbase::IsMeasureDisabled());
+    EXPECT_TRUE(Cbase::IsShowTypeFlag16Clear());
+    EXPECT_EQ(Cbase::GetValidViewsFor(current), "");
+    Cbase::ShowPage("#XavData|ROOT#XavData|KEYS");  // nothing happens, no error
+    root.write("bin/Rundholm.ini", "[Calc]\nMeasureDisabled=1\n");
+    EXPECT_TRUE(Cbase::IsMeasureDisabled());
+}

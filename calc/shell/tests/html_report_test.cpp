@@ -1,0 +1,308 @@
+// Tests of the HTML report: the worked example byte for byte with the shipped mark delimiters,
+// colours off, the value loop and the condition blocks, values holding their own marks, a
+// missing template or missing marks, the output file in quiet mode, and the report list.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/common.h"
+#include "shell/html_report.h"
+#include "shell/ini.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/registry.h"
+#include "shell/settings.h"
+#include "shell_fixture.h"
+#include "win/clock.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+#include "win/version.h"
+
+namespace {
+
+class HtmlReportTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetDatabaseFolder("D:\\Db");
+        std::string shipped = win::windowsPath(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/Report/REPORTS.INI");
+        markStart = ini::ReadString(shipped, "MARKS", "MARK_START", "");
+        markEnd = ini::ReadString(shipped, "MARKS", "MARK_END", "");
+        WriteReports("[TESTCALC]\r\nNAME_1=Shaft\r\nPATH_1=Shaft\\r.htm\r\n");
+        MultiMsg::LoadMessages();
+        NewCurrentProtocol();
+        program.valueHook = [](const std::string& name, int16_t& state) -> std::string {
+            state = name == "RES01" ? 2 : 1;
+            return name == "RES01" ? "12.5" : name;
+        };
+        program.conditionHook = [this](const std::string& name) {
+            asked.push_back(name);
+            return name == "T";
+        };
+        win::recorder().clear();
+    }
+    // REPORTS.INI of the database folder: the shipped marks and the given sections.
+    void WriteReports(const std::string& sections) {
+        root.write("drive_d/Db/Report/REPORTS.INI",
+                   "[MARKS]\r\nMARK_START=" + markStart + "\r\nMARK_END=" + markEnd + "\r\n" + sections);
+    }
+    void WriteTemplate(const std::string& text) { root.write("drive_d/Db/Report/Shaft/r.htm", text); }
+    // The report of a template, forced (the first entry, without the list shown).
+    std::string Report(const std::string& text) {
+        WriteTemplate(text);
+        std::string path;
+        if (!HTML::CreateHtmlReport(path, true)) return "(none)";
+        return root.read("tmp/CalcProt.htm");
+    }
+    // A mark with the shipped delimiters.
+    std::string M(const std::string& name) const { return markStart + name + markEnd; }
+
+    std::string markStart, markEnd;
+    std::vector<std::string> asked;
+};
+
+}  // namespace
+
+TEST_F(HtmlReportTest, WorkedExample) {
+    EXPECT_EQ(markStart, "§§");
+    EXPECT_EQ(markEnd, "§");
+    const std::string example =
+        "<link href=§§FullCSSpath§><img src=§§picpath§a.gif>§§varRES01§<!--iif(not X,Y)<i>§§cmsg5§</i>iif-->"
+        "<!--iif(Y)<u>no</u>iif-->";
+    EXPECT_EQ(Report(example),
+              "<link href=D:\\Db\\Report\\colors.css><img src=D:\\Db\\Report\\Shaft\\a.gif>"
+              "<b><font color=red>12.5</font></b><i>Level of the calculation:</i>\r\n");
+    EXPECT_EQ(HTML::GetMarkStart(), "§§");
+    EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "1");
+
+    Settings::SaveCommonSetting("HTML\\UseColor", "0");
+    EXPECT_EQ(Report(example),
+              "<link href=D:\\Db\\Report\\nocolors.css><img src=D:\\Db\\Report\\Shaft\\a.gif>"
+              "12.5<i>Level of the calculation:</i>\r\n");
+    EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "0");
+}
+
+TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
+    program.blockHook = [this](const std::string& name) {
+        if (name == "Self") return "<b>" + M("spcSelf") + "</b>";
+        if (name == "Ping") return "(" + M("spcPong") + ")";
+        if (name == "Pong") return "[" + M("spcPing") + "]";
+        return "<p>" + M("cmsg1") + "</p>";
+    };
+    struct Row {
+        int line;
+        std::string text;
+        std::string expected;
+    } rows[] = {
+        /* 1 */ {1, M("abc") + "|" + M("msg9") + "|" + M("msg"), "**||Shell tests"},
+        /* 2 */ {2, "a" + M("varX") + markStart + "varY", "a<font color=magenta>X</font>" + markStart + "varY"},
+        /* 3 */ {3, M("spcTable") + M("cmsg1"), "<p>Cancel</p>Cancel"},
+        /* 4 */ {4, "<!--iif(T)<!--iif(F)x iif-->y iif-->z", "y z"},
+        /* 5 */ {5, "<!--iif(F)open", "<!--iif(F)open"},
+        /* 6 */ {6, "<!--iif(T)open", "open"},
+        /* 7 */ {7, "<!--iif(F,not T)a iif-->b", "b"},
+        /* 8 */ {8, "<!--iif(Not T)a iif-->", ""},
+        // A value holding its own mark, and two values holding each other's: they end.
+        /* 9 */ {9, M("spcSelf") + "-" + M("spcSelf"), "<b>" + M("spcSelf") + "</b>-<b>" + M("spcSelf") + "</b>"},
+        /* 10 */ {10, "x" + M("spcPing") + "x", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::string report = Report(row.text);
+        ASSERT_GE(report.size(), 2u);
+        if (row.line == 10) {
+            EXPECT_EQ(report.substr(0, 3), "x([");  // resolved as deep as allowed, then left
+            EXPECT_LT(report.size(), 2000u);
+            continue;
+        }
+        EXPECT_EQ(report, row.expected + "\r\n");
+    }
+    asked.clear();
+    Report("<!--iif(, X)a iif-->");
+    EXPECT_EQ(asked, (std::vector<std::string>{"", " X"}));
+    asked.clear();
+    Report("<!--iif(Not X)a iif-->");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Not X"}));
+    asked.clear();
+    EXPECT_FALSE(HTML::AllConditionsTrue(""));
+    EXPECT_EQ(asked, (std::vector<std::string>{""}));
+    EXPECT_TRUE(HTML::AllConditionsTrue("T,T"));
+    EXPECT_FALSE(HTML::AllConditionsTrue("T,F"));
+}
+
+TEST_F(HtmlReportTest, FixedMarks) {
+    SYSTEMTIME day{};
+    day.wYear = 2024;
+    day.wMonth = 3;
+    day.wDay = 7;
+    day.wHour = 10;
+    win::setLocalTime(day);
+    struct Row {
+        int line;
+        const char* language;
+        const char* charset;
+        const char* page;
+    } rows[] = {
+        /* 1 */ {1, "EN", "iso-8859-1", "https://www.dulmo.com/"},
+        /* 2 */ {2, "CS", "windows-1250", "https://www.dulmo.cz/"},
+        /* 3 */ {3, "CZ", "windows-1250", "https://www.dulmo.cz/"},
+        /* 4 */ {4, "RU", "windows-1251", "https://www.dulmo.com/"},
+        /* 5 */ {5, "GR", "iso-8859-1", "https://www.dulmo.de/"},
+        /* 6 */ {6, "KO", "ks_c_5601-1987", "https://www.dulmo.com/"},
+        /* 7 */ {7, "ru", "iso-8859-1", "https://www.dulmo.com/"},
+    };
+    win::FileVersion version = win::projectVersion();
+    const std::string versionText = std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                                    std::to_string(version.revision);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Registry::SetStringValue(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", row.language);
+        Common::GetLanguage(true);
+        EXPECT_EQ(Report(M("Charset") + "|" + M("date") + "|" + M("version") + "|" + M("copyright")),
+                  std::string(row.charset) + "|03-07-2024|" + versionText + "|Copyright (C) <a href=\"" + row.page +
+                      "\">Dulmo</a>\r\n");
+    }
+    win::resetClock();
+}
+
+TEST_F(HtmlReportTest, MissingMarksOrTemplateGiveNoReport) {
+    root.write("drive_d/Db/Report/Shaft/r.htm", "text");
+    root.write("drive_d/Db/Report/REPORTS.INI", "[MARKS]\r\nMARK_START=§§\r\n[TESTCALC]\r\nNAME_1=A\r\nPATH_1=Shaft\\r.htm\r\n");
+    std::string path = "unchanged";
+    EXPECT_FALSE(HTML::CreateHtmlReport(path, true));
+    EXPECT_EQ(path, "unchanged");
+    auto boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].field("text"), "Error: Cannot load marks for HTML report.");
+    EXPECT_EQ(HTML::GetMarkStart(), "§§");  // read again at the next report
+
+    // A template that is not there is a failure: a warning, no report written or opened.
+    WriteReports("[TESTCALC]\r\nNAME_1=A\r\nPATH_1=Shaft\\gone.htm\r\n");
+    HTML::ShowHtmlReport(true);
+    boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].field("text"), "Error: Cannot read HTML report template 'D:\\Db\\Report\\Shaft\\gone.htm'.");
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "");
+    EXPECT_EQ(Count("shell"), 0u);
+    EXPECT_EQ(program.frmMain.MousePointer(), 0);
+}
+
+TEST_F(HtmlReportTest, OutputFileAndOpening) {
+    WriteTemplate("report");
+    HTML::ShowHtmlReport(false);
+    auto shell = win::recorder().events("shell");
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].field("file"), Common::GetTempReportFile("htm"));
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"), "report\r\n");
+
+    // Quiet mode: the file named by [ACAD] ReportFile, not opened.
+    Common::GlobalQuiet = true;
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "quiet.htm");
+    WriteTemplate("quiet");
+    HTML::ShowHtmlReport(false);
+    EXPECT_EQ(root.read("bin/quiet.htm"), "quiet\r\n");
+    EXPECT_EQ(Count("shell"), 1u);
+    HTML::ShowHtmlReport(true, true);  // asked to show: opened also in quiet mode
+    EXPECT_EQ(Count("shell"), 2u);
+}
+
+TEST_F(HtmlReportTest, MarksAreKeptForTheRun) {
+    EXPECT_EQ(Report(M("cmsg1")), "Cancel\r\n");
+    root.write("drive_d/Db/Report/REPORTS.INI",
+               "[MARKS]\r\nMARK_START=<%\r\nMARK_END=%>\r\n[TESTCALC]\r\nNAME_1=A\r\nPATH_1=Shaft\\r.htm\r\n");
+    EXPECT_EQ(Report(M("cmsg1") + "<%cmsg1%>"), "Cancel<%cmsg1%>\r\n");
+}
+
+TEST_F(HtmlReportTest, ReportList) {
+    root.write("drive_d/Db/Report/Reports.lng", "[0]\r\nEN=\"OK\"\r\n[1]\r\nEN=\"Cancel\"\r\n[2]\r\nEN=\"Report\"\r\n"
+                                                "[3]\r\nEN=\"Colored report\"\r\n[5]\r\nEN=\"Message five\"\r\n");
+    MultiMsg::ResetMessages();
+    MultiMsg::LoadMessages();
+    Common::GlobalStandard = "ISO";
+    auto Load = [&](const std::string& section) {
+        WriteReports(section);
+        auto list = std::make_unique<RepList>();
+        list->Load();
+        return list;
+    };
+    {
+        // A gap ends the list; one entry is taken without showing the form.
+        auto list = Load("[TESTCALC]\r\nNAME_1=A\r\nPATH_1=a.htm\r\nNAME_3=C\r\n");
+        EXPECT_EQ(list->EntryCount(), 1);
+        EXPECT_EQ(list->Caption(), "Report");
+        EXPECT_EQ(list->chkUseColors.Caption(), "Colored report");
+        std::string path;
+        EXPECT_TRUE(list->GetSelectedReport(path, false));
+        EXPECT_EQ(path, "D:\\Db\\Report\\a.htm");
+        EXPECT_FALSE(list->Visible());
+    }
+    {
+        program.conditionHook = [](const std::string&) { return false; };
+        auto list = Load("[TESTCALC]\r\nNAME_1={5}\r\nSTD_1=DIN,iso\r\nNAME_2=B\r\nDESCRIPTION_2=About B\r\nSTD_2=ANSI\r\n"
+                         "NAME_3=C\r\nSCN_3=X,Y\r\nNAME_4=D\r\nSTD_4=DIN\r\n");
+        ASSERT_EQ(list->EntryCount(), 4);
+        EXPECT_EQ(list->lsvReports.ListItems(1).Text, "Message five");
+        EXPECT_EQ(list->lsvReports.ListItems(1).ToolTipText, "Message five");  // no description: the name
+        EXPECT_EQ(list->lsvReports.ListItems(2).ToolTipText, "About B");
+        EXPECT_TRUE(list->IsEntryEnabled(1));
+        EXPECT_FALSE(list->IsEntryEnabled(2));  // ISO is not part of "ANSI"
+        EXPECT_FALSE(list->IsEntryEnabled(3));
+        EXPECT_FALSE(list->IsEntryEnabled(4));
+        EXPECT_EQ(list->lblDescription.Caption(), "Message five");
+        EXPECT_TRUE(list->cmdOK.Enabled());
+
+        // Shown: a disabled entry disables Ok; double click and Enter then do nothing.
+        list->Show();
+        list->lsvReports.UserClickItem(3);
+        EXPECT_FALSE(list->cmdOK.Enabled());
+        list->lsvReports.UserDblClickItem(3);
+        list->lsvReports.SetFocus();
+        list->PressKey(13);
+        EXPECT_TRUE(list->Visible());
+        list->lsvReports.UserClickItem(2);
+        EXPECT_EQ(list->lblDescription.Caption(), "About B");
+        list->lsvReports.UserDblClickItem(1);
+        EXPECT_FALSE(list->Visible());
+    }
+    {
+        Common::GlobalStandard = "ANS";
+        auto list = Load("[TESTCALC]\r\nNAME_1=A\r\nSTD_1=ANSI\r\nNAME_2=B\r\nSTD_2=DIN\r\n");
+        EXPECT_TRUE(list->IsEntryEnabled(1));  // "ANS" is part of "ANSI"
+        EXPECT_FALSE(list->IsEntryEnabled(2));
+    }
+    {
+        // Not shown with entry 1 disabled: no report, a beep.
+        auto list = Load("[TESTCALC]\r\nNAME_1=A\r\nSTD_1=DIN\r\nNAME_2=B\r\n");
+        std::string path;
+        EXPECT_FALSE(list->GetSelectedReport(path, true));
+        EXPECT_EQ(Count("beep"), 1u);
+    }
+    {
+        // The close box cancels; the colour check box is stored when the list unloads.
+        auto list = Load("[TESTCALC]\r\nNAME_1=A\r\nNAME_2=B\r\n");
+        runtime.SetInputSource([&list, done = false]() mutable {
+            if (done) return false;
+            done = true;
+            list->chkUseColors.UserClick();
+            list->UserClose();
+            return true;
+        });
+        std::string path;
+        EXPECT_FALSE(list->GetSelectedReport(path, false));
+        EXPECT_TRUE(list->IsLoaded());
+        list->Unload();
+        EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "0");
+    }
+    {
+        // No section: an empty list; forced gives no report.
+        auto list = Load("[OTHER]\r\nNAME_1=A\r\n");
+        EXPECT_EQ(list->EntryCount(), 0);
+        EXPECT_FALSE(list->cmdOK.Enabled());
+        std::string path;
+        EXPECT_FALSE(list->GetSelectedReport(path, true));
+    }
+}
