@@ -53,9 +53,9 @@ Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcD
       }
     }
     pl->pendingVertices.clear();
-    pl->ensureSeqend();
+    if (!dbi(db).loading) pl->ensureSeqend();  // a drawing file brings its own
   }
-  if (AcDbDimension::cast(ent)) regenerateDimension(ent);
+  if (AcDbDimension::cast(ent) && !dbi(db).loading) regenerateDimension(ent);
   notifyAppended(ent);
   for (auto* s : subs) {
     notifyAppended(s);

@@ -6,6 +6,7 @@
 
 #include "cad/blocks.h"
 #include "cad/dictionaries.h"
+#include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
@@ -194,9 +195,10 @@ class Reader {
       bool isEntity = entity;
       for (const auto& c : mD.fileClasses)
         if (namesEqual(c.dxfName, r.type)) isEntity = c.isEntity;
+      // a plug-in's object written by this host: its class name marks its filer record
       bool custom = false;
       for (const auto& c : mD.fileClasses)
-        if (namesEqual(c.dxfName, r.type)) custom = true;
+        if (namesEqual(c.dxfName, r.type) && findMarker(r.items, 0, c.className.c_str()) < r.items.size()) custom = true;
       if (custom) note(107, r.handle.ascii(), "class of " + r.type + " is not registered: kept as read", true);
       if (isEntity) {
         auto* g = new AcDbGenericEntity;
@@ -617,6 +619,17 @@ class Reader {
       }
       if (ent && ent->linetypeId().isNull()) ent->setLinetype(mDb->byLayerLinetype());
     }
+    // dimensions whose block is missing get one
+    std::vector<AcDbEntity*> dims;
+    for (auto id : mD.all)
+      if (auto* dim = AcDbDimension::cast(objectOf(id)); dim && !dim->isErased() && !blockRecordOf(dim->dimBlockId()))
+        dims.push_back(dim);
+    mD.loading = false;
+    for (auto* dim : dims) {
+      regenerateDimension(dim);
+      note(101, dim->handle().ascii(), "dimension block made", true);
+    }
+    mD.loading = true;
     int dangling = 0;
     for (auto& [h, id] : mD.byHandle)
       if (!objectOf(id)) ++dangling;

@@ -48,9 +48,82 @@ std::string fromHex(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// Decodes one UTF-8 sequence at s[i]; answers its length (0 when not valid UTF-8).
+size_t utf8At(const std::string& s, size_t i, uint32_t& cp) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d >> 6) != 2) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  return n;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Text of a drawing file that is not UTF-8 is taken as Windows-1252 (the code page AC1015 files
+// name in $DWGCODEPAGE).
+std::string toUtf8(const std::string& s) {
+  bool ascii = true;
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  if (ascii) return s;
+  bool valid = true;
+  for (size_t i = 0; i < s.size() && valid;) {
+    uint32_t cp = 0;
+    size_t n = utf8At(s, i, cp);
+    if (n == 0) valid = false;
+    i += n ? n : 1;
+  }
+  if (valid) return s;
+  static const uint16_t k1252[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  std::string out;
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    appendUtf8(out, c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : c);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string encodeControl(const std::string& s) {
   std::string out;
-  for (char c : s) {
+  for (size_t i = 0; i < s.size();) {
+    char c = s[i];
+    uint32_t cp = 0;
+    size_t n = utf8At(s, i, cp);
+    if (static_cast<unsigned char>(c) >= 0x80) {  // non-ASCII as \U+XXXX
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\U+%04X", n ? cp : static_cast<unsigned char>(c));
+      out += buf;
+      i += n ? n : 1;
+      continue;
+    }
     if (c == '^') out += "^ ";
     else if (static_cast<unsigned char>(c) < 32) {
       out += '^';
@@ -58,12 +131,14 @@ std::string encodeControl(const std::string& s) {
     } else {
       out += c;
     }
+    ++i;
   }
   return out;
 }
 
-std::string decodeControl(const std::string& s) {
-  if (s.find('^') == std::string::npos) return s;
+std::string decodeControl(const std::string& in) {
+  std::string s = toUtf8(in);
+  if (s.find('^') == std::string::npos && s.find("\\U+") == std::string::npos) return s;
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '^' && i + 1 < s.size()) {
@@ -76,6 +151,16 @@ std::string decodeControl(const std::string& s) {
       if (n >= '@' && n <= '_') {
         out += static_cast<char>(n - 64);
         ++i;
+        continue;
+      }
+    }
+    if (s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
+      std::string hex = s.substr(i + 3, 4);
+      char* end = nullptr;
+      unsigned long cp = std::strtoul(hex.c_str(), &end, 16);
+      if (end == hex.c_str() + 4) {
+        appendUtf8(out, static_cast<uint32_t>(cp));
+        i += 6;
         continue;
       }
     }
