@@ -1,0 +1,251 @@
+// End-to-end runs of the test calculation program: under the calculation host (host messages,
+// hand-back, cancel, an automatic run, the HTML report and a calculation file made by a UI
+// script), in quiet mode against a host played by the test, and as a standalone start.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pylarn/wire.h"
+#include "shell/protocol.h"
+#include "win/paths.h"
+#include "win/profile.h"
+#include "win/testing.h"
+#include "xavcomm/store.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+class HostRunTest : public win::test::RootTest {
+protected:
+    void SetUp() override {
+        install = std::getenv("TORQVANE_INSTALL");
+        for (const char* part : {"bin/calc.lng", "bin/shelltestcalc.lng", "bin/Report", "tools"})
+            ASSERT_TRUE(Copy(part)) << part;
+        // The database folder of host starts: the application folder (its Report\ holds the reports).
+        WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("bin")).c_str(),
+                                   win::windowsPath(root.native("bin/RUNDHOLM.INI")).c_str());
+        transcript = root.native("tmp/transcript.txt");
+    }
+
+    bool Copy(const std::string& relative) {
+        return Spawn({"/bin/cp", "-rT", install + "/" + relative, root.native(relative)}, {}).exitCode == 0;
+    }
+
+    // Runs a program to its end with its output captured; env adds to the test's environment.
+    ProcessRun Spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+        pid_t pid = Start(args, env);
+        ProcessRun run;
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid) run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        run.output = root.read("tmp/output.txt");
+        return run;
+    }
+
+    pid_t Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+        std::map<std::string, std::string> all;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            size_t eq = entry.find('=');
+            if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        all["TORQVANE_ROOT"] = root.path();
+        all["TORQVANE_TRANSCRIPT"] = transcript;
+        all.erase("TORQVANE_UI_SCRIPT");
+        all.erase("TORQVANE_CALCHOST");
+        for (const auto& [k, v] : env) all[k] = v;
+        std::vector<std::string> entries;
+        for (const auto& [k, v] : all) entries.push_back(k + "=" + v);
+        std::vector<char*> argv, envp;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (auto& e : entries) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string output = root.native("tmp/output.txt");
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return failed ? -1 : pid;
+    }
+
+    // `calchost run shelltestcalc NAME ...` with a UI script (none when empty).
+    ProcessRun HostRun(const std::string& protocol, std::vector<std::string> options, const std::string& script = "") {
+        std::vector<std::string> args{install + "/bin/calchost", "--root", root.path(), "run",
+                                      install + "/bin/shelltestcalc", protocol, "--timeout", "30"};
+        args.insert(args.end(), options.begin(), options.end());
+        std::map<std::string, std::string> env;
+        if (!script.empty()) {
+            root.write("tmp/script.txt", script);
+            env["TORQVANE_UI_SCRIPT"] = root.native("tmp/script.txt");
+        }
+        return Spawn(args, env);
+    }
+
+    // A protocol as the host prepares it, with the calculation's input.
+    static void Prepare(std::string name, const std::string& value) {
+        Protocol::OpenProtocol(name);
+        Protocol::PutDataParam(name, "Value", value, "mm");
+        Protocol::PutGlobalData(name, "Unit", "mm");
+        Protocol::PutGlobalData(name, "Standard", "ISO");
+    }
+    static std::string Key(const std::string& protocol, const std::string& section, const std::string& key) {
+        std::string value;
+        Protocol::GetKeyWord(protocol, section, key, value);
+        return value;
+    }
+    static std::string Value(const std::string& protocol, const std::string& name) {
+        std::string value;
+        Protocol::GetDataParam(protocol, name, value, "", "");
+        return value;
+    }
+    bool Transcribed(const std::string& text) { return root.read("tmp/transcript.txt").find(text) != std::string::npos; }
+
+    std::string install;
+    std::string transcript;
+};
+
+}  // namespace
+
+TEST_F(HostRunTest, HostMessagesReloadReportAndExit) {
+    Prepare("T1", "21");
+    ProcessRun run = HostRun("T1", {"--send", "1005", "--send", "1010", "--send", "1003"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("calchost: login shelltestcalc.EXE"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("exit code: 0\nDDErrCode: (none)"), std::string::npos) << run.output;
+    EXPECT_EQ(Key("T1", "Object", "Object"), "TESTCALC");
+    EXPECT_EQ(Key("T1", "Calc", "Optim"), "1");
+    EXPECT_EQ(Value("T1", "Result"), "42");
+    EXPECT_EQ(root.read("tmp/CalcProt.txt"), "Value = 21 mm\r\nResult = 42 mm\r\n");
+    EXPECT_FALSE(Transcribed("messagebox"));
+}
+
+TEST_F(HostRunTest, HandBackAndCancel) {
+    Prepare("T2", "21");
+    ProcessRun run = HostRun("T2", {}, "set frmMain.txtValue 7\nclick frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("T2", "Result"), "14");
+    EXPECT_EQ(Key("T2", "CalcData", "IsKDX"), "0");
+    EXPECT_EQ(Key("T2", "Globals", "OwnerHWND"), "");
+    EXPECT_TRUE(Transcribed("member=\"ShowDialog\" arg1=\"T2\""));
+
+    Prepare("T3", "21");
+    run = HostRun("T3", {}, "set frmMain.txtValue 9\nclose frmMain\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("DDErrCode: 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("T3", "Value"), "21");  // cancelled: nothing saved
+    EXPECT_EQ(Key("T3", "Object", "Object"), "");
+}
+
+TEST_F(HostRunTest, AutomaticRunHandsBackWithoutTheUser) {
+    Prepare("T4", "5");
+    Protocol::PutKeyWord("T4", "Acad", "Automatic", "1");
+    ProcessRun run = HostRun("T4", {});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+    EXPECT_EQ(Key("T4", "Acad", "Automatic"), "0");
+    EXPECT_EQ(Value("T4", "Result"), "10");
+}
+
+TEST_F(HostRunTest, ReportAndCalculationFileMadeByTheUser) {
+    Prepare("T5", "21");
+    const std::string file = root.native("tmp/mine.cal");
+    ProcessRun run = HostRun("T5", {},
+                      "set frmMain.txtValue 6.25\n"
+                      "file " + file + "\n"
+                      "click frmMain.mnuFileSave\n"
+                      "click frmMain.mnuFileReport\n"
+                      "click frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string cal = root.read("tmp/mine.cal");
+    EXPECT_NE(cal.find("Value=6.25"), std::string::npos) << cal;
+    EXPECT_EQ(cal.substr(cal.size() - 2), "\r\n");
+    std::string html = root.read("tmp/CalcProt.htm");
+    const std::string folder = win::windowsPath(root.native("bin")) + "\\Report\\";
+    EXPECT_NE(html.find("charset=iso-8859-1"), std::string::npos) << html;
+    EXPECT_NE(html.find("href=\"" + folder + "colors.css\""), std::string::npos) << html;
+    EXPECT_NE(html.find("<title>Shell Test Calculation</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<TR><TH>Result</TH><TD>12.5 mm</TD></TR>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<p class=\"note\">Lengths in millimetres.</p>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("no input value"), std::string::npos) << html;
+    EXPECT_EQ(html.find("§"), std::string::npos) << html;
+    EXPECT_TRUE(Transcribed("CalcProt.htm"));
+}
+
+// Quiet mode against a host played by the test: no message even with a broken message file and
+// no database settings; a message without a protocol name is ignored; 1010 writes the report
+// named by the protocol; 1003 ends the program.
+TEST_F(HostRunTest, QuietRunAnswersTheHost) {
+    root.write("bin/calc.lng", "[99999]\r\n");
+    ::unlink(root.native("bin/RUNDHOLM.INI").c_str());
+    Prepare("Q1", "8");
+    Protocol::PutKeyWord("Q1", "ACAD", "ReportFile", win::windowsPath(root.native("tmp/quiet.txt")));
+    const std::string socket = root.native("tmp/host.sock");
+    pylarn::Listener host;
+    ASSERT_TRUE(host.listen(socket));
+    pid_t pid = Start({install + "/bin/shelltestcalc", "/OPTIM"}, {{"TORQVANE_CALCHOST", socket}});
+    ASSERT_GT(pid, 0);
+    auto program = host.accept(20000);
+    ASSERT_TRUE(program);
+    auto login = program->receive(20000);
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(login[0].verb(), "LOGIN");
+    size_t before = xavcomm::ProtocolStore::atRoot().list().size();
+    program->send(pylarn::Message{{"CALL", "1005", ""}});
+    program->send(pylarn::Message{{"CALL", "1010", "Q1"}});
+    program->send(pylarn::Message{{"CALL", "1003", ""}});
+    auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << root.read("tmp/output.txt");
+    EXPECT_GE(took, std::chrono::milliseconds(900));  // the exit waits for its timer
+    EXPECT_EQ(root.read("tmp/quiet.txt"), "Value = 8 mm\r\nResult = 16 mm\r\n");
+    EXPECT_EQ(Value("Q1", "Result"), "16");
+    EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);  // 1005 without a name made none
+    EXPECT_FALSE(Transcribed("messagebox"));
+    EXPECT_FALSE(Transcribed("beep"));
+}
+
+TEST_F(HostRunTest, StandaloneStart) {
+    root.write("tmp/script.txt", "set frmMain.txtValue 3\n");
+    ProcessRun run = Spawn({install + "/bin/shelltestcalc"}, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")},
+                                                       {"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto names = xavcomm::ProtocolStore::atRoot().list();
+    ASSERT_EQ(names.size(), 1u);
+    const std::string& name = names[0];
+    std::string file;
+    Protocol::GetDataFile(name, file);
+    EXPECT_EQ(file, "shelltestcalc");
+    std::string value;
+    Protocol::GetGlobalData(name, "Standard", value);
+    EXPECT_EQ(value, "ISO");
+    Protocol::GetGlobalData(name, "Language", value);
+    EXPECT_EQ(value, "CZ");
+    Protocol::GetGlobalData(name, "Unit", value);
+    EXPECT_EQ(value, "mm");
+    EXPECT_EQ(Key(name, "Main", "DDErrCode"), "0");  // the user closed the window
+    std::string registry = root.read("registry/HKCU.reg");
+    EXPECT_NE(registry.find("Calcs\\shelltestcalc]"), std::string::npos) << registry;
+    EXPECT_NE(registry.find("\"MainLeft\"=\"1200\""), std::string::npos) << registry;
+}

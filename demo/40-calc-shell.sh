@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Demo: The calculation shell: a calculation program run by the calculation host, host messages, hand-back and the HTML report
+# shelltestcalc is the shell's small test calculation (Result = 2 x Value). calchost starts it
+# with "/C_BASE NAME"; the lines of a UI script (TORQVANE_UI_SCRIPT) are what its user does.
+set -euo pipefail
+tmp="$TORQVANE_ROOT/tmp"
+mkdir -p "$tmp"
+# The database folder of host starts (its Report\ holds REPORTS.INI and the templates).
+printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
+  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+calchost protocol erase SHELLDEMO 2>/dev/null || true
+calchost protocol new SHELLDEMO >/dev/null
+calchost protocol set SHELLDEMO Data Value 21
+calchost protocol set SHELLDEMO Globals Unit mm
+
+echo "\$ calchost run shelltestcalc SHELLDEMO --send 1010 --send 1003"
+calchost run shelltestcalc SHELLDEMO --send 1010 --send 1003 | sed -n '1,6p'
+echo "(text report of message 1010: $tmp/CalcProt.txt)"
+cat "$tmp/CalcProt.txt"
+
+cat > "$tmp/shelldemo.script" <<'EOF2'
+set frmMain.txtValue 6.25
+click frmMain.mnuFileReport
+click frmMain.cmdOK
+EOF2
+echo
+echo "\$ TORQVANE_UI_SCRIPT=shelldemo.script calchost run shelltestcalc SHELLDEMO"
+sed 's/^/    /' "$tmp/shelldemo.script"
+TORQVANE_UI_SCRIPT="$tmp/shelldemo.script" calchost run shelltestcalc SHELLDEMO
+echo
+echo "HTML report ($tmp/CalcProt.htm):"
+cat "$tmp/CalcProt.htm"
