@@ -121,8 +121,9 @@ void RunMessageLoop() {
             acted = true;
             try {
                 script.Step();
-            } catch (const forms::Error& e) {
-                std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), e.Description().c_str());
+            } catch (const std::exception& e) {
+                // The rest of the script is dropped; the program goes on as if its user had left.
+                std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
                 scriptFailed = true;
             }
         }
