@@ -1,1 +1,182 @@
-// placeholder
+// Drawing files: reading what an older writer made (no handles, CR LF, padded codes, missing
+// parts, Windows-1252 text) with the audit's numbered notes, writing and reading back the same,
+// header variables kept, files under Windows paths, and what is not a drawing.
+#include <fstream>
+#include <sstream>
+
+#include "cad/blocks.h"
+#include "cad/curves.h"
+#include "cad/dxf.h"
+#include "cad/polylines.h"
+#include "cad/surfaces.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "support.h"
+#include "win/files.h"
+#include "win/testing.h"
+
+using namespace cadtest;
+
+namespace {
+
+std::string golden(const std::string& name) { return sourceDir() + "/platform/cad/tests/dxf/" + name; }
+
+std::string readAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<AcDbObjectId> entitiesOf(AcDbDatabase* db, AcDbObjectId btrId) {
+  std::vector<AcDbObjectId> out;
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return out;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  btr->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    out.push_back(id);
+  }
+  delete it;
+  btr->close();
+  return out;
+}
+
+}  // namespace
+
+TEST(DxfTest, OlderWriterFileLoadsWithNumberedAuditNotes) {
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(golden("r12_minimal.dxf").c_str()), Acad::eOk);
+  std::vector<int> codes;
+  for (const auto& e : db.auditLog()) codes.push_back(e.code);
+  auto has = [&](int c) { return std::find(codes.begin(), codes.end(), c) != codes.end(); };
+  EXPECT_TRUE(has(101));  // standard records and dictionaries made
+  EXPECT_TRUE(has(102));  // layer NOTES made for the text
+  EXPECT_TRUE(has(109));  // no ENDSEC before EOF
+  auto ms = entitiesOf(&db, db.modelSpaceId());
+  ASSERT_EQ(ms.size(), 5u);
+  std::vector<std::string> types;
+  for (auto id : ms) types.push_back(id.objectClass()->name());
+  EXPECT_EQ(types, (std::vector<std::string>{"AcDbLine", "AcDbText", "AcDbBlockReference", "AcDb2dPolyline",
+                                             "AcDbGenericEntity"}));
+  AcDbText* text = nullptr;
+  ASSERT_EQ(acdbOpenObject(text, ms[1], AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(text->textStringConst(), "Caf\xc3\xa9 \n");  // Windows-1252 and ^J decoded
+  EXPECT_EQ(text->horizontalMode(), AcDb::kTextCenter);
+  EXPECT_EQ(text->alignmentPoint(), AcGePoint3d(50, 10, 0));
+  text->close();
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, ms[2], AcDb::kForRead), Acad::eOk);
+  AcDbObjectIterator* it = ref->attributeIterator();
+  ASSERT_FALSE(it->done());
+  AcDbAttribute* att = nullptr;
+  ASSERT_EQ(acdbOpenObject(att, it->objectId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(att->textStringConst(), "M12");
+  att->close();
+  delete it;
+  AcDbBlockTableRecord* nut = nullptr;
+  ASSERT_EQ(acdbOpenObject(nut, ref->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(nut->name(), "NUT");
+  EXPECT_TRUE(nut->hasAttributeDefinitions());
+  nut->close();
+  ref->close();
+  AcDb2dPolyline* pl = nullptr;
+  ASSERT_EQ(acdbOpenObject(pl, ms[3], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(pl->numVerts(), 2);
+  EXPECT_TRUE(pl->isClosed());
+  pl->close();
+  EXPECT_DOUBLE_EQ(db.dimscale(), 2.0);
+
+  // written and read back, the text is the same (the unknown entity and header variable too)
+  std::string once, twice;
+  ASSERT_EQ(cad::writeDxfText(&db, once), Acad::eOk);
+  EXPECT_NE(once.find("$CUSTOMVAR"), std::string::npos);
+  EXPECT_NE(once.find("ACMPARTREF"), std::string::npos);
+  EXPECT_NE(once.find("Caf\\U+00E9"), std::string::npos);
+  EXPECT_NE(once.find("AC1015"), std::string::npos);
+  AcDbDatabase back(false, true);
+  std::vector<cad::AuditEntry> audit;
+  ASSERT_EQ(cad::readDxfText(&back, once, &audit), Acad::eOk);
+  EXPECT_TRUE(audit.empty()) << audit.front().code << " " << audit.front().message;
+  ASSERT_EQ(cad::writeDxfText(&back, twice), Acad::eOk);
+  EXPECT_EQ(once, twice);
+}
+
+TEST(DxfTest, HeaderVariablesAndTablesSurviveSaveAndOpen) {
+  AcDbDatabase db(true);
+  db.setDimscale(0.5);
+  db.setDimlfac(-1.0);
+  EXPECT_EQ(db.setDimblk("_DOT"), Acad::eOk);
+  EXPECT_EQ(db.setDimblk("NOSUCHBLOCK"), Acad::eInvalidInput);
+  db.setLimmax(AcGePoint2d(420, 297));
+  db.setHeaderVar("USERI2", cad::HeaderValue::shortValue(17));
+  db.setHeaderVar("USERR1", cad::HeaderValue::realValue(0.25));
+  EXPECT_EQ(db.setHeaderVar("USERI2", cad::HeaderValue::text("x")), Acad::eInvalidInput);
+  EXPECT_EQ(db.setHeaderVar("USERI2", cad::HeaderValue::shortValue(40000)), Acad::eInvalidInput);
+  EXPECT_EQ(db.setHeaderVar("NOSUCHVAR", cad::HeaderValue::shortValue(1)), Acad::eKeyNotFound);
+  AcDbDimStyleTable* dt = nullptr;
+  db.getDimStyleTable(dt, AcDb::kForWrite);
+  auto* style = new AcDbDimStyleTableRecord;
+  style->setName("ZELKO_ISO");
+  style->setDimscale(0.0);
+  style->setDimlfac(-1.0);
+  style->setDimtxt(3.5);
+  AcDbObjectId styleId;
+  dt->add(styleId, style);
+  EXPECT_EQ(style->setDimblk1("_OPEN"), Acad::eOk);  // a built-in arrow: its block is made
+  EXPECT_EQ(style->setDimblk2("NOSUCHBLOCK"), Acad::eKeyNotFound);
+  style->close();
+  dt->close();
+  ASSERT_EQ(db.setDimstyle(styleId), Acad::eOk);
+  db.setDimpost("R<>");  // after: making a style current copies its values
+  std::string text;
+  ASSERT_EQ(cad::writeDxfText(&db, text), Acad::eOk);
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(cad::readDxfText(&back, text), Acad::eOk);
+  EXPECT_DOUBLE_EQ(back.dimtxt(), 3.5);  // the current style's values became the drawing's
+  EXPECT_DOUBLE_EQ(back.dimscale(), 0.0);
+  EXPECT_DOUBLE_EQ(back.dimlfac(), -1.0);
+  EXPECT_STREQ(back.dimpost(), "R<>");
+  EXPECT_EQ(back.limmax(), AcGePoint2d(420, 297));
+  cad::HeaderValue v;
+  back.getHeaderVar("$USERI2", v);
+  EXPECT_EQ(v.i, 17);
+  back.getHeaderVar("userr1", v);
+  EXPECT_DOUBLE_EQ(v.r, 0.25);
+  AcDbDimStyleTableRecord* rec = nullptr;
+  ASSERT_EQ(acdbOpenObject(rec, back.dimstyle(), AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(rec->name(), "ZELKO_ISO");
+  EXPECT_DOUBLE_EQ(rec->dimtxt(), 3.5);
+  AcDbBlockTableRecord* arrow = nullptr;
+  ASSERT_EQ(acdbOpenObject(arrow, rec->dimblk1(), AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(arrow->name(), "_OPEN");
+  arrow->close();
+  rec->close();
+}
+
+TEST(DxfTest, DrawingFilesUnderWindowsPaths) {
+  win::test::TempRoot root;
+  AcDbDatabase db(true);
+  AcDbBlockTableRecord* ms = nullptr;
+  acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite);
+  auto* c = new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3);
+  ms->appendAcDbEntity(c);
+  c->close();
+  ms->close();
+  ASSERT_TRUE(win::makeDirectories("C:\\Parts\\BLK"));
+  ASSERT_EQ(db.saveAs("C:\\Parts\\BLK\\flange.dwg"), Acad::eOk);
+  std::string onDisk = root.read("drive_c/Parts/BLK/flange.dwg");
+  EXPECT_EQ(onDisk.rfind("  0\nSECTION", 0), 0u);
+  AcDbDatabase side(false, true);
+  ASSERT_EQ(side.readDwgFile("c:\\parts\\blk\\FLANGE.DWG", 0x20), Acad::eOk);  // found without case
+  EXPECT_EQ(entitiesOf(&side, side.modelSpaceId()).size(), 1u);
+  AcDbDatabase missing(false, true);
+  EXPECT_EQ(missing.readDwgFile("C:\\Parts\\BLK\\nothing.dwg"), Acad::eFileAccessErr);
+  ASSERT_TRUE(root.write("drive_c/Parts/notes.txt", "this is\nnot a drawing\nat all\n"));
+  AcDbDatabase notDrawing(false, true);
+  EXPECT_NE(notDrawing.readDwgFile("C:\\Parts\\notes.txt"), Acad::eOk);
+  // a database that is not empty does not read a file over itself
+  EXPECT_EQ(db.readDwgFile("C:\\Parts\\BLK\\flange.dwg"), Acad::eInvalidInput);
+}

@@ -496,35 +496,29 @@ const cad::FieldTable* AcDbGenericEntity::fieldTableOf() {
 }
 
 Acad::ErrorStatus AcDbGenericEntity::dxfInFields(AcDbDxfFiler* filer) {
-  // The AcDbEntity section goes to the entity fields; from the next subclass marker on (or, in a
-  // list without markers, every group that is not an entity group) the groups are kept.
+  // Up to the subclass marker after "AcDbEntity", the common entity groups go to the entity's
+  // fields and the others are kept; from that marker on everything is kept, in order.
   cad::DxfStream& s = filer->stream();
-  size_t entityMarker = cad::findMarker(s.items, s.pos, "AcDbEntity");
-  size_t cut = s.items.size();
-  if (entityMarker < s.items.size()) {
-    for (size_t k = entityMarker + 1; k < s.items.size(); ++k)
-      if (s.items[k].code == 100) {
-        cut = k;
-        break;
-      }
-  }
   cad::DxfStream head = s;
-  head.items.assign(s.items.begin(), s.items.begin() + static_cast<long>(cut));
+  head.items.clear();
+  head.pos = 0;
   mGroups->items.clear();
-  if (entityMarker >= s.items.size()) {
-    // no markers: entity groups by code, the rest kept
-    cad::ItemList keep, entity;
-    for (size_t k = s.pos; k < s.items.size(); ++k) {
-      int c = s.items[k].code;
-      bool common = c == -1 || c == 0 || c == 5 || c == 330 || c == 8 || c == 6 || c == 62 || c == 48 || c == 60 ||
-                    c == 67 || c == 370 || c == 410 || c == 102;
-      (common ? entity : keep).push_back(s.items[k]);
+  bool seenEntity = false, keepAll = false;
+  for (size_t k = s.pos; k < s.items.size(); ++k) {
+    const auto& it = s.items[k];
+    if (it.code == 100) {
+      if (!seenEntity && it.v.s == "AcDbEntity") {
+        seenEntity = true;
+        head.items.push_back(it);
+        continue;
+      }
+      keepAll = true;
     }
-    head.items = entity;
-    head.pos = 0;
-    mGroups->items = keep;
-  } else {
-    for (size_t k = cut; k < s.items.size(); ++k) mGroups->items.push_back(s.items[k]);
+    int c = it.code;
+    bool common = c == -1 || c == 0 || c == 5 || c == 330 || c == 8 || c == 6 || c == 62 || c == 48 || c == 60 ||
+                  c == 67 || c == 370 || c == 410 || c == 102 || c == 360;
+    if (!keepAll && common) head.items.push_back(it);
+    else mGroups->items.push_back(it);
   }
   cad::readFields(this, AcDbEntity::fieldTableOf(), head, &cad::baseUnknownGroup);
   s.pos = s.items.size();

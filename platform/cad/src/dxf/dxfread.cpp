@@ -414,6 +414,7 @@ class Reader {
   }
 
   void blocks(size_t from, size_t to) {
+    standardRecords();
     size_t i = from;
     while (i < to) {
       if (!(mTags[i].code == 0 && mTags[i].value == "BLOCK")) {
@@ -486,6 +487,7 @@ class Reader {
   }
 
   void entities(size_t from, size_t to) {
+    standardRecords();
     size_t i = from;
     while (i < to) {
       if (mTags[i].code != 0) {
@@ -541,13 +543,8 @@ class Reader {
     }
   }
 
-  void audit() {
-    // tables and the records every drawing has
-    if (mD.tables[kBlockTbl].isNull() && mD.nod.isNull() && mD.all.empty()) {
-      buildDefaultDrawing(mDb);
-      note(101, "", "empty drawing: standard tables and records created", true);
-      return;
-    }
+  // The tables and the records every drawing has (made when a file lacks them).
+  void standardRecords() {
     for (int t = 0; t < kTableCount; ++t)
       if (mD.tables[t].isNull()) {
         ensureTable(static_cast<TableIndex>(t), AcDbHandle());
@@ -593,6 +590,16 @@ class Reader {
       while (!table->recordIds().empty()) table->removeRecordId(table->recordIds().front());
       for (auto id : ids) table->appendRecordId(id);
     }
+  }
+
+  void audit() {
+    // tables and the records every drawing has
+    if (mD.tables[kBlockTbl].isNull() && mD.nod.isNull() && mD.all.empty()) {
+      buildDefaultDrawing(mDb);
+      note(101, "", "empty drawing: standard tables and records created", true);
+      return;
+    }
+    standardRecords();
     if (mD.nod.isNull()) {
       auto* nod = new AcDbDictionary;
       addObject(mDb, nod, AcDbObjectId::kNull);

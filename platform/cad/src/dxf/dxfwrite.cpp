@@ -57,6 +57,10 @@ class Writer {
         mW.tag(5, mDb->handseed().ascii());
         continue;
       }
+      if (std::string(v.name) == "ACADVER") {  // whatever was read, this is what is written
+        mW.tag(1, "AC1015");
+        continue;
+      }
       switch (v.kind) {
         case HeaderValue::Short:
         case HeaderValue::Long: mW.tag(v.code, std::to_string(val.i)); break;
