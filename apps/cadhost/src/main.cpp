@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
     cad::commandLine().print("\n[" + e.line() + "]");
   });
   if (interactive) {
+#ifdef CADHOST_WITH_MFC
+    mfc::uiInput().setStream(&std::cin, "Dialog: ");
+#endif
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
       std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
       std::string line;

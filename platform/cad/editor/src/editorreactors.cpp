@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cad/clone.h"
 #include "internal.h"
 
 void AcEditorReactor::commandWillStart(const char*) {}
@@ -64,7 +65,11 @@ AcEditor* acedEditor = cad::editorObject();
 namespace cad {
 
 AcEditor* editorObject() {
-  static auto* e = new AcEditor;
+  static auto* e = [] {
+    // Every deep clone of the database ends with endDeepClone to the editor reactors.
+    addDeepCloneListener([](AcDbIdMapping& map) { notifyEndDeepClone(map); });
+    return new AcEditor;
+  }();
   return e;
 }
 

@@ -1,6 +1,7 @@
 // The command stack, running commands: reactors around every command (nested ones included),
 // CMDNAMES, acedCommand with PAUSE and with arguments that run out or are left over, text and
 // expressions queued for later, transparent and unknown commands, and UNDO of whole commands.
+#include "cad/clone.h"
 #include "cad/commands.h"
 #include "cad/editorreactors.h"
 #include "cad/input.h"
@@ -136,6 +137,22 @@ TEST_F(CommandsTest, UnknownAndTransparentCommands) {
   run("LINE 0,0 'LINE 'ZOOM 2X 1,1 \n");
   EXPECT_NE(transcript().find("** That command may not be invoked transparently **"), std::string::npos);
   EXPECT_EQ(countEntities(), 1);
+}
+
+TEST_F(CommandsTest, CopyTellsTheReactorsOfItsDeepClone) {
+  struct Clones : AcEditorReactor {
+    std::vector<std::string> seen;
+    void beginDeepClone(AcDbDatabase*, AcDbIdMapping&) override { seen.push_back("begin"); }
+    void endDeepClone(AcDbIdMapping& map) override {
+      seen.push_back("end " + std::to_string(map.deepCloneContext()) + " " + std::to_string(map.numPairs() > 0));
+    }
+  } clones;
+  acedEditor->addReactor(&clones);
+  line(0, 0, 1, 0);
+  run("COPY L \n0,0 0,5\n");
+  acedEditor->removeReactor(&clones);
+  EXPECT_EQ(clones.seen, (std::vector<std::string>{"begin", "end 0 1"}));
+  EXPECT_EQ(countEntities(), 2);
 }
 
 TEST_F(CommandsTest, UndoOfAWholeCommandNestedCommandsIncluded) {

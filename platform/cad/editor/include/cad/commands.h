@@ -17,6 +17,7 @@
 #include "cad/ids.h"
 #include "cad/resbuf.h"
 #include "cad/rx.h"
+#include "cad/services.h"
 
 #define ACRX_CMD_MODAL 0x00000000
 #define ACRX_CMD_TRANSPARENT 0x00000001
