@@ -1,6 +1,7 @@
 // Running commands: name look-up (host commands, registered commands, "c:" AutoLISP functions),
 // transparent and nested calls, undo steps, editor reactors around every command, CMDNAMES and
 // CMDACTIVE, acedCommand/acedCmd, and the text queued for after the running command.
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
@@ -161,7 +162,9 @@ int runCommand(const std::string& nameText, bool fromCode) {
                    (result == CommandResult::Ended && !e.frames.empty() && e.frames.back().cancelled && !host);
   if (!e.frames.empty()) e.frames.pop_back();
 
-  if (locked && curDoc() == doc) dm->unlockDocument(doc);
+  // The command may have closed its document.
+  if (locked && std::find(documentList().begin(), documentList().end(), doc) != documentList().end())
+    dm->unlockDocument(doc);
   if (result == CommandResult::Failed)
     forEachEditorReactor([&](AcEditorReactor* r) { r->commandFailed(global.c_str()); });
   else if (cancelled)

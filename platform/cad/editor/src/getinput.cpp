@@ -217,6 +217,8 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
                    want == Want::Orient;
   Units units = currentUnits();
   bool overridden = false;
+  bool hasAngleOverride = false;
+  double angleOverride = 0;
   for (;;) {
     Answer a = askAnswer(overridden ? std::string() : prompt, mode, !isString);
     overridden = false;
@@ -239,6 +241,35 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
     if (pointLike && a.kind == Answer::Text && !ig.match(a.text, keyword) && isOsnapOverride(a.text)) {
       overridden = true;
       continue;
+    }
+    // "<angle": the next point lies on the ray at that angle from the base (or LASTPOINT).
+    double overrideAngle = 0;
+    if ((want == Want::Point || want == Want::Corner || want == Want::Dist) && a.kind == Answer::Text &&
+        a.text.size() > 1 && a.text[0] == '<' && stringToAngle(a.text.substr(1), units.aunits, overrideAngle)) {
+      printText("\nAngle Override: " + angleToString(overrideAngle, units.aunits, units.auprec));
+      angleOverride = userAngleToAbsolute(overrideAngle);
+      hasAngleOverride = true;
+      overridden = true;
+      continue;
+    }
+    if (hasAngleOverride) {
+      AcGePoint3d p;
+      if (pointOf(a, p)) {
+        AcGePoint3d from = base ? AcGePoint3d(base) : lastPoint();
+        AcGeVector3d dir(std::cos(angleOverride), std::sin(angleOverride), 0);
+        double along = (p - from).dotProduct(dir);
+        p = from + dir * along;
+        a = Answer::of(Answer::Point);
+        a.point = p;
+      } else {
+        double d = 0;
+        if (want != Want::Dist && a.kind == Answer::Text && stringToDistance(a.text, units.lunits, d)) {
+          AcGePoint3d from = base ? AcGePoint3d(base) : lastPoint();
+          a = Answer::of(Answer::Point);
+          a.point = from + AcGeVector3d(std::cos(angleOverride), std::sin(angleOverride), 0) * d;
+        }
+      }
+      hasAngleOverride = false;
     }
 
     auto tryKeyword = [&]() -> int {

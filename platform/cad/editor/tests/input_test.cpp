@@ -44,6 +44,21 @@ TEST_F(InputTest, PointAnswers) {
   }
 }
 
+TEST_F(InputTest, AngleOverrideAndObjectSnapOverride) {
+  ads_point base = {1, 1, 0}, p;
+  script("<90 5,8\n<0 4\n_end,int 3,3\n");
+  EXPECT_EQ(acedGetPoint(base, "\nPoint: ", p), RTNORM);
+  EXPECT_NEAR(p[0], 1, 1e-12);  // projected onto the ray up from the base
+  EXPECT_NEAR(p[1], 8, 1e-12);
+  EXPECT_EQ(acedGetPoint(base, "\nPoint: ", p), RTNORM);  // a distance along the ray
+  EXPECT_NEAR(p[0], 5, 1e-12);
+  EXPECT_NEAR(p[1], 1, 1e-12);
+  EXPECT_EQ(acedGetPoint(base, "\nPoint: ", p), RTNORM);
+  EXPECT_EQ(p[0], 3);
+  EXPECT_NE(transcript().find("Angle Override: 90"), std::string::npos);
+  EXPECT_EQ(transcript().find("Invalid"), std::string::npos);
+}
+
 TEST_F(InputTest, InvalidPointIsAskedAgainAndTheTranscriptShowsIt) {
   script("abc 4,4\n");
   ads_point p;
