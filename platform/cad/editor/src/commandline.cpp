@@ -25,6 +25,7 @@ struct Output {
   std::ostream* echo = nullptr;
   bool echoAnswers = true;
   bool afterAnswer = false;
+  bool terminalAtLineStart = false;  // the user's Enter already ended the line on the terminal
   int progressPos = 0;
   bool progress = false;
 };
@@ -38,7 +39,11 @@ void write(CommandLine& cl, const std::string& text, bool toEcho) {
   Output& o = output();
   cl.mTranscript += text;
   if (o.file.is_open()) o.file << text << std::flush;
-  if (toEcho && o.echo) *o.echo << text << std::flush;
+  if (toEcho && o.echo) {
+    bool skip = o.terminalAtLineStart && !text.empty() && text[0] == '\n';
+    o.terminalAtLineStart = false;
+    *o.echo << (skip ? text.substr(1) : text) << std::flush;
+  }
 }
 
 }  // namespace
@@ -91,6 +96,7 @@ void echoAnswer(const Answer& a, bool userAnswered) {
   std::string text = a.display();
   write(commandLine(), text, o.echoAnswers || !userAnswered);
   o.afterAnswer = true;
+  if (!o.echoAnswers && userAnswered) o.terminalAtLineStart = true;
 }
 
 void printText(const std::string& text) { commandLine().print(text); }

@@ -51,7 +51,11 @@ std::string Answer::display() const {
       return formatReal(point.x) + "," + formatReal(point.y) + "," + formatReal(point.z);
     case Real: return formatReal(real);
     case Int: return std::to_string(static_cast<long>(real));
-    case Entity: return "<Entity name: " + std::to_string(name[0]) + ">";
+    case Entity: {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "<Entity name: %lx>", static_cast<unsigned long>(name[0]));
+      return buf;
+    }
     case Picks: return "<Selection set: " + std::to_string(name[0]) + ">";
     case Pause: return "\\";
     case Cancel:
@@ -83,7 +87,6 @@ void Input::clear() {
   mEnds = 0;
   mStream = nullptr;
   mFeeds.clear();
-  mPushback.clear();
 }
 
 void Input::insertTyped(const std::string& text) {
@@ -110,7 +113,6 @@ bool Input::fill() {
 }
 
 bool Input::exhausted() {
-  if (!mPushback.empty()) return false;
   for (;;) {
     if (mPos >= mBuf.size() && !fill()) return true;
     if (atLineStart()) takeDirectives();
@@ -269,14 +271,7 @@ Answer Input::counted(Answer a) {
   return a;
 }
 
-Answer Input::nextTyped(ReadMode mode) {
-  if (!mPushback.empty()) {
-    Answer a = mPushback.front();
-    mPushback.pop_front();
-    return a;
-  }
-  return counted(readText(mode));
-}
+Answer Input::nextTyped(ReadMode mode) { return counted(readText(mode)); }
 
 Answer Input::next(ReadMode mode) {
   if (!mFeeds.empty()) {
@@ -290,11 +285,6 @@ Answer Input::next(ReadMode mode) {
   Answer a = nextTyped(mode);
   a.fromCode = false;
   return a;
-}
-
-void Input::unread(const Answer& a) {
-  if (a.fromCode && !mFeeds.empty()) mFeeds.back().push_front(a);
-  else mPushback.push_front(a);
 }
 
 void Input::pushFeed(std::deque<Answer> items) {

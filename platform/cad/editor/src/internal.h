@@ -79,8 +79,6 @@ class Input {
   Answer next(ReadMode mode);
   // The next answer of the typed input only (skipping the feeds).
   Answer nextTyped(ReadMode mode);
-  // Puts an answer back in front (a transparent command's leftovers, a lookahead).
-  void unread(const Answer& a);
 
   void pushFeed(std::deque<Answer> items);
   std::deque<Answer> popFeed();
@@ -115,7 +113,6 @@ class Input {
   int mEnds = 0;
   std::istream* mStream = nullptr;
   std::vector<std::deque<Answer>> mFeeds;
-  std::deque<Answer> mPushback;
   std::function<void(const std::string&)> mDialogSink;
 };
 
