@@ -9,6 +9,8 @@
 #include <map>
 
 #include "cad/database.h"
+#include "cad/dictionaries.h"
+#include "cad/sysvars.h"
 #include "cad/editorreactors.h"
 #include "cad/entlist.h"
 #include "cad/convert.h"
@@ -260,6 +262,32 @@ void addMembers(std::vector<Member>& set, const std::vector<AcDbObjectId>& ids, 
   }
 }
 
+// With PICKSTYLE 1 a picked member of a selectable group brings the whole group along (its
+// members in the current space).
+std::vector<AcDbObjectId> withGroups(const std::vector<AcDbObjectId>& ids) {
+  AcDbDatabase* db = currentDatabase();
+  if (!db || ids.empty() || !(getSysVarInt("PICKSTYLE", 1) & 1)) return ids;
+  AcDbDictionary* dict = nullptr;
+  if (db->getGroupDictionary(dict, AcDb::kForRead) != Acad::eOk) return ids;
+  std::vector<AcDbObjectId> groupIds;
+  for (const auto& [key, id] : dict->entries()) groupIds.push_back(id);
+  dict->close();
+  std::vector<AcDbObjectId> out = ids;
+  std::vector<AcDbObjectId> space = spaceEntities(false);
+  for (AcDbObjectId gid : groupIds) {
+    AcDbGroup* g = nullptr;
+    if (acdbOpenObject(g, gid, AcDb::kForRead) != Acad::eOk) continue;
+    bool hit = g->isSelectable() && std::any_of(ids.begin(), ids.end(), [&](AcDbObjectId id) { return g->has(id); });
+    AcDbObjectIdArray members;
+    if (hit) g->allEntityIds(members);
+    g->close();
+    for (AcDbObjectId m : members)
+      if (std::find(out.begin(), out.end(), m) == out.end() && std::find(space.begin(), space.end(), m) != space.end())
+        out.push_back(m);
+  }
+  return out;
+}
+
 std::vector<AcDbObjectId> inWindow(const AcGePoint3d& ucs1, const AcGePoint3d& ucs2, bool crossing) {
   AcGePoint2d a = toScreen(ucsToWcs(ucs1)), b = toScreen(ucsToWcs(ucs2));
   AcGePoint2d lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
@@ -437,11 +465,12 @@ int interactive(const resbuf* filter, bool single, std::vector<Member>& set) {
         continue;
       }
     }
-    addMembers(set, picked, method, filter, removing, changed);
-    if (method == 1 && !removing && changed && a.kind != Answer::Entity) {
+    addMembers(set, withGroups(picked), method, filter, removing, changed);
+    if (method == 1 && !removing && changed && !picked.empty()) {
       AcGePoint3d p;
-      if (a.kind == Answer::Point) set.back().pick = a.point;
-      else if (parsePointText(a.text, p)) set.back().pick = p;
+      bool known = a.kind == Answer::Point ? (p = a.point, true) : (a.kind == Answer::Text && parsePointText(a.text, p));
+      for (Member& m : set)
+        if (known && m.id == picked.front()) m.pick = p;
     }
     report(changed, set.size(), removing);
     if (single && !set.empty()) break;
@@ -500,7 +529,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct re
   if (mode.empty() && pt1) {
     AcGePoint3d p(static_cast<const double*>(pt1));
     Hit hit;
-    if (pickNearest(ucsToWcs(p), hit)) addMembers(set, {hit.top}, 1, filter, false, changed);
+    if (pickNearest(ucsToWcs(p), hit)) addMembers(set, withGroups({hit.top}), 1, filter, false, changed);
   } else if (mode.empty() || mode == ":S" || mode == ":S:E" || mode == ":E:S") {
     rc = interactive(filter, mode.find(":S") != std::string::npos, set);
   } else if (mode == "X") {

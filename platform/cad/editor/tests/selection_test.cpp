@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "cad/dictionaries.h"
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
@@ -154,6 +155,33 @@ TEST_F(SelectionTest, TheUsersSelection) {
   EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{b}));
   ASSERT_EQ(acedSSGet("P", nullptr, nullptr, nullptr, ss), RTNORM);
   EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{b}));
+  (void)c;
+}
+
+TEST_F(SelectionTest, PickstyleBringsTheGroup) {
+  AcDbObjectId a = line(0, 0, 10, 0);
+  AcDbObjectId b = line(0, 50, 10, 50);
+  AcDbObjectId c = line(0, 80, 10, 80);
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db->getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  auto* g = new AcDbGroup("pair");
+  AcDbObjectId gid;
+  ASSERT_EQ(groups->setAt("PAIR", g, gid), Acad::eOk);
+  g->append(a);
+  g->append(b);
+  g->close();
+  groups->close();
+  script("5,0 \n");
+  ads_name ss;
+  ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{a, b}));
+  resbuf zero;
+  zero.restype = RTSHORT;
+  zero.resval.rint = 0;
+  ASSERT_EQ(acedSetVar("PICKSTYLE", &zero), RTNORM);
+  ads_point at = {5, 0, 0};
+  ASSERT_EQ(acedSSGet(nullptr, at, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(members(ss), (std::vector<AcDbObjectId>{a}));
   (void)c;
 }
 
