@@ -1,0 +1,81 @@
+// The entry-point template of the plug-in modules: start-up in fixed steps with one failure text
+// each, drawings loaded under the document lock, reactors removed at unload, and the further
+// host messages handed to the application's hooks.
+#include "cad/documents.h"
+#include "cad/input.h"
+#include "common/moduleapp.h"
+#include "common/reactors.h"
+
+namespace {
+
+AcRx::AppRetCode fail(const char* text) {
+  acutPrintf("%s", text);
+  return AcRx::kRetError;
+}
+
+void loadDrawing(CTQModuleApp& app) {
+  // Objects touched while the drawing loads are not collected; the next command start clears it.
+  if (app.m_pEditorReactor) {
+    app.m_pEditorReactor->clearLists();
+    app.m_pEditorReactor->busy = 1;
+  }
+  AcApDocManager* manager = acDocManagerPtr();
+  AcApDocument* doc = manager ? manager->curDocument() : nullptr;
+  bool locked = doc && manager->lockDocument(doc, AcAp::kWrite, nullptr, nullptr, true) == Acad::eOk;
+  app.onLoadDrawing();
+  if (locked) manager->unlockDocument(doc);
+}
+
+}  // namespace
+
+AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck) {
+  acrxUnlockApplication(appId);
+  if (!app.initModule()) return fail("\nMFC Initialization error !");
+  app.m_appId = appId;
+  acrxRegisterAppMDIAware(appId);
+  if (!tqBindServiceRegistry()) return fail("\nService error !");
+  if (!app.initServices()) return fail("\nInit app service error !");
+  if (kernelCheck && (!tqGetSrv || !tqGetSrv("TQKernelSrv") || !tqGetSrv("XavString")))
+    return fail("\nKernel not loaded !");
+  if (!app.loadMessages()) return fail("\nMSG not loaded !");
+  if (!app.initApplication()) return fail("\nInitialization error !");
+  if (app.m_pEventHandler) {
+    tqAddEditorReactor();
+    if (app.m_pEventHandler) tqAddDocManagerReactor();
+  }
+  return AcRx::kRetOK;
+}
+
+AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg:
+      return tqStartModule(app, appId, true);
+    case AcRx::kUnloadAppMsg:
+      if (app.m_pEventHandler) {
+        tqRemoveEditorReactor();
+        if (app.m_pEventHandler) tqRemoveDocManagerReactor();
+      }
+      app.onUnloadApp();
+      return AcRx::kRetOK;
+    case AcRx::kLoadDwgMsg:
+      loadDrawing(app);
+      return AcRx::kRetOK;
+    case AcRx::kUnloadDwgMsg:
+      app.onUnloadDrawing();
+      return AcRx::kRetOK;
+    case AcRx::kInvkSubrMsg:
+      app.onInvokeFunction();
+      return AcRx::kRetOK;
+    case AcRx::kEndMsg:
+      app.onEndMessage();
+      return AcRx::kRetOK;
+    case AcRx::kQuitMsg:
+      app.onQuit();
+      return AcRx::kRetOK;
+    case AcRx::kSaveMsg:
+      app.onSave();
+      return AcRx::kRetOK;
+    default:
+      return AcRx::kRetOK;
+  }
+}

@@ -1,0 +1,160 @@
+// The module's application object, the base of service objects, the binding to the core's
+// service registry, command and AutoLISP registration, the module's message file and the
+// resource switch around dialogs.
+#include "common/moduleapp.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "cad/lisp.h"
+#include "cad/services.h"
+#include "common/reactors.h"
+#include "common/xavstring.h"
+#include "mfc/resources.h"
+#include "win/modules.h"
+
+TQAddSrvToListFn tqAddSrvToList = nullptr;
+TQGetSrvFn tqGetSrv = nullptr;
+TQDelSrvFromListFn tqDelSrvFromList = nullptr;
+int tqServicesAlive = 0;
+
+namespace {
+
+CTQModuleApp* g_app = nullptr;   // published by initModule
+
+}  // namespace
+
+// --- registry binding ------------------------------------------------------------------------------
+
+int tqBindServiceRegistry() {
+  HMODULE core = GetModuleHandleA("torqvane.arx");
+  if (!core) return 0;
+  tqAddSrvToList = reinterpret_cast<TQAddSrvToListFn>(GetProcAddress(core, "TQAddSrvToList"));
+  if (!tqAddSrvToList) return 0;
+  tqGetSrv = reinterpret_cast<TQGetSrvFn>(GetProcAddress(core, "TQGetSrv"));
+  if (!tqGetSrv) return 0;
+  tqDelSrvFromList = reinterpret_cast<TQDelSrvFromListFn>(GetProcAddress(core, "TQDelSrvFromList"));
+  if (!tqDelSrvFromList) return 0;
+  return 1;
+}
+
+void* tqFindService(const char* name) { return (tqGetSrv && name) ? tqGetSrv(name) : nullptr; }
+
+int tqDeleteService(const char* name) {
+  if (!tqServicesAlive || !tqGetSrv) return 0;
+  CTQSrv* service = static_cast<CTQSrv*>(tqGetSrv(name));
+  if (!service) return 0;
+  delete service;
+  if (tqDelSrvFromList) tqDelSrvFromList(name);
+  return 1;
+}
+
+// --- CTQSrv ------------------------------------------------------------------------------------------
+
+void CTQSrv::setActive(BOOL active) {
+  tqServicesAlive = active;
+  if (!active) {
+    tqAddSrvToList = nullptr;
+    tqGetSrv = nullptr;
+    tqDelSrvFromList = nullptr;
+  }
+}
+
+int CTQSrv::addToList() { return tqAddSrvToList ? tqAddSrvToList(m_name, this) : 0; }
+
+CTQSrv::~CTQSrv() = default;
+
+void CTQSrv::registerAs(const char* serviceName) {
+  tqServicesAlive = 1;
+  m_name = serviceName;
+  addToList();
+}
+
+// --- CTQModuleApp ----------------------------------------------------------------------------------
+
+CTQModuleApp::CTQModuleApp() : CWinApp(nullptr) {}
+
+CTQModuleApp::~CTQModuleApp() {
+  if (m_pEventHandler) {
+    tqRemoveEditorReactor(*this);
+    tqRemoveDocManagerReactor(*this);   // already gone after kUnloadAppMsg
+    delete m_pEventHandler;
+    m_pEventHandler = nullptr;
+  }
+}
+
+BOOL CTQModuleApp::initServices() { return TRUE; }
+BOOL CTQModuleApp::initApplication() { return TRUE; }
+BOOL CTQModuleApp::onLoadDrawing() { return TRUE; }
+BOOL CTQModuleApp::onUnloadDrawing() { return TRUE; }
+BOOL CTQModuleApp::onUnloadApp() { return TRUE; }
+BOOL CTQModuleApp::onInvokeFunction() { return TRUE; }
+BOOL CTQModuleApp::onEndMessage() { return TRUE; }
+BOOL CTQModuleApp::onQuit() { return TRUE; }
+BOOL CTQModuleApp::onSave() { return TRUE; }
+
+BOOL CTQModuleApp::loadMessages() {
+  const char* appName = acedGetAppName();
+  if (!appName) return 0;
+  std::string path = appName;
+  size_t dot = path.rfind('.');
+  path = (dot == std::string::npos ? std::string() : path.substr(0, dot)) + ".msg";
+  auto* messages = static_cast<XavString*>(tqFindService("XavString"));
+  if (!messages) return 0;
+  int handle = messages->loadMessageFile(path.c_str());
+  if (handle < 0) return 0;
+  m_msgHandle = handle;
+  return 1;
+}
+
+int CTQModuleApp::ExitInstance() { return 1; }
+
+int CTQModuleApp::initModule() {
+  // The library's own handle (MFC sets it when an extension library attaches).
+  if (!m_hInstance) m_hInstance = win::moduleFromAddress(reinterpret_cast<const void*>(&tqGetApp));
+  m_hModule = m_hInstance;
+  g_app = this;
+  return 1;
+}
+
+int CTQModuleApp::addCommand(const char* name, AcRxFunctionPtr handler, int flags) {
+  AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
+  if (!stack || !name) return 0;
+  CString fullName = CString("TQ") + name;
+  return stack->addCommand("Torqvane", fullName, fullName, flags, handler, nullptr, -1, nullptr, nullptr) ==
+                 Acad::eOk
+             ? 1
+             : 0;
+}
+
+int CTQModuleApp::addLispFunction(const char* name, int (*handler)()) {
+  if (!name) return 0;
+  CString fullName;
+  if (std::strlen(name) >= 2 && std::tolower(static_cast<unsigned char>(name[0])) == 'c' && name[1] == ':')
+    fullName = CString("c:TQ") + (name + 2);
+  else
+    fullName = CString("TQ") + name;
+  const short code = static_cast<short>(m_nextLispCode);
+  if (acedDefun(fullName, code) != RTNORM) return 0;
+  if (acedRegFunc(handler, code) != RTNORM) return 0;
+  ++m_nextLispCode;
+  return 1;
+}
+
+const char* CTQModuleApp::getMessage(int number) {
+  auto* messages = static_cast<XavString*>(tqFindService("XavString"));
+  const char* text = nullptr;
+  if (!messages || !messages->getMessage(m_msgHandle, number, &text) || !text) return "";
+  return text;
+}
+
+CTQModuleApp* tqGetApp() { return g_app; }
+
+// --- CTQResourceOverride -----------------------------------------------------------------------------
+
+CTQResourceOverride::CTQResourceOverride() : m_saved(AfxGetResourceHandle()) {
+  if (CTQModuleApp* app = tqGetApp()) AfxSetResourceHandle(app->m_hModule);
+}
+
+CTQResourceOverride::~CTQResourceOverride() { AfxSetResourceHandle(m_saved); }

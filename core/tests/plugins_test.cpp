@@ -1,0 +1,120 @@
+// Plug-ins end to end under cadhost: the core torqvane.arx and test modules built like feature
+// modules run scripts in a fresh installation root; each transcript is compared with its golden
+// file (tests/golden/<run>/transcript.txt; a differing one is written beside it as
+// transcript.new). The runs: a module without the core, a module with the core but no kernel
+// service, the full start of a module (commands, AutoLISP functions, messages, reactors), and
+// the AutoLISP functions of the message service.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "win/testing.h"
+
+extern char** environ;
+
+namespace {
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int runProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct HostRun {
+  const char* name;                  // folder under tests/golden
+  std::vector<const char*> modules;  // loaded in this order
+  int status;                        // cadhost's exit status
+};
+
+// clang-format off
+const HostRun kRuns[] = {
+    // The module cannot bind the registry: "Service error !", it answers 3 and is unloaded.
+    {"no_core",   {"tqprobe.arx"},                                 1},
+    // The core is there but no module registered "TQKernelSrv": "Kernel not loaded !".
+    {"no_kernel", {"torqvane.arx", "tqprobe.arx"},                 1},
+    // A module that starts: services, messages, commands, AutoLISP functions, reactors.
+    {"plugins",   {"torqvane.arx", "kernelstub.arx", "tqprobe.arx"}, 0},
+    // TQmsgload, TQmsgunload and TQmsg of the core.
+    {"messages",  {"torqvane.arx"},                                0},
+};
+// clang-format on
+
+class PluginsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string install = env("TORQVANE_INSTALL"), build = env("TORQVANE_BUILD");
+    const std::string data = env("TORQVANE_SOURCE") + "/core/tests/data/";
+    ASSERT_TRUE(copy(install + "/bin/torqvane.arx", "bin/torqvane.arx"));
+    ASSERT_TRUE(copy(install + "/bin/torqvane.msg", "bin/torqvane.msg"));
+    for (const char* module : {"tqprobe", "kernelstub"}) {
+      ASSERT_TRUE(copy(build + "/tests-bin/" + module + ".arx", std::string("bin/") + module + ".arx"));
+      ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
+    }
+    ASSERT_TRUE(copy(data + "demo.msg", "drive_c/Messages/demo.msg"));
+  }
+
+  bool copy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::stringstream content;
+    content << in.rdbuf();
+    return root.write(to, content.str());
+  }
+
+  win::test::TempRoot root;
+};
+
+}  // namespace
+
+TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  for (const HostRun& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + run.name + "/";
+    const std::string transcript = root.native(std::string(run.name) + ".txt");
+    std::vector<std::string> args = {cadhost, "--root", root.path()};
+    for (const char* module : run.modules) {
+      args.push_back("--load");
+      args.push_back(root.native(std::string("bin/") + module));
+    }
+    for (const char* a : {"--new", "Drawing1", "--script"}) args.push_back(a);
+    args.push_back(golden + "script.scr");
+    args.push_back("--transcript");
+    args.push_back(transcript);
+    EXPECT_EQ(runProgram(args), run.status);
+    std::string got = readText(transcript), expected = readText(golden + "transcript.txt");
+    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
+    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  }
+}
