@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Demo: The CAD host loads the core plug-in torqvane.arx; AutoLISP reads numbered messages through its message service
+set -euo pipefail
+out="$TORQVANE_ROOT/tmp/plugins"
+mkdir -p "$out"
+cat > "$out/greetings.msg" <<'EOF2'
+# Messages of a small AutoLISP program (number: "text").
+greetings
+1: "Good morning"
+2: "Texts live in \"message files\", one per module."
+EOF2
+cat > "$out/plugins.scr" <<EOF2
+; The core's own message file, then a message file of an AutoLISP program.
+(TQmsg 91)
+(setq h (TQmsgload "$out/greetings.msg"))
+(princ (TQmsg 1 h))
+(princ (TQmsg 2 h))
+(TQmsg 3 h)
+EOF2
+echo "\$ cadhost --load torqvane.arx --script plugins.scr"
+cadhost --load torqvane.arx --script "$out/plugins.scr" --transcript "$out/plugins.txt"
