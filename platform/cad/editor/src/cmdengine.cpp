@@ -156,7 +156,9 @@ int runCommand(const std::string& nameText, bool fromCode) {
     ModuleScope scope(owner ? owner : static_cast<Module*>(reg->commandApp()));
     reg->functionAddr()();
   } else {
+    setLispActive(+1);
     if (runCommandFunction(name) != RTNORM) result = CommandResult::Failed;
+    setLispActive(-1);
   }
   bool cancelled = result == CommandResult::Cancelled ||
                    (result == CommandResult::Ended && !e.frames.empty() && e.frames.back().cancelled && !host);
