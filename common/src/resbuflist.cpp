@@ -35,6 +35,10 @@ CTQResbufList::~CTQResbufList() {
 int CTQResbufList::set(resbuf* chain) { return attach(chain); }
 
 int CTQResbufList::attach(resbuf* chain) {
+  if (chain && chain == head) {   // the list's own chain: nothing to free
+    first();
+    return 1;
+  }
   release();
   head = current = chain;
   previous = nullptr;
@@ -118,7 +122,11 @@ int CTQResbufList::setReal(int code, double value) {
 
 int CTQResbufList::setInt(int code, short value) {
   if (!find(code)) return 0;
-  current->resval.rint = value;
+  // A 32-bit group (90-99, 1071, RTLONG) gets the whole value, sign-extended.
+  if (cad::groupValueKind(code) == cad::RbKind::Long)
+    current->resval.rlong = value;
+  else
+    current->resval.rint = value;
   return 1;
 }
 

@@ -87,6 +87,9 @@ TEST(ResbufList, SetChangesOnlyPresentGroupsPutAppends) {
   EXPECT_EQ(list.putInt(90, 5), 1);
   EXPECT_EQ(list.putInt(70, -2), 1);
   EXPECT_EQ(describe(list.getList()), "0 LINE | 8 0 | 70 -2 | 40 -1 | 10 4,5,6 | 90 5");
+  EXPECT_EQ(list.putInt(90, 70000), 1);
+  EXPECT_EQ(list.setInt(90, -3), 1);   // the whole 32-bit value, not only its low half
+  EXPECT_EQ(describe(list.getList()), "0 LINE | 8 0 | 70 -2 | 40 -1 | 10 4,5,6 | 90 -3");
   list.find(70);
   EXPECT_EQ(list.getInt(), -2);   // sign-extended
   ads_name name = {0x1234, 0x5678};
@@ -218,4 +221,7 @@ TEST(ResbufList, DuplicatesAndDetach) {
   EXPECT_EQ(describe(chain), "1000 text | 1040 2.5");
   list.set(chain);
   EXPECT_EQ(list.count(), 2);
+  list.attach(list.getList());   // its own chain again: kept, the cursor on the first item
+  EXPECT_EQ(describe(list.getList()), "1000 text | 1040 2.5");
+  EXPECT_EQ(list.getCurrent(), list.getHead());
 }
