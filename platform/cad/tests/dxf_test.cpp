@@ -21,14 +21,7 @@ namespace {
 
 std::string golden(const std::string& name) { return sourceDir() + "/platform/cad/tests/dxf/" + name; }
 
-std::string readAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-std::vector<AcDbObjectId> entitiesOf(AcDbDatabase* db, AcDbObjectId btrId) {
+std::vector<AcDbObjectId> entitiesOf(AcDbDatabase*, AcDbObjectId btrId) {
   std::vector<AcDbObjectId> out;
   AcDbBlockTableRecord* btr = nullptr;
   if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return out;

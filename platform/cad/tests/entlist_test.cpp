@@ -55,6 +55,15 @@ class EntListTest : public DbTest {};
 
 TEST_F(EntListTest, MakeGetModPerEntityType) {
   const double pi = 3.14159265358979323846;
+  // a block for the INSERT row
+  {
+    Chain b(acutBuildList(RTDXF0, "BLOCK", 2, "PIN", 70, 0, 10, p0, 0));
+    Chain c(acutBuildList(RTDXF0, "CIRCLE", 10, p0, 40, 1.0, 0));
+    Chain e(acutBuildList(RTDXF0, "ENDBLK", 0));
+    ASSERT_EQ(acdbEntMake(b), RTNORM);
+    ASSERT_EQ(acdbEntMake(c), RTNORM);
+    ASSERT_EQ(acdbEntMake(e), RTKWORD);
+  }
   const std::vector<Row> rows = {
       // 1 type       make                                                                                   check  expect  mod   value
       {"LINE", [] { return acutBuildList(RTDXF0, "LINE", 10, p0, 11, p1, 0); }, 11, 11, 10, 5},
@@ -78,6 +87,9 @@ TEST_F(EntListTest, MakeGetModPerEntityType) {
       {"REGION", [] { return acutBuildList(RTDXF0, "REGION", 70, 1, 1, "modeler data line", 0); }, 70, 1, 70, 1},
       {"3DSOLID", [] { return acutBuildList(RTDXF0, "3DSOLID", 70, 1, 1, "solid data", 3, "more", 0); }, 70, 1, 70, 1},
       {"BODY", [] { return acutBuildList(RTDXF0, "BODY", 70, 1, 1, "body data", 0); }, 70, 1, 70, 1},
+      {"ATTDEF", [] { return acutBuildList(RTDXF0, "ATTDEF", 10, p0, 40, 2.0, 1, "M8", 3, "Size?", 2, "SIZE", 70, 0, 0); }, 40, 2, 70, 8},
+      {"INSERT", [] { return acutBuildList(RTDXF0, "INSERT", 2, "PIN", 10, p2, 41, 2.0, 42, 2.0, 43, 2.0, 0); }, 41, 2, 50, 0.5},
+      {"DIMENSION", [] { return acutBuildList(RTDXF0, "DIMENSION", 100, "AcDbEntity", 100, "AcDbDimension", 10, p1, 11, p3, 70, 1, 3, "STANDARD", 100, "AcDbAlignedDimension", 13, p0, 14, p1, 0); }, 42, 10, 13, 3},
       {"ACMPARTREF", [] { return acutBuildList(RTDXF0, "ACMPARTREF", 100, "AcDbEntity", 8, "0", 100, "AcmPartRef", 10, p0, 40, 7.5, 0); }, 40, 7.5, 40, 8.5},
   };
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -91,7 +103,9 @@ TEST_F(EntListTest, MakeGetModPerEntityType) {
     EXPECT_EQ(str(got, 0), r.type);
     EXPECT_EQ(str(got, 8), "0");
     EXPECT_FALSE(str(got, 5).empty());
-    if (r.expect != -1e300) EXPECT_NEAR(valueOf(got, r.checkCode), r.expect, 1e-9);
+    if (r.expect != -1e300) {
+      EXPECT_NEAR(valueOf(got, r.checkCode), r.expect, 1e-9);
+    }
     // a list read back makes the same entity again, field for field
     Chain again(acdbEntGet(ent));
     setValue(again.rb, r.modCode, r.modValue);
@@ -119,6 +133,7 @@ TEST_F(EntListTest, ListsKeepTypesAndMarkers) {
   EXPECT_EQ(str(got, 410), "Model");
   EXPECT_NEAR(real(got, 50), 0.5, 1e-12);  // radians in lists
   EXPECT_EQ(group(got, 62), nullptr);       // BYLAYER colour is not listed
+  EXPECT_NE(group(got, 210), nullptr);      // the normal is, even when it is the z axis
 }
 
 TEST_F(EntListTest, MakeRefusesWhatTheHostRefuses) {

@@ -81,6 +81,12 @@ class AcDbEntity : public AcDbObject {
   friend struct cad::ObjectCore;
 };
 
+// Opens an entity by id; eNotThatKindOfClass when the object is not an entity.
+inline Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode,
+                                            bool openErased = false) {
+  return acdbOpenObject(ent, id, mode, openErased);
+}
+
 class AcDbCurve : public AcDbEntity {
  public:
   ACRX_DECLARE_MEMBERS(AcDbCurve);

@@ -108,15 +108,15 @@ const cad::FieldTable* AcDbBlockReference::fieldTableOf() {
       custom(66, &B::followOut, nullptr, nullptr),
       fld<&B::mBlock>(2,           FK::SymRef,  S(""), 0, Tbl::Block),
       fld<&B::mPosition>(10,       FK::Point3,  P(0, 0, 0)),
-      fld<&B::mSx>(41,             FK::Real,    R(1),  kOpt),
-      fld<&B::mSy>(42,             FK::Real,    R(1),  kOpt),
-      fld<&B::mSz>(43,             FK::Real,    R(1),  kOpt),
-      fld<&B::mRotation>(50,       FK::Angle,   R(0),  kOpt),
-      fld<&B::mColumns>(70,        FK::Int16,   I(1),  kOpt),
-      fld<&B::mRows>(71,           FK::Int16,   I(1),  kOpt),
-      fld<&B::mColumnSpacing>(44,  FK::Real,    R(0),  kOpt),
-      fld<&B::mRowSpacing>(45,     FK::Real,    R(0),  kOpt),
-      fld<&B::mNormal>(210,        FK::Vector3, kZ(),  kOpt),
+      fld<&B::mSx>(41,             FK::Real,    R(1),  kOptFile),
+      fld<&B::mSy>(42,             FK::Real,    R(1),  kOptFile),
+      fld<&B::mSz>(43,             FK::Real,    R(1),  kOptFile),
+      fld<&B::mRotation>(50,       FK::Angle,   R(0),  kOptFile),
+      fld<&B::mColumns>(70,        FK::Int16,   I(1),  kOptFile),
+      fld<&B::mRows>(71,           FK::Int16,   I(1),  kOptFile),
+      fld<&B::mColumnSpacing>(44,  FK::Real,    R(0),  kOptFile),
+      fld<&B::mRowSpacing>(45,     FK::Real,    R(0),  kOptFile),
+      fld<&B::mNormal>(210,        FK::Vector3, kZ(),  kOptFile),
       custom(90, &B::subsOut, &B::subsIn, nullptr, kBinOnly),
   }};
   return &t;
@@ -253,28 +253,16 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
   for (auto id : btr->entityIds()) {
     auto* ent = AcDbEntity::cast(cad::objectOf(id));
     if (!ent || ent->isErased() || AcDbAttributeDefinition::cast(ent)) continue;
+    // Each entity is placed by the reference's transform (circles and arcs become ellipses under
+    // non-uniform scaling); an entity that cannot be placed counts by its transformed box.
     AcDbExtents pe;
-    if (m.isUniScaledOrtho() || AcDbBlockReference::cast(ent)) {
-      if (ent->getGeomExtents(pe) != Acad::eOk) continue;
-      if (auto* r = AcDbBlockReference::cast(ent)) {
-        AcDbEntity* copy = placedCopy(r, m);
-        if (copy) {
-          copy->getGeomExtents(pe);
-          delete copy;
-        } else {
-          pe.transformBy(m);
-        }
-      } else {
-        AcDbEntity* copy = placedCopy(ent, m);
-        if (!copy) continue;
-        copy->getGeomExtents(pe);
-        delete copy;
-      }
-    } else {
-      AcDbEntity* copy = placedCopy(ent, m);
-      if (!copy) continue;
-      copy->getGeomExtents(pe);
+    if (AcDbEntity* copy = placedCopy(ent, m)) {
+      Acad::ErrorStatus es = copy->getGeomExtents(pe);
       delete copy;
+      if (es != Acad::eOk) continue;
+    } else {
+      if (ent->getGeomExtents(pe) != Acad::eOk) continue;
+      pe.transformBy(m);
     }
     e.addExt(pe);
   }

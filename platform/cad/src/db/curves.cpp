@@ -67,7 +67,7 @@ const cad::FieldTable* AcDbLine::fieldTableOf() {
       fld<&AcDbLine::mThickness>(39, FK::Real,    R(0),        kOpt),
       fld<&AcDbLine::mStart>(10,     FK::Point3,  P(0, 0, 0)),
       fld<&AcDbLine::mEnd>(11,       FK::Point3,  P(0, 0, 0)),
-      fld<&AcDbLine::mNormal>(210,   FK::Vector3, kZ(),        kOpt),
+      fld<&AcDbLine::mNormal>(210,   FK::Vector3, kZ(),        kOptFile),
   }};
   return &t;
 }
@@ -98,8 +98,8 @@ const cad::FieldTable* AcDbPoint::fieldTableOf() {
       sub("AcDbPoint"),
       fld<&AcDbPoint::mPosition>(10,  FK::Point3,  P(0, 0, 0)),
       fld<&AcDbPoint::mThickness>(39, FK::Real,    R(0),  kOpt),
-      fld<&AcDbPoint::mNormal>(210,   FK::Vector3, kZ(),  kOpt),
-      fld<&AcDbPoint::mAngle>(50,     FK::Angle,   R(0),  kOpt),
+      fld<&AcDbPoint::mNormal>(210,   FK::Vector3, kZ(),  kOptFile),
+      fld<&AcDbPoint::mAngle>(50,     FK::Angle,   R(0),  kOptFile),
   }};
   return &t;
 }
@@ -125,7 +125,7 @@ const cad::FieldTable* AcDbCircle::fieldTableOf() {
       fld<&AcDbCircle::mThickness>(39, FK::Real,    R(0),       kOpt),
       fld<&AcDbCircle::mCenter>(10,    FK::Point3,  P(0, 0, 0)),
       fld<&AcDbCircle::mRadius>(40,    FK::Real,    R(0)),
-      fld<&AcDbCircle::mNormal>(210,   FK::Vector3, kZ(),       kOpt),
+      fld<&AcDbCircle::mNormal>(210,   FK::Vector3, kZ(),       kOptFile),
   }};
   return &t;
 }
@@ -179,7 +179,7 @@ const cad::FieldTable* AcDbArc::fieldTableOf() {
       fld<&AcDbArc::mThickness>(39, FK::Real,    R(0),       kOpt),
       fld<&AcDbArc::mCenter>(10,    FK::Point3,  P(0, 0, 0)),
       fld<&AcDbArc::mRadius>(40,    FK::Real,    R(0)),
-      fld<&AcDbArc::mNormal>(210,   FK::Vector3, kZ(),       kOpt),
+      fld<&AcDbArc::mNormal>(210,   FK::Vector3, kZ(),       kOptFile),
       sub("AcDbArc"),
       fld<&AcDbArc::mStartAngle>(50, FK::Angle,  R(0)),
       fld<&AcDbArc::mEndAngle>(51,   FK::Angle,  R(0)),
@@ -460,7 +460,7 @@ const cad::FieldTable* AcDbSpline::fieldTableOf() {
   using S_ = AcDbSpline;
   static const FieldTable t{AcDbEntity::fieldTableOf(), {
       sub("AcDbSpline"),
-      fld<&S_::mNormal>(210,  FK::Vector3, kZ(),  kOpt),
+      fld<&S_::mNormal>(210,  FK::Vector3, kZ(),  kOptFile),
       fld<&S_::mFlags>(70,    FK::Int16,   I(8)),
       fld<&S_::mDegree>(71,   FK::Int16,   I(3)),
       custom(72, &S_::countsOut, nullptr, nullptr, 0, {73, 74}),

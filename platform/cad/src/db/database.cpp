@@ -142,7 +142,7 @@ Rec* addRecord(AcDbDatabase* db, TableIndex t, const char* name) {
   return rec;
 }
 
-AcDbObject* addGenericLayout(AcDbDatabase* db, AcDbDictionary* layouts, const char* name, AcDbObjectId block,
+AcDbObject* addGenericLayout(AcDbDictionary* layouts, const char* name, AcDbObjectId block,
                              int order) {
   auto* lay = new AcDbGenericObject;
   lay->setDxfName("LAYOUT");
@@ -236,8 +236,8 @@ void buildDefaultDrawing(AcDbDatabase* db) {
   auto* layouts = new AcDbDictionary;
   AcDbObjectId lid;
   nod->setAt("ACAD_LAYOUT", layouts, lid);
-  ms->setLayoutId(addGenericLayout(db, layouts, "Model", d.modelSpace, 0)->objectId());
-  ps->setLayoutId(addGenericLayout(db, layouts, "Layout1", d.paperSpace, 1)->objectId());
+  ms->setLayoutId(addGenericLayout(layouts, "Model", d.modelSpace, 0)->objectId());
+  ps->setLayoutId(addGenericLayout(layouts, "Layout1", d.paperSpace, 1)->objectId());
   layouts->close();
   ms->close();
   ps->close();

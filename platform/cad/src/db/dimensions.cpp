@@ -184,16 +184,16 @@ const cad::FieldTable* AcDbDimension::fieldTableOf() {
       custom(2, blockNameOut, blockNameIn, nullptr),
       fld<&D::mDefPoint>(10,       FK::Point3,  P(0, 0, 0)),
       fld<&D::mTextPos>(11,        FK::Point3,  P(0, 0, 0)),
-      fld<&D::mInsert>(12,         FK::Point3,  P(0, 0, 0), kOpt),
+      fld<&D::mInsert>(12,         FK::Point3,  P(0, 0, 0), kOptFile),
       fld<&D::mFlags>(70,          FK::Int16,   I(32)),
       fld<&D::mText>(1,            FK::String,  S("")),
-      fld<&D::mAttach>(71,         FK::Int16,   I(5),       kOpt),
-      fld<&D::mSpacingStyle>(72,   FK::Int16,   I(1),       kOpt),
-      fld<&D::mSpacing>(41,        FK::Real,    R(1),       kOpt),
+      fld<&D::mAttach>(71,         FK::Int16,   I(5),       kOptFile),
+      fld<&D::mSpacingStyle>(72,   FK::Int16,   I(1),       kOptFile),
+      fld<&D::mSpacing>(41,        FK::Real,    R(1),       kOptFile),
       custom(42, &D::measurementOut, nullptr, nullptr),
-      fld<&D::mTextRotation>(53,   FK::Angle,   R(0),       kOpt),
-      fld<&D::mHorizRotation>(51,  FK::Angle,   R(0),       kOpt),
-      fld<&D::mNormal>(210,        FK::Vector3, kZ(),       kOpt),
+      fld<&D::mTextRotation>(53,   FK::Angle,   R(0),       kOptFile),
+      fld<&D::mHorizRotation>(51,  FK::Angle,   R(0),       kOptFile),
+      fld<&D::mNormal>(210,        FK::Vector3, kZ(),       kOptFile),
       fld<&D::mStyle>(3,           FK::SymRef,  S("STANDARD"), kDefault, Tbl::DimStyle),
   }};
   return &t;
@@ -311,8 +311,8 @@ const cad::FieldTable* AcDbAlignedDimension::fieldTableOf() {
       sub("AcDbAlignedDimension"),
       fld<&A::mX1>(13,       FK::Point3, P(0, 0, 0)),
       fld<&A::mX2>(14,       FK::Point3, P(0, 0, 0)),
-      fld<&A::mRotation>(50, FK::Angle,  R(0), kOpt),
-      fld<&A::mOblique>(52,  FK::Angle,  R(0), kOpt),
+      fld<&A::mRotation>(50, FK::Angle,  R(0), kOptFile),
+      fld<&A::mOblique>(52,  FK::Angle,  R(0), kOptFile),
   }};
   return &t;
 }

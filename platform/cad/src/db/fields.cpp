@@ -35,6 +35,12 @@ TableIndex tableIndexOf(Tbl t) {
   return kLayerTbl;
 }
 
+// Whether a field equal to its default is left out: binary filing keeps every field.
+bool omitsDefault(const FieldRow& row, Mode mode) {
+  if (mode == Mode::Binary) return false;
+  return (row.flags & kOpt) || ((row.flags & kOptFile) && mode == Mode::File);
+}
+
 void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s) {
   if (row.kind == FK::Subclass) {
     if (s.mode != Mode::Binary) s.putString(100, row.marker);
@@ -54,16 +60,16 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s) {
       return;
     }
     if (v.id.isNull()) {
-      if (row.flags & kOpt) return;
+      if (omitsDefault(row, s.mode)) return;
       s.putString(row.code, row.def.type == VT::String ? row.def.s : std::string());
       return;
     }
     std::string name = symbolName(s.db ? s.db : v.id.database(), v.id);
-    if ((row.flags & kOpt) && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
+    if (omitsDefault(row, s.mode) && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
     s.putString(row.code, name);
     return;
   }
-  if ((row.flags & kOpt) && s.mode != Mode::Binary && v == row.def) return;
+  if (omitsDefault(row, s.mode) && v == row.def) return;
   if (row.kind == FK::Point2) v.dim = 2;
   if (row.kind == FK::Angle && s.mode == Mode::File) v.d = v.d * kRadToDeg;
   s.put(row.code, v);

@@ -41,6 +41,7 @@ enum FieldFlag : uint16_t {
   kCreate = 8,    // SymRef: an unknown name creates the record (layers)
   kDefault = 16,  // SymRef: an unknown name falls back to the default record
   kNoRead = 32,   // written, ignored on input (derived values)
+  kOptFile = 64,  // omitted from files when equal to the default; always in lists (as entget shows it)
 };
 
 struct FieldRow;

@@ -162,11 +162,11 @@ const cad::FieldTable* AcDbPolyline::fieldTableOf() {
       sub("AcDbPolyline"),
       custom(90, &L::countOut, nullptr, nullptr),
       fld<&L::mFlags>(70,       FK::Int16,   I(0)),
-      fld<&L::mConstWidth>(43,  FK::Real,    R(0),  kOpt),
-      fld<&L::mElevation>(38,   FK::Real,    R(0),  kOpt),
-      fld<&L::mThickness>(39,   FK::Real,    R(0),  kOpt),
+      fld<&L::mConstWidth>(43,  FK::Real,    R(0),  kOptFile),
+      fld<&L::mElevation>(38,   FK::Real,    R(0),  kOptFile),
+      fld<&L::mThickness>(39,   FK::Real,    R(0),  kOptFile),
       custom(10, &L::vertsOut, &L::vertsIn, &L::vertsReset),
-      fld<&L::mNormal>(210,     FK::Vector3, kZ(),  kOpt),
+      fld<&L::mNormal>(210,     FK::Vector3, kZ(),  kOptFile),
   }};
   return &t;
 }
@@ -316,11 +316,11 @@ const cad::FieldTable* AcDb2dVertex::fieldTableOf() {
   static const FieldTable t{AcDbVertex::fieldTableOf(), {
       sub("AcDb2dVertex"),
       fld<&V::mPosition>(10,   FK::Point3, P(0, 0, 0)),
-      fld<&V::mStartWidth>(40, FK::Real,   R(0), kOpt),
-      fld<&V::mEndWidth>(41,   FK::Real,   R(0), kOpt),
-      fld<&V::mBulge>(42,      FK::Real,   R(0), kOpt),
+      fld<&V::mStartWidth>(40, FK::Real,   R(0), kOptFile),
+      fld<&V::mEndWidth>(41,   FK::Real,   R(0), kOptFile),
+      fld<&V::mBulge>(42,      FK::Real,   R(0), kOptFile),
       fld<&V::mVFlags>(70,     FK::Int16,  I(0)),
-      fld<&V::mTangent>(50,    FK::Angle,  R(0), kOpt),
+      fld<&V::mTangent>(50,    FK::Angle,  R(0), kOptFile),
   }};
   return &t;
 }
@@ -413,14 +413,14 @@ std::vector<cad::FieldRow> AcDbComplexPolyline::headerRows(const char* marker) {
       fld<&C::mElevation>(10,  FK::Point3,  P(0, 0, 0)),
       fld<&C::mThickness>(39,  FK::Real,    R(0), kOpt),
       fld<&C::mFlags>(70,      FK::Int16,   I(0)),
-      fld<&C::mStartWidth>(40, FK::Real,    R(0), kOpt),
-      fld<&C::mEndWidth>(41,   FK::Real,    R(0), kOpt),
-      fld<&C::mM>(71,          FK::Int16,   I(0), kOpt),
-      fld<&C::mN>(72,          FK::Int16,   I(0), kOpt),
-      fld<&C::mSmoothM>(73,    FK::Int16,   I(0), kOpt),
-      fld<&C::mSmoothN>(74,    FK::Int16,   I(0), kOpt),
-      fld<&C::mCurveType>(75,  FK::Int16,   I(0), kOpt),
-      fld<&C::mNormal>(210,    FK::Vector3, kZ(), kOpt),
+      fld<&C::mStartWidth>(40, FK::Real,    R(0), kOptFile),
+      fld<&C::mEndWidth>(41,   FK::Real,    R(0), kOptFile),
+      fld<&C::mM>(71,          FK::Int16,   I(0), kOptFile),
+      fld<&C::mN>(72,          FK::Int16,   I(0), kOptFile),
+      fld<&C::mSmoothM>(73,    FK::Int16,   I(0), kOptFile),
+      fld<&C::mSmoothN>(74,    FK::Int16,   I(0), kOptFile),
+      fld<&C::mCurveType>(75,  FK::Int16,   I(0), kOptFile),
+      fld<&C::mNormal>(210,    FK::Vector3, kZ(), kOptFile),
       custom(90, &C::subsOut, &C::subsIn, nullptr, kBinOnly),
   };
 }

@@ -47,7 +47,7 @@ AcDbTrace::AcDbTrace(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint
   sub("AcDbTrace"),                                                             \
   fld<&CLASS::mThickness>(39, FK::Real, R(0), kOpt),                            \
   custom(10, &CLASS::cornersOut, &CLASS::cornersIn, nullptr, 0, {11, 12, 13}),  \
-  fld<&CLASS::mNormal>(210, FK::Vector3, kZ(), kOpt)
+  fld<&CLASS::mNormal>(210, FK::Vector3, kZ(), kOptFile)
 
 void AcDbTrace::cornersOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* t = static_cast<const AcDbTrace*>(o);
@@ -127,7 +127,7 @@ const cad::FieldTable* AcDbFace::fieldTableOf() {
   static const FieldTable t{AcDbEntity::fieldTableOf(), {
       sub("AcDbFace"),
       custom(10, &AcDbFace::cornersOut, &AcDbFace::cornersIn, nullptr, 0, {11, 12, 13}),
-      fld<&AcDbFace::mInvisible>(70, FK::Int16, I(0), kOpt),
+      fld<&AcDbFace::mInvisible>(70, FK::Int16, I(0), kOptFile),
   }};
   return &t;
 }
@@ -161,10 +161,10 @@ const cad::FieldTable* AcDbShape::fieldTableOf() {
       fld<&S_::mPosition>(10,  FK::Point3,  P(0, 0, 0)),
       fld<&S_::mSize>(40,      FK::Real,    R(1)),
       fld<&S_::mName>(2,       FK::String,  S("")),
-      fld<&S_::mRotation>(50,  FK::Angle,   R(0), kOpt),
-      fld<&S_::mWidth>(41,     FK::Real,    R(1), kOpt),
-      fld<&S_::mOblique>(51,   FK::Angle,   R(0), kOpt),
-      fld<&S_::mNormal>(210,   FK::Vector3, kZ(), kOpt),
+      fld<&S_::mRotation>(50,  FK::Angle,   R(0), kOptFile),
+      fld<&S_::mWidth>(41,     FK::Real,    R(1), kOptFile),
+      fld<&S_::mOblique>(51,   FK::Angle,   R(0), kOptFile),
+      fld<&S_::mNormal>(210,   FK::Vector3, kZ(), kOptFile),
   }};
   return &t;
 }

@@ -155,14 +155,14 @@ const cad::FieldTable* AcDbText::baseTable() {
       fld<&T::mPosition>(10,   FK::Point3,  P(0, 0, 0)),
       fld<&T::mHeight>(40,     FK::Real,    R(0.2)),
       fld<&T::mText>(1,        FK::String,  S("")),
-      fld<&T::mRotation>(50,   FK::Angle,   R(0),          kOpt),
-      fld<&T::mWidth>(41,      FK::Real,    R(1),          kOpt),
-      fld<&T::mOblique>(51,    FK::Angle,   R(0),          kOpt),
-      fld<&T::mStyle>(7,       FK::SymRef,  S("STANDARD"), kOpt,   Tbl::Style),
-      fld<&T::mGen>(71,        FK::Int16,   I(0),          kOpt),
-      fld<&T::mHorz>(72,       FK::Int16,   I(0),          kOpt),
+      fld<&T::mRotation>(50,   FK::Angle,   R(0),          kOptFile),
+      fld<&T::mWidth>(41,      FK::Real,    R(1),          kOptFile),
+      fld<&T::mOblique>(51,    FK::Angle,   R(0),          kOptFile),
+      fld<&T::mStyle>(7,       FK::SymRef,  S("STANDARD"), kOptFile,   Tbl::Style),
+      fld<&T::mGen>(71,        FK::Int16,   I(0),          kOptFile),
+      fld<&T::mHorz>(72,       FK::Int16,   I(0),          kOptFile),
       custom(11, &T::alignOut, &T::alignIn, &T::alignReset),
-      fld<&T::mNormal>(210,    FK::Vector3, kZ(),          kOpt),
+      fld<&T::mNormal>(210,    FK::Vector3, kZ(),          kOptFile),
   }};
   return &t;
 }
@@ -171,7 +171,7 @@ const cad::FieldTable* AcDbText::fieldTableOf() {
   using namespace cad;
   static const FieldTable t{baseTable(), {
       sub("AcDbText"),
-      fld<&AcDbText::mVert>(73, FK::Int16, I(0), kOpt),
+      fld<&AcDbText::mVert>(73, FK::Int16, I(0), kOptFile),
   }};
   return &t;
 }
@@ -300,8 +300,8 @@ const cad::FieldTable* AcDbAttributeDefinition::fieldTableOf() {
       fld<&A::mPrompt>(3,       FK::String, S("")),
       fld<&A::mTag>(2,          FK::String, S("")),
       fld<&A::mAttFlags>(70,    FK::Int16,  I(0)),
-      fld<&A::mFieldLength>(73, FK::Int16,  I(0), kOpt),
-      fld<&A::mVert>(74,        FK::Int16,  I(0), kOpt),
+      fld<&A::mFieldLength>(73, FK::Int16,  I(0), kOptFile),
+      fld<&A::mVert>(74,        FK::Int16,  I(0), kOptFile),
   }};
   return &t;
 }
@@ -330,8 +330,8 @@ const cad::FieldTable* AcDbAttribute::fieldTableOf() {
       sub("AcDbAttribute"),
       fld<&A::mTag>(2,          FK::String, S("")),
       fld<&A::mAttFlags>(70,    FK::Int16,  I(0)),
-      fld<&A::mFieldLength>(73, FK::Int16,  I(0), kOpt),
-      fld<&A::mVert>(74,        FK::Int16,  I(0), kOpt),
+      fld<&A::mFieldLength>(73, FK::Int16,  I(0), kOptFile),
+      fld<&A::mVert>(74,        FK::Int16,  I(0), kOptFile),
   }};
   return &t;
 }
@@ -411,13 +411,13 @@ const cad::FieldTable* AcDbMText::fieldTableOf() {
       fld<&M::mAttach>(71,       FK::Int16,   I(1)),
       fld<&M::mFlow>(72,         FK::Int16,   I(1)),
       custom(1, &M::textOut, &M::textIn, &M::textReset, 0, {3}),
-      fld<&M::mStyle>(7,         FK::SymRef,  S("STANDARD"), kOpt, Tbl::Style),
-      fld<&M::mNormal>(210,      FK::Vector3, kZ(),          kOpt),
+      fld<&M::mStyle>(7,         FK::SymRef,  S("STANDARD"), kOptFile, Tbl::Style),
+      fld<&M::mNormal>(210,      FK::Vector3, kZ(),          kOptFile),
       fld<&M::mDirection>(11,    FK::Vector3, P(1, 0, 0)),
       custom(42, &M::extentsOut, nullptr, nullptr, 0, {43}),
       custom(50, &M::rotationOut, &M::rotationIn, nullptr),
-      fld<&M::mSpacingStyle>(73, FK::Int16,   I(1),          kOpt),
-      fld<&M::mSpacing>(44,      FK::Real,    R(1),          kOpt),
+      fld<&M::mSpacingStyle>(73, FK::Int16,   I(1),          kOptFile),
+      fld<&M::mSpacing>(44,      FK::Real,    R(1),          kOptFile),
   }};
   return &t;
 }
