@@ -18,6 +18,7 @@
 #include "common/lispargs.h"
 #include "common/moduleapp.h"
 #include "common/reactors.h"
+#include "win/modules.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ class ProbeHandler : public CTQAppEventHandler {
   int onListItem2(const ads_name name) override { return report(2, name); }
   void commandWillStart(const char* name) override { acutPrintf("\n[handler] slot 9 %s", name); }
   void commandEnded(const char* name) override { acutPrintf("\n[handler] slot 10 %s", name); }
+  void sysVarChanged(const char* name, int success) override {
+    acutPrintf("\n[handler] slot 22 %s %d", name, success);
+  }
 
  private:
   int report(int slot, const ads_name name) {
@@ -155,6 +159,9 @@ class ProbeApp : public CTQModuleApp {
     return TRUE;
   }
   BOOL initApplication() override {
+    acutPrintf("\n[tqprobe] instance handle %s", m_hModule && m_hModule == GetModuleHandleA("tqprobe.arx")
+                                                      ? "is the module's"
+                                                      : "is wrong");
     m_pEventHandler = new ProbeHandler;
     m_pDbReactor = new ProbeDbReactor;
     return TRUE;
