@@ -12,17 +12,10 @@
 
 namespace {
 
-// A class as a dictionary entry: only when classes are runtime objects themselves.
-template <class C>
-AcRxObject* asObject(C* cls) {
-  if constexpr (std::is_base_of_v<AcRxObject, C>) return cls;
-  else return nullptr;
-}
-
 // The class registry seen as a dictionary (classes by name).
 class ClassDictionary : public AcRxDictionary {
  public:
-  AcRxObject* at(const char* key) const override { return asObject(acrxFindAcRxClass(key)); }
+  AcRxObject* at(const char* key) const override { return acrxFindAcRxClass(key); }
   bool has(const char* key) const override { return acrxFindAcRxClass(key) != nullptr; }
   AcRxObject* atPut(const char*, AcRxObject*) override { return nullptr; }
   AcRxObject* remove(const char*) override { return nullptr; }

@@ -113,6 +113,10 @@ TEST_F(ModulesTest, SystemRegistry) {
   EXPECT_NE(acrxServiceDictionary, nullptr);
   EXPECT_NE(acrxClassDictionary, nullptr);
   EXPECT_TRUE(acrxClassDictionary->has("AcDbLine"));
+  AcRxClass* line = AcRxClass::cast(acrxClassDictionary->at("AcDbLine"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line->dxfName(), "LINE");
+  EXPECT_EQ(acrxClassDictionary->at("NoSuchClass"), nullptr);
 
   // A service registered twice keeps the first object.
   static AcRxService first, second;

@@ -33,8 +33,12 @@ class AcRxObject {
   bool isKindOf(const AcRxClass* cls) const;
 };
 
-class AcRxClass {
+// A runtime class is itself an object, so the class dictionary can hand classes out.
+class AcRxClass : public AcRxObject {
  public:
+  static AcRxClass* cast(const AcRxObject* obj) {
+    return dynamic_cast<AcRxClass*>(const_cast<AcRxObject*>(obj));
+  }
   AcRxClass(const char* name, AcRxClass* parent, AppPseudoConstructor ctor, const char* dxfName,
             const char* appName, int dwgVersion, int maintVersion, int proxyFlags, bool hostClass);
   const char* name() const { return mName; }
