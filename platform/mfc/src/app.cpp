@@ -1,23 +1,28 @@
 // CWinApp, AfxGetApp/AfxMessageBox and the start of a program (runApp).
 #include "mfc/app.h"
 
+#include <vector>
+
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/profile.h"
 #include "win/root.h"
 
 namespace {
-CWinApp* g_currentApp = nullptr;
+// Application objects alive in the process, newest last (one per program or loaded module);
+// modules may go away in any order.
+std::vector<CWinApp*>& liveApps() {
+  static auto* apps = new std::vector<CWinApp*>;
+  return *apps;
+}
 }
 
-CWinApp::CWinApp(LPCTSTR appName) : previous_(g_currentApp) {
+CWinApp::CWinApp(LPCTSTR appName) {
   if (appName) SetAppName(appName);
-  g_currentApp = this;
+  liveApps().push_back(this);
 }
 
-CWinApp::~CWinApp() {
-  if (g_currentApp == this) g_currentApp = previous_;
-}
+CWinApp::~CWinApp() { std::erase(liveApps(), this); }
 
 void CWinApp::SetAppName(LPCTSTR name) {
   appName_ = name ? name : "";
@@ -81,9 +86,12 @@ BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value) 
   return WritePrivateProfileString(section, entry, value, profileFile());
 }
 
-CWinApp* AfxGetApp() { return g_currentApp; }
+CWinApp* AfxGetApp() { return liveApps().empty() ? nullptr : liveApps().back(); }
 
-CWnd* AfxGetMainWnd() { return g_currentApp ? g_currentApp->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_pMainWnd : nullptr;
+}
 
 int AfxMessageBox(LPCTSTR text, UINT type) {
   CWinApp* app = AfxGetApp();

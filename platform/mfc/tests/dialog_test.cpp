@@ -245,3 +245,23 @@ TEST_F(DialogTest, ShowPrintsTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Modules come and go in any order; the application answered is always a live one.
+TEST(WinApp, AppObjectsMayEndInAnyOrder) {
+  auto* first = new CWinApp("first");
+  auto* second = new CWinApp("second");
+  EXPECT_EQ(AfxGetApp(), second);
+  delete first;
+  EXPECT_EQ(AfxGetApp(), second);
+  delete second;
+  EXPECT_EQ(AfxGetApp(), nullptr);
+  auto* third = new CWinApp("third");
+  auto* fourth = new CWinApp("fourth");
+  delete fourth;
+  EXPECT_EQ(AfxGetApp(), third);
+  delete third;
+}
+
+}  // namespace

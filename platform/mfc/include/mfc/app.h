@@ -52,7 +52,6 @@ private:
   std::string commandLine_;
   std::string profileName_;
   LPCTSTR profileFile();
-  CWinApp* previous_ = nullptr;
 };
 
 TQMFC CWinApp* AfxGetApp();
