@@ -20,6 +20,7 @@
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/clock.h"
+#include "win/codepage.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/root.h"
@@ -204,9 +205,14 @@ bool CreateHtmlReport(std::string& path, bool forced) {
         } else {
             FillTemplate(text, templatePath);
             std::string output = OutputFile();
-            if (!output.empty()) win::writeFileAtomic(output, text + "\r\n");
-            path = output;
-            result = true;
+            // Written in the code page that the page declares; a page that cannot be written
+            // is a failure, not a report.
+            const std::string charset = Charset(Common::GetLanguage(false));
+            const std::string bytes = win::encodeText(text + "\r\n", charset).value_or(text + "\r\n");
+            if (!output.empty() && win::writeFileAtomic(output, bytes)) {
+                path = output;
+                result = true;
+            }
         }
     }
     try {

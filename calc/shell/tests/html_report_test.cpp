@@ -18,6 +18,7 @@
 #include "shell/settings.h"
 #include "shell_fixture.h"
 #include "win/clock.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/version.h"
@@ -119,7 +120,8 @@ TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
             EXPECT_LT(report.size(), 2000u);
             continue;
         }
-        EXPECT_EQ(report, row.expected + "\r\n");
+        // The page is in the English charset, where the marks' "\xC2\xA7" is one byte.
+        EXPECT_EQ(report, *win::encodeText(row.expected + "\r\n", "iso-8859-1"));
     }
     asked.clear();
     Report("<!--iif(, X)a iif-->");
@@ -208,6 +210,21 @@ TEST_F(HtmlReportTest, OutputFileAndOpening) {
     EXPECT_EQ(Count("shell"), 1u);
     HTML::ShowHtmlReport(true, true);  // asked to show: opened also in quiet mode
     EXPECT_EQ(Count("shell"), 2u);
+}
+
+// The page is written in the code page it declares; a page that cannot be written is no report.
+TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
+    Registry::SetStringValue(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", "CS");
+    Common::GetLanguage(true);
+    EXPECT_EQ(Report(M("Charset") + " h\xC5\x99\xC3\xAD" "del \xE2\x82\xAC \xE2\x88\x9A"),
+              "windows-1250 h\xF8\xED" "del \x80 ?\r\n");  // hřídel, the euro sign, a root sign it lacks
+
+    Common::GlobalQuiet = true;
+    Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "missing\\folder\\q.htm");
+    WriteTemplate("quiet");
+    std::string path = "unchanged";
+    EXPECT_FALSE(HTML::CreateHtmlReport(path, true));
+    EXPECT_EQ(path, "unchanged");
 }
 
 TEST_F(HtmlReportTest, MarksAreKeptForTheRun) {

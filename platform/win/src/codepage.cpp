@@ -1,0 +1,61 @@
+// Conversion of UTF-8 texts into other charsets over iconv, with Windows' "?" for characters
+// the target lacks.
+#include "win/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace win {
+
+namespace {
+
+// HTML charset names that iconv spells differently.
+std::string iconvName(std::string_view charset) {
+  std::string name(charset);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name == "KS_C_5601-1987") return "CP949";
+  return name;
+}
+
+// Length of the UTF-8 sequence starting with `lead` (1 for a byte that starts none).
+size_t sequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::optional<std::string> encodeText(std::string_view utf8, std::string_view charset) {
+  const std::string target = iconvName(charset);
+  if (target == "UTF-8") return std::string(utf8);
+  iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  while (inLeft > 0) {
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    const size_t result = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (result != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    // EILSEQ (a character the charset lacks, or not UTF-8) or EINVAL (a cut sequence at the end).
+    out += '?';
+    const size_t skip = std::min(sequenceLength(static_cast<unsigned char>(*in)), inLeft);
+    in += skip;
+    inLeft -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* dst = buffer;
+  size_t dstLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &dst, &dstLeft);  // closing shift sequence, if any
+  out.append(buffer, static_cast<size_t>(dst - buffer));
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace win
