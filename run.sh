@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" -- --quiet
 export TORQVANE_ROOT="$PWD/build/root"
 export PATH="$TORQVANE_ROOT/bin:$PATH"
 for step in demo/*.sh; do
