@@ -3,7 +3,6 @@
 // messages after the program logged in, answers measuring requests (4101) with an answer
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
 // DDErrCode and the protocol.
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -78,24 +77,16 @@ class Host {
   xavcomm::ProtocolStore store_;
 };
 
-std::optional<std::string> findProgram(const std::string& program) {
-  if (program.find('/') != std::string::npos) {
-    if (::access(program.c_str(), X_OK) == 0) return program;
-    return std::nullopt;
-  }
-  return win::findProgram(program);
-}
-
 }  // namespace
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
-  auto program = findProgram(options.program);
+  auto program = win::findProgram(options.program);
   if (!program) return err << "calchost: program not found: " << options.program << "\n", 2;
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
   if (!name) return err << "calchost: not a protocol name: \"" << options.protocol << "\"\n", 2;
 
   // One socket per run, so that several hosts can run on one root.
-  const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(::getpid()) + ".sock");
+  const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
   pylarn::Listener listener;
   if (!listener.listen(socket)) return err << "calchost: cannot listen on " << socket << "\n", 2;
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
