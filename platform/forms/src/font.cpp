@@ -12,7 +12,7 @@
 #include "forms/canvas.h"
 #include "forms/error.h"
 #include "forms/picture.h"
-#include "utf8.h"
+#include "win/codepage.h"
 
 namespace forms {
 
@@ -88,7 +88,7 @@ long LineAdvance(FT_Face face, const std::u32string& line) {
 
 std::vector<std::u32string> Lines(std::string_view text) {
   std::vector<std::u32string> lines(1);
-  for (char32_t cp : utf8::Decode(text)) {
+  for (char32_t cp : win::utf8Decode(text)) {
     if (cp == '\r') continue;
     if (cp == '\n') lines.emplace_back();
     else lines.back() += cp;
@@ -159,7 +159,7 @@ void DrawText(Picture& target, const Font& font, std::string_view text, int x, i
     }
   };
   long penX = 0;
-  const std::u32string line = utf8::Decode(text);
+  const std::u32string line = win::utf8Decode(text);
   for (char32_t cp : line) {
     if (cp == '\r' || cp == '\n') continue;
     if (FT_Load_Char(face, cp, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) continue;

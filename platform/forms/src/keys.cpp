@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/error.h"
+#include "win/codepage.h"
 
 namespace forms {
 
@@ -64,18 +65,6 @@ bool KeyOfName(std::string_view name, Keystroke& k) {
   return false;
 }
 
-char32_t DecodeOne(std::string_view s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  char32_t cp;
-  int extra;
-  if (c < 0x80) { cp = c; extra = 0; }
-  else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-  else { cp = c & 0x07; extra = 3; }
-  ++i;
-  for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return cp;
-}
 
 }  // namespace
 
@@ -186,7 +175,7 @@ std::vector<Keystroke> ParseKeys(std::string_view keys) {
       if (!KeyOfName(inner, k)) {
         size_t at = 0;
         if (inner.empty()) RaiseInvalidCall();
-        char32_t ch = DecodeOne(inner, at);
+        char32_t ch = win::utf8Next(inner, at);
         if (at != inner.size()) RaiseInvalidCall();
         k = KeystrokeOfCharacter(ch);
       } else {
@@ -197,7 +186,7 @@ std::vector<Keystroke> ParseKeys(std::string_view keys) {
     } else if (c == '}') {
       RaiseInvalidCall();
     } else {
-      char32_t ch = DecodeOne(keys, i);
+      char32_t ch = win::utf8Next(keys, i);
       emit(KeystrokeOfCharacter(ch), 1);
     }
   }

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "forms/keys.h"
-#include "utf8.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 namespace forms {
@@ -19,7 +19,7 @@ RichTextBox::RichTextBox(Form& form, std::string name, Control* container) : Con
   SetBackColor(vbWindowBackground);
 }
 
-std::string RichTextBox::Text() const { return utf8::Encode(chars_); }
+std::string RichTextBox::Text() const { return win::utf8Encode(chars_); }
 
 void RichTextBox::replace(long start, long length, std::u32string_view with) {
   const size_t a = static_cast<size_t>(start), n = static_cast<size_t>(length);
@@ -36,7 +36,7 @@ void RichTextBox::SetText(std::string_view t) {
   chars_.clear();
   colors_.clear();
   bold_.clear();
-  replace(0, 0, utf8::Decode(t));
+  replace(0, 0, win::utf8Decode(t));
   selStart_ = selLength_ = 0;
   OnChange();
 }
@@ -57,11 +57,11 @@ void RichTextBox::SetSelLength(long n) {
 }
 
 std::string RichTextBox::SelText() const {
-  return utf8::Encode(std::u32string_view(chars_).substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)));
+  return win::utf8Encode(std::u32string_view(chars_).substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)));
 }
 
 void RichTextBox::SetSelText(std::string_view t) {
-  const std::u32string with = utf8::Decode(t);
+  const std::u32string with = win::utf8Decode(t);
   replace(selStart_, selLength_, with);
   selStart_ += static_cast<long>(with.size());
   selLength_ = 0;

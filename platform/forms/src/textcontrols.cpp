@@ -5,7 +5,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/keys.h"
-#include "utf8.h"
+#include "win/codepage.h"
 #include "win/clipboard.h"
 
 namespace forms {
@@ -83,7 +83,7 @@ void TextEdit::setText(std::string_view t) {
 bool TextEdit::typeChar(int keyAscii, long maxLength) {
   if (maxLength > 0 && length() - selLength_ + 1 > maxLength) return false;
   std::string ch;
-  utf8::Append(ch, static_cast<char32_t>(keyAscii));
+  win::utf8Append(ch, static_cast<char32_t>(keyAscii));
   replaceSelection(ch);
   return true;
 }

@@ -1,5 +1,5 @@
 // Conversion of UTF-8 texts into other charsets over iconv, with Windows' "?" for characters
-// the target lacks.
+// the target lacks; UTF-8 code points in and out.
 #include "win/codepage.h"
 
 #include <iconv.h>
@@ -55,6 +55,50 @@ std::optional<std::string> encodeText(std::string_view utf8, std::string_view ch
   iconv(cd, nullptr, nullptr, &dst, &dstLeft);  // closing shift sequence, if any
   out.append(buffer, static_cast<size_t>(dst - buffer));
   iconv_close(cd);
+  return out;
+}
+
+char32_t utf8Next(std::string_view s, size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i++]);
+  char32_t cp;
+  int extra;
+  if (c < 0x80) return c;
+  if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+  else return c;  // a stray byte stands for itself
+  for (int k = 0; k < extra && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k, ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return cp;
+}
+
+std::u32string utf8Decode(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) out += utf8Next(s, i);
+  return out;
+}
+
+void utf8Append(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string utf8Encode(std::u32string_view s) {
+  std::string out;
+  for (char32_t cp : s) utf8Append(out, cp);
   return out;
 }
 

@@ -29,4 +29,19 @@ TEST(CodePage, UnknownCharsetIsRefused) {
   EXPECT_FALSE(win::encodeText("x", "no-such-charset"));
 }
 
+TEST(CodePage, Utf8CodePoints) {
+  struct Row { const char* utf8; std::u32string points; };
+  const Row rows[] = {
+      /* 1 */ {"a\xC5\x99z", U"a\u0159z"},
+      /* 2 */ {"\xF0\x9F\x94\xA9", U"\U0001F529"},
+      /* 3 */ {"a\xFFz", U"a\u00FFz"},             // a stray byte stands for itself
+      /* 4 */ {"a\xE2\x82z", U"a\u0082z"},         // a cut sequence ends at its last continuation
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.utf8);
+    EXPECT_EQ(win::utf8Decode(r.utf8), r.points);
+  }
+  EXPECT_EQ(win::utf8Encode(U"a\u0159\U0001F529"), "a\xC5\x99\xF0\x9F\x94\xA9");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vbrt/error.h"
+#include "win/codepage.h"
 
 namespace vbrt {
 
@@ -18,46 +19,8 @@ std::vector<size_t> Starts(std::string_view s) {
   return at;
 }
 
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out += c; ++i; continue; }  // a stray byte stands for itself
-    size_t j = i + 1;
-    for (int k = 0; k < extra && j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80; ++k, ++j)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    out += cp;
-    i = j;
-  }
-  return out;
-}
-
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
+std::u32string Decode(std::string_view s) { return win::utf8Decode(s); }
+std::string Encode(std::u32string_view s) { return win::utf8Encode(s); }
 
 // Case mapping of ASCII, Latin-1 and Latin Extended-A (the letters of the program languages).
 char32_t Lower(char32_t c) {

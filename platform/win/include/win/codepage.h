@@ -1,5 +1,6 @@
 // Code pages: the system's texts are UTF-8; a file that must be written in another charset (an
 // HTML page declaring "windows-1250", say) is converted here, as WideCharToMultiByte would.
+// Also the code points of UTF-8 texts, for the runtimes that count characters.
 #pragma once
 
 #include <optional>
@@ -14,5 +15,12 @@ namespace win {
 // A character the charset lacks becomes "?", as in Windows' conversion; bytes that are not
 // UTF-8 are taken as "?" too. nullopt for a charset this system does not know.
 TQWIN std::optional<std::string> encodeText(std::string_view utf8, std::string_view charset);
+
+// The code point starting at byte `i` of `s`; `i` moves past it. A byte that starts no sequence
+// stands for itself; a sequence cut short ends where its continuation bytes end.
+TQWIN char32_t utf8Next(std::string_view s, size_t& i);
+TQWIN std::u32string utf8Decode(std::string_view s);
+TQWIN void utf8Append(std::string& out, char32_t cp);
+TQWIN std::string utf8Encode(std::u32string_view s);
 
 }  // namespace win
