@@ -105,7 +105,9 @@ TEST_F(SettingsTest, ProductKeyDecidesWhereSettingsLie) {
         win::test::TempRoot fresh;
         Settings::ResetCaches();
         Common::ResetCaches();
-        if (r.rundholm) ASSERT_TRUE(fresh.write("bin/Rundholm.ini", r.rundholm));
+        if (r.rundholm) {
+            ASSERT_TRUE(fresh.write("bin/Rundholm.ini", r.rundholm));
+        }
         if (r.productKey) win::regSetString(HKEY_LOCAL_MACHINE, "Software\\Dulmo\\Prod", "x", "1");
         if (r.productCommon) win::regSetString(HKEY_LOCAL_MACHINE, "Software\\Dulmo\\Prod\\Calcs\\Common", "x", "1");
         // The common settings are read first at start-up.

@@ -333,7 +333,6 @@ std::string angleToString(double radians, int unit, int prec) {
   double a = std::fmod(radians, 2 * kPi);
   if (a < 0) a += 2 * kPi;
   double deg = a * 180 / kPi;
-  char buf[128];
   switch (unit) {
     case 1:
     case 4: {
@@ -345,15 +344,16 @@ std::string angleToString(double radians, int unit, int prec) {
           long long m = std::llround(d * 60);
           return std::to_string(m / 60) + "d" + std::to_string(m % 60) + "'";
         }
-        int sd = prec > 4 ? prec - 4 : 0;
+        int sd = std::clamp(prec - 4, 0, 12);
         double scale = std::pow(10.0, sd);
         long long t = std::llround(d * 3600 * scale);
         long long whole = t / static_cast<long long>(scale);
         long long frac = t % static_cast<long long>(scale);
         std::string secs = std::to_string(whole % 60);
         if (sd > 0) {
-          std::snprintf(buf, sizeof buf, "%0*lld", sd, frac);
-          secs += std::string(".") + buf;
+          std::string digits = std::to_string(frac);
+          if (static_cast<int>(digits.size()) < sd) digits.insert(0, static_cast<size_t>(sd) - digits.size(), '0');
+          secs += "." + digits;
         }
         return std::to_string(whole / 3600) + "d" + std::to_string((whole / 60) % 60) + "'" + secs + "\"";
       };

@@ -91,7 +91,9 @@ TEST(StringToDistance, AcceptedAndRefused) {
     SCOPED_TRACE("row " + std::to_string(i));
     double v = -999;
     EXPECT_EQ(cad::stringToDistance(rows[i].text, rows[i].unit, v), rows[i].ok);
-    if (rows[i].ok) EXPECT_DOUBLE_EQ(v, rows[i].value);
+    if (rows[i].ok) {
+      EXPECT_DOUBLE_EQ(v, rows[i].value);
+    }
   }
 }
 
@@ -119,7 +121,9 @@ TEST(StringToAngle, AcceptedAndRefused) {
     SCOPED_TRACE("row " + std::to_string(i));
     double r = -1;
     EXPECT_EQ(cad::stringToAngle(rows[i].text, rows[i].unit, r), rows[i].ok);
-    if (rows[i].ok) EXPECT_NEAR(r * 180 / kPi, rows[i].degrees, 1e-9);
+    if (rows[i].ok) {
+      EXPECT_NEAR(r * 180 / kPi, rows[i].degrees, 1e-9);
+    }
   }
 }
 
