@@ -184,9 +184,10 @@ void LoadPylarnLibrary() {
 
 bool LoginToHost() {
     LoadPylarnLibrary();
+    // The main form's handle is read (and the form loaded) also when the host library is missing.
+    long window = RequireProgram().MainForm().hWnd();
     auto login = Entry<decltype(&LoginToCom2)>(gPylarn, "LoginToCom2");
     if (!login) return false;
-    long window = RequireProgram().MainForm().hWnd();  // loads the main form
     std::string exeName = Settings::GetProgramName() + ".EXE";
     std::vector<char> name(GlobalProtocolName.begin(), GlobalProtocolName.end());
     name.push_back('\0');

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "shell/ini.h"
 #include "shell/multimsg.h"
 #include "shell/settings.h"
+#include "win/paths.h"
 #include "win/recorder.h"
 #include "win/registry.h"
 #include "win/testing.h"
@@ -192,6 +194,26 @@ TEST_F(MultiMsgTest, StartupReadsThreeFilesAndWarnsForAMissingOne) {
     MultiMsg::LoadMessages();
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(MultiMsg::GetCalcMessage(5), "Calc five");
+}
+
+TEST_F(MultiMsgTest, ShippedCalcMessagesHoldTheShellsTexts) {
+    SetLanguage("EN");
+    const std::string path = win::windowsPath(std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/calc.lng");
+    MultiMsg::MessageTable table;
+    MultiMsg::ReadMessageFile(table, path);
+    EXPECT_TRUE(Warnings().empty());
+    // The texts the shell shows, and the placeholder the callers fill in.
+    const struct Row {
+        int number;
+        const char* holds;
+    } rows[] = {{1, ""},   {26, ""},  {77, ""},  {91, ""},  {138, ""}, {163, ""},
+                {189, ""}, {191, ""}, {192, ""}, {194, "%s"}, {199, ""}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.number);
+        ASSERT_LT(static_cast<size_t>(r.number), table.size());
+        EXPECT_FALSE(table[static_cast<size_t>(r.number)].empty());
+        EXPECT_NE(table[static_cast<size_t>(r.number)].find(r.holds), std::string::npos);
+    }
 }
 
 TEST_F(MultiMsgTest, RemoveAccelerator) {

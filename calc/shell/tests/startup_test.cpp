@@ -249,6 +249,9 @@ TEST_F(StartupTest, FoldersAndFiles) {
 }
 
 TEST_F(StartupTest, OutsideLibrariesLoadFromTheInstallation) {
+    // Without the host library the login fails, and the main form is loaded all the same.
+    EXPECT_FALSE(Common::LoginToHost());
+    EXPECT_TRUE(program.frmMain.IsLoaded());
     CopyFromInstall("tools/Pylarn.dll");
     EXPECT_NE(Common::LoadCommonLibrary("Pylarn.dll"), nullptr);
     EXPECT_EQ(Common::LoadCommonLibrary("Nowhere.dll"), nullptr);
