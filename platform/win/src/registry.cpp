@@ -79,7 +79,9 @@ std::string valueLine(const win::RegValue& value) {
   } else if (value.type == REG_BINARY) {
     line += "hex:" + hexBytes(value.data);
   } else {
-    line += "hex(" + std::to_string(value.type) + "):" + hexBytes(value.data);
+    char type[16];
+    std::snprintf(type, sizeof type, "hex(%x):", static_cast<unsigned>(value.type));
+    line += type + hexBytes(value.data);
   }
   return line;
 }

@@ -64,6 +64,19 @@ TEST_F(RegistryTest, ValuesRoundTripIntoTheRegedit4File) {
   EXPECT_EQ(value->asString(), "x\ny");
   EXPECT_EQ(win::regGetDword(HKEY_CURRENT_USER, "Software\\Dulmo\\Torqvane", "COUNT").value_or(0), 10u);
   EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Dulmo\\Torqvane", "").value_or(""), "default");
+
+  // A type number above 9 is written in hexadecimal, as it is read back.
+  const BYTE quad[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Dulmo\\Torqvane", &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueEx(key, "Quad", 0, 11, quad, 8), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_NE(root.read("registry/HKCU.reg").find("\"Quad\"=hex(b):01,00,00,00,00,00,00,00\r\n"), std::string::npos);
+  win::RegistryStore reread("HKEY_CURRENT_USER");
+  reread.bindFile(root.native("registry/HKCU.reg"));
+  auto quadValue = reread.value("Software\\Dulmo\\Torqvane", "quad");
+  ASSERT_TRUE(quadValue.has_value());
+  EXPECT_EQ(quadValue->type, 11u);
+  EXPECT_EQ(quadValue->data.size(), 8u);
 }
 
 TEST_F(RegistryTest, QueriesAnswerWindowsCodes) {

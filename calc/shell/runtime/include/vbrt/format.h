@@ -3,7 +3,7 @@
 // "2."), "," between placeholders (thousands grouping), "%" (times 100), "E+"/"E-"/"e+"/"e-"
 // (exponent), "\c" and "..." literals, up to three sections "positive;negative;zero". Named
 // formats "Fixed", "Standard", "Percent", "Scientific", "General Number". Rounding is half away
-// from zero on the decimal value. An empty mask gives CStr(x).
+// from zero on the decimal value. An empty mask gives Str(x) without its sign blank (".5").
 #pragma once
 
 #include <string>
