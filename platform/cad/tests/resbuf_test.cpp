@@ -46,6 +46,12 @@ TEST(ResbufTest, BuildListCopyAndFree) {
   EXPECT_DOUBLE_EQ(real(l, 40), 2.5);
   EXPECT_EQ(shortv(l, 70), 3);
   EXPECT_EQ(group(l, 90)->resval.rlong, 100000);
+  // 32-bit values keep their sign whether given as int or as long
+  volatile int minusFive = -5;
+  Chain longs(acutBuildList(1071, static_cast<int>(minusFive), RTLONG, -7, 91, -100000L, RTNONE));
+  EXPECT_EQ(group(longs, 1071)->resval.rlong, -5);
+  EXPECT_EQ(group(longs, RTLONG)->resval.rlong, -7);
+  EXPECT_EQ(group(longs, 91)->resval.rlong, -100000);
   EXPECT_EQ(group(l, -1)->resval.rlname[0], 42);
   EXPECT_NE(group(l, -3), nullptr);
   EXPECT_EQ(group(l, 1004)->resval.rbinary.clen, 3);

@@ -20,6 +20,14 @@ long* makeLine() {
   return ent;
 }
 
+long* makeLine2() {
+  static ads_name ent;
+  resbuf* l = acutBuildList(RTDXF0, "LINE", 10, p1, 11, p0, 0);
+  acdbEntMakeX(l, ent);
+  acutRelRb(l);
+  return ent;
+}
+
 // The entity's list with -3 and the given extended data appended.
 resbuf* withXData(const ads_name ent, resbuf* xdata) {
   resbuf* l = acdbEntGet(ent);
@@ -67,6 +75,13 @@ TEST_F(XDataTest, SectionsAreSetPerApplicationAndReadBack) {
   // without an application list there is no -3
   Chain plain(acdbEntGet(ent));
   EXPECT_EQ(group(plain, -3), nullptr);
+  // nor when none of the applications asked for has data on the object
+  Chain other(acutBuildList(RTSTR, "OTHER", 0));
+  Chain none(acdbEntGetX(ent, other));
+  ASSERT_NE(none.rb, nullptr);
+  EXPECT_EQ(group(none, -3), nullptr);
+  Chain bare(acdbEntGetX(makeLine2(), all));
+  EXPECT_EQ(group(bare, -3), nullptr);
 }
 
 TEST_F(XDataTest, InvalidExtendedDataIsRefusedAndChangesNothing) {

@@ -223,3 +223,40 @@ TEST_F(InputTest, PromptsAndAnswersInTheTranscript) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, PointPromptsArmedWithArbitraryText) {
+  // Each row: initget flags, keyword list, script, expected code, expected acedGetInput text.
+  struct Row {
+    int flags;
+    const char* list;
+    const char* script;
+    int rc;
+    const char* input;
+  } rows[] = {
+      /*0*/ {RSG_NONULL | RSG_OTHER, "A B", "\na\n", RTKWORD, "A"},  // Enter refused, then the keyword
+      /*1*/ {RSG_OTHER, "", "12.5\n", RTKWORD, "12.5"},              // a typed distance is text here
+      /*2*/ {RSG_OTHER, "", "_LOCATE\n", RTKWORD, "_LOCATE"},
+      /*3*/ {RSG_OTHER, "A B", "\n", RTNONE, ""},
+      /*4*/ {RSG_OTHER, "Yes  No ", "n\n", RTKWORD, "No"},
+      /*5*/ {RSG_OTHER, "", "-3\n", RTKWORD, "-3"},
+  };
+  ads_point base = {1, 1, 0};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    script(rows[i].script);
+    acedInitGet(rows[i].flags, rows[i].list);
+    ads_point p;
+    EXPECT_EQ(acedGetPoint(base, "\nPoint: ", p), rows[i].rc);
+    if (rows[i].rc == RTKWORD) {
+      char buf[133];
+      EXPECT_EQ(acedGetInput(buf), RTNORM);
+      EXPECT_STREQ(buf, rows[i].input);
+    }
+  }
+  // Enter at a keyword prompt: RTNONE and an empty answer.
+  acedInitGet(0, "Yes No");
+  script("\n");
+  char buf[133] = "x";
+  EXPECT_EQ(acedGetKword("\nSure? ", buf), RTNONE);
+  EXPECT_STREQ(buf, "");
+}

@@ -65,9 +65,12 @@ ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* app
           break;
         }
   }
-  if (apps && !apps->empty()) {
-    s.put(-3, DxfValue());
-    for (auto& it : xdataSections(c, *apps)) s.items.push_back(it);
+  if (apps && !apps->empty()) {  // the marker only when some of the applications have data
+    ItemList sections = xdataSections(c, *apps);
+    if (!sections.empty()) {
+      s.put(-3, DxfValue());
+      for (auto& it : sections) s.items.push_back(it);
+    }
   }
   return s.items;
 }

@@ -159,7 +159,12 @@ resbuf* acutBuildList(int type, ...) {
       }
       case cad::RbKind::Real: rb->resval.rreal = va_arg(ap, double); break;
       case cad::RbKind::Short: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
-      case cad::RbKind::Long: rb->resval.rlong = va_arg(ap, long); break;
+      case cad::RbKind::Long:
+        // 32-bit groups are read as int, so that an int argument (the usual one) keeps its sign;
+        // a long argument gives the same low 32 bits. Only the 64-bit groups take a long.
+        if (code >= 160 && code <= 169) rb->resval.rlong = va_arg(ap, long);
+        else rb->resval.rlong = va_arg(ap, int);
+        break;
       case cad::RbKind::Name: {
         const long* n = va_arg(ap, const long*);
         if (n) {
