@@ -64,10 +64,12 @@ bool isText(const resbuf* item) { return item && (item->restype == 1000 || item-
 const char* textOf(const resbuf* item) { return item->resval.rstring ? item->resval.rstring : ""; }
 
 // The element that starts at `item`: its text, joined with the next two text items when it holds
-// a handle reference. `item` moves to the last item used.
+// a handle reference. `item` moves to the last item used. A "+" piece of a long element is never
+// a handle triple (only short elements are split at a handle), so it is not joined with the
+// items after it, which belong to the next piece or element.
 std::string takeElement(const resbuf*& item) {
   std::string element = textOf(item);
-  if (element.find(kHandleMark) != std::string::npos) {
+  if (element[0] != '+' && element.find(kHandleMark) != std::string::npos) {
     for (int i = 0; i < 2 && isText(item->rbnext); ++i) {
       item = item->rbnext;
       element += textOf(item);

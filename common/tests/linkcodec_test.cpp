@@ -130,6 +130,7 @@ TEST_F(LinkCodecTest, ItemsToLinkText) {
       /* 5 */ {"1070 3 | 1000 A | 1040 1", "A<@EL>", 1},                // other groups skipped
       /* 6 */ {"1002 }", "", 0},
       /* 7 */ {"1000 X-HND: | 1005 2F | 1002 } | 1000 after", "X-HND:2F<@EL>", 1},
+      /* 8 */ {"1000 +P-HND:1-qq | 1000 +q | 1000 B", "+P-HND:1-qq<@EL>+q<@EL>B<@EL>", 1},   // a piece holds no handle triple
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
