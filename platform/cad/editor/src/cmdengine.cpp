@@ -343,7 +343,7 @@ int acedCommand(int rtype, ...) {
       case RTREAL:
       case RTANG: rb->resval.rreal = va_arg(ap, double); break;
       case RTSHORT: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
-      case RTLONG: rb->resval.rlong = va_arg(ap, long); break;
+      case RTLONG: rb->resval.rlong = va_arg(ap, int); break;  // 32-bit: an int argument keeps its sign
       case RTPOINT:
       case RT3DPOINT: {
         const double* p = va_arg(ap, const double*);

@@ -46,6 +46,11 @@ void threeLines() {
     acedCommand(RTSTR, "_LINE", RT3DPOINT, a, RT3DPOINT, b, RTSTR, "", RTNONE);
   }
 }
+void longRadius() {
+  ads_point c = {5, 5, 0};
+  volatile int r = -7;
+  acedCommand(RTSTR, "_CIRCLE", RT3DPOINT, c, RTLONG, static_cast<int>(r), RTNONE);
+}
 void noop() {}
 void other() {}
 
@@ -64,6 +69,7 @@ class CommandsTest : public EditorTest {
     s->addCommand("TEST", "SENDER", "SENDER", ACRX_CMD_MODAL, sender);
     s->addCommand("TEST", "QUEUER", "QUEUER", ACRX_CMD_MODAL, queuer);
     s->addCommand("TEST", "THREE", "THREE", ACRX_CMD_MODAL, threeLines);
+    s->addCommand("TEST", "LONGRADIUS", "LONGRADIUS", ACRX_CMD_MODAL, longRadius);
   }
   void TearDown() override {
     acedEditor->removeReactor(&reactor);
@@ -116,6 +122,11 @@ TEST_F(CommandsTest, PauseRunningOutAndLeftoverArguments) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"start LEFTOVERS [LEFTOVERS]", "start LINE [LEFTOVERS'LINE]",
                                                "end LINE", "start CIRCLE [LEFTOVERS'CIRCLE]", "end CIRCLE",
                                                "end LEFTOVERS"}));
+  // a 32-bit argument given as int keeps its sign (the negative radius is refused, then 2 is typed)
+  run("LONGRADIUS 2\n");
+  EXPECT_NE(transcript().find("-7"), std::string::npos) << transcript();
+  EXPECT_EQ(transcript().find("4294967289"), std::string::npos);
+  EXPECT_EQ(countEntities(), 5);
 }
 
 TEST_F(CommandsTest, QueuedTextRunsAfterTheCommandAndExpressionsWhenIdle) {
