@@ -7,6 +7,7 @@
 
 #include "cad/database.h"
 #include "dxf/tags.h"
+#include "win/codepage.h"
 
 namespace cad {
 
@@ -64,24 +65,6 @@ size_t utf8At(const std::string& s, size_t i, uint32_t& cp) {
   return n;
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Text of a drawing file that is not UTF-8 is taken as Windows-1252 (the code page AC1015 files
 // name in $DWGCODEPAGE).
 std::string toUtf8(const std::string& s) {
@@ -104,7 +87,7 @@ std::string toUtf8(const std::string& s) {
   std::string out;
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
-    appendUtf8(out, c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : c);
+    win::utf8Append(out, c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : c);
   }
   return out;
 }
@@ -159,7 +142,7 @@ std::string decodeControl(const std::string& in) {
       char* end = nullptr;
       unsigned long cp = std::strtoul(hex.c_str(), &end, 16);
       if (end == hex.c_str() + 4) {
-        appendUtf8(out, static_cast<uint32_t>(cp));
+        win::utf8Append(out, static_cast<uint32_t>(cp));
         i += 6;
         continue;
       }
