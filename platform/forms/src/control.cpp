@@ -10,27 +10,17 @@
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/runtime.h"
+#include "win/paths.h"
 
 namespace forms {
 
 // --- Helpers -----------------------------------------------------------------------------------------
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string BoolText(bool b) { return b ? "True" : "False"; }
 
 bool ParseBool(std::string_view v) {
-  if (EqualsNoCase(v, "True")) return true;
-  if (EqualsNoCase(v, "False")) return false;
+  if (win::equalsNoCase(v, "True")) return true;
+  if (win::equalsNoCase(v, "False")) return false;
   return ParseNumber(v) != 0;
 }
 
@@ -40,8 +30,8 @@ double ParseNumber(std::string_view v) {
   size_t start = s.find_first_not_of(' ');
   if (start == std::string::npos) throw Error(kTypeMismatch, "Type mismatch");
   s = s.substr(start);
-  if (EqualsNoCase(s, "True")) return -1;
-  if (EqualsNoCase(s, "False")) return 0;
+  if (win::equalsNoCase(s, "True")) return -1;
+  if (win::equalsNoCase(s, "False")) return 0;
   if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) {
     char* end = nullptr;
     unsigned long long x = std::strtoull(s.c_str() + 2, &end, 16);

@@ -16,7 +16,7 @@ namespace forms {
 namespace {
 
 bool IsCancel(const std::string& answer) {
-  return answer == "{Cancel}" || EqualsNoCase(answer, "Cancel");
+  return answer == "{Cancel}" || win::equalsNoCase(answer, "Cancel");
 }
 
 std::string Hex(long v) {
@@ -119,8 +119,8 @@ void CommonDialog::ShowFont() {
   if (parts.size() > 1) FontSize = ParseNumber(parts[1]);
   FontBold = FontItalic = false;
   for (size_t i = 2; i < parts.size(); ++i) {
-    if (EqualsNoCase(parts[i], "Bold")) FontBold = true;
-    if (EqualsNoCase(parts[i], "Italic")) FontItalic = true;
+    if (win::equalsNoCase(parts[i], "Bold")) FontBold = true;
+    if (win::equalsNoCase(parts[i], "Italic")) FontItalic = true;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "forms/controls.h"
 #include "forms/menu.h"
 #include "forms/runtime.h"
+#include "win/paths.h"
 
 namespace forms {
 
@@ -296,7 +297,7 @@ void Form::removeArray(ControlArrayBase* a) {
 
 ControlArrayBase* Form::FindArray(std::string_view name) const {
   for (ControlArrayBase* a : arrays_)
-    if (EqualsNoCase(a->Name(), name)) return a;
+    if (win::equalsNoCase(a->Name(), name)) return a;
   return nullptr;
 }
 
@@ -307,7 +308,7 @@ Control* Form::TryFindControl(std::string_view name, int index) const {
   }
   if (index >= 0) return nullptr;
   for (Control* c : controls_)
-    if (!c->InArray() && EqualsNoCase(c->Name(), name)) return c;
+    if (!c->InArray() && win::equalsNoCase(c->Name(), name)) return c;
   return nullptr;
 }
 
@@ -317,7 +318,7 @@ Control& Form::FindControl(std::string_view name, int index) const {
     return a->Member(index);
   }
   for (Control* c : controls_)
-    if (!c->InArray() && EqualsNoCase(c->Name(), name)) {
+    if (!c->InArray() && win::equalsNoCase(c->Name(), name)) {
       if (index >= 0) Raise(343, "Object not an array");
       return *c;
     }

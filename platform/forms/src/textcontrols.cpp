@@ -5,6 +5,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/keys.h"
+#include "win/paths.h"
 #include "win/codepage.h"
 #include "win/clipboard.h"
 
@@ -259,7 +260,7 @@ void ComboBox::SetStyle(int s) {
 
 int ComboBox::findExact(std::string_view t) const {
   for (size_t i = 0; i < items_.size(); ++i)
-    if (EqualsNoCase(items_[i].text, t)) return static_cast<int>(i);
+    if (win::equalsNoCase(items_[i].text, t)) return static_cast<int>(i);
   return -1;
 }
 

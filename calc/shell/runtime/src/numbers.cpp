@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vbrt/error.h"
+#include "win/paths.h"
 
 namespace vbrt {
 
@@ -22,17 +23,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // A whole text read as a number: sign, digits with one ".", exponent E or D, or &H / &O.
@@ -86,8 +76,8 @@ std::optional<double> ParseWhole(std::string_view text) {
 }
 
 double ParseOrMismatch(std::string_view text) {
-  if (EqualNoCase(TrimBlanks(text), "True")) return -1;
-  if (EqualNoCase(TrimBlanks(text), "False")) return 0;
+  if (win::equalsNoCase(TrimBlanks(text), "True")) return -1;
+  if (win::equalsNoCase(TrimBlanks(text), "False")) return 0;
   std::optional<double> v = ParseWhole(text);
   if (!v) Raise(kTypeMismatch);
   return *v;

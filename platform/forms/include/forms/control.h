@@ -207,7 +207,6 @@ std::string BoolText(bool b);          // "True" / "False"
 bool ParseBool(std::string_view v);    // "True"/"False"/number; else Type mismatch
 double ParseNumber(std::string_view v);  // a whole number text; else Type mismatch
 std::string NumberText(double v);      // shortest text, "." decimal
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // --- Control arrays -------------------------------------------------------------------------------
 
