@@ -164,16 +164,7 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttr
     pendingAttributes.push_back(attr);
     return Acad::eOk;
   }
-  if (attr->database()) return Acad::eAlreadyInDb;
-  cad::journalBeforeChange(this);
-  if (attr->layerId().isNull()) attr->setPropertiesFrom(this);
-  Acad::ErrorStatus es = cad::addObject(database(), attr, objectId());
-  if (es != Acad::eOk) return es;
-  mAttributes.push_back(attr->objectId());
-  ensureSeqend();
-  id = attr->objectId();
-  cad::notifyAppended(attr);
-  return Acad::eOk;
+  return cad::appendSubEntity(this, attr, mAttributes, mSeqEnd, id);
 }
 
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attr) {
@@ -200,17 +191,7 @@ void AcDbBlockReference::dropSubEntities() {
   mSeqEnd = AcDbObjectId::kNull;
 }
 
-void AcDbBlockReference::ensureSeqend() {
-  if (!database() || (!mSeqEnd.isNull() && cad::objectOf(mSeqEnd))) return;
-  auto* se = new AcDbSequenceEnd;
-  se->setPropertiesFrom(this);
-  if (cad::addObject(database(), se, objectId()) == Acad::eOk) {
-    mSeqEnd = se->objectId();
-    cad::closeObject(se);
-  } else {
-    delete se;
-  }
-}
+void AcDbBlockReference::ensureSeqend() { cad::ensureSeqend(this, mSeqEnd); }
 
 namespace {
 

@@ -185,6 +185,13 @@ void notifyAppended(AcDbObject* obj);
 void notifyModified(AcDbObject* obj);
 void notifyErased(AcDbObject* obj, bool erased);
 
+// Complex entities (a block reference and its attributes, a polyline and its vertices): the
+// closing SEQEND, made when the owner has none, and a sub-entity appended in the owner's
+// database, listed in `subs` and followed by the SEQEND. `id` answers the sub-entity's id.
+void ensureSeqend(AcDbEntity* owner, AcDbObjectId& seqEnd);
+Acad::ErrorStatus appendSubEntity(AcDbEntity* owner, AcDbEntity* sub, std::vector<AcDbObjectId>& subs,
+                                  AcDbObjectId& seqEnd, AcDbObjectId& id);
+
 // Snapshots of an object's whole state (undo, modification test).
 std::string snapshot(const AcDbObject* obj);
 void restoreSnapshot(AcDbObject* obj, const std::string& state);

@@ -475,17 +475,7 @@ void AcDbComplexPolyline::subEntityIds(AcDbObjectIdArray& ids) const {
   if (!mSeqEnd.isNull()) ids.append(mSeqEnd);
 }
 
-void AcDbComplexPolyline::ensureSeqend() {
-  if (!database() || (!mSeqEnd.isNull() && cad::objectOf(mSeqEnd))) return;
-  auto* se = new AcDbSequenceEnd;
-  se->setPropertiesFrom(this);
-  if (cad::addObject(database(), se, objectId()) == Acad::eOk) {
-    mSeqEnd = se->objectId();
-    cad::closeObject(se);
-  } else {
-    delete se;
-  }
-}
+void AcDbComplexPolyline::ensureSeqend() { cad::ensureSeqend(this, mSeqEnd); }
 
 Acad::ErrorStatus AcDbComplexPolyline::appendVertex(AcDbObjectId& id, AcDbVertex* v) {
   id = AcDbObjectId::kNull;
@@ -494,16 +484,7 @@ Acad::ErrorStatus AcDbComplexPolyline::appendVertex(AcDbObjectId& id, AcDbVertex
     pendingVertices.push_back(v);
     return Acad::eOk;
   }
-  if (v->database()) return Acad::eAlreadyInDb;
-  cad::journalBeforeChange(this);
-  if (v->layerId().isNull()) v->setPropertiesFrom(this);
-  Acad::ErrorStatus es = cad::addObject(database(), v, objectId());
-  if (es != Acad::eOk) return es;
-  mVertices.push_back(v->objectId());
-  ensureSeqend();
-  id = v->objectId();
-  cad::notifyAppended(v);
-  return Acad::eOk;
+  return cad::appendSubEntity(this, v, mVertices, mSeqEnd, id);
 }
 
 Acad::ErrorStatus AcDbComplexPolyline::appendVertex(AcDbVertex* v) {
@@ -666,3 +647,33 @@ void AcDbObjectIterator::setPosition(AcDbObjectId id) {
   for (size_t k = 0; k < mIds.size(); ++k)
     if (mIds[k] == id) mPos = static_cast<int>(k);
 }
+
+namespace cad {
+
+void ensureSeqend(AcDbEntity* owner, AcDbObjectId& seqEnd) {
+  if (!owner->database() || (!seqEnd.isNull() && objectOf(seqEnd))) return;
+  auto* se = new AcDbSequenceEnd;
+  se->setPropertiesFrom(owner);
+  if (addObject(owner->database(), se, owner->objectId()) == Acad::eOk) {
+    seqEnd = se->objectId();
+    closeObject(se);
+  } else {
+    delete se;
+  }
+}
+
+Acad::ErrorStatus appendSubEntity(AcDbEntity* owner, AcDbEntity* sub, std::vector<AcDbObjectId>& subs,
+                                  AcDbObjectId& seqEnd, AcDbObjectId& id) {
+  if (sub->database()) return Acad::eAlreadyInDb;
+  journalBeforeChange(owner);
+  if (sub->layerId().isNull()) sub->setPropertiesFrom(owner);
+  Acad::ErrorStatus es = addObject(owner->database(), sub, owner->objectId());
+  if (es != Acad::eOk) return es;
+  subs.push_back(sub->objectId());
+  ensureSeqend(owner, seqEnd);
+  id = sub->objectId();
+  notifyAppended(sub);
+  return Acad::eOk;
+}
+
+}  // namespace cad
