@@ -3,7 +3,7 @@
 # when everything is present.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfreetype-dev fonts-dejavu-core libpng-dev libsqlite3-dev
   python3 python3-ezdxf python3-pil zip unzip
