@@ -5,6 +5,11 @@
 # source folders from TORQVANE_BUILD and TORQVANE_SOURCE.
 function(torq_tests NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(TORQ_FUZZ)
+    # A fuzzing build runs the fuzz harnesses only: the target exists, it is not built or run.
+    add_executable(${NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
+    return()
+  endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
@@ -18,4 +23,29 @@ endfunction()
 # torq_hidden(TARGET): symbols hidden unless exported explicitly (plug-ins, common/).
 function(torq_hidden TARGET)
   set_target_properties(${TARGET} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# torq_fuzzer(NAME SOURCES a_fuzz.cpp LIBS lib1 lib2)
+# A fuzz harness (LLVMFuzzerTestOneInput) with its seeds in fuzz/corpus/NAME. An ordinary build
+# replays the seeds once (CTest "fuzz-replay.NAME"); a fuzzing build (TORQ_FUZZ, clang) links
+# libFuzzer and runs it for TORQ_FUZZ_SECONDS on a copy of the seeds (CTest "fuzz.NAME").
+function(torq_fuzzer NAME)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${NAME})
+  set(env "TORQVANE_BUILD=${CMAKE_BINARY_DIR};TORQVANE_SOURCE=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0")
+  if(TORQ_FUZZ)
+    add_executable(${NAME} ${F_SOURCES})
+    target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${NAME})
+    add_test(NAME fuzz.${NAME}
+      COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run_fuzzer.sh $<TARGET_FILE:${NAME}> ${seeds}
+              ${CMAKE_BINARY_DIR}/fuzz-work/${NAME} ${TORQ_FUZZ_SECONDS})
+    set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
+  else()
+    add_executable(${NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_test(NAME fuzz-replay.${NAME} COMMAND ${NAME} ${seeds})
+    set_tests_properties(fuzz-replay.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
+  endif()
+  target_link_libraries(${NAME} PRIVATE ${F_LIBS})
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
 endfunction()

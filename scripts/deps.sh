@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfreetype-dev fonts-dejavu-core libpng-dev libsqlite3-dev
   python3 python3-ezdxf python3-pil zip unzip
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

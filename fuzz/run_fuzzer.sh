@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer harness for a few seconds on a private copy of its seed corpus.
+# run_fuzzer.sh FUZZER SEEDS WORK SECONDS
+set -euo pipefail
+fuzzer=$1 seeds=$2 work=$3 seconds=$4
+rm -rf "$work"
+mkdir -p "$work/corpus" "$work/crashes"
+if [ -d "$seeds" ]; then cp -R "$seeds/." "$work/corpus/"; fi
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -print_final_stats=1 -artifact_prefix="$work/crashes/" "$work/corpus"
