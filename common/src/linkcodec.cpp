@@ -1,8 +1,10 @@
 // The link item codec: link text <-> link items <-> protocol buffer items. Each element becomes
-// "+" pieces of 249 characters (250 and longer), a handle triple (1000 text up to "-HND:", 1005
-// handle, 1000 rest from the "-" after it), or one 1000 item.
+// "+" pieces of 249 characters (250 and longer, or led by "+"), a handle triple (1000 text up to
+// "-HND:", 1005 handle, 1000 rest from the "-" after it), or one 1000 item. Every text, turned
+// into items and back, gives its elements unchanged.
 #include "common/linkcodec.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,9 @@ constexpr std::string_view kHandleMark = "-HND:";
 constexpr size_t kPiece = 249;
 constexpr int kBufferRoom = 16384;
 
+// Builds a chain of link items element by element. A long element ends with its first piece
+// shorter than 250 characters; when one ends with a full piece and the next element is stored
+// as "+" items too, a bare "+" piece closes it, so that the two are not read as one.
 class ChainBuilder {
  public:
   void add(int code, std::string_view text) {
@@ -25,28 +30,45 @@ class ChainBuilder {
     *tail_ = item;
     tail_ = &item->rbnext;
   }
+  void addElement(std::string_view element);
   resbuf* take() {
     resbuf* chain = head_;
     head_ = nullptr;
     tail_ = &head_;
+    openPiece_ = false;
     return chain;
   }
   ~ChainBuilder() { acutRelRb(head_); }
 
  private:
+  void addPieces(std::string_view element);
   resbuf* head_ = nullptr;
   resbuf** tail_ = &head_;
+  bool openPiece_ = false;   // the last item is a full piece
 };
 
-void addElement(ChainBuilder& chain, std::string_view element) {
-  if (element.size() >= kPiece + 1) {
-    for (size_t at = 0; at < element.size(); at += kPiece)
-      chain.add(1000, std::string("+") + std::string(element.substr(at, kPiece)));
+// Pieces: elements of 250 characters and longer, and those that start with "+" (which would
+// otherwise read as a piece) unless they hold a handle reference.
+void ChainBuilder::addPieces(std::string_view element) {
+  if (openPiece_) add(1000, "+");
+  size_t at = 0;
+  do {
+    std::string_view part = element.substr(at, kPiece);
+    add(1000, std::string("+") + std::string(part));
+    openPiece_ = part.size() == kPiece;
+    at += kPiece;
+  } while (at < element.size());
+}
+
+void ChainBuilder::addElement(std::string_view element) {
+  size_t mark = element.size() > kPiece ? std::string_view::npos : element.find(kHandleMark);
+  if (element.size() > kPiece || (mark == std::string_view::npos && !element.empty() && element[0] == '+')) {
+    addPieces(element);
     return;
   }
-  size_t mark = element.find(kHandleMark);
+  openPiece_ = false;
   if (mark == std::string_view::npos) {
-    chain.add(1000, element);
+    add(1000, element);
     return;
   }
   size_t handleStart = mark + kHandleMark.size();
@@ -54,28 +76,49 @@ void addElement(ChainBuilder& chain, std::string_view element) {
   // the three items still join back into the element.
   size_t handleEnd = element.find('-', handleStart);
   if (handleEnd == std::string_view::npos) handleEnd = element.size();
-  chain.add(1000, element.substr(0, handleStart));
-  chain.add(1005, element.substr(handleStart, handleEnd - handleStart));
-  chain.add(1000, element.substr(handleEnd));
+  add(1000, element.substr(0, handleStart));
+  add(1005, element.substr(handleStart, handleEnd - handleStart));
+  add(1000, element.substr(handleEnd));
 }
 
 bool isText(const resbuf* item) { return item && (item->restype == 1000 || item->restype == 1005); }
 
 const char* textOf(const resbuf* item) { return item->resval.rstring ? item->resval.rstring : ""; }
 
-// The element that starts at `item`: its text, joined with the next two text items when it holds
-// a handle reference. `item` moves to the last item used. A "+" piece of a long element is never
-// a handle triple (only short elements are split at a handle), so it is not joined with the
-// items after it, which belong to the next piece or element.
+// The first item of a handle triple: a 1000 text ending with "-HND:" followed by the handle.
+bool isTripleHead(const resbuf* item) {
+  std::string_view text = textOf(item);
+  return item->restype == 1000 && item->rbnext && item->rbnext->restype == 1005 && text.size() >= kHandleMark.size() &&
+         text.substr(text.size() - kHandleMark.size()) == kHandleMark;
+}
+
+bool isPiece(const resbuf* item) { return item->restype == 1000 && textOf(item)[0] == '+' && !isTripleHead(item); }
+
+// The element that starts at `item`: a handle triple joined, the pieces of a long element
+// joined, or the item's text. `item` moves to the last item used.
 std::string takeElement(const resbuf*& item) {
-  std::string element = textOf(item);
-  if (element[0] != '+' && element.find(kHandleMark) != std::string::npos) {
+  if (isTripleHead(item)) {
+    std::string element = textOf(item);
     for (int i = 0; i < 2 && isText(item->rbnext); ++i) {
       item = item->rbnext;
       element += textOf(item);
     }
+    return element;
+  }
+  if (!isPiece(item)) return textOf(item);
+  std::string element = textOf(item) + 1;
+  while (std::strlen(textOf(item)) == kPiece + 1 && item->rbnext && isPiece(item->rbnext)) {
+    item = item->rbnext;
+    element += textOf(item) + 1;
   }
   return element;
+}
+
+// Calls `use` with each element of the items from `first` up to a 1002 item or the end.
+template <class Use>
+void forEachElement(const resbuf* first, Use use) {
+  for (const resbuf* item = first; item && item->restype != 1002; item = item->rbnext)
+    if (isText(item)) use(takeElement(item));
 }
 
 }  // namespace
@@ -87,7 +130,7 @@ resbuf* tqLinkStringToList(const char* text) {
   if (pid != std::string_view::npos) rest.remove_prefix(pid + kPid.size());
   ChainBuilder chain;
   for (size_t end = rest.find(kEnd); end != std::string_view::npos; end = rest.find(kEnd)) {
-    addElement(chain, rest.substr(0, end));
+    chain.addElement(rest.substr(0, end));
     rest.remove_prefix(end + kEnd.size());
   }
   return chain.take();
@@ -95,20 +138,14 @@ resbuf* tqLinkStringToList(const char* text) {
 
 int tqLinkListToString(const resbuf* first, CString& text) {
   std::string result;
-  for (const resbuf* item = first; item && item->restype != 1002; item = item->rbnext) {
-    if (!isText(item)) continue;
-    std::string element = takeElement(item);
-    if (result.empty())
-      result = element;
-    else
-      result += std::string(kEnd) + element;
-  }
-  if (result.empty()) {
-    text = "";
-    return 0;
-  }
-  text = CString(result + std::string(kEnd));
-  return 1;
+  bool any = false;
+  forEachElement(first, [&](const std::string& element) {
+    result += element;
+    result += kEnd;
+    any = true;
+  });
+  text = any ? CString(result) : CString("");
+  return any ? 1 : 0;
 }
 
 int tqPutLinkItems(const CTQProtocolBuffer& buffer, const resbuf* first) {
@@ -116,24 +153,7 @@ int tqPutLinkItems(const CTQProtocolBuffer& buffer, const resbuf* first) {
   if (!first || !put) return 0;
   const int32_t handle = buffer.getHandle();
   int last = 1;
-  std::string pending;
-  auto flushPending = [&]() {
-    if (pending.empty()) return;
-    last = put(handle, pending.c_str(), 0);
-    pending.clear();
-  };
-  for (const resbuf* item = first; item && item->restype != 1002; item = item->rbnext) {
-    if (!isText(item)) continue;
-    const char* piece = textOf(item);
-    if (piece[0] == '+') {
-      pending += piece + 1;
-      continue;
-    }
-    flushPending();
-    std::string element = takeElement(item);
-    last = put(handle, element.c_str(), 0);
-  }
-  flushPending();
+  forEachElement(first, [&](const std::string& element) { last = put(handle, element.c_str(), 0); });
   if (last == 1) put(handle, "", 1);
   return last;
 }
@@ -149,7 +169,7 @@ resbuf* tqGetLinkItems(const CTQProtocolBuffer& buffer) {
     text.back() = '\0';
     int16_t lastItem = 0;
     if (get(handle, text.data(), &lastItem) != 1) break;
-    addElement(chain, std::string_view(text.data()));
+    chain.addElement(std::string_view(text.data()));
     if (lastItem == 1) break;
   }
   return chain.take();

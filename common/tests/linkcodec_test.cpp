@@ -2,6 +2,7 @@
 // triple), items joined back into text, and the protocol buffer written and read through
 // recording stand-ins of the two buffer functions and through the real protocol library.
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ TEST_F(LinkCodecTest, LinkTextToItems) {
       /* 10 */ {"X-HND:2F<@EL>", "1000 X-HND: | 1005 2F | 1000 "},   // no "-" after the handle
       /* 11 */ {"<@EL>A<@EL>", "1000  | 1000 A"},
       /* 12 */ {"P-HND:1-" + repeat('q', 242) + "<@EL>", "1000 +P-HND:1-" + repeat('q', 241) + " | 1000 +q"},
+      // A short element led by "+" is stored as a piece, so that its "+" survives.
+      /* 13 */ {"+x<@EL>", "1000 ++x"},
+      /* 14 */ {"+x-HND:1F-y<@EL>", "1000 +x-HND: | 1005 1F | 1000 -y"},
+      // Two long elements in a row: the first ends with a full piece, a bare "+" closes it.
+      /* 15 */ {c498 + "<@EL>" + b250 + "<@EL>",
+                piece('c', 249) + " | " + piece('c', 249) + " | 1000 + | " + piece('b', 249) + " | " + piece('b', 1)},
+      /* 16 */ {c498 + "<@EL>A<@EL>", piece('c', 249) + " | " + piece('c', 249) + " | 1000 A"},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
@@ -121,16 +129,19 @@ TEST_F(LinkCodecTest, LinkTextToItems) {
 }
 
 TEST_F(LinkCodecTest, ItemsToLinkText) {
-  struct Row { const char* items; const char* text; int result; } rows[] = {
+  struct Row { std::string items; std::string text; int result; } rows[] = {
       /* 0 */ {"1000 A | 1000 B", "A<@EL>B<@EL>", 1},
       /* 1 */ {"1000 X-HND: | 1005 2F | 1000 -Y | 1000 Z", "X-HND:2F-Y<@EL>Z<@EL>", 1},
       /* 2 */ {"1000 A | 1002 } | 1000 B", "A<@EL>", 1},                // stops at the block's "}"
-      /* 3 */ {"1000  | 1000 A", "A<@EL>", 1},                          // an empty first element
-      /* 4 */ {"1000 +ab | 1000 +c", "+ab<@EL>+c<@EL>", 1},             // pieces stay apart
+      /* 3 */ {"1000  | 1000 A", "<@EL>A<@EL>", 1},                     // an empty first element
+      /* 4 */ {"1000 +ab | 1000 +c", "ab<@EL>c<@EL>", 1},                // a short last piece ends an element
       /* 5 */ {"1070 3 | 1000 A | 1040 1", "A<@EL>", 1},                // other groups skipped
       /* 6 */ {"1002 }", "", 0},
       /* 7 */ {"1000 X-HND: | 1005 2F | 1002 } | 1000 after", "X-HND:2F<@EL>", 1},
-      /* 8 */ {"1000 +P-HND:1-qq | 1000 +q | 1000 B", "+P-HND:1-qq<@EL>+q<@EL>B<@EL>", 1},   // a piece holds no handle triple
+      /* 8 */ {"1000 +P-HND:1-qq | 1000 +q | 1000 B", "P-HND:1-qq<@EL>q<@EL>B<@EL>", 1},   // a piece holds no handle triple
+      /* 9 */ {"1000 +" + std::string(249, 'a') + " | 1000 +b | 1000 c", std::string(249, 'a') + "b<@EL>c<@EL>", 1},
+      /* 10 */ {"1000 +x-HND: | 1005 1F | 1000 -y", "+x-HND:1F-y<@EL>", 1},
+      /* 11 */ {"1000 + | 1000 A", "<@EL>A<@EL>", 1},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
@@ -196,6 +207,65 @@ TEST_F(LinkCodecTest, BufferReaderStopsWhenTheLibraryNeverMarksTheLast) {
   CTQResbufList list(tqGetLinkItems(TestBuffer(7)));
   EXPECT_EQ(FakeBuffer::getCalls, kMaxLinkBufferItems);
   EXPECT_EQ(list.count(), kMaxLinkBufferItems);
+}
+
+TEST_F(LinkCodecTest, LongAndPlusLedElementsKeepTheirBoundsThroughTheBuffer) {
+  const std::string a300 = repeat('a', 300), b300 = repeat('b', 300), c498 = repeat('c', 498);
+  const std::string link = a300 + "<@EL>" + b300 + "<@EL>+x<@EL>+x-HND:1F-y<@EL>" + c498 + "<@EL>+<@EL>";
+  resbuf* items = tqLinkStringToList(link.c_str());
+  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), items), 1);
+  EXPECT_EQ(FakeBuffer::written, (std::vector<std::string>{a300, b300, "+x", "+x-HND:1F-y", c498, "+", "<close>"}));
+  acutRelRb(items);
+}
+
+namespace {
+
+// A link text of random elements: empty, short, exactly 249/250/498 long, long, led by "+",
+// holding "-HND:" references (with and without the closing "-") and bare "+" and "-".
+std::vector<std::string> randomElements(std::mt19937& random) {
+  static const char* const kBits[] = {"a", "Z", "+", "-", "-HND:", "-HND:2F-", "HND", ":", " ", "<@PID>", "@", "<"};
+  static const size_t kLengths[] = {0, 1, 5, 248, 249, 250, 251, 497, 498, 499, 747, 1200};
+  std::vector<std::string> elements(random() % 6);
+  for (std::string& element : elements) {
+    const size_t target = random() % 3 == 0 ? kLengths[random() % std::size(kLengths)] : random() % 40;
+    if (random() % 4 == 0) element = "+";
+    while (element.size() < target) element += kBits[random() % std::size(kBits)];
+    if (random() % 3 == 0) element = element.substr(0, target);
+    // "<@EL>" cannot be part of an element.
+    for (size_t at; (at = element.find("<@EL>")) != std::string::npos;) element.erase(at, 1);
+  }
+  return elements;
+}
+
+}  // namespace
+
+TEST_F(LinkCodecTest, EveryTextGivesItsElementsBack) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 3000; ++round) {
+    const std::vector<std::string> elements = randomElements(random);
+    std::string link = "head<@PID>", expected;
+    for (const std::string& element : elements) expected += element + "<@EL>";
+    link += expected;
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + link);
+    resbuf* items = tqLinkStringToList(link.c_str());
+    for (const resbuf* item = items; item; item = item->rbnext) ASSERT_LE(std::strlen(item->resval.rstring), 250u);
+    CString text("untouched");
+    EXPECT_EQ(tqLinkListToString(items, text), elements.empty() ? 0 : 1);
+    EXPECT_EQ(std::string(text.GetString()), expected);
+
+    // Through the protocol buffer: one buffer item per element, and read back the same items.
+    FakeBuffer::written.clear();
+    tqPutLinkItems(TestBuffer(7), items);
+    std::vector<std::string> written = elements;
+    if (!elements.empty()) written.push_back("<close>");
+    EXPECT_EQ(FakeBuffer::written, written);
+    FakeBuffer::toRead = elements;
+    FakeBuffer::readAt = 0;
+    resbuf* back = tqGetLinkItems(TestBuffer(7));
+    EXPECT_EQ(describe(back), describe(items));
+    acutRelRb(back);
+    acutRelRb(items);
+  }
 }
 
 // Written into a protocol's buffer by the real protocol library and read back.
