@@ -4,6 +4,7 @@
 #include "common/xdata.h"
 
 #include <cstring>
+#include <vector>
 
 #include "cad/entlist.h"
 
@@ -76,6 +77,53 @@ int resolveHandle(const CString& handle, CTQEname& ename) {
   return 1;
 }
 
+// Where a list over the limit is cut: the number of items the object takes, the application
+// whose data goes on after them, and the keys of the blocks still open there (outermost first).
+struct CutPoint {
+  int items = 0;
+  CString appName;
+  std::vector<const resbuf*> openKeys;
+};
+
+// The last place within the limit where every open block can be reopened: its "{" and its key
+// (an item that is no brace) are both before the cut. Nested blocks are closed and reopened
+// level by level; in data of all applications the remainder goes on under the application the
+// cut falls in.
+CutPoint findCut(const resbuf* head, const CString& appName) {
+  struct Open {
+    int index;
+    const resbuf* key;
+  };
+  std::vector<Open> open;
+  int badKeys = 0;   // open blocks whose "{" is not followed by a key
+  int size = 0;
+  CString app = appName;
+  CutPoint best;
+  int index = 0;
+  for (const resbuf* item = head; item; item = item->rbnext, ++index) {
+    size += CTQResbufList::itemXDataSize(item);
+    if (size > kTQXDataLimit) break;
+    if (item->restype == 1001 && item->resval.rstring) app = item->resval.rstring;
+    if (isBrace(item, '{')) {
+      const resbuf* key = item->rbnext;
+      const bool bad = !key || isBrace(key, '{') || isBrace(key, '}');
+      badKeys += bad ? 1 : 0;
+      open.push_back({index, bad ? nullptr : key});
+    } else if (isBrace(item, '}') && !open.empty()) {
+      badKeys -= open.back().key ? 0 : 1;
+      open.pop_back();
+    }
+    const bool clean = badKeys == 0 && (open.empty() || open.back().index < index);
+    if (clean) {
+      best.items = index + 1;
+      best.appName = app;
+      best.openKeys.clear();
+      for (const Open& level : open) best.openKeys.push_back(level.key);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 int CTQXData::append(resbuf* chain) {
@@ -132,7 +180,7 @@ int CTQXData::load(const char* appName, const CTQEname& name) {
     };
     if (allApps && data && data->restype == -3) dropFront();
     if (data && data->restype == 1001) dropFront();
-    if (m_continuationItems == 3 && isBrace(data, '{')) {
+    for (int level = 0; level < m_continuationLevels && isBrace(data, '{'); ++level) {
       dropFront();
       if (data) dropFront();
     }
@@ -142,29 +190,21 @@ int CTQXData::load(const char* appName, const CTQEname& name) {
   }
   resbuf* firstNew = data;
 
-  // A continuation mark at the end: remove it (and the block's "}") so that the next object's
-  // data joins on.
-  resbuf* beforeLast = nullptr;
-  resbuf* lastItem = nullptr;
-  for (resbuf* item = head; item; item = item->rbnext) {
-    beforeLast = lastItem;
-    lastItem = item;
-  }
+  // A continuation mark at the end, followed by the "}" of each block that was open: remove them
+  // so that the next object's data joins on.
+  std::vector<resbuf*> items;
+  for (resbuf* item = head; item; item = item->rbnext) items.push_back(item);
+  size_t closing = 0;
+  while (closing < items.size() && isBrace(items[items.size() - 1 - closing], '}')) ++closing;
   m_continued = 0;
-  if (isMark(lastItem)) {
+  if (closing < items.size() && isMark(items[items.size() - 1 - closing])) {
     m_continued = 1;
-    m_continuationItems = 1;
-    if (firstNew == lastItem) firstNew = nullptr;
-    last();
-    removeCurrent();
-  } else if (isMark(beforeLast) && isBrace(lastItem, '}')) {
-    m_continued = 1;
-    m_continuationItems = 3;
-    if (firstNew == lastItem || firstNew == beforeLast) firstNew = nullptr;
-    last();
-    removeCurrent();
-    last();
-    removeCurrent();
+    m_continuationLevels = static_cast<int>(closing);
+    for (size_t i = items.size() - 1 - closing; i < items.size(); ++i) {
+      if (items[i] == firstNew) firstNew = nullptr;
+      last();
+      removeCurrent();
+    }
   }
 
   if (firstNew) {
@@ -191,25 +231,9 @@ int CTQXData::saveTo(const CTQEname& name) {
   if (whole) {
     chunk = cad::duplicateChain(head);
   } else {
-    int size = 0;
-    bool blockOpen = false;
-    const resbuf* openKey = nullptr;
-    const resbuf* item = head;
-    while (item) {
-      const int itemSize = itemXDataSize(item);
-      if (movedItems > 0 && size + itemSize > kTQXDataLimit) break;
-      size += itemSize;
-      if (isBrace(item, '{')) {
-        blockOpen = true;
-        openKey = item->rbnext;
-      } else if (isBrace(item, '}')) {
-        blockOpen = false;
-      }
-      ++movedItems;
-      item = item->rbnext;
-    }
-    // A first item that alone exceeds the limit cannot be written.
-    if (size > kTQXDataLimit) return 0;
+    const CutPoint cut = findCut(head, m_appName);
+    if (cut.items == 0) return 0;   // a first item that alone exceeds the limit
+    movedItems = cut.items;
     resbuf* front = nullptr;
     resbuf** tail = &front;
     const resbuf* source = head;
@@ -217,12 +241,12 @@ int CTQXData::saveTo(const CTQEname& name) {
       *tail = cad::duplicateRb(source);
       tail = &(*tail)->rbnext;
     }
-    if (blockOpen && openKey) {
-      chunk = link({front, newString(1000, kTQContinuationMark), newString(1002, "}")});
-      remainderPrefix = link({newString(1001, m_appName), newString(1002, "{"), cad::duplicateRb(openKey)});
-    } else {
-      chunk = link({front, newString(1000, kTQContinuationMark)});
-      remainderPrefix = newString(1001, m_appName);
+    // Every block still open is closed behind the mark and reopened with its key.
+    chunk = link({front, newString(1000, kTQContinuationMark)});
+    remainderPrefix = newString(1001, cut.appName);
+    for (const resbuf* key : cut.openKeys) {
+      link({chunk, newString(1002, "}")});
+      link({remainderPrefix, newString(1002, "{"), cad::duplicateRb(key)});
     }
   }
 

@@ -289,3 +289,64 @@ TEST_F(XDataTest, AnApplicationNameWithAStarIsNeverRegistered) {
   EXPECT_NE(record, nullptr);
   acutRelRb(record);
 }
+
+TEST_F(XDataTest, NestedBlocksAreClosedAndReopenedLevelByLevel) {
+  // A block holding nested blocks, cut inside the innermost one, inside the middle one and
+  // right after a "{" (which is never separated from its key).
+  std::string strings;
+  for (int i = 0; i < 30; ++i) strings += " | 1000 " + std::string(240, static_cast<char>('a' + i % 26));
+  const std::string deep = "1001 ZELKO | 1002 { | 1070 300 | 1000 outer | 1002 { | 1000 mid | 1002 { | 1070 9" +
+                           strings + strings + " | 1002 } | 1002 } | 1002 }";
+  std::string brace = "1001 ZELKO | 1002 { | 1070 1 | 1000 " + std::string(200, 'p');
+  for (int i = 0; i < 56; ++i) brace += " | 1000 " + std::string(250, 'q');
+  brace += " | 1000 " + std::string(161, 'r') + " | 1002 { | 1002 { | 1070 5 | 1002 } | 1002 } | 1002 }";
+  const std::string mid = "1001 ZELKO | 1002 { | 1070 2 | 1002 { | 1000 in" + strings + " | 1002 }" + strings + " | 1002 }";
+  for (const std::string& text : {deep, brace, mid}) {
+    SCOPED_TRACE(text.substr(0, 80));
+    CTQXData x;
+    fill(x, text);
+    std::vector<CTQEname> lines = saveOverLines(x);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(x.isAllSaved(), 1);
+    for (const CTQEname& line : lines) {
+      const std::string stored = xdataOf(line, "ZELKO");
+      size_t opened = 0, closed = 0;
+      for (size_t at = 0; (at = stored.find("1002 {", at)) != std::string::npos; ++at) ++opened;
+      for (size_t at = 0; (at = stored.find("1002 }", at)) != std::string::npos; ++at) ++closed;
+      EXPECT_EQ(opened, closed);
+    }
+    EXPECT_EQ(loadJoined(lines), text);
+  }
+}
+
+TEST_F(XDataTest, AllApplicationsOverTheLimitSaveAgain) {
+  // Two applications' data on one object, loaded with "*" and saved over several objects: each
+  // remainder goes on under the application it was cut in.
+  acdbRegApp("OTHER");
+  std::string text = bigBlock(29, 250, 0) + " | 1001 OTHER | 1002 { | 1070 7";
+  for (int i = 0; i < 29; ++i) text += " | 1000 " + std::string(250, 'o');
+  text += " | 1002 }";
+  CTQEname source = makeLine(-1);
+  {
+    CTQXData zelko, other;
+    const size_t cut = text.find(" | 1001 OTHER");
+    fill(zelko, text.substr(0, cut));
+    other.setAppName("OTHER");
+    other.set(parse(text.substr(cut + 3)));
+    ASSERT_EQ(zelko.saveTo(source), 1);
+    ASSERT_EQ(other.saveTo(source), 1);
+  }
+  CTQXData all;
+  ASSERT_EQ(all.load("*", source), 1);
+  std::vector<CTQEname> lines;
+  do {
+    lines.push_back(makeLine(static_cast<double>(lines.size())));
+    ASSERT_EQ(all.saveTo(lines.back()), 1) << "save " << lines.size();
+  } while (!all.isAllSaved() && lines.size() < 10);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(xdataOf(lines[1], "OTHER").starts_with("1001 OTHER | 1002 { | 1070 7 | 1000 o"));
+  CTQXData back;
+  for (const CTQEname& line : lines) EXPECT_EQ(back.load("*", line), 1);
+  EXPECT_EQ(back.isAllLoaded(), 1);
+  EXPECT_EQ(describe(back.getList()), "-3 | " + text);
+}

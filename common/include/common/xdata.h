@@ -1,8 +1,8 @@
 // CTQXData: the extended data of one registered application as a value list of keyed blocks
 // (1001 application, then blocks 1002 "{", key 1070 id or 1000 name, values, 1002 "}"), read from
 // and written to a drawing object. Data over 14500 bytes is cut over several objects: a chunk
-// that is continued ends with "TQ_EED_CONT_MARK" (inside a block also with the block's "}") and
-// the next one begins with the application item (and reopens the block).
+// that is continued ends with "TQ_EED_CONT_MARK" (inside blocks also with a "}" for each open
+// block) and the next one begins with the application item (and reopens the blocks).
 #pragma once
 
 #include "common/ename.h"
@@ -78,9 +78,9 @@ class CTQXData : public CTQResbufList {
   int m_continued = 0;
 
  private:
-  // How many items the next object's data starts with that only reopen what was cut: 1 (the
-  // application item) after a cut between blocks, 3 (application, "{", key) inside a block.
-  int m_continuationItems = 0;
+  // How many blocks the next object's data reopens after its application item ("{" and key
+  // each): the blocks that were open where the data was cut.
+  int m_continuationLevels = 0;
 
   int findBlock(int keyCode, short id, const char* name);
   int gotoBlock(int keyCode, short id, const char* name);
