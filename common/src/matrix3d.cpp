@@ -10,37 +10,59 @@ const CTQMatrix3d tqIdentityMatrix;
 
 namespace {
 
-// A determinant or pivot at most this fraction of the matrix's size (its largest entry, to the
-// power of the dimension for determinants) counts as zero.
+// A determinant or pivot at most this large counts as zero. Both are taken of the matrix scaled
+// so that each row and then each column has 1 as its largest entry, so that the test does not
+// depend on the matrix's scale nor on the ratio of its axes' scales.
 constexpr double kSingular = 1e-12;
 // Entries of the bottom row and pivot-column values below this are taken as zero.
 constexpr double kSmall = 1e-10;
 
-double largestEntry(const double e[4][4], int size) {
-  double largest = 0.0;
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c) largest = std::max(largest, std::fabs(e[r][c]));
-  return largest;
+// The upper-left n x n part of m scaled by rows and columns: a[i][j] = row[i] * m[i][j] * col[j].
+// False when a row or column is all zero.
+bool equilibrate(const double m[4][4], int n, double a[4][4], double row[4], double col[4]) {
+  for (int i = 0; i < n; ++i) {
+    double largest = 0.0;
+    for (int j = 0; j < n; ++j) largest = std::max(largest, std::fabs(m[i][j]));
+    if (largest == 0.0) return false;
+    row[i] = 1.0 / largest;
+  }
+  for (int j = 0; j < n; ++j) {
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i) largest = std::max(largest, std::fabs(row[i] * m[i][j]));
+    if (largest == 0.0) return false;
+    col[j] = 1.0 / largest;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) a[i][j] = row[i] * m[i][j] * col[j];
+  return true;
+}
+
+// The inverse of m from the inverse of its scaled form: m^-1 = col * a^-1 * row.
+void unscale(double inverse[4][4], int n, const double row[4], const double col[4]) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) inverse[i][j] *= col[i] * row[j];
 }
 
 // The affine shortcut: R inverted by cofactors, translation -R^-1 t, bottom row (0, 0, 0, 1).
 bool invertAffine(const double m[4][4], double out[4][4]) {
-  const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-  const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-  const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-  const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-  const double size = largestEntry(m, 3);
-  if (size == 0.0 || std::fabs(det) <= kSingular * size * size * size) return false;
-  double r[3][3];
+  double a[4][4], row[4], col[4];
+  if (!equilibrate(m, 3, a, row, col)) return false;
+  const double c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
+  const double c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
+  const double c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+  const double det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
+  if (std::fabs(det) <= kSingular) return false;
+  double r[4][4];
   r[0][0] = c00 / det;
   r[1][0] = c01 / det;
   r[2][0] = c02 / det;
-  r[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
-  r[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
-  r[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
-  r[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
-  r[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
-  r[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
+  r[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) / det;
+  r[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) / det;
+  r[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
+  r[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
+  r[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
+  r[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
+  unscale(r, 3, row, col);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) out[i][j] = r[i][j];
     out[i][3] = -(r[i][0] * m[0][3] + r[i][1] * m[1][3] + r[i][2] * m[2][3]);
@@ -51,17 +73,15 @@ bool invertAffine(const double m[4][4], double out[4][4]) {
 }
 
 bool invertGaussJordan(const double m[4][4], double out[4][4]) {
-  double a[4][4];
-  std::copy(&m[0][0], &m[0][0] + 16, &a[0][0]);
+  double a[4][4], row[4], col[4];
+  if (!equilibrate(m, 4, a, row, col)) return false;
   CTQMatrix3d identity;
   std::copy(&identity.entry[0][0], &identity.entry[0][0] + 16, &out[0][0]);
-  const double size = largestEntry(m, 4);
-  if (size == 0.0) return false;
   for (int k = 0; k < 4; ++k) {
     int pivotRow = k;
     for (int i = k + 1; i < 4; ++i)
       if (std::fabs(a[i][k]) > std::fabs(a[pivotRow][k])) pivotRow = i;
-    if (std::fabs(a[pivotRow][k]) <= kSingular * size) return false;
+    if (std::fabs(a[pivotRow][k]) <= kSingular) return false;
     if (pivotRow != k) {
       std::swap_ranges(a[k], a[k] + 4, a[pivotRow]);
       std::swap_ranges(out[k], out[k] + 4, out[pivotRow]);
@@ -80,6 +100,7 @@ bool invertGaussJordan(const double m[4][4], double out[4][4]) {
       }
     }
   }
+  unscale(out, 4, row, col);
   return true;
 }
 

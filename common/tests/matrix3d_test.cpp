@@ -164,6 +164,29 @@ TEST(Matrix3d, InverseTimesMatrixIsTheIdentity) {
   }
 }
 
+TEST(Matrix3d, LargeScaleRatiosAreInvertible) {
+  CTQMatrix3d rot;
+  rot.setToRotationAxis(0.7, {1, 2, 3}, {4, -5, 6});
+  struct Row { const char* what; double rows[4][4]; } rows[] = {
+      {"diag(1e4, 1e-4, 1, 1)", {{1e4, 0, 0, 0}, {0, 1e-4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+      {"diag(1e5, 1, 1e-3, 1)", {{1e5, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1e-3, 0}, {0, 0, 0, 1}}},
+      {"tiny uniform scale with translation", {{1e-9, 0, 0, 5}, {0, 1e-9, 0, 6}, {0, 0, 1e-9, 7}, {0, 0, 0, 1}}},
+      {"projective diag(1e6, 1, 1, 1e-6)", {{1e6, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1e-6}}},
+      {"sheared, 1e-5 and 1e5", {{1e5, 1, 0, 3}, {0, 1e-5, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTQMatrix3d m = fromRows(row.rows);
+    for (int turned = 0; turned < 2; ++turned) {
+      if (turned) m.preMultiplyBy(rot);
+      CTQMatrix3d inverse;
+      ASSERT_EQ(m.invert(inverse), 1);
+      // Turned, the matrices are ill-conditioned (up to 1e12): the error grows with that.
+      EXPECT_TRUE(sameMatrix(product(inverse, m), tqIdentityMatrix, turned ? 1e-4 : 1e-12));
+    }
+  }
+}
+
 TEST(Matrix3d, SingularMatricesAreReportedAndLeaveTheResult) {
   struct Row { const char* what; double rows[4][4]; } rows[] = {
       /* 0 */ {"zero scale (affine)", {{0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 3}, {0, 0, 0, 1}}},
@@ -172,6 +195,8 @@ TEST(Matrix3d, SingularMatricesAreReportedAndLeaveTheResult) {
       /* 3 */ {"all zero", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
       /* 4 */ {"projective, dependent rows", {{1, 2, 0, 1}, {0, 1, 1, 0}, {1, 3, 1, 1}, {1, 0, 0, 2}}},
       /* 5 */ {"projective, zero column", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 3}}},
+      /* 6 */ {"tiny, two equal rows (affine)", {{1e-9, 2e-9, 0, 0}, {1e-9, 2e-9, 0, 0}, {0, 0, 1e-9, 0}, {0, 0, 0, 1}}},
+      /* 7 */ {"huge, dependent rows", {{1e9, 2e9, 0, 1}, {0, 1e9, 1e9, 0}, {1e9, 3e9, 1e9, 1}, {1, 0, 0, 2}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
