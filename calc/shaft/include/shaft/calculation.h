@@ -1,0 +1,95 @@
+// The shaft calculation over planes XY (0, with the self weight) and XZ (1): input checks,
+// reactions on compliant supports and rolling bearings, and moment, shear, slope and deflection
+// sampled along the shaft. Works in the model's unit system and never converts the model.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shaft/layout.h"
+#include "shaft/shaft_model.h"
+
+// Program messages of the calculation.
+enum CalcMessage : int {
+    kMsgPlaneXY = 180,           // plane captions 180 (XY), 181 (XZ), 182 (resultant)
+    kMsgNoAxialSupport = 189,
+    kMsgSingular = 191,          // followed by the plane's caption
+    kMsgTorqueSum = 192,         // with 293
+    kMsgLineLoadSum = 193,       // with 294
+    kMsgLoadOutside = 194,       // followed by the load's number
+    kMsgSupportOutside = 195,    // followed by the support's number
+    kMsgTorqueSumHint = 293,
+    kMsgLineLoadSumHint = 294,
+    kMsgResultIntervals = 900,   // followed by the accepted range
+    kMsgBearingsUnsettled = 901,
+    kMsgBadElement = 902,        // followed by the element's number
+    kMsgBadBearing = 903,        // followed by the support's number
+    kMsgBadMaterial = 904,
+    kMsgBadBore = 905,           // followed by the bore's number
+};
+
+// Accepted range of the result intervals ndx.
+constexpr int kMinResultIntervals = 10;
+constexpr int kMaxResultIntervals = 30000;
+
+// Where the calculation's messages go (the program's message output and log); the default
+// keeps nothing.
+class CalcMessages {
+public:
+    virtual ~CalcMessages() = default;
+    // A warning: program message `message`, then the text of program message `then` (0: none),
+    // then `suffix`.
+    virtual void Warning(int message, int then, const std::string& suffix) { (void)message, (void)then, (void)suffix; }
+    // A wrong input: two message lines, the input control's name and the help topic.
+    virtual void InputError(int first, int second, const std::string& control, const std::string& helpTopic) {
+        (void)first, (void)second, (void)control, (void)helpTopic;
+    }
+    // The input control's value is acceptable again.
+    virtual void InputValid(const std::string& control) { (void)control; }
+};
+
+struct ShaftResults {
+    bool CalcValid = false;
+    int Error = 0;         // the message of the last failure, 0 after a success
+    int ndx = 0;           // result intervals of the grid
+    double ShaftLength = 0;
+    double ShaftMass = 0;  // kg or lb
+    int BearingPasses = 0; // solutions made to settle the bearing compliances
+    ShaftLayout Layout;
+
+    // Result points: every grid point k * L / ndx and every station, from 0 to L.
+    std::vector<double> ResultX;
+    std::array<std::vector<double>, 2> ResultMoment;      // N*m or lbf*ft
+    std::array<std::vector<double>, 2> ResultSlope;       // rad
+    std::array<std::vector<double>, 2> ResultDeflection;  // mm or in
+    std::array<std::vector<double>, 2> ResultShear;       // N or lbf, left of the point (right at 0)
+    std::vector<int> PointSegment;  // segment of the step that ends at the point (0 for point 0)
+    std::array<double, 2> phi{}, y0{};  // rigid-body line of each plane
+
+    // Resultant deflection and slope at every support and load.
+    std::vector<double> SupportDeflection, SupportSlope, LoadDeflection, LoadSlope;
+
+    int LastPoint() const { return static_cast<int>(ResultX.size()) - 1; }
+    // A result array interpolated linearly at position x.
+    double At(const std::vector<double>& values, double x) const;
+};
+
+namespace Vypocet {
+
+// Absolute positions of loads and supports and the shaft length. Refuses (message 194 or 195
+// with the 1-based number, false) an element number outside the shaft or a position below 0 or
+// beyond its element's length.
+bool ComputeLoadPositions(ShaftModel& model, CalcMessages& messages);
+
+// The load sums: the torques and each plane's line-load changes must add up to zero (within a
+// relative tolerance). On success the first support with the axial flag takes the sum of the
+// axial forces, every other support none.
+bool CheckInput(ShaftModel& model, CalcMessages& messages);
+
+// The whole calculation. Writes the reactions (PF0, PF1, PF2) and the compliances of bearing
+// supports into the model. Returns false after a refused input or a singular system; then
+// results.CalcValid is false and results.Error names the message.
+bool Calculate(ShaftModel& model, ShaftResults& results, CalcMessages& messages);
+
+}  // namespace Vypocet

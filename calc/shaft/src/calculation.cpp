@@ -1,0 +1,263 @@
+// The calculation run: input checks, the bearing compliances settled by repeated solutions from
+// rigid supports, the final sampling of both planes and the resultant values at the supports
+// and loads.
+
+#include "shaft/calculation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shaft/sections.h"
+#include "solution.h"
+#include "walks.h"
+
+double ShaftResults::At(const std::vector<double>& values, double x) const {
+    if (ResultX.empty() || values.size() != ResultX.size()) return 0;
+    auto it = std::lower_bound(ResultX.begin(), ResultX.end(), x);
+    if (it == ResultX.end()) return values.back();
+    size_t i = static_cast<size_t>(it - ResultX.begin());
+    if (*it == x || i == 0) return values[i];
+    double r = (x - ResultX[i - 1]) / (ResultX[i] - ResultX[i - 1]);
+    return values[i - 1] + r * (values[i] - values[i - 1]);
+}
+
+namespace Vypocet {
+
+namespace {
+
+using detail::PlaneSolution;
+
+constexpr double kSumTolerance = 1e-9;      // of the sum of the absolute values
+constexpr double kBearingTolerance = 1e-9;  // relative change of a bearing compliance
+constexpr int kMaxBearingPasses = 200;
+
+// A positive number as the runtime's Str writes it: a leading blank.
+std::string Number(long n) { return " " + std::to_string(n); }
+
+bool NearZero(double sum, double magnitude) { return std::fabs(sum) <= kSumTolerance * magnitude; }
+
+// Element counts, element and bore sizes, material and result intervals; the message of the
+// first fault (with its suffix) or 0.
+int CheckModel(const ShaftModel& m, std::string& suffix) {
+    auto fault = [&](int message, std::string text) {
+        suffix = std::move(text);
+        return message;
+    };
+    if (m.OuterCount < 1 || m.OuterCount > ShaftModel::kMaxOuterElements) return fault(kMsgBadElement, Number(m.OuterCount));
+    if (m.InnerCount < 0 || m.InnerCount > ShaftModel::kMaxInnerElements) return fault(kMsgBadBore, Number(m.InnerCount));
+    for (int k = 1; k <= m.OuterCount; ++k) {
+        const ShaftElement& e = m.Outer(k);
+        bool bad = !(e.l() > 0) || !(e.d() > 0) || (e.type() == Cone && !(e.param1() > 0)) ||
+                   (e.type() == Prism && !(e.param1() >= 3));
+        if (bad) return fault(kMsgBadElement, Number(k));
+    }
+    for (int k = 1; k <= m.InnerCount; ++k)
+        if (!(m.Inner(k).l() >= 0) || !(m.Inner(k).d() >= 0)) return fault(kMsgBadBore, Number(k));
+    if (!(m.E > 0) || !(m.G > 0) || !(m.ro >= 0) || !(m.Beta >= 0) || !(m.Alfa >= 0)) return fault(kMsgBadMaterial, "");
+    if (m.ndx < kMinResultIntervals || m.ndx > kMaxResultIntervals)
+        return fault(kMsgResultIntervals, " " + std::to_string(kMinResultIntervals) + " - " + std::to_string(kMaxResultIntervals));
+    return 0;
+}
+
+// The largest circle that fits into an element's section in a segment.
+double InnerFit(const ShaftModel& m, const ShaftSegment& seg) {
+    const ShaftElement& e = m.Outer(seg.element);
+    if (e.type() == Prism) return e.d() * std::cos(kPi / e.param1());
+    return std::min(SectionDiameter(e, seg.a - seg.elementStart), SectionDiameter(e, seg.b - seg.elementStart));
+}
+
+int CheckBores(const ShaftModel& m, const ShaftLayout& lay, std::string& suffix) {
+    for (const ShaftSegment& seg : lay.segments)
+        if (seg.bore && seg.boreD >= InnerFit(m, seg)) {
+            suffix = Number(seg.bore);
+            return kMsgBadBore;
+        }
+    return 0;
+}
+
+int CheckBearings(const ShaftModel& m, std::string& suffix) {
+    for (int i = 0; i < m.SupportCount(); ++i) {
+        const SupportRecord& s = m.Supports[i];
+        if (s.TypID < 1 || s.TypID > 8) continue;
+        bool bad = !(s.Pdd > m.Outer(s.PShaftID).d()) || (s.TypID >= 6 && !(s.Pb > 0));
+        if (bad) {
+            suffix = Number(i + 1);
+            return kMsgBadBearing;
+        }
+    }
+    return 0;
+}
+
+bool IsBearing(const SupportRecord& s) { return s.TypID >= 1 && s.TypID <= 8; }
+
+// Everything the planes need that does not depend on the support compliances.
+struct PlaneInputs {
+    std::vector<double> x;
+    std::vector<std::vector<double>> f;
+    std::array<std::vector<double>, 2> yL;
+    std::array<detail::LoadTerms, 2> terms;
+};
+
+bool SolveBoth(ShaftModel& m, const PlaneInputs& in, std::array<PlaneSolution, 2>& out, int& failedPlane) {
+    std::vector<double> Pp;
+    for (const SupportRecord& s : m.Supports) Pp.push_back(s.Pp);
+    for (int p = 0; p < 2; ++p) {
+        if (!detail::SolvePlane(in.x, Pp, in.f, in.yL[p], in.terms[p].F, in.terms[p].M, out[p])) {
+            failedPlane = p;
+            return false;
+        }
+        for (int i = 0; i < m.SupportCount(); ++i) m.Supports[i].PF(p) = out[p].reactions[i];
+    }
+    return true;
+}
+
+// New compliances of the loaded bearings; true when none moved by more than the tolerance.
+bool UpdateBearings(ShaftModel& m) {
+    bool settled = true;
+    for (SupportRecord& s : m.Supports) {
+        std::optional<double> c = BearingCompliance(m, s);
+        if (!c) continue;
+        if (std::fabs(*c - s.Pp) > kBearingTolerance * std::fabs(*c)) settled = false;
+        s.Pp = *c;
+    }
+    return settled;
+}
+
+bool Fail(ShaftResults& r, CalcMessages& messages, int message, int then, const std::string& suffix) {
+    messages.Warning(message, then, suffix);
+    r.CalcValid = false;
+    r.Error = message;
+    return false;
+}
+
+// Absolute positions of loads and supports; the message of the first one outside its element.
+int PlaceLoads(ShaftModel& m, CalcMessages& messages) {
+    std::vector<double> start(static_cast<size_t>(std::max<int>(m.OuterCount, 0)) + 2, 0.0);
+    for (int k = 1; k <= m.OuterCount; ++k) start[k + 1] = start[k] + m.Outer(k).l();
+    auto inside = [&](int element, double xrel) {
+        return element >= 1 && element <= m.OuterCount && xrel >= 0 && xrel <= m.Outer(element).l();
+    };
+    for (int i = 0; i < m.LoadCount(); ++i) {
+        LoadRecord& load = m.Loads[i];
+        if (!inside(load.ZShaftID, load.ZXrel)) {
+            messages.Warning(kMsgLoadOutside, 0, Number(i + 1));
+            return kMsgLoadOutside;
+        }
+        load.position = start[load.ZShaftID] + load.ZXrel;
+    }
+    for (int i = 0; i < m.SupportCount(); ++i) {
+        SupportRecord& s = m.Supports[i];
+        if (!inside(s.PShaftID, s.PXrel)) {
+            messages.Warning(kMsgSupportOutside, 0, Number(i + 1));
+            return kMsgSupportOutside;
+        }
+        s.position = start[s.PShaftID] + s.PXrel;
+    }
+    return 0;
+}
+
+// The load sums; the message of the first failed check or 0.
+int CheckSums(ShaftModel& m, CalcMessages& messages) {
+    double torque = 0, torqueSize = 0, axial = 0;
+    std::array<double, 2> line{}, lineSize{};
+    for (const LoadRecord& load : m.Loads) {
+        torque += load.ZM2, torqueSize += std::fabs(load.ZM2);
+        axial += load.ZF2;
+        for (int p = 0; p < 2; ++p) line[p] += load.ZQ(p), lineSize[p] += std::fabs(load.ZQ(p));
+    }
+    int failed = 0;
+    if (!NearZero(torque, torqueSize)) {
+        messages.InputError(kMsgTorqueSum, kMsgTorqueSumHint, "ZM2", "Shaft_Calc_Dialog.htm#Moment");
+        failed = kMsgTorqueSum;
+    } else {
+        messages.InputValid("ZM2");
+    }
+    if (!NearZero(line[0], lineSize[0]) || !NearZero(line[1], lineSize[1])) {
+        messages.InputError(kMsgLineLoadSum, kMsgLineLoadSumHint, "ZQ0", "Shaft_Calc_Dialog.htm#Load");
+        if (!failed) failed = kMsgLineLoadSum;
+    } else {
+        messages.InputValid("ZQ0");
+        messages.InputValid("ZQ1");
+    }
+    if (failed) return failed;
+    bool taken = false;
+    for (SupportRecord& s : m.Supports) {
+        s.PF2 = !taken && s.axial == 1 ? axial : 0;
+        if (s.axial == 1) taken = true;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ComputeLoadPositions(ShaftModel& m, CalcMessages& messages) { return PlaceLoads(m, messages) == 0; }
+
+bool CheckInput(ShaftModel& m, CalcMessages& messages) { return CheckSums(m, messages) == 0; }
+
+bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
+    r = ShaftResults{};
+    std::string suffix;
+    if (int message = CheckModel(m, suffix)) return Fail(r, messages, message, 0, suffix);
+    if ((r.Error = PlaceLoads(m, messages)) != 0) return false;
+    if ((r.Error = CheckSums(m, messages)) != 0) return false;
+    if (int message = CheckBearings(m, suffix)) return Fail(r, messages, message, 0, suffix);
+
+    r.Layout = BuildLayout(m);
+    const ShaftLayout& lay = r.Layout;
+    if (int message = CheckBores(m, lay, suffix)) return Fail(r, messages, message, 0, suffix);
+    std::vector<int> stations = lay.supportStation;
+    std::sort(stations.begin(), stations.end());
+    if (std::unique(stations.begin(), stations.end()) - stations.begin() < 2)
+        return Fail(r, messages, kMsgSingular, kMsgPlaneXY, "");
+
+    r.ndx = m.ndx;
+    r.ShaftLength = lay.length;
+    detail::WalkContext ctx(m, lay, m.ndx);
+    PlaneInputs in;
+    for (int st : lay.supportStation) in.x.push_back(lay.stations[st]);
+    in.f = detail::FlexibilityColumns(ctx);
+    for (int p = 0; p < 2; ++p) {
+        in.yL[p] = detail::LoadDeflections(ctx, p);
+        in.terms[p] = detail::ComputeLoadTerms(ctx, p);
+    }
+    r.ShaftMass = in.terms[0].weight / Gravity(m);
+
+    // Bearings start rigid; their compliances follow the reactions until they settle.
+    bool bearings = std::any_of(m.Supports.begin(), m.Supports.end(), IsBearing);
+    for (SupportRecord& s : m.Supports)
+        if (IsBearing(s)) s.Pp = 0;
+    std::array<PlaneSolution, 2> solution;
+    int failedPlane = 0;
+    for (int pass = 0;; ++pass) {
+        if (!SolveBoth(m, in, solution, failedPlane)) return Fail(r, messages, kMsgSingular, kMsgPlaneXY + failedPlane, "");
+        r.BearingPasses = pass + 1;
+        if (!bearings) break;
+        if (UpdateBearings(m)) {
+            if (!SolveBoth(m, in, solution, failedPlane))
+                return Fail(r, messages, kMsgSingular, kMsgPlaneXY + failedPlane, "");
+            break;
+        }
+        if (pass + 1 == kMaxBearingPasses) return Fail(r, messages, kMsgBearingsUnsettled, 0, "");
+    }
+
+    for (int p = 0; p < 2; ++p) {
+        r.phi[p] = solution[p].phi;
+        r.y0[p] = solution[p].y0;
+        detail::SampleResults(ctx, p, solution[p].phi, solution[p].y0, r);
+    }
+    auto resultant = [&](const std::array<std::vector<double>, 2>& a, double x) { return std::hypot(r.At(a[0], x), r.At(a[1], x)); };
+    for (int st : lay.supportStation) {
+        double x = lay.stations[st];
+        r.SupportDeflection.push_back(resultant(r.ResultDeflection, x));
+        r.SupportSlope.push_back(resultant(r.ResultSlope, x));
+    }
+    for (int st : lay.loadStation) {
+        double x = lay.stations[st];
+        r.LoadDeflection.push_back(resultant(r.ResultDeflection, x));
+        r.LoadSlope.push_back(resultant(r.ResultSlope, x));
+    }
+    r.CalcValid = true;
+    return true;
+}
+
+}  // namespace Vypocet

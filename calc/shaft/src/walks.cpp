@@ -1,0 +1,221 @@
+// The walks of the shaft calculation. Every walk steps through the same stations and grid
+// points with the same rules (exact moment from the shear, trapezoid rule for the slope and the
+// deflection, shear deflection from the shear in the middle of the step), so that the final
+// sampling is exactly the superposition of the load walk and the unit-load walks.
+
+#include "walks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shaft/sections.h"
+
+namespace Vypocet::detail {
+
+namespace {
+
+// Calls step(x, X) for the steps of one segment: grid points k * h inside it, then its end.
+template <class Step>
+void ForEachStep(const ShaftSegment& seg, double h, double tol, Step&& step) {
+    double x = seg.a;
+    double k = std::floor(seg.a / h) + 1;
+    while (k * h <= seg.a + tol) ++k;
+    for (;;) {
+        double X = k * h;
+        if (X >= seg.b - tol) X = seg.b;
+        step(x, X);
+        if (X == seg.b) return;
+        x = X;
+        ++k;
+    }
+}
+
+int LastSupportStation(const ShaftLayout& lay) {
+    int last = 0;
+    for (int st : lay.supportStation) last = std::max(last, st);
+    return last;
+}
+
+// Bending and shear state of a walk; `sign` is -1 for the walks of the free shaft (slope
+// against the bending) and +1 for the final sampling.
+struct Walker {
+    const ShaftModel& model;
+    double sign;
+    double M = 0, theta = 0, y = 0;
+    double Vmid = 0, v = 0;
+
+    // One step from x to X in segment seg under the shear Va - p.Integral(t) (t from seg.a).
+    void Step(const ShaftSegment& seg, const Intensity& p, double Va, double x, double X) {
+        double t0 = x - seg.a, t1 = X - seg.a, dx = X - x;
+        double Mnew = M + Va * dx - (p.DoubleIntegral(t1) - p.DoubleIntegral(t0));
+        Vmid = Va - p.Integral((t0 + t1) / 2);
+        Section sec = seg.cone ? seg.SectionAt(model, (x + X) / 2) : seg.section;
+        v = ShearCompliance(model, sec.A);
+        double thetaNew = theta + sign * (M + Mnew) / 2 * dx / (model.E * sec.J);
+        y += ((theta + thetaNew) / 2 - sign * Vmid * v) * dx;
+        theta = thetaNew;
+        M = Mnew;
+    }
+};
+
+}  // namespace
+
+WalkContext::WalkContext(const ShaftModel& m, const ShaftLayout& lay, int ndx)
+    : model(m), layout(lay), h(lay.length / ndx) {
+    weight.resize(lay.segments.size());
+    if (m.ro <= 0) return;
+    double k = m.ro * Gravity(m) * kPi / 4;
+    for (size_t s = 0; s < lay.segments.size(); ++s) {
+        const ShaftSegment& seg = lay.segments[s];
+        const ShaftElement& e = m.Outer(seg.element);
+        Intensity& w = weight[s];
+        if (seg.cone) {
+            double Da = SectionDiameter(e, seg.a - seg.elementStart);
+            double slope = (e.param1() - e.d()) / e.l();
+            w.c0 = k * Da * Da;
+            w.c1 = k * 2 * Da * slope;
+            w.c2 = k * slope * slope;
+        } else {
+            w.c0 = m.ro * Gravity(m) * SectionArea(e, 0);
+        }
+        w.c0 -= k * seg.boreD * seg.boreD;
+    }
+}
+
+LoadTerms ComputeLoadTerms(const WalkContext& ctx, int plane) {
+    const ShaftLayout& lay = ctx.layout;
+    const ShaftModel& model = ctx.model;
+    LoadTerms t;
+    double x0 = model.Supports.empty() ? 0 : lay.stations[lay.supportStation[0]];
+    double q = 0;
+    for (size_t s = 0; s < lay.stations.size(); ++s) {
+        double x = lay.stations[s];
+        for (int i : lay.loadsAt[s]) {
+            const LoadRecord& load = model.Loads[i];
+            t.F += load.ZF(plane);
+            t.M += (x - x0) * load.ZF(plane) - load.ZM(plane);
+            q += load.ZQ(plane);
+        }
+        if (s == lay.segments.size()) break;
+        const ShaftSegment& seg = lay.segments[s];
+        double len = seg.b - seg.a;
+        Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
+        double w = p.Integral(len);
+        t.weight += w;
+        p.c0 += q;
+        t.F += p.Integral(len);
+        t.M += p.Integral(len) * (seg.a - x0) + p.FirstMoment(len);
+    }
+    return t;
+}
+
+std::vector<double> LoadDeflections(const WalkContext& ctx, int plane) {
+    const ShaftLayout& lay = ctx.layout;
+    const ShaftModel& model = ctx.model;
+    std::vector<double> result(model.Supports.size(), 0.0);
+    int last = LastSupportStation(lay);
+    Walker walk{model, -1.0};
+    double V = 0, q = 0;
+    for (int s = 0;; ++s) {
+        for (int i : lay.supportsAt[s]) result[i] = walk.y;
+        if (s >= last) break;
+        for (int i : lay.loadsAt[s]) {
+            const LoadRecord& load = model.Loads[i];
+            V -= load.ZF(plane);
+            walk.M -= load.ZM(plane);
+            q += load.ZQ(plane);
+        }
+        const ShaftSegment& seg = lay.segments[s];
+        Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
+        p.c0 += q;
+        ForEachStep(seg, ctx.h, lay.tolerance, [&](double x, double X) { walk.Step(seg, p, V, x, X); });
+        V -= p.Integral(seg.b - seg.a);
+    }
+    return result;
+}
+
+std::vector<std::vector<double>> FlexibilityColumns(const WalkContext& ctx) {
+    const ShaftLayout& lay = ctx.layout;
+    size_t n = ctx.model.Supports.size();
+    std::vector<std::vector<double>> f(n, std::vector<double>(n, 0.0));
+    int last = LastSupportStation(lay);
+    const Intensity none;
+    for (size_t j = 0; j < n; ++j) {
+        int start = lay.supportStation[j];
+        if (start >= last) continue;
+        Walker walk{ctx.model, -1.0};
+        for (int s = start;; ++s) {
+            if (s > start)
+                for (int i : lay.supportsAt[s]) f[i][j] = walk.y;
+            if (s >= last) break;
+            const ShaftSegment& seg = lay.segments[s];
+            ForEachStep(seg, ctx.h, lay.tolerance, [&](double x, double X) { walk.Step(seg, none, -1.0, x, X); });
+        }
+    }
+    return f;
+}
+
+void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, ShaftResults& r) {
+    const ShaftLayout& lay = ctx.layout;
+    const ShaftModel& model = ctx.model;
+    double unit = MomentUnitFactor(model);
+    bool first = plane == 0;
+    size_t expected = static_cast<size_t>(r.ndx) + lay.stations.size() + 1;
+    if (first) {
+        r.ResultX.clear();
+        r.ResultX.reserve(expected);
+        r.PointSegment.clear();
+        r.PointSegment.reserve(expected);
+    }
+    auto& moment = r.ResultMoment[plane];
+    auto& slope = r.ResultSlope[plane];
+    auto& deflection = r.ResultDeflection[plane];
+    auto& shear = r.ResultShear[plane];
+    for (auto* a : {&moment, &slope, &deflection, &shear}) {
+        a->clear();
+        a->reserve(expected);
+    }
+
+    Walker walk{model, 1.0};
+    walk.theta = phi;
+    walk.y = y0;
+    double V = 0, q = 0;
+    size_t segments = lay.segments.size();
+    for (size_t s = 0; s < segments; ++s) {
+        for (int i : lay.loadsAt[s]) {
+            const LoadRecord& load = model.Loads[i];
+            V -= load.ZF(plane);
+            walk.M -= load.ZM(plane);
+            q += load.ZQ(plane);
+        }
+        for (int i : lay.supportsAt[s]) V += model.Supports[i].PF(plane);
+        const ShaftSegment& seg = lay.segments[s];
+        Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
+        p.c0 += q;
+        if (s == 0) {
+            double v0 = ShearCompliance(model, seg.SectionAt(model, 0).A);
+            if (first) {
+                r.ResultX.push_back(0);
+                r.PointSegment.push_back(0);
+            }
+            moment.push_back(walk.M * unit);
+            slope.push_back(phi - V * v0);
+            deflection.push_back(y0);
+            shear.push_back(V);
+        }
+        ForEachStep(seg, ctx.h, lay.tolerance, [&](double x, double X) {
+            walk.Step(seg, p, V, x, X);
+            if (first) {
+                r.ResultX.push_back(X);
+                r.PointSegment.push_back(static_cast<int>(s));
+            }
+            moment.push_back(walk.M * unit);
+            slope.push_back(walk.theta - walk.Vmid * walk.v);
+            deflection.push_back(walk.y);
+            shear.push_back(V - p.Integral(X - seg.a));
+        });
+        V -= p.Integral(seg.b - seg.a);
+    }
+}
+
+}  // namespace Vypocet::detail

@@ -1,0 +1,117 @@
+// The checks before a calculation: load sums, positions and element numbers, result intervals,
+// element, bore, bearing and material values, supports that cannot hold the shaft.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "shaft_fixture.h"
+
+using namespace shafttest;
+
+namespace {
+
+TEST(InputCheck, RefusedInputsNameTheirMessage) {
+    struct Row {
+        const char* name;
+        std::function<void(ShaftModel&)> change;
+        int message;      // 0: accepted
+        int then;         // second message or plane caption
+        std::string suffix;
+    };
+    const Row rows[] = {
+        // 1-4 torque sums: exact pairs and sums that are zero up to rounding pass
+        {"torque pair", [](ShaftModel& m) { AddLoad(m, 200).ZM2 = 10, AddLoad(m, 800).ZM2 = -10; }, 0, 0, ""},
+        {"torque off", [](ShaftModel& m) { AddLoad(m, 200).ZM2 = 10, AddLoad(m, 800).ZM2 = -9.999; }, kMsgTorqueSum, kMsgTorqueSumHint, "ZM2"},
+        {"torque rounding",
+         [](ShaftModel& m) { AddLoad(m, 100).ZM2 = 0.1, AddLoad(m, 200).ZM2 = 0.2, AddLoad(m, 300).ZM2 = -0.3; }, 0, 0, ""},
+        // 5-6 line loads must end on the shaft
+        {"line load open", [](ShaftModel& m) { AddLoad(m, 100).ZQ1 = 2; }, kMsgLineLoadSum, kMsgLineLoadSumHint, "ZQ0"},
+        {"line load closed", [](ShaftModel& m) { AddLoad(m, 100).ZQ1 = 2, AddLoad(m, 900).ZQ1 = -2; }, 0, 0, ""},
+        // 7-12 positions and element numbers of loads and supports
+        {"load at element end", [](ShaftModel& m) { m.Loads[0].ZXrel = 500; }, 0, 0, ""},
+        {"load past element end", [](ShaftModel& m) { AddLoad(m, 0).ZXrel = 500 + 1e-9; }, kMsgLoadOutside, 0, " 2"},
+        {"negative load position", [](ShaftModel& m) { m.Loads[0].ZXrel = -1; }, kMsgLoadOutside, 0, " 1"},
+        {"load element 3 of 2", [](ShaftModel& m) { m.Loads[0].ZShaftID = 3; }, kMsgLoadOutside, 0, " 1"},
+        {"support element 0", [](ShaftModel& m) { m.Supports[1].PShaftID = 0; }, kMsgSupportOutside, 0, " 2"},
+        {"negative support position", [](ShaftModel& m) { m.Supports[0].PXrel = -0.5; }, kMsgSupportOutside, 0, " 1"},
+        // 13-15 result intervals
+        {"ndx too small", [](ShaftModel& m) { m.ndx = 9; }, kMsgResultIntervals, 0, " 10 - 30000"},
+        {"ndx negative", [](ShaftModel& m) { m.ndx = -100; }, kMsgResultIntervals, 0, " 10 - 30000"},
+        {"ndx too large", [](ShaftModel& m) { m.ndx = 30001; }, kMsgResultIntervals, 0, " 10 - 30000"},
+        // 16-21 elements, bores, material, bearings
+        {"zero length", [](ShaftModel& m) { m.Outer(2).at(kLength) = 0; }, kMsgBadElement, 0, " 2"},
+        {"no elements", [](ShaftModel& m) { m.OuterCount = 0; }, kMsgBadElement, 0, " 0"},
+        {"bore as large as the shaft", [](ShaftModel& m) { m.InnerCount = 1, m.Inner(1).at(kDiameter) = 50, m.Inner(1).at(kLength) = 300; }, kMsgBadBore, 0, " 1"},
+        {"zero E", [](ShaftModel& m) { m.E = 0; }, kMsgBadMaterial, 0, ""},
+        {"bearing smaller than the shaft", [](ShaftModel& m) { m.Supports[0].TypID = 1, m.Supports[0].Pdd = 50; }, kMsgBadBearing, 0, " 1"},
+        {"roller bearing without width", [](ShaftModel& m) { m.Supports[1].TypID = 7, m.Supports[1].Pdd = 90; }, kMsgBadBearing, 0, " 2"},
+        // 22-24 supports that cannot hold the shaft
+        {"one support", [](ShaftModel& m) { m.Supports.pop_back(); }, kMsgSingular, kMsgPlaneXY, ""},
+        {"two supports at one place", [](ShaftModel& m) { m.Supports[1] = m.Supports[0]; }, kMsgSingular, kMsgPlaneXY, ""},
+        {"no supports", [](ShaftModel& m) { m.Supports.clear(); }, kMsgSingular, kMsgPlaneXY, ""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(std::to_string(i + 1) + " " + row.name);
+        ShaftModel m = SimplySupported();
+        row.change(m);
+        RecordingMessages messages;
+        ShaftResults r;
+        bool ok = Vypocet::Calculate(m, r, messages);
+        EXPECT_EQ(ok, row.message == 0);
+        EXPECT_EQ(r.CalcValid, ok);
+        EXPECT_EQ(r.Error, row.message);
+        if (row.message == 0) {
+            EXPECT_TRUE(messages.warnings.empty());
+            EXPECT_TRUE(messages.inputErrors.empty());
+        } else if (row.message == kMsgTorqueSum || row.message == kMsgLineLoadSum) {
+            ASSERT_EQ(messages.inputErrors.size(), 1u);
+            EXPECT_EQ(messages.inputErrors[0].message, row.message);
+            EXPECT_EQ(messages.inputErrors[0].then, row.then);
+            EXPECT_EQ(messages.inputErrors[0].suffix, row.suffix);
+        } else {
+            ASSERT_EQ(messages.warnings.size(), 1u);
+            EXPECT_EQ(messages.warnings[0].message, row.message);
+            EXPECT_EQ(messages.warnings[0].then, row.then);
+            EXPECT_EQ(messages.warnings[0].suffix, row.suffix);
+        }
+    }
+}
+
+TEST(InputCheck, BothLoadSumsReported) {
+    ShaftModel m = SimplySupported();
+    AddLoad(m, 100).ZM2 = 5;
+    AddLoad(m, 200).ZQ0 = 1;
+    RecordingMessages messages;
+    EXPECT_FALSE(Vypocet::CheckInput(m, messages));
+    ASSERT_EQ(messages.inputErrors.size(), 2u);
+    EXPECT_EQ(messages.inputErrors[0].message, kMsgTorqueSum);
+    EXPECT_EQ(messages.inputErrors[1].message, kMsgLineLoadSum);
+}
+
+TEST(InputCheck, AxialForceGoesToTheFirstAxialSupportOnly) {
+    ShaftModel m = SimplySupported();
+    AddLoad(m, 300).ZF2 = 700;
+    AddLoad(m, 600).ZF2 = 300;
+    m.Supports[0].axial = 1;
+    m.Supports[1].axial = 1;
+    m.Supports[1].PF2 = 55;  // left from an earlier run
+    RecordingMessages messages;
+    ASSERT_TRUE(Vypocet::CheckInput(m, messages));
+    EXPECT_EQ(m.Supports[0].PF2, 1000);
+    EXPECT_EQ(m.Supports[1].PF2, 0);
+}
+
+TEST(InputCheck, FailedRunKeepsNoStaleResults) {
+    ShaftModel m = SimplySupported();
+    ShaftResults r = Solve(m);
+    ASSERT_TRUE(r.CalcValid);
+    m.ndx = 0;
+    RecordingMessages messages;
+    EXPECT_FALSE(Vypocet::Calculate(m, r, messages));
+    EXPECT_FALSE(r.CalcValid);
+    EXPECT_TRUE(r.ResultX.empty());
+}
+
+}  // namespace
