@@ -1,7 +1,13 @@
 # Build helpers shared by every folder.
 
+# What every test sees: where the build, the sources and the installation root are. Given as a
+# launcher, since test properties holding lists do not survive test discovery.
+set(TORQ_TEST_ENV ${CMAKE_COMMAND} -E env TORQVANE_BUILD=${CMAKE_BINARY_DIR}
+    TORQVANE_SOURCE=${CMAKE_SOURCE_DIR} TORQVANE_INSTALL=${CMAKE_BINARY_DIR}/root
+    ASAN_OPTIONS=detect_leaks=0)
+
 # torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per folder, registered with CTest. Tests learn the build and
+# One GoogleTest executable per folder; CTest runs each of its cases as a test. Tests learn the build and
 # source folders from TORQVANE_BUILD and TORQVANE_SOURCE.
 function(torq_tests NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
@@ -12,12 +18,14 @@ function(torq_tests NAME)
   endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
+    CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
   add_dependencies(${NAME} root-data ${T_DEPENDS})
-  add_test(NAME ${NAME} COMMAND ${NAME})
-  set_tests_properties(${NAME} PROPERTIES
-    TIMEOUT 900
-    ENVIRONMENT "TORQVANE_BUILD=${CMAKE_BINARY_DIR};TORQVANE_SOURCE=${CMAKE_SOURCE_DIR};TORQVANE_INSTALL=${CMAKE_BINARY_DIR}/root;ASAN_OPTIONS=detect_leaks=0")
+  # Every GoogleTest case is a CTest test of its own, so a failure names its case.
+  gtest_discover_tests(${NAME}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${NAME}."
+    PROPERTIES TIMEOUT 900)
 endfunction()
 
 # torq_hidden(TARGET): symbols hidden unless exported explicitly (plug-ins, common/).
