@@ -29,11 +29,12 @@ inline size_t RoomOf(const std::vector<char>& buffer) { return buffer.size() - 1
 inline std::string TextOf(const std::vector<char>& buffer) { return std::string(buffer.data(), RoomOf(buffer)); }
 
 // True when the library filled the room without a NUL: the value did not fit. A buffer of
-// blanks only was left untouched (nothing found).
-inline bool Overflowed(const std::vector<char>& buffer) {
+// blanks only was left untouched unless the library answered 1 (found): then the value starts
+// with at least a room of blanks.
+inline bool Overflowed(const std::vector<char>& buffer, short code) {
     std::string text = TextOf(buffer);
-    return text.find('\0') == std::string::npos && text.find_first_not_of(' ') != std::string::npos &&
-           RoomOf(buffer) < kMaxRoom;
+    return text.find('\0') == std::string::npos && RoomOf(buffer) < kMaxRoom &&
+           (code == 1 || text.find_first_not_of(' ') != std::string::npos);
 }
 
 // The next room after `room` for a buffer that started with `base`: base × 2, × 3 ... up to
@@ -48,7 +49,7 @@ std::string ReadWhole(size_t base, Read read, short* code = nullptr) {
         std::vector<char> buffer = Blank(room);
         short rc = read(buffer.data());
         if (code) *code = rc;
-        if (!Overflowed(buffer)) return TextOf(buffer);
+        if (!Overflowed(buffer, rc)) return TextOf(buffer);
     }
 }
 
@@ -76,7 +77,7 @@ std::array<std::string, N> ReadWholeN(const std::array<size_t, N>& bases, Read r
         if (code) *code = rc;
         bool again = false;
         for (size_t i = 0; i < N; ++i) {
-            if (Overflowed(buffers[i])) {
+            if (Overflowed(buffers[i], rc)) {
                 rooms[i] = NextRoom(rooms[i], bases[i]);
                 again = true;
             }

@@ -8,6 +8,7 @@
 
 #include "shell/protocol.h"
 #include "win/testing.h"
+#include "xavcomm/store.h"
 
 namespace {
 
@@ -93,6 +94,28 @@ TEST_F(ProtocolTest, ValuesAreCutAndReadWhole) {
         Protocol::GetViewKey(name, value);
         EXPECT_EQ(value, r.read);
     }
+}
+
+TEST_F(ProtocolTest, ValuesLedByARoomOfBlanksAreReadWhole) {
+    // The host's own tool keeps leading blanks; the first room of such a value holds blanks only.
+    // The cut then removes the blanks, as it does for every value.
+    const std::string value = std::string(300, ' ') + "x";
+    ASSERT_TRUE(xavcomm::ProtocolStore::atRoot().update(name, [&](xavcomm::Protocol& p) {
+        for (const char* section : {"S", "Globals", "Data", "Main"})
+            for (const char* key : {"K", "Item", "P", "DataFile", "ViewKey"}) p.put(section, key, value);
+        return true;
+    }));
+    std::string read;
+    Protocol::GetKeyWord(name, "S", "K", read);
+    EXPECT_EQ(read, "x");
+    Protocol::GetGlobalData(name, "Item", read);
+    EXPECT_EQ(read, "x");
+    Protocol::GetDataParam(name, "P", read, "", "");
+    EXPECT_EQ(read, "x");
+    Protocol::GetDataFile(name, read);
+    EXPECT_EQ(read, "x");
+    Protocol::GetViewKey(name, read);
+    EXPECT_EQ(read, "x");
 }
 
 TEST_F(ProtocolTest, KeyListGrowsUntilItFits) {
