@@ -1,10 +1,12 @@
 // The UI script: parsing lines and carrying out each command as a person's action.
 #include "forms/uiscript.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "forms/comctl.h"
 #include "forms/controls.h"
@@ -128,6 +130,28 @@ void UiScript::Run() {
   }
 }
 
+void UiScript::AddWaitCondition(const std::string& name, WaitCondition condition) {
+  conditions_[name] = std::move(condition);
+}
+
+void UiScript::wait(const Line& line, const std::string& arguments) {
+  std::string rest;
+  const std::string name = Word(arguments, rest);
+  std::string argument;
+  const std::string ms = Word(rest, argument);
+  if (name.empty() || !IsInteger(ms) || ms[0] == '-') throw UiScriptError(line.number, "usage: wait NAME MS [ARG]");
+  const auto found = conditions_.find(name);
+  if (found == conditions_.end()) throw UiScriptError(line.number, "no wait condition '" + name + "'");
+  argument = Value(argument);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::strtoul(ms.c_str(), nullptr, 10));
+  while (!found->second(argument)) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw UiScriptError(line.number, "waited " + ms + " ms for " + name + (argument.empty() ? "" : " " + argument));
+    runtime_.DoEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 Form& UiScript::form(const Line& line, std::string_view name) {
   Form* f = runtime_.FindForm(name);
   if (!f) throw UiScriptError(line.number, "no form '" + std::string(name) + "'");
@@ -187,6 +211,8 @@ void UiScript::execute(const Line& line) {
     std::vector<std::string> w = Words(rest);
     need(w.size() == 2, "cursor X Y");
     runtime_.SetCursorPos(std::atol(w[0].c_str()), std::atol(w[1].c_str()));
+  } else if (cmd == "wait") {
+    wait(line, rest);
   } else if (cmd == "expect") {
     std::string value;
     const std::string spec = Word(rest, value);

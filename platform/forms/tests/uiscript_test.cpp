@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "forms/comctl.h"
 #include "forms/controls.h"
@@ -233,6 +234,8 @@ TEST_F(Script, ErrorsNameTheLine) {
       /* 6 */ {"frobnicate frmCalc.TextE", 1, "unknown command 'frobnicate'"},
       /* 7 */ {"tick soon", 1, "usage: tick MS"},
       /* 8 */ {"show frmCalc\ntab frmCalc.TextE 2", 2, "is not a tab strip"},
+      /* 9 */ {"wait nothing 10", 1, "no wait condition 'nothing'"},
+      /* 10 */ {"wait nothing soon", 1, "usage: wait NAME MS [ARG]"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -246,6 +249,26 @@ TEST_F(Script, ErrorsNameTheLine) {
       EXPECT_NE(e.Description().find(r.message), std::string::npos) << e.Description();
     }
     calc.Unload();
+  }
+}
+
+TEST_F(Script, WaitsForARegisteredCondition) {
+  std::vector<std::string> asked;
+  UiScript script(rt);
+  script.AddWaitCondition("arrived", [&](const std::string& argument) {
+    asked.push_back(argument);
+    return asked.size() == 3;   // holds at the third poll
+  });
+  script.AddWaitCondition("never", [](const std::string&) { return false; });
+  script.Load("wait arrived 5000 \"4102\"\nwait never 30\n");
+  EXPECT_TRUE(script.Step());
+  EXPECT_EQ(asked, (std::vector<std::string>{"4102", "4102", "4102"}));
+  try {
+    script.Step();
+    ADD_FAILURE() << "no timeout";
+  } catch (const UiScriptError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_NE(e.Description().find("waited 30 ms for never"), std::string::npos) << e.Description();
   }
 }
 

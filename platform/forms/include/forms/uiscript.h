@@ -38,6 +38,8 @@
 //   save-picture TARGET PATH     save what a picture box shows (an image's picture): PNG when
 //                                PATH ends in ".png", else BMP
 //   expect TARGET.PROPERTY VALUE check a property by name (an error stops the script)
+//   wait NAME MS [ARG]           poll the condition NAME that the program registered (with ARG)
+//                                until it holds; fails after MS milliseconds of real time
 //
 // Example:
 //   show frmMain
@@ -51,6 +53,8 @@
 //   save-picture frmMain.PictureShaft out.png
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +100,12 @@ class UiScript {
   // destructor.
   void Install();
 
+  // A condition for "wait NAME MS [ARG]": asked with ARG, it answers whether it holds now. It
+  // is polled (with DoEvents between) until it holds or MS milliseconds have passed, so it may
+  // also pump its own source of events (a host connection).
+  using WaitCondition = std::function<bool(const std::string& argument)>;
+  void AddWaitCondition(const std::string& name, WaitCondition condition);
+
  private:
   struct Line {
     int number;
@@ -105,7 +115,10 @@ class UiScript {
   Control& target(const Line& line, std::string_view spec, Form** form = nullptr);
   Form& form(const Line& line, std::string_view name);
 
+  void wait(const Line& line, const std::string& arguments);
+
   Runtime& runtime_;
+  std::map<std::string, WaitCondition> conditions_;
   std::vector<Line> lines_;
   size_t next_ = 0;
   int lineCount_ = 0;
