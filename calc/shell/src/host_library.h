@@ -15,7 +15,8 @@ namespace HostLibrary {
 int32_t SendModelessMessage2(int32_t code, int32_t flag, const std::string& text);
 // Frees the loaded library (the shutdown), which ends the connection to the host.
 void FreeLibrary();
-// Forgets the library and the cached shared-library folder without freeing (a new run, tests).
+// Forgets the library, the cached shared-library folder and the messages received, without
+// freeing (a new run, tests).
 void Forget();
 // QyvSetForegroundWindow of "QyvSFWnd.dll", found by the system's search when first needed.
 void SetForegroundWindow(long hwnd);

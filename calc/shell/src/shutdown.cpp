@@ -34,6 +34,7 @@ namespace {
 
 constexpr uintptr_t kExitTimerId = 2;
 constexpr uint32_t kExitDelayMs = 1000;
+constexpr int kScriptFailedExit = 2;
 
 bool gExitRequested = false;
 std::function<void(int)> gProcessEnd;
@@ -58,6 +59,16 @@ void Quietly(F step) {
 [[noreturn]] void CloseProgram() {
     if (!GlobalQuiet) Quietly([] { RequireProgram().MainForm().UserClose(); });
     ExitApplication();
+}
+
+// The UI script acts as the program's user: when it cannot be read or one of its lines fails,
+// the run cannot go on as planned. The program says why and ends at once with exit code 2,
+// without handing anything back.
+[[noreturn]] void EndOnScriptFailure(const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
+    std::fflush(stderr);
+    Quietly([] { HostLibrary::FreeLibrary(); });
+    EndProcess(kScriptFailedExit);
 }
 
 }  // namespace
@@ -112,19 +123,21 @@ void ExitApplication() {
 void RunMessageLoop() {
     forms::Runtime& runtime = forms::Runtime::Current();
     forms::UiScript script(runtime);
-    if (script.LoadFromEnvironment()) script.Install();
-    bool scriptFailed = false;
+    script.AddWaitCondition("host-message", [](const std::string& code) { return TakeHostMessage(code); });
+    try {
+        if (script.LoadFromEnvironment()) script.Install();
+    } catch (const std::exception& e) {
+        EndOnScriptFailure(e);
+    }
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         bool acted = false;
-        if (!scriptFailed && script.Remaining() > 0) {
+        if (script.Remaining() > 0) {
             acted = true;
             try {
                 script.Step();
             } catch (const std::exception& e) {
-                // The rest of the script is dropped; the program goes on as if its user had left.
-                std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
-                scriptFailed = true;
+                EndOnScriptFailure(e);
             }
         }
         int host = WaitHostMessage(acted ? 0 : 20);
@@ -139,7 +152,7 @@ void RunMessageLoop() {
         else
             runtime.DoEvents();
 
-        bool scriptLeft = !scriptFailed && script.Remaining() > 0;
+        bool scriptLeft = script.Remaining() > 0;
         if (!scriptLeft && host < 0 && !gExitRequested) CloseProgram();
     }
 }

@@ -37,6 +37,9 @@ namespace {
 // The host library, kept once loaded (0 until then), and its entry points.
 HMODULE gPylarn = nullptr;
 std::string gSharedFolder;  // <Common Files>\Dulmo\ (read once)
+// The codes of the host messages handled so far, and how many of them a UI script's wait took.
+std::vector<int32_t> gReceived;
+size_t gTaken = 0;
 
 bool IsHandle(HMODULE module) { return reinterpret_cast<uintptr_t>(module) >= 32; }
 
@@ -223,7 +226,18 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
         }
     } catch (const std::exception&) {
     }
+    gReceived.push_back(code);
     return 1;
+}
+
+bool TakeHostMessage(const std::string& code) {
+    if (WaitHostMessage(10) >= 0) PumpHostMessages();
+    for (size_t i = gTaken; i < gReceived.size(); ++i) {
+        if (!code.empty() && std::to_string(gReceived[i]) != code) continue;
+        gTaken = i + 1;
+        return true;
+    }
+    return false;
 }
 
 void PumpHostMessages() {
@@ -310,6 +324,8 @@ void FreeLibrary() {
 void Forget() {
     Common::gPylarn = nullptr;
     Common::gSharedFolder.clear();
+    Common::gReceived.clear();
+    Common::gTaken = 0;
 }
 
 void SetForegroundWindow(long hwnd) {

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pylarn/wire.h"
@@ -154,6 +156,69 @@ TEST_F(HostRunTest, HandBackAndCancel) {
     EXPECT_NE(run.output.find("DDErrCode: 0"), std::string::npos) << run.output;
     EXPECT_EQ(Value("T3", "Value"), "21");  // cancelled: nothing saved
     EXPECT_EQ(Key("T3", "Object", "Object"), "");
+}
+
+TEST_F(HostRunTest, AScriptWaitsForTheMeasuringAnswer) {
+    Prepare("T6", "21");
+    ProcessRun run = HostRun("T6", {"--answer-measure", "12.5"},
+                             "click frmMain.mnuEditMeasure\n"
+                             "wait host-message 20000 4102\n"
+                             "click frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("DDErrCode: 1"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("T6", "Value"), "12.5");
+    EXPECT_EQ(Value("T6", "Result"), "25");
+}
+
+// A program that cannot follow its script, or is killed, fails the host's run at once; a
+// DDErrCode of an earlier run does not pass for this run's hand-back.
+TEST_F(HostRunTest, AFailedProgramFailsTheRun) {
+    struct Row {
+        int line;
+        std::string script;  // "-": a script file that does not exist
+        std::string said;
+    } rows[] = {
+        {1, "-", "cannot read"},
+        {2, "click frmMain.cmdNope\n", "cmdNope"},
+        {3, "wait host-message 300 4102\n", "waited 300 ms for host-message 4102"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.line));
+        Prepare("F1", "21");
+        Protocol::PutDDErrCode("F1", 1);
+        ProcessRun run = r.script == "-" ? Spawn({install + "/bin/calchost", "--root", root.path(), "run",
+                                                  install + "/bin/shelltestcalc", "F1", "--timeout", "30"},
+                                                 {{"TORQVANE_UI_SCRIPT", root.native("tmp/nosuch.script")}})
+                                         : HostRun("F1", {}, r.script);
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_NE(run.output.find(r.said), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("failed: exit code 2\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("DDErrCode: (none)"), std::string::npos) << run.output;
+    }
+
+    // Killed while it waits for its user.
+    Protocol::PutDDErrCode("F1", 1);
+    pid_t host = Start({install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/shelltestcalc", "F1",
+                        "--timeout", "30"},
+                       {});
+    ASSERT_GT(host, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t at = std::string::npos;
+    while (at == std::string::npos && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        at = root.read("tmp/output.txt").find("calchost: login");
+    }
+    std::string output = root.read("tmp/output.txt");
+    const size_t process = output.find("(process ");
+    ASSERT_NE(process, std::string::npos) << output;
+    ::kill(std::atoi(output.c_str() + process + 9), SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(host, &status, 0), host);
+    output = root.read("tmp/output.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << output;
+    EXPECT_NE(output.find("failed: exit code 137 (signal 9"), std::string::npos) << output;
+    EXPECT_NE(output.find("DDErrCode: (none)"), std::string::npos) << output;
+    EXPECT_NE(output.find("no UI script (TORQVANE_UI_SCRIPT) and no --send 1003"), std::string::npos) << output;
 }
 
 TEST_F(HostRunTest, AutomaticRunHandsBackWithoutTheUser) {

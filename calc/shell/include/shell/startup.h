@@ -42,6 +42,9 @@ int32_t PylarnCallback(int32_t code, const std::string& text);
 void PumpHostMessages();
 // Waits up to timeoutMs for a host message: 1 waiting, 0 none, -1 no host.
 int WaitHostMessage(int timeoutMs);
+// Runs the host messages that have arrived, then takes the first handled message (of `code`
+// when not empty) that no earlier call took; false when there is none yet.
+bool TakeHostMessage(const std::string& code);
 
 // Starts the one-shot exit timer (id 2, 1000 milliseconds); its tick ends the program.
 void RequestExit();
@@ -52,7 +55,10 @@ void ShutdownTimerProc();
 
 // Runs the program until it ends: host messages, timers, and the commands of the UI script
 // (TORQVANE_UI_SCRIPT). When nothing can happen any more (no script left, no host, no exit
-// pending), the user is taken to close the main form.
+// pending), the user is taken to close the main form. A UI script that cannot be read or whose
+// line fails ends the program at once with exit code 2 (the reason on standard error). The
+// script's "wait host-message MS [CODE]" waits until the program has received a host message
+// (of that code) that no earlier wait took, for at most MS milliseconds.
 [[noreturn]] void RunMessageLoop();
 
 // The Options menu (common setting UseSettingsModule) and the assistant's Help menu items.
