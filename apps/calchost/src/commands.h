@@ -27,7 +27,9 @@ struct RunOptions {
 };
 
 // Starts the program with "/C_BASE <protocol>", serves its messages, waits for it to end and
-// prints the exit code, the DDErrCode and the protocol. Answers the exit status.
+// prints the exit code, the DDErrCode and the protocol. Answers the exit status: 0 when the
+// program ended with 0, 2 when it could not start or was stopped at the timeout, 3 when it
+// failed (a non-zero exit code, killed).
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace calchost

@@ -16,8 +16,11 @@
 //                               1005 and 1010 name the run's protocol when no TEXT is given;
 //                               1003 asks the program to exit)
 //       --timeout SECONDS       stop the program when it has not ended by then (default 60)
+// Exit status of run: 0 the program ended with 0, 2 it could not start or was stopped at the
+// timeout, 3 it failed (a non-zero exit code or a signal; the reason goes to standard error).
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -76,8 +79,12 @@ int run(const std::vector<std::string>& args) {
       options.sends.push_back(send);
     } else if (a == "--timeout") {
       const std::string* v = value();
-      options.timeoutSeconds = v ? std::atoi(v->c_str()) : 0;
-      if (options.timeoutSeconds <= 0) return usage();
+      char* end = nullptr;
+      const long seconds = v ? std::strtol(v->c_str(), &end, 10) : 0;
+      if (!v || v->empty() || *end != '\0' || seconds <= 0 || seconds > 86400)
+        return std::cerr << "calchost: --timeout needs whole seconds from 1 to 86400, not \""
+                         << (v ? *v : std::string()) << "\"\n", 1;
+      options.timeoutSeconds = static_cast<int>(seconds);
     } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
       return usage();
     } else {

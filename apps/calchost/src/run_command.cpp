@@ -2,10 +2,12 @@
 // program with "/C_BASE NAME" (the socket named in TORQVANE_CALCHOST), sends the requested host
 // messages after the program logged in, answers measuring requests (4101) with an answer
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
-// DDErrCode and the protocol.
+// DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal) makes the run
+// fail with exit status 3; one that does not end in time is stopped (status 2).
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "commands.h"
@@ -77,6 +79,29 @@ class Host {
   xavcomm::ProtocolStore store_;
 };
 
+// What the program waits for after its start, told at once so that a silent wait is explained.
+std::string awaited(const RunOptions& options) {
+  const char* script = std::getenv("TORQVANE_UI_SCRIPT");
+  bool exitSent = false;
+  for (const auto& send : options.sends) exitSent = exitSent || send.code == 1003;
+  const std::string limit = "stopped after " + std::to_string(options.timeoutSeconds) + " s";
+  if (script && *script) return std::string("the program follows the UI script ") + script + "; " + limit;
+  if (exitSent) return "no UI script: the program ends on the message 1003 sent after its login; " + limit;
+  return "no UI script (TORQVANE_UI_SCRIPT) and no --send 1003: the program waits for host messages "
+         "until it is " + limit;
+}
+
+// Why a program's exit code is a failure: killed programs end with 128 + the signal's number.
+std::string failure(DWORD exitCode) {
+  std::string text = "exit code " + std::to_string(exitCode);
+  if (exitCode > 128 && exitCode < 128 + 65) {
+    const int signal = static_cast<int>(exitCode - 128);
+    const char* name = ::strsignal(signal);
+    text += " (signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string()) + ")";
+  }
+  return text;
+}
+
 }  // namespace
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -84,6 +109,11 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!program) return err << "calchost: program not found: " << options.program << "\n", 2;
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
   if (!name) return err << "calchost: not a protocol name: \"" << options.protocol << "\"\n", 2;
+
+  // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first.
+  xavcomm::ProtocolStore::atRoot().update(*name, [](xavcomm::Protocol& p) {
+    return p.remove(xavcomm::kMainSection, xavcomm::kDDErrCodeKey);
+  });
 
   // One socket per run, so that several hosts can run on one root.
   const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
@@ -93,7 +123,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
 
   auto started = win::startProcess({*program, "/C_BASE", *name});
   if (!started.started) return err << "calchost: cannot start " << *program << "\n", 2;
-  out << "calchost: started " << options.program << " /C_BASE " << *name << "\n";
+  out << "calchost: started " << options.program << " /C_BASE " << *name << " (process " << started.pid << ")\n";
+  out << "calchost: " << awaited(options) << "\n";
   out.flush();
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(started.pid));
 
@@ -122,12 +153,17 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
 
   if (timedOut) out << "calchost: no hand-back within " << options.timeoutSeconds << " s; program stopped\n";
   out << "exit code: " << exitCode << "\n";
+  const bool failed = !timedOut && exitCode != 0;
+  if (failed) {
+    out.flush();
+    err << "calchost: " << options.program << " failed: " << failure(exitCode) << "\n";
+  }
   auto protocol = xavcomm::ProtocolStore::atRoot().read(*name);
   const std::string* code = protocol ? protocol->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) : nullptr;
   out << "DDErrCode: " << (code ? *code : std::string("(none)")) << "\n";
   out << "--- protocol " << *name << " ---\n";
   out << (protocol ? protocol->toText() : std::string("(no such protocol)\n"));
-  return timedOut ? 2 : 0;
+  return timedOut ? 2 : failed ? 3 : 0;
 }
 
 }  // namespace calchost

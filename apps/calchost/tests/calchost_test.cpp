@@ -28,13 +28,14 @@ struct Output {
   std::string out;
 };
 
-// Runs a program with an argument vector and collects its standard output.
+// Runs a program with an argument vector and collects its standard output and error.
 Output runProgram(const std::vector<std::string>& args) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     std::vector<char*> argv;
@@ -185,4 +186,15 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
 
   Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3"});
   EXPECT_EQ(missing.status, 2);
+}
+
+TEST_F(CalchostTest, RunRefusesABadTimeoutByName) {
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  for (const char* value : {"0", "-5", "abc", "12s", ""}) {
+    SCOPED_TRACE(value);
+    Output run = runProgram({calchost, "--root", root.path(), "run", probe, "C1", "--timeout", value});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, std::string("calchost: --timeout needs whole seconds from 1 to 86400, not \"") + value + "\"\n");
+  }
 }
