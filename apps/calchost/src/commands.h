@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "answers.h"
+#include "xavcomm/store.h"
 
 namespace calchost {
 
 // `calchost protocol VERB ARGS...` (args without "protocol"). Answers the exit status.
 int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Why a protocol could not be read: "no protocol NAME", or that its file is unreadable, with the
+// file's path and the reason (the line that cannot be parsed).
+std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& name);
 
 struct SendRequest {
   int code = 0;

@@ -24,13 +24,21 @@ int usage(std::ostream& err) {
 
 }  // namespace
 
+std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& name) {
+  if (!store.exists(name)) return "no protocol " + name;
+  const std::string path = store.filePath(name);
+  std::string text, why = "the file cannot be read";
+  if (win::readFile(path, text)) xavcomm::Protocol::fromText(text, &why);
+  return "protocol " + name + " is unreadable: " + path + ": " + why;
+}
+
 int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return usage(err);
   const std::string& verb = args[0];
   const size_t n = args.size();
   auto store = xavcomm::ProtocolStore::atRoot();
   auto missing = [&](const std::string& name) {
-    err << "calchost: no protocol " << name << "\n";
+    err << "calchost: " << whyUnread(store, name) << "\n";
     return 1;
   };
   auto checkedName = [&](const std::string& name) -> std::optional<std::string> {

@@ -162,7 +162,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   const std::string* code = protocol ? protocol->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) : nullptr;
   out << "DDErrCode: " << (code ? *code : std::string("(none)")) << "\n";
   out << "--- protocol " << *name << " ---\n";
-  out << (protocol ? protocol->toText() : std::string("(no such protocol)\n"));
+  out << (protocol ? protocol->toText() : "(" + whyUnread(xavcomm::ProtocolStore::atRoot(), *name) + ")\n");
   return timedOut ? 2 : failed ? 3 : 0;
 }
 

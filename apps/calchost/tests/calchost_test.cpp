@@ -145,6 +145,21 @@ TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
   EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("S3"));
 }
 
+TEST_F(CalchostTest, AnUnreadableProtocolIsNamedWithItsFileAndLine) {
+  ASSERT_EQ(tool({"new", "B1"}), 0);
+  const std::string path = xavcomm::ProtocolStore::atRoot().filePath("B1");
+  ASSERT_TRUE(root.write("protocols/B1.txt", "[Main]\nDDErrCode=1\n\"unclosed\n"));
+  const std::string said = "calchost: protocol B1 is unreadable: " + path + ": line 3: ";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"dump", "B1"}, {"get", "B1", "Main", "DDErrCode"}, {"set", "B1", "Main", "X", "1"}, {"export", "B1", "x.cal"}}) {
+    SCOPED_TRACE(args[0]);
+    EXPECT_EQ(tool(args), 1);
+    EXPECT_EQ(err.str().rfind(said, 0), 0u) << err.str();
+  }
+  EXPECT_EQ(tool({"dump", "B2"}), 1);
+  EXPECT_EQ(err.str(), "calchost: no protocol B2\n");
+}
+
 TEST_F(CalchostTest, RunServesTheProgramUntilItHandsBack) {
   ASSERT_TRUE(root.copyFromInstall("tools"));   // the libraries the program loads by name
   const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
