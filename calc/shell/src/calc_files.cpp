@@ -24,6 +24,7 @@
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
+#include "win/paths.h"
 
 namespace Common {
 
@@ -82,6 +83,11 @@ bool AskOpenForeignFile() {
 void ReportFileError(const std::exception& e) {
     if (const auto* f = dynamic_cast<const forms::Error*>(&e); f && f->Number() == forms::kCancelSelected) return;
     Tools0::ShowMessage(ErrorText(e), 48, "");
+}
+
+// A file whose content is not protocol text.
+void ReportNotACalculation(const std::string& path) {
+    Tools0::ShowMessage("The file '" + win::nativePath(path) + "' is not a calculation.", 48, "");
 }
 
 }  // namespace
@@ -168,8 +174,13 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
         Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "Drawn", drawn);
 
         std::string text = ReadCalcFile(path);
+        if (Protocol::SetWholeProtocol(GlobalProtocolName, text) != 1) {
+            // The current calculation stays as it is.
+            restore();
+            ReportNotACalculation(path);
+            return false;
+        }
         replaced = true;
-        Protocol::SetWholeProtocol(GlobalProtocolName, text);
         if (!BelongsToProgram(GlobalProtocolName) && !AskOpenForeignFile()) {
             // The previous calculation goes on, in the protocol the host knows.
             restore();
@@ -196,9 +207,16 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
 bool OpenCalcFileToProtocol(forms::CommonDialog& dialog, std::string& protocol, std::string& path) {
     try {
         if (!ChooseFile(dialog, path, gOpenToProtocolPath)) return false;
+        std::string text = ReadCalcFile(path);
         protocol.clear();
         Protocol::OpenProtocol(protocol);
-        Protocol::SetWholeProtocol(protocol, ReadCalcFile(path));
+        if (Protocol::SetWholeProtocol(protocol, text) != 1) {
+            Protocol::CloseProtocol(protocol);
+            Protocol::EraseProtocol(protocol);
+            protocol.clear();
+            ReportNotACalculation(path);
+            return false;
+        }
         if (!BelongsToProgram(protocol)) return AskOpenForeignFile();
         return true;
     } catch (const std::exception& e) {

@@ -80,8 +80,8 @@ std::string GetWholeProtocol(const std::string& name) {
     return {};
 }
 
-void SetWholeProtocol(const std::string& name, const std::string& text) {
-    Com_SetWholeProtocol(name.c_str(), text.c_str());
+int16_t SetWholeProtocol(const std::string& name, const std::string& text) {
+    return Com_SetWholeProtocol(name.c_str(), text.c_str());
 }
 
 int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list) {

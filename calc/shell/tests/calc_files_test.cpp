@@ -18,6 +18,7 @@
 #include "shell_fixture.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "xavcomm/store.h"
 
 namespace {
 
@@ -179,6 +180,28 @@ TEST_F(CalcFilesTest, FileOfAnotherProgramAnsweredNo) {
     EXPECT_TRUE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
     EXPECT_EQ(program.frmMain.txtValue.Text(), "99");
     EXPECT_EQ(Key(current, "LinksFrom", "E"), "SHAFT1|E");
+}
+
+// A file that is not protocol text changes nothing and is named in a warning, in both opens.
+TEST_F(CalcFilesTest, FileThatIsNoCalculation) {
+    root.write("bin/noise.cal", std::string("\x89PNG\r\n\x1a\n\x9e\xe8 random bytes\n[half", 24));
+    Common::SaveToProtocol(current);
+    const std::string before = Text(current);
+    const size_t protocols = xavcomm::ProtocolStore::atRoot().list().size();
+    const std::string said = "The file '" + root.native("bin/noise.cal") + "' is not a calculation.";
+
+    std::string path = AppFolder() + "noise.cal";
+    EXPECT_FALSE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
+    EXPECT_EQ(Text(current), before);
+    EXPECT_EQ(program.frmMain.txtValue.Text(), "21");
+    std::string other;
+    EXPECT_FALSE(Common::OpenCalcFileToProtocol(program.frmMain.CmDialog1, other, path));
+    EXPECT_EQ(other, "");
+    EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), protocols);  // no copy left behind
+    auto boxes = win::recorder().events("messagebox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].field("text"), said);
+    EXPECT_EQ(boxes[1].field("text"), said);
 }
 
 TEST_F(CalcFilesTest, OpenDialogCases) {

@@ -18,7 +18,9 @@ void EraseProtocol(const std::string& name);
 void CopyProtocol(const std::string& source, std::string& destination);
 // The whole content as one text (also the content of a .cal file).
 std::string GetWholeProtocol(const std::string& name);
-void SetWholeProtocol(const std::string& name, const std::string& text);
+// Replaces the whole content; 1 when done, 0 (the protocol unchanged) for a text that is not
+// protocol text.
+int16_t SetWholeProtocol(const std::string& name, const std::string& text);
 
 // Key names of a section, each followed by ";"; the library's result code.
 int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list);
