@@ -26,6 +26,16 @@ size_t sequenceLength(unsigned char lead) {
   return 1;
 }
 
+// The bytes one "?" stands for at a sequence iconv refused: a whole character the charset lacks,
+// or the lead byte and the continuation bytes that follow it of a sequence cut short (one byte
+// for a byte that starts none), so that the bytes after it are converted as they are.
+size_t prefixLength(const char* in, size_t left) {
+  const size_t length = sequenceLength(static_cast<unsigned char>(*in));
+  size_t n = 1;
+  while (n < length && n < left && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::optional<std::string> encodeText(std::string_view utf8, std::string_view charset) {
@@ -45,7 +55,7 @@ std::optional<std::string> encodeText(std::string_view utf8, std::string_view ch
     if (result != static_cast<size_t>(-1) || errno == E2BIG) continue;
     // EILSEQ (a character the charset lacks, or not UTF-8) or EINVAL (a cut sequence at the end).
     out += '?';
-    const size_t skip = std::min(sequenceLength(static_cast<unsigned char>(*in)), inLeft);
+    const size_t skip = prefixLength(in, inLeft);
     in += skip;
     inLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
