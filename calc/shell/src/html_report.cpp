@@ -266,14 +266,13 @@ void FillTemplate(std::string& text, const std::string& templatePath) {
     }
 }
 
-// Positions are counted in bytes from 1 (0: none).
-void ResolveConditionBlocks(long start, std::string& text) {
+namespace {
+
+// Resolves the condition block starting at `open`: its mark and end mark go when a term holds,
+// else the whole block.
+void ResolveConditionBlock(size_t open, std::string& text) {
     static const std::string kOpen = "<!--iif(";
     static const std::string kClose = "iif-->";
-    if (start < 1) start = 1;
-    size_t open = text.find(kOpen, static_cast<size_t>(start - 1));
-    if (open == std::string::npos) return;
-    ResolveConditionBlocks(static_cast<long>(open) + 1 + 2, text);
     size_t close = text.find(')', open);
     if (close == std::string::npos) return;
     std::string list = text.substr(open + kOpen.size(), close - open - kOpen.size());
@@ -291,6 +290,21 @@ void ResolveConditionBlocks(long start, std::string& text) {
         size_t end = text.find(kClose, open);
         if (end != std::string::npos) text.erase(open, end + kClose.size() - open);
     }
+}
+
+}  // namespace
+
+// Positions are counted in bytes from 1 (0: none). The block starts are found first, each from
+// two bytes behind the one before, and resolved from the last to the first, so that the blocks
+// inside a block are resolved before it; resolving one changes only the text behind its start.
+void ResolveConditionBlocks(long start, std::string& text) {
+    static const std::string kOpen = "<!--iif(";
+    if (start < 1) start = 1;
+    std::vector<size_t> opens;
+    for (size_t open = text.find(kOpen, static_cast<size_t>(start - 1)); open != std::string::npos;
+         open = text.find(kOpen, open + 2))
+        opens.push_back(open);
+    for (auto open = opens.rbegin(); open != opens.rend(); ++open) ResolveConditionBlock(*open, text);
 }
 
 bool AllConditionsTrue(const std::string& list) {

@@ -136,6 +136,34 @@ TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
     EXPECT_FALSE(HTML::AllConditionsTrue("T,F"));
 }
 
+TEST_F(HtmlReportTest, ManyConditionBlocksAndInvalidBytes) {
+    // Blocks in a row and blocks in blocks are resolved without a depth in their number.
+    std::string many;
+    for (int i = 0; i < 60000; ++i) many += i % 2 ? "<!--iif(T)a iif-->" : "<!--iif(F)b iif-->";
+    std::string kept;
+    for (int i = 0; i < 30000; ++i) kept += "a ";
+    EXPECT_TRUE(Report(many) == kept + "\r\n");
+    std::string nested;
+    for (int i = 0; i < 2000; ++i) nested += "<!--iif(T)";
+    nested += "x";
+    for (int i = 0; i < 2000; ++i) nested += "iif-->";
+    EXPECT_EQ(Report(nested), "x\r\n");
+
+    // Each byte that is not UTF-8 becomes one "?"; what follows it is kept.
+    struct Row {
+        int line;
+        std::string text, page;
+    } rows[] = {
+        /* 1 */ {1, "\x9E\xE8 \xC5\xBD 5", "?? ? 5"},
+        /* 2 */ {2, "a\xE8\x80 b", "a? b"},  // a sequence cut short: one "?"
+        /* 3 */ {3, "\xC3\xA9\xFF\xC3", "\xE9??"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(Report(row.text), row.page + "\r\n");
+    }
+}
+
 TEST_F(HtmlReportTest, FixedMarks) {
     SYSTEMTIME day{};
     day.wYear = 2024;
