@@ -1,4 +1,5 @@
-// Formulas of data files: a small arithmetic expression reader (recursive descent).
+// Formulas of data files: a small arithmetic expression reader (recursive descent, with a bound on
+// the nesting of parentheses, signs and powers, so that no text can exhaust the stack).
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -15,11 +16,12 @@ class Parser {
   Parser(std::string_view text, const std::function<std::optional<double>(std::string_view)>& lookup)
       : text_(text), lookup_(lookup) {}
 
-  std::optional<double> parse() {
+  std::optional<double> parse(std::string* error) {
     auto v = sum();
     skipBlanks();
-    if (!v || pos_ != text_.size()) return std::nullopt;
-    return v;
+    if (v && pos_ == text_.size()) return v;
+    if (error) *error = tooDeep_ ? "nested deeper than " + std::to_string(kMaxFormulaNesting) + " levels" : "not a formula";
+    return std::nullopt;
   }
 
  private:
@@ -70,6 +72,16 @@ class Parser {
   }
   // A sign binds less than a power: -2^2 is -4, 2^-1 is 0.5.
   std::optional<double> unary() {
+    // Every nesting (a parenthesis, a sign, a power) passes here once.
+    struct Level {
+      explicit Level(int& depth) : depth_(depth) { ++depth_; }
+      ~Level() { --depth_; }
+      int& depth_;
+    } level(depth_);
+    if (depth_ > kMaxFormulaNesting) {
+      tooDeep_ = true;
+      return std::nullopt;
+    }
     if (take('-')) {
       auto v = unary();
       if (v) *v = -*v;
@@ -112,13 +124,16 @@ class Parser {
   std::string_view text_;
   const std::function<std::optional<double>(std::string_view)>& lookup_;
   size_t pos_ = 0;
+  int depth_ = 0;
+  bool tooDeep_ = false;
 };
 
 }  // namespace
 
 std::optional<double> evaluate(std::string_view expression,
-                               const std::function<std::optional<double>(std::string_view)>& lookup) {
-  return Parser(expression, lookup).parse();
+                               const std::function<std::optional<double>(std::string_view)>& lookup,
+                               std::string* error) {
+  return Parser(expression, lookup).parse(error);
 }
 
 }  // namespace cbf

@@ -99,6 +99,7 @@ TEST(CbfFormula, Expressions) {
       /* 5 */ {"G*", std::nullopt},
       /* 6 */ {"X + 1", std::nullopt},
       /* 7 */ {"(1", std::nullopt},
+      /* 8 */ {"-(-(-(1)))", -1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.expression);
@@ -106,6 +107,39 @@ TEST(CbfFormula, Expressions) {
     ASSERT_EQ(v.has_value(), row.value.has_value());
     if (v) {
       EXPECT_NEAR(*v, *row.value, 1e-12);
+    }
+  }
+}
+
+// Nesting a reader cannot afford is refused by name, at the bound and far beyond it.
+TEST(CbfFormula, DeepNestingIsRefused) {
+  auto none = [](std::string_view) -> std::optional<double> { return std::nullopt; };
+  auto nested = [](const std::string& open, int n, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < n; ++i) text += close;
+    return text;
+  };
+  const int bound = cbf::kMaxFormulaNesting;
+  const struct {
+    std::string expression;
+    bool refused;
+  } rows[] = {
+      /* 1 */ {nested("(", bound - 1, ")"), false},
+      /* 2 */ {nested("(", bound, ")"), true},
+      /* 3 */ {nested("(", 100000, ")"), true},
+      /* 4 */ {nested("-", 100000, ""), true},
+      /* 5 */ {nested("2^", 100000, ""), true},
+      /* 6 */ {nested("-(", 50000, ")"), true},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    std::string error;
+    auto v = cbf::evaluate(rows[i].expression, none, &error);
+    EXPECT_EQ(v.has_value(), !rows[i].refused);
+    if (rows[i].refused) {
+      EXPECT_EQ(error, "nested deeper than " + std::to_string(bound) + " levels");
     }
   }
 }

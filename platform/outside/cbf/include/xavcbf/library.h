@@ -97,9 +97,14 @@ class Library {
 // The library of this process (the Cbf_ functions use it).
 Library& library();
 
+// Deepest nesting of parentheses, signs and powers a formula may have.
+inline constexpr int kMaxFormulaNesting = 200;
+
 // Evaluates an arithmetic expression (numbers, names, + - * / ^, parentheses, unary minus);
-// `lookup` gives the value of a name. nullopt on a syntax error or an unknown name.
+// `lookup` gives the value of a name. nullopt on a syntax error, an unknown name, a division by
+// zero or a nesting deeper than kMaxFormulaNesting (*error says which of the last and the rest).
 std::optional<double> evaluate(std::string_view expression,
-                               const std::function<std::optional<double>(std::string_view)>& lookup);
+                               const std::function<std::optional<double>(std::string_view)>& lookup,
+                               std::string* error = nullptr);
 
 }  // namespace cbf
