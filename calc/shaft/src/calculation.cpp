@@ -21,6 +21,26 @@ double ShaftResults::At(const std::vector<double>& values, double x) const {
     return values[i - 1] + r * (values[i] - values[i - 1]);
 }
 
+void ShaftResults::Clear() {
+    CalcValid = false;
+    Error = ndx = BearingPasses = 0;
+    ShaftLength = ShaftMass = 0;
+    Layout = ShaftLayout{};
+    ResultX.clear();
+    PointSegment.clear();
+    for (int p = 0; p < 2; ++p) {
+        ResultMoment[p].clear();
+        ResultSlope[p].clear();
+        ResultDeflection[p].clear();
+        ResultShear[p].clear();
+    }
+    phi = y0 = {};
+    SupportDeflection.clear();
+    SupportSlope.clear();
+    LoadDeflection.clear();
+    LoadSlope.clear();
+}
+
 namespace Vypocet {
 
 namespace {
@@ -195,7 +215,7 @@ bool ComputeLoadPositions(ShaftModel& m, CalcMessages& messages) { return PlaceL
 bool CheckInput(ShaftModel& m, CalcMessages& messages) { return CheckSums(m, messages) == 0; }
 
 bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
-    r = ShaftResults{};
+    r.Clear();
     std::string suffix;
     if (int message = CheckModel(m, suffix)) return Fail(r, messages, message, 0, suffix);
     if ((r.Error = PlaceLoads(m, messages)) != 0) return false;

@@ -27,6 +27,7 @@ enum CalcMessage : int {
     kMsgBadBearing = 903,        // followed by the support's number
     kMsgBadMaterial = 904,
     kMsgBadBore = 905,           // followed by the bore's number
+    kMsgReportNotWritten = 906,  // followed by the report file
 };
 
 // Accepted range of the result intervals ndx.
@@ -71,6 +72,8 @@ struct ShaftResults {
     std::vector<double> SupportDeflection, SupportSlope, LoadDeflection, LoadSlope;
 
     int LastPoint() const { return static_cast<int>(ResultX.size()) - 1; }
+    // Empties the results and keeps the arrays' memory for the next run.
+    void Clear();
     // A result array interpolated linearly at position x.
     double At(const std::vector<double>& values, double x) const;
 };

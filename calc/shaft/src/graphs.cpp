@@ -1,0 +1,160 @@
+// Result graphs. Sections are taken from the segment of the step that ends at a point (point 0:
+// the first segment), so a point on a shoulder carries the section left of it; loads and the
+// axial support count from the point at their position on.
+
+#include "shaft/graphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "shaft/sections.h"
+
+namespace Vypocet {
+
+namespace {
+
+size_t Points(const ShaftResults& r) { return r.ResultX.size(); }
+
+Section SectionAtPoint(const ShaftModel& m, const ShaftResults& r, size_t i) {
+    return r.Layout.segments[r.PointSegment[i]].SectionAt(m, r.ResultX[i]);
+}
+
+double Plane(const std::array<std::vector<double>, 2>& a, size_t i, int plane) {
+    return plane == 2 ? std::hypot(a[0][i], a[1][i]) : a[plane][i];
+}
+
+// First index of the largest absolute value; 0 when all are 0.
+int FirstMaxIndex(const std::vector<double>& values) {
+    int index = 0;
+    double best = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::fabs(values[i]) > best) best = std::fabs(values[i]), index = static_cast<int>(i);
+    return index;
+}
+
+// Running sum of a load value over the loads passed at every point (all loads at a point's
+// position count from that point on).
+std::vector<double> RunningLoadSum(const ShaftModel& m, const ShaftResults& r, double LoadRecord::*field) {
+    const ShaftLayout& lay = r.Layout;
+    std::vector<int> order(m.Loads.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lay.loadStation[a] < lay.loadStation[b]; });
+    std::vector<double> sum(Points(r), 0.0);
+    double running = 0;
+    size_t k = 0;
+    for (size_t i = 0; i < Points(r); ++i) {
+        while (k < order.size() && lay.stations[lay.loadStation[order[k]]] <= r.ResultX[i] + lay.tolerance)
+            running += m.Loads[order[k++]].*field;
+        sum[i] = running;
+    }
+    return sum;
+}
+
+const SupportRecord* AxialSupport(const ShaftModel& m) {
+    for (const SupportRecord& s : m.Supports)
+        if (s.axial == 1) return &s;
+    return nullptr;
+}
+
+// Axial stress at every point; zeros without an axially fixed support.
+std::vector<double> AxialStress(const ShaftModel& m, const ShaftResults& r) {
+    std::vector<double> sigma(Points(r), 0.0);
+    const SupportRecord* support = AxialSupport(m);
+    if (!support) return sigma;
+    std::vector<double> N = RunningLoadSum(m, r, &LoadRecord::ZF2);
+    double at = r.Layout.stations[r.Layout.supportStation[support - m.Supports.data()]];
+    for (size_t i = 0; i < Points(r); ++i) {
+        double n = N[i] - (at <= r.ResultX[i] + r.Layout.tolerance ? support->PF2 : 0);
+        sigma[i] = n / SectionAtPoint(m, r, i).A;
+    }
+    return sigma;
+}
+
+std::vector<double> BendingStress(const ShaftModel& m, const ShaftResults& r, int plane) {
+    std::vector<double> sigma(Points(r));
+    double unit = MomentUnitFactor(m);
+    for (size_t i = 0; i < Points(r); ++i) sigma[i] = Plane(r.ResultMoment, i, plane) / (SectionAtPoint(m, r, i).W * unit);
+    return sigma;
+}
+
+}  // namespace
+
+void ComputeForceGraph(const ShaftResults& r, ShaftGraphs& g) {
+    g.GraphValues.resize(Points(r));
+    for (size_t i = 0; i < Points(r); ++i) g.GraphValues[i] = Plane(r.ResultShear, i, g.GraphPlane);
+}
+
+void SelectPlaneGraph(const std::array<std::vector<double>, 2>& values, ShaftGraphs& g) {
+    size_t n = values[0].size();
+    g.GraphValues.resize(n);
+    for (size_t i = 0; i < n; ++i) g.GraphValues[i] = Plane(values, i, g.GraphPlane);
+    g.GraphMaxIndex = FirstMaxIndex(g.GraphValues);
+}
+
+void ComputeBendingStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
+    g.GraphValues = BendingStress(m, r, g.GraphPlane);
+    g.BendingMaxIndex = FirstMaxIndex(g.GraphValues);
+}
+
+void ComputeShearStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
+    g.GraphValues.resize(Points(r));
+    for (size_t i = 0; i < Points(r); ++i) g.GraphValues[i] = Plane(r.ResultShear, i, g.GraphPlane) / SectionAtPoint(m, r, i).A;
+}
+
+void ComputeTorsionStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
+    std::vector<double> T = RunningLoadSum(m, r, &LoadRecord::ZM2);
+    g.GraphValues.resize(Points(r));
+    double twist = 0;
+    for (size_t i = 0; i < Points(r); ++i) {
+        g.GraphValues[i] = T[i] / SectionAtPoint(m, r, i).Wk;
+        if (i == 0) continue;
+        // The step up to point i carries the torque of the loads passed at the point before.
+        const ShaftSegment& seg = r.Layout.segments[r.PointSegment[i]];
+        double dx = r.ResultX[i] - r.ResultX[i - 1];
+        twist += dx * T[i - 1] / (m.G * seg.SectionAt(m, (r.ResultX[i] + r.ResultX[i - 1]) / 2).Jp);
+    }
+    g.Twist = twist * 180 / kPi;
+}
+
+void ComputeAxialStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g, CalcMessages& messages) {
+    if (!AxialSupport(m)) messages.Warning(kMsgNoAxialSupport, 0, "");
+    g.GraphValues = AxialStress(m, r);
+}
+
+void ComputeReducedStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
+    ShaftGraphs torsion;
+    ComputeTorsionStressGraph(m, r, torsion);
+    g.Twist = torsion.Twist;
+    std::vector<double> axial = AxialStress(m, r);
+    std::vector<double> bending = BendingStress(m, r, 2);
+    g.BendingMaxIndex = FirstMaxIndex(bending);
+    g.GraphValues.resize(Points(r));
+    for (size_t i = 0; i < Points(r); ++i) {
+        double s = bending[i] + std::fabs(axial[i]);
+        double tau = torsion.GraphValues[i];
+        g.GraphValues[i] = std::sqrt(s * s + m.Alfa * tau * tau);
+    }
+    g.SigmaMaxIndex = FirstMaxIndex(g.GraphValues);
+    g.SigmaMax = g.GraphValues.empty() ? 0 : g.GraphValues[g.SigmaMaxIndex];
+}
+
+void ComputeShaftGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
+    std::vector<double> T = RunningLoadSum(m, r, &LoadRecord::ZM2);
+    double allowable = m.IsInch() ? 7250 : 50;
+    double c = 256 / (kPi * kPi * allowable * allowable);
+    double k = m.IsInch() ? 144 : 1e6;  // the moment's N*m or lbf*ft squared in N*mm or lbf*in
+    g.GraphValues.resize(Points(r));
+    for (size_t i = 0; i < Points(r); ++i) {
+        double M = Plane(r.ResultMoment, i, 2);
+        g.GraphValues[i] = std::pow(c * (4 * k * M * M + m.Alfa * T[i] * T[i]), 1.0 / 6);
+    }
+}
+
+double GetMaxDeflection(const ShaftModel& m, const ShaftResults& r) {
+    double best = 0;
+    for (size_t i = 0; i < Points(r); ++i) best = std::max(best, Plane(r.ResultDeflection, i, 2));
+    return best * (m.IsInch() ? 1e6 : 1000);
+}
+
+}  // namespace Vypocet
