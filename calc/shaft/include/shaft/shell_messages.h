@@ -1,0 +1,17 @@
+// The calculation's messages through the calculation shell: texts by number from the program's
+// message table, shown by the central message output and kept in the message log (in quiet
+// mode only logged, nothing is shown).
+#pragma once
+
+#include <string>
+
+#include "shaft/calculation.h"
+
+class ShellCalcMessages : public CalcMessages {
+public:
+    void Warning(int message, int then, const std::string& suffix) override;
+    void InputError(int first, int second, const std::string& control, const std::string& helpTopic) override;
+
+    // The text of a warning as it is shown.
+    static std::string Text(int message, int then, const std::string& suffix);
+};
