@@ -24,3 +24,9 @@ bool CMultiLngValue::AddValue(const std::string& newValue, const std::string& La
 }
 
 void CMultiLngValue::Clear() { mPairs.clear(); }
+
+bool CMultiLngValue::Exists(const std::string& Language) const {
+    for (const auto& pair : mPairs)
+        if (pair.first == Language) return true;
+    return false;
+}

@@ -16,6 +16,8 @@ public:
     // Stores newValue under Language as value() does; bShowmsg has no effect. Always true.
     bool AddValue(const std::string& newValue, const std::string& Language, bool bShowmsg = false);
     void Clear();
+    // True when a pair with the key is stored (also with an empty text).
+    bool Exists(const std::string& Language) const;
 
 private:
     std::vector<std::pair<std::string, std::string>> mPairs;  // in the order of adding

@@ -1,0 +1,78 @@
+// CMatTables: the material tables of the database folder: found by their first line, handed
+// out by position or name, created, edited, removed and imported through the table definition,
+// file and import dialogs of the database editor (installed by the editor; without them the
+// calls are recorded stubs that answer as a cancel).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "materials/mat_table.h"
+
+class CMatDB;
+
+// The texts the table definition dialog shows and hands back.
+struct MatTableDefinition {
+    bool Editable = true;
+    std::string Symbols;         // symbol names separated by ","
+    std::string SymbolsUnits;    // units separated by ","
+    std::string VisibleSymbols;  // visible names separated by TAB (only read by the dialog)
+    std::string Description;
+    std::string ToolTipText;
+    std::string Standards;       // internal names separated by ","
+    std::string Languages;       // language codes separated by ","
+    std::string Author;
+};
+
+// What the import from an outside database hands back.
+struct MatTableImport {
+    std::string Symbols;
+    std::string SymbolsUnits;
+    std::string VisibleSymbols;
+    TextArray Rows;              // one text per row, cells separated by TAB
+};
+
+class CMatTables {
+public:
+    using DefinitionForm = std::function<bool(CMatDB&, MatTableDefinition&)>;
+    // The save dialog of a new table file: initial folder in, chosen path out; false on cancel.
+    using FileDialog = std::function<bool(const std::string& initialFolder, std::string& path)>;
+    using ImportForm = std::function<bool(CMatDB&, MatTableImport&)>;
+    static void SetDefinitionForm(DefinitionForm form);
+    static void SetFileDialog(FileDialog dialog);
+    static void SetImportForm(ImportForm form);
+
+    CMatDB* m_MatDBObject = nullptr;
+
+    // Adds the table files of the folder the collection does not hold yet (header part read).
+    bool Refresh(const std::string& DBPath);
+    int16_t count() const { return static_cast<int16_t>(tables_.size()); }
+    // By position from 1; null outside 1..count.
+    std::shared_ptr<CMatTable> Table(long Index) const;
+    // By name without case, a final ".tb" allowed; null when there is none.
+    std::shared_ptr<CMatTable> Table(const std::string& Index) const;
+    bool CreateTable(std::string& TableName, std::string& Symbols, std::string& SymbolsUnits,
+                     const std::string& VisibleSymbols, const TextArray& tmpDataRow, std::string& Description,
+                     std::string& ToolTipText);
+    bool ExistTable(const std::string& TableName) const { return Table(TableName) != nullptr; }
+    // Deletes the table's file, then takes the table out; false (nothing changed) when the
+    // table is unknown or its file cannot be deleted.
+    bool RemoveTable(const std::string& TableName);
+    bool EditTable(const std::string& TableName, bool Editable);
+    bool ImportTable(std::string& TableName, int32_t ImportType);
+
+private:
+    bool AskTableFile(std::string& path);
+    static bool IsTableFile(const std::string& path);
+    static std::string StripTableExtension(const std::string& name);
+    // Columns from the lists (one per unit) and rows from the texts in the database's language.
+    void SetColumnsAndRows(CMatTable& table, const std::string& Symbols, const std::string& SymbolsUnits,
+                           const std::string& VisibleSymbols, const TextArray& rows, bool keepRows);
+    std::string DBPath() const;
+    std::string DBLanguage() const;
+
+    std::vector<std::shared_ptr<CMatTable>> tables_;
+};

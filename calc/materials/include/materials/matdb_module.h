@@ -1,0 +1,53 @@
+// The material database module: the program's single database object, the database's message
+// table (matdb.lng of the program folder), column captions and the warning box; and the
+// material settings in the registry (database folder, data-changed mark).
+#pragma once
+
+#include <string>
+
+#include "materials/mat_table.h"
+
+class CMatDB;
+
+namespace MatDB {
+
+// The program's database object: created and opened on the folder of MatDBSettings::GetDBPath
+// on first use; a folder that cannot be opened is reported once and the object kept.
+CMatDB& GetMatDB();
+// Reads matdb.lng of the program folder in the user-interface language into the table.
+void LoadMessages();
+// <application folder>matdb.lng.
+std::string GetMessageFilePath();
+// Message n of the table (loaded on first use); "" for a number the table does not hold.
+std::string GetMessage(int n);
+// Message n with its first "%s" replaced by the text.
+std::string GetMessage(int n, const std::string& text);
+// True when a directory listing of the path finds a file.
+bool FileExists(const std::string& path);
+// A column caption: the name, then " [", the unit translated by the database and "]", unless
+// the unit is "ND".
+std::string ColumnHeaderText(const CMatDB& db, const std::string& name, const std::string& unit,
+                             const std::string& language);
+// titles(i) := the caption of column i in the language; false (titles untouched) without columns.
+bool GetColumnHeaders(const CMatDB& db, const MatSymbolList& symbols, TextArray& titles,
+                      const std::string& language);
+// A message box (style as MsgBox) unless the program runs quietly; the answer, 0 when quiet.
+int ShowMessage(const std::string& text, int style);
+
+// Forgets the database object and the message table (tests).
+void ResetModule();
+
+}  // namespace MatDB
+
+namespace MatDBSettings {
+
+// Settings under the common calculation-programs key + "Mat\": read from the current user, then
+// the machine, then the default; written for the current user.
+std::string GetMatSetting(const std::string& name, const std::string& defaultValue);
+void SaveMatSetting(const std::string& name, const std::string& value);
+// The database folder: the setting DBPath, else the XAVData database folder followed by "Mat".
+std::string GetDBPath();
+// DataChanged := "1".
+void SetDataChanged();
+
+}  // namespace MatDBSettings

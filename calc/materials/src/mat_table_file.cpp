@@ -1,0 +1,357 @@
+// The table object's file: opening (header part, then the rows on demand) and saving the whole
+// file at once. A file is taken only when it reads without a fault; a save replaces the old file
+// only when the new one is written whole.
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "forms/dialogs.h"
+#include "materials/mat_table.h"
+#include "materials/matdb_module.h"
+#include "shell/common.h"
+#include "shell/language_codes.h"
+#include "shell/multimsg.h"
+#include "table_file.h"
+#include "text_lists.h"
+#include "win/files.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+#include "win/paths.h"
+
+namespace {
+
+using matlists::Contains;
+using matlists::Split;
+using tablefile::Problem;
+
+// The current language, its other spelling, or "EN": the languages a table shows.
+bool Shown(const std::string& code, const std::string& current) {
+    return code == current || code == "EN" || (!current.empty() && code == LanguageCodes::OtherSpelling(current));
+}
+
+// A value of the Description, ToolTip or 0 section: a second pair of enclosing quotes goes too.
+std::string SectionValue(const tablefile::Section* section, const std::string& key) {
+    std::string value = tablefile::Value(section, key);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The first quoted text of the file without its closing quote.
+Problem OpenQuote(const tablefile::Document& document) {
+    for (const auto& section : document.sections)
+        for (const auto& entry : section.entries)
+            if (entry.openQuote) return {entry.line, tablefile::kOpenQuote, entry.key};
+    return {};
+}
+
+bool IsIdentifier(const std::string& id) {
+    if (id.empty()) return true;
+    if (id.size() != 32) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool IsRowNumber(const std::string& name, long& number) {
+    if (name.empty() || name.size() > 5) return false;
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    number = std::stol(name);
+    return true;
+}
+
+// A text a table file can hold: no "#" (the readers of some languages end a text there) and
+// no line end or NUL.
+bool Storable(const std::string& text) { return text.find_first_of(std::string("#\r\n\0", 4)) == std::string::npos; }
+
+// The system's description of a failed file step.
+std::string ErrorDescription(DWORD code) {
+    switch (code) {
+        case ERROR_WRITE_FAULT: return "The system cannot write to the specified device.";
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY: return "Not enough storage is available to complete this operation.";
+        case 112: return "There is not enough space on the disk.";
+        default: return "Error " + std::to_string(code) + ".";
+    }
+}
+
+}  // namespace
+
+bool CMatTable::OpenTable(const std::string& FullPathName, bool ReadAll, std::string& Language) {
+    if (Language.empty()) Language = Common::GetLanguage(false);
+    currLanguage_ = Language;
+    fullPathName_ = FullPathName;
+    tableFile_ = StringsUtils::RemoveExtension(win::fileNameOf(FullPathName));
+    std::string failedLanguage;
+    int line = 0, reason = 0;
+    bool ok = ReadHeader(fullPathName_, failedLanguage, line, reason);
+    if (!ok) ReportUnreadable(line, reason, failedLanguage);
+    Language = currLanguage_;
+    if (ReadAll && !ReadData()) ok = false;
+    return ok;
+}
+
+bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage, int& line, int& reason) {
+    std::string text;
+    tablefile::Document document;
+    if (!win::readFile(path, text)) return false;
+    Problem problem = tablefile::Parse(text, document);
+    if (!problem) problem = OpenQuote(document);
+    if (!problem && document.header.size() < tablefile::kHeaderLines)
+        problem = {document.lineCount + 1, tablefile::kShortHeader, ""};
+    if (problem) {
+        line = problem.line;
+        reason = problem.reason;
+        return false;
+    }
+    const auto& header = document.header;
+
+    // Languages: the file's, of which the current one and English are shown.
+    std::vector<std::string> fileLanguages = Split(header[4], ",");
+    std::vector<std::string> shown, hidden;
+    for (const std::string& code : fileLanguages) {
+        if (Contains(shown, code) || Contains(hidden, code)) continue;
+        (Shown(code, currLanguage_) ? shown : hidden).push_back(code);
+    }
+    // The file's spelling of the current language ("CS" where "CZ" was asked).
+    std::string current = currLanguage_;
+    std::string other = LanguageCodes::OtherSpelling(currLanguage_);
+    if (!Contains(shown, current) && !other.empty() && Contains(shown, other)) current = other;
+    std::vector<std::string> all = shown;
+    for (const std::string& code : fileLanguages)
+        if (Contains(hidden, code) && !Contains(all, code)) all.push_back(code);
+
+    const tablefile::Section* descriptionSection = document.Find("Description");
+    const tablefile::Section* toolTipSection = document.Find("ToolTip");
+    const tablefile::Section* captionSection = document.Find("0");
+    CMultiLngValue description, toolTip, captions;
+    for (const std::string& code : all) {
+        description.value(code, SectionValue(descriptionSection, code));
+        toolTip.value(code, SectionValue(toolTipSection, code));
+        captions.value(code, SectionValue(captionSection, code));
+    }
+
+    // Columns: one per unit entry of line 7, named by line 6.
+    std::vector<std::string> names = Split(header[5], ",");
+    std::vector<std::string> units = Split(header[6], ",");
+    if (names.size() < units.size()) {
+        line = 6;
+        reason = tablefile::kFewerSymbols;
+        return false;
+    }
+    std::vector<std::shared_ptr<CMatTbSymbol>> columns = columns_;
+    if (!units.empty()) {
+        columns.clear();
+        for (size_t j = 0; j < units.size(); ++j) {
+            auto column = std::make_shared<CMatTbSymbol>();
+            column->Name(names[j]);
+            size_t bar = units[j].find('|');
+            if (bar == std::string::npos) {
+                column->Unit(units[j]);
+            } else {
+                column->Unit(units[j].substr(0, bar));
+                double format = vbrt::Val(units[j].substr(bar + 1));
+                column->DataFormat(static_cast<int32_t>(vbrt::Round(format)));
+            }
+            columns.push_back(column);
+        }
+    }
+    for (const std::string& code : all) {
+        std::string captionText = captions.value(code);
+        std::vector<std::string> visible = Split(captionText, "\t");
+        if (!captionText.empty() && visible.size() < columns.size() && Contains(shown, code)) {
+            const tablefile::Entry* entry = captionSection ? captionSection->Find(code) : nullptr;
+            line = entry ? entry->line : 0;
+            reason = tablefile::kShortCaptions;
+            failedLanguage = code;
+            return false;
+        }
+        for (size_t j = 0; j < columns.size(); ++j) columns[j]->VisibleName(code, j < visible.size() ? visible[j] : "");
+    }
+
+    author_ = header[1];
+    version_ = header[2];
+    standards_ = header[3];
+    languages_ = matlists::Join(shown, ",");
+    fileLanguages_ = fileLanguages;
+    hiddenLanguages_ = hidden;
+    currLanguage_ = current;
+    description_ = description;
+    toolTip_ = toolTip;
+    captions_ = captions;
+    columns_ = columns;
+    return true;
+}
+
+void CMatTable::ReportUnreadable(int line, int reason, const std::string& language) const {
+    std::string text = MatDB::GetMessage(42, fullPathName_);
+    if (line > 0) {
+        std::string where = MatDB::GetMessage(145, std::to_string(line));
+        size_t mark = where.find("%s");
+        if (mark != std::string::npos) where.replace(mark, 2, MatDB::GetMessage(reason));
+        text += " " + where;
+    }
+    text += " " + MatDB::GetMessage(144, language);
+    Warn(text);
+}
+
+bool CMatTable::ReadData() {
+    std::optional<win::FileInfo> info = win::fileInfo(fullPathName_);
+    if (!info) return false;
+    FileStamp stamp{info->modified, info->size};
+    if (stamp == fileTime_) return true;
+    fileTime_ = stamp;   // a read that fails is not repeated until the file changes
+
+    std::string text;
+    tablefile::Document document;
+    Problem problem;
+    if (!win::readFile(fullPathName_, text)) return false;
+    problem = tablefile::Parse(text, document);
+    if (!problem) problem = OpenQuote(document);
+    if (!problem && document.header.size() < tablefile::kHeaderLines)
+        problem = {document.lineCount + 1, tablefile::kShortHeader, ""};
+    if (!problem && !document.Find("0")) problem = {document.lineCount, tablefile::kNoCaptions, ""};
+
+    std::vector<std::shared_ptr<CMultiLngValue>> rows;
+    if (!problem) {
+        const std::vector<std::string> codes = Split(document.header[4], ",");
+        const size_t columns = Split(document.header[6], ",").size();
+        long last = 0;
+        for (long i = 1; i <= tablefile::kMaxRowSection && !problem; ++i) {
+            const tablefile::Section* section = document.Find(std::to_string(i));
+            if (!section) break;
+            if (section->entries.empty()) {
+                problem = {section->line, tablefile::kIncomplete, ""};
+                break;
+            }
+            auto row = std::make_shared<CMultiLngValue>();
+            for (const std::string& code : codes) {
+                const tablefile::Entry* entry = section->Find(code);
+                if (!entry) {
+                    problem = {section->line, tablefile::kIncomplete, code};
+                    break;
+                }
+                std::string value = tablefile::Value(section, code);
+                size_t count = value.empty() ? (columns > 0 ? 1 : 0) : static_cast<size_t>(std::count(value.begin(), value.end(), '\t')) + 1;
+                if (count > columns && columns > 0) {
+                    problem = {entry->line, tablefile::kTooManyValues, code};
+                    break;
+                }
+                for (; count < columns; ++count) value += '\t';
+                row->value(code, value);
+            }
+            if (problem) break;
+            const tablefile::Entry* id = section->Find("ID");
+            if (id && !IsIdentifier(id->value)) {
+                problem = {id->line, tablefile::kBadIdentifier, ""};
+                break;
+            }
+            row->value("ID", id ? id->value : "");
+            rows.push_back(row);
+            last = i;
+        }
+        // Every numbered section must be a row: none after a gap, none twice.
+        std::vector<long> seen;
+        for (const auto& section : document.sections) {
+            long number = 0;
+            if (problem || !IsRowNumber(section.name, number) || number == 0) continue;
+            if (number > last || std::count(seen.begin(), seen.end(), number) > 0)
+                problem = {section.line, tablefile::kRowAfterGap, ""};
+            seen.push_back(number);
+        }
+    }
+    if (problem) {
+        ReportUnreadable(problem.line, problem.reason, problem.language);
+        return false;
+    }
+    dataRows_ = rows;
+    loaded_ = true;
+    return true;
+}
+
+bool CMatTable::EnsureRows() {
+    if (loaded_) return true;
+    if (fullPathName_.empty() || !win::fileExists(fullPathName_)) {
+        loaded_ = true;   // a table without a file yet has no rows to read
+        return true;
+    }
+    return ReadData();
+}
+
+std::vector<std::string> CMatTable::WrittenLanguages() const {
+    std::vector<std::string> shown = Split(languages_, ",");
+    std::vector<std::string> written;
+    for (const std::string& code : fileLanguages_)
+        if ((Contains(shown, code) || Contains(hiddenLanguages_, code)) && !Contains(written, code)) written.push_back(code);
+    for (const std::string& code : shown)
+        if (!Contains(written, code)) written.push_back(code);
+    return written;
+}
+
+bool CMatTable::Save(const std::string& FileFullPath) {
+    // Rows never read come from the old file first, so that none is lost.
+    if (!EnsureRows()) return false;
+    if (!FileFullPath.empty()) fullPathName_ = FileFullPath;
+    const std::vector<std::string> languages = WrittenLanguages();
+
+    std::vector<std::string> names, units;
+    for (const auto& column : columns_) {
+        names.push_back(column->Name());
+        units.push_back(column->Unit() + (column->DataFormat() != 0 ? "|" + std::to_string(column->DataFormat()) : ""));
+    }
+    CMultiLngValue captions;
+    for (const std::string& code : languages) {
+        std::vector<std::string> visible;
+        for (const auto& column : columns_) visible.push_back(column->VisibleName(code));
+        captions.value(code, matlists::Join(visible, "\t"));
+    }
+
+    std::string refused;
+    auto lines = [&](const CMultiLngValue& texts, bool withID) {
+        std::vector<tablefile::Line> out;
+        for (const std::string& code : languages) {
+            std::string value = texts.value(code);
+            if (!Storable(value) && refused.empty()) refused = value;
+            out.push_back({code, value, true});
+        }
+        if (withID) {
+            std::string id = texts.value("ID");
+            if (!Storable(id) && refused.empty()) refused = id;
+            out.push_back({"ID", id, false});
+        }
+        return out;
+    };
+    std::string text;
+    for (const std::string& line : {std::string(tablefile::kHeaderText), author_, std::string(tablefile::kFormatVersion),
+                                    standards_, matlists::Join(languages, ","), matlists::Join(names, ","), matlists::Join(units, ",")})
+        tablefile::AppendLine(text, line);
+    tablefile::AppendSection(text, "Description", lines(description_, false));
+    tablefile::AppendSection(text, "ToolTip", lines(toolTip_, false));
+    tablefile::AppendSection(text, "0", lines(captions, false));
+    for (size_t i = 0; i < dataRows_.size(); ++i) {
+        // A row made from texts of one language has no identifier and gets no ID line.
+        bool withID = dataRows_[i]->Exists("ID");
+        tablefile::AppendSection(text, std::to_string(i + 1), lines(*dataRows_[i], withID));
+    }
+
+    const std::string cannotSave = MultiMsg::GetCalcMessage(194);
+    auto failed = [&](const std::string& more) {
+        std::string message = cannotSave;
+        size_t mark = message.find("%s");
+        if (mark != std::string::npos) message.replace(mark, 2, fullPathName_);
+        Warn(more.empty() ? message : message + " " + more);
+        return false;
+    };
+    if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
+    std::optional<win::FileInfo> old = win::fileInfo(fullPathName_);
+    if (old && old->readOnly) return failed("");
+    if (!win::writeFileAtomic(fullPathName_, text)) {
+        DWORD code = GetLastError();
+        bool access = code == ERROR_ACCESS_DENIED || code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
+        return failed(access ? "" : ErrorDescription(code));
+    }
+    captions_ = captions;
+    fileLanguages_ = languages;
+    if (std::optional<win::FileInfo> info = win::fileInfo(fullPathName_)) fileTime_ = {info->modified, info->size};
+    loaded_ = true;
+    MatDBSettings::SetDataChanged();
+    return true;
+}

@@ -1,0 +1,222 @@
+// The table collection of the database folder.
+
+#include "materials/mat_tables.h"
+
+#include "materials/mat_db.h"
+#include "materials/matdb_module.h"
+#include "shell/common.h"
+#include "vbrt/strings.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace {
+
+CMatTables::DefinitionForm gDefinitionForm;
+CMatTables::FileDialog gFileDialog;
+CMatTables::ImportForm gImportForm;
+
+constexpr const char* kTableHeader = "Torqvane Material Database Table";
+
+}  // namespace
+
+void CMatTables::SetDefinitionForm(DefinitionForm form) { gDefinitionForm = std::move(form); }
+void CMatTables::SetFileDialog(FileDialog dialog) { gFileDialog = std::move(dialog); }
+void CMatTables::SetImportForm(ImportForm form) { gImportForm = std::move(form); }
+
+std::string CMatTables::DBPath() const { return m_MatDBObject ? m_MatDBObject->GetDBPath() : std::string(); }
+
+std::string CMatTables::DBLanguage() const {
+    return m_MatDBObject ? m_MatDBObject->GetCurrLanguage() : Common::GetLanguage(false);
+}
+
+bool CMatTables::Refresh(const std::string& DBPath) {
+    TextArray names;
+    int n = StringsUtils::GetArrayFromList(Common::ListFiles(DBPath, "tb"), names, ",");
+    for (long i = 1; i <= n; ++i) {
+        if (names(i).empty()) continue;
+        const std::string path = DBPath + names(i);
+        if (!IsTableFile(path) || ExistTable(names(i))) continue;
+        auto table = std::make_shared<CMatTable>();
+        tables_.push_back(table);
+        std::string language;
+        table->OpenTable(path, false, language);
+    }
+    return false;
+}
+
+std::shared_ptr<CMatTable> CMatTables::Table(long Index) const {
+    if (Index < 1 || Index > static_cast<long>(tables_.size())) return nullptr;
+    return tables_[static_cast<size_t>(Index - 1)];
+}
+
+std::shared_ptr<CMatTable> CMatTables::Table(const std::string& Index) const {
+    const std::string name = StripTableExtension(vbrt::UCase(Index));
+    for (const auto& table : tables_)
+        if (vbrt::UCase(table->GetTableFile()) == name) return table;
+    return nullptr;
+}
+
+void CMatTables::SetColumnsAndRows(CMatTable& table, const std::string& Symbols, const std::string& SymbolsUnits,
+                                   const std::string& VisibleSymbols, const TextArray& rows, bool keepRows) {
+    TextArray names, visible, units;
+    StringsUtils::GetArrayFromList(Symbols, names, ",");
+    StringsUtils::GetArrayFromList(VisibleSymbols, visible, "\t");
+    int n = StringsUtils::GetArrayFromList(SymbolsUnits, units, ",");
+    auto entry = [](const TextArray& list, long j) {
+        return list.Count() > 0 && j >= list.LBound() && j <= list.UBound() ? list(j) : std::string();
+    };
+    MatSymbolList columns;
+    columns.ReDim(1, n);
+    for (long j = 1; j <= n; ++j) {
+        auto column = std::make_shared<CMatTbSymbol>();
+        column->Name(entry(names, j));
+        column->VisibleName(DBLanguage(), entry(visible, j));
+        column->Unit(entry(units, j));
+        columns(j) = column;
+    }
+    MatSymbolList oldColumns;
+    MatRowList dataRows;
+    int32_t count = 0;
+    if (keepRows)
+        table.GetData(oldColumns, dataRows, count);
+    else
+        MatUtils::MakeRows(DBLanguage(), rows, dataRows);
+    table.SetData(columns, dataRows);
+}
+
+bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::string& SymbolsUnits,
+                             const std::string& VisibleSymbols, const TextArray& tmpDataRow, std::string& Description,
+                             std::string& ToolTipText) {
+    if (!m_MatDBObject) return false;
+    MatTableDefinition definition{true, Symbols, SymbolsUnits, VisibleSymbols, Description, ToolTipText, "", "", ""};
+    if (!gDefinitionForm) {
+        win::recordStub("frmMatTableDef.GetTableDef");
+        return false;
+    }
+    if (!gDefinitionForm(*m_MatDBObject, definition)) return false;
+    Symbols = definition.Symbols;
+    SymbolsUnits = definition.SymbolsUnits;
+    Description = definition.Description;
+    ToolTipText = definition.ToolTipText;
+    std::string path;
+    if (!AskTableFile(path)) return false;
+
+    auto table = std::make_shared<CMatTable>();
+    table->SetAuthor(definition.Author);
+    table->SetStandards(definition.Standards);
+    table->SetLanguages(definition.Languages);
+    // The user-interface language, or the table's first language when it has not that one, so
+    // that the description and tooltip are stored under a language the file keeps.
+    if (!table->SetCurrLanguage(Common::GetLanguage(false), false)) {
+        TextArray codes;
+        if (StringsUtils::GetArrayFromList(definition.Languages, codes, ",") > 0) table->SetCurrLanguage(codes(1), false);
+    }
+    table->SetDescription(Description);
+    table->SetToolTipText(ToolTipText);
+    table->SetFullPathName(path);
+    SetColumnsAndRows(*table, Symbols, SymbolsUnits, VisibleSymbols, tmpDataRow, false);
+    if (!table->Save(path)) return false;   // the save warned; no table without its file
+    TableName = StringsUtils::RemoveExtension(win::fileNameOf(path));
+    table->SetTableFile(TableName);
+    tables_.push_back(table);
+    return true;
+}
+
+bool CMatTables::RemoveTable(const std::string& TableName) {
+    const std::string name = StripTableExtension(vbrt::UCase(TableName));
+    for (size_t i = 0; i < tables_.size(); ++i) {
+        if (vbrt::UCase(tables_[i]->GetTableFile()) != name) continue;
+        const std::string path = tables_[i]->GetFullPathName();
+        if (win::fileExists(path) && !DeleteFileA(path.c_str())) return false;
+        tables_.erase(tables_.begin() + static_cast<long>(i));
+        return true;
+    }
+    return false;
+}
+
+bool CMatTables::EditTable(const std::string& TableName, bool Editable) {
+    std::shared_ptr<CMatTable> table = Table(TableName);
+    if (!table || !m_MatDBObject) return false;
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    table->GetData(columns, rows, count);
+    MatTableDefinition definition;
+    definition.Editable = Editable;
+    for (long j = 1; j <= columns.Count(); ++j) {
+        definition.Symbols += (j > 1 ? "," : "") + columns(j)->Name();
+        definition.SymbolsUnits += (j > 1 ? "," : "") + columns(j)->Unit();
+        definition.VisibleSymbols += (j > 1 ? "\t" : "") + columns(j)->VisibleName(DBLanguage());
+    }
+    definition.Description = table->GetDescription();
+    definition.ToolTipText = table->GetToolTipText();
+    table->GetStandards(definition.Standards);
+    table->GetLanguages(definition.Languages, false);
+    definition.Author = table->GetAuthor();
+    const std::string visibleNames = definition.VisibleSymbols;
+    if (!gDefinitionForm) {
+        win::recordStub("frmMatTableDef.GetTableDef");
+        return false;
+    }
+    if (!gDefinitionForm(*m_MatDBObject, definition)) return false;
+    table->SetAuthor(definition.Author);
+    table->SetStandards(definition.Standards);
+    table->SetLanguages(definition.Languages);
+    table->SetCurrLanguage(Common::GetLanguage(false), false);
+    table->SetDescription(definition.Description);
+    table->SetToolTipText(definition.ToolTipText);
+    SetColumnsAndRows(*table, definition.Symbols, definition.SymbolsUnits, visibleNames, TextArray(), true);
+    bool saved = table->Save(table->GetFullPathName());
+    table->SetTableFile(StringsUtils::RemoveExtension(win::fileNameOf(table->GetFullPathName())));
+    return saved;
+}
+
+bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
+    if (!m_MatDBObject) return false;
+    MatTableImport data;
+    if (ImportType == 0) {
+        if (!gImportForm) {
+            win::recordStub("frmMatImportFromDB.Import");
+            return false;
+        }
+        if (!gImportForm(*m_MatDBObject, data)) return false;
+    }
+    std::string symbols = data.Symbols, units = data.SymbolsUnits, description, toolTip;
+    if (!CreateTable(TableName, symbols, units, data.VisibleSymbols, data.Rows, description, toolTip)) return false;
+    std::shared_ptr<CMatTable> table = Table(TableName);
+    if (!table) return false;
+    // Read again from the table's own file (also outside the database folder: no second file).
+    const std::string path = table->GetFullPathName();
+    std::string language;
+    table->OpenTable(path, true, language);
+    table->SetCurrLanguage(Common::GetLanguage(false), false);
+    SetColumnsAndRows(*table, data.Symbols, data.SymbolsUnits, data.VisibleSymbols, data.Rows, false);
+    return table->Save(path);
+}
+
+bool CMatTables::AskTableFile(std::string& path) {
+    if (!gFileDialog) {
+        win::recordStub("frmMatTableDef.cdl.ShowSave");
+        return false;
+    }
+    std::string chosen;
+    if (!gFileDialog(DBPath(), chosen) || chosen.empty()) return false;
+    path = chosen;
+    size_t slash = path.find_last_of("\\/");
+    Common::SaveUsedFolder("Mat", slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+    MatDBSettings::SetDataChanged();
+    return true;
+}
+
+bool CMatTables::IsTableFile(const std::string& path) {
+    std::string text;
+    if (!win::readFile(path, text)) return false;
+    std::string first = text.substr(0, text.find_first_of("\r\n"));
+    return win::equalsNoCase(vbrt::Trim(first), kTableHeader);
+}
+
+std::string CMatTables::StripTableExtension(const std::string& name) {
+    if (name.size() >= 3 && win::equalsNoCase(name.substr(name.size() - 3), ".tb")) return name.substr(0, name.size() - 3);
+    return name;
+}

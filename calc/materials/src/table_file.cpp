@@ -1,0 +1,106 @@
+// The table file's text: the parser with line numbers and the writer's layout.
+
+#include "table_file.h"
+
+#include "shell/common.h"
+#include "vbrt/strings.h"
+#include "win/paths.h"
+
+namespace tablefile {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    size_t end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+const Entry* Section::Find(const std::string& key) const {
+    for (const Entry& entry : entries)
+        if (win::equalsNoCase(entry.key, key)) return &entry;
+    return nullptr;
+}
+
+const Section* Document::Find(const std::string& name) const {
+    for (const Section& section : sections)
+        if (win::equalsNoCase(section.name, name)) return &section;
+    return nullptr;
+}
+
+Problem Parse(const std::string& text, Document& document) {
+    document = Document{};
+    std::vector<std::string> lines = SplitLines(text);
+    document.lineCount = static_cast<int>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        if (number <= kHeaderLines) {
+            document.header.push_back(lines[i]);
+            continue;
+        }
+        std::string line = Trim(lines[i]);
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            size_t close = line.find(']');
+            if (close == std::string::npos) return {number, kNotAnEntry, ""};
+            document.sections.push_back({Trim(line.substr(1, close - 1)), number, {}});
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (equals == std::string::npos || document.sections.empty()) return {number, kNotAnEntry, ""};
+        Entry entry;
+        entry.key = Trim(line.substr(0, equals));
+        entry.value = Trim(line.substr(equals + 1));
+        entry.line = number;
+        if (entry.value.size() >= 2 && entry.value.front() == '"' && entry.value.back() == '"')
+            entry.value = entry.value.substr(1, entry.value.size() - 2);
+        else if (!entry.value.empty() && entry.value.front() == '"')
+            entry.openQuote = true;
+        for (char& c : entry.value)
+            if (c == '\0') c = '#';
+        document.sections.back().entries.push_back(std::move(entry));
+    }
+    return {};
+}
+
+std::string Value(const Section* section, const std::string& key) {
+    const Entry* entry = section ? section->Find(key) : nullptr;
+    if (!entry) return {};
+    std::string value = entry->value;
+    std::string language = vbrt::UCase(Common::GetLanguage(false));
+    if (language == "TC" || language == "SC" || language == "JP") {
+        size_t hash = value.find('#');
+        if (hash != std::string::npos) value.erase(hash);
+    }
+    return value;
+}
+
+void AppendLine(std::string& text, const std::string& line) {
+    text += line;
+    text += "\r\n";
+}
+
+void AppendSection(std::string& text, const std::string& name, const std::vector<Line>& lines) {
+    AppendLine(text, "");
+    AppendLine(text, "[" + name + "]");
+    for (const Line& line : lines) AppendLine(text, line.key + "=" + (line.quoted ? "\"" + line.value + "\"" : line.value));
+}
+
+}  // namespace tablefile

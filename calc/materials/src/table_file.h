@@ -1,0 +1,78 @@
+// The text of a material table file: seven header lines, then an INI part of sections and
+// "key=value" lines. Parsing keeps line numbers so that a malformed file is reported by line;
+// writing produces the one layout the programs write (CR LF, a blank line before each section).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tablefile {
+
+inline constexpr const char* kHeaderText = "Torqvane Material Database Table";
+inline constexpr const char* kFormatVersion = "2.0";
+inline constexpr int kHeaderLines = 7;
+inline constexpr int kMaxRowSection = 32000;
+
+// Reasons of a malformed file: numbers of the material database message table.
+enum Reason {
+    kShortHeader = 146,      // fewer than seven header lines
+    kFewerSymbols = 147,     // line 6 names fewer columns than line 7
+    kShortCaptions = 148,    // a caption list shorter than the columns
+    kTooManyValues = 149,    // a row with more values than columns
+    kIncomplete = 150,       // a section without a key the table needs
+    kOpenQuote = 151,        // a quoted text without its closing quote
+    kNotAnEntry = 152,       // a line that is neither a section, a key nor a comment
+    kRowAfterGap = 153,      // a row section after a missing number, or repeated
+    kBadIdentifier = 154,    // a material identifier that is not 32 hexadecimal digits
+    kNoCaptions = 155,       // no section 0
+};
+
+struct Problem {
+    int line = 0;        // 1-based line of the file
+    int reason = 0;      // 0: no problem
+    std::string language;
+    explicit operator bool() const { return reason != 0; }
+};
+
+struct Entry {
+    std::string key;
+    std::string value;   // trimmed, one pair of enclosing quotes removed, NUL as "#"
+    int line = 0;
+    bool openQuote = false;
+};
+
+struct Section {
+    std::string name;
+    int line = 0;
+    std::vector<Entry> entries;
+    // The first entry of the key (compared without case), or null.
+    const Entry* Find(const std::string& key) const;
+};
+
+struct Document {
+    std::vector<std::string> header;  // the first seven lines (fewer when the file is short)
+    std::vector<Section> sections;
+    int lineCount = 0;
+    // The first section of the name (without case), or null.
+    const Section* Find(const std::string& name) const;
+};
+
+// Reads the text; a line of the INI part that is neither blank, a comment, a section nor an
+// entry is a problem.
+Problem Parse(const std::string& text, Document& document);
+
+// A value as the profile read gives it: "" when the entry is missing; with the user-interface
+// language TC, SC or JP cut before the first "#".
+std::string Value(const Section* section, const std::string& key);
+
+// Appends "line CR LF".
+void AppendLine(std::string& text, const std::string& line);
+// Appends a blank line, "[name]" and, per key, key="value" (quoted) or, for plain keys, key=value.
+struct Line {
+    std::string key;
+    std::string value;
+    bool quoted = true;
+};
+void AppendSection(std::string& text, const std::string& name, const std::vector<Line>& lines);
+
+}  // namespace tablefile

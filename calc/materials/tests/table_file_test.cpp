@@ -1,0 +1,302 @@
+// The table file: byte-exact round trips of the shipped tables, the languages a table shows and
+// keeps, the header's edge cases, malformed files (reported by name and line, nothing taken
+// half), the rows read on demand, and saves that replace the old file only whole.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "materials/mat_table.h"
+#include "matdb_fixture.h"
+#include "win/files.h"
+
+namespace {
+
+// A table in Czech, German and English with the columns Material, ro and E.
+const std::string kHeader =
+    "Torqvane Material Database Table\nTester\n2.0\nISO,DIN\nCS,GR,EN\nMaterial,ro,E\nND,kg/m^3,MPa\n";
+const std::string kTexts =
+    "\n[Description]\nCS=\"Oceli\"\nGR=\"St\xC3\xA4hle\"\nEN=\"Steels\"\n"
+    "\n[ToolTip]\nCS=\"Tip CS\"\nGR=\"Tip GR\"\nEN=\"Tip EN\"\n"
+    "\n[0]\nCS=\"Materi\xC3\xA1l\tHustota\tE\"\nGR=\"Werkstoff\tDichte\tE\"\nEN=\"Material\tDensity\tE\"\n";
+const std::string kRow1 =
+    "\n[1]\nCS=\"Ocel A\t7850\t210000\"\nGR=\"Stahl A\t7850\t210000\"\nEN=\"Steel A\t7850\t210000\"\n"
+    "ID=0A1B2C3D00040005060708090A0B0C0D\n";
+const std::string kRow2 =
+    "\n[2]\nCS=\"Ocel B\t7.85e3\t2.1e5\"\nGR=\"Stahl B\t7.85e3\t2.1e5\"\nEN=\"Steel B\t7.85e3\t2.1e5\"\n"
+    "ID=FFFFFFFF00040005060708090A0B0C0D\n";
+
+class TableFileTest : public MatDbTest {
+protected:
+    // Opens bin/Mat/<name> in the language; the result of OpenTable.
+    bool Open(CMatTable& table, const std::string& name, std::string language, bool readAll = true) {
+        return table.OpenTable(DbPath(name), readAll, language);
+    }
+    std::vector<std::string> Rows(CMatTable& table, const std::string& language) {
+        MatSymbolList columns;
+        MatRowList rows;
+        int32_t count = 0;
+        table.GetData(columns, rows, count);
+        std::vector<std::string> texts;
+        for (long i = 1; i <= count; ++i) texts.push_back(rows(i)->value(language));
+        return texts;
+    }
+};
+
+TEST_F(TableFileTest, ShippedTablesRoundTripByteForByte) {
+    InstallShippedDatabase();
+    struct Case {
+        const char* file;
+        const char* language;
+    } cases[] = {
+        /* 1 */ {"MatTypes.SI.tb", "CS"},
+        /* 2 */ {"MatTypes.SI.tb", "EN"},
+        /* 3 */ {"MatTypes.tb", "DE"},   // shows English only; Czech is kept all the same
+        /* 4 */ {"MatTypes.tb", "CZ"},   // the other spelling of Czech
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.language);
+        const std::string before = ReadDb(c.file);
+        ASSERT_FALSE(before.empty());
+        CMatTable table;
+        ASSERT_TRUE(Open(table, c.file, c.language));
+        EXPECT_EQ(table.GetDataRowCount(), 20);
+        ASSERT_TRUE(table.Save(""));
+        EXPECT_EQ(ReadDb(c.file), before);
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(TableFileTest, ShowsTheCurrentLanguageAndEnglishAndKeepsTheOthers) {
+    WriteDb("T.tb", kHeader + kTexts + kRow1);
+    struct Case {
+        const char* language;
+        const char* languages;   // what the table shows
+        const char* description;
+        const char* current;
+    } cases[] = {
+        /* 1 */ {"CS", "CS,EN", "Oceli", "CS"},
+        /* 2 */ {"EN", "EN", "Steels", "EN"},
+        /* 3 */ {"GR", "GR,EN", "St\xC3\xA4hle", "GR"},
+        /* 4 */ {"DE", "GR,EN", "St\xC3\xA4hle", "GR"},   // the file's spelling of German
+        /* 5 */ {"FR", "EN", "", "FR"},                   // the file lists neither: no text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        CMatTable table;
+        ASSERT_TRUE(Open(table, "T.tb", c.language));
+        std::string languages;
+        table.GetLanguages(languages, false);
+        EXPECT_EQ(languages, c.languages);
+        EXPECT_EQ(table.GetDescription(), c.description);
+        EXPECT_EQ(table.GetCurrLanguage(), c.current);
+    }
+    // A table shown in Czech changes a row and is saved: the German texts stay in the file.
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "T.tb", "CS"));
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    table.GetData(columns, rows, count);
+    rows(1)->value("CS", "Ocel C\t7850\t210000");
+    ASSERT_TRUE(table.Save(""));
+    const std::string saved = ReadDb("T.tb");
+    EXPECT_NE(saved.find("CS,GR,EN\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("GR=\"Stahl A\t7850\t210000\""), std::string::npos);
+    EXPECT_NE(saved.find("CS=\"Ocel C\t7850\t210000\""), std::string::npos);
+    EXPECT_NE(saved.find("GR=\"Werkstoff\tDichte\tE\""), std::string::npos);
+    // Set to Czech only, the shown English goes while the unseen German stays.
+    ASSERT_TRUE(table.SetLanguages("CS"));
+    ASSERT_TRUE(table.Save(""));
+    EXPECT_NE(ReadDb("T.tb").find("\r\nCS,GR\r\n"), std::string::npos);
+}
+
+TEST_F(TableFileTest, HeaderEdgeCases) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool opens;
+        const char* boxHas;     // a text the warning holds ("" for no warning)
+    } cases[] = {
+        /* 1 */ {"three units, two names",
+                 "Torqvane Material Database Table\nA\n2.0\n\nEN\nMaterial,ro\nND,kg/m^3,MPa\n\n[0]\nEN=\"a\tb\tc\"\n", false,
+                 "Line 6: the table names fewer column symbols than it has units."},
+        /* 2 */ {"short English captions",
+                 "Torqvane Material Database Table\nA\n2.0\n\nCS,EN\nMaterial,ro,E\nND,kg/m^3,MPa\n\n[0]\nCS=\"a\tb\tc\"\nEN=\"a\tb\"\n",
+                 false, "Line 11: the column captions are fewer than the columns. Language: EN"},
+        /* 3 */ {"six header lines", "Torqvane Material Database Table\nA\n2.0\n\nEN\nMaterial\n", false,
+                 "Line 7: the file ends before its seven header lines."},
+        /* 4 */ {"format 2", "Torqvane Material Database Table\nA\n2.0\n\nEN\nMaterial,ro\nND,kg/m^3|2\n\n[0]\nEN=\"a\tb\"\n", true,
+                 "Internal Error: Incorrect Data Format 'ro'."},
+        /* 5 */ {"empty captions of a language",
+                 "Torqvane Material Database Table\nA\n2.0\n\nEN\nMaterial,ro\nND,kg/m^3|1\n\n[0]\nEN=\"\"\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDb("H.tb", c.text);
+        CMatTable table;
+        EXPECT_EQ(Open(table, "H.tb", "EN", false), c.opens);
+        std::vector<std::string> boxes = TakeBoxes();
+        if (*c.boxHas) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.boxHas), std::string::npos) << boxes[0];
+            if (!c.opens) {
+                EXPECT_NE(boxes[0].find(DbPath("H.tb")), std::string::npos) << boxes[0];
+            }
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        MatSymbolList columns;
+        table.GetSymbols(columns);
+        if (!c.opens) {
+            EXPECT_EQ(columns.Count(), 0);   // nothing taken from a file that fails
+        }
+    }
+    // Unit entries: a format after "|", none, and the refused format 2 (case 4) read as 0.
+    WriteDb("U.tb", "Torqvane Material Database Table\nA\n2.0\n\nEN\nMaterial,ro,E\nND,kg/m^3|1,MPa|2\n\n[0]\nEN=\"a\tb\tc\"\n");
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "U.tb", "EN", false));
+    MatSymbolList columns;
+    ASSERT_EQ(table.GetSymbols(columns), 3);
+    EXPECT_EQ(columns(1)->Unit(), "ND");
+    EXPECT_EQ(columns(2)->Unit(), "kg/m^3");
+    EXPECT_EQ(columns(2)->DataFormat(), 1);
+    EXPECT_EQ(columns(3)->Unit(), "MPa");
+    EXPECT_EQ(columns(3)->DataFormat(), 0);
+    EXPECT_EQ(columns(2)->VisibleName("EN"), "b");
+}
+
+TEST_F(TableFileTest, MalformedFilesAreReportedByLineAndTakeNothing) {
+    const std::string good = kHeader + kTexts + kRow1;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* where;   // what the warning says
+    } cases[] = {
+        /* 1 */ {"a row with four values", kHeader + kTexts + "\n[1]\nCS=\"a\tb\tc\td\"\nGR=\"a\"\nEN=\"a\"\nID=\n",
+                 "Line 25: a row holds more values than the table has columns. Language: CS"},
+        /* 2 */ {"cut inside a value", good + "\n[2]\nCS=\"Ocel B\t78", "Line 31: a quoted text has no closing quote."},
+        /* 3 */ {"cut after a row's first language", good + "\n[2]\nCS=\"Ocel B\t7850\t210000\"\n",
+                 "Line 30: a section lacks a key the table needs. Language: GR"},
+        /* 4 */ {"cut after a section line", good + "\n[2]\n", "Line 30: a section lacks a key the table needs."},
+        /* 5 */ {"rows 1, 2 and 4", good + kRow2 + "\n[4]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                 "Line 36: a row number follows a gap or repeats."},
+        /* 6 */ {"row 1 twice", good + kRow1, "Line 30: a row number follows a gap or repeats."},
+        /* 7 */ {"a short identifier", kHeader + kTexts + "\n[1]\nCS=\"a\"\nGR=\"a\"\nEN=\"a\"\nID=0A1B2C\n",
+                 "Line 28: the material identifier is not 32 hexadecimal digits."},
+        /* 8 */ {"a stray line", good + "steel\n", "Line 29: the line is neither a section, a key nor a comment."},
+        /* 9 */ {"no captions", kHeader + "\n[1]\nCS=\"a\"\nGR=\"a\"\nEN=\"a\"\nID=\n",
+                 "Line 13: section 0 with the column captions is missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDb("Bad.tb", c.text);
+        CMatTable fresh;
+        EXPECT_FALSE(Open(fresh, "Bad.tb", "CS"));
+        std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().find(c.where), std::string::npos) << boxes.back();
+        EXPECT_NE(boxes.back().find(DbPath("Bad.tb")), std::string::npos) << boxes.back();
+        EXPECT_EQ(fresh.GetDataRowCount(), 0);
+
+        // A table read whole keeps its rows when the file turns bad under it.
+        WriteDb("Bad.tb", good + kRow2);
+        CMatTable table;
+        ASSERT_TRUE(Open(table, "Bad.tb", "CS"));
+        ASSERT_EQ(table.GetDataRowCount(), 2);
+        WriteDb("Bad.tb", c.text + "\n; changed\n");
+        EXPECT_EQ(table.GetDataRowCount(), 2);
+        EXPECT_EQ(Rows(table, "CS")[1], "Ocel B\t7.85e3\t2.1e5");
+        EXPECT_FALSE(TakeBoxes().empty());
+        // A save refuses to write over a file whose rows it never read.
+        CMatTable unread;
+        std::string language = "CS";
+        WriteDb("Bad.tb", c.text);
+        unread.OpenTable(DbPath("Bad.tb"), false, language);
+        TakeBoxes();
+        EXPECT_FALSE(unread.Save(""));
+        EXPECT_EQ(ReadDb("Bad.tb"), root.read("bin/Mat/Bad.tb"));
+    }
+}
+
+TEST_F(TableFileTest, RowsArePaddedAndReadAgainOnlyWhenTheFileChanged) {
+    WriteDb("R.tb", kHeader + kTexts + "\n[1]\nCS=\"Ocel A\"\nGR=\"\"\nEN=\"Steel A\t7850\"\nID=\n");
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "R.tb", "CS"));
+    ASSERT_EQ(table.GetDataRowCount(), 1);
+    EXPECT_EQ(Rows(table, "CS")[0], "Ocel A\t\t");
+    EXPECT_EQ(Rows(table, "GR")[0], "\t\t");
+    EXPECT_EQ(Rows(table, "EN")[0], "Steel A\t7850\t");
+    // Another program saves the file: the next count reads it.
+    WriteDb("R.tb", kHeader + kTexts + kRow1 + kRow2);
+    EXPECT_EQ(table.GetDataRowCount(), 2);
+    // A save does not make the table read its own file again; rows in memory stay the same objects.
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    table.GetData(columns, rows, count);
+    ASSERT_TRUE(table.Save(""));
+    EXPECT_EQ(table.GetDataRowCount(), 2);
+    MatRowList after;
+    table.GetData(columns, after, count);
+    EXPECT_EQ(after(1).get(), rows(1).get());
+}
+
+TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
+    const std::string original = kHeader + kTexts + kRow1 + kRow2;
+    WriteDb("S.tb", original);
+    const std::string before = ReadDb("S.tb");
+
+    // Rows never read come from the old file before the save: none is lost.
+    {
+        CMatTable table;
+        std::string language = "EN";
+        ASSERT_TRUE(table.OpenTable(DbPath("S.tb"), false, language));
+        ASSERT_TRUE(table.Save(""));
+        EXPECT_EQ(table.GetDataRowCount(), 2);
+        EXPECT_NE(ReadDb("S.tb").find("Stahl B"), std::string::npos);
+    }
+    WriteDb("S.tb", original);
+
+    struct Case {
+        const char* name;
+        std::string cell;      // the new English text of row 1
+        bool readOnly;
+        std::string target;    // "" for the table's own file
+        const char* boxHas;
+    } cases[] = {
+        /* 1 */ {"a '#' in a name", "Steel #2\t7850\t210000", false, "", "holds a \"#\""},
+        /* 2 */ {"a line end in a name", "Steel\r\n[9]\t7850\t210000", false, "", "holds a \"#\""},
+        /* 3 */ {"a read-only file", "Steel C\t7850\t210000", true, "", ""},
+        /* 4 */ {"a folder that does not exist", "Steel C\t7850\t210000", false, "missing\\S.tb", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMatTable table;
+        ASSERT_TRUE(Open(table, "S.tb", "EN"));
+        MatSymbolList columns;
+        MatRowList rows;
+        int32_t count = 0;
+        table.GetData(columns, rows, count);
+        rows(1)->value("EN", c.cell);
+        std::optional<win::FileInfo> info = win::fileInfo(DbPath("S.tb"));
+        if (c.readOnly) SetFileAttributesA(DbPath("S.tb").c_str(), FILE_ATTRIBUTE_READONLY);
+        const std::string target = c.target.empty() ? "" : DbPath(c.target);
+        EXPECT_FALSE(table.Save(target));
+        if (c.readOnly) SetFileAttributesA(DbPath("S.tb").c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string path = target.empty() ? DbPath("S.tb") : target;
+        const std::string cannot = "The material table " + path + " cannot be saved.";
+        EXPECT_EQ(boxes[0].substr(0, cannot.size()), cannot);
+        if (*c.boxHas) {
+            EXPECT_NE(boxes[0].find(c.boxHas), std::string::npos) << boxes[0];
+        } else {
+            EXPECT_EQ(boxes[0], cannot);   // a path or access error stands alone
+        }
+        EXPECT_EQ(ReadDb("S.tb"), before);
+        EXPECT_FALSE(win::fileExists(DbPath("missing")));
+    }
+}
+
+}  // namespace
