@@ -1,0 +1,226 @@
+// The table collection of a database folder, and the table, column and chosen-row objects.
+
+#include <gtest/gtest.h>
+
+#include "materials/mat_db.h"
+#include "matdb_fixture.h"
+#include "shell/common.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace {
+
+std::string TableText(const std::string& languages = "EN") {
+    return "Torqvane Material Database Table\nTester\n2.0\nISO\n" + languages +
+           "\nMaterial,ro\nND,kg/m^3\n\n[0]\nEN=\"Material\tDensity\"\n\n[1]\nEN=\"Steel\t7850\"\nID=\n";
+}
+
+class TablesTest : public MatDbTest {
+protected:
+    void SetUp() override {
+        MatDbTest::SetUp();
+        std::string path = DbPath(), error, language = "EN";
+        ASSERT_TRUE(db.OpenDB(path, error, false, language));
+    }
+    void TearDown() override {
+        CMatTables::SetDefinitionForm({});
+        CMatTables::SetFileDialog({});
+        CMatTables::SetImportForm({});
+        MatDbTest::TearDown();
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (long i = 1; i <= db.Tables->count(); ++i) names.push_back(db.Tables->Table(i)->GetTableFile());
+        return names;
+    }
+
+    CMatDB db;
+};
+
+TEST_F(TablesTest, RefreshTakesTableFilesOnceAndKeepsTablesWhoseFilesWent) {
+    WriteDb("A.tb", TableText());
+    WriteDb("B.tb", "Another file\n");
+    WriteDb("C.txt", TableText());
+    WriteDb("D.tb", "  torqvane material database TABLE  \nx\n2.0\n\nEN\nMaterial\nND\n");
+    CMatTables& tables = *db.Tables;
+    EXPECT_FALSE(tables.Refresh(db.GetDBPath()));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D"}));
+    WriteDb("0new.tb", TableText());
+    tables.Refresh(db.GetDBPath());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D", "0new"}));   // no duplicates; the new one last
+    ASSERT_TRUE(DeleteFileA(DbPath("D.tb").c_str()));
+    tables.Refresh(db.GetDBPath());
+    EXPECT_EQ(tables.count(), 3);
+    EXPECT_NE(tables.Table("d"), nullptr);
+
+    struct Case {
+        const char* name;
+        const char* found;   // "" for none
+    } cases[] = {
+        /* 1 */ {"a.TB", "A"},
+        /* 2 */ {"A", "A"},
+        /* 3 */ {"0NEW", "0new"},
+        /* 4 */ {"1", ""},   // a text is a name, not a position
+        /* 5 */ {"A.tb.tb", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto table = tables.Table(std::string(c.name));
+        EXPECT_EQ(table ? table->GetTableFile() : "", c.found);
+        EXPECT_EQ(tables.ExistTable(c.name), *c.found != '\0');
+    }
+    EXPECT_EQ(tables.Table(0L), nullptr);
+    EXPECT_EQ(tables.Table(4L), nullptr);
+    EXPECT_EQ(tables.Table(1L)->GetTableFile(), "A");
+}
+
+TEST_F(TablesTest, RemovingDeletesTheFileFirst) {
+    for (const char* name : {"A.tb", "B.tb", "C.tb"}) WriteDb(name, TableText());
+    CMatTables& tables = *db.Tables;
+    tables.Refresh(db.GetDBPath());
+    ASSERT_EQ(tables.count(), 3);
+    // Found as Table finds it (one lookup for both).
+    EXPECT_TRUE(tables.RemoveTable("b.TB"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(win::fileExists(DbPath("B.tb")));
+    EXPECT_FALSE(tables.RemoveTable("B"));
+    // A file that cannot be deleted keeps its table.
+    SetFileAttributesA(DbPath("C.tb").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(tables.RemoveTable("C"));
+    SetFileAttributesA(DbPath("C.tb").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(tables.count(), 2);
+    EXPECT_TRUE(win::fileExists(DbPath("C.tb")));
+}
+
+TEST_F(TablesTest, CreateEditAndImportThroughTheDialogs) {
+    CMatTables& tables = *db.Tables;
+    std::string name, symbols = "Material,E", units = "ND,MPa", description, tip;
+    TextArray rows;
+    StringsUtils::GetArrayFromList("Steel\t210000,Brass\t97000", rows, ",");
+    // Without the editor's dialogs nothing is created.
+    EXPECT_FALSE(tables.CreateTable(name, symbols, units, "Material\tE", rows, description, tip));
+    EXPECT_EQ(win::recorder().events("stub").size(), 1u);
+
+    int definitions = 0;
+    bool confirm = false;
+    CMatTables::SetDefinitionForm([&](CMatDB&, MatTableDefinition& d) {
+        ++definitions;
+        d.Languages = "EN";
+        d.Standards = "ISO";
+        d.Author = "Tester";
+        d.Description = "Metals";
+        if (!d.Editable) {
+            d.Symbols = "Material,E,G";
+            d.SymbolsUnits = "ND,MPa,MPa";
+        }
+        return confirm;
+    });
+    std::string chosen;
+    std::string asked;
+    CMatTables::SetFileDialog([&](const std::string& folder, std::string& path) {
+        asked = folder;
+        path = chosen;
+        return !chosen.empty();
+    });
+    // Cancelled in the definition, then in the file dialog.
+    EXPECT_FALSE(tables.CreateTable(name, symbols, units, "Material\tE", rows, description, tip));
+    confirm = true;
+    EXPECT_FALSE(tables.CreateTable(name, symbols, units, "Material\tE", rows, description, tip));
+    EXPECT_EQ(asked, db.GetDBPath());
+    EXPECT_EQ(tables.count(), 0);
+
+    chosen = DbPath("New.tb");
+    ASSERT_TRUE(tables.CreateTable(name, symbols, units, "Material\tE", rows, description, tip));
+    EXPECT_EQ(name, "New");
+    EXPECT_EQ(description, "Metals");
+    ASSERT_NE(tables.Table("new"), nullptr);
+    const std::string saved = ReadDb("New.tb");
+    EXPECT_NE(saved.find("\r\nTester\r\n2.0\r\nISO\r\nEN\r\nMaterial,E\r\nND,MPa\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[Description]\r\nEN=\"Metals\""), std::string::npos);
+    EXPECT_NE(saved.find("[2]\r\nEN=\"Brass\t97000\"\r\n"), std::string::npos);
+
+    // Editing the definition (shown read-only, confirmed) adds a column; the rows keep their cells.
+    ASSERT_TRUE(tables.EditTable("New", false));
+    const std::string edited = ReadDb("New.tb");
+    EXPECT_NE(edited.find("Material,E,G\r\nND,MPa,MPa\r\n"), std::string::npos);
+    EXPECT_NE(edited.find("[1]\r\nEN=\"Steel\t210000\"\r\n"), std::string::npos);
+    EXPECT_FALSE(tables.EditTable("Missing", true));
+
+    // An import of type 1 defines the table in the definition alone.
+    chosen = DbPath("Empty.tb");
+    confirm = true;
+    std::string imported;
+    ASSERT_TRUE(tables.ImportTable(imported, 1));
+    EXPECT_EQ(imported, "Empty");
+    EXPECT_NE(ReadDb("Empty.tb").find("\r\nEN\r\n\r\n\r\n"), std::string::npos);   // no columns
+    EXPECT_EQ(tables.Table("Empty")->GetDataRowCount(), 0);
+    // An import into a folder outside the database writes that file only.
+    root.write("bin/Other/.keep", "");
+    chosen = win::windowsPath(root.native("bin/Other")) + "\\Outside.tb";
+    ASSERT_TRUE(tables.ImportTable(imported, 1));
+    EXPECT_TRUE(win::fileExists(chosen));
+    EXPECT_FALSE(win::fileExists(DbPath("Outside.tb")));
+}
+
+TEST_F(TablesTest, TableColumnAndRowObjects) {
+    WriteDb("L.tb", "Torqvane Material Database Table\nT\n2.0\nISO,DIN\nCS,GR,EN\nMaterial,E,ro\nND,MPa,kg/m^3\n"
+                    "\n[0]\nCS=\"a\tb\tc\"\nGR=\"a\tb\tc\"\nEN=\"a\tb\tc\"\n");
+    CMatTable table;
+    std::string language = "CS";
+    ASSERT_TRUE(table.OpenTable(DbPath("L.tb"), true, language));
+    EXPECT_TRUE(table.SetCurrLanguage("EN", false));
+    EXPECT_FALSE(table.SetCurrLanguage("GR", false));
+    EXPECT_TRUE(table.SetCurrLanguage("CZ", true));   // the other spelling of the table's CS
+    EXPECT_EQ(table.GetCurrLanguage(), "CS");
+    std::string languages;
+    EXPECT_TRUE(table.GetLanguages(languages, true));
+    EXPECT_EQ(languages, "CS,EN,ID");
+    EXPECT_TRUE(table.GetLanguages(languages, false));
+    EXPECT_EQ(languages, "CS,EN");
+    CMatTable empty;
+    EXPECT_FALSE(empty.GetLanguages(languages, true));
+    EXPECT_EQ(languages, "ID");
+    EXPECT_TRUE(table.IsValidStandard("DIN"));
+    EXPECT_FALSE(table.IsValidStandard("din"));
+
+    MatSymbolList columns;
+    ASSERT_EQ(table.GetSymbols(columns), 3);
+    columns(2)->DataFormat(1);
+    columns(2)->DataFormat(2);
+    EXPECT_EQ(columns(2)->DataFormat(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Internal Error: Incorrect Data Format 'E'."});
+
+    CMatDataRow row;
+    ASSERT_EQ(row.SetData2("Material\tSteel A\tE\t210000\tro\t7850"), 1);
+    EXPECT_EQ(row.value("E"), "210000");
+    EXPECT_EQ(row.value("e"), "");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Internal error: Symbol 'e' not exist."});
+    row.value("ro", "7800");
+    std::string text;
+    EXPECT_EQ(row.GetData2(text), 1);
+    EXPECT_EQ(text, "Material\tSteel A\tE\t210000\tro\t7800");
+    EXPECT_EQ(row.SetData2("Material\tSteel A\tE"), 2);
+    EXPECT_EQ(row.Count(), 3);
+    CMatDataRow none;
+    text = "kept";
+    EXPECT_EQ(none.GetData2(text), 1);
+    EXPECT_EQ(text, "kept");
+    TextArray names, values;
+    StringsUtils::GetArrayFromList("Material,E,G", names, ",");
+    StringsUtils::GetArrayFromList("Steel", values, ",");
+    row.SetData(names, values);   // fewer values than names: the rest are empty
+    EXPECT_EQ(row.value("G"), "");
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    MatRowList rows;
+    TextArray texts, back;
+    StringsUtils::GetArrayFromList("one,two", texts, ",");
+    ASSERT_EQ(MatUtils::MakeRows("", texts, rows), 2);
+    EXPECT_EQ(rows(1)->value(Common::GetLanguage(false)), "one");
+    EXPECT_FALSE(rows(1)->Exists("ID"));
+    ASSERT_EQ(MatUtils::GetRowTexts("", rows, back), 2);
+    EXPECT_EQ(back(2), "two");
+}
+
+}  // namespace
