@@ -1,0 +1,143 @@
+// matlist: shows the material database of the installation the way the calculation programs
+// open it. Without arguments it lists the tables; with a table name it prints the table's
+// columns and materials in a language; --convert converts a value between two units.
+//
+//   matlist [--language CODE]
+//   matlist TABLE [--language CODE]
+//   matlist --convert VALUE FROM TO
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "materials/mat_db.h"
+#include "materials/matdb_module.h"
+#include "shell/common.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: matlist [--language CODE]             the tables of the material database\n"
+                 "       matlist TABLE [--language CODE]       the materials of one table\n"
+                 "       matlist --convert VALUE FROM TO       a value converted between two units\n");
+    return 2;
+}
+
+std::vector<std::string> Cells(const std::string& text) {
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = text.find('\t', start);
+        cells.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return cells;
+        start = tab + 1;
+    }
+}
+
+// Width on a terminal: UTF-8 continuation bytes take no column.
+size_t Width(const std::string& text) {
+    size_t width = 0;
+    for (unsigned char c : text) width += (c & 0xC0) != 0x80;
+    return width;
+}
+
+void PrintTable(const std::vector<std::vector<std::string>>& lines) {
+    std::vector<size_t> widths;
+    for (const auto& line : lines)
+        for (size_t j = 0; j < line.size(); ++j) {
+            if (widths.size() <= j) widths.push_back(0);
+            widths[j] = std::max(widths[j], Width(line[j]));
+        }
+    for (const auto& line : lines) {
+        std::string out;
+        for (size_t j = 0; j < line.size(); ++j)
+            out += line[j] + (j + 1 < line.size() ? std::string(widths[j] - Width(line[j]) + 2, ' ') : "");
+        std::printf("%s\n", out.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string table, language;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") return Usage(), 0;
+        if (args[i] == "--language" && i + 1 < args.size()) {
+            language = args[++i];
+        } else if (args[i] == "--convert") {
+            if (i + 3 >= args.size()) return Usage();
+            table = "\n";   // marks a conversion
+            break;
+        } else if (table.empty() && args[i][0] != '-') {
+            table = args[i];
+        } else {
+            return Usage();
+        }
+    }
+    // What the database shows in message boxes goes to the terminal.
+    win::recorder().setListener([](const win::Event& e) {
+        if (e.kind == "messagebox") std::fprintf(stderr, "matlist: %s\n", e.field("text").c_str());
+    });
+    Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
+    CMatDB& db = MatDB::GetMatDB();
+    if (db.GetDBPath().empty()) return 1;
+    if (!language.empty()) db.SetCurrLanguage(language);
+
+    if (table == "\n") {
+        size_t at = 0;
+        while (args[at] != "--convert") ++at;
+        db.Symbols->ReadFromDB();
+        double result = 0;
+        const std::string& from = args[at + 2];
+        const std::string& to = args[at + 3];
+        if (!db.Symbols->ConvertValue(vbrt::Val(args[at + 1]), from, to, result)) {
+            std::fprintf(stderr, "matlist: %s cannot be converted to %s\n", from.c_str(), to.c_str());
+            return 1;
+        }
+        std::printf("%s %s = %s %s\n", args[at + 1].c_str(), db.GetTranslatedUnit(from).c_str(),
+                    vbrt::CStr(result).c_str(), db.GetTranslatedUnit(to).c_str());
+        return 0;
+    }
+
+    db.Tables->Refresh(db.GetDBPath());
+    if (table.empty()) {
+        std::printf("%s (%s), language %s\n", db.GetDBName().c_str(), win::nativePath(db.GetDBPath()).c_str(),
+                    db.GetCurrLanguage().c_str());
+        std::vector<std::vector<std::string>> lines{{"Table", "Rows", "Description"}};
+        for (long i = 1; i <= db.Tables->count(); ++i) {
+            auto t = db.Tables->Table(i);
+            std::string code = db.GetCurrLanguage();
+            t->SetCurrLanguage(code, false);
+            lines.push_back({t->GetTableFile(), std::to_string(t->GetDataRowCount()), t->GetDescription()});
+        }
+        PrintTable(lines);
+        return 0;
+    }
+    auto t = db.Tables->Table(table);
+    if (!t) {
+        std::fprintf(stderr, "matlist: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
+        return 1;
+    }
+    std::string code = db.GetCurrLanguage();
+    std::string path = t->GetFullPathName();
+    if (!t->OpenTable(path, true, code)) return 1;
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    t->GetData(columns, rows, count);
+    TextArray captions;
+    MatDB::GetColumnHeaders(db, columns, captions, code);
+    std::printf("%s: %s\n", t->GetTableFile().c_str(), t->GetDescription().c_str());
+    std::vector<std::vector<std::string>> lines(1);
+    for (long j = 1; j <= captions.Count(); ++j) lines[0].push_back(captions(j));
+    for (long i = 1; i <= count; ++i) lines.push_back(Cells(rows(i)->value(code)));
+    PrintTable(lines);
+    return 0;
+}
