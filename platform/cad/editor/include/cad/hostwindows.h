@@ -1,0 +1,13 @@
+// The host's windows as handles: the main window, its client area, the document's frame and
+// the document's view (made on first use, each the first child of the one before). The host has
+// no frame window object of the class library: acedGetAcadFrame answers null.
+#pragma once
+
+#include "win/types.h"
+
+class CWnd;
+
+HWND adsw_acadMainWnd();
+// The current document's frame window.
+HWND adsw_acadDocWnd();
+CWnd* acedGetAcadFrame();
