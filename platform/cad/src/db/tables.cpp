@@ -607,6 +607,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!isWriteEnabled() && !cad::quiet(database())) return Acad::eNotOpenForWrite;
   Acad::ErrorStatus es = cad::appendEntityTo(this, ent);
   if (es == Acad::eOk) id = ent->objectId();
+  // A block that was given an attribute definition is marked as having attributes (flag 2).
+  if (es == Acad::eOk && AcDbAttributeDefinition::cast(ent) && !isLayout())
+    setBlockFlags(static_cast<int16_t>(blockFlags() | 2));
   return es;
 }
 
