@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "common/matrix3d.h"
-#include "win/recorder.h"
+#include "common/utilssrv.h"
+#include "mfc/archive.h"
 
 const CTQPoint3d tqOrigin{0.0, 0.0, 0.0};
 const CTQPoint3d tqXAxis{1.0, 0.0, 0.0};
@@ -146,10 +147,15 @@ CTQPoint3d tqPoint3dFromAds(const double p[3]) { return {p[0], p[1], p[2]}; }
 // --- CTQTol ---------------------------------------------------------------------------------------
 
 int CTQTol::setFromPickbox() {
-  // The utility service of the core answers the three variables; until it exists here the
-  // tolerance stays as it is.
-  win::recordStub("CTQTol::setFromPickbox");
-  return 0;
+  TQUtilsSrv* utils = tqUtilsSrv();
+  int pickbox = 0;
+  double viewsize = 0.0;
+  ads_point screen = {0, 0, 0};
+  if (!utils || !utils->getVarInt("pickbox", &pickbox) || !utils->getVarReal("viewsize", &viewsize) ||
+      !utils->getVarPoint("screensize", screen) || screen[1] == 0.0)
+    return 0;
+  m_equalPoint = pickbox * viewsize / screen[1];
+  return 1;
 }
 
 // --- CTQScale3d, CTQQuaternion ------------------------------------------------------------------
@@ -189,6 +195,23 @@ void CTQQuaternion::getMatrix(CTQMatrix3d& out) const {
 }
 
 // --- CTQPointArray, names ------------------------------------------------------------------------
+
+void CTQPointArray::Serialize(CArchive& archive) {
+  if (archive.IsStoring()) {
+    archive.WriteCount(static_cast<DWORD_PTR>(GetSize()));
+    for (int i = 0; i < GetSize(); ++i) archive << GetAt(i).x << GetAt(i).y << GetAt(i).z;
+    return;
+  }
+  // Read whole before the array changes: an archive that ends early leaves it as it was.
+  const DWORD_PTR count = archive.ReadCount();
+  CTQPointArray points;
+  for (DWORD_PTR i = 0; i < count; ++i) {
+    CTQPoint3d p;
+    archive >> p.x >> p.y >> p.z;
+    points.Add(p);
+  }
+  Copy(points);
+}
 
 int CTQPointArray::appendAll(const CTQPointArray& other) {
   int count = other.GetSize();

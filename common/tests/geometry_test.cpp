@@ -9,6 +9,8 @@
 
 #include "common/geometry.h"
 #include "common/matrix3d.h"
+#include "mfc/archive.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -237,4 +239,52 @@ TEST(GeometryValues, SymbolNames) {
     EXPECT_EQ(tqIsValidName(name.c_str()), 0) << name;
   }
   EXPECT_EQ(tqIsValidName(nullptr), 0);
+}
+
+class PointArrayArchiveTest : public win::test::RootTest {};
+
+TEST_F(PointArrayArchiveTest, SerializedPointsReadBackAndAShortArchiveChangesNothing) {
+  struct Row { const char* what; int count; size_t bytes; } rows[] = {
+      {"empty", 0, 2},
+      {"three points", 3, 2 + 3 * 24},
+      {"a count of 65535 takes the long form", 65535, 2 + 4 + 65535 * 24},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTQPointArray points;
+    for (int i = 0; i < row.count; ++i) points.Add(CTQPoint3d(i, -0.5 * i, 1e-300 * i));
+    const std::string path = root.native("points.bin");
+    {
+      CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+      CArchive archive(&file, CArchive::store);
+      points.Serialize(archive);
+    }
+    EXPECT_EQ(root.read("points.bin").size(), row.bytes);
+    CTQPointArray back;
+    back.Add(CTQPoint3d(9, 9, 9));   // replaced by what is read
+    {
+      CFile file(path.c_str(), CFile::modeRead);
+      CArchive archive(&file, CArchive::load);
+      back.Serialize(archive);
+    }
+    ASSERT_EQ(back.GetSize(), row.count);
+    for (int i = 0; i < row.count; i += 1 + row.count / 7) EXPECT_TRUE(back[i] == points[i]);
+  }
+  // An archive cut inside the third point: CArchiveException, the array as it was.
+  std::string cut = root.read("points.bin").substr(0, 2 + 4 + 2 * 24 + 10);
+  ASSERT_TRUE(root.write("cut.bin", cut));
+  CTQPointArray kept;
+  kept.Add(CTQPoint3d(1, 2, 3));
+  CFile file(root.native("cut.bin").c_str(), CFile::modeRead);
+  CArchive archive(&file, CArchive::load);
+  bool thrown = false;
+  try {
+    kept.Serialize(archive);
+  } catch (CArchiveException* e) {
+    thrown = e->m_cause == CArchiveException::endOfFile;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  ASSERT_EQ(kept.GetSize(), 1);
+  EXPECT_TRUE(kept[0] == CTQPoint3d(1, 2, 3));
 }

@@ -6,6 +6,7 @@
 #include "mfc/collections.h"
 #include "mfc/cstring.h"
 
+class CArchive;
 class CTQMatrix3d;
 class CTQTol;
 
@@ -127,6 +128,9 @@ class CTQQuaternion {
 
 class CTQPointArray : public CArray<CTQPoint3d, const CTQPoint3d&> {
  public:
+  // The count (as archives write counts), then each point as three doubles. Loading replaces
+  // the points; an archive that ends early throws CArchiveException and leaves them unchanged.
+  void Serialize(CArchive& archive);
   // Appends every point of the other array in order; answers their number.
   int appendAll(const CTQPointArray& other);
 };
