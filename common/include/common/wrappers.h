@@ -1,0 +1,98 @@
+// The wrapper classes, one per DXF object type the plug-ins handle, registered when the module
+// is loaded under their class name and their DXF name (the dimension kinds under the host's class
+// name). CTQObject::createFromName gives the most specific wrapper for an entity name; the static
+// casts accept an object whose type (or one of its subclass markers) is the class's DXF name and
+// that is a wrapper of the class (a generic wrapper holding such a list is not one: it answers
+// null rather than an object that would be used as a class it is not).
+#pragma once
+
+#include "common/wrapper.h"
+#include "mfc/collections.h"
+
+class CTQEntityArray;
+
+// A factory: a new wrapper with an empty list, or null when its initialize refused.
+typedef CTQObject* (*TQWrapperFactory)();
+
+// A new wrapper of the class registered under the DXF name; null when none is.
+CTQObject* tqCreateByDxfName(const char* name);
+// Calls the factory with the class library's exceptions caught (an exception answers null).
+CTQObject* tqCallFactory(TQWrapperFactory factory);
+// The registration maps (name -> factory): by class name ("CTQLine") and by DXF name ("LINE").
+const CMapStringToPtr& tqWrapperClassesByName();
+const CMapStringToPtr& tqWrapperClassesByDxfName();
+
+// Whether the object's type or one of its subclass markers is the DXF name.
+int tqIsOfDxfType(CTQObject& object, const char* dxfName);
+
+#define TQ_WRAPPER_CLASS(Class, Base, Dxf)                        \
+  class Class : public Base {                                     \
+   public:                                                        \
+    CString getDxfName() override { return Dxf; }                 \
+    static Class* cast(CTQObject* object) {                       \
+      return tqIsOfDxfType(*object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
+    }                                                             \
+  }
+
+#define TQ_WRAPPER_CLASS_BODY(Class, Base, Dxf)                   \
+  class Class : public Base {                                     \
+   public:                                                        \
+    CString getDxfName() override { return Dxf; }                 \
+    static Class* cast(CTQObject* object) {                       \
+      return tqIsOfDxfType(*object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
+    }
+
+TQ_WRAPPER_CLASS(CTQLine, CTQEntity, "LINE");
+TQ_WRAPPER_CLASS(CTQCircle, CTQEntity, "CIRCLE");
+TQ_WRAPPER_CLASS(CTQEllipse, CTQCircle, "ELLIPSE");
+TQ_WRAPPER_CLASS(CTQArc, CTQCircle, "ARC");
+TQ_WRAPPER_CLASS(CTQXline, CTQEntity, "XLINE");
+TQ_WRAPPER_CLASS(CTQRay, CTQXline, "RAY");
+TQ_WRAPPER_CLASS(CTQSeqEnd, CTQEntity, "SEQEND");
+TQ_WRAPPER_CLASS(CTQPolyline, CTQEntity, "POLYLINE");
+TQ_WRAPPER_CLASS(CTQLWPolyline, CTQEntity, "LWPOLYLINE");
+TQ_WRAPPER_CLASS(CTQVertex, CTQEntity, "VERTEX");
+TQ_WRAPPER_CLASS(CTQBlock, CTQEntity, "INSERT");
+TQ_WRAPPER_CLASS(CTQ3dFace, CTQEntity, "3DFACE");
+TQ_WRAPPER_CLASS(CTQ3dSolid, CTQEntity, "3DSOLID");
+TQ_WRAPPER_CLASS(CTQText, CTQEntity, "TEXT");
+TQ_WRAPPER_CLASS(CTQAttributeDef, CTQText, "ATTDEF");
+TQ_WRAPPER_CLASS(CTQAttribute, CTQText, "ATTRIB");
+TQ_WRAPPER_CLASS(CTQBody, CTQEntity, "BODY");
+TQ_WRAPPER_CLASS(CTQDimension, CTQEntity, "DIMENSION");
+TQ_WRAPPER_CLASS(CTQLeader, CTQDimension, "LEADER");
+TQ_WRAPPER_CLASS(CTQMline, CTQEntity, "MLINE");
+TQ_WRAPPER_CLASS(CTQMtext, CTQEntity, "MTEXT");
+TQ_WRAPPER_CLASS(CTQPoint, CTQEntity, "POINT");
+TQ_WRAPPER_CLASS_BODY(CTQRegion, CTQEntity, "REGION")
+  // The region's area; 1 when the host could measure it.
+  virtual int getRegionMeasure(double& measure);
+};
+TQ_WRAPPER_CLASS(CTQShape, CTQEntity, "SHAPE");
+TQ_WRAPPER_CLASS(CTQSolid, CTQEntity, "SOLID");
+TQ_WRAPPER_CLASS(CTQSpline, CTQEntity, "SPLINE");
+TQ_WRAPPER_CLASS(CTQTolerance, CTQEntity, "TOLERANCE");
+TQ_WRAPPER_CLASS(CTQTrace, CTQEntity, "TRACE");
+TQ_WRAPPER_CLASS_BODY(CTQHatch, CTQEntity, "HATCH")
+  // The hatch's pieces added to the current space with the hatch's properties; 1 when the array grew.
+  int explode(CTQEntityArray& entities) override;
+};
+TQ_WRAPPER_CLASS(CTQPin, CTQEntity, "ASSEMBLYPIN");
+TQ_WRAPPER_CLASS(CTQAlignedDimension, CTQDimension, "AcDbAlignedDimension");
+TQ_WRAPPER_CLASS(CTQRotatedDimension, CTQAlignedDimension, "AcDbRotatedDimension");
+TQ_WRAPPER_CLASS(CTQDiametricDimension, CTQDimension, "AcDbDiametricDimension");
+TQ_WRAPPER_CLASS(CTQRadialDimension, CTQDimension, "AcDbRadialDimension");
+TQ_WRAPPER_CLASS(CTQ3PointAngularDimension, CTQDimension, "AcDb3PointAngularDimension");
+TQ_WRAPPER_CLASS(CTQ2LineAngularDimension, CTQDimension, "AcDb2LineAngularDimension");
+TQ_WRAPPER_CLASS(CTQOrdinateDimension, CTQDimension, "AcDbOrdinateDimension");
+TQ_WRAPPER_CLASS(CTQAcmPartRef, CTQEntity, "ACMPARTREF");
+TQ_WRAPPER_CLASS(CTQAcamCompClone, CTQBlock, "ACAMCOMPENTCLONE");
+TQ_WRAPPER_CLASS(CTQAcmWelding, CTQEntity, "ACMWELDSYM");
+TQ_WRAPPER_CLASS(CTQAcmSurfaceTexture, CTQEntity, "ACMSURFSYM");
+TQ_WRAPPER_CLASS(CTQAcmFCF, CTQEntity, "ACMFCFRAME");
+TQ_WRAPPER_CLASS(CTQAcmDatumId, CTQEntity, "ACMDATUMID");
+TQ_WRAPPER_CLASS(CTQAcmDatumTarget, CTQEntity, "ACMDATUMTARGET");
+TQ_WRAPPER_CLASS(CTQAcmFeatId, CTQEntity, "ACMFEATID");
+
+// A dimension of any kind.
+inline CTQDimension* tqCastDimension(CTQObject* object) { return CTQDimension::cast(object); }
