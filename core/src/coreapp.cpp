@@ -7,16 +7,19 @@
 #include "core/xavstring_impl.h"
 #include "core/corefunctions.h"
 #include "core/registry.h"
+#include "core/utilssrv_impl.h"
 
 namespace {
 
 // The core's services in the order of creation, which is also the order of destruction.
-const char* const kCoreServices[] = {"XavString"};
+const char* const kCoreServices[] = {"XavString", "TQUtilsSrv"};
 
 }  // namespace
 
 BOOL CTQCoreApp::initServices() {
-  new CTQXavString;   // owned by the registry until the core shuts down
+  // Owned by the registry until the core shuts down.
+  new CTQXavString;
+  new CTQUtilsSrv;
   return TRUE;
 }
 

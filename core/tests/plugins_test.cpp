@@ -67,6 +67,8 @@ const HostRun kRuns[] = {
     {"plugins",   {"torqvane.arx", "kernelstub.arx", "tqprobe.arx"}, 0},
     // TQmsgload, TQmsgunload and TQmsg of the core.
     {"messages",  {"torqvane.arx"},                                0},
+    // The drawing-object wrappers and the utility service used from another module.
+    {"wrappers",  {"torqvane.arx", "kernelstub.arx", "tqwrap.arx"}, 0},
 };
 // clang-format on
 
@@ -77,7 +79,8 @@ class PluginsTest : public ::testing::Test {
     const std::string data = env("TORQVANE_SOURCE") + "/core/tests/data/";
     ASSERT_TRUE(copy(install + "/bin/torqvane.arx", "bin/torqvane.arx"));
     ASSERT_TRUE(copy(install + "/bin/torqvane.msg", "bin/torqvane.msg"));
-    for (const char* module : {"tqprobe", "kernelstub"}) {
+    ASSERT_TRUE(copy(install + "/bin/torqvane.lin", "bin/torqvane.lin"));
+    for (const char* module : {"tqprobe", "kernelstub", "tqwrap"}) {
       ASSERT_TRUE(copy(build + "/tests-bin/" + module + ".arx", std::string("bin/") + module + ".arx"));
       ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
     }
@@ -117,4 +120,36 @@ TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
     EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
     if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
   }
+}
+
+// The drawing the wrapper run makes (a linetype from the shipped file, a layer, a text style and
+// a dimension style made current, two block definitions with references) opens in the second
+// DXF library without audit errors.
+TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string source = env("TORQVANE_SOURCE");
+  const std::string drawing = root.native("wrappers.dxf");
+  std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+  for (const char* module : {"torqvane.arx", "kernelstub.arx", "tqwrap.arx"}) {
+    args.push_back("--load");
+    args.push_back(root.native(std::string("bin/") + module));
+  }
+  for (const char* a : {"--new", "Drawing1", "--script"}) args.push_back(a);
+  args.push_back(source + "/core/tests/golden/wrappers/script.scr");
+  args.push_back("--save");
+  args.push_back(drawing);
+  ASSERT_EQ(runProgram(args), 0);
+  const std::string report = root.native("audit.txt");
+  const std::string check = "/usr/bin/python3 " + source + "/core/tests/audit_dxf.py " + drawing + " > " + report;
+  EXPECT_EQ(std::system(check.c_str()), 0);
+  EXPECT_EQ(readText(report),
+            "errors 0\n"
+            "linetypes BYBLOCK BYLAYER CONTINUOUS CENTER ISO10W100 DASHED\n"
+            "blocks *Model_Space *Paper_Space TQ_MARK TQ_FRAME\n"
+            "styles STANDARD TQ_ISO\n"
+            "dimstyles STANDARD TQ_ISO25\n"
+            "modelspace LINE:0 CIRCLE:0 TEXT:0 POINT:0 LINE:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES\n"
+            "TQ_MARK LINE LINE CIRCLE\n"
+            "TQ_FRAME LINE LINE\n");
 }
