@@ -24,7 +24,14 @@ class RegistryTest : public ::testing::Test {
     tqGetSrv = TQGetSrv;
     tqDelSrvFromList = TQDelSrvFromList;
   }
-  void TearDown() override { tqSweepServiceRegistry(); }
+  // The sweep; the bindings go too (also when no service was left to clear them), so that later
+  // tests start unbound.
+  void TearDown() override {
+    tqSweepServiceRegistry();
+    tqAddSrvToList = nullptr;
+    tqGetSrv = nullptr;
+    tqDelSrvFromList = nullptr;
+  }
 };
 
 }  // namespace

@@ -34,6 +34,9 @@ class WrapperTest : public ::testing::Test {
   }
   void TearDown() override {
     tqSweepServiceRegistry();
+    tqAddSrvToList = nullptr;
+    tqGetSrv = nullptr;
+    tqDelSrvFromList = nullptr;
     cad::closeAllDocuments();
     cad::resetEditorState();
   }
