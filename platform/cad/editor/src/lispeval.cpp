@@ -1,6 +1,9 @@
 // The AutoLISP evaluator (special forms, the host functions scripts and modules use, calls of
 // external functions) and the external-function interface of modules: acedDefun, acedRegFunc,
 // acedGetArgs, acedRetXxx, acedInvoke, symbols and queued expressions.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "cad/commands.h"
@@ -10,6 +13,7 @@
 #include "internal.h"
 #include "lisp_internal.h"
 #include "win/files.h"
+#include "win/paths.h"
 #include "win/recorder.h"
 
 namespace cad {
@@ -53,23 +57,10 @@ void setResult(resbuf* rb) {
   c.resultSet = true;
 }
 
-Value eval(const Value& v);
-
 std::vector<Value> evalArgs(const Value& form) {
   std::vector<Value> out;
-  for (size_t k = 1; k < form.items.size(); ++k) out.push_back(eval(form.items[k]));
+  for (size_t k = 1; k < form.items.size(); ++k) out.push_back(lisp::eval(form.items[k]));
   return out;
-}
-
-const Value& argAt(const std::vector<Value>& a, size_t k, const char* fn) {
-  if (k >= a.size()) throw Error(std::string("too few arguments: ") + fn);
-  return a[k];
-}
-
-std::string strArg(const std::vector<Value>& a, size_t k, const char* fn) {
-  const Value& v = argAt(a, k, fn);
-  if (v.type != Value::Str) throw Error("bad argument type: stringp " + lisp::print(v));
-  return v.s;
 }
 
 HeaderValue toHeader(const Value& v) {
@@ -140,16 +131,20 @@ Answer toAnswer(const Value& v) {
   throw Error("bad argument type: " + lisp::print(v));
 }
 
+Value evalText(const std::string& text) {
+  Value last;
+  for (const Value& expr : lisp::read(text)) last = lisp::eval(expr);
+  return last;
+}
+
 Value loadFile(const std::vector<Value>& a) {
-  std::string file = strArg(a, 0, "LOAD");
+  std::string file = lisp::strArg(a, 0, "LOAD");
   std::string text;
   bool ok = win::readFile(file, text);
   if (!ok && file.find('.') == std::string::npos) ok = win::readFile(file + ".lsp", text);
   if (ok) {
     try {
-      Value last;
-      for (const Value& expr : lisp::read(text)) last = eval(expr);
-      return last;
+      return evalText(text);
     } catch (const Error&) {
       if (a.size() > 1) return a[1];
       throw;
@@ -167,85 +162,415 @@ const ExternalFunction* findFunction(const std::string& upperName) {
   return it == t->functions.end() ? nullptr : &it->second;
 }
 
-bool isBuiltin(const std::string& n) {
-  static const char* names[] = {"QUOTE", "IF", "PROGN", "SETQ", "SETVAR", "GETVAR", "COMMAND", "LOAD",
-                                "MENUCMD", "LIST", "CAR", "CDR", "NOT", "PRINC"};
-  for (const char* b : names)
-    if (n == b) return true;
-  return false;
+// --- recursion depth --------------------------------------------------------------------------
+// Evaluation nests on the machine stack (user functions, LOAD of a file that loads itself); it is
+// bounded both in levels and in stack bytes, whichever comes first.
+constexpr int kMaxEvalDepth = 20000;
+
+// Three quarters of the main thread's stack, at most 48 MiB, is what evaluation may use below
+// its start.
+size_t stackBudget() {
+  static const size_t budget = [] {
+    rlimit r{};
+    size_t limit = 8u << 20;
+    if (getrlimit(RLIMIT_STACK, &r) == 0 && r.rlim_cur != RLIM_INFINITY) limit = static_cast<size_t>(r.rlim_cur);
+    return std::min<size_t>(limit / 4 * 3, 48u << 20);
+  }();
+  return budget;
 }
 
-Value applyBuiltin(const std::string& name, const Value& form) {
-  if (name == "QUOTE") {
-    if (form.items.size() != 2) throw Error("too few arguments: QUOTE");
-    return form.items[1];
+int gEvalDepth = 0;
+const char* gStackBase = nullptr;
+
+class DepthGuard {
+ public:
+  DepthGuard() {
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (gEvalDepth == 0) gStackBase = here;
+    size_t used = gStackBase > here ? static_cast<size_t>(gStackBase - here) : 0;
+    if (gEvalDepth >= kMaxEvalDepth || used > stackBudget())
+      throw Error("stack limit reached: recursion too deep");
+    ++gEvalDepth;
   }
-  if (name == "IF") {
-    if (form.items.size() < 3) throw Error("too few arguments: IF");
-    if (!eval(form.items[1]).isNil()) return eval(form.items[2]);
-    return form.items.size() > 3 ? eval(form.items[3]) : Value::nil();
+  ~DepthGuard() { --gEvalDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+// --- user functions ---------------------------------------------------------------------------
+
+// Binds symbols for the time of a call (AutoLISP binds dynamically) and restores them after.
+class Bindings {
+ public:
+  void bind(const std::string& name, Value v) {
+    auto& vars = currentLispSymbols()->vars;
+    auto it = vars.find(name);
+    if (it == vars.end()) mSaved.push_back({name, false, Value()});
+    else mSaved.push_back({name, true, it->second});
+    vars[name] = std::move(v);
   }
-  if (name == "PROGN") {
-    Value last;
-    for (size_t k = 1; k < form.items.size(); ++k) last = eval(form.items[k]);
-    return last;
-  }
-  if (name == "SETQ") {
-    Value last;
-    for (size_t k = 1; k + 1 < form.items.size(); k += 2) {
-      if (form.items[k].type != Value::Sym) throw Error("bad argument type: symbolp " + lisp::print(form.items[k]));
-      last = eval(form.items[k + 1]);
-      currentLispSymbols()->vars[form.items[k].s] = last;
+  ~Bindings() {
+    auto& vars = currentLispSymbols()->vars;
+    for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
+      if (it->had) vars[it->name] = it->old;
+      else vars.erase(it->name);
     }
-    if (form.items.size() % 2 == 0) throw Error("too few arguments: SETQ");
-    return last;
   }
-  std::vector<Value> a = evalArgs(form);
-  if (name == "SETVAR") {
-    std::string var = strArg(a, 0, "SETVAR");
-    const Value& v = argAt(a, 1, "SETVAR");
-    HeaderValue h = toHeader(v);
-    HeaderValue current;
-    // Integers set real variables as reals.
-    if (h.kind == HeaderValue::Long && getSysVar(var.c_str(), current) == RTNORM && current.kind == HeaderValue::Real)
-      h = HeaderValue::realValue(static_cast<double>(h.i));
-    if (h.kind == HeaderValue::None || setSysVar(var.c_str(), h) != RTNORM)
-      throw Error("AutoCAD variable setting rejected: " + lisp::print(Value::str(var)) + " " + lisp::print(v));
-    return v;
+
+ private:
+  struct Saved {
+    std::string name;
+    bool had;
+    Value old;
+  };
+  std::vector<Saved> mSaved;
+};
+
+Value makeUsubr(const std::string& name, const Value& params, const Value& form, size_t bodyStart) {
+  if (!params.isNil() && (params.type != Value::List || params.dotted))
+    throw Error("bad argument list: " + lisp::print(params));
+  for (const Value& p : params.items)
+    if (p.type != Value::Sym) throw Error("bad argument list: " + lisp::print(params));
+  Value f;
+  f.type = Value::Usubr;
+  f.s = name;
+  f.items.push_back(params);
+  for (size_t k = bodyStart; k < form.items.size(); ++k) f.items.push_back(form.items[k]);
+  return f;
+}
+
+Value callUser(const Value& fn, const std::vector<Value>& args) {
+  const Value& params = fn.items[0];
+  std::string what = fn.s.empty() ? "LAMBDA" : fn.s;
+  Bindings b;
+  size_t k = 0;
+  bool locals = false;
+  for (const Value& p : params.items) {
+    if (p.s == "/") {
+      locals = true;
+      continue;
+    }
+    if (locals) {
+      b.bind(p.s, Value::nil());
+    } else {
+      if (k >= args.size()) throw Error("too few arguments: " + what);
+      b.bind(p.s, args[k++]);
+    }
   }
-  if (name == "GETVAR") {
-    HeaderValue h;
-    if (getSysVar(strArg(a, 0, "GETVAR").c_str(), h) != RTNORM) return Value::nil();
-    return fromHeader(h);
+  if (k < args.size()) throw Error("too many arguments: " + what);
+  Value last;
+  for (size_t i = 1; i < fn.items.size(); ++i) last = lisp::eval(fn.items[i]);
+  return last;
+}
+
+// --- special forms ----------------------------------------------------------------------------
+
+Value body(const Value& form, size_t from) {
+  Value last;
+  for (size_t k = from; k < form.items.size(); ++k) last = lisp::eval(form.items[k]);
+  return last;
+}
+
+void needForm(const Value& form, size_t least, const char* fn) {
+  if (form.items.size() < least) throw Error(std::string("too few arguments: ") + fn);
+}
+
+Value symbolOf(const Value& v) {
+  if (v.type != Value::Sym) throw Error("bad argument type: symbolp " + lisp::print(v));
+  return v;
+}
+
+Value quoteForm(const Value& form) {
+  if (form.items.size() != 2) throw Error("too few arguments: QUOTE");
+  return form.items[1];
+}
+
+Value ifForm(const Value& form) {
+  needForm(form, 3, "IF");
+  if (form.items.size() > 4) throw Error("too many arguments: IF");
+  if (!lisp::eval(form.items[1]).isNil()) return lisp::eval(form.items[2]);
+  return form.items.size() > 3 ? lisp::eval(form.items[3]) : Value::nil();
+}
+
+Value condForm(const Value& form) {
+  for (size_t k = 1; k < form.items.size(); ++k) {
+    const Value& clause = form.items[k];
+    if (clause.type != Value::List) throw Error("bad argument type: consp " + lisp::print(clause));
+    Value test = lisp::eval(clause.items[0]);
+    if (test.isNil()) continue;
+    return clause.items.size() > 1 ? body(clause, 1) : test;
   }
-  if (name == "COMMAND") {
-    std::deque<Answer> args;
-    for (const Value& v : a) args.push_back(toAnswer(v));
-    int rc = runCommandArgs(std::move(args));
-    if (rc == RTCAN) throw Error("Function cancelled");
-    return Value::nil();
+  return Value::nil();
+}
+
+Value whileForm(const Value& form) {
+  needForm(form, 2, "WHILE");
+  Value last;
+  while (!lisp::eval(form.items[1]).isNil()) last = body(form, 2);
+  return last;
+}
+
+Value repeatForm(const Value& form) {
+  needForm(form, 2, "REPEAT");
+  Value n = lisp::eval(form.items[1]);
+  if (n.type != Value::Int) throw Error("bad argument type: fixnump " + lisp::print(n));
+  Value last;
+  for (long k = 0; k < n.i; ++k) last = body(form, 2);
+  return last;
+}
+
+Value foreachForm(const Value& form) {
+  needForm(form, 3, "FOREACH");
+  std::string name = symbolOf(form.items[1]).s;
+  Value list = lisp::eval(form.items[2]);
+  if (!list.isNil() && list.type != Value::List) throw Error("bad argument type: listp " + lisp::print(list));
+  Value last;
+  Bindings b;
+  b.bind(name, Value::nil());
+  for (size_t k = 0; k < list.items.size(); ++k) {
+    currentLispSymbols()->vars[name] = list.items[k];
+    last = body(form, 3);
   }
-  if (name == "LOAD") return loadFile(a);
-  if (name == "MENUCMD") {
-    win::recorder().record("menucmd", {{"text", strArg(a, 0, "MENUCMD")}});
-    return Value::nil();
+  return last;
+}
+
+Value prognForm(const Value& form) { return body(form, 1); }
+
+Value setqForm(const Value& form) {
+  if (form.items.size() < 3 || form.items.size() % 2 == 0) throw Error("too few arguments: SETQ");
+  Value last;
+  for (size_t k = 1; k + 1 < form.items.size(); k += 2) {
+    std::string name = symbolOf(form.items[k]).s;
+    last = lisp::eval(form.items[k + 1]);
+    currentLispSymbols()->vars[name] = last;
   }
-  if (name == "LIST") return Value::list(a);
-  if (name == "CAR" || name == "CDR") {
-    const Value& l = argAt(a, 0, name.c_str());
-    if (l.isNil()) return Value::nil();
-    if (l.type != Value::List) throw Error("bad argument type: consp " + lisp::print(l));
-    if (name == "CAR") return l.items[0];
-    if (l.dotted) return l.items[1];
-    return Value::list(std::vector<Value>(l.items.begin() + 1, l.items.end()));
+  return last;
+}
+
+Value defunForm(const Value& form) {
+  needForm(form, 3, "DEFUN");
+  std::string name = symbolOf(form.items[1]).s;
+  currentLispSymbols()->vars[name] = makeUsubr(name, form.items[2], form, 3);
+  return Value::sym(name);
+}
+
+Value lambdaForm(const Value& form) {
+  needForm(form, 2, "LAMBDA");
+  return makeUsubr("", form.items[1], form, 2);
+}
+
+Value functionForm(const Value& form) {
+  if (form.items.size() != 2) throw Error("too few arguments: FUNCTION");
+  const Value& f = form.items[1];
+  if (f.type == Value::List && f.items[0].type == Value::Sym && f.items[0].s == "LAMBDA") return lambdaForm(f);
+  return lisp::eval(f);
+}
+
+Value andForm(const Value& form) {
+  for (size_t k = 1; k < form.items.size(); ++k)
+    if (lisp::eval(form.items[k]).isNil()) return Value::nil();
+  return Value::t();
+}
+
+Value orForm(const Value& form) {
+  for (size_t k = 1; k < form.items.size(); ++k)
+    if (!lisp::eval(form.items[k]).isNil()) return Value::t();
+  return Value::nil();
+}
+
+// --- host functions ---------------------------------------------------------------------------
+
+Value setvarFn(const std::vector<Value>& a) {
+  lisp::arity(a, 2, 2, "SETVAR");
+  std::string var = lisp::strArg(a, 0, "SETVAR");
+  const Value& v = a[1];
+  HeaderValue h = toHeader(v);
+  HeaderValue current;
+  // Integers set real variables as reals.
+  if (h.kind == HeaderValue::Long && getSysVar(var.c_str(), current) == RTNORM && current.kind == HeaderValue::Real)
+    h = HeaderValue::realValue(static_cast<double>(h.i));
+  if (h.kind == HeaderValue::None || setSysVar(var.c_str(), h) != RTNORM)
+    throw Error("AutoCAD variable setting rejected: " + lisp::print(Value::str(var)) + " " + lisp::print(v));
+  return v;
+}
+
+Value getvarFn(const std::vector<Value>& a) {
+  lisp::arity(a, 1, 1, "GETVAR");
+  HeaderValue h;
+  if (getSysVar(lisp::strArg(a, 0, "GETVAR").c_str(), h) != RTNORM) return Value::nil();
+  return fromHeader(h);
+}
+
+Value commandFn(const std::vector<Value>& a) {
+  std::deque<Answer> args;
+  for (const Value& v : a) args.push_back(toAnswer(v));
+  int rc = runCommandArgs(std::move(args));
+  if (rc == RTCAN) throw Error("Function cancelled");
+  return Value::nil();
+}
+
+Value menucmdFn(const std::vector<Value>& a) {
+  win::recorder().record("menucmd", {{"text", lisp::strArg(a, 0, "MENUCMD")}});
+  return Value::nil();
+}
+
+Value printed(const std::vector<Value>& a, const char* fn, bool princ, const char* before, const char* after) {
+  lisp::arity(a, 0, 2, fn);
+  if (a.empty()) return Value::voidValue();
+  printText(before + lisp::print(a[0], princ) + after);
+  return a[0];
+}
+
+Value princFn(const std::vector<Value>& a) { return printed(a, "PRINC", true, "", ""); }
+Value prin1Fn(const std::vector<Value>& a) { return printed(a, "PRIN1", false, "", ""); }
+Value printFn(const std::vector<Value>& a) { return printed(a, "PRINT", false, "\n", " "); }
+
+Value terpriFn(const std::vector<Value>& a) {
+  lisp::arity(a, 0, 0, "TERPRI");
+  printText("\n");
+  return Value::nil();
+}
+
+Value promptFn(const std::vector<Value>& a) {
+  lisp::arity(a, 1, 1, "PROMPT");
+  printText(lisp::strArg(a, 0, "PROMPT"));
+  return Value::nil();
+}
+
+// (arxload app [onfailure]) and (arxunload app [onfailure]): the name, or onfailure.
+Value moduleFn(const std::vector<Value>& a, const char* fn, int (*op)(const char*)) {
+  lisp::arity(a, 1, 2, fn);
+  std::string app = lisp::strArg(a, 0, fn);
+  if (op(app.c_str()) == RTNORM) return a[0];
+  if (a.size() > 1) return a[1];
+  throw Error(std::string(fn) + " failed: \"" + app + "\"");
+}
+Value arxloadFn(const std::vector<Value>& a) { return moduleFn(a, "ARXLOAD", acedArxLoad); }
+Value arxunloadFn(const std::vector<Value>& a) { return moduleFn(a, "ARXUNLOAD", acedArxUnload); }
+
+Value arxFn(const std::vector<Value>& a) {
+  lisp::arity(a, 0, 0, "ARX");
+  resbuf* names = acedArxLoaded();
+  std::vector<Value> out;
+  for (resbuf* rb = names; rb; rb = rb->rbnext) out.push_back(Value::str(win::fileNameOf(rb->resval.rstring)));
+  acutRelRb(names);
+  return Value::list(std::move(out));
+}
+
+const lisp::BuiltinTable& builtins() {
+  static const lisp::BuiltinTable* table = [] {
+    auto* t = new lisp::BuiltinTable;
+    auto special = [&](const char* n, lisp::SpecialFn f) { (*t)[n].special = f; };
+    auto fn = [&](const char* n, lisp::FunctionFn f) { (*t)[n].fn = f; };
+    special("QUOTE", quoteForm);
+    special("FUNCTION", functionForm);
+    special("IF", ifForm);
+    special("COND", condForm);
+    special("WHILE", whileForm);
+    special("REPEAT", repeatForm);
+    special("FOREACH", foreachForm);
+    special("PROGN", prognForm);
+    special("SETQ", setqForm);
+    special("DEFUN", defunForm);
+    special("LAMBDA", lambdaForm);
+    special("AND", andForm);
+    special("OR", orForm);
+    fn("SETVAR", setvarFn);
+    fn("GETVAR", getvarFn);
+    fn("COMMAND", commandFn);
+    fn("LOAD", loadFile);
+    fn("MENUCMD", menucmdFn);
+    fn("PRINC", princFn);
+    fn("PRIN1", prin1Fn);
+    fn("PRINT", printFn);
+    fn("TERPRI", terpriFn);
+    fn("PROMPT", promptFn);
+    fn("ARXLOAD", arxloadFn);
+    fn("ARXUNLOAD", arxunloadFn);
+    fn("ARX", arxFn);
+    lisp::addCoreFunctions(*t);
+    lisp::addDrawingFunctions(*t);
+    return t;
+  }();
+  return *table;
+}
+
+Value checked(Value v) {
+  if (v.depth > lisp::kMaxNesting) throw Error("list nested deeper than " + std::to_string(lisp::kMaxNesting));
+  return v;
+}
+
+Value callBuiltin(const lisp::Builtin& b, const std::string& name, const std::vector<Value>& args) {
+  if (b.fn) return checked(b.fn(args));
+  // A special form called as a function (APPLY, MAPCAR): its arguments quoted.
+  std::vector<Value> form{Value::sym(name)};
+  for (const Value& v : args) form.push_back(Value::list({Value::sym("QUOTE"), v}));
+  return b.special(Value::list(std::move(form)));
+}
+
+}  // namespace
+
+namespace lisp {
+
+const Builtin* findBuiltin(const std::string& upperName) {
+  auto it = builtins().find(upperName);
+  return it == builtins().end() ? nullptr : &it->second;
+}
+
+const Value& arg(const std::vector<Value>& a, size_t k, const char* fn) {
+  if (k >= a.size()) throw Error(std::string("too few arguments: ") + fn);
+  return a[k];
+}
+
+std::string strArg(const std::vector<Value>& a, size_t k, const char* fn) {
+  const Value& v = arg(a, k, fn);
+  if (v.type != Value::Str) throw Error("bad argument type: stringp " + print(v));
+  return v.s;
+}
+
+double numArg(const std::vector<Value>& a, size_t k, const char* fn) {
+  const Value& v = arg(a, k, fn);
+  if (!v.isNumber()) throw Error("bad argument type: numberp: " + print(v));
+  return v.number();
+}
+
+long intArg(const std::vector<Value>& a, size_t k, const char* fn) {
+  const Value& v = arg(a, k, fn);
+  if (v.type != Value::Int) throw Error("bad argument type: fixnump: " + print(v));
+  return v.i;
+}
+
+void arity(const std::vector<Value>& a, size_t least, size_t most, const char* fn) {
+  if (a.size() < least) throw Error(std::string("too few arguments: ") + fn);
+  if (a.size() > most) throw Error(std::string("too many arguments: ") + fn);
+}
+
+Value boolean(bool b) { return b ? Value::t() : Value::nil(); }
+
+Value apply(const Value& fn, const std::vector<Value>& args) {
+  DepthGuard guard;
+  switch (fn.type) {
+    case Value::Usubr: return checked(callUser(fn, args));
+    case Value::Subr: {
+      if (const Builtin* b = findBuiltin(fn.s)) return callBuiltin(*b, fn.s, args);
+      if (const ExternalFunction* ext = findFunction(fn.s)) {
+        ExternalFunction copy = *ext;
+        return callExternal(copy, args);
+      }
+      break;
+    }
+    case Value::Sym: {
+      auto var = currentLispSymbols()->vars.find(fn.s);
+      if (var != currentLispSymbols()->vars.end() && (var->second.type == Value::Usubr || var->second.type == Value::Subr))
+        return lisp::apply(var->second, args);
+      return lisp::apply(Value::subr(fn.s), args);
+    }
+    case Value::List:
+      if (fn.items[0].type == Value::Sym && fn.items[0].s == "LAMBDA") return lisp::apply(lambdaForm(fn), args);
+      break;
+    default: break;
   }
-  if (name == "NOT") return argAt(a, 0, "NOT").isNil() ? Value::t() : Value::nil();
-  if (name == "PRINC") {
-    if (a.empty()) return Value::voidValue();
-    printText(lisp::print(a[0], true));
-    return a[0];
-  }
-  throw Error("no function definition: " + name);
+  throw Error("bad function: " + print(fn));
 }
 
 Value eval(const Value& v) {
@@ -255,37 +580,45 @@ Value eval(const Value& v) {
       auto it = t->vars.find(v.s);
       if (it != t->vars.end()) return it->second;
       if (v.s == "PAUSE") return Value::str(PAUSE);
-      if (findFunction(v.s) || isBuiltin(v.s)) {
-        Value s;
-        s.type = Value::Subr;
-        s.s = v.s;
-        return s;
-      }
+      if (v.s == "PI") return Value::real(3.14159265358979323846);
+      if (findFunction(v.s) || findBuiltin(v.s)) return Value::subr(v.s);
       return Value::nil();
     }
     case Value::List: {
+      DepthGuard guard;
       const Value& head = v.items[0];
-      std::string name;
-      if (head.type == Value::Sym) name = head.s;
-      else if (head.type == Value::Subr) name = head.s;
-      else throw Error("bad function: " + lisp::print(head));
-      if (isBuiltin(name)) return applyBuiltin(name, v);
-      if (const ExternalFunction* fn = findFunction(name)) {
-        ExternalFunction copy = *fn;
-        return callExternal(copy, evalArgs(v));
+      if (head.type == Value::Sym || head.type == Value::Subr) {
+        const std::string& name = head.s;
+        auto var = currentLispSymbols()->vars.find(name);
+        if (head.type == Value::Sym && var != currentLispSymbols()->vars.end() && var->second.type == Value::Usubr) {
+          Value fn = var->second;  // the call may redefine it
+          return checked(callUser(fn, evalArgs(v)));
+        }
+        if (const Builtin* b = findBuiltin(name)) return b->special ? checked(b->special(v)) : checked(b->fn(evalArgs(v)));
+        if (const ExternalFunction* fn = findFunction(name)) {
+          ExternalFunction copy = *fn;
+          return callExternal(copy, evalArgs(v));
+        }
+        if (var != currentLispSymbols()->vars.end() && var->second.type == Value::Subr) {
+          Value again = v;
+          again.items[0] = var->second;
+          return eval(again);
+        }
+        throw Error("no function definition: " + name);
       }
-      auto var = currentLispSymbols()->vars.find(name);
-      if (var != currentLispSymbols()->vars.end() && var->second.type == Value::Subr) {
-        Value again = v;
-        again.items[0] = var->second;
-        return eval(again);
-      }
-      throw Error("no function definition: " + name);
+      if (head.type == Value::Usubr) return checked(callUser(head, evalArgs(v)));
+      if (head.type == Value::List && head.items[0].type == Value::Sym && head.items[0].s == "LAMBDA")
+        return checked(callUser(lambdaForm(head), evalArgs(v)));
+      throw Error("bad function: " + print(head));
     }
     default:
       return v;
   }
 }
+
+}  // namespace lisp
+
+namespace {
 
 int runExternal(const ExternalFunction& fn, const resbuf* args, resbuf** result) {
   Call c;
@@ -345,7 +678,7 @@ LispSymbolTable* currentLispSymbols() {
 bool evalLisp(const std::string& text, std::string* printed, resbuf** result) {
   try {
     Value last = Value::voidValue();
-    for (const Value& expr : lisp::read(text)) last = eval(expr);
+    for (const Value& expr : lisp::read(text)) last = lisp::eval(expr);
     if (printed) *printed = last.type == Value::Void ? "" : lisp::print(last);
     if (result) *result = last.type == Value::Void ? nullptr : lisp::toResbuf(last);
     return true;
@@ -511,12 +844,10 @@ int acedInvoke(const struct resbuf* args, struct resbuf** returnValue) {
   int rc = cad::invokeExternal(name, args->rbnext, &result, &found);
   if (!found) {
     // A host function: evaluate it with quoted arguments.
-    if (!cad::isBuiltin(cad::upper(name))) return RTERROR;
+    std::string upperName = cad::upper(name);
+    if (!cad::lisp::findBuiltin(upperName)) return RTERROR;
     try {
-      std::vector<cad::lisp::Value> form{cad::lisp::Value::sym(cad::upper(name))};
-      for (const cad::lisp::Value& v : cad::lisp::fromResbuf(args->rbnext))
-        form.push_back(cad::lisp::Value::list({cad::lisp::Value::sym("QUOTE"), v}));
-      cad::lisp::Value r = cad::eval(cad::lisp::Value::list(form));
+      cad::lisp::Value r = cad::lisp::apply(cad::lisp::Value::subr(upperName), cad::lisp::fromResbuf(args->rbnext));
       result = cad::lisp::toResbuf(r);
       rc = RTNORM;
     } catch (const cad::lisp::Error& e) {

@@ -1,5 +1,7 @@
 // AutoLISP values: the reader, the printer and the conversions to and from result buffers.
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,46 +33,57 @@ class Reader {
     skip();
     if (mPos >= mText.size()) throw Error("malformed list on input");
     char c = mText[mPos];
-    if (c == '(') {
-      ++mPos;
-      std::vector<Value> items;
-      bool dotted = false;
-      for (;;) {
-        skip();
-        if (mPos >= mText.size()) throw Error("malformed list on input");
-        if (mText[mPos] == ')') {
-          ++mPos;
-          break;
-        }
-        if (mText[mPos] == '.' && mPos + 1 < mText.size() && std::isspace(static_cast<unsigned char>(mText[mPos + 1])) &&
-            !items.empty()) {
-          ++mPos;
-          items.push_back(next());
-          skip();
-          if (mPos >= mText.size() || mText[mPos] != ')') throw Error("bad dotted pair");
-          ++mPos;
-          dotted = true;
-          break;
-        }
-        items.push_back(next());
+    if (c == '(' || c == '\'') {
+      if (mDepth >= kMaxNesting) throw Error("malformed list on input: nested deeper than " + std::to_string(kMaxNesting));
+      ++mDepth;
+      Value v;
+      if (c == '(') {
+        v = readList();
+      } else {
+        ++mPos;
+        Value quoted = next();
+        v = Value::list({Value::sym("QUOTE"), std::move(quoted)});
       }
-      Value v = Value::list(std::move(items));
-      v.dotted = dotted && v.type == Value::List;
+      --mDepth;
       return v;
     }
     if (c == ')') {
       ++mPos;
       throw Error("extra right paren on input");
     }
-    if (c == '\'') {
-      ++mPos;
-      return Value::list({Value::sym("QUOTE"), next()});
-    }
     if (c == '"') return readString();
     return readAtom();
   }
 
  private:
+  Value readList() {
+    ++mPos;
+    std::vector<Value> items;
+    bool dotted = false;
+    for (;;) {
+      skip();
+      if (mPos >= mText.size()) throw Error("malformed list on input");
+      if (mText[mPos] == ')') {
+        ++mPos;
+        break;
+      }
+      if (mText[mPos] == '.' && mPos + 1 < mText.size() && std::isspace(static_cast<unsigned char>(mText[mPos + 1])) &&
+          !items.empty()) {
+        ++mPos;
+        items.push_back(next());
+        skip();
+        if (mPos >= mText.size() || mText[mPos] != ')') throw Error("bad dotted pair");
+        ++mPos;
+        dotted = true;
+        break;
+      }
+      items.push_back(next());
+    }
+    Value v = Value::list(std::move(items));
+    v.dotted = dotted && v.type == Value::List;
+    return v;
+  }
+
   void skip() {
     while (mPos < mText.size()) {
       char c = mText[mPos];
@@ -118,8 +131,10 @@ class Reader {
     std::string tok = mText.substr(start, mPos - start);
     const char* b = tok.c_str();
     char* e = nullptr;
+    errno = 0;
     long iv = std::strtol(b, &e, 10);
-    if (e != b && *e == '\0') return Value::integer(iv);
+    // Integers are 32-bit; a longer one reads as a real.
+    if (e != b && *e == '\0' && errno == 0 && iv >= INT32_MIN && iv <= INT32_MAX) return Value::integer(iv);
     double rv = std::strtod(b, &e);
     if (e != b && *e == '\0' && (std::isdigit(static_cast<unsigned char>(tok.back())) || tok.back() == '.'))
       return Value::real(rv);
@@ -131,6 +146,7 @@ class Reader {
 
   const std::string& mText;
   size_t mPos = 0;
+  int mDepth = 0;
 };
 
 std::string printReal(double r) {
@@ -185,6 +201,7 @@ std::string print(const Value& v, bool princ) {
     }
     case Value::Picks: return "<Selection set: " + std::to_string(v.name[0]) + ">";
     case Value::Subr: return "<Subr: #" + v.s + ">";
+    case Value::Usubr: return "<Usubr: #" + (v.s.empty() ? std::string("LAMBDA") : v.s) + ">";
     case Value::Void: return "";
   }
   return {};
@@ -221,6 +238,7 @@ resbuf* one(const Value& v) {
     case Value::Str:
     case Value::Sym:
     case Value::Subr:
+    case Value::Usubr:
       rb = acutNewRb(RTSTR);
       acutNewString(v.s.c_str(), rb->resval.rstring);
       return rb;
