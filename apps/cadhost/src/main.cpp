@@ -3,10 +3,12 @@
 //
 //   cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]
 //           [--save FILE.dxf] [--transcript FILE]
+//   cadhost --help
 //
-// Exit status: 0 when the input ran to its end (and the drawing was saved when asked), 1 when a
-// module, the drawing or the script could not be loaded or the drawing could not be saved,
-// 2 for a wrong command line, 3 when a command kept asking after the input had run out.
+// Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
+// when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
+// at once) or the drawing could not be saved, 2 for a wrong command line, 3 when a command kept
+// asking after the input had run out.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -28,18 +30,45 @@ namespace {
 struct Options {
   std::string root, open, newName, script, save, transcript;
   std::vector<std::string> loads;
+  bool help = false;
 };
 
+const char kUsage[] =
+    "usage: cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]\n"
+    "               [--save FILE.dxf] [--transcript FILE]\n"
+    "       cadhost --help\n";
+
+const char kHelp[] =
+    "\n"
+    "The CAD host: loads modules, opens a drawing (or makes a new one), runs a script or the\n"
+    "terminal at its \"Command:\" prompt, and saves the drawing.\n"
+    "\n"
+    "  --root DIR         the installation root (default: TORQVANE_ROOT, else the folder above bin/)\n"
+    "  --load MODULE      loads a module (.arx) before the drawing opens; may be repeated\n"
+    "  --open FILE.dxf    opens a drawing\n"
+    "  --new NAME         makes a new drawing of that name (default: Drawing1)\n"
+    "  --script FILE      takes the input from FILE instead of the terminal\n"
+    "  --save FILE.dxf    saves the drawing there when the input has ended\n"
+    "  --transcript FILE  writes the whole command line (prompts and answers) to FILE\n"
+    "\n"
+    "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
+    "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
+    "\n"
+    "Exit status: 0 done, 1 a module, drawing or script could not be loaded or the drawing not\n"
+    "saved, 2 a wrong command line, 3 a command still asked for input when the input ended.\n";
+
 int usage(const char* why) {
-  std::cerr << "cadhost: " << why << "\n"
-            << "usage: cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]\n"
-            << "               [--save FILE.dxf] [--transcript FILE]\n";
+  std::cerr << "cadhost: " << why << "\n" << kUsage << "Try 'cadhost --help' for more.\n";
   return 2;
 }
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return true;
+    }
     auto value = [&](std::string& into) {
       if (i + 1 >= argc) {
         error = "missing value after " + a;
@@ -91,6 +120,10 @@ int main(int argc, char** argv) {
   Options o;
   std::string error;
   if (!parse(argc, argv, o, error)) return usage(error.c_str());
+  if (o.help) {
+    std::cout << kUsage << kHelp;
+    return 0;
+  }
   if (!o.root.empty()) win::setRoot(win::nativePath(o.root));
 
   cad::CommandLine& cl = cad::commandLine();
@@ -118,38 +151,45 @@ int main(int argc, char** argv) {
     });
   }
 
-  int status = 0;
+  // What the session needs comes first; the first thing missing stops it before anything runs.
+  auto stop = [&](const std::string& why) {
+    cl.print("\n");
+    std::cerr << "cadhost: " << why << "; stopping.\n";
+    cad::shutdownHost();
+    win::recorder().setListener({});
+    return 1;
+  };
+  std::string text;
+  if (!interactive && !win::readFile(win::nativePath(o.script), text))
+    return stop("cannot read the script \"" + o.script + "\"");
   for (const std::string& m : o.loads)
-    if (acedArxLoad(m.c_str()) != RTNORM) status = 1;
+    if (acedArxLoad(m.c_str()) != RTNORM) return stop("the module \"" + m + "\" could not be loaded");
 
   AcApDocument* doc = nullptr;
   if (!o.open.empty()) {
     doc = cad::openDocument(o.open.c_str());
-    if (!doc) status = 1;
+    if (!doc) return stop("the drawing \"" + o.open + "\" could not be opened");
   } else {
     doc = cad::newDocument(o.newName.empty() ? nullptr : o.newName.c_str());
   }
 
-  if (!interactive) {
-    std::string text;
-    if (!win::readFile(o.script, text)) {
-      cl.print("\nCannot read the script \"" + o.script + "\".\n");
-      status = 1;
-    } else {
-      cl.addScript(text);
-    }
-  } else {
-    cl.setStream(&std::cin);
-  }
+  if (!interactive) cl.addScript(text);
+  else cl.setStream(&std::cin);
+  cad::runCommandLoop();
 
-  if (doc) cad::runCommandLoop();
-
+  int status = 0;
   if (!o.save.empty()) {
     AcApDocument* current = curDoc();
-    if (!current || !cad::saveDocument(current, o.save.c_str())) status = 1;
+    if (current && cad::saveDocument(current, o.save.c_str())) {
+      std::cout << "\ncadhost: saved the drawing as \"" << win::nativePath(o.save) << "\"." << std::flush;
+    } else {
+      std::cerr << "\ncadhost: the drawing was not saved.\n";
+      status = 1;
+    }
   }
   cad::shutdownHost();
   win::recorder().setListener({});
   cl.print("\n");
+  (void)doc;
   return status;
 }

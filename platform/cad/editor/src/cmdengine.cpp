@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 
 #include "cad/database.h"
 #include "cad/editorreactors.h"
@@ -37,6 +38,7 @@ struct EngineState {
   std::vector<QueuedText> queued;
   int lispDepth = 0;
   bool registered = false;
+  bool quit = false;  // QUIT or EXIT ran: the command loop ends
 };
 
 EngineState& engine() {
@@ -77,9 +79,50 @@ void addHostCommand(const char* name, HostCommandFn fn, bool transparent) {
   hostCommands()[upper(name)] = HostCommand{upper(name), fn, transparent};
 }
 
+namespace {
+
+CommandResult quitCommand() {
+  engine().quit = true;
+  return CommandResult::Ended;
+}
+
+// HELP: the commands there are (host, modules, AutoLISP "c:" functions).
+CommandResult helpCommand() {
+  std::vector<std::string> names;
+  for (const auto& [name, c] : hostCommands()) names.push_back(name);
+  std::unique_ptr<AcEdCommandIterator> it(commandStackObject()->iterator());
+  for (; it && !it->done(); it->next()) names.push_back(upper(it->command()->globalName()));
+  for (const std::string& f : commandFunctionNames()) names.push_back(f);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string line;
+  printText("\nCommands:");
+  for (const std::string& n : names) {
+    if (line.size() + n.size() + 1 > 78) {
+      printText("\n" + line);
+      line.clear();
+    }
+    line += (line.empty() ? "  " : " ") + n;
+  }
+  if (!line.empty()) printText("\n" + line);
+  printText("\nA line in parentheses is AutoLISP, for example (+ 1 2).");
+  return CommandResult::Ended;
+}
+
+}  // namespace
+
+bool takeQuitRequest() {
+  bool q = engine().quit;
+  engine().quit = false;
+  return q;
+}
+
 void registerHostCommands() {
   if (engine().registered) return;
   engine().registered = true;
+  addHostCommand("QUIT", quitCommand);
+  addHostCommand("EXIT", quitCommand);
+  addHostCommand("HELP", helpCommand, true);
   registerDrawCommands();
   registerEditCommands();
   registerFileCommands();
@@ -118,7 +161,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
   AcEdCommand* reg = host ? nullptr : findRegisteredCommand(name);
   bool lispCmd = !host && !reg && hasCommandFunction(name);
   if (!host && !reg && !lispCmd) {
-    printText("\nUnknown command \"" + upper(trim(nameText)) + "\".  Press F1 for help.");
+    printText("\nUnknown command \"" + upper(trim(nameText)) + "\".  " + kUnknownCommandHint);
     forEachEditorReactor([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
     return RTERROR;
   }
@@ -246,6 +289,7 @@ void resetCommands() {
   e.frames.clear();
   e.queued.clear();
   e.lispDepth = 0;
+  e.quit = false;
 }
 
 namespace {

@@ -132,16 +132,17 @@ void runCommandLoop() {
     }
     if (a.kind != Answer::Text) {
       echoAnswer(a, true);
-      printText("\nUnknown command \"" + a.display() + "\".  Press F1 for help.");
+      printText("\nUnknown command \"" + a.display() + "\".  " + kUnknownCommandHint);
       continue;
     }
     if (a.text.empty()) continue;
     echoAnswer(a, true);
     if (a.text[0] == '(') {
       evalAtPrompt(a.text);
-      continue;
+    } else {
+      runCommand(a.text, false);
     }
-    runCommand(a.text, false);
+    if (takeQuitRequest()) break;
   }
 }
 

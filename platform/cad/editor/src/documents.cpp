@@ -4,11 +4,15 @@
 #include "cad/documents.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "cad/editorreactors.h"
 #include "cad/reactors.h"
 #include "internal.h"
 #include "lisp_internal.h"
+#include "win/files.h"
 #include "win/paths.h"
 
 namespace cad {
@@ -132,8 +136,28 @@ AcApDocument* newDocument(const char* name) {
   return addDocument(new AcDbDatabase(true, false), title, title, false);
 }
 
+namespace {
+
+// Why a drawing file cannot be read, in words; empty when it can be opened for reading.
+std::string unreadableReason(const std::string& native) {
+  if (!win::fileExists(native)) return "there is no such file";
+  if (win::isDirectory(native)) return "it is a folder, not a file";
+  errno = 0;
+  std::FILE* f = std::fopen(native.c_str(), "rb");
+  if (!f) return std::string("it cannot be read (") + std::strerror(errno) + ")";
+  std::fclose(f);
+  return {};
+}
+
+}  // namespace
+
 AcApDocument* openDocument(const char* path) {
   if (!path || !*path) return nullptr;
+  std::string reason = unreadableReason(win::nativePath(path));
+  if (!reason.empty()) {
+    printText(std::string("\nCannot open \"") + path + "\": " + reason + ".");
+    return nullptr;
+  }
   std::string windows = win::windowsPath(win::nativePath(path));
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
   auto* db = new AcDbDatabase(false, false);

@@ -559,19 +559,33 @@ CommandResult redrawCommand() {
 
 // --- QSAVE, SAVEAS ---
 
+// Drawings are written as DXF: a name without an extension, or with the ".dwg" of a new
+// drawing's title, gets ".dxf".
+std::string dxfName(std::string name) {
+  std::string file = win::fileNameOf(name);
+  size_t dot = file.rfind('.');
+  if (dot == std::string::npos) return name + ".dxf";
+  if (equalsNoCase(file.substr(dot), ".dwg")) name.replace(name.size() - 4, 4, ".dxf");
+  return name;
+}
+
+CommandResult saved(AcApDocument* doc, const char* name) {
+  if (!saveDocument(doc, name)) return CommandResult::Failed;
+  printText("\nSaved the drawing as \"" + win::nativePath(doc->fileName()) + "\".");
+  return CommandResult::Ended;
+}
+
 CommandResult saveAs(bool askAlways) {
   AcApDocument* doc = curDoc();
   if (!doc) return CommandResult::Failed;
-  if (!askAlways && doc->impl().named)
-    return saveDocument(doc) ? CommandResult::Ended : CommandResult::Failed;
-  std::string def = doc->impl().named ? doc->fileName() : doc->docTitle();
+  if (!askAlways && doc->impl().named) return saved(doc, nullptr);
+  std::string def = dxfName(doc->impl().named ? doc->fileName() : doc->docTitle());
   std::string name;
   std::string prompt = "\nSave drawing as <" + def + ">: ";
   int rc = cmd::text(prompt.c_str(), true, name);
   if (rc != RTNORM) return cmd::resultOf(rc);
   name = trim(name);
-  if (name.empty()) name = def;
-  if (win::fileNameOf(name).find('.') == std::string::npos) name += ".dxf";
+  name = name.empty() ? def : dxfName(name);
   bool same = doc->impl().named && equalsNoCase(win::nativePath(name), win::nativePath(doc->fileName()));
   if (!same && win::fileExists(name)) {
     std::string answer;
@@ -579,7 +593,7 @@ CommandResult saveAs(bool askAlways) {
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (answer != "Yes") return CommandResult::Ended;
   }
-  return saveDocument(doc, name.c_str()) ? CommandResult::Ended : CommandResult::Failed;
+  return saved(doc, name.c_str());
 }
 
 CommandResult qsaveCommand() { return saveAs(false); }

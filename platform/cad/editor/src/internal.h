@@ -162,6 +162,10 @@ void setLispActive(int delta);
 // The running command that takes a pick-first set (ACRX_CMD_USEPICKSET) or host command.
 void registerHostCommands();
 void resetCommands();
+// QUIT or EXIT ran since the last call.
+bool takeQuitRequest();
+// What the command line adds to "Unknown command".
+inline constexpr const char* kUnknownCommandHint = "Type HELP for the list of commands.";
 
 // ---------------------------------------------------------------------------------------------
 // Modules.
@@ -211,6 +215,7 @@ void forgetContextMenusOf(Module* m);
 // Calls an external function by name with arguments; answers RTNORM and the result, RTERROR.
 int invokeExternal(const std::string& name, const resbuf* args, resbuf** result, bool* found = nullptr);
 bool hasCommandFunction(const std::string& commandName);  // "c:NAME" defined
+std::vector<std::string> commandFunctionNames();           // NAME of every "c:NAME", upper case
 int runCommandFunction(const std::string& commandName);
 void resetLisp();
 void resetSelections();

@@ -698,6 +698,13 @@ int invokeExternal(const std::string& name, const resbuf* args, resbuf** result,
 
 bool hasCommandFunction(const std::string& commandName) { return findFunction("C:" + upper(commandName)) != nullptr; }
 
+std::vector<std::string> commandFunctionNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, fn] : currentLispSymbols()->functions)
+    if (name.rfind("C:", 0) == 0 && name.size() > 2) out.push_back(name.substr(2));
+  return out;
+}
+
 int runCommandFunction(const std::string& commandName) {
   resbuf* result = nullptr;
   int rc = invokeExternal("C:" + commandName, nullptr, &result);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "win/files.h"
 
 extern char** environ;
 
@@ -22,7 +23,8 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-int runProgram(std::vector<std::string> args, const std::string& stdinFile = "/dev/null") {
+int runProgram(std::vector<std::string> args, const std::string& stdinFile = "/dev/null",
+               const std::string& outFile = "/dev/null") {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -30,7 +32,8 @@ int runProgram(std::vector<std::string> args, const std::string& stdinFile = "/d
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, stdinFile.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
@@ -103,6 +106,56 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
   // A command that keeps asking after the script has ended makes the host give up.
   root.write("loop.scr", "PROBELOOP\n");
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", probe, "--script", root.native("loop.scr")}), 3);
+}
+
+// What a newcomer meets: help, QUIT, HELP, saving, and failures named in words that stop at once.
+TEST_F(CadhostTest, HelpQuitSavingAndClearFailures) {
+  std::string out = root.native("out.txt");
+  EXPECT_EQ(runProgram({cadhost, "--help"}, "/dev/null", out), 0);
+  std::string help = readText(out);
+  EXPECT_EQ(help.rfind("usage: cadhost", 0), 0u) << help;
+  EXPECT_NE(help.find("QUIT or EXIT"), std::string::npos);
+
+  // QUIT ends the session: the rest of the script does not run, --save still saves.
+  root.write("quit.scr", "LINE 0,0 1,1 \nHELP\nNOSUCH\nQUIT\nLINE 5,5 6,6 \n");
+  std::string saved = root.native("quit.dxf");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("quit.scr"), "--save", saved},
+                       "/dev/null", out),
+            0);
+  std::string said = readText(out);
+  EXPECT_NE(said.find("Commands:"), std::string::npos) << said;
+  EXPECT_NE(said.find(" QSAVE "), std::string::npos) << said;
+  EXPECT_NE(said.find("Unknown command \"NOSUCH\".  Type HELP for the list of commands."), std::string::npos);
+  EXPECT_EQ(said.find("F1"), std::string::npos);
+  EXPECT_EQ(said.find("5,5"), std::string::npos) << said;
+  EXPECT_NE(said.find("saved the drawing as \"" + saved + "\""), std::string::npos) << said;
+
+  // QSAVE of a new drawing offers a DXF name and says where it saved.
+  root.write("qsave.scr", "LINE 0,0 1,1 \nQSAVE\n" + root.native("Plan") + "\n");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--new", "Plan", "--script", root.native("qsave.scr")},
+                       "/dev/null", out),
+            0);
+  said = readText(out);
+  EXPECT_NE(said.find("Save drawing as <Plan.dxf>: "), std::string::npos) << said;
+  EXPECT_NE(said.find("Saved the drawing as \"" + root.native("Plan.dxf") + "\"."), std::string::npos) << said;
+  EXPECT_TRUE(win::fileExists(root.native("Plan.dxf")));
+
+  // A missing drawing: its name and the reason, no internal code.
+  std::string missing = root.native("missing.dxf");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", missing, "--script", root.native("quit.scr")},
+                       "/dev/null", out),
+            1);
+  said = readText(out);
+  EXPECT_NE(said.find("Cannot open \"" + missing + "\": there is no such file."), std::string::npos) << said;
+  EXPECT_EQ(said.find("eFile"), std::string::npos) << said;
+
+  // A module that cannot be loaded stops the host before the script runs.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", "/no/such.arx", "--script", root.native("quit.scr")},
+                       "/dev/null", out),
+            1);
+  said = readText(out);
+  EXPECT_NE(said.find("cadhost: the module \"/no/such.arx\" could not be loaded; stopping."), std::string::npos) << said;
+  EXPECT_EQ(said.find("LINE"), std::string::npos) << said;
 }
 
 }  // namespace

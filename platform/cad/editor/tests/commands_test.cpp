@@ -142,7 +142,7 @@ TEST_F(CommandsTest, QueuedTextRunsAfterTheCommandAndExpressionsWhenIdle) {
 
 TEST_F(CommandsTest, UnknownAndTransparentCommands) {
   run("NOSUCH\n");
-  EXPECT_NE(transcript().find("Unknown command \"NOSUCH\".  Press F1 for help."), std::string::npos);
+  EXPECT_NE(transcript().find("Unknown command \"NOSUCH\".  Type HELP for the list of commands."), std::string::npos);
   cad::commandLine().clearTranscript();
   // A modal command cannot run inside another one; ZOOM can.
   run("LINE 0,0 'LINE 'ZOOM 2X 1,1 \n");
