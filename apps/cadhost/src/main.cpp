@@ -7,8 +7,9 @@
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
-// at once) or the drawing could not be saved, 2 for a wrong command line, 3 when a command kept
-// asking after the input had run out.
+// at once; a module that refuses to start is left out and the session goes on) or the drawing
+// could not be saved, 2 for a wrong command line, 3 when a command kept asking after the input
+// had run out.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -162,8 +163,15 @@ int main(int argc, char** argv) {
   std::string text;
   if (!interactive && !win::readFile(win::nativePath(o.script), text))
     return stop("cannot read the script \"" + o.script + "\"");
-  for (const std::string& m : o.loads)
-    if (acedArxLoad(m.c_str()) != RTNORM) return stop("the module \"" + m + "\" could not be loaded");
+  // A module that is missing or no module stops the host; one that refuses to start has said
+  // why, and the session goes on without it (exit status 1).
+  int status = 0;
+  for (const std::string& m : o.loads) {
+    cad::LoadResult r = cad::loadModule(m.c_str());
+    if (r == cad::LoadResult::NotFound || r == cad::LoadResult::NotAModule)
+      return stop("the module \"" + m + "\" could not be loaded");
+    if (r != cad::LoadResult::Loaded) status = 1;
+  }
 
   AcApDocument* doc = nullptr;
   if (!o.open.empty()) {
@@ -177,7 +185,6 @@ int main(int argc, char** argv) {
   else cl.setStream(&std::cin);
   cad::runCommandLoop();
 
-  int status = 0;
   if (!o.save.empty()) {
     AcApDocument* current = curDoc();
     if (current && cad::saveDocument(current, o.save.c_str())) {

@@ -152,29 +152,29 @@ void shutdownHost() {
 
 }  // namespace cad
 
-int acedArxLoad(const char* app) {
-  if (!app || !*app) return RTERROR;
+cad::LoadResult cad::loadModule(const char* app) {
+  if (!app || !*app) return LoadResult::NotFound;
   std::string native = cad::resolve(app);
   if (native.empty()) {
     cad::printText(std::string("\nUnable to find \"") + app + "\".");
-    return RTERROR;
+    return LoadResult::NotFound;
   }
   if (cad::findModule(native)) {
     cad::printText(std::string("\nApplication \"") + app + "\" has already been loaded.");
-    return RTERROR;
+    return LoadResult::AlreadyLoaded;
   }
   void* dl = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) {
     const char* why = dlerror();
     cad::printText(std::string("\nUnable to load \"") + app + "\": " + (why ? why : "unknown error") + ".");
-    return RTERROR;
+    return LoadResult::NotAModule;
   }
   auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(dl, "acrxEntryPoint"));
   Dl_info info;
   if (!entry || !dladdr(reinterpret_cast<const void*>(entry), &info)) {
     dlclose(dl);
     cad::printText(std::string("\n\"") + app + "\" is not an application (no acrxEntryPoint).");
-    return RTERROR;
+    return LoadResult::NotAModule;
   }
   auto m = std::make_unique<cad::Module>();
   m->native = native;
@@ -187,7 +187,7 @@ int acedArxLoad(const char* app) {
   cad::mstate().modules.push_back(std::move(m));
   if (cad::sendMessage(mod, AcRx::kInitAppMsg, mod) == AcRx::kRetError) {
     cad::finishUnload(mod);
-    return RTERROR;
+    return LoadResult::Refused;
   }
   mod->started = true;
   // The drawings already open: every other one first, the current one last.
@@ -199,8 +199,10 @@ int acedArxLoad(const char* app) {
   }
   if (cur && std::find(cad::documentList().begin(), cad::documentList().end(), cur) != cad::documentList().end())
     cad::sendMessage(mod, AcRx::kLoadDwgMsg, nullptr);
-  return RTNORM;
+  return LoadResult::Loaded;
 }
+
+int acedArxLoad(const char* app) { return cad::loadModule(app) == cad::LoadResult::Loaded ? RTNORM : RTERROR; }
 
 int acedArxUnload(const char* app) {
   if (!app) return RTERROR;

@@ -56,6 +56,10 @@ bool acrxRegisterAppMDIAware(void* appId);
 bool acrxRegisterAppNotMDIAware(void* appId);
 
 namespace cad {
+// acedArxLoad with the reason of a failure: no such file, not a module (or not loadable),
+// refused by its entry point (the module has said why), or loaded before.
+enum class LoadResult { Loaded, NotFound, NotAModule, Refused, AlreadyLoaded };
+LoadResult loadModule(const char* app);
 // The host ends: kQuitMsg to every module, the documents close (kUnloadDwgMsg), then the modules
 // are unloaded in reverse order (kUnloadAppMsg even for locked ones).
 void shutdownHost();
