@@ -15,6 +15,7 @@ void Show(const std::string& text, const std::string& control) {
     if (Common::GlobalQuiet) {
         AssistantSeam& log = Common::Assistant();
         log.AddNewMessage(text, log.CriticalMessageColor(), "", "", control, false);
+        log.ReportInputCheck(false, 3);
         return;
     }
     Tools0::ShowMessage(text, kWarningStyle, control);

@@ -10,6 +10,7 @@
 
 #include "forms/app.h"
 #include "forms/runtime.h"
+#include "shaft/calc_run.h"
 #include "shaft/graphs.h"
 #include "shaft/shell_messages.h"
 #include "shaft/text_report.h"
@@ -36,7 +37,9 @@ public:
                        const std::string& controlId, bool) override {
         entries.push_back(text + "|" + controlId);
     }
+    void ReportInputCheck(bool passed, int) override { checks.push_back(passed); }
     std::vector<std::string> entries;
+    std::vector<bool> checks;
 };
 
 class ShaftReportTest : public win::test::RootTest {
@@ -59,6 +62,8 @@ protected:
     void TearDown() override {
         Common::SetAssistant(nullptr);
         Common::GlobalQuiet = false;
+        Common::GlobalAutomatic = false;
+        Common::GlobalCalcState = 0;
         Common::GlobalProtocolName.clear();
         MultiMsg::ResetMessages();
     }
@@ -210,6 +215,31 @@ TEST_F(ShaftReportTest, CalculationMessagesThroughTheShell) {
     EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);
     std::string torque = MultiMsg::GetProgramMessage(kMsgTorqueSum) + MultiMsg::GetProgramMessage(kMsgTorqueSumHint);
     EXPECT_EQ(log.entries, std::vector<std::string>{torque + "|ZM2"});
+}
+
+TEST_F(ShaftReportTest, CalculationRunReportsItsOutcome) {
+    ShaftModel m = SimplySupported();
+    m.ro = 7.85e-6;
+    AddLoad(m, 200).ZM2 = 1e5;
+    AddLoad(m, 800).ZM2 = -1e5;
+    ShaftResults r;
+    ShaftGraphs g;
+    ASSERT_TRUE(Vypocet::RunCalculation(m, r, g));
+    EXPECT_NEAR(g.Twist, 0.069169, 1e-6);
+    EXPECT_GT(g.SigmaMax, 20.372);
+    EXPECT_EQ(log.checks, std::vector<bool>{true});
+
+    // A failed run in automatic quiet mode: logged as a failed check, state bit 8, nothing shown.
+    Common::GlobalQuiet = Common::GlobalAutomatic = true;
+    log.checks.clear();
+    m.Supports[1].PXrel = 600;
+    EXPECT_FALSE(Vypocet::RunCalculation(m, r, g));
+    EXPECT_FALSE(r.CalcValid);
+    EXPECT_EQ(r.Error, kMsgSupportOutside);
+    EXPECT_EQ(Common::GlobalCalcState & Vypocet::kCalcStateFailed, Vypocet::kCalcStateFailed);
+    EXPECT_EQ(log.checks, std::vector<bool>{false});
+    EXPECT_EQ(log.entries.back(), MultiMsg::GetProgramMessage(kMsgSupportOutside) + " 2|");
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
 }  // namespace

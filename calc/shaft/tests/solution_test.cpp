@@ -291,4 +291,22 @@ TEST(Solution, BearingsSettleFromADefinedStart) {
     EXPECT_EQ(m.Supports[1].Pp, 0);
 }
 
+TEST(Solution, PlainSupportsSolveOnceAndKeepTheirCompliance) {
+    ShaftModel m = SimplySupported();
+    m.Unit = "in";
+    m.Supports[1].Pp = 3e-6;
+    ShaftResults r = Solve(m);
+    EXPECT_EQ(r.BearingPasses, 1);
+    EXPECT_EQ(m.Supports[1].Pp, 3e-6);
+    // A refused run changes no setting: the next run still has its self weight.
+    m.ro = 2.8e-4;
+    m.ndx = 5;
+    RecordingMessages messages;
+    EXPECT_FALSE(Vypocet::Calculate(m, r, messages));
+    m.ndx = 100;
+    r = Solve(m);
+    EXPECT_EQ(m.ro, 2.8e-4);
+    EXPECT_GT(r.ShaftMass, 0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The calculation's messages through the calculation shell: texts by number from the program's
-// message table, shown by the central message output and kept in the message log (in quiet
-// mode only logged, nothing is shown).
+// message table, shown by the central message output and kept in the message log as a failed
+// input check (in quiet mode only logged, nothing is shown).
 #pragma once
 
 #include <string>

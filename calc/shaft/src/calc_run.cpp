@@ -1,0 +1,23 @@
+// The calculation run of the shaft program.
+
+#include "shaft/calc_run.h"
+
+#include "shaft/shell_messages.h"
+#include "shell/assistant_seam.h"
+#include "shell/common.h"
+
+namespace Vypocet {
+
+bool RunCalculation(ShaftModel& model, ShaftResults& results, ShaftGraphs& graphs) {
+    ShellCalcMessages messages;
+    if (!Calculate(model, results, messages)) {
+        if (Common::GlobalAutomatic) Common::GlobalCalcState |= kCalcStateFailed;
+        return false;
+    }
+    ComputeReducedStressGraph(model, results, graphs);
+    ComputeTorsionStressGraph(model, results, graphs);
+    Common::Assistant().ReportInputCheck(true, 3);
+    return true;
+}
+
+}  // namespace Vypocet
