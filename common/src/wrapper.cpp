@@ -23,6 +23,18 @@ T* openByName(const CTQEname& name, AcDb::OpenMode mode, bool openErased = false
   return object;
 }
 
+// Adds a string group to the list, in front of its extended data when it has some (the host
+// takes no groups after them).
+void putGroupBeforeXData(CTQResbufList& list, int code, const char* value) {
+  if (!list.find(-3)) {
+    list.putString(code, value);
+    return;
+  }
+  resbuf* item = acutNewRb(code);
+  acutNewString(value, item->resval.rstring);
+  list.insert(item);
+}
+
 }  // namespace
 
 // --- CTQObject ---------------------------------------------------------------------------------------
@@ -175,8 +187,8 @@ int CTQEntity::make(resbuf* list) {
   if (TQUtilsSrv* utils = tqUtilsSrv()) {
     CTQResbufList view(target);
     CString value;
-    if (!view.find(8) && utils->getVarString("clayer", &value)) view.putString(8, value);
-    if (!view.find(6) && utils->getVarString("celtype", &value)) view.putString(6, value);
+    if (!view.find(8) && utils->getVarString("clayer", &value)) putGroupBeforeXData(view, 8, value);
+    if (!view.find(6) && utils->getVarString("celtype", &value)) putGroupBeforeXData(view, 6, value);
     view.detach();
   }
   return CTQObject::make(list);
