@@ -85,6 +85,7 @@ class PluginsTest : public ::testing::Test {
       ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
     }
     ASSERT_TRUE(copy(data + "demo.msg", "drive_c/Messages/demo.msg"));
+    ASSERT_TRUE(copy(data + "BLK/ARROW.dwg", "bin/BLK/ARROW.dwg"));
   }
 
   bool copy(const std::string& from, const std::string& to) {
@@ -146,10 +147,12 @@ TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
   EXPECT_EQ(readText(report),
             "errors 0\n"
             "linetypes BYBLOCK BYLAYER CONTINUOUS CENTER ISO10W100 DASHED\n"
-            "blocks *Model_Space *Paper_Space TQ_MARK TQ_FRAME\n"
+            "blocks *Model_Space *Paper_Space TQ_MARK TQ_FRAME TQ_ARROW\n"
             "styles STANDARD TQ_ISO\n"
             "dimstyles STANDARD TQ_ISO25\n"
-            "modelspace LINE:0 CIRCLE:0 TEXT:0 POINT:0 LINE:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES\n"
+            "modelspace LINE:0 CIRCLE:0 TEXT:0 POINT:0 LINE:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES "
+            "INSERT:TQ_AXES\n"
             "TQ_MARK LINE LINE CIRCLE\n"
-            "TQ_FRAME LINE LINE\n");
+            "TQ_FRAME LINE LINE\n"
+            "TQ_ARROW LINE LINE\n");
 }

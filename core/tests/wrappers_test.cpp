@@ -1,7 +1,8 @@
 // The drawing-object wrappers with the core's utility service registered in this process: the
 // writing rules of new and changed wrappers, the current space, record getters and their
-// defaults, block definitions that are closed or refused, arrays at their edges, and the
-// utility service's system-variable, point and space slots.
+// defaults, block definitions that are closed, refused or renamed, copies with and without
+// extended data, transformations, arrays at their edges, and the utility service's
+// system-variable, point and space slots.
 #include <cmath>
 #include <string>
 
@@ -320,4 +321,61 @@ TEST_F(WrapperTest, UtilitySlots) {
   CTQTol kept;
   EXPECT_EQ(kept.setFromPickbox(), 0);
   EXPECT_EQ(kept.equalPoint(), 1e-10);
+}
+
+TEST_F(WrapperTest, DuplicatesTransformsAndRenames) {
+  // A copy with all extended data, one without, and the original as it was written.
+  CTQEname line = makeLine(2, "0");
+  acdbRegApp("TQTEST");
+  {
+    CTQEntity entity;
+    entity.open(line);
+    entity.append(acutBuildList(-3, 1001, "TQTEST", 1000, "kept", RTNONE));
+    ASSERT_EQ(entity.update(), 1);
+  }
+  CTQEntity copy;
+  copy.open(line);
+  copy.setColor(4);
+  ASSERT_EQ(copy.duplicateWithXData(), 1);
+  EXPECT_FALSE(copy.getEntityName() == line);
+  CTQEntity plain;
+  plain.open(line);
+  ASSERT_EQ(plain.duplicate(), 1);
+  auto xdataOf = [](const CTQEname& name) {
+    resbuf* apps = acutBuildList(RTSTR, "TQTEST", RTNONE);
+    resbuf* list = acdbEntGetX(name.adsName(), apps);
+    acutRelRb(apps);
+    std::string text;
+    for (const resbuf* item = list; item; item = item->rbnext)
+      if (item->restype == 1000) text = item->resval.rstring;
+    acutRelRb(list);
+    return text;
+  };
+  EXPECT_EQ(xdataOf(copy.getEntityName()), "kept");
+  EXPECT_EQ(xdataOf(plain.getEntityName()), "");
+  EXPECT_EQ(group(line, 62), "4");   // the pending change was written before copying
+  EXPECT_EQ(group(copy.getEntityName(), 62), "4");
+  EXPECT_EQ(entityCount(), 3);
+
+  // Moved by a matrix: the wrapper reads the moved entity.
+  CTQPoint3d low, high;
+  ASSERT_EQ(copy.transformBy(CTQMatrix3d(CTQPoint3d(0, 10, 0))), 1);
+  ASSERT_EQ(copy.getExtents(low, high), 1);
+  EXPECT_TRUE(low == CTQPoint3d(0, 12, 0));
+  EXPECT_TRUE(high == CTQPoint3d(10, 12, 0));
+
+  // A record copied under another name; a block renamed.
+  CTQLayer layer;
+  ASSERT_EQ(layer.open("0"), 1);
+  EXPECT_EQ(layer.duplicateAs("COPY_OF_0"), 1);
+  EXPECT_EQ(tqLayerExists("COPY_OF_0"), 1);
+  CTQBlockDef block;
+  ASSERT_EQ(block.begin("OLD", 0, tqOrigin), 1);
+  makeLine(0);
+  ASSERT_EQ(block.end(), 1);
+  EXPECT_EQ(block.setName("NEW"), 1);
+  EXPECT_EQ(tqBlockExists("OLD"), 0);
+  EXPECT_EQ(tqBlockExists("NEW"), 1);
+  CTQBlockDef none;
+  EXPECT_EQ(none.setName("OTHER"), 0);   // no block to rename
 }

@@ -3,7 +3,8 @@
 //   TQWCLASSES  every wrapper class made by its DXF name; the most specific class of entities
 //   TQWRECORDS  a linetype loaded from the linetype file, a layer and a text style created and
 //               made current, a dimension style created from the drawing's settings
-//   TQWBLOCK    a block defined from new entities, one filled with existing entities, inserted
+//   TQWBLOCK    a block defined from new entities, one filled with existing entities, one read
+//               from its block file; all inserted
 //   TQWUTILS    the utility service's slots reached through the registry
 #include <cmath>
 #include <string>
@@ -188,6 +189,17 @@ void cmdBlock() {
   acutPrintf("; it holds %d entities", inside.GetSize());
   const double at3[3] = {0, 60, 0};
   makeEntity(acutBuildList(RTDXF0, "INSERT", 2, "TQ_FRAME", 10, at3, RTNONE));
+
+  // A block read from its block file beside the core, and one whose file is missing.
+  CTQBlockDef arrow;
+  done = arrow.openOrLoad("TQ_ARROW", "ARROW");
+  CTQEntityArray arrowEntities;
+  arrow.getEntities(arrowEntities);
+  acutPrintf("\nTQ_ARROW loaded %d with %d entities", done, arrowEntities.GetSize());
+  CTQBlockDef missing;
+  acutPrintf("\nTQ_NONE loaded %d", missing.openOrLoad("TQ_NONE", "NOFILE"));
+  const double at4[3] = {20, 60, 0};
+  makeEntity(acutBuildList(RTDXF0, "INSERT", 2, "TQ_ARROW", 10, at4, RTNONE));
 }
 
 void cmdUtils() {
