@@ -17,7 +17,7 @@ function(torq_tests NAME)
     return()
   endif()
   add_executable(${NAME} ${T_SOURCES})
-  target_link_libraries(${NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
     CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
   add_dependencies(${NAME} root-data ${T_DEPENDS})

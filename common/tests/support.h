@@ -13,6 +13,7 @@
 #include "cad/entlist.h"
 #include "cad/resbuf.h"
 #include "common/ename.h"
+#include "testsupport/drawing.h"
 
 namespace commontest {
 
@@ -72,17 +73,8 @@ inline resbuf* parse(std::string_view text) {
 }
 
 // A fresh drawing as the working database.
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public testsupport::DrawingTest {
  protected:
-  void SetUp() override {
-    db = new AcDbDatabase(true);
-    acdbHostApplicationServices()->setWorkingDatabase(db);
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    delete db;
-  }
-
   // A new line in model space.
   CTQEname makeLine(double y = 0.0) {
     const double a[3] = {0, y, 0}, b[3] = {10, y, 0};

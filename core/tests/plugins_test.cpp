@@ -4,9 +4,6 @@
 // transcript.new). The runs: a module without the core, a module with the core but no kernel
 // service, the full start of a module (commands, AutoLISP functions, messages, reactors), and
 // the AutoLISP functions of the message service.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "win/testing.h"
-
-extern char** environ;
+#include "testsupport/process.h"
 
 namespace {
 
@@ -34,22 +30,7 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
-int runProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::runProgram;
 
 struct HostRun {
   const char* name;                  // folder under tests/golden

@@ -12,21 +12,11 @@
 #include "cad/entlist.h"
 #include "cad/resbuf.h"
 #include "cad/tables.h"
+#include "testsupport/drawing.h"
 
 namespace cadtest {
 
-class DbTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db = new AcDbDatabase(true);
-    acdbHostApplicationServices()->setWorkingDatabase(db);
-  }
-  void TearDown() override {
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    delete db;
-  }
-  AcDbDatabase* db = nullptr;
-};
+using DbTest = testsupport::DrawingTest;
 
 // The nth item (0-based) of a code in a chain, or null.
 inline const resbuf* group(const resbuf* rb, int code, int nth = 0) {

@@ -1,18 +1,14 @@
 // cadhost end to end: the probe module loaded from the command line, a script that runs its
 // command, AutoLISP functions, a message box and host commands, the saved drawing read back,
 // the transcript compared with the golden file, and the exit status of failures.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "testsupport/process.h"
 #include "win/files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -23,24 +19,7 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-int runProgram(std::vector<std::string> args, const std::string& stdinFile = "/dev/null",
-               const std::string& outFile = "/dev/null") {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, stdinFile.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::runProgram;
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 // Data files: sections, tables, variables per standard, lists, and refused texts.
 #include <gtest/gtest.h>
 
+#include "testsupport/refused.h"
 #include "xavcbf/datafile.h"
 #include "xavcbf/library.h"
 
@@ -74,12 +75,8 @@ TEST(CbfDataFile, RefusesWhatIsNotADataFile) {
       /* 5 */ {"unclosed quote", "[Parts]\na\n\"x\n"},
       /* 6 */ {"bad header", "[Parts\n"},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::string error;
-    EXPECT_FALSE(DataFile::parse(row.text, &error));
-    EXPECT_FALSE(error.empty());
-  }
+  testsupport::expectRefused(
+      rows, [](const char* text, std::string* error) { return bool(DataFile::parse(text, error)); });
 }
 
 TEST(CbfFormula, Expressions) {

@@ -5,24 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "testsupport/buffer.h"
 #include "win/testing.h"
 #include "xavcbf/xavcbf.h"
 
 namespace {
 
-struct Buffer {
-  explicit Buffer(size_t room) : room(room), bytes(room + 8, '#') {
-    std::memset(bytes.data(), ' ', room);
-    bytes[room] = '\0';
-  }
-  char* data() { return bytes.data(); }
-  std::string text() const { return std::string(bytes.c_str()); }
-  bool nulInsideRoom() const { return std::memchr(bytes.data(), '\0', room) != nullptr; }
-  bool blank() const { return bytes.compare(0, room, std::string(room, ' ')) == 0; }
-  bool untouchedAfter() const { return bytes.compare(room + 1, 7, "#######") == 0; }
-  size_t room;
-  std::string bytes;
-};
+using testsupport::Buffer;
 
 const char* kBeams =
     "[Data]\n"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "testsupport/refused.h"
 #include "xavcomm/protocol.h"
 
 using xavcomm::Protocol;
@@ -117,10 +118,7 @@ TEST(ProtocolText, RefusesTextThatIsNotAProtocol) {
       /* 5 */ {"unknown escape", "[S]\nKey=\"a\\qb\"\n"},
       /* 6 */ {"text after a quoted value", "[S]\nKey=\"a\" b\n"},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::string error;
-    EXPECT_FALSE(Protocol::fromText(row.text, &error));
-    EXPECT_NE(error.find("line"), std::string::npos);
-  }
+  testsupport::expectRefused(
+      rows, [](const char* text, std::string* error) { return bool(Protocol::fromText(text, error)); },
+      "line");
 }

@@ -4,27 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "testsupport/buffer.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "xavcomm/xavcomm.h"
 
 namespace {
 
-// A caller's buffer: `room` blanks, a NUL, then a fill pattern that shows writes past room + 1.
-struct Buffer {
-  explicit Buffer(size_t room) : room(room), bytes(room + 8, '#') {
-    std::memset(bytes.data(), ' ', room);
-    bytes[room] = '\0';
-  }
-  char* data() { return bytes.data(); }
-  // The text up to the first NUL (or the whole room when there is none inside it).
-  std::string text() const { return std::string(bytes.c_str()); }
-  bool nulInsideRoom() const { return std::memchr(bytes.data(), '\0', room) != nullptr; }
-  bool untouchedAfter() const { return bytes.compare(room + 1, 7, "#######") == 0; }
-  bool blank() const { return bytes.compare(0, room, std::string(room, ' ')) == 0; }
-  size_t room;
-  std::string bytes;
-};
+using testsupport::Buffer;
 
 class ComTest : public win::test::RootTest {
  protected:
