@@ -12,6 +12,8 @@
 #include "cad/curves.h"
 #include "cad/database.h"
 #include "cad/documents.h"
+#include "cad/hatch.h"
+#include "cad/surfaces.h"
 #include "cad/entlist.h"
 #include "cad/sysvars.h"
 #include "common/blockdef.h"
@@ -378,4 +380,70 @@ TEST_F(WrapperTest, DuplicatesTransformsAndRenames) {
   EXPECT_EQ(tqBlockExists("NEW"), 1);
   CTQBlockDef none;
   EXPECT_EQ(none.setName("OTHER"), 0);   // no block to rename
+}
+
+TEST_F(WrapperTest, HatchExplodesIntoTheCurrentSpaceAndRegionsAreMeasured) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbObjectId circleId;
+  auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5);
+  ASSERT_EQ(utils->appendEntityId(circle, &circleId, kTQModelSpace), 1);
+  circle->close();   // an appended entity stays open for write
+
+  auto* hatch = new AcDbHatch;
+  hatch->setDatabaseDefaults(db);
+  hatch->setPattern(AcDbHatch::kUserDefined, "_USER");
+  hatch->setPatternSpace(2.0);
+  AcDbObjectIdArray boundary;
+  boundary.append(circleId);
+  ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, boundary), Acad::eOk);
+  hatch->evaluateHatch();
+  AcDbObjectId hatchId;
+  ASSERT_EQ(utils->appendEntityId(hatch, &hatchId, kTQCurrentSpace), 1);
+  hatch->setColorIndex(3);
+  hatch->close();
+  ads_name hatchName = {0, 0};
+  acdbGetAdsName(hatchName, hatchId);
+  CTQObject* wrapper = CTQObject::createFromName(CTQEname(hatchName));
+  auto* hatchWrapper = dynamic_cast<CTQHatch*>(wrapper);
+  ASSERT_NE(hatchWrapper, nullptr);
+  const int before = entityCount();
+  CTQEntityArray pieces;
+  EXPECT_EQ(hatchWrapper->explode(pieces), 1);
+  EXPECT_GT(pieces.GetSize(), 0);
+  EXPECT_EQ(entityCount(), before + pieces.GetSize());
+  for (int i = 0; i < pieces.GetSize(); ++i) EXPECT_EQ(pieces[i]->getColor(), 3);
+  delete wrapper;
+
+  AcDbVoidPtrArray curves, regions;
+  auto* loop = new AcDbCircle(AcGePoint3d(20, 0, 0), AcGeVector3d(0, 0, 1), 2);
+  curves.append(loop);
+  ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+  delete loop;
+  ASSERT_EQ(regions.length(), 1);
+  AcDbObjectId regionId;
+  auto* region = static_cast<AcDbRegion*>(regions[0]);
+  ASSERT_EQ(utils->appendEntityId(region, &regionId, kTQModelSpace), 1);
+  region->close();
+  ads_name regionName = {0, 0};
+  acdbGetAdsName(regionName, regionId);
+  CTQObject* measured = CTQObject::createFromName(CTQEname(regionName));
+  auto* regionWrapper = dynamic_cast<CTQRegion*>(measured);
+  ASSERT_NE(regionWrapper, nullptr);
+  double area = 0;
+  EXPECT_EQ(regionWrapper->getRegionMeasure(area), 1);
+  EXPECT_NEAR(area, 3.141592653589793 * 4, 0.05);   // the host measures the region as a fine polygon
+  delete measured;
+}
+
+TEST_F(WrapperTest, ACancelledSelectionLeavesTheSet) {
+  CTQSelectionSet set;
+  set.Add(makeLine(0));
+  cad::commandLine().addScript("^C\n");
+  EXPECT_EQ(set.select("\nSelect: "), 0);
+  EXPECT_EQ(set.GetSize(), 1);
+  const CTQEname second = makeLine(1);
+  cad::commandLine().addScript("L\n\n");
+  ASSERT_EQ(set.select(), 1);
+  ASSERT_EQ(set.GetSize(), 1);
+  EXPECT_TRUE(set[0] == second);
 }
