@@ -318,6 +318,14 @@ TEST_F(WrapperTest, UtilitySlots) {
   EXPECT_EQ(service->getBlockIds(&blocks), 1);
   EXPECT_EQ(blocks.length(), 2);   // model and paper space
 
+  // Command text goes to the current document and runs when the host is next idle.
+  service->sendCommand("(setvar \"USERI1\" 7)", 1);
+  service->queueExpression("(setvar \"USERI2\" 8)");
+  cad::runCommandLoop();
+  int sent = 0, queued = 0;
+  EXPECT_TRUE(service->getVarInt("USERI1", &sent) && sent == 7);
+  EXPECT_TRUE(service->getVarInt("USERI2", &queued) && queued == 8);
+
   // Without the service the tolerance stays.
   tqSweepServiceRegistry();
   CTQTol kept;
