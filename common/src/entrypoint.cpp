@@ -5,6 +5,7 @@
 #include "cad/input.h"
 #include "common/moduleapp.h"
 #include "common/reactors.h"
+#include "common/wrappers.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck)
   if (!app.initModule()) return fail("\nMFC Initialization error !");
   app.m_appId = appId;
   acrxRegisterAppMDIAware(appId);
+  tqRegisterWrapperClasses();
   if (!tqBindServiceRegistry()) return fail("\nService error !");
   if (!app.initServices()) return fail("\nInit app service error !");
   if (kernelCheck && (!tqGetSrv || !tqGetSrv("TQKernelSrv") || !tqGetSrv("XavString")))

@@ -91,18 +91,19 @@ const Registration kClasses[] = {
 struct ClassMaps {
   CMapStringToPtr byName;
   CMapStringToPtr byDxfName;
-  ClassMaps() {
-    for (const Registration& r : kClasses) {
-      byName.SetAt(r.className, reinterpret_cast<void*>(r.make));
-      byDxfName.SetAt(r.key, reinterpret_cast<void*>(r.make));
-    }
-  }
 };
 
-// Filled when the module's static objects are built, that is when the module is loaded.
-const ClassMaps g_classes;
+// The module's maps, filled by tqRegisterWrapperClasses when the module starts.
+ClassMaps g_classes;
 
 }  // namespace
+
+void tqRegisterWrapperClasses() {
+  for (const Registration& r : kClasses) {
+    g_classes.byName.SetAt(r.className, reinterpret_cast<void*>(r.make));
+    g_classes.byDxfName.SetAt(r.key, reinterpret_cast<void*>(r.make));
+  }
+}
 
 const CMapStringToPtr& tqWrapperClassesByName() { return g_classes.byName; }
 

@@ -34,6 +34,7 @@ class WrapperTest : public ::testing::Test {
     tqGetSrv = TQGetSrv;
     tqDelSrvFromList = TQDelSrvFromList;
     utils = new CTQUtilsSrv;
+    tqRegisterWrapperClasses();   // as a module's start does
   }
   void TearDown() override {
     tqSweepServiceRegistry();

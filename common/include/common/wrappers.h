@@ -1,6 +1,6 @@
 // The wrapper classes, one per DXF object type the plug-ins handle, registered when the module
-// is loaded under their class name and their DXF name (the dimension kinds under the host's class
-// name). CTQObject::createFromName gives the most specific wrapper for an entity name; the static
+// starts (tqRegisterWrapperClasses, from the entry-point template) under their class name and
+// their DXF name (the dimension kinds under the host's class name). CTQObject::createFromName gives the most specific wrapper for an entity name; the static
 // casts accept an object whose type (or one of its subclass markers) is the class's DXF name and
 // that is a wrapper of the class (a generic wrapper holding such a list is not one: it answers
 // null rather than an object that would be used as a class it is not).
@@ -14,6 +14,8 @@ class CTQEntityArray;
 // A factory: a new wrapper with an empty list, or null when its initialize refused.
 typedef CTQObject* (*TQWrapperFactory)();
 
+// Fills the module's maps from its list of wrapper classes (again: the same entries).
+void tqRegisterWrapperClasses();
 // A new wrapper of the class registered under the DXF name; null when none is.
 CTQObject* tqCreateByDxfName(const char* name);
 // Calls the factory with the class library's exceptions caught (an exception answers null).
