@@ -305,6 +305,18 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     }
 
     std::string refused;
+    // Header lines hold no line end; a column's name or unit no "," either (it would shift the columns).
+    auto checkHeader = [&](const std::string& value, bool listEntry) {
+        const char* forbidden = listEntry ? ",\r\n" : "\r\n";
+        if (refused.empty() && (value.find_first_of(forbidden) != std::string::npos || value.find('\0') != std::string::npos))
+            refused = value;
+    };
+    checkHeader(author_, false);
+    checkHeader(standards_, false);
+    for (size_t j = 0; j < names.size(); ++j) {
+        checkHeader(names[j], true);
+        checkHeader(columns_[j]->Unit(), true);
+    }
     auto lines = [&](const CMultiLngValue& texts, bool withID) {
         std::vector<tablefile::Line> out;
         for (const std::string& code : languages) {

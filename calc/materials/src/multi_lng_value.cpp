@@ -3,19 +3,19 @@
 #include "materials/multi_lng_value.h"
 
 std::string CMultiLngValue::value(const std::string& Language) const {
-    for (const auto& [key, text] : mPairs)
+    for (const auto& [key, text] : pairs_)
         if (key == Language) return text;
     return {};
 }
 
 void CMultiLngValue::value(const std::string& Language, const std::string& newValue) {
-    for (auto& [key, text] : mPairs) {
+    for (auto& [key, text] : pairs_) {
         if (key == Language) {
             text = newValue;
             return;
         }
     }
-    mPairs.emplace_back(Language, newValue);
+    pairs_.emplace_back(Language, newValue);
 }
 
 bool CMultiLngValue::AddValue(const std::string& newValue, const std::string& Language, bool) {
@@ -23,10 +23,10 @@ bool CMultiLngValue::AddValue(const std::string& newValue, const std::string& La
     return true;
 }
 
-void CMultiLngValue::Clear() { mPairs.clear(); }
+void CMultiLngValue::Clear() { pairs_.clear(); }
 
 bool CMultiLngValue::Exists(const std::string& Language) const {
-    for (const auto& pair : mPairs)
+    for (const auto& pair : pairs_)
         if (pair.first == Language) return true;
     return false;
 }

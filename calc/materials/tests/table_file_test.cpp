@@ -265,8 +265,8 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
         std::string target;    // "" for the table's own file
         const char* boxHas;
     } cases[] = {
-        /* 1 */ {"a '#' in a name", "Steel #2\t7850\t210000", false, "", "holds a \"#\""},
-        /* 2 */ {"a line end in a name", "Steel\r\n[9]\t7850\t210000", false, "", "holds a \"#\""},
+        /* 1 */ {"a '#' in a name", "Steel #2\t7850\t210000", false, "", "a material table cannot store there"},
+        /* 2 */ {"a line end in a name", "Steel\r\n[9]\t7850\t210000", false, "", "cannot store there"},
         /* 3 */ {"a read-only file", "Steel C\t7850\t210000", true, "", ""},
         /* 4 */ {"a folder that does not exist", "Steel C\t7850\t210000", false, "missing\\S.tb", ""},
     };
@@ -297,6 +297,15 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
         EXPECT_EQ(ReadDb("S.tb"), before);
         EXPECT_FALSE(win::fileExists(DbPath("missing")));
     }
+    // A comma in a column's name would shift every later column: refused as well.
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "S.tb", "EN"));
+    MatSymbolList columns;
+    table.GetSymbols(columns);
+    columns(2)->Name("ro,x");
+    EXPECT_FALSE(table.Save(""));
+    EXPECT_NE(TakeBoxes().at(0).find("\"ro,x\" holds a character"), std::string::npos);
+    EXPECT_EQ(ReadDb("S.tb"), before);
 }
 
 }  // namespace

@@ -20,5 +20,5 @@ public:
     bool Exists(const std::string& Language) const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> mPairs;  // in the order of adding
+    std::vector<std::pair<std::string, std::string>> pairs_;  // in the order of adding
 };
