@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "forms/dialogs.h"
+#include "materials/frm_mat_select.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
 #include "shell/ini.h"
@@ -88,11 +89,7 @@ bool CMatDB::GetSelectedMaterial(bool EnableEdit, const std::string& Query, cons
     MatSelectionRequest request{*this, *Symbols, columns, table->GetDescription(), EnableEdit, captions, rows,
                                 currLanguage_, false, "", chosenID, ShowOnlySymbol, RequestedSymbolsMustBeValue,
                                 ExcludeSymbol, EnableColumnFilters, DlgWidth, DlgHeight, true};
-    bool chosen = false;
-    if (gSelectionForm)
-        chosen = gSelectionForm(request);
-    else
-        win::recordStub("frmMatSelect.GetSelectedMaterial");
+    const bool chosen = gSelectionForm ? gSelectionForm(request) : frmMatSelect::Select(request);
 
     // Edits are kept only when the user confirmed a row; a cancelled choice changes no file.
     if (request.Edited && chosen) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/uiscript.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "matdb_fixture.h"
@@ -165,9 +166,13 @@ TEST_F(FacadeTest, EditsAreSavedOnlyWithAChosenRow) {
 
     EXPECT_FALSE(db.GetSelectedMaterial(true, "NoSuchTable", "", "", chosen, id, "", "", true, 0, 0));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The material table asked for is not in the database."});
+    // Without a replacement the selection window itself is shown (here closed at once).
     CMatDB::SetSelectionForm({});
+    forms::UiScript ui(runtime);
+    ui.Load("close frmMatSelect\n");
+    ui.Install();
     EXPECT_FALSE(db.GetSelectedMaterial(true, "MatTypes.SI", "", "", chosen, id, "", "", true, 0, 0));
-    EXPECT_EQ(win::recorder().events("stub").size(), 1u);
+    EXPECT_EQ(ui.Remaining(), 0u);
 }
 
 TEST_F(FacadeTest, TheDatabaseFolderComesFromTheSettings) {

@@ -1,7 +1,7 @@
 // CMatDB: a calculation program's material database: a folder of table files with the files of
 // symbols, units, standards and unit names beside them. It owns the table collection, the
 // symbol collection and the settings writer, lets the user choose a material row from a table
-// (through the selection form the forms install), names units in a language and makes material
+// (through the selection window), names units in a language and makes material
 // identifiers.
 #pragma once
 
@@ -46,7 +46,7 @@ public:
     // The editor window: shown with the arguments of ShowEditor, returns when it closes.
     using EditorForm = std::function<void(CMatDB&, bool EnableEdit, bool EnableMenu, bool EnableToolbar,
                                           bool EnableTree, int32_t FilterDataCreator, const std::string& OpenTableFile)>;
-    // Installed by the forms of the material database (without them the calls are recorded stubs).
+    // Replace the selection window (frmMatSelect) and install the editor (until then a recorded stub).
     static void SetSelectionForm(SelectionForm form);
     static void SetEditorForm(EditorForm form);
 

@@ -9,6 +9,11 @@
 
 class CMatDB;
 
+namespace forms {
+class ComboBox;
+class Grid;
+}  // namespace forms
+
 namespace MatDB {
 
 // The program's database object: created and opened on the folder of MatDBSettings::GetDBPath
@@ -31,6 +36,19 @@ std::string ColumnHeaderText(const CMatDB& db, const std::string& name, const st
 // titles(i) := the caption of column i in the language; false (titles untouched) without columns.
 bool GetColumnHeaders(const CMatDB& db, const MatSymbolList& symbols, TextArray& titles,
                       const std::string& language);
+// A grid from column titles and row texts (cells TAB-separated): titles in row 0 from column 1,
+// row numbers in column 0, fixed row 0 when there are rows, fixed column 0, columns sized.
+bool FillGridFromArrays(const TextArray& titles, const TextArray& rows, forms::Grid& grid);
+// Column widths from the widest text of each column plus 8 pixels; with onlyHidden only the
+// columns of width 0 (which shows them again).
+void AutoSizeGridColumns(forms::Grid& grid, bool onlyHidden);
+// Hides (width 0) the columns whose symbol, found by the title in row 0, is not among showOnly
+// (when it lists any) or is among exclude; both are comma lists of symbol names.
+void ApplyColumnFilter(const CMatDB& db, forms::Grid& grid, const std::string& showOnly, const std::string& exclude);
+// True when an item of the combo box equals the text, both in capitals.
+bool ComboContains(const std::string& text, const forms::ComboBox& combo);
+// The unit list completed with "ND" up to one unit per symbol (TAB list); units holds it too.
+std::string PadUnitList(std::string& units, const std::string& symbols);
 // A message box (style as MsgBox) unless the program runs quietly; the answer, 0 when quiet.
 int ShowMessage(const std::string& text, int style);
 

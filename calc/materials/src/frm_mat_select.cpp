@@ -1,0 +1,222 @@
+// The material selection window: loading the table into the grid, the preselected row, the
+// whole-row selection, confirming with the required values, closing, the keys and the toolbar.
+
+#include "materials/frm_mat_select.h"
+
+#include "forms/dialogs.h"
+#include "forms/keys.h"
+#include "forms/runtime.h"
+#include "materials/matdb_module.h"
+#include "shell/multimsg.h"
+#include "shell/tools0.h"
+#include "shell/ui_pending.h"
+#include "text_lists.h"
+#include "vbrt/strings.h"
+#include "win/recorder.h"
+
+frmMatSelect::frmMatSelect()
+    : forms::Form("frmMatSelect"), imgList1(*this, "imgList1"), Toolbar1(*this, "Toolbar1"), grdTable(*this, "grdTable") {
+    // Design: the toolbar's buttons from left to right with the messages of their tooltips.
+    struct Button {
+        const char* key;
+        int style;
+        int tip;   // message of matdb.lng, 0 for none
+    };
+    static const Button kButtons[] = {
+        {"Confirm", forms::tbrDefault, 130},     {"Sep1", forms::tbrSeparator, 0},
+        {"InsMat", forms::tbrDefault, 131},      {"DelMat", forms::tbrDefault, 132},
+        {"Sep2", forms::tbrSeparator, 0},        {"RowUp", forms::tbrDefault, 110},
+        {"RowDown", forms::tbrDefault, 109},     {"", forms::tbrSeparator, 0},
+        {"Find", forms::tbrCheck, 137},          {"Sep3", forms::tbrSeparator, 0},
+        {"Properties", forms::tbrDefault, 133},  {"Sep4", forms::tbrSeparator, 0},
+        {"ColumnFilters", forms::tbrCheck, 136}, {"SepFilterColumns", forms::tbrSeparator, 0},
+        {"Help", forms::tbrDefault, 29},
+    };
+    Toolbar1.SetImageList(&imgList1);
+    for (const Button& b : kButtons) Toolbar1.Add(-1, b.key, "", b.style);
+    grdTable.Move(0, 420, 9480, 5100);
+    OnLoad = [this] {
+        Move(0, 0, 9600, 6000);
+        FontSetting::ApplyFonts(*this, false);
+        for (const Button& b : kButtons)
+            if (b.tip) Toolbar1.Buttons(b.key).ToolTipText = MatDB::GetMessage(b.tip);
+        Toolbar1.Buttons("Sep3").Visible = false;
+        Toolbar1.Buttons("Properties").Visible = false;
+    };
+    Toolbar1.OnButtonClick = [this](forms::ToolbarButton& button) {
+        const std::string& key = button.Key;
+        if (key == "Confirm") {
+            ConfirmSelection();
+        } else if (key == "ColumnFilters") {
+            if (button.Value == 1)
+                MatDB::ApplyColumnFilter(*MatDBObject, grdTable, ShowOnlySymbol, ExcludeSymbol);
+            else
+                MatDB::AutoSizeGridColumns(grdTable, true);
+        } else if (key == "Help") {
+            ShowHelp();
+        } else if (key == "InsMat" || key == "DelMat" || key == "RowUp" || key == "RowDown" || key == "Find") {
+            win::recordStub("frmMatSelect." + key);   // row editing and the find bar come later
+        }
+    };
+    grdTable.OnRowColChange = [this] { SelectWholeRow(); };
+    grdTable.OnClick = [this] {
+        SelectWholeRow();
+        m_RowClicked = grdTable.Row() != 0;
+        Toolbar1.Buttons("Confirm").Enabled = m_RowClicked;
+    };
+    grdTable.OnDblClick = [this] {
+        const int row = grdTable.MouseRow(), col = grdTable.MouseCol();
+        if (row < 1 || row >= grdTable.Rows()) return;
+        // Confirmed once the double-click has ended (the window closes then).
+        if (!EnableEdit || col == 0)
+            GetRuntime().Post([this] { ConfirmSelection(); });
+        else
+            win::recordStub("frmMatSelect.EditCell");
+    };
+    grdTable.OnKeyDown = [this](int& keyCode, int&) {
+        switch (keyCode) {
+            case forms::vbKeyReturn: ConfirmSelection(); break;
+            case forms::vbKeyEscape: Unload(); break;
+            case forms::vbKeyF1: ShowHelp(); break;
+            case forms::vbKeyDelete: win::recordStub("frmMatSelect.DelMat"); break;
+            case forms::vbKeyF3: win::recordStub("frmMatSelect.FindNext"); break;
+            default: return;
+        }
+        keyCode = 0;
+    };
+    OnQueryUnload = [this](int&, int) { Closing(); };
+}
+
+bool frmMatSelect::Select(MatSelectionRequest& r) {
+    frmMatSelect form;
+    form.Load();
+    return form.GetSelectedMaterial(r.db, r.symbols, r.columns, r.caption, r.EnableEdit, r.captions, r.rows, r.language,
+                                    r.Edited, r.SelectedRow, r.SelectedMatID, r.ShowOnlySymbol,
+                                    r.RequestedSymbolsMustBeValue, r.ExcludeSymbol, r.EnableColumnFilters, r.DlgWidth,
+                                    r.DlgHeight, r.EasyFind);
+}
+
+bool frmMatSelect::GetSelectedMaterial(CMatDB& MatDBObject_, CMatSymbols& Symbols_, const MatSymbolList& Symbol,
+                                       const std::string& DlgCaption_, bool EnableEdit_,
+                                       const TextArray& ColumnDescription, MatRowList& DataRow,
+                                       const std::string& Language_, bool& Edited, std::string& SelectedRow,
+                                       std::string& SelectedMatID, const std::string& ShowOnlySymbol_,
+                                       const std::string& RequestedSymbolsMustBeValue_,
+                                       const std::string& ExcludeSymbol_, bool EnableColumnFilters,
+                                       int16_t /*DlgWidth*/, int16_t /*DlgHeight*/, bool EasyFind_) {
+    m_Loading = true;
+    m_Result = m_Confirmed = m_Edited = m_RowClicked = false;
+    m_SelectedRow.clear();
+    SetCaption(DlgCaption_);
+    StringsUtils::CopyArray(DataRow, m_DataRow);
+    StringsUtils::CopyArray(ColumnDescription, m_ColumnDescription);
+    StringsUtils::CopyArray(Symbol, m_Symbol);
+    m_SelectedMatID = SelectedMatID;
+    EasyFind = EasyFind_;
+    Symbols = &Symbols_;
+    MatDBObject = &MatDBObject_;
+    EnableEdit = EnableEdit_;
+    Language = Language_;
+    DlgCaption = DlgCaption_;
+    RefillGrid();
+    ShowOnlySymbol = ShowOnlySymbol_;
+    RequestedSymbolsMustBeValue = RequestedSymbolsMustBeValue_;
+    ExcludeSymbol = ExcludeSymbol_;
+    SetUpColumnFilter(EnableColumnFilters);
+    m_RowClicked = false;
+    for (long i = 1; i <= m_DataRow.Count() && m_DataRow.Count() > 0; ++i) {
+        if (i > m_DataRow.UBound() || !m_DataRow(i) || m_DataRow(i)->value("ID") != SelectedMatID) continue;
+        if (i == 1) {
+            SelectWholeRow();
+        } else {
+            grdTable.SetRow(static_cast<int>(i));
+            grdTable.SetTopRow(static_cast<int>(i));
+        }
+        break;
+    }
+    m_Loading = false;
+    Show(forms::vbModal);
+
+    Edited = m_Edited;
+    SelectedRow = m_SelectedRow;
+    SelectedMatID = m_SelectedMatID;
+    if (m_Edited) StringsUtils::CopyArray(m_DataRow, DataRow);
+    return m_Result;
+}
+
+void frmMatSelect::RefillGrid() {
+    TextArray texts;
+    MatUtils::GetRowTexts(Language, m_DataRow, texts);
+    MatDB::FillGridFromArrays(m_ColumnDescription, texts, grdTable);
+}
+
+void frmMatSelect::SetUpColumnFilter(bool enable) {
+    const bool offered = enable && (!ShowOnlySymbol.empty() || !ExcludeSymbol.empty());
+    Toolbar1.Buttons("ColumnFilters").Visible = offered;
+    Toolbar1.Buttons("SepFilterColumns").Visible = offered;
+    Toolbar1.Buttons("ColumnFilters").Value = 1;
+    MatDB::ApplyColumnFilter(*MatDBObject, grdTable, ShowOnlySymbol, ExcludeSymbol);
+}
+
+void frmMatSelect::SelectWholeRow() {
+    if (m_RowColBusy) return;
+    m_RowColBusy = true;
+    grdTable.SetCol(0);
+    grdTable.SetColSel(grdTable.Cols() - 1);
+    grdTable.SetRowSel(grdTable.Row());
+    m_RowColBusy = false;
+}
+
+void frmMatSelect::ConfirmSelection() {
+    if (!TakeCurrentRow()) return;
+    m_Result = true;
+    m_Confirmed = true;
+    Unload();
+}
+
+bool frmMatSelect::TakeCurrentRow() {
+    const int row = grdTable.Row();
+    if (row < 1 || row >= grdTable.Rows() || grdTable.FixedRows() == 0) return false;   // the header row takes nothing
+    std::string prompt;
+    if (!CheckRequestedValues(prompt)) {
+        forms::MsgBox(prompt, forms::vbExclamation);
+        return false;
+    }
+    std::vector<std::string> cells;
+    for (int c = 1; c < grdTable.Cols(); ++c) cells.push_back(grdTable.TextMatrix(row, c));
+    m_SelectedRow = matlists::Join(cells, "\t");
+    m_SelectedMatID = row <= m_DataRow.UBound() && m_DataRow(row) ? m_DataRow(row)->value("ID") : std::string();
+    return true;
+}
+
+bool frmMatSelect::CheckRequestedValues(std::string& prompt) {
+    const std::vector<std::string> required = matlists::Split(RequestedSymbolsMustBeValue, ",");
+    const int row = grdTable.Row();
+    for (int c = 1; c < grdTable.Cols(); ++c) {
+        std::string name;
+        if (!Symbols->GetSymbolNameByColumnDescription(name, grdTable.TextMatrix(0, c), Language)) continue;
+        if (!matlists::Contains(required, name) || !vbrt::Trim(grdTable.TextMatrix(row, c)).empty()) continue;
+        std::string visible;
+        Symbols->GetVisibleSymbolNameByColumnDescription(visible, grdTable.TextMatrix(0, c), Language);
+        prompt = vbrt::Replace(MultiMsg::GetCalcMessage(195), "%s", visible);
+        return false;
+    }
+    return true;
+}
+
+void frmMatSelect::Closing() {
+    if (m_Confirmed) {
+        m_Result = true;
+        return;
+    }
+    if (m_Edited && forms::MsgBox(MatDB::GetMessage(134), forms::vbYesNo | forms::vbQuestion, DlgCaption) == forms::vbNo)
+        m_Edited = false;
+    if (m_RowClicked) {
+        if (forms::MsgBox(MatDB::GetMessage(135), forms::vbYesNo | forms::vbQuestion, DlgCaption) == forms::vbYes)
+            m_Result = TakeCurrentRow();
+        else
+            m_Result = false;
+    }
+}
+
+void frmMatSelect::ShowHelp() { Tools0::ShowHelpFileTopic("MatDB.chm", "MatDB_Mat.htm"); }

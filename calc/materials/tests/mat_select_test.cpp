@@ -1,0 +1,188 @@
+// The material selection window on the shipped database, driven by UI scripts: the preselected
+// material, confirming by key, button and double-click, the required values, the closing
+// questions, the column filter, and the module's grid helpers.
+
+#include <gtest/gtest.h>
+
+#include "forms/controls.h"
+#include "forms/uiscript.h"
+#include "materials/frm_mat_select.h"
+#include "materials/matdb_module.h"
+#include "matdb_fixture.h"
+#include "win/recorder.h"
+
+namespace {
+
+class SelectTest : public MatDbTest {
+protected:
+    struct Outcome {
+        bool result = false;
+        bool edited = false;
+        std::string row;
+        std::string id;
+    };
+    void SetUp() override {
+        MatDbTest::SetUp();
+        InstallShippedDatabase();
+        std::string path = DbPath(), error, language = "EN";
+        ASSERT_TRUE(db.OpenDB(path, error, false, language));
+        db.Tables->Refresh(db.GetDBPath());
+        db.Symbols->ReadFromDB();
+    }
+    // Shows the SI table with the script as the user; id in: the material to preselect.
+    Outcome Run(const std::string& script, std::string id = "", bool enableEdit = false,
+                const std::string& showOnly = "", const std::string& required = "Material,E,ro,G") {
+        auto table = db.Tables->Table("MatTypes.SI");
+        MatSymbolList columns;
+        int32_t count = 0;
+        table->GetData(columns, rows, count);
+        TextArray captions;
+        MatDB::GetColumnHeaders(db, columns, captions, "EN");
+        forms::UiScript ui(runtime);
+        ui.Load(script);
+        ui.Install();
+        ui.AddWaitCondition("hidden", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) == 0; });
+        ui.AddWaitCondition("shown", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) > 0; });
+        Outcome out;
+        out.id = id;
+        out.result = form.GetSelectedMaterial(db, *db.Symbols, columns, "Materials", enableEdit, captions, rows, "EN",
+                                              out.edited, out.row, out.id, showOnly, required, "", true, 7000, 5000,
+                                              true);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return out;
+    }
+    // The English text of the first cell of a row text.
+    static std::string Material(const std::string& row) { return row.substr(0, row.find('\t')); }
+
+    CMatDB db;
+    MatRowList rows;
+    frmMatSelect form;
+};
+
+TEST_F(SelectTest, ThePreselectedMaterialIsConfirmedWithEnter) {
+    Outcome first = Run("key frmMatSelect.grdTable {ENTER}\n");
+    ASSERT_TRUE(first.result);
+    EXPECT_EQ(Material(first.row), "S235JR");   // no preselection: the first row
+    const std::string id = rows(11)->value("ID");
+    Outcome out = Run("expect frmMatSelect.grdTable.Row 11\nexpect frmMatSelect.grdTable.TopRow 11\n"
+                      "key frmMatSelect.grdTable {ENTER}\n", id);
+    ASSERT_TRUE(out.result);
+    EXPECT_FALSE(out.edited);
+    EXPECT_EQ(out.row, "42CrMo4\t1.7225\tEN ISO 683-2\t+QT\t210000\t81000\t7850\t900\t1100\tAlloy quenching and tempering steel");
+    EXPECT_EQ(out.id, id);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(SelectTest, ConfirmingByButtonAndDoubleClick) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool enableEdit;
+        const char* material;   // "" for no choice
+    } cases[] = {
+        /* 1 */ {"button", "cell frmMatSelect.grdTable 3 2\nbutton frmMatSelect.Toolbar1 Confirm\n", false, "S355J2"},
+        /* 2 */ {"double-click, no editing", "mouse frmMatSelect.grdTable dblclick 3000 1500\n", false, ""},
+        /* 3 */ {"double-click on the row number", "cell frmMatSelect.grdTable 4 0\nmouse frmMatSelect.grdTable dblclick 100 1000\n",
+                 true, ""},
+        /* 4 */ {"Esc", "keys {ESC}\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome out = Run(c.script, "", c.enableEdit);
+        if (*c.material) {
+            EXPECT_TRUE(out.result);
+            EXPECT_EQ(Material(out.row), c.material);
+        }
+    }
+    // A double-click in a data row confirms it when the table cannot be edited.
+    Outcome out = Run("cell frmMatSelect.grdTable 5 1\nmouse frmMatSelect.grdTable dblclick 100 1500\n");
+    EXPECT_TRUE(out.result);
+    // With editing allowed, a double-click on a cell edits it (not built yet) and confirms nothing.
+    win::recorder().clear();
+    out = Run("cell frmMatSelect.grdTable 5 3\nmouse frmMatSelect.grdTable dblclick 4000 1500\nanswer No\nkeys {ESC}\n", "", true);
+    EXPECT_FALSE(out.result);
+    ASSERT_FALSE(win::recorder().events("stub").empty());
+    EXPECT_EQ(win::recorder().events("stub").back().field("name"), "frmMatSelect.EditCell");
+}
+
+TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
+    rows.Erase();
+    auto table = db.Tables->Table("MatTypes.SI");
+    MatSymbolList columns;
+    MatRowList all;
+    int32_t count = 0;
+    table->GetData(columns, all, count);
+    all(2)->value("EN", "S275JR\t1.0044\tEN 10025-2\t+AR\t210000\t81000\t   \t275\t410\tStructural steel");
+
+    // Enter on a row with a blank density: a warning names the column, the window stays.
+    Outcome out = Run("cell frmMatSelect.grdTable 2 1\nkey frmMatSelect.grdTable {ENTER}\nanswer No\nclose frmMatSelect\n");
+    EXPECT_FALSE(out.result);
+    std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Enter a value for Density.");
+    EXPECT_EQ(boxes[1], "Take the selected material?");
+    // Without density among the required values it is taken; so is a clicked row on closing.
+    out = Run("cell frmMatSelect.grdTable 2 1\nkey frmMatSelect.grdTable {ENTER}\n", "", false, "", "Material,E");
+    EXPECT_TRUE(out.result);
+    out = Run("cell frmMatSelect.grdTable 6 1\nanswer Yes\nclose frmMatSelect\n");
+    EXPECT_TRUE(out.result);
+    EXPECT_EQ(Material(out.row), "C35");
+    // Closing without a click asks nothing and takes nothing.
+    TakeBoxes();
+    out = Run("close frmMatSelect\n", rows(3)->value("ID"));
+    EXPECT_FALSE(out.result);
+    EXPECT_EQ(out.id, rows(3)->value("ID"));   // unchanged
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(SelectTest, TheColumnFilterHidesColumnsButTheRowKeepsThem) {
+    Outcome out = Run(
+        "wait hidden 1000 2\nwait hidden 1000 8\nwait shown 1000 5\n"
+        "button frmMatSelect.Toolbar1 ColumnFilters\nwait shown 1000 2\nwait shown 1000 8\n"
+        "button frmMatSelect.Toolbar1 ColumnFilters\nwait hidden 1000 2\n"
+        "key frmMatSelect.grdTable {ENTER}\n",
+        "", false, "Material,Heat,E,ro,G,Desc");
+    ASSERT_TRUE(out.result);
+    EXPECT_EQ(out.row, "S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\tStructural steel");
+}
+
+TEST_F(SelectTest, GridHelpers) {
+    forms::Form f("frmGrid");
+    forms::Grid grid(f, "grd");
+    forms::ComboBox combo(f, "cbo");
+    TextArray titles, texts;
+    StringsUtils::GetArrayFromList("A,B,C", titles, ",");
+    StringsUtils::GetArrayFromList("1\t2\t3,4\t5\t6", texts, ",");
+    ASSERT_TRUE(MatDB::FillGridFromArrays(titles, texts, grid));
+    EXPECT_EQ(grid.Cols(), 4);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(2, 0), "2");
+    EXPECT_EQ(grid.TextMatrix(2, 3), "6");
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_GT(grid.ColWidth(1), 0);
+    TextArray none;
+    ASSERT_TRUE(MatDB::FillGridFromArrays(titles, none, grid));
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.FixedRows(), 0);
+
+    struct Case {
+        const char* units;
+        const char* symbols;
+        const char* padded;
+    } cases[] = {
+        /* 1 */ {"", "E\tro\tMaterial", "ND,ND,ND"},
+        /* 2 */ {"MPa", "E\tro", "MPa,ND"},
+        /* 3 */ {"MPa,kg/m^3,ND", "E\tro", "MPa,kg/m^3,ND"},
+    };
+    for (const Case& c : cases) {
+        std::string units = c.units;
+        EXPECT_EQ(MatDB::PadUnitList(units, c.symbols), c.padded);
+        EXPECT_EQ(units, c.padded);
+    }
+    combo.AddItem("STEEL");
+    EXPECT_TRUE(MatDB::ComboContains("steel", combo));
+    EXPECT_FALSE(MatDB::ComboContains("stee", combo));
+}
+
+}  // namespace
