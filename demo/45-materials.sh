@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Demo: The material database: the shipped tables opened as the calculation programs open them, a table in Czech and in inch units, unit conversions
+# Demo: The material database: the shipped tables as the calculation programs open them, in Czech and in inch units, unit conversions, and the selection window
 # matlist opens the installation's material database (bin/Mat) through the database object the
 # calculation programs use. Where its values come from: bin/Mat/README.txt.
 set -euo pipefail
@@ -10,3 +10,12 @@ for args in "" "MatTypes.SI --language CS" "MatTypes --language EN" \
   matlist $args
   echo
 done
+
+# The selection window the calculation programs open for a material, driven by a UI script:
+# click the row of 42CrMo4, confirm with Enter.
+tmp="$TORQVANE_ROOT/tmp"
+mkdir -p "$tmp"
+printf 'cell frmMatSelect.grdTable 11 1\nkey frmMatSelect.grdTable {ENTER}\n' > "$tmp/choose.script"
+echo "\$ TORQVANE_UI_SCRIPT=choose.script matlist --choose MatTypes.SI"
+sed 's/^/    /' "$tmp/choose.script"
+TORQVANE_UI_SCRIPT="$tmp/choose.script" matlist --choose MatTypes.SI

@@ -5,12 +5,15 @@
 //   matlist [--language CODE]
 //   matlist TABLE [--language CODE]
 //   matlist --convert VALUE FROM TO
+//   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "forms/runtime.h"
+#include "forms/uiscript.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
@@ -25,7 +28,10 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: matlist [--language CODE]             the tables of the material database\n"
                  "       matlist TABLE [--language CODE]       the materials of one table\n"
-                 "       matlist --convert VALUE FROM TO       a value converted between two units\n");
+                 "       matlist --convert VALUE FROM TO       a value converted between two units\n"
+                 "       matlist --choose TABLE [--language CODE]\n"
+                 "                                             the selection window on a table, driven by the\n"
+                 "                                             UI script named in TORQVANE_UI_SCRIPT\n");
     return 2;
 }
 
@@ -62,15 +68,57 @@ void PrintTable(const std::vector<std::vector<std::string>>& lines) {
     }
 }
 
+// The selection window as a calculation program opens it for its material: the chosen row's
+// values, with the density also in the shaft program's unit.
+int Choose(CMatDB& db, const std::string& table) {
+    forms::Runtime runtime;
+    forms::UiScript script(runtime);
+    if (!script.LoadFromEnvironment()) {
+        std::fprintf(stderr, "matlist: --choose takes the user's actions from the UI script named in TORQVANE_UI_SCRIPT\n");
+        return 2;
+    }
+    script.Install();
+    CMatDataRow row;
+    std::string id;
+    bool chosen = false;
+    try {
+        chosen = db.GetSelectedMaterial(true, table, "", "Material,E,ro,G", row, id, "Material,Heat,E,ro,G,Desc", "",
+                                        true, 7000, 5000);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "matlist: %s\n", e.what());
+        return 1;
+    }
+    if (!chosen) {
+        std::printf("No material chosen.\n");
+        return 1;
+    }
+    db.Symbols->ReadFromDB();
+    std::printf("Chosen: %s %s (ID %s)\n", row.value("Material").c_str(), row.value("Heat").c_str(), id.c_str());
+    for (const char* symbol : {"E", "G", "ro"}) {
+        auto column = db.Symbols->Symbol(std::string(symbol));
+        std::string unit = column ? column->UnitMet(db.GetCurrLanguage()) : "";
+        std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unit).c_str());
+    }
+    double perMm3 = 0;
+    if (db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), "kg/m^3", "kg/mm^3", perMm3))
+        std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
+                    db.GetTranslatedUnit("kg/mm^3").c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string table, language;
+    bool choose = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") return Usage(), 0;
         if (args[i] == "--language" && i + 1 < args.size()) {
             language = args[++i];
+        } else if (args[i] == "--choose" && i + 1 < args.size()) {
+            choose = true;
+            table = args[++i];
         } else if (args[i] == "--convert") {
             if (i + 3 >= args.size()) return Usage();
             table = "\n";   // marks a conversion
@@ -106,6 +154,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (choose) return Choose(db, table);
     db.Tables->Refresh(db.GetDBPath());
     if (table.empty()) {
         std::printf("%s (%s), language %s\n", db.GetDBName().c_str(), win::nativePath(db.GetDBPath()).c_str(),
