@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "cad/commandline.h"
@@ -22,6 +25,7 @@
 #include "common/wrappers.h"
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -455,4 +459,16 @@ TEST_F(WrapperTest, ACancelledSelectionLeavesTheSet) {
   ASSERT_EQ(set.select(), 1);
   ASSERT_EQ(set.GetSize(), 1);
   EXPECT_TRUE(set[0] == second);
+}
+
+TEST_F(WrapperTest, ProgramsWithBlanksInTheirPathStart) {
+  win::test::TempRoot root;
+  ASSERT_TRUE(root.write("drive_c/My Tools/mark.sh", "#!/bin/sh\necho started > \"$1\"\n"));
+  const std::string program = root.native("drive_c/My Tools/mark.sh");
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string mark = root.native("mark.txt");
+  EXPECT_EQ(utils->execProgram(program.c_str(), mark.c_str()), 1);
+  for (int i = 0; i < 200 && root.read("mark.txt").empty(); ++i) usleep(10000);
+  EXPECT_EQ(root.read("mark.txt"), "started\n");
+  EXPECT_EQ(utils->execProgram(root.native("drive_c/none.sh").c_str(), ""), 0);
 }
