@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "pylarn/wire.h"
+#include "win/files.h"
 #include "win/root.h"
 #include "win/shell.h"
 #include "xavcomm/store.h"
@@ -149,6 +150,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   for (auto& p : programs) host.serve(p);   // what the program said last
   DWORD exitCode = 0;
   GetExitCodeProcess(process, &exitCode);
+  CloseHandle(process);
   listener.close();
 
   if (timedOut) out << "calchost: no hand-back within " << options.timeoutSeconds << " s; program stopped\n";

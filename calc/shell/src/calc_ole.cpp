@@ -13,6 +13,7 @@
 #include "shell/protocol.h"
 #include "shell/xavcbf.h"
 #include "vbrt/strings.h"
+#include "win/files.h"
 #include "win/paths.h"
 #include "win/shell.h"
 
@@ -49,7 +50,10 @@ void RegisterServer(const std::string& exeName) {
         win::ProcessResult started = win::startProcess({program, "-reg"});
         if (started.started) {
             HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(started.pid));
-            WaitForSingleObject(process, gRegistrationTimeoutMs);
+            if (process) {
+                WaitForSingleObject(process, gRegistrationTimeoutMs);
+                CloseHandle(process);
+            }
         }
         for (int i = 0; i < 6; ++i) forms::DoEvents();
     } catch (const std::exception&) {
