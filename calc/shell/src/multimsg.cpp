@@ -64,7 +64,10 @@ public:
     // False when the file could not be read to its end.
     bool Read(const std::string& path) {
         std::string text;
-        if (!win::readFile(path, text)) return false;
+        return win::readFile(path, text) && ReadText(text);
+    }
+
+    bool ReadText(const std::string& text) {
         for (const std::string& line : SplitLines(text))
             if (!Line(line)) return false;
         return true;
@@ -136,6 +139,13 @@ void ReadMessageFile(MessageTable& table, const std::string& path) {
     Tools0::ShowMessage("Error in message reading (No. " + std::to_string(reader.Number()) + " in '" + path +
                             "').\n" + path,
                         48, "");
+}
+
+bool ReadMessageText(MessageTable& table, const std::string& language, const std::string& text, int* number) {
+    LngReader reader(table, vbrt::UCase(language));
+    const bool read = reader.ReadText(text);
+    if (number) *number = reader.Number();
+    return read;
 }
 
 void LoadMessages() {

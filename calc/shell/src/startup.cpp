@@ -51,9 +51,9 @@ F Entry(HMODULE module, const char* name) {
 // The library calls the program back through this plain function.
 int32_t PylarnEntry(int32_t code, const char* text) { return PylarnCallback(code, text ? text : ""); }
 
-// The process's command line without the program: what follows the first word and its blanks.
-std::string ProcessArguments() {
-    std::string line = GetCommandLineA() ? GetCommandLineA() : "";
+}  // namespace
+
+std::string CommandArguments(const std::string& line) {
     size_t i = 0;
     if (!line.empty() && line[0] == '"') {
         size_t close = line.find('"', 1);
@@ -65,6 +65,10 @@ std::string ProcessArguments() {
     while (i < line.size() && line[i] == ' ') ++i;
     return line.substr(i);
 }
+
+namespace {
+
+std::string ProcessArguments() { return CommandArguments(GetCommandLineA() ? GetCommandLineA() : ""); }
 
 // The first seven characters, trailing blanks removed, in upper case.
 std::string CommandHead(const std::string& command) { return vbrt::UCase(vbrt::RTrim(vbrt::Left(command, 7))); }

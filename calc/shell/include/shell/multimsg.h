@@ -25,6 +25,9 @@ void LoadMessages();
 // Replaces the table by the texts of one .lng file in the current language. A failure ends the
 // reading of that file with a warning; what was read stays.
 void ReadMessageFile(MessageTable& table, const std::string& path);
+// The reading of ReadMessageFile over a file's text in a language; false (with the message
+// number reached) where the reading ends early.
+bool ReadMessageText(MessageTable& table, const std::string& language, const std::string& text, int* number);
 
 // Entry n of a table; an empty text outside the table or for an entry never filled.
 std::string GetProgramMessage(int n);
