@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library_buffers.h"
+#include "outside_libraries.h"
 #include "shell/strings_utils.h"
 #include "vbrt/numbers.h"
 #include "xavcomm/xavcomm.h"
@@ -45,7 +46,7 @@ void OpenProtocol(std::string& name) {
     try {
         std::vector<char> buffer = name.empty() ? BlankBuffer(kNameRoom) : std::vector<char>(name.begin(), name.end());
         buffer.push_back('\0');
-        Com_OpenProtocol(buffer.data());
+        OUTSIDE(XavComm, Com_OpenProtocol)(buffer.data());
         std::string text(buffer.data(), buffer.size() - 1);
         StringsUtils::TrimAtNul(text);
         name = text;
@@ -53,15 +54,15 @@ void OpenProtocol(std::string& name) {
     }
 }
 
-void CloseProtocol(const std::string& name) { Com_CloseProtocol(name.c_str()); }
+void CloseProtocol(const std::string& name) { OUTSIDE(XavComm, Com_CloseProtocol)(name.c_str()); }
 
-void EraseProtocol(const std::string& name) { Com_EraseProtocol(name.c_str()); }
+void EraseProtocol(const std::string& name) { OUTSIDE(XavComm, Com_EraseProtocol)(name.c_str()); }
 
 void CopyProtocol(const std::string& source, std::string& destination) {
     std::vector<char> buffer =
         destination.empty() ? BlankBuffer(kNameRoom) : std::vector<char>(destination.begin(), destination.end());
     buffer.push_back('\0');
-    Com_CopyProtocol(source.c_str(), buffer.data());
+    OUTSIDE(XavComm, Com_CopyProtocol)(source.c_str(), buffer.data());
     std::string text(buffer.data(), buffer.size() - 1);
     StringsUtils::TrimAtNul(text);
     destination = text;
@@ -69,37 +70,37 @@ void CopyProtocol(const std::string& source, std::string& destination) {
 
 std::string GetWholeProtocol(const std::string& name) {
     int32_t length = 0;
-    Com_GetWholeProtocol(name.c_str(), nullptr, &length);
+    OUTSIDE(XavComm, Com_GetWholeProtocol)(name.c_str(), nullptr, &length);
     // Another process may change the protocol between the two calls: ask again until it fits.
     for (int attempt = 0; length > 0 && attempt < 8; ++attempt) {
         int32_t room = length;
         std::vector<char> buffer(static_cast<size_t>(room), ' ');
-        int16_t rc = Com_GetWholeProtocol(name.c_str(), buffer.data(), &length);
+        int16_t rc = OUTSIDE(XavComm, Com_GetWholeProtocol)(name.c_str(), buffer.data(), &length);
         if (rc != 0 || length <= room) return std::string(buffer.data(), static_cast<size_t>(room - 1));
     }
     return {};
 }
 
 int16_t SetWholeProtocol(const std::string& name, const std::string& text) {
-    return Com_SetWholeProtocol(name.c_str(), text.c_str());
+    return OUTSIDE(XavComm, Com_SetWholeProtocol)(name.c_str(), text.c_str());
 }
 
 int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list) {
     int16_t code = 0;
-    list = ReadWhole(255, [&](char* b) { return Com_GetKeyList(name.c_str(), section.c_str(), b); }, &code);
+    list = ReadWhole(255, [&](char* b) { return OUTSIDE(XavComm, Com_GetKeyList)(name.c_str(), section.c_str(), b); }, &code);
     return code;
 }
 
 int16_t GetKeyWord(const std::string& name, const std::string& section, const std::string& key, std::string& value) {
     int16_t code = 0;
-    value = ReadWhole(255, [&](char* b) { return Com_GetKeyWord(name.c_str(), section.c_str(), key.c_str(), b); },
+    value = ReadWhole(255, [&](char* b) { return OUTSIDE(XavComm, Com_GetKeyWord)(name.c_str(), section.c_str(), key.c_str(), b); },
                       &code);
     return code;
 }
 
 int16_t PutKeyWord(const std::string& name, const std::string& section, const std::string& key,
                    const std::string& value) {
-    return Com_PutKeyWord(name.c_str(), section.c_str(), key.c_str(), value.c_str());
+    return OUTSIDE(XavComm, Com_PutKeyWord)(name.c_str(), section.c_str(), key.c_str(), value.c_str());
 }
 
 void GetDataParam(const std::string& name, const std::string& parameter, std::string& value, const std::string& unit,
@@ -111,7 +112,7 @@ void GetDataParam(const std::string& name, const std::string& parameter, std::st
             // The library may write the stored unit into a blank unit buffer; it is not returned.
             std::vector<char> unitBuffer = unit.empty() ? BlankBuffer(8) : std::vector<char>(unit.begin(), unit.end());
             if (!unit.empty()) unitBuffer.push_back('\0');
-            return Com_GetDataParam(name.c_str(), parameter.c_str(), b, unitBuffer.data());
+            return OUTSIDE(XavComm, Com_GetDataParam)(name.c_str(), parameter.c_str(), b, unitBuffer.data());
         },
         &code);
     value = (text.empty() || code != 1) ? defaultValue : text;
@@ -127,33 +128,33 @@ int16_t PutDataParam(const std::string& name, const std::string& parameter, cons
             gDataChanged = true;
         }
     }
-    return Com_PutDataParam(name.c_str(), parameter.c_str(), value.c_str(), unit.c_str());
+    return OUTSIDE(XavComm, Com_PutDataParam)(name.c_str(), parameter.c_str(), value.c_str(), unit.c_str());
 }
 
 void GetGlobalData(const std::string& name, const std::string& item, std::string& value) {
-    value = ReadWhole(50, [&](char* b) { return Com_GetGlobalData(name.c_str(), item.c_str(), b); });
+    value = ReadWhole(50, [&](char* b) { return OUTSIDE(XavComm, Com_GetGlobalData)(name.c_str(), item.c_str(), b); });
 }
 
 void PutGlobalData(const std::string& name, const std::string& item, const std::string& value) {
-    Com_PutGlobalData(name.c_str(), item.c_str(), value.c_str());
+    OUTSIDE(XavComm, Com_PutGlobalData)(name.c_str(), item.c_str(), value.c_str());
 }
 
 void GetDataFile(const std::string& name, std::string& file) {
-    file = ReadWhole(200, [&](char* b) { return Com_GetDataFile(name.c_str(), b); });
+    file = ReadWhole(200, [&](char* b) { return OUTSIDE(XavComm, Com_GetDataFile)(name.c_str(), b); });
 }
 
-void PutDataFile(const std::string& name, const std::string& file) { Com_PutDataFile(name.c_str(), file.c_str()); }
+void PutDataFile(const std::string& name, const std::string& file) { OUTSIDE(XavComm, Com_PutDataFile)(name.c_str(), file.c_str()); }
 
-void PutDDErrCode(const std::string& name, int32_t code) { Com_PutDDErrCode(name.c_str(), code); }
+void PutDDErrCode(const std::string& name, int32_t code) { OUTSIDE(XavComm, Com_PutDDErrCode)(name.c_str(), code); }
 
 void EraseSection(const std::string& name, const std::string& section) {
-    Com_EraseSection(name.c_str(), section.c_str());
+    OUTSIDE(XavComm, Com_EraseSection)(name.c_str(), section.c_str());
 }
 
-void PutViewKey(const std::string& name, const std::string& key) { Com_PutViewKey(name.c_str(), key.c_str()); }
+void PutViewKey(const std::string& name, const std::string& key) { OUTSIDE(XavComm, Com_PutViewKey)(name.c_str(), key.c_str()); }
 
 void GetViewKey(const std::string& name, std::string& key) {
-    key = ReadWhole(50, [&](char* b) { return Com_GetViewKey(name.c_str(), b); });
+    key = ReadWhole(50, [&](char* b) { return OUTSIDE(XavComm, Com_GetViewKey)(name.c_str(), b); });
 }
 
 }  // namespace Protocol
@@ -161,8 +162,8 @@ void GetViewKey(const std::string& name, std::string& key) {
 namespace Common {
 
 void EraseLinkSections(const std::string& name) {
-    Com_EraseSection(name.c_str(), "LinksFrom");
-    Com_EraseSection(name.c_str(), "LinksTo");
+    OUTSIDE(XavComm, Com_EraseSection)(name.c_str(), "LinksFrom");
+    OUTSIDE(XavComm, Com_EraseSection)(name.c_str(), "LinksTo");
 }
 
 void CopyProtocolSection(const std::string& section, const std::string& source, const std::string& destination) {

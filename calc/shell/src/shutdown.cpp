@@ -10,6 +10,7 @@
 #include "forms/timer.h"
 #include "forms/uiscript.h"
 #include "host_library.h"
+#include "outside_libraries.h"
 #include "shell/assistant_seam.h"
 #include "shell/calc_files.h"
 #include "shell/calc_program.h"
@@ -172,6 +173,7 @@ void ResetRun() {
     GlobalLoading = false;
     gExitRequested = false;
     HostLibrary::Forget();
+    OutsideLibraries::Forget();
     ResetCaches();
     ResetCalcFiles();
     Settings::ResetCaches();

@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "host_library.h"
+#include "outside_libraries.h"
 #include "outside/qyvsfwnd.h"
 #include "pylarn/pylarn.h"
 #include "shell/assistant_seam.h"
@@ -157,9 +158,13 @@ void StartAssistant() {
 }
 
 bool LoadCommonLibraries() {
+    using OutsideLibraries::Library;
     bool all = true;
-    for (const char* name : {"XavComm.dll", "XavCbf.dll", "XavLink.dll", "KDXHelp.dll"})
-        if (!LoadCommonLibrary(name)) all = false;
+    for (Library library : {Library::XavComm, Library::XavCbf, Library::XavLink, Library::KdxHelp}) {
+        HMODULE module = LoadCommonLibrary(OutsideLibraries::FileName(library));
+        OutsideLibraries::Keep(library, module);
+        if (!module) all = false;
+    }
     bool login = LoginToHost();
     return all && login;
 }

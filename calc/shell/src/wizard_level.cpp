@@ -3,6 +3,7 @@
 #include "shell/wizard.h"
 
 #include "app_info.h"
+#include "outside_libraries.h"
 #include "shell/assistant_seam.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
@@ -18,7 +19,7 @@ bool gAskedAboutLinks = false;
 
 bool HasLinks() {
     try {
-        return Link_ExistTorqvaneGetLinks(Common::GlobalProtocolName.c_str()) != 0;
+        return OUTSIDE(XavLink, Link_ExistTorqvaneGetLinks)(Common::GlobalProtocolName.c_str()) != 0;
     } catch (...) {
         return false;
     }

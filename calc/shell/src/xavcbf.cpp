@@ -9,6 +9,7 @@
 
 #include "app_info.h"
 #include "library_buffers.h"
+#include "outside_libraries.h"
 #include "shell/cmatlib.h"
 #include "shell/common.h"
 #include "shell/strings_utils.h"
@@ -68,75 +69,75 @@ int16_t GetLastResult() { return gLastResult; }
 
 int16_t OpenProcess(int32_t& process, const std::string& name) {
     int32_t value = process;
-    int16_t code = Keep(Cbf_OpenProcess(&value, name.c_str()));
+    int16_t code = Keep(OUTSIDE(XavCbf, Cbf_OpenProcess)(&value, name.c_str()));
     process = value;
     return code;
 }
 
 int16_t InitData(int16_t& handle, int32_t process) {
     int32_t value = handle;
-    int16_t code = Keep(Cbf_InitData(&value, process));
+    int16_t code = Keep(OUTSIDE(XavCbf, Cbf_InitData)(&value, process));
     Assign16(handle, value);
     if (code != 1) Tools0::ShowMessage("Error in reading data file", 48, "");
     return code;
 }
 
-int16_t CloseData(int16_t handle) { return Keep(Cbf_CloseData(handle)); }
+int16_t CloseData(int16_t handle) { return Keep(OUTSIDE(XavCbf, Cbf_CloseData)(handle)); }
 
-int16_t SetDataFile(int16_t handle, const std::string& file) { return Keep(Cbf_SetDataFile(handle, file.c_str())); }
+int16_t SetDataFile(int16_t handle, const std::string& file) { return Keep(OUTSIDE(XavCbf, Cbf_SetDataFile)(handle, file.c_str())); }
 
 int16_t SetStandard(int16_t handle, const std::string& standard) {
-    return Keep(Cbf_SetStandard(handle, standard.c_str()));
+    return Keep(OUTSIDE(XavCbf, Cbf_SetStandard)(handle, standard.c_str()));
 }
 
 int16_t SetLanguage(int16_t handle, const std::string& language) {
-    return Keep(Cbf_SetLanguage(handle, language.c_str()));
+    return Keep(OUTSIDE(XavCbf, Cbf_SetLanguage)(handle, language.c_str()));
 }
 
 int16_t GetKeyWord(int16_t handle, const std::string& key, std::string& value, int32_t index) {
-    return ReadText(200, value, [&](char* b) { return Cbf_GetKeyWord(handle, key.c_str(), b, index, "0"); });
+    return ReadText(200, value, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetKeyWord)(handle, key.c_str(), b, index, "0"); });
 }
 
 int16_t GetPartCount(int16_t handle, int16_t& count) {
     int32_t value = count;
-    int16_t code = Keep(Cbf_GetPartCount(handle, &value));
+    int16_t code = Keep(OUTSIDE(XavCbf, Cbf_GetPartCount)(handle, &value));
     Assign16(count, value);
     return code;
 }
 
-int16_t SetCurrPartIdx(int16_t handle, int16_t index) { return Keep(Cbf_SetCurrPartIdx(handle, index)); }
+int16_t SetCurrPartIdx(int16_t handle, int16_t index) { return Keep(OUTSIDE(XavCbf, Cbf_SetCurrPartIdx)(handle, index)); }
 
 int16_t GetVarIndex(int16_t handle, int16_t& index, const std::string& name) {
     std::string alias;
     GetAnyItem(handle, "[Alias]", name, alias);
     int32_t value = 0;
-    int16_t code = Keep(Cbf_GetVarIndex(handle, &value, (alias.empty() ? name : alias).c_str()));
+    int16_t code = Keep(OUTSIDE(XavCbf, Cbf_GetVarIndex)(handle, &value, (alias.empty() ? name : alias).c_str()));
     Assign16(index, code != 0 ? value : 0);
     return code;
 }
 
 int16_t GetVarUnit(int16_t handle, int16_t variable, std::string& unit) {
-    return ReadText(10, unit, [&](char* b) { return Cbf_GetVarUnit(handle, variable, b); });
+    return ReadText(10, unit, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetVarUnit)(handle, variable, b); });
 }
 
 int16_t GetVarListCount(int16_t handle, int16_t variable, int16_t& count) {
     int32_t value = count;
-    int16_t code = Keep(Cbf_GetVarListCount(handle, variable, &value));
+    int16_t code = Keep(OUTSIDE(XavCbf, Cbf_GetVarListCount)(handle, variable, &value));
     Assign16(count, value);
     return code;
 }
 
 int16_t GetVarListItem(int16_t handle, int16_t variable, int16_t item, std::string& text) {
-    return ReadText(100, text, [&](char* b) { return Cbf_GetVarListItem(handle, variable, item, b); });
+    return ReadText(100, text, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetVarListItem)(handle, variable, item, b); });
 }
 
 int16_t GetVarValue(int16_t handle, int16_t variable, std::string& value) {
-    return ReadText(200, value, [&](char* b) { return Cbf_GetVarValue(handle, variable, b); });
+    return ReadText(200, value, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetVarValue)(handle, variable, b); });
 }
 
 int16_t GetViewCount(int16_t handle, int16_t& count) {
     int32_t value = count;
-    int16_t code = Keep(Cbf_GetViewCount(handle, &value));
+    int16_t code = Keep(OUTSIDE(XavCbf, Cbf_GetViewCount)(handle, &value));
     Assign16(count, value);
     return code;
 }
@@ -144,21 +145,21 @@ int16_t GetViewCount(int16_t handle, int16_t& count) {
 int16_t GetViewEx(int16_t handle, int16_t view, std::string& key, std::string& name, std::string& text,
                   std::string& picture, int32_t flag) {
     return ReadTexts<4>({200, 200, 500, 500}, {&key, &name, &text, &picture}, [&](const std::array<char*, 4>& b) {
-        return Cbf_GetViewEx(handle, view, b[0], b[1], b[2], b[3], flag);
+        return OUTSIDE(XavCbf, Cbf_GetViewEx)(handle, view, b[0], b[1], b[2], b[3], flag);
     });
 }
 
 int16_t GetAnyItem(int16_t handle, const std::string& section, const std::string& key, std::string& value) {
-    return ReadText(200, value, [&](char* b) { return Cbf_GetAnyItem(handle, section.c_str(), key.c_str(), b); });
+    return ReadText(200, value, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetAnyItem)(handle, section.c_str(), key.c_str(), b); });
 }
 
 int16_t GetCalc(int16_t handle, int16_t index, std::string& name, std::string& text) {
     return ReadTexts<2>({200, 200}, {&name, &text},
-                        [&](const std::array<char*, 2>& b) { return Cbf_GetCalc(handle, index, b[0], b[1]); });
+                        [&](const std::array<char*, 2>& b) { return OUTSIDE(XavCbf, Cbf_GetCalc)(handle, index, b[0], b[1]); });
 }
 
 int16_t GetTable(int16_t handle, const std::string& table, std::string& text) {
-    return ReadText(500, text, [&](char* b) { return Cbf_GetTable(handle, table.c_str(), b); });
+    return ReadText(500, text, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetTable)(handle, table.c_str(), b); });
 }
 
 }  // namespace XavCBF
@@ -166,7 +167,7 @@ int16_t GetTable(int16_t handle, const std::string& table, std::string& text) {
 // --- CMatLib -----------------------------------------------------------------------------------
 
 CMatLib::~CMatLib() {
-    if (mHandle > 0) Cbf_CloseData(mHandle);
+    if (mHandle > 0) OUTSIDE(XavCbf, Cbf_CloseData)(mHandle);
 }
 
 void CMatLib::STR_TrimSZString(std::string& text) {
@@ -185,24 +186,24 @@ bool CMatLib::CheckResult(int16_t code, const std::string& function) {
 bool CMatLib::Init(const std::string& file, const std::string& language, const std::string& units) {
     mUnits = units;
     int32_t process = 0;
-    if (!CheckResult(Cbf_OpenProcess(&process, ""), "Cbf_OpenProcess")) return false;
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_OpenProcess)(&process, ""), "Cbf_OpenProcess")) return false;
     mProcess = process;
     int32_t handle = 0;
-    if (!CheckResult(Cbf_InitData(&handle, process), "Cbf_InitData")) {
-        Cbf_CloseProcess(process);
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_InitData)(&handle, process), "Cbf_InitData")) {
+        OUTSIDE(XavCbf, Cbf_CloseProcess)(process);
         return false;
     }
     mHandle = static_cast<int16_t>(handle);
     // Every later failure closes the data handle and the process.
     auto fail = [&] {
-        Cbf_CloseData(mHandle);
+        OUTSIDE(XavCbf, Cbf_CloseData)(mHandle);
         mHandle = 0;
-        Cbf_CloseProcess(process);
+        OUTSIDE(XavCbf, Cbf_CloseProcess)(process);
         return false;
     };
-    if (!CheckResult(Cbf_SetDataFile(mHandle, file.c_str()), "Cbf_SetDataFile")) return fail();
-    if (!CheckResult(Cbf_SetLanguage(mHandle, language.c_str()), "Cbf_SetLanguage")) return fail();
-    if (!CheckResult(Cbf_SetStandard(mHandle, ("U" + vbrt::LCase(units)).c_str()), "Cbf_SetStandard"))
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetDataFile)(mHandle, file.c_str()), "Cbf_SetDataFile")) return fail();
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetLanguage)(mHandle, language.c_str()), "Cbf_SetLanguage")) return fail();
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetStandard)(mHandle, ("U" + vbrt::LCase(units)).c_str()), "Cbf_SetStandard"))
         return fail();
     return true;
 }
@@ -210,7 +211,7 @@ bool CMatLib::Init(const std::string& file, const std::string& language, const s
 int16_t CMatLib::GetMatCount() {
     if (mCount == -1) {
         int32_t count = -1;
-        Cbf_GetPartCount(mHandle, &count);
+        OUTSIDE(XavCbf, Cbf_GetPartCount)(mHandle, &count);
         if (count >= std::numeric_limits<int16_t>::min() && count <= std::numeric_limits<int16_t>::max())
             mCount = static_cast<int16_t>(count);
     }
@@ -219,12 +220,12 @@ int16_t CMatLib::GetMatCount() {
 
 bool CMatLib::GetMatProperty(int16_t index, const std::string& property, std::string& value) {
     if (index > GetMatCount()) return false;
-    Cbf_SetCurrPartIdx(mHandle, index);
+    OUTSIDE(XavCbf, Cbf_SetCurrPartIdx)(mHandle, index);
     int32_t variable = 0;
-    Cbf_GetVarIndex(mHandle, &variable, property.c_str());
+    OUTSIDE(XavCbf, Cbf_GetVarIndex)(mHandle, &variable, property.c_str());
     int16_t code = 0;
     std::string text =
-        LibraryBuffers::ReadWhole(50, [&](char* b) { return Cbf_GetVarValue(mHandle, variable, b); }, &code);
+        LibraryBuffers::ReadWhole(50, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetVarValue)(mHandle, variable, b); }, &code);
     if (code != 0) {
         STR_TrimSZString(text);
         value = text;

@@ -7,6 +7,7 @@
 
 #include "app_info.h"
 #include "library_buffers.h"
+#include "outside_libraries.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "vbrt/numbers.h"
@@ -67,7 +68,7 @@ void ReadLinks(const std::string& protocol) {
 std::string GetLinkedFromList(const std::string& protocol) {
     if (protocol.empty()) return {};
     std::string list;
-    int32_t count = Link_GetLinksFromCount(protocol.c_str());
+    int32_t count = OUTSIDE(XavLink, Link_GetLinksFromCount)(protocol.c_str());
     for (int32_t i = count; i >= 1; --i) {
         int32_t number = 0;
         double value = 0;
@@ -75,7 +76,7 @@ std::string GetLinkedFromList(const std::string& protocol) {
         auto texts = LibraryBuffers::ReadWholeN<2>(
             {55, 255},
             [&](const std::array<char*, 2>& b) {
-                return Link_GetLinkFrom(protocol.c_str(), static_cast<int16_t>(i), b[0], b[1], &number, &value);
+                return OUTSIDE(XavLink, Link_GetLinkFrom)(protocol.c_str(), static_cast<int16_t>(i), b[0], b[1], &number, &value);
             },
             &code);
         if (code == 0) continue;

@@ -12,6 +12,7 @@
 #include "forms/runtime.h"
 #include "shell/input_controls.h"
 #include "shell/program_rules.h"
+#include "shell_fixture.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 
@@ -21,6 +22,7 @@ class InputControlsTest : public win::test::RootTest {
 protected:
     InputControlsTest() : form("frmTest", runtime), text1(form, "Text1"), text2(form, "Text2"), combo(form, "Combo1") {}
     void SetUp() override {
+        NewRunWithLibraries(root);
         form.Show();
         text1.SetFocus();
     }

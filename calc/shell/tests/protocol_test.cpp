@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/protocol.h"
+#include "shell_fixture.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 
@@ -14,7 +15,10 @@ namespace {
 
 class ProtocolTest : public win::test::RootTest {
 protected:
-    void SetUp() override { Protocol::OpenProtocol(name); }
+    void SetUp() override {
+        NewRunWithLibraries(root);
+        Protocol::OpenProtocol(name);
+    }
     std::string Marked() {
         std::string value;
         Protocol::GetKeyWord(name, "Globals", "DataChanged", value);

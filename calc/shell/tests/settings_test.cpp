@@ -11,6 +11,7 @@
 #include "shell/protocol.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "shell_fixture.h"
 #include "win/recorder.h"
 #include "win/registry.h"
 #include "win/testing.h"
@@ -20,6 +21,7 @@ namespace {
 class SettingsTest : public win::test::RootTest {
 protected:
     void SetUp() override {
+        NewRunWithLibraries(root);
         Settings::ResetCaches();
         Common::ResetCaches();
         Common::GlobalProtocolName.clear();

@@ -17,8 +17,17 @@
 
 namespace fs = std::filesystem;
 
-void ShellTest::SetUp() {
+void NewRunWithLibraries(const win::test::TempRoot& root) {
     Common::ResetRun();
+    const char* install = std::getenv("TORQVANE_INSTALL");
+    ASSERT_NE(install, nullptr);
+    fs::create_directories(root.native("tools"));
+    for (const char* name : {"xavcomm.dll", "XavCBF.dll", "XavLink.dll", "KDXHelp.dll"})
+        fs::create_symlink(fs::path(install) / "tools" / name, root.native(std::string("tools/") + name));
+}
+
+void ShellTest::SetUp() {
+    NewRunWithLibraries(root);
     Common::SetProgram(&program);
     Common::SetAssistant(nullptr);
     Common::SetProcessEnd([](int code) { throw ProgramEnded{code}; });

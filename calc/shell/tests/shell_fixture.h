@@ -11,6 +11,11 @@
 #include "test_program.h"
 #include "win/testing.h"
 
+// A new run of the shell (Common::ResetRun) over a root whose tools folder links the outside
+// libraries the shell loads by name (protocol, data, links, pictures) from the build's
+// installation, so that every test binds the same loaded copy.
+void NewRunWithLibraries(const win::test::TempRoot& root);
+
 // Thrown where the program would end its process.
 struct ProgramEnded {
     int exitCode;

@@ -2,6 +2,8 @@
 // quiet mode during start-up, host messages, the exit timer and the shutdown, the Tools and Help
 // menus, folders and file listings, and loading the outside libraries.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,9 +17,11 @@
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/xavcbf.h"
 #include "shell_fixture.h"
 #include "win/clock.h"
 #include "win/recorder.h"
+#include "xavcomm/store.h"
 
 namespace {
 
@@ -246,6 +250,32 @@ TEST_F(StartupTest, FoldersAndFiles) {
     EXPECT_EQ(Common::GetOpenFolder(), "C:\\Calcs");
     Common::SaveUsedFolder("3", "C:\\Used");
     EXPECT_EQ(Settings::GetCommonSetting("UsedDir\\3", ""), "C:\\Used");
+}
+
+// The shell reaches the protocol, data and link libraries only through the copies the start-up
+// loaded by name. One that is missing gives no message; calls into it answer nothing.
+TEST_F(StartupTest, AMissingOutsideLibraryAnswersNothing) {
+    ASSERT_EQ(::unlink(root.native("tools/xavcomm.dll").c_str()), 0);
+    EXPECT_FALSE(Common::LoadCommonLibraries());
+    std::string name, value = "stale";
+    Protocol::OpenProtocol(name);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(Protocol::GetKeyWord("ANY", "Main", "DataFile", value), 0);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(Protocol::SetWholeProtocol("ANY", "[Main]\nDDErrCode=1\n"), 0);
+    EXPECT_TRUE(xavcomm::ProtocolStore::atRoot().list().empty());
+    int16_t handle = 0;
+    XavCBF::InitData(handle, 0);  // the data library is there
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(Count("messagebox"), 0u);
+
+    // A shell used without its start-up loads a library at its first call.
+    Common::ResetRun();
+    ASSERT_EQ(::symlink((std::string(std::getenv("TORQVANE_INSTALL")) + "/tools/xavcomm.dll").c_str(),
+                        root.native("tools/xavcomm.dll").c_str()),
+              0);
+    Protocol::OpenProtocol(name);
+    EXPECT_NE(name, "");
 }
 
 TEST_F(StartupTest, OutsideLibrariesLoadFromTheInstallation) {

@@ -8,6 +8,7 @@
 #include "shell/cmatlib.h"
 #include "shell/common.h"
 #include "shell/xavcbf.h"
+#include "shell_fixture.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 
@@ -48,6 +49,7 @@ const char* const kMaterialFile =
 class XavCbfTest : public win::test::RootTest {
 protected:
     void SetUp() override {
+        NewRunWithLibraries(root);
         Common::GlobalQuiet = false;
         ASSERT_TRUE(root.write("data/parts.cbf", kPartsFile));
         ASSERT_TRUE(root.write("data/mat.cbf", kMaterialFile));

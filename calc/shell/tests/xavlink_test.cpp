@@ -13,6 +13,7 @@
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/xavlink.h"
+#include "shell_fixture.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 #include "xavlink/xavlink.h"
@@ -26,6 +27,7 @@ class XavLinkTest : public win::test::RootTest {
 protected:
     XavLinkTest() : form("frmTest", runtime), box(form, "Text1") {}
     void SetUp() override {
+        NewRunWithLibraries(root);
         XavLink::ResetLinks();
         Settings::ResetCaches();
         Common::GlobalQuiet = false;

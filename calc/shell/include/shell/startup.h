@@ -28,8 +28,9 @@ void StartApplication(const std::string& commandText);
 void InitApplication(const std::string& commandText);
 void StartAssistant();
 
-// Loads XavComm, XavCbf, XavLink and KDXHelp (every one), then logs in; true when all four
-// loaded and the login succeeded.
+// Loads XavComm, XavCbf, XavLink and KDXHelp (every one), keeps their handles for every later
+// call of the shell into them, then logs in; true when all four loaded and the login succeeded.
+// A library that did not load stays missing without a message: calls into it answer nothing.
 bool LoadCommonLibraries();
 // Loads a library from the application folder (a name without ":"), else from the shared-library
 // folder <Common Files>\Dulmo\, else by the system's search for its name. 0 on failure.
