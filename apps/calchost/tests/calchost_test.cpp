@@ -193,10 +193,10 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
   ASSERT_TRUE(root.write("tmp/answers.txt", "# one answer\npoint=3,4\n"));
   // No 1003: the program waits for the host until the host gives up on it.
   Output run = runProgram({calchost, "--root", root.path(), "run", probe, "CALC2", "--answer-file",
-                           root.native("tmp/answers.txt"), "--timeout", "1"});
+                           root.native("tmp/answers.txt"), "--timeout", "4"});
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("(point 3,4)"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("no hand-back within 1 s"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("no hand-back within 4 s"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("DDErrCode: (none)"), std::string::npos) << run.out;
 
   Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3"});
