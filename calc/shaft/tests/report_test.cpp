@@ -52,6 +52,7 @@ protected:
             fs::create_directories(to.parent_path());
             fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         }
+        ASSERT_TRUE(root.copyFromInstall("tools"));  // the protocol library, loaded by name
         Common::ResetCaches();
         Settings::ResetCaches();
         MultiMsg::ResetMessages();

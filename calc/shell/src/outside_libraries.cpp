@@ -36,7 +36,10 @@ void Keep(Library library, HMODULE module) { Slot(library) = {true, module}; }
 
 void* Entry(Library library, const char* name) {
     Loaded& loaded = Slot(library);
-    if (!loaded.tried) Keep(library, Common::LoadCommonLibrary(FileName(library)));
+    if (!loaded.tried) {
+        loaded.module = Common::LoadCommonLibrary(FileName(library));
+        loaded.tried = loaded.module != nullptr;  // tried again until it loads
+    }
     return loaded.module ? reinterpret_cast<void*>(GetProcAddress(loaded.module, name)) : nullptr;
 }
 

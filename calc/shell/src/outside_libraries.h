@@ -14,8 +14,8 @@ enum class Library { XavComm, XavCbf, XavLink, KdxHelp };
 const char* FileName(Library library);
 // Keeps the start-up's handle of a library (null: it could not be loaded).
 void Keep(Library library, HMODULE module);
-// The entry point of a library; null when the library or the entry is missing. A library the
-// start-up has not loaded yet (a shell used without its start-up) is loaded at the first call.
+// The entry point of a library; null when the library or the entry is missing. A shell used
+// without its start-up loads a library at its first call (and at the next ones until it loads).
 void* Entry(Library library, const char* name);
 // Forgets the kept handles without freeing them (a new run, tests).
 void Forget();
