@@ -22,6 +22,7 @@
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/root.h"
+#include "win/shell.h"
 #ifdef CADHOST_WITH_MFC
 #include "mfc/uiscript.h"
 #endif
@@ -138,14 +139,15 @@ int main(int argc, char** argv) {
   // What the stand-ins show (message boxes, processes, help ...) goes to the command line too.
   win::recorder().setListener([](const win::Event& e) {
     if (e.kind == "dialog-input") return;
-    cad::commandLine().print("\n[" + e.line() + "]");
+    cad::commandLine().print("\n" + win::shownLine(e));
   });
   if (interactive) {
 #ifdef CADHOST_WITH_MFC
     mfc::uiInput().setStream(&std::cin, "Dialog: ");
 #endif
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
-      std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
+      if (question.kind == "messagebox") std::cout << "\n" << win::messageBoxQuestion(question) << std::flush;
+      else std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
       std::string line;
       if (!std::getline(std::cin, line)) return std::nullopt;
       return line;

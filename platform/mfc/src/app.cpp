@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "mfc/uiscript.h"
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/profile.h"
@@ -114,7 +115,8 @@ int runApp(CWinApp& app, int argc, char** argv) {
   if (!app.m_pszAppName) app.SetAppName(app.m_pszExeName);
   if (!AfxGetResourceHandle()) AfxSetResourceHandle(app.m_hInstance);
   app.InitInstance();
-  return app.ExitInstance();
+  int code = app.ExitInstance();
+  return code == 0 && uiInput().failed() ? 1 : code;
 }
 
 }  // namespace mfc

@@ -108,7 +108,10 @@ INT_PTR CDialog::DoModal() {
       EndDialog(IDCANCEL);
       break;
     }
-    mfc::runUiLine(*this, *line);
+    if (!mfc::runUiLine(*this, *line) && input.stopOnFailure()) {
+      input.markFailed();
+      input.requestExit();
+    }
   }
   if (ownerWasEnabled && IsWindow(owner->m_hWnd)) owner->EnableWindow(TRUE);
   int result = result_;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -28,6 +30,8 @@ void UiInput::clear() {
   in_ = nullptr;
   prompt_.clear();
   exit_ = false;
+  stopOnFailure_ = false;
+  failed_ = false;
 }
 
 void UiInput::setStream(std::istream* in, std::string prompt) {
@@ -61,7 +65,7 @@ UiInput& uiInput() {
   return input;
 }
 
-void attachTerminal(const std::string& prompt) {
+bool attachTerminal(const std::string& prompt, std::string* error) {
   UiInput& input = uiInput();
   input.setOutput(&std::cout);
   static std::ifstream script;
@@ -69,22 +73,27 @@ void attachTerminal(const std::string& prompt) {
   bool terminal = false;
   if (scriptPath && *scriptPath) {
     script.open(scriptPath);
-    if (!script) std::cerr << "cannot read the UI script " << scriptPath << "\n";
+    if (!script) {
+      if (error) *error = std::string("cannot read the UI script ") + scriptPath + ": " + std::strerror(errno);
+      return false;
+    }
     input.setStream(&script);
+    input.setStopOnFailure(true);
   } else {
     terminal = isatty(STDIN_FILENO) != 0;
     input.setStream(&std::cin, terminal ? prompt : std::string());
+    input.setStopOnFailure(!terminal);
   }
-  win::recorder().setListener([](const win::Event& e) { std::cout << "* " << e.line() << std::endl; });
+  win::recorder().setListener([](const win::Event& e) { std::cout << win::shownLine(e) << std::endl; });
   if (terminal) {
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
-      std::cout << "[" << question.field("caption") << "] " << question.field("text") << "\nanswer ("
-                << question.field("buttons") << ")? " << std::flush;
+      std::cout << win::messageBoxQuestion(question) << std::flush;
       std::string line;
       if (!std::getline(std::cin, line)) return std::nullopt;
       return line;
     });
   }
+  return true;
 }
 
 namespace {
@@ -169,16 +178,21 @@ CTreeCtrl* treeWithId(CWnd& dialog, int id) { return dynamic_cast<CTreeCtrl*>(di
 
 }  // namespace
 
-void runUiLine(CWnd& dialog, const std::string& rawLine) {
+bool runUiLine(CWnd& dialog, const std::string& rawLine) {
   std::ostream& out = uiInput().out();
   std::string line = trim(rawLine);
-  if (line.empty() || line[0] == '#') return;
+  if (line.empty() || line[0] == '#') return true;
   auto [command, rest] = splitWord(line);
   command = lower(command);
   auto [first, tail] = splitWord(rest);
   int id = 0;
   bool hasId = parseInt(first, id);
   auto dialogPtr = dynamic_cast<CDialog*>(&dialog);
+  const std::string ids = std::to_string(id);
+  auto fail = [&](const std::string& why) {
+    out << "ui: " << why << "\n";
+    return false;
+  };
 
   if (command == "exit") {
     uiInput().requestExit();
@@ -190,66 +204,52 @@ void runUiLine(CWnd& dialog, const std::string& rawLine) {
   } else if (command == "show") {
     printWindow(dialog, out, lower(rest) == "all");
   } else if (command == "size") {
-    int w = 0, h = 0;
-    if (!hasId || !parseInt(tail, h) || !dialogPtr) {
-      out << "ui: size needs a width and a height\n";
-      return;
-    }
-    w = id;
-    dialogPtr->SizeByUser(w, h);
+    int h = 0;
+    if (!hasId || !parseInt(tail, h) || !dialogPtr) return fail("size needs a width and a height");
+    dialogPtr->SizeByUser(id, h);
   } else if (command == "key") {
     Key key;
-    if (!parseKey(rest, key) || !dialogPtr) {
-      out << "ui: unknown key \"" << rest << "\"\n";
-      return;
-    }
+    if (!parseKey(rest, key) || !dialogPtr) return fail("unknown key \"" + rest + "\"");
     dialogPtr->PressKeyByUser(key.vk, key.control, key.shift, key.alt);
   } else if (command == "click" && hasId) {
     if (auto* button = dynamic_cast<CButton*>(dialog.GetDlgItem(id))) {
-      if (!button->ClickByUser()) out << "ui: button " << id << " is disabled or hidden\n";
+      if (!button->ClickByUser()) return fail("button " + ids + " is disabled or hidden");
     } else if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) {
-      if (!bar->ClickButtonByUser(static_cast<UINT>(id))) out << "ui: toolbar button " << id << " is disabled or hidden\n";
+      if (!bar->ClickButtonByUser(static_cast<UINT>(id))) return fail("toolbar button " + ids + " is disabled or hidden");
     } else {
-      out << "ui: no button " << id << "\n";
+      return fail("no button " + ids);
     }
   } else if (command == "tip" && hasId) {
-    if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) out << bar->ToolTipByUser(static_cast<UINT>(id)).str() << "\n";
-    else out << "ui: no toolbar button " << id << "\n";
+    CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id));
+    if (!bar) return fail("no toolbar button " + ids);
+    out << bar->ToolTipByUser(static_cast<UINT>(id)).str() << "\n";
   } else if (command == "set" && hasId) {
     auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(id));
-    if (!edit || !edit->TypeByUser(tail.c_str())) out << "ui: no enabled edit box " << id << "\n";
+    if (!edit || !edit->TypeByUser(tail.c_str())) return fail("no enabled edit box " + ids);
   } else if (command == "check" && hasId) {
     auto* box = dynamic_cast<CButton*>(dialog.GetDlgItem(id));
     int want = 0;
-    if (!box || !parseInt(tail, want)) {
-      out << "ui: no check box " << id << "\n";
-      return;
-    }
-    if ((box->GetCheck() != 0) != (want != 0) && !box->ClickByUser()) out << "ui: check box " << id << " is disabled\n";
+    if (!box || !parseInt(tail, want)) return fail("no check box " + ids);
+    if ((box->GetCheck() != 0) != (want != 0) && !box->ClickByUser()) return fail("check box " + ids + " is disabled");
   } else if ((command == "select" || command == "expand" || command == "collapse") && hasId) {
     CTreeCtrl* tree = treeWithId(dialog, id);
     HTREEITEM item = tree ? tree->FindPath(CString(tail)) : nullptr;
-    if (!item) {
-      out << "ui: no tree item \"" << tail << "\" in " << id << "\n";
-      return;
-    }
+    if (!item) return fail("no tree item \"" + tail + "\" in " + ids);
     BOOL done = command == "select" ? tree->SelectByUser(item)
                 : command == "expand" ? tree->ExpandByUser(item) : tree->CollapseByUser(item);
-    if (!done) out << "ui: the tree did not " << command << " \"" << tail << "\"\n";
+    if (!done) return fail("the tree did not " + command + " \"" + tail + "\"");
   } else if ((command == "dblclick" || command == "rclick") && hasId) {
     CTreeCtrl* tree = treeWithId(dialog, id);
-    if (!tree) {
-      out << "ui: no tree " << id << "\n";
-      return;
-    }
+    if (!tree) return fail("no tree " + ids);
     bool withControl = lower(tail) == "ctrl";
     setKeysDown(withControl, false, false);
     BOOL done = command == "dblclick" ? tree->DoubleClickByUser() : tree->RightClickByUser();
     setKeysDown(false, false, false);
-    if (!done) out << "ui: the tree is disabled\n";
+    if (!done) return fail("the tree is disabled");
   } else {
-    out << "ui: unknown command \"" << line << "\"\n";
+    return fail("unknown command \"" + line + "\"");
   }
+  return true;
 }
 
 void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
@@ -279,7 +279,7 @@ void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
           out << " |";
         } else if (!b.hidden) {
           std::string tip = bar ? bar->ToolTipByUser(b.command).str() : std::string();
-          out << " [" << (tip.empty() ? std::to_string(b.command) : tip) << (b.enabled ? "" : " (disabled)") << "]";
+          out << " [" << b.command << (tip.empty() ? "" : " " + tip) << (b.enabled ? "" : " (disabled)") << "]";
         }
       }
       out << "\n";
@@ -292,9 +292,9 @@ void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
     } else if (c->className == WC_EDIT) {
       out << "Edit " << c->id << disabled << ": \"" << c->text << "\"\n";
     } else if (c->className == WC_BUTTON && (c->style & 0xF) == BS_AUTOCHECKBOX) {
-      out << (c->check ? "[x] " : "[ ] ") << c->text << disabled << "\n";
+      out << "Check " << c->id << (c->check ? ": [x] " : ": [ ] ") << c->text << disabled << "\n";
     } else if (c->className == WC_BUTTON) {
-      buttons += " [" + c->text + "]" + disabled;
+      buttons += " [" + std::to_string(c->id) + " " + c->text + "]" + disabled;
     } else if (c->className == WC_STATIC && !c->text.empty()) {
       out << c->text << "\n";
     }

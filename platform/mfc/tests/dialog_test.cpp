@@ -137,6 +137,21 @@ TEST_F(DialogTest, EndOfInputPostedCloseAndExitCancel) {
     std::getline(script, rest);
     EXPECT_EQ(rest, "click 1");   // nothing read after exit
   }
+  {
+    // A script (not a terminal) ends at its first failing line and marks the input failed.
+    mfc::uiInput().clear();
+    out.str("");
+    std::istringstream script("set 10 abc\nclick 77\nset 10 never\n");
+    mfc::uiInput().setStream(&script);
+    mfc::uiInput().setStopOnFailure(true);
+    TestDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(mfc::uiInput().failed());
+    EXPECT_EQ(out.str(), "ui: no button 77\n");
+    std::string rest;
+    std::getline(script, rest);
+    EXPECT_EQ(rest, "set 10 never");
+  }
 }
 
 TEST_F(DialogTest, KeysGoThroughTheApplicationsAcceleratorsFirst) {
@@ -203,10 +218,10 @@ TEST_F(DialogTest, ToolbarButtonsClickTooltipAndRefuseWhenDisabledOrHidden) {
   EXPECT_EQ(bar.CommandToIndex(900), -1);
   bar.GetToolBarCtrl().EnableButton(901, FALSE);
   bar.GetToolBarCtrl().HideButton(902);
-  mfc::runUiLine(dlg, "click 901");
-  mfc::runUiLine(dlg, "click 902");
+  EXPECT_FALSE(mfc::runUiLine(dlg, "click 901"));
+  EXPECT_FALSE(mfc::runUiLine(dlg, "click 902"));
   bar.GetToolBarCtrl().EnableButton(901, TRUE);
-  mfc::runUiLine(dlg, "click 901");
+  EXPECT_TRUE(mfc::runUiLine(dlg, "click 901"));
   EXPECT_EQ(dlg.commands, (std::vector<UINT>{901}));
   EXPECT_EQ(out.str(), "ui: toolbar button 901 is disabled or hidden\nui: toolbar button 902 is disabled or hidden\n");
   bar.SetButtonInfo(0, 900, TBBS_BUTTON, 0);
@@ -238,10 +253,10 @@ TEST_F(DialogTest, ShowPrintsTheDialog) {
   EXPECT_EQ(out.str(),
             "[Test] (topmost)\n"
             "Edit 10: \"abc\"\n"
-            "[ ] Match &case\n"
+            "Check 11: [ ] Match &case\n"
             "Tree 12:\n"
             "    Operating System\n"
-            "Buttons: [OK] [Cancel] (disabled)\n");
+            "Buttons: [1 OK] [2 Cancel] (disabled)\n");
 }
 
 }  // namespace

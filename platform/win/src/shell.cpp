@@ -105,6 +105,13 @@ std::string answerName(int id) {
   }
 }
 
+std::string shownLine(const Event& event) { return "[" + event.line() + "]"; }
+
+std::string messageBoxQuestion(const Event& question) {
+  return "[" + question.field("caption") + "] " + question.field("text") + "\nanswer (" + question.field("buttons") +
+         ")? ";
+}
+
 int messageBox(std::string_view text, std::string_view caption, UINT type) {
   const ButtonSet& buttons = buttonsOf(type);
   size_t defaultIndex = (type & MB_DEFMASK) >> 8;

@@ -41,6 +41,12 @@ public:
   bool exitRequested() const { return exit_; }
   void requestExit() { exit_ = true; }
   void resetExit() { exit_ = false; }
+  // A script (not a terminal) ends at its first failing line: the modal loops end and the
+  // program's exit code says so.
+  void setStopOnFailure(bool stop) { stopOnFailure_ = stop; }
+  bool stopOnFailure() const { return stopOnFailure_; }
+  void markFailed() { failed_ = true; }
+  bool failed() const { return failed_; }
 
 private:
   std::deque<std::string> queued_;
@@ -48,22 +54,28 @@ private:
   std::string prompt_;
   std::ostream* out_ = nullptr;
   bool exit_ = false;
+  bool stopOnFailure_ = false;
+  bool failed_ = false;
 };
 
 // The process's UI input (like the thread's message queue of the real platform).
 TQMFC UiInput& uiInput();
 
 // Connects a program's UI input and output to its terminal: lines come from the file named by
-// TORQVANE_UI_SCRIPT, else from the standard input (with `prompt` shown when it is a terminal).
-// Everything recorded (message boxes, programs started, ...) is echoed as "* kind field=..."
-// lines; on a terminal, a message box without a queued answer asks for one.
-TQMFC void attachTerminal(const std::string& prompt);
+// TORQVANE_UI_SCRIPT (which stops at its first failing line), else from the standard input (with
+// `prompt` shown when it is a terminal). Message boxes are printed in the one form of
+// win::messageBoxLine, everything else recorded (programs started, ...) as "* kind field=..."
+// lines; on a terminal, a message box without a queued answer asks for one. False, with the
+// reason in `error`, when the script cannot be read.
+TQMFC bool attachTerminal(const std::string& prompt, std::string* error = nullptr);
 
 // Runs one line against a dialog window; problems (unknown command, missing or disabled control)
-// are reported on the UI output and change nothing.
-TQMFC void runUiLine(CWnd& dialog, const std::string& line);
+// are reported on the UI output, change nothing and answer false.
+TQMFC bool runUiLine(CWnd& dialog, const std::string& line);
 // Prints a window: its title and state, toolbar buttons with their tooltips, trees, buttons,
-// edit boxes, check boxes and a visible progress bar.
+// edit boxes, check boxes and a visible progress bar, each with the id a script names it by:
+//   Toolbar: | [32789 Refresh] [32781 Copy selected Item (disabled)]
+//   Buttons: [3 &Export...] [2 &Close]
 TQMFC void printWindow(CWnd& window, std::ostream& out, bool allTreeItems = false);
 
 }  // namespace mfc

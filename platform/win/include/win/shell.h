@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win/recorder.h"
 #include "win/types.h"
 
 // --- Message boxes and beeps --------------------------------------------------------------------
@@ -53,6 +54,13 @@ namespace win {
 // the next queued text ("Yes", "No", "OK", "Cancel", "Retry", "Abort", "Ignore", without case);
 // with none queued, or one that names no button of the box, the default button answers.
 TQWIN int messageBox(std::string_view text, std::string_view caption, UINT type);
+// The one printed form of a message box in every program's terminal output: the recorded event
+// in brackets, [messagebox caption="..." text="..." buttons="OK" icon="Error" default="OK"
+// answer="OK" from="default"]. Other events shown to the user print the same way.
+TQWIN std::string shownLine(const Event& event);
+// The question a terminal asks for a message box that has no queued answer:
+// "[caption] text\nanswer (YesNo)? ".
+TQWIN std::string messageBoxQuestion(const Event& question);
 // Answer names and ids: "Yes" <-> IDYES ...; 0 / "" when unknown.
 TQWIN int answerId(std::string_view answer);
 TQWIN std::string answerName(int id);
