@@ -7,6 +7,8 @@
 #include "diagnostics/resources.h"
 #include "win/files.h"
 #include "win/modules.h"
+#include "win/paths.h"
+#include "win/root.h"
 #include "win/version.h"
 
 namespace {
@@ -41,6 +43,9 @@ void DiagnosticsApp::initialize() {
   m_programFolder = slash >= 0 ? m_programPath.Left(slash) : CString();
   m_knowledgeBaseFolder = win::fileExists(m_programFolder + "\\rundholm.exe") ? m_programFolder
                                                                                 : knowledgeBaseFolder(m_programPath);
+  // Without a registered knowledge-base program, the installation root's program folder (where
+  // the programs and their RUNDHOLM.INI live) is the installation this program describes.
+  if (m_knowledgeBaseFolder.IsEmpty()) m_knowledgeBaseFolder = win::windowsPath(win::rootPath("bin")).c_str();
   if (!mfc::resourcesOf(m_hInstance)) mfc::registerResources(m_hInstance, &diagnosticsResources());
   m_accelerators = LoadAccelerators(m_hInstance, IDR_ACCELERATORS);
   OSVERSIONINFO v{};
@@ -60,6 +65,7 @@ BOOL DiagnosticsApp::InitInstance() {
   m_pMainWnd = &dialog;
   dialog.DoModal();
   m_pMainWnd = nullptr;
+  m_exitCode = dialog.m_loadFailed ? 1 : 0;
   return FALSE;
 }
 

@@ -50,6 +50,7 @@ BOOL DiagnosticsDialog::OnInitDialog() {
   if (isSavedReport()) {
     m_toolbar.GetToolBarCtrl().EnableButton(ID_REFRESH, FALSE);
     if (!m_reportFile.loadReport || !m_reportFile.loadReport(*this)) {
+      m_loadFailed = true;
       PostMessage(WM_CLOSE);
       return TRUE;
     }
@@ -126,6 +127,13 @@ void DiagnosticsDialog::runFill(HTREEITEM& handle, const SectionFills::Fill& fil
 
 void DiagnosticsDialog::fillSection(HTREEITEM node) {
   if (isSavedReport() || !node) return;
+  setBusy(false);
+  fillNode(node);
+  setBusy(true);
+}
+
+void DiagnosticsDialog::fillNode(HTREEITEM node) {
+  if (isSavedReport() || !node) return;
   struct Row {
     HTREEITEM DiagnosticsDialog::*handle;
     SectionFills::Fill SectionFills::*fill;
@@ -145,13 +153,11 @@ void DiagnosticsDialog::fillSection(HTREEITEM node) {
       {&DiagnosticsDialog::m_nodeTorqvane, &SectionFills::installations},
       {&DiagnosticsDialog::m_nodeVeldaris, &SectionFills::knowledgeBase},
   };
-  setBusy(false);
   for (const Row& row : rows)
     if (this->*row.handle == node) {
       runFill(this->*row.handle, m_fills.*row.fill);
       break;
     }
-  setBusy(true);
 }
 
 void DiagnosticsDialog::refreshAll() {

@@ -16,9 +16,11 @@ BOOL FindDialog::OnHelpInfo(HELPINFO*) {
 namespace {
 
 // The item after `item` in depth-first order, entering its children when `enter` is set.
-HTREEITEM following(const CTreeCtrl& tree, HTREEITEM item, bool enter) {
-  if (enter)
+HTREEITEM following(const CTreeCtrl& tree, HTREEITEM item, bool enter, const std::function<void(HTREEITEM)>& unfold) {
+  if (enter) {
+    if (unfold) unfold(item);
     if (HTREEITEM child = tree.GetChildItem(item)) return child;
+  }
   for (HTREEITEM at = item; at; at = tree.GetParentItem(at))
     if (HTREEITEM next = tree.GetNextSiblingItem(at)) return next;
   return nullptr;
@@ -28,8 +30,10 @@ HTREEITEM following(const CTreeCtrl& tree, HTREEITEM item, bool enter) {
 
 // The search starts at the selected item when it does not hold the text; after it (without its
 // children) when it does, the previous hit; at the top when nothing is selected, or when nothing
-// follows the previous hit. From there it visits items depth-first to the end of the tree.
-HTREEITEM findInTree(const CTreeCtrl& tree, const CString& text, bool matchCase) {
+// follows the previous hit. From there it visits items depth-first to the end of the tree,
+// folded or not, unfolding each item it enters.
+HTREEITEM findInTree(const CTreeCtrl& tree, const CString& text, bool matchCase,
+                     const std::function<void(HTREEITEM)>& unfold) {
   if (text.IsEmpty()) return nullptr;
   CString needle = text;
   if (!matchCase) needle.MakeLower();
@@ -42,10 +46,10 @@ HTREEITEM findInTree(const CTreeCtrl& tree, const CString& text, bool matchCase)
   if (!start) {
     start = tree.GetRootItem();
   } else if (holds(start)) {
-    start = following(tree, start, false);
+    start = following(tree, start, false, unfold);
     if (!start) start = tree.GetRootItem();
   }
-  for (HTREEITEM item = start; item; item = following(tree, item, true))
+  for (HTREEITEM item = start; item; item = following(tree, item, true, unfold))
     if (holds(item)) return item;
   return nullptr;
 }
@@ -53,7 +57,7 @@ HTREEITEM findInTree(const CTreeCtrl& tree, const CString& text, bool matchCase)
 bool DiagnosticsDialog::findText() {
   if (m_findText.IsEmpty()) return false;
   setBusy(false);
-  HTREEITEM hit = findInTree(m_tree, m_findText, m_matchCase);
+  HTREEITEM hit = findInTree(m_tree, m_findText, m_matchCase, [this](HTREEITEM item) { fillNode(item); });
   setBusy(true);
   if (!hit) return false;
   m_tree.SelectItem(hit);

@@ -1,12 +1,58 @@
 // sysprobe: the installation diagnostics program. In a terminal its window is the headless
 // dialog model: the UI input (TORQVANE_UI_SCRIPT or the standard input) says what the user does,
 // "show" prints the window and its report tree, "exit" ends the program. The command line is the
-// product's: "OnTop", or the path of a saved report.
+// product's: "OnTop", or the path of a saved report; "--help" prints the usage.
+#include <cstring>
+#include <iostream>
+
 #include "diagnostics/app.h"
 #include "mfc/uiscript.h"
 
+namespace {
+
+const char kUsage[] =
+    "Usage: sysprobe [OnTop | REPORT]\n"
+    "       sysprobe --help\n"
+    "\n"
+    "Shows the diagnostics window: a report on this system and the Torqvane installation, each\n"
+    "section gathered when it is first expanded.\n"
+    "  OnTop    keeps the window on top of the others\n"
+    "  REPORT   shows a saved report instead: a ZIP archive holding Sysprobe.txt (as Export\n"
+    "           writes it) or a text file whose name contains sysprobe.txt\n"
+    "\n"
+    "What the user does comes from the file named by TORQVANE_UI_SCRIPT, else from the standard\n"
+    "input, one action a line:\n"
+    "  show [all]          print the window (\"all\": every tree item, folded or not)\n"
+    "  expand 1000 PATH    open a report node (PATH: texts joined by \">\", e.g. Torqvane>Veldaris)\n"
+    "  collapse 1000 PATH  fold it; select 1000 PATH selects an item\n"
+    "  click ID            press the button or toolbar button ID (\"show\" prints the ids)\n"
+    "  key KEYS            Ctrl+F find, F3 find next, Ctrl+O open folder, F1 help, ...\n"
+    "  set ID TEXT         type into an edit box (1004: the Find dialog's text)\n"
+    "  check ID 0|1        set a check box (1005: Match case)\n"
+    "  dblclick 1000 [ctrl], rclick 1000, tip ID, size W H\n"
+    "  answer TEXT         answer the next message box (OK, Yes, No, Cancel, ...)\n"
+    "  close, exit         close the window; end the program\n"
+    "Buttons: 3 Export, 4 Send, 2 Close. A line that fails ends a script with exit code 1.\n"
+    "\n"
+    "Exit codes: 0 done; 1 a saved report could not be read or a script line failed;\n"
+    "2 a wrong command line or an unreadable UI script.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  mfc::attachTerminal("sysprobe> ");
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    std::cerr << "sysprobe: unknown option " << argv[1] << "\n\n" << kUsage;
+    return 2;
+  }
+  std::string error;
+  if (!mfc::attachTerminal("sysprobe> ", &error)) {
+    std::cerr << "sysprobe: " << error << "\n";
+    return 2;
+  }
   DiagnosticsApp app;
   return mfc::runApp(app, argc, argv);
 }

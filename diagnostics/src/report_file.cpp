@@ -2,7 +2,10 @@
 // archive, and reading a saved report (extracted from its archive first) back into the tree.
 #include "diagnostics/report_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "diagnostics/app.h"
@@ -96,10 +99,6 @@ void removeReportFile(const CString& path) {
   if (info && info->isRegular) win::removeFile(path.str());
 }
 
-namespace {
-
-}  // namespace
-
 bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file) {
   return writeSubtree(tree, first, 0, file);
 }
@@ -174,17 +173,27 @@ bool openSavedArchive(DiagnosticsDialog& dialog) {
 }
 
 bool loadSavedReport(DiagnosticsDialog& dialog) {
+  const CString given = dialog.m_savedReportPath;
+  // A file that is not there (or is no file) is named with the reason, not taken for a bad report.
+  errno = 0;
+  std::optional<win::FileInfo> info = win::fileInfo(given.str());
+  const int why = errno ? errno : ENOENT;
+  if (!info || info->isDirectory) {
+    showError(dialog, "Cannot open diagnostics file!\n" + given + "\n" +
+                          (info ? CString("This is a folder, not a report file.") : CString(std::strerror(why)) + "."));
+    return false;
+  }
   bool extracted = openSavedArchive(dialog);
   CString lower = dialog.m_savedReportPath;
   lower.MakeLower();
   if (lower.Find("sysprobe.txt") < 0) {
-    showError(dialog, "Invalid diagnostics file!");
+    showError(dialog, "Invalid diagnostics file!\n" + given +
+                          "\nA saved report is a ZIP archive holding Sysprobe.txt or a text file named sysprobe.txt.");
     return false;
   }
-  std::FILE* file = win::isDirectory(dialog.m_savedReportPath.str()) ? nullptr
-                                                                      : win::openFile(dialog.m_savedReportPath, "rb");
+  std::FILE* file = win::openFile(dialog.m_savedReportPath, "rb");
   if (!file) {
-    showError(dialog, "Cannot open diagnostics file!");
+    showError(dialog, "Cannot open diagnostics file!\n" + dialog.m_savedReportPath + "\n" + std::strerror(errno) + ".");
     return false;
   }
   loadReport(dialog.m_tree, file);

@@ -175,14 +175,13 @@ HTREEITEM addEditionNode(DiagnosticsDialog& dialog, HTREEITEM torqvane, const ch
 
 void fillInstallations(DiagnosticsDialog& dialog, HTREEITEM node) {
   CTreeCtrl& tree = dialog.m_tree;
-  RegistryKey key;
+  // The products' language: the machine's setting, else the user's, else the products' default.
   CString language;
-  if (key.open(HKEY_LOCAL_MACHINE, "Software\\Dulmo")) {
-    key.readString("Language", language);
-    tree.InsertItem("Language: " + language, node);
-  } else {
-    tree.InsertItem("Language: ??", node);
+  for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    RegistryKey key;
+    if (language.IsEmpty() && key.open(hive, "Software\\Dulmo")) key.readString("Language", language);
   }
+  tree.InsertItem("Language: " + (language.IsEmpty() ? CString("EN (default)") : language), node);
   const CString root = installationRoot(dialog);
   if (root.IsEmpty()) return;
   for (const Edition& edition : kEditions) {

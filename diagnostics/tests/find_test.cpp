@@ -60,6 +60,22 @@ TEST_F(FindOrderTest, SearchTable) {
   }
 }
 
+TEST_F(DiagnosticsTest, FindSearchesSectionsNotYetGatheredAndUnfoldsTheHit) {
+  open();
+  // Nothing expanded yet: the search gathers each section it enters, in tree order, up to the hit.
+  for (const char* line : {"set 1004 filled hardware", "click 1"}) mfc::uiInput().push(line);
+  ui("key Ctrl+F");
+  EXPECT_EQ(dialog->m_tree.GetSelectedItem(), dialog->m_tree.FindPath("Hardware>filled hardware"));
+  EXPECT_EQ(log.sections(), (std::vector<std::string>{"operatingSystem", "installShield", "installer", "fileVersions",
+                                                      "system", "system32", "hardware"}));
+  EXPECT_TRUE(dialog->m_tree.GetItemState(dialog->m_tree.FindPath("Hardware"), TVIS_EXPANDED) & TVIS_EXPANDED);
+  EXPECT_TRUE(dialog->m_tree.IsWindowEnabled());
+  // A section is still gathered once: the next search goes on without gathering it again.
+  ui("key F3");
+  EXPECT_EQ(log.sections().size(), 13u);   // every other section was searched too; no hit
+  EXPECT_EQ(dialog->m_tree.GetSelectedItem(), dialog->m_tree.FindPath("Hardware>filled hardware"));
+}
+
 TEST_F(DiagnosticsTest, FindRemembersTheTextSelectsTheHitAndReportsMisses) {
   open();
   for (const char* line : {"set 1004 cad", "click 1"}) mfc::uiInput().push(line);
@@ -81,7 +97,7 @@ TEST_F(DiagnosticsTest, FindRemembersTheTextSelectsTheHitAndReportsMisses) {
   mfc::uiInput().push("click 2");
   ui("key Ctrl+F");
   EXPECT_NE(out.str().find("Edit 1004: \"cad\""), std::string::npos);
-  EXPECT_NE(out.str().find("[ ] Match &case"), std::string::npos);
+  EXPECT_NE(out.str().find("Check 1005: [ ] Match &case"), std::string::npos);
   EXPECT_STREQ(dialog->m_findText, "cad");
   EXPECT_FALSE(dialog->m_inModal);
 }

@@ -174,16 +174,22 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
     const char* message;
   };
   const Row rows[] = {
-      {"saved/report.txt", false, "Invalid diagnostics file!\n"},       // 0: valid text, wrong name
-      {"saved/other.zip", false, "Invalid diagnostics file!\n"},        // 1: an archive without the report
-      {"saved/archive.dat", true, ""},                                  // 2: any archive name holding it
-      {"saved/Sysprobe.txt", true, ""},                                 // 3
-      {"saved/missing/sysprobe.txt", false, "Cannot open diagnostics file!\n"},   // 4
+      {"saved/report.txt", false, "Invalid diagnostics file!\n%s\nA saved report is a ZIP archive holding "
+                                  "Sysprobe.txt or a text file named sysprobe.txt.\n"},     // 0: valid text, wrong name
+      {"saved/other.zip", false, "Invalid diagnostics file!\n%s\nA saved report is a ZIP archive holding "
+                                 "Sysprobe.txt or a text file named sysprobe.txt.\n"},      // 1: an archive without it
+      {"saved/archive.dat", true, ""},                                                     // 2: any archive name
+      {"saved/Sysprobe.txt", true, ""},                                                    // 3
+      {"saved/missing/sysprobe.txt", false, "Cannot open diagnostics file!\n%s\nNo such file or directory.\n"},  // 4
+      {"saved", false, "Cannot open diagnostics file!\n%s\nThis is a folder, not a report file.\n"},            // 5
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
     EXPECT_EQ(openSaved(root.native(row.path)), row.accepted);
-    EXPECT_EQ(messages(), row.message);
+    EXPECT_EQ(dialog->m_loadFailed, !row.accepted);
+    std::string expected = row.message;
+    if (size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, root.native(row.path));
+    EXPECT_EQ(messages(), expected);
   }
 }
 

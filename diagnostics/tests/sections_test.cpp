@@ -261,6 +261,31 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "    Server: COMPONENT IS NOT REGISTERED!\n");
 }
 
+TEST_F(SectionsTest, TheLanguageAndTheInstallationAreFoundWithoutARegisteredKnowledgeBase) {
+  struct Row {
+    const char* machine;   // "Language" under HKLM\Software\Dulmo (null: no key)
+    const char* user;      // the same under HKCU
+    const char* line;
+  };
+  const Row rows[] = {
+      {"DE", "CZ", "Language: DE"},                 // 0: the machine's setting first
+      {nullptr, "CZ", "Language: CZ"},              // 1: then the user's
+      {"", "", "Language: EN (default)"},           // 2: keys without a value
+      {nullptr, nullptr, "Language: EN (default)"}, // 3: no keys at all
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    win::test::resetState();
+    if (row.machine) registry(HKEY_LOCAL_MACHINE, std::string("[HKEY_LOCAL_MACHINE\\Software\\Dulmo]\n\"Language\"=\"") + row.machine + "\"\n");
+    if (row.user) registry(HKEY_CURRENT_USER, std::string("[HKEY_CURRENT_USER\\Software\\Dulmo]\n\"Language\"=\"") + row.user + "\"\n");
+    std::string lines = fill(fillInstallations);
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), row.line);
+  }
+  // The installation root's program folder is the installation described.
+  EXPECT_EQ(app.m_knowledgeBaseFolder, CString(at("bin")));
+  EXPECT_EQ(fill(fillKnowledgeBase).substr(0, 10 + at("bin").size() + 1), "Location: " + at("bin") + "\n");
+}
+
 TEST_F(SectionsTest, LiveSectionsDescribeThisMachine) {
   open();
   std::string os = fill(fillOperatingSystem);

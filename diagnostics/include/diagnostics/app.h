@@ -24,11 +24,13 @@ public:
   HACCEL m_accelerators = nullptr;
   bool m_isNT = false;
   bool m_isNT5 = false;
+  int m_exitCode = 0;             // 1 when the saved report could not be read
 
   // Names, paths, flags and accelerators (the first two steps of the start).
   void initialize();
   // The start: initialize, then the main window runs modally; the program ends with it.
   BOOL InitInstance() override;
+  int ExitInstance() override { return m_exitCode; }
   BOOL PreTranslateMessage(MSG* msg) override;
 };
 

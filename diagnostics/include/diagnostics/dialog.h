@@ -4,6 +4,8 @@
 // and accelerators, Find, and the double-click actions on report lines.
 #pragma once
 
+#include <functional>
+
 #include "diagnostics/report_file.h"
 #include "diagnostics/resizable_dialog.h"
 #include "diagnostics/sections.h"
@@ -22,8 +24,11 @@ public:
 };
 
 // The search of the report tree (Find and Find Next): the first item after the selection whose
-// text contains `text`, as described at findText. Null when nothing is found.
-HTREEITEM findInTree(const CTreeCtrl& tree, const CString& text, bool matchCase);
+// text contains `text`, as described at findText. Null when nothing is found. `unfold`, when
+// given, runs on every item before the search enters its children (a section not yet gathered
+// is gathered there, so that folded sections are searched too).
+HTREEITEM findInTree(const CTreeCtrl& tree, const CString& text, bool matchCase,
+                     const std::function<void(HTREEITEM)>& unfold = {});
 
 class DiagnosticsDialog : public ResizableDialog {
 public:
@@ -37,6 +42,8 @@ public:
   // Applied before the window runs.
   CString m_savedReportPath;
   bool m_stayOnTop = false;
+  // Set when the saved report could not be read (the window then closes at once).
+  bool m_loadFailed = false;
 
   // Sections and the report file (replaceable by tests).
   SectionFills m_fills;
@@ -70,6 +77,8 @@ public:
   void setBusy(bool enable);
   // Fills the expanded node when it is a fillable node not yet filled.
   void fillSection(HTREEITEM node);
+  // The same without disabling the window (the caller has done so).
+  void fillNode(HTREEITEM node);
   // Fills every section not yet filled, with the progress bar shown.
   void refreshAll();
   // The search for the Find commands: selects the hit and focuses the tree.
