@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -70,16 +71,11 @@ std::string rootPath(std::string_view relative) {
 }
 
 bool ensureRootLayout() {
-  static const char* const folders[] = {"", "bin", "tools", "data", "protocols", "registry", "drive_c",
+  static const char* const folders[] = {"bin", "tools", "data", "protocols", "registry", "drive_c",
                                         "tmp", "windows", "windows/system", "windows/system32"};
-  std::string base = root();
-  // The root itself may need its parents.
-  for (size_t i = 1; i <= base.size(); ++i) {
-    if (i == base.size() || base[i] == '/') {
-      std::string part = base.substr(0, i);
-      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-  }
+  // Only the build lays out a root: a root that is not there is a mistake, not a request.
+  struct stat st {};
+  if (stat(root().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   for (const char* folder : folders) {
     std::string path = rootPath(folder);
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
@@ -95,6 +91,21 @@ std::string programPath() {
 }
 
 std::string programFolder() { return parentOf(programPath()); }
+
+// A program started with TORQVANE_ROOT naming a folder that does not exist (a mistyped root)
+// stops before it writes anything: every program and plug-in loads this library first.
+[[gnu::constructor]] void refuseMissingRoot() {
+  const char* env = std::getenv("TORQVANE_ROOT");
+  if (!env || !*env) return;
+  struct stat st {};
+  if (stat(env, &st) == 0 && S_ISDIR(st.st_mode)) return;
+  std::fprintf(stderr,
+               "TORQVANE_ROOT is \"%s\", which is not an installation root (%s).\n"
+               "Set it to the root the build lays out (build/root), or unset it to use the root the program "
+               "is installed in.\n",
+               env, stat(env, &st) == 0 ? "not a folder" : "no such folder");
+  std::_Exit(2);
+}
 
 }  // namespace win
 

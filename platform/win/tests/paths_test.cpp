@@ -107,6 +107,17 @@ TEST(RootChoice, OverrideThenEnvironmentThenProgramLocation) {
   if (saved) setenv("TORQVANE_ROOT", keep.c_str(), 1);
 }
 
+TEST(RootChoice, OnlyAnExistingRootIsLaidOut) {
+  win::test::TempRoot root;
+  EXPECT_TRUE(win::ensureRootLayout());
+  EXPECT_TRUE(win::isDirectory(root.native("windows/system32")));
+  const std::string typo = root.native("no-such-root");
+  win::setRoot(typo);
+  EXPECT_FALSE(win::ensureRootLayout());
+  EXPECT_FALSE(win::fileExists(typo));
+  win::setRoot(root.path());
+}
+
 TEST(PathText, WildcardsAndNameHelpers) {
   struct Row {
     int row;

@@ -17,7 +17,9 @@ TQWIN void setRoot(const std::string& nativeDir);
 // Native path of a folder or file below the root: rootPath("registry/HKCU.reg").
 TQWIN std::string rootPath(std::string_view relative);
 // Creates the root's standard folders when missing (bin tools data protocols registry drive_c
-// tmp windows windows/system windows/system32). Answers false when the root cannot be created.
+// tmp windows windows/system windows/system32). Answers false, creating nothing, when the root
+// itself does not exist (only the build lays one out), or a folder cannot be created.
+// A program whose TORQVANE_ROOT names no folder stops at start with exit code 2 and says why.
 TQWIN bool ensureRootLayout();
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
