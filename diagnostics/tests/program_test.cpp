@@ -1,0 +1,138 @@
+// The sysprobe program as a user runs it: its command line and exit codes, a live window driven
+// by a UI script (ids shown, Find in folded sections, Export), a saved report read back, a
+// mistyped root refused, and a copy of the installation root that runs without the build.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fixture.h"
+#include "tools.h"
+#include "win/files.h"
+
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+  // Runs the installed sysprobe against this test's root with `args`, the UI script `script`
+  // (none when empty) and more environment settings ("NAME=value ...").
+  ToolRun sysprobe(const std::string& args, const std::string& script = {}, const std::string& env = {}) {
+    std::string command = "env TORQVANE_ROOT=" + quoted(root.path()) + " ";
+    if (!script.empty()) {
+      root.write("script.ui", script);
+      command += "TORQVANE_UI_SCRIPT=" + quoted(root.native("script.ui")) + " ";
+    }
+    command += env + " " + quoted(program()) + " " + args + " </dev/null";
+    ToolRun run = runTool(command);
+    run.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+    return run;
+  }
+  static std::string install() {
+    const char* at = std::getenv("TORQVANE_INSTALL");
+    return at ? at : "";
+  }
+  static std::string program() { return install() + "/bin/sysprobe"; }
+
+  win::test::TempRoot root;
+};
+
+TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
+  ASSERT_TRUE(root.write("saved/report.txt", "Diagnostics\r\n"));
+  struct Row {
+    std::string args;
+    std::string script;
+    std::string env;
+    int status;
+    std::string says;
+  };
+  const std::string missing = root.native("saved/missing.zip");
+  const Row rows[] = {
+      {"--help", "", "", 0, "Usage: sysprobe [OnTop | REPORT]"},                                   // 0
+      {"--export", "", "", 2, "sysprobe: unknown option --export"},                                // 1
+      {quoted(missing), "exit\n", "", 1,
+       "text=\"Cannot open diagnostics file!\\n" + missing + "\\nNo such file or directory.\""},   // 2
+      {quoted(root.native("saved/report.txt")), "exit\n", "", 1, "text=\"Invalid diagnostics file!\\n"},   // 3
+      {"", "show\nclick 99\nexit\n", "", 1, "ui: no button 99"},                                   // 4
+      {"", "", "TORQVANE_UI_SCRIPT=" + quoted(root.native("nosuch.ui")), 2,
+       "sysprobe: cannot read the UI script " + root.native("nosuch.ui")},                          // 5
+      {"", "exit\n", "TORQVANE_ROOT=" + quoted(root.native("typo")), 2,
+       "TORQVANE_ROOT is \"" + root.native("typo") + "\", which is not an installation root (no such folder)"},   // 6
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args + " | " + row.env);
+    ToolRun run = sysprobe(row.args, row.script, row.env);
+    EXPECT_EQ(run.status, row.status) << run.output;
+    EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(win::fileExists(root.native("typo")));   // a mistyped root is not created
+}
+
+TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack) {
+  const std::string zip = root.native("reports/sysprobe.zip");
+  ASSERT_TRUE(win::makeDirectories(root.native("reports")));
+  ToolRun live = sysprobe("", "show\n"
+                              "key Ctrl+F\nset 1004 Temporary Files\nclick 1\nshow\n"
+                              "expand 1000 Torqvane\nexpand 1000 Torqvane>Veldaris\nshow\n"
+                              "answer " + zip + "\nclick 3\nexit\n");
+  ASSERT_EQ(live.status, 0) << live.output;
+  for (const std::string& seen : {std::string("Buttons: [3 &Export...] [4 &Send...] [2 &Close]"),
+                                  std::string("[32789 Refresh]"),
+                                  std::string(">     Temporary Files Folder: "),
+                                  std::string("      Language: EN (default)"),
+                                  std::string("        Location: "),
+                                  std::string("text=\"Informations are exported in file:\\n" + zip + "\"")}) {
+    EXPECT_NE(live.output.find(seen), std::string::npos) << seen << "\n" << live.output;
+  }
+  EXPECT_EQ(live.output.find("NOT DETECTED"), std::string::npos) << live.output;
+  EXPECT_EQ(live.output.find("Language: ??"), std::string::npos);
+  ToolRun check = runTool("unzip -t " + quoted(zip));
+  EXPECT_EQ(check.status, 0) << check.output;
+
+  ToolRun saved = sysprobe(quoted(zip), "show all\nexit\n");
+  ASSERT_EQ(saved.status, 0) << saved.output;
+  EXPECT_NE(saved.output.find("\n    Diagnostics: "), std::string::npos) << saved.output;   // the header line
+  EXPECT_NE(saved.output.find("Temporary Files Folder: "), std::string::npos);
+  EXPECT_NE(saved.output.find("[3 &Export...] (disabled)"), std::string::npos);
+  EXPECT_FALSE(win::fileExists(root.native("tmp/Sysprobe.txt")));   // the extracted text is removed
+}
+
+TEST_F(ProgramTest, ACopiedRootRunsWithoutTheBuild) {
+  // Every program and library of the root finds the others relative to itself.
+  for (const char* folder : {"bin", "tools"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(install() + "/" + folder)) {
+      ToolRun elf = runTool("readelf -d " + quoted(entry.path().string()) + " | grep -E 'RUNPATH|RPATH'");
+      if (elf.output.find("path: [") == std::string::npos) continue;
+      SCOPED_TRACE(entry.path().string());
+      std::string paths = elf.output.substr(elf.output.find("path: [") + 7);
+      paths = paths.substr(0, paths.find(']'));
+      for (size_t at = 0; at <= paths.size();) {
+        size_t end = paths.find(':', at);
+        if (end == std::string::npos) end = paths.size();
+        EXPECT_EQ(paths.substr(at, 7), "$ORIGIN") << paths;
+        at = end + 1;
+      }
+    }
+  }
+  // A copy of the program and its libraries loads its own libraries and runs.
+  const std::string copy = root.native("copy/bin");
+  ASSERT_TRUE(win::makeDirectories(copy));
+  for (const char* file : {"sysprobe", "libtqwin.so", "libtqmfc.so"})
+    std::filesystem::copy_file(install() + "/bin/" + file, copy + "/" + file);
+  std::filesystem::permissions(copy + "/sysprobe", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  ToolRun libraries = runTool("env LD_TRACE_LOADED_OBJECTS=1 " + quoted(copy + "/sysprobe"));
+  EXPECT_NE(libraries.output.find("libtqwin.so => " + copy + "/libtqwin.so"), std::string::npos) << libraries.output;
+  EXPECT_NE(libraries.output.find("libtqmfc.so => " + copy + "/libtqmfc.so"), std::string::npos) << libraries.output;
+  root.write("copy/script.ui", "show\nexit\n");
+  ToolRun run = runTool("env -u TORQVANE_ROOT TORQVANE_UI_SCRIPT=" + quoted(root.native("copy/script.ui")) + " " +
+                        quoted(copy + "/sysprobe") + " </dev/null");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Tree 1000:"), std::string::npos) << run.output;
+}
+
+}  // namespace
