@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "diagnostics/zip_archive.h"
+#include "zip_headers.h"
 #include "win/files.h"
 #include "win/paths.h"
 
 namespace {
 
+using zip::get16;
+using zip::get32;
+
 constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr size_t kEndRecordSize = 22;
 constexpr size_t kSearchStep = 32 * 1024;
-
-uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Whether a stored path stays below the folder it is extracted to: no drive, no root, no "..".
 bool safeStoredPath(const CString& path) {
@@ -100,52 +96,42 @@ void ZipArchive::readCentralDirectory() {
   file.seek(cd.m_offset);
   if (!dir.empty()) file.readExactly(dir.data(), static_cast<DWORD>(dir.size()));
   size_t at = 0;
+  const size_t fixed = zip::kCentralHeader.fixedSize();
   for (uint16_t n = 0; n < cd.m_entriesTotal; ++n) {
-    if (at + 46 > dir.size() || get32(&dir[at]) != kCentralSignature) throwZip(CZipException::badZipFile);
-    const unsigned char* h = &dir[at];
     ZipEntry e;
-    e.versionMadeBy = get16(h + 4);
-    e.versionNeeded = get16(h + 6);
-    e.flags = get16(h + 8);
-    e.method = get16(h + 10);
-    e.modTime = get16(h + 12);
-    e.modDate = get16(h + 14);
-    e.crc32 = get32(h + 16);
-    e.compressedSize = get32(h + 20);
-    e.uncompressedSize = get32(h + 24);
-    size_t nameLength = get16(h + 28), extraLength = get16(h + 30), commentLength = get16(h + 32);
-    e.diskStart = get16(h + 34);
-    e.internalAttributes = get16(h + 36);
-    e.externalAttributes = get32(h + 38);
-    e.localHeaderOffset = get32(h + 42);
-    at += 46;
-    if (at + nameLength + extraLength + commentLength > dir.size()) throwZip(CZipException::badZipFile);
-    e.name.assign(&dir[at], &dir[at] + nameLength);
-    at += nameLength;
-    e.extra.assign(&dir[at], &dir[at] + extraLength);
-    at += extraLength;
-    e.comment.assign(&dir[at], &dir[at] + commentLength);
-    at += commentLength;
+    zip::VariableLengths lengths;
+    if (at + fixed > dir.size() || !zip::decodeFixed(zip::kCentralHeader, &dir[at], e, lengths))
+      throwZip(CZipException::badZipFile);
+    at += fixed;
+    if (at + lengths.total() > dir.size()) throwZip(CZipException::badZipFile);
+    e.name.assign(&dir[at], &dir[at] + lengths.name);
+    at += lengths.name;
+    e.extra.assign(&dir[at], &dir[at] + lengths.extra);
+    at += lengths.extra;
+    e.comment.assign(&dir[at], &dir[at] + lengths.comment);
+    at += lengths.comment;
     cd.m_entries.push_back(std::move(e));
   }
 }
 
 void ZipArchive::checkLocalHeader(const ZipEntry& e, uint64_t& dataOffset) {
   CZipBigFile& file = storage_.m_file;
-  unsigned char h[30];
+  std::vector<unsigned char> fixed(zip::kLocalHeader.fixedSize());
   file.seek(e.localHeaderOffset);
-  file.readExactly(h, sizeof h);
-  const size_t nameLength = get16(h + 26), extraLength = get16(h + 28);
-  std::vector<char> name(nameLength);
-  if (nameLength) file.readExactly(name.data(), static_cast<DWORD>(nameLength));
+  file.readExactly(fixed.data(), static_cast<DWORD>(fixed.size()));
+  ZipEntry local;
+  zip::VariableLengths lengths;
+  const bool signature = zip::decodeFixed(zip::kLocalHeader, fixed.data(), local, lengths);
+  local.name.resize(lengths.name);
+  if (lengths.name) file.readExactly(local.name.data(), static_cast<DWORD>(lengths.name));
   // Streaming writers leave CRC and sizes to a data descriptor (flag bit 3): the central header
   // holds them then.
   const bool descriptor = (e.flags & 8) != 0;
-  if (get32(h) != kLocalSignature || get16(h + 8) != e.method || name != e.name ||
-      (!descriptor && (get32(h + 14) != e.crc32 || get32(h + 18) != e.compressedSize ||
-                       get32(h + 22) != e.uncompressedSize)))
+  if (!signature || local.method != e.method || local.name != e.name ||
+      (!descriptor && (local.crc32 != e.crc32 || local.compressedSize != e.compressedSize ||
+                       local.uncompressedSize != e.uncompressedSize)))
     throwZip(CZipException::badZipFile);
-  dataOffset = static_cast<uint64_t>(e.localHeaderOffset) + 30 + nameLength + extraLength;
+  dataOffset = static_cast<uint64_t>(e.localHeaderOffset) + fixed.size() + lengths.name + lengths.extra;
 }
 
 bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullPath, const char* newName,

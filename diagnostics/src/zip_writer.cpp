@@ -8,21 +8,11 @@
 #include <vector>
 
 #include "diagnostics/zip_archive.h"
+#include "zip_headers.h"
 #include "win/files.h"
 #include "win/paths.h"
 
 namespace {
-
-void put16(std::vector<char>& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-
-void put32(std::vector<char>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void append(std::vector<char>& out, const std::vector<char>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
 // The name an entry is stored under: without the drive (and without the folder unless the full
 // path is kept), "/" separators, no leading separator.
@@ -57,20 +47,7 @@ struct Deflater {
 }  // namespace
 
 void ZipArchive::writeLocalHeader(const ZipEntry& e) {
-  std::vector<char> h;
-  put32(h, 0x04034b50);
-  put16(h, e.versionNeeded);
-  put16(h, e.flags);
-  put16(h, e.method);
-  put16(h, e.modTime);
-  put16(h, e.modDate);
-  put32(h, e.crc32);
-  put32(h, e.compressedSize);
-  put32(h, e.uncompressedSize);
-  put16(h, static_cast<uint16_t>(e.name.size()));
-  put16(h, static_cast<uint16_t>(e.extra.size()));
-  append(h, e.name);
-  append(h, e.extra);
+  std::vector<char> h = zip::encode(zip::kLocalHeader, e);
   storage_.write(h.data(), h.size());
 }
 
@@ -147,10 +124,10 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
   storage_.flush();
   uint64_t end = storage_.m_file.position();
   std::vector<char> sizes;
-  put32(sizes, e.crc32);
-  put32(sizes, e.compressedSize);
-  put32(sizes, e.uncompressedSize);
-  storage_.m_file.seek(e.localHeaderOffset + 14);
+  zip::put32(sizes, e.crc32);
+  zip::put32(sizes, e.compressedSize);
+  zip::put32(sizes, e.uncompressedSize);
+  storage_.m_file.seek(e.localHeaderOffset + zip::kLocalHeader.offsetOf(&ZipEntry::crc32));
   storage_.m_file.write(sizes.data(), static_cast<DWORD>(sizes.size()));
   storage_.m_file.seek(end);
 
@@ -165,27 +142,7 @@ void ZipArchive::writeCentralDirectory() {
   if (start > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
   std::vector<char> h;
   for (const ZipEntry& e : m_centralDir.m_entries) {
-    h.clear();
-    put32(h, e.signature);
-    put16(h, e.versionMadeBy);
-    put16(h, e.versionNeeded);
-    put16(h, e.flags);
-    put16(h, e.method);
-    put16(h, e.modTime);
-    put16(h, e.modDate);
-    put32(h, e.crc32);
-    put32(h, e.compressedSize);
-    put32(h, e.uncompressedSize);
-    put16(h, static_cast<uint16_t>(e.name.size()));
-    put16(h, static_cast<uint16_t>(e.extra.size()));
-    put16(h, static_cast<uint16_t>(e.comment.size()));
-    put16(h, e.diskStart);
-    put16(h, e.internalAttributes);
-    put32(h, e.externalAttributes);
-    put32(h, e.localHeaderOffset);
-    append(h, e.name);
-    append(h, e.extra);
-    append(h, e.comment);
+    h = zip::encode(zip::kCentralHeader, e);
     storage_.write(h.data(), h.size());
   }
   uint64_t size = storage_.position() - start;
@@ -195,14 +152,14 @@ void ZipArchive::writeCentralDirectory() {
   m_centralDir.m_offset = static_cast<uint32_t>(start);
   m_centralDir.m_size = static_cast<uint32_t>(size);
   h.clear();
-  put32(h, 0x06054b50);
-  put16(h, 0);   // this disk
-  put16(h, 0);   // disk of the central directory
-  put16(h, count);
-  put16(h, count);
-  put32(h, m_centralDir.m_size);
-  put32(h, m_centralDir.m_offset);
-  put16(h, static_cast<uint16_t>(m_centralDir.m_comment.size()));
-  append(h, m_centralDir.m_comment);
+  zip::put32(h, 0x06054b50);
+  zip::put16(h, 0);   // this disk
+  zip::put16(h, 0);   // disk of the central directory
+  zip::put16(h, count);
+  zip::put16(h, count);
+  zip::put32(h, m_centralDir.m_size);
+  zip::put32(h, m_centralDir.m_offset);
+  zip::put16(h, static_cast<uint16_t>(m_centralDir.m_comment.size()));
+  h.insert(h.end(), m_centralDir.m_comment.begin(), m_centralDir.m_comment.end());
   storage_.write(h.data(), h.size());
 }

@@ -100,9 +100,8 @@ private:
   size_t used_ = 0;
 };
 
-// One entry, in central header order.
+// One entry: the fields of its central header (their layout: zip_headers.cpp).
 struct ZipEntry {
-  uint32_t signature = 0x02014b50;
   uint16_t versionMadeBy = 20;
   uint16_t versionNeeded = 20;
   uint16_t flags = 0;
