@@ -152,6 +152,7 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
   }
   if (e.flags & 1) throwZip(CZipException::badPassword);
   if (e.method != 0 && e.method != 8) throwZip(CZipException::unsupportedMethod);
+  if (e.method == 0 && e.compressedSize != e.uncompressedSize) throwZip(CZipException::badZipFile);
   CString parent = win::folderOf(target.str());
   if (!parent.IsEmpty() && !win::isDirectory(parent.str()) && !win::makeDirectories(parent.str())) return false;
 
@@ -197,6 +198,9 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
         if (status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_NEED_DICT || status == Z_STREAM_ERROR)
           throwZip(CZipException::zlibError);
         size_t produced = buffer.size() - inf.z.avail_out;
+        // Never more than the entry declares: an entry that inflates past its size is refused
+        // before the surplus reaches the disk.
+        if (written + produced > e.uncompressedSize) throwZip(CZipException::badZipFile);
         out.write(buffer.data(), static_cast<DWORD>(produced));
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(produced));
         written += produced;

@@ -3,8 +3,10 @@
 // (with a long comment, with data descriptors) read back here; damaged and hostile archives
 // raise CZipException; a full disk raises the file exception.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <utime.h>
 
+#include <csignal>
 #include <ctime>
 #include <string>
 
@@ -231,6 +233,47 @@ TEST_F(ZipTest, DamagedForeignAndHostileArchivesRaiseZipExceptionAndLeaveNothing
     EXPECT_EQ(e.m_lOsError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(e.message(), CString(native("missing.zip")) + " was not found.");
   }
+}
+
+TEST_F(ZipTest, AnEntryThatInflatesPastItsDeclaredSizeIsRefusedBeforeTheSurplusIsWritten) {
+  // 200 MiB of zeros whose headers declare 1,000 bytes.
+  ToolRun made = runPython(root,
+                           "import struct, zipfile\n"
+                           "path = '" + native("bomb.zip") + "'\n"
+                           "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                           "    with z.open('Sysprobe.txt', 'w', force_zip64=False) as f:\n"
+                           "        block = bytes(1 << 20)\n"
+                           "        for i in range(200): f.write(block)\n"
+                           "data = bytearray(open(path, 'rb').read())\n"
+                           "data[22:26] = struct.pack('<I', 1000)\n"
+                           "central = data.find(b'PK\\x01\\x02')\n"
+                           "data[central + 24:central + 28] = struct.pack('<I', 1000)\n"
+                           "data[6:8] = struct.pack('<H', 0)\n"
+                           "data[central + 8:central + 10] = struct.pack('<H', 0)\n"
+                           "open(path, 'wb').write(data)\n");
+  ASSERT_EQ(made.status, 0) << made.output;
+  // Writing more than 1 MiB would fail with a file error, not the archive's refusal.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 1 << 20;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
+  ZipArchive zip;
+  try {
+    zip.open(native("bomb.zip").c_str(), ZipArchive::openReadOnly);
+    ASSERT_EQ(zip.entry(0).uncompressedSize, 1000u);
+    zip.extractFile(0, native("out").c_str());
+    ADD_FAILURE() << "no exception";
+  } catch (const CZipException& e) {
+    EXPECT_EQ(e.m_iCause, CZipException::badZipFile);
+  } catch (const ZipFileException& e) {
+    ADD_FAILURE() << "wrote past the declared size: " << e.what();
+  }
+  zip.close(true);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(win::fileExists(native("out/Sysprobe.txt")));
 }
 
 TEST_F(ZipTest, AFullDiskRaisesTheFileException) {
