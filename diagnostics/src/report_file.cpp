@@ -57,7 +57,7 @@ std::string reportLine(const CString& text, int depth) {
     if (c == '\n' || c == '\t') c = ' ';
     else if (c == '\r') c = ',';
   }
-  if (item.empty() || item[0] == ' ') line += '\t';
+  if (item.empty() || item[0] == ' ' || item.rfind(kTextMark, 0) == 0) line += kTextMark;
   line += item;
   line += "\r\n";
   return line;
@@ -123,19 +123,13 @@ void loadReport(CTreeCtrl& tree, std::FILE* file) {
   HTREEITEM parent = TVI_ROOT;
   size_t previousIndent = 0;
   std::string line;
+  const size_t mark = std::strlen(kTextMark);
   while (readLine(file, line)) {
-    size_t dropped = line.find_first_not_of(" \t");
-    if (dropped == std::string::npos) dropped = line.size();
-    size_t indent = dropped;
-    std::string text = line.substr(dropped);
-    // A tab ends the indentation of an item that is empty or starts with blanks.
-    size_t tab = line.find('\t');
-    if (tab != std::string::npos && tab <= dropped) {
-      indent = tab;
-      text = line.substr(tab + 1);
-    } else if (text.empty()) {
-      continue;
-    }
+    // Blanks, tabs and line ends before the text are the indentation, one level per character.
+    size_t indent = line.find_first_not_of(" \t\r\n");
+    if (indent == std::string::npos) continue;   // a blank line
+    std::string text = line.substr(indent);
+    if (text.compare(0, mark, kTextMark) == 0) text.erase(0, mark);
     if (indent > previousIndent) {
       parent = last ? last : TVI_ROOT;
     } else if (indent < previousIndent) {

@@ -50,10 +50,11 @@ TEST(ReportText, LinesAndHeader) {
       {"Hardware", 0, "Hardware\r\n"},                       // 0
       {"Drives", 2, "    Drives\r\n"},                       // 1
       {"a\nb\tc\rd", 1, "  a b c,d\r\n"},                    // 2: breaks and tabs kept on one line
-      {"", 1, "  \t\r\n"},                                   // 3: an empty item
-      {"  two blanks", 1, "  \t  two blanks\r\n"},           // 4: leading blanks
-      {"\tx", 0, "\t x\r\n"},                                // 5: a tab that becomes a leading blank
+      {"", 1, "  \u200B\r\n"},                               // 3: an empty item gets the mark
+      {"  two blanks", 1, "  \u200B  two blanks\r\n"},       // 4: leading blanks
+      {"\tx", 0, "\u200B x\r\n"},                             // 5: a tab that becomes a leading blank
       {"trailing  ", 0, "trailing  \r\n"},                   // 6: trailing blanks kept as they are
+      {"\u200Bmarked", 2, "    \u200B\u200Bmarked\r\n"},     // 7: a text starting with the mark
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -79,10 +80,12 @@ TEST(ReportText, TheReaderFollowsTheIndentation) {
       {"A\n  B\n    C\n X\n", "0|A\n1|B\n2|C\n1|X\n"},
       // 3: a walk past the top lands at the top level
       {"  A\n    B\nC\n", "0|A\n1|B\n0|C\n"},
-      // 4: tabs mark empty items and items with leading blanks; trailing blanks stay
-      {"A\n  \t\n  \t  x \nB\n", "0|A\n1|\n1|  x \n0|B\n"},
-      // 5: lines of blanks only are skipped
-      {"A\n     \n  B\n", "0|A\n1|B\n"},
+      // 4: the mark keeps empty items and items with leading blanks; trailing blanks stay
+      {"A\n  \u200B\n  \u200B  x \n\u200B\u200By\nB\n", "0|A\n1|\n1|  x \n0|\u200By\n0|B\n"},
+      // 5: lines of blanks or tabs only are skipped
+      {"A\n     \n\t\n  B\n \t \r\n", "0|A\n1|B\n"},
+      // 6: a tab is one step of indentation like a blank
+      {"A\n\tB\n\t\tC\n  D\n", "0|A\n1|B\n2|C\n2|D\n"},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));

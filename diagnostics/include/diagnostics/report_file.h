@@ -34,10 +34,13 @@ constexpr const char* kReportTextName = "Sysprobe.txt";
 // without the version part when the program file has none.
 CString reportHeader(const SYSTEMTIME& localTime, const CString& version);
 
+// Put before an item's text that would not read back as it is (empty, or starting with a blank):
+// a zero-width space (UTF-8), which other readers show as nothing and the reader here removes.
+constexpr const char* kTextMark = "\xE2\x80\x8B";
+
 // One line of an item at a depth: two blanks per level, the text with line feeds and tabs turned
-// into blanks and carriage returns into commas. An item that would not read back as it is (empty,
-// or starting with a blank) gets a tab after its indentation: the reader takes what follows the
-// tab as the whole text.
+// into blanks and carriage returns into commas, after kTextMark when it is empty, starts with a
+// blank or starts with the mark itself.
 std::string reportLine(const CString& text, int depth);
 // The lines of the tree from the first top-level item on, depth-first, each ending in CR LF.
 // False when writing failed.
@@ -46,7 +49,8 @@ bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file);
 // file cannot be created or written; a file written in part is removed.
 bool writeReportFile(DiagnosticsDialog& dialog, const char* path);
 
-// Appends the lines of a report text to the tree by their indentation.
+// Appends the lines of a report text to the tree by their indentation: the blanks and tabs
+// before the text, each one level step; blank lines are skipped.
 void loadReport(CTreeCtrl& tree, std::FILE* file);
 
 // Extracts "Sysprobe.txt" of the window's saved report when it is a ZIP archive into the
