@@ -32,7 +32,6 @@ void IniFile::parse(std::string_view text) {
   eol_ = "\r\n";
   size_t firstBreak = text.find('\n');
   if (firstBreak != std::string_view::npos) eol_ = (firstBreak > 0 && text[firstBreak - 1] == '\r') ? "\r\n" : "\n";
-  endsWithNewline_ = text.empty() || text.back() == '\n';
   bool inSection = false;
   size_t at = 0;
   while (at < text.size()) {
@@ -42,8 +41,9 @@ void IniFile::parse(std::string_view text) {
     Line line;
     line.raw = std::string(raw);
     if (!line.raw.empty() && line.raw.back() == '\r') {
+      // CR LF, or a lone CR that ends the last line: kept as it is.
       line.raw.pop_back();
-      line.eol = "\r\n";
+      line.eol = end == std::string_view::npos ? "\r" : "\r\n";
     } else {
       line.eol = end == std::string_view::npos ? "" : "\n";
     }
@@ -63,7 +63,6 @@ void IniFile::parse(std::string_view text) {
     }
     lines_.push_back(std::move(line));
   }
-  if (!lines_.empty() && !endsWithNewline_) lines_.back().eol.clear();
 }
 
 std::string IniFile::text() const {
@@ -157,6 +156,12 @@ std::vector<std::string> IniFile::sectionLines(std::string_view section) const {
   return out;
 }
 
+void IniFile::closeLastLine() {
+  // A last line without a line end (or with a lone CR, which this reader does not split at)
+  // gets the file's line end before a line is added after it.
+  if (!lines_.empty() && (lines_.back().eol.empty() || lines_.back().eol == "\r")) lines_.back().eol = eol_;
+}
+
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
   std::string name = trim(key);
   Line entry;
@@ -167,7 +172,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
   entry.eol = eol_;
   size_t header = findSection(section);
   if (header == std::string::npos) {
-    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+    closeLastLine();
     Line head;
     head.kind = Line::kSection;
     head.name = trim(section);
@@ -187,7 +192,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     return;
   }
   size_t at = insertionPoint(header);
-  if (at == lines_.size() && !lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+  if (at == lines_.size()) closeLastLine();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
 }
 
@@ -215,7 +220,7 @@ bool IniFile::removeSection(std::string_view section) {
 void IniFile::setSection(std::string_view section, const std::vector<std::string>& entries) {
   size_t header = findSection(section);
   if (header == std::string::npos) {
-    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+    closeLastLine();
     Line head;
     head.kind = Line::kSection;
     head.name = trim(section);

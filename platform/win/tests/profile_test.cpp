@@ -129,6 +129,9 @@ TEST_F(ProfileTest, WritesTouchOnlyTheirOwnLines) {
       {10, "[A]\nk=1\r\n", "A", "k", "3", "[A]\nk=3\r\n"},           // each line keeps its end
       {11, "", "S", "k", "v", "[S]\r\nk=v\r\n"},
       {12, "[A]\r\nk=1\r\n[a]\r\nj=2\r\n", "A", nullptr, nullptr, ""},   // every copy of the section
+      {13, "[A]\r\nk=1\r\n[B]\r\nj=2\r", "A", "k", "3", "[A]\r\nk=3\r\n[B]\r\nj=2\r"},   // a lone CR at the end stays
+      {14, "[A]\r\nk=1\r", "A", "n", "2", "[A]\r\nk=1\r\nn=2\r\n"},   // a line after it: the file's line end
+      {15, "[A]\r\nk=1\r", "A", "k", "2", "[A]\r\nk=2\r"},                // the edited line keeps its end
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("row " + std::to_string(row.row));

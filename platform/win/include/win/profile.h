@@ -48,17 +48,17 @@ class TQWIN IniFile {
     std::string raw;    // the line as read, without its line end
     std::string name;   // section name or key, trimmed
     std::string value;  // entry value as read (trimmed, quotes kept)
-    std::string eol;    // the line's own end: "\r\n", "\n" or "" (last line without one)
+    std::string eol;    // the line's own end: "\r\n", "\n"; "\r" or "" only on the last line
   };
   // Index of the first header of `section`, or npos; the section runs to the next header.
   size_t findSection(std::string_view section) const;
   size_t sectionEnd(size_t header) const;
   size_t findKey(size_t header, std::string_view key) const;
   size_t insertionPoint(size_t header) const;
+  void closeLastLine();
 
   std::vector<Line> lines_;
   std::string eol_ = "\r\n";      // line end of new lines (the file's first one when read)
-  bool endsWithNewline_ = true;
 };
 
 // Where a profile function looks for a file name without a folder: the Windows folder.
