@@ -50,8 +50,11 @@ struct Control {
   const char* file;
   const char* classId;
 };
-//                              file            class identifier
-const Control kControls[] = {{"xavhead.ocx", "{8F2B5C1D-4E7A-4C3B-9D21-6A0E5F3B7C48}"}};
+// The maker's controls as this system installs them.
+//                            file            class identifier
+const Control kControls[] = {{"xavhead.ocx",  "{8F2B5C1D-4E7A-4C3B-9D21-6A0E5F3B7C48}"},
+                             {"xavview.ocx",  "{D065BB1B-237A-4458-9AB0-10245A97FAD4}"},
+                             {"xavtable.ocx", "{AD41E135-F99D-4E7C-8BA4-4A58A2487F46}"}};
 
 CString windowsFolder() {
   char folder[MAX_PATH * 4] = {};

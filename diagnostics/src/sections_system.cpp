@@ -59,6 +59,35 @@ CString systemLine(const win::HostSystem& system) {
   return kernel.IsEmpty() ? CString(system.name) : CString(system.name) + " (" + kernel + ")";
 }
 
+CString windowsVersionLine(const OSVERSIONINFO* v) {
+  if (!v) return "Unknown";
+  const int major = static_cast<int>(v->dwMajorVersion), minor = static_cast<int>(v->dwMinorVersion);
+  const char* pack = v->szCSDVersion;
+  CString line;
+  if (v->dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+    CString name;
+    if (minor == 0) name = "Windows 95";
+    else if (minor == 10) name = "Windows 98";
+    else if (minor == 90) name = "Windows Me";
+    else name.Format("Windows %d.%d", major, minor);
+    // The build number of this family holds the version in its high 16 bits.
+    line.Format("%s %d.%d (Build: %d %s", name.GetString(), major, minor, static_cast<int>(v->dwBuildNumber & 0xFFFF),
+                pack);
+  } else if (v->dwPlatformId == VER_PLATFORM_WIN32_NT) {
+    const int build = static_cast<int>(v->dwBuildNumber);
+    if (major == 5 && minor == 0) line.Format("Windows 2000 (Build: %d %s", build, pack);
+    else if (major == 5 && minor == 1) line.Format("Windows XP (Build: %d %s", build, pack);
+    else if (major == 5 && minor == 2) line.Format("Windows.NET Server (Build: %d %s", build, pack);
+    else if (major <= 4) line.Format("Windows NT %d.%d (Build: %d %s", major, minor, build, pack);
+    else line.Format("Windows %d.%d", major, minor);
+  } else {
+    return "Unknown";
+  }
+  line.TrimRight(' ');
+  if (line.Find("(Build:") >= 0) line += ")";
+  return line;
+}
+
 CString adapterAddress(const std::vector<std::vector<BYTE>>& addresses) {
   for (const std::vector<BYTE>& a : addresses) {
     if (a.size() != 6 || (a[4] == 0 && a[5] == 0)) continue;
@@ -123,7 +152,13 @@ int measureProcessorMHz() {
 
 void fillOperatingSystem(DiagnosticsDialog& dialog, HTREEITEM node) {
   CTreeCtrl& tree = dialog.m_tree;
-  tree.InsertItem(systemLine(win::hostSystem()), node);
+  // The system this program runs on; Windows's own version information where nothing else is known.
+  const win::HostSystem host = win::hostSystem();
+  OSVERSIONINFO version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  tree.InsertItem(!host.kernelName.empty() ? systemLine(host)
+                                           : windowsVersionLine(GetVersionEx(&version) ? &version : nullptr),
+                  node);
   RegistryKey key;
   CString value;
   if (key.open(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\ProductOptions")) {
@@ -193,6 +228,14 @@ void fillHardware(DiagnosticsDialog& dialog, HTREEITEM node) {
     tree.InsertItem("Graphics Chip: " + CString(display->device), node);
     line.Format("Screen Resolution: %dx%d", display->width, display->height);
     tree.InsertItem(line, node);
+    if (display->bitsPerPixel > 0) {
+      line.Format("Colors: %d bit", display->bitsPerPixel);
+      tree.InsertItem(line, node);
+    }
+    if (display->refreshHz > 0) {
+      line.Format("Frequency: %d Hz", display->refreshHz);
+      tree.InsertItem(line, node);
+    }
   }
   CString address = adapterAddress(win::hostAdapterAddresses());
   tree.InsertItem("Ethernet adapter physical address: " + (address.IsEmpty() ? CString("Not Installed") : address), node);

@@ -3,6 +3,8 @@
 // sections on a fixture tree, the Windows-only sections, and the live sections of this machine.
 #include <unistd.h>
 
+#include <cstring>
+
 #include "diagnostics/registry_key.h"
 #include "diagnostics/sections.h"
 #include "fixture.h"
@@ -39,6 +41,39 @@ TEST(SectionLines, SystemAdapterAndDriveLines) {
             "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0-18-amd64 x86_64)");
   EXPECT_EQ(systemLine({"", "Linux", "6.1.0", "aarch64"}), "Linux 6.1.0 aarch64");
   EXPECT_EQ(systemLine({}), "Unknown");
+
+  // Windows's version information.
+  struct Version {
+    DWORD platform, major, minor, build;
+    const char* pack;
+    const char* line;
+  };
+  const Version versions[] = {
+      {VER_PLATFORM_WIN32_WINDOWS, 4, 10, (4u << 24) | (10u << 16) | 2222, "A", "Windows 98 4.10 (Build: 2222 A)"},  // 0: 98 SE
+      {VER_PLATFORM_WIN32_WINDOWS, 4, 0, 950, "", "Windows 95 4.0 (Build: 950)"},                                     // 1
+      {VER_PLATFORM_WIN32_WINDOWS, 4, 90, (4u << 24) | (90u << 16) | 3000, " ", "Windows Me 4.90 (Build: 3000)"},    // 2
+      {VER_PLATFORM_WIN32_WINDOWS, 4, 3, 7, "", "Windows 4.3 4.3 (Build: 7)"},                                        // 3
+      {VER_PLATFORM_WIN32_NT, 5, 1, 2600, "", "Windows XP (Build: 2600)"},                                            // 4
+      {VER_PLATFORM_WIN32_NT, 5, 1, 2600, "Service Pack 2", "Windows XP (Build: 2600 Service Pack 2)"},              // 5
+      {VER_PLATFORM_WIN32_NT, 5, 0, 2195, "Service Pack 4", "Windows 2000 (Build: 2195 Service Pack 4)"},            // 6
+      {VER_PLATFORM_WIN32_NT, 5, 2, 3790, "", "Windows.NET Server (Build: 3790)"},                                    // 7
+      {VER_PLATFORM_WIN32_NT, 5, 3, 4000, "", "Windows 5.3"},                                                         // 8: no parenthesis
+      {VER_PLATFORM_WIN32_NT, 4, 0, 1381, "Service Pack 6", "Windows NT 4.0 (Build: 1381 Service Pack 6)"},          // 9
+      {VER_PLATFORM_WIN32_NT, 6, 1, 7601, "Service Pack 1", "Windows 6.1"},                                           // 10
+      {7, 1, 0, 0, "", "Unknown"},                                                                                    // 11
+  };
+  for (const Version& v : versions) {
+    SCOPED_TRACE(v.line);
+    OSVERSIONINFO info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    info.dwPlatformId = v.platform;
+    info.dwMajorVersion = v.major;
+    info.dwMinorVersion = v.minor;
+    info.dwBuildNumber = v.build;
+    std::strcpy(info.szCSDVersion, v.pack);
+    EXPECT_EQ(windowsVersionLine(&info), v.line);
+  }
+  EXPECT_EQ(windowsVersionLine(nullptr), "Unknown");
 
   using Bytes = std::vector<BYTE>;
   EXPECT_EQ(adapterAddress({Bytes{2, 0, 0, 0, 0, 0}, Bytes{0, 0x1b, 0x21, 0x3a, 0, 0x5f}}), "00-1B-21-3A-00-5F");
@@ -244,6 +279,10 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "Common Files\\Dulmo: NOT FOUND\n"
             "Components\n"
             "  xavhead.ocx\n"
+            "    Server: COMPONENT IS NOT REGISTERED!\n"
+            "  xavview.ocx\n"
+            "    Server: COMPONENT IS NOT REGISTERED!\n"
+            "  xavtable.ocx\n"
             "    Server: COMPONENT IS NOT REGISTERED!\n");
   EXPECT_FALSE(win::fileExists(root.native("Oxtrelle/tqrights.tmp")));
 
@@ -258,6 +297,10 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "  shared.dll 2 \n"
             "Components\n"
             "  xavhead.ocx\n"
+            "    Server: COMPONENT IS NOT REGISTERED!\n"
+            "  xavview.ocx\n"
+            "    Server: COMPONENT IS NOT REGISTERED!\n"
+            "  xavtable.ocx\n"
             "    Server: COMPONENT IS NOT REGISTERED!\n");
 }
 

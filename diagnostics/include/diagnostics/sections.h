@@ -11,6 +11,7 @@
 
 #include "mfc/treectrl.h"
 #include "win/hostsystem.h"
+#include "win/version.h"
 
 class DiagnosticsDialog;
 class RegistryKey;
@@ -60,6 +61,10 @@ void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node);
 // The operating system line: "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0-18-amd64 x86_64)";
 // the kernel alone when the distribution is unknown, "Unknown" when nothing is known.
 CString systemLine(const win::HostSystem& system);
+// The operating system line of Windows's version information: "Windows 98 4.10 (Build: 2222 A)",
+// "Windows XP (Build: 2600 Service Pack 2)", "Windows NT 4.0 (Build: 1381)", "Windows 5.3";
+// "Unknown" for other platforms or without the information (null).
+CString windowsVersionLine(const OSVERSIONINFO* version);
 // "%02X-%02X-%02X-%02X-%02X-%02X" of the first address whose fifth or sixth byte is not zero;
 // "" when there is none.
 CString adapterAddress(const std::vector<std::vector<BYTE>>& addresses);

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -120,9 +121,41 @@ std::optional<HostDisplay> hostDisplay() {
       std::string path = driver;
       d.device = path.substr(path.rfind('/') + 1);
     }
+    EdidMode edid;
+    std::string block;
+    if (win::readFile(drm + "/" + output + "/edid", block) && parseEdid(block, edid)) {
+      d.refreshHz = edid.refreshHz;
+      d.bitsPerPixel = edid.bitsPerPixel;
+    }
+    if (int bits = std::atoi(firstLine("/sys/class/graphics/fb0/bits_per_pixel").c_str()); bits > 0)
+      d.bitsPerPixel = bits;
     return d;
   }
   return std::nullopt;
+}
+
+bool parseEdid(const std::string& block, EdidMode& mode) {
+  static const unsigned char header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+  if (block.size() < 128 || std::memcmp(block.data(), header, sizeof header) != 0) return false;
+  const auto* e = reinterpret_cast<const unsigned char*>(block.data());
+  unsigned sum = 0;
+  for (size_t i = 0; i < 128; ++i) sum += e[i];
+  if (sum % 256 != 0) return false;
+  // The first detailed timing descriptor is the preferred mode; a zero pixel clock marks none.
+  const unsigned char* t = e + 54;
+  const unsigned clock = t[0] | (t[1] << 8);   // in 10 kHz
+  if (clock == 0) return false;
+  const unsigned hActive = t[2] | ((t[4] & 0xF0) << 4), hBlank = t[3] | ((t[4] & 0x0F) << 8);
+  const unsigned vActive = t[5] | ((t[7] & 0xF0) << 4), vBlank = t[6] | ((t[7] & 0x0F) << 8);
+  const uint64_t total = static_cast<uint64_t>(hActive + hBlank) * (vActive + vBlank);
+  mode = EdidMode{};
+  mode.width = static_cast<int>(hActive);
+  mode.height = static_cast<int>(vActive);
+  if (total > 0) mode.refreshHz = static_cast<int>((clock * 10000ull + total / 2) / total);
+  // EDID 1.4, digital input: bits 6-4 of byte 20 give the bits per primary colour (6 to 16).
+  const unsigned depth = (e[20] >> 4) & 7;
+  if (e[18] == 1 && e[19] >= 4 && (e[20] & 0x80) && depth >= 1 && depth <= 6) mode.bitsPerPixel = 3 * (4 + 2 * static_cast<int>(depth));
+  return true;
 }
 
 std::vector<std::vector<BYTE>> hostAdapterAddresses() {

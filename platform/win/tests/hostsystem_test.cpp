@@ -46,4 +46,53 @@ TEST(HostSystem, OperatingSystemProcessorAndMountsMatchTheSystemsOwnTools) {
   for (const auto& address : win::hostAdapterAddresses()) EXPECT_EQ(address.size(), 6u);
 }
 
+// An EDID block with one preferred timing (clock in 10 kHz, active and blanking sizes), the
+// version 1.<revision> and input byte, and a correct checksum unless told otherwise.
+std::string edid(unsigned clock, unsigned hActive, unsigned hBlank, unsigned vActive, unsigned vBlank, int revision,
+                 unsigned char input, bool goodSum = true) {
+  std::string e(128, '\0');
+  const unsigned char header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+  for (int i = 0; i < 8; ++i) e[i] = static_cast<char>(header[i]);
+  e[18] = 1;
+  e[19] = static_cast<char>(revision);
+  e[20] = static_cast<char>(input);
+  const unsigned char t[8] = {static_cast<unsigned char>(clock & 0xFF), static_cast<unsigned char>(clock >> 8),
+                              static_cast<unsigned char>(hActive & 0xFF), static_cast<unsigned char>(hBlank & 0xFF),
+                              static_cast<unsigned char>(((hActive >> 8) << 4) | (hBlank >> 8)),
+                              static_cast<unsigned char>(vActive & 0xFF), static_cast<unsigned char>(vBlank & 0xFF),
+                              static_cast<unsigned char>(((vActive >> 8) << 4) | (vBlank >> 8))};
+  for (int i = 0; i < 8; ++i) e[54 + i] = static_cast<char>(t[i]);
+  unsigned sum = 0;
+  for (int i = 0; i < 127; ++i) sum += static_cast<unsigned char>(e[i]);
+  e[127] = static_cast<char>((256 - sum % 256) % 256 + (goodSum ? 0 : 1));
+  return e;
+}
+
+TEST(HostSystem, TheMonitorsEdidGivesThePreferredModeRefreshRateAndColourDepth) {
+  struct Row {
+    std::string block;
+    bool ok;
+    int width, height, hz, bits;
+  };
+  const Row rows[] = {
+      {edid(14850, 1920, 280, 1080, 45, 4, 0xA0), true, 1920, 1080, 60, 24},   // 0: 1080p60, 8 bits a colour
+      {edid(13500, 1280, 408, 1024, 42, 4, 0xB0), true, 1280, 1024, 75, 30},   // 1: 1280x1024 at 75 Hz, 10 bits
+      {edid(13500, 1280, 408, 1024, 42, 3, 0x80), true, 1280, 1024, 75, 0},    // 2: EDID 1.3 states no depth
+      {edid(13500, 1280, 408, 1024, 42, 4, 0x00), true, 1280, 1024, 75, 0},    // 3: an analog input
+      {edid(14850, 1920, 280, 1080, 45, 4, 0xA0, false), false, 0, 0, 0, 0},   // 4: a wrong checksum
+      {edid(0, 1920, 280, 1080, 45, 4, 0xA0), false, 0, 0, 0, 0},              // 5: no preferred timing
+      {edid(14850, 1920, 280, 1080, 45, 4, 0xA0).substr(0, 100), false, 0, 0, 0, 0},   // 6: cut short
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    win::EdidMode mode;
+    EXPECT_EQ(win::parseEdid(rows[i].block, mode), rows[i].ok);
+    if (!rows[i].ok) continue;
+    EXPECT_EQ(mode.width, rows[i].width);
+    EXPECT_EQ(mode.height, rows[i].height);
+    EXPECT_EQ(mode.refreshHz, rows[i].hz);
+    EXPECT_EQ(mode.bitsPerPixel, rows[i].bits);
+  }
+}
+
 }  // namespace

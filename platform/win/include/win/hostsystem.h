@@ -32,9 +32,21 @@ TQWIN HostProcessor hostProcessor();
 struct HostDisplay {
   std::string device;   // the graphics driver's name
   int width = 0, height = 0;
+  int bitsPerPixel = 0;   // colour depth (0 when the system does not say)
+  int refreshHz = 0;      // refresh rate of the preferred mode (0 when the system does not say)
 };
-// The first connected display output with a mode; nullopt when none can be read.
+// The first connected display output with a mode; nullopt when none can be read. The colour depth
+// comes from the frame buffer (/sys/class/graphics/fb0), else from the monitor's EDID; the refresh
+// rate from the EDID's preferred timing.
 TQWIN std::optional<HostDisplay> hostDisplay();
+
+// What a monitor's EDID block (128 bytes or more) says: the preferred mode's size and refresh
+// rate, and the colour depth of a digital input that states it (3 x bits per primary colour).
+// False when the block is not an EDID (header, checksum) or has no preferred timing.
+struct EdidMode {
+  int width = 0, height = 0, refreshHz = 0, bitsPerPixel = 0;
+};
+TQWIN bool parseEdid(const std::string& block, EdidMode& mode);
 
 // Hardware addresses of the network adapters (loopback left out), sorted by adapter name.
 TQWIN std::vector<std::vector<BYTE>> hostAdapterAddresses();

@@ -58,6 +58,8 @@ inline DWORD GetFileVersionInfoSizeA(LPCSTR f, LPDWORD h) { return GetFileVersio
 inline BOOL GetFileVersionInfoA(LPCSTR f, DWORD h, DWORD l, LPVOID d) { return GetFileVersionInfo(f, h, l, d); }
 inline BOOL VerQueryValueA(LPCVOID b, LPCSTR s, LPVOID* p, PUINT l) { return VerQueryValue(b, s, p, l); }
 
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2
 
 struct OSVERSIONINFO {
