@@ -65,12 +65,22 @@ std::string reportLine(const CString& text, int depth) {
 
 namespace {
 
-bool writeSubtree(const CTreeCtrl& tree, HTREEITEM item, int depth, std::FILE* file) {
-  for (; item; item = tree.GetNextSiblingItem(item)) {
+// The items from `item` on, depth-first, without recursion (a saved report can nest deeply).
+bool writeSubtree(const CTreeCtrl& tree, HTREEITEM item, std::FILE* file) {
+  int depth = 0;
+  while (item) {
     std::string line = reportLine(tree.GetItemText(item), depth);
     if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
-    if (HTREEITEM child = tree.GetChildItem(item))
-      if (!writeSubtree(tree, child, depth + 1, file)) return false;
+    if (HTREEITEM child = tree.GetChildItem(item)) {
+      item = child;
+      ++depth;
+      continue;
+    }
+    while (item && !tree.GetNextSiblingItem(item)) {
+      item = depth > 0 ? tree.GetParentItem(item) : nullptr;
+      --depth;
+    }
+    if (item) item = tree.GetNextSiblingItem(item);
   }
   return true;
 }
@@ -100,7 +110,7 @@ void removeReportFile(const CString& path) {
 }
 
 bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file) {
-  return writeSubtree(tree, first, 0, file);
+  return writeSubtree(tree, first, file);
 }
 
 bool writeReportFile(DiagnosticsDialog& dialog, const char* path) {

@@ -93,6 +93,30 @@ TEST(ReportText, TheReaderFollowsTheIndentation) {
   }
 }
 
+TEST(ReportText, ADeeplyNestedReportReadsWritesAndReadsBackTheSameTree) {
+  win::test::TempRoot root;
+  const int levels = 3000;   // one more blank a level: 4.5 MB of indentation
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += std::string(static_cast<size_t>(i), ' ') + "level " + std::to_string(i) + "\n";
+  root.write("deep.txt", text);
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(0, CRect(0, 0, 10, 10), nullptr, 1));
+  std::FILE* in = win::openFile(root.native("deep.txt"), "rb");
+  loadReport(tree, in);
+  std::fclose(in);
+  int depth = 0;
+  HTREEITEM last = tree.GetRootItem();
+  for (HTREEITEM item = last; item; item = tree.GetChildItem(item), ++depth) last = item;
+  EXPECT_EQ(depth, levels);
+  EXPECT_EQ(tree.GetItemText(last), "level 2999");
+  std::FILE* out = win::openFile(root.native("written.txt"), "wb");
+  ASSERT_TRUE(writeReport(tree, tree.GetRootItem(), out));
+  std::fclose(out);
+  EXPECT_EQ(loadText(root, root.read("written.txt")), dump(tree));
+  tree.DeleteItem(tree.GetRootItem());
+  EXPECT_EQ(tree.GetCount(), 0u);
+}
+
 class ReportFileTest : public DiagnosticsTest {
 protected:
   void SetUp() override {

@@ -3,6 +3,7 @@
 #include "mfc/treectrl.h"
 
 #include <sstream>
+#include <vector>
 
 #include "mfc/resources.h"
 #include "window_model.h"
@@ -31,15 +32,17 @@ void unlink(mfc::TreeData& d, uintptr_t k) {
   if (item.next) d.items.at(item.next).prev = item.prev; else last = item.prev;
 }
 
-void eraseSubtree(mfc::TreeData& d, uintptr_t k) {
-  for (uintptr_t c = d.items.at(k).firstChild; c;) {
-    uintptr_t next = d.items.at(c).next;
-    eraseSubtree(d, c);
-    c = next;
+// Erases an item and everything below it, without recursion (trees can nest deeply).
+void eraseSubtree(mfc::TreeData& d, uintptr_t top) {
+  std::vector<uintptr_t> pending{top};
+  while (!pending.empty()) {
+    uintptr_t k = pending.back();
+    pending.pop_back();
+    for (uintptr_t c = d.items.at(k).firstChild; c; c = d.items.at(c).next) pending.push_back(c);
+    if (d.selected == k) d.selected = 0;
+    if (d.visibleItem == k) d.visibleItem = 0;
+    d.items.erase(k);
   }
-  if (d.selected == k) d.selected = 0;
-  if (d.visibleItem == k) d.visibleItem = 0;
-  d.items.erase(k);
 }
 
 }  // namespace

@@ -283,6 +283,10 @@ bool RegistryStore::parse(std::string_view text) {
         ok = false;
         continue;
       }
+      if (parts.size() - 1 > kMaxKeyDepth) {
+        ok = false;
+        continue;
+      }
       Key* key = top_.get();
       for (size_t i = 1; i < parts.size(); ++i) {
         Key* next = key->child(parts[i]);
@@ -373,7 +377,12 @@ std::string RegistryStore::createKey(std::string_view path, bool* created) {
   Key* key = top_.get();
   bool made = false;
   std::string spelled;
-  for (const std::string& part : splitKeyPath(path)) {
+  const std::vector<std::string> parts = splitKeyPath(path);
+  if (parts.size() > kMaxKeyDepth) {
+    if (created) *created = false;
+    return {};
+  }
+  for (const std::string& part : parts) {
     Key* next = key->child(part);
     if (!next) {
       next = key->addChild(part);
@@ -642,8 +651,9 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, 
   OpenKey base;
   if (LSTATUS rc = lookup(hKey, base); rc != ERROR_SUCCESS) return rc;
   bool created = false;
-  std::string path = base.store->createKey(joinKey(base.path, lpSubKey), &created);
-  if (!base.store->findKey(path)) return ERROR_CANTWRITE;
+  const std::string wanted = joinKey(base.path, lpSubKey);
+  std::string path = base.store->createKey(wanted, &created);
+  if ((path.empty() && !wanted.empty()) || !base.store->findKey(path)) return ERROR_CANTWRITE;
   if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *phkResult = addKey(OpenKey{base.store, path});
   return ERROR_SUCCESS;

@@ -183,6 +183,33 @@ TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain) {
   EXPECT_FALSE(win::regGetString(HKEY_LOCAL_MACHINE, "Software\\Dulmo", "LANGUAGE").has_value());
 }
 
+TEST_F(RegistryTest, KeysNestAtMost512LevelsInFilesAndThroughTheApi) {
+  auto path = [](size_t levels) {
+    std::string p = "HKEY_CURRENT_USER";
+    for (size_t i = 0; i < levels; ++i) p += "\\k";
+    return p;
+  };
+  // The deepest allowed key survives the file round trip; a key section one level deeper (or
+  // 100,000 deeper) is a bad line and makes nothing.
+  win::RegistryStore store("HKEY_CURRENT_USER");
+  EXPECT_TRUE(store.parse("REGEDIT4\r\n\r\n[" + path(512) + "]\r\n\"v\"=\"deep\"\r\n"));
+  win::RegistryStore again("HKEY_CURRENT_USER");
+  EXPECT_TRUE(again.parse(store.text()));
+  EXPECT_EQ(again.text(), store.text());
+  EXPECT_EQ(again.value(path(512).substr(18), "v").value_or(win::RegValue{}).asString(), "deep");
+  for (size_t levels : {513u, 100000u}) {
+    SCOPED_TRACE(levels);
+    win::RegistryStore deep("HKEY_CURRENT_USER");
+    EXPECT_FALSE(deep.parse("REGEDIT4\r\n\r\n[" + path(levels) + "]\r\n\"v\"=\"x\"\r\n"));
+    EXPECT_EQ(deep.text(), "REGEDIT4\r\n");
+  }
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, path(513).substr(18).c_str(), &key), ERROR_CANTWRITE);
+  EXPECT_FALSE(win::registryHive(HKEY_CURRENT_USER)->keyExists("k"));
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, path(512).substr(18).c_str(), &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, TheInstalledPresetsParse) {
   if (!std::getenv("TORQVANE_INSTALL")) GTEST_SKIP() << "run through ctest (TORQVANE_INSTALL)";
   ASSERT_TRUE(root.copyFromInstall("registry"));

@@ -80,8 +80,11 @@ class TQWIN RegistryStore {
   bool parse(std::string_view text);
 
   bool keyExists(std::string_view path);
+  // Keys nest at most this many levels below the hive (as on Windows): deeper key sections of a
+  // text are bad lines, and deeper keys are not created.
+  static constexpr size_t kMaxKeyDepth = 512;
   // Creates the key and its parents; `created` tells whether it was new. Answers the path in its
-  // stored spelling.
+  // stored spelling ("" when it would nest deeper than kMaxKeyDepth).
   std::string createKey(std::string_view path, bool* created = nullptr);
   // Answers the stored spelling of an existing key, or nullopt.
   std::optional<std::string> findKey(std::string_view path);
