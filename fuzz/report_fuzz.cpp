@@ -1,0 +1,45 @@
+// Saved-report text of any bytes: the tree it reads, written as a report and read again, is the
+// same tree (the written text reads back to itself).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "diagnostics/report_file.h"
+
+namespace {
+
+std::string written(const CTreeCtrl& tree) {
+  char* buffer = nullptr;
+  size_t length = 0;
+  std::FILE* out = open_memstream(&buffer, &length);
+  if (!out || !writeReport(tree, tree.GetRootItem(), out)) std::abort();
+  std::fclose(out);
+  std::string text(buffer, length);
+  std::free(buffer);
+  return text;
+}
+
+void read(CTreeCtrl& tree, const std::string& text) {
+  tree.DeleteAllItems();
+  std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  if (!in) return;   // an empty text opens nothing
+  loadReport(tree, in);
+  std::fclose(in);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Never destroyed: the window table it is registered in may go first at exit.
+  static CTreeCtrl& tree = *[] {
+    auto* t = new CTreeCtrl;
+    if (!t->Create(0, CRect(0, 0, 10, 10), nullptr, 1)) std::abort();
+    return t;
+  }();
+  read(tree, std::string(reinterpret_cast<const char*>(data), size));
+  const std::string once = written(tree);
+  read(tree, once);
+  if (written(tree) != once) std::abort();
+  return 0;
+}
