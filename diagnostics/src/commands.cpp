@@ -169,9 +169,9 @@ void DiagnosticsDialog::launchTool(UINT command) {
     case ID_LAUNCH_REGEDIT: case ID_REGEDIT_ACCEL: program = "regedit.exe"; break;
     case ID_LAUNCH_NOTEPAD: case ID_NOTEPAD_ACCEL: program = "notepad.exe"; break;
     case ID_CONTROL_PANEL: case ID_CONTROL_ACCEL: program = "control.exe"; break;
-    case ID_CONSOLE: case ID_CONSOLE_ACCEL: program = app_.m_isNT ? "cmd.exe" : "command.com"; break;
+    case ID_CONSOLE: case ID_CONSOLE_ACCEL: program = m_app.m_isNT ? "cmd.exe" : "command.com"; break;
     case ID_COMPMGMT: case ID_COMPMGMT_ACCEL: {
-      if (!app_.m_isNT5) return;
+      if (!m_app.m_isNT5) return;
       char windows[MAX_PATH] = {};
       UINT n = GetWindowsDirectory(windows, sizeof windows);
       if (n == 0 || n >= sizeof windows) return;
@@ -185,7 +185,7 @@ void DiagnosticsDialog::launchTool(UINT command) {
 }
 
 CString DiagnosticsDialog::helpText() const {
-  const CString blanks(' ', app_.m_isNT5 ? 19 : 21);
+  const CString blanks(' ', m_app.m_isNT5 ? 19 : 21);
   std::vector<CString> lines = {"Export: Creates a text file with the diagnostics data.",
                                 "Send: Opens a new mail message window with the diagnostic data file included.",
                                 "Close: Closes the dialog.",
@@ -194,7 +194,7 @@ CString DiagnosticsDialog::helpText() const {
                                 "F3: Find Next.",
                                 "CTRL+R: Launch Regedit.exe.",
                                 "CTRL+N: Launch Notepad.exe."};
-  if (app_.m_isNT5) lines.push_back("CTRL+M: Open Computer Management.");
+  if (m_app.m_isNT5) lines.push_back("CTRL+M: Open Computer Management.");
   lines.insert(lines.end(), {"CTRL+C: Open Control Panel Window.", "CTRL+D: Open Console Window.",
                              "CTRL+O: Open Selected Folder."});
   CString text;

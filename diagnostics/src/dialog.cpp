@@ -13,7 +13,7 @@ DiagnosticsDialog::DiagnosticsDialog(DiagnosticsApp& app, CWnd* parent)
     : ResizableDialog(IDD_DIAGNOSTICS, parent),
       m_fills(SectionFills::standard()),
       m_reportFile(ReportFileOps::standard()),
-      app_(app) {}
+      m_app(app) {}
 
 void DiagnosticsDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_TREE, m_tree);
@@ -28,7 +28,7 @@ BOOL DiagnosticsDialog::OnInitDialog() {
     return TRUE;
   m_toolbar.SetButtonInfo(0, ID_FIRST_BUTTON, TBBS_SEPARATOR, 0);
   CToolBarCtrl& buttons = m_toolbar.GetToolBarCtrl();
-  if (!app_.m_isNT5) buttons.HideButton(ID_COMPMGMT);
+  if (!m_app.m_isNT5) buttons.HideButton(ID_COMPMGMT);
   buttons.EnableButton(ID_OPEN_FOLDER, FALSE);
   buttons.EnableButton(ID_COPY_ITEM, FALSE);
   CBitmap bitmap;
@@ -41,7 +41,7 @@ BOOL DiagnosticsDialog::OnInitDialog() {
   if (disabled.LoadBitmap(IDB_TOOLBAR_DISABLED)) m_disabledImages.Add(&disabled, RGB(0, 0, 0));
   buttons.SetDisabledImageList(&m_disabledImages);
 
-  HICON icon = app_.LoadIcon(IDR_MAINFRAME);
+  HICON icon = m_app.LoadIcon(IDR_MAINFRAME);
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
 
@@ -61,7 +61,7 @@ BOOL DiagnosticsDialog::OnInitDialog() {
   readContactFields();
 
   CString version;
-  if (getFileVersionString(app_.m_programPath, version)) SetWindowText(GetWindowText() + " " + version);
+  if (getFileVersionString(m_app.m_programPath, version)) SetWindowText(GetWindowText() + " " + version);
 
   if (m_stayOnTop) SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return TRUE;

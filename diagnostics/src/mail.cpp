@@ -13,55 +13,55 @@
 
 MailSession::MailSession() {
   if (GetProfileInt("MAIL", "MAPI", 0) == 0) return;
-  library_ = LoadLibrary("MAPI32.DLL");
-  if (!library_) return;
-  logon_ = reinterpret_cast<LPMAPILOGON>(GetProcAddress(library_, "MAPILogon"));
-  logoff_ = reinterpret_cast<LPMAPILOGOFF>(GetProcAddress(library_, "MAPILogoff"));
-  sendMail_ = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(library_, "MAPISendMail"));
-  resolveName_ = reinterpret_cast<LPMAPIRESOLVENAME>(GetProcAddress(library_, "MAPIResolveName"));
-  freeBuffer_ = reinterpret_cast<LPMAPIFREEBUFFER>(GetProcAddress(library_, "MAPIFreeBuffer"));
-  if (!logon_ || !logoff_ || !sendMail_ || !resolveName_ || !freeBuffer_) {
-    FreeLibrary(library_);
-    library_ = nullptr;
+  m_library = LoadLibrary("MAPI32.DLL");
+  if (!m_library) return;
+  m_logon = reinterpret_cast<LPMAPILOGON>(GetProcAddress(m_library, "MAPILogon"));
+  m_logoff = reinterpret_cast<LPMAPILOGOFF>(GetProcAddress(m_library, "MAPILogoff"));
+  m_sendMail = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(m_library, "MAPISendMail"));
+  m_resolveName = reinterpret_cast<LPMAPIRESOLVENAME>(GetProcAddress(m_library, "MAPIResolveName"));
+  m_freeBuffer = reinterpret_cast<LPMAPIFREEBUFFER>(GetProcAddress(m_library, "MAPIFreeBuffer"));
+  if (!m_logon || !m_logoff || !m_sendMail || !m_resolveName || !m_freeBuffer) {
+    FreeLibrary(m_library);
+    m_library = nullptr;
   }
 }
 
 MailSession::~MailSession() {
   logoff();
-  if (library_) FreeLibrary(library_);
+  if (m_library) FreeLibrary(m_library);
 }
 
 bool MailSession::logon(const char* profileName, const char* password) {
   logoff();
-  if (!library_) return false;
+  if (!m_library) return false;
   bool named = profileName && *profileName;
   LHANDLE session = 0;
-  ULONG result = logon_(0, named ? const_cast<LPSTR>(profileName) : nullptr,
+  ULONG result = m_logon(0, named ? const_cast<LPSTR>(profileName) : nullptr,
                         named ? const_cast<LPSTR>(password) : nullptr, MAPI_NEW_SESSION, 0, &session);
   if (result == SUCCESS_SUCCESS) {
-    session_ = session;
+    m_session = session;
     return true;
   }
-  lastError_ = result;
+  m_lastError = result;
   if (result == MAPI_USER_ABORT) return false;
   // Joins a shared session.
-  result = logon_(0, nullptr, nullptr, 0, 0, &session);
+  result = m_logon(0, nullptr, nullptr, 0, 0, &session);
   if (result == SUCCESS_SUCCESS) {
-    session_ = session;
+    m_session = session;
     return true;
   }
-  lastError_ = result;
+  m_lastError = result;
   return false;
 }
 
 void MailSession::logoff() {
-  if (!session_) return;
-  logoff_(session_, 0, 0, 0);
-  session_ = 0;
+  if (!m_session) return;
+  m_logoff(m_session, 0, 0, 0);
+  m_session = 0;
 }
 
 bool MailSession::send(const MailMessage& message, FLAGS flags) {
-  if (!library_) return false;
+  if (!m_library) return false;
   // Texts the entries point to live here until the call returns.
   std::vector<CString> names;
   std::vector<std::pair<ULONG, size_t>> classes;
@@ -71,10 +71,10 @@ bool MailSession::send(const MailMessage& message, FLAGS flags) {
     for (const CString& address : *list) {
       CString name = address;
       lpMapiRecipDesc resolved = nullptr;
-      if (resolveName_(session_, 0, const_cast<LPSTR>(address.GetString()), 0, 0, &resolved) == SUCCESS_SUCCESS &&
+      if (m_resolveName(m_session, 0, const_cast<LPSTR>(address.GetString()), 0, 0, &resolved) == SUCCESS_SUCCESS &&
           resolved) {
         if (resolved->lpszName) name = resolved->lpszName;
-        freeBuffer_(resolved);
+        m_freeBuffer(resolved);
       }
       names.push_back(name);
       classes.emplace_back(recipientClass, names.size() - 1);
@@ -103,9 +103,9 @@ bool MailSession::send(const MailMessage& message, FLAGS flags) {
   m.lpRecips = recipients.empty() ? nullptr : recipients.data();
   m.nFileCount = static_cast<ULONG>(files.size());
   m.lpFiles = files.empty() ? nullptr : files.data();
-  ULONG result = sendMail_(session_, 0, &m, flags, 0);
+  ULONG result = m_sendMail(m_session, 0, &m, flags, 0);
   if (result == SUCCESS_SUCCESS) return true;
-  lastError_ = result;
+  m_lastError = result;
   return false;
 }
 

@@ -6,11 +6,11 @@
 #include "mfc/controls.h"
 
 ResizableDialog::ResizableDialog(UINT templateId, CWnd* parent, const char* profileSection)
-    : CDialog(templateId, parent), profileSection_(profileSection) {}
+    : CDialog(templateId, parent), m_profileSection(profileSection) {}
 
 LayoutPane& ResizableDialog::rootPane(LayoutPane::Orientation orientation, int spacing, int border) {
-  if (!root_) root_ = std::make_unique<LayoutPane>(orientation, spacing, border);
-  return *root_;
+  if (!m_root) m_root = std::make_unique<LayoutPane>(orientation, spacing, border);
+  return *m_root;
 }
 
 void ResizableDialog::addItem(LayoutPane& pane, int controlId, unsigned mode, int width, int height, int minWidth,
@@ -36,13 +36,13 @@ LayoutPane& ResizableDialog::addPane(LayoutPane& pane, std::unique_ptr<LayoutPan
 void ResizableDialog::relayout() {
   CRect client;
   GetClientRect(&client);
-  if (root_) {
+  if (m_root) {
     bool visible = IsWindowVisible();
     if (visible) SetRedraw(FALSE);
     CRect area = client;
     area.DeflateRect(kMarginX, kMarginY);
     std::vector<LayoutPlacement> placements;
-    root_->place(area, placements);
+    m_root->place(area, placements);
     for (const LayoutPlacement& p : placements)
       if (CWnd* control = GetDlgItem(p.controlId)) control->MoveWindow(p.rect);
     if (visible) {
@@ -58,16 +58,16 @@ BOOL ResizableDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   CRect client;
   GetClientRect(&client);
-  grip_.Create("", WS_CHILD | WS_VISIBLE,
+  m_grip.Create("", WS_CHILD | WS_VISIBLE,
                CRect(client.right - kSizeGripExtent, client.bottom - kSizeGripExtent, client.right, client.bottom),
                this, kSizeGripId);
-  lastClient_ = client.Size();
+  m_lastClient = client.Size();
   CWinApp* app = AfxGetApp();
-  if (profileSection_ && app) {
-    int x = static_cast<int>(app->GetProfileInt(profileSection_, "PosX", -1));
-    int y = static_cast<int>(app->GetProfileInt(profileSection_, "PosY", -1));
-    int w = static_cast<int>(app->GetProfileInt(profileSection_, "SizeX", 0));
-    int h = static_cast<int>(app->GetProfileInt(profileSection_, "SizeY", 0));
+  if (m_profileSection && app) {
+    int x = static_cast<int>(app->GetProfileInt(m_profileSection, "PosX", -1));
+    int y = static_cast<int>(app->GetProfileInt(m_profileSection, "PosY", -1));
+    int w = static_cast<int>(app->GetProfileInt(m_profileSection, "SizeX", 0));
+    int h = static_cast<int>(app->GetProfileInt(m_profileSection, "SizeY", 0));
     if (w > 0 && h > 0 && x >= 0 && y >= 0) MoveWindow(x, y, w, h);
   }
   return TRUE;
@@ -77,32 +77,32 @@ void ResizableDialog::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED) return;
   CSize now(cx, cy);
-  if (now == lastClient_) return;
-  lastClient_ = now;
+  if (now == m_lastClient) return;
+  m_lastClient = now;
   relayout();
 }
 
 void ResizableDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
-  if (!root_) return;
+  if (!m_root) return;
   CRect frame = NonClientInsets();
   CSize extra(2 * kMarginX + frame.left + frame.right, 2 * kMarginY + frame.top + frame.bottom);
-  CSize minimum = root_->minimum();
+  CSize minimum = m_root->minimum();
   info->ptMinTrackSize = CPoint(minimum.cx + extra.cx, minimum.cy + extra.cy);
-  CSize maximum = root_->maximum();
+  CSize maximum = m_root->maximum();
   if (maximum.cx < kLayoutUnlimited) info->ptMaxTrackSize.x = maximum.cx + extra.cx;
   if (maximum.cy < kLayoutUnlimited) info->ptMaxTrackSize.y = maximum.cy + extra.cy;
 }
 
 void ResizableDialog::OnDestroy() {
   CWinApp* app = AfxGetApp();
-  if (profileSection_ && app) {
+  if (m_profileSection && app) {
     CRect r;
     GetWindowRect(&r);
     if (r.Width() > 0 && r.Height() > 0 && r.right >= 0 && r.bottom >= 0) {
-      app->WriteProfileInt(profileSection_, "PosX", r.left);
-      app->WriteProfileInt(profileSection_, "PosY", r.top);
-      app->WriteProfileInt(profileSection_, "SizeX", r.Width());
-      app->WriteProfileInt(profileSection_, "SizeY", r.Height());
+      app->WriteProfileInt(m_profileSection, "PosX", r.left);
+      app->WriteProfileInt(m_profileSection, "PosY", r.top);
+      app->WriteProfileInt(m_profileSection, "SizeX", r.Width());
+      app->WriteProfileInt(m_profileSection, "SizeY", r.Height());
     }
   }
   CDialog::OnDestroy();

@@ -4,8 +4,8 @@
 #include <cstring>
 
 void FileVersionInfo::reset() {
-  std::memset(&fixed_, 0, sizeof fixed_);
-  for (CString& t : texts_) t.Empty();
+  std::memset(&m_fixed, 0, sizeof m_fixed);
+  for (CString& t : m_texts) t.Empty();
 }
 
 int FileVersionInfo::chooseTranslation(const std::vector<std::pair<WORD, WORD>>& table, WORD userLanguage) {
@@ -36,7 +36,7 @@ bool FileVersionInfo::read(const char* path, WORD userLanguage) {
   void* value = nullptr;
   UINT length = 0;
   if (VerQueryValue(block.data(), "\\", &value, &length) && length == sizeof(VS_FIXEDFILEINFO))
-    std::memcpy(&fixed_, value, sizeof fixed_);
+    std::memcpy(&m_fixed, value, sizeof m_fixed);
   std::vector<std::pair<WORD, WORD>> table;
   if (VerQueryValue(block.data(), "\\VarFileInfo\\Translation", &value, &length)) {
     const BYTE* p = static_cast<const BYTE*>(value);
@@ -54,14 +54,14 @@ bool FileVersionInfo::read(const char* path, WORD userLanguage) {
                 table[static_cast<size_t>(chosen)].second);
   for (size_t i = 0; i < kNames.size(); ++i) {
     if (VerQueryValue(block.data(), prefix + kNames[i], &value, &length) && value)
-      texts_[i] = CString(static_cast<const char*>(value), static_cast<int>(strnlen(static_cast<const char*>(value), length)));
+      m_texts[i] = CString(static_cast<const char*>(value), static_cast<int>(strnlen(static_cast<const char*>(value), length)));
   }
   return true;
 }
 
 CString FileVersionInfo::text(const char* name) const {
   for (size_t i = 0; i < kNames.size(); ++i)
-    if (std::strcmp(kNames[i], name) == 0) return texts_[i];
+    if (std::strcmp(kNames[i], name) == 0) return m_texts[i];
   return CString();
 }
 

@@ -31,28 +31,28 @@ CString ZipFileException::message() const {
 
 void CZipBigFile::fail() {
   DWORD error = GetLastError();
-  throw ZipFileException(error ? error : ERROR_INVALID_FUNCTION, path_);
+  throw ZipFileException(error ? error : ERROR_INVALID_FUNCTION, m_path);
 }
 
 void CZipBigFile::open(const char* path, bool create) {
   close();
-  path_ = path ? path : "";
+  m_path = path ? path : "";
   // Others may read the archive while it is written, never write it.
-  HANDLE h = CreateFile(path_, create ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE h = CreateFile(m_path, create ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ, FILE_SHARE_READ, nullptr,
                         create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail();
-  handle_ = h;
+  m_handle = h;
 }
 
 void CZipBigFile::close() {
-  if (!handle_) return;
-  CloseHandle(handle_);
-  handle_ = nullptr;
+  if (!m_handle) return;
+  CloseHandle(m_handle);
+  m_handle = nullptr;
 }
 
 DWORD CZipBigFile::read(void* buffer, DWORD n) {
   DWORD got = 0;
-  if (!ReadFile(handle_, buffer, n, &got, nullptr)) fail();
+  if (!ReadFile(m_handle, buffer, n, &got, nullptr)) fail();
   return got;
 }
 
@@ -60,33 +60,33 @@ void CZipBigFile::readExactly(void* buffer, DWORD n) {
   DWORD done = 0;
   while (done < n) {
     DWORD got = read(static_cast<char*>(buffer) + done, n - done);
-    if (got == 0) throw CZipException(CZipException::badZipFile, path_);
+    if (got == 0) throw CZipException(CZipException::badZipFile, m_path);
     done += got;
   }
 }
 
 void CZipBigFile::write(const void* buffer, DWORD n) {
   DWORD written = 0;
-  if (!WriteFile(handle_, buffer, n, &written, nullptr) || written != n) fail();
+  if (!WriteFile(m_handle, buffer, n, &written, nullptr) || written != n) fail();
 }
 
 uint64_t CZipBigFile::seek(uint64_t position) {
   LONG high = static_cast<LONG>(position >> 32);
-  DWORD low = SetFilePointer(handle_, static_cast<LONG>(position & 0xFFFFFFFFu), &high, FILE_BEGIN);
+  DWORD low = SetFilePointer(m_handle, static_cast<LONG>(position & 0xFFFFFFFFu), &high, FILE_BEGIN);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) fail();
   return (static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low;
 }
 
 uint64_t CZipBigFile::position() {
   LONG high = 0;
-  DWORD low = SetFilePointer(handle_, 0, &high, FILE_CURRENT);
+  DWORD low = SetFilePointer(m_handle, 0, &high, FILE_CURRENT);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) fail();
   return (static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low;
 }
 
 uint64_t CZipBigFile::size() {
   DWORD high = 0;
-  DWORD low = GetFileSize(handle_, &high);
+  DWORD low = GetFileSize(m_handle, &high);
   if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) fail();
   return (static_cast<uint64_t>(high) << 32) | low;
 }
@@ -96,24 +96,24 @@ uint64_t CZipBigFile::size() {
 void ZipStorage::write(const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
-    size_t room = buffer_.size() - used_;
+    size_t room = m_buffer.size() - m_used;
     if (room == 0) {
       flush();
       continue;
     }
     size_t take = std::min(room, n);
-    std::memcpy(buffer_.data() + used_, p, take);
-    used_ += take;
+    std::memcpy(m_buffer.data() + m_used, p, take);
+    m_used += take;
     p += take;
     n -= take;
   }
 }
 
 void ZipStorage::flush() {
-  if (used_ == 0) return;
-  size_t n = used_;
-  used_ = 0;   // a failed write leaves nothing to write again
-  m_file.write(buffer_.data(), static_cast<DWORD>(n));
+  if (m_used == 0) return;
+  size_t n = m_used;
+  m_used = 0;   // a failed write leaves nothing to write again
+  m_file.write(m_buffer.data(), static_cast<DWORD>(n));
 }
 
 // --- Entries and the find table ---------------------------------------------------------------
@@ -134,8 +134,8 @@ void ZipCentralDirectory::clear() {
   m_thisDisk = m_directoryDisk = m_entriesThisDisk = m_entriesTotal = 0;
   m_size = m_offset = 0;
   m_comment.clear();
-  sortedNoCase_.clear();
-  sortedCase_.clear();
+  m_sortedNoCase.clear();
+  m_sortedCase.clear();
 }
 
 int ZipCentralDirectory::find(const char* name, bool caseSensitive) {
@@ -144,7 +144,7 @@ int ZipCentralDirectory::find(const char* name, bool caseSensitive) {
   auto compare = [caseSensitive](const CString& a, const CString& b) {
     return caseSensitive ? a.Compare(b) : a.CompareNoCase(b);
   };
-  std::vector<int>& table = caseSensitive ? sortedCase_ : sortedNoCase_;
+  std::vector<int>& table = caseSensitive ? m_sortedCase : m_sortedNoCase;
   if (table.size() != m_entries.size()) {
     table.resize(m_entries.size());
     for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<int>(i);
@@ -200,24 +200,24 @@ ZipArchive::ZipArchive() = default;
 
 ZipArchive::~ZipArchive() {
   // A destructor never writes: an archive not closed is only released.
-  storage_.m_file.close();
+  m_storage.m_file.close();
 }
 
-void ZipArchive::throwZip(CZipException::Cause cause) { throw CZipException(cause, storage_.m_file.path()); }
+void ZipArchive::throwZip(CZipException::Cause cause) { throw CZipException(cause, m_storage.m_file.path()); }
 
 void ZipArchive::open(const char* path, Mode mode, int volumeSize) {
   if (isOpen()) close(true);
   if (volumeSize != 0) throw CZipException(CZipException::generic, path ? path : "");
   m_centralDir.clear();
-  state_ = idle;
-  currentIndex_ = -1;
-  mode_ = mode;
-  storage_.m_file.open(path, mode == create);
+  m_state = idle;
+  m_currentIndex = -1;
+  m_mode = mode;
+  m_storage.m_file.open(path, mode == create);
   if (mode == openReadOnly) {
     try {
       readCentralDirectory();
     } catch (...) {
-      storage_.m_file.close();
+      m_storage.m_file.close();
       throw;
     }
   }
@@ -225,19 +225,19 @@ void ZipArchive::open(const char* path, Mode mode, int volumeSize) {
 
 void ZipArchive::close(bool afterException) {
   if (!isOpen()) return;
-  if (!afterException && mode_ == create) {
+  if (!afterException && m_mode == create) {
     try {
       writeCentralDirectory();
-      storage_.flush();
+      m_storage.flush();
     } catch (...) {
-      storage_.m_file.close();
-      state_ = idle;
+      m_storage.m_file.close();
+      m_state = idle;
       throw;
     }
   }
-  storage_.m_file.close();
-  state_ = idle;
-  currentIndex_ = -1;
+  m_storage.m_file.close();
+  m_state = idle;
+  m_currentIndex = -1;
 }
 
 void ZipArchive::setComment(const char* comment) {

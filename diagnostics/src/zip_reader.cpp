@@ -46,7 +46,7 @@ struct Inflater {
 }  // namespace
 
 void ZipArchive::readCentralDirectory() {
-  CZipBigFile& file = storage_.m_file;
+  CZipBigFile& file = m_storage.m_file;
   const uint64_t fileSize = file.size();
   if (fileSize < kEndRecordSize) throwZip(CZipException::cdirNotFound);
   // The end record lies in the last 65,557 bytes (record + longest comment); the tail is read in
@@ -115,7 +115,7 @@ void ZipArchive::readCentralDirectory() {
 }
 
 void ZipArchive::checkLocalHeader(const ZipEntry& e, uint64_t& dataOffset) {
-  CZipBigFile& file = storage_.m_file;
+  CZipBigFile& file = m_storage.m_file;
   std::vector<unsigned char> fixed(zip::kLocalHeader.fixedSize());
   file.seek(e.localHeaderOffset);
   file.readExactly(fixed.data(), static_cast<DWORD>(fixed.size()));
@@ -136,7 +136,7 @@ void ZipArchive::checkLocalHeader(const ZipEntry& e, uint64_t& dataOffset) {
 
 bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullPath, const char* newName,
                              int bufferSize) {
-  if (!isOpen() || state_ != idle || index < 0 || index >= entryCount()) return false;
+  if (!isOpen() || m_state != idle || index < 0 || index >= entryCount()) return false;
   const ZipEntry& e = m_centralDir.m_entries[static_cast<size_t>(index)];
   CString stored = e.fileName();
   stored.TrimRight('\\');
@@ -156,8 +156,8 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
   CString parent = win::folderOf(target.str());
   if (!parent.IsEmpty() && !win::isDirectory(parent.str()) && !win::makeDirectories(parent.str())) return false;
 
-  state_ = extracting;
-  currentIndex_ = index;
+  m_state = extracting;
+  m_currentIndex = index;
   uint64_t dataOffset = 0;
   checkLocalHeader(e, dataOffset);
 
@@ -166,7 +166,7 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
   bool complete = false;
   uint32_t crc = crc32(0L, Z_NULL, 0);
   try {
-    CZipBigFile& file = storage_.m_file;
+    CZipBigFile& file = m_storage.m_file;
     file.seek(dataOffset);
     const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
     std::vector<char> in(chunk), buffer(chunk);
@@ -212,12 +212,12 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
   } catch (...) {
     out.close();
     win::removeFile(target.str());
-    state_ = idle;
+    m_state = idle;
     throw;
   }
   out.close();
-  state_ = idle;
-  currentIndex_ = -1;
+  m_state = idle;
+  m_currentIndex = -1;
   if (!complete || crc != e.crc32) {
     win::removeFile(target.str());
     throwZip(CZipException::badCrc);

@@ -48,11 +48,11 @@ struct Deflater {
 
 void ZipArchive::writeLocalHeader(const ZipEntry& e) {
   std::vector<char> h = zip::encode(zip::kLocalHeader, e);
-  storage_.write(h.data(), h.size());
+  m_storage.write(h.data(), h.size());
 }
 
 bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath, int bufferSize) {
-  if (!isOpen() || mode_ != create || state_ != idle || m_centralDir.m_entries.size() >= kMaxEntries) return false;
+  if (!isOpen() || m_mode != create || m_state != idle || m_centralDir.m_entries.size() >= kMaxEntries) return false;
   std::optional<win::FileInfo> info = win::fileInfo(sourcePath ? sourcePath : "");
   DWORD attributes = GetFileAttributes(sourcePath);
   if (!info || attributes == INVALID_FILE_ATTRIBUTES) return false;
@@ -69,12 +69,12 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
   if (hasNonAscii(e.name)) e.flags |= 0x800;   // the name is UTF-8
   dosDateTime(info->modified, e.modDate, e.modTime);
   e.externalAttributes = attributes;
-  uint64_t offset = storage_.position();
+  uint64_t offset = m_storage.position();
   if (offset > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
   e.localHeaderOffset = static_cast<uint32_t>(offset);
 
-  state_ = adding;
-  currentIndex_ = static_cast<int>(m_centralDir.m_entries.size());
+  m_state = adding;
+  m_currentIndex = static_cast<int>(m_centralDir.m_entries.size());
   writeLocalHeader(e);
 
   if (!info->isDirectory) {
@@ -94,7 +94,7 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
       total += got;
       crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), got);
       if (e.method == 0) {
-        storage_.write(in.data(), got);
+        m_storage.write(in.data(), got);
         packed += got;
         if (got == 0) break;
         continue;
@@ -109,7 +109,7 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
         status = deflate(&d.z, flush);
         if (status == Z_STREAM_ERROR) throwZip(CZipException::zlibError);
         size_t produced = out.size() - d.z.avail_out;
-        storage_.write(out.data(), produced);
+        m_storage.write(out.data(), produced);
         packed += produced;
       } while (d.z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
       if (got == 0) break;
@@ -121,31 +121,31 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
   }
 
   // The final sizes and CRC-32 go into the local header in place: no data descriptor.
-  storage_.flush();
-  uint64_t end = storage_.m_file.position();
+  m_storage.flush();
+  uint64_t end = m_storage.m_file.position();
   std::vector<char> sizes;
   zip::put32(sizes, e.crc32);
   zip::put32(sizes, e.compressedSize);
   zip::put32(sizes, e.uncompressedSize);
-  storage_.m_file.seek(e.localHeaderOffset + zip::kLocalHeader.offsetOf(&ZipEntry::crc32));
-  storage_.m_file.write(sizes.data(), static_cast<DWORD>(sizes.size()));
-  storage_.m_file.seek(end);
+  m_storage.m_file.seek(e.localHeaderOffset + zip::kLocalHeader.offsetOf(&ZipEntry::crc32));
+  m_storage.m_file.write(sizes.data(), static_cast<DWORD>(sizes.size()));
+  m_storage.m_file.seek(end);
 
   m_centralDir.m_entries.push_back(std::move(e));
-  state_ = idle;
-  currentIndex_ = -1;
+  m_state = idle;
+  m_currentIndex = -1;
   return true;
 }
 
 void ZipArchive::writeCentralDirectory() {
-  uint64_t start = storage_.position();
+  uint64_t start = m_storage.position();
   if (start > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
   std::vector<char> h;
   for (const ZipEntry& e : m_centralDir.m_entries) {
     h = zip::encode(zip::kCentralHeader, e);
-    storage_.write(h.data(), h.size());
+    m_storage.write(h.data(), h.size());
   }
-  uint64_t size = storage_.position() - start;
+  uint64_t size = m_storage.position() - start;
   if (size > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
   const auto count = static_cast<uint16_t>(m_centralDir.m_entries.size());
   m_centralDir.m_entriesThisDisk = m_centralDir.m_entriesTotal = count;
@@ -161,5 +161,5 @@ void ZipArchive::writeCentralDirectory() {
   zip::put32(h, m_centralDir.m_offset);
   zip::put16(h, static_cast<uint16_t>(m_centralDir.m_comment.size()));
   h.insert(h.end(), m_centralDir.m_comment.begin(), m_centralDir.m_comment.end());
-  storage_.write(h.data(), h.size());
+  m_storage.write(h.data(), h.size());
 }

@@ -36,7 +36,7 @@ public:
 
   explicit DiagnosticsDialog(DiagnosticsApp& app, CWnd* parent = nullptr);
 
-  DiagnosticsApp& app() { return app_; }
+  DiagnosticsApp& app() { return m_app; }
   CTreeCtrl& tree() { return m_tree; }
 
   // Applied before the window runs.
@@ -116,7 +116,7 @@ private:
   void runFill(HTREEITEM& handle, const SectionFills::Fill& fill);
   void showNotFound();
 
-  DiagnosticsApp& app_;
+  DiagnosticsApp& m_app;
   CImageList m_images;
   CImageList m_disabledImages;
 };

@@ -26,21 +26,21 @@ public:
   MailSession(const MailSession&) = delete;
   MailSession& operator=(const MailSession&) = delete;
 
-  bool isLoaded() const { return library_ != nullptr; }
+  bool isLoaded() const { return m_library != nullptr; }
   bool logon(const char* profileName, const char* password);
   void logoff();
   bool send(const MailMessage& message, FLAGS flags);
-  ULONG lastError() const { return lastError_; }
+  ULONG lastError() const { return m_lastError; }
 
 private:
-  HMODULE library_ = nullptr;
-  LPMAPILOGON logon_ = nullptr;
-  LPMAPILOGOFF logoff_ = nullptr;
-  LPMAPISENDMAIL sendMail_ = nullptr;
-  LPMAPIRESOLVENAME resolveName_ = nullptr;
-  LPMAPIFREEBUFFER freeBuffer_ = nullptr;
-  LHANDLE session_ = 0;
-  ULONG lastError_ = SUCCESS_SUCCESS;
+  HMODULE m_library = nullptr;
+  LPMAPILOGON m_logon = nullptr;
+  LPMAPILOGOFF m_logoff = nullptr;
+  LPMAPISENDMAIL m_sendMail = nullptr;
+  LPMAPIRESOLVENAME m_resolveName = nullptr;
+  LPMAPIFREEBUFFER m_freeBuffer = nullptr;
+  LHANDLE m_session = 0;
+  ULONG m_lastError = SUCCESS_SUCCESS;
 };
 
 // The two support mailboxes of the deployment: [Support] Mailbox1 and Mailbox2 of the program's

@@ -19,10 +19,10 @@ public:
   bool open(HKEY root, const char* path);
   // Nothing to do when closed; a failed close keeps the handle.
   bool close();
-  bool isOpen() const { return key_ != nullptr; }
-  HKEY handle() const { return key_; }
-  HKEY root() const { return root_; }
-  const CString& path() const { return path_; }
+  bool isOpen() const { return m_key != nullptr; }
+  HKEY handle() const { return m_key; }
+  HKEY root() const { return m_root; }
+  const CString& path() const { return m_path; }
 
   // Empties target, then reads the value: target gets the bytes read up to the first zero byte
   // (or all of them: the buffer is always terminated). Succeeds only for REG_SZ; a value of
@@ -41,7 +41,7 @@ public:
   LSTATUS enumValue(DWORD index, CString& name, DWORD& type, BYTE* data, DWORD& dataSize) const;
 
 private:
-  HKEY key_ = nullptr;
-  HKEY root_ = nullptr;
-  CString path_;
+  HKEY m_key = nullptr;
+  HKEY m_root = nullptr;
+  CString m_path;
 };

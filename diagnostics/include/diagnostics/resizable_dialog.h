@@ -36,8 +36,8 @@ public:
   void OnDestroy() override;
 
 private:
-  std::unique_ptr<LayoutPane> root_;
-  CStatic grip_;
-  const char* profileSection_;
-  CSize lastClient_{-1, -1};
+  std::unique_ptr<LayoutPane> m_root;
+  CStatic m_grip;
+  const char* m_profileSection;
+  CSize m_lastClient{-1, -1};
 };

@@ -26,7 +26,7 @@ public:
   bool read(const char* path) { return read(path, GetUserDefaultLangID()); }
   bool read(const char* path, WORD userLanguage);
 
-  const VS_FIXEDFILEINFO& fixed() const { return fixed_; }
+  const VS_FIXEDFILEINFO& fixed() const { return m_fixed; }
   // A text by name ("" when absent or unknown).
   CString text(const char* name) const;
 
@@ -36,8 +36,8 @@ public:
   static int chooseTranslation(const std::vector<std::pair<WORD, WORD>>& table, WORD userLanguage);
 
 private:
-  VS_FIXEDFILEINFO fixed_;
-  std::array<CString, 12> texts_;
+  VS_FIXEDFILEINFO m_fixed;
+  std::array<CString, 12> m_texts;
 };
 
 // "%d.%d.%d.%d" of the file version when the fixed block is present and not empty; otherwise

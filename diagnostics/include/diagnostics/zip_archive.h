@@ -16,11 +16,11 @@
 // What the archive classes raise; message() is what the user is shown after the caption.
 class ZipError : public std::exception {
 public:
-  const char* what() const noexcept override { return what_.c_str(); }
+  const char* what() const noexcept override { return m_what.c_str(); }
   virtual CString message() const = 0;
 
 protected:
-  std::string what_;   // for logs: the kind, the code and the file
+  std::string m_what;   // for logs: the kind, the code and the file
 };
 
 class CZipException : public ZipError {
@@ -38,7 +38,7 @@ public:
     zlibError,
   };
   CZipException(Cause cause, const CString& fileName) : m_iCause(cause), m_szFileName(fileName) {
-    what_ = "ZIP archive error " + std::to_string(cause) + ": " + fileName.str();
+    m_what = "ZIP archive error " + std::to_string(cause) + ": " + fileName.str();
   }
   CString message() const override { return CString(); }
 
@@ -49,7 +49,7 @@ public:
 class ZipFileException : public ZipError {
 public:
   ZipFileException(DWORD osError, const CString& fileName) : m_lOsError(osError), m_strFileName(fileName) {
-    what_ = "file error " + std::to_string(osError) + ": " + fileName.str();
+    m_what = "file error " + std::to_string(osError) + ": " + fileName.str();
   }
   CString message() const override;
 
@@ -67,7 +67,7 @@ public:
 
   // create: a new, empty file (replacing one); otherwise an existing file for reading.
   void open(const char* path, bool create);
-  bool isOpen() const { return handle_ != nullptr; }
+  bool isOpen() const { return m_handle != nullptr; }
   void close();
   // Reads up to n bytes; answers the count (0 at the end).
   DWORD read(void* buffer, DWORD n);
@@ -76,28 +76,28 @@ public:
   uint64_t seek(uint64_t position);
   uint64_t position();
   uint64_t size();
-  const CString& path() const { return path_; }
+  const CString& path() const { return m_path; }
 
 private:
   [[noreturn]] void fail();
-  HANDLE handle_ = nullptr;
-  CString path_;
+  HANDLE m_handle = nullptr;
+  CString m_path;
 };
 
 // The archive file with the write buffer that collects small header writes.
 class ZipStorage {
 public:
-  explicit ZipStorage(DWORD bufferSize = 65535) : buffer_(bufferSize ? bufferSize : 1) {}
+  explicit ZipStorage(DWORD bufferSize = 65535) : m_buffer(bufferSize ? bufferSize : 1) {}
   CZipBigFile m_file;
 
   void write(const void* data, size_t n);
   void flush();
   // Position of the next byte written.
-  uint64_t position() { return m_file.position() + used_; }
+  uint64_t position() { return m_file.position() + m_used; }
 
 private:
-  std::vector<char> buffer_;
-  size_t used_ = 0;
+  std::vector<char> m_buffer;
+  size_t m_used = 0;
 };
 
 // One entry: the fields of its central header (their layout: zip_headers.cpp).
@@ -137,7 +137,7 @@ public:
   void clear();
 
 private:
-  std::vector<int> sortedNoCase_, sortedCase_;
+  std::vector<int> m_sortedNoCase, m_sortedCase;
 };
 
 // MS-DOS time and date of seconds since 1970 (local time); the year part is 0 up to 1980.
@@ -161,7 +161,7 @@ public:
 
   // Opens a file; read-only reads the central directory at once. volumeSize must be 0.
   void open(const char* path, Mode mode, int volumeSize = 0);
-  bool isOpen() const { return storage_.m_file.isOpen(); }
+  bool isOpen() const { return m_storage.m_file.isOpen(); }
   // Writes the central directory and the end record of a created archive, then closes the file.
   // After an exception, only releases the file.
   void close(bool afterException = false);
@@ -188,8 +188,8 @@ private:
   void writeLocalHeader(const ZipEntry& e);
   void checkLocalHeader(const ZipEntry& e, uint64_t& dataOffset);
 
-  ZipStorage storage_;
-  Mode mode_ = openReadOnly;
-  State state_ = idle;
-  int currentIndex_ = -1;
+  ZipStorage m_storage;
+  Mode m_mode = openReadOnly;
+  State m_state = idle;
+  int m_currentIndex = -1;
 };

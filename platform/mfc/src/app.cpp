@@ -26,18 +26,18 @@ CWinApp::CWinApp(LPCTSTR appName) {
 CWinApp::~CWinApp() { std::erase(liveApps(), this); }
 
 void CWinApp::SetAppName(LPCTSTR name) {
-  appName_ = name ? name : "";
-  m_pszAppName = appName_.c_str();
+  m_appName = name ? name : "";
+  m_pszAppName = m_appName.c_str();
 }
 
 void CWinApp::SetExeName(LPCTSTR name) {
-  exeName_ = name ? name : "";
-  m_pszExeName = exeName_.c_str();
+  m_exeName = name ? name : "";
+  m_pszExeName = m_exeName.c_str();
 }
 
 void CWinApp::SetCommandLine(LPCTSTR commandLine) {
-  commandLine_ = commandLine ? commandLine : "";
-  m_lpCmdLine = commandLine_.data();
+  m_commandLine = commandLine ? commandLine : "";
+  m_lpCmdLine = m_commandLine.data();
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
@@ -57,12 +57,12 @@ HICON CWinApp::LoadIcon(UINT id) const {
 
 LPCTSTR CWinApp::profileFile() {
   if (m_pszProfileName) return m_pszProfileName;
-  if (profileName_.empty()) {
+  if (m_profileName.empty()) {
     std::string exe = m_pszExeName ? m_pszExeName : win::fileNameOf(win::programPath());
     size_t dot = exe.rfind('.');
-    profileName_ = (dot == std::string::npos ? exe : exe.substr(0, dot)) + ".ini";
+    m_profileName = (dot == std::string::npos ? exe : exe.substr(0, dot)) + ".ini";
   }
-  return profileName_.c_str();
+  return m_profileName.c_str();
 }
 
 UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue) {

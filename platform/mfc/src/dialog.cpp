@@ -61,8 +61,8 @@ BOOL CDialog::createFromTemplate(UINT templateId, CWnd* owner) {
   if (!t) return FALSE;
   m_nIDHelp = templateId;
   m_pParentWnd = owner;
-  ended_ = false;
-  result_ = -1;
+  m_ended = false;
+  m_result = -1;
   CRect client = mfc::mapDialogRect(CRect(0, 0, t->size.cx, t->size.cy));
   DWORD style = t->style | WS_POPUP | WS_CAPTION;
   int width = client.Width() + 2 * mfc::kFrameBorder;
@@ -92,7 +92,7 @@ INT_PTR CDialog::DoModal() {
   if (!createFromTemplate(m_nIDHelp, owner)) return -1;
   if (ownerWasEnabled) owner->EnableWindow(FALSE);
   mfc::UiInput& input = mfc::uiInput();
-  while (!ended_ && IsWindow(m_hWnd)) {
+  while (!m_ended && IsWindow(m_hWnd)) {
     MSG msg;
     if (mfc::takePostedMessage(msg)) {
       ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -100,7 +100,7 @@ INT_PTR CDialog::DoModal() {
     }
     if (input.exitRequested()) {
       SendMessage(WM_CLOSE);
-      if (!ended_) EndDialog(IDCANCEL);
+      if (!m_ended) EndDialog(IDCANCEL);
       break;
     }
     std::optional<std::string> line = input.next();
@@ -114,14 +114,14 @@ INT_PTR CDialog::DoModal() {
     }
   }
   if (ownerWasEnabled && IsWindow(owner->m_hWnd)) owner->EnableWindow(TRUE);
-  int result = result_;
+  int result = m_result;
   DestroyWindow();
   return result;
 }
 
 void CDialog::EndDialog(int result) {
-  ended_ = true;
-  result_ = result;
+  m_ended = true;
+  m_result = result;
   ShowWindow(SW_HIDE);
 }
 
@@ -186,7 +186,7 @@ void CDialog::PressKeyByUser(UINT virtualKey, bool control, bool shift, bool alt
   } else {
     for (CWnd* w = CWnd::FromHandle(msg.hwnd); w && !handled; w = w->GetParent()) handled = w->PreTranslateMessage(&msg);
   }
-  if (!handled && IsWindow(m_hWnd) && !ended_) {
+  if (!handled && IsWindow(m_hWnd) && !m_ended) {
     if (virtualKey == VK_RETURN) {
       CWnd* ok = GetDlgItem(IDOK);
       if (ok && ok->IsWindowEnabled() && ok->IsWindowVisible()) SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

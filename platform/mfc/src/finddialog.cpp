@@ -5,7 +5,7 @@
 
 BOOL CFindTextDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (auto* edit = static_cast<CEdit*>(GetDlgItem(editId_))) {
+  if (auto* edit = static_cast<CEdit*>(GetDlgItem(m_editId))) {
     edit->SetSel(0, -1);
     GotoDlgCtrl(edit);
   }
@@ -14,14 +14,14 @@ BOOL CFindTextDialog::OnInitDialog() {
 }
 
 void CFindTextDialog::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, editId_, m_text);
+  DDX_Text(dx, m_editId, m_text);
   int check = m_matchCase ? 1 : 0;
-  DDX_Check(dx, matchCaseId_, check);
+  DDX_Check(dx, m_matchCaseId, check);
   if (dx->m_bSaveAndValidate) m_matchCase = check != 0;
 }
 
 BOOL CFindTextDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == editId_ && HIWORD(wParam) == EN_CHANGE) {
+  if (LOWORD(wParam) == m_editId && HIWORD(wParam) == EN_CHANGE) {
     updateOk();
     return TRUE;
   }
@@ -29,5 +29,5 @@ BOOL CFindTextDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFindTextDialog::updateOk() {
-  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(GetDlgItemText(editId_).GetLength() > 0);
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(GetDlgItemText(m_editId).GetLength() > 0);
 }

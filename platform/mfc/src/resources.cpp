@@ -27,25 +27,25 @@ AcceleratorTables& acceleratorTables() {
 namespace mfc {
 
 const DialogTemplate* ResourceSet::dialog(int id) const {
-  auto it = dialogs_.find(id);
-  return it == dialogs_.end() ? nullptr : &it->second;
+  auto it = m_dialogs.find(id);
+  return it == m_dialogs.end() ? nullptr : &it->second;
 }
 
 const ToolbarResource* ResourceSet::toolbar(int id) const {
-  auto it = toolbars_.find(id);
-  return it == toolbars_.end() ? nullptr : &it->second;
+  auto it = m_toolbars.find(id);
+  return it == m_toolbars.end() ? nullptr : &it->second;
 }
 
 const std::vector<Accelerator>* ResourceSet::accelerators(int id) const {
-  auto it = accelerators_.find(id);
-  return it == accelerators_.end() ? nullptr : &it->second;
+  auto it = m_accelerators.find(id);
+  return it == m_accelerators.end() ? nullptr : &it->second;
 }
 
-bool ResourceSet::hasIcon(int id) const { return std::find(icons_.begin(), icons_.end(), id) != icons_.end(); }
+bool ResourceSet::hasIcon(int id) const { return std::find(m_icons.begin(), m_icons.end(), id) != m_icons.end(); }
 
 const BitmapResource* ResourceSet::bitmap(int id) const {
-  auto it = bitmaps_.find(id);
-  return it == bitmaps_.end() ? nullptr : &it->second;
+  auto it = m_bitmaps.find(id);
+  return it == m_bitmaps.end() ? nullptr : &it->second;
 }
 
 void registerResources(HINSTANCE module, const ResourceSet* resources) {

@@ -26,25 +26,25 @@ mfc::ToolbarButton* buttonOf(const CWnd& w, UINT command) {
 BOOL CBitmap::LoadBitmap(UINT id) {
   const mfc::ResourceSet* set = mfc::currentResources();
   const mfc::BitmapResource* b = set ? set->bitmap(static_cast<int>(id)) : nullptr;
-  loaded_ = b != nullptr;
-  size_ = b ? b->size : CSize();
-  return loaded_;
+  m_loaded = b != nullptr;
+  m_size = b ? b->size : CSize();
+  return m_loaded;
 }
 
 BOOL CImageList::Create(int cx, int cy, UINT flags, int, int) {
   if (cx <= 0 || cy <= 0) return FALSE;
-  size_ = CSize(cx, cy);
-  flags_ = flags;
-  count_ = 0;
-  created_ = true;
+  m_size = CSize(cx, cy);
+  m_flags = flags;
+  m_count = 0;
+  m_created = true;
   return TRUE;
 }
 
 int CImageList::Add(CBitmap* bitmap, COLORREF mask) {
-  if (!created_ || !bitmap || !bitmap->IsLoaded()) return -1;
-  int first = count_;
-  count_ += bitmap->GetSize().cx / size_.cx;
-  mask_ = mask;
+  if (!m_created || !bitmap || !bitmap->IsLoaded()) return -1;
+  int first = m_count;
+  m_count += bitmap->GetSize().cx / m_size.cx;
+  m_mask = mask;
   return first;
 }
 
@@ -79,17 +79,17 @@ int CToolBarCtrl::GetButtonCount() const {
 
 CImageList* CToolBarCtrl::SetImageList(CImageList* list) {
   if (mfc::ToolbarData* d = barOf(*this)) d->imageCount = list ? list->GetImageCount() : 0;
-  return std::exchange(normal_, list);
+  return std::exchange(m_normal, list);
 }
 
 CImageList* CToolBarCtrl::SetHotImageList(CImageList* list) {
   if (mfc::ToolbarData* d = barOf(*this)) d->hotImageCount = list ? list->GetImageCount() : 0;
-  return std::exchange(hot_, list);
+  return std::exchange(m_hot, list);
 }
 
 CImageList* CToolBarCtrl::SetDisabledImageList(CImageList* list) {
   if (mfc::ToolbarData* d = barOf(*this)) d->disabledImageCount = list ? list->GetImageCount() : 0;
-  return std::exchange(disabled_, list);
+  return std::exchange(m_disabled, list);
 }
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, UINT id) {
@@ -120,8 +120,8 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
 }
 
 CToolBarCtrl& CToolBar::GetToolBarCtrl() const {
-  ctrl_.m_hWnd = m_hWnd;
-  return ctrl_;
+  m_ctrl.m_hWnd = m_hWnd;
+  return m_ctrl;
 }
 
 int CToolBar::GetCount() const {

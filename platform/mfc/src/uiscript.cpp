@@ -23,37 +23,37 @@
 
 namespace mfc {
 
-void UiInput::push(std::string line) { queued_.push_back(std::move(line)); }
+void UiInput::push(std::string line) { m_queued.push_back(std::move(line)); }
 
 void UiInput::clear() {
-  queued_.clear();
-  in_ = nullptr;
-  prompt_.clear();
-  exit_ = false;
-  stopOnFailure_ = false;
-  failed_ = false;
+  m_queued.clear();
+  m_in = nullptr;
+  m_prompt.clear();
+  m_exit = false;
+  m_stopOnFailure = false;
+  m_failed = false;
 }
 
 void UiInput::setStream(std::istream* in, std::string prompt) {
-  in_ = in;
-  prompt_ = std::move(prompt);
+  m_in = in;
+  m_prompt = std::move(prompt);
 }
 
-void UiInput::setOutput(std::ostream* out) { out_ = out; }
+void UiInput::setOutput(std::ostream* out) { m_out = out; }
 
-std::ostream& UiInput::out() const { return out_ ? *out_ : std::cout; }
+std::ostream& UiInput::out() const { return m_out ? *m_out : std::cout; }
 
 std::optional<std::string> UiInput::next() {
-  if (!queued_.empty()) {
-    std::string line = std::move(queued_.front());
-    queued_.pop_front();
+  if (!m_queued.empty()) {
+    std::string line = std::move(m_queued.front());
+    m_queued.pop_front();
     return line;
   }
-  if (!in_) return std::nullopt;
-  if (!prompt_.empty()) out() << prompt_ << std::flush;
+  if (!m_in) return std::nullopt;
+  if (!m_prompt.empty()) out() << m_prompt << std::flush;
   std::string line;
-  if (!std::getline(*in_, line)) {
-    in_ = nullptr;
+  if (!std::getline(*m_in, line)) {
+    m_in = nullptr;
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();

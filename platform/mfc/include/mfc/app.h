@@ -47,10 +47,10 @@ public:
   BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
 
 private:
-  std::string appName_;
-  std::string exeName_;
-  std::string commandLine_;
-  std::string profileName_;
+  std::string m_appName;
+  std::string m_exeName;
+  std::string m_commandLine;
+  std::string m_profileName;
   LPCTSTR profileFile();
 };
 

@@ -36,8 +36,8 @@ public:
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   // Ends the dialog: the modal loop returns `result`; a modeless dialog is hidden.
   void EndDialog(int result);
-  bool IsEnded() const { return ended_; }
-  int GetModalResult() const { return result_; }
+  bool IsEnded() const { return m_ended; }
+  int GetModalResult() const { return m_result; }
 
   virtual BOOL OnInitDialog();
   virtual void OnOK();
@@ -60,6 +60,6 @@ public:
 
 private:
   BOOL createFromTemplate(UINT templateId, CWnd* owner);
-  bool ended_ = false;
-  int result_ = -1;
+  bool m_ended = false;
+  int m_result = -1;
 };

@@ -8,7 +8,7 @@
 class TQMFC CFindTextDialog : public CDialog {
 public:
   CFindTextDialog(UINT templateId, int editId, int matchCaseId, CWnd* parent = nullptr)
-      : CDialog(templateId, parent), editId_(editId), matchCaseId_(matchCaseId) {}
+      : CDialog(templateId, parent), m_editId(editId), m_matchCaseId(matchCaseId) {}
 
   CString m_text;        // in: the last text; out: the text to find
   BOOL m_matchCase = FALSE;
@@ -19,6 +19,6 @@ public:
 
 private:
   void updateOk();
-  int editId_;
-  int matchCaseId_;
+  int m_editId;
+  int m_matchCaseId;
 };

@@ -65,11 +65,11 @@ struct BitmapResource {
 
 class TQMFC ResourceSet {
 public:
-  void add(DialogTemplate t) { dialogs_[t.id] = std::move(t); }
-  void add(ToolbarResource t) { toolbars_[t.id] = std::move(t); }
-  void addAccelerators(int id, std::vector<Accelerator> table) { accelerators_[id] = std::move(table); }
-  void addIcon(int id) { icons_.push_back(id); }
-  void addBitmap(BitmapResource b) { bitmaps_[b.id] = b; }
+  void add(DialogTemplate t) { m_dialogs[t.id] = std::move(t); }
+  void add(ToolbarResource t) { m_toolbars[t.id] = std::move(t); }
+  void addAccelerators(int id, std::vector<Accelerator> table) { m_accelerators[id] = std::move(table); }
+  void addIcon(int id) { m_icons.push_back(id); }
+  void addBitmap(BitmapResource b) { m_bitmaps[b.id] = b; }
 
   const DialogTemplate* dialog(int id) const;
   const ToolbarResource* toolbar(int id) const;
@@ -78,11 +78,11 @@ public:
   const BitmapResource* bitmap(int id) const;
 
 private:
-  std::map<int, DialogTemplate> dialogs_;
-  std::map<int, ToolbarResource> toolbars_;
-  std::map<int, std::vector<Accelerator>> accelerators_;
-  std::vector<int> icons_;
-  std::map<int, BitmapResource> bitmaps_;
+  std::map<int, DialogTemplate> m_dialogs;
+  std::map<int, ToolbarResource> m_toolbars;
+  std::map<int, std::vector<Accelerator>> m_accelerators;
+  std::vector<int> m_icons;
+  std::map<int, BitmapResource> m_bitmaps;
 };
 
 // Registers the resources of a module (the set must outlive its use). The first module

@@ -38,12 +38,12 @@ class TQMFC CBitmap {
 public:
   // A bitmap of the current resources; FALSE when it has none with that id.
   BOOL LoadBitmap(UINT id);
-  CSize GetSize() const { return size_; }
-  bool IsLoaded() const { return loaded_; }
+  CSize GetSize() const { return m_size; }
+  bool IsLoaded() const { return m_loaded; }
 
 private:
-  CSize size_;
-  bool loaded_ = false;
+  CSize m_size;
+  bool m_loaded = false;
 };
 
 class TQMFC CImageList {
@@ -52,17 +52,17 @@ public:
   // Adds the images of a bitmap strip (its width / cx) with a transparent colour; answers the
   // index of the first image added, -1 on failure.
   int Add(CBitmap* bitmap, COLORREF mask);
-  int GetImageCount() const { return count_; }
-  CSize GetImageSize() const { return size_; }
-  UINT GetFlags() const { return flags_; }
-  COLORREF GetMaskColor() const { return mask_; }
+  int GetImageCount() const { return m_count; }
+  CSize GetImageSize() const { return m_size; }
+  UINT GetFlags() const { return m_flags; }
+  COLORREF GetMaskColor() const { return m_mask; }
 
 private:
-  CSize size_;
-  UINT flags_ = 0;
-  int count_ = 0;
-  COLORREF mask_ = 0;
-  bool created_ = false;
+  CSize m_size;
+  UINT m_flags = 0;
+  int m_count = 0;
+  COLORREF m_mask = 0;
+  bool m_created = false;
 };
 
 class TQMFC CToolBarCtrl : public CWnd {
@@ -75,14 +75,14 @@ public:
   CImageList* SetImageList(CImageList* list);
   CImageList* SetHotImageList(CImageList* list);
   CImageList* SetDisabledImageList(CImageList* list);
-  CImageList* GetImageList() const { return normal_; }
-  CImageList* GetHotImageList() const { return hot_; }
-  CImageList* GetDisabledImageList() const { return disabled_; }
+  CImageList* GetImageList() const { return m_normal; }
+  CImageList* GetHotImageList() const { return m_hot; }
+  CImageList* GetDisabledImageList() const { return m_disabled; }
 
 private:
-  CImageList* normal_ = nullptr;
-  CImageList* hot_ = nullptr;
-  CImageList* disabled_ = nullptr;
+  CImageList* m_normal = nullptr;
+  CImageList* m_hot = nullptr;
+  CImageList* m_disabled = nullptr;
 };
 
 class TQMFC CToolBar : public CWnd {
@@ -104,5 +104,5 @@ public:
   CString ToolTipByUser(UINT command);
 
 private:
-  mutable CToolBarCtrl ctrl_;
+  mutable CToolBarCtrl m_ctrl;
 };

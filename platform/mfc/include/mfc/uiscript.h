@@ -38,24 +38,24 @@ public:
   // The next line: queued first, then the stream; nullopt at the end of both.
   std::optional<std::string> next();
   // Set by "exit": every modal loop ends.
-  bool exitRequested() const { return exit_; }
-  void requestExit() { exit_ = true; }
-  void resetExit() { exit_ = false; }
+  bool exitRequested() const { return m_exit; }
+  void requestExit() { m_exit = true; }
+  void resetExit() { m_exit = false; }
   // A script (not a terminal) ends at its first failing line: the modal loops end and the
   // program's exit code says so.
-  void setStopOnFailure(bool stop) { stopOnFailure_ = stop; }
-  bool stopOnFailure() const { return stopOnFailure_; }
-  void markFailed() { failed_ = true; }
-  bool failed() const { return failed_; }
+  void setStopOnFailure(bool stop) { m_stopOnFailure = stop; }
+  bool stopOnFailure() const { return m_stopOnFailure; }
+  void markFailed() { m_failed = true; }
+  bool failed() const { return m_failed; }
 
 private:
-  std::deque<std::string> queued_;
-  std::istream* in_ = nullptr;
-  std::string prompt_;
-  std::ostream* out_ = nullptr;
-  bool exit_ = false;
-  bool stopOnFailure_ = false;
-  bool failed_ = false;
+  std::deque<std::string> m_queued;
+  std::istream* m_in = nullptr;
+  std::string m_prompt;
+  std::ostream* m_out = nullptr;
+  bool m_exit = false;
+  bool m_stopOnFailure = false;
+  bool m_failed = false;
 };
 
 // The process's UI input (like the thread's message queue of the real platform).
