@@ -48,3 +48,12 @@ expand 1000 Hardware
 show
 exit
 SCRIPT
+
+echo
+echo "--- A saved report that is not there: the file and the reason, and exit code 1"
+status=0
+sysprobe "$TORQVANE_ROOT/reports/no-such-report.zip" </dev/null || status=$?
+[ "$status" -eq 1 ] || { echo "expected exit code 1, got $status"; exit 1; }
+echo "(exit code $status)"
+echo "--- The usage: sysprobe --help"
+sysprobe --help | head -n 4
