@@ -58,9 +58,8 @@ bool IsRowNumber(const std::string& name, long& number) {
     return true;
 }
 
-// A text a table file can hold: no "#" (the readers of some languages end a text there) and
-// no line end or NUL.
-bool Storable(const std::string& text) { return text.find_first_of(std::string("#\r\n\0", 4)) == std::string::npos; }
+// A text a table file can hold: no line end and no NUL ("#" is kept as it stands).
+bool Storable(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 
 // The system's description of a failed file step.
 std::string ErrorDescription(DWORD code) {

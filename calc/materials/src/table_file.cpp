@@ -73,8 +73,6 @@ Problem Parse(const std::string& text, Document& document) {
             entry.value = entry.value.substr(1, entry.value.size() - 2);
         else if (!entry.value.empty() && entry.value.front() == '"')
             entry.openQuote = true;
-        for (char& c : entry.value)
-            if (c == '\0') c = '#';
         document.sections.back().entries.push_back(std::move(entry));
     }
     return {};
@@ -84,11 +82,12 @@ std::string Value(const Section* section, const std::string& key) {
     const Entry* entry = section ? section->Find(key) : nullptr;
     if (!entry) return {};
     std::string value = entry->value;
+    // A NUL ends the text for the languages of double-byte code pages, else it reads as "#"; a
+    // "#" the user typed is kept whole in every language.
     std::string language = vbrt::UCase(Common::GetLanguage(false));
-    if (language == "TC" || language == "SC" || language == "JP") {
-        size_t hash = value.find('#');
-        if (hash != std::string::npos) value.erase(hash);
-    }
+    if (language == "TC" || language == "SC" || language == "JP") value = value.substr(0, value.find('\0'));
+    for (char& c : value)
+        if (c == '\0') c = '#';
     return value;
 }
 

@@ -36,7 +36,7 @@ struct Problem {
 
 struct Entry {
     std::string key;
-    std::string value;   // trimmed, one pair of enclosing quotes removed, NUL as "#"
+    std::string value;   // trimmed, one pair of enclosing quotes removed
     int line = 0;
     bool openQuote = false;
 };
@@ -61,8 +61,8 @@ struct Document {
 // entry is a problem.
 Problem Parse(const std::string& text, Document& document);
 
-// A value as the profile read gives it: "" when the entry is missing; with the user-interface
-// language TC, SC or JP cut before the first "#".
+// A value as the profile read gives it: "" when the entry is missing; a NUL reads as "#", and
+// with the user-interface language TC, SC or JP the text ends before it.
 std::string Value(const Section* section, const std::string& key);
 
 // Appends "line CR LF".

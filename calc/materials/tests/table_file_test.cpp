@@ -265,8 +265,8 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
         std::string target;    // "" for the table's own file
         const char* boxHas;
     } cases[] = {
-        /* 1 */ {"a '#' in a name", "Steel #2\t7850\t210000", false, "", "a material table cannot store there"},
-        /* 2 */ {"a line end in a name", "Steel\r\n[9]\t7850\t210000", false, "", "cannot store there"},
+        /* 1 */ {"a line end in a name", "Steel\r\n[9]\t7850\t210000", false, "", "cannot store there"},
+        /* 2 */ {"a NUL in a name", std::string("Steel\0A\t7850\t210000", 19), false, "", "cannot store there"},
         /* 3 */ {"a read-only file", "Steel C\t7850\t210000", true, "", ""},
         /* 4 */ {"a folder that does not exist", "Steel C\t7850\t210000", false, "missing\\S.tb", ""},
     };
@@ -296,6 +296,22 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
         }
         EXPECT_EQ(ReadDb("S.tb"), before);
         EXPECT_FALSE(win::fileExists(DbPath("missing")));
+    }
+    // A "#" is kept as it stands, read back whole in every language.
+    {
+        CMatTable table;
+        ASSERT_TRUE(Open(table, "S.tb", "EN"));
+        MatSymbolList columns;
+        MatRowList rows;
+        int32_t count = 0;
+        table.GetData(columns, rows, count);
+        rows(1)->value("EN", "Steel #2\t7850\t210000");
+        ASSERT_TRUE(table.Save(""));
+        EXPECT_NE(ReadDb("S.tb").find("EN=\"Steel #2\t7850\t210000\""), std::string::npos);
+        CMatTable again;
+        ASSERT_TRUE(Open(again, "S.tb", "EN"));
+        EXPECT_EQ(Rows(again, "EN")[0], "Steel #2\t7850\t210000");
+        WriteDb("S.tb", original);
     }
     // A comma in a column's name would shift every later column: refused as well.
     CMatTable table;
