@@ -11,11 +11,17 @@
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "text_lists.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/recorder.h"
 
 frmMatSelect::frmMatSelect()
-    : forms::Form("frmMatSelect"), imgList1(*this, "imgList1"), Toolbar1(*this, "Toolbar1"), grdTable(*this, "grdTable") {
+    : forms::Form("frmMatSelect"),
+      imgList1(*this, "imgList1"),
+      Toolbar1(*this, "Toolbar1"),
+      grdTable(*this, "grdTable"),
+      txtCellEdit(*this, "txtCellEdit") {
     // Design: the toolbar's buttons from left to right with the messages of their tooltips.
     struct Button {
         const char* key;
@@ -35,6 +41,9 @@ frmMatSelect::frmMatSelect()
     Toolbar1.SetImageList(&imgList1);
     for (const Button& b : kButtons) Toolbar1.Add(-1, b.key, "", b.style);
     grdTable.Move(0, 420, 9480, 5100);
+    txtCellEdit.SetBorderStyle(0);
+    txtCellEdit.SetMultiLine(true);
+    txtCellEdit.SetVisible(false);
     OnLoad = [this] {
         Move(0, 0, 9600, 6000);
         FontSetting::ApplyFonts(*this, false);
@@ -54,8 +63,16 @@ frmMatSelect::frmMatSelect()
                 MatDB::AutoSizeGridColumns(grdTable, true);
         } else if (key == "Help") {
             ShowHelp();
-        } else if (key == "InsMat" || key == "DelMat" || key == "RowUp" || key == "RowDown" || key == "Find") {
-            win::recordStub("frmMatSelect." + key);   // row editing and the find bar come later
+        } else if (key == "InsMat") {
+            InsertRow();
+        } else if (key == "DelMat") {
+            DeleteRow();
+        } else if (key == "RowUp") {
+            MoveRow(-1);
+        } else if (key == "RowDown") {
+            MoveRow(1);
+        } else if (key == "Find") {
+            win::recordStub("frmMatSelect.Find");   // the find bar comes later
         }
     };
     grdTable.OnRowColChange = [this] { SelectWholeRow(); };
@@ -64,21 +81,20 @@ frmMatSelect::frmMatSelect()
         m_RowClicked = grdTable.Row() != 0;
         Toolbar1.Buttons("Confirm").Enabled = m_RowClicked;
     };
-    grdTable.OnDblClick = [this] {
-        const int row = grdTable.MouseRow(), col = grdTable.MouseCol();
-        if (row < 1 || row >= grdTable.Rows()) return;
-        // Confirmed once the double-click has ended (the window closes then).
-        if (!EnableEdit || col == 0)
-            GetRuntime().Post([this] { ConfirmSelection(); });
-        else
-            win::recordStub("frmMatSelect.EditCell");
+    grdTable.OnMouseDown = [this](int, int, double x, double y) { GridMouseDown(x, y); };
+    grdTable.OnDblClick = [this] { GridDblClick(); };
+    grdTable.OnLeaveCell = [this] {
+        if (txtCellEdit.Visible() && vbrt::Val(grdTable.Tag()) > 0) CommitEdit();
+        HideEditor();
     };
+    grdTable.OnScroll = [this] { HideEditor(); };
+    txtCellEdit.OnKeyDown = [this](int& keyCode, int&) { EditorKeyDown(keyCode); };
     grdTable.OnKeyDown = [this](int& keyCode, int&) {
         switch (keyCode) {
             case forms::vbKeyReturn: ConfirmSelection(); break;
             case forms::vbKeyEscape: Unload(); break;
             case forms::vbKeyF1: ShowHelp(); break;
-            case forms::vbKeyDelete: win::recordStub("frmMatSelect.DelMat"); break;
+            case forms::vbKeyDelete: DeleteRow(); break;
             case forms::vbKeyF3: win::recordStub("frmMatSelect.FindNext"); break;
             default: return;
         }
@@ -108,7 +124,13 @@ bool frmMatSelect::GetSelectedMaterial(CMatDB& MatDBObject_, CMatSymbols& Symbol
     m_Result = m_Confirmed = m_Edited = m_RowClicked = false;
     m_SelectedRow.clear();
     SetCaption(DlgCaption_);
-    StringsUtils::CopyArray(DataRow, m_DataRow);
+    // The working rows are copies: edits the user declines never reach the table's own rows.
+    m_DataRow.Erase();
+    if (DataRow.Count() > 0) {
+        m_DataRow.ReDim(DataRow.LBound(), DataRow.UBound());
+        for (long i = DataRow.LBound(); i <= DataRow.UBound(); ++i)
+            if (DataRow(i)) m_DataRow(i) = std::make_shared<CMultiLngValue>(*DataRow(i));
+    }
     StringsUtils::CopyArray(ColumnDescription, m_ColumnDescription);
     StringsUtils::CopyArray(Symbol, m_Symbol);
     m_SelectedMatID = SelectedMatID;

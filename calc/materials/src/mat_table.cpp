@@ -239,13 +239,12 @@ void CMatTable::Warn(const std::string& text) const { MatDB::ShowMessage(text, f
 namespace MatUtils {
 
 long GetRowTexts(const std::string& Language, const MatRowList& rows, TextArray& texts) {
+    // Rows 1 to the upper bound; an element 0 is not a row.
     const std::string language = Language.empty() ? Common::GetLanguage(false) : Language;
-    long n = rows.Count();
+    const long n = rows.Count() == 0 ? 0 : rows.UBound();
+    if (n < 1) return 0;
     texts.ReDim(1, n);
-    for (long i = 1; i <= n; ++i) {
-        const auto& row = rows(rows.LBound() + i - 1);
-        texts(i) = row ? row->value(language) : std::string();
-    }
+    for (long i = 1; i <= n; ++i) texts(i) = i >= rows.LBound() && rows(i) ? rows(i)->value(language) : std::string();
     return n;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "forms/controls.h"
 #include "forms/uiscript.h"
 #include "materials/frm_mat_select.h"
@@ -38,9 +40,15 @@ protected:
         table->GetData(columns, rows, count);
         TextArray captions;
         MatDB::GetColumnHeaders(db, columns, captions, "EN");
+        if (!window) window = std::make_unique<frmMatSelect>();
+        frmMatSelect& form = *window;
         forms::UiScript ui(runtime);
         ui.Load(script);
         ui.Install();
+        ui.AddWaitCondition("dblcell", [&](const std::string& at) {
+            form.grdTable.UserDblClickCell(std::stoi(at), std::stoi(at.substr(at.find(' ') + 1)));
+            return true;
+        });
         ui.AddWaitCondition("hidden", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) == 0; });
         ui.AddWaitCondition("shown", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) > 0; });
         Outcome out;
@@ -56,7 +64,7 @@ protected:
 
     CMatDB db;
     MatRowList rows;
-    frmMatSelect form;
+    std::unique_ptr<frmMatSelect> window;   // made by Run (the database's own window has the same name)
 };
 
 TEST_F(SelectTest, ThePreselectedMaterialIsConfirmedWithEnter) {
@@ -97,12 +105,55 @@ TEST_F(SelectTest, ConfirmingByButtonAndDoubleClick) {
     // A double-click in a data row confirms it when the table cannot be edited.
     Outcome out = Run("cell frmMatSelect.grdTable 5 1\nmouse frmMatSelect.grdTable dblclick 100 1500\n");
     EXPECT_TRUE(out.result);
-    // With editing allowed, a double-click on a cell edits it (not built yet) and confirms nothing.
-    win::recorder().clear();
-    out = Run("cell frmMatSelect.grdTable 5 3\nmouse frmMatSelect.grdTable dblclick 4000 1500\nanswer No\nkeys {ESC}\n", "", true);
+}
+
+TEST_F(SelectTest, EditingCellsAndRows) {
+    MatSymbolList columns;
+    int32_t count = 0;
+    db.Tables->Table("MatTypes.SI")->GetData(columns, rows, count);
+    const std::string cs5 = rows(5)->value("CS");
+    // A double-clicked cell takes the typed text with Enter, in the shown language only.
+    Outcome out = Run("wait dblcell 1000 5 8\nset frmMatSelect.txtCellEdit 920\nkey frmMatSelect.txtCellEdit {ENTER}\n"
+                      "key frmMatSelect.grdTable {ENTER}\n",
+                      "", true);
+    ASSERT_TRUE(out.result);
+    EXPECT_TRUE(out.edited);
+    EXPECT_EQ(out.row, "E335\t1.0060\tEN 10025-2\t+AR\t210000\t81000\t7850\t920\t570\tEngineering steel");
+    EXPECT_EQ(rows(5)->value("EN"), out.row);
+    EXPECT_EQ(rows(5)->value("CS"), cs5);
+    MatRowList own;
+    db.Tables->Table("MatTypes.SI")->GetData(columns, own, count);
+    EXPECT_NE(own(5).get(), rows(5).get());   // the window worked on copies
+    // Esc drops the typed text; an unchanged table is no edit.
+    out = Run("wait dblcell 1000 2 8\ntype frmMatSelect.txtCellEdit 77\nkey frmMatSelect.txtCellEdit {ESC}\nanswer No\n"
+              "keys {ESC}\n",
+              "", true);
+    EXPECT_FALSE(out.edited);
     EXPECT_FALSE(out.result);
-    ASSERT_FALSE(win::recorder().events("stub").empty());
-    EXPECT_EQ(win::recorder().events("stub").back().field("name"), "frmMatSelect.EditCell");
+
+    // Insert at row 3: rows 1, 2, new, 3...; the new row has its own identifier.
+    const std::string id3 = rows(3)->value("ID");
+    out = Run("cell frmMatSelect.grdTable 3 1\nbutton frmMatSelect.Toolbar1 InsMat\nexpect frmMatSelect.grdTable.Row 3\n"
+              "expect frmMatSelect.grdTable.Rows 22\nanswer Yes\nkeys {ESC}\n");
+    EXPECT_TRUE(out.edited);
+    ASSERT_EQ(rows.UBound(), 21);
+    EXPECT_EQ(rows(4)->value("ID"), id3);
+    EXPECT_EQ(rows(3)->value("ID").size(), 32u);
+    EXPECT_NE(rows(3)->value("ID"), id3);
+    EXPECT_EQ(rows(3)->value("EN"), "");
+    // Delete row 3 (S355J2) with the Delete key; move row 2 up; row 1 cannot move up.
+    out = Run("cell frmMatSelect.grdTable 3 1\nkey frmMatSelect.grdTable {DELETE}\nexpect frmMatSelect.grdTable.Rows 20\n"
+              "cell frmMatSelect.grdTable 2 1\nbutton frmMatSelect.Toolbar1 RowUp\nexpect frmMatSelect.grdTable.Row 1\n"
+              "button frmMatSelect.Toolbar1 RowUp\nexpect frmMatSelect.grdTable.Row 1\nkey frmMatSelect.grdTable {ENTER}\n");
+    ASSERT_TRUE(out.result);
+    EXPECT_EQ(Material(out.row), "S275JR");
+    ASSERT_EQ(rows.UBound(), 19);
+    EXPECT_EQ(Material(rows(2)->value("EN")), "S235JR");
+    EXPECT_EQ(Material(rows(3)->value("EN")), "E295");
+    // Answering No to keeping the edits hands nothing back.
+    out = Run("cell frmMatSelect.grdTable 4 1\nbutton frmMatSelect.Toolbar1 RowDown\nanswer No\nanswer No\nkeys {ESC}\n");
+    EXPECT_FALSE(out.edited);
+    EXPECT_EQ(Material(rows(4)->value("EN")), "E295");
 }
 
 TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
@@ -133,6 +184,39 @@ TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.id, rows(3)->value("ID"));   // unchanged
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(SelectTest, TheDatabaseSavesEditsTheUserKeeps) {
+    const std::string before = ReadDb("MatTypes.SI.tb");
+    auto choose = [&](const std::string& script) {
+        forms::UiScript ui(runtime);
+        ui.Load(script);
+        ui.Install();
+        ui.AddWaitCondition("dblcell", [&](const std::string& at) {
+            auto* window = dynamic_cast<frmMatSelect*>(runtime.ActiveForm());   // the window the database opened
+            window->grdTable.UserDblClickCell(std::stoi(at), std::stoi(at.substr(at.find(' ') + 1)));
+            return true;
+        });
+        CMatDataRow row;
+        std::string id;
+        bool chosen = db.GetSelectedMaterial(true, "MatTypes.SI", "", "Material,E,ro,G", row, id, "", "", true, 0, 0);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return chosen ? row.value("Rm") : std::string("(none)");
+    };
+    // Edited, then closed: keeping the edits is declined, nothing is written nor kept in memory.
+    EXPECT_EQ(choose("wait dblcell 1000 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
+                     "answer No\nanswer No\nkeys {ESC}\n"),
+              "(none)");
+    EXPECT_EQ(ReadDb("MatTypes.SI.tb"), before);
+    // Edited and chosen: the table file is written with the new value.
+    EXPECT_EQ(choose("wait dblcell 1000 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
+                     "key frmMatSelect.grdTable {ENTER}\n"),
+              "365");
+    const std::string after = ReadDb("MatTypes.SI.tb");
+    EXPECT_NE(after.find("EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t365\tStructural steel\""),
+              std::string::npos);
+    EXPECT_NE(after.find("CS=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\t"), std::string::npos);
+    EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(SelectTest, TheColumnFilterHidesColumnsButTheRowKeepsThem) {

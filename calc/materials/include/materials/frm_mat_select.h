@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "forms/comctl.h"
+#include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/grid.h"
 #include "materials/mat_db.h"
@@ -27,10 +29,19 @@ public:
 
     // The form behind CMatDB::GetSelectedMaterial.
     static bool Select(MatSelectionRequest& request);
+    // The calling program's handler of a double-click on a cell of a column with a data format
+    // (given the format and the text, which it may change); true when it handled the cell.
+    using CellHandler = std::function<bool(int32_t dataFormat, std::string& text)>;
+    static void SetCellHandler(CellHandler handler);
+
+    // Finishes an edit or a change of the current row: stores the row, sizes the columns,
+    // filters them again and returns to row selection.
+    void EndEdit();
 
     forms::ImageList imgList1;
     forms::Toolbar Toolbar1;
     forms::Grid grdTable;
+    forms::TextBox txtCellEdit;
 
 private:
     void RefillGrid();
@@ -41,6 +52,20 @@ private:
     void Closing();
     void ShowHelp();
     void SetUpColumnFilter(bool enable);
+
+    // Editing (frm_mat_select_edit.cpp).
+    int RowAtY(double y) const;
+    int ColumnAtX(double x) const;
+    void GridMouseDown(double x, double y);
+    void GridDblClick();
+    void EditorKeyDown(int& keyCode);
+    void CommitEdit();
+    void HideEditor();
+    void StoreCurrentRow();
+    void InsertRow();
+    void DeleteRow();
+    void MoveRow(int by);
+    void RefillAt(int row);
 
     CMatDB* MatDBObject = nullptr;
     CMatSymbols* Symbols = nullptr;
@@ -62,4 +87,6 @@ private:
     std::string m_SelectedMatID;
     bool m_Loading = false;
     bool m_RowColBusy = false;
+    int m_EditRow = 0;
+    int m_EditCol = 0;
 };
