@@ -134,6 +134,68 @@ TEST_F(UndoTest, RecordsAndBlocksComeAndGo) {
   lt->close();
 }
 
+// Each append in its own undo step (as the segments of LINE are) costs the journal the same,
+// however many entities the block already holds; undoing takes the entities off the list.
+TEST_F(UndoTest, AppendingRecordsTheAppendNotTheWholeBlock) {
+  auto blockList = [&] {
+    AcDbBlockTableRecord* btr = nullptr;
+    acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead);
+    std::vector<AcDbObjectId> ids = btr->entityIds();
+    btr->close();
+    return ids;
+  };
+  undo().newStep();
+  addLine(-1);
+  std::vector<AcDbObjectId> before = blockList();
+  auto appendMarked = [&](int n) {
+    size_t start = undo().stateBytes();
+    for (int k = 0; k < n; ++k) {
+      undo().mark();
+      addLine(k);
+    }
+    return undo().stateBytes() - start;
+  };
+  size_t first = appendMarked(1000);
+  size_t second = appendMarked(1000);  // onto a block twice as full
+  EXPECT_LT(second, first + first / 4) << first << " then " << second;
+  EXPECT_EQ(liveEntities(), 2001);
+
+  for (int k = 0; k < 2000; ++k) ASSERT_TRUE(undo().backToMark());
+  EXPECT_EQ(liveEntities(), 1);
+  EXPECT_EQ(blockList(), before);
+}
+
+// Appends and a redefinition of the same block in one step undo together.
+TEST_F(UndoTest, AppendsAndARedefinitionUndoTogether) {
+  auto define = [&](double x) {
+    Chain blk(acutBuildList(RTDXF0, "BLOCK", 2, "B2", 70, 0, 10, std::array<double, 3>{0, 0, 0}.data(), 0));
+    acdbEntMake(blk);
+    Chain line(acutBuildList(RTDXF0, "LINE", 10, std::array<double, 3>{x, 0, 0}.data(), 11,
+                             std::array<double, 3>{x + 1, 0, 0}.data(), 0));
+    acdbEntMake(line);
+    Chain end(acutBuildList(RTDXF0, "ENDBLK", 0));
+    acdbEntMake(end);
+  };
+  auto blockEntities = [&] {
+    AcDbBlockTableRecord* btr = nullptr;
+    acdbOpenObject(btr, blockId(db, "B2"), AcDb::kForRead);
+    std::vector<AcDbObjectId> ids = btr->entityIds();
+    btr->close();
+    return ids;
+  };
+  undo().newStep();
+  define(0);
+  std::vector<AcDbObjectId> first = blockEntities();
+  ASSERT_EQ(first.size(), 1u);
+  undo().newStep();
+  define(5);  // replaces the line
+  addLine(3);
+  EXPECT_NE(blockEntities(), first);
+  undo().undoSteps(1);
+  EXPECT_EQ(blockEntities(), first);
+  EXPECT_EQ(liveEntities(), 0);
+}
+
 TEST_F(UndoTest, TransactionAbortRollsBackAndEndKeeps) {
   AcDbObjectId a = addLine(0);
   AcDbObjectId b = addLine(1);

@@ -1,6 +1,6 @@
 // The undo journal of a database. Before its first change in an undo step the state of every
 // object is recorded (and the creation of new objects, and old values of header variables);
-// undoing restores it. Steps are separated by newStep (one per command); a group (Begin/End)
+// undoing restores it. An entity appended to a block is recorded as that append alone. Steps are separated by newStep (one per command); a group (Begin/End)
 // undoes as one step; marks let "back" undo to the last mark. Transactions use the same journal.
 #pragma once
 
@@ -31,6 +31,8 @@ class UndoJournal {
   virtual void setRecording(bool on) = 0;
   virtual bool recording() const = 0;
   virtual size_t entryCount() const = 0;
+  // The bytes of object states and entity lists the journal holds.
+  virtual size_t stateBytes() const = 0;
 };
 
 }  // namespace cad

@@ -21,13 +21,11 @@ double det3(const AcGeMatrix3d& m);
 
 Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle) {
   AcDbDatabase* db = btr->database();
-  journalBeforeChange(btr);
   if (ent->layerId().isNull()) ent->setDatabaseDefaults(db);
   if (ent->linetypeId().isNull()) ent->setLinetype(db->byLayerLinetype());
   Acad::ErrorStatus es = addObject(db, ent, btr->objectId(), handle);
   if (es != Acad::eOk) return es;
-  btr->entityIdsForWrite().push_back(ent->objectId());
-  if (btr->isLayout()) dbi(db).layoutEntities.push_back(ent->objectId());
+  appendToBlockList(btr, ent->objectId());
   std::vector<AcDbObject*> subs;
   if (auto* ref = AcDbBlockReference::cast(ent)) {
     for (auto* a : ref->pendingAttributes) {

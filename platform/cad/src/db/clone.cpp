@@ -207,9 +207,7 @@ void placeInOwner(AcDbObjectId cloneId, AcDbObjectId srcId, AcDbObjectId ownerId
   if (!c || !owner) return;
   c->core().owner = ownerId;
   if (auto* btr = AcDbBlockTableRecord::cast(owner)) {
-    journalBeforeChange(btr);
-    btr->entityIdsForWrite().push_back(cloneId);
-    if (btr->isLayout()) dbi(btr->database()).layoutEntities.push_back(cloneId);
+    appendToBlockList(btr, cloneId);
   } else if (auto* dict = AcDbDictionary::cast(owner)) {
     std::string key;
     if (auto* srcDict = AcDbDictionary::cast(objectOf(objectOf(srcId)->ownerId()))) srcDict->nameAt(srcId, key);

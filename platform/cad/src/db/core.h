@@ -29,6 +29,8 @@ struct ObjectCore {
   bool writer = false;
   int txDepth = 0;          // held by the transaction of this depth (0: none)
   uint64_t journalSegment = 0;
+  uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
+  bool listChanged = false;         // block records: an entity was appended while open for write
   std::string openState;    // state at the write open, to tell whether it changed
   bool openStateValid = false;
   bool modified = false;
@@ -57,13 +59,17 @@ void nameFromId(AcDbObjectId id, long name[2]);
 AcDbObjectId idFromName(const long name[2]);
 
 // --- the undo journal -------------------------------------------------------------------------
+// A block record's entity list is not part of its state: an append is journaled as Appended
+// (the record and the entity), any other change of the list as EntityList (the whole list before),
+// so that appending stays constant in time and space whatever the size of the block.
 struct JournalEntry {
-  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header };
+  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList };
   Kind kind;
   AcDbObjectId id;
   std::string state;
   std::string name;
   HeaderValue value;
+  std::vector<AcDbObjectId> ids;  // Appended: the entity; EntityList: the list
 };
 
 class Journal : public UndoJournal {
@@ -81,6 +87,7 @@ class Journal : public UndoJournal {
   void setRecording(bool on) override;
   bool recording() const override { return mRecording; }
   size_t entryCount() const override { return mEntries.size(); }
+  size_t stateBytes() const override;
 
   uint64_t segment() const { return mSegment; }
   void bumpSegment() { ++mSegment; }
@@ -88,6 +95,8 @@ class Journal : public UndoJournal {
   void recordChange(AcDbObject* obj, const std::string* state = nullptr);
   void recordCreate(AcDbObject* obj);
   void recordHeader(const std::string& name, const HeaderValue& old);
+  void recordAppend(AcDbBlockTableRecord* btr, AcDbObjectId entity);
+  void recordEntityList(AcDbBlockTableRecord* btr);
   // Drops the change entry of this object made at its last open (it did not change).
   void dropLastChangeOf(AcDbObjectId id);
   size_t position() const { return mEntries.size(); }
@@ -201,6 +210,8 @@ void restoreSnapshot(AcDbObject* obj, const std::string& state);
 Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecord* rec, AcDbObjectId& id,
                                     AcDbHandle handle = AcDbHandle());
 Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle = AcDbHandle());
+// Puts an entity of the database at the end of a block record's list (journaled as an append).
+void appendToBlockList(AcDbBlockTableRecord* btr, AcDbObjectId entity);
 
 // Table helpers.
 AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t);

@@ -273,10 +273,8 @@ int acdbEntMakeX(const resbuf* entm, ads_name result) {
     if (d.pendingBlock) {
       d.pendingBlock->entities.push_back(header->objectId());
     } else if (auto* btr = blockRecordOf(space)) {
-      journalBeforeChange(btr);
       header->core().owner = space;
-      btr->entityIdsForWrite().push_back(header->objectId());
-      if (btr->isLayout()) d.layoutEntities.push_back(header->objectId());
+      appendToBlockList(btr, header->objectId());
     }
     notifyAppended(header);
     for (auto id : pc->subs)

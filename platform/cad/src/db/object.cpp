@@ -75,9 +75,11 @@ void startWrite(AcDbObject* o) {
 void finishWrite(AcDbObject* o) {
   auto& c = o->core();
   c.writer = false;
+  bool listChanged = c.listChanged;
+  c.listChanged = false;
   if (!c.openStateValid) return;
   c.openStateValid = false;
-  if (snapshot(o) == c.openState) return;
+  if (!listChanged && snapshot(o) == c.openState) return;
   c.modified = true;
   if (auto* ent = AcDbEntity::cast(o)) afterEntityChanged(ent);
   notifyModified(o);
@@ -146,6 +148,7 @@ void releaseTransactionHold(AcDbObject* o, bool notify) {
     } else {
       c.writer = false;
       c.openStateValid = false;
+      c.listChanged = false;
     }
   }
   c.readers = 0;
@@ -155,7 +158,13 @@ void journalBeforeChange(AcDbObject* obj) {
   auto& c = obj->core();
   if (!c.db || quiet(c.db)) return;
   Journal& j = *dbi(c.db).journal;
-  if (!j.recording() || c.journalSegment == j.segment()) return;
+  if (!j.recording()) return;
+  // A block record's list changes other than by appends (a redefinition): the whole list.
+  if (auto* btr = AcDbBlockTableRecord::cast(obj); btr && c.listJournalSegment != j.segment()) {
+    j.recordEntityList(btr);
+    c.listJournalSegment = j.segment();
+  }
+  if (c.journalSegment == j.segment()) return;
   j.recordChange(obj);
   c.journalSegment = j.segment();
 }

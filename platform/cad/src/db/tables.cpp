@@ -495,28 +495,6 @@ void AcDbViewportTableRecord::setAspectRatio(double a) { mAspect = a; }
 
 namespace {
 
-void entitiesOut(const AcDbObject* o, cad::DxfStream& s) {
-  if (s.mode != cad::Mode::Binary) return;
-  auto* b = static_cast<const AcDbBlockTableRecord*>(o);
-  s.putInt(90, static_cast<int64_t>(b->entityIds().size()));
-  for (auto id : b->entityIds()) s.putId(360, id);
-  s.putId(361, b->blockBeginId());
-  s.putId(362, b->blockEndId());
-}
-
-void entitiesIn(AcDbObject* o, cad::DxfStream& s, bool) {
-  auto* b = static_cast<AcDbBlockTableRecord*>(o);
-  auto& ids = b->entityIdsForWrite();
-  ids.clear();
-  size_t n = static_cast<size_t>(s.cur().v.asInt());
-  ++s.pos;
-  for (size_t k = 0; k < n && !s.atEnd() && s.cur().code == 360; ++k, ++s.pos) ids.push_back(s.cur().v.id);
-  if (!s.atEnd() && s.cur().code == 361) b->blockBeginIdRef() = s.cur().v.id, ++s.pos;
-  if (!s.atEnd() && s.cur().code == 362) b->blockEndIdRef() = s.cur().v.id, ++s.pos;
-}
-
-void entitiesReset(AcDbObject* o) { static_cast<AcDbBlockTableRecord*>(o)->entityIdsForWrite().clear(); }
-
 void blkrefsOut(const AcDbObject* o, cad::DxfStream& s) {
   if (s.mode != cad::Mode::List) return;
   AcDbObjectIdArray refs;
@@ -544,13 +522,37 @@ const cad::FieldTable* AcDbBlockTableRecord::fieldTableOf() {
       fld<&B::mOrigin>(10, FK::Point3, P(0, 0, 0), kBinOnly),
       fld<&B::mPath>(1, FK::String, S(""), kBinOnly),
       fld<&B::mComments>(4, FK::String, S(""), kBinOnly),
-      custom(90, entitiesOut, entitiesIn, entitiesReset, kBinOnly),
   }};
   return &t;
 }
 
-void AcDbBlockTableRecord::hostStateOut(AcDbDwgFiler* f) const { AcDbSymbolTableRecord::hostStateOut(f); }
-void AcDbBlockTableRecord::hostStateIn(AcDbDwgFiler* f) { AcDbSymbolTableRecord::hostStateIn(f); }
+// The entities (owned, so copies take them along) and the BLOCK/ENDBLK records. The undo journal
+// keeps the entity list itself (appends one by one), so its snapshots leave the list out.
+void AcDbBlockTableRecord::hostStateOut(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::hostStateOut(f);
+  f->writeHardOwnershipId(mBegin);
+  f->writeHardOwnershipId(mEnd);
+  if (f->filerType() == AcDb::kUndoFiler) return;
+  f->writeUInt32(static_cast<uint32_t>(mEntities.size()));
+  for (AcDbObjectId id : mEntities) f->writeHardOwnershipId(id);
+}
+
+void AcDbBlockTableRecord::hostStateIn(AcDbDwgFiler* f) {
+  AcDbSymbolTableRecord::hostStateIn(f);
+  AcDbHardOwnershipId id;
+  f->readHardOwnershipId(&id);
+  mBegin = id;
+  f->readHardOwnershipId(&id);
+  mEnd = id;
+  if (f->filerType() == AcDb::kUndoFiler) return;
+  uint32_t n = 0;
+  f->readUInt32(&n);
+  mEntities.clear();
+  for (uint32_t k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
+    f->readHardOwnershipId(&id);
+    mEntities.push_back(id);
+  }
+}
 
 bool AcDbBlockTableRecord::isLayout() const {
   std::string n = cad::upperName(mName);

@@ -1,5 +1,7 @@
 // The undo journal (steps, groups, marks, rollback of object states, creations and header
 // variables) and the transaction manager built on it.
+#include <algorithm>
+
 #include "cad/entity.h"
 #include "cad/tables.h"
 #include "db/core.h"
@@ -10,25 +12,25 @@ void Journal::newStep() {
   ++mSegment;
   if (mGroupDepth > 0 || !mRecording) return;
   if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) return;
-  mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}});
+  mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}, {}});
 }
 
 void Journal::beginGroup() {
   ++mSegment;
   if (!mRecording) return;
-  if (mGroupDepth++ == 0) mEntries.push_back({JournalEntry::GroupBegin, {}, {}, {}, {}});
+  if (mGroupDepth++ == 0) mEntries.push_back({JournalEntry::GroupBegin, {}, {}, {}, {}, {}});
 }
 
 void Journal::endGroup() {
   ++mSegment;
   if (mGroupDepth == 0) return;  // harmless without an open group
-  if (--mGroupDepth == 0 && mRecording) mEntries.push_back({JournalEntry::GroupEnd, {}, {}, {}, {}});
+  if (--mGroupDepth == 0 && mRecording) mEntries.push_back({JournalEntry::GroupEnd, {}, {}, {}, {}, {}});
 }
 
 void Journal::mark() {
   ++mSegment;
   if (!mRecording) return;
-  mEntries.push_back({JournalEntry::Mark, {}, {}, {}, {}});
+  mEntries.push_back({JournalEntry::Mark, {}, {}, {}, {}, {}});
 }
 
 void Journal::setRecording(bool on) {
@@ -43,15 +45,60 @@ void Journal::setRecording(bool on) {
 void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
   auto& c = obj->core();
   std::string state = taken ? *taken : snapshot(obj);
-  mEntries.push_back({JournalEntry::Change, c.id, std::move(state), {}, {}});
+  mEntries.push_back({JournalEntry::Change, c.id, std::move(state), {}, {}, {}});
 }
 
 void Journal::recordCreate(AcDbObject* obj) {
-  mEntries.push_back({JournalEntry::Create, obj->objectId(), {}, {}, {}});
+  mEntries.push_back({JournalEntry::Create, obj->objectId(), {}, {}, {}, {}});
 }
 
 void Journal::recordHeader(const std::string& name, const HeaderValue& old) {
-  mEntries.push_back({JournalEntry::Header, {}, {}, name, old});
+  mEntries.push_back({JournalEntry::Header, {}, {}, name, old, {}});
+}
+
+size_t Journal::stateBytes() const {
+  size_t n = 0;
+  for (const JournalEntry& e : mEntries) n += e.state.size() + e.ids.size() * sizeof(AcDbObjectId);
+  return n;
+}
+
+void Journal::recordAppend(AcDbBlockTableRecord* btr, AcDbObjectId entity) {
+  mEntries.push_back({JournalEntry::Appended, btr->objectId(), {}, {}, {}, {entity}});
+}
+
+void Journal::recordEntityList(AcDbBlockTableRecord* btr) {
+  mEntries.push_back({JournalEntry::EntityList, btr->objectId(), {}, {}, {}, btr->entityIds()});
+}
+
+namespace {
+
+void eraseLast(std::vector<AcDbObjectId>& ids, AcDbObjectId id) {
+  for (size_t k = ids.size(); k-- > 0;)
+    if (ids[k] == id) {
+      ids.erase(ids.begin() + static_cast<long>(k));
+      return;
+    }
+}
+
+void restoreEntityList(AcDbBlockTableRecord* btr, std::vector<AcDbObjectId>& before) {
+  auto& ids = btr->entityIdsForWrite();
+  if (btr->isLayout()) {
+    auto& layout = dbi(btr->database()).layoutEntities;
+    for (AcDbObjectId id : ids)
+      if (std::find(before.begin(), before.end(), id) == before.end()) eraseLast(layout, id);
+  }
+  ids = std::move(before);
+}
+
+}  // namespace
+
+void appendToBlockList(AcDbBlockTableRecord* btr, AcDbObjectId entity) {
+  AcDbDatabase* db = btr->database();
+  auto& c = btr->core();
+  if (!quiet(db) && dbi(db).journal->recording()) dbi(db).journal->recordAppend(btr, entity);
+  btr->entityIdsForWrite().push_back(entity);
+  if (btr->isLayout()) dbi(db).layoutEntities.push_back(entity);
+  if (c.writer) c.listChanged = true;
 }
 
 void Journal::dropLastChangeOf(AcDbObjectId id) {
@@ -78,6 +125,15 @@ void Journal::rollbackEntry(JournalEntry& e) {
       break;
     case JournalEntry::Header:
       dbi(mDb).header[e.name] = e.value;
+      break;
+    case JournalEntry::Appended:
+      if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) {
+        eraseLast(btr->entityIdsForWrite(), e.ids[0]);
+        if (btr->isLayout()) eraseLast(dbi(mDb).layoutEntities, e.ids[0]);
+      }
+      break;
+    case JournalEntry::EntityList:
+      if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) restoreEntityList(btr, e.ids);
       break;
     default:
       break;
