@@ -4,6 +4,7 @@
 
 #include "shell/html_report.h"
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -38,6 +39,24 @@ constexpr int kMaxEvaluations = 100;
 
 std::string gMarkStart;
 std::string gMarkEnd;
+
+// A file URL of a Windows path (a folder keeps its trailing "/"), so that every reader of the
+// report finds the file: bytes other than letters, digits, "/", "-", ".", "_" and "~" as %XX.
+std::string FileUrl(const std::string& windowsPath) {
+    std::string native = win::nativePath(windowsPath);
+    if (!windowsPath.empty() && windowsPath.back() == '\\' && (native.empty() || native.back() != '/')) native += '/';
+    std::string url = "file://";
+    for (unsigned char c : native) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            url += hex;
+        }
+    }
+    return url;
+}
 bool gUseColors = false;
 
 // The maker's name in the copyright text and the maker's web pages.
@@ -201,7 +220,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
         std::string text;
         if (!win::readFile(templatePath, text)) {
             // A report without its template would hold nothing: that is a failure.
-            Tools0::ShowMessage("Error: Cannot read HTML report template '" + templatePath + "'.", 48, "");
+            Tools0::ShowMessage("Error: Cannot read HTML report template '" + win::nativePath(templatePath) + "'.", 48, "");
         } else {
             FillTemplate(text, templatePath);
             std::string output = OutputFile();
@@ -228,8 +247,8 @@ void FillTemplate(std::string& text, const std::string& templatePath) {
     std::string folder = last == std::string::npos ? std::string() : templatePath.substr(0, last + 1);
     size_t parent = last == std::string::npos || last == 0 ? std::string::npos : templatePath.rfind('\\', last - 1);
     std::string parentFolder = parent == std::string::npos ? std::string() : templatePath.substr(0, parent + 1);
-    ReplaceMark(text, "picpath", folder);
-    ReplaceMark(text, "FullCSSpath", parentFolder + (gUseColors ? "colors.css" : "nocolors.css"));
+    ReplaceMark(text, "picpath", folder.empty() ? folder : FileUrl(folder));
+    ReplaceMark(text, "FullCSSpath", FileUrl(parentFolder + (gUseColors ? "colors.css" : "nocolors.css")));
     ReplaceMark(text, "Charset", Charset(Common::GetLanguage(false)));
     ReplaceMark(text, "date", Today());
     win::FileVersion version = ProgramVersion();

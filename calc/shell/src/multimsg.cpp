@@ -16,6 +16,7 @@
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
 #include "win/files.h"
+#include "win/paths.h"
 
 namespace MultiMsg {
 
@@ -136,8 +137,9 @@ private:
 void ReadMessageFile(MessageTable& table, const std::string& path) {
     LngReader reader(table, gLanguage);
     if (reader.Read(path)) return;
-    Tools0::ShowMessage("Error in message reading (No. " + std::to_string(reader.Number()) + " in '" + path +
-                            "').\n" + path,
+    const std::string shown = win::nativePath(path);
+    Tools0::ShowMessage("Error in message reading (No. " + std::to_string(reader.Number()) + " in '" + shown +
+                            "').\n" + shown,
                         48, "");
 }
 

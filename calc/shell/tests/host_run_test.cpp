@@ -245,9 +245,8 @@ TEST_F(HostRunTest, ReportAndCalculationFileMadeByTheUser) {
     EXPECT_NE(cal.find("Value=6.25"), std::string::npos) << cal;
     EXPECT_EQ(cal.substr(cal.size() - 2), "\r\n");
     std::string html = root.read("tmp/CalcProt.htm");
-    const std::string folder = win::windowsPath(root.native("bin")) + "\\Report\\";
     EXPECT_NE(html.find("charset=iso-8859-1"), std::string::npos) << html;
-    EXPECT_NE(html.find("href=\"" + folder + "colors.css\""), std::string::npos) << html;
+    EXPECT_NE(html.find("href=\"file://" + root.native("bin/Report/colors.css") + "\""), std::string::npos) << html;
     EXPECT_NE(html.find("<title>Shell Test Calculation</title>"), std::string::npos) << html;
     EXPECT_NE(html.find("<TR><TH>Result</TH><TD>12.5 mm</TD></TR>"), std::string::npos) << html;
     EXPECT_NE(html.find("<p class=\"note\">Lengths in millimetres.</p>"), std::string::npos) << html;

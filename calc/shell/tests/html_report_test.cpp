@@ -74,17 +74,29 @@ TEST_F(HtmlReportTest, WorkedExample) {
     const std::string example =
         "<link href=§§FullCSSpath§><img src=§§picpath§a.gif>§§varRES01§<!--iif(not X,Y)<i>§§cmsg5§</i>iif-->"
         "<!--iif(Y)<u>no</u>iif-->";
+    // Links are file URLs of the files as this system has them.
+    const std::string report = "file://" + root.native("drive_d/Db/Report/");
     EXPECT_EQ(Report(example),
-              "<link href=D:\\Db\\Report\\colors.css><img src=D:\\Db\\Report\\Shaft\\a.gif>"
+              "<link href=" + report + "colors.css><img src=" + report + "Shaft/a.gif>"
               "<b><font color=red>12.5</font></b><i>Level of the calculation:</i>\r\n");
     EXPECT_EQ(HTML::GetMarkStart(), "§§");
     EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "1");
 
     Settings::SaveCommonSetting("HTML\\UseColor", "0");
     EXPECT_EQ(Report(example),
-              "<link href=D:\\Db\\Report\\nocolors.css><img src=D:\\Db\\Report\\Shaft\\a.gif>"
+              "<link href=" + report + "nocolors.css><img src=" + report + "Shaft/a.gif>"
               "12.5<i>Level of the calculation:</i>\r\n");
     EXPECT_EQ(Settings::GetCommonSetting("HTML\\UseColor", ""), "0");
+
+    // A folder whose name a URL cannot hold as it stands.
+    SetDatabaseFolder("D:\\My Db#1");
+    const std::string reports = root.read("drive_d/Db/Report/REPORTS.INI");
+    root.write("drive_d/My Db#1/Report/REPORTS.INI", reports);
+    root.write("drive_d/My Db#1/Report/Shaft/r.htm", "<link href=§§FullCSSpath§>");
+    std::string path;
+    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
+    EXPECT_EQ(root.read("tmp/CalcProt.htm"),
+              "<link href=file://" + root.native("drive_d/My%20Db%231/Report/nocolors.css") + ">\r\n");
 }
 
 TEST_F(HtmlReportTest, ValueLoopAndConditionBlocks) {
@@ -215,7 +227,8 @@ TEST_F(HtmlReportTest, MissingMarksOrTemplateGiveNoReport) {
     HTML::ShowHtmlReport(true);
     boxes = win::recorder().events("messagebox");
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].field("text"), "Error: Cannot read HTML report template 'D:\\Db\\Report\\Shaft\\gone.htm'.");
+    EXPECT_EQ(boxes[1].field("text"),
+              "Error: Cannot read HTML report template '" + root.native("drive_d/Db/Report/Shaft/gone.htm") + "'.");
     EXPECT_EQ(root.read("tmp/CalcProt.htm"), "");
     EXPECT_EQ(Count("shell"), 0u);
     EXPECT_EQ(program.frmMain.MousePointer(), 0);

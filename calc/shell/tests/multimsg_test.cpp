@@ -159,7 +159,8 @@ TEST_F(MultiMsgTest, FailuresStopTheFileAndKeepWhatWasRead) {
         std::string path = Common::GetAppPath() + "test.lng";
         ASSERT_EQ(Warnings().size(), 1u);
         EXPECT_EQ(Warnings()[0],
-                  "Error in message reading (No. " + std::to_string(r.number) + " in '" + path + "').\n" + path);
+                  "Error in message reading (No. " + std::to_string(r.number) + " in '" + win::nativePath(path) + "').\n" +
+                      win::nativePath(path));
     }
     // A "?" line in a section with a negative number stores nothing and is no failure.
     MultiMsg::MessageTable t = Read("DE", "[-1]\nDE=?\n[1]\nDE=\"x\"\n");
@@ -183,7 +184,8 @@ TEST_F(MultiMsgTest, StartupReadsThreeFilesAndWarnsForAMissingOne) {
     EXPECT_EQ(MultiMsg::GetReportMessage(0), "");
     std::string path = Common::GetAppPath() + "Report\\Reports.lng";
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_EQ(Warnings()[0], "Error in message reading (No. 0 in '" + path + "').\n" + path);
+    const std::string shown = win::nativePath(path);  // as a Linux user finds it
+    EXPECT_EQ(Warnings()[0], "Error in message reading (No. 0 in '" + shown + "').\n" + shown);
     ASSERT_EQ(win::recorder().events("messagebox").size(), 1u);
     EXPECT_EQ(win::recorder().events("messagebox")[0].field("icon"), "Warning");
 
