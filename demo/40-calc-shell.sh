@@ -30,3 +30,26 @@ TORQVANE_UI_SCRIPT="$tmp/shelldemo.script" calchost run shelltestcalc SHELLDEMO
 echo
 echo "HTML report ($tmp/CalcProt.htm):"
 cat "$tmp/CalcProt.htm"
+
+# Measuring scripted end to end: the script waits until the program has the host's answer.
+cat > "$tmp/measure.script" <<'EOF2'
+click frmMain.mnuEditMeasure
+wait host-message 20000 4102
+click frmMain.cmdOK
+EOF2
+echo
+echo "\$ TORQVANE_UI_SCRIPT=measure.script calchost run shelltestcalc SHELLDEMO --answer-measure 12.5"
+sed 's/^/    /' "$tmp/measure.script"
+TORQVANE_UI_SCRIPT="$tmp/measure.script" calchost run shelltestcalc SHELLDEMO --answer-measure 12.5 \
+  | grep -E '^calchost: (measuring|answered)|^DDErrCode|^(Value|Result)=[0-9]'
+
+# Failures are failures: a script line naming a missing control, and a bad timeout.
+printf 'click frmMain.cmdNope\n' > "$tmp/broken.script"
+echo
+echo "\$ TORQVANE_UI_SCRIPT=broken.script calchost run shelltestcalc SHELLDEMO"
+status=0
+TORQVANE_UI_SCRIPT="$tmp/broken.script" calchost run shelltestcalc SHELLDEMO 2>&1 | grep -E 'UI script|failed' || true
+TORQVANE_UI_SCRIPT="$tmp/broken.script" calchost run shelltestcalc SHELLDEMO >/dev/null 2>&1 || status=$?
+echo "(calchost exit status $status)"
+echo "\$ calchost run shelltestcalc SHELLDEMO --timeout 0"
+calchost run shelltestcalc SHELLDEMO --timeout 0 || echo "(calchost exit status $?)"
