@@ -1,5 +1,5 @@
-// UI script lines of any bytes against a dialog with an edit box, a check box, a tree, buttons
-// and a toolbar: every line is run or refused; nothing crashes, and message boxes are answered
+// UI script lines of any bytes against the sample dialog of the MFC tests (an edit box, a check
+// box, a tree, buttons) with a toolbar: every line is run or refused; nothing crashes, and message boxes are answered
 // from the queue.
 #include <cstdint>
 #include <sstream>
@@ -11,6 +11,7 @@
 #include "mfc/toolbar.h"
 #include "mfc/treectrl.h"
 #include "mfc/uiscript.h"
+#include "sample_resources.h"
 #include "win/recorder.h"
 
 namespace {
@@ -18,23 +19,7 @@ namespace {
 const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x4000);
 
 const mfc::ResourceSet& resources() {
-  static const mfc::ResourceSet set = [] {
-    mfc::ResourceSet s;
-    mfc::DialogTemplate t;
-    t.id = 200;
-    t.caption = "Fuzz";
-    t.size = CSize(120, 80);
-    t.controls = {
-        {WC_EDIT, 10, "", CRect(4, 4, 80, 16), 0, false},
-        {WC_BUTTON, 11, "Match &case", CRect(4, 20, 80, 30), BS_AUTOCHECKBOX, false},
-        {WC_TREEVIEW, 12, "", CRect(4, 32, 80, 60), 0, false},
-        {WC_BUTTON, IDOK, "OK", CRect(84, 4, 116, 18), BS_DEFPUSHBUTTON, false},
-        {WC_BUTTON, IDCANCEL, "Cancel", CRect(84, 20, 116, 34), 0, false},
-    };
-    s.add(t);
-    s.add(mfc::ToolbarResource{300, CSize(24, 24), {900, 0, 901}});
-    return s;
-  }();
+  static const mfc::ResourceSet set = sampleResources();
   return set;
 }
 

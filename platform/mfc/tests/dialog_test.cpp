@@ -11,31 +11,13 @@
 #include "mfc/toolbar.h"
 #include "mfc/treectrl.h"
 #include "mfc/uiscript.h"
+#include "sample_resources.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 
 namespace {
 
 const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x4000);
-
-mfc::ResourceSet makeResources() {
-  mfc::ResourceSet set;
-  mfc::DialogTemplate t;
-  t.id = 200;
-  t.caption = "Test";
-  t.size = CSize(120, 80);
-  t.controls = {
-      {WC_EDIT, 10, "", CRect(4, 4, 80, 16), 0, false},
-      {WC_BUTTON, 11, "Match &case", CRect(4, 20, 80, 30), BS_AUTOCHECKBOX, false},
-      {WC_TREEVIEW, 12, "", CRect(4, 32, 80, 60), 0, false},
-      {WC_BUTTON, IDOK, "OK", CRect(84, 4, 116, 18), BS_DEFPUSHBUTTON, false},
-      {WC_BUTTON, IDCANCEL, "Cancel", CRect(84, 20, 116, 34), 0, false},
-  };
-  set.add(t);
-  set.add(mfc::ToolbarResource{300, CSize(24, 24), {900, 0, 901, 902}});
-  set.addAccelerators(400, {{FVIRTKEY | FCONTROL, 'F', 901}, {FVIRTKEY, VK_F3, 902}});
-  return set;
-}
 
 class TestDialog : public CDialog {
 public:
@@ -76,7 +58,7 @@ public:
 class DialogTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    resources = makeResources();
+    resources = sampleResources();
     mfc::registerResources(kModule, &resources);
     AfxSetResourceHandle(kModule);
     mfc::uiInput().clear();
