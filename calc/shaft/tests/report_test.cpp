@@ -15,6 +15,7 @@
 #include "shaft/shell_messages.h"
 #include "shaft/text_report.h"
 #include "shaft_fixture.h"
+#include "shaft_shell_fixture.h"
 #include "shell/assistant_seam.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
@@ -29,56 +30,6 @@ namespace fs = std::filesystem;
 using namespace shafttest;
 
 namespace {
-
-// Keeps what reaches the message log.
-class RecordingLog : public AssistantSeam {
-public:
-    void AddNewMessage(const std::string& text, int32_t, const std::string&, const std::string&,
-                       const std::string& controlId, bool) override {
-        entries.push_back(text + "|" + controlId);
-    }
-    void ReportInputCheck(bool passed, int) override { checks.push_back(passed); }
-    std::vector<std::string> entries;
-    std::vector<bool> checks;
-};
-
-class ShaftReportTest : public win::test::RootTest {
-protected:
-    void SetUp() override {
-        forms::App().SetEXEName("rotacalc");
-        forms::App().SetVersion(2, 1, 7);
-        for (const char* file : {"bin/rotacalc.lng", "bin/calc.lng"}) {
-            fs::path from = fs::path(std::getenv("TORQVANE_INSTALL")) / file, to = fs::path(root.path()) / file;
-            fs::create_directories(to.parent_path());
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-        }
-        ASSERT_TRUE(root.copyFromInstall("tools"));  // the protocol library, loaded by name
-        Common::ResetCaches();
-        Settings::ResetCaches();
-        MultiMsg::ResetMessages();
-        MultiMsg::LoadMessages();
-        Common::SetAssistant(&log);
-        win::recorder().clear();
-    }
-    void TearDown() override {
-        Common::SetAssistant(nullptr);
-        Common::GlobalQuiet = false;
-        Common::GlobalAutomatic = false;
-        Common::GlobalCalcState = 0;
-        Common::GlobalProtocolName.clear();
-        MultiMsg::ResetMessages();
-    }
-
-    static std::string Golden(const std::string& name) {
-        std::ifstream in(fs::path(std::getenv("TORQVANE_SOURCE")) / "calc/shaft/tests/golden" / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    forms::Runtime runtime;
-    RecordingLog log;
-};
 
 // Simply supported with a torque pair, an axial force and self weight; the stamp is fixed.
 struct Calculated {
@@ -137,7 +88,7 @@ TEST(ReportNumber, FieldsByWidthDecimalsAndUnits) {
     }
 }
 
-TEST_F(ShaftReportTest, GoldenReports) {
+TEST_F(ShaftShellTest, GoldenReports) {
     for (bool inch : {false, true}) {
         SCOPED_TRACE(inch ? "inch" : "mm");
         Calculated c = ReportShaft(inch);
@@ -148,7 +99,7 @@ TEST_F(ShaftReportTest, GoldenReports) {
     }
 }
 
-TEST_F(ShaftReportTest, ReportWithoutLoads) {
+TEST_F(ShaftShellTest, ReportWithoutLoads) {
     Calculated c = ReportShaft(false);
     c.model.Loads.clear();
     c.results = Solve(c.model);
@@ -157,7 +108,7 @@ TEST_F(ShaftReportTest, ReportWithoutLoads) {
     EXPECT_NE(text.find(loads), std::string::npos) << text;
 }
 
-TEST_F(ShaftReportTest, InteractiveReportOpensInNotepad) {
+TEST_F(ShaftShellTest, InteractiveReportOpensInNotepad) {
     Calculated c = ReportShaft(false);
     ASSERT_TRUE(Vypocet::WriteTextReport(c.model, c.results, c.graphs));
     std::string path = Common::GetTempReportFile("txt");
@@ -171,7 +122,7 @@ TEST_F(ShaftReportTest, InteractiveReportOpensInNotepad) {
     EXPECT_EQ(shell[0].field("parameters"), path);
 }
 
-TEST_F(ShaftReportTest, QuietReportGoesToTheHostsFileOrFailsVisibly) {
+TEST_F(ShaftShellTest, QuietReportGoesToTheHostsFileOrFailsVisibly) {
     Calculated c = ReportShaft(false);
     std::string protocol;
     Protocol::OpenProtocol(protocol);
@@ -195,7 +146,7 @@ TEST_F(ShaftReportTest, QuietReportGoesToTheHostsFileOrFailsVisibly) {
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
-TEST_F(ShaftReportTest, CalculationMessagesThroughTheShell) {
+TEST_F(ShaftShellTest, CalculationMessagesThroughTheShell) {
     ShaftModel m = SimplySupported();
     m.Supports.pop_back();
     ShellCalcMessages messages;
@@ -218,7 +169,7 @@ TEST_F(ShaftReportTest, CalculationMessagesThroughTheShell) {
     EXPECT_EQ(log.entries, std::vector<std::string>{torque + "|ZM2"});
 }
 
-TEST_F(ShaftReportTest, CalculationRunReportsItsOutcome) {
+TEST_F(ShaftShellTest, CalculationRunReportsItsOutcome) {
     ShaftModel m = SimplySupported();
     m.ro = 7.85e-6;
     AddLoad(m, 200).ZM2 = 1e5;

@@ -131,6 +131,12 @@ struct ShaftModel {
     double G = 81000;
     double ro = 0;      // kg/mm^3 or lb/in^3; 0: no self weight
     double Beta = 0;    // shear factor; 0: shear deflection left out
+    // As the user gives them: the density (kg/m^3 or lb/ft^3) and the shear factor, each with
+    // its switch; ro and Beta follow from them (0 while switched off).
+    double Density = 7850;
+    bool SelfWeight = false;
+    double ShearFactor = 1.188;
+    bool ShearDeflection = false;
     double Alfa = 3;    // 3 for HMH, 4 otherwise
     int16_t ndx = 100;  // result intervals
     int32_t LastID = 0;
@@ -143,6 +149,11 @@ struct ShaftModel {
     std::string DataFile;
 
     bool IsInch() const { return Unit == "in"; }
+    // ro and Beta from the density, the shear factor and their switches.
+    void ApplyMaterialSwitches() {
+        ro = SelfWeight ? Density * (IsInch() ? 1.0 / 1728 : 1e-9) : 0;
+        Beta = ShearDeflection ? ShearFactor : 0;
+    }
     int SupportCount() const { return static_cast<int>(Supports.size()); }
     int LoadCount() const { return static_cast<int>(Loads.size()); }
     ShaftElement& Outer(int n) { return OuterElements.at(static_cast<size_t>(n)); }

@@ -1,0 +1,31 @@
+// The whole shaft in its calculation protocol: the writer files elements (with the undercut
+// allowances folded in), bores, material and settings, supports, loads, results, the output
+// variables and the name lists of section "Dynamic"; the reader takes the same keys back into
+// the model. A shaft saved and loaded again is the same shaft.
+#pragma once
+
+#include <string>
+
+#include "shaft/calculation.h"
+#include "shaft/graphs.h"
+
+// Program message of a stored shaft with more elements than the model holds.
+constexpr int kMsgTooManyElements = 907;
+
+namespace GlobalHridel {
+
+// Writes the shaft with the results of its last calculation (zeros where there are none) and
+// the calculation state as "Ready".
+void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& model, const ShaftResults& results,
+                         const ShaftGraphs& graphs, int calcState);
+
+// Reads the shaft; false when the protocol holds no shaft ("#xavCount" missing or 0). Counts
+// are kept within the tables (elements 1..25 with message 907 beyond, bores 0..6, no negative
+// support or load counts); supports, loads, material and settings are read whenever stored.
+// The protocol's unit system becomes the model's. `special` is the program's feature set.
+bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int special, CalcMessages& messages);
+
+// The element whose middle lies beyond x (the count + 1 past the end) and where it starts.
+int GetElementAtPosition(const ShaftModel& model, double& x);
+
+}  // namespace GlobalHridel

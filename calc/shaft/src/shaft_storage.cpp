@@ -1,0 +1,331 @@
+// The whole-shaft writer and reader of the calculation protocol.
+
+#include "shaft/shaft_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "shaft/element_keys.h"
+#include "shaft/output_vars.h"
+#include "shaft/shaft_data.h"
+#include "shell/common.h"
+#include "shell/common_functions.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/strings_utils.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+
+namespace GlobalHridel {
+
+namespace {
+
+using StringsUtils::FormatRounded;
+
+std::string Suffix(int n) { return "_" + std::to_string(n); }
+std::string Plain(double v) { return vbrt::CStr(v); }
+std::string Blank(double v) { return vbrt::Str(v); }  // " 2", "-1"
+std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+
+// Unit texts: metric message first, inch second.
+struct Units {
+    bool inch;
+    std::string Pick(int mm, int in) const { return Msg(inch ? in : mm); }
+    std::string Stress() const { return Pick(115, 241); }
+    std::string Density() const { return Pick(117, 246); }
+    std::string LineLoad() const { return Pick(119, 242); }
+    std::string Compliance() const { return Pick(118, 243); }
+    std::string Force() const { return Pick(116, 240); }
+    std::string Moment() const { return Pick(114, 239); }
+};
+
+void Join(std::string& list, const std::vector<std::string>& items) {
+    for (const std::string& item : items) list += "," + item;
+}
+
+std::string JoinAll(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + items[i];
+    return text;
+}
+
+double ResultAt(const std::vector<double>& values, size_t i) { return i < values.size() ? values[i] : 0.0; }
+
+}  // namespace
+
+int GetElementAtPosition(const ShaftModel& m, double& x) {
+    double start = 0;
+    for (int k = 1; k <= m.OuterCount; ++k) {
+        double l = m.Outer(k).l();
+        if (start + l / 2 > x) {
+            x = start;
+            return k;
+        }
+        start += l;
+    }
+    x = start;
+    return m.OuterCount + 1;
+}
+
+void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const ShaftResults& r,
+                         const ShaftGraphs& g, int calcState) {
+    const std::string& unit = m.Unit;
+    Units units{m.IsInch()};
+    auto put = [&](const std::string& key, const std::string& value, const std::string& keyUnit) {
+        Protocol::PutDataParam(protocol, key, value, keyUnit);
+    };
+    Protocol::PutGlobalData(protocol, "OutputVars", GetOutputVarList(m));
+    Protocol::EraseSection(protocol, "Dynamic");
+    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
+    Protocol::PutDataFile(protocol, m.DataFile);
+    Protocol::PutGlobalData(protocol, "Standard", Common::GlobalStandard);
+    Protocol::PutGlobalData(protocol, "Language", Common::GlobalLanguage);
+    Protocol::PutGlobalData(protocol, "Unit", unit);
+    if (m.WriteID) Protocol::PutKeyWord(protocol, "CalcData", "LastID", Plain(m.LastID));
+    put("#xavInsPtX", Plain(m.InsPtX), "ND");
+    put("#xavCount", Plain(m.OuterCount), "ND");
+    Protocol::PutKeyWord(protocol, "Dialog", "FaultCheck", m.FaultCheck ? "1" : "0");
+
+    int count = std::min<int>(m.OuterCount, ShaftModel::kMaxOuterElements);
+    std::vector<ElementLists> lists(static_cast<size_t>(std::max(count, 0)) + 1);
+    std::string driver = "#xavInsPtX,#xavCount,";
+    for (int n = 1; n <= count; ++n) {
+        WriteElement(protocol, Suffix(n), FoldAllowances(m, n), m, lists[n]);
+        driver += lists[n].driver;
+    }
+    Protocol::PutKeyWord(protocol, "Torqvane", "Dynamic", "1");
+    Protocol::PutKeyWord(protocol, "Dynamic", "DriverList", driver);
+    put("#xavAct", Plain(m.CurrentElement), "ND");
+    if (m.CurrentElement >= 1 && m.CurrentElement <= count) {
+        ElementLists dropped;
+        WriteElement(protocol, "", FoldAllowances(m, m.CurrentElement), m, dropped);
+    }
+    put("Holes", m.HolesKeyMissing ? "00" : Plain(m.InnerCount), "ND");
+    for (int h = 1; h <= m.InnerCount && h <= ShaftModel::kMaxInnerElements; ++h) {
+        put("HoleD" + Suffix(h), CommonFunctions::FormatNumber(Plain(m.Inner(h).d())), unit);
+        put("HoleL" + Suffix(h), CommonFunctions::FormatNumber(Plain(m.Inner(h).l())), unit);
+    }
+
+    // Material, settings and results.
+    put("mat", m.Material, "ND");
+    Protocol::PutKeyWord(protocol, "Material", "MatID", m.MatID);
+    Protocol::PutKeyWord(protocol, "Material", "Material", m.Material);
+    Protocol::PutKeyWord(protocol, "Material", "Density", Plain(m.Density));
+    put("E", Plain(m.E), units.Stress());
+    Protocol::PutKeyWord(protocol, "Material", "E", Plain(m.E));
+    put("G", Plain(m.G), units.Stress());
+    Protocol::PutKeyWord(protocol, "Material", "G", Plain(m.G));
+    put("ro", Plain(m.Density), units.Density());
+    Protocol::PutKeyWord(protocol, "Material", "ro", Plain(m.Density));
+    put("Beta", Plain(m.ShearFactor), "ND");
+    put("ndx", Plain(m.ndx), "ND");
+    put("Alfa", m.Alfa == 3 ? "HMH" : "Tresca", "ND");
+    bool cjk = MultiMsg::GetMessageLanguage() == "TC" || MultiMsg::GetMessageLanguage() == "SC" ||
+               MultiMsg::GetMessageLanguage() == "KO";
+    put("SigmaMax", FormatRounded(g.SigmaMax, 1), units.Stress());
+    put("MaxDeflection", FormatRounded(Vypocet::GetMaxDeflection(m, r), 4),
+        cjk ? (m.IsInch() ? "microin" : "microm") : units.Pick(113, 280));
+    put("Twist", FormatRounded(g.Twist, 4), cjk ? "degrees" : Msg(80));
+    put("mass", FormatRounded(r.ShaftMass, 3), units.Pick(204, 240));
+    put("ChkRo", m.SelfWeight ? "1" : "0", "ND");
+    put("ChkBeta", m.ShearDeflection ? "1" : "0", "ND");
+
+    // Supports and loads, with the lists of the elements they name.
+    std::vector<std::string> L1(lists.size()), L2(lists.size()), L3(lists.size());
+    std::vector<std::string> R;
+    auto grow = [&](int e, const std::vector<std::string>& l1, const std::vector<std::string>& l2,
+                    const std::vector<std::string>& l3) {
+        if (e < 1 || e > count) return;
+        Join(L1[e], l1);
+        Join(L2[e], l2);
+        Join(L3[e], l3);
+    };
+    double toDegrees = 180 / Vypocet::kPi;
+    put("#xavnSupports", Blank(m.SupportCount()), "ND");
+    for (int k = 0; k < m.SupportCount(); ++k) {
+        const SupportRecord& s = m.Supports[k];
+        std::string x = Suffix(k);
+        std::vector<std::string> l1{"PXrel" + x, "PF0" + x, "PF1" + x, "PF2" + x, "Pp" + x};
+        if (s.TypID >= 1 && s.TypID <= 8) l1.push_back("Pdd" + x);
+        if (s.TypID >= 6 && s.TypID <= 8) l1.push_back("Pb" + x);
+        grow(s.PShaftID, l1,
+             {"PXrel" + x, "PF0" + x, "PF1" + x, "PF2" + x, "Pp" + x, "PFr" + x, "SigmaMax", "MaxDeflection"},
+             {"PF0" + x, "PF1" + x, "PF2" + x, "SigmaMax", "MaxDeflection"});
+        R.insert(R.end(), {"YS" + x, "RS" + x});
+        double deflection = ResultAt(r.SupportDeflection, k), slope = ResultAt(r.SupportSlope, k);
+        put("YS" + x, FormatRounded(deflection, 6), unit);
+        put("RS" + x, FormatRounded(slope * toDegrees, 6), "deg");
+        put("PShaftID" + x, Blank(s.PShaftID), "ND");
+        put("PXrel" + x, FormatRounded(s.PXrel, 5), unit);
+        put("PF0" + x, FormatRounded(s.PF0, 3), units.Force());
+        put("PF1" + x, FormatRounded(s.PF1, 3), units.Force());
+        put("PFr" + x, FormatRounded(std::hypot(s.PF0, s.PF1), 3), units.Force());
+        put("PF2" + x, FormatRounded(s.PF2, 3), units.Force());
+        put("TypID" + x, Blank(s.TypID), "ND");
+        put("Pdd" + x, FormatRounded(s.Pdd, 3), unit);
+        put("Pb" + x, FormatRounded(s.Pb, 3), unit);
+        put("Pp" + x, FormatRounded(s.Pp * (m.IsInch() ? 1e6 : 1000), 8), units.Compliance());
+        put("axial" + x, Blank(s.axial), "ND");
+        put("PV" + x, FormatRounded(deflection, 3), unit);
+        put("PF" + x, FormatRounded(slope, 7), Msg(120));
+    }
+    put("#xavnForces", Blank(m.LoadCount()), "ND");
+    double momentUnit = m.IsInch() ? 1.0 / 12 : 0.001;
+    for (int k = 0; k < m.LoadCount(); ++k) {
+        const LoadRecord& load = m.Loads[k];
+        std::string x = Suffix(k);
+        std::vector<std::string> all{"ZXrel" + x, "ZF0" + x, "ZF1" + x, "ZF2" + x, "ZM0" + x,
+                                     "ZM1" + x,   "ZM2" + x, "ZQ0" + x, "ZQ1" + x};
+        grow(load.ZShaftID, all, all, std::vector<std::string>(all.begin() + 1, all.end()));
+        R.insert(R.end(), {"YF" + x, "RF" + x});
+        double deflection = ResultAt(r.LoadDeflection, k), slope = ResultAt(r.LoadSlope, k);
+        put("YF" + x, FormatRounded(deflection, 6), unit);
+        put("RF" + x, FormatRounded(slope * toDegrees, 6), "deg");
+        put("ZShaftID" + x, Blank(load.ZShaftID), "ND");
+        put("ZXrel" + x, FormatRounded(load.ZXrel, 5), unit);
+        for (int p = 0; p < 3; ++p) {
+            double F = p == 0 ? load.ZF0 : p == 1 ? load.ZF1 : load.ZF2;
+            put("ZF" + std::to_string(p) + x, FormatRounded(F, 4), units.Force());
+        }
+        for (int p = 0; p < 3; ++p) {
+            double M = p == 0 ? load.ZM0 : p == 1 ? load.ZM1 : load.ZM2;
+            put("ZM" + std::to_string(p) + x, FormatRounded(M * momentUnit, 4), units.Moment());
+        }
+        put("ZQ0" + x, FormatRounded(load.ZQ0, 4), units.LineLoad());
+        put("ZQ1" + x, FormatRounded(load.ZQ1, 4), units.LineLoad());
+        put("ZV" + x, FormatRounded(deflection, 6), unit);
+        put("ZF" + x, FormatRounded(slope, 7), Msg(120));
+    }
+
+    // Name lists of section "Dynamic".
+    std::string results = R.empty() ? "," : "," + JoinAll(R);
+    for (int n = 1; n <= count; ++n) {
+        const ElementLists& e = lists[n];
+        std::string variables = e.variables;
+        Protocol::PutKeyWord(protocol, "Dynamic", "Element" + std::to_string(n),
+                             variables + ",E,G,ro," + L1[n] + ",SigmaMax,MaxDeflection,Twist,mass" + results);
+        Protocol::PutKeyWord(protocol, "Dynamic", "A1" + Suffix(n), e.pictures + L3[n]);
+        Protocol::PutKeyWord(protocol, "Dynamic", "A2" + Suffix(n), e.copy);
+        Protocol::PutKeyWord(protocol, "Dynamic", "A3" + Suffix(n), "S_Loads.wmf,E,G,ro,mass," + L2[n]);
+        Protocol::PutKeyWord(protocol, "Dynamic", "A4" + Suffix(n), "S_Loads.wmf,SigmaMax,MaxDeflection,Twist,mass" + results);
+    }
+    put("Ready", Plain(calcState), "ND");
+}
+
+bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int special, CalcMessages& messages) {
+    auto param = [&](const std::string& key, const std::string& keyUnit, const std::string& defaultText) {
+        std::string value;
+        Protocol::GetDataParam(protocol, key, value, keyUnit, defaultText);
+        return value;
+    };
+    auto keyword = [&](const std::string& section, const std::string& key) {
+        std::string value;
+        Protocol::GetKeyWord(protocol, section, key, value);
+        return value;
+    };
+    auto number = [](std::string text) { return CommonFunctions::ToDouble(text); };
+
+    if (m.WriteID) m.LastID = static_cast<int32_t>(vbrt::Round(vbrt::Val(keyword("CalcData", "LastID"))));
+    std::string changed = vbrt::UCase(keyword("Synchronize", "ChangedVars"));
+    Protocol::PutKeyWord(protocol, "Debug", "ChangedVars", changed);
+    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
+
+    std::string countText = param("#xavCount", "ND", "0");
+    if (countText == "0") return false;
+    std::string unit;
+    Protocol::GetGlobalData(protocol, "Unit", unit);
+    m.Unit = unit == "in" ? "in" : "mm";
+    m.MinDimensionStep = m.IsInch() ? 0.004f : 0.01f;
+    Units units{m.IsInch()};
+    m.FaultCheck = vbrt::Trim(keyword("Dialog", "FaultCheck")) == "1";
+
+    double count = vbrt::Round(number(countText));
+    if (count < 1) return false;
+    if (count > ShaftModel::kMaxOuterElements) {
+        messages.Warning(kMsgTooManyElements, 0, "");
+        count = ShaftModel::kMaxOuterElements;
+    }
+    m.OuterCount = static_cast<int16_t>(count);
+    double current = vbrt::Round(vbrt::Val(param("#xavAct", "ND", "1")));
+    m.CurrentElement = static_cast<int16_t>(current >= 1 && current <= count ? current : 1);
+
+    ShaftElement work;
+    for (int i = 1; i <= m.OuterCount; ++i) {
+        ReadElement(protocol, Suffix(i), work, false, m);
+        m.Outer(i) = work;
+        CheckLoadedElement(m, i, special, messages);
+        ReconcileElementLength(m, i, changed);
+    }
+    TakeOutAllowances(m);
+
+    std::string insertion = vbrt::Trim(param("#xavInsPtX", "ND", ""));
+    if (insertion.empty()) insertion = vbrt::Trim(param("InsPtX", "ND", "0"));
+    m.InsPtX = vbrt::Val(insertion);
+    m.InsPtElement = static_cast<int16_t>(GetElementAtPosition(m, m.InsPtX));
+
+    std::string holes = param("Holes", "ND", "00");
+    m.HolesKeyMissing = holes == "00" && Common::GlobalRecalc;
+    double holeCount = vbrt::Round(vbrt::Val(holes));
+    m.InnerCount = static_cast<int16_t>(std::clamp<double>(holeCount, 0, ShaftModel::kMaxInnerElements));
+    float end = 0;
+    for (int k = 1; k <= m.InnerCount; ++k) {
+        ShaftElement& bore = m.Inner(k);
+        bore.at(kDiameter) = number(param("HoleD" + Suffix(k), m.Unit, "0"));
+        bore.at(kLength) = number(param("HoleL" + Suffix(k), m.Unit, "0"));
+        end += static_cast<float>(bore.l());
+        bore.drawnStart = end;
+    }
+    m.CurrentInnerElement = m.InnerCount ? 1 : 0;
+
+    m.Material = param("mat", "ND", MultiMsg::GetCalcMessage(82));
+    m.MatID = keyword("Material", "MatID");
+    std::string text = param("E", units.Stress(), "");
+    if (!text.empty()) m.E = number(text);
+    text = param("G", units.Stress(), "");
+    if (!text.empty()) m.G = number(text);
+    text = param("ro", units.Density(), "");
+    if (!text.empty()) m.Density = number(text);
+    m.ShearFactor = number(param("Beta", "ND", "1.188"));
+    m.ndx = static_cast<int16_t>(std::clamp<double>(std::floor(number(param("ndx", "ND", "600"))), -32768, 32767));
+    m.Alfa = param("Alfa", "ND", "") == "HMH" ? 3.0 : 4.0;
+    m.SelfWeight = std::floor(number(param("ChkRo", "ND", "1"))) != 0;
+    m.ShearDeflection = std::floor(number(param("ChkBeta", "ND", "1"))) != 0;
+    m.ApplyMaterialSwitches();
+
+    double supports = std::max(0.0, std::floor(number(param("#xavnSupports", "ND", "0"))));
+    m.Supports.assign(static_cast<size_t>(supports), SupportRecord{});
+    for (int j = 0; j < m.SupportCount(); ++j) {
+        SupportRecord& s = m.Supports[j];
+        std::string x = Suffix(j);
+        s.PShaftID = static_cast<int16_t>(std::floor(number(param("PShaftID" + x, "ND", "1"))));
+        s.PXrel = number(param("PXrel" + x, m.Unit, "0"));
+        s.TypID = static_cast<int16_t>(std::floor(number(param("TypID" + x, "ND", "0"))));
+        s.Pdd = number(param("Pdd" + x, m.Unit, "0"));
+        s.Pb = number(param("Pb" + x, m.Unit, "10"));
+        s.Pp = number(param("Pp" + x, units.Compliance(), "0")) * (m.IsInch() ? 1e-6 : 0.001);
+        s.axial = static_cast<int16_t>(std::floor(number(param("axial" + x, "ND", "0"))));
+    }
+    double loads = std::max(0.0, std::floor(number(param("#xavnForces", "ND", supports >= 2 ? "1" : "0"))));
+    m.Loads.assign(static_cast<size_t>(loads), LoadRecord{});
+    double moment = m.IsInch() ? 12 : 1000;
+    for (int k = 0; k < m.LoadCount(); ++k) {
+        LoadRecord& load = m.Loads[k];
+        std::string x = Suffix(k);
+        load.ZShaftID = static_cast<int16_t>(std::floor(number(param("ZShaftID" + x, "ND", "1"))));
+        load.ZXrel = number(param("ZXrel" + x, m.Unit, "0"));
+        load.ZF0 = number(param("ZF0" + x, units.Force(), "0"));
+        load.ZF1 = number(param("ZF1" + x, units.Force(), "0"));
+        load.ZF2 = number(param("ZF2" + x, units.Force(), "0"));
+        load.ZM0 = number(param("ZM0" + x, units.Moment(), "0")) * moment;
+        load.ZM1 = number(param("ZM1" + x, units.Moment(), "0")) * moment;
+        load.ZM2 = number(param("ZM2" + x, units.Moment(), "0")) * moment;
+        load.ZQ0 = number(param("ZQ0" + x, units.LineLoad(), "0"));
+        load.ZQ1 = number(param("ZQ1" + x, units.LineLoad(), "0"));
+    }
+    AssignMissingElementIDs(m);
+    return true;
+}
+
+}  // namespace GlobalHridel

@@ -1,0 +1,206 @@
+// The whole shaft in its protocol: a golden protocol written from a shaft with features, bores,
+// bearings and loads, read back into the same shaft and written again key for key; counts kept
+// within the tables; the insertion point; material switches.
+
+#include <gtest/gtest.h>
+
+#include "shaft/element_keys.h"
+#include "shaft/graphs.h"
+#include "shaft/shaft_storage.h"
+#include "shaft_fixture.h"
+#include "shaft_shell_fixture.h"
+#include "shell/protocol.h"
+#include "win/files.h"
+
+using namespace shafttest;
+using namespace GlobalHridel;
+
+namespace {
+
+// Keyway 40 x 60, undercut A (left) with allowance 0.2, shoulder 50 x 180, cone 50 -> 40 x 60,
+// a bore of 10 over 100 then none; a ball bearing and a plain axial support; three loads.
+ShaftModel StoredShaft() {
+    ShaftModel m = MakeShaft({{40, 60}, {40, 10}, {50, 180}, {50, 60}});
+    m.Outer(1).at(kFeatureType) = Keyway;
+    m.Outer(1).at(11) = 40;
+    m.Outer(1).at(12) = 12;
+    m.Outer(1).at(13) = 5;
+    m.Outer(1).at(14) = 10;
+    m.Outer(1).at(16) = 1;
+    m.Outer(2).at(kFeatureType) = UndercutA;
+    m.Outer(2).at(11) = 4;
+    m.Outer(2).at(14) = 0.4;
+    m.Outer(2).at(13) = 0.6;
+    m.Outer(2).at(12) = 2;
+    m.Outer(2).at(18) = 0.2;
+    m.Outer(4).at(kFeatureType) = Cone;
+    m.Outer(4).at(kFeatureParam1) = 40;
+    m.Outer(3).at(kFeatureAngle) = 90;
+    m.Outer(3).at(kLeftEdgeKind) = 2;
+    m.Outer(3).at(kLeftEdgeSize) = 1.5;
+    for (int i = 1; i <= 4; ++i) {
+        m.Outer(i).at(kLeftEdgeAngle) = 45;
+        m.Outer(i).at(kRightEdgeAngle) = 45;
+        if (m.Outer(i).at(kLeftEdgeKind) == 0) m.Outer(i).at(kLeftEdgeKind) = 1;
+        m.Outer(i).at(kRightEdgeKind) = 1;
+    }
+    m.CurrentElement = 3;
+    m.InnerCount = 2;
+    m.Inner(1).at(kDiameter) = 10;
+    m.Inner(1).at(kLength) = 100;
+    m.Inner(2).at(kLength) = 210;
+    m.Material = "C45";
+    m.MatID = "{MAT-45}";
+    m.Density = 7850;
+    m.SelfWeight = true;
+    m.ShearDeflection = true;
+    m.ApplyMaterialSwitches();
+    m.ndx = 200;
+    m.InsPtX = 0;
+    SupportRecord& a = AddSupport(m, 20);
+    a.TypID = 1;
+    a.Pdd = 80;
+    a.axial = 1;
+    AddSupport(m, 280, 2e-5);
+    LoadRecord& f = AddLoad(m, 150);
+    f.ZF0 = 2000;
+    f.ZF1 = -500;
+    f.ZF2 = 300;
+    f.ZM2 = 1e5;
+    AddLoad(m, 300).ZM2 = -1e5;
+    LoadRecord& q = AddLoad(m, 200);
+    q.ZQ1 = 1.5;
+    AddLoad(m, 250).ZQ1 = -1.5;
+    return m;
+}
+
+struct Saved {
+    std::string text;
+    ShaftModel model;
+};
+
+Saved SaveCalculated(ShaftModel m) {
+    ShaftResults r = Solve(m);
+    ShaftGraphs g;
+    Vypocet::ComputeReducedStressGraph(m, r, g);
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    SaveShaftToProtocol(protocol, m, r, g, 3);
+    return {Protocol::GetWholeProtocol(protocol), m};
+}
+
+TEST_F(ShaftShellTest, GoldenProtocolLoadsAndSavesBackUnchanged) {
+    Saved first = SaveCalculated(StoredShaft());
+    if (std::getenv("SHAFT_WRITE_GOLDEN")) win::writeFileAtomic("/tmp/shaft_protocol.txt", first.text);
+    EXPECT_EQ(first.text, Golden("shaft_protocol.txt"));
+
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::SetWholeProtocol(protocol, first.text);
+    ShaftModel loaded;
+    RecordingMessages messages;
+    ASSERT_TRUE(LoadShaftFromProtocol(protocol, loaded, 0, messages));
+    EXPECT_TRUE(messages.warnings.empty());
+    const ShaftModel& m = first.model;
+    ASSERT_EQ(loaded.OuterCount, m.OuterCount);
+    // The common values of every element (feature values a type does not store carry over from
+    // the element before, as the reader's working element does; the second save shows that
+    // nothing stored changed).
+    for (int i = 1; i <= m.OuterCount; ++i)
+        for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 10, 20, 21})
+            EXPECT_NEAR(loaded.Outer(i).at(v), m.Outer(i).at(v), 1e-4) << i << " value " << v;
+    EXPECT_EQ(loaded.Outer(2).at(18), 0.2);
+    EXPECT_EQ(loaded.Outer(4).param1(), 40);
+    EXPECT_EQ(loaded.CurrentElement, 3);
+    EXPECT_EQ(loaded.InnerCount, 2);
+    EXPECT_EQ(loaded.Inner(2).l(), 210);
+    EXPECT_EQ(loaded.Material, "C45");
+    EXPECT_EQ(loaded.MatID, "{MAT-45}");
+    EXPECT_NEAR(loaded.ro, 7.85e-6, 1e-18);
+    EXPECT_EQ(loaded.Beta, 1.188);
+    EXPECT_EQ(loaded.ndx, 200);
+    ASSERT_EQ(loaded.SupportCount(), 2);
+    ASSERT_EQ(loaded.LoadCount(), 4);
+    EXPECT_EQ(loaded.Supports[0].TypID, 1);
+    EXPECT_NEAR(loaded.Supports[1].Pp, 2e-5, 1e-15);
+    EXPECT_NEAR(loaded.Loads[0].ZM2, 1e5, 1e-9);
+    // Saved again after its own calculation, the protocol is the same, key for key.
+    Saved second = SaveCalculated(loaded);
+    EXPECT_EQ(second.text, first.text);
+}
+
+TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
+    struct Row {
+        const char* name;
+        const char* count;
+        const char* holes;
+        const char* supports;
+        bool loaded;
+        int outer, inner, supportCount, warnings;
+    };
+    const Row rows[] = {
+        {"returned part", "0", "0", "2", false, 0, 0, 0, 0},
+        {"30 elements", "30", "2", "2", true, 25, 2, 2, 1},
+        {"negative holes", "2", "-2", "2", true, 2, 0, 2, 0},
+        {"nine holes", "2", "9", "2", true, 2, 6, 2, 0},
+        {"one support is read", "2", "0", "1", true, 2, 0, 1, 0},
+        {"negative supports", "2", "0", "-3", true, 2, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string protocol;
+        Protocol::OpenProtocol(protocol);
+        Protocol::PutDataParam(protocol, "#xavCount", row.count, "ND");
+        Protocol::PutDataParam(protocol, "Holes", row.holes, "ND");
+        Protocol::PutDataParam(protocol, "#xavnSupports", row.supports, "ND");
+        Protocol::PutDataParam(protocol, "PXrel_0", "3", "mm");
+        ShaftModel m;
+        RecordingMessages messages;
+        EXPECT_EQ(LoadShaftFromProtocol(protocol, m, 0, messages), row.loaded);
+        if (!row.loaded) continue;
+        EXPECT_EQ(m.OuterCount, row.outer);
+        EXPECT_EQ(m.InnerCount, row.inner);
+        EXPECT_EQ(m.SupportCount(), row.supportCount);
+        // (Elements without a type key are reported as unsupported and become plain.)
+        int tooMany = 0;
+        for (const auto& w : messages.warnings) tooMany += w.message == kMsgTooManyElements;
+        EXPECT_EQ(tooMany, row.warnings);
+        EXPECT_EQ(m.Outer(1).type(), Plain);
+        if (row.supportCount) {
+            EXPECT_EQ(m.Supports[0].PXrel, 3);
+        }
+    }
+}
+
+TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutGlobalData(protocol, "Unit", "in");
+    Protocol::PutDataParam(protocol, "#xavCount", "2", "ND");
+    for (const char* key : {"l_1", "l_2"}) Protocol::PutDataParam(protocol, key, "20", "in");
+    Protocol::PutDataParam(protocol, "l_2", "25", "in");
+    Protocol::PutDataParam(protocol, "InsPtX", "25", "ND");
+    Protocol::PutDataParam(protocol, "ro", "490", "lb/ft3");
+    Protocol::PutDataParam(protocol, "ChkBeta", "0", "ND");
+    Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
+    Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
+    Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");
+    Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
+    ShaftModel m;
+    RecordingMessages messages;
+    ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    EXPECT_EQ(m.Unit, "in");
+    EXPECT_EQ(m.MinDimensionStep, 0.004f);
+    EXPECT_EQ(m.InsPtElement, 2);  // the element spanning 20..45
+    EXPECT_EQ(m.InsPtX, 20);
+    EXPECT_NEAR(m.ro, 490.0 / 1728, 1e-15);
+    EXPECT_EQ(m.Beta, 0);
+    EXPECT_EQ(m.Loads[0].ZM0, 60);
+    EXPECT_NEAR(m.Supports[0].Pp, 2e-6, 1e-18);
+    // The writer's key wins over the old one.
+    Protocol::PutDataParam(protocol, "#xavInsPtX", "0", "ND");
+    ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    EXPECT_EQ(m.InsPtElement, 1);
+}
+
+}  // namespace
