@@ -14,7 +14,10 @@ namespace {
 
 class ElementKeysTest : public win::test::RootTest {
 protected:
-    void SetUp() override { Protocol::OpenProtocol(protocol); }
+    void SetUp() override {
+        ASSERT_TRUE(root.copyFromInstall("tools"));  // the protocol library, loaded by name
+        Protocol::OpenProtocol(protocol);
+    }
     std::string Param(const std::string& key) const {
         std::string value;
         Protocol::GetDataParam(protocol, key, value, "", "");
