@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 
 namespace win {
@@ -14,7 +15,7 @@ namespace {
 std::string iconvName(std::string_view charset) {
   std::string name(charset);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (name == "KS_C_5601-1987") return "CP949";
+  if (name == "KS_C_5601-1987") name = "CP949";
   return name;
 }
 
