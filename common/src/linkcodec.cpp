@@ -106,10 +106,10 @@ std::string takeElement(const resbuf*& item) {
     return element;
   }
   if (!isPiece(item)) return textOf(item);
-  std::string element = textOf(item) + 1;
+  std::string element(std::string_view(textOf(item)).substr(1));
   while (std::strlen(textOf(item)) == kPiece + 1 && item->rbnext && isPiece(item->rbnext)) {
     item = item->rbnext;
-    element += textOf(item) + 1;
+    element += std::string_view(textOf(item)).substr(1);
   }
   return element;
 }

@@ -294,7 +294,9 @@ TEST_F(WrapperTest, UtilitySlots) {
   for (const Row& row : rows) {
     CTQPoint3d p;
     EXPECT_EQ(service->stringToPoint(row.text, &p), row.ok) << row.text;
-    if (row.ok) EXPECT_TRUE(p == row.p) << row.text;
+    if (row.ok) {
+      EXPECT_TRUE(p == row.p) << row.text;
+    }
   }
   EXPECT_DOUBLE_EQ(service->deg2Rad(180), 3.141592653589793);
   EXPECT_DOUBLE_EQ(service->rad2Deg(3.141592653589793), 180.0);

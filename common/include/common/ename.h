@@ -11,6 +11,7 @@ class CTQEname {
   CTQEname() { clear(); }
   explicit CTQEname(const ads_name name) { set(name); }
   CTQEname(const CTQEname& other) = default;
+  virtual ~CTQEname() = default;
 
   virtual int set(const ads_name name);           // clears, then copies both integers; 1
   virtual CTQEname& operator=(CTQEname other);    // set with the other's name
