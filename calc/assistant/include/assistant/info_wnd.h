@@ -1,0 +1,104 @@
+// CInfoWnd: the message log of a calculation program run. It keeps what the program told the
+// user (messages, input errors, input-check results), in blocks that each calculation opens with
+// an undated line, writes them into the protocol's section "LOGS" and reads them back, and keeps
+// the log file: a UTF-8 text with a header and one entry a line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assistant/assistant_settings.h"
+
+// One entry of the log.
+struct CInfoWndMess {
+    std::string MessDate;   // "date time: ", empty for the opening line of a block
+    std::string Mess;
+    int32_t TextColor = 0;  // 0x00BBGGRR or 0x800000nn (system colour nn)
+    std::string Help;
+    std::string RelatedTopics;
+    std::string ControlID;  // ids of the input controls, separated by ","
+};
+
+// What the log asks of the assistant: whether it is available (switched on, not quiet), its
+// mode (0 off, 1 character, 2 information window), the last input check, and its settings.
+struct AssistantState {
+    bool available = false;
+    int mode = 0;
+    bool lastCheckOK = true;
+    AssistantSettings::Options options;
+};
+
+class CInfoWnd {
+public:
+    explicit CInfoWnd(AssistantState& state) : state_(state) {}
+
+    // Appends an entry; false when the log is not active, or (outside a new block) when the
+    // same text already stands in the current block.
+    bool AddNewMessage(const std::string& newMessage, int32_t textColor, const std::string& helpText,
+                       const std::string& relatedTopic, const std::string& controlId, bool newBlock);
+    // Removes the first entry of the current block with this text and exactly this control id.
+    bool RemoveMessage(const std::string& text, const std::string& controlId);
+    // Removes one control id from an entry of the current block that lists several.
+    bool RemoveMessageID(const std::string& text, const std::string& controlId);
+    // Opens and closes a calculation block.
+    void SetOnStartCalculation();
+    void SetOnEndCalculation();
+    // Texts of the current block's entries for a control id, one a line; the speech tags follow
+    // unless tooltips are on.
+    std::string GetErrorMessageEx(const std::string& controlId) const;
+    // Appends the entries of the current block after its opening line (texts, or whole values
+    // with bWithFormat) to errorMessages, one a line.
+    bool GetMessagesfromCycle(std::string& errorMessages, bool bWithFormat) const;
+
+    // Section "LOGS" of a protocol (the current one when the name is empty) and the check result.
+    bool SaveMessagesToProtocol(const std::string& protocolName);
+    bool ReadLastMessages(const std::string& protocolName);
+    bool ClearInfowndMessagesfromClass();
+    bool ClearInfowndMessagesfromProtocol();
+
+    // Writes the whole log as a text file (header and one entry a line); false when it cannot be
+    // written, which is reported once.
+    bool SaveMessagesToFile(const std::string& path);
+    // Keeps the log file up to date: written whole now, then every new entry is appended.
+    // An empty path stops it.
+    void SetLogFile(const std::string& path);
+    const std::string& LogFile() const { return logFile_; }
+    // Where a log file that cannot be written is reported (once a run); the message output by
+    // default.
+    void SetFailureReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+
+    bool GetIsCalcProcess() const { return calcProcess_; }
+    void SetCalcProcess(bool bProcess) { calcProcess_ = bProcess; }
+
+    const std::vector<CInfoWndMess>& Entries() const { return entries_; }
+    // Position (1-based) of the current block's opening line; 0 before the first block.
+    int BlockStart() const { return blockStart_; }
+
+    // The value of an entry in section "LOGS": fields joined by "~", "~" and "^" escaped.
+    static std::string FormatEntry(const CInfoWndMess& entry);
+    static bool ParseEntry(const std::string& value, CInfoWndMess& entry);
+    // The line of an entry in the text file (line breaks inside it written as blanks).
+    static std::string FileLine(const CInfoWndMess& entry);
+
+private:
+    bool IsActive() const;
+    bool IsMessageInBlock(const std::string& text) const;
+    size_t FirstOfBlock() const;
+    void RemoveMessageAt(size_t index);
+    std::string FileHeader() const;
+    bool WriteFile(const std::string& path, const std::string& text, bool append);
+
+    AssistantState& state_;
+    std::vector<CInfoWndMess> entries_;
+    int blockStart_ = 0;
+    bool calcProcess_ = false;
+    std::string logFile_;
+    bool failureReported_ = false;
+    std::function<void(const std::string&)> reporter_;
+};
+
+// The running program's log, created on first use (state read from the settings then).
+CInfoWnd& GetInfoWnd();
+AssistantState& GetAssistantState();

@@ -1,0 +1,76 @@
+// The log file of CInfoWnd: a UTF-8 text with a four-line header (a rule, the date, the program's
+// caption and version, a rule, an empty line) and then one entry a line, CR LF line ends. A file
+// that cannot be written is reported once a run; the program goes on.
+
+#include <cstdio>
+
+#include "assistant/info_wnd.h"
+#include "forms/app.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "shell/calc_program.h"
+#include "shell/multimsg.h"
+#include "shell/tools0.h"
+#include "win/clock.h"
+#include "win/files.h"
+
+std::string CInfoWnd::FileLine(const CInfoWndMess& entry) {
+    std::string line = entry.MessDate + entry.Mess;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\r' && line[i] != '\n') continue;
+        size_t n = (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') ? 2 : 1;
+        line.replace(i, n, " ");
+    }
+    return line + "\r\n";
+}
+
+std::string CInfoWnd::FileHeader() const {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    char date[24];
+    std::snprintf(date, sizeof date, "%02u-%02u-%04u", t.wMonth, t.wDay, t.wYear);
+    std::string caption;
+    if (CalcProgram* program = Common::Program()) caption = MultiMsg::RemoveAccelerator(program->MainForm().Caption());
+    std::string version = "0.0.0";
+    if (forms::Runtime::HasCurrent()) {
+        const forms::AppObject& app = forms::App();
+        version = std::to_string(app.Major()) + "." + std::to_string(app.Minor()) + "." +
+                  std::to_string(app.Revision());
+    }
+    std::string title = std::string(date) + "  " + caption + "  (" + MultiMsg::GetCalcMessage(76) + " " + version + ")";
+    std::string rule(title.size(), '-');
+    return rule + "\r\n" + title + "\r\n" + rule + "\r\n\r\n";
+}
+
+bool CInfoWnd::WriteFile(const std::string& path, const std::string& text, bool append) {
+    bool written = false;
+    if (append) {
+        if (std::FILE* f = win::openFile(path, "ab")) {
+            written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            written = (std::fclose(f) == 0) && written;
+        }
+    } else {
+        written = win::writeFileAtomic(path, text);
+    }
+    if (!written && !failureReported_) {
+        failureReported_ = true;
+        std::string message = "The message log cannot be written to " + path + ".";
+        if (reporter_)
+            reporter_(message);
+        else
+            Tools0::ShowMessage(message, 48, "");
+    }
+    return written;
+}
+
+bool CInfoWnd::SaveMessagesToFile(const std::string& path) {
+    std::string text = FileHeader();
+    for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
+    return WriteFile(path, text, false);
+}
+
+void CInfoWnd::SetLogFile(const std::string& path) {
+    logFile_.clear();
+    if (path.empty() || !SaveMessagesToFile(path)) return;
+    logFile_ = path;
+}

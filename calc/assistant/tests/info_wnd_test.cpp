@@ -1,0 +1,217 @@
+// Tests of the message log: when it keeps entries, blocks and repeated texts, removal by text and
+// control id, the texts for a control, the protocol section and its read-back (escaped fields,
+// the limit, the block start), and the log file (whole entries, one a line, failure told once).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assistant/info_wnd.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/wizard.h"
+#include "shell_fixture.h"
+#include "win/files.h"
+
+namespace {
+
+class InfoWndTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        MultiMsg::LoadMessages();
+        state.available = true;
+        state.mode = 2;
+        Wizard::SetWizardMode(2, false);
+        log.SetFailureReporter([this](const std::string& text) { reports.push_back(text); });
+    }
+    void TearDown() override {
+        Wizard::ResetWizardMode();
+        ShellTest::TearDown();
+    }
+    bool Add(const std::string& text, const std::string& id = "") { return log.AddNewMessage(text, 7, "", "", id, false); }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const CInfoWndMess& e : log.Entries()) out.push_back(e.Mess);
+        return out;
+    }
+
+    AssistantState state;
+    CInfoWnd log{state};
+    std::vector<std::string> reports;
+};
+
+}  // namespace
+
+TEST_F(InfoWndTest, KeepsEntriesOnlyWhileActive) {
+    struct Row {
+        int line;
+        bool available;
+        int mode;
+        int wizard;
+        bool kept;
+    } rows[] = {
+        {1, true, 1, 2, true}, {2, true, 2, 1, true}, {3, false, 2, 2, false}, {4, true, 0, 2, false},
+        {5, true, 2, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.line));
+        state.available = r.available;
+        state.mode = r.mode;
+        Wizard::ResetWizardMode();
+        if (r.wizard) Wizard::SetWizardMode(r.wizard, false);
+        log.ClearInfowndMessagesfromClass();
+        EXPECT_EQ(Add("Diameter too small", "ZM2"), r.kept);
+        EXPECT_EQ(log.Entries().size(), r.kept ? 1u : 0u);
+    }
+}
+
+TEST_F(InfoWndTest, BlocksOpenUndatedAndRepeatedTextsAreKeptOncePerBlock) {
+    log.SetOnStartCalculation();
+    EXPECT_TRUE(log.GetIsCalcProcess());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].Mess, "Calculation started");
+    EXPECT_EQ(log.Entries()[0].MessDate, "");
+    EXPECT_EQ(log.Entries()[0].TextColor, state.options.lineSepColor);
+    EXPECT_TRUE(Add("Load missing"));
+    EXPECT_FALSE(Add("Load missing"));
+    EXPECT_TRUE(Add("load missing"));  // case counts
+    const std::string& date = log.Entries()[1].MessDate;
+    ASSERT_GE(date.size(), 2u);
+    EXPECT_EQ(date.substr(date.size() - 2), ": ");
+    log.SetOnEndCalculation();
+    EXPECT_FALSE(log.GetIsCalcProcess());
+
+    log.SetOnStartCalculation();  // the next block logs the text again
+    EXPECT_EQ(log.BlockStart(), 4);
+    EXPECT_TRUE(Add("Load missing"));
+    EXPECT_EQ(log.Entries().size(), 5u);
+
+    Wizard::SetWizardMode(1, false);  // at level 1 every calculation starts an empty log
+    log.SetOnStartCalculation();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Calculation started"});
+    EXPECT_EQ(log.BlockStart(), 1);
+}
+
+TEST_F(InfoWndTest, RemovesByTextAndControlIdInTheCurrentBlock) {
+    Add("Old", "A");
+    log.SetOnStartCalculation();
+    Add("Old", "A");
+    Add("Three", "A, B ,C");
+    Add("One", "A");
+    EXPECT_TRUE(log.RemoveMessageID("three", "b"));
+    EXPECT_EQ(log.Entries()[3].ControlID, "A,C");
+    EXPECT_FALSE(log.RemoveMessageID("One", "A"));  // the only id stays
+    EXPECT_EQ(log.Entries()[4].ControlID, "A");
+    EXPECT_FALSE(log.RemoveMessage("one", "B"));
+    EXPECT_TRUE(log.RemoveMessage("OLD", "a"));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Old", "Calculation started", "Three", "One"}));
+    EXPECT_TRUE(log.RemoveMessage("One", "A"));  // the last entry too
+    EXPECT_EQ(log.Entries().size(), 3u);
+}
+
+TEST_F(InfoWndTest, TextsForAControl) {
+    Add("Before", "ZM2");
+    log.SetOnStartCalculation();
+    Add("Too short", "ZM2,ZQ0");
+    Add("Twice", "zm2,ZM2");
+    Add("Other", "ZQ1");
+    const std::string tags = "\\Ctx=\"\"E-mail\"\"\\\\Pau=2500\\";
+    EXPECT_EQ(log.GetErrorMessageEx("ZM2"), "Too short\r\nTwice\r\nTwice" + tags);
+    EXPECT_EQ(log.GetErrorMessageEx("none"), tags);
+    state.options.showToolTip = true;
+    EXPECT_EQ(log.GetErrorMessageEx("none"), "");
+    EXPECT_EQ(log.GetErrorMessageEx("zq0"), "Too short");
+
+    std::string texts = "x";
+    EXPECT_TRUE(log.GetMessagesfromCycle(texts, false));
+    EXPECT_EQ(texts, "x\r\nToo short\r\nTwice\r\nOther");
+}
+
+TEST_F(InfoWndTest, ProtocolSectionRoundTripsEveryText) {
+    std::string p = NewCurrentProtocol();
+    log.SetOnStartCalculation();
+    Add("Tilde ~ and caret ^ and ^- kept", "ZM2");
+    std::string longText(400, 'x');
+    Add(longText, "A,B");
+    state.lastCheckOK = false;
+    ASSERT_TRUE(log.SaveMessagesToProtocol(""));
+    EXPECT_EQ(Key(p, "CalcData", "CalcResult"), "False");
+    EXPECT_EQ(Key(p, "LOGS", "1"), "~Calculation started~-2147483640~~~");
+    EXPECT_NE(Key(p, "LOGS", "3"), "");
+    EXPECT_EQ(Key(p, "LOGS", "4"), "");
+
+    CInfoWnd other(state);
+    ASSERT_TRUE(other.ReadLastMessages(p));
+    ASSERT_EQ(other.Entries().size(), 3u);
+    EXPECT_EQ(other.Entries()[1].Mess, "Tilde ~ and caret ^ and ^- kept");
+    EXPECT_EQ(other.Entries()[1].ControlID, "ZM2");
+    EXPECT_EQ(other.Entries()[2].Mess, longText);
+    EXPECT_EQ(other.Entries()[2].ControlID, "A,B");
+    const std::string& date = other.Entries()[1].MessDate;
+    EXPECT_EQ(date.back(), ':');  // fields are trimmed
+    EXPECT_EQ(static_cast<uint32_t>(other.Entries()[0].TextColor), 0x80000008u);
+}
+
+TEST_F(InfoWndTest, ReadBackKeepsTheNewestAndStopsAtABrokenValue) {
+    std::string p = NewCurrentProtocol();
+    for (int i = 1; i <= 15; ++i)
+        Protocol::PutKeyWord(p, "LOGS", std::to_string(i), "d~m" + std::to_string(i) + "~255~~~");
+    state.options.maximumLogs = 10;
+    for (int i = 0; i < 20; ++i) Add("e" + std::to_string(i));
+    log.SetOnStartCalculation();
+    ASSERT_GT(log.BlockStart(), 10);
+    ASSERT_TRUE(log.ReadLastMessages(p));
+    ASSERT_EQ(log.Entries().size(), 10u);
+    EXPECT_EQ(log.Entries().front().Mess, "m6");  // sorted by number, not as text
+    EXPECT_EQ(log.Entries().back().Mess, "m15");
+    EXPECT_LE(log.BlockStart(), 10);  // the block start never points past the entries
+    EXPECT_TRUE(Add("new"));
+    EXPECT_FALSE(Add("new"));
+
+    Protocol::PutKeyWord(p, "LOGS", "14", "d~m14~not a colour~~~");
+    EXPECT_FALSE(log.ReadLastMessages(p));
+    EXPECT_EQ(log.Entries().size(), 8u);  // the entries before the broken one
+
+    Protocol::EraseSection(p, "LOGS");
+    EXPECT_FALSE(log.ReadLastMessages(p));
+    EXPECT_EQ(log.Entries().size(), 8u);  // an empty section leaves the log as it is
+}
+
+TEST_F(InfoWndTest, LogFileHoldsWholeEntriesOneALine) {
+    program.MainForm().SetCaption("&Shaft test");
+    std::string path = root.native("tmp/messages.txt");
+    log.SetOnStartCalculation();
+    log.SetLogFile(path);
+    std::string longText(600, 'y');
+    Add("Two\r\nlines");
+    Add(longText + " \xC5\xBE");  // UTF-8 kept as it is
+    std::string text = win::readFile(path).value_or("");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].find("Shaft test  (Version "), 12u);
+    EXPECT_EQ(lines[1][2], '-');
+    EXPECT_EQ(lines[0], std::string(lines[1].size(), '-'));
+    EXPECT_EQ(lines[2], lines[0]);
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "Calculation started");
+    EXPECT_EQ(lines[5].substr(lines[5].size() - 9), "Two lines");
+    EXPECT_EQ(lines[6].substr(lines[6].size() - 603), longText + " \xC5\xBE");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InfoWndTest, UnwritableLogFileIsToldOnceAndTheLogGoesOn) {
+    std::string file = root.native("tmp/blocker");
+    root.write("tmp/blocker", "x");
+    std::string path = file + "/log.txt";  // a folder that is a file
+    log.SetLogFile(path);
+    EXPECT_EQ(log.LogFile(), "");
+    EXPECT_FALSE(log.SaveMessagesToFile(path));
+    EXPECT_TRUE(Add("still logged"));
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
