@@ -58,8 +58,8 @@ std::string Lookup(const MessageTable& table, int n) {
 // The reading of one file; ends early with the message number reached on a failure.
 class LngReader {
 public:
-    LngReader(MessageTable& table, std::string language) : mTable(table), mLanguage(std::move(language)) {
-        mTable.assign(1, std::string());
+    LngReader(MessageTable& table, std::string language) : table_(table), language_(std::move(language)) {
+        table_.assign(1, std::string());
     }
 
     // False when the file could not be read to its end.
@@ -79,21 +79,21 @@ public:
 private:
     bool Line(const std::string& line) {
         if (!line.empty() && line[0] == '[') return Section(line);
-        if (!mOpen) return true;
+        if (!open_) return true;
         std::string code = Upper(line.substr(0, 2));
         size_t eq = line.find('=', 2);
-        if (!LanguageCodes::Same(code, mLanguage)) {
+        if (!LanguageCodes::Same(code, language_)) {
             if (code != "EN" || eq == std::string::npos) return true;
             return Store(line, eq);  // the section stays open
         }
         if (eq == std::string::npos) return true;
         if (line.compare(eq + 1, std::string::npos, "?") == 0) {
             // Not translated: an English text read before closes the section.
-            if (mN >= 0 && !mTable[static_cast<size_t>(mN)].empty()) mOpen = false;
+            if (mN >= 0 && !table_[static_cast<size_t>(mN)].empty()) open_ = false;
             return true;
         }
         if (!Store(line, eq)) return false;
-        mOpen = false;
+        open_ = false;
         return true;
     }
 
@@ -109,11 +109,11 @@ private:
         if (number < -32768 || number > 32767) return false;  // no 16-bit message number
         mN = static_cast<int>(number);
         if (mN > 32760) return false;                          // the bound cannot grow by 10
-        if (mN > mUpper) {
-            while (mUpper < mN) mUpper += 10;
-            mTable.resize(static_cast<size_t>(mUpper) + 1);
+        if (mN > upper_) {
+            while (upper_ < mN) upper_ += 10;
+            table_.resize(static_cast<size_t>(upper_) + 1);
         }
-        mOpen = true;
+        open_ = true;
         return true;
     }
 
@@ -121,15 +121,15 @@ private:
     // dropped (the quotes, unchecked).
     bool Store(const std::string& line, size_t eq) {
         if (mN < 0 || eq + 2 >= line.size()) return false;  // "=" last or second-to-last
-        mTable[static_cast<size_t>(mN)] = line.substr(eq + 2, line.size() - eq - 3);
+        table_[static_cast<size_t>(mN)] = line.substr(eq + 2, line.size() - eq - 3);
         return true;
     }
 
-    MessageTable& mTable;
-    std::string mLanguage;
+    MessageTable& table_;
+    std::string language_;
     int mN = 0;
-    int mUpper = 0;
-    bool mOpen = false;
+    int upper_ = 0;
+    bool open_ = false;
 };
 
 }  // namespace

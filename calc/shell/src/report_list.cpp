@@ -47,12 +47,12 @@ RepList::RepList()
         if (mode == forms::vbFormControlMenu) {
             // The close box hides the form instead and counts as a cancel.
             cancel = 1;
-            mResult = false;
+            result_ = false;
             Hide();
         }
     };
     OnUnload = [this](int&) {
-        mResult = false;
+        result_ = false;
         Settings::SaveCommonSetting("HTML\\UseColor", chkUseColors.Value() == forms::vbChecked ? "1" : "0");
     };
     OnKeyDown = [](int& keyCode, int&) {
@@ -68,15 +68,15 @@ RepList::RepList()
 }
 
 bool RepList::GetSelectedReport(std::string& path, bool forced) {
-    mResult = false;
+    result_ = false;
     Load();
-    if (forced || Common::GlobalQuiet || mCount == 1)
+    if (forced || Common::GlobalQuiet || count_ == 1)
         OkAction();
     else
         Show(forms::vbModal);
-    size_t slash = mIniFile.rfind('\\');
-    path = (slash == std::string::npos ? std::string() : mIniFile.substr(0, slash + 1)) + mPath;
-    return mResult;
+    size_t slash = iniFile_.rfind('\\');
+    path = (slash == std::string::npos ? std::string() : iniFile_.substr(0, slash + 1)) + path_;
+    return result_;
 }
 
 bool RepList::IsEntryEnabled(int index) { return lsvReports.ListItems(index).ForeColor != forms::vbGrayText; }
@@ -90,7 +90,7 @@ void RepList::FormLoad() {
     SetShowInTaskbar(false);
     SetStartUpPosition(2);  // centre of the screen
     SetKeyPreview(true);
-    mIniFile = Common::GetDatabasePath(false, false) + "Report\\REPORTS.INI";
+    iniFile_ = Common::GetDatabasePath(false, false) + "Report\\REPORTS.INI";
     try {
         FontSetting::ApplyFonts(*this, false);
     } catch (const std::exception&) {
@@ -106,33 +106,33 @@ void RepList::FormLoad() {
     lsvReports.Clear();
     for (int n = 1;; ++n) {
         const std::string number = std::to_string(n);
-        std::string name = ini::ReadString(mIniFile, section, "NAME_" + number, "");
+        std::string name = ini::ReadString(iniFile_, section, "NAME_" + number, "");
         if (name.empty()) break;
         try {
             name = ResolveReference(name);
             forms::ListItem& item = lsvReports.Add(n, "", name, 0, 1);
-            item.ToolTipText = ResolveReference(ini::ReadString(mIniFile, section, "DESCRIPTION_" + number, name));
-            std::string standards = ini::ReadString(mIniFile, section, "STD_" + number, "");
+            item.ToolTipText = ResolveReference(ini::ReadString(iniFile_, section, "DESCRIPTION_" + number, name));
+            std::string standards = ini::ReadString(iniFile_, section, "STD_" + number, "");
             if (!standards.empty() && vbrt::UCase(standards).find(vbrt::UCase(Common::GlobalStandard)) == std::string::npos) {
                 item.ForeColor = forms::vbGrayText;
                 continue;
             }
-            std::string scenario = ini::ReadString(mIniFile, section, "SCN_" + number, "");
+            std::string scenario = ini::ReadString(iniFile_, section, "SCN_" + number, "");
             if (!scenario.empty() && !HTML::AllConditionsTrue(scenario)) item.ForeColor = forms::vbGrayText;
         } catch (const std::exception&) {
         }
     }
-    mCount = lsvReports.Count();
+    count_ = lsvReports.Count();
 
     double width = lsvReports.Width() - 60;
-    for (int i = 1; i <= mCount; ++i) width = std::max(width, TextWidth(lsvReports.ListItems(i).Text));
+    for (int i = 1; i <= count_; ++i) width = std::max(width, TextWidth(lsvReports.ListItems(i).Text));
     lsvReports.ColumnHeaders(1).Width = width;
 
-    if (mCount > 0) {
+    if (count_ > 0) {
         lsvReports.SetSelectedItem(1);
         lblDescription.SetCaption(lsvReports.ListItems(1).ToolTipText);
     }
-    cmdOK.SetEnabled(mCount > 0 && lsvReports.SelectedItem() != nullptr);
+    cmdOK.SetEnabled(count_ > 0 && lsvReports.SelectedItem() != nullptr);
 }
 
 void RepList::OkAction() {
@@ -143,15 +143,15 @@ void RepList::OkAction() {
         Common::BeepUnlessQuiet();
         return;
     }
-    mResult = true;
-    mPath = ini::ReadString(mIniFile, Common::RequireProgram().ProgramKey(), "PATH_" + std::to_string(selected->Index),
+    result_ = true;
+    path_ = ini::ReadString(iniFile_, Common::RequireProgram().ProgramKey(), "PATH_" + std::to_string(selected->Index),
                             "");
     HTML::SetUseColors(chkUseColors.Value() == forms::vbChecked);
     Hide();
 }
 
 void RepList::CancelAction() {
-    mResult = false;
+    result_ = false;
     Hide();
 }
 

@@ -167,7 +167,7 @@ int16_t GetTable(int16_t handle, const std::string& table, std::string& text) {
 // --- CMatLib -----------------------------------------------------------------------------------
 
 CMatLib::~CMatLib() {
-    if (mHandle > 0) OUTSIDE(XavCbf, Cbf_CloseData)(mHandle);
+    if (handle_ > 0) OUTSIDE(XavCbf, Cbf_CloseData)(handle_);
 }
 
 void CMatLib::STR_TrimSZString(std::string& text) {
@@ -184,48 +184,48 @@ bool CMatLib::CheckResult(int16_t code, const std::string& function) {
 }
 
 bool CMatLib::Init(const std::string& file, const std::string& language, const std::string& units) {
-    mUnits = units;
+    units_ = units;
     int32_t process = 0;
     if (!CheckResult(OUTSIDE(XavCbf, Cbf_OpenProcess)(&process, ""), "Cbf_OpenProcess")) return false;
-    mProcess = process;
+    process_ = process;
     int32_t handle = 0;
     if (!CheckResult(OUTSIDE(XavCbf, Cbf_InitData)(&handle, process), "Cbf_InitData")) {
         OUTSIDE(XavCbf, Cbf_CloseProcess)(process);
         return false;
     }
-    mHandle = static_cast<int16_t>(handle);
+    handle_ = static_cast<int16_t>(handle);
     // Every later failure closes the data handle and the process.
     auto fail = [&] {
-        OUTSIDE(XavCbf, Cbf_CloseData)(mHandle);
-        mHandle = 0;
+        OUTSIDE(XavCbf, Cbf_CloseData)(handle_);
+        handle_ = 0;
         OUTSIDE(XavCbf, Cbf_CloseProcess)(process);
         return false;
     };
-    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetDataFile)(mHandle, file.c_str()), "Cbf_SetDataFile")) return fail();
-    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetLanguage)(mHandle, language.c_str()), "Cbf_SetLanguage")) return fail();
-    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetStandard)(mHandle, ("U" + vbrt::LCase(units)).c_str()), "Cbf_SetStandard"))
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetDataFile)(handle_, file.c_str()), "Cbf_SetDataFile")) return fail();
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetLanguage)(handle_, language.c_str()), "Cbf_SetLanguage")) return fail();
+    if (!CheckResult(OUTSIDE(XavCbf, Cbf_SetStandard)(handle_, ("U" + vbrt::LCase(units)).c_str()), "Cbf_SetStandard"))
         return fail();
     return true;
 }
 
 int16_t CMatLib::GetMatCount() {
-    if (mCount == -1) {
+    if (count_ == -1) {
         int32_t count = -1;
-        OUTSIDE(XavCbf, Cbf_GetPartCount)(mHandle, &count);
+        OUTSIDE(XavCbf, Cbf_GetPartCount)(handle_, &count);
         if (count >= std::numeric_limits<int16_t>::min() && count <= std::numeric_limits<int16_t>::max())
-            mCount = static_cast<int16_t>(count);
+            count_ = static_cast<int16_t>(count);
     }
-    return mCount;
+    return count_;
 }
 
 bool CMatLib::GetMatProperty(int16_t index, const std::string& property, std::string& value) {
     if (index > GetMatCount()) return false;
-    OUTSIDE(XavCbf, Cbf_SetCurrPartIdx)(mHandle, index);
+    OUTSIDE(XavCbf, Cbf_SetCurrPartIdx)(handle_, index);
     int32_t variable = 0;
-    OUTSIDE(XavCbf, Cbf_GetVarIndex)(mHandle, &variable, property.c_str());
+    OUTSIDE(XavCbf, Cbf_GetVarIndex)(handle_, &variable, property.c_str());
     int16_t code = 0;
     std::string text =
-        LibraryBuffers::ReadWhole(50, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetVarValue)(mHandle, variable, b); }, &code);
+        LibraryBuffers::ReadWhole(50, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetVarValue)(handle_, variable, b); }, &code);
     if (code != 0) {
         STR_TrimSZString(text);
         value = text;

@@ -20,15 +20,15 @@ namespace {
 
 class FakeServer : public automation::Object {
 public:
-    explicit FakeServer(std::string folder) : mFolder(std::move(folder)) {}
+    explicit FakeServer(std::string folder) : folder_(std::move(folder)) {}
     std::string className() const override { return "KEYCALC.CI"; }
     automation::Value call(std::string_view member, std::vector<automation::Value>&) override {
-        if (member == "getcalcapppath") return mFolder;
+        if (member == "getcalcapppath") return folder_;
         throw forms::Error(forms::kObjectDoesntSupport, "Object doesn't support this property or method");
     }
 
 private:
-    std::string mFolder;
+    std::string folder_;
 };
 
 class CalcOleTest : public ShellTest {

@@ -29,8 +29,8 @@ private:
     // Code 1 passes; any other code shows "(CMatLib) Error in calling: <function> (return <code>)".
     bool CheckResult(int16_t code, const std::string& function);
 
-    std::string mUnits;
-    int32_t mProcess = 0;
-    int16_t mHandle = 0;      // nothing open while 0 or less
-    int16_t mCount = -1;      // -1: not asked yet
+    std::string units_;
+    int32_t process_ = 0;
+    int16_t handle_ = 0;      // nothing open while 0 or less
+    int16_t count_ = -1;      // -1: not asked yet
 };

@@ -47,7 +47,7 @@ public:
     // Loads the list; forced, quiet mode or a single entry take entry 1 without showing the
     // form; otherwise the form is shown modally. path := the folder of REPORTS.INI + PATH_<n>.
     bool GetSelectedReport(std::string& path, bool forced);
-    int EntryCount() const { return mCount; }
+    int EntryCount() const { return count_; }
     bool IsEntryEnabled(int index);
 
     forms::ListView lsvReports;
@@ -64,8 +64,8 @@ private:
     void ItemClick(forms::ListItem& item);
     std::string ResolveReference(const std::string& value) const;
 
-    bool mResult = false;
-    std::string mPath;      // PATH_<n> of the entry taken
-    std::string mIniFile;   // <database path>Report\REPORTS.INI
-    int mCount = 0;
+    bool result_ = false;
+    std::string path_;      // PATH_<n> of the entry taken
+    std::string iniFile_;   // <database path>Report\REPORTS.INI
+    int count_ = 0;
 };
