@@ -12,10 +12,16 @@ for args in "" "MatTypes.SI --language CS" "MatTypes --language EN" \
 done
 
 # The selection window the calculation programs open for a material, driven by a UI script:
-# click the row of 42CrMo4, confirm with Enter.
+# open the find bar, look for 42CrMo4 in the Material column, confirm the row found with Enter.
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
-printf 'cell frmMatSelect.grdTable 11 1\nkey frmMatSelect.grdTable {ENTER}\n' > "$tmp/choose.script"
+cat > "$tmp/choose.script" <<'EOS'
+button frmMatSelect.Toolbar1 Find
+select frmMatSelect.cboFind Material
+set frmMatSelect.cboLook 42crmo4
+key frmMatSelect.cboLook {F3}
+key frmMatSelect.grdTable {ENTER}
+EOS
 echo "\$ TORQVANE_UI_SCRIPT=choose.script matlist --choose MatTypes.SI"
 sed 's/^/    /' "$tmp/choose.script"
 TORQVANE_UI_SCRIPT="$tmp/choose.script" matlist --choose MatTypes.SI

@@ -8,6 +8,7 @@
 #include "forms/runtime.h"
 #include "materials/matdb_module.h"
 #include "shell/multimsg.h"
+#include "shell/settings.h"
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "text_lists.h"
@@ -21,7 +22,14 @@ frmMatSelect::frmMatSelect()
       imgList1(*this, "imgList1"),
       Toolbar1(*this, "Toolbar1"),
       grdTable(*this, "grdTable"),
-      txtCellEdit(*this, "txtCellEdit") {
+      txtCellEdit(*this, "txtCellEdit"),
+      picFind(*this, "picFind"),
+      Label(*this, "Label"),
+      cboLook(*this, "cboLook", &picFind),
+      cboFind(*this, "cboFind", &picFind),
+      lblFind(*this, "lblFind", &picFind),
+      picCancel(*this, "picCancel", &picFind) {
+    BuildFindBar();
     // Design: the toolbar's buttons from left to right with the messages of their tooltips.
     struct Button {
         const char* key;
@@ -51,6 +59,9 @@ frmMatSelect::frmMatSelect()
             if (b.tip) Toolbar1.Buttons(b.key).ToolTipText = MatDB::GetMessage(b.tip);
         Toolbar1.Buttons("Sep3").Visible = false;
         Toolbar1.Buttons("Properties").Visible = false;
+        Label(0).SetCaption(MatDB::GetMessage(138));
+        Label(1).SetCaption(MatDB::GetMessage(139));
+        lblFind.SetCaption(MatDB::GetMessage(140));
     };
     Toolbar1.OnButtonClick = [this](forms::ToolbarButton& button) {
         const std::string& key = button.Key;
@@ -61,6 +72,7 @@ frmMatSelect::frmMatSelect()
                 MatDB::ApplyColumnFilter(*MatDBObject, grdTable, ShowOnlySymbol, ExcludeSymbol);
             else
                 MatDB::AutoSizeGridColumns(grdTable, true);
+            FillSearchColumns();
         } else if (key == "Help") {
             ShowHelp();
         } else if (key == "InsMat") {
@@ -72,12 +84,13 @@ frmMatSelect::frmMatSelect()
         } else if (key == "RowDown") {
             MoveRow(1);
         } else if (key == "Find") {
-            win::recordStub("frmMatSelect.Find");   // the find bar comes later
+            ShowFindBar();
         }
     };
     grdTable.OnRowColChange = [this] { SelectWholeRow(); };
     grdTable.OnClick = [this] {
         SelectWholeRow();
+        m_FindStartRow = grdTable.Row();
         m_RowClicked = grdTable.Row() != 0;
         Toolbar1.Buttons("Confirm").Enabled = m_RowClicked;
     };
@@ -95,7 +108,7 @@ frmMatSelect::frmMatSelect()
             case forms::vbKeyEscape: Unload(); break;
             case forms::vbKeyF1: ShowHelp(); break;
             case forms::vbKeyDelete: DeleteRow(); break;
-            case forms::vbKeyF3: win::recordStub("frmMatSelect.FindNext"); break;
+            case forms::vbKeyF3: StartSearch(EasyFind); break;
             default: return;
         }
         keyCode = 0;
@@ -145,6 +158,9 @@ bool frmMatSelect::GetSelectedMaterial(CMatDB& MatDBObject_, CMatSymbols& Symbol
     RequestedSymbolsMustBeValue = RequestedSymbolsMustBeValue_;
     ExcludeSymbol = ExcludeSymbol_;
     SetUpColumnFilter(EnableColumnFilters);
+    FillSearchColumns();
+    LoadSearchHistory();
+    InitFindBar();
     m_RowClicked = false;
     for (long i = 1; i <= m_DataRow.Count() && m_DataRow.Count() > 0; ++i) {
         if (i > m_DataRow.UBound() || !m_DataRow(i) || m_DataRow(i)->value("ID") != SelectedMatID) continue;
@@ -227,6 +243,7 @@ bool frmMatSelect::CheckRequestedValues(std::string& prompt) {
 }
 
 void frmMatSelect::Closing() {
+    Settings::SaveSetting("FindStatus", std::to_string(Toolbar1.Buttons("Find").Value));
     if (m_Confirmed) {
         m_Result = true;
         return;

@@ -230,6 +230,31 @@ TEST_F(SelectTest, TheColumnFilterHidesColumnsButTheRowKeepsThem) {
     EXPECT_EQ(out.row, "S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\tStructural steel");
 }
 
+TEST_F(SelectTest, TheFindBarFindsRowsAndRemembersItsTexts) {
+    Outcome out = Run("button frmMatSelect.Toolbar1 Find\nexpect frmMatSelect.picFind.Visible True\n"
+                      "select frmMatSelect.cboFind Material\nset frmMatSelect.cboLook c45\n"
+                      "key frmMatSelect.cboLook {F3}\nexpect frmMatSelect.grdTable.Row 8\n"
+                      "key frmMatSelect.cboLook {F3}\nexpect frmMatSelect.grdTable.Row 9\n"
+                      "key frmMatSelect.cboLook {F3}\nexpect frmMatSelect.grdTable.Row 9\n"
+                      "key frmMatSelect.cboLook {F3}\nexpect frmMatSelect.grdTable.Row 8\n"
+                      "key frmMatSelect.grdTable {ENTER}\n");
+    ASSERT_TRUE(out.result);
+    EXPECT_EQ(Material(out.row), "C45");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The text was not found (again)."});
+    EXPECT_EQ(MatDBSettings::GetMatSetting("NumberF", ""), "1");
+    EXPECT_EQ(MatDBSettings::GetMatSetting("Find1", ""), "c45");
+
+    // The bar opens as it was left; a remembered text in other case is not stored again; the
+    // chosen column is the one of that whole name (E, not the Material or Re that hold an "e").
+    out = Run("expect frmMatSelect.picFind.Visible True\nset frmMatSelect.cboLook C45\nkey frmMatSelect.cboLook {F3}\n"
+              "select frmMatSelect.cboFind E\nset frmMatSelect.cboLook 200000\nkey frmMatSelect.cboLook {F3}\n"
+              "expect frmMatSelect.grdTable.Row 13\nkey frmMatSelect.grdTable {ENTER}\n");
+    ASSERT_TRUE(out.result);
+    EXPECT_EQ(Material(out.row), "X5CrNi18-10");
+    EXPECT_EQ(MatDBSettings::GetMatSetting("NumberF", ""), "2");
+    EXPECT_EQ(MatDBSettings::GetMatSetting("Find2", ""), "200000");
+}
+
 TEST_F(SelectTest, GridHelpers) {
     forms::Form f("frmGrid");
     forms::Grid grid(f, "grd");

@@ -12,6 +12,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/grid.h"
+#include "forms/picturebox.h"
 #include "materials/mat_db.h"
 
 class frmMatSelect : public forms::Form {
@@ -37,11 +38,19 @@ public:
     // Finishes an edit or a change of the current row: stores the row, sizes the columns,
     // filters them again and returns to row selection.
     void EndEdit();
+    // Looks for the next row whose cell in the chosen column holds the search text.
+    void FindIn();
 
     forms::ImageList imgList1;
     forms::Toolbar Toolbar1;
     forms::Grid grdTable;
     forms::TextBox txtCellEdit;
+    forms::PictureBox picFind;
+    forms::ControlArray<forms::Label> Label;
+    forms::ComboBox cboLook;
+    forms::ComboBox cboFind;
+    forms::Label lblFind;
+    forms::PictureBox picCancel;
 
 private:
     void RefillGrid();
@@ -67,6 +76,15 @@ private:
     void MoveRow(int by);
     void RefillAt(int row);
 
+    // The find bar (frm_mat_select_find.cpp).
+    void BuildFindBar();
+    void InitFindBar();
+    void ShowFindBar();
+    void FillSearchColumns();
+    void LoadSearchHistory();
+    void RememberSearchText();
+    void StartSearch(bool find);
+
     CMatDB* MatDBObject = nullptr;
     CMatSymbols* Symbols = nullptr;
     MatSymbolList m_Symbol;
@@ -89,4 +107,6 @@ private:
     bool m_RowColBusy = false;
     int m_EditRow = 0;
     int m_EditCol = 0;
+    int m_FindStartRow = 1;
+    double m_FindBarHeight = 0;
 };
