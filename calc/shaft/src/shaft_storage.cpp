@@ -214,118 +214,149 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
     put("Ready", Plain(calcState), "ND");
 }
 
-bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int special, CalcMessages& messages) {
-    auto param = [&](const std::string& key, const std::string& keyUnit, const std::string& defaultText) {
+namespace {
+
+// Reading data parameters and keywords of one protocol.
+struct Reading {
+    const std::string& protocol;
+
+    std::string Param(const std::string& key, const std::string& keyUnit, const std::string& defaultText) const {
         std::string value;
         Protocol::GetDataParam(protocol, key, value, keyUnit, defaultText);
         return value;
-    };
-    auto keyword = [&](const std::string& section, const std::string& key) {
+    }
+    std::string Keyword(const std::string& section, const std::string& key) const {
         std::string value;
         Protocol::GetKeyWord(protocol, section, key, value);
         return value;
-    };
-    auto number = [](std::string text) { return CommonFunctions::ToDouble(text); };
+    }
+    static double Number(std::string text) { return CommonFunctions::ToDouble(text); }
+};
 
-    if (m.WriteID) m.LastID = static_cast<int32_t>(vbrt::Round(vbrt::Val(keyword("CalcData", "LastID"))));
-    std::string changed = vbrt::UCase(keyword("Synchronize", "ChangedVars"));
-    Protocol::PutKeyWord(protocol, "Debug", "ChangedVars", changed);
-    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
-
-    std::string countText = param("#xavCount", "ND", "0");
-    if (countText == "0") return false;
-    std::string unit;
-    Protocol::GetGlobalData(protocol, "Unit", unit);
-    m.Unit = unit == "in" ? "in" : "mm";
-    m.MinDimensionStep = m.IsInch() ? 0.004f : 0.01f;
-    Units units{m.IsInch()};
-    m.FaultCheck = vbrt::Trim(keyword("Dialog", "FaultCheck")) == "1";
-
-    double count = vbrt::Round(number(countText));
+// The element count (at most 25, with message 907) and the elements with their allowances taken
+// out; false when the protocol holds no element.
+bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::string* changed, CalcMessages& messages) {
+    double count = vbrt::Round(Reading::Number(in.Param("#xavCount", "ND", "0")));
     if (count < 1) return false;
     if (count > ShaftModel::kMaxOuterElements) {
         messages.Warning(kMsgTooManyElements, 0, "");
         count = ShaftModel::kMaxOuterElements;
     }
     m.OuterCount = static_cast<int16_t>(count);
-    double current = vbrt::Round(vbrt::Val(param("#xavAct", "ND", "1")));
-    m.CurrentElement = static_cast<int16_t>(current >= 1 && current <= count ? current : 1);
-
     ShaftElement work;
     for (int i = 1; i <= m.OuterCount; ++i) {
-        ReadElement(protocol, Suffix(i), work, false, m);
+        ReadElement(in.protocol, Suffix(i), work, false, m);
         m.Outer(i) = work;
         CheckLoadedElement(m, i, special, messages);
-        ReconcileElementLength(m, i, changed);
+        if (changed) ReconcileElementLength(m, i, *changed);
     }
     TakeOutAllowances(m);
+    return true;
+}
 
-    std::string insertion = vbrt::Trim(param("#xavInsPtX", "ND", ""));
-    if (insertion.empty()) insertion = vbrt::Trim(param("InsPtX", "ND", "0"));
+// Material name and constants, calculation settings, supports and loads, whenever stored.
+void ReadCalculationData(const Reading& in, ShaftModel& m) {
+    Units units{m.IsInch()};
+    auto number = Reading::Number;
+    m.Material = in.Param("mat", "ND", MultiMsg::GetCalcMessage(82));
+    std::string text = in.Param("E", units.Stress(), "");
+    if (!text.empty()) m.E = number(text);
+    text = in.Param("G", units.Stress(), "");
+    if (!text.empty()) m.G = number(text);
+    text = in.Param("ro", units.Density(), "");
+    if (!text.empty()) m.Density = number(text);
+    m.ShearFactor = number(in.Param("Beta", "ND", "1.188"));
+    m.ndx = static_cast<int16_t>(std::clamp<double>(std::floor(number(in.Param("ndx", "ND", "600"))), -32768, 32767));
+    m.Alfa = in.Param("Alfa", "ND", "") == "HMH" ? 3.0 : 4.0;
+    m.SelfWeight = std::floor(number(in.Param("ChkRo", "ND", "1"))) != 0;
+    m.ShearDeflection = std::floor(number(in.Param("ChkBeta", "ND", "1"))) != 0;
+    m.ApplyMaterialSwitches();
+
+    double supports = std::max(0.0, std::floor(number(in.Param("#xavnSupports", "ND", "0"))));
+    m.Supports.assign(static_cast<size_t>(supports), SupportRecord{});
+    for (int j = 0; j < m.SupportCount(); ++j) {
+        SupportRecord& s = m.Supports[j];
+        std::string x = Suffix(j);
+        s.PShaftID = static_cast<int16_t>(std::floor(number(in.Param("PShaftID" + x, "ND", "1"))));
+        s.PXrel = number(in.Param("PXrel" + x, m.Unit, "0"));
+        s.TypID = static_cast<int16_t>(std::floor(number(in.Param("TypID" + x, "ND", "0"))));
+        s.Pdd = number(in.Param("Pdd" + x, m.Unit, "0"));
+        s.Pb = number(in.Param("Pb" + x, m.Unit, "10"));
+        s.Pp = number(in.Param("Pp" + x, units.Compliance(), "0")) * (m.IsInch() ? 1e-6 : 0.001);
+        s.axial = static_cast<int16_t>(std::floor(number(in.Param("axial" + x, "ND", "0"))));
+    }
+    double loads = std::max(0.0, std::floor(number(in.Param("#xavnForces", "ND", supports >= 2 ? "1" : "0"))));
+    m.Loads.assign(static_cast<size_t>(loads), LoadRecord{});
+    double moment = m.IsInch() ? 12 : 1000;
+    for (int k = 0; k < m.LoadCount(); ++k) {
+        LoadRecord& load = m.Loads[k];
+        std::string x = Suffix(k);
+        load.ZShaftID = static_cast<int16_t>(std::floor(number(in.Param("ZShaftID" + x, "ND", "1"))));
+        load.ZXrel = number(in.Param("ZXrel" + x, m.Unit, "0"));
+        load.ZF0 = number(in.Param("ZF0" + x, units.Force(), "0"));
+        load.ZF1 = number(in.Param("ZF1" + x, units.Force(), "0"));
+        load.ZF2 = number(in.Param("ZF2" + x, units.Force(), "0"));
+        load.ZM0 = number(in.Param("ZM0" + x, units.Moment(), "0")) * moment;
+        load.ZM1 = number(in.Param("ZM1" + x, units.Moment(), "0")) * moment;
+        load.ZM2 = number(in.Param("ZM2" + x, units.Moment(), "0")) * moment;
+        load.ZQ0 = number(in.Param("ZQ0" + x, units.LineLoad(), "0"));
+        load.ZQ1 = number(in.Param("ZQ1" + x, units.LineLoad(), "0"));
+    }
+}
+
+}  // namespace
+
+bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int special, CalcMessages& messages) {
+    Reading in{protocol};
+    if (m.WriteID) m.LastID = static_cast<int32_t>(vbrt::Round(vbrt::Val(in.Keyword("CalcData", "LastID"))));
+    std::string changed = vbrt::UCase(in.Keyword("Synchronize", "ChangedVars"));
+    Protocol::PutKeyWord(protocol, "Debug", "ChangedVars", changed);
+    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
+
+    if (in.Param("#xavCount", "ND", "0") == "0") return false;
+    std::string unit;
+    Protocol::GetGlobalData(protocol, "Unit", unit);
+    m.Unit = unit == "in" ? "in" : "mm";
+    m.MinDimensionStep = m.IsInch() ? 0.004f : 0.01f;
+    m.FaultCheck = vbrt::Trim(in.Keyword("Dialog", "FaultCheck")) == "1";
+
+    if (!ReadElements(in, m, special, &changed, messages)) return false;
+    double current = vbrt::Round(vbrt::Val(in.Param("#xavAct", "ND", "1")));
+    m.CurrentElement = static_cast<int16_t>(current >= 1 && current <= m.OuterCount ? current : 1);
+
+    std::string insertion = vbrt::Trim(in.Param("#xavInsPtX", "ND", ""));
+    if (insertion.empty()) insertion = vbrt::Trim(in.Param("InsPtX", "ND", "0"));
     m.InsPtX = vbrt::Val(insertion);
     m.InsPtElement = static_cast<int16_t>(GetElementAtPosition(m, m.InsPtX));
 
-    std::string holes = param("Holes", "ND", "00");
+    std::string holes = in.Param("Holes", "ND", "00");
     m.HolesKeyMissing = holes == "00" && Common::GlobalRecalc;
     double holeCount = vbrt::Round(vbrt::Val(holes));
     m.InnerCount = static_cast<int16_t>(std::clamp<double>(holeCount, 0, ShaftModel::kMaxInnerElements));
     float end = 0;
     for (int k = 1; k <= m.InnerCount; ++k) {
         ShaftElement& bore = m.Inner(k);
-        bore.at(kDiameter) = number(param("HoleD" + Suffix(k), m.Unit, "0"));
-        bore.at(kLength) = number(param("HoleL" + Suffix(k), m.Unit, "0"));
+        bore.at(kDiameter) = Reading::Number(in.Param("HoleD" + Suffix(k), m.Unit, "0"));
+        bore.at(kLength) = Reading::Number(in.Param("HoleL" + Suffix(k), m.Unit, "0"));
         end += static_cast<float>(bore.l());
         bore.drawnStart = end;
     }
     m.CurrentInnerElement = m.InnerCount ? 1 : 0;
 
-    m.Material = param("mat", "ND", MultiMsg::GetCalcMessage(82));
-    m.MatID = keyword("Material", "MatID");
-    std::string text = param("E", units.Stress(), "");
-    if (!text.empty()) m.E = number(text);
-    text = param("G", units.Stress(), "");
-    if (!text.empty()) m.G = number(text);
-    text = param("ro", units.Density(), "");
-    if (!text.empty()) m.Density = number(text);
-    m.ShearFactor = number(param("Beta", "ND", "1.188"));
-    m.ndx = static_cast<int16_t>(std::clamp<double>(std::floor(number(param("ndx", "ND", "600"))), -32768, 32767));
-    m.Alfa = param("Alfa", "ND", "") == "HMH" ? 3.0 : 4.0;
-    m.SelfWeight = std::floor(number(param("ChkRo", "ND", "1"))) != 0;
-    m.ShearDeflection = std::floor(number(param("ChkBeta", "ND", "1"))) != 0;
-    m.ApplyMaterialSwitches();
-
-    double supports = std::max(0.0, std::floor(number(param("#xavnSupports", "ND", "0"))));
-    m.Supports.assign(static_cast<size_t>(supports), SupportRecord{});
-    for (int j = 0; j < m.SupportCount(); ++j) {
-        SupportRecord& s = m.Supports[j];
-        std::string x = Suffix(j);
-        s.PShaftID = static_cast<int16_t>(std::floor(number(param("PShaftID" + x, "ND", "1"))));
-        s.PXrel = number(param("PXrel" + x, m.Unit, "0"));
-        s.TypID = static_cast<int16_t>(std::floor(number(param("TypID" + x, "ND", "0"))));
-        s.Pdd = number(param("Pdd" + x, m.Unit, "0"));
-        s.Pb = number(param("Pb" + x, m.Unit, "10"));
-        s.Pp = number(param("Pp" + x, units.Compliance(), "0")) * (m.IsInch() ? 1e-6 : 0.001);
-        s.axial = static_cast<int16_t>(std::floor(number(param("axial" + x, "ND", "0"))));
-    }
-    double loads = std::max(0.0, std::floor(number(param("#xavnForces", "ND", supports >= 2 ? "1" : "0"))));
-    m.Loads.assign(static_cast<size_t>(loads), LoadRecord{});
-    double moment = m.IsInch() ? 12 : 1000;
-    for (int k = 0; k < m.LoadCount(); ++k) {
-        LoadRecord& load = m.Loads[k];
-        std::string x = Suffix(k);
-        load.ZShaftID = static_cast<int16_t>(std::floor(number(param("ZShaftID" + x, "ND", "1"))));
-        load.ZXrel = number(param("ZXrel" + x, m.Unit, "0"));
-        load.ZF0 = number(param("ZF0" + x, units.Force(), "0"));
-        load.ZF1 = number(param("ZF1" + x, units.Force(), "0"));
-        load.ZF2 = number(param("ZF2" + x, units.Force(), "0"));
-        load.ZM0 = number(param("ZM0" + x, units.Moment(), "0")) * moment;
-        load.ZM1 = number(param("ZM1" + x, units.Moment(), "0")) * moment;
-        load.ZM2 = number(param("ZM2" + x, units.Moment(), "0")) * moment;
-        load.ZQ0 = number(param("ZQ0" + x, units.LineLoad(), "0"));
-        load.ZQ1 = number(param("ZQ1" + x, units.LineLoad(), "0"));
-    }
+    ReadCalculationData(in, m);
+    m.MatID = in.Keyword("Material", "MatID");
     AssignMissingElementIDs(m);
     return true;
+}
+
+bool ReadShaftData(const std::string& protocol, ShaftModel& m, int special, CalcMessages& messages) {
+    std::string name = protocol;
+    Protocol::OpenProtocol(name);
+    Reading in{name};
+    bool read = ReadElements(in, m, special, nullptr, messages);
+    if (read) ReadCalculationData(in, m);
+    Protocol::CloseProtocol(name);
+    return read;
 }
 
 }  // namespace GlobalHridel

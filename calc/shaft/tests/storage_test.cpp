@@ -203,4 +203,30 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     EXPECT_EQ(m.InsPtElement, 1);
 }
 
+TEST_F(ShaftShellTest, DefaultShaftReadTakesTheShaftAndItsCalculationData) {
+    Saved stored = SaveCalculated(StoredShaft());
+    std::string protocol = "DEFAULTSHAFT";
+    Protocol::OpenProtocol(protocol);
+    Protocol::SetWholeProtocol(protocol, stored.text);
+    ShaftModel m;
+    m.InnerCount = 3;  // bores, current element and insertion point are the caller's
+    m.CurrentElement = 2;
+    RecordingMessages messages;
+    ASSERT_TRUE(ReadShaftData(protocol, m, 0, messages));
+    EXPECT_EQ(m.OuterCount, 4);
+    EXPECT_NEAR(m.Outer(1).l(), 60, 1e-12);  // allowance taken out
+    EXPECT_EQ(m.InnerCount, 3);
+    EXPECT_EQ(m.CurrentElement, 2);
+    EXPECT_EQ(m.Material, "C45");
+    EXPECT_EQ(m.SupportCount(), 2);
+    EXPECT_EQ(m.LoadCount(), 4);
+    EXPECT_NEAR(m.ro, 7.85e-6, 1e-18);
+
+    std::string empty = "EMPTYSHAFT";
+    Protocol::OpenProtocol(empty);
+    ShaftModel none;
+    EXPECT_FALSE(ReadShaftData(empty, none, 0, messages));
+    EXPECT_EQ(none.OuterCount, 0);
+}
+
 }  // namespace

@@ -25,6 +25,11 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& model, c
 // The protocol's unit system becomes the model's. `special` is the program's feature set.
 bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int special, CalcMessages& messages);
 
+// The default shaft file's reduced read: elements (allowances taken out, no changed variables),
+// material name and constants, settings, supports and loads; false when it holds no element.
+// The protocol is opened and closed here.
+bool ReadShaftData(const std::string& protocol, ShaftModel& model, int special, CalcMessages& messages);
+
 // The element whose middle lies beyond x (the count + 1 past the end) and where it starts.
 int GetElementAtPosition(const ShaftModel& model, double& x);
 
