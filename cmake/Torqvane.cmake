@@ -24,6 +24,7 @@ function(torq_tests NAME)
   # Every GoogleTest case is a CTest test of its own, so a failure names its case.
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120  # listing the cases of a sanitizer build on a loaded machine
     TEST_PREFIX "${NAME}."
     PROPERTIES TIMEOUT 900)
 endfunction()
