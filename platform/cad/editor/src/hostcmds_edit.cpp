@@ -55,13 +55,20 @@ int displacement(const char* basePrompt, AcGeVector3d& d, const char* keywords =
   return RTNORM;
 }
 
-void transform(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& m) {
+// Transforms the entities; those of a kind that cannot be transformed are counted and said
+// (copies of them are erased again rather than left on their originals).
+void transform(const std::vector<AcDbObjectId>& ids, const AcGeMatrix3d& m, bool eraseRefused = false) {
+  int refused = 0;
   for (AcDbObjectId id : ids) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
-    e->transformBy(m);
+    if (e->transformBy(m) != Acad::eOk) {
+      ++refused;
+      if (eraseRefused) e->erase();
+    }
     e->close();
   }
+  if (refused) printText("\n" + std::to_string(refused) + " object(s) of a kind that cannot be transformed.");
 }
 
 CommandResult moveCommand() {
@@ -118,7 +125,7 @@ CommandResult copyCommand() {
     } else {
       d = ucsToWcsVector(second - base);
     }
-    transform(cloneInto(ids), AcGeMatrix3d::translation(d));
+    transform(cloneInto(ids), AcGeMatrix3d::translation(d), true);
     if (!multiple) return CommandResult::Ended;
   }
 }

@@ -11,6 +11,7 @@
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
+#include "db/xdata.h"
 
 CAD_HOST_CLASS(AcDbBlockReference, AcDbEntity, "INSERT")
 CAD_DEFINE_DWG_FIELDS(AcDbBlockReference, AcDbEntity)
@@ -274,7 +275,7 @@ Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xf) {
       cad::journalBeforeChange(a);
       a->transformBy(xf);
     }
-  return Acad::eOk;
+  return cad::xdataFollows(this, xf);
 }
 
 Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& set) const {

@@ -7,6 +7,7 @@
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
+#include "db/xdata.h"
 
 CAD_HOST_CLASS(AcDbLine, AcDbCurve, "LINE")
 CAD_HOST_CLASS(AcDbPoint, AcDbEntity, "POINT")
@@ -85,7 +86,7 @@ Acad::ErrorStatus AcDbLine::transformBy(const AcGeMatrix3d& m) {
   mStart = m * mStart;
   mEnd = m * mEnd;
   mNormal = (m * mNormal).normal();
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- POINT ---
@@ -110,7 +111,7 @@ Acad::ErrorStatus AcDbPoint::getGeomExtents(AcDbExtents& e) const { e = AcDbExte
 Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& m) {
   mPosition = m * mPosition;
   mNormal = (m * mNormal).normal();
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- CIRCLE ---
@@ -161,7 +162,7 @@ Acad::ErrorStatus AcDbCircle::transformBy(const AcGeMatrix3d& m) {
   mNormal = (m * mNormal).normal();
   mCenter = cad::wcsToOcs(c, mNormal);
   mRadius *= s;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- ARC ---
@@ -237,7 +238,7 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& m) {
   AcGePoint3d q0 = cad::wcsToOcs(p0, n), q1 = cad::wcsToOcs(p1, n);
   mStartAngle = cad::normalizeAngle(std::atan2(q0.y - mCenter.y, q0.x - mCenter.x));
   mEndAngle = cad::normalizeAngle(std::atan2(q1.y - mCenter.y, q1.x - mCenter.x));
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- ELLIPSE ---
@@ -352,12 +353,12 @@ Acad::ErrorStatus AcDbEllipse::transformBy(const AcGeMatrix3d& m) {
     mNormal = n;
     mStart -= kPi / 2;
     mEnd -= kPi / 2;
-    return Acad::eOk;
+    return cad::xdataFollows(this, m);
   }
   mMajor = a;
   mRatio = b.length() / a.length();
   mNormal = a.crossProduct(b).normal();
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- XLINE / RAY ---
@@ -389,7 +390,7 @@ Acad::ErrorStatus AcDbXline::getGeomExtents(AcDbExtents&) const { return Acad::e
 Acad::ErrorStatus AcDbXline::transformBy(const AcGeMatrix3d& m) {
   mBase = m * mBase;
   mDir = (m * mDir).normal();
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- SPLINE ---
@@ -576,5 +577,5 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& m) {
   mStartTan = m * mStartTan;
   mEndTan = m * mEndTan;
   mNormal = (m * mNormal).normal();
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }

@@ -250,7 +250,7 @@ Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& m) {
   AcGeVector3d n = (m * mNormal).normal();
   if (!n.isZeroLength()) mNormal = n;
   mTextPos = cad::wcsToOcs(tp, mNormal);
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 Acad::ErrorStatus AcDbDimension::explode(AcDbVoidPtrArray& set) const {
@@ -623,5 +623,5 @@ Acad::ErrorStatus AcDbLeader::transformBy(const AcGeMatrix3d& m) {
   for (auto& p : mVerts) p = m * p;
   mNormal = (m * mNormal).normal();
   mHorizontal = (m * mHorizontal).normal();
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }

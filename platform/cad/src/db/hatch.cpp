@@ -10,6 +10,7 @@
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
+#include "db/xdata.h"
 
 CAD_HOST_CLASS(AcDbHatch, AcDbEntity, "HATCH")
 CAD_DEFINE_DWG_FIELDS(AcDbHatch, AcDbEntity)
@@ -585,7 +586,7 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& m) {
   mSpace *= s;
   mNormal = n;
   mElevation = AcGePoint3d(0, 0, newZ);
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 Acad::ErrorStatus AcDbHatch::explode(AcDbVoidPtrArray& set) const {

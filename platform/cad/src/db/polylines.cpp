@@ -8,6 +8,7 @@
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
+#include "db/xdata.h"
 
 CAD_HOST_CLASS(AcDbPolyline, AcDbCurve, "LWPOLYLINE")
 CAD_HOST_ABSTRACT(AcDbComplexPolyline, AcDbCurve)
@@ -283,7 +284,7 @@ Acad::ErrorStatus AcDbPolyline::transformBy(const AcGeMatrix3d& m) {
     mVerts[k].endWidth *= s;
   }
   mConstWidth *= s;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 Acad::ErrorStatus AcDbPolyline::explode(AcDbVoidPtrArray& set) const {
@@ -303,7 +304,7 @@ const cad::FieldTable* AcDbVertex::fieldTableOf() {
 }
 Acad::ErrorStatus AcDbVertex::setPosition(const AcGePoint3d& p) { mPosition = p; return Acad::eOk; }
 void AcDbVertex::setVertexFlags(int16_t f) { mVFlags = f; }
-Acad::ErrorStatus AcDbVertex::transformBy(const AcGeMatrix3d& m) { mPosition = m * mPosition; return Acad::eOk; }
+Acad::ErrorStatus AcDbVertex::transformBy(const AcGeMatrix3d& m) { mPosition = m * mPosition; return cad::xdataFollows(this, m); }
 
 AcDb2dVertex::AcDb2dVertex() = default;
 AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& p, double b, double sw, double ew, double tan)
@@ -599,7 +600,7 @@ Acad::ErrorStatus AcDbComplexPolyline::transformBy(const AcGeMatrix3d& m) {
     }
   }
   if (flat) mNormal = n;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 Acad::ErrorStatus AcDbComplexPolyline::explode(AcDbVoidPtrArray& set) const {

@@ -10,6 +10,7 @@
 #include "db/fields.h"
 #include "db/generic.h"
 #include "db/hostclass.h"
+#include "db/xdata.h"
 
 CAD_HOST_CLASS(AcDbTrace, AcDbEntity, "TRACE")
 CAD_HOST_CLASS(AcDbSolid, AcDbTrace, "SOLID")
@@ -102,7 +103,7 @@ Acad::ErrorStatus AcDbTrace::transformBy(const AcGeMatrix3d& m) {
   for (int i = 0; i < 4; ++i) w[i] = m * cad::ocsToWcs(mPt[i], mNormal);
   mNormal = n;
   for (int i = 0; i < 4; ++i) mPt[i] = cad::wcsToOcs(w[i], n);
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- 3DFACE ---
@@ -148,7 +149,7 @@ Acad::ErrorStatus AcDbFace::getGeomExtents(AcDbExtents& e) const {
 }
 Acad::ErrorStatus AcDbFace::transformBy(const AcGeMatrix3d& m) {
   for (auto& p : mPt) p = m * p;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- SHAPE ---
@@ -185,7 +186,7 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& m) {
   mNormal = (m * mNormal).normal();
   mPosition = cad::wcsToOcs(p, mNormal);
   mSize *= s;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- modeler records ---
@@ -244,7 +245,7 @@ Acad::ErrorStatus AcDbModelerGeometry::getGeomExtents(AcDbExtents& e) const {
 }
 Acad::ErrorStatus AcDbModelerGeometry::transformBy(const AcGeMatrix3d& m) {
   for (auto& p : mOutline) p = m * p;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 namespace {
@@ -463,7 +464,7 @@ Acad::ErrorStatus AcDbViewport::transformBy(const AcGeMatrix3d& m) {
   mCenter = m * mCenter;
   mWidth *= s;
   mHeight *= s;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- generic entity ---
@@ -540,4 +541,67 @@ Acad::ErrorStatus AcDbGenericEntity::getGeomExtents(AcDbExtents& e) const {
   return e.isEmpty() ? Acad::eNullExtents : Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbGenericEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
+namespace {
+
+// How the kept groups of the entity kinds without a class of their own transform (the meaning
+// of each group as DXF defines it for that kind).
+enum class Geo { Point, Vector, Direction, Length };
+struct GroupRule {
+  int code;
+  Geo geo;
+};
+struct KindRule {
+  const char* dxfName;
+  std::vector<GroupRule> groups;
+};
+
+const KindRule* ruleOf(const std::string& dxfName) {
+  static const KindRule rules[] = {
+      // insertion point, the U and V vectors of one pixel (clip vertices 14 are in pixels)
+      {"IMAGE", {{10, Geo::Point}, {11, Geo::Vector}, {12, Geo::Vector}}},
+      {"WIPEOUT", {{10, Geo::Point}, {11, Geo::Vector}, {12, Geo::Vector}}},
+      // start, vertices, segment and miter directions, normal; scale, element and fill parameters
+      {"MLINE", {{10, Geo::Point}, {11, Geo::Point}, {12, Geo::Direction}, {13, Geo::Direction},
+                 {210, Geo::Direction}, {40, Geo::Length}, {41, Geo::Length}, {42, Geo::Length}}},
+      {"TOLERANCE", {{10, Geo::Point}, {11, Geo::Direction}, {210, Geo::Direction}}},
+      // axis base, start point, axis vector, radius, turn height
+      {"HELIX", {{10, Geo::Point}, {11, Geo::Point}, {12, Geo::Vector}, {40, Geo::Length}, {42, Geo::Length}}},
+  };
+  for (const KindRule& r : rules)
+    if (dxfName == r.dxfName) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+// Kinds without a transformation rule are refused (eNotApplicable) and left as they are.
+Acad::ErrorStatus AcDbGenericEntity::transformBy(const AcGeMatrix3d& m) {
+  const KindRule* rule = ruleOf(mGroups->dxfName);
+  if (!rule) return Acad::eNotApplicable;
+  auto geoOf = [&](int code) -> const Geo* {
+    for (const GroupRule& g : rule->groups)
+      if (g.code == code) return &g.geo;
+    return nullptr;
+  };
+  bool lengths = false;
+  for (const GroupRule& g : rule->groups) lengths = lengths || g.geo == Geo::Length;
+  if (lengths && !m.isUniScaledOrtho()) return Acad::eCannotScaleNonUniformly;
+  double scale = m.scale();
+  for (auto& it : mGroups->items) {
+    const Geo* geo = geoOf(it.code);
+    if (!geo) continue;
+    if (*geo == Geo::Length) {
+      if (it.v.type == cad::VT::Real) it.v.d *= scale;
+      continue;
+    }
+    if (it.v.type != cad::VT::Point) continue;
+    if (*geo == Geo::Point) {
+      it.v.p = m * it.v.p;
+      continue;
+    }
+    AcGeVector3d v = m * it.v.p.asVector();
+    if (*geo == Geo::Direction && !v.isZeroLength()) v = v.normal();
+    it.v.p = AcGePoint3d(v.x, v.y, v.z);
+  }
+  return cad::xdataFollows(this, m);
+}

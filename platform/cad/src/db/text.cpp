@@ -9,6 +9,7 @@
 #include "db/core.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
+#include "db/xdata.h"
 
 CAD_HOST_CLASS(AcDbText, AcDbEntity, "TEXT")
 CAD_HOST_CLASS(AcDbAttributeDefinition, AcDbText, "ATTDEF")
@@ -282,7 +283,7 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& m) {
   mRotation = cad::normalizeAngle(std::atan2(odir.y, odir.x));
   mPosition = cad::wcsToOcs(p, n);
   mAlignment = cad::wcsToOcs(a, n);
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }
 
 // --- ATTDEF / ATTRIB ------------------------------------------------------------------------------
@@ -483,5 +484,5 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& m) {
   mWidth *= tx.length();
   mDirection = tx.normal();
   mNormal = n;
-  return Acad::eOk;
+  return cad::xdataFollows(this, m);
 }

@@ -133,4 +133,34 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
   return Acad::eOk;
 }
 
+Acad::ErrorStatus xdataFollows(AcDbObject* obj, const AcGeMatrix3d& m) {
+  ItemList& items = obj->core().xdata;
+  bool any = false;
+  for (const DxfItem& it : items)
+    if (it.code >= 1011 && it.code <= 1042 && it.code != 1040) any = true;
+  if (!any) return Acad::eOk;
+  journalBeforeChange(obj);
+  double scale = m.scale();
+  for (DxfItem& it : items) {
+    switch (it.code) {
+      case 1011: it.v.p = m * it.v.p; break;
+      case 1012: {
+        AcGeVector3d d = m * it.v.p.asVector();
+        it.v.p = AcGePoint3d(d.x, d.y, d.z);
+        break;
+      }
+      case 1013: {
+        AcGeVector3d d = m * it.v.p.asVector();
+        if (d.length() > 0) d = d.normal();
+        it.v.p = AcGePoint3d(d.x, d.y, d.z);
+        break;
+      }
+      case 1041:
+      case 1042: it.v.d *= scale; break;
+      default: break;
+    }
+  }
+  return Acad::eOk;
+}
+
 }  // namespace cad

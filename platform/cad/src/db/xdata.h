@@ -21,5 +21,10 @@ ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& a
 Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool checkApps);
 // Validation alone (codes, balance, lengths).
 Acad::ErrorStatus validateXData(const ItemList& sections);
+// The extended data that follows its entity's transformation: world positions (1011) are
+// transformed, displacements (1012) transformed without the translation, directions (1013)
+// rotated and mirrored but kept unit length, distances (1041) and scale factors (1042) scaled.
+// Answers eOk, so that a transformBy can end with it.
+Acad::ErrorStatus xdataFollows(AcDbObject* obj, const AcGeMatrix3d& m);
 
 }  // namespace cad
