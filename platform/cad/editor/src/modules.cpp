@@ -11,6 +11,7 @@
 
 #include "cad/documents.h"
 #include "cad/services.h"
+#include "db/core.h"
 #include "internal.h"
 #include "win/files.h"
 #include "win/modules.h"
@@ -126,7 +127,17 @@ void sendDocumentMessage(AcApDocument* doc, AcRx::AppMsgCode msg) {
     if (m->started) sendMessage(m, msg, nullptr);
 }
 
+// Database reactors of the module, on every open drawing: its code goes with it.
+void forgetDatabaseReactorsOf(Module* m) {
+  for (AcApDocument* doc : documentList()) {
+    auto& list = dbi(doc->database()).reactors;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](AcDbDatabaseReactor* r) { return moduleOfObject(r) == m; }),
+               list.end());
+  }
+}
+
 void forgetModuleObjects(Module* m) {
+  forgetDatabaseReactorsOf(m);
   forgetCommandsOf(m);
   forgetLispOf(m);
   forgetEditorReactorsOf(m);

@@ -127,3 +127,23 @@ TEST_F(ModulesTest, SystemRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module unloaded from AutoLISP while a drawing is open: what it attached to the drawing goes
+// with it, so the next object added does not call into unloaded code.
+TEST_F(ModulesTest, UnloadingFromLispDetachesTheModulesDatabaseReactors) {
+  std::string path = probePath();
+  EXPECT_EQ(eval("(arxload \"" + path + "\")"), "\"" + path + "\"");
+  EXPECT_NE(eval("(member \"probe.arx\" (arx))"), "nil");
+  run("LINE 0,0 1,1 \n");
+  EXPECT_EQ(eval("(arxunload \"probe.arx\")"), "\"probe.arx\"");
+  EXPECT_EQ(eval("(arx)"), "nil");
+  run("LINE 1,1 2,2 \nCIRCLE 0,0 1\n");
+  EXPECT_EQ(countEntities(), 3);
+  EXPECT_EQ(eval("(arxunload \"probe.arx\" 'notloaded)"), "NOTLOADED");
+  EXPECT_EQ(eval("(arxload \"/no/such.arx\" \"failed\")"), "\"failed\"");
+  EXPECT_EQ(eval("(arxload \"/no/such.arx\")"), "<error>");
+}
+
+}  // namespace

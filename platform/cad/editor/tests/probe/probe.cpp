@@ -1,6 +1,7 @@
 // A test module built with the host's extension (probe.arx): it prints every message it gets,
 // registers commands and AutoLISP functions, keeps an editor reactor that prints the command
 // events, and offers a service. The environment variable PROBE_REFUSE=1 makes it refuse to start.
+// Like a careless module, it attaches a database reactor to every drawing and never removes it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/modules.h"
+#include "cad/reactors.h"
 #include "cad/services.h"
 #include "win/shell.h"
 
@@ -29,6 +31,13 @@ class ProbeReactor : public AcEditorReactor {
 };
 
 ProbeReactor* gReactor = nullptr;
+
+// Counts the objects appended to the drawings (silently: transcripts stay as they are).
+class ProbeDbReactor : public AcDbDatabaseReactor {
+ public:
+  void objectAppended(const AcDbDatabase*, const AcDbObject*) override { ++appended; }
+  int appended = 0;
+};
 
 class ProbeService : public AcRxService {
  public:
@@ -127,6 +136,7 @@ PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) 
       acedDefun("c:probehello", 2);
       acedRegFunc(probeHello, 2);
       acedDefun("probesubr", 3);  // no handler: answered through kInvkSubrMsg
+      if (doc) doc->database()->addReactor(new ProbeDbReactor);
       break;
     }
     case AcRx::kInvkSubrMsg:
