@@ -1,0 +1,1 @@
+(defun f (x / y) (setq y (* x 2.5)) (list x y "s\"q" (quote (1 . 2))))
