@@ -114,6 +114,7 @@ frmMatSelect::frmMatSelect()
         keyCode = 0;
     };
     OnQueryUnload = [this](int&, int) { Closing(); };
+    OnResize = [this] { Layout(); };
 }
 
 bool frmMatSelect::Select(MatSelectionRequest& r) {
@@ -160,7 +161,9 @@ bool frmMatSelect::GetSelectedMaterial(CMatDB& MatDBObject_, CMatSymbols& Symbol
     SetUpColumnFilter(EnableColumnFilters);
     FillSearchColumns();
     LoadSearchHistory();
+    m_FirstPlacement = true;   // the find bar's set-up places the window
     InitFindBar();
+    m_FirstPlacement = false;
     m_RowClicked = false;
     for (long i = 1; i <= m_DataRow.Count() && m_DataRow.Count() > 0; ++i) {
         if (i > m_DataRow.UBound() || !m_DataRow(i) || m_DataRow(i)->value("ID") != SelectedMatID) continue;
@@ -243,11 +246,16 @@ bool frmMatSelect::CheckRequestedValues(std::string& prompt) {
 }
 
 void frmMatSelect::Closing() {
-    Settings::SaveSetting("FindStatus", std::to_string(Toolbar1.Buttons("Find").Value));
     if (m_Confirmed) {
         m_Result = true;
-        return;
+    } else {
+        AskOnClosing();
     }
+    SavePlacement();
+    Settings::SaveSetting("FindStatus", std::to_string(Toolbar1.Buttons("Find").Value));
+}
+
+void frmMatSelect::AskOnClosing() {
     if (m_Edited && forms::MsgBox(MatDB::GetMessage(134), forms::vbYesNo | forms::vbQuestion, DlgCaption) == forms::vbNo)
         m_Edited = false;
     if (m_RowClicked) {

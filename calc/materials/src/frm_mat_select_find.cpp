@@ -52,17 +52,20 @@ void frmMatSelect::InitFindBar() {
 }
 
 void frmMatSelect::ShowFindBar() {
-    if (!EasyFind) return;
-    if (Toolbar1.Buttons("Find").Value == 1) {
+    if (EasyFind && Toolbar1.Buttons("Find").Value == 1) {
         m_FindBarHeight = 500;
         picFind.SetHeight(500);
         picFind.SetVisible(true);
         picCancel.SetTop(50);
         if (Width() < 7000) SetWidth(7030);
-    } else {
+    } else if (EasyFind) {
         m_FindBarHeight = 0;
         picFind.SetVisible(false);
     }
+    if (m_FirstPlacement)
+        PlaceWindow(false);
+    else
+        Layout();
 }
 
 void frmMatSelect::FillSearchColumns() {

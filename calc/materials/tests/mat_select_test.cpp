@@ -11,6 +11,7 @@
 #include "materials/frm_mat_select.h"
 #include "materials/matdb_module.h"
 #include "matdb_fixture.h"
+#include "shell/settings.h"
 #include "win/recorder.h"
 
 namespace {
@@ -48,6 +49,9 @@ protected:
         ui.AddWaitCondition("dblcell", [&](const std::string& at) {
             form.grdTable.UserDblClickCell(std::stoi(at), std::stoi(at.substr(at.find(' ') + 1)));
             return true;
+        });
+        ui.AddWaitCondition("placed", [&](const std::string& at) {   // "WIDTH LEFT"
+            return form.Width() == std::stod(at) && form.Left() == std::stod(at.substr(at.find(' ') + 1));
         });
         ui.AddWaitCondition("hidden", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) == 0; });
         ui.AddWaitCondition("shown", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) > 0; });
@@ -253,6 +257,25 @@ TEST_F(SelectTest, TheFindBarFindsRowsAndRemembersItsTexts) {
     EXPECT_EQ(Material(out.row), "X5CrNi18-10");
     EXPECT_EQ(MatDBSettings::GetMatSetting("NumberF", ""), "2");
     EXPECT_EQ(MatDBSettings::GetMatSetting("Find2", ""), "200000");
+}
+
+TEST_F(SelectTest, TheWindowPlacementIsRememberedPerTable) {
+    auto stored = [](const char* caption, const char* name) {
+        return Settings::GetCommonSetting(std::string(caption) + "\\MAT\\" + name, "");
+    };
+    // First opening: the window fits its content; closing stores where and how large it was.
+    Run("keys {ESC}\n");
+    const std::string width = stored("Materials", "SelMatWidth");
+    ASSERT_FALSE(width.empty());
+    EXPECT_GT(std::stod(width), 3600);
+    EXPECT_EQ(stored("Materials", "SelMatLeft"), "0");
+    // The next opening takes the stored size and position.
+    Settings::SaveCommonSetting("Materials\\MAT\\SelMatLeft", "1200");
+    Settings::SaveCommonSetting("Materials\\MAT\\SelMatWidth", "8000");
+    Settings::SaveCommonSetting("Materials\\MAT\\SelMatHeight", "5000");
+    Run("wait placed 1000 8000 1200\nkeys {ESC}\n");
+    EXPECT_EQ(stored("Materials", "SelMatHeight"), "5000");
+    EXPECT_EQ(stored("Other", "SelMatWidth"), "");   // another table keeps its own
 }
 
 TEST_F(SelectTest, GridHelpers) {

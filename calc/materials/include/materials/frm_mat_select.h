@@ -59,6 +59,7 @@ private:
     bool TakeCurrentRow();
     bool CheckRequestedValues(std::string& prompt);
     void Closing();
+    void AskOnClosing();
     void ShowHelp();
     void SetUpColumnFilter(bool enable);
 
@@ -85,6 +86,12 @@ private:
     void RememberSearchText();
     void StartSearch(bool find);
 
+    // Window placement and layout (frm_mat_select_place.cpp).
+    bool RestorePlacement();
+    void PlaceWindow(bool fitToContent);
+    void SavePlacement();
+    void Layout();
+
     CMatDB* MatDBObject = nullptr;
     CMatSymbols* Symbols = nullptr;
     MatSymbolList m_Symbol;
@@ -109,4 +116,8 @@ private:
     int m_EditCol = 0;
     int m_FindStartRow = 1;
     double m_FindBarHeight = 0;
+    bool m_FirstPlacement = false;
+    bool m_NoResize = false;
+    std::string m_SavedHeight;
+    std::string m_SavedWidth;
 };
