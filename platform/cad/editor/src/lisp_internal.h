@@ -66,6 +66,7 @@ std::string print(const Value& v, bool princ = false);
 // Conversions: a value to a chain (one item, or RTLB..RTLE for lists), a chain to values.
 resbuf* toResbuf(const Value& v);
 resbuf* toResbufChain(const std::vector<Value>& values);
+// Throws Error for lists nested deeper than kMaxNesting.
 std::vector<Value> fromResbuf(const resbuf* rb);
 Value fromResbufValue(const resbuf* rb);  // a whole chain as one value (a list when several)
 

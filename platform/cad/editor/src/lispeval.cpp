@@ -652,7 +652,13 @@ Value callExternal(const ExternalFunction& fn, const std::vector<Value>& args) {
   int rc = runExternal(fn, chain, &result);
   acutRelRb(chain);
   if (rc != RTNORM) throw Error("function failed: " + fn.name);
-  Value v = result && result->restype == RTVOID ? Value::voidValue() : lisp::fromResbufValue(result);
+  Value v;
+  try {
+    v = result && result->restype == RTVOID ? Value::voidValue() : lisp::fromResbufValue(result);
+  } catch (const Error&) {
+    acutRelRb(result);
+    throw;
+  }
   // acedRetList hands a list: keep it a list even with one item.
   if (result && result->restype == RTLB && v.type != Value::List) v = Value::list({v});
   acutRelRb(result);
@@ -878,7 +884,12 @@ int acedGetSym(const char* sname, struct resbuf** value) {
 
 int acedPutSym(const char* sname, struct resbuf* value) {
   if (!sname) return RTERROR;
-  cad::currentLispSymbols()->vars[cad::upper(sname)] = cad::lisp::fromResbufValue(value);
+  try {
+    cad::currentLispSymbols()->vars[cad::upper(sname)] = cad::lisp::fromResbufValue(value);
+  } catch (const cad::lisp::Error& e) {
+    cad::printText(std::string("\n; error: ") + e.what());
+    return RTERROR;
+  }
   return RTNORM;
 }
 

@@ -268,7 +268,7 @@ resbuf* one(const Value& v) {
 bool isRtCode(int code) { return (code >= 5000 && code <= 5100) || code == RTNONE; }
 
 // Reads one value starting at rb; advances rb past it.
-Value readOne(const resbuf*& rb) {
+Value readOne(const resbuf*& rb, int depth = 0) {
   const resbuf* cur = rb;
   rb = rb->rbnext;
   switch (cur->restype) {
@@ -303,7 +303,8 @@ Value readOne(const resbuf*& rb) {
           rb = rb->rbnext;
           continue;
         }
-        items.push_back(readOne(rb));
+        if (depth >= kMaxNesting) throw Error("list nested deeper than " + std::to_string(kMaxNesting));
+        items.push_back(readOne(rb, depth + 1));
       }
       if (rb) rb = rb->rbnext;
       Value v = Value::list(std::move(items));

@@ -46,6 +46,22 @@ int testLocate() {
   return RSRSLT;
 }
 
+// (testdeep n): a list nested n deep, as a module may hand one back.
+int testDeep() {
+  resbuf* args = acedGetArgs();
+  int n = args && args->restype == RTSHORT ? args->resval.rint : 0;
+  acutRelRb(args);
+  resbuf* head = nullptr;
+  resbuf** tail = &head;
+  for (int k = 0; k < 2 * n; ++k) {
+    *tail = acutNewRb(k < n ? RTLB : RTLE);
+    tail = &(*tail)->rbnext;
+  }
+  acedRetList(head);
+  acutRelRb(head);
+  return RSRSLT;
+}
+
 int testQuiet() {
   acutPrintf("\nquiet");
   acedRetVoid();
@@ -67,6 +83,8 @@ class LispTest : public EditorTest {
     acedRegFunc(testLocate, 3);
     acedDefun("c:quiet", 4);
     acedRegFunc(testQuiet, 4);
+    acedDefun("testdeep", 5);
+    acedRegFunc(testDeep, 5);
   }
 };
 
@@ -114,6 +132,21 @@ TEST_F(LispTest, ExternalFunctions) {
   EXPECT_EQ(acedUndef("testsum", 9), RTERROR);           // another code
   EXPECT_EQ(acedUndef("testsum", 1), RTNORM);
   EXPECT_EQ(eval("(testsum 1)"), "<error>");
+}
+
+// A module's result nested deeper than AutoLISP lists may be is an AutoLISP error, not a crash.
+TEST_F(LispTest, DeeplyNestedResultsOfModules) {
+  EXPECT_EQ(eval("(testdeep 3)"), "(((nil)))");
+  EXPECT_EQ(eval("(testdeep 20000)"), "<error>");
+  EXPECT_NE(transcript().find("; error: list nested deeper than 1000"), std::string::npos);
+  resbuf* deep = nullptr;
+  resbuf** tail = &deep;
+  for (int k = 0; k < 40000; ++k) {
+    *tail = acutNewRb(k < 20000 ? RTLB : RTLE);
+    tail = &(*tail)->rbnext;
+  }
+  EXPECT_EQ(acedPutSym("deep", deep), RTERROR);
+  acutRelRb(deep);
 }
 
 TEST_F(LispTest, InvokeFromCode) {
