@@ -124,7 +124,7 @@ Options ReadOptions() {
     Options o;
     o.enabled = IsOn(GetValue("UseVelbrantinProject", "0"));
     int mode = static_cast<int>(vbrt::Val(Settings::GetSetting("UseVelbrantInCalc", "99")));
-    if (mode == 99) mode = static_cast<int>(vbrt::Val(GetValue("UseVelbrantInCalc", "1")));
+    if (mode == 99) mode = static_cast<int>(vbrt::Val(GetValue("UseVelbrantInCalc", "2")));
     o.mode = mode;
     o.characterName = GetValue("VelbrantCharacterName", "Genie");
     o.characterPath = GetValue("VelbrantCharacterPath", "genie.acs");

@@ -255,15 +255,29 @@ bool CInfoWnd::ClearInfowndMessagesfromProtocol() {
     return true;
 }
 
-AssistantState& GetAssistantState() {
-    static AssistantState state = [] {
-        AssistantState s;
-        s.options = AssistantSettings::ReadOptions();
-        s.available = s.options.enabled && !Common::GlobalQuiet;
-        s.mode = s.options.mode;
-        return s;
-    }();
+namespace {
+
+AssistantState& StoredState() {
+    static AssistantState state;
     return state;
+}
+
+}  // namespace
+
+AssistantState& GetAssistantState() {
+    static bool read = false;
+    if (!read) {
+        read = true;
+        ReloadAssistantState();
+    }
+    return StoredState();
+}
+
+void ReloadAssistantState() {
+    AssistantState& state = StoredState();
+    state.options = AssistantSettings::ReadOptions();
+    state.available = state.options.enabled && !Common::GlobalQuiet;
+    state.mode = state.options.mode;
 }
 
 CInfoWnd& GetInfoWnd() {

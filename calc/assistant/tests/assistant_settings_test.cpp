@@ -55,7 +55,7 @@ TEST_F(AssistantSettingsTest, UserThenMachineThenDefaultAndWritesForTheUser) {
 TEST_F(AssistantSettingsTest, OptionsHaveTheirDefaultsAndReadStoredValues) {
     AssistantSettings::Options d = AssistantSettings::ReadOptions();
     EXPECT_FALSE(d.enabled);
-    EXPECT_EQ(d.mode, 1);
+    EXPECT_EQ(d.mode, 2);  // the information window on this system
     EXPECT_EQ(d.characterName, "Genie");
     EXPECT_EQ(d.characterPath, "genie.acs");
     EXPECT_TRUE(d.keepMessageHistory);
@@ -69,14 +69,14 @@ TEST_F(AssistantSettingsTest, OptionsHaveTheirDefaultsAndReadStoredValues) {
     EXPECT_EQ(d.maximumLogs, 1000);
 
     win::regSetString(HKEY_CURRENT_USER, kInfoKey, "UseVelbrantinProject", "1");
-    win::regSetString(HKEY_CURRENT_USER, kInfoKey, "UseVelbrantInCalc", "2");
+    win::regSetString(HKEY_CURRENT_USER, kInfoKey, "UseVelbrantInCalc", "1");
     win::regSetString(HKEY_CURRENT_USER, kInfoKey, "CriticalMessageColor", "-2147483640");
     win::regSetString(HKEY_CURRENT_USER, kInfoKey, "FalseMessageColor", "65280");
     win::regSetString(HKEY_CURRENT_USER, kInfoKey, "ShowToolTip", "1");
     win::regSetString(HKEY_CURRENT_USER, kInfoKey, "ShowMsgBoxEx", "1");
     AssistantSettings::Options o = AssistantSettings::ReadOptions();
     EXPECT_TRUE(o.enabled);
-    EXPECT_EQ(o.mode, 2);  // the program's own 99 takes the shared mode
+    EXPECT_EQ(o.mode, 1);  // the program's own 99 takes the shared mode
     EXPECT_EQ(static_cast<uint32_t>(o.criticalMessageColor), 0x80000008u);
     EXPECT_EQ(o.falseMessageColor, 0x00FF00);
     EXPECT_TRUE(o.showToolTip);

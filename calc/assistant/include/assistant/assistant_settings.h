@@ -42,7 +42,7 @@ bool CheckAgentInstalled(bool showMessage);
 // Every setting the assistant and the log read, with its default applied.
 struct Options {
     bool enabled = false;             // UseVelbrantinProject
-    int mode = 1;                     // 0 off, 1 character, 2 information window
+    int mode = 2;                     // 0 off, 1 character, 2 information window (default)
     std::string characterName = "Genie";
     std::string characterPath = "genie.acs";
     std::string waitText = "2500";    // VelbrantHowLongWaitMessage

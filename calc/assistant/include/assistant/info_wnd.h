@@ -99,6 +99,8 @@ private:
     std::function<void(const std::string&)> reporter_;
 };
 
-// The running program's log, created on first use (state read from the settings then).
+// The running program's log and the assistant's state, created on first use (the state read
+// from the settings then, and again by ReloadAssistantState once the run mode is known).
 CInfoWnd& GetInfoWnd();
 AssistantState& GetAssistantState();
+void ReloadAssistantState();
