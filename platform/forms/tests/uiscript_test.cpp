@@ -19,6 +19,7 @@
 #include "forms/runtime.h"
 #include "forms/timer.h"
 #include "forms/uiscript.h"
+#include "win/clock.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 
@@ -147,6 +148,11 @@ class CalcForm : public Form {
 
 class Script : public win::test::RootTest {
  protected:
+  // Timers are counted on a fixed clock, so a slow machine does not make them fire more often.
+  void SetUp() override {
+    win::test::RootTest::SetUp();
+    win::setTickCount(1000);
+  }
   Runtime rt;
   AskName ask;
   CalcForm calc{ask};
