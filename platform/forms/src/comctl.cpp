@@ -48,9 +48,7 @@ void Renumber(std::vector<std::unique_ptr<T>>& items) {
 
 // --- ImageList ----------------------------------------------------------------------------------------
 
-ImageList::ImageList(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  SetTabStop(false);
-}
+ImageList::ImageList(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::ImageList) {}
 
 void ImageList::renumber() {
   int i = 1;
@@ -89,10 +87,9 @@ ListImage& ImageList::Item(std::string_view key) {
 
 // --- Toolbar ------------------------------------------------------------------------------------------
 
-Toolbar::Toolbar(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 4800, 420);
-  SetTabStop(false);
-}
+Toolbar::Toolbar(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Toolbar) {}
+
+FORMS_PROPERTY_TABLE(Toolbar, Control, FORMS_TOOLBAR_PROPERTIES)
 
 void Toolbar::renumber() { Renumber(buttons_); }
 
@@ -147,9 +144,7 @@ constexpr double kTabRowTwips = 345;
 constexpr double kTabBorderTwips = 30;
 }  // namespace
 
-TabStrip::TabStrip(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 3000, 1800);
-}
+TabStrip::TabStrip(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::TabStrip) {}
 
 void TabStrip::renumber() { Renumber(tabs_); }
 
@@ -229,11 +224,9 @@ void TabStrip::DefaultKeyDown(int keyCode, int shift) {
 
 // --- ListView -----------------------------------------------------------------------------------------
 
-ListView::ListView(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 3000, 2000);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
-}
+ListView::ListView(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::ListView) {}
+
+FORMS_PROPERTY_TABLE(ListView, Control, FORMS_LISTVIEW_PROPERTIES)
 
 void ListView::renumber() { Renumber(items_); }
 
@@ -325,11 +318,7 @@ void ListView::DefaultKeyDown(int keyCode, int shift) {
 
 // --- TreeView -----------------------------------------------------------------------------------------
 
-TreeView::TreeView(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 3000, 3000);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
-}
+TreeView::TreeView(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::TreeView) {}
 
 void TreeView::renumber() { Renumber(nodes_); }
 

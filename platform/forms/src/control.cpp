@@ -1,5 +1,5 @@
-// The control base: registration with the form, geometry, focus, late-bound properties, user
-// clicks and mouse actions; control arrays.
+// The control base: registration with the form, geometry, focus, late-bound properties through
+// the property tables, user clicks and mouse actions; control arrays.
 #include "forms/control.h"
 
 #include <algorithm>
@@ -57,14 +57,27 @@ std::string NumberText(double v) {
 
 // --- Control -----------------------------------------------------------------------------------------
 
-Control::Control(Form& form, std::string name, Control* container)
-    : form_(&form), name_(std::move(name)), container_(container) {
+const PropertyRow* PropertyTable::find(std::string_view name) const {
+  for (const PropertyTable* t = this; t; t = t->parent)
+    for (const PropertyRow& r : t->rows)
+      if (win::equalsNoCase(r.name, name)) return &r;
+  return nullptr;
+}
+
+Control::Control(Form& form, std::string name, Control* container, ControlKind kind)
+    : form_(&form), name_(std::move(name)), kind_(kind), container_(container) {
   if (container_ && &container_->Parent() != form_) RaiseInvalidCall();
+  const KindTraits& t = Traits();
+  width_ = t.width;
+  height_ = t.height;
+  foreColor_ = t.foreColor;
+  backColor_ = t.backColor;
+  tabStop_ = Has(kHoldsFocus);
   registerSelf();
 }
 
 Control::Control(const Control& o)
-    : form_(o.form_), name_(o.name_), designTime_(false), container_(o.container_), tag_(o.tag_),
+    : form_(o.form_), name_(o.name_), kind_(o.kind_), designTime_(false), container_(o.container_), tag_(o.tag_),
       visible_(o.visible_), enabled_(o.enabled_), tabStop_(o.tabStop_), left_(o.left_), top_(o.top_),
       width_(o.width_), height_(o.height_), toolTipText_(o.toolTipText_), foreColor_(o.foreColor_),
       backColor_(o.backColor_), font_(o.font_), mousePointer_(o.mousePointer_), mouseIcon_(o.mouseIcon_) {
@@ -77,17 +90,6 @@ Control::~Control() { form_->removeControl(this); }
 
 std::string Control::Path() const {
   return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
-}
-
-bool Control::IsContainer() const {
-  switch (Kind()) {
-    case ControlKind::Frame:
-    case ControlKind::PictureBox:
-    case ControlKind::Toolbar:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void Control::SetContainer(Control* container) {
@@ -184,21 +186,6 @@ void Control::SetMousePointer(int p) {
   mousePointer_ = p;
 }
 
-bool Control::IsWindowed() const {
-  switch (Kind()) {
-    case ControlKind::Label:
-    case ControlKind::Line:
-    case ControlKind::Image:
-    case ControlKind::Timer:
-    case ControlKind::Menu:
-    case ControlKind::ImageList:
-    case ControlKind::CommonDialog:
-      return false;
-    default:
-      return true;
-  }
-}
-
 long Control::hWnd() {
   if (!IsWindowed()) RaiseNotSupported();
   form_->touch();
@@ -206,19 +193,7 @@ long Control::hWnd() {
   return hwnd_;
 }
 
-bool Control::hasTabIndex() const {
-  switch (Kind()) {
-    case ControlKind::Line:
-    case ControlKind::Image:
-    case ControlKind::Timer:
-    case ControlKind::Menu:
-    case ControlKind::ImageList:
-    case ControlKind::CommonDialog:
-      return false;
-    default:
-      return true;
-  }
-}
+bool Control::hasTabIndex() const { return Has(kHasTabIndex); }
 
 int Control::TabIndex() const {
   if (!hasTabIndex()) RaiseNotSupported();
@@ -280,66 +255,66 @@ int Control::ZPosition() const {
 }
 
 std::string Control::GetProperty(std::string_view name) const {
-  std::string lname(name);
-  for (char& c : lname)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  std::string out;
-  if (!GetProp(lname, out)) RaiseNotSupported();
-  return out;
+  const PropertyRow* r = Properties().find(name);
+  if (!r || !r->get || !Has(r->needs)) RaiseNotSupported();
+  return r->get(*this);
 }
 
 void Control::SetProperty(std::string_view name, std::string_view value) {
-  std::string lname(name);
-  for (char& c : lname)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (!SetProp(lname, value)) RaiseNotSupported();
+  const PropertyRow* r = Properties().find(name);
+  if (!r || !r->set || !Has(r->needs)) RaiseNotSupported();
+  r->set(*this, value);
 }
 
-bool Control::GetProp(std::string_view n, std::string& out) const {
-  if (n == "name") out = name_;
-  else if (n == "index") { if (index_ < 0) RaiseNotSupported(); out = std::to_string(index_); }
-  else if (n == "tag") out = tag_;
-  else if (n == "visible") out = BoolText(visible_);
-  else if (n == "enabled") out = BoolText(enabled_);
-  else if (n == "left") out = NumberText(Left());
-  else if (n == "top") out = NumberText(Top());
-  else if (n == "width") out = NumberText(Width());
-  else if (n == "height") out = NumberText(Height());
-  else if (n == "tabindex") out = std::to_string(TabIndex());
-  else if (n == "tabstop" && CanHoldFocus()) out = BoolText(tabStop_);
-  else if (n == "tooltiptext" && IsWindowed()) out = toolTipText_;
-  else if (n == "forecolor" && HasFont()) out = std::to_string(foreColor_);
-  else if (n == "backcolor" && HasFont()) out = std::to_string(backColor_);
-  else if (n == "mousepointer" && HasSize()) out = std::to_string(mousePointer_);
-  else if (n == "hwnd") out = std::to_string(const_cast<Control*>(this)->hWnd());
-  else if (n == "fontname") out = GetFont().Name();
-  else if (n == "fontsize") out = NumberText(GetFont().Size());
-  else if (n == "fontbold") out = BoolText(GetFont().Bold());
-  else if (n == "fontitalic") out = BoolText(GetFont().Italic());
-  else return false;
-  return true;
+namespace {
+
+// A font property by name: read from the control's font, written as a changed copy.
+template <auto Get, auto Set>
+PropertyRow FontRow(const char* name) {
+  PropertyRow r;
+  r.name = name;
+  r.get = [](const Control& c) { return prop::toText((c.GetFont().*Get)()); };
+  r.set = [](Control& c, std::string_view v) {
+    Font f = c.GetFont();
+    (f.*Set)(prop::fromText<typename prop::SetterArg<decltype(Set)>::type>(v));
+    c.SetFont(f);
+  };
+  return r;
 }
 
-bool Control::SetProp(std::string_view n, std::string_view v) {
-  if (n == "tag") SetTag(std::string(v));
-  else if (n == "visible") SetVisible(ParseBool(v));
-  else if (n == "enabled") SetEnabled(ParseBool(v));
-  else if (n == "left") SetLeft(ParseNumber(v));
-  else if (n == "top") SetTop(ParseNumber(v));
-  else if (n == "width") SetWidth(ParseNumber(v));
-  else if (n == "height") SetHeight(ParseNumber(v));
-  else if (n == "tabindex") SetTabIndex(static_cast<int>(ParseNumber(v)));
-  else if (n == "tabstop" && CanHoldFocus()) SetTabStop(ParseBool(v));
-  else if (n == "tooltiptext" && IsWindowed()) SetToolTipText(std::string(v));
-  else if (n == "forecolor" && HasFont()) SetForeColor(static_cast<Color>(ParseNumber(v)));
-  else if (n == "backcolor" && HasFont()) SetBackColor(static_cast<Color>(ParseNumber(v)));
-  else if (n == "mousepointer" && HasSize()) SetMousePointer(static_cast<int>(ParseNumber(v)));
-  else if (n == "fontname") { Font f = GetFont(); f.SetName(std::string(v)); SetFont(f); }
-  else if (n == "fontsize") { Font f = GetFont(); f.SetSize(ParseNumber(v)); SetFont(f); }
-  else if (n == "fontbold") { Font f = GetFont(); f.SetBold(ParseBool(v)); SetFont(f); }
-  else if (n == "fontitalic") { Font f = GetFont(); f.SetItalic(ParseBool(v)); SetFont(f); }
-  else return false;
-  return true;
+}  // namespace
+
+const PropertyTable& Control::Table() {
+  using C = Control;
+  using prop::row;
+  static const PropertyTable table{nullptr, {
+      //   name                                                                   needs
+      row<C, &C::Name>("Name"),
+      {"Index",
+       [](const Control& c) {
+         if (c.Index() < 0) RaiseNotSupported();
+         return std::to_string(c.Index());
+       }},
+      row<C, &C::Tag, &C::SetTag>("Tag"),
+      row<C, &C::Visible, &C::SetVisible>("Visible"),
+      row<C, &C::Enabled, &C::SetEnabled>("Enabled"),
+      row<C, &C::Left, &C::SetLeft>("Left"),
+      row<C, &C::Top, &C::SetTop>("Top"),
+      row<C, &C::Width, &C::SetWidth>("Width"),
+      row<C, &C::Height, &C::SetHeight>("Height"),
+      row<C, &C::TabIndex, &C::SetTabIndex>("TabIndex"),
+      row<C, &C::TabStop, &C::SetTabStop>("TabStop",                             kHoldsFocus),
+      row<C, &C::ToolTipText, &C::SetToolTipText>("ToolTipText",                 kWindowed),
+      row<C, &C::ForeColor, &C::SetForeColor>("ForeColor",                       kHasFont),
+      row<C, &C::BackColor, &C::SetBackColor>("BackColor",                       kHasFont),
+      row<C, &C::MousePointer, &C::SetMousePointer>("MousePointer",              kHasSize),
+      {"hWnd", [](const Control& c) { return std::to_string(const_cast<Control&>(c).hWnd()); }},
+      FontRow<&Font::Name, &Font::SetName>("FontName"),
+      FontRow<&Font::Size, &Font::SetSize>("FontSize"),
+      FontRow<&Font::Bold, &Font::SetBold>("FontBold"),
+      FontRow<&Font::Italic, &Font::SetItalic>("FontItalic"),
+  }};
+  return table;
 }
 
 // --- User actions ------------------------------------------------------------------------------------

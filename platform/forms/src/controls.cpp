@@ -11,56 +11,20 @@ namespace forms {
 
 // --- Frame ----------------------------------------------------------------------------------------------
 
-Frame::Frame(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 1815, 1215);
-  SetTabStop(false);
-}
+Frame::Frame(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Frame) {}
 
-void Frame::SetBorderStyle(int s) {
-  if (s != 0 && s != 1) RaiseInvalidProperty();
-  borderStyle_ = s;
-}
-
-bool Frame::GetProp(std::string_view n, std::string& out) const {
-  if (n == "caption") out = caption_;
-  else if (n == "borderstyle") out = std::to_string(borderStyle_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Frame::SetProp(std::string_view n, std::string_view v) {
-  if (n == "caption") SetCaption(std::string(v));
-  else if (n == "borderstyle") SetBorderStyle(static_cast<int>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
-}
+FORMS_PROPERTY_TABLE(Frame, Control, FORMS_FRAME_PROPERTIES)
 
 // --- Label ----------------------------------------------------------------------------------------------
 
-Label::Label(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 255);
-  SetTabStop(false);
-}
+Label::Label(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Label) {}
+
+FORMS_PROPERTY_TABLE(Label, Control, FORMS_LABEL_PROPERTIES)
 
 void Label::fit() {
-  if (!autoSize_) return;
-  const TextExtent e = MeasureText(GetFont(), caption_);
+  if (!props_.AutoSize) return;
+  const TextExtent e = MeasureText(GetFont(), props_.Caption);
   Move(Left(), Top(), e.width * 15.0, e.height * 15.0);
-}
-
-void Label::SetCaption(std::string c) {
-  caption_ = std::move(c);
-  fit();
-}
-
-void Label::SetAutoSize(bool a) {
-  autoSize_ = a;
-  fit();
-}
-
-void Label::SetAlignment(int a) {
-  if (a < 0 || a > 2) RaiseInvalidProperty();
-  alignment_ = a;
 }
 
 void Label::SetFont(const Font& f) {
@@ -68,62 +32,17 @@ void Label::SetFont(const Font& f) {
   fit();
 }
 
-bool Label::GetProp(std::string_view n, std::string& out) const {
-  if (n == "caption") out = caption_;
-  else if (n == "autosize") out = BoolText(autoSize_);
-  else if (n == "alignment") out = std::to_string(alignment_);
-  else if (n == "wordwrap") out = BoolText(wordWrap_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Label::SetProp(std::string_view n, std::string_view v) {
-  if (n == "caption") SetCaption(std::string(v));
-  else if (n == "autosize") SetAutoSize(ParseBool(v));
-  else if (n == "alignment") SetAlignment(static_cast<int>(ParseNumber(v)));
-  else if (n == "wordwrap") SetWordWrap(ParseBool(v));
-  else return Control::SetProp(n, v);
-  return true;
-}
-
 // --- Line -----------------------------------------------------------------------------------------------
 
-Line::Line(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  SetTabStop(false);
-}
+Line::Line(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Line) {}
 
-void Line::SetBorderWidth(int w) {
-  if (w < 1 || w > 8192) RaiseInvalidProperty();
-  borderWidth_ = w;
-}
-
-bool Line::GetProp(std::string_view n, std::string& out) const {
-  if (n == "x1") out = NumberText(x1_);
-  else if (n == "y1") out = NumberText(y1_);
-  else if (n == "x2") out = NumberText(x2_);
-  else if (n == "y2") out = NumberText(y2_);
-  else if (n == "bordercolor") out = std::to_string(borderColor_);
-  else if (n == "borderwidth") out = std::to_string(borderWidth_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Line::SetProp(std::string_view n, std::string_view v) {
-  if (n == "x1") SetX1(ParseNumber(v));
-  else if (n == "y1") SetY1(ParseNumber(v));
-  else if (n == "x2") SetX2(ParseNumber(v));
-  else if (n == "y2") SetY2(ParseNumber(v));
-  else if (n == "bordercolor") SetBorderColor(static_cast<Color>(ParseNumber(v)));
-  else if (n == "borderwidth") SetBorderWidth(static_cast<int>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
-}
+FORMS_PROPERTY_TABLE(Line, Control, FORMS_LINE_PROPERTIES)
 
 // --- CheckBox -------------------------------------------------------------------------------------------
 
-CheckBox::CheckBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 255);
-}
+CheckBox::CheckBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::CheckBox) {}
+
+FORMS_PROPERTY_TABLE(CheckBox, Control, FORMS_CHECKBOX_PROPERTIES)
 
 void CheckBox::SetValue(int v) {
   if (v < 0 || v > 2) RaiseInvalidProperty();
@@ -138,26 +57,12 @@ void CheckBox::DefaultKeyPress(int keyAscii) {
   if (keyAscii == ' ') UserClickAction();
 }
 
-bool CheckBox::GetProp(std::string_view n, std::string& out) const {
-  if (n == "caption") out = caption_;
-  else if (n == "value") out = std::to_string(value_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool CheckBox::SetProp(std::string_view n, std::string_view v) {
-  if (n == "caption") SetCaption(std::string(v));
-  else if (n == "value") SetValue(static_cast<int>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
-}
-
 // --- OptionButton ---------------------------------------------------------------------------------------
 
 OptionButton::OptionButton(Form& form, std::string name, Control* container)
-    : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 255);
-}
+    : Control(form, std::move(name), container, ControlKind::OptionButton) {}
+
+FORMS_PROPERTY_TABLE(OptionButton, Control, FORMS_OPTIONBUTTON_PROPERTIES)
 
 void OptionButton::SetValue(bool v) {
   if (!v) {
@@ -191,26 +96,12 @@ void OptionButton::DefaultKeyDown(int keyCode, int shift) {
   next->SetValue(true);
 }
 
-bool OptionButton::GetProp(std::string_view n, std::string& out) const {
-  if (n == "caption") out = caption_;
-  else if (n == "value") out = BoolText(value_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool OptionButton::SetProp(std::string_view n, std::string_view v) {
-  if (n == "caption") SetCaption(std::string(v));
-  else if (n == "value") SetValue(ParseBool(v));
-  else return Control::SetProp(n, v);
-  return true;
-}
-
 // --- CommandButton --------------------------------------------------------------------------------------
 
 CommandButton::CommandButton(Form& form, std::string name, Control* container)
-    : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 375);
-}
+    : Control(form, std::move(name), container, ControlKind::CommandButton) {}
+
+FORMS_PROPERTY_TABLE(CommandButton, Control, FORMS_COMMANDBUTTON_PROPERTIES)
 
 void CommandButton::SetDefault(bool d) {
   if (d)
@@ -234,54 +125,26 @@ void CommandButton::DefaultKeyPress(int keyAscii) {
   if (keyAscii == ' ') OnClick();
 }
 
-bool CommandButton::GetProp(std::string_view n, std::string& out) const {
-  if (n == "caption") out = caption_;
-  else if (n == "default") out = BoolText(default_);
-  else if (n == "cancel") out = BoolText(cancel_);
-  else if (n == "value") out = BoolText(false);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool CommandButton::SetProp(std::string_view n, std::string_view v) {
-  if (n == "caption") SetCaption(std::string(v));
-  else if (n == "default") SetDefault(ParseBool(v));
-  else if (n == "cancel") SetCancel(ParseBool(v));
-  else if (n == "value") SetValue(ParseBool(v));
-  else return Control::SetProp(n, v);
-  return true;
-}
-
 // --- Image ----------------------------------------------------------------------------------------------
 
-Image::Image(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  SetTabStop(false);
-}
+Image::Image(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Image) {}
+
+FORMS_PROPERTY_TABLE(Image, Control, FORMS_IMAGE_PROPERTIES,
+                     {"Picture", [](const Control& c) {
+                        return std::to_string(static_cast<const Image&>(c).GetPicture().Handle());
+                      }})
 
 void Image::SetPicture(Picture p) {
   picture_ = std::move(p);
-  if (!stretch_ && !picture_.Empty()) Move(Left(), Top(), picture_.Width() * 15.0, picture_.Height() * 15.0);
-}
-
-bool Image::GetProp(std::string_view n, std::string& out) const {
-  if (n == "stretch") out = BoolText(stretch_);
-  else if (n == "picture") out = std::to_string(picture_.Handle());
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Image::SetProp(std::string_view n, std::string_view v) {
-  if (n == "stretch") SetStretch(ParseBool(v));
-  else return Control::SetProp(n, v);
-  return true;
+  if (!props_.Stretch && !picture_.Empty()) Move(Left(), Top(), picture_.Width() * 15.0, picture_.Height() * 15.0);
 }
 
 // --- HScrollBar -----------------------------------------------------------------------------------------
 
 HScrollBar::HScrollBar(Form& form, std::string name, Control* container)
-    : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 255);
-}
+    : Control(form, std::move(name), container, ControlKind::HScrollBar) {}
+
+FORMS_PROPERTY_TABLE(HScrollBar, Control, FORMS_HSCROLLBAR_PROPERTIES)
 
 int HScrollBar::clamp(int v) const {
   return std::clamp(v, std::min(min_, max_), std::max(min_, max_));
@@ -306,16 +169,6 @@ void HScrollBar::SetValue(int v) {
   OnChange();
 }
 
-void HScrollBar::SetSmallChange(int v) {
-  if (v < 0 || v > 32767) RaiseInvalidProperty();
-  smallChange_ = v;
-}
-
-void HScrollBar::SetLargeChange(int v) {
-  if (v < 0 || v > 32767) RaiseInvalidProperty();
-  largeChange_ = v;
-}
-
 void HScrollBar::UserScroll(int value) {
   RequireUsable();
   if (CanFocusNow() && !HasFocus()) SetFocus();
@@ -331,10 +184,10 @@ void HScrollBar::DefaultKeyDown(int keyCode, int shift) {
   const int dir = min_ <= max_ ? 1 : -1;
   int v = value_;
   switch (keyCode) {
-    case vbKeyRight: case vbKeyDown: v += dir * smallChange_; break;
-    case vbKeyLeft: case vbKeyUp: v -= dir * smallChange_; break;
-    case vbKeyPageDown: v += dir * largeChange_; break;
-    case vbKeyPageUp: v -= dir * largeChange_; break;
+    case vbKeyRight: case vbKeyDown: v += dir * props_.SmallChange; break;
+    case vbKeyLeft: case vbKeyUp: v -= dir * props_.SmallChange; break;
+    case vbKeyPageDown: v += dir * props_.LargeChange; break;
+    case vbKeyPageUp: v -= dir * props_.LargeChange; break;
     case vbKeyHome: v = min_; break;
     case vbKeyEnd: v = max_; break;
     default: return;
@@ -342,31 +195,11 @@ void HScrollBar::DefaultKeyDown(int keyCode, int shift) {
   SetValue(clamp(v));
 }
 
-bool HScrollBar::GetProp(std::string_view n, std::string& out) const {
-  if (n == "min") out = std::to_string(min_);
-  else if (n == "max") out = std::to_string(max_);
-  else if (n == "value") out = std::to_string(value_);
-  else if (n == "smallchange") out = std::to_string(smallChange_);
-  else if (n == "largechange") out = std::to_string(largeChange_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool HScrollBar::SetProp(std::string_view n, std::string_view v) {
-  if (n == "min") SetMin(static_cast<int>(ParseNumber(v)));
-  else if (n == "max") SetMax(static_cast<int>(ParseNumber(v)));
-  else if (n == "value") SetValue(static_cast<int>(ParseNumber(v)));
-  else if (n == "smallchange") SetSmallChange(static_cast<int>(ParseNumber(v)));
-  else if (n == "largechange") SetLargeChange(static_cast<int>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
-}
-
 // --- Slider ---------------------------------------------------------------------------------------------
 
-Slider::Slider(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 2400, 630);
-}
+Slider::Slider(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Slider) {}
+
+FORMS_PROPERTY_TABLE(Slider, Control, FORMS_SLIDER_PROPERTIES)
 
 void Slider::SetMin(long v) {
   min_ = v;
@@ -401,31 +234,15 @@ void Slider::DefaultKeyDown(int keyCode, int shift) {
   (void)shift;
   long v = value_;
   switch (keyCode) {
-    case vbKeyRight: case vbKeyDown: v += smallChange_; break;
-    case vbKeyLeft: case vbKeyUp: v -= smallChange_; break;
-    case vbKeyPageDown: v += largeChange_; break;
-    case vbKeyPageUp: v -= largeChange_; break;
+    case vbKeyRight: case vbKeyDown: v += props_.SmallChange; break;
+    case vbKeyLeft: case vbKeyUp: v -= props_.SmallChange; break;
+    case vbKeyPageDown: v += props_.LargeChange; break;
+    case vbKeyPageUp: v -= props_.LargeChange; break;
     case vbKeyHome: v = min_; break;
     case vbKeyEnd: v = max_; break;
     default: return;
   }
   SetValue(std::clamp(v, std::min(min_, max_), std::max(min_, max_)));
-}
-
-bool Slider::GetProp(std::string_view n, std::string& out) const {
-  if (n == "min") out = std::to_string(min_);
-  else if (n == "max") out = std::to_string(max_);
-  else if (n == "value") out = std::to_string(value_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Slider::SetProp(std::string_view n, std::string_view v) {
-  if (n == "min") SetMin(static_cast<long>(ParseNumber(v)));
-  else if (n == "max") SetMax(static_cast<long>(ParseNumber(v)));
-  else if (n == "value") SetValue(static_cast<long>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
 }
 
 }  // namespace forms

@@ -50,9 +50,7 @@ void Beep() { MessageBeep(0xFFFFFFFF); }
 
 // --- CommonDialog ---------------------------------------------------------------------------------
 
-CommonDialog::CommonDialog(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  SetTabStop(false);
-}
+CommonDialog::CommonDialog(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::CommonDialog) {}
 
 bool CommonDialog::cancelled(const std::string& dialog, const std::string& answer) {
   (void)dialog;

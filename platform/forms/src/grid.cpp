@@ -17,15 +17,14 @@ constexpr double kDefaultRowHeight = 240;
 }
 }  // namespace
 
-Grid::Grid(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 4000, 2000);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
+Grid::Grid(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Grid) {
   cells_.assign(2, std::vector<std::string>(2));
   colWidth_.assign(2, -1);
   rowHeight_.assign(2, -1);
   colAlign_.assign(2, 0);
 }
+
+FORMS_PROPERTY_TABLE(Grid, Control, FORMS_GRID_PROPERTIES)
 
 void Grid::checkRow(int r) const {
   if (r < 0 || r >= Rows()) BadIndex();
@@ -124,7 +123,7 @@ void Grid::moveTo(int row, int col) {
   row_ = row;
   col_ = col;
   rowSel_ = row;
-  colSel_ = selectionMode_ == flexSelectionByRow ? cols_ - 1 : col;
+  colSel_ = props_.SelectionMode == flexSelectionByRow ? cols_ - 1 : col;
   OnEnterCell();
   OnRowColChange();
   OnSelChange();
@@ -284,28 +283,6 @@ void Grid::DefaultKeyDown(int keyCode, int shift) {
   if (r < topRow_) SetTopRow(r);
   while (r > topRow_ && RowPos(r) + RowHeight(r) > Height()) SetTopRow(topRow_ + 1);
   if (c < leftCol_) SetLeftCol(c);
-}
-
-bool Grid::GetProp(std::string_view n, std::string& out) const {
-  if (n == "rows") out = std::to_string(Rows());
-  else if (n == "cols") out = std::to_string(cols_);
-  else if (n == "row") out = std::to_string(row_);
-  else if (n == "col") out = std::to_string(col_);
-  else if (n == "text") out = Text();
-  else if (n == "toprow") out = std::to_string(topRow_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Grid::SetProp(std::string_view n, std::string_view v) {
-  if (n == "rows") SetRows(static_cast<int>(ParseNumber(v)));
-  else if (n == "cols") SetCols(static_cast<int>(ParseNumber(v)));
-  else if (n == "row") SetRow(static_cast<int>(ParseNumber(v)));
-  else if (n == "col") SetCol(static_cast<int>(ParseNumber(v)));
-  else if (n == "text") SetText(v);
-  else if (n == "toprow") SetTopRow(static_cast<int>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
 }
 
 }  // namespace forms

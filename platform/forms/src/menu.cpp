@@ -17,10 +17,11 @@ std::vector<Menu*> Chain(Menu* item) {
 }
 }  // namespace
 
-Menu::Menu(Form& form, std::string name, Menu* parent) : Control(form, std::move(name), nullptr), parent_(parent) {
-  SetTabStop(false);
+Menu::Menu(Form& form, std::string name, Menu* parent) : Control(form, std::move(name), nullptr, ControlKind::Menu), parent_(parent) {
   if (parent_ && &parent_->Parent() != &form) RaiseInvalidCall();
 }
+
+FORMS_PROPERTY_TABLE(Menu, Control, FORMS_MENU_PROPERTIES)
 
 void Menu::SetShortcut(std::string_view s) {
   if (s.empty()) {
@@ -71,22 +72,6 @@ void Menu::RunShortcut() {
     m->OnClick();
   }
   if (Visible() && Enabled()) OnClick();
-}
-
-bool Menu::GetProp(std::string_view n, std::string& out) const {
-  if (n == "caption") out = caption_;
-  else if (n == "checked") out = BoolText(checked_);
-  else if (n == "shortcut") out = shortcut_;
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Menu::SetProp(std::string_view n, std::string_view v) {
-  if (n == "caption") SetCaption(std::string(v));
-  else if (n == "checked") SetChecked(ParseBool(v));
-  else if (n == "shortcut") SetShortcut(v);
-  else return Control::SetProp(n, v);
-  return true;
 }
 
 }  // namespace forms

@@ -16,18 +16,17 @@ const std::string& DataObject::GetData(int format) const {
   return it->second;
 }
 
-PictureBox::PictureBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
+PictureBox::PictureBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::PictureBox) {
   Canvas::SetForeColor(vbButtonText);
   Canvas::SetBackColor(vbButtonFace);
-  Control::SetForeColor(vbButtonText);
-  Control::SetBackColor(vbButtonFace);
-  Control::Move(0, 0, 1215, 1215);
   resizeRasters();
 }
 
+FORMS_PROPERTY_TABLE(PictureBox, Control, FORMS_PICTUREBOX_PROPERTIES)
+
 PictureBox::PictureBox(const PictureBox& o, CloneTag)
     : Control(o), Canvas(o), borderStyle_(o.borderStyle_), autoRedraw_(o.autoRedraw_), autoSize_(o.autoSize_),
-      oleDropMode_(o.oleDropMode_), picture_(o.picture_), image_(o.image_.Clone()), screen_(o.screen_.Clone()) {
+      props_(o.props_), picture_(o.picture_), image_(o.image_.Clone()), screen_(o.screen_.Clone()) {
   SetTarget(autoRedraw_ ? image_ : screen_);
 }
 
@@ -145,7 +144,7 @@ void PictureBox::ClickPoint(double& x, double& y) const {
 
 void PictureBox::UserDrop(DataObject& data, double x, double y, int button, int shift) {
   RequireUsable();
-  if (oleDropMode_ != 1) return;
+  if (props_.OLEDropMode != 1) return;
   double px, py;
   ScaleToPixels(x, y, px, py);
   Rect r = ScreenRect();
@@ -156,39 +155,6 @@ void PictureBox::UserDrop(DataObject& data, double x, double y, int button, int 
   OnOLEDragOver(data, effect, button, shift, x, y, vbOver);
   effect = vbDropEffectCopy | vbDropEffectMove;
   OnOLEDragDrop(data, effect, button, shift, x, y);
-}
-
-bool PictureBox::GetProp(std::string_view n, std::string& out) const {
-  if (n == "autoredraw") out = BoolText(autoRedraw_);
-  else if (n == "scalemode") out = std::to_string(ScaleMode());
-  else if (n == "scaleleft") out = NumberText(ScaleLeft());
-  else if (n == "scaletop") out = NumberText(ScaleTop());
-  else if (n == "scalewidth") out = NumberText(ScaleWidth());
-  else if (n == "scaleheight") out = NumberText(ScaleHeight());
-  else if (n == "currentx") out = NumberText(CurrentX());
-  else if (n == "currenty") out = NumberText(CurrentY());
-  else if (n == "drawmode") out = std::to_string(DrawMode());
-  else if (n == "drawwidth") out = std::to_string(DrawWidth());
-  else if (n == "drawstyle") out = std::to_string(DrawStyle());
-  else if (n == "fillcolor") out = std::to_string(FillColor());
-  else if (n == "forecolor") out = std::to_string(Canvas::ForeColor());
-  else if (n == "backcolor") out = std::to_string(Canvas::BackColor());
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool PictureBox::SetProp(std::string_view n, std::string_view v) {
-  if (n == "autoredraw") SetAutoRedraw(ParseBool(v));
-  else if (n == "scalemode") SetScaleMode(static_cast<int>(ParseNumber(v)));
-  else if (n == "currentx") SetCurrentX(ParseNumber(v));
-  else if (n == "currenty") SetCurrentY(ParseNumber(v));
-  else if (n == "drawmode") SetDrawMode(static_cast<int>(ParseNumber(v)));
-  else if (n == "drawwidth") SetDrawWidth(static_cast<int>(ParseNumber(v)));
-  else if (n == "drawstyle") SetDrawStyle(static_cast<int>(ParseNumber(v)));
-  else if (n == "forecolor") SetForeColor(static_cast<Color>(ParseNumber(v)));
-  else if (n == "backcolor") SetBackColor(static_cast<Color>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
 }
 
 }  // namespace forms

@@ -13,11 +13,9 @@
 
 namespace forms {
 
-RichTextBox::RichTextBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 3000, 2000);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
-}
+RichTextBox::RichTextBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::RichTextBox) {}
+
+FORMS_PROPERTY_TABLE(RichTextBox, Control, FORMS_RICHTEXTBOX_PROPERTIES)
 
 std::string RichTextBox::Text() const { return win::utf8Encode(chars_); }
 
@@ -230,7 +228,7 @@ void RichTextBox::DefaultKeyDown(int keyCode, int shift) {
   const long len = static_cast<long>(chars_.size());
   switch (keyCode) {
     case vbKeyDelete:
-      if (locked_) return;
+      if (props_.Locked) return;
       if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
       if (selLength_ == 0) return;
       replace(selStart_, selLength_, U"");
@@ -248,7 +246,7 @@ void RichTextBox::DefaultKeyDown(int keyCode, int shift) {
 }
 
 void RichTextBox::DefaultKeyPress(int keyAscii) {
-  if (locked_) return;
+  if (props_.Locked) return;
   if (keyAscii == 8) {
     if (selLength_ == 0) {
       if (selStart_ == 0) return;

@@ -228,14 +228,15 @@ void DoEvents() { Runtime::Current().DoEvents(); }
 
 // --- Timer control ------------------------------------------------------------------------------------
 
-Timer::Timer(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  SetTabStop(false);
+Timer::Timer(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Timer) {
   Parent().GetRuntime().addTimer(this);
 }
 
 Timer::Timer(const Timer& o) : Control(o), interval_(o.interval_) { Parent().GetRuntime().addTimer(this); }
 
 Timer::~Timer() { Parent().GetRuntime().removeTimer(this); }
+
+FORMS_PROPERTY_TABLE(Timer, Control, FORMS_TIMER_PROPERTIES)
 
 void Timer::SetInterval(long ms) {
   if (ms < 0 || ms > 65535) RaiseInvalidProperty();
@@ -246,18 +247,6 @@ void Timer::SetInterval(long ms) {
 void Timer::SetEnabled(bool e) {
   Control::SetEnabled(e);
   Parent().GetRuntime().restartTimer(this);
-}
-
-bool Timer::GetProp(std::string_view n, std::string& out) const {
-  if (n == "interval") out = std::to_string(interval_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool Timer::SetProp(std::string_view n, std::string_view v) {
-  if (n == "interval") SetInterval(static_cast<long>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
 }
 
 uintptr_t SetTimer(long hwnd, uintptr_t id, uint32_t interval, std::function<void()> callback) {

@@ -170,11 +170,9 @@ static bool EditKeyPress(TextEdit& edit, int ascii, bool locked, long maxLength,
 
 // --- TextBox --------------------------------------------------------------------------------------------
 
-TextBox::TextBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 285);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
-}
+TextBox::TextBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::TextBox) {}
+
+FORMS_PROPERTY_TABLE(TextBox, Control, FORMS_TEXTBOX_PROPERTIES)
 
 void TextBox::SetText(std::string_view t) {
   edit_.setText(t);
@@ -196,60 +194,24 @@ void TextBox::SetSelText(std::string_view t) {
   OnChange();
 }
 
-void TextBox::SetMaxLength(long n) {
-  if (n < 0) RaiseInvalidProperty();
-  maxLength_ = n;
-}
-
-void TextBox::SetScrollBars(int s) {
-  if (s < 0 || s > 3) RaiseInvalidProperty();
-  scrollBars_ = s;
-}
-
 void TextBox::DefaultKeyDown(int keyCode, int shift) {
   (void)shift;
   if (keyCode == vbKeyDelete) {
-    if (!locked_ && edit_.deleteForward()) OnChange();
+    if (!props_.Locked && edit_.deleteForward()) OnChange();
   } else {
     edit_.moveCaret(keyCode);
   }
 }
 
 void TextBox::DefaultKeyPress(int keyAscii) {
-  if (EditKeyPress(edit_, keyAscii, locked_, maxLength_, multiLine_)) OnChange();
-}
-
-bool TextBox::GetProp(std::string_view n, std::string& out) const {
-  if (n == "text") out = Text();
-  else if (n == "selstart") out = std::to_string(SelStart());
-  else if (n == "sellength") out = std::to_string(SelLength());
-  else if (n == "seltext") out = SelText();
-  else if (n == "locked") out = BoolText(locked_);
-  else if (n == "maxlength") out = std::to_string(maxLength_);
-  else if (n == "multiline") out = BoolText(multiLine_);
-  else if (n == "scrollbars") out = std::to_string(scrollBars_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool TextBox::SetProp(std::string_view n, std::string_view v) {
-  if (n == "text") SetText(v);
-  else if (n == "selstart") SetSelStart(static_cast<long>(ParseNumber(v)));
-  else if (n == "sellength") SetSelLength(static_cast<long>(ParseNumber(v)));
-  else if (n == "seltext") SetSelText(v);
-  else if (n == "locked") SetLocked(ParseBool(v));
-  else if (n == "maxlength") SetMaxLength(static_cast<long>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
+  if (EditKeyPress(edit_, keyAscii, props_.Locked, props_.MaxLength, props_.MultiLine)) OnChange();
 }
 
 // --- ComboBox -------------------------------------------------------------------------------------------
 
-ComboBox::ComboBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 315);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
-}
+ComboBox::ComboBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::ComboBox) {}
+
+FORMS_PROPERTY_TABLE(ComboBox, Control, FORMS_COMBOBOX_PROPERTIES)
 
 void ComboBox::SetStyle(int s) {
   if (s < 0 || s > 2) RaiseInvalidProperty();
@@ -302,7 +264,7 @@ void ComboBox::SetSelText(std::string_view t) {
 
 void ComboBox::AddItem(std::string_view item, int index) {
   if (index < -1 || index > ListCount()) RaiseInvalidCall();
-  int at = index >= 0 ? index : (sorted_ ? SortedPosition(items_, item) : ListCount());
+  int at = index >= 0 ? index : (props_.Sorted ? SortedPosition(items_, item) : ListCount());
   items_.insert(items_.begin() + at, ListItemEntry{std::string(item), 0, false});
   newIndex_ = at;
   if (listIndex_ >= at) ++listIndex_;
@@ -367,7 +329,7 @@ void ComboBox::UserDropDown() {
 void ComboBox::UserSelect(int index) {
   if (index < 0 || index >= ListCount()) RaiseInvalidProperty();
   UserDropDown();
-  if (!locked_) select(index);
+  if (!props_.Locked) select(index);
 }
 
 void ComboBox::UserClickAction() {
@@ -399,7 +361,7 @@ void ComboBox::DefaultKeyDown(int keyCode, int shift) {
       if (style_ != vbComboDropdownList) edit_.moveCaret(keyCode);
       return;
     case vbKeyDelete:
-      if (style_ != vbComboDropdownList && !locked_ && edit_.deleteForward()) {
+      if (style_ != vbComboDropdownList && !props_.Locked && edit_.deleteForward()) {
         listIndex_ = findExact(edit_.text());
         OnChange();
       }
@@ -407,12 +369,12 @@ void ComboBox::DefaultKeyDown(int keyCode, int shift) {
     default:
       return;
   }
-  if (!locked_ && count > 0 && next != listIndex_) select(next);
+  if (!props_.Locked && count > 0 && next != listIndex_) select(next);
 }
 
 void ComboBox::DefaultKeyPress(int keyAscii) {
   if (style_ == vbComboDropdownList) {
-    if (keyAscii < 32 || locked_) return;
+    if (keyAscii < 32 || props_.Locked) return;
     const int count = ListCount();
     for (int k = 1; k <= count; ++k) {
       const int i = (listIndex_ + k + count) % count;
@@ -423,52 +385,25 @@ void ComboBox::DefaultKeyPress(int keyAscii) {
     }
     return;
   }
-  if (EditKeyPress(edit_, keyAscii, locked_, 0, false)) {
+  if (EditKeyPress(edit_, keyAscii, props_.Locked, 0, false)) {
     listIndex_ = findExact(edit_.text());
     OnChange();
   }
 }
 
-bool ComboBox::GetProp(std::string_view n, std::string& out) const {
-  if (n == "text") out = Text();
-  else if (n == "listindex") out = std::to_string(listIndex_);
-  else if (n == "listcount") out = std::to_string(ListCount());
-  else if (n == "style") out = std::to_string(style_);
-  else if (n == "locked") out = BoolText(locked_);
-  else if (n == "selstart") out = std::to_string(SelStart());
-  else if (n == "sellength") out = std::to_string(SelLength());
-  else if (n == "seltext") out = SelText();
-  else if (n == "newindex") out = std::to_string(newIndex_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool ComboBox::SetProp(std::string_view n, std::string_view v) {
-  if (n == "text") SetText(v);
-  else if (n == "listindex") SetListIndex(static_cast<int>(ParseNumber(v)));
-  else if (n == "locked") SetLocked(ParseBool(v));
-  else if (n == "selstart") SetSelStart(static_cast<long>(ParseNumber(v)));
-  else if (n == "sellength") SetSelLength(static_cast<long>(ParseNumber(v)));
-  else if (n == "seltext") SetSelText(v);
-  else return Control::SetProp(n, v);
-  return true;
-}
-
 // --- ListBox --------------------------------------------------------------------------------------------
 
-ListBox::ListBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container) {
-  Move(0, 0, 1215, 1035);
-  SetForeColor(vbWindowText);
-  SetBackColor(vbWindowBackground);
-}
+ListBox::ListBox(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::ListBox) {}
 
 void ListBox::check(int index) const {
   if (index < 0 || index >= ListCount()) throw InvalidValueError(kInvalidPropertyArrayIndex, "Invalid property array index");
 }
 
+FORMS_PROPERTY_TABLE(ListBox, Control, FORMS_LISTBOX_PROPERTIES)
+
 void ListBox::AddItem(std::string_view item, int index) {
   if (index < -1 || index > ListCount()) RaiseInvalidCall();
-  int at = index >= 0 ? index : (sorted_ ? SortedPosition(items_, item) : ListCount());
+  int at = index >= 0 ? index : (props_.Sorted ? SortedPosition(items_, item) : ListCount());
   items_.insert(items_.begin() + at, ListItemEntry{std::string(item), 0, false});
   newIndex_ = at;
   if (listIndex_ >= at) ++listIndex_;
@@ -509,7 +444,7 @@ void ListBox::SetItemData(int index, long data) {
 
 void ListBox::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) RaiseInvalidProperty();
-  if (multiSelect_ == 0 && style_ == 0)
+  if (props_.MultiSelect == 0 && props_.Style == 0)
     for (size_t i = 0; i < items_.size(); ++i) items_[i].selected = static_cast<int>(i) == index;
   if (index == listIndex_) return;
   listIndex_ = index;
@@ -518,20 +453,20 @@ void ListBox::SetListIndex(int index) {
 
 bool ListBox::Selected(int index) const {
   check(index);
-  if (multiSelect_ == 0 && style_ == 0) return index == listIndex_;
+  if (props_.MultiSelect == 0 && props_.Style == 0) return index == listIndex_;
   return items_[static_cast<size_t>(index)].selected;
 }
 
 void ListBox::SetSelected(int index, bool selected) {
   check(index);
-  if (style_ == 1) {
+  if (props_.Style == 1) {
     bool& s = items_[static_cast<size_t>(index)].selected;
     if (s == selected) return;
     s = selected;
     OnItemCheck(index);
     return;
   }
-  if (multiSelect_ == 0) {
+  if (props_.MultiSelect == 0) {
     if (selected) SetListIndex(index);
     else if (index == listIndex_) SetListIndex(-1);
     return;
@@ -543,7 +478,7 @@ void ListBox::SetSelected(int index, bool selected) {
 }
 
 int ListBox::SelCount() const {
-  if (multiSelect_ == 0 && style_ == 0) return listIndex_ >= 0 ? 1 : 0;
+  if (props_.MultiSelect == 0 && props_.Style == 0) return listIndex_ >= 0 ? 1 : 0;
   return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const ListItemEntry& e) { return e.selected; }));
 }
 
@@ -560,14 +495,14 @@ void ListBox::UserSelect(int index) {
   double x, y;
   ClickPoint(x, y);
   UserMouse(MouseAction::Down, vbLeftButton, 0, x, y);
-  if (style_ == 1) {
+  if (props_.Style == 1) {
     SetSelected(index, !items_[static_cast<size_t>(index)].selected);
     SetListIndex(index);
-  } else if (multiSelect_ == 1) {
+  } else if (props_.MultiSelect == 1) {
     items_[static_cast<size_t>(index)].selected = !items_[static_cast<size_t>(index)].selected;
     listIndex_ = index;
     OnClick();
-  } else if (multiSelect_ == 2) {
+  } else if (props_.MultiSelect == 2) {
     for (size_t i = 0; i < items_.size(); ++i) items_[i].selected = static_cast<int>(i) == index;
     listIndex_ = index;
     OnClick();
@@ -598,7 +533,7 @@ void ListBox::DefaultKeyDown(int keyCode, int shift) {
 }
 
 void ListBox::DefaultKeyPress(int keyAscii) {
-  if (keyAscii == ' ' && style_ == 1 && listIndex_ >= 0) {
+  if (keyAscii == ' ' && props_.Style == 1 && listIndex_ >= 0) {
     SetSelected(listIndex_, !items_[static_cast<size_t>(listIndex_)].selected);
     return;
   }
@@ -611,22 +546,6 @@ void ListBox::DefaultKeyPress(int keyAscii) {
       return;
     }
   }
-}
-
-bool ListBox::GetProp(std::string_view n, std::string& out) const {
-  if (n == "text") out = Text();
-  else if (n == "listindex") out = std::to_string(listIndex_);
-  else if (n == "listcount") out = std::to_string(ListCount());
-  else if (n == "selcount") out = std::to_string(SelCount());
-  else if (n == "newindex") out = std::to_string(newIndex_);
-  else return Control::GetProp(n, out);
-  return true;
-}
-
-bool ListBox::SetProp(std::string_view n, std::string_view v) {
-  if (n == "listindex") SetListIndex(static_cast<int>(ParseNumber(v)));
-  else return Control::SetProp(n, v);
-  return true;
 }
 
 }  // namespace forms

@@ -4,7 +4,12 @@
 
 #include <functional>
 
+#include "forms/comctl.h"
+#include "forms/dialogs.h"
 #include "forms/error.h"
+#include "forms/grid.h"
+#include "forms/picturebox.h"
+#include "forms/richtext.h"
 #include "sample_form.h"
 #include "win/clock.h"
 
@@ -323,6 +328,99 @@ TEST(LateBound, PropertiesByNameAndMissingOnes) {
   }
   EXPECT_EQ(line.GetProperty("X2"), "1000");
   EXPECT_EQ(std::string(line.TypeName()), "Line");
+}
+
+// Every property a kind declares is reachable by name and agrees with the typed accessor.
+TEST(LateBound, DeclaredPropertiesAreReachableByName) {
+  EventLog log;
+  Runtime rt;
+  SampleForm f(log);
+  Label lbl(f, "Label1");
+  TextBox txt(f, "Text2");
+  ListBox lst(f, "List1");
+  Image img(f, "Image1");
+  Slider sld(f, "Slider1");
+  Toolbar bar(f, "Toolbar1");
+  struct Row {
+    Control* control;
+    const char* name;
+    const char* value;
+    std::function<std::string()> typed;
+  };
+  const Row rows[] = {
+      /* 1 */ {&lbl, "Alignment", "2", [&] { return std::to_string(lbl.Alignment()); }},
+      /* 2 */ {&lbl, "BackStyle", "0", [&] { return std::to_string(lbl.BackStyle()); }},
+      /* 3 */ {&txt, "Alignment", "1", [&] { return std::to_string(txt.Alignment()); }},
+      /* 4 */ {&txt, "PasswordChar", "*", [&] { return txt.PasswordChar(); }},
+      /* 5 */ {&txt, "MultiLine", "True", [&] { return BoolText(txt.MultiLine()); }},
+      /* 6 */ {&f.Option1, "Style", "1", [&] { return std::to_string(f.Option1.Style()); }},
+      /* 7 */ {&f.Option1, "Alignment", "1", [&] { return std::to_string(f.Option1.Alignment()); }},
+      /* 8 */ {&f.cmdOK, "Style", "1", [&] { return std::to_string(f.cmdOK.Style()); }},
+      /* 9 */ {&f.Combo1, "Style", "1", [&] { return std::to_string(f.Combo1.Style()); }},
+      /* 10 */ {&lst, "MultiSelect", "2", [&] { return std::to_string(lst.MultiSelect()); }},
+      /* 11 */ {&img, "BorderStyle", "1", [&] { return std::to_string(img.BorderStyle()); }},
+      /* 12 */ {&sld, "TickFrequency", "5", [&] { return std::to_string(sld.TickFrequency()); }},
+      /* 13 */ {&bar, "Style", "1", [&] { return std::to_string(bar.Style()); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.control->Name()) + "." + r.name);
+    r.control->SetProperty(r.name, r.value);
+    EXPECT_EQ(r.control->GetProperty(r.name), r.value);
+    EXPECT_EQ(r.typed(), r.value);
+  }
+  // The setter's rule holds by name as in code: Alignment of a label is 0..2.
+  EXPECT_THROW(lbl.SetProperty("Alignment", "3"), InvalidValueError);
+  EXPECT_THROW(lbl.SetAlignment(-1), InvalidValueError);
+  EXPECT_EQ(lbl.Alignment(), 2);
+  // Read-only ones refuse a value.
+  EXPECT_THROW(lst.SetProperty("ListCount", "3"), MissingPropertyError);
+}
+
+// Writing back what a property reads leaves it as it was, for every row of every kind.
+TEST(LateBound, EveryPropertyReadsBackWhatItWrites) {
+  EventLog log;
+  Runtime rt;
+  SampleForm f(log);
+  Label lbl(f, "Label1");
+  Line line(f, "Line1");
+  ListBox lst(f, "List1");
+  Image img(f, "Image1");
+  Slider sld(f, "Slider1");
+  PictureBox pic(f, "Picture1");
+  Grid grid(f, "Grid1");
+  Toolbar bar(f, "Toolbar1");
+  TabStrip tabs(f, "Tabs1");
+  ListView view(f, "View1");
+  TreeView tree(f, "Tree1");
+  RichTextBox rich(f, "Rich1");
+  ImageList images(f, "Images1");
+  CommonDialog dlg(f, "Dialog1");
+  f.Text1.SetText("12.5");
+  rich.SetText("rich");
+  f.Combo2.SetListIndex(0);  // a drop-down list takes only the text of an item
+  int rowsChecked = 0;
+  for (Control* c : f.Controls()) {
+    for (const PropertyTable* t = &c->Properties(); t; t = t->parent)
+      for (const PropertyRow& r : t->rows) {
+        if (!r.get || !r.set || !c->Has(r.needs)) continue;
+        SCOPED_TRACE(c->Name() + "." + r.name);
+        std::string before;
+        try {
+          before = c->GetProperty(r.name);
+        } catch (const MissingPropertyError&) {
+          continue;  // a property the kind lacks (Left of a line, Index outside an array)
+        }
+        try {
+          c->SetProperty(r.name, before);
+        } catch (const InvalidValueError& e) {
+          EXPECT_EQ(e.Number(), kPropertyReadOnly);  // read-only in this state (a list's SelText)
+          continue;
+        }
+        EXPECT_EQ(c->GetProperty(r.name), before);
+        ++rowsChecked;
+      }
+  }
+  EXPECT_GT(rowsChecked, 300);
 }
 
 }  // namespace

@@ -27,10 +27,6 @@ struct ListImage {
 class ImageList : public Control {
  public:
   ImageList(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::ImageList; }
-  const char* TypeName() const override { return "ImageList"; }
-  bool HasSize() const override { return false; }
-  bool HasFont() const override { return false; }
 
   ListImage& Add(int index, std::string_view key, Picture picture);
   ListImage& Add(std::string_view key, Picture picture) { return Add(-1, key, std::move(picture)); }
@@ -66,11 +62,16 @@ struct ToolbarButton {
   bool Enabled = true;
 };
 
+// Align: 1 top; Style: 0 standard, 1 flat.
+//     storage   type name   default  setter rule
+#define FORMS_TOOLBAR_PROPERTIES(X)            \
+  X(Stored,   int, Align, 1,       Plain())     \
+  X(Stored,   int, Style, 0,       Plain())
+
 class Toolbar : public Control {
  public:
   Toolbar(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::Toolbar; }
-  const char* TypeName() const override { return "Toolbar"; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_TOOLBAR_PROPERTIES)
 
   ToolbarButton& Add(int index = -1, std::string_view key = {}, std::string_view caption = {},
                      int style = tbrDefault, std::string_view image = {});
@@ -81,10 +82,6 @@ class Toolbar : public Control {
   ToolbarButton& Buttons(std::string_view key);
   ImageList* GetImageList() const { return imageList_; }
   void SetImageList(ImageList* list) { imageList_ = list; }
-  int Align() const { return align_; }
-  void SetAlign(int a) { align_ = a; }
-  int Style() const { return style_; }       // 0 standard, 1 flat
-  void SetStyle(int s) { style_ = s; }
 
   // A person clicks a button: check buttons toggle, a group button is pressed and its group
   // released, then ButtonClick. A hidden, disabled or separator button raises Invalid procedure
@@ -97,7 +94,7 @@ class Toolbar : public Control {
   void renumber();
   std::vector<std::unique_ptr<ToolbarButton>> buttons_;
   ImageList* imageList_ = nullptr;
-  int align_ = 1, style_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_TOOLBAR_PROPERTIES)
 };
 
 // --- TabStrip -------------------------------------------------------------------------------------
@@ -113,9 +110,6 @@ struct Tab {
 class TabStrip : public Control {
  public:
   TabStrip(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::TabStrip; }
-  const char* TypeName() const override { return "TabStrip"; }
-  bool CanHoldFocus() const override { return true; }
 
   // The first tab added becomes the selected one (without events).
   Tab& Add(int index = -1, std::string_view key = {}, std::string_view caption = {}, std::string_view image = {});
@@ -180,12 +174,15 @@ struct ListItem {
   std::vector<std::string> SubItems;
 };
 
+// View: 0 icons, 1 small icons, 2 list, 3 report.
+//     storage   type name  default  setter rule
+#define FORMS_LISTVIEW_PROPERTIES(X) \
+  X(Stored,   int, View, 3,       Plain())
+
 class ListView : public Control {
  public:
   ListView(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::ListView; }
-  const char* TypeName() const override { return "ListView"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_LISTVIEW_PROPERTIES)
 
   ListItem& Add(int index = -1, std::string_view key = {}, std::string_view text = {}, int icon = 0, int smallIcon = 0);
   void Remove(int index);
@@ -200,8 +197,6 @@ class ListView : public Control {
   // The selected item, nullptr when none. Setting it from code raises no event.
   ListItem* SelectedItem();
   void SetSelectedItem(int index);
-  int View() const { return view_; }
-  void SetView(int v) { view_ = v; }
   ImageList* SmallIcons() const { return smallIcons_; }
   void SetSmallIcons(ImageList* l) { smallIcons_ = l; }
 
@@ -220,7 +215,7 @@ class ListView : public Control {
   std::vector<std::unique_ptr<ListItem>> items_;
   std::vector<std::unique_ptr<ColumnHeader>> columns_;
   int selected_ = 0;
-  int view_ = 3;
+  FORMS_PROPERTY_STORAGE(FORMS_LISTVIEW_PROPERTIES)
   ImageList* smallIcons_ = nullptr;
 };
 
@@ -241,9 +236,6 @@ struct Node {
 class TreeView : public Control {
  public:
   TreeView(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::TreeView; }
-  const char* TypeName() const override { return "TreeView"; }
-  bool CanHoldFocus() const override { return true; }
 
   // Nodes.Add(relative, relationship, key, text, image): relative "" puts the node at the root.
   Node& Add(std::string_view relative = {}, int relationship = tvwLast, std::string_view key = {},

@@ -17,6 +17,7 @@
 #include "forms/event.h"
 #include "forms/font.h"
 #include "forms/picture.h"
+#include "forms/property.h"
 
 namespace forms {
 
@@ -32,18 +33,30 @@ enum class ControlKind {
   ListView, TreeView, RichTextBox,
 };
 
+// What a kind is, as data: its type name, its KindTrait bits and its defaults.
+struct KindTraits {
+  ControlKind kind;
+  const char* typeName;    // what a TypeOf test sees ("ComboBox", "TextBox", ...)
+  unsigned traits;         // KindTrait bits
+  double width, height;    // default size in twips
+  Color foreColor, backColor;
+};
+const KindTraits& TraitsOf(ControlKind kind);
+
 class Control {
  public:
-  // A control of `form`, inside `container` (nullptr: the form itself; the container must be
-  // a Frame, PictureBox or Toolbar).
-  Control(Form& form, std::string name, Control* container = nullptr);
+  // A control of `kind` on `form`, inside `container` (nullptr: the form itself; the container
+  // must be a Frame, PictureBox or Toolbar), with the kind's default size, colours and TabStop.
+  Control(Form& form, std::string name, Control* container, ControlKind kind);
   virtual ~Control();
   Control& operator=(const Control&) = delete;
 
-  virtual ControlKind Kind() const = 0;
+  ControlKind Kind() const { return kind_; }
+  const KindTraits& Traits() const { return TraitsOf(kind_); }
   // The type name a TypeOf test sees ("ComboBox", "TextBox", ...).
-  virtual const char* TypeName() const = 0;
+  const char* TypeName() const { return Traits().typeName; }
   bool IsKind(ControlKind k) const { return Kind() == k; }
+  bool Has(unsigned trait) const { return (Traits().traits & trait) == trait; }
 
   Form& Parent() const { return *form_; }
   const std::string& Name() const { return name_; }
@@ -55,7 +68,7 @@ class Control {
 
   Control* Container() const { return container_; }
   void SetContainer(Control* container);
-  bool IsContainer() const;
+  bool IsContainer() const { return Has(kContainer); }
 
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -69,9 +82,9 @@ class Control {
 
   // Which common properties the kind has: a position (Left/Top), a size (Width/Height), a font.
   // Using one it lacks raises Object doesn't support this property or method.
-  virtual bool HasPosition() const { return true; }
-  virtual bool HasSize() const { return true; }
-  virtual bool HasFont() const { return true; }
+  bool HasPosition() const { return Has(kHasPosition); }
+  bool HasSize() const { return Has(kHasSize); }
+  bool HasFont() const { return Has(kHasFont); }
 
   // Geometry in twips, relative to the container.
   double Left() const;
@@ -112,9 +125,9 @@ class Control {
   // CommonDialog) raise Object doesn't support this property or method. Reading it loads the
   // form.
   long hWnd();
-  bool IsWindowed() const;
+  bool IsWindowed() const { return Has(kWindowed); }
   // Whether the control kind can hold the focus at all.
-  virtual bool CanHoldFocus() const { return false; }
+  bool CanHoldFocus() const { return Has(kHoldsFocus); }
   // Whether it can take the focus now: it can hold focus, and it is effectively visible and
   // enabled on a visible form.
   bool CanFocusNow() const;
@@ -127,10 +140,14 @@ class Control {
   int ZPosition() const;  // 0 = front
   virtual void Refresh() {}
 
-  // Late-bound properties by name (without case): the text form of the value. Missing ones raise
-  // Object doesn't support this property or method (438).
+  // Late-bound properties by name (without case) through the kind's property table: the text
+  // form of the value. Missing ones (and read-only ones set) raise Object doesn't support this
+  // property or method (438).
   std::string GetProperty(std::string_view name) const;
   void SetProperty(std::string_view name, std::string_view value);
+  // The properties of the kind (each kind's table chains to this one).
+  static const PropertyTable& Table();
+  virtual const PropertyTable& Properties() const { return Table(); }
 
   // --- User actions -------------------------------------------------------------------------------
   // A click as a person makes it: the focus moves here (controls that hold focus), MouseDown,
@@ -166,9 +183,6 @@ class Control {
   // A copy for a control array member: same form, container and properties, a new handle,
   // empty event slots; not yet an array member.
   Control(const Control& other);
-  // Property access of the kind; return false when the kind has no such property.
-  virtual bool GetProp(std::string_view lname, std::string& out) const;
-  virtual bool SetProp(std::string_view lname, std::string_view value);
   // The kind's part of a user click, after the focus and the mouse events (Click by default).
   virtual void UserClickAction() { OnClick(); }
   // The point a click goes to, in the control's scale units (the middle by default).
@@ -185,6 +199,7 @@ class Control {
 
   Form* form_;
   std::string name_;
+  ControlKind kind_;
   int index_ = -1;
   ControlArrayBase* array_ = nullptr;
   bool designTime_ = true;
@@ -201,12 +216,6 @@ class Control {
   long hwnd_ = 0;
   long z_ = 0;
 };
-
-// Helpers for late-bound values.
-std::string BoolText(bool b);          // "True" / "False"
-bool ParseBool(std::string_view v);    // "True"/"False"/number; else Type mismatch
-double ParseNumber(std::string_view v);  // a whole number text; else Type mismatch
-std::string NumberText(double v);      // shortest text, "." decimal
 
 // --- Control arrays -------------------------------------------------------------------------------
 

@@ -14,96 +14,74 @@
 namespace forms {
 
 // --- Frame ----------------------------------------------------------------------------------------
+//     storage   type         name         default  setter rule
+#define FORMS_FRAME_PROPERTIES(X)                      \
+  X(Stored,   std::string, Caption,     "",      Plain()) \
+  X(Stored,   int,         BorderStyle, 1,       Range(0, 1))
+
 class Frame : public Control {
  public:
   Frame(Form& form, std::string name, Control* container = nullptr);
   Frame(const Frame& o, CloneTag) : Frame(o) {}
-  ControlKind Kind() const override { return ControlKind::Frame; }
-  const char* TypeName() const override { return "Frame"; }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
-  int BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(int s);
+  FORMS_PROPERTY_ACCESSORS(FORMS_FRAME_PROPERTIES)
 
  protected:
   Frame(const Frame&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
-  std::string caption_;
-  int borderStyle_ = 1;
+  FORMS_PROPERTY_STORAGE(FORMS_FRAME_PROPERTIES)
 };
 
 // --- Label ----------------------------------------------------------------------------------------
+// With AutoSize the width and height follow the caption (the font's extent in twips).
+// Alignment: 0 left, 1 right, 2 centre; BackStyle: 0 transparent, 1 opaque.
+//     storage   type         name         default  setter rule
+#define FORMS_LABEL_PROPERTIES(X)                                 \
+  X(Stored,   std::string, Caption,     "",      then(&Label::fit)) \
+  X(Stored,   bool,        AutoSize,    false,   then(&Label::fit)) \
+  X(Stored,   int,         Alignment,   0,       Range(0, 2))       \
+  X(Stored,   int,         BackStyle,   1,       Plain())           \
+  X(Stored,   int,         BorderStyle, 0,       Plain())           \
+  X(Stored,   bool,        WordWrap,    false,   Plain())
+
 class Label : public Control {
  public:
   Label(Form& form, std::string name, Control* container = nullptr);
   Label(const Label& o, CloneTag) : Label(o) {}
-  ControlKind Kind() const override { return ControlKind::Label; }
-  const char* TypeName() const override { return "Label"; }
-  const std::string& Caption() const { return caption_; }
-  // With AutoSize the width and height follow the text (the font's extent in twips).
-  void SetCaption(std::string c);
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool a);
-  int Alignment() const { return alignment_; }   // 0 left, 1 right, 2 centre
-  void SetAlignment(int a);
-  int BackStyle() const { return backStyle_; }   // 0 transparent, 1 opaque
-  void SetBackStyle(int s) { backStyle_ = s; }
-  int BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(int s) { borderStyle_ = s; }
-  bool WordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool w) { wordWrap_ = w; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_LABEL_PROPERTIES)
   void SetFont(const Font& f) override;
 
  protected:
   Label(const Label&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
   void fit();
-  std::string caption_;
-  bool autoSize_ = false, wordWrap_ = false;
-  int alignment_ = 0, backStyle_ = 1, borderStyle_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_LABEL_PROPERTIES)
 };
 
 // --- Line -----------------------------------------------------------------------------------------
 // Windowless, without events, without Left/Top/Width/Height and without a font.
+//     storage   type    name         default       setter rule
+#define FORMS_LINE_PROPERTIES(X)                                  \
+  X(Stored,   double, X1,          0,            Plain())          \
+  X(Stored,   double, Y1,          0,            Plain())          \
+  X(Stored,   double, X2,          1000,         Plain())          \
+  X(Stored,   double, Y2,          0,            Plain())          \
+  X(Stored,   Color,  BorderColor, vbWindowText, Plain())          \
+  X(Stored,   int,    BorderWidth, 1,            Range(1, 8192))   \
+  X(Stored,   int,    BorderStyle, 1,            Plain())
+
 class Line : public Control {
  public:
   Line(Form& form, std::string name, Control* container = nullptr);
   Line(const Line& o, CloneTag) : Line(o) {}
-  ControlKind Kind() const override { return ControlKind::Line; }
-  const char* TypeName() const override { return "Line"; }
-  bool HasPosition() const override { return false; }
-  bool HasSize() const override { return false; }
-  bool HasFont() const override { return false; }
-  double X1() const { return x1_; }
-  double Y1() const { return y1_; }
-  double X2() const { return x2_; }
-  double Y2() const { return y2_; }
-  void SetX1(double v) { x1_ = v; }
-  void SetY1(double v) { y1_ = v; }
-  void SetX2(double v) { x2_ = v; }
-  void SetY2(double v) { y2_ = v; }
-  Color BorderColor() const { return borderColor_; }
-  void SetBorderColor(Color c) { borderColor_ = c; }
-  int BorderWidth() const { return borderWidth_; }
-  void SetBorderWidth(int w);
-  int BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(int s) { borderStyle_ = s; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_LINE_PROPERTIES)
 
  protected:
   Line(const Line&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
-  double x1_ = 0, y1_ = 0, x2_ = 1000, y2_ = 0;
-  Color borderColor_ = vbWindowText;
-  int borderWidth_ = 1, borderStyle_ = 1;
+  FORMS_PROPERTY_STORAGE(FORMS_LINE_PROPERTIES)
 };
 
 // Text editing shared by text boxes and editable combo boxes: caret and selection in characters,
@@ -134,13 +112,25 @@ class TextEdit {
 };
 
 // --- TextBox --------------------------------------------------------------------------------------
+//     storage   type         name          default  setter rule
+#define FORMS_TEXTBOX_PROPERTIES(X)                                               \
+  X(Computed, ,            Text,         ,        )                                \
+  X(Computed, ,            SelStart,     ,        )                                \
+  X(Computed, ,            SelLength,    ,        )                                \
+  X(Computed, ,            SelText,      ,        )                                \
+  X(Stored,   bool,        Locked,       false,   Plain())                         \
+  X(Stored,   long,        MaxLength,    0,       Range(0, kUnbounded))            \
+  X(Stored,   bool,        MultiLine,    false,   Plain())                         \
+  X(Stored,   int,         ScrollBars,   0,       Range(0, 3))                     \
+  X(Stored,   std::string, PasswordChar, "",      Plain())                         \
+  X(Stored,   int,         Alignment,    0,       Plain())                         \
+  X(Stored,   int,         BorderStyle,  1,       Plain())
+
 class TextBox : public Control {
  public:
   TextBox(Form& form, std::string name, Control* container = nullptr);
   TextBox(const TextBox& o, CloneTag) : TextBox(o) {}
-  ControlKind Kind() const override { return ControlKind::TextBox; }
-  const char* TypeName() const override { return "TextBox"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_TEXTBOX_PROPERTIES)
 
   const std::string& Text() const { return edit_.text(); }
   // Raises Change.
@@ -151,20 +141,6 @@ class TextBox : public Control {
   void SetSelLength(long n);
   std::string SelText() const { return edit_.selText(); }
   void SetSelText(std::string_view t);  // raises Change
-  bool Locked() const { return locked_; }
-  void SetLocked(bool l) { locked_ = l; }
-  long MaxLength() const { return maxLength_; }
-  void SetMaxLength(long n);
-  bool MultiLine() const { return multiLine_; }
-  void SetMultiLine(bool m) { multiLine_ = m; }
-  int ScrollBars() const { return scrollBars_; }
-  void SetScrollBars(int s);
-  std::string PasswordChar() const { return passwordChar_; }
-  void SetPasswordChar(std::string c) { passwordChar_ = std::move(c); }
-  int Alignment() const { return alignment_; }
-  void SetAlignment(int a) { alignment_ = a; }
-  int BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(int s) { borderStyle_ = s; }
 
   Event<> OnChange;
 
@@ -173,15 +149,10 @@ class TextBox : public Control {
 
  protected:
   TextBox(const TextBox&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
   TextEdit edit_;
-  bool locked_ = false, multiLine_ = false;
-  long maxLength_ = 0;
-  int scrollBars_ = 0, alignment_ = 0, borderStyle_ = 1;
-  std::string passwordChar_;
+  FORMS_PROPERTY_STORAGE(FORMS_TEXTBOX_PROPERTIES)
 };
 
 // A list of items with item data, shared by combo boxes and list boxes.
@@ -194,18 +165,28 @@ struct ListItemEntry {
 // --- ComboBox -------------------------------------------------------------------------------------
 enum ComboStyle { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
 
+//     storage   type  name       default  setter rule
+#define FORMS_COMBOBOX_PROPERTIES(X)                  \
+  X(Computed, ,     Text,      ,        )              \
+  X(Computed, ,     ListIndex, ,        )              \
+  X(ReadOnly, ,     ListCount, ,        )              \
+  X(ReadOnly, ,     NewIndex,  ,        )              \
+  X(Computed, ,     TopIndex,  ,        )              \
+  X(Computed, ,     Style,     ,        )              \
+  X(Stored,   bool, Sorted,    false,   Plain())       \
+  X(Stored,   bool, Locked,    false,   Plain())       \
+  X(Computed, ,     SelStart,  ,        )              \
+  X(Computed, ,     SelLength, ,        )              \
+  X(Computed, ,     SelText,   ,        )
+
 class ComboBox : public Control {
  public:
   ComboBox(Form& form, std::string name, Control* container = nullptr);
   ComboBox(const ComboBox& o, CloneTag) : ComboBox(o) {}
-  ControlKind Kind() const override { return ControlKind::ComboBox; }
-  const char* TypeName() const override { return "ComboBox"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_COMBOBOX_PROPERTIES)
 
   int Style() const { return style_; }
   void SetStyle(int s);   // design time
-  bool Sorted() const { return sorted_; }
-  void SetSorted(bool s) { sorted_ = s; }
 
   // The edit text (the selected item's text in a drop-down list).
   const std::string& Text() const { return edit_.text(); }
@@ -219,8 +200,6 @@ class ComboBox : public Control {
   void SetSelLength(long n);
   std::string SelText() const { return edit_.selText(); }
   void SetSelText(std::string_view t);
-  bool Locked() const { return locked_; }
-  void SetLocked(bool l) { locked_ = l; }
 
   void AddItem(std::string_view item, int index = -1);
   void RemoveItem(int index);
@@ -251,37 +230,38 @@ class ComboBox : public Control {
 
  protected:
   ComboBox(const ComboBox&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
   void UserClickAction() override;
 
  private:
   int findExact(std::string_view t) const;
   void select(int index);
   int style_ = vbComboDropdown;
-  bool sorted_ = false, locked_ = false;
   TextEdit edit_;
   std::vector<ListItemEntry> items_;
   int listIndex_ = -1, newIndex_ = -1, topIndex_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_COMBOBOX_PROPERTIES)
 };
 
 // --- ListBox --------------------------------------------------------------------------------------
+// Style: 0 standard, 1 check boxes; MultiSelect: 0 none, 1 simple, 2 extended.
+//     storage   type  name            default  setter rule
+#define FORMS_LISTBOX_PROPERTIES(X)                        \
+  X(ReadOnly, ,     Text,           ,        )              \
+  X(Computed, ,     ListIndex,      ,        )              \
+  X(ReadOnly, ,     ListCount,      ,        )              \
+  X(ReadOnly, ,     SelCount,       ,        )              \
+  X(ReadOnly, ,     NewIndex,       ,        )              \
+  X(Computed, ,     TopIndex,       ,        )              \
+  X(Stored,   int,  Style,          0,       Plain())       \
+  X(Stored,   int,  MultiSelect,    0,       Plain())       \
+  X(Stored,   bool, Sorted,         false,   Plain())       \
+  X(Stored,   bool, IntegralHeight, true,    Plain())
+
 class ListBox : public Control {
  public:
   ListBox(Form& form, std::string name, Control* container = nullptr);
   ListBox(const ListBox& o, CloneTag) : ListBox(o) {}
-  ControlKind Kind() const override { return ControlKind::ListBox; }
-  const char* TypeName() const override { return "ListBox"; }
-  bool CanHoldFocus() const override { return true; }
-
-  int Style() const { return style_; }         // 0 standard, 1 check boxes
-  void SetStyle(int s) { style_ = s; }
-  int MultiSelect() const { return multiSelect_; }  // 0 none, 1 simple, 2 extended
-  void SetMultiSelect(int m) { multiSelect_ = m; }
-  bool Sorted() const { return sorted_; }
-  void SetSorted(bool s) { sorted_ = s; }
-  bool IntegralHeight() const { return integralHeight_; }
-  void SetIntegralHeight(bool b) { integralHeight_ = b; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_LISTBOX_PROPERTIES)
 
   void AddItem(std::string_view item, int index = -1);
   void RemoveItem(int index);
@@ -316,150 +296,144 @@ class ListBox : public Control {
 
  protected:
   ListBox(const ListBox&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
   void check(int index) const;
-  int style_ = 0, multiSelect_ = 0;
-  bool sorted_ = false, integralHeight_ = true;
   std::vector<ListItemEntry> items_;
   int listIndex_ = -1, newIndex_ = -1, topIndex_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_LISTBOX_PROPERTIES)
 };
 
 // --- CheckBox -------------------------------------------------------------------------------------
 enum CheckValue { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 
+//     storage   type         name       default  setter rule
+#define FORMS_CHECKBOX_PROPERTIES(X)                       \
+  X(Stored,   std::string, Caption,   "",      Plain())     \
+  X(Computed, ,            Value,     ,        )            \
+  X(Stored,   int,         Alignment, 0,       Plain())
+
 class CheckBox : public Control {
  public:
   CheckBox(Form& form, std::string name, Control* container = nullptr);
   CheckBox(const CheckBox& o, CloneTag) : CheckBox(o) {}
-  ControlKind Kind() const override { return ControlKind::CheckBox; }
-  const char* TypeName() const override { return "CheckBox"; }
-  bool CanHoldFocus() const override { return true; }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
+  FORMS_PROPERTY_ACCESSORS(FORMS_CHECKBOX_PROPERTIES)
   int Value() const { return value_; }
   // 0, 1 or 2 (else 380); Click when it changes.
   void SetValue(int v);
-  int Alignment() const { return alignment_; }
-  void SetAlignment(int a) { alignment_ = a; }
   void DefaultKeyPress(int keyAscii) override;
 
  protected:
   CheckBox(const CheckBox&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
   void UserClickAction() override;
 
  private:
-  std::string caption_;
-  int value_ = 0, alignment_ = 0;
+  int value_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_CHECKBOX_PROPERTIES)
 };
 
 // --- OptionButton ---------------------------------------------------------------------------------
 // Options in one container form a group: marking one clears the others (without events).
+//     storage   type         name       default  setter rule
+#define FORMS_OPTIONBUTTON_PROPERTIES(X)                   \
+  X(Stored,   std::string, Caption,   "",      Plain())     \
+  X(Computed, ,            Value,     ,        )            \
+  X(Stored,   int,         Alignment, 0,       Plain())     \
+  X(Stored,   int,         Style,     0,       Plain())
+
 class OptionButton : public Control {
  public:
   OptionButton(Form& form, std::string name, Control* container = nullptr);
   OptionButton(const OptionButton& o, CloneTag) : OptionButton(o) {}
-  ControlKind Kind() const override { return ControlKind::OptionButton; }
-  const char* TypeName() const override { return "OptionButton"; }
-  bool CanHoldFocus() const override { return true; }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
+  FORMS_PROPERTY_ACCESSORS(FORMS_OPTIONBUTTON_PROPERTIES)
   bool Value() const { return value_; }
   // True marks this option and clears the group, with Click when it was not marked; False
   // clears it without an event.
   void SetValue(bool v);
-  int Alignment() const { return alignment_; }
-  void SetAlignment(int a) { alignment_ = a; }
-  int Style() const { return style_; }
-  void SetStyle(int s) { style_ = s; }
   void DefaultKeyDown(int keyCode, int shift) override;
 
  protected:
   OptionButton(const OptionButton&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
   void UserClickAction() override;
 
  private:
-  std::string caption_;
   bool value_ = false;
-  int alignment_ = 0, style_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_OPTIONBUTTON_PROPERTIES)
 };
 
 // --- CommandButton --------------------------------------------------------------------------------
+// Style: 0 standard, 1 graphical.
+//     storage   type         name     default  setter rule
+#define FORMS_COMMANDBUTTON_PROPERTIES(X)                \
+  X(Stored,   std::string, Caption, "",      Plain())     \
+  X(Computed, ,            Default, ,        )            \
+  X(Computed, ,            Cancel,  ,        )            \
+  X(Computed, ,            Value,   ,        )            \
+  X(Stored,   int,         Style,   0,       Plain())
+
 class CommandButton : public Control {
  public:
   CommandButton(Form& form, std::string name, Control* container = nullptr);
   CommandButton(const CommandButton& o, CloneTag) : CommandButton(o) {}
-  ControlKind Kind() const override { return ControlKind::CommandButton; }
-  const char* TypeName() const override { return "CommandButton"; }
-  bool CanHoldFocus() const override { return true; }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
+  FORMS_PROPERTY_ACCESSORS(FORMS_COMMANDBUTTON_PROPERTIES)
   // One Default and one Cancel button per form: setting it clears the others.
   bool Default() const { return default_; }
   void SetDefault(bool d);
   bool Cancel() const { return cancel_; }
   void SetCancel(bool c);
-  int Style() const { return style_; }     // 0 standard, 1 graphical
-  void SetStyle(int s) { style_ = s; }
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture p) { picture_ = std::move(p); }
-  // Setting Value to True raises Click.
+  // Reads False; setting it to True raises Click.
+  bool Value() const { return false; }
   void SetValue(bool v);
   void DefaultKeyPress(int keyAscii) override;
 
  protected:
   CommandButton(const CommandButton&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
-  std::string caption_;
   bool default_ = false, cancel_ = false;
-  int style_ = 0;
   Picture picture_;
+  FORMS_PROPERTY_STORAGE(FORMS_COMMANDBUTTON_PROPERTIES)
 };
 
 // --- Image ----------------------------------------------------------------------------------------
+//     storage   type  name         default  setter rule
+#define FORMS_IMAGE_PROPERTIES(X)                      \
+  X(Stored,   bool, Stretch,     false,   Plain())      \
+  X(Stored,   int,  BorderStyle, 0,       Plain())
+
 class Image : public Control {
  public:
   Image(Form& form, std::string name, Control* container = nullptr);
   Image(const Image& o, CloneTag) : Image(o) {}
-  ControlKind Kind() const override { return ControlKind::Image; }
-  const char* TypeName() const override { return "Image"; }
-  bool HasFont() const override { return false; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_IMAGE_PROPERTIES)
   const Picture& GetPicture() const { return picture_; }
   // Without Stretch the image takes the picture's size.
   void SetPicture(Picture p);
-  bool Stretch() const { return stretch_; }
-  void SetStretch(bool s) { stretch_ = s; }
-  int BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(int s) { borderStyle_ = s; }
 
  protected:
   Image(const Image&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
   Picture picture_;
-  bool stretch_ = false;
-  int borderStyle_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_IMAGE_PROPERTIES)
 };
 
 // --- HScrollBar -----------------------------------------------------------------------------------
+//     storage   type name         default  setter rule
+#define FORMS_HSCROLLBAR_PROPERTIES(X)                        \
+  X(Computed, ,    Min,         ,        )                     \
+  X(Computed, ,    Max,         ,        )                     \
+  X(Computed, ,    Value,       ,        )                     \
+  X(Stored,   int, SmallChange, 1,       Range(0, 32767))      \
+  X(Stored,   int, LargeChange, 1,       Range(0, 32767))
+
 class HScrollBar : public Control {
  public:
   HScrollBar(Form& form, std::string name, Control* container = nullptr);
   HScrollBar(const HScrollBar& o, CloneTag) : HScrollBar(o) {}
-  ControlKind Kind() const override { return ControlKind::HScrollBar; }
-  const char* TypeName() const override { return "HScrollBar"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_HSCROLLBAR_PROPERTIES)
   int Min() const { return min_; }
   int Max() const { return max_; }
   // -32768..32767 (else 380); the value is brought into the new range (Change when it moves).
@@ -468,10 +442,6 @@ class HScrollBar : public Control {
   int Value() const { return value_; }
   // Between Min and Max (else 380); Change when it changes.
   void SetValue(int v);
-  int SmallChange() const { return smallChange_; }
-  void SetSmallChange(int v);
-  int LargeChange() const { return largeChange_; }
-  void SetLargeChange(int v);
   // A person drags the thumb to a value: Scroll, then Change.
   void UserScroll(int value);
 
@@ -482,22 +452,28 @@ class HScrollBar : public Control {
 
  protected:
   HScrollBar(const HScrollBar&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
   int clamp(int v) const;
-  int min_ = 0, max_ = 32767, value_ = 0, smallChange_ = 1, largeChange_ = 1;
+  int min_ = 0, max_ = 32767, value_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_HSCROLLBAR_PROPERTIES)
 };
 
 // --- Slider ---------------------------------------------------------------------------------------
+//     storage   type  name           default  setter rule
+#define FORMS_SLIDER_PROPERTIES(X)                       \
+  X(Computed, ,     Min,           ,        )             \
+  X(Computed, ,     Max,           ,        )             \
+  X(Computed, ,     Value,         ,        )             \
+  X(Stored,   long, SmallChange,   1,       Plain())      \
+  X(Stored,   long, LargeChange,   5,       Plain())      \
+  X(Stored,   long, TickFrequency, 1,       Plain())
+
 class Slider : public Control {
  public:
   Slider(Form& form, std::string name, Control* container = nullptr);
   Slider(const Slider& o, CloneTag) : Slider(o) {}
-  ControlKind Kind() const override { return ControlKind::Slider; }
-  const char* TypeName() const override { return "Slider"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_SLIDER_PROPERTIES)
   long Min() const { return min_; }
   long Max() const { return max_; }
   void SetMin(long v);
@@ -505,12 +481,6 @@ class Slider : public Control {
   long Value() const { return value_; }
   // Between Min and Max (else 380); Change when it changes.
   void SetValue(long v);
-  long SmallChange() const { return smallChange_; }
-  void SetSmallChange(long v) { smallChange_ = v; }
-  long LargeChange() const { return largeChange_; }
-  void SetLargeChange(long v) { largeChange_ = v; }
-  long TickFrequency() const { return tickFrequency_; }
-  void SetTickFrequency(long v) { tickFrequency_ = v; }
   // A person drags to a value: Scroll, then Change.
   void UserScroll(long value);
 
@@ -521,11 +491,10 @@ class Slider : public Control {
 
  protected:
   Slider(const Slider&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
 
  private:
-  long min_ = 0, max_ = 10, value_ = 0, smallChange_ = 1, largeChange_ = 5, tickFrequency_ = 1;
+  long min_ = 0, max_ = 10, value_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_SLIDER_PROPERTIES)
 };
 
 }  // namespace forms

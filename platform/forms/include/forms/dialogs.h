@@ -41,10 +41,6 @@ enum CommonDialogFlags {
 class CommonDialog : public Control {
  public:
   CommonDialog(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::CommonDialog; }
-  const char* TypeName() const override { return "CommonDialog"; }
-  bool HasSize() const override { return false; }
-  bool HasFont() const override { return false; }
 
   std::string FileName;
   std::string FileTitle;

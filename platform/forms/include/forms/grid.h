@@ -15,12 +15,28 @@ namespace forms {
 
 enum GridSelectionMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
 
+//     storage   type  name          default  setter rule
+#define FORMS_GRID_PROPERTIES(X)                         \
+  X(Computed, ,     Rows,          ,        )             \
+  X(Computed, ,     Cols,          ,        )             \
+  X(Computed, ,     FixedRows,     ,        )             \
+  X(Computed, ,     FixedCols,     ,        )             \
+  X(Computed, ,     Row,           ,        )             \
+  X(Computed, ,     Col,           ,        )             \
+  X(Computed, ,     RowSel,        ,        )             \
+  X(Computed, ,     ColSel,        ,        )             \
+  X(Computed, ,     Text,          ,        )             \
+  X(Computed, ,     TopRow,        ,        )             \
+  X(Computed, ,     LeftCol,       ,        )             \
+  X(ReadOnly, ,     MouseRow,      ,        )             \
+  X(ReadOnly, ,     MouseCol,      ,        )             \
+  X(Stored,   int,  SelectionMode, 0,       Plain())      \
+  X(Stored,   bool, Redraw,        true,    Plain())
+
 class Grid : public Control {
  public:
   Grid(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::Grid; }
-  const char* TypeName() const override { return "MSFlexGrid"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_GRID_PROPERTIES)
 
   int Rows() const { return static_cast<int>(cells_.size()); }
   int Cols() const { return cols_; }
@@ -52,8 +68,6 @@ class Grid : public Control {
   int ColSel() const { return colSel_; }
   void SetRowSel(int r);
   void SetColSel(int c);
-  int SelectionMode() const { return selectionMode_; }
-  void SetSelectionMode(int m) { selectionMode_ = m; }
   int TopRow() const { return topRow_; }
   int LeftCol() const { return leftCol_; }
   void SetTopRow(int r);
@@ -77,8 +91,6 @@ class Grid : public Control {
   // The cell under the last mouse position.
   int MouseRow() const { return mouseRow_; }
   int MouseCol() const { return mouseCol_; }
-  bool Redraw() const { return redraw_; }
-  void SetRedraw(bool r) { redraw_ = r; }
 
   // A person clicks a cell: focus, MouseDown, the current cell moves, MouseUp, Click.
   void UserClickCell(int row, int col);
@@ -92,10 +104,6 @@ class Grid : public Control {
 
   void DefaultKeyDown(int keyCode, int shift) override;
 
- protected:
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
-
  private:
   void checkRow(int r) const;
   void checkCol(int c) const;
@@ -106,8 +114,8 @@ class Grid : public Control {
   std::vector<int> colAlign_;
   int cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1, topRow_ = 1, leftCol_ = 1;
-  int selectionMode_ = 0, mouseRow_ = 0, mouseCol_ = 0;
-  bool redraw_ = true;
+  int mouseRow_ = 0, mouseCol_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_GRID_PROPERTIES)
 };
 
 }  // namespace forms

@@ -12,6 +12,12 @@
 
 namespace forms {
 
+//     storage   type         name      default  setter rule
+#define FORMS_MENU_PROPERTIES(X)                        \
+  X(Stored,   std::string, Caption,  "",      Plain())   \
+  X(Stored,   bool,        Checked,  false,   Plain())   \
+  X(Computed, ,            Shortcut, ,        )
+
 class Menu : public Control {
  public:
   // An item under `parent` (nullptr: a top-level menu of the menu bar).
@@ -19,16 +25,8 @@ class Menu : public Control {
   Menu(Form& form, std::string name, Control* container, Menu* parent)
       : Menu(form, std::move(name), parent) { (void)container; }
   Menu(const Menu& o, CloneTag) : Menu(o) {}
-  ControlKind Kind() const override { return ControlKind::Menu; }
-  const char* TypeName() const override { return "Menu"; }
-  bool HasPosition() const override { return false; }
-  bool HasSize() const override { return false; }
-  bool HasFont() const override { return false; }
 
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string c) { caption_ = std::move(c); }
-  bool Checked() const { return checked_; }
-  void SetChecked(bool c) { checked_ = c; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_MENU_PROPERTIES)
   // Shortcut in the runtime's notation: "^Z" (Ctrl+Z), "+{F1}" (Shift+F1), "{F1}", "^{F11}",
   // "{DEL}"; "" for none. An unknown text raises Invalid property value.
   const std::string& Shortcut() const { return shortcut_; }
@@ -49,12 +47,8 @@ class Menu : public Control {
 
  protected:
   Menu(const Menu&) = default;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
-
  private:
-  std::string caption_;
-  bool checked_ = false;
+  FORMS_PROPERTY_STORAGE(FORMS_MENU_PROPERTIES)
   std::string shortcut_;
   int keyCode_ = 0, shift_ = 0;
   Menu* parent_ = nullptr;

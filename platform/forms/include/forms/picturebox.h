@@ -32,13 +32,33 @@ class DataObject {
 enum OleDropEffect { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
 enum OleDragOverState { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 
+// Colours and the scale are the canvas's.
+//     storage   type name         default  setter rule
+#define FORMS_PICTUREBOX_PROPERTIES(X)                 \
+  X(Computed, ,    AutoRedraw,  ,        )              \
+  X(Computed, ,    AutoSize,    ,        )              \
+  X(Computed, ,    BorderStyle, ,        )              \
+  X(Computed, ,    ScaleMode,   ,        )              \
+  X(Computed, ,    ScaleLeft,   ,        )              \
+  X(Computed, ,    ScaleTop,    ,        )              \
+  X(Computed, ,    ScaleWidth,  ,        )              \
+  X(Computed, ,    ScaleHeight, ,        )              \
+  X(Computed, ,    CurrentX,    ,        )              \
+  X(Computed, ,    CurrentY,    ,        )              \
+  X(Computed, ,    DrawMode,    ,        )              \
+  X(Computed, ,    DrawWidth,   ,        )              \
+  X(Computed, ,    DrawStyle,   ,        )              \
+  X(Computed, ,    FillColor,   ,        )              \
+  X(Computed, ,    FillStyle,   ,        )              \
+  X(Computed, ,    ForeColor,   ,        )              \
+  X(Computed, ,    BackColor,   ,        )              \
+  X(Stored,   int, OLEDropMode, 0,       Plain())
+
 class PictureBox : public Control, public Canvas {
  public:
   PictureBox(Form& form, std::string name, Control* container = nullptr);
   PictureBox(const PictureBox& o, CloneTag);
-  ControlKind Kind() const override { return ControlKind::PictureBox; }
-  const char* TypeName() const override { return "PictureBox"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_PICTUREBOX_PROPERTIES)
 
   // Colours and font are the canvas's (kept in step with the control's).
   using Canvas::BackColor;
@@ -71,8 +91,7 @@ class PictureBox : public Control, public Canvas {
   void Cls();
   void Refresh() override;
 
-  int OLEDropMode() const { return oleDropMode_; }  // 0 none, 1 manual
-  void SetOLEDropMode(int m) { oleDropMode_ = m; }
+  // OLEDropMode: 0 none, 1 manual.
   // A person drags data over the box and drops it at (x, y): OLEDragOver with state Enter, then
   // OLEDragDrop. Nothing happens unless OLEDropMode is manual.
   void UserDrop(DataObject& data, double x, double y, int button = vbLeftButtonForDrop, int shift = 0);
@@ -87,8 +106,6 @@ class PictureBox : public Control, public Canvas {
 
  protected:
   PictureBox(const PictureBox& o) = delete;
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
   void ClickPoint(double& x, double& y) const override;
 
  private:
@@ -97,7 +114,7 @@ class PictureBox : public Control, public Canvas {
   void layPicture(Picture& target);
   int borderStyle_ = 1;
   bool autoRedraw_ = false, autoSize_ = false;
-  int oleDropMode_ = 0;
+  FORMS_PROPERTY_STORAGE(FORMS_PICTUREBOX_PROPERTIES)
   Picture picture_;
   Picture image_;
   Picture screen_;

@@ -13,12 +13,20 @@ namespace forms {
 
 enum RichTextFileType { rtfRTF = 0, rtfText = 1 };
 
+//     storage   type  name       default  setter rule
+#define FORMS_RICHTEXTBOX_PROPERTIES(X)             \
+  X(Computed, ,     Text,      ,        )            \
+  X(Computed, ,     SelStart,  ,        )            \
+  X(Computed, ,     SelLength, ,        )            \
+  X(Computed, ,     SelText,   ,        )            \
+  X(Computed, ,     SelColor,  ,        )            \
+  X(Computed, ,     SelBold,   ,        )            \
+  X(Stored,   bool, Locked,    false,   Plain())
+
 class RichTextBox : public Control {
  public:
   RichTextBox(Form& form, std::string name, Control* container = nullptr);
-  ControlKind Kind() const override { return ControlKind::RichTextBox; }
-  const char* TypeName() const override { return "RichTextBox"; }
-  bool CanHoldFocus() const override { return true; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_RICHTEXTBOX_PROPERTIES)
 
   std::string Text() const;
   // Replaces everything (in the default colour); Change.
@@ -36,8 +44,6 @@ class RichTextBox : public Control {
   void SetSelColor(Color c);
   bool SelBold() const;
   void SetSelBold(bool b);
-  bool Locked() const { return locked_; }
-  void SetLocked(bool l) { locked_ = l; }
   // The colour of character i (0-based).
   Color CharColor(long i) const;
   // RTF of the whole text (a colour table, \cfN runs, \b for bold, \par for line ends).
@@ -60,7 +66,7 @@ class RichTextBox : public Control {
   long selStart_ = 0, selLength_ = 0;
   Color typingColor_ = vbWindowText;
   bool typingBold_ = false;
-  bool locked_ = false;
+  FORMS_PROPERTY_STORAGE(FORMS_RICHTEXTBOX_PROPERTIES)
 };
 
 }  // namespace forms

@@ -12,15 +12,16 @@
 
 namespace forms {
 
+//     storage   type name      default  setter rule
+#define FORMS_TIMER_PROPERTIES(X) \
+  X(Computed, ,    Interval, ,        )
+
 class Timer : public Control {
  public:
   Timer(Form& form, std::string name, Control* container = nullptr);
   Timer(const Timer& o, CloneTag) : Timer(o) {}
   ~Timer() override;
-  ControlKind Kind() const override { return ControlKind::Timer; }
-  const char* TypeName() const override { return "Timer"; }
-  bool HasSize() const override { return false; }
-  bool HasFont() const override { return false; }
+  FORMS_PROPERTY_ACCESSORS(FORMS_TIMER_PROPERTIES)
 
   long Interval() const { return interval_; }
   // 0..65535 (else 380); setting it (even to the same value) restarts the count.
@@ -33,9 +34,6 @@ class Timer : public Control {
 
  protected:
   Timer(const Timer& o);
-  bool GetProp(std::string_view n, std::string& out) const override;
-  bool SetProp(std::string_view n, std::string_view v) override;
-
  private:
   long interval_ = 0;
 };
