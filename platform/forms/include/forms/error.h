@@ -6,31 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace forms {
+#include "forms/errnum.h"
 
-enum ErrorNumber : int {
-  kInvalidProcedureCall = 5,
-  kSubscriptOutOfRange = 9,
-  kTypeMismatch = 13,
-  kFileNotFound = 53,
-  kPathFileAccessError = 75,
-  kObjectNotSet = 91,
-  kControlArrayElementMissing = 340,
-  kObjectAlreadyLoaded = 360,
-  kCantUnloadDesignTimeControl = 362,
-  kInvalidPropertyValue = 380,
-  kPropertyReadOnly = 383,      // "'Text' property is read-only"
-  kInvalidPropertyArrayIndex = 381,
-  kCantShowNonModalWhenModal = 401,
-  kObjectDoesntSupport = 438,
-  kInvalidPicture = 481,
-  kControlNotFound = 730,
-  kCancelSelected = 32755,       // common dialog with CancelError
-  kIndexOutOfBounds = 35600,
-  kElementNotFound = 35601,
-  kKeyNotUnique = 35602,
-  kNoUserInput = 40000,          // a modal wait with nothing left to drive it (headless only)
-};
+namespace forms {
 
 class Error : public std::runtime_error {
  public:

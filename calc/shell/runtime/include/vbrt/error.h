@@ -6,25 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "forms/errnum.h"
+
 namespace vbrt {
 
-// Error numbers used by the runtime rules.
-enum ErrorNumber : int {
-  kInvalidProcedureCall = 5,
-  kOverflow = 6,
-  kOutOfMemory = 7,
-  kSubscriptOutOfRange = 9,
-  kDivisionByZero = 11,
-  kTypeMismatch = 13,
-  kBadFileNameOrNumber = 52,
-  kFileNotFound = 53,
-  kInputPastEndOfFile = 62,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
-  kObjectNotSet = 91,
-  kInvalidPropertyValue = 380,
-  kObjectDoesntSupport = 438,
-};
+// The error numbers (one list with the forms runtime).
+using ErrorNumber = forms::ErrorNumber;
+using enum forms::ErrorNumber;
 
 // The runtime's description of an error number ("Application-defined or object-defined error"
 // for numbers it does not know).
