@@ -129,13 +129,15 @@ std::vector<Keystroke> ParseKeys(std::string_view keys) {
     for (int g : groups) m |= g;
     return m;
   };
-  auto emit = [&](Keystroke k, int count) {
+  auto emit = [&](Keystroke k, long count) {
+    if (out.size() + static_cast<size_t>(count) > kMaxKeystrokes)
+      Raise(kInvalidProcedureCall, "Key text of more than " + std::to_string(kMaxKeystrokes) + " keys");
     const int m = modifiers();
     if (m) {
       k.shift |= m;
       k.character = k.keyCode ? CharacterOfKey(k.keyCode, k.shift) : k.character;
     }
-    for (int i = 0; i < count; ++i) out.push_back(k);
+    for (long i = 0; i < count; ++i) out.push_back(k);
     pending = 0;
   };
   for (size_t i = 0; i < keys.size();) {
@@ -160,7 +162,7 @@ std::vector<Keystroke> ParseKeys(std::string_view keys) {
       size_t close = keys.find('}', i + 2);
       if (close == std::string_view::npos) RaiseInvalidCall();
       std::string_view inner = keys.substr(i + 1, close - i - 1);
-      int count = 1;
+      long count = 1;
       size_t blank = inner.rfind(' ');
       if (blank != std::string_view::npos && blank > 0) {
         std::string_view num = inner.substr(blank + 1);
@@ -168,6 +170,9 @@ std::vector<Keystroke> ParseKeys(std::string_view keys) {
         for (char d : num) {
           if (d < '0' || d > '9') RaiseInvalidCall();
           count = count * 10 + (d - '0');
+          if (count > kMaxKeyRepeat)
+            Raise(kInvalidProcedureCall, "Key repeat count " + std::string(num) + " in {" + std::string(inner) +
+                                             "} is above " + std::to_string(kMaxKeyRepeat));
         }
         inner = inner.substr(0, blank);
       }

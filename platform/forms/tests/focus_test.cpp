@@ -336,6 +336,39 @@ TEST_F(Focus, WindowFunctionsOverHandles) {
   EXPECT_EQ(GetWindowText(12345), "");
 }
 
+// Repeat counts and the length of a key text are bounded; what exceeds them is refused with
+// the count named, before anything is typed.
+TEST(Keys, RepeatCountsAreBounded) {
+  std::string tenTimes, elevenTimes;
+  for (int i = 0; i < 10; ++i) tenTimes += "{a 10000}";
+  elevenTimes = tenTimes + "b";
+  struct Row {
+    std::string keys;
+    size_t count;         // keystrokes when accepted
+    const char* refused;  // text of the error when refused
+  };
+  const Row rows[] = {
+      /* 1 */ {"{TAB 10000}", 10000, nullptr},
+      /* 2 */ {"{TAB 10001}", 0, "Key repeat count 10001 in {TAB 10001} is above 10000"},
+      /* 3 */ {"{TAB 999999999}", 0, "Key repeat count 999999999"},
+      /* 4 */ {"{x 99999999999999999999999999}", 0, "Key repeat count 99999999999999999999999999"},
+      /* 5 */ {"{TAB 0}", 0, nullptr},
+      /* 6 */ {tenTimes, 100000, nullptr},
+      /* 7 */ {elevenTimes, 0, "Key text of more than 100000 keys"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys.substr(0, 40));
+    try {
+      EXPECT_EQ(ParseKeys(r.keys).size(), r.count);
+      EXPECT_EQ(r.refused, nullptr);
+    } catch (const Error& e) {
+      ASSERT_NE(r.refused, nullptr) << e.Description();
+      EXPECT_EQ(e.Number(), kInvalidProcedureCall);
+      EXPECT_NE(e.Description().find(r.refused), std::string::npos) << e.Description();
+    }
+  }
+}
+
 TEST(Keys, SendKeysNotation) {
   struct Row {
     const char* keys;

@@ -55,7 +55,10 @@ Keystroke KeystrokeOfCharacter(char32_t ch);
 // "{LEFT}" ..., "{HOME}", "{END}", "{PGUP}", "{PGDN}", "{INS}", modifiers "+" Shift, "^" Ctrl, "%"
 // Alt applying to the next key or to a group in parentheses, "{+}" "{^}" "{%}" "{~}" "{{}" "{}}"
 // "{(}" "{)}" for the literal characters, "{X n}" repeats. Invalid notation raises Invalid
-// procedure call.
+// procedure call, and so does a repeat count above kMaxKeyRepeat or a text of more than
+// kMaxKeystrokes keys (the error names the count).
+constexpr long kMaxKeyRepeat = 10000;
+constexpr size_t kMaxKeystrokes = 100000;
 std::vector<Keystroke> ParseKeys(std::string_view keys);
 // Key code of a shortcut text of a menu: "^Z", "+{F1}", "{F1}", "^{F11}", "{DEL}"; with the shift
 // mask. Returns false for an empty or unknown text.
