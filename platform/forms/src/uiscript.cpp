@@ -106,23 +106,31 @@ void UiScript::Install() {
 }
 
 bool UiScript::Step() {
+  if (failure_) throw *failure_;
   if (next_ >= lines_.size()) return false;
   const Line line = lines_[next_++];
   win::recorder().record("ui", {{"line", std::to_string(line.number)}, {"command", line.text}});
   try {
     execute(line);
-  } catch (const UiScriptError&) {
-    throw;
+  } catch (const UiScriptError& e) {
+    if (failure_) throw;  // a line run inside this one (by a modal wait) failed
+    fail(e);
   } catch (const CancelError&) {
     throw;
   } catch (const Error& e) {
     // A runtime error while carrying out the command (a hidden control, a missing target, a
     // value refused...) is reported with the line; other errors pass through unchanged.
     if (e.Number() == kNoUserInput) throw;
-    throw UiScriptError(line.number, e.Description());
+    fail(UiScriptError(line.number, e.Description()));
   }
   runtime_.DoEvents();
   return true;
+}
+
+void UiScript::fail(const UiScriptError& error) {
+  --next_;  // the failing line stays the next one
+  failure_ = error;
+  throw error;
 }
 
 void UiScript::Run() {

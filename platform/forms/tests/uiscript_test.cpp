@@ -4,7 +4,9 @@
 // read back by PIL.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -255,6 +257,81 @@ TEST_F(Script, ErrorsNameTheLine) {
       EXPECT_NE(e.Description().find(r.message), std::string::npos) << e.Description();
     }
     calc.Unload();
+  }
+}
+
+// "set" types the value into a text box as a person would, so the box's own rules apply.
+TEST_F(Script, SetObeysTheTextBoxKeyRules) {
+  struct Row {
+    const char* what;
+    const char* before;
+    std::function<void(TextBox&)> rules;
+    const char* value;
+    const char* after;
+  };
+  const Row rows[] = {
+      /* 1 */ {"MaxLength", "", [](TextBox& t) { t.SetMaxLength(3); }, "12345", "123"},
+      /* 2 */ {"Locked", "7", [](TextBox& t) { t.SetLocked(true); }, "12", "7"},
+      /* 3 */ {"Locked, emptied", "7", [](TextBox& t) { t.SetLocked(true); }, "\"\"", "7"},
+      /* 4 */ {"KeyPress changes keys", "", [](TextBox& t) { t.OnKeyPress = [](int& k) { k = std::toupper(k); }; },
+               "abc", "ABC"},
+      /* 5 */ {"KeyPress drops keys", "", [](TextBox& t) { t.OnKeyPress = [](int& k) { if (k == 'x') k = 0; }; },
+               "1x2", "12"},
+      /* 6 */ {"old text of wide characters", "\xC3\x84\xC3\x96", [](TextBox&) {}, "z", "z"},
+      /* 7 */ {"emptied", "abc", [](TextBox&) {}, "\"\"", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Form form("frmSet");
+    TextBox box(form, "Text1");
+    box.SetText(r.before);
+    r.rules(box);
+    UiScript script(rt);
+    script.Load(std::string("show frmSet\nset frmSet.Text1 ") + r.value + "\n");
+    script.Run();
+    EXPECT_EQ(box.Text(), r.after);
+  }
+}
+
+// A failed line ends the script for good: program code that catches the error around a modal
+// form cannot make the script go on with the lines after it.
+TEST_F(Script, AFailedLineStaysFailed) {
+  bool swallowed = false;
+  calc.cmdName.OnClick = [&] {
+    try {
+      ask.Show(vbModal, &calc);
+    } catch (const Error&) {
+      swallowed = true;  // "skip the step that fails"
+    }
+  };
+  UiScript script(rt);
+  script.Install();
+  script.Load("show frmCalc\nclick frmCalc.cmdName\nclick frmAsk.cmdNope\nclick frmAsk.cmdOK\n");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      script.Run();
+      ADD_FAILURE() << "no error";
+    } catch (const UiScriptError& e) {
+      EXPECT_EQ(e.Line(), 3);
+      EXPECT_NE(e.Description().find("Control 'cmdNope' not found"), std::string::npos) << e.Description();
+    }
+  }
+  EXPECT_TRUE(swallowed);
+  EXPECT_TRUE(script.Failed());
+  EXPECT_EQ(script.Remaining(), 2u);
+  EXPECT_FALSE(ask.accepted);
+}
+
+// Key texts with repeat counts beyond the bound are refused on their line, before any key.
+TEST_F(Script, KeyRepeatsAreBounded) {
+  UiScript script(rt);
+  script.Load("show frmCalc\nkey frmCalc.TextE {BS 999999999}\n");
+  try {
+    script.Run();
+    ADD_FAILURE() << "no error";
+  } catch (const UiScriptError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_NE(e.Description().find("Key repeat count 999999999"), std::string::npos) << e.Description();
   }
 }
 

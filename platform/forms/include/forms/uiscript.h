@@ -55,6 +55,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,11 +92,15 @@ class UiScript {
   // Loads the file named by TORQVANE_UI_SCRIPT; false when the variable is not set.
   bool LoadFromEnvironment();
 
-  // Runs the next command; false when none is left.
+  // Runs the next command; false when none is left. A command that fails raises UiScriptError
+  // and the script stays failed: the failing line counts as remaining and every later Step
+  // raises the same error, so program code that catches it (around a modal form) cannot make
+  // the script go on or let it end as if it had run.
   bool Step();
   // Runs every command left.
   void Run();
   size_t Remaining() const { return lines_.size() - next_; }
+  bool Failed() const { return failure_.has_value(); }
   // Makes this script the runtime's source of user input (for modal waits); undone by the
   // destructor.
   void Install();
@@ -116,9 +121,11 @@ class UiScript {
   Form& form(const Line& line, std::string_view name);
 
   void wait(const Line& line, const std::string& arguments);
+  [[noreturn]] void fail(const UiScriptError& error);
 
   Runtime& runtime_;
   std::map<std::string, WaitCondition> conditions_;
+  std::optional<UiScriptError> failure_;
   std::vector<Line> lines_;
   size_t next_ = 0;
   int lineCount_ = 0;
