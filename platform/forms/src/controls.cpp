@@ -1,5 +1,5 @@
 // Intrinsic controls without text editing: Frame, Label, Line, CheckBox, OptionButton,
-// CommandButton, Image, HScrollBar, Slider.
+// CommandButton, Image, and the range controls HScrollBar and Slider.
 #include "forms/controls.h"
 
 #include <algorithm>
@@ -139,37 +139,37 @@ void Image::SetPicture(Picture p) {
   if (!props_.Stretch && !picture_.Empty()) Move(Left(), Top(), picture_.Width() * 15.0, picture_.Height() * 15.0);
 }
 
-// --- HScrollBar -----------------------------------------------------------------------------------------
+// --- HScrollBar and Slider -----------------------------------------------------------------------------
 
-HScrollBar::HScrollBar(Form& form, std::string name, Control* container)
-    : Control(form, std::move(name), container, ControlKind::HScrollBar) {}
-
-FORMS_PROPERTY_TABLE(HScrollBar, Control, FORMS_HSCROLLBAR_PROPERTIES)
-
-int HScrollBar::clamp(int v) const {
+template <class K, class T>
+T RangeControl<K, T>::clamp(T v) const {
   return std::clamp(v, std::min(min_, max_), std::max(min_, max_));
 }
 
-void HScrollBar::SetMin(int v) {
-  if (v < -32768 || v > 32767) RaiseInvalidProperty();
+template <class K, class T>
+void RangeControl<K, T>::SetMin(T v) {
+  if (v < K::kLowest || v > K::kHighest) RaiseInvalidProperty();
   min_ = v;
   SetValue(clamp(value_));
 }
 
-void HScrollBar::SetMax(int v) {
-  if (v < -32768 || v > 32767) RaiseInvalidProperty();
+template <class K, class T>
+void RangeControl<K, T>::SetMax(T v) {
+  if (v < K::kLowest || v > K::kHighest) RaiseInvalidProperty();
   max_ = v;
   SetValue(clamp(value_));
 }
 
-void HScrollBar::SetValue(int v) {
+template <class K, class T>
+void RangeControl<K, T>::SetValue(T v) {
   if (v != clamp(v)) RaiseInvalidProperty();
   if (v == value_) return;
   value_ = v;
   OnChange();
 }
 
-void HScrollBar::UserScroll(int value) {
+template <class K, class T>
+void RangeControl<K, T>::UserScroll(T value) {
   RequireUsable();
   if (CanFocusNow() && !HasFocus()) SetFocus();
   value = clamp(value);
@@ -179,15 +179,17 @@ void HScrollBar::UserScroll(int value) {
   OnChange();
 }
 
-void HScrollBar::DefaultKeyDown(int keyCode, int shift) {
+template <class K, class T>
+void RangeControl<K, T>::DefaultKeyDown(int keyCode, int shift) {
   (void)shift;
-  const int dir = min_ <= max_ ? 1 : -1;
-  int v = value_;
+  const K& self = static_cast<const K&>(*this);
+  const T dir = K::kKeysFollowDirection && min_ > max_ ? -1 : 1;
+  T v = value_;
   switch (keyCode) {
-    case vbKeyRight: case vbKeyDown: v += dir * props_.SmallChange; break;
-    case vbKeyLeft: case vbKeyUp: v -= dir * props_.SmallChange; break;
-    case vbKeyPageDown: v += dir * props_.LargeChange; break;
-    case vbKeyPageUp: v -= dir * props_.LargeChange; break;
+    case vbKeyRight: case vbKeyDown: v += dir * self.SmallChange(); break;
+    case vbKeyLeft: case vbKeyUp: v -= dir * self.SmallChange(); break;
+    case vbKeyPageDown: v += dir * self.LargeChange(); break;
+    case vbKeyPageUp: v -= dir * self.LargeChange(); break;
     case vbKeyHome: v = min_; break;
     case vbKeyEnd: v = max_; break;
     default: return;
@@ -195,54 +197,17 @@ void HScrollBar::DefaultKeyDown(int keyCode, int shift) {
   SetValue(clamp(v));
 }
 
-// --- Slider ---------------------------------------------------------------------------------------------
+template class RangeControl<HScrollBar, int>;
+template class RangeControl<Slider, long>;
 
-Slider::Slider(Form& form, std::string name, Control* container) : Control(form, std::move(name), container, ControlKind::Slider) {}
+HScrollBar::HScrollBar(Form& form, std::string name, Control* container)
+    : RangeControl(form, std::move(name), container, ControlKind::HScrollBar, 32767) {}
+
+FORMS_PROPERTY_TABLE(HScrollBar, Control, FORMS_HSCROLLBAR_PROPERTIES)
+
+Slider::Slider(Form& form, std::string name, Control* container)
+    : RangeControl(form, std::move(name), container, ControlKind::Slider, 10) {}
 
 FORMS_PROPERTY_TABLE(Slider, Control, FORMS_SLIDER_PROPERTIES)
-
-void Slider::SetMin(long v) {
-  min_ = v;
-  if (value_ < std::min(min_, max_) || value_ > std::max(min_, max_))
-    SetValue(std::clamp(value_, std::min(min_, max_), std::max(min_, max_)));
-}
-
-void Slider::SetMax(long v) {
-  max_ = v;
-  if (value_ < std::min(min_, max_) || value_ > std::max(min_, max_))
-    SetValue(std::clamp(value_, std::min(min_, max_), std::max(min_, max_)));
-}
-
-void Slider::SetValue(long v) {
-  if (v < std::min(min_, max_) || v > std::max(min_, max_)) RaiseInvalidProperty();
-  if (v == value_) return;
-  value_ = v;
-  OnChange();
-}
-
-void Slider::UserScroll(long value) {
-  RequireUsable();
-  if (CanFocusNow() && !HasFocus()) SetFocus();
-  value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
-  if (value == value_) return;
-  value_ = value;
-  OnScroll();
-  OnChange();
-}
-
-void Slider::DefaultKeyDown(int keyCode, int shift) {
-  (void)shift;
-  long v = value_;
-  switch (keyCode) {
-    case vbKeyRight: case vbKeyDown: v += props_.SmallChange; break;
-    case vbKeyLeft: case vbKeyUp: v -= props_.SmallChange; break;
-    case vbKeyPageDown: v += props_.LargeChange; break;
-    case vbKeyPageUp: v -= props_.LargeChange; break;
-    case vbKeyHome: v = min_; break;
-    case vbKeyEnd: v = max_; break;
-    default: return;
-  }
-  SetValue(std::clamp(v, std::min(min_, max_), std::max(min_, max_)));
-}
 
 }  // namespace forms

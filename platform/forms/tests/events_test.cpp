@@ -8,6 +8,7 @@
 #include "forms/dialogs.h"
 #include "forms/error.h"
 #include "forms/grid.h"
+#include "forms/keys.h"
 #include "forms/picturebox.h"
 #include "forms/richtext.h"
 #include "sample_form.h"
@@ -421,6 +422,57 @@ TEST(LateBound, EveryPropertyReadsBackWhatItWrites) {
       }
   }
   EXPECT_GT(rowsChecked, 300);
+}
+
+// Arrow, page, Home and End keys move a scroll bar's and a slider's value by their steps; a
+// scroll bar whose Max lies below Min moves the other way, a slider does not.
+TEST(RangeControls, KeysMoveTheValue) {
+  EventLog log;
+  Runtime rt;
+  SampleForm f(log);
+  Slider sld(f, "Slider1");
+  struct Row {
+    const char* what;
+    std::function<void()> setup;
+    Control* control;
+    int key;
+    std::function<long()> value;
+    long expect;
+  };
+  auto scroll = [&](int min, int max, int value) {
+    return [&f, min, max, value] {
+      f.HScroll1.SetMin(min);
+      f.HScroll1.SetMax(max);
+      f.HScroll1.SetValue(value);
+      f.HScroll1.SetLargeChange(10);
+    };
+  };
+  auto slide = [&](long min, long max, long value) {
+    return [&sld, min, max, value] {
+      sld.SetMin(min);
+      sld.SetMax(max);
+      sld.SetValue(value);
+    };
+  };
+  auto hv = [&] { return static_cast<long>(f.HScroll1.Value()); };
+  auto sv = [&] { return sld.Value(); };
+  const Row rows[] = {
+      /* 1 */ {"scroll right", scroll(0, 100, 50), &f.HScroll1, vbKeyRight, hv, 51},
+      /* 2 */ {"scroll page up", scroll(0, 100, 50), &f.HScroll1, vbKeyPageUp, hv, 40},
+      /* 3 */ {"scroll end", scroll(0, 100, 50), &f.HScroll1, vbKeyEnd, hv, 100},
+      /* 4 */ {"reversed scroll right", scroll(100, 0, 50), &f.HScroll1, vbKeyRight, hv, 49},
+      /* 5 */ {"reversed scroll page down", scroll(100, 0, 50), &f.HScroll1, vbKeyPageDown, hv, 40},
+      /* 6 */ {"slider right", slide(0, 10, 5), &sld, vbKeyRight, sv, 6},
+      /* 7 */ {"slider page down, clamped", slide(0, 10, 7), &sld, vbKeyPageDown, sv, 10},
+      /* 8 */ {"slider home", slide(0, 10, 7), &sld, vbKeyHome, sv, 0},
+      /* 9 */ {"reversed slider right", slide(10, 0, 5), &sld, vbKeyRight, sv, 6},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.setup();
+    r.control->DefaultKeyDown(r.key, 0);
+    EXPECT_EQ(r.value(), r.expect);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // they change; a scroll bar's or slider's Value raises Change when it changes.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -420,7 +421,40 @@ class Image : public Control {
   FORMS_PROPERTY_STORAGE(FORMS_IMAGE_PROPERTIES)
 };
 
-// --- HScrollBar -----------------------------------------------------------------------------------
+// --- HScrollBar and Slider -----------------------------------------------------------------------
+// A value between Min and Max (Max may lie below Min) that arrow, page, Home and End keys and a
+// person's drag move; the kind K gives SmallChange, LargeChange, the bounds of Min and Max and
+// whether keys follow a reversed range.
+template <class K, class T>
+class RangeControl : public Control {
+ public:
+  T Min() const { return min_; }
+  T Max() const { return max_; }
+  // Within the kind's bounds (else 380); the value is brought into the new range (Change when
+  // it moves).
+  void SetMin(T v);
+  void SetMax(T v);
+  T Value() const { return value_; }
+  // Between Min and Max (else 380); Change when it changes.
+  void SetValue(T v);
+  // A person drags the thumb to a value: Scroll, then Change.
+  void UserScroll(T value);
+
+  Event<> OnChange;
+  Event<> OnScroll;
+
+  void DefaultKeyDown(int keyCode, int shift) override;
+
+ protected:
+  RangeControl(Form& form, std::string name, Control* container, ControlKind kind, T max)
+      : Control(form, std::move(name), container, kind), max_(max) {}
+  RangeControl(const RangeControl&) = default;
+
+ private:
+  T clamp(T v) const;
+  T min_ = 0, max_, value_ = 0;
+};
+
 //     storage   type name         default  setter rule
 #define FORMS_HSCROLLBAR_PROPERTIES(X)                        \
   X(Computed, ,    Min,         ,        )                     \
@@ -429,37 +463,21 @@ class Image : public Control {
   X(Stored,   int, SmallChange, 1,       Range(0, 32767))      \
   X(Stored,   int, LargeChange, 1,       Range(0, 32767))
 
-class HScrollBar : public Control {
+class HScrollBar : public RangeControl<HScrollBar, int> {
  public:
+  static constexpr int kLowest = -32768, kHighest = 32767;
+  static constexpr bool kKeysFollowDirection = true;
   HScrollBar(Form& form, std::string name, Control* container = nullptr);
   HScrollBar(const HScrollBar& o, CloneTag) : HScrollBar(o) {}
   FORMS_PROPERTY_ACCESSORS(FORMS_HSCROLLBAR_PROPERTIES)
-  int Min() const { return min_; }
-  int Max() const { return max_; }
-  // -32768..32767 (else 380); the value is brought into the new range (Change when it moves).
-  void SetMin(int v);
-  void SetMax(int v);
-  int Value() const { return value_; }
-  // Between Min and Max (else 380); Change when it changes.
-  void SetValue(int v);
-  // A person drags the thumb to a value: Scroll, then Change.
-  void UserScroll(int value);
-
-  Event<> OnChange;
-  Event<> OnScroll;
-
-  void DefaultKeyDown(int keyCode, int shift) override;
 
  protected:
   HScrollBar(const HScrollBar&) = default;
 
  private:
-  int clamp(int v) const;
-  int min_ = 0, max_ = 32767, value_ = 0;
   FORMS_PROPERTY_STORAGE(FORMS_HSCROLLBAR_PROPERTIES)
 };
 
-// --- Slider ---------------------------------------------------------------------------------------
 //     storage   type  name           default  setter rule
 #define FORMS_SLIDER_PROPERTIES(X)                       \
   X(Computed, ,     Min,           ,        )             \
@@ -469,31 +487,18 @@ class HScrollBar : public Control {
   X(Stored,   long, LargeChange,   5,       Plain())      \
   X(Stored,   long, TickFrequency, 1,       Plain())
 
-class Slider : public Control {
+class Slider : public RangeControl<Slider, long> {
  public:
+  static constexpr long kLowest = std::numeric_limits<long>::min(), kHighest = std::numeric_limits<long>::max();
+  static constexpr bool kKeysFollowDirection = false;
   Slider(Form& form, std::string name, Control* container = nullptr);
   Slider(const Slider& o, CloneTag) : Slider(o) {}
   FORMS_PROPERTY_ACCESSORS(FORMS_SLIDER_PROPERTIES)
-  long Min() const { return min_; }
-  long Max() const { return max_; }
-  void SetMin(long v);
-  void SetMax(long v);
-  long Value() const { return value_; }
-  // Between Min and Max (else 380); Change when it changes.
-  void SetValue(long v);
-  // A person drags to a value: Scroll, then Change.
-  void UserScroll(long value);
-
-  Event<> OnChange;
-  Event<> OnScroll;
-
-  void DefaultKeyDown(int keyCode, int shift) override;
 
  protected:
   Slider(const Slider&) = default;
 
  private:
-  long min_ = 0, max_ = 10, value_ = 0;
   FORMS_PROPERTY_STORAGE(FORMS_SLIDER_PROPERTIES)
 };
 
