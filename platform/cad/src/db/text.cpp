@@ -391,7 +391,9 @@ void AcDbMText::rotationIn(AcDbObject* o, cad::DxfStream& s, bool) {
   bool hasDirection = false;
   for (const auto& it : s.items)
     if (it.code == 11) hasDirection = true;
-  if (!hasDirection) static_cast<AcDbMText*>(o)->setRotation(s.cur().v.asReal());
+  double a = s.cur().v.asReal();
+  if (s.mode == cad::Mode::File) a *= cad::kPi / 180.0;  // degrees in drawing files
+  if (!hasDirection) static_cast<AcDbMText*>(o)->setRotation(a);
   ++s.pos;
 }
 void AcDbMText::extentsOut(const AcDbObject* o, cad::DxfStream& s) {
