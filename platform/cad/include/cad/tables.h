@@ -386,4 +386,8 @@ class AcDbViewportTableRecord : public AcDbSymbolTableRecord {
   AcGePoint3d mTarget;
   double mHeight = 10, mAspect = 1.5, mLens = 50, mFront = 0, mBack = 0, mSnapAngle = 0, mTwist = 0;
   int16_t mViewMode = 0, mCircleZoom = 1000, mFastZoom = 1, mUcsIcon = 3, mSnapOn = 0, mGridOn = 0, mSnapStyle = 0, mSnapIso = 0;
+  int16_t mUcsFollows = 1, mOrthoType = 0;  // the viewport's UCS: saved with it (65), orthographic kind
+  AcGePoint3d mUcsOrigin;
+  AcGeVector3d mUcsXAxis{1, 0, 0}, mUcsYAxis{0, 1, 0};
+  double mElevation = 0;
 };

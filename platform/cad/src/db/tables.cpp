@@ -310,9 +310,9 @@ const cad::FieldTable* AcDbLinetypeTableRecord::fieldTableOf() {
       CAD_RECORD_NAME_ROWS(AcDbLinetypeTableRecord),
       fld<&AcDbLinetypeTableRecord::mComments>(3, FK::String, S("")),
       fld<&AcDbLinetypeTableRecord::mAlignment>(72, FK::Int16, I(65)),
+      // 73, the pattern length (40) and the dashes (49 ...), in this order in every form
       custom(73, &AcDbLinetypeTableRecord::dashesOut, &AcDbLinetypeTableRecord::dashesIn,
-             &AcDbLinetypeTableRecord::dashesReset, 0, {49}),
-      fld<&AcDbLinetypeTableRecord::mPatternLength>(40, FK::Real, R(0)),
+             &AcDbLinetypeTableRecord::dashesReset, 0, {40, 49}),
   }};
   return &t;
 }
@@ -320,7 +320,7 @@ const cad::FieldTable* AcDbLinetypeTableRecord::fieldTableOf() {
 void AcDbLinetypeTableRecord::dashesOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* r = static_cast<const AcDbLinetypeTableRecord*>(o);
   s.putInt(73, static_cast<int64_t>(r->mDashes.size()));
-  if (s.mode != cad::Mode::Binary) s.putReal(40, r->mPatternLength);
+  s.putReal(40, r->mPatternLength);
   for (const auto& d : r->mDashes) {
     s.putReal(49, d.length);
     s.putInt(74, d.shapeFlags);
@@ -339,7 +339,8 @@ void AcDbLinetypeTableRecord::dashesOut(const AcDbObject* o, cad::DxfStream& s) 
 void AcDbLinetypeTableRecord::dashesIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   auto* r = static_cast<AcDbLinetypeTableRecord*>(o);
   if (first) r->mDashes.clear();
-  if (s.cur().code == 73) {
+  if (s.cur().code == 73 || s.cur().code == 40) {
+    if (s.cur().code == 40) r->mPatternLength = s.cur().v.asReal();
     ++s.pos;
     return;
   }
@@ -357,14 +358,17 @@ void AcDbLinetypeTableRecord::dashesIn(AcDbObject* o, cad::DxfStream& s, bool fi
     else if (it.code == 44) d.xOffset = it.v.asReal();
     else if (it.code == 45) d.yOffset = it.v.asReal();
     else if (it.code == 9) d.text = it.v.s;
-    else if (it.code == 40 && s.mode != cad::Mode::Binary) r->mPatternLength = it.v.asReal();
     else break;
     ++s.pos;
   }
   r->mDashes.push_back(d);
 }
 
-void AcDbLinetypeTableRecord::dashesReset(AcDbObject* o) { static_cast<AcDbLinetypeTableRecord*>(o)->mDashes.clear(); }
+void AcDbLinetypeTableRecord::dashesReset(AcDbObject* o) {
+  auto* r = static_cast<AcDbLinetypeTableRecord*>(o);
+  r->mDashes.clear();
+  r->mPatternLength = 0;
+}
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const char* s) { mComments = s ? s : ""; return Acad::eOk; }
 void AcDbLinetypeTableRecord::setPatternLength(double v) { mPatternLength = v; }
@@ -484,6 +488,12 @@ const cad::FieldTable* AcDbViewportTableRecord::fieldTableOf() {
       fld<&V::mGridOn>(76, FK::Int16, I(0)),
       fld<&V::mSnapStyle>(77, FK::Int16, I(0)),
       fld<&V::mSnapIso>(78, FK::Int16, I(0)),
+      fld<&V::mUcsFollows>(65, FK::Int16, I(1)),
+      fld<&V::mUcsOrigin>(110, FK::Point3, P(0, 0, 0)),
+      fld<&V::mUcsXAxis>(111, FK::Vector3, P(1, 0, 0)),
+      fld<&V::mUcsYAxis>(112, FK::Vector3, P(0, 1, 0)),
+      fld<&V::mOrthoType>(79, FK::Int16, I(0)),
+      fld<&V::mElevation>(146, FK::Real, R(0)),
   }};
   return &t;
 }
