@@ -77,6 +77,8 @@ class AcDbDimension : public AcDbEntity {
   // Transforms the kind's own points.
   virtual void transformKindPoints(const AcGeMatrix3d& m) { (void)m; }
   static void measurementOut(const AcDbObject* o, cad::DxfStream& s);
+  static void measurementIn(AcDbObject* o, cad::DxfStream& s, bool first);
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   void fieldsChanged() override;
  protected:
   AcDbDimension();
@@ -89,6 +91,7 @@ class AcDbDimension : public AcDbEntity {
   int16_t mAttach = 5, mSpacingStyle = 1;
   AcGeVector3d mNormal{0, 0, 1};
   AcDbObjectId mStyle, mBlock;
+  bool mMeasurementInFile = true;  // group 42: written unless a file read gave none
 };
 
 class AcDbAlignedDimension : public AcDbDimension {

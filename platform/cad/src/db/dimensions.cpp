@@ -150,8 +150,21 @@ AcDbDimension::AcDbDimension() = default;
 AcDbDimension::~AcDbDimension() = default;
 
 void AcDbDimension::measurementOut(const AcDbObject* o, cad::DxfStream& s) {
-  if (s.mode == cad::Mode::Binary) return;
-  s.putReal(42, static_cast<const AcDbDimension*>(o)->computeMeasurement());
+  auto* d = static_cast<const AcDbDimension*>(o);
+  if (s.mode == cad::Mode::Binary) s.putInt(42, d->mMeasurementInFile ? 1 : 0);
+  else if (s.mode == cad::Mode::List || d->mMeasurementInFile) s.putReal(42, d->computeMeasurement());
+}
+
+void AcDbDimension::measurementIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* d = static_cast<AcDbDimension*>(o);
+  if (s.mode == cad::Mode::Binary) d->mMeasurementInFile = s.cur().v.asInt() != 0;
+  else if (s.mode == cad::Mode::File) d->mMeasurementInFile = true;  // the value itself is derived
+  ++s.pos;
+}
+
+Acad::ErrorStatus AcDbDimension::dxfInFields(AcDbDxfFiler* filer) {
+  if (filer->stream().mode == cad::Mode::File) mMeasurementInFile = false;
+  return AcDbEntity::dxfInFields(filer);
 }
 
 namespace {
@@ -187,10 +200,10 @@ const cad::FieldTable* AcDbDimension::fieldTableOf() {
       fld<&D::mInsert>(12,         FK::Point3,  P(0, 0, 0), kOptFile),
       fld<&D::mFlags>(70,          FK::Int16,   I(32)),
       fld<&D::mText>(1,            FK::String,  S("")),
-      fld<&D::mAttach>(71,         FK::Int16,   I(5),       kOptFile),
+      fld<&D::mAttach>(71,         FK::Int16,   I(5)),
       fld<&D::mSpacingStyle>(72,   FK::Int16,   I(1),       kOptFile),
       fld<&D::mSpacing>(41,        FK::Real,    R(1),       kOptFile),
-      custom(42, &D::measurementOut, nullptr, nullptr),
+      custom(42, &D::measurementOut, &D::measurementIn, nullptr),
       fld<&D::mTextRotation>(53,   FK::Angle,   R(0),       kOptFile),
       fld<&D::mHorizRotation>(51,  FK::Angle,   R(0),       kOptFile),
       fld<&D::mNormal>(210,        FK::Vector3, kZ(),       kOptFile),
@@ -311,7 +324,7 @@ const cad::FieldTable* AcDbAlignedDimension::fieldTableOf() {
       sub("AcDbAlignedDimension"),
       fld<&A::mX1>(13,       FK::Point3, P(0, 0, 0)),
       fld<&A::mX2>(14,       FK::Point3, P(0, 0, 0)),
-      fld<&A::mRotation>(50, FK::Angle,  R(0), kOptFile),
+      fld<&A::mRotation>(50, FK::Angle,  R(0)),
       fld<&A::mOblique>(52,  FK::Angle,  R(0), kOptFile),
   }};
   return &t;
