@@ -95,6 +95,8 @@ void AcDbDimStyleTableRecord::varsIn(AcDbObject* o, cad::DxfStream& s, bool) {
     case cad::DimType::BLK:
       if (it.v.type == cad::VT::Id) {
         v.id = it.v.id;
+      } else if (!it.v.s.empty() && s.mode == cad::Mode::File) {
+        v.text = it.v.s;  // legacy 5/6/7 of a file: resolved once its blocks are read
       } else if (!it.v.s.empty()) {  // legacy 5/6/7: block names
         AcDbDatabase* db = s.db ? s.db : o->database();
         if (db) v.id = cad::ensureArrowBlock(db, it.v.s);

@@ -156,18 +156,23 @@ class Reader {
     ItemList all = itemsFromTags(mTags, start + 1, end, mDb);
     bool seenMarker = false;
     bool inX = false;
+    bool dimStyle = namesEqual(r.type, "DIMSTYLE");
+    bool inGroup = false;
     for (auto& it : all) {
       if (it.code == 1001) inX = true;
       if (inX) {
         r.xdata.push_back(it);
         continue;
       }
-      if ((it.code == 5 || it.code == 105) && r.handle.isNull() && it.v.type == VT::String) {
+      // a dimension style's handle is group 105: its group 5 is the arrow block's name (DIMBLK)
+      if ((it.code == 105 || (it.code == 5 && !dimStyle)) && r.handle.isNull() && it.v.type == VT::String) {
         r.handle = AcDbHandle(it.v.s.c_str());
-        if (it.code == 105 || upperName(r.type) != "DIMSTYLE" || it.code == 5) continue;
+        continue;
       }
       if (it.code == 100) seenMarker = true;
-      if (it.code == 330 && !seenMarker && r.owner.isNull()) {
+      if (it.code == 102 && it.v.type == VT::String) inGroup = !it.v.s.empty() && it.v.s[0] == '{';
+      // the owner is the first 330 outside a 102 group (reactors come before it)
+      if (it.code == 330 && !seenMarker && !inGroup && r.owner.isNull()) {
         r.owner = it.v.id;
         continue;
       }
@@ -626,6 +631,17 @@ class Reader {
       }
       if (ent && ent->linetypeId().isNull()) ent->setLinetype(mDb->byLayerLinetype());
     }
+    // arrow blocks that dimension styles named (R12 groups 5, 6, 7)
+    if (auto* styles = tableOf(mDb, kDimStyleTbl))
+      for (auto id : styles->recordIds())
+        if (auto* st = AcDbDimStyleTableRecord::cast(objectOf(id)))
+          for (int code : {341, 342, 343, 344}) {
+            AcDbDimStyleTableRecord::Value v = st->valueByCode(code);
+            if (!v.id.isNull() || v.text.empty()) continue;
+            v.id = ensureArrowBlock(mDb, v.text);
+            v.text.clear();
+            st->setValueByCode(code, v);
+          }
     // dimensions whose block is missing get one
     std::vector<AcDbEntity*> dims;
     for (auto id : mD.all)
