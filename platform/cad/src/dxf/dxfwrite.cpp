@@ -183,7 +183,6 @@ class Writer {
       for (auto id : table->recordIds()) {
         auto* btr = blockRecordOf(id);
         if (!btr || btr->isErased()) continue;
-        btr->ensureBeginEnd();
         if (AcDbObject* b = objectOf(btr->blockBeginId())) object(b, "BLOCK");
         bool layout = id == mDb->modelSpaceId() || id == mDb->paperSpaceId();
         if (!layout)
@@ -233,6 +232,10 @@ Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precisio
   if (!db) return Acad::eNoDatabase;
   if (dbi(db).tables[kBlockTbl].isNull()) return Acad::eInvalidInput;
   db->updateExt();
+  // every record made for the file exists before the header states the next handle
+  if (auto* table = tableOf(db, kBlockTbl))
+    for (auto id : table->recordIds())
+      if (auto* btr = blockRecordOf(id); btr && !btr->isErased()) btr->ensureBeginEnd();
   Writer w(db, precision);
   text = w.run();
   return Acad::eOk;
