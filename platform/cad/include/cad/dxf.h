@@ -12,10 +12,13 @@
 //   107 custom object whose class is not registered: kept as generic object
 //   108 custom object record that failed to read: kept as read
 //   109 ENDSEC missing at the end of the file
-//   110 an entity group that could not be read was skipped
+//   110 an entity group that could not be read was skipped (a value that is no number, a
+//       record out of place: the note names the line)
+//   111 the file was refused (malformed, incomplete): the note names the line and what was wrong
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/database.h"
@@ -24,7 +27,7 @@ namespace cad {
 
 // Whole drawing texts (used by AcDbDatabase::readDwgFile/saveAs and by tests).
 Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision = 16);
-Acad::ErrorStatus readDxfText(AcDbDatabase* db, const std::string& text, std::vector<AuditEntry>* audit = nullptr);
+Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit = nullptr);
 
 // File access of the drawing layer (paths in Windows form or native).
 bool readDrawingFile(const std::string& path, std::string& text);

@@ -33,37 +33,52 @@ struct PendingCustom {
 
 class Reader {
  public:
-  Reader(AcDbDatabase* db, std::vector<AuditEntry>* audit) : mDb(db), mD(dbi(db)), mAudit(audit) {}
+  Reader(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit)
+      : mDb(db), mD(dbi(db)), mAudit(audit), mT(text) {}
 
-  Acad::ErrorStatus run(const std::string& text) {
-    if (!parseTags(text, mTags)) return Acad::eDxfReadAborted;
+  Acad::ErrorStatus run() {
     mD.loading = true;
-    size_t i = 0;
     bool sawEof = false;
-    while (i < mTags.size()) {
-      if (mTags[i].code == 0 && mTags[i].value == "EOF") {
+    bool strayNoted = false;
+    while (!mT.atEnd()) {
+      if (mT.at("EOF")) {
         sawEof = true;
         break;
       }
-      if (mTags[i].code == 0 && mTags[i].value == "SECTION" && i + 1 < mTags.size() && mTags[i + 1].code == 2) {
-        std::string name = mTags[i + 1].value;
-        size_t end = i + 2;
-        while (end < mTags.size() && !(mTags[end].code == 0 && (mTags[end].value == "ENDSEC" || mTags[end].value == "EOF")))
-          ++end;
-        bool closed = end < mTags.size() && mTags[end].value == "ENDSEC";
-        if (!closed) note(109, "", "ENDSEC missing at the end of the file", true);
-        if (name == "HEADER") header(i + 2, end);
-        else if (name == "CLASSES") classes(i + 2, end);
-        else if (name == "TABLES") tables(i + 2, end);
-        else if (name == "BLOCKS") blocks(i + 2, end);
-        else if (name == "ENTITIES") entities(i + 2, end);
-        else if (name == "OBJECTS") objects(i + 2, end);
-        i = closed ? end + 1 : end;
+      if (!mT.at("SECTION")) {  // tags between sections
+        if (!strayNoted) note(110, "", at() + "group " + std::to_string(mT.cur().code) + " outside a section skipped", true);
+        strayNoted = true;
+        mT.advance();
         continue;
       }
-      ++i;
+      mT.advance();
+      mSection.clear();
+      if (!mT.atEnd() && mT.cur().code == 2) {
+        mSection = std::string(mT.cur().value);
+        mT.advance();
+      }
+      if (mSection == "HEADER") header();
+      else if (mSection == "CLASSES") classes();
+      else if (mSection == "TABLES") tables();
+      else if (mSection == "BLOCKS") blocks();
+      else if (mSection == "ENTITIES") entities();
+      else if (mSection == "OBJECTS") objects();
+      else
+        while (!sectionEnds()) skipRecord();
+      if (mT.at("ENDSEC")) {
+        skipRecord();
+      } else if (!mT.atEnd()) {  // EOF or the next SECTION: the section is closed here
+        note(109, "", at() + "ENDSEC missing at the end of the " + mSection + " section", true);
+      } else {
+        continue;  // the text ended inside the section
+      }
+      mSection.clear();
     }
-    (void)sawEof;
+    if (!mT.error().empty()) return refuse(mT.error());
+    if (!sawEof)
+      return refuse("line " + std::to_string(mT.line()) + ": the file ends " +
+                    (mSection.empty() ? std::string("before its EOF") : "inside the " + mSection + " section") +
+                    ": it is incomplete");
     customs();
     audit();
     mD.loading = false;
@@ -75,29 +90,41 @@ class Reader {
   void note(int code, const std::string& handle, const std::string& msg, bool fixed) {
     if (mAudit) mAudit->push_back({code, handle, msg, fixed});
   }
+  Acad::ErrorStatus refuse(const std::string& msg) {
+    note(111, "", msg, false);
+    return Acad::eDxfReadAborted;
+  }
+  // "line N: " of the current tag.
+  std::string at() const { return "line " + std::to_string(mT.cur().line) + ": "; }
 
-  // --- records of tags: [start, end) where start is the "0 TYPE" tag ---
-  size_t recordEnd(size_t start, size_t limit) const {
-    size_t k = start + 1;
-    while (k < limit && mTags[k].code != 0) ++k;
-    return k;
+  // --- records: "0 TYPE" and the tags up to the next group 0 ---
+  bool sectionEnds() const { return mT.atEnd() || mT.at("ENDSEC") || mT.at("EOF") || mT.at("SECTION"); }
+  void readRecord(std::vector<RawTag>& rec) {
+    rec.clear();
+    rec.push_back(mT.cur());
+    for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
+  }
+  void skipRecord() {
+    for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) {
+    }
   }
 
-  void header(size_t from, size_t to) {
-    size_t i = from;
-    while (i < to) {
-      if (mTags[i].code != 9) {
-        ++i;
+  void header() {
+    std::vector<RawTag>& rec = mRec;
+    while (!sectionEnds()) {
+      if (mT.cur().code != 9) {
+        mT.advance();
         continue;
       }
-      std::string name = mTags[i].value;
-      size_t j = i + 1;
-      while (j < to && mTags[j].code != 9 && mTags[j].code != 0) ++j;
-      ItemList items = itemsFromTags(mTags, i + 1, j, nullptr);
+      std::string name(mT.cur().value);
+      rec.clear();
+      for (mT.advance(); !mT.atEnd() && mT.cur().code != 9 && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
+      ItemList items = itemsFromTags(rec, 0, rec.size(), nullptr, mCp, mAudit);
       std::string bare = name.size() > 1 && name[0] == '$' ? name.substr(1) : name;
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
-      if (upperName(bare) == "HANDSEED") {
-        if (!items.empty()) mSeed = AcDbHandle(items[0].v.s.c_str()).value();
+      std::string upper = upperName(bare);
+      if (upper == "HANDSEED") {
+        if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
       } else if (info && !items.empty()) {
         HeaderValue v;
@@ -113,25 +140,29 @@ class Reader {
         }
         if (it.v.type == VT::Id) v = HeaderValue::text(it.v.id.isNull() ? "" : it.v.id.handle().ascii());
         mDb->setHeaderVar(info->name, v);
+        if (upper == "DWGCODEPAGE") mCp.set(v.s);  // the texts that follow are in it
       } else if (!info) {
         mD.extraHeader.push_back({bare, items});
       }
-      i = j;
     }
   }
 
-  void classes(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      if (!(mTags[i].code == 0 && mTags[i].value == "CLASS")) continue;
+  void classes() {
+    while (!sectionEnds()) {
+      if (!mT.at("CLASS")) {
+        skipRecord();
+        continue;
+      }
+      readRecord(mRec);
       ClassRecord c;
-      size_t e = recordEnd(i, to);
-      for (size_t k = i + 1; k < e; ++k) {
-        switch (mTags[k].code) {
-          case 1: c.dxfName = mTags[k].value; break;
-          case 2: c.className = mTags[k].value; break;
-          case 3: c.appName = mTags[k].value; break;
-          case 90: c.proxyFlags = std::atoi(mTags[k].value.c_str()); break;
-          case 281: c.isEntity = std::atoi(mTags[k].value.c_str()) != 0; break;
+      for (size_t k = 1; k < mRec.size(); ++k) {
+        std::string_view v = mRec[k].value;
+        switch (mRec[k].code) {
+          case 1: c.dxfName = v; break;
+          case 2: c.className = v; break;
+          case 3: c.appName = v; break;
+          case 90: c.proxyFlags = std::atoi(std::string(v).c_str()); break;
+          case 281: c.isEntity = std::atoi(std::string(v).c_str()) != 0; break;
           default: break;
         }
       }
@@ -146,14 +177,17 @@ class Reader {
     std::string type;
     AcDbHandle handle;
     AcDbObjectId owner;
+    uint32_t line = 0;
     ItemList items;   // the record's groups (object level included) without xdata
     ItemList xdata;
   };
 
-  Record record(size_t start, size_t end) {
+  Record record(const std::vector<RawTag>& tags) {
     Record r;
-    r.type = mTags[start].value;
-    ItemList all = itemsFromTags(mTags, start + 1, end, mDb);
+    r.type = tags[0].value;
+    r.line = tags[0].line;
+    ItemList all = itemsFromTags(tags, 1, tags.size(), mDb, mCp, mAudit);
+    r.items.reserve(all.size());
     bool seenMarker = false;
     bool inX = false;
     bool dimStyle = namesEqual(r.type, "DIMSTYLE");
@@ -161,12 +195,12 @@ class Reader {
     for (auto& it : all) {
       if (it.code == 1001) inX = true;
       if (inX) {
-        r.xdata.push_back(it);
+        r.xdata.push_back(std::move(it));
         continue;
       }
       // a dimension style's handle is group 105: its group 5 is the arrow block's name (DIMBLK)
       if ((it.code == 105 || (it.code == 5 && !dimStyle)) && r.handle.isNull() && it.v.type == VT::String) {
-        r.handle = AcDbHandle(it.v.s.c_str());
+        r.handle = AcDbHandle(handleFromText(it.v.s));
         continue;
       }
       if (it.code == 100) seenMarker = true;
@@ -176,7 +210,7 @@ class Reader {
         r.owner = it.v.id;
         continue;
       }
-      r.items.push_back(it);
+      r.items.push_back(std::move(it));
     }
     return r;
   }
@@ -224,10 +258,10 @@ class Reader {
     s.mode = Mode::File;
     s.db = mDb;
     s.audit = mAudit;
-    s.items = r.items;
+    s.items = std::move(r.items);
     AcDbDxfFiler filer(s);
     o->dxfInFields(&filer);
-    o->core().xdata = r.xdata;
+    o->core().xdata = std::move(r.xdata);
     if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom});
     mLastCustom = !custom.empty();
   }
@@ -237,34 +271,36 @@ class Reader {
     mLastCustom = false;
   }
 
-  void tables(size_t from, size_t to) {
-    static const std::map<std::string, TableIndex> kTables = {
+  void tables() {
+    static const std::map<std::string, TableIndex, std::less<>> kTables = {
         {"VPORT", kVportTbl}, {"LTYPE", kLtypeTbl}, {"LAYER", kLayerTbl},       {"STYLE", kStyleTbl},
         {"VIEW", kViewTbl},   {"UCS", kUcsTbl},     {"APPID", kAppIdTbl},       {"DIMSTYLE", kDimStyleTbl},
         {"BLOCK_RECORD", kBlockTbl}};
-    size_t i = from;
-    while (i < to) {
-      if (!(mTags[i].code == 0 && mTags[i].value == "TABLE")) {
-        ++i;
+    while (!sectionEnds()) {
+      if (!mT.at("TABLE")) {
+        if (mT.cur().code == 0) note(110, "", at() + std::string(mT.cur().value) + " outside a table skipped", true);
+        skipRecord();
         continue;
       }
-      size_t headEnd = recordEnd(i, to);
+      readRecord(mRec);
       std::string name;
       AcDbHandle handle;
-      for (size_t k = i + 1; k < headEnd; ++k) {
-        if (mTags[k].code == 2) name = mTags[k].value;
-        if (mTags[k].code == 5) handle = AcDbHandle(mTags[k].value.c_str());
+      for (size_t k = 1; k < mRec.size(); ++k) {
+        if (mRec[k].code == 2) name = mRec[k].value;
+        if (mRec[k].code == 5) handle = AcDbHandle(handleFromText(mRec[k].value));
       }
       auto t = kTables.find(upperName(name));
       AcDbSymbolTable* table = nullptr;
       if (t != kTables.end()) table = ensureTable(t->second, handle);
-      i = headEnd;
-      while (i < to && !(mTags[i].code == 0 && mTags[i].value == "ENDTAB")) {
-        size_t e = recordEnd(i, to);
-        if (table) tableRecord(table, i, e);
-        i = e;
+      while (!sectionEnds() && !mT.at("ENDTAB")) {
+        if (mT.at("TABLE")) {
+          note(109, "", at() + "ENDTAB missing at the end of the " + name + " table", true);
+          break;
+        }
+        readRecord(mRec);
+        if (table) tableRecord(table, mRec);
       }
-      ++i;
+      if (mT.at("ENDTAB")) skipRecord();
     }
   }
 
@@ -288,8 +324,8 @@ class Reader {
     return table;
   }
 
-  void tableRecord(AcDbSymbolTable* table, size_t start, size_t end) {
-    Record r = record(start, end);
+  void tableRecord(AcDbSymbolTable* table, const std::vector<RawTag>& tags) {
+    Record r = record(tags);
     AcDbObject* o = createByDxfName(r.type, &r.items);
     auto* rec = AcDbSymbolTableRecord::cast(o);
     if (!rec || !rec->isKindOf(table->recordClass())) {
@@ -317,19 +353,38 @@ class Reader {
   }
 
   // Reads one entity (with its sub-entities) from `i`; appends it to the block record.
-  size_t entity(size_t i, size_t to, AcDbBlockTableRecord* btr) {
-    size_t e = recordEnd(i, to);
-    Record r = record(i, e);
+  // Whether the current tag starts a record of a complex entity's parts.
+  std::string subEntityAhead() const {
+    if (mT.atEnd() || mT.cur().code != 0) return {};
+    std::string t = upperName(std::string(mT.cur().value));
+    return t == "ATTRIB" || t == "VERTEX" || t == "SEQEND" ? t : std::string();
+  }
+
+  static bool isStructure(const std::string& type) {
+    for (const char* s : {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF", "CLASS"})
+      if (type == s) return true;
+    return false;
+  }
+
+  // Reads one entity (with its sub-entities) at the current tag; appends it to the block record.
+  void entity(AcDbBlockTableRecord* btr) {
+    readRecord(mRec);
+    Record r = record(mRec);
     std::string type = upperName(r.type);
     if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
-      note(110, r.handle.ascii(), type + " without its header skipped", true);
-      return e;
+      note(110, r.handle.ascii(), "line " + std::to_string(r.line) + ": " + type + " without its header skipped", true);
+      return;
+    }
+    if (isStructure(type)) {  // never kept as an entity, never written back
+      note(110, r.handle.ascii(), "line " + std::to_string(r.line) + ": " + r.type + " does not belong in the " +
+                                      mSection + " section: skipped", true);
+      return;
     }
     AcDbObject* o = make(r, true);
     auto* ent = AcDbEntity::cast(o);
     if (!ent) {
       delete o;
-      return e;
+      return;
     }
     apply(ent, r);
     // the block it belongs to: its owner when that is a layout block, else the given one
@@ -342,14 +397,10 @@ class Reader {
     std::vector<AcDbEntity*> subs;
     AcDbHandle seqendHandle;
     bool complex = AcDbComplexPolyline::cast(ent) || AcDbBlockReference::cast(ent);
-    size_t next = e;
     if (complex) {
-      while (next < to) {
-        std::string t = upperName(mTags[next].value);
-        if (t != "ATTRIB" && t != "VERTEX" && t != "SEQEND") break;
-        size_t se = recordEnd(next, to);
-        Record sr = record(next, se);
-        next = se;
+      for (std::string t = subEntityAhead(); !t.empty(); t = subEntityAhead()) {
+        readRecord(mRec);
+        Record sr = record(mRec);
         if (t == "SEQEND") {
           seqendHandle = sr.handle;
           break;
@@ -374,7 +425,7 @@ class Reader {
       delete ent;
       for (auto* s : subs) delete s;
       mSubHandles.clear();
-      return next;
+      return;
     }
     finishCustom(ent);
     for (size_t k = 0; k < subs.size(); ++k) {
@@ -399,7 +450,6 @@ class Reader {
       }
     }
     closeObject(ent);
-    return next;
   }
 
   AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
@@ -418,16 +468,16 @@ class Reader {
     return btr;
   }
 
-  void blocks(size_t from, size_t to) {
+  void blocks() {
     standardRecords();
-    size_t i = from;
-    while (i < to) {
-      if (!(mTags[i].code == 0 && mTags[i].value == "BLOCK")) {
-        ++i;
+    while (!sectionEnds()) {
+      if (!mT.at("BLOCK")) {
+        if (mT.cur().code == 0) note(110, "", at() + std::string(mT.cur().value) + " outside a block skipped", true);
+        skipRecord();
         continue;
       }
-      size_t e = recordEnd(i, to);
-      Record r = record(i, e);
+      readRecord(mRec);
+      Record r = record(mRec);
       std::string name;
       int16_t flags = 0;
       AcGePoint3d base;
@@ -440,7 +490,6 @@ class Reader {
         else if (it.code == 4) comments = it.v.s;
       }
       AcDbBlockTableRecord* btr = name.empty() ? nullptr : blockForBegin(r, name);
-      i = e;
       if (btr) {
         btr->setBlockFlags(flags);
         btr->setOrigin(base);
@@ -462,16 +511,20 @@ class Reader {
           }
         }
       }
-      while (i < to && !(mTags[i].code == 0 && mTags[i].value == "ENDBLK")) {
-        if (mTags[i].code != 0) {
-          ++i;
+      while (!sectionEnds() && !mT.at("ENDBLK")) {
+        if (mT.at("BLOCK")) {
+          note(109, "", at() + "ENDBLK missing at the end of block \"" + name + "\"", true);
+          break;
+        }
+        if (mT.cur().code != 0) {
+          mT.advance();
           continue;
         }
-        i = entity(i, to, btr && !btr->isLayout() ? btr : nullptr);
+        entity(btr && !btr->isLayout() ? btr : nullptr);
       }
-      if (i < to) {
-        size_t ee = recordEnd(i, to);
-        Record er = record(i, ee);
+      if (mT.at("ENDBLK")) {
+        readRecord(mRec);
+        Record er = record(mRec);
         if (btr && btr->blockEndId().isNull()) {
           auto* end = new AcDbBlockEnd;
           apply(end, er);
@@ -482,7 +535,6 @@ class Reader {
             delete end;
           }
         }
-        i = ee;
       }
       if (btr) {
         bool attdefs = btr->hasAttributeDefinitions();
@@ -491,29 +543,31 @@ class Reader {
     }
   }
 
-  void entities(size_t from, size_t to) {
+  void entities() {
     standardRecords();
-    size_t i = from;
-    while (i < to) {
-      if (mTags[i].code != 0) {
-        ++i;
+    while (!sectionEnds()) {
+      if (mT.cur().code != 0) {
+        mT.advance();
         continue;
       }
-      i = entity(i, to, nullptr);
+      entity(nullptr);
     }
   }
 
-  void objects(size_t from, size_t to) {
-    size_t i = from;
+  void objects() {
     bool first = true;
-    while (i < to) {
-      if (mTags[i].code != 0) {
-        ++i;
+    while (!sectionEnds()) {
+      if (mT.cur().code != 0) {
+        mT.advance();
         continue;
       }
-      size_t e = recordEnd(i, to);
-      Record r = record(i, e);
-      i = e;
+      readRecord(mRec);
+      Record r = record(mRec);
+      if (isStructure(upperName(r.type))) {
+        note(110, r.handle.ascii(), "line " + std::to_string(r.line) + ": " + r.type + " does not belong in the " +
+                                        mSection + " section: skipped", true);
+        continue;
+      }
       AcDbObject* o = make(r, false);
       if (AcDbEntity::cast(o)) {  // an entity among the objects is not where it belongs
         delete o;
@@ -667,7 +721,10 @@ class Reader {
   AcDbDatabase* mDb;
   DatabaseImpl& mD;
   std::vector<AuditEntry>* mAudit;
-  std::vector<RawTag> mTags;
+  TagReader mT;
+  std::vector<RawTag> mRec;  // the record being read
+  CodePage mCp;
+  std::string mSection;
   std::vector<PendingCustom> mCustoms;
   std::vector<AcDbHandle> mSubHandles;
   bool mLastCustom = false;
@@ -676,11 +733,11 @@ class Reader {
 
 }  // namespace
 
-Acad::ErrorStatus readDxfText(AcDbDatabase* db, const std::string& text, std::vector<AuditEntry>* audit) {
+Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit) {
   if (!db) return Acad::eNoDatabase;
   if (!dbi(db).all.empty()) return Acad::eInvalidInput;
-  Reader r(db, audit);
-  Acad::ErrorStatus es = r.run(text);
+  Reader r(db, text, audit);
+  Acad::ErrorStatus es = r.run();
   dbi(db).loading = false;
   return es;
 }

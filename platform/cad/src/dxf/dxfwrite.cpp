@@ -23,7 +23,10 @@ constexpr double kRadToDeg = 180.0 / kPi;
 
 class Writer {
  public:
-  Writer(AcDbDatabase* db, int precision) : mDb(db), mW(precision) {}
+  Writer(AcDbDatabase* db, int precision) : mDb(db), mW(precision, &mCp) {
+    HeaderValue cp;
+    if (db->getHeaderVar("DWGCODEPAGE", cp)) mCp.set(cp.s);
+  }
 
   std::string run() {
     header();
@@ -63,11 +66,11 @@ class Writer {
       }
       switch (v.kind) {
         case HeaderValue::Short:
-        case HeaderValue::Long: mW.tag(v.code, std::to_string(val.i)); break;
+        case HeaderValue::Long: mW.integer(v.code, val.i); break;
         case HeaderValue::Real: mW.tag(v.code, mW.real(v.angle ? val.r * kRadToDeg : val.r)); break;
         case HeaderValue::Point2: mW.item(DxfItem(v.code, DxfValue::ofPoint(val.p, 2))); break;
         case HeaderValue::Point3: mW.item(DxfItem(v.code, DxfValue::ofPoint(val.p, 3))); break;
-        case HeaderValue::Text: mW.tag(v.code, encodeControl(val.s)); break;
+        case HeaderValue::Text: mW.tag(v.code, encodeControl(val.s, &mCp)); break;
         case HeaderValue::None: break;
       }
     }
@@ -223,6 +226,7 @@ class Writer {
   }
 
   AcDbDatabase* mDb;
+  CodePage mCp;
   TagWriter mW;
 };
 

@@ -1,9 +1,9 @@
-// DXF tags: parsing the text into (code, value) pairs, typed items from tags, and writing items
-// back as tags.
+// DXF tags: the text read tag by tag, typed items from tags, and items written back as tags.
+#include <iconv.h>
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "cad/database.h"
 #include "dxf/tags.h"
@@ -18,41 +18,55 @@ bool isPointStart(int code) {
          (code >= 1010 && code <= 1013);
 }
 
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
+std::string_view trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return s.substr(a, b - a);
 }
 
-double toReal(const std::string& s) {
-  std::string t = trim(s);
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  return v;
+bool toReal(std::string_view s, double& v) {
+  s = trim(s);
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec == std::errc() && p == s.data() + s.size()) return true;
+  v = 0;
+  return false;
 }
 
-int64_t toInt(const std::string& s) {
-  std::string t = trim(s);
-  char* end = nullptr;
-  long long v = std::strtoll(t.c_str(), &end, 10);
-  if (end == t.c_str()) v = static_cast<long long>(std::strtod(t.c_str(), nullptr));
-  return v;
+// Integers; a real in an integer group ("1.0") is taken when its value fits.
+bool toInt(std::string_view s, int64_t& v) {
+  s = trim(s);
+  std::string_view digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;
+  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec == std::errc() && p == digits.data() + digits.size()) return true;
+  double d = 0;
+  v = 0;
+  if (!toReal(s, d) || !std::isfinite(d) || d < -2147483648.0 || d > 4294967295.0) return false;
+  v = static_cast<int64_t>(d);
+  return true;
 }
 
-std::string fromHex(const std::string& s) {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string fromHex(std::string_view s) {
+  s = trim(s);
   std::string out;
-  std::string t = trim(s);
-  for (size_t i = 0; i + 1 < t.size(); i += 2) out += static_cast<char>(std::strtol(t.substr(i, 2).c_str(), nullptr, 16));
+  out.reserve(s.size() / 2);
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    int a = hexDigit(s[i]), b = hexDigit(s[i + 1]);
+    out += static_cast<char>(((a < 0 ? 0 : a) << 4) | (b < 0 ? 0 : b));
+  }
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // Decodes one UTF-8 sequence at s[i]; answers its length (0 when not valid UTF-8).
-size_t utf8At(const std::string& s, size_t i, uint32_t& cp) {
+size_t utf8At(std::string_view s, size_t i, uint32_t& cp) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
   if (n == 0 || i + n > s.size()) return 0;
@@ -65,45 +79,110 @@ size_t utf8At(const std::string& s, size_t i, uint32_t& cp) {
   return n;
 }
 
-// Text of a drawing file that is not UTF-8 is taken as Windows-1252 (the code page AC1015 files
-// name in $DWGCODEPAGE).
-std::string toUtf8(const std::string& s) {
-  bool ascii = true;
+bool plainAscii(std::string_view s) {
   for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  if (ascii) return s;
-  bool valid = true;
-  for (size_t i = 0; i < s.size() && valid;) {
-    uint32_t cp = 0;
-    size_t n = utf8At(s, i, cp);
-    if (n == 0) valid = false;
-    i += n ? n : 1;
-  }
-  if (valid) return s;
-  static const uint16_t k1252[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  std::string out;
-  for (char ch : s) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    win::utf8Append(out, c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : c);
-  }
-  return out;
+    if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 32 || c == '^' || c == '\\')
+      return false;
+  return true;
 }
 
 }  // namespace
 
-std::string encodeControl(const std::string& s) {
+// --- reading tags ---------------------------------------------------------------------------
+
+bool TagReader::nextLine(std::string_view& line) {
+  if (mPos >= mText.size()) return false;
+  const char* start = mText.data() + mPos;
+  const void* nl = std::memchr(start, '\n', mText.size() - mPos);
+  size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : mText.size() - mPos;
+  mPos += len + (nl ? 1 : 0);
+  if (len && start[len - 1] == '\r') --len;
+  line = std::string_view(start, len);
+  ++mLine;
+  return true;
+}
+
+void TagReader::advance() {
+  if (mAtEnd) return;
+  std::string_view code, value;
+  // blank lines at the very end are no tag
+  if (!nextLine(code) || (trim(code).empty() && mPos >= mText.size())) {
+    mAtEnd = true;
+    return;
+  }
+  uint32_t codeLine = mLine;
+  std::string_view c = trim(code);
+  int n = 0;
+  auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), n);
+  if (c.empty() || ec != std::errc() || p != c.data() + c.size()) {
+    mError = "line " + std::to_string(codeLine) + ": \"" + std::string(code.substr(0, 40)) + "\" is not a group code";
+    mAtEnd = true;
+    return;
+  }
+  if (!nextLine(value)) {
+    mError = "line " + std::to_string(codeLine) + ": the file ends after group code " + std::to_string(n);
+    mAtEnd = true;
+    return;
+  }
+  mCur.code = n;
+  mCur.value = value;
+  mCur.line = codeLine;
+}
+
+// --- code pages -------------------------------------------------------------------------------
+
+CodePage::CodePage() { set("ANSI_1252"); }
+
+void CodePage::set(std::string_view name) {
+  for (uint32_t b = 0; b < 256; ++b) mToUnicode[b] = b < 0x80 ? b : 0;
+  std::string upper;
+  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  int number = 0;
+  mSingleByte = false;
+  if (upper.rfind("ANSI_", 0) == 0) number = std::atoi(upper.c_str() + 5);
+  if (number < 874 || (number > 874 && (number < 1250 || number > 1258))) return;  // multi-byte or unknown
+  std::string charset = number == 874 ? "WINDOWS-874" : "WINDOWS-" + std::to_string(number);
+  iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  mSingleByte = true;
+  for (uint32_t b = 0x80; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    uint32_t out = 0;
+    char* ip = &in;
+    char* op = reinterpret_cast<char*>(&out);
+    size_t il = 1, ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == 0) mToUnicode[b] = out;
+  }
+  iconv_close(cd);
+}
+
+unsigned char CodePage::byteOf(uint32_t cp) const {
+  if (cp < 0x80) return static_cast<unsigned char>(cp);
+  if (!mSingleByte) return 0;
+  for (uint32_t b = 0x80; b < 256; ++b)
+    if (mToUnicode[b] == cp) return static_cast<unsigned char>(b);
+  return 0;
+}
+
+std::string encodeControl(std::string_view s, const CodePage* cp) {
+  if (plainAscii(s)) return std::string(s);
   std::string out;
+  out.reserve(s.size() + 8);
   for (size_t i = 0; i < s.size();) {
     char c = s[i];
-    uint32_t cp = 0;
-    size_t n = utf8At(s, i, cp);
-    if (static_cast<unsigned char>(c) >= 0x80) {  // non-ASCII as \U+XXXX
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\U+%04X", n ? cp : static_cast<unsigned char>(c));
-      out += buf;
+    if (static_cast<unsigned char>(c) >= 0x80) {  // in the code page as itself, else \U+XXXX
+      uint32_t code = 0;
+      size_t n = utf8At(s, i, code);
+      if (!n) code = static_cast<unsigned char>(c);
+      unsigned char b = cp ? cp->byteOf(code) : 0;
+      if (b) {
+        out += static_cast<char>(b);
+      } else {
+        static const char* hex = "0123456789ABCDEF";
+        out += "\\U+";
+        for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) out += hex[(code >> shift) & 15];
+      }
       i += n ? n : 1;
       continue;
     }
@@ -119,13 +198,23 @@ std::string encodeControl(const std::string& s) {
   return out;
 }
 
-std::string decodeControl(const std::string& in) {
-  std::string s = toUtf8(in);
-  if (s.find('^') == std::string::npos && s.find("\\U+") == std::string::npos) return s;
+// Texts in UTF-8 (some writers use it whatever the code page) are kept; others are in the
+// drawing's code page.
+std::string decodeControl(std::string_view in, const CodePage& cp) {
+  if (plainAscii(in)) return std::string(in);
+  bool utf8 = true;
+  for (size_t i = 0; i < in.size() && utf8;) {
+    uint32_t code = 0;
+    size_t n = utf8At(in, i, code);
+    if (n == 0) utf8 = false;
+    i += n ? n : 1;
+  }
   std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '^' && i + 1 < s.size()) {
-      char n = s[i + 1];
+  out.reserve(in.size() + 8);
+  for (size_t i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (c == '^' && i + 1 < in.size()) {
+      char n = in[i + 1];
       if (n == ' ') {
         out += '^';
         ++i;
@@ -137,123 +226,205 @@ std::string decodeControl(const std::string& in) {
         continue;
       }
     }
-    if (s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
-      std::string hex = s.substr(i + 3, 4);
-      char* end = nullptr;
-      unsigned long cp = std::strtoul(hex.c_str(), &end, 16);
-      if (end == hex.c_str() + 4) {
-        win::utf8Append(out, static_cast<uint32_t>(cp));
+    if (c == '\\' && in.compare(i, 3, "\\U+") == 0 && i + 7 <= in.size()) {
+      uint32_t code = 0;
+      auto [p, ec] = std::from_chars(in.data() + i + 3, in.data() + i + 7, code, 16);
+      if (ec == std::errc() && p == in.data() + i + 7) {
+        win::utf8Append(out, code);
         i += 6;
         continue;
       }
     }
-    out += s[i];
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x80 && !utf8) {
+      uint32_t code = cp.codePointOf(b);
+      win::utf8Append(out, code ? code : b);
+      continue;
+    }
+    out += c;
   }
   return out;
 }
 
-bool parseTags(const std::string& text, std::vector<RawTag>& tags) {
-  tags.clear();
-  size_t pos = 0;
-  auto nextLine = [&](std::string& line) {
-    if (pos >= text.size()) return false;
-    size_t nl = text.find('\n', pos);
-    line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-    pos = nl == std::string::npos ? text.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-  };
-  std::string codeLine, valueLine;
-  while (nextLine(codeLine)) {
-    std::string c = trim(codeLine);
-    if (c.empty() && pos >= text.size()) break;
-    if (!nextLine(valueLine)) return false;
-    int code = 0;
-    auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-    if (ec != std::errc() || p != c.data() + c.size()) return false;
-    tags.push_back({code, valueLine});
+uint64_t handleFromText(std::string_view s) {
+  s = trim(s);
+  if (s.empty() || s.size() > 16) return 0;
+  uint64_t v = 0;
+  for (char c : s) {
+    int d = hexDigit(c);
+    if (d < 0) return 0;
+    v = (v << 4) | static_cast<uint64_t>(d);
   }
-  return true;
+  return v;
 }
 
-ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db) {
+ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
+                       const CodePage& cp, std::vector<AuditEntry>* audit) {
   ItemList out;
+  out.reserve(to - from);
+  auto refuse = [&](const RawTag& t, const char* what) {
+    if (audit)
+      audit->push_back({110, "", "line " + std::to_string(t.line) + ": group " + std::to_string(t.code) + " value \"" +
+                                     std::string(t.value.substr(0, 40)) + "\" is not " + what + ": left out",
+                        true});
+  };
   for (size_t i = from; i < to; ++i) {
     const RawTag& t = tags[i];
     int code = t.code;
     if (isPointStart(code)) {
-      AcGePoint3d p(toReal(t.value), 0, 0);
+      AcGePoint3d p;
+      bool ok = toReal(t.value, p.x);
       int dim = 1;
       if (i + 1 < to && tags[i + 1].code == code + 10) {
-        p.y = toReal(tags[++i].value);
+        ok = toReal(tags[++i].value, p.y) && ok;
         dim = 2;
         if (i + 1 < to && tags[i + 1].code == code + 20) {
-          p.z = toReal(tags[++i].value);
+          ok = toReal(tags[++i].value, p.z) && ok;
           dim = 3;
         }
+      }
+      if (!ok || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        refuse(t, "a point");
+        continue;
       }
       out.emplace_back(code, DxfValue::ofPoint(p, dim < 3 ? 2 : 3));
       continue;
     }
     if (isPointerCode(code)) {
       AcDbObjectId id;
-      std::string h = trim(t.value);
-      if (db && !h.empty() && h != "0") db->getAcDbObjectId(id, true, AcDbHandle(h.c_str()));
+      uint64_t h = handleFromText(t.value);
+      if (db && h) db->getAcDbObjectId(id, true, AcDbHandle(h));
       out.emplace_back(code, DxfValue::ofId(id));
       continue;
     }
     switch (valueTypeOfCode(code)) {
-      case VT::Int: out.emplace_back(code, DxfValue::ofInt(toInt(t.value))); break;
-      case VT::Real: out.emplace_back(code, DxfValue::ofReal(toReal(t.value))); break;
+      case VT::Int: {
+        int64_t v = 0;
+        if (!toInt(t.value, v)) {
+          refuse(t, "an integer");
+          break;
+        }
+        out.emplace_back(code, DxfValue::ofInt(v));
+        break;
+      }
+      case VT::Real: {
+        double v = 0;
+        if (!toReal(t.value, v) || !std::isfinite(v)) {
+          refuse(t, "a number");
+          break;
+        }
+        out.emplace_back(code, DxfValue::ofReal(v));
+        break;
+      }
       case VT::Binary: out.emplace_back(code, DxfValue::ofBinary(fromHex(t.value))); break;
       case VT::String:
-        out.emplace_back(code, DxfValue::ofString(code == 5 || code == 105 ? trim(t.value) : decodeControl(t.value)));
+        out.emplace_back(code, DxfValue::ofString(code == 5 || code == 105 ? std::string(trim(t.value))
+                                                                           : decodeControl(t.value, cp)));
         break;
-      default: out.emplace_back(code, DxfValue::ofString(t.value)); break;
+      default: out.emplace_back(code, DxfValue::ofString(std::string(t.value))); break;
     }
   }
   return out;
 }
 
+// --- writing tags -----------------------------------------------------------------------------
+
 std::string TagWriter::real(double v) const {
   if (!std::isfinite(v)) v = 0;
   if (v == 0) return "0.0";
   char buf[64];
+  char* end = buf;
   if (mPrecision >= 16) {
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, p);
-    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-    return s;
+    end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  } else {
+    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, mPrecision).ptr;
   }
-  std::snprintf(buf, sizeof buf, "%.*g", mPrecision, v);
-  std::string s = buf;
+  std::string s(buf, end);
   if (s.find_first_of(".eE") == std::string::npos) s += ".0";
   return s;
 }
 
-void TagWriter::tag(int code, const std::string& value) {
+void TagWriter::realValue(double v) {
+  if (!std::isfinite(v) || v == 0) {
+    mText += "0.0\n";
+    return;
+  }
+  char buf[64];
+  char* end = mPrecision >= 16 ? std::to_chars(buf, buf + sizeof buf, v).ptr
+                               : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, mPrecision).ptr;
+  bool point = false;
+  for (char* p = buf; p < end; ++p)
+    if (*p == '.' || *p == 'e' || *p == 'E') point = true;
+  mText.append(buf, end);
+  mText += point ? "\n" : ".0\n";
+}
+
+// Group codes right-aligned in three columns, as drawing files have them.
+void TagWriter::code(int c) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%3d\n", code);
-  mText += buf;
-  mText += value;
+  char* end = std::to_chars(buf, buf + sizeof buf, c).ptr;
+  size_t n = static_cast<size_t>(end - buf);
+  if (n < 3) mText.append(3 - n, ' ');
+  mText.append(buf, n);
+  mText += '\n';
+  if (mSink && mText.size() >= mLimit) flush();
+}
+
+void TagWriter::text(std::string_view s) {
+  mText += s;
+  mText += '\n';
+}
+
+bool TagWriter::flush() {
+  if (!mSink) return true;
+  if (!mSinkFailed && !mText.empty() && !mSink(mContext, mText)) mSinkFailed = true;
+  mText.clear();
+  return !mSinkFailed;
+}
+
+void TagWriter::tag(int c, std::string_view value) {
+  code(c);
+  text(value);
+}
+
+void TagWriter::integer(int c, int64_t v) {
+  code(c);
+  char buf[24];
+  mText.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
   mText += '\n';
 }
 
 void TagWriter::item(const DxfItem& it) {
   switch (it.v.type) {
     case VT::None: tag(it.code, ""); break;
-    case VT::Int: tag(it.code, std::to_string(it.v.i)); break;
-    case VT::Real: tag(it.code, real(it.v.d)); break;
-    case VT::Point:
-      tag(it.code, real(it.v.p.x));
-      tag(it.code + 10, real(it.v.p.y));
-      if (it.v.dim == 3) tag(it.code + 20, real(it.v.p.z));
+    case VT::Int: integer(it.code, it.v.i); break;
+    case VT::Real:
+      code(it.code);
+      realValue(it.v.d);
       break;
-    case VT::String: tag(it.code, it.code == 5 || it.code == 105 ? it.v.s : encodeControl(it.v.s)); break;
+    case VT::Point:
+      code(it.code);
+      realValue(it.v.p.x);
+      code(it.code + 10);
+      realValue(it.v.p.y);
+      if (it.v.dim == 3) {
+        code(it.code + 20);
+        realValue(it.v.p.z);
+      }
+      break;
+    case VT::String:
+      if (it.code == 5 || it.code == 105 || plainAscii(it.v.s)) tag(it.code, it.v.s);
+      else tag(it.code, encodeControl(it.v.s, mCp));
+      break;
     case VT::Id: {
       AcDbObjectId id = it.v.id;
-      bool live = id.isValid() && !id.isErased();
-      tag(it.code, live ? id.handle().ascii() : "0");
+      char buf[24];
+      if (id.isValid() && !id.isErased()) {
+        id.handle().getIntoAsciiBuffer(buf, sizeof buf);
+        tag(it.code, buf);
+      } else {
+        tag(it.code, "0");
+      }
       break;
     }
     case VT::Binary: {
@@ -261,12 +432,12 @@ void TagWriter::item(const DxfItem& it) {
       const std::string& b = it.v.s;
       size_t p = 0;
       do {
-        std::string chunk;
+        code(it.code);
         for (size_t k = p; k < b.size() && k < p + 127; ++k) {
-          chunk += hex[(static_cast<unsigned char>(b[k]) >> 4) & 15];
-          chunk += hex[static_cast<unsigned char>(b[k]) & 15];
+          mText += hex[(static_cast<unsigned char>(b[k]) >> 4) & 15];
+          mText += hex[static_cast<unsigned char>(b[k]) & 15];
         }
-        tag(it.code, chunk);
+        mText += '\n';
         p += 127;
       } while (p < b.size());
       break;

@@ -1,9 +1,12 @@
-// The tag layer of drawing files: (group code, text) pairs read from and written to DXF text, and
-// their conversion to typed items (points from their x/y/z tags, handles to ids, hexadecimal
-// binary chunks, "^J"-style control characters). It knows no entities.
+// The tag layer of drawing files: (group code, text) pairs read from DXF text in one pass (views
+// into the text, no copies) and written to it, and their conversion to typed items (points from
+// their x/y/z tags, handles to ids, hexadecimal binary chunks, "^J"-style control characters,
+// characters of the drawing's code page). It knows no entities.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/values.h"
@@ -11,31 +14,92 @@
 namespace cad {
 
 struct RawTag {
-  int code;
-  std::string value;
+  int code = 0;
+  std::string_view value;
+  uint32_t line = 0;  // of the group code, from 1
 };
 
-// All tags of a DXF text (LF or CR LF; group codes with blanks). False on a malformed code.
-bool parseTags(const std::string& text, std::vector<RawTag>& tags);
-// Typed items from tags [from, to) of one record (File mode; ids through the database).
-ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db);
+// The tags of a DXF text one after the other (LF or CR LF; group codes with blanks).
+class TagReader {
+ public:
+  explicit TagReader(std::string_view text) : mText(text) { advance(); }
+  bool atEnd() const { return mAtEnd; }
+  const RawTag& cur() const { return mCur; }
+  void advance();
+  // Whether the current tag is "0 <name>".
+  bool at(std::string_view name) const { return !mAtEnd && mCur.code == 0 && mCur.value == name; }
+  // Set when the text ended inside a tag or a group code was not a number.
+  const std::string& error() const { return mError; }
+  uint32_t line() const { return mLine; }
+
+ private:
+  bool nextLine(std::string_view& line);
+  std::string_view mText;
+  size_t mPos = 0;
+  uint32_t mLine = 0;
+  RawTag mCur;
+  bool mAtEnd = false;
+  std::string mError;
+};
+
+// The code page of a drawing's texts ($DWGCODEPAGE): single-byte Windows code pages are written
+// as their own bytes and read back; characters outside it are written as \U+XXXX.
+class CodePage {
+ public:
+  CodePage();  // ANSI_1252
+  // From a $DWGCODEPAGE value ("ANSI_1252", "ansi_1250" ...); unknown ones keep every
+  // non-ASCII character escaped.
+  void set(std::string_view name);
+  // The byte for a code point (0 when the code page has none).
+  unsigned char byteOf(uint32_t cp) const;
+  uint32_t codePointOf(unsigned char b) const { return mToUnicode[b]; }
+
+ private:
+  uint32_t mToUnicode[256];
+  bool mSingleByte = true;
+};
+
+// Typed items of a record's tags (File mode; ids through the database). A value that does not
+// convert (an integer group reading "inf") is left out and noted with its line.
+ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
+                       const CodePage& cp, std::vector<AuditEntry>* audit = nullptr);
+
+// A handle from hexadecimal text (null when the text is not one).
+uint64_t handleFromText(std::string_view s);
 
 class TagWriter {
  public:
-  explicit TagWriter(int precision = 16) : mPrecision(precision) {}
-  void tag(int code, const std::string& value);
+  explicit TagWriter(int precision = 16, const CodePage* cp = nullptr) : mPrecision(precision), mCp(cp) {}
+  void tag(int code, std::string_view value);
+  void integer(int code, int64_t v);
   void item(const DxfItem& it);
   void items(const ItemList& list) {
     for (const auto& it : list) item(it);
   }
   std::string real(double v) const;
   std::string& text() { return mText; }
+  // Called with the text written so far whenever it passes the limit, which then starts afresh.
+  void setSink(size_t limit, bool (*sink)(void*, std::string_view), void* context) {
+    mLimit = limit;
+    mSink = sink;
+    mContext = context;
+  }
+  bool flush();
+
  private:
+  void code(int c);
+  void realValue(double v);
+  void text(std::string_view s);
   int mPrecision;
+  const CodePage* mCp;
   std::string mText;
+  size_t mLimit = 0;
+  bool (*mSink)(void*, std::string_view) = nullptr;
+  void* mContext = nullptr;
+  bool mSinkFailed = false;
 };
 
-std::string encodeControl(const std::string& s);
-std::string decodeControl(const std::string& s);
+std::string encodeControl(std::string_view s, const CodePage* cp = nullptr);
+std::string decodeControl(std::string_view s, const CodePage& cp);
 
 }  // namespace cad
