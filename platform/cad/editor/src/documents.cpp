@@ -163,8 +163,11 @@ AcApDocument* openDocument(const char* path) {
   auto* db = new AcDbDatabase(false, false);
   Acad::ErrorStatus es = db->readDwgFile(path);
   if (es != Acad::eOk) {
+    std::string why = acadErrorStatusText(es);
+    for (const auto& e : db->auditLog())  // what the reader refused, with its line
+      if (!e.fixed && e.code == 111) why = e.message;
     delete db;
-    printText(std::string("\nCannot open \"") + path + "\": " + acadErrorStatusText(es) + ".");
+    printText(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
