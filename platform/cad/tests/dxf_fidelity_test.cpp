@@ -205,3 +205,121 @@ TEST(DxfFidelityTest, HandleSeedIsAboveEveryHandleWritten) {
   EXPECT_GT(highest, 0u);
   EXPECT_GT(seed, highest);
 }
+
+// Broken structure is repaired (and noted with its line) or the file is refused with the line
+// and what was wrong; nothing out of place is written back.
+TEST(DxfFidelityTest, StructureErrorsAreRepairedOrRefused) {
+  const std::string line = dxf({{0, "LINE"}, {5, "A1"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"},
+                                {21, "1"}, {31, "0"}});
+  const std::string entities = "0\nSECTION\n2\nENTITIES\n" + line;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool opens;
+    const char* note;  // part of an audit message
+  };
+  const Case cases[] = {
+      {"SECTION inside ENTITIES", entities + "0\nSECTION\n2\nOBJECTS\n0\nENDSEC\n0\nEOF\n", true,
+       "line 23: ENDSEC missing at the end of the ENTITIES section"},
+      {"records of other sections among the entities", entities + "0\nENDTAB\n0\nBLOCK\n2\nX\n0\nENDSEC\n0\nEOF\n", true,
+       "line 23: ENDTAB does not belong in the ENTITIES section"},
+      {"cut inside a section", entities, false, "line 22: the file ends inside the ENTITIES section"},
+      {"cut after a group code", entities + "0\n", false, "line 23: the file ends after group code 0"},
+      {"cut before EOF", entities + "0\nENDSEC\n", false, "the file ends before its EOF"},
+      {"a group code that is no number", entities + "x0\nENDSEC\n0\nEOF\n", false, "line 23: \"x0\" is not a group code"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    Acad::ErrorStatus es = cad::readDxfText(&db, c.text, &audit);
+    std::string notes;
+    for (const auto& a : audit) notes += a.message + "\n";
+    EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+    if (!c.opens) {
+      EXPECT_EQ(es, Acad::eDxfReadAborted);
+      ASSERT_FALSE(audit.empty());
+      EXPECT_EQ(audit.back().code, 111);
+      EXPECT_FALSE(audit.back().fixed);
+      continue;
+    }
+    ASSERT_EQ(es, Acad::eOk);
+    std::string out;
+    ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+    EXPECT_EQ(records(out, "LINE").size(), 1u);
+    EXPECT_EQ(records(out, "SECTION").size(), 6u);
+    EXPECT_EQ(records(out, "ENDSEC").size(), 6u);
+    EXPECT_EQ(records(out, "ENDTAB").size(), 9u);
+  }
+}
+
+// Numbers that do not convert ("inf" in an integer group, a real beyond every integer, "nan")
+// are left out with a note naming their line; the entity is kept with its default.
+TEST(DxfFidelityTest, ValuesThatDoNotConvertAreLeftOut) {
+  for (const char* bad : {"inf", ".5e30", "-1e300", "nan", "12abc"}) {
+    SCOPED_TRACE(bad);
+    std::string text = dxf(file({section("ENTITIES", {{0, "CIRCLE"}, {5, "A1"}, {8, "0"}, {62, bad}, {10, "1"},
+                                                      {20, "2"}, {30, "0"}, {40, bad}})}));
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
+    int notes = 0;
+    for (const auto& a : audit)
+      if (a.code == 110 && a.message.find("line 11: group 62") != std::string::npos) ++notes;
+    EXPECT_EQ(notes, 1);
+    std::string out;
+    ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+    auto c = records(out, "CIRCLE");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_TRUE(values(c[0], 62).empty());  // colour by layer
+    EXPECT_EQ(values(c[0], 10), std::vector<std::string>{"1.0"});
+  }
+}
+
+// Names and texts in the drawing's code page: characters it holds are written as themselves,
+// others as \U+XXXX; both read back, and so does UTF-8 from writers that use it regardless.
+TEST(DxfFidelityTest, TextsInTheDrawingsCodePage) {
+  AcDbDatabase db(true);
+  AcDbLayerTable* lt = nullptr;
+  db.getLayerTable(lt, AcDb::kForWrite);
+  for (const char* name : {"Gr\xc3\xbc\xc3\x9f" "e", "\xce\xa9-ohm"}) {
+    auto* l = new AcDbLayerTableRecord;
+    l->setName(name);
+    lt->add(l);
+    l->close();
+  }
+  lt->close();
+  std::string out;
+  ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+  EXPECT_NE(out.find("\n  2\nGr\xfc\xdf" "e\n"), std::string::npos);
+  EXPECT_NE(out.find("\n  2\n\\U+03A9-ohm\n"), std::string::npos);
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(cad::readDxfText(&back, out), Acad::eOk);
+  EXPECT_FALSE(layerId(&back, "GR\xc3\xbc\xc3\x9f" "E").isNull());
+  EXPECT_FALSE(layerId(&back, "\xce\xa9-ohm").isNull());
+
+  struct Case {
+    const char* codePage;
+    const char* bytes;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"ANSI_1251", "\xcf\xe0\xf0", "\xd0\x9f\xd0\xb0\xd1\x80"},        // Cyrillic bytes
+      {"ANSI_1252", "Stra\xc3\x9f" "e", "Stra\xc3\x9f" "e"},           // UTF-8 in a 1252 file
+      {"ANSI_1250", "\x8a" "koda", "\xc5\xa0koda"},                     // Central European
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    std::string text = dxf(file({section("HEADER", {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, c.codePage}}),
+                                 section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {5, "20"},
+                                                    {2, c.bytes}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
+                                                    {0, "ENDTAB"}})}));
+    AcDbDatabase d(false, true);
+    ASSERT_EQ(cad::readDxfText(&d, text), Acad::eOk);
+    EXPECT_FALSE(layerId(&d, c.utf8).isNull());
+    std::string again;
+    ASSERT_EQ(cad::writeDxfText(&d, again), Acad::eOk);
+    EXPECT_NE(again.find(std::string("\n  2\n") + (std::string(c.codePage) == "ANSI_1252" ? "Stra\xdf" "e" : c.bytes) + "\n"),
+              std::string::npos);
+  }
+}

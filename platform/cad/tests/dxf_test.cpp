@@ -87,7 +87,7 @@ TEST(DxfTest, OlderWriterFileLoadsWithNumberedAuditNotes) {
   ASSERT_EQ(cad::writeDxfText(&db, once), Acad::eOk);
   EXPECT_NE(once.find("$CUSTOMVAR"), std::string::npos);
   EXPECT_NE(once.find("ACMPARTREF"), std::string::npos);
-  EXPECT_NE(once.find("Caf\\U+00E9"), std::string::npos);
+  EXPECT_NE(once.find("Caf\xe9 "), std::string::npos);  // the drawing's code page holds the character
   EXPECT_NE(once.find("AC1015"), std::string::npos);
   AcDbDatabase back(false, true);
   std::vector<cad::AuditEntry> audit;
