@@ -8,6 +8,7 @@ PACKAGES=(
   zlib1g-dev libfreetype-dev fonts-dejavu-core libpng-dev libsqlite3-dev
   python3 python3-ezdxf python3-pil zip unzip
   clang libclang-rt-14-dev
+  librecad-data  # drawings of another program for the drawing-file tests
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

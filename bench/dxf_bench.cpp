@@ -1,0 +1,139 @@
+// Drawing files: open + save of generated drawings of 1, 5, 20 and 50 MB (see dxfgen.h) by the
+// host, each in a process of its own so that its peak memory is its own, and by ezdxf (readfile +
+// saveas, python3-ezdxf) on the same file when it is installed.
+// Counters: seconds (wall clock of open + save), peak_MB (the process's peak resident memory less
+// what it held before opening), peak_per_file (that over the file size), MB_per_s, and with
+// ezdxf: ezdxf_s and speedup (ezdxf's time over ours).
+//   dxf_bench [--sizes=1,5,20,50] [benchmark options]
+//   dxf_bench --measure IN OUT      (the child: prints "seconds peak_kB base_kB")
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dxfgen.h"
+
+namespace {
+
+std::string g_self;
+std::string g_folder;
+
+long residentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+int measure(const char* in, const char* out) {
+  long base = residentKb();
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    AcDbDatabase db(false, true);
+    if (db.readDwgFile(in) != Acad::eOk || db.saveAs(out) != Acad::eOk) return 1;
+  }
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("%.6f %ld %ld\n", s, static_cast<long>(ru.ru_maxrss), base);
+  return 0;
+}
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+std::string drawingOf(int mb) {
+  std::string path = g_folder + "/drawing" + std::to_string(mb) + "MB.dxf";
+  if (!std::filesystem::exists(path)) {
+    std::ofstream(path, std::ios::binary) << dxfgen::drawing(static_cast<size_t>(mb) << 20);
+  }
+  return path;
+}
+
+bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+
+void BM_OpenSave(benchmark::State& state) {
+  const int mb = static_cast<int>(state.range(0));
+  const std::string in = drawingOf(mb), out = g_folder + "/saved.dxf";
+  const double size = static_cast<double>(std::filesystem::file_size(in));
+  double peak = 0, seconds = 0;
+  for (auto _ : state) {
+    std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "'"));
+    double s = 0;
+    long peakKb = 0, baseKb = 0;
+    if (!(r >> s >> peakKb >> baseKb)) {
+      state.SkipWithError("open or save failed");
+      return;
+    }
+    state.SetIterationTime(s);
+    seconds += s;
+    peak = std::max(peak, static_cast<double>(peakKb - baseKb) * 1024.0);
+  }
+  seconds /= static_cast<double>(state.iterations());
+  state.counters["file_MB"] = size / (1 << 20);
+  state.counters["seconds"] = seconds;
+  state.counters["MB_per_s"] = size / (1 << 20) / seconds;
+  state.counters["peak_MB"] = peak / (1 << 20);
+  state.counters["peak_per_file"] = peak / size;
+  if (haveEzdxf()) {
+    std::istringstream r(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
+                             "t=time.perf_counter()\n"
+                             "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n"
+                             "print(time.perf_counter()-t)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
+    double ez = 0;
+    if (r >> ez) {
+      state.counters["ezdxf_s"] = ez;
+      state.counters["speedup"] = ez / seconds;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--measure") return measure(argv[2], argv[3]);
+  g_self = std::filesystem::canonical("/proc/self/exe").string();
+  std::vector<int> sizes = {1, 5, 20, 50};
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("--sizes=", 0) == 0) {
+      sizes.clear();
+      std::istringstream s(a.substr(8));
+      std::string v;
+      while (std::getline(s, v, ',')) sizes.push_back(std::atoi(v.c_str()));
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  g_folder = (std::filesystem::temp_directory_path() / "torqvane-dxf-bench").string();
+  std::filesystem::create_directories(g_folder);
+  for (int mb : sizes)
+    benchmark::RegisterBenchmark("BM_OpenSave", BM_OpenSave)
+        ->Arg(mb)
+        ->UseManualTime()
+        ->Iterations(mb >= 20 ? 1 : 3)
+        ->Unit(benchmark::kMillisecond);
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
