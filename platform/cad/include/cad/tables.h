@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/dimvars.h"
 #include "cad/entity.h"
 
+namespace cad {
+struct DxfValue;
+}
 class AcDbSymbolTableRecord;
 class AcDbSymbolTableIterator;
 class AcDbBlockTableRecordIterator;
@@ -36,10 +40,16 @@ class AcDbSymbolTable : public AcDbObject {
   void hostStateIn(AcDbDwgFiler* filer) override;
   virtual const char* tableName() const;   // "LAYER"
   virtual AcRxClass* recordClass() const;
-  void appendRecordId(AcDbObjectId id) { mRecords.push_back(id); }
+  void appendRecordId(AcDbObjectId id);
   void removeRecordId(AcDbObjectId id);
  protected:
   std::vector<AcDbObjectId> mRecords;
+ private:
+  // Positions in mRecords by upper-case name (erased records too), made again when a record of
+  // any table was renamed or the list changed other than by appending.
+  const std::unordered_multimap<std::string, uint32_t>& nameIndex() const;
+  mutable std::unordered_multimap<std::string, uint32_t> mByName;
+  mutable uint64_t mIndexEpoch = 0;  // 0: not made
 };
 
 class AcDbSymbolTableIterator {
@@ -70,6 +80,8 @@ class AcDbSymbolTableRecord : public AcDbObject {
   bool isDependent() const { return (mFlags & 16) != 0; }
   bool isResolved() const { return (mFlags & 32) != 0; }
   int16_t flags() const { return mFlags; }
+  // Host internals: the name row of every record kind (renames reach the tables' name index).
+  static void nameSet(AcDbObject* o, const cad::DxfValue& v);
  protected:
   std::string mName;
   int16_t mFlags = 0;

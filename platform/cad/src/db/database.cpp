@@ -110,12 +110,9 @@ AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t) { return AcDbSymbolTabl
 AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name) {
   if (!db) return AcDbObjectId::kNull;
   AcDbSymbolTable* table = tableOf(db, t);
-  if (!table) return AcDbObjectId::kNull;
-  for (auto id : table->recordIds()) {
-    auto* rec = AcDbSymbolTableRecord::cast(objectOf(id));
-    if (rec && !rec->isErased() && namesEqual(rec->name(), name)) return id;
-  }
-  return AcDbObjectId::kNull;
+  AcDbObjectId id;
+  if (table) table->getAt(name.c_str(), id);
+  return id;
 }
 
 AcDbBlockTableRecord* blockRecordOf(AcDbObjectId id) { return AcDbBlockTableRecord::cast(objectOf(id)); }

@@ -42,7 +42,11 @@ const cad::FieldTable* AcDbDimStyleTableRecord::fieldTableOf() {
   using namespace cad;
   static const FieldTable t{AcDbSymbolTableRecord::fieldTableOf(), {
       sub("AcDbDimStyleTableRecord"),
-      fld<&AcDbDimStyleTableRecord::mName>(2, FK::String, S("")),
+      [] {
+        FieldRow r = fld<&AcDbDimStyleTableRecord::mName>(2, FK::String, S(""));
+        r.set = &AcDbSymbolTableRecord::nameSet;
+        return r;
+      }(),
       fld<&AcDbDimStyleTableRecord::mFlags>(70, FK::Int16, I(0)),
       custom(3, &AcDbDimStyleTableRecord::varsOut, &AcDbDimStyleTableRecord::varsIn,
              &AcDbDimStyleTableRecord::varsReset, 0, allCodes()),

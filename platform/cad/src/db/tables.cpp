@@ -84,6 +84,7 @@ void AcDbSymbolTable::hostStateIn(AcDbDwgFiler* f) {
   int32_t n = 0;
   f->readInt32(&n);
   mRecords.clear();
+  mIndexEpoch = 0;
   for (int32_t k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
     AcDbSoftPointerId id;
     f->readSoftPointerId(&id);
@@ -91,25 +92,53 @@ void AcDbSymbolTable::hostStateIn(AcDbDwgFiler* f) {
   }
 }
 
+namespace {
+// Counts renames of records in a database; a table's name index older than it is made again.
+uint64_t gNameEpoch = 1;
+}  // namespace
+
+void AcDbSymbolTable::appendRecordId(AcDbObjectId id) {
+  mRecords.push_back(id);
+  if (mIndexEpoch != gNameEpoch) return;  // made again on the next lookup
+  if (auto* rec = AcDbSymbolTableRecord::cast(cad::objectOf(id)))
+    mByName.emplace(cad::upperName(rec->name()), static_cast<uint32_t>(mRecords.size() - 1));
+}
+
 void AcDbSymbolTable::removeRecordId(AcDbObjectId id) {
   for (auto it = mRecords.begin(); it != mRecords.end(); ++it)
     if (*it == id) {
       mRecords.erase(it);
+      mIndexEpoch = 0;
       return;
     }
+}
+
+const std::unordered_multimap<std::string, uint32_t>& AcDbSymbolTable::nameIndex() const {
+  if (mIndexEpoch == gNameEpoch) return mByName;
+  mByName.clear();
+  mByName.reserve(mRecords.size());
+  for (size_t k = 0; k < mRecords.size(); ++k)
+    if (auto* rec = AcDbSymbolTableRecord::cast(cad::objectOf(mRecords[k])))
+      mByName.emplace(cad::upperName(rec->name()), static_cast<uint32_t>(k));
+  mIndexEpoch = gNameEpoch;
+  return mByName;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbObjectId& id, bool getErased) const {
   id = AcDbObjectId::kNull;
   if (!name) return Acad::eInvalidInput;
-  for (auto rid : mRecords) {
-    auto* rec = AcDbSymbolTableRecord::cast(cad::objectOf(rid));
-    if (rec && (getErased || !rec->isErased()) && cad::namesEqual(rec->name(), name)) {
-      id = rid;
-      return Acad::eOk;
-    }
+  // the first record of that name in the table's order
+  size_t best = mRecords.size();
+  auto range = nameIndex().equal_range(cad::upperName(name));
+  for (auto it = range.first; it != range.second; ++it) {
+    size_t k = it->second;
+    if (k >= best || k >= mRecords.size()) continue;
+    auto* rec = AcDbSymbolTableRecord::cast(cad::objectOf(mRecords[k]));
+    if (rec && (getErased || !rec->isErased()) && cad::namesEqual(rec->name(), name)) best = k;
   }
-  return Acad::eKeyNotFound;
+  if (best == mRecords.size()) return Acad::eKeyNotFound;
+  id = mRecords[best];
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const char* name, AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode,
@@ -257,11 +286,27 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
       return Acad::eIllegalEntityType;
   }
   mName = name;
+  if (database()) ++gNameEpoch;
   return Acad::eOk;
 }
 
+void AcDbSymbolTableRecord::nameSet(AcDbObject* o, const cad::DxfValue& v) {
+  auto* r = static_cast<AcDbSymbolTableRecord*>(o);
+  if (r->mName == v.s) return;
+  r->mName = v.s;
+  if (!o->objectId().isNull()) ++gNameEpoch;
+}
+
+namespace {
+// The name row of a record kind: renames reach the tables' name index.
+cad::FieldRow renaming(cad::FieldRow r) {
+  r.set = &AcDbSymbolTableRecord::nameSet;
+  return r;
+}
+}  // namespace
+
 #define CAD_RECORD_NAME_ROWS(CLASS)                                             \
-  cad::fld<&CLASS::mName>(2, cad::FK::String, cad::S("")),                      \
+  renaming(cad::fld<&CLASS::mName>(2, cad::FK::String, cad::S(""))),           \
   cad::fld<&CLASS::mFlags>(70, cad::FK::Int16, cad::I(0))
 
 // Layer
@@ -524,7 +569,7 @@ const cad::FieldTable* AcDbBlockTableRecord::fieldTableOf() {
   using B = AcDbBlockTableRecord;
   static const FieldTable t{AcDbSymbolTableRecord::fieldTableOf(), {
       sub("AcDbBlockTableRecord"),
-      fld<&B::mName>(2, FK::String, S("")),
+      renaming(fld<&B::mName>(2, FK::String, S(""))),
       fld<&B::mLayout>(340, FK::Ref, {}, kOpt),
       custom(102, blkrefsOut, nullptr, nullptr, kNoFile),
       fld<&B::mFlags>(70, FK::Int16, I(0), kBinOnly),
