@@ -1,6 +1,9 @@
 // The field-table walkers: groups out (lists, files, binary levels), groups in with dispatch by
 // subclass and group code, defaults, and the binary coding of item lists.
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "cad/tables.h"
 #include "db/core.h"
@@ -13,10 +16,15 @@ namespace {
 
 constexpr double kRadToDeg = 180.0 / kPi;
 
-std::vector<const FieldTable*> chainOf(const FieldTable* leaf) {
-  std::vector<const FieldTable*> chain;
-  for (const FieldTable* t = leaf; t; t = t->parent) chain.insert(chain.begin(), t);
-  return chain;
+// The levels from the root table to `leaf`, made once per table.
+const std::vector<const FieldTable*>& chainOf(const FieldTable* leaf) {
+  static std::mutex lock;
+  static std::unordered_map<const FieldTable*, std::vector<const FieldTable*>> chains;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [it, made] = chains.try_emplace(leaf);
+  if (made)
+    for (const FieldTable* t = leaf; t; t = t->parent) it->second.insert(it->second.begin(), t);
+  return it->second;
 }
 
 TableIndex tableIndexOf(Tbl t) {
@@ -145,15 +153,26 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
   return false;
 }
 
+// The rows of a chain in one list, made once per chain (keyed by its leaf and length).
+const std::vector<FlatRow>& flatOf(const std::vector<const FieldTable*>& chain) {
+  static std::mutex lock;
+  static std::map<std::pair<const FieldTable*, size_t>, std::vector<FlatRow>> flats;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [it, made] = flats.try_emplace({chain.empty() ? nullptr : chain.back(), chain.size()});
+  if (made) {
+    int section = -1;
+    for (const FieldTable* t : chain)
+      for (const FieldRow& r : t->rows) {
+        if (r.kind == FK::Subclass) section = static_cast<int>(it->second.size());
+        it->second.push_back({&r, section});
+      }
+  }
+  return it->second;
+}
+
 void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfStream& s,
                void (*unknown)(AcDbObject*, DxfStream&)) {
-  std::vector<FlatRow> flat;
-  int section = -1;
-  for (const FieldTable* t : chain)
-    for (const FieldRow& r : t->rows) {
-      if (r.kind == FK::Subclass) section = static_cast<int>(flat.size());
-      flat.push_back({&r, section});
-    }
+  const std::vector<FlatRow>& flat = flatOf(chain);
   std::vector<bool> touched(flat.size(), false);
   int current = -1;
   while (!s.atEnd()) {
