@@ -323,3 +323,39 @@ TEST(DxfFidelityTest, TextsInTheDrawingsCodePage) {
               std::string::npos);
   }
 }
+
+// A block holding a reference to itself (directly or through another block) is measured once:
+// saving and the drawing's extents finish, and count the block's other contents.
+TEST(DxfFidelityTest, BlocksThatHoldThemselvesAreMeasuredOnce) {
+  auto insert = [](const char* handle, const char* owner, const char* block, const char* x, const char* angle) {
+    return std::vector<Tag>{{0, "INSERT"}, {5, handle}, {330, owner}, {8, "0"}, {2, block}, {10, x}, {20, "0"},
+                            {30, "0"}, {50, angle}};
+  };
+  auto block = [&](const char* name, const char* handle, std::vector<Tag> body) {
+    std::vector<Tag> t{{0, "BLOCK"}, {5, handle}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}};
+    t.insert(t.end(), body.begin(), body.end());
+    t.insert(t.end(), {{0, "ENDBLK"}, {5, std::string(handle) + "1"}, {8, "0"}});
+    return t;
+  };
+  std::vector<Tag> line{{0, "LINE"}, {5, "B1"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "2"}, {21, "1"}, {31, "0"}};
+  for (const char* angle : {"0", "30"}) {  // the box of the contents, and entity by entity
+    SCOPED_TRACE(angle);
+    std::vector<Tag> self = line;
+    auto ref = insert("B2", "0", "SELF", "5", angle);
+    self.insert(self.end(), ref.begin(), ref.end());
+    auto toOther = insert("B3", "0", "OTHER", "0", angle);
+    self.insert(self.end(), toOther.begin(), toOther.end());
+    std::vector<Tag> blocks = block("SELF", "C0", self);
+    auto other = block("OTHER", "D0", insert("D5", "0", "SELF", "1", angle));
+    blocks.insert(blocks.end(), other.begin(), other.end());
+    std::string text = dxf(file({section("BLOCKS", blocks), section("ENTITIES", insert("E1", "0", "SELF", "10", "0"))}));
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
+    std::string out;
+    ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+    EXPECT_EQ(records(out, "INSERT").size(), 4u);
+    EXPECT_NEAR(db.extmin().x, 10, 1e-9);
+    EXPECT_NEAR(db.extmax().x, 12, 1e-9);
+    EXPECT_NEAR(db.extmax().y, 1, 1e-9);
+  }
+}

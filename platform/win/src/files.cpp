@@ -204,10 +204,12 @@ bool readFile(std::string_view path, std::string& contents) {
   int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failErrno();
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  bool sized = fstat(fd, &st) == 0;
+  if (sized && S_ISDIR(st.st_mode)) {
     close(fd);
     return fail(ERROR_ACCESS_DENIED);
   }
+  if (sized && S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);

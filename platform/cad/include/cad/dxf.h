@@ -17,6 +17,7 @@
 //   111 the file was refused (malformed, incomplete): the note names the line and what was wrong
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,29 @@ namespace cad {
 Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision = 16);
 Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit = nullptr);
 
+// A drawing written straight into its file, piece by piece (the text is never whole in memory).
+Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int precision = 16);
+
 // File access of the drawing layer (paths in Windows form or native).
 bool readDrawingFile(const std::string& path, std::string& text);
 bool writeDrawingFile(const std::string& path, const std::string& text);
+
+// A file written piece by piece into a temporary file beside it, which replaces the file at
+// commit (nothing is left of it otherwise).
+class DrawingFileOut {
+ public:
+  DrawingFileOut() = default;
+  DrawingFileOut(const DrawingFileOut&) = delete;
+  DrawingFileOut& operator=(const DrawingFileOut&) = delete;
+  ~DrawingFileOut();
+  bool open(const std::string& path);
+  bool write(std::string_view piece);
+  bool commit();
+
+ private:
+  std::string mPath, mTemp;
+  std::FILE* mFile = nullptr;
+  bool mOk = true;
+};
 
 }  // namespace cad

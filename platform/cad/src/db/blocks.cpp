@@ -1,6 +1,9 @@
 // Block references with their attributes, the block transform, extents, transformation and
 // explode; appending entities (and what they own) to block records.
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "cad/blocks.h"
 #include "cad/curves.h"
@@ -225,26 +228,96 @@ AcDbEntity* placedCopy(const AcDbEntity* src, const AcGeMatrix3d& m) {
 
 }  // namespace
 
+namespace {
+
+// Block records whose contents are being measured: a block that holds a reference to itself,
+// directly or through others, adds nothing the second time.
+thread_local std::vector<AcDbObjectId> tWalking;
+// Boxes of block contents in block coordinates while a BlockExtentsScope lives.
+thread_local std::unordered_map<int32_t, AcDbExtents>* tBoxes = nullptr;
+// Set when a cycle was cut: a box measured below such a cut is not kept (it depends on the way in).
+thread_local bool tCycleCut = false;
+
+// Whether each axis goes to one axis (rotations by quarter turns, mirrors, scales): the box of the
+// transformed contents is then the transformed box.
+bool axisAligned(const AcGeMatrix3d& m) {
+  for (int r = 0; r < 3; ++r) {
+    int nonzero = 0;
+    double big = std::max({std::fabs(m(r, 0)), std::fabs(m(r, 1)), std::fabs(m(r, 2))});
+    for (int c = 0; c < 3; ++c)
+      if (std::fabs(m(r, c)) > big * 1e-12) ++nonzero;
+    if (nonzero != 1) return false;
+  }
+  return true;
+}
+
+// The box of a block's entities in its own coordinates (attribute definitions left out).
+AcDbExtents contentsBox(const AcDbBlockTableRecord* btr) {
+  if (tBoxes) {
+    auto it = tBoxes->find(btr->objectId().asOldId());
+    if (it != tBoxes->end()) return it->second;
+  }
+  AcDbExtents box;
+  bool cutBefore = tCycleCut;
+  tCycleCut = false;
+  for (auto id : btr->entityIds()) {
+    auto* ent = AcDbEntity::cast(cad::objectOf(id));
+    AcDbExtents pe;
+    if (ent && !ent->isErased() && !AcDbAttributeDefinition::cast(ent) && ent->getGeomExtents(pe) == Acad::eOk)
+      box.addExt(pe);
+  }
+  if (tBoxes && !tCycleCut) (*tBoxes)[btr->objectId().asOldId()] = box;
+  tCycleCut = tCycleCut || cutBefore;
+  return box;
+}
+
+}  // namespace
+
+namespace cad {
+BlockExtentsScope::BlockExtentsScope() : mOwner(tBoxes == nullptr) {
+  if (mOwner) tBoxes = new std::unordered_map<int32_t, AcDbExtents>;
+}
+BlockExtentsScope::~BlockExtentsScope() {
+  if (!mOwner) return;
+  delete tBoxes;
+  tBoxes = nullptr;
+}
+}  // namespace cad
+
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
   auto* btr = cad::blockRecordOf(mBlock);
   if (!btr) return Acad::eInvalidInput;
-  AcGeMatrix3d m = blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
   e = AcDbExtents();
-  for (auto id : btr->entityIds()) {
-    auto* ent = AcDbEntity::cast(cad::objectOf(id));
-    if (!ent || ent->isErased() || AcDbAttributeDefinition::cast(ent)) continue;
-    // Each entity is placed by the reference's transform (circles and arcs become ellipses under
-    // non-uniform scaling); an entity that cannot be placed counts by its transformed box.
-    AcDbExtents pe;
-    if (AcDbEntity* copy = placedCopy(ent, m)) {
-      Acad::ErrorStatus es = copy->getGeomExtents(pe);
-      delete copy;
-      if (es != Acad::eOk) continue;
+  bool cycle = std::find(tWalking.begin(), tWalking.end(), mBlock) != tWalking.end();
+  if (cycle) tCycleCut = true;
+  if (!cycle) {
+    tWalking.push_back(mBlock);
+    AcGeMatrix3d m = blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
+    if (axisAligned(m)) {
+      AcDbExtents box = contentsBox(btr);
+      if (!box.isEmpty()) {
+        box.transformBy(m);
+        e.addExt(box);
+      }
     } else {
-      if (ent->getGeomExtents(pe) != Acad::eOk) continue;
-      pe.transformBy(m);
+      for (auto id : btr->entityIds()) {
+        auto* ent = AcDbEntity::cast(cad::objectOf(id));
+        if (!ent || ent->isErased() || AcDbAttributeDefinition::cast(ent)) continue;
+        // Each entity is placed by the reference's transform (circles and arcs become ellipses
+        // under non-uniform scaling); an entity that cannot be placed counts by its transformed box.
+        AcDbExtents pe;
+        if (AcDbEntity* copy = placedCopy(ent, m)) {
+          Acad::ErrorStatus es = copy->getGeomExtents(pe);
+          delete copy;
+          if (es != Acad::eOk) continue;
+        } else {
+          if (ent->getGeomExtents(pe) != Acad::eOk) continue;
+          pe.transformBy(m);
+        }
+        e.addExt(pe);
+      }
     }
-    e.addExt(pe);
+    tWalking.pop_back();
   }
   for (auto id : mAttributes) {
     auto* a = AcDbEntity::cast(cad::objectOf(id));

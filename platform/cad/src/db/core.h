@@ -222,6 +222,17 @@ AcDbBlockTableRecord* blockRecordOf(AcDbObjectId id);
 // The layout block (model or paper space) that an entity belongs to, else null id.
 AcDbObjectId layoutOf(AcDbEntity* ent);
 bool isLayoutBlock(AcDbObjectId btr);
+// While one lives (on this thread), the box of each block's contents is measured once: a
+// drawing's extents with many references to the same blocks.
+class BlockExtentsScope {
+ public:
+  BlockExtentsScope();
+  ~BlockExtentsScope();
+  BlockExtentsScope(const BlockExtentsScope&) = delete;
+  BlockExtentsScope& operator=(const BlockExtentsScope&) = delete;
+ private:
+  bool mOwner;
+};
 // After any change of an entity through the host (lists, closes): dimension blocks etc.
 void afterEntityChanged(AcDbEntity* ent);
 // Dimensions: build the anonymous block again (dimblock.cpp).

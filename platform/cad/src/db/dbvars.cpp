@@ -151,6 +151,7 @@ AcGeVector3d AcDbDatabase::ucsydir() const { return headerGet(this, "UCSYDIR").p
 
 Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
   AcDbExtents ext;
+  cad::BlockExtentsScope blocks;
   auto* ms = cad::blockRecordOf(mImpl->modelSpace);
   if (ms)
     for (auto id : ms->entityIds()) {
@@ -285,10 +286,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName) { return dxfOut(fil
 
 Acad::ErrorStatus AcDbDatabase::dxfOut(const char* fileName, int precision) {
   if (!fileName) return Acad::eInvalidInput;
-  std::string text;
-  Acad::ErrorStatus es = cad::writeDxfText(this, text, precision);
+  Acad::ErrorStatus es = cad::writeDxfFile(this, fileName, precision);
   if (es != Acad::eOk) return es;
-  if (!cad::writeDrawingFile(fileName, text)) return Acad::eFileAccessErr;
   mImpl->fileName = fileName;
   return Acad::eOk;
 }

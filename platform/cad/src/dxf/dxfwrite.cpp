@@ -26,9 +26,12 @@ class Writer {
   Writer(AcDbDatabase* db, int precision) : mDb(db), mW(precision, &mCp) {
     HeaderValue cp;
     if (db->getHeaderVar("DWGCODEPAGE", cp)) mCp.set(cp.s);
+    mS.mode = Mode::File;
+    mS.db = db;
   }
 
-  std::string run() {
+  // The whole text (into text(), or through the writer's sink).
+  void run() {
     header();
     classes();
     tables();
@@ -36,8 +39,8 @@ class Writer {
     entities();
     objects();
     mW.tag(0, "EOF");
-    return std::move(mW.text());
   }
+  TagWriter& out() { return mW; }
 
  private:
   void section(const char* name) {
@@ -109,9 +112,9 @@ class Writer {
   // The groups of one object: handle, reactors, extension dictionary, owner, fields, extended
   // data, and for custom classes their filer record.
   void object(const AcDbObject* o, const char* type = nullptr) {
-    DxfStream s;
-    s.mode = Mode::File;
-    s.db = mDb;
+    DxfStream& s = mS;  // its item list is used again for each object
+    s.items.clear();
+    s.pos = 0;
     s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, o->handle().ascii());
     const auto& c = o->core();
     if (!c.reactors.empty()) {
@@ -228,11 +231,14 @@ class Writer {
   AcDbDatabase* mDb;
   CodePage mCp;
   TagWriter mW;
+  DxfStream mS;
 };
 
 }  // namespace
 
-Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision) {
+namespace {
+
+Acad::ErrorStatus prepare(AcDbDatabase* db) {
   if (!db) return Acad::eNoDatabase;
   if (dbi(db).tables[kBlockTbl].isNull()) return Acad::eInvalidInput;
   db->updateExt();
@@ -240,8 +246,31 @@ Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precisio
   if (auto* table = tableOf(db, kBlockTbl))
     for (auto id : table->recordIds())
       if (auto* btr = blockRecordOf(id); btr && !btr->isErased()) btr->ensureBeginEnd();
+  return Acad::eOk;
+}
+
+bool toFile(void* file, std::string_view piece) { return static_cast<DrawingFileOut*>(file)->write(piece); }
+
+}  // namespace
+
+Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precision) {
+  Acad::ErrorStatus es = prepare(db);
+  if (es != Acad::eOk) return es;
   Writer w(db, precision);
-  text = w.run();
+  w.run();
+  text = std::move(w.out().text());
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int precision) {
+  Acad::ErrorStatus es = prepare(db);
+  if (es != Acad::eOk) return es;
+  DrawingFileOut file;
+  if (!file.open(path)) return Acad::eFileAccessErr;
+  Writer w(db, precision);
+  w.out().setSink(1 << 20, &toFile, &file);
+  w.run();
+  if (!w.out().flush() || !file.commit()) return Acad::eFileAccessErr;
   return Acad::eOk;
 }
 
