@@ -52,20 +52,63 @@ class AcDbSymbolTable : public AcDbObject {
   mutable uint64_t mIndexEpoch = 0;  // 0: not made
 };
 
-class AcDbSymbolTableIterator {
+namespace cad {
+// Walks a copy of a list of ids (table records, a block's entities) forward or back, skipping
+// erased ones when asked, and opens the current one as a T.
+template <class T>
+class IdIterator {
  public:
-  AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, bool skipDeleted);
-  void start(bool atBeginning = true, bool skipDeleted = true);
-  bool done() const;
-  void step(bool forward = true, bool skipDeleted = true);
-  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
-  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode, bool openErased = false) const;
-  Acad::ErrorStatus seek(AcDbObjectId id);
+  IdIterator(std::vector<AcDbObjectId> ids, bool skipDeleted) : mIds(std::move(ids)), mSkip(skipDeleted) {}
+  void start(bool atBeginning = true, bool skipDeleted = true) {
+    mSkip = skipDeleted;
+    mPos = atBeginning ? 0 : static_cast<int>(mIds.size()) - 1;
+    skip(atBeginning);
+  }
+  bool done() const { return mPos < 0 || mPos >= static_cast<int>(mIds.size()); }
+  void step(bool forward = true, bool skipDeleted = true) {
+    mSkip = skipDeleted;
+    mPos += forward ? 1 : -1;
+    skip(forward);
+  }
+  Acad::ErrorStatus seek(AcDbObjectId id) {
+    for (size_t k = 0; k < mIds.size(); ++k)
+      if (mIds[k] == id) {
+        mPos = static_cast<int>(k);
+        return Acad::eOk;
+      }
+    return Acad::eKeyNotFound;
+  }
+
+ protected:
+  Acad::ErrorStatus currentId(AcDbObjectId& id) const {
+    if (done()) return Acad::eInvalidIndex;
+    id = mIds[mPos];
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus openCurrent(T*& obj, AcDb::OpenMode mode, bool openErased) const {
+    obj = nullptr;
+    if (done()) return Acad::eInvalidIndex;
+    return acdbOpenObject(obj, mIds[mPos], mode, openErased);
+  }
+
  private:
-  void skip(bool forward);
+  void skip(bool forward) {
+    if (!mSkip) return;
+    while (!done() && mIds[mPos].isErased()) mPos += forward ? 1 : -1;
+  }
   std::vector<AcDbObjectId> mIds;
   int mPos = 0;
   bool mSkip = true;
+};
+}  // namespace cad
+
+class AcDbSymbolTableIterator : public cad::IdIterator<AcDbSymbolTableRecord> {
+ public:
+  using IdIterator::IdIterator;
+  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const { return currentId(id); }
+  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode, bool openErased = false) const {
+    return openCurrent(rec, mode, openErased);
+  }
 };
 
 class AcDbSymbolTableRecord : public AcDbObject {
@@ -147,20 +190,13 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  public:
 };
 
-class AcDbBlockTableRecordIterator {
+class AcDbBlockTableRecordIterator : public cad::IdIterator<AcDbEntity> {
  public:
-  AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids, bool skipDeleted);
-  void start(bool atBeginning = true, bool skipDeleted = true);
-  bool done() const;
-  void step(bool forward = true, bool skipDeleted = true);
-  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
-  Acad::ErrorStatus getEntity(AcDbEntity*& ent, AcDb::OpenMode mode, bool openErased = false) const;
-  Acad::ErrorStatus seek(AcDbObjectId id);
- private:
-  void skip(bool forward);
-  std::vector<AcDbObjectId> mIds;
-  int mPos = 0;
-  bool mSkip = true;
+  using IdIterator::IdIterator;
+  Acad::ErrorStatus getEntityId(AcDbObjectId& id) const { return currentId(id); }
+  Acad::ErrorStatus getEntity(AcDbEntity*& ent, AcDb::OpenMode mode, bool openErased = false) const {
+    return openCurrent(ent, mode, openErased);
+  }
 };
 
 // --- layers, linetypes, styles, applications -----------------------------------------------

@@ -222,49 +222,6 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& it, boo
   return Acad::eOk;
 }
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(std::vector<AcDbObjectId> ids, bool skipDeleted)
-    : mIds(std::move(ids)), mSkip(skipDeleted) {}
-
-void AcDbSymbolTableIterator::skip(bool forward) {
-  if (!mSkip) return;
-  while (mPos >= 0 && mPos < static_cast<int>(mIds.size()) && mIds[mPos].isErased()) mPos += forward ? 1 : -1;
-}
-
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
-  mSkip = skipDeleted;
-  mPos = atBeginning ? 0 : static_cast<int>(mIds.size()) - 1;
-  skip(atBeginning);
-}
-
-bool AcDbSymbolTableIterator::done() const { return mPos < 0 || mPos >= static_cast<int>(mIds.size()); }
-
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
-  mSkip = skipDeleted;
-  mPos += forward ? 1 : -1;
-  skip(forward);
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
-  if (done()) return Acad::eInvalidIndex;
-  id = mIds[mPos];
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode, bool openErased) const {
-  rec = nullptr;
-  if (done()) return Acad::eInvalidIndex;
-  return acdbOpenObject(rec, mIds[mPos], mode, openErased);
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
-  for (size_t k = 0; k < mIds.size(); ++k)
-    if (mIds[k] == id) {
-      mPos = static_cast<int>(k);
-      return Acad::eOk;
-    }
-  return Acad::eKeyNotFound;
-}
-
 // --- records -------------------------------------------------------------------------------------
 
 const cad::FieldTable* AcDbSymbolTableRecord::fieldTableOf() {
@@ -694,49 +651,6 @@ Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& 
     ids.append(id);
   }
   return Acad::eOk;
-}
-
-AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(std::vector<AcDbObjectId> ids, bool skipDeleted)
-    : mIds(std::move(ids)), mSkip(skipDeleted) {}
-
-void AcDbBlockTableRecordIterator::skip(bool forward) {
-  if (!mSkip) return;
-  while (mPos >= 0 && mPos < static_cast<int>(mIds.size()) && mIds[mPos].isErased()) mPos += forward ? 1 : -1;
-}
-
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-  mSkip = skipDeleted;
-  mPos = atBeginning ? 0 : static_cast<int>(mIds.size()) - 1;
-  skip(atBeginning);
-}
-
-bool AcDbBlockTableRecordIterator::done() const { return mPos < 0 || mPos >= static_cast<int>(mIds.size()); }
-
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-  mSkip = skipDeleted;
-  mPos += forward ? 1 : -1;
-  skip(forward);
-}
-
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
-  if (done()) return Acad::eInvalidIndex;
-  id = mIds[mPos];
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& ent, AcDb::OpenMode mode, bool openErased) const {
-  ent = nullptr;
-  if (done()) return Acad::eInvalidIndex;
-  return acdbOpenObject(ent, mIds[mPos], mode, openErased);
-}
-
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
-  for (size_t k = 0; k < mIds.size(); ++k)
-    if (mIds[k] == id) {
-      mPos = static_cast<int>(k);
-      return Acad::eOk;
-    }
-  return Acad::eKeyNotFound;
 }
 
 // --- BLOCK and ENDBLK ---------------------------------------------------------------------------
