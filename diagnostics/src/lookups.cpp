@@ -9,6 +9,7 @@
 #include "mfc/app.h"
 #include "win/files.h"
 #include "win/modules.h"
+#include "win/paths.h"
 #include "win/recorder.h"
 #include "win/toolhelp.h"
 
@@ -87,4 +88,12 @@ CString knowledgeBaseFolder(const char* programPath) {
   if (server.GetLength() > MAX_PATH) server = server.Left(MAX_PATH);
   int slash = server.ReverseFind('\\');
   return slash >= 0 ? server.Left(slash) : server;
+}
+
+CString shownPath(const CString& windowsPath) {
+  if (windowsPath.IsEmpty()) return windowsPath;
+  std::string native = win::nativePath(windowsPath.str());
+  const char last = windowsPath[windowsPath.GetLength() - 1];
+  if ((last == '\\' || last == '/') && (native.empty() || native.back() != '/')) native += '/';
+  return CString(native.c_str());
 }

@@ -204,7 +204,7 @@ void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node) {
   } else {
     CString version;
     if (!getFileVersionString(folder + "\\rundholm.exe", version)) version.Empty();
-    tree.InsertItem("Location: " + folder, node);
+    tree.InsertItem("Location: " + shownPath(folder), node);
     const CString probe = folder + "\\tqrights.tmp";
     HANDLE file = CreateFile(probe, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -214,7 +214,7 @@ void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node) {
     } else {
       tree.InsertItem("Folder Permission: READONLY", node);
     }
-    tree.InsertItem("OLE Location: " + knowledgeBaseFolder(dialog.app().m_programPath), node);
+    tree.InsertItem("OLE Location: " + shownPath(knowledgeBaseFolder(dialog.app().m_programPath)), node);
     tree.InsertItem("Veldaris: Rundholm.exe " + version, node);
     CString standard;
     RegistryKey key;

@@ -11,6 +11,7 @@
 #include "diagnostics/report_file.h"
 #include "win/clock.h"
 #include "win/files.h"
+#include "diagnostics/lookups.h"
 #include "win/paths.h"
 #include "win/profile.h"
 #include "win/root.h"
@@ -166,14 +167,14 @@ void fillOperatingSystem(DiagnosticsDialog& dialog, HTREEITEM node) {
     key.readString("ProductSuite", value);   // a multi-string: its first string
     if (!value.IsEmpty()) tree.InsertItem("ProductSuite: " + value, node);
   }
-  tree.InsertItem("OS Folder: " + windowsFolder(), node);
+  tree.InsertItem("OS Folder: " + shownPath(windowsFolder()), node);
   if (key.open(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion")) {
     key.readString("ProgramFilesDir", dialog.m_programFilesFolder);
-    tree.InsertItem("Program Files Folder: " + dialog.m_programFilesFolder, node);
+    tree.InsertItem("Program Files Folder: " + shownPath(dialog.m_programFilesFolder), node);
     key.readString("CommonFilesDir", value);
-    tree.InsertItem("Common Files Folder: " + value, node);
+    tree.InsertItem("Common Files Folder: " + shownPath(value), node);
   }
-  tree.InsertItem("Temporary Files Folder: " + temporaryFolder(), node);
+  tree.InsertItem("Temporary Files Folder: " + shownPath(temporaryFolder()), node);
   tree.InsertItem("PATH: " + environment("PATH", 16384), node);
   char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = sizeof name;

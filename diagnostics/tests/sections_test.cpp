@@ -263,7 +263,7 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
   EXPECT_EQ(dialog->m_tree.GetItemText(dialog->m_addinVersionItem), "fylgar.dll ");
 
   EXPECT_EQ(fill(fillKnowledgeBase),
-            "Location: " + at("Oxtrelle") + "\n"
+            "Location: " + root.native("Oxtrelle") + "\n"
             "Folder Permission: WRITE\n"
             "OLE Location: \n"
             "Veldaris: Rundholm.exe \n"
@@ -326,14 +326,14 @@ TEST_F(SectionsTest, TheLanguageAndTheInstallationAreFoundWithoutARegisteredKnow
   }
   // The installation root's program folder is the installation described.
   EXPECT_EQ(app.m_knowledgeBaseFolder, CString(at("bin")));
-  EXPECT_EQ(fill(fillKnowledgeBase).substr(0, 10 + at("bin").size() + 1), "Location: " + at("bin") + "\n");
+  EXPECT_EQ(fill(fillKnowledgeBase).substr(0, 10 + root.native("bin").size() + 1), "Location: " + root.native("bin") + "\n");
 }
 
 TEST_F(SectionsTest, LiveSectionsDescribeThisMachine) {
   open();
   std::string os = fill(fillOperatingSystem);
   EXPECT_EQ(os.substr(0, os.find('\n')), systemLine(win::hostSystem()).str());
-  EXPECT_NE(os.find("Temporary Files Folder: " + at("tmp") + "\\\n"), std::string::npos) << os;
+  EXPECT_NE(os.find("Temporary Files Folder: " + root.native("tmp") + "/\n"), std::string::npos) << os;
   EXPECT_NE(os.find("Local decimal separator: \".\"\n"), std::string::npos);
   EXPECT_NE(os.find("InstallShield Installation Information\n  Refreshing information...\n"), std::string::npos);
   EXPECT_NE(dialog->m_nodeFileVersions, nullptr);

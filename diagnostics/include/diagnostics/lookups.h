@@ -35,3 +35,7 @@ constexpr const char* kRundholmClassId = "{5C2D7A41-93E8-4B6F-A0D3-7E1F28C4B905}
 // levels higher, else the folder of its registered local server ("" when nothing is found).
 // programPath is the running program's full path.
 CString knowledgeBaseFolder(const char* programPath);
+
+// A folder the program found, as this system writes paths ("\\work\\r\\tmp\\" -> "/work/r/tmp/"),
+// for the lines a user reads; "" stays "".
+CString shownPath(const CString& windowsPath);
