@@ -472,7 +472,6 @@ bool scaleHeight(const std::string& text, double& height) {
 }
 
 CommandResult zoomCommand() {
-  AcGePoint3d p;
   std::string kw;
   setInitGet(RSG_OTHER, "All Center Dynamic Extents Previous Scale Window");
   InputValue v;

@@ -9,11 +9,10 @@ class AcDbDatabase;
 
 class AcTransaction : public AcRxObject {
  public:
-  AcTransaction(AcDbDatabase* db, int depth) : mDb(db), mDepth(depth) {}
+  AcTransaction(AcDbDatabase*, int depth) : mDepth(depth) {}
   Acad::ErrorStatus getObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
   int depth() const { return mDepth; }
  private:
-  AcDbDatabase* mDb;
   int mDepth;
 };
 
