@@ -129,43 +129,55 @@ class AcDbRotatedDimension : public AcDbAlignedDimension {
   double computeMeasurement() const override;
 };
 
-class AcDbRadialDimension : public AcDbDimension {
+namespace cad {
+// Radial and diametric dimensions: the defining point (centre or far chord point), a chord point
+// on the curve and a leader length; the kinds differ in their type flags and which point is which.
+template <int16_t kTypeFlags>
+class ChordDimension : public AcDbDimension {
  public:
-  ACRX_DECLARE_MEMBERS(AcDbRadialDimension);
-  CAD_FIELD_MEMBERS();
-  AcDbRadialDimension();
-  AcDbRadialDimension(const AcGePoint3d& center, const AcGePoint3d& chordPoint, double leaderLength,
-                      const char* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull);
-  AcGePoint3d center() const { return mDefPoint; }
-  Acad::ErrorStatus setCenter(const AcGePoint3d& p);
   AcGePoint3d chordPoint() const { return mChord; }
-  Acad::ErrorStatus setChordPoint(const AcGePoint3d& p);
+  Acad::ErrorStatus setChordPoint(const AcGePoint3d& p) { mChord = p; return Acad::eOk; }
   double leaderLength() const { return mLeader; }
-  Acad::ErrorStatus setLeaderLength(double l);
-  double computeMeasurement() const override;
-  void transformKindPoints(const AcGeMatrix3d& m) override;
- private:
+  Acad::ErrorStatus setLeaderLength(double l) { mLeader = l; return Acad::eOk; }
+  double computeMeasurement() const override { return mDefPoint.distanceTo(mChord); }
+  void transformKindPoints(const AcGeMatrix3d& m) override { mChord = m * mChord; }
+  ChordDimension(const AcGePoint3d& defPoint, const AcGePoint3d& chordPoint, double leaderLength,
+                 const char* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull)
+      : mChord(chordPoint), mLeader(leaderLength) {
+    mFlags = kTypeFlags;
+    mDefPoint = defPoint;
+    mText = dimText ? dimText : "";
+    mStyle = dimStyle;
+  }
+ protected:
+  ChordDimension() { mFlags = kTypeFlags; }
+  // Groups 15 and 40 under the subclass marker, after the common dimension groups.
+  static const FieldTable* chordFieldTable(const char* marker);
   AcGePoint3d mChord;
   double mLeader = 0;
 };
+}  // namespace cad
 
-class AcDbDiametricDimension : public AcDbDimension {
+class AcDbRadialDimension : public cad::ChordDimension<36> {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbRadialDimension);
+  CAD_FIELD_MEMBERS();
+  AcDbRadialDimension() = default;
+  using ChordDimension::ChordDimension;  // (center, chordPoint, leaderLength, dimText, dimStyle)
+  AcGePoint3d center() const { return mDefPoint; }
+  Acad::ErrorStatus setCenter(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
+};
+
+class AcDbDiametricDimension : public cad::ChordDimension<35> {
  public:
   ACRX_DECLARE_MEMBERS(AcDbDiametricDimension);
   CAD_FIELD_MEMBERS();
-  AcDbDiametricDimension();
+  AcDbDiametricDimension() = default;
   AcDbDiametricDimension(const AcGePoint3d& chordPoint, const AcGePoint3d& farChordPoint, double leaderLength,
-                         const char* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull);
-  AcGePoint3d chordPoint() const { return mChord; }
+                         const char* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull)
+      : ChordDimension(farChordPoint, chordPoint, leaderLength, dimText, dimStyle) {}
   AcGePoint3d farChordPoint() const { return mDefPoint; }
-  Acad::ErrorStatus setChordPoint(const AcGePoint3d& p);
-  Acad::ErrorStatus setFarChordPoint(const AcGePoint3d& p);
-  double leaderLength() const { return mLeader; }
-  double computeMeasurement() const override;
-  void transformKindPoints(const AcGeMatrix3d& m) override;
- private:
-  AcGePoint3d mChord;
-  double mLeader = 0;
+  Acad::ErrorStatus setFarChordPoint(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
 };
 
 class AcDb2LineAngularDimension : public AcDbDimension {

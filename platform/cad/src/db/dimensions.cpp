@@ -357,52 +357,17 @@ double AcDbRotatedDimension::computeMeasurement() const {
   return std::fabs((q.x - p.x) * std::cos(mRotation) + (q.y - p.y) * std::sin(mRotation));
 }
 
-AcDbRadialDimension::AcDbRadialDimension() { mFlags = 36; }
-AcDbRadialDimension::AcDbRadialDimension(const AcGePoint3d& c, const AcGePoint3d& chord, double leader,
-                                         const char* text, AcDbObjectId style)
-    : mChord(chord), mLeader(leader) {
-  mFlags = 36;
-  mDefPoint = c;
-  mText = text ? text : "";
-  mStyle = style;
-}
-const cad::FieldTable* AcDbRadialDimension::fieldTableOf() {
-  using namespace cad;
+template <int16_t kTypeFlags>
+const cad::FieldTable* cad::ChordDimension<kTypeFlags>::chordFieldTable(const char* marker) {
   static const FieldTable t{AcDbDimension::fieldTableOf(), {
-      sub("AcDbRadialDimension"),
-      fld<&AcDbRadialDimension::mChord>(15,  FK::Point3, P(0, 0, 0)),
-      fld<&AcDbRadialDimension::mLeader>(40, FK::Real,   R(0)),
+      sub(marker),
+      fld<&ChordDimension::mChord>(15,  FK::Point3, P(0, 0, 0)),
+      fld<&ChordDimension::mLeader>(40, FK::Real,   R(0)),
   }};
   return &t;
 }
-Acad::ErrorStatus AcDbRadialDimension::setCenter(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
-Acad::ErrorStatus AcDbRadialDimension::setChordPoint(const AcGePoint3d& p) { mChord = p; return Acad::eOk; }
-Acad::ErrorStatus AcDbRadialDimension::setLeaderLength(double l) { mLeader = l; return Acad::eOk; }
-double AcDbRadialDimension::computeMeasurement() const { return mDefPoint.distanceTo(mChord); }
-void AcDbRadialDimension::transformKindPoints(const AcGeMatrix3d& m) { mChord = m * mChord; }
-
-AcDbDiametricDimension::AcDbDiametricDimension() { mFlags = 35; }
-AcDbDiametricDimension::AcDbDiametricDimension(const AcGePoint3d& chord, const AcGePoint3d& far, double leader,
-                                               const char* text, AcDbObjectId style)
-    : mChord(chord), mLeader(leader) {
-  mFlags = 35;
-  mDefPoint = far;
-  mText = text ? text : "";
-  mStyle = style;
-}
-const cad::FieldTable* AcDbDiametricDimension::fieldTableOf() {
-  using namespace cad;
-  static const FieldTable t{AcDbDimension::fieldTableOf(), {
-      sub("AcDbDiametricDimension"),
-      fld<&AcDbDiametricDimension::mChord>(15,  FK::Point3, P(0, 0, 0)),
-      fld<&AcDbDiametricDimension::mLeader>(40, FK::Real,   R(0)),
-  }};
-  return &t;
-}
-Acad::ErrorStatus AcDbDiametricDimension::setChordPoint(const AcGePoint3d& p) { mChord = p; return Acad::eOk; }
-Acad::ErrorStatus AcDbDiametricDimension::setFarChordPoint(const AcGePoint3d& p) { mDefPoint = p; return Acad::eOk; }
-double AcDbDiametricDimension::computeMeasurement() const { return mDefPoint.distanceTo(mChord); }
-void AcDbDiametricDimension::transformKindPoints(const AcGeMatrix3d& m) { mChord = m * mChord; }
+const cad::FieldTable* AcDbRadialDimension::fieldTableOf() { return chordFieldTable("AcDbRadialDimension"); }
+const cad::FieldTable* AcDbDiametricDimension::fieldTableOf() { return chordFieldTable("AcDbDiametricDimension"); }
 
 AcDb2LineAngularDimension::AcDb2LineAngularDimension() { mFlags = 34; }
 AcDb2LineAngularDimension::AcDb2LineAngularDimension(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c,
