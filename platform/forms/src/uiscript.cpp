@@ -2,6 +2,7 @@
 #include "forms/uiscript.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include "forms/comctl.h"
 #include "forms/controls.h"
+#include "forms/dump.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/grid.h"
@@ -221,13 +223,34 @@ void UiScript::execute(const Line& line) {
     runtime_.SetCursorPos(std::atol(w[0].c_str()), std::atol(w[1].c_str()));
   } else if (cmd == "wait") {
     wait(line, rest);
+  } else if (cmd == "dump") {
+    std::string path;
+    const std::string name = Word(rest, path);
+    need(!name.empty(), "dump FORM [PATH]");
+    const std::string tree = DumpControlTree(form(line, name));
+    if (path.empty()) {
+      std::fwrite(tree.data(), 1, tree.size(), stdout);
+      std::fflush(stdout);
+    } else {
+      std::ofstream out(win::nativePath(Value(path)), std::ios::binary);
+      out << tree;
+      if (!out) fail("cannot write " + Value(path));
+    }
   } else if (cmd == "expect") {
     std::string value;
     const std::string spec = Word(rest, value);
     const size_t dot = spec.rfind('.');
-    need(dot != std::string::npos && spec.find('.') != dot, "expect FORM.CONTROL.PROPERTY VALUE");
-    Control& c = target(line, spec.substr(0, dot));
-    const std::string got = c.GetProperty(spec.substr(dot + 1));
+    need(dot != std::string::npos, "expect FORM[.CONTROL].PROPERTY VALUE");
+    std::string got;
+    if (spec.find('.') == dot) {
+      Form& f = form(line, spec.substr(0, dot));
+      const std::string property = spec.substr(dot + 1);
+      if (property == "Caption") got = f.Caption();
+      else if (property == "Visible") got = BoolText(f.Visible());
+      else fail("a form's property to expect is Caption or Visible");
+    } else {
+      got = target(line, spec.substr(0, dot)).GetProperty(spec.substr(dot + 1));
+    }
     if (got != Value(value)) fail("expected " + spec + " = \"" + Value(value) + "\", found \"" + got + "\"");
   } else {
     // Commands on a control.

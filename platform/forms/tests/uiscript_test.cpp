@@ -378,6 +378,29 @@ TEST_F(Script, AProgramWaitsOnAModelessForm) {
   EXPECT_EQ(script.Remaining(), 1u);  // the rest is left for the program's own loop
 }
 
+TEST_F(Script, DumpsTheControlTreeAndExpectsFormProperties) {
+  calc.SetCaption("Beam");
+  calc.lblName.SetCaption("Line 1\nsaid \"x\"");
+  UiScript script(rt);
+  script.Load("show frmCalc\nexpect frmCalc.Caption Beam\nexpect frmCalc.Visible True\n"
+              "dump frmCalc " + root.native("tree.txt") + "\n");
+  script.Run();
+  const std::string tree = root.read("tree.txt");
+  // The form first, then each control under its container, one level deeper.
+  EXPECT_EQ(tree.rfind("frmCalc \"Beam\" ", 0), 0u) << tree;
+  EXPECT_NE(tree.find("\n  lblName Label "), std::string::npos) << tree;
+  EXPECT_NE(tree.find("Caption=\"Line 1\\nsaid \\\"x\\\"\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\n  FrameGraph Frame 0,0 1815x1215 hidden\n    PictureGraf PictureBox 0,0 3000x1500"),
+            std::string::npos) << tree;
+
+  UiScript wrong(rt);
+  wrong.Load("expect frmCalc.Caption Shaft\n");
+  EXPECT_THROW(wrong.Run(), UiScriptError);
+  UiScript unknown(rt);
+  unknown.Load("expect frmCalc.Tag x\n");
+  EXPECT_THROW(unknown.Run(), UiScriptError);
+}
+
 TEST_F(Script, ReadFromTheEnvironment) {
   ASSERT_TRUE(root.write("ui.txt", "show frmCalc\r\nset frmCalc.TextE 12\r\n"));
   setenv("TORQVANE_UI_SCRIPT", root.native("ui.txt").c_str(), 1);

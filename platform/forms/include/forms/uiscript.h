@@ -37,7 +37,10 @@
 //   doevents                     pump once without moving the clock
 //   save-picture TARGET PATH     save what a picture box shows (an image's picture): PNG when
 //                                PATH ends in ".png", else BMP
-//   expect TARGET.PROPERTY VALUE check a property by name (an error stops the script)
+//   expect TARGET.PROPERTY VALUE check a property by name (an error stops the script); a
+//                                form's own: FORM.Caption, FORM.Visible
+//   dump FORM [PATH]             the form's control tree (forms/dump.h) to standard output or
+//                                to a file
 //   wait NAME MS [ARG]           poll the condition NAME that the program registered (with ARG)
 //                                until it holds; fails after MS milliseconds of real time
 //
