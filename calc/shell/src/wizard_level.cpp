@@ -1,4 +1,5 @@
-// Wizard: the level of the calculation and its change, with the one question about links.
+// Wizard: the level of the calculation and its change, with the one question about links, and
+// the smart-part mode.
 
 #include "shell/wizard.h"
 
@@ -8,6 +9,7 @@
 #include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
+#include "wizard_state.h"
 #include "xavlink/xavlink.h"
 
 namespace Wizard {
@@ -16,6 +18,7 @@ namespace {
 
 int32_t gLevel = 0;
 bool gAskedAboutLinks = false;
+int16_t gSmartPart = 0;
 
 bool HasLinks() {
     try {
@@ -47,9 +50,16 @@ int16_t SetWizardMode(int32_t level, bool ask) {
     return result;
 }
 
+void SetSmartPartMode(int16_t mode) { gSmartPart = mode; }
+
+int16_t GetSmartPartMode() { return gSmartPart; }
+
 void ResetWizardMode() {
     gLevel = 0;
     gAskedAboutLinks = false;
+    gSmartPart = 0;
+    detail::ResetFrame();
+    detail::ResetViews();
 }
 
 }  // namespace Wizard

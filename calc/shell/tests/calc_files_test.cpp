@@ -76,7 +76,7 @@ TEST_F(CalcFilesTest, LoadReadsTheShellItemsAndSaveWritesThem) {
     std::string first = Text(current);
     EXPECT_EQ(Key(current, "Object", "Object"), "TESTCALC");
     EXPECT_EQ(Key(current, "Calc", "Optim"), "1");
-    EXPECT_EQ(Key(current, "Calc", "WizardMode"), "0");
+    EXPECT_EQ(Key(current, "Calc", "WizardMode"), "2");
     EXPECT_EQ(Key(current, "Acad", "ReCalc"), "0");
     EXPECT_EQ(DataParam(current, "Result"), "42");
     EXPECT_EQ(DataParam(current, "Ready"), "0");
@@ -103,7 +103,7 @@ TEST_F(CalcFilesTest, WizardLevelOfALoadedCalculation) {
         const char* stored;    // [Calc] WizardMode
         int level;
     } rows[] = {
-        /* 1 */ {1, "", "", "1", 0},      // new: the program's default (0)
+        /* 1 */ {1, "", "", "1", 2},      // new: the program's default (2)
         /* 2 */ {2, "", "0.6", "", 1},    // new: the setting, rounded
         /* 3 */ {3, "", "2", "0", 2},
         /* 4 */ {4, "0", "0", "1", 1},    // stored

@@ -158,6 +158,42 @@ TEST_F(HostRunTest, HandBackAndCancel) {
     EXPECT_EQ(Key("T3", "Object", "Object"), "");
 }
 
+// A stored calculation at level 0 opens the two-step wizard; its user walks it and finishes,
+// cancels, or leaves it with its close box.
+TEST_F(HostRunTest, TheWizardFinishesOrCancels) {
+    struct Row {
+        int line;
+        std::string script;
+        std::string ddErrCode, value, result;
+    } rows[] = {
+        {1,
+         "expect frmWizard.Caption \"Shell Test Calculation - 1/2\"\n"
+         "set frmWizard.txtWizValue 8\n"
+         "click frmWizard.cmdNav(3)\n"
+         "expect frmWizard.Caption \"Shell Test Calculation - 2/2\"\n"
+         "expect frmWizard.lblWizResult.Caption \"Result = 16\"\n"
+         "click frmWizard.cmdNav(2)\n"
+         "expect frmWizard.cmdNav(4).Enabled False\n"
+         "click frmWizard.cmdNav(3)\n"
+         "click frmWizard.cmdNav(4)\n",
+         "1", "8", "16"},
+        {2, "set frmWizard.txtWizValue 8\nclick frmWizard.cmdNav(1)\n", "0", "21", ""},
+        {3, "set frmWizard.txtWizValue 8\nclose frmWizard\n", "0", "21", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.line));
+        Protocol::EraseProtocol("W1");
+        Prepare("W1", "21");
+        Protocol::PutDataParam("W1", "Ready", "0", "");
+        Protocol::PutKeyWord("W1", "Calc", "WizardMode", "0");
+        ProcessRun run = HostRun("W1", {}, r.script);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("DDErrCode: " + r.ddErrCode), std::string::npos) << run.output;
+        EXPECT_EQ(Value("W1", "Value"), r.value);
+        EXPECT_EQ(Value("W1", "Result"), r.result);
+    }
+}
+
 TEST_F(HostRunTest, AScriptWaitsForTheMeasuringAnswer) {
     Prepare("T6", "21");
     ProcessRun run = HostRun("T6", {"--answer-measure", "12.5"},

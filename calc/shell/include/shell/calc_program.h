@@ -9,6 +9,7 @@
 namespace forms {
 class Form;
 }
+class WizardForm;
 
 class CalcProgram {
 public:
@@ -39,6 +40,21 @@ public:
     virtual forms::Form& MainForm() = 0;
     // The scenario window frmScn, when the program has one.
     virtual forms::Form* ScenarioForm() { return nullptr; }
+
+    // --- The wizard frame's hooks (a program without a wizard keeps the defaults) ---------------
+    // The wizard form frmWizard, when the program has a wizard.
+    virtual WizardForm* GetWizardForm() { return nullptr; }
+    // The main window's caption, which the wizard's caption starts with.
+    virtual std::string GetMainFormCaption();
+    // Whether a view of the data file is not offered (asked with the key in upper case).
+    virtual bool IsViewExcluded(const std::string& upperKey) { (void)upperKey; return false; }
+    // Recalculates before the views are validated.
+    virtual bool RecalculateHook(bool recalculate) { (void)recalculate; return true; }
+    // Puts the wizard form at the program settings WizLeft and WizTop (default 0).
+    virtual void RestoreWizardPosition();
+    // Once per run: WizMode "0" when the first level option is chosen, else "2"; WizLeft and
+    // WizTop when the wizard form is visible and not minimised.
+    virtual void SaveWizardSettings();
 
     // The HTML report's hooks: a value (name after "var") with its state (0 plain, 1 magenta,
     // 2 red), a condition, and a special block (name after "spc") that may hold further marks.

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/strings_utils.h"
+#include "shell/wizard.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
@@ -60,7 +61,37 @@ frmTestMain::frmTestMain()
     mnuHelpNul.SetCaption("-");
 }
 
+frmTestWizard::frmTestWizard()
+    : WizardForm("frmWizard"),
+      lblWizValue(*this, "lblWizValue"),
+      txtWizValue(*this, "txtWizValue"),
+      lblWizResult(*this, "lblWizResult") {
+    for (int step = 0; step < 2; ++step) {
+        forms::Frame& frame = fraStep.Create(step);
+        frame.Move(0, 960, 7170, 2880);
+        frame.SetTag("3");  // levels 0 and 1
+    }
+    lblWizValue.SetContainer(&fraStep(0));
+    lblWizValue.Move(240, 360, 1500, 285);
+    txtWizValue.SetContainer(&fraStep(0));
+    txtWizValue.Move(1800, 360, 1500, 285);
+    lblWizResult.SetContainer(&fraStep(1));
+    lblWizResult.Move(240, 2280, 6600, 285);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&ViewList, &picView, &cmdOpenInBrowser})
+        c->SetContainer(&fraStep(1));
+    ViewList.Move(240, 120, 2775, 1980);
+    picView.Move(3240, 120, 3735, 1980);
+    cmdOpenInBrowser.SetVisible(false);
+}
+
+void frmTestWizard::SetStepCaption(int16_t step, int16_t) {
+    const int first = step == 0 ? 12 : step == 1 ? 14 : 0;
+    lblStepDesc(0).SetCaption(first ? MultiMsg::GetCalcMessage(first) : "");
+    lblStepDesc(1).SetCaption(first ? MultiMsg::GetCalcMessage(first + 1) : "");
+}
+
 TestProgram::TestProgram() {
+    WireWizard();
     frmMain.OnLoad = [this] {
         frmMain.Move(1200, 900, 6000, 3600);
         Common::SetupToolsMenus(true);
@@ -90,6 +121,64 @@ TestProgram::TestProgram() {
     frmMain.mnuToolsOptions.OnClick = [this] { Common::StartSettingsProgram(ProgramKey(), ""); };
 }
 
+void TestProgram::WireWizard() {
+    frmTestWizard& wizard = frmWizard;
+    auto go = [](int16_t by) {
+        Wizard::SetStepCounter(static_cast<int16_t>(Wizard::GetStepCounter() + by));
+        Wizard::ShowStep(static_cast<int16_t>(Wizard::GetCurrentStep() + by), by);
+    };
+    auto showMain = [this] {
+        frmWizard.Hide();
+        frmMain.Show();
+    };
+    wizard.cmdNav(WizardForm::kNext).OnClick = [go] { go(1); };
+    wizard.cmdNav(WizardForm::kBack).OnClick = [go] { go(-1); };
+    wizard.cmdNav(WizardForm::kFinish).OnClick = [] {
+        Common::GlobalRecalc = true;
+        WizUtils::ReturnToHost();
+        Common::ExitApplication();
+    };
+    wizard.cmdNav(WizardForm::kCancel).OnClick = [] {
+        WizUtils::CancelToHost();
+        Common::ExitApplication();
+    };
+    wizard.cmdNav(WizardForm::kAdvanced).OnClick = [showMain] {
+        if (Wizard::SetWizardMode(2, true) == 1) showMain();
+    };
+    wizard.OptionWiz.OnEach([this, showMain](forms::OptionButton& option) {
+        const int level = option.Index();
+        option.OnClick = [this, level, showMain] {
+            if (choosingLevel_) return;
+            choosingLevel_ = true;
+            const int16_t changed = Wizard::SetWizardMode(level, true);
+            // A level that did not change puts the mark back on the current one.
+            if (changed != 1) frmWizard.OptionWiz(Wizard::GetWizardMode()).SetValue(true);
+            choosingLevel_ = false;
+            if (changed == 1 && level == 2) showMain();
+            else if (changed == 1) Wizard::UpdateWizardCaption();
+        };
+    });
+    wizard.txtWizValue.OnChange = [this] {
+        frmMain.txtValue.SetText(frmWizard.txtWizValue.Text());
+        frmWizard.lblWizResult.SetCaption(MultiMsg::GetProgramMessage(2) + " = " + Result());
+    };
+    wizard.ViewList.OnClick = [this] {
+        forms::ListBox& list = frmWizard.ViewList;
+        if (list.ListIndex() < 0) return;
+        const auto& views = Wizard::GetViews();
+        const size_t index = static_cast<size_t>(list.ItemData(list.ListIndex()));
+        if (index < views.size()) Wizard::DrawViewPicture(views[index].picture, frmWizard.picView);
+    };
+    wizard.OnQueryUnload = [](int& cancel, int mode) {
+        // The close box cancels the calculation, as the Cancel button does.
+        if (mode != forms::vbFormControlMenu) return;
+        cancel = 1;
+        WizUtils::CancelToHost();
+        Common::ExitApplication();
+    };
+    wizard.OnUnload = [](int&) { Wizard::SaveWizardSettings(); };
+}
+
 void TestProgram::Main() {
     Common::StartApplication("");
     std::string title = MultiMsg::GetProgramMessage(0);
@@ -105,7 +194,18 @@ void TestProgram::Main() {
     frmMain.lblValue.SetCaption(MultiMsg::GetProgramMessage(1));
     std::string left = Settings::GetSetting("MainLeft", ""), top = Settings::GetSetting("MainTop", "");
     if (!left.empty() && !top.empty()) frmMain.Move(vbrt::Val(left), vbrt::Val(top));
-    frmMain.Show();
+    bool launch = false;
+    try {
+        launch = Wizard::InitWizard() == 0;
+    } catch (const std::exception&) {
+    }
+    if (launch && Wizard::GetWizardMode() < 2) {
+        frmWizard.lblWizValue.SetCaption(MultiMsg::GetProgramMessage(1));
+        frmWizard.txtWizValue.SetText(frmMain.txtValue.Text());
+        frmWizard.Show();
+    } else {
+        frmMain.Show();
+    }
     Common::ClearMainFormComboSelection();
 }
 

@@ -13,6 +13,7 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "shell/calc_program.h"
+#include "shell/wizard_form.h"
 
 class frmTestMain : public forms::Form {
 public:
@@ -43,6 +44,17 @@ public:
     std::string openPath;
 };
 
+// The two-step wizard: step 0 takes the value, step 1 shows the result and the views.
+class frmTestWizard : public WizardForm {
+public:
+    frmTestWizard();
+    void SetStepCaption(int16_t step, int16_t direction) override;
+
+    forms::Label lblWizValue;
+    forms::TextBox txtWizValue;
+    forms::Label lblWizResult;
+};
+
 class TestProgram : public CalcProgram {
 public:
     TestProgram();
@@ -54,7 +66,9 @@ public:
 
     std::string ProgramKey() override { return "TESTCALC"; }
     std::string GetProgramName() override;
-    int GetDefaultWizardMode() override { return 0; }
+    // A new calculation opens at the Advanced level (the main form); the wizard opens at the
+    // levels below it.
+    int GetDefaultWizardMode() override { return 2; }
     bool CanChangeWizardMode(int32_t& level) override;
     void LoadFromProtocol(std::string& protocol) override;
     void SaveToProtocol(const std::string& protocol) override;
@@ -62,17 +76,26 @@ public:
     void OnProgramExit() override;
     void BuildFromMeasuredPoints(const std::string& answerProtocol) override;
     forms::Form& MainForm() override { return frmMain; }
+    WizardForm* GetWizardForm() override { return &frmWizard; }
+    bool IsViewExcluded(const std::string& upperKey) override { return upperKey == excludedView; }
     std::string GetReportValue(const std::string& name, int16_t& state) override;
     bool EvaluateReportCondition(const std::string& name) override;
     std::string GetReportBlock(const std::string& name) override;
 
     frmTestMain frmMain;
+    frmTestWizard frmWizard;
 
     // Tests may replace the report hooks and refuse level changes.
     std::function<std::string(const std::string&, int16_t&)> valueHook;
     std::function<bool(const std::string&)> conditionHook;
     std::function<std::string(const std::string&)> blockHook;
     bool refuseLevelChange = false;
+    // A view key (upper case) the program does not offer.
+    std::string excludedView;
     // What the hooks saw: loads, exits and measured polylines, in order.
     std::string hookLog;
+
+private:
+    void WireWizard();
+    bool choosingLevel_ = false;
 };
