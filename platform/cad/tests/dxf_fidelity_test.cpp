@@ -253,6 +253,44 @@ TEST(DxfFidelityTest, StructureErrorsAreRepairedOrRefused) {
   }
 }
 
+// Records other writers leave incomplete open repaired, with a note: names holding characters
+// names exclude are renamed (references follow, no second record appears), and objects a
+// dictionary holds that name no owner get the dictionary as owner.
+TEST(DxfFidelityTest, NamesAndOwnersRepairedOnOpen) {
+  std::string text = dxf(file({
+      section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {5, "20"}, {2, "???? ESK"}, {70, "0"},
+                         {62, "3"}, {0, "ENDTAB"}}),
+      section("BLOCKS", {{0, "BLOCK"}, {5, "21"}, {8, "0"}, {2, "P<1>"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                         {0, "LINE"}, {5, "22"}, {8, "???? ESK"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"},
+                         {21, "0"}, {31, "0"}, {0, "ENDBLK"}, {5, "23"}, {8, "0"}}),
+      section("ENTITIES", {{0, "INSERT"}, {5, "24"}, {8, "???? ESK"}, {2, "P<1>"}, {10, "5"}, {20, "5"}, {30, "0"}}),
+      section("OBJECTS", {{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_GROUP"}, {350, "D"},
+                          {0, "DICTIONARY"}, {5, "D"}, {100, "AcDbDictionary"}}),
+  }));
+  AcDbDatabase db(false, true);
+  std::vector<cad::AuditEntry> audit;
+  ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
+  std::string notes;
+  for (const auto& a : audit) notes += std::to_string(a.code) + " " + a.message + "\n";
+  EXPECT_NE(notes.find("112 line 11: LAYER name \"???? ESK\" holds characters names exclude: renamed \"____ ESK\""),
+            std::string::npos) << notes;
+  EXPECT_NE(notes.find("113 entry \"ACAD_GROUP\" of dictionary C named no owner"), std::string::npos) << notes;
+  for (const char* other : {"\n102 ", "\n103 ", "\n104 "})  // no layer made for the old name, no reference lost
+    EXPECT_EQ(notes.find(other), std::string::npos) << notes;
+  std::string out;
+  ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+  std::vector<std::string> layers;
+  for (const auto& r : records(out, "LAYER")) layers.push_back(values(r, 2)[0]);
+  EXPECT_EQ(layers, (std::vector<std::string>{"____ ESK", "0"}));
+  EXPECT_EQ(values(records(out, "LINE").at(0), 8), std::vector<std::string>{"____ ESK"});
+  auto insert = records(out, "INSERT").at(0);
+  EXPECT_EQ(values(insert, 8), std::vector<std::string>{"____ ESK"});
+  EXPECT_EQ(values(insert, 2), std::vector<std::string>{"P_1_"});
+  EXPECT_EQ(values(records(out, "BLOCK").back(), 2), std::vector<std::string>{"P_1_"});
+  for (const auto& d : records(out, "DICTIONARY"))
+    if (values(d, 5) == std::vector<std::string>{"D"}) EXPECT_EQ(values(d, 330), std::vector<std::string>{"C"});
+}
+
 // Numbers that do not convert ("inf" in an integer group, a real beyond every integer, "nan")
 // are left out with a note naming their line; the entity is kept with its default.
 TEST(DxfFidelityTest, ValuesThatDoNotConvertAreLeftOut) {

@@ -1,7 +1,9 @@
 // Drawings and a second DXF library (python3-ezdxf): a drawing saved by the host opens in it
 // without errors with the same entities, layers, blocks and extended data; a drawing that it
 // writes with every supported type loads into the host and is saved again without losing any.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -221,4 +223,35 @@ TEST_F(EzdxfTest, OtherLibraryDrawingLoadsAndSavesWithoutLoss) {
   cad::writeDxfText(&loaded, a);
   cad::writeDxfText(&twice, b);
   EXPECT_EQ(a, b);
+}
+
+// Every drawing of LibreCAD's parts library opens and is saved again; ezdxf then reads each
+// saved file strictly, audits it clean and finds the entities of the original.
+TEST_F(EzdxfTest, OtherProgramsPartsLibraryOpensAndSavesWhole) {
+  const std::filesystem::path library = "/usr/share/librecad";
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(library, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dxf") files.push_back(it->path());
+  }
+  if (files.empty()) GTEST_SKIP() << "LibreCAD's parts library is not installed (scripts/deps.sh installs it)";
+  std::sort(files.begin(), files.end());
+  std::string list = tmp.file("pairs.txt");
+  std::ofstream pairs(list);
+  for (size_t i = 0; i < files.size(); ++i) {
+    AcDbDatabase loaded(false, true);
+    std::string saved = tmp.file(std::to_string(i) + ".dxf");
+    if (loaded.readDwgFile(files[i].c_str()) != Acad::eOk || loaded.saveAs(saved.c_str()) != Acad::eOk) {
+      ADD_FAILURE() << files[i] << " does not open and save";
+      continue;
+    }
+    pairs << files[i].string() << '\t' << saved << '\n';
+  }
+  pairs.close();
+  int status = 0;
+  std::string report = run("library_check.py", list, status);
+  ASSERT_EQ(status, 0) << report;
+  EXPECT_TRUE(report == "checked " + std::to_string(files.size()) + "\n") << report;
 }

@@ -130,11 +130,13 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
       if (v.type != VT::String) return false;
       AcDbDatabase* db = s.db ? s.db : o->database();
       if (!db) return false;
-      AcDbObjectId id = symbolLookup(db, row.table, v.s);
+      // names of drawing files are read as the records' names were repaired
+      const std::string& name = s.mode == Mode::File ? repairedSymbolName(v.s) : v.s;
+      AcDbObjectId id = symbolLookup(db, row.table, name);
       if (id.isNull() && v.s.empty() && row.def.type == VT::String) id = symbolLookup(db, row.table, row.def.s);
       if (id.isNull() && (row.flags & kCreate) && !v.s.empty()) {
-        id = ensureLayer(db, v.s);
-        if (s.mode == Mode::File) s.note(102, o->handle().ascii(), "layer \"" + v.s + "\" created", true);
+        id = ensureLayer(db, name);
+        if (s.mode == Mode::File) s.note(102, o->handle().ascii(), "layer \"" + name + "\" created", true);
       }
       if (id.isNull() && (s.mode == Mode::File || (row.flags & kDefault)) && row.def.type == VT::String) {
         id = symbolLookup(db, row.table, row.def.s);

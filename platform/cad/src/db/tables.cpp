@@ -1,6 +1,7 @@
 // Symbol tables and their records: lookups by name (without case), adding records, iterators,
 // the record classes' groups, block table records with their entities, BLOCK and ENDBLK.
 #include <cstdlib>
+#include <cstring>
 
 #include "cad/blocks.h"
 #include "cad/dimensions.h"
@@ -179,6 +180,16 @@ Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecor
   if (auto* btr = AcDbBlockTableRecord::cast(rec); btr && !dbi(db).loading) btr->ensureBeginEnd();
   notifyAppended(rec);
   return Acad::eOk;
+}
+
+std::string repairedSymbolName(const std::string& name) {
+  std::string out = name;
+  for (size_t k = 0; k < out.size(); ++k) {
+    unsigned char c = static_cast<unsigned char>(out[k]);
+    bool bad = c < 0x20 || (c == '*' ? k > 0 : std::strchr("<>/\\\":;?=`", c) != nullptr);
+    if (bad) out[k] = '_';
+  }
+  return out;
 }
 
 AcDbObjectId ensureLayer(AcDbDatabase* db, const std::string& name) {

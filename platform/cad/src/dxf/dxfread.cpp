@@ -338,6 +338,12 @@ class Reader {
       delete rec;
       return;
     }
+    std::string repaired = repairedSymbolName(rec->name());
+    if (repaired != rec->name()) {
+      note(112, r.handle.ascii(), "line " + std::to_string(r.line) + ": " + r.type + " name \"" + rec->name() +
+                                      "\" holds characters names exclude: renamed \"" + repaired + "\"", true);
+      rec->setName(repaired.c_str());
+    }
     if (table->has(rec->name())) {
       note(105, r.handle.ascii(), std::string("duplicate record \"") + rec->name() + "\" skipped", true);
       delete rec;
@@ -483,7 +489,7 @@ class Reader {
       AcGePoint3d base;
       std::string path, comments;
       for (const auto& it : r.items) {
-        if (it.code == 2) name = it.v.s;
+        if (it.code == 2) name = repairedSymbolName(it.v.s);
         else if (it.code == 70) flags = static_cast<int16_t>(it.v.asInt());
         else if (it.code == 10) base = it.v.p;
         else if (it.code == 1) path = it.v.s;
@@ -675,6 +681,16 @@ class Reader {
       note(101, gid.handle().ascii(), "group dictionary created", true);
     }
     mD.groupDict = gid;
+    // objects a dictionary holds whose record named no owner belong to that dictionary
+    for (auto id : mD.all)
+      if (auto* dict = AcDbDictionary::cast(objectOf(id)))
+        for (const auto& [key, entry] : dict->entries()) {
+          AcDbObject* o = objectOf(entry);
+          if (!o || !o->ownerId().isNull() || entry == mD.nod) continue;
+          o->core().owner = id;
+          note(113, o->handle().ascii(), "entry \"" + key + "\" of dictionary " + id.handle().ascii() +
+                                             " named no owner: owned by the dictionary", true);
+        }
     // entities on layers that are gone, pointers to nothing
     AcDbObjectId layer0 = findRecord(mDb, kLayerTbl, "0");
     for (auto id : mD.all) {
