@@ -170,6 +170,8 @@ AcApDocument* openDocument(const char* path) {
     printText(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
+  for (const auto& e : db->auditLog())  // renamed records: the user finds them under their new names
+    if (e.code == 112) printText(std::string("\n\"") + path + "\", " + e.message + ".");
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   return addDocument(db, windows, baseName(windows), true);
 }

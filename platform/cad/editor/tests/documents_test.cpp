@@ -131,6 +131,15 @@ TEST_F(VarsTest, DrawingVariablesAreSavedWithTheDrawing) {
 
 class DocumentsTest : public EditorTest {};
 
+TEST_F(DocumentsTest, OpeningSaysWhichNamesWereRepaired) {
+  std::string file = root.native("other.dxf");
+  ASSERT_TRUE(win::writeFileAtomic(file, "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWALL?\n70\n0\n"
+                                   "0\nENDTAB\n0\nENDSEC\n0\nEOF\n"));
+  ASSERT_NE(cad::openDocument(file.c_str()), nullptr);
+  EXPECT_NE(transcript().find("other.dxf\", line 9: LAYER name \"WALL?\" holds characters names exclude: renamed \"WALL_\"."),
+            std::string::npos) << transcript();
+}
+
 TEST_F(DocumentsTest, SeveralDocumentsAndTheCurrentOne) {
   struct Listener : AcApDocManagerReactor {
     std::vector<std::string> seen;
