@@ -1,0 +1,66 @@
+// The beam calculation: a statically indeterminate straight beam in two bending planes solved by
+// the force method (support reactions and a rigid-body line as unknowns, two equilibrium and one
+// compatibility equation per support), with influence coefficients and load deflections found by
+// stepwise integration of curvature and shear strain. A clamped support is two pinned supports a
+// millionth of the beam apart, merged back into one force and one moment. Shear compliance is
+// dropped on every element as soon as one support is clamped.
+#pragma once
+
+#include <string>
+
+#include "beam/beam_model.h"
+
+// Program messages of the calculation.
+enum BeamMessage : int {
+    kMsgTooFewSupports = 114,
+    kMsgNoAxialSupport = 116,
+    kMsgCalcFailed = 117,
+    kMsgSingular = 118,
+    kMsgTorquesUnbalanced = 119,
+    kMsgLineLoadOpen = 120,
+    kMsgLoadOutside = 121,
+    kMsgSupportOutside = 122,
+    kMsgTorquesHint = 285,
+    kMsgLineLoadHint = 286,
+    kMsgBadSampleCount = 291,
+};
+
+// Where the calculation's messages go; the program shows them, tests keep them.
+class BeamMessages {
+public:
+    virtual ~BeamMessages() = default;
+    // Program message n (empty when missing).
+    virtual std::string Text(int n) = 0;
+    // A warning: message `message` followed directly by `suffix`.
+    virtual void Warning(int message, const std::string& suffix) = 0;
+    // The input-error dialog with two messages and its help topic.
+    virtual void InputError(int first, int second, const std::string& helpTopic) = 0;
+};
+
+namespace Vypocet {
+
+// Sets PX, ZX and TotalLength from the element-relative positions. A position beyond its
+// element's end (or before its start) is moved onto the element with message 121 (loads) or 122
+// (supports) and the item's number, when showWarnings; an element number outside the beam is
+// reported alike and its item left where it was. False when anything had to be reported.
+bool ComputeAbsolutePositions(BeamModel& model, BeamMessages& messages, bool showWarnings);
+
+// True when any support is clamped.
+bool HasClampedSupport(const BeamModel& model);
+
+// Sums of the torques and the distributed-load changes must vanish (relative to the sum of
+// their magnitudes); the first axial support takes the sum of the axial forces.
+bool CheckBeamInput(BeamModel& model, BeamMessages& messages);
+
+// The whole calculation; true on success. Leaves PF and PM of every support and the results
+// (curves, shear table, values at supports and loads, mass, stress maxima, twist and the largest
+// deflection). Supports and loads are taken in position order whatever order they are stored in.
+bool CalculateBeam(BeamModel& model, BeamMessages& messages);
+
+// Positions (with warnings), then the calculation.
+bool Recalculate(BeamModel& model, BeamMessages& messages, bool showPositionWarnings);
+
+// The sample nearest position x (the curves' samples are not evenly spaced).
+int NearestSample(const BeamResults& results, double x);
+
+}  // namespace Vypocet

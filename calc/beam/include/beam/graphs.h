@@ -1,0 +1,40 @@
+// Result graphs and stresses along the beam, per sample, for a graph plane: 0 = XY, 1 = XZ,
+// 2 = both (forces, moments, rotations and deflections as the resultant sqrt(a² + b²), bending
+// stress as |a| + |b|). Each fills results.GraphValues of the last calculation.
+#pragma once
+
+#include <vector>
+
+#include "beam/beam_model.h"
+
+class BeamMessages;
+
+namespace Vypocet {
+
+enum class Curve { Moment, Rotation, Deflection };
+
+// scale × the curve in the plane; MaxDeflection and its sample become the largest magnitude
+// × 1000 ("mm") or × 1000000 ("in") when any value is not 0.
+void FillGraphValues(BeamModel& model, Curve curve, float scale, int plane);
+// Shear force, linear between the breakpoints (a sample at a jump takes the value before it).
+void ComputeShearForce(BeamModel& model, int plane);
+// Mean shear stress V / S.
+void ComputeShearStress(BeamModel& model, int plane);
+// M / W with its sign in one plane; |M0/W0| + |M1/W1| for both. A section without W gives 0.
+void ComputeBendingStress(BeamModel& model, int plane);
+// T / Wk (0 without Wk); sets Twist from the torque over each stretch (no twist without G·Jk).
+void ComputeTorsionStress(BeamModel& model);
+// N / S with the axial reaction taken off at the axial support; message 116 (and the graph
+// left as it was) when no support takes the axial force.
+void ComputeTensionStress(BeamModel& model, BeamMessages& messages);
+// TkMax, Twist and SigmaMax (GraphValues left holding the combined bending stress).
+void ComputeStressMaxima(BeamModel& model);
+// Every maximum of a calculation: the stresses, the twist and the largest deflection of both
+// planes; run at the end of every successful calculation.
+void ComputeResultMaxima(BeamModel& model);
+
+// After an element was removed: supports and loads beyond the beam's end move onto the last
+// element, the k-th at L - k·L/20 of it. The moved supports' indices in table order.
+std::vector<int> TrimItemsToBeamLength(BeamModel& model);
+
+}  // namespace Vypocet

@@ -1,0 +1,64 @@
+// The calculation's working beam (supports and loads in position order, clamped supports split
+// into pairs) and its numerical steps: shear tables, load deflections, influence coefficients,
+// the elimination of one plane and the integration of the curves.
+#pragma once
+
+#include <vector>
+
+#include "beam/beam_model.h"
+
+namespace beamsolver {
+
+struct Span {
+    double start = 0, end = 0;
+    double EJ[2] = {0, 0};
+    double k = 0;  // shear compliance per unit length
+    double w = 0;  // own weight per length (plane XY)
+};
+
+struct WorkSupport {
+    double x = 0;
+    double Pp[2] = {0, 0}, PV[2] = {0, 0};
+    double PF[2] = {0, 0}, PM[2] = {0, 0};
+    int origin = -1;       // index in the model's table; -1 for a companion
+    int partner = -1;      // for a companion: the index (in this list) of its clamped support
+};
+
+struct WorkLoad {
+    double x = 0;
+    double ZF[2] = {0, 0}, ZM[2] = {0, 0}, ZQ[2] = {0, 0};
+    int origin = 0;
+};
+
+struct ShearPoint {
+    double x = 0;
+    double V[2] = {0, 0};
+};
+
+struct WorkBeam {
+    std::vector<Span> spans;
+    std::vector<WorkSupport> supports;  // position order
+    std::vector<WorkLoad> loads;        // position order
+    double length = 0;
+    double dx = 0;
+    int ndx = 0;
+    std::vector<double> cuts;  // element ends, loads and supports, ascending, without repeats
+    void MakeCuts();
+};
+
+// The shear-force breakpoints of both planes from x = 0 to the beam's end: the loads alone, or
+// the loads and the support reactions. A jump is two entries at one position.
+std::vector<ShearPoint> BuildShearTable(const WorkBeam& beam, bool withReactions);
+
+// Solves plane p: the reactions go to PF[p] of the supports, the rigid-body line's slope and
+// offset to slope and offset. False when the system is singular.
+bool SolvePlane(WorkBeam& beam, int p, double& slope, double& offset);
+
+// Merges each clamped pair into its clamped support's force and moment (both planes).
+void MergeClampedPairs(WorkBeam& beam);
+
+// The curves of plane p from the solved reactions (the beam without companions).
+void IntegratePlane(const WorkBeam& beam, int p, const std::vector<ShearPoint>& table, double slope0,
+                    double offset0, BeamResults& results);
+
+}  // namespace beamsolver

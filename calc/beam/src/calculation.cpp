@@ -1,0 +1,195 @@
+// The whole beam calculation: checks, the working beam in position order with clamped supports
+// split, one or two passes over both planes, the curves, the values at supports and loads, and
+// the maxima that the protocol and the reports show.
+
+#include "beam/calculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "beam/graphs.h"
+#include "beam_solver.h"
+#include "vbrt/numtext.h"
+
+namespace Vypocet {
+
+namespace {
+
+using beamsolver::WorkBeam;
+using beamsolver::WorkLoad;
+using beamsolver::WorkSupport;
+
+// The first element that cannot be integrated (no length overall, no bending stiffness), as the
+// description of message 117; empty when every element can.
+std::string UnusableElement(const BeamModel& m) {
+    if (!(m.TotalLength > 0)) return " L = 0";
+    for (int k = 1; k <= m.ElementCount(); ++k) {
+        const BeamElement& e = m.Element(k);
+        if (!(e.L >= 0) || !(e.E * e.J[0] > 0) || !(e.E * e.J[1] > 0) || !std::isfinite(e.E * e.J[0] * e.J[1]))
+            return " E*J = 0 (" + std::to_string(k) + ")";
+    }
+    return {};
+}
+
+WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
+    WorkBeam b;
+    const bool clamped = HasClampedSupport(m);
+    const double g = m.IsInch() ? 1.0 : 9.806;
+    double start = 0;
+    for (const BeamElement& e : m.Elements) {
+        beamsolver::Span s;
+        s.start = start;
+        s.end = start + e.L;
+        s.EJ[0] = e.E * e.J[0];
+        s.EJ[1] = e.E * e.J[1];
+        s.k = clamped || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
+        s.w = m.ChkRo ? g * e.ro * e.S : 0.0;
+        b.spans.push_back(s);
+        start = s.end;
+    }
+    b.length = m.TotalLength;
+    b.ndx = ndx;
+    b.dx = m.TotalLength / ndx;
+
+    for (int i = 0; i < m.LoadCount(); ++i) {
+        const BeamLoad& l = m.Loads[static_cast<size_t>(i)];
+        WorkLoad w;
+        w.x = l.ZX;
+        w.origin = i;
+        for (int p = 0; p < 2; ++p) w.ZF[p] = l.ZF[p], w.ZM[p] = l.ZM[p], w.ZQ[p] = l.ZQ[p];
+        b.loads.push_back(w);
+    }
+    std::stable_sort(b.loads.begin(), b.loads.end(), [](const WorkLoad& a, const WorkLoad& c) { return a.x < c.x; });
+
+    // A clamped support gets a companion a millionth of the beam away on its element: to the
+    // right, or to the left when it stands at its element's end.
+    const double d = m.TotalLength / 1000000;
+    for (int i = 0; i < m.SupportCount(); ++i) {
+        const BeamSupport& s = m.Supports[static_cast<size_t>(i)];
+        WorkSupport w;
+        w.x = s.PX;
+        w.origin = i;
+        for (int p = 0; p < 2; ++p) w.Pp[p] = s.Pp[p], w.PV[p] = s.PV[p];
+        b.supports.push_back(w);
+        if (s.fixed != 1) continue;
+        const double length = m.Element(s.PShaftID).L;
+        WorkSupport c;
+        c.x = s.PXrel != length ? s.PX + (std::min(s.PXrel + d, length) - s.PXrel)
+                                : s.PX - (s.PXrel - std::max(s.PXrel - d, 0.0));
+        c.partner = i;  // the model index, turned into a list index below
+        for (int p = 0; p < 2; ++p) c.PV[p] = s.PV[p];
+        b.supports.push_back(c);
+    }
+    std::stable_sort(b.supports.begin(), b.supports.end(),
+                     [](const WorkSupport& a, const WorkSupport& c) { return a.x < c.x; });
+    for (WorkSupport& c : b.supports) {
+        if (c.origin >= 0) continue;
+        for (size_t j = 0; j < b.supports.size(); ++j)
+            if (b.supports[j].origin == c.partner) {
+                c.partner = static_cast<int>(j);
+                break;
+            }
+    }
+    b.MakeCuts();
+    return b;
+}
+
+void SizeResults(BeamResults& r, int ndx) {
+    const size_t samples = static_cast<size_t>(ndx) + 1;
+    r.ndx = ndx;
+    r.SampleX.assign(samples, 0.0f);
+    r.MomentCurve.assign(samples, CurvePoint{0, 0});
+    r.RotationCurve.assign(samples, CurvePoint{0, 0});
+    r.DeflectionCurve.assign(samples, CurvePoint{0, 0});
+    r.GraphValues.assign(samples, 0.0f);
+}
+
+bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
+    WorkBeam b = MakeWorkBeam(m, ndx);
+    const bool split = b.supports.size() > m.Supports.size();
+    double slope[2] = {0, 0}, offset[2] = {0, 0};
+    for (int pass = 0; pass < (split ? 2 : 1); ++pass) {
+        for (int p = 0; p < 2; ++p)
+            if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
+                messages.Warning(kMsgSingular, messages.Text(p == 0 ? 103 : 104));
+                messages.Warning(kMsgCalcFailed, "");
+                return false;
+            }
+        if (split) beamsolver::MergeClampedPairs(b);
+    }
+    b.supports.erase(std::remove_if(b.supports.begin(), b.supports.end(),
+                                    [](const WorkSupport& s) { return s.origin < 0; }),
+                     b.supports.end());
+
+    BeamResults& r = m.results;
+    SizeResults(r, ndx);
+    const std::vector<beamsolver::ShearPoint> table = beamsolver::BuildShearTable(b, true);
+    for (int p = 0; p < 2; ++p) beamsolver::IntegratePlane(b, p, table, slope[p], offset[p], r);
+    for (const beamsolver::ShearPoint& point : table)
+        r.ShearTable.push_back({point.x, {static_cast<float>(point.V[0]), static_cast<float>(point.V[1])}});
+
+    for (const WorkSupport& s : b.supports) {
+        BeamSupport& target = m.Supports[static_cast<size_t>(s.origin)];
+        for (int p = 0; p < 2; ++p) target.PF[p] = s.PF[p], target.PM[p] = s.PM[p];
+    }
+    auto at = [&r](double x, std::vector<PlanePair>& y, std::vector<PlanePair>& rot) {
+        const size_t e = static_cast<size_t>(NearestSample(r, x));
+        y.push_back({r.DeflectionCurve[e][0], r.DeflectionCurve[e][1]});
+        rot.push_back({r.RotationCurve[e][0], r.RotationCurve[e][1]});
+    };
+    for (const BeamSupport& s : m.Supports) at(s.PX, r.YS, r.RS);
+    for (const BeamLoad& l : m.Loads) at(l.ZX, r.YF, r.RF);
+    r.mass = 0;
+    for (const BeamElement& e : m.Elements) r.mass += e.ro * e.S * e.L;
+    r.TotalLength = m.TotalLength;
+    r.valid = true;
+    ComputeResultMaxima(m);
+    return true;
+}
+
+}  // namespace
+
+bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
+    m.results = BeamResults{};
+    if (m.Supports.empty() || (m.SupportCount() < 2 && m.Supports[0].fixed == 0)) {
+        messages.Warning(kMsgTooFewSupports, "");
+        return false;
+    }
+    if (!ComputeAbsolutePositions(m, messages, true)) return false;
+    if (!CheckBeamInput(m, messages)) return false;
+    const int ndx = m.ndx();
+    if (ndx < 1) {
+        messages.Warning(kMsgBadSampleCount, "");
+        return false;
+    }
+    const std::string unusable = UnusableElement(m);
+    if (!unusable.empty()) {
+        messages.Warning(kMsgCalcFailed, unusable);
+        return false;
+    }
+    try {
+        if (Solve(m, messages, ndx)) return true;
+    } catch (const std::exception& e) {
+        messages.Warning(kMsgCalcFailed, std::string(" ") + e.what());
+    }
+    for (BeamSupport& s : m.Supports) s.PF[0] = s.PF[1] = s.PM[0] = s.PM[1] = 0;
+    m.results = BeamResults{};
+    return false;
+}
+
+bool Recalculate(BeamModel& m, BeamMessages& messages, bool showPositionWarnings) {
+    ComputeAbsolutePositions(m, messages, showPositionWarnings);
+    return CalculateBeam(m, messages);
+}
+
+int NearestSample(const BeamResults& r, double x) {
+    if (r.SampleX.empty()) return 0;
+    auto it = std::lower_bound(r.SampleX.begin(), r.SampleX.end(), static_cast<float>(x));
+    if (it == r.SampleX.end()) return static_cast<int>(r.SampleX.size()) - 1;
+    size_t i = static_cast<size_t>(it - r.SampleX.begin());
+    if (i > 0 && std::fabs(r.SampleX[i - 1] - x) <= std::fabs(r.SampleX[i] - x)) --i;
+    return static_cast<int>(i);
+}
+
+}  // namespace Vypocet

@@ -1,0 +1,209 @@
+// Graph values, stresses and maxima from the curves and the shear table of the last calculation.
+
+#include "beam/graphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "beam/calculation.h"
+
+namespace Vypocet {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// The element under each sample in turn: a sample at a joint belongs to the element on its left.
+class ElementWalk {
+public:
+    explicit ElementWalk(const BeamModel& m) : m_(m), end_(static_cast<float>(m.Element(1).L)) {}
+    const BeamElement& At(float x) {
+        while (x > end_ && k_ < m_.ElementCount()) {
+            ++k_;
+            end_ = static_cast<float>(end_ + m_.Element(k_).L);
+        }
+        return m_.Element(k_);
+    }
+
+private:
+    const BeamModel& m_;
+    int k_ = 1;
+    float end_;
+};
+
+// Load indices in position order.
+std::vector<size_t> LoadOrder(const BeamModel& m) {
+    std::vector<size_t> order(m.Loads.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&m](size_t a, size_t b) { return m.Loads[a].ZX < m.Loads[b].ZX; });
+    return order;
+}
+
+float Combine(double a, double b, int plane) {
+    if (plane == 2) return static_cast<float>(std::sqrt(a * a + b * b));
+    return static_cast<float>(plane == 0 ? a : b);
+}
+
+// Shear of both planes at every sample.
+std::vector<std::array<double, 2>> ShearAtSamples(const BeamResults& r) {
+    std::vector<std::array<double, 2>> values(r.SampleX.size(), {0, 0});
+    const std::vector<ShearEntry>& t = r.ShearTable;
+    if (t.size() < 2) return values;
+    size_t i = 1;
+    while (i + 1 < t.size() && t[i].x == 0) ++i;
+    for (size_t s = 0; s < r.SampleX.size(); ++s) {
+        const float x = r.SampleX[s];
+        while (i + 1 < t.size() && static_cast<float>(t[i].x) < x) ++i;
+        const double span = t[i].x - t[i - 1].x;
+        const double l = span > 0 ? (t[i].x - x) / span : 0.0;
+        for (int p = 0; p < 2; ++p) values[s][static_cast<size_t>(p)] = t[i].V[p] - l * (t[i].V[p] - t[i - 1].V[p]);
+    }
+    return values;
+}
+
+}  // namespace
+
+void FillGraphValues(BeamModel& m, Curve curve, float scale, int plane) {
+    BeamResults& r = m.results;
+    const std::vector<CurvePoint>& c =
+        curve == Curve::Moment ? r.MomentCurve : curve == Curve::Rotation ? r.RotationCurve : r.DeflectionCurve;
+    r.GraphValues.assign(c.size(), 0.0f);
+    const double f = m.IsInch() ? 1000000.0 : 1000.0;
+    double best = 0;
+    for (size_t i = 0; i < c.size(); ++i) {
+        r.GraphValues[i] = scale * Combine(c[i][0], c[i][1], plane);
+        const double v = std::fabs(f * r.GraphValues[i]);
+        if (v > best) best = v, r.maxDeflectionIndex = static_cast<int>(i);
+    }
+    r.MaxDeflection = static_cast<float>(best);
+}
+
+void ComputeShearForce(BeamModel& m, int plane) {
+    BeamResults& r = m.results;
+    const auto shear = ShearAtSamples(r);
+    r.GraphValues.assign(shear.size(), 0.0f);
+    for (size_t i = 0; i < shear.size(); ++i) r.GraphValues[i] = Combine(shear[i][0], shear[i][1], plane);
+}
+
+void ComputeShearStress(BeamModel& m, int plane) {
+    BeamResults& r = m.results;
+    const auto shear = ShearAtSamples(r);
+    r.GraphValues.assign(shear.size(), 0.0f);
+    ElementWalk walk(m);
+    for (size_t i = 0; i < shear.size(); ++i) {
+        const BeamElement& e = walk.At(r.SampleX[i]);
+        r.GraphValues[i] = e.S > 0 ? static_cast<float>(Combine(shear[i][0], shear[i][1], plane) / e.S) : 0.0f;
+    }
+}
+
+void ComputeBendingStress(BeamModel& m, int plane) {
+    BeamResults& r = m.results;
+    r.GraphValues.assign(r.MomentCurve.size(), 0.0f);
+    ElementWalk walk(m);
+    auto part = [](double M, double W) { return W != 0 ? M / W : 0.0; };
+    double best = 0;
+    r.maxBendingIndex = 0;
+    for (size_t i = 0; i < r.MomentCurve.size(); ++i) {
+        const BeamElement& e = walk.At(r.SampleX[i]);
+        const double M0 = r.MomentCurve[i][0], M1 = r.MomentCurve[i][1];
+        double v = plane == 2 ? std::fabs(part(M0, e.W[0])) + std::fabs(part(M1, e.W[1]))
+                              : part(plane == 0 ? M0 : M1, e.W[plane == 0 ? 0 : 1]);
+        r.GraphValues[i] = static_cast<float>(v);
+        if (std::fabs(v) > best) best = std::fabs(v), r.maxBendingIndex = static_cast<int>(i);
+    }
+}
+
+void ComputeTorsionStress(BeamModel& m) {
+    BeamResults& r = m.results;
+    r.GraphValues.assign(r.SampleX.size(), 0.0f);
+    const std::vector<size_t> order = LoadOrder(m);
+    ElementWalk walk(m);
+    double T = 0, phi = 0, previous = 0;
+    size_t next = 0;
+    for (size_t j = 0; j < r.SampleX.size(); ++j) {
+        const float x = r.SampleX[j];
+        const BeamElement& e = walk.At(x);
+        // The stretch up to this sample carries the torque of the loads passed before it.
+        const double GJk = e.G * e.Jk;
+        if (GJk > 0) phi += T * (x - previous) / GJk;
+        previous = x;
+        for (; next < order.size() && static_cast<float>(m.Loads[order[next]].ZX) <= x; ++next)
+            T += m.Loads[order[next]].ZM[2];
+        if (next == order.size()) T = 0;  // the torques balance: none beyond the last load
+        r.GraphValues[j] = e.Wk > 0 ? static_cast<float>(T / e.Wk) : 0.0f;
+    }
+    r.Twist = static_cast<float>(phi * 180 / kPi);
+}
+
+void ComputeTensionStress(BeamModel& m, BeamMessages& messages) {
+    BeamResults& r = m.results;
+    auto axial = std::find_if(m.Supports.begin(), m.Supports.end(), [](const BeamSupport& s) { return s.axial == 1; });
+    if (axial == m.Supports.end()) {
+        messages.Warning(kMsgNoAxialSupport, "");
+        return;
+    }
+    r.GraphValues.assign(r.SampleX.size(), 0.0f);
+    const std::vector<size_t> order = LoadOrder(m);
+    ElementWalk walk(m);
+    double N = 0;
+    bool passed = false;
+    size_t next = 0;
+    for (size_t k = 0; k < r.SampleX.size(); ++k) {
+        const float x = r.SampleX[k];
+        for (; next < order.size() && static_cast<float>(m.Loads[order[next]].ZX) <= x; ++next)
+            N += m.Loads[order[next]].ZF[2];
+        if (!passed && static_cast<float>(axial->PX) <= x) N -= axial->PF[2], passed = true;
+        const BeamElement& e = walk.At(x);
+        r.GraphValues[k] = e.S > 0 ? static_cast<float>(N / e.S) : 0.0f;
+    }
+}
+
+void ComputeStressMaxima(BeamModel& m) {
+    BeamResults& r = m.results;
+    ComputeTorsionStress(m);
+    float tk = 0;
+    for (float v : r.GraphValues) tk = std::max(tk, std::fabs(v));
+    r.TkMax = tk;
+    ComputeBendingStress(m, 2);
+    float sigma = 0;
+    for (float v : r.GraphValues) sigma = std::max(sigma, v);
+    r.SigmaMax = sigma;
+}
+
+void ComputeResultMaxima(BeamModel& m) {
+    ComputeStressMaxima(m);
+    std::vector<float> bending = m.results.GraphValues;
+    FillGraphValues(m, Curve::Deflection, 1.0f, 2);
+    m.results.GraphValues = std::move(bending);
+}
+
+std::vector<int> TrimItemsToBeamLength(BeamModel& m) {
+    m.TotalLength = 0;
+    for (const BeamElement& e : m.Elements) m.TotalLength += e.L;
+    std::vector<int> moved;
+    if (m.Elements.empty()) return moved;
+    const int last = m.ElementCount();
+    const double L = m.Element(last).L;
+    int k = 0;
+    for (size_t i = 0; i < m.Supports.size(); ++i) {
+        BeamSupport& s = m.Supports[i];
+        if (!(s.PX > m.TotalLength)) continue;
+        ++k;
+        s.PX = m.TotalLength - k * L / 20;
+        s.PXrel = L - k * L / 20;
+        s.PShaftID = static_cast<int16_t>(last);
+        moved.push_back(static_cast<int>(i));
+    }
+    k = 0;
+    for (BeamLoad& l : m.Loads) {
+        if (!(l.ZX > m.TotalLength)) continue;
+        ++k;
+        l.ZX = m.TotalLength - k * L / 20;
+        l.ZXrel = L - k * L / 20;
+        l.ZShaftID = static_cast<int16_t>(last);
+    }
+    return moved;
+}
+
+}  // namespace Vypocet

@@ -1,0 +1,223 @@
+// The calculation against closed-form beam results of both planes: simply supported, cantilevers
+// clamped at either end, fixed-fixed, propped, continuous, uniform and own-weight loads,
+// applied moments, springs and prescribed displacements, torque and axial force. Shear
+// compliance k = Beta/(G·S) enters where no support is clamped.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "beam_fixture.h"
+
+namespace beamtest {
+namespace {
+
+constexpr double L = 1000, F = 1000, E = 210000;
+constexpr double EJ0 = E * 720000, EJ1 = E * 320000;
+constexpr double kShear = 1.177 / (81000.0 * 2400.0);
+
+// |actual - expected| within rel × |expected| (or abs when expected is 0).
+::testing::AssertionResult Near(double actual, double expected, double rel, double abs = 1e-9) {
+    double tol = std::max(rel * std::fabs(expected), abs);
+    if (std::fabs(actual - expected) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected << " (tolerance " << tol << ")";
+}
+
+TEST(ClosedForm, SimplySupportedCentralLoadInEitherPlane) {
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        BeamModel m = MakeBeam();
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        AddLoad(m, L / 2).ZF[p] = F;
+        ASSERT_TRUE(Calculate(m));
+        const double EJ = p == 0 ? EJ0 : EJ1;
+        EXPECT_TRUE(Near(m.Supports[0].PF[p], F / 2, 1e-9));
+        EXPECT_TRUE(Near(m.Supports[1].PF[p], F / 2, 1e-9));
+        EXPECT_TRUE(Near(m.Supports[0].PF[1 - p], 0, 0, 1e-9));
+        EXPECT_TRUE(Near(MomentAt(m, L / 2, p), F * L / 4, 1e-6));
+        const double y = -(F * L * L * L / (48 * EJ) + F / 2 * kShear * L / 2);
+        EXPECT_TRUE(Near(DeflectionAt(m, L / 2, p), y, 1e-4));
+        EXPECT_TRUE(Near(m.results.YF[0][static_cast<size_t>(p)], y, 1e-4));
+        EXPECT_TRUE(Near(m.results.RotationCurve[0][static_cast<size_t>(p)], -F * L * L / (16 * EJ), 1e-4));
+        EXPECT_TRUE(Near(m.results.RotationCurve[1][static_cast<size_t>(p)], -F * L * L / (16 * EJ) - F / 2 * kShear, 1e-3));
+        EXPECT_TRUE(Near(m.results.YS[0][static_cast<size_t>(p)], 0, 0, 1e-9));
+        EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / (p == 0 ? 24000 : 16000), 1e-5));
+        EXPECT_TRUE(Near(m.results.MaxDeflection, -1000 * y, 1e-4));
+    }
+}
+
+TEST(ClosedForm, CantileverClampedAtEitherEnd) {
+    // Clamped at 0, tip load at L.
+    BeamModel left = MakeBeam();
+    AddSupport(left, 0, 1);
+    AddLoad(left, L).ZF[0] = F;
+    ASSERT_TRUE(Calculate(left));
+    ASSERT_EQ(left.SupportCount(), 1);  // the companion is gone again
+    EXPECT_TRUE(Near(left.Supports[0].PF[0], F, 1e-6));
+    EXPECT_TRUE(Near(left.Supports[0].PM[0], F * L, 1e-5));
+    EXPECT_TRUE(Near(DeflectionAt(left, L), -F * L * L * L / (3 * EJ0), 1e-4));
+    EXPECT_TRUE(Near(MomentAt(left, 0), -F * L, 1e-5));
+    EXPECT_TRUE(Near(left.results.SigmaMax, F * L / 24000, 1e-4));
+
+    // Clamped at L (its companion goes to the left), load at the free end 0.
+    BeamModel right = MakeBeam();
+    AddSupport(right, L, 1);
+    AddLoad(right, 0).ZF[1] = F;
+    ASSERT_TRUE(Calculate(right));
+    EXPECT_TRUE(Near(right.Supports[0].PF[1], F, 1e-6));
+    EXPECT_TRUE(Near(right.Supports[0].PM[1], -F * L, 1e-5));
+    EXPECT_TRUE(Near(DeflectionAt(right, 0, 1), -F * L * L * L / (3 * EJ1), 1e-4));
+    EXPECT_TRUE(Near(DeflectionAt(right, L, 1), 0, 0, 1e-6));
+}
+
+TEST(ClosedForm, FixedFixedAndProppedCantilever) {
+    BeamModel fixed = MakeBeam();
+    AddSupport(fixed, 0, 1);
+    AddSupport(fixed, L, 1);
+    AddLoad(fixed, L / 2).ZF[0] = F;
+    ASSERT_TRUE(Calculate(fixed));
+    EXPECT_TRUE(Near(fixed.Supports[0].PF[0], F / 2, 1e-5));
+    EXPECT_TRUE(Near(fixed.Supports[1].PF[0], F / 2, 1e-5));
+    EXPECT_TRUE(Near(fixed.Supports[0].PM[0], F * L / 8, 1e-4));
+    EXPECT_TRUE(Near(fixed.Supports[1].PM[0], -F * L / 8, 1e-4));
+    EXPECT_TRUE(Near(DeflectionAt(fixed, L / 2), -F * L * L * L / (192 * EJ0), 1e-4));
+
+    // Clamped at both ends and in the middle: each span is fixed-fixed under its line load.
+    BeamModel three = MakeBeam(2);
+    AddSupport(three, 0, 1);
+    AddSupport(three, L, 1);
+    AddSupport(three, 2 * L, 1);
+    AddLoad(three, 0).ZQ[0] = 1;
+    AddLoad(three, 2 * L).ZQ[0] = -1;
+    ASSERT_TRUE(Calculate(three));
+    EXPECT_TRUE(Near(three.Supports[0].PF[0], L / 2, 1e-5));
+    EXPECT_TRUE(Near(three.Supports[1].PF[0], L, 1e-5));
+    EXPECT_TRUE(Near(three.Supports[0].PM[0], L * L / 12, 1e-4));
+    EXPECT_TRUE(Near(three.Supports[1].PM[0], 0, 0, 1e-4 * L * L / 12));
+    EXPECT_TRUE(Near(DeflectionAt(three, L / 2), -L * L * L * L / (384 * EJ0), 2e-4));
+
+    BeamModel propped = MakeBeam();
+    AddSupport(propped, 0, 1);
+    AddSupport(propped, L);
+    AddLoad(propped, L / 2).ZF[0] = F;
+    ASSERT_TRUE(Calculate(propped));
+    EXPECT_TRUE(Near(propped.Supports[0].PF[0], 11 * F / 16, 1e-5));
+    EXPECT_TRUE(Near(propped.Supports[1].PF[0], 5 * F / 16, 1e-5));
+    EXPECT_TRUE(Near(propped.Supports[0].PM[0], 3 * F * L / 16, 1e-4));
+    EXPECT_TRUE(Near(DeflectionAt(propped, L / 2), -7 * F * L * L * L / (768 * EJ0), 1e-4));
+}
+
+TEST(ClosedForm, UniformLoadOnOneAndTwoSpans) {
+    // q = 1 N/mm switched on at 0 and off at the end.
+    BeamModel simple = MakeBeam();
+    AddSupport(simple, 0);
+    AddSupport(simple, L);
+    AddLoad(simple, 0).ZQ[0] = 1;
+    AddLoad(simple, L).ZQ[0] = -1;
+    ASSERT_TRUE(Calculate(simple));
+    EXPECT_TRUE(Near(simple.Supports[0].PF[0], 500, 1e-9));
+    EXPECT_TRUE(Near(MomentAt(simple, L / 2), L * L / 8, 1e-6));
+    EXPECT_TRUE(Near(DeflectionAt(simple, L / 2), -(5 * L * L * L * L / (384 * EJ0) + L * L * kShear / 8), 1e-4));
+
+    // Continuous beam over two spans, without shear deformation: 3/8, 10/8, 3/8 of qL.
+    BeamModel continuous = MakeBeam(2);
+    continuous.Elements[0].Beta = continuous.Elements[1].Beta = 0;
+    AddSupport(continuous, 0);
+    AddSupport(continuous, L);
+    AddSupport(continuous, 2 * L);
+    AddLoad(continuous, 0).ZQ[1] = 1;
+    AddLoad(continuous, 2 * L).ZQ[1] = -1;
+    ASSERT_TRUE(Calculate(continuous));
+    EXPECT_TRUE(Near(continuous.Supports[0].PF[1], 0.375 * L, 1e-5));
+    EXPECT_TRUE(Near(continuous.Supports[1].PF[1], 1.25 * L, 1e-5));
+    EXPECT_TRUE(Near(continuous.Supports[2].PF[1], 0.375 * L, 1e-5));
+    EXPECT_TRUE(Near(MomentAt(continuous, L, 1), -L * L / 8, 1e-4));
+}
+
+TEST(ClosedForm, OwnWeightAndMass) {
+    BeamModel m = MakeBeam();
+    m.ChkRo = true;
+    AddSupport(m, 0);
+    AddSupport(m, L);
+    AddLoad(m, L / 2);
+    ASSERT_TRUE(Calculate(m));
+    const double w = 9.806 * 7.85e-6 * 2400;
+    EXPECT_TRUE(Near(m.Supports[0].PF[0] + m.Supports[1].PF[0], w * L, 1e-9));
+    EXPECT_TRUE(Near(m.results.mass, 18.84, 1e-9));
+    EXPECT_TRUE(Near(DeflectionAt(m, L / 2), -(5 * w * L * L * L * L / (384 * EJ0) + w * L * L * kShear / 8), 1e-4));
+    EXPECT_TRUE(Near(m.Supports[0].PF[1], 0, 0, 1e-9));  // no own weight in plane XZ
+
+    m.ChkRo = false;  // the mass is computed all the same
+    ASSERT_TRUE(Calculate(m));
+    EXPECT_TRUE(Near(m.results.mass, 18.84, 1e-9));
+    EXPECT_TRUE(Near(m.Supports[0].PF[0], 0, 0, 1e-9));
+}
+
+TEST(ClosedForm, AppliedMomentSpringAndPrescribedDisplacement) {
+    BeamModel moment = MakeBeam();
+    AddSupport(moment, 0);
+    AddSupport(moment, L);
+    AddLoad(moment, L / 2).ZM[0] = 2e5;
+    ASSERT_TRUE(Calculate(moment));
+    EXPECT_TRUE(Near(moment.Supports[0].PF[0], 2e5 / L, 1e-9));
+    EXPECT_TRUE(Near(moment.Supports[1].PF[0], -2e5 / L, 1e-9));
+    const int at = Vypocet::NearestSample(moment.results, L / 2);
+    EXPECT_TRUE(Near(moment.results.MomentCurve[static_cast<size_t>(at) + 1][0], -1e5, 1e-2));
+
+    const double delta = L * L * L / (48 * EJ0) + kShear * L / 4;
+    // A spring as compliant as the beam at mid-span takes half the load.
+    BeamModel spring = MakeBeam();
+    AddSupport(spring, 0);
+    AddSupport(spring, L / 2).Pp[0] = delta;
+    AddSupport(spring, L);
+    AddLoad(spring, L / 2).ZF[0] = F;
+    ASSERT_TRUE(Calculate(spring));
+    EXPECT_TRUE(Near(spring.Supports[1].PF[0], F / 2, 1e-4));
+    EXPECT_TRUE(Near(spring.results.YS[1][0], -delta * F / 2, 1e-3));
+
+    // The middle support lowered by 0.1 mm pulls the unloaded beam down.
+    BeamModel lowered = MakeBeam();
+    AddSupport(lowered, 0);
+    AddSupport(lowered, L / 2).PV[1] = -0.1;
+    AddSupport(lowered, L);
+    ASSERT_TRUE(Calculate(lowered));
+    const double delta1 = L * L * L / (48 * EJ1) + kShear * L / 4;
+    EXPECT_TRUE(Near(lowered.Supports[1].PF[1], -0.1 / delta1, 1e-4));
+    EXPECT_TRUE(Near(lowered.Supports[0].PF[1], 0.05 / delta1, 1e-4));
+    EXPECT_TRUE(Near(DeflectionAt(lowered, L / 2, 1), -0.1, 1e-6));
+}
+
+TEST(ClosedForm, TorqueAndAxialForce) {
+    BeamModel m = MakeBeam();
+    AddSupport(m, 0).axial = 1;
+    AddSupport(m, L);
+    BeamLoad& a = AddLoad(m, 200);
+    a.ZM[2] = 1e5;
+    a.ZF[2] = 500;
+    BeamLoad& b = AddLoad(m, 700);
+    b.ZM[2] = -1e5;
+    b.ZF[2] = 200;
+    ASSERT_TRUE(Calculate(m));
+    EXPECT_TRUE(Near(m.Supports[0].PF[2], 700, 1e-12));
+    EXPECT_TRUE(Near(m.Supports[1].PF[2], 0, 0, 0));
+    EXPECT_TRUE(Near(m.results.Twist, 1e5 * 500 / (81000.0 * 752000.0) * 180 / M_PI, 1e-5));
+    EXPECT_TRUE(Near(m.results.TkMax, 1e5 / 22100, 1e-6));
+}
+
+TEST(ClosedForm, BothPlanesCombine) {
+    BeamModel m = MakeBeam();
+    AddSupport(m, 0);
+    AddSupport(m, L);
+    BeamLoad& l = AddLoad(m, L / 2);
+    l.ZF[0] = F;
+    l.ZF[1] = F;
+    ASSERT_TRUE(Calculate(m));
+    const double y0 = F * L * L * L / (48 * EJ0) + F / 2 * kShear * L / 2;
+    const double y1 = F * L * L * L / (48 * EJ1) + F / 2 * kShear * L / 2;
+    EXPECT_TRUE(Near(m.results.MaxDeflection, 1000 * std::hypot(y0, y1), 1e-4));
+    EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / 24000 + F * L / 4 / 16000, 1e-5));
+}
+
+}  // namespace
+}  // namespace beamtest

@@ -1,0 +1,156 @@
+// What the calculation refuses and what it takes in: message conditions, sums compared with a
+// relative tolerance, items in any stored order, several items at one position, items off the
+// beam, too few supports, no samples and (nearly) coincident supports.
+
+#include <gtest/gtest.h>
+
+#include "beam_fixture.h"
+
+namespace beamtest {
+namespace {
+
+BeamModel SimpleBeam() {
+    BeamModel m = MakeBeam();
+    AddSupport(m, 0).axial = 1;
+    AddSupport(m, 1000);
+    AddLoad(m, 500).ZF[0] = 1000;
+    return m;
+}
+
+TEST(InputCheck, RefusedInputNamesItsMessage) {
+    struct Row {
+        const char* what;
+        void (*change)(BeamModel&);
+        std::vector<int> warnings;
+        std::vector<int> inputErrors;
+    };
+    const Row rows[] = {
+        {"one pinned support", [](BeamModel& m) { m.Supports.pop_back(); }, {114}, {}},  // 0
+        {"no support", [](BeamModel& m) { m.Supports.clear(); }, {114}, {}},             // 1
+        {"single torque", [](BeamModel& m) { m.Loads[0].ZM[2] = 100; }, {}, {119}},       // 2
+        {"open line load", [](BeamModel& m) { m.Loads[0].ZQ[1] = 1; }, {}, {120}},        // 3
+        {"both", [](BeamModel& m) { m.Loads[0].ZQ[0] = 1, m.Loads[0].ZM[2] = 1; }, {}, {119, 120}},  // 4
+        {"ndx 0", [](BeamModel& m) { m.NdxText = "0"; }, {291}, {}},                     // 5
+        {"ndx empty", [](BeamModel& m) { m.NdxText = ""; }, {291}, {}},                  // 6
+        {"load beyond its element", [](BeamModel& m) { m.Loads[0].ZXrel = 1200; }, {121}, {}},  // 7
+        {"support before its element", [](BeamModel& m) { m.Supports[1].PXrel = -5; }, {122}, {}},  // 8
+        {"load on element 2 of 1", [](BeamModel& m) { m.Loads[0].ZShaftID = 2; }, {121}, {}},      // 9
+        {"support on element 0", [](BeamModel& m) { m.Supports[0].PShaftID = 0; }, {122}, {}},     // 10
+        {"coincident supports", [](BeamModel& m) { AddSupport(m, 1000); }, {118, 117}, {}},         // 11
+        {"no bending stiffness", [](BeamModel& m) { m.Elements[0].J[1] = 0; }, {117}, {}},         // 12
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        BeamModel m = SimpleBeam();
+        rows[i].change(m);
+        RecordingMessages messages;
+        EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+        EXPECT_EQ(messages.WarningNumbers(), rows[i].warnings);
+        std::vector<int> inputs;
+        for (const auto& e : messages.inputErrors) inputs.push_back(e.message);
+        EXPECT_EQ(inputs, rows[i].inputErrors);
+        EXPECT_FALSE(m.results.valid);
+        EXPECT_EQ(m.SupportCount(), SimpleBeam().SupportCount() + (i == 0 ? -1 : i == 1 ? -2 : i == 11 ? 1 : 0));
+    }
+}
+
+TEST(InputCheck, SingularPlaneIsNamedByItsCaption) {
+    BeamModel m = SimpleBeam();
+    AddSupport(m, 1000);
+    RecordingMessages messages;
+    EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+    ASSERT_EQ(messages.warnings.size(), 2u);
+    EXPECT_EQ(messages.warnings[0].suffix, "#103");
+    for (const BeamSupport& s : m.Supports) EXPECT_EQ(s.PF[0], 0);
+}
+
+TEST(InputCheck, SumsBalanceWithinRounding) {
+    BeamModel m = SimpleBeam();
+    m.Loads[0].ZM[2] = 0.1;
+    AddLoad(m, 600).ZM[2] = 0.2;
+    AddLoad(m, 700).ZM[2] = -0.3;
+    m.Loads[1].ZQ[0] = 0.1, m.Loads[2].ZQ[0] = 0.2;
+    AddLoad(m, 800).ZQ[0] = -0.3;
+    EXPECT_TRUE(Calculate(m));
+}
+
+TEST(InputCheck, PositionOutsideIsMovedOntoItsElementOnce) {
+    BeamModel m = SimpleBeam();
+    m.Loads[0].ZXrel = 1500;
+    RecordingMessages messages;
+    EXPECT_FALSE(Vypocet::ComputeAbsolutePositions(m, messages, true));
+    ASSERT_EQ(messages.warnings.size(), 1u);
+    EXPECT_EQ(messages.warnings[0].message, 121);
+    EXPECT_EQ(messages.warnings[0].suffix, " 1");
+    EXPECT_EQ(m.Loads[0].ZXrel, 1000);
+    EXPECT_TRUE(Vypocet::ComputeAbsolutePositions(m, messages, true));
+    EXPECT_EQ(m.TotalLength, 1000);
+    // Without warnings nothing is shown.
+    m.Supports[1].PXrel = 2000;
+    RecordingMessages quiet;
+    EXPECT_FALSE(Vypocet::ComputeAbsolutePositions(m, quiet, false));
+    EXPECT_TRUE(quiet.warnings.empty());
+}
+
+TEST(InputCheck, StoredOrderDoesNotChangeTheResult) {
+    BeamModel sorted = MakeBeam(2, 500);
+    AddSupport(sorted, 0);
+    AddSupport(sorted, 600);
+    AddSupport(sorted, 1000, 1);
+    AddLoad(sorted, 200).ZF[0] = 700;
+    AddLoad(sorted, 800).ZF[1] = 300;
+    ASSERT_TRUE(Calculate(sorted));
+
+    BeamModel shuffled = sorted;
+    std::swap(shuffled.Supports[0], shuffled.Supports[2]);
+    std::swap(shuffled.Loads[0], shuffled.Loads[1]);
+    ASSERT_TRUE(Calculate(shuffled));
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(shuffled.Supports[2].PF[p], sorted.Supports[0].PF[p], 1e-9);
+        EXPECT_NEAR(shuffled.Supports[0].PF[p], sorted.Supports[2].PF[p], 1e-9);
+        EXPECT_NEAR(shuffled.Supports[0].PM[p], sorted.Supports[2].PM[p], 1e-6);
+        EXPECT_NEAR(shuffled.results.YF[1][static_cast<size_t>(p)], sorted.results.YF[0][static_cast<size_t>(p)], 1e-12);
+    }
+}
+
+TEST(InputCheck, EveryLoadAtOnePositionCounts) {
+    BeamModel one = SimpleBeam();
+    one.Loads[0].ZF[0] = 1500;
+    ASSERT_TRUE(Calculate(one));
+    BeamModel two = SimpleBeam();
+    AddLoad(two, 500).ZF[0] = 500;
+    AddLoad(two, 900).ZF[0] = 0;  // a later load still counts
+    ASSERT_TRUE(Calculate(two));
+    EXPECT_NEAR(two.Supports[0].PF[0], one.Supports[0].PF[0], 1e-9);
+    EXPECT_NEAR(two.results.YF[0][0], one.results.YF[0][0], 1e-12);
+    EXPECT_NEAR(two.results.SigmaMax, one.results.SigmaMax, 1e-4);
+}
+
+TEST(InputCheck, ResultsOfAFailedRunAreGone) {
+    BeamModel m = SimpleBeam();
+    ASSERT_TRUE(Calculate(m));
+    EXPECT_GT(m.results.SigmaMax, 0);
+    m.Loads[0].ZM[2] = 5;
+    RecordingMessages messages;
+    EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+    EXPECT_FALSE(m.results.valid);
+    EXPECT_EQ(m.results.SigmaMax, 0);
+    EXPECT_EQ(m.results.MaxDeflection, 0);
+}
+
+TEST(InputCheck, ShearIsDroppedEverywhereOnceASupportIsClamped) {
+    BeamModel m = MakeBeam(2);
+    AddSupport(m, 0);
+    AddSupport(m, 1000);
+    AddSupport(m, 2000, 1);
+    AddLoad(m, 500).ZF[0] = 1000;
+    ASSERT_TRUE(Calculate(m));
+    BeamModel euler = m;
+    for (BeamElement& e : euler.Elements) e.Beta = 0;
+    ASSERT_TRUE(Calculate(euler));
+    EXPECT_NEAR(m.results.YF[0][0], euler.results.YF[0][0], 1e-12);
+    EXPECT_TRUE(Vypocet::HasClampedSupport(m));
+}
+
+}  // namespace
+}  // namespace beamtest
