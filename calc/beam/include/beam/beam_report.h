@@ -1,0 +1,37 @@
+// The beam's reports: the plain-text report (reactions, deflections and rotations at supports
+// and loads, the result summary) and the answers to the HTML report's value and block marks
+// (material, section and result values; unit names; the tables of loads and supports).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "beam/beam_model.h"
+
+namespace Vypocet {
+
+// Program messages of the reports that the product's message file did not have: the inch
+// header of the support deflections, and a report that could not be written.
+constexpr int kMsgInchDeflectionHeader = 293;
+constexpr int kMsgReportNotWritten = 294;
+
+// value with `decimals` decimals ("." whatever the locale, a trailing "." dropped), blanks in
+// front up to `width` characters (a longer text is kept whole).
+std::string FormatFixed(double value, int width, int decimals);
+
+// The text report, lines ended by CR LF; date "MM-DD-YYYY", version "major.minor.revision".
+std::string BuildBeamReport(const BeamModel& model, const std::string& date, const std::string& version);
+
+// Writes the report of the last calculation: in quiet mode to the protocol's [ACAD] ReportFile,
+// otherwise to <temporary folder>CalcProt.txt, which Notepad then opens. False, with message
+// 294 and the path, when there is no valid calculation or the file cannot be written.
+bool WriteBeamReport(const BeamModel& model);
+
+// The HTML report's hooks: the value of a "var" mark (colour always 0; an unknown mark comes back
+// as "*mark*") and the text of an "spc" block (empty when unknown).
+std::string GetBeamReportValue(const BeamModel& model, const std::string& mark, int16_t& colour);
+std::string GetBeamReportBlock(const BeamModel& model, const std::string& name);
+std::string GetForcesTable(const BeamModel& model);
+std::string GetSupportsTable(const BeamModel& model);
+
+}  // namespace Vypocet

@@ -1,0 +1,15 @@
+// The calculation's messages through the calculation shell: texts from the beam program's
+// message file; a warning beeps and shows a box with the warning icon (in quiet mode it only
+// goes to the message log); the input-error dialog is not shown in quiet mode.
+#pragma once
+
+#include <string>
+
+#include "beam/calculation.h"
+
+class BeamShellMessages : public BeamMessages {
+public:
+    std::string Text(int n) override;
+    void Warning(int message, const std::string& suffix) override;
+    void InputError(int first, int second, const std::string& helpTopic) override;
+};

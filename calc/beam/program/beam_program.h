@@ -1,0 +1,44 @@
+// The beam program: its main form (the beam's own window belongs to the program's user interface;
+// this form carries what the shell needs of a main window) and the hooks of the calculation
+// shell: loading and saving the beam, the text report and the HTML report's marks.
+#pragma once
+
+#include <string>
+
+#include "beam/beam_model.h"
+#include "beam/section_library.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "shell/calc_program.h"
+
+class frmBeamMain : public forms::Form {
+public:
+    frmBeamMain();
+    forms::TextBox TextNdx;
+};
+
+class BeamProgram : public CalcProgram {
+public:
+    BeamProgram();
+
+    // Start-up; unless quiet, the calculation loaded from the protocol and the form shown.
+    void Main();
+
+    std::string ProgramKey() override { return "RUDO"; }
+    std::string GetProgramName() override;
+    int GetDefaultWizardMode() override { return 2; }
+    bool CanChangeWizardMode(int32_t&) override { return true; }
+    void LoadFromProtocol(std::string& protocol) override;
+    void SaveToProtocol(const std::string& protocol) override;
+    void WriteTextReport() override;
+    void OnProgramExit() override {}
+    void BuildFromMeasuredPoints(const std::string&) override {}
+    forms::Form& MainForm() override { return frmMain; }
+    std::string GetReportValue(const std::string& name, int16_t& state) override;
+    bool EvaluateReportCondition(const std::string& name) override;
+    std::string GetReportBlock(const std::string& name) override;
+
+    frmBeamMain frmMain;
+    BeamModel model;
+    SectionLibrary sections;
+};

@@ -1,0 +1,217 @@
+// The text report and the HTML report's hooks of the beam program.
+
+#include "beam/beam_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "beam/calculation.h"
+#include "beam/shell_messages.h"
+#include "forms/app.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/html_report.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/strings_utils.h"
+#include "vbrt/format.h"
+#include "vbrt/strings.h"
+#include "win/clock.h"
+#include "win/files.h"
+#include "win/shell.h"
+
+namespace Vypocet {
+
+namespace {
+
+using StringsUtils::FormatRounded;
+
+std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+std::string Plain(int n) { return Tools3::StripAmpersand(Msg(n)); }
+std::string Pick(const BeamModel& m, int mm, int in) { return Msg(m.IsInch() ? in : mm); }
+double MomentDivisor(const BeamModel& m) { return m.IsInch() ? 12.0 : 1000.0; }
+
+std::string CurrentDate() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04u", static_cast<unsigned>(now.wMonth) % 100,
+                  static_cast<unsigned>(now.wDay) % 100, static_cast<unsigned>(now.wYear) % 10000);
+    return text;
+}
+
+std::string ProgramVersion() {
+    if (!forms::Runtime::HasCurrent()) return "0.0.0";
+    return std::to_string(forms::App().Major()) + "." + std::to_string(forms::App().Minor()) + "." +
+           std::to_string(forms::App().Revision());
+}
+
+HWND MainWindow() {
+    try {
+        return reinterpret_cast<HWND>(static_cast<intptr_t>(Common::RequireProgram().MainForm().hWnd()));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// The four values at a support or load: deflections and rotations of both planes.
+std::string ItemLine(const PlanePair& y, const PlanePair& r) {
+    return FormatFixed(y[0], 12, 6) + "," + FormatFixed(y[1], 12, 6) + "," + FormatFixed(r[0], 13, 6) + "," +
+           FormatFixed(r[1], 10, 6);
+}
+
+// An HTML table: its header cells, one row of cells per item; "§§" and "§" become the report's
+// mark delimiters so that the header's marks are resolved like the template's own.
+std::string Table(const std::string& header, const std::vector<std::vector<std::string>>& rows) {
+    std::string text = "<TABLE class=\"ta\">\r\n<TR>" + header + "</TR>\r\n";
+    for (const auto& cells : rows) {
+        text += "<TR><TD>";
+        for (size_t i = 0; i < cells.size(); ++i) text += (i ? "</TD><TD align=middle>" : "") + cells[i];
+        text += "</TD></TR>\r\n";
+    }
+    text += "</TABLE>";
+    text = vbrt::Replace(text, "§§", HTML::GetMarkStart());
+    return vbrt::Replace(text, "§", HTML::GetMarkEnd());
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int width, int decimals) {
+    const std::string mask = std::string("0.0000000").substr(0, static_cast<size_t>(std::clamp(decimals, 0, 7) + 2));
+    std::string text = vbrt::Format(value, mask);
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos) text[comma] = '.';
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    const long length = vbrt::Len(text);
+    if (length < width) text.insert(0, static_cast<size_t>(width - length), ' ');
+    return text;
+}
+
+std::string BuildBeamReport(const BeamModel& m, const std::string& date, const std::string& version) {
+    const BeamResults& r = m.results;
+    const std::string title =
+        date + std::string(11, ' ') + Msg(0) + std::string(11, ' ') + "(" + Msg(256) + " " + version + ")";
+    const std::string rule(static_cast<size_t>(vbrt::Len(title)), '-');
+    std::vector<std::string> lines{rule, title, rule, Msg(260), "", Tools3::StripAmpersand(Pick(m, 128, 245))};
+    const double d = MomentDivisor(m);
+    for (const BeamSupport& s : m.Supports)
+        lines.push_back(FormatFixed(s.PF[0], 10, 1) + "," + FormatFixed(s.PF[1], 10, 1) + "," +
+                        FormatFixed(s.PM[0] / d, 10, 2) + "," + FormatFixed(s.PM[1] / d, 10, 2) + "," +
+                        FormatFixed(s.PF[2], 9, 1));
+    lines.push_back("");
+    lines.push_back(Tools3::StripAmpersand(Pick(m, 127, kMsgInchDeflectionHeader)));
+    for (size_t k = 0; k < m.Supports.size() && k < r.YS.size(); ++k) lines.push_back(ItemLine(r.YS[k], r.RS[k]));
+    lines.push_back("");
+    lines.push_back(Tools3::StripAmpersand(Pick(m, 129, 250)));
+    for (size_t k = 0; k < m.Loads.size() && k < r.YF.size(); ++k) lines.push_back(ItemLine(r.YF[k], r.RF[k]));
+    lines.push_back("");
+    lines.push_back(Plain(130) + " = " + FormatRounded(r.SigmaMax, 1) + " " + Pick(m, 68, 241));
+    lines.push_back(Plain(163) + " = " + FormatRounded(r.TkMax, 1) + " " + Pick(m, 68, 241));
+    lines.push_back(Plain(131) + " = " + FormatRounded(r.Twist, 4) + " " + Plain(75));
+    lines.push_back(Plain(132) + " = " + FormatRounded(r.mass, 3) + " " + Tools3::StripAmpersand(Pick(m, 74, 240)));
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+bool WriteBeamReport(const BeamModel& m) {
+    std::string path;
+    if (Common::GlobalQuiet)
+        Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", path);
+    else
+        path = Common::GetTempReportFile("txt");
+    if (!m.results.valid || path.empty() ||
+        !win::writeFileAtomic(path, BuildBeamReport(m, CurrentDate(), ProgramVersion()))) {
+        BeamShellMessages().Warning(kMsgReportNotWritten, " " + path);
+        return false;
+    }
+    if (!Common::GlobalQuiet) ShellExecuteA(MainWindow(), nullptr, "notepad.exe", path.c_str(), nullptr, SW_SHOWNORMAL);
+    return true;
+}
+
+std::string GetBeamReportValue(const BeamModel& m, const std::string& mark, int16_t& colour) {
+    colour = 0;
+    if (m.Elements.empty() || m.CurrentElement < 1 || m.CurrentElement > m.ElementCount()) return "*" + mark + "*";
+    const BeamElement& e = m.Element(m.CurrentElement);
+    const BeamResults& r = m.results;
+    auto ratio = [](double J, double W) { return W != 0 ? FormatRounded(J / W, 2) : std::string(); };
+    const std::string m_ = vbrt::UCase(mark);
+    if (m_ == "MAT01") return e.Material;
+    if (m_ == "MAT02") return FormatRounded(e.E, 4);
+    if (m_ == "MAT03") return FormatRounded(e.G, 4);
+    if (m_ == "MAT04") return m.IsInch() ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1);
+    if (m_ == "SEC01") return e.CBFIdx == 0 ? Msg(164) : "";
+    if (m_ == "SEC02") return FormatRounded(e.L, 2);
+    if (m_ == "SEC03") return FormatRounded(e.S, 2);
+    if (m_ == "SEC04") return FormatRounded(e.J[0], 2);
+    if (m_ == "SEC05") return FormatRounded(e.J[1], 2);
+    if (m_ == "SEC06") return ratio(e.J[0], e.W[0]);
+    if (m_ == "SEC07") return ratio(e.J[1], e.W[1]);
+    if (m_ == "SEC08") return FormatRounded(e.W[0], 2);
+    if (m_ == "SEC09") return FormatRounded(e.W[1], 2);
+    if (m_ == "SEC10") return FormatRounded(e.Jk, 2);
+    if (m_ == "SEC11") return FormatRounded(e.Wk, 2);
+    if (m_ == "SEC12") return FormatRounded(e.Beta, 2);
+    if (m_ == "RES01") return FormatRounded(r.SigmaMax, 1);
+    if (m_ == "RES02") return FormatRounded(r.TkMax, 1);
+    if (m_ == "RES03") return FormatRounded(r.Twist, 4);
+    if (m_ == "RES04") return FormatRounded(r.mass, 3);
+    return "*" + mark + "*";
+}
+
+std::string GetBeamReportBlock(const BeamModel& m, const std::string& name) {
+    struct Unit {
+        const char* name;
+        int mm, in;
+        bool plain;
+    };
+    static const Unit units[] = {{"N", 69, 240, false},    {"MPa", 68, 241, false},  {"Ro", 70, 246, false},
+                                 {"mm", 65, 238, false},   {"mm^2", 76, 252, false}, {"mm^3", 77, 253, false},
+                                 {"mm^4", 78, 254, false}, {"Nm", 67, 239, false},   {"N/mm", 72, 242, false},
+                                 {"µm/N", 71, 243, false}, {"Grad", 75, 75, true},   {"Kg", 74, 240, true}};
+    for (const Unit& u : units)
+        if (name == u.name) {
+            const std::string text = Pick(m, u.mm, u.in);
+            return u.plain ? Tools3::StripAmpersand(text) : text;
+        }
+    if (name == "Forces") return GetForcesTable(m);
+    if (name == "Supports") return GetSupportsTable(m);
+    return {};
+}
+
+std::string GetForcesTable(const BeamModel& m) {
+    const std::string header =
+        "<TD>§§msg270§</TD><TD>§§msg90§ §§msg271§ (§§spcN§)</TD><TD>§§msg90§ §§msg272§ (§§spcN§)</TD>"
+        "<TD>§§msg32§ §§msg271§ (§§spcNm§)</TD><TD>§§msg32§ §§msg272§ (§§spcNm§)</TD>"
+        "<TD>§§msg92§ §§msg271§ (§§spcN/mm§)</TD><TD>§§msg92§ §§msg272§ (§§spcN/mm§)</TD>"
+        "<TD>§§msg93§ (§§spcN§)</TD><TD>§§msg94§ (§§spcNm§)</TD>";
+    const double d = MomentDivisor(m);
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < m.Loads.size(); ++k) {
+        const BeamLoad& l = m.Loads[k];
+        rows.push_back({std::to_string(k + 1), FormatRounded(l.ZF[0], 3), FormatRounded(l.ZF[1], 3),
+                        FormatRounded(l.ZM[0] / d, 3), FormatRounded(l.ZM[1] / d, 3), FormatRounded(l.ZQ[0], 3),
+                        FormatRounded(l.ZQ[1], 3), FormatRounded(l.ZF[2], 3), FormatRounded(l.ZM[2] / d, 3)});
+    }
+    return Table(header, rows);
+}
+
+std::string GetSupportsTable(const BeamModel& m) {
+    const std::string header =
+        "<TD>§§msg270§</TD><TD>§§msg87§</TD><TD>§§msg88§  (§§spcmm§)</TD><TD>§§msg89§ §§msg271§ (§§spcµm/N§)</TD>"
+        "<TD>§§msg89§ §§msg272§ (§§spcµm/N§)</TD><TD>§§msg60§ §§msg271§ (§§spcmm§)</TD>"
+        "<TD>§§msg60§ §§msg272§ (§§spcmm§)</TD><TD>§§msg106§</TD><TD>§§msg107§</TD>";
+    const double f = m.IsInch() ? 1000000.0 : 1000.0;
+    std::vector<std::vector<std::string>> rows;
+    for (size_t k = 0; k < m.Supports.size(); ++k) {
+        const BeamSupport& s = m.Supports[k];
+        rows.push_back({std::to_string(k + 1), std::to_string(s.PShaftID), FormatRounded(s.PX, 5),
+                        FormatRounded(s.Pp[0] * f, 7), FormatRounded(s.Pp[1] * f, 7), FormatRounded(s.PV[0], 3),
+                        FormatRounded(s.PV[1], 3), Msg(s.fixed != 0 ? 258 : 259), Msg(s.axial != 0 ? 258 : 259)});
+    }
+    return Table(header, rows);
+}
+
+}  // namespace Vypocet

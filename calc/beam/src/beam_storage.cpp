@@ -1,0 +1,503 @@
+// The beam's writer and loader of the calculation protocol.
+
+#include "beam/beam_storage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "beam/calculation.h"
+#include "beam/section_library.h"
+#include "shell/common_functions.h"
+#include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/strings_utils.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+
+namespace BeamGlb {
+
+namespace {
+
+using StringsUtils::FormatRounded;
+
+std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+std::string Suffix(int n) { return "_" + std::to_string(n); }
+std::string Int(int n) { return std::to_string(n); }
+
+// Unit texts of the protocol: program message (metric, inch) or the unit system's own texts.
+struct Units {
+    bool inch;
+    std::string unit;
+    std::string Pick(int mm, int in) const { return Msg(inch ? in : mm); }
+    std::string Length() const { return unit; }
+    std::string Deflection() const { return Pick(66, 251); }
+    std::string Moment() const { return Pick(67, 239); }
+    std::string Stress() const { return Pick(68, 241); }
+    std::string Density() const { return Pick(70, 246); }
+    std::string LineLoad() const { return Pick(72, 242); }
+    std::string Mass() const { return Pick(74, 240); }
+    std::string Area() const { return Pick(76, 252); }
+    std::string Modulus() const { return Pick(77, 253); }
+    std::string Inertia() const { return Pick(78, 254); }
+    std::string Force() const { return inch ? "lb" : "N"; }
+    std::string Compliance() const { return inch ? "µin/lb" : "µm/N"; }
+    double MomentDivisor() const { return inch ? 12.0 : 1000.0; }
+    double ComplianceFactor() const { return inch ? 1000000.0 : 1000.0; }
+};
+
+// Number texts read back: the first "," becomes "." and the leading number is taken.
+double Number(std::string text) { return CommonFunctions::ToDouble(text); }
+
+// Whole numbers of the protocol, within 16 bits: rounded (halves to even) or the floor.
+int Clamp16(double v) { return static_cast<int>(std::max(-32768.0, std::min(32767.0, v))); }
+int Rounded(const std::string& text) {
+    double v = vbrt::Val(text);
+    return std::isfinite(v) ? Clamp16(vbrt::Round(v, 0)) : 0;
+}
+int Floor(const std::string& text) {
+    double v = Number(text);
+    return std::isfinite(v) ? Clamp16(std::floor(v)) : 0;
+}
+
+class Reader {
+public:
+    Reader(const std::string& protocol, const Units& units) : p_(protocol), u_(units) {}
+    std::string Text(const std::string& key, const std::string& unit, const std::string& fallback) const {
+        std::string value;
+        Protocol::GetDataParam(p_, key, value, unit, fallback);
+        return value;
+    }
+    double Value(const std::string& key, const std::string& unit, const std::string& fallback) const {
+        return Number(Text(key, unit, fallback));
+    }
+    // The fallback of the unit system in use.
+    double Value(const std::string& key, const std::string& unit, const char* mm, const char* in) const {
+        return Value(key, unit, u_.inch ? in : mm);
+    }
+    const std::string& protocol() const { return p_; }
+
+private:
+    std::string p_;
+    const Units& u_;
+};
+
+// The UserSection parameters in block order with their metric and inch defaults.
+struct SectionParam {
+    const char* name;
+    double UserSection::* value;
+    const char* mm;
+    const char* in;
+};
+const SectionParam kSectionParams[] = {
+    {"P1_D", &UserSection::P1_D, "40", "2"},         {"P1_d_x", &UserSection::P1_d_x, "32", "1.5"},
+    {"P2_d", &UserSection::P2_d, "40", "2"},         {"P2_n", nullptr, "4", "4"},
+    {"P3_B", &UserSection::P3_B, "40", "2"},         {"P3_H", &UserSection::P3_H, "40", "2"},
+    {"P3_b_x", &UserSection::P3_b_x, "32", "1.5"},   {"P3_h_x", &UserSection::P3_h_x, "32", "1.5"},
+    {"P3_alfa", &UserSection::P3_alfa, "0", "0"},    {"P4_B", &UserSection::P4_B, "40", "2"},
+    {"P4_H", &UserSection::P4_H, "40", "2"},         {"P5_B", &UserSection::P5_B, "40", "2"},
+    {"P5_H", &UserSection::P5_H, "50", "3"},         {"P5_b_x", &UserSection::P5_b_x, "20", "1"},
+    {"P6_B", &UserSection::P6_B, "90", "2.281"},     {"P6_H", &UserSection::P6_H, "200", "8"},
+    {"P6_b_x", &UserSection::P6_b_x, "90", "2.281"}, {"P6_t", &UserSection::P6_t, "7.1", "0.135"},
+    {"P6_t1", &UserSection::P6_t1, "11.3", "0.189"}, {"P6_t2", &UserSection::P6_t2, "11.3", "0.189"},
+    {"P7_B", &UserSection::P7_B, "60", "2.1"},       {"P7_H", &UserSection::P7_H, "60", "2.1"},
+    {"P7_t1", &UserSection::P7_t1, "5", "0.125"},    {"P7_t2", &UserSection::P7_t2, "5", "0.125"},
+    {"P8_B", &UserSection::P8_B, "55", "1.584"},     {"P8_H", &UserSection::P8_H, "120", "4"},
+    {"P8_h_x", &UserSection::P8_h_x, "107.4", "3.632"}, {"P8_t", &UserSection::P8_t, "6.3", "0.184"},
+};
+
+const char* kShapeLists[8] = {"tr.wmf,P1_D,P1_d_x", "nuh.wmf,P2_d,P2_n", "obd.wmf,P3_B,P3_H,P3_b_x,P3_h_x,P3_alfa",
+                              "troj.wmf,P4_B,P4_H", "lich.wmf,P5_B,P5_H,P5_b_x", "I.wmf,P6_B,P6_H,P6_b_x,P6_t,P6_t1,P6_t2",
+                              "L.wmf,P7_B,P7_H,P7_t1,P7_t2", "U.wmf,P8_B,P8_H,P8_h_x,P8_t"};
+
+void Append(std::string& list, const std::vector<std::string>& items) {
+    for (const std::string& item : items) list += (list.empty() ? "" : ",") + item;
+}
+
+bool IsRudo(const std::string& dataFile) { return vbrt::UCase(dataFile).find("RUDO") != std::string::npos; }
+bool EndsRudo(const std::string& dataFile) {
+    std::string key = vbrt::UCase(dataFile);
+    return key.size() >= 4 && key.compare(key.size() - 4, 4, "RUDO") == 0;
+}
+
+// The display lists of one element.
+struct ElementLists {
+    std::string element, a1, a2, a3;
+};
+
+// One element's keys with a suffix ("" for the current element); its own list of keys.
+std::string WriteElement(const std::string& protocol, const std::string& s, const BeamElement& e, const Units& u,
+                         bool pairW, bool pairJ) {
+    auto put = [&](const std::string& key, const std::string& value, const std::string& unit) {
+        Protocol::PutDataParam(protocol, key + s, value, unit);
+    };
+    put("CBFIdx", Int(e.CBFIdx), "ND");
+    put("PartIdx", Int(e.PartIdx), "ND");
+    put("mat", e.Material, "ND");
+    Protocol::PutKeyWord(protocol, "Material", "MatID" + s, e.MatID);
+    Protocol::PutKeyWord(protocol, "Material", "Material" + s, e.Material);
+    Protocol::PutKeyWord(protocol, "Material", "Density" + s, vbrt::CStr(e.ro));
+    put("E", FormatRounded(e.E, 4), u.Stress());
+    put("G", FormatRounded(e.G, 4), u.Stress());
+    put("ro", u.inch ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1), u.Density());
+    put("L", FormatRounded(e.L, 4), u.Length());
+    put("S", FormatRounded(e.S, 4), u.Area());
+    std::vector<std::string> keys{"E", "G", "ro", "L", "S"};
+    if (pairW) {
+        put("Wx", FormatRounded(e.W[0], 15), u.Modulus());
+        put("Wy", FormatRounded(e.W[1], 15), u.Modulus());
+        keys.insert(keys.end(), {"Wx", "Wy"});
+    } else {
+        put("W", FormatRounded(e.W[1], 15), u.Modulus());
+        keys.push_back("W");
+    }
+    if (pairJ) {
+        put("Jx", FormatRounded(e.J[0], 15), u.Inertia());
+        put("Jy", FormatRounded(e.J[1], 15), u.Inertia());
+        keys.insert(keys.end(), {"Jx", "Jy"});
+    } else {
+        put("J", FormatRounded(e.J[1], 15), u.Inertia());
+        keys.push_back("J");
+    }
+    put("Wk", FormatRounded(e.Wk, 16), u.Modulus());
+    put("Jk", FormatRounded(e.Jk, 15), u.Inertia());
+    put("Beta", FormatRounded(e.Beta, 4), "ND");
+    keys.insert(keys.end(), {"Wk", "Jk"});
+    std::string list = GetLoadsPictureName();
+    for (const std::string& key : keys) list += "," + key + s;
+    return list;
+}
+
+void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Units& u, bool pairW, bool pairJ,
+                 const std::string& defaultMaterial) {
+    e.Material = r.Text("mat" + s, "ND", defaultMaterial);
+    Protocol::GetKeyWord(r.protocol(), "Material", "MatID" + s, e.MatID);
+    e.CBFIdx = static_cast<int16_t>(Rounded(r.Text("CBFIdx" + s, "ND", "0")));
+    e.PartIdx = static_cast<int16_t>(Rounded(r.Text("PartIdx" + s, "ND", "1")));
+    e.E = r.Value("E" + s, u.Stress(), "210000", "30450000");
+    e.G = r.Value("G" + s, u.Stress(), "81000", "11745000");
+    const double ro = r.Value("ro" + s, u.Density(), "7850", "490");
+    e.ro = u.inch ? ro / 1728 : ro * 1e-9;
+    e.L = r.Value("L" + s, u.Length(), "1000", "50");
+    e.S = r.Value("S" + s, u.Area(), "100", "6");
+    if (pairW) {
+        e.W[0] = r.Value("Wx" + s, u.Modulus(), "100", "3");
+        e.W[1] = r.Value("Wy" + s, u.Modulus(), "100", "2");
+    } else {
+        e.W[0] = e.W[1] = r.Value("W" + s, u.Modulus(), "100", "3");
+    }
+    if (pairJ) {
+        e.J[0] = r.Value("Jx" + s, u.Inertia(), "100", "4.5");
+        e.J[1] = r.Value("Jy" + s, u.Inertia(), "100", "2");
+    } else {
+        e.J[0] = e.J[1] = r.Value("J" + s, u.Inertia(), "100", "4.5");
+    }
+    e.Wk = r.Value("Wk" + s, u.Modulus(), "0", "2.76");
+    e.Jk = r.Value("Jk" + s, u.Inertia(), "0", "4.7");
+    e.Beta = r.Value("Beta" + s, "ND", "1.2");
+}
+
+void ReadUserSection(const Reader& r, UserSection& section, const Units& u) {
+    for (const SectionParam& p : kSectionParams) {
+        const std::string unit = std::string(p.name) == "P3_alfa" ? "rad" : u.Length();
+        const double v = r.Value(p.name, unit, p.mm, p.in);
+        if (p.value)
+            section.*(p.value) = v;
+        else
+            section.P2_n = static_cast<int16_t>(Clamp16(vbrt::Round(v, 0)));
+    }
+    const int shape = Rounded(r.Text("P_Curr", "ND", "0"));
+    section.P_Curr = static_cast<int16_t>(shape < 1 || shape > 8 ? 1 : shape);
+}
+
+}  // namespace
+
+std::string GetLoadsPictureName() { return "S_loads.wmf"; }
+
+std::string GetOutputVars(const BeamModel& m) {
+    std::string list = "SigmaMax,Twist,TkMax,mass";
+    for (int k = 0; k < m.SupportCount(); ++k) list += ",PFr" + Suffix(k);
+    for (int k = 0; k < m.SupportCount(); ++k) {
+        const std::string s = Suffix(k);
+        list += ",YS0" + s + ",YS1" + s + ",RS0" + s + ",RS1" + s;
+    }
+    for (int k = 0; k < m.LoadCount(); ++k) {
+        const std::string s = Suffix(k);
+        list += ",YF0" + s + ",YF1" + s + ",RF0" + s + ",RF1" + s;
+    }
+    return list;
+}
+
+void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, SectionLibrary& sections, int calcState) {
+    const Units u{m.IsInch(), m.Unit};
+    const BeamResults& r = m.results;
+    auto put = [&](const std::string& key, const std::string& value, const std::string& unit) {
+        Protocol::PutDataParam(protocol, key, value, unit);
+    };
+    auto pair = [](const std::vector<PlanePair>& values, int k, int p) {
+        return k < static_cast<int>(values.size()) ? values[static_cast<size_t>(k)][static_cast<size_t>(p)] : 0.0;
+    };
+    auto magnitude = [&r](const std::vector<CurvePoint>& curve, double x) {
+        if (curve.empty()) return 0.0;
+        const CurvePoint& c = curve[static_cast<size_t>(Vypocet::NearestSample(r, x))];
+        return std::hypot(static_cast<double>(c[0]), static_cast<double>(c[1]));
+    };
+
+    Protocol::PutGlobalData(protocol, "OutputVars", IsRudo(m.DataFile) ? GetOutputVars(m) : " ");
+    Protocol::PutDataFile(protocol, m.DataFile);
+    Protocol::PutKeyWord(protocol, "Dialog", "DataFile", m.DataFile);
+    Protocol::PutGlobalData(protocol, "Standard", m.Standard);
+    Protocol::PutGlobalData(protocol, "Language", m.Language);
+    Protocol::PutKeyWord(protocol, "Main", "PartKey", sections.CurrentPartKey());
+    sections.WriteSectionVars(protocol);
+    Protocol::PutGlobalData(protocol, "Unit", m.Unit);
+    put("#xavAct", Int(m.CurrentElement), "ND");
+    put("#xavCount", Int(m.ElementCount()), "ND");
+
+    const int count = m.ElementCount();
+    std::vector<ElementLists> lists(static_cast<size_t>(count) + 1);
+    std::string a4;
+    Protocol::EraseSection(protocol, "Dynamic");
+    const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
+    if (m.CurrentElement >= 1 && m.CurrentElement <= count)
+        WriteElement(protocol, "", m.Element(m.CurrentElement), u, pairW, pairJ);
+    for (int i = 1; i <= count; ++i) {
+        ElementLists& l = lists[static_cast<size_t>(i)];
+        l.element = l.a2 = WriteElement(protocol, Suffix(i), m.Element(i), u, pairW, pairJ);
+        l.a1 = GetLoadsPictureName() + ",L" + Suffix(i) + ",mass";
+    }
+    put("ChkRo", m.ChkRo ? "1" : "0", "ND");
+    put("ChkBeta", m.ChkBeta ? "1" : "0", "ND");
+    put("ndx", m.NdxText, "ND");
+
+    put("#xavnSupports", Int(m.SupportCount()), "ND");
+    for (int k = 0; k < m.SupportCount(); ++k) {
+        const BeamSupport& sp = m.Supports[static_cast<size_t>(k)];
+        const std::string s = Suffix(k);
+        if (sp.PShaftID >= 1 && sp.PShaftID <= count) {
+            ElementLists& l = lists[static_cast<size_t>(sp.PShaftID)];
+            Append(l.element, {"PXrel" + s, "PF0" + s, "PF1" + s, "PF2" + s, "PM0" + s, "PM1" + s, "YS0" + s, "YS1" + s,
+                               "RS0" + s, "RS1" + s});
+            Append(l.a3, {"PXrel" + s, "PF0" + s, "PF1" + s, "PF2" + s, "PFr" + s, "PM0" + s, "PM1" + s});
+            Append(l.a1, {"PF0" + s, "PF1" + s, "PF2" + s, "PM0" + s, "PM1" + s, "SigmaMax", "TkMax", "Twist", "mass"});
+        }
+        Append(a4, {"YS0" + s, "YS1" + s, "RS0" + s, "RS1" + s});
+        put("YS0" + s, FormatRounded(pair(r.YS, k, 0), 6), u.Length());
+        put("YS1" + s, FormatRounded(pair(r.YS, k, 1), 6), u.Length());
+        put("RS0" + s, FormatRounded(pair(r.RS, k, 0), 6), "rad");
+        put("RS1" + s, FormatRounded(pair(r.RS, k, 1), 6), "rad");
+        put("PShaftID" + s, Int(sp.PShaftID), "ND");
+        put("PXrel" + s, FormatRounded(sp.PXrel, 5), u.Length());
+        put("PX" + s, FormatRounded(sp.PX, 5), u.Length());
+        put("PF0" + s, FormatRounded(sp.PF[0], 3), u.Force());
+        put("PF1" + s, FormatRounded(sp.PF[1], 3), u.Force());
+        put("PFr" + s, FormatRounded(std::hypot(sp.PF[0], sp.PF[1]), 3), u.Force());
+        put("PF2" + s, FormatRounded(sp.PF[2], 3), u.Force());
+        put("PM0" + s, FormatRounded(sp.PM[0] / u.MomentDivisor(), 3), u.Moment());
+        put("PM1" + s, FormatRounded(sp.PM[1] / u.MomentDivisor(), 3), u.Moment());
+        put("Ppy" + s, FormatRounded(sp.Pp[0] * u.ComplianceFactor(), 8), u.Compliance());
+        put("Ppz" + s, FormatRounded(sp.Pp[1] * u.ComplianceFactor(), 8), u.Compliance());
+        put("PVy" + s, FormatRounded(sp.PV[0], 3), u.Length());
+        put("PVz" + s, FormatRounded(sp.PV[1], 3), u.Length());
+        put("axial" + s, Int(sp.axial), "ND");
+        put("fixed" + s, Int(sp.fixed), "ND");
+        put("PV" + s, FormatRounded(magnitude(r.DeflectionCurve, sp.PX), 3), u.Length());
+        put("PF" + s, FormatRounded(magnitude(r.RotationCurve, sp.PX), 7), "rad");
+    }
+
+    put("#xavnForces", Int(m.LoadCount()), "ND");
+    for (int k = 0; k < m.LoadCount(); ++k) {
+        const BeamLoad& ld = m.Loads[static_cast<size_t>(k)];
+        const std::string s = Suffix(k);
+        const std::vector<std::string> forces{"ZF0" + s, "ZF1" + s, "ZF2" + s, "ZM0" + s, "ZM1" + s,
+                                              "ZM2" + s, "ZQ0" + s, "ZQ1" + s};
+        if (ld.ZShaftID >= 1 && ld.ZShaftID <= count) {
+            ElementLists& l = lists[static_cast<size_t>(ld.ZShaftID)];
+            l.element += ",ZXrel" + s;
+            Append(l.element, forces);
+            Append(l.element, {"YF0" + s, "YF1" + s, "RF0" + s, "RF1" + s});
+            Append(l.a3, {"ZXrel" + s});
+            Append(l.a3, forces);
+            Append(l.a1, forces);
+        }
+        Append(a4, {"YF0" + s, "YF1" + s, "RF0" + s, "RF1" + s});
+        put("YF0" + s, FormatRounded(pair(r.YF, k, 0), 6), u.Length());
+        put("YF1" + s, FormatRounded(pair(r.YF, k, 1), 6), u.Length());
+        put("RF0" + s, FormatRounded(pair(r.RF, k, 0), 6), "rad");
+        put("RF1" + s, FormatRounded(pair(r.RF, k, 1), 6), "rad");
+        put("ZShaftID" + s, Int(ld.ZShaftID), "ND");
+        put("ZXrel" + s, FormatRounded(ld.ZXrel, 5), u.Length());
+        put("ZX" + s, FormatRounded(ld.ZX, 5), u.Length());
+        for (int c = 0; c < 3; ++c) put("ZF" + Int(c) + s, FormatRounded(ld.ZF[c], 3), u.Force());
+        for (int c = 0; c < 3; ++c)
+            put("ZM" + Int(c) + s, FormatRounded(ld.ZM[c] / u.MomentDivisor(), 3), u.Moment());
+        for (int c = 0; c < 2; ++c) put("ZQ" + Int(c) + s, FormatRounded(ld.ZQ[c], 3), u.LineLoad());
+        put("ZV" + s, FormatRounded(magnitude(r.DeflectionCurve, ld.ZX), 6), u.Length());
+        put("ZF" + s, FormatRounded(magnitude(r.RotationCurve, ld.ZX), 7), "rad");
+    }
+
+    put("SigmaMax", FormatRounded(r.SigmaMax, 1), u.Stress());
+    put("TkMax", FormatRounded(r.TkMax, 1), u.Stress());
+    put("Twist", FormatRounded(r.Twist, 4), "deg");
+    put("MaxDeflection", FormatRounded(r.MaxDeflection, 6), u.Deflection());
+    if (IsRudo(m.DataFile)) {
+        put("mass", FormatRounded(r.mass, 3), u.Mass());
+    } else if (m.CurrentElement >= 1 && m.CurrentElement <= count) {
+        sections.SetVarValue("L", FormatRounded(m.Element(m.CurrentElement).L, 4));
+        put("mass", sections.VarValueByName("mass"), u.Mass());
+    }
+
+    if (EndsRudo(m.DataFile)) {
+        const bool onlyCurrent = m.CurrentElement >= 1 && m.CurrentElement <= count &&
+                                 m.Element(m.CurrentElement).CBFIdx != 0;
+        const std::string shared = GetLoadsPictureName() + ",SigmaMax,TkMax,Twist,mass," + a4;
+        for (int i = onlyCurrent ? m.CurrentElement : 1; i <= (onlyCurrent ? m.CurrentElement : count); ++i) {
+            ElementLists& l = lists[static_cast<size_t>(i)];
+            const std::string n = Int(i);
+            Protocol::PutKeyWord(protocol, "Dynamic", "Element" + n, l.element + ",E,G,ro,SigmaMax,TkMax,Twist,mass");
+            Protocol::PutKeyWord(protocol, "Dynamic", "A1_" + n, l.a1);
+            Protocol::PutKeyWord(protocol, "Dynamic", "A2_" + n, l.a2);
+            Protocol::PutKeyWord(protocol, "Dynamic", "A3_" + n, GetLoadsPictureName() + "," + l.a3);
+            Protocol::PutKeyWord(protocol, "Dynamic", "A4_" + n, shared);
+            for (int shape = 0; shape < 8; ++shape)
+                Protocol::PutKeyWord(protocol, "Dynamic", "P" + Int(shape + 1) + "_" + n, kShapeLists[shape]);
+        }
+    }
+
+    std::string driver = "$Key,L";
+    for (const SectionParam& p : kSectionParams) {
+        const std::string unit = std::string(p.name) == "P3_alfa" ? "rad" : u.Length();
+        const double v = p.value ? m.Section.*(p.value) : static_cast<double>(m.Section.P2_n);
+        put(p.name, FormatRounded(v, 4), unit);
+        driver += std::string(",") + p.name;
+    }
+    put("P_Curr", Int(m.Section.P_Curr), "ND");
+    Protocol::PutKeyWord(protocol, "Dynamic", "DriverList", driver);
+    Protocol::PutKeyWord(protocol, "Torqvane", "Dynamic", EndsRudo(m.DataFile) ? "1" : "0");
+    put("Ready", Int(calcState), "ND");
+}
+
+void LoadBeamFromProtocol(const std::string& protocol, BeamModel& m, SectionLibrary& sections, const LoadContext& ctx) {
+    const Units u{m.IsInch(), m.Unit};
+    const Reader r(protocol, u);
+    std::string count = r.Text("#xavCount", "ND", "0");
+    if (count == "0") count = r.Text("ElNum", "ND", "0");
+    NewBeam(m, ctx.defaultMaterial);
+    m.NdxText = "600";
+    const int elements = Rounded(count);
+    if (elements >= 1) {
+        m.Elements.assign(static_cast<size_t>(std::min(elements, BeamModel::kMaxElements)), BeamElement{});
+        const int current = Rounded(r.Text("#xavAct", "ND", "1"));
+        m.CurrentElement = static_cast<int16_t>(current < 1 || current > m.ElementCount() ? 1 : current);
+        const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
+        for (int i = 1; i <= m.ElementCount(); ++i)
+            ReadElement(r, Suffix(i), m.Element(i), u, pairW, pairJ, ctx.defaultMaterial);
+        m.ChkRo = Floor(r.Text("ChkRo", "ND", "1")) != 0;
+        m.ChkBeta = Floor(r.Text("ChkBeta", "ND", "1")) != 0;
+        BeamElement& current_ = m.Element(m.CurrentElement);
+        const double plainL = r.Value("L", u.Length(), FormatRounded(current_.L, 15));
+        const std::string lname = "l_" + Int(m.CurrentElement);
+        if (!ctx.linkState || ctx.linkState(protocol, lname) == 0) current_.L = plainL;
+
+        int supports = Floor(r.Text("#xavnSupports", "ND", "0"));
+        if (supports < 1) supports = Floor(r.Text("npodpor", "ND", "0"));
+        if (supports < 1 || supports > BeamModel::kMaxSupports) {
+            // The default supports at both ends of element 1 and one load in its middle.
+            const double L = m.Element(1).L;
+            m.Supports.assign(2, BeamSupport{});
+            m.Supports[0].PShaftID = m.Supports[1].PShaftID = 1;
+            m.Supports[0].axial = 1;
+            m.Supports[1].PXrel = m.Supports[1].PX = L;
+            m.Loads.assign(1, BeamLoad{});
+            m.Loads[0].ZShaftID = 1;
+            m.Loads[0].ZXrel = m.Loads[0].ZX = L / 2;
+        } else {
+            m.Supports.assign(static_cast<size_t>(supports), BeamSupport{});
+            m.NdxText = r.Text("ndx", "ND", "600");
+            for (int k = 0; k < supports; ++k) {
+                BeamSupport& s = m.Supports[static_cast<size_t>(k)];
+                const std::string x = Suffix(k);
+                s.PShaftID = static_cast<int16_t>(Floor(r.Text("PShaftID" + x, "ND", "1")));
+                s.PXrel = r.Value("PXrel" + x, u.Length(), "0");
+                s.Pp[0] = r.Value("Ppy" + x, u.Compliance(), "0") / u.ComplianceFactor();
+                s.Pp[1] = r.Value("Ppz" + x, u.Compliance(), "0") / u.ComplianceFactor();
+                s.PV[0] = r.Value("PVy" + x, u.Length(), "0");
+                s.PV[1] = r.Value("PVz" + x, u.Length(), "0");
+                s.axial = static_cast<int16_t>(Floor(r.Text("axial" + x, "ND", "0")));
+                s.fixed = static_cast<int16_t>(Floor(r.Text("fixed" + x, "ND", "0")));
+            }
+            int loads = Floor(r.Text("#xavnForces", "ND", "0"));
+            if (loads < 1) loads = Floor(r.Text("nzat", "ND", "0"));
+            m.Loads.assign(static_cast<size_t>(std::clamp(loads, 0, BeamModel::kMaxLoads)), BeamLoad{});
+            for (int k = 0; k < m.LoadCount(); ++k) {
+                BeamLoad& l = m.Loads[static_cast<size_t>(k)];
+                const std::string x = Suffix(k);
+                l.ZShaftID = static_cast<int16_t>(Floor(r.Text("ZShaftID" + x, "ND", "1")));
+                l.ZXrel = r.Value("ZXrel" + x, u.Length(), "0");
+                for (int c = 0; c < 3; ++c) l.ZF[c] = r.Value("ZF" + Int(c) + x, u.Force(), "0");
+                for (int c = 0; c < 3; ++c) l.ZM[c] = r.Value("ZM" + Int(c) + x, u.Moment(), "0") * u.MomentDivisor();
+                for (int c = 0; c < 2; ++c) l.ZQ[c] = r.Value("ZQ" + Int(c) + x, u.LineLoad(), "0");
+            }
+        }
+    } else {
+        // No beam yet: the current element may take a section from unsuffixed keys.
+        BeamElement& e = m.Element(1);
+        const double S = r.Value("S", u.Area(), "0", "6");
+        if (S != 0) {
+            double W0 = r.Value("Wx", u.Modulus(), "0", "3");
+            bool section = true;
+            if (W0 != 0) {
+                e.W[1] = r.Value("Wy", u.Modulus(), "100", "2");
+                e.J[0] = r.Value("Jx", u.Inertia(), "100", "4.5");
+                e.J[1] = r.Value("Jy", u.Inertia(), "100", "2");
+            } else {
+                W0 = r.Value("W", u.Modulus(), "0", "2.76");
+                section = W0 != 0;
+                if (section) {
+                    e.W[1] = W0;
+                    e.J[0] = e.J[1] = r.Value("J", u.Inertia(), "100", "4.7");
+                }
+            }
+            if (section) {
+                e.S = S;
+                e.W[0] = W0;
+                e.L = r.Value("L", u.Length(), "1000", "50");
+                e.Wk = r.Value("Wk", u.Modulus(), "0");
+                e.Jk = r.Value("Jk", u.Inertia(), "0");
+                e.Material = r.Text("mat", "ND", ctx.defaultMaterial);
+                Protocol::GetKeyWord(protocol, "Material", "MatID", e.MatID);
+                e.Beta = r.Value("Beta", "ND", "1.2");
+            }
+        }
+    }
+    ReadUserSection(r, m.Section, u);
+
+    // The standard section of the current element, found again by its key values.
+    std::string partKey;
+    Protocol::GetKeyWord(protocol, "Main", "PartKey", partKey);
+    sections.SetCurrentPartKey(partKey);
+    int row = Database::FindPartByKeyValues(sections, [&](const std::string& name) {
+        return Number(r.Text(name, u.unit, ""));
+    });
+    if (row < 1) row = sections.CurrentPartIndex();
+    m.Element(m.CurrentElement).PartIdx = static_cast<int16_t>(row);
+    if (row >= 1) sections.SetCurrentPart(row);
+}
+
+void ReadCurrentElement(const std::string& protocol, BeamModel& m, SectionLibrary& sections) {
+    std::string unit;
+    Protocol::GetGlobalData(protocol, "Unit", unit);
+    if (m.Unit.empty()) m.Unit = unit == "in" ? "in" : "mm";
+    Protocol::GetDataFile(protocol, m.DataFile);
+    Protocol::GetGlobalData(protocol, "Standard", m.Standard);
+    Protocol::GetGlobalData(protocol, "Language", m.Language);
+    const Units u{m.IsInch(), m.Unit};
+    const Reader r(protocol, u);
+    const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
+    BeamElement& e = m.Element(m.CurrentElement);
+    ReadElement(r, "", e, u, pairW, pairJ, "1");
+    e.L = r.Value("L", u.Length(), "10");
+}
+
+}  // namespace BeamGlb

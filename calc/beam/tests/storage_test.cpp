@@ -1,0 +1,247 @@
+// The beam in its protocol: a beam written and read back is the same beam in both unit
+// systems; the writer's keys, units and lists; the loader's fallbacks, defaults and counts; a
+// standard section found again by its key values.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "beam/beam_storage.h"
+#include "beam/calculation.h"
+#include "beam_fixture.h"
+#include "beam_shell_fixture.h"
+
+namespace beamtest {
+namespace {
+
+using BeamGlb::LoadBeamFromProtocol;
+using BeamGlb::SaveBeamToProtocol;
+
+// Two elements, a clamped support, a spring with a lowered seat, loads of every kind.
+BeamModel StoredBeam(const std::string& unit) {
+    BeamModel m = MakeBeam(2, 800);
+    m.Unit = unit;
+    m.DataFile = "RUDO";
+    m.Elements[1].S = 1800;
+    m.Elements[1].W[0] = 15000;
+    m.Elements[1].J[1] = 250000;
+    m.Elements[1].Material = "S235";
+    m.Elements[1].MatID = "{MAT-235}";
+    m.CurrentElement = 2;
+    m.NdxText = "300";
+    m.ChkRo = true;
+    m.Section.P_Curr = 6;
+    m.Section.P2_n = 6;
+    m.Section.P6_H = 220;
+    AddSupport(m, 0, 1).axial = 1;
+    BeamSupport& spring = AddSupport(m, 900);
+    spring.Pp[0] = 0.002;
+    spring.Pp[1] = 0.000003;
+    spring.PV[1] = -0.25;
+    AddSupport(m, 1600);
+    BeamLoad& a = AddLoad(m, 400);
+    a.ZF[0] = 1000, a.ZF[1] = -250, a.ZF[2] = 300;
+    a.ZM[0] = 6000, a.ZM[1] = -1200, a.ZM[2] = 8400;  // whole lb·ft and N·m
+    a.ZQ[0] = 1.5;
+    BeamLoad& b = AddLoad(m, 1200);
+    b.ZQ[0] = -1.5;
+    b.ZM[2] = -8400;
+    if (m.IsInch())
+        for (BeamElement& e : m.Elements) e.ro = 490.0 / 1728;
+    return m;
+}
+
+void ExpectSameBeam(const BeamModel& a, const BeamModel& b) {
+    ASSERT_EQ(a.ElementCount(), b.ElementCount());
+    for (int k = 1; k <= a.ElementCount(); ++k) {
+        SCOPED_TRACE(k);
+        const BeamElement &x = a.Element(k), &y = b.Element(k);
+        EXPECT_EQ(x.Material, y.Material);
+        EXPECT_EQ(x.MatID, y.MatID);
+        for (auto [u, v] : {std::pair{x.E, y.E}, {x.G, y.G}, {x.L, y.L}, {x.S, y.S}, {x.W[0], y.W[0]}, {x.W[1], y.W[1]},
+                            {x.J[0], y.J[0]}, {x.J[1], y.J[1]}, {x.Wk, y.Wk}, {x.Jk, y.Jk}, {x.Beta, y.Beta}})
+            EXPECT_NEAR(u, v, 1e-9 * std::fabs(v));
+        EXPECT_NEAR(x.ro, y.ro, 1e-6 * y.ro);
+    }
+    ASSERT_EQ(a.SupportCount(), b.SupportCount());
+    for (size_t k = 0; k < a.Supports.size(); ++k) {
+        const BeamSupport &x = a.Supports[k], &y = b.Supports[k];
+        EXPECT_EQ(x.PShaftID, y.PShaftID);
+        EXPECT_NEAR(x.PXrel, y.PXrel, 1e-9);
+        EXPECT_NEAR(x.Pp[0], y.Pp[0], 1e-12);
+        EXPECT_NEAR(x.Pp[1], y.Pp[1], 1e-12);
+        EXPECT_NEAR(x.PV[1], y.PV[1], 1e-12);
+        EXPECT_EQ(x.axial, y.axial);
+        EXPECT_EQ(x.fixed, y.fixed);
+    }
+    ASSERT_EQ(a.LoadCount(), b.LoadCount());
+    for (size_t k = 0; k < a.Loads.size(); ++k) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(a.Loads[k].ZF[c], b.Loads[k].ZF[c], 1e-9);
+            EXPECT_NEAR(a.Loads[k].ZM[c], b.Loads[k].ZM[c], 1e-9);
+        }
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(a.Loads[k].ZQ[c], b.Loads[k].ZQ[c], 1e-9);
+    }
+    EXPECT_EQ(a.CurrentElement, b.CurrentElement);
+    EXPECT_EQ(a.NdxText, b.NdxText);
+    EXPECT_EQ(a.ChkRo, b.ChkRo);
+    EXPECT_EQ(a.Section.P_Curr, b.Section.P_Curr);
+    EXPECT_EQ(a.Section.P2_n, b.Section.P2_n);
+    EXPECT_DOUBLE_EQ(a.Section.P6_H, b.Section.P6_H);
+}
+
+TEST_F(BeamShellTest, ABeamSavedAndLoadedIsTheSameBeamInBothUnitSystems) {
+    for (const char* unit : {"mm", "in"}) {
+        SCOPED_TRACE(unit);
+        UseDataFile("rudo");
+        BeamModel m = StoredBeam(unit);
+        ASSERT_TRUE(Calculate(m));
+        std::string name = std::string("ROUND") + unit;
+        Protocol::OpenProtocol(name);
+        SaveBeamToProtocol(name, m, sections, 0);
+        BeamModel loaded;
+        loaded.Unit = unit;
+        LoadBeamFromProtocol(name, loaded, sections, {"Steel", nullptr});
+        ExpectSameBeam(loaded, m);
+    }
+}
+
+TEST_F(BeamShellTest, WriterKeysUnitsAndResults) {
+    UseDataFile("rudo");
+    BeamModel m = StoredBeam("mm");
+    ASSERT_TRUE(Calculate(m));
+    std::string p = "WRITTEN";
+    Protocol::OpenProtocol(p);
+    SaveBeamToProtocol(p, m, sections, 0);
+    EXPECT_EQ(Get(p, "ZM0_0"), "6");               // N·mm written as N·m
+    EXPECT_EQ(Get(p, "Ppy_1"), "2");               // mm/N as µm/N
+    EXPECT_EQ(Get(p, "Ppz_1"), "0.003");
+    EXPECT_EQ(Get(p, "L"), "800");                 // the current element without suffix
+    EXPECT_EQ(Get(p, "mat"), "S235");
+    EXPECT_EQ(Get(p, "Wx_2"), "15000");            // the data file knows Wx: both moduli
+    EXPECT_EQ(Get(p, "PM0_0"), StringsUtils::FormatRounded(m.Supports[0].PM[0] / 1000, 3));
+    EXPECT_EQ(Get(p, "SigmaMax"), StringsUtils::FormatRounded(m.results.SigmaMax, 1));
+    EXPECT_EQ(Get(p, "MaxDeflection"), StringsUtils::FormatRounded(m.results.MaxDeflection, 6));
+    EXPECT_EQ(Get(p, "mass"), StringsUtils::FormatRounded(m.results.mass, 3));
+    EXPECT_NE(Get(p, "SigmaMax"), "0");
+    EXPECT_EQ(Get(p, "Ready"), "0");
+    std::string outputs;
+    Protocol::GetGlobalData(p, "OutputVars", outputs);
+    EXPECT_EQ(outputs.substr(0, 48), "SigmaMax,Twist,TkMax,mass,PFr_0,PFr_1,PFr_2,YS0_");
+    EXPECT_EQ(Keyword(p, "Torqvane", "Dynamic"), "1");
+    EXPECT_EQ(Keyword(p, "Dynamic", "A3_1"), "S_loads.wmf,PXrel_0,PF0_0,PF1_0,PF2_0,PFr_0,PM0_0,PM1_0,ZXrel_0,ZF0_0,ZF1_0,"
+                                              "ZF2_0,ZM0_0,ZM1_0,ZM2_0,ZQ0_0,ZQ1_0");
+    EXPECT_EQ(Keyword(p, "Dynamic", "A2_2"), "S_loads.wmf,E_2,G_2,ro_2,L_2,S_2,Wx_2,Wy_2,Jx_2,Jy_2,Wk_2,Jk_2");
+    EXPECT_EQ(Keyword(p, "Dynamic", "P4_2"), "troj.wmf,P4_B,P4_H");
+    EXPECT_EQ(Keyword(p, "Material", "MatID_2"), "{MAT-235}");
+}
+
+TEST_F(BeamShellTest, WriterOfAnotherDataFile) {
+    UseDataFile("");
+    BeamModel m = StoredBeam("in");
+    m.DataFile = "XavData|plain";
+    m.Loads[0].ZM[0] = 120;
+    m.Supports[1].Pp[0] = 0.000003;
+    std::string p = "OTHER";
+    Protocol::OpenProtocol(p);
+    SaveBeamToProtocol(p, m, sections, 1);
+    std::string outputs;
+    Protocol::GetGlobalData(p, "OutputVars", outputs);
+    EXPECT_EQ(outputs, "");  // a single blank, which the wrappers trim
+    EXPECT_EQ(Keyword(p, "Torqvane", "Dynamic"), "0");
+    EXPECT_EQ(Keyword(p, "Dynamic", "Element1"), "");
+    EXPECT_NE(Keyword(p, "Dynamic", "DriverList"), "");
+    EXPECT_EQ(Get(p, "ZM0_0"), "10");  // lb·in as lb·ft
+    EXPECT_EQ(Get(p, "Ppy_1"), "3");   // in/lb as µin/lb
+    EXPECT_EQ(Get(p, "W_2"), "16000");  // one modulus: W[1]
+    EXPECT_EQ(Get(p, "Wx_2"), "(none)");
+    BeamModel loaded;
+    loaded.Unit = "in";
+    LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});
+    EXPECT_EQ(loaded.Element(2).W[0], 16000);
+    EXPECT_EQ(loaded.Element(2).W[1], 16000);
+    EXPECT_EQ(loaded.Element(2).J[0], loaded.Element(2).J[1]);
+}
+
+TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
+    UseDataFile("");
+    struct Row {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> keys;
+        std::string unit;
+        int elements, current, supports, loads;
+        double L, S, W0, W1, J0;
+    };
+    const Row rows[] = {
+        {"older element count", {{"ElNum", "3"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},                   // 0
+        {"current beyond the count", {{"#xavCount", "3"}, {"#xavAct", "7"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},  // 1
+        {"eleven supports", {{"#xavCount", "1"}, {"#xavnSupports", "11"}, {"#xavnForces", "4"}}, "mm", 1, 1, 2, 1, 1000, 100, 100, 100, 100},  // 2
+        {"no beam, inch", {{"S", "6"}}, "in", 1, 1, 2, 1, 50, 6, 3, 2, 4.5},                                    // 3
+        {"no beam, metric", {}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},                          // 4
+        {"no beam with W", {{"S", "500"}, {"W", "2000"}}, "mm", 1, 1, 2, 1, 1000, 500, 2000, 2000, 100},      // 5
+        {"count not a number", {{"#xavCount", "many"}}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 6
+        {"negative count", {{"#xavCount", "-2"}}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},        // 7
+        {"too many elements", {{"#xavCount", "40"}}, "mm", 25, 1, 2, 1, 1000, 100, 100, 100, 100},           // 8
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        std::string p = "LOAD" + std::to_string(i);
+        Protocol::OpenProtocol(p);
+        for (auto [key, value] : rows[i].keys) Protocol::PutDataParam(p, key, value, "");
+        BeamModel m;
+        m.Unit = rows[i].unit;
+        LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr});
+        EXPECT_EQ(m.ElementCount(), rows[i].elements);
+        EXPECT_EQ(m.CurrentElement, rows[i].current);
+        ASSERT_EQ(m.SupportCount(), rows[i].supports);
+        EXPECT_EQ(m.LoadCount(), rows[i].loads);
+        EXPECT_EQ(m.Supports[0].axial, 1);  // the default supports give support 0 the axial force
+        EXPECT_EQ(m.Supports[1].PXrel, m.Element(1).L);
+        const BeamElement& e = m.Element(1);
+        EXPECT_DOUBLE_EQ(e.L, rows[i].L);
+        EXPECT_DOUBLE_EQ(e.S, rows[i].S);
+        EXPECT_DOUBLE_EQ(e.W[0], rows[i].W0);
+        EXPECT_DOUBLE_EQ(e.W[1], rows[i].W1);
+        EXPECT_DOUBLE_EQ(e.J[0], rows[i].J0);
+        EXPECT_EQ(m.Section.P_Curr, 1);
+    }
+}
+
+TEST_F(BeamShellTest, UnsuffixedLengthWinsUnlessTheElementLengthIsLinked) {
+    UseDataFile("rudo");
+    BeamModel m = StoredBeam("mm");
+    std::string p = "LENGTH";
+    Protocol::OpenProtocol(p);
+    SaveBeamToProtocol(p, m, sections, 0);
+    Protocol::PutDataParam(p, "L", "950", "mm");
+    Protocol::PutDataParam(p, "P_Curr", "9", "ND");
+    BeamModel loaded;
+    LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});
+    EXPECT_EQ(loaded.Element(2).L, 950);
+    EXPECT_EQ(loaded.Section.P_Curr, 1);
+    auto changed = [](const std::string&, const std::string& name) { return name == "l_2" ? 1 : 0; };
+    LoadBeamFromProtocol(p, loaded, sections, {"Steel", changed});
+    EXPECT_EQ(loaded.Element(2).L, 800);
+}
+
+TEST_F(BeamShellTest, StandardSectionIsFoundByItsKeyValues) {
+    UseDataFile("ipe");
+    std::string p = "IPE";
+    Protocol::OpenProtocol(p);
+    Protocol::PutDataParam(p, "#xavCount", "1", "ND");
+    Protocol::PutDataParam(p, "CBFIdx_1", "1", "ND");
+    Protocol::PutDataParam(p, "PartIdx_1", "1", "ND");
+    Protocol::PutDataParam(p, "h", "200", "mm");
+    Protocol::PutDataParam(p, "L", "2750", "mm");  // a length of no row: lengths are skipped
+    BeamModel m;
+    LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr});
+    EXPECT_EQ(m.Element(1).PartIdx, 7);
+    std::string name;
+    ASSERT_TRUE(Database::TryGetVarValue(sections, "Name", name));
+    EXPECT_EQ(name, "IPE 200");
+    EXPECT_TRUE(Database::HasVariable(sections, "Wx"));
+    EXPECT_EQ(sections.VarValueByName("Wx"), "194300");
+}
+
+}  // namespace
+}  // namespace beamtest
