@@ -238,6 +238,15 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     auto pair = [](const std::vector<PlanePair>& values, int k, int p) {
         return k < static_cast<int>(values.size()) ? values[static_cast<size_t>(k)][static_cast<size_t>(p)] : 0.0;
     };
+    // Deflections and rotations of both planes at support or load k, listed in A4 too.
+    std::string a4;
+    auto putItemResults = [&](const std::string& y, const std::string& rot, const std::vector<PlanePair>& ys,
+                              const std::vector<PlanePair>& rs, int k) {
+        const std::string s = Suffix(k);
+        Append(a4, {y + "0" + s, y + "1" + s, rot + "0" + s, rot + "1" + s});
+        for (int p = 0; p < 2; ++p) put(y + Int(p) + s, FormatRounded(pair(ys, k, p), 6), u.Length());
+        for (int p = 0; p < 2; ++p) put(rot + Int(p) + s, FormatRounded(pair(rs, k, p), 6), "rad");
+    };
     auto magnitude = [&r](const std::vector<CurvePoint>& curve, double x) {
         if (curve.empty()) return 0.0;
         const CurvePoint& c = curve[static_cast<size_t>(Vypocet::NearestSample(r, x))];
@@ -257,7 +266,6 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
 
     const int count = m.ElementCount();
     std::vector<ElementLists> lists(static_cast<size_t>(count) + 1);
-    std::string a4;
     Protocol::EraseSection(protocol, "Dynamic");
     const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
     if (m.CurrentElement >= 1 && m.CurrentElement <= count)
@@ -282,11 +290,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
             Append(l.a3, {"PXrel" + s, "PF0" + s, "PF1" + s, "PF2" + s, "PFr" + s, "PM0" + s, "PM1" + s});
             Append(l.a1, {"PF0" + s, "PF1" + s, "PF2" + s, "PM0" + s, "PM1" + s, "SigmaMax", "TkMax", "Twist", "mass"});
         }
-        Append(a4, {"YS0" + s, "YS1" + s, "RS0" + s, "RS1" + s});
-        put("YS0" + s, FormatRounded(pair(r.YS, k, 0), 6), u.Length());
-        put("YS1" + s, FormatRounded(pair(r.YS, k, 1), 6), u.Length());
-        put("RS0" + s, FormatRounded(pair(r.RS, k, 0), 6), "rad");
-        put("RS1" + s, FormatRounded(pair(r.RS, k, 1), 6), "rad");
+        putItemResults("YS", "RS", r.YS, r.RS, k);
         put("PShaftID" + s, Int(sp.PShaftID), "ND");
         put("PXrel" + s, FormatRounded(sp.PXrel, 5), u.Length());
         put("PX" + s, FormatRounded(sp.PX, 5), u.Length());
@@ -321,11 +325,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
             Append(l.a3, forces);
             Append(l.a1, forces);
         }
-        Append(a4, {"YF0" + s, "YF1" + s, "RF0" + s, "RF1" + s});
-        put("YF0" + s, FormatRounded(pair(r.YF, k, 0), 6), u.Length());
-        put("YF1" + s, FormatRounded(pair(r.YF, k, 1), 6), u.Length());
-        put("RF0" + s, FormatRounded(pair(r.RF, k, 0), 6), "rad");
-        put("RF1" + s, FormatRounded(pair(r.RF, k, 1), 6), "rad");
+        putItemResults("YF", "RF", r.YF, r.RF, k);
         put("ZShaftID" + s, Int(ld.ZShaftID), "ND");
         put("ZXrel" + s, FormatRounded(ld.ZXrel, 5), u.Length());
         put("ZX" + s, FormatRounded(ld.ZX, 5), u.Length());
