@@ -2,9 +2,11 @@
 
 #include "beam/captions.h"
 
+#include <array>
 #include <exception>
 #include <string>
 
+#include "beam/beam_model.h"
 #include "forms/comctl.h"
 #include "forms/form.h"
 #include "shell/multimsg.h"
@@ -149,6 +151,17 @@ void SetCaptions(forms::Form& main, bool recalculation) {
         if (auto* toolbar = dynamic_cast<forms::Toolbar*>(control))
             for (const auto& tip : kButtonTips)
                 Try([&] { toolbar->Buttons(tip.key).ToolTipText = Text(tip.from, tip.number); });
+}
+
+void ShowUnitLabels(forms::Form& main, const std::string& unit) {
+    for (int label = 0; label <= 18; ++label) {
+        const std::array<int, 2> messages = UnitLabelMessages(label);
+        if (messages[0] == 0) continue;
+        Try([&] {
+            main.FindControl("lblUnit", label)
+                .SetProperty("Caption", MultiMsg::GetProgramMessage(messages[unit == "in" ? 1 : 0]));
+        });
+    }
 }
 
 }  // namespace BeamGlb

@@ -22,15 +22,17 @@ public:
           cmdDatabase(*this, "cmdDatabase"),
           cmdZat(*this, "cmdZat"),
           lblCalc(*this, "lblCalc"),
+          lblUnit(*this, "lblUnit"),
           OptionRovina(*this, "OptionRovina"),
           Toolbar1(*this, "Toolbar1") {
         for (int i = 0; i <= 33; ++i) lblCalc.Create(i).SetCaption("design");
         for (int i = 0; i <= 2; ++i) OptionRovina.Create(i);
+        for (int i : {0, 4, 13}) lblUnit.Create(i).SetCaption("design");
         Toolbar1.Add(-1, "open");
         Toolbar1.Add(-1, "wizard");
     }
     forms::CommandButton cmdRemove, cmdRemoveP, cmdDatabase, cmdZat;
-    forms::ControlArray<forms::Label> lblCalc;
+    forms::ControlArray<forms::Label> lblCalc, lblUnit;
     forms::ControlArray<forms::OptionButton> OptionRovina;
     forms::Toolbar Toolbar1;
 };
@@ -56,6 +58,16 @@ TEST_F(BeamShellTest, CaptionsComeFromTheMessages) {
 
     BeamGlb::SetCaptions(form, true);
     EXPECT_EQ(form.cmdDatabase.Caption(), MultiMsg::GetProgramMessage(47));
+}
+
+TEST_F(BeamShellTest, UnitLabelsOfBothSystems) {
+    CaptionedForm form;
+    BeamGlb::ShowUnitLabels(form, "in");
+    EXPECT_EQ(form.lblUnit(0).Caption(), "psi");
+    EXPECT_EQ(form.lblUnit(4).Caption(), "µin/lb");
+    BeamGlb::ShowUnitLabels(form, "");  // anything but "in" is metric
+    EXPECT_EQ(form.lblUnit(0).Caption(), "MPa");
+    EXPECT_EQ(form.lblUnit(13).Caption(), "mm");
 }
 
 }  // namespace
