@@ -11,6 +11,7 @@
 #include "cad/lisp.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
+#include "cad/menus.h"
 #include "internal.h"
 
 namespace cad {
@@ -126,6 +127,7 @@ void registerHostCommands() {
   registerDrawCommands();
   registerEditCommands();
   registerFileCommands();
+  registerMenuCommands();
 }
 
 int cmdActive() {

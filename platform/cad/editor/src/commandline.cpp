@@ -13,6 +13,7 @@
 #include "cad/entlist.h"
 #include "cad/sysvars.h"
 #include "getinput_internal.h"
+#include "cad/menus.h"
 #include "internal.h"
 #include "win/recorder.h"
 
@@ -162,6 +163,7 @@ void resetEditorState() {
   clearGraphics();
   takeInitGet();
   setPendingInput("");
+  resetMenus();
 }
 
 }  // namespace cad
