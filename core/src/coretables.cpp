@@ -2,6 +2,8 @@
 // learns them at every drawing start.
 #include "core/corefunctions.h"
 
+#include "core/kernel.h"
+
 namespace {
 
 struct LispFunction {
@@ -20,11 +22,40 @@ const LispFunction kLispFunctions[] = {
     {"msgload",   lispMsgLoad},
     {"msgunload", lispMsgUnload},
     {"msg",       lispMsg},
+    {"gpps",             lispGpps},
+    {"gppi",             lispGppi},
+    {"gppd",             lispGppd},
+    {"gppa",             lispGppa},
+    {"gppb",             lispGppb},
+    {"gppp",             lispGppp},
+    {"getSecKeys",       lispGetSecKeys},
+    {"getSecValues",     lispGetSecValues},
+    {"wpps",             lispWpps},
+    {"wppi",             lispWppi},
+    {"wppd",             lispWppd},
+    {"wppb",             lispWppb},
+    {"wppp",             lispWppp},
+    {"findfile",         lispFindFile},
+    {"HomeDir",          lispHomeDir},
+    {"LocalDir",         lispLocalDir},
+    {"TempDir",          lispTempDir},
+    {"StdName",          lispStdName},
+    {"GetScale",         lispGetScale},
+    {"SetScale",         lispSetScale},
+    {"GetDimScale",      lispGetDimScale},
+    {"SetDimFactor",     lispSetDimFactor},
+    {"getAcadVersion",   lispGetAcadVersion},
+    {"not_initialize",   lispNotInitialize},
+    {"isDwgInitialized", lispIsDwgInitialized},
+    {"help",             lispHelp},
+    {"InitDrawing",      lispInitDrawing},
 };
 
 //                     name     handler   flags
 const Command kCommands[] = {
-    {"TEST", cmdTest, ACRX_CMD_MODAL},
+    {"TEST",        cmdTest,        ACRX_CMD_MODAL},
+    {"CFG",         cmdCfg,         ACRX_CMD_MODAL},
+    {"POSTINITDWG", cmdPostInitDwg, ACRX_CMD_MODAL},
 };
 
 }  // namespace
@@ -38,3 +69,5 @@ void tqRegisterCoreCommands(CTQModuleApp& app) {
 }
 
 void cmdTest() {}
+
+void cmdPostInitDwg() { tqKernel().postInitDrawing(); }

@@ -15,5 +15,39 @@ int lispMsgUnload();
 // core's own file without a handle); nil without a usable argument.
 int lispMsg();
 
+// The kernel's functions: profile reads (gpps ... gppp, getSecKeys, getSecValues) and writes
+// (wpps ... wppp), the file search, folders, standard, scales, help and the drawing start flags.
+int lispGpps();
+int lispGppi();
+int lispGppd();
+int lispGppa();
+int lispGppb();
+int lispGppp();
+int lispGetSecKeys();
+int lispGetSecValues();
+int lispWpps();
+int lispWppi();
+int lispWppd();
+int lispWppb();
+int lispWppp();
+int lispFindFile();
+int lispHomeDir();
+int lispLocalDir();
+int lispTempDir();
+int lispStdName();
+int lispGetScale();
+int lispSetScale();
+int lispGetDimScale();
+int lispSetDimFactor();
+int lispGetAcadVersion();
+int lispNotInitialize();
+int lispIsDwgInitialized();
+int lispHelp();
+int lispInitDrawing();
+
 // TQTEST: has no effect.
 void cmdTest();
+// TQCFG: lists the drawing's copy of the configuration (made from the file when it has none).
+void cmdCfg();
+// TQPOSTINITDWG: loads the menu groups queued while the drawing started (LT host).
+void cmdPostInitDwg();
