@@ -1,10 +1,11 @@
 // Plug-ins end to end under cadhost: the core torqvane.arx and test modules built like feature
 // modules run scripts in a fresh installation root; each transcript is compared with its golden
 // file (tests/golden/<run>/transcript.txt; a differing one is written beside it as
-// transcript.new). The runs: a module without the core, a module with the core but no kernel
-// service, the full start of a module (commands, AutoLISP functions, messages, reactors), and
+// transcript.new). The runs: a module without the core, a core without its configuration, the
+// full start of a module (commands, AutoLISP functions, messages, reactors), and
 // the AutoLISP functions of the message service.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,20 +37,21 @@ struct HostRun {
   const char* name;                  // folder under tests/golden
   std::vector<const char*> modules;  // loaded in this order
   int status;                        // cadhost's exit status
+  bool configured = true;            // the installation has the core's configuration
 };
 
 // clang-format off
 const HostRun kRuns[] = {
     // The module cannot bind the registry: "Service error !", it answers 3 and is unloaded.
     {"no_core",   {"tqprobe.arx"},                                 1},
-    // The core is there but no module registered "TQKernelSrv": "Kernel not loaded !".
-    {"no_kernel", {"torqvane.arx", "tqprobe.arx"},                 1},
+    // The core without its configuration refuses to start; the module then finds no registry.
+    {"no_config", {"torqvane.arx", "tqprobe.arx"},                 1, false},
     // A module that starts: services, messages, commands, AutoLISP functions, reactors.
-    {"plugins",   {"torqvane.arx", "kernelstub.arx", "tqprobe.arx"}, 0},
+    {"plugins",   {"torqvane.arx", "tqprobe.arx"},                 0},
     // TQmsgload, TQmsgunload and TQmsg of the core.
     {"messages",  {"torqvane.arx"},                                0},
     // The drawing-object wrappers and the utility service used from another module.
-    {"wrappers",  {"torqvane.arx", "kernelstub.arx", "tqwrap.arx"}, 0},
+    {"wrappers",  {"torqvane.arx", "tqwrap.arx"},                  0},
 };
 // clang-format on
 
@@ -61,6 +63,11 @@ class PluginsTest : public ::testing::Test {
     ASSERT_TRUE(copy(install + "/bin/torqvane.arx", "bin/torqvane.arx"));
     ASSERT_TRUE(copy(install + "/bin/torqvane.msg", "bin/torqvane.msg"));
     ASSERT_TRUE(copy(install + "/bin/torqvane.lin", "bin/torqvane.lin"));
+    // The core's configuration as the installation ships it, and the outside link libraries.
+    for (const char* file : {"torqvane.ini", "torqvane.cfg", "torqvane.mnu", "torqvane.lsp", "Help/torqvane.htm"})
+      ASSERT_TRUE(copy(install + "/bin/" + file, std::string("bin/") + file));
+    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
+      ASSERT_TRUE(copy(install + "/tools/" + library, std::string("tools/") + library));
     for (const char* module : {"tqprobe", "kernelstub", "tqwrap"}) {
       ASSERT_TRUE(copy(build + "/tests-bin/" + module + ".arx", std::string("bin/") + module + ".arx"));
       ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
@@ -77,6 +84,18 @@ class PluginsTest : public ::testing::Test {
     return root.write(to, content.str());
   }
 
+  // The transcript with the temporary root written as "<root>" (paths of the files the core
+  // loads appear in it, with "/" and as escaped "\\" separators).
+  std::string withoutRoot(std::string text) const {
+    std::string escaped;
+    for (char c : root.path()) escaped += c == '/' ? std::string("\\\\") : std::string(1, c);
+    for (const std::string& form : {root.path(), escaped}) {
+      for (size_t at = text.find(form); at != std::string::npos; at = text.find(form, at))
+        text.replace(at, form.size(), "<root>");
+    }
+    return text;
+  }
+
   win::test::TempRoot root;
 };
 
@@ -86,6 +105,8 @@ TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
   const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
   for (const HostRun& run : kRuns) {
     SCOPED_TRACE(run.name);
+    const std::string ini = root.native("bin/torqvane.ini"), away = root.native("bin/torqvane.ini.away");
+    std::rename(run.configured ? away.c_str() : ini.c_str(), run.configured ? ini.c_str() : away.c_str());
     const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + run.name + "/";
     const std::string transcript = root.native(std::string(run.name) + ".txt");
     std::vector<std::string> args = {cadhost, "--root", root.path()};
@@ -98,14 +119,15 @@ TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
     args.push_back("--transcript");
     args.push_back(transcript);
     EXPECT_EQ(runProgram(args), run.status);
-    std::string got = readText(transcript), expected = readText(golden + "transcript.txt");
+    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
     EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
     if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
   }
 }
 
-// The drawing the wrapper run makes (a linetype from the shipped file, a layer, a text style and
-// a dimension style made current, two block definitions with references) opens in the second
+// The drawing the wrapper run makes (the core's text and dimension style of the standard, a
+// linetype from the shipped file, a layer, a text style and a dimension style made current, two
+// block definitions with references) opens in the second
 // DXF library without audit errors.
 TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
   if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
@@ -113,7 +135,7 @@ TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
   const std::string source = env("TORQVANE_SOURCE");
   const std::string drawing = root.native("wrappers.dxf");
   std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
-  for (const char* module : {"torqvane.arx", "kernelstub.arx", "tqwrap.arx"}) {
+  for (const char* module : {"torqvane.arx", "tqwrap.arx"}) {
     args.push_back("--load");
     args.push_back(root.native(std::string("bin/") + module));
   }
@@ -129,11 +151,41 @@ TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
             "errors 0\n"
             "linetypes BYBLOCK BYLAYER CONTINUOUS CENTER ISO10W100 DASHED\n"
             "blocks *Model_Space *Paper_Space TQ_MARK TQ_FRAME TQ_ARROW\n"
-            "styles STANDARD TQ_ISO\n"
-            "dimstyles STANDARD TQ_ISO25\n"
+            "styles STANDARD ISO3098B TQ_ISO\n"
+            "dimstyles STANDARD ZELKO_ISO TQ_ISO25\n"
             "modelspace LINE:0 CIRCLE:0 TEXT:0 POINT:0 LINE:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES INSERT:TQ_AXES "
             "INSERT:TQ_AXES\n"
             "TQ_MARK LINE LINE CIRCLE\n"
             "TQ_FRAME LINE LINE\n"
             "TQ_ARROW LINE LINE\n");
+}
+
+// The kernel's settings of a drawing outlive the session: a new drawing gets the configuration,
+// its scale and standard are changed and it is saved; a second session opens the saved drawing
+// and finds them (the transcripts are compared with tests/golden/kernel_new and kernel_reopen).
+TEST_F(PluginsTest, KernelSettingsSurviveSaveAndASecondSession) {
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string drawing = root.native("drawings/part.dxf");
+  ASSERT_TRUE(root.write("drawings/README.txt", "The drawings of the test.\n"));
+  struct Session {
+    const char* name;
+    std::vector<std::string> drawingArgs;
+  };
+  const Session sessions[] = {{"kernel_new", {"--new", "Part", "--save", drawing}},
+                              {"kernel_reopen", {"--open", drawing}}};
+  for (const Session& session : sessions) {
+    SCOPED_TRACE(session.name);
+    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + session.name + "/";
+    const std::string transcript = root.native(std::string(session.name) + ".txt");
+    std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", root.native("bin/torqvane.arx")};
+    args.insert(args.end(), session.drawingArgs.begin(), session.drawingArgs.end());
+    for (const std::string& a : {std::string("--script"), golden + "script.scr", std::string("--transcript"), transcript})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
+    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
+    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
+    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  }
+  // The configuration file itself still names ISO.
+  EXPECT_NE(readText(root.native("bin/torqvane.cfg")).find("$Default=ISO"), std::string::npos);
 }

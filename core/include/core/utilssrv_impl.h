@@ -4,7 +4,7 @@
 
 #include "common/utilssrv.h"
 
-class CTQUtilsSrv final : public TQUtilsSrv {
+class CTQUtilsSrv : public TQUtilsSrv {
  public:
   // Registers the service under "TQUtilsSrv".
   CTQUtilsSrv();

@@ -1,0 +1,102 @@
+// The drawing start of the kernel: the drawing copy, the standard and the drawing mark, the host
+// variables, the text and dimension style of the standard, menus and AutoLISP files; and the
+// switch to another standard.
+#include "cad/entlist.h"
+#include "common/blockdef.h"
+#include "common/records.h"
+#include "common/utilssrv.h"
+#include "core/kernel.h"
+
+namespace {
+
+// The drawing mark step: the standard and scale a drawing of the LT edition brings, else the
+// current standard stored; then the application mark.
+void readAndMarkDrawing(CTQKernel& kernel) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  kernel.dwgMark = kernel.readDrawingMark();
+  if (kernel.isLtDrawingMark(kernel.dwgMark)) {
+    int index = -1;
+    double scale = 1.0;
+    CString name;
+    if (utils) utils->getVarInt("USERI1", &index);
+    if (utils) utils->getVarReal("USERR1", &scale);
+    if (kernel.getStandardByIndex(index, name)) {
+      kernel.storeStandard(name);
+      kernel.readStandard();
+      kernel.setScale(scale);
+    }
+  } else {
+    kernel.storeStandard(kernel.standardName);
+  }
+  kernel.markDrawing();
+  if (kernel.dwgMark == 0) kernel.dwgMark = kernel.appDwgMark;
+}
+
+}  // namespace
+
+int CTQKernel::initDrawing() {
+  if (dwgInitRearm) dwgInitEnabled = 1;
+  if (!dwgInitEnabled) {
+    dwgInitRearm = 1;
+    return 1;
+  }
+  TQUtilsSrv* utils = tqUtilsSrv();
+  syncDrawingCopy();
+  if (utils) utils->setVarInt("CMDECHO", 0);
+  registerZelkoApp();
+  readStandard();
+  readAndMarkDrawing(*this);
+  applyTextStyle();
+  if (initAcadVars && copyCreated) {
+    applyVariableSection("Variables");
+    applyVariableSection(sectionWithStandard("Variables"));
+  }
+  if (initSysAcadVars) applyVariableSection("SysACADVars");
+  int result = 1;
+  if (initDimStyle && !applyDimStyle()) result = 0;
+  readLayerSeparator();
+  loadMenus();
+  loadLispFiles();
+  refreshDrawingTitle();
+  queueCmdechoSetting();
+  // A drawing start never keeps the right-click menu suppressed on its own behalf.
+  suppressRightClickMenu(0, 1);
+  return result;
+}
+
+int CTQKernel::applyDimStyle() {
+  for (const char* key : {"dimblk", "dimblk1", "dimblk2"}) {
+    CString block;
+    if (getProfileString("Dimstyle", key, block) && block != ".") {
+      CTQBlockDef arrow;
+      arrow.openOrLoad(block, block);
+    }
+  }
+  const CString name = CString("ZELKO_") + standardName;
+  if (tqDimstyleExists(name)) {
+    refreshDrawingTitle();
+    return 1;
+  }
+  const double scale = getScale();
+  applyVariableSection("Dimstyle");
+  applyVariableSection(sectionWithStandard("Dimstyle"));
+  CTQDimstyle style;
+  if (!style.openOrCreate(name)) return 0;
+  style.setReal(40, 0.0);
+  style.setReal(144, -1.0);
+  style.update();
+  setScale(scale);
+  refreshDrawingTitle();
+  return 1;
+}
+
+int CTQKernel::setStandard(const char* name) {
+  writeProfileString("General", "Default", name);
+  writeProfileString("General", "$Default", name);
+  readStandard();
+  storeStandard(standardName);
+  if (initAcadVars) applyVariableSection(sectionWithStandard("Variables"));
+  if (initDimStyle) applyDimStyle();
+  refreshDrawingTitle();
+  return 1;
+}
