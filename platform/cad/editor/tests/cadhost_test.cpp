@@ -103,7 +103,8 @@ TEST_F(CadhostTest, HelpQuitSavingAndClearFailures) {
             0);
   std::string said = readText(out);
   EXPECT_NE(said.find("Commands:"), std::string::npos) << said;
-  EXPECT_NE(said.find(" QSAVE "), std::string::npos) << said;
+  // A listed name, wherever the list's lines wrap.
+  EXPECT_TRUE(said.find(" QSAVE ") != std::string::npos || said.find(" QSAVE\n") != std::string::npos) << said;
   EXPECT_NE(said.find("Unknown command \"NOSUCH\".  Type HELP for the list of commands."), std::string::npos);
   EXPECT_EQ(said.find("F1"), std::string::npos);
   EXPECT_EQ(said.find("5,5"), std::string::npos) << said;
