@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/commandline.h"
 #include "cad/sysvars.h"
 #include "common/records.h"
 #include "common/zelkoxdata.h"
@@ -138,6 +139,31 @@ TEST_F(KernelTest, ExchangeFileRoundTrip) {
   ASSERT_TRUE(copy.importFromFile());
   EXPECT_EQ(linesOf(copy), (Lines{"[General]", "$Default=DIN"}));
   EXPECT_FALSE(copy.importFromFile(root.native("tmp/none.ini").c_str()));
+}
+
+TEST_F(KernelTest, ListingAsksForAKeyEvery22Lines) {
+  ASSERT_TRUE(start(kCfg));
+  CTQLinesXData copy;
+  for (int i = 1; i <= 50; ++i) copy.lines.Add(("$line" + std::to_string(i) + "=x").c_str());
+  struct Row {
+    const char* answers;  // to the "Press any key..." prompts
+    int prompts, last;    // prompts shown, number of the last line printed
+  };
+  const Row rows[] = {{"\n\n", 2, 50}, {"^C\n", 1, 22}, {"\n^C\n", 2, 44}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answers);
+    cad::commandLine().clearTranscript();
+    cad::commandLine().addScript(row.answers);
+    copy.printLines();
+    const std::string said = cad::commandLine().transcript();
+    int prompts = 0;
+    for (size_t at = said.find("Press any key..."); at != std::string::npos; at = said.find("Press any key...", at + 1))
+      ++prompts;
+    EXPECT_EQ(prompts, row.prompts);
+    const std::string last = "$line" + std::to_string(row.last) + "=x";
+    EXPECT_NE(said.find(last), std::string::npos);
+    EXPECT_EQ(said.find("$line" + std::to_string(row.last + 1) + "="), std::string::npos);
+  }
 }
 
 // --- Paths, module list, registry ------------------------------------------------------------------
