@@ -8,6 +8,7 @@
 #include "common/rundholm.h"
 #include "common/xavlink.h"
 #include "core/corefunctions.h"
+#include "core/eventhandler.h"
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
 #include "core/registry.h"
@@ -38,7 +39,7 @@ BOOL CTQCoreApp::initServices() {
 
 BOOL CTQCoreApp::initApplication() {
   if (!tqInitKernel()) return FALSE;
-  m_pEventHandler = new CTQAppEventHandler;
+  m_pEventHandler = new CTQCoreEventHandler;
   const CString tools = tqFindRundholmExe(tqKernel().modulePath);
   m_hQyvSFWnd = LoadLibraryA(tools + "\\QyvSFWnd.dll");
   tqLoadModuleList();

@@ -35,6 +35,7 @@ void readAndMarkDrawing(CTQKernel& kernel) {
 }  // namespace
 
 int CTQKernel::initDrawing() {
+  reinitRequested = 0;
   if (dwgInitRearm) dwgInitEnabled = 1;
   if (!dwgInitEnabled) {
     dwgInitRearm = 1;

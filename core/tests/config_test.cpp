@@ -8,6 +8,7 @@
 #include "cad/sysvars.h"
 #include "common/records.h"
 #include "common/zelkoxdata.h"
+#include "core/eventhandler.h"
 #include "kernelfixture.h"
 #include "win/files.h"
 #include "win/registry.h"
@@ -127,6 +128,25 @@ TEST_F(KernelTest, FirstUseCreatesTheCopyAndLaterOpensMergeIt) {
   EXPECT_TRUE(tqKernel().syncDrawingCopy());
   EXPECT_EQ(tqKernel().copyCreated, 0);
   EXPECT_EQ(copyLines(), (Lines{"[General]", "$Default=DIN", "[Dim]", "$len=4", "$wid=1"}));
+}
+
+TEST_F(KernelTest, HostEventsKeepTheRecordOfTheDrawingStart) {
+  ASSERT_TRUE(start(kCfg));
+  setCopy({"[General]", "$Default=DIN"});
+  CTQKernel& k = tqKernel();
+  k.copyCreated = 0;
+  k.copyFirstUse = 0;
+  CTQCoreEventHandler handler;
+  // Another document became current: its standard is read again and shown; the record stays.
+  handler.documentBecameCurrent(nullptr, 0, 0);
+  EXPECT_EQ(k.standardName, "DIN");
+  EXPECT_NE(std::string(acDocManagerPtr()->curDocument()->docTitle()).find("- DIN M1:1"), std::string::npos);
+  EXPECT_EQ(k.copyCreated, 0);
+  EXPECT_EQ(k.copyFirstUse, 0);
+  // A drawing begins to open: its first use of the copy will be recorded again.
+  handler.beginDwgOpen(nullptr);
+  EXPECT_EQ(k.copyCreated, 1);
+  EXPECT_EQ(k.copyFirstUse, 1);
 }
 
 TEST_F(KernelTest, ExchangeFileRoundTrip) {

@@ -152,6 +152,7 @@ class CTQKernel {
   char layerSeparator = '$';
   int initialised = 0;
   int dwgInitEnabled = 1, dwgInitRearm = 1;
+  int reinitRequested = 0;   // set by the event handler, cleared by the drawing start
   int copyCreated = 1, copyFirstUse = 1;
   // Right-click suppression, kept for the session (never in a drawing variable): the requester
   // bits (1 drawing initialisation, 4 point input) and the host's value saved at the first one.
