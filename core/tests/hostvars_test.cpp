@@ -101,6 +101,34 @@ TEST_F(KernelTest, TitleShowsStandardAndScales) {
   EXPECT_STREQ(doc->docTitle(), "shaft- DIN");   // cut at the first separator
 }
 
+TEST_F(KernelTest, StandardSwitchMakesItsDimensionStyle) {
+  ASSERT_TRUE(start(std::string(kCfg) + "[Dimstyle]\nDIMTXT=3.5\nDIMDSEP=46\n[Dimstyle.DIN]\nDIMDSEP=44\n"));
+  CTQKernel& k = tqKernel();
+  k.initDimStyle = 1;
+  k.syncDrawingCopy();
+  utils->setVarReal("DIMSCALE", 2);
+  ASSERT_TRUE(k.setStandard("DIN"));
+  EXPECT_EQ(k.standardName, "DIN");
+  EXPECT_EQ(cad::getSysVarInt("USERI1"), 1);
+  EXPECT_EQ(cad::getSysVarText("DIMSTYLE"), "ZELKO_DIN");
+  EXPECT_EQ(cad::getSysVarInt("DIMDSEP"), 44);
+  EXPECT_DOUBLE_EQ(realVar("DIMSCALE"), 2);   // the drawing scale is kept
+  CTQDimstyle style("ZELKO_DIN");
+  EXPECT_DOUBLE_EQ(style.getDimscale(), 0.0);
+  EXPECT_DOUBLE_EQ(style.getDimlfac(), -1.0);
+  // The drawing's copy holds the standard, and "$Default" of the file (the default of new
+  // drawings) follows the switch.
+  CString value;
+  k.getProfileString("General", "Default", value);
+  EXPECT_EQ(value, "DIN");
+  k.getProfileString("General", "Default", value, k.cfgFile);
+  EXPECT_EQ(value, "DIN");
+  // An existing style of the standard is left as it is.
+  utils->setVarInt("DIMDSEP", 46);
+  ASSERT_TRUE(k.applyDimStyle());
+  EXPECT_EQ(cad::getSysVarInt("DIMDSEP"), 46);
+}
+
 TEST_F(KernelTest, HostVariablesFromText) {
   struct Row {
     const char* name;
