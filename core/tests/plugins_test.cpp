@@ -189,3 +189,26 @@ TEST_F(PluginsTest, KernelSettingsSurviveSaveAndASecondSession) {
   // The configuration file itself still names ISO.
   EXPECT_NE(readText(root.native("bin/torqvane.cfg")).find("$Default=ISO"), std::string::npos);
 }
+
+// The core loads the modules of its module list (the core's path with ".rx") that it finds,
+// announcing each unless [General] LoadInfo is 0; a name found nowhere is skipped quietly.
+TEST_F(PluginsTest, TheCoreLoadsItsModuleList) {
+  ASSERT_TRUE(root.write("bin/torqvane.rx", "missing.arx\ntqprobe.arx\n"));
+  ASSERT_TRUE(root.write("drawings/hello.scr", "TQHELLO\n"));
+  const std::string ini = readText(root.native("bin/torqvane.ini"));
+  for (const bool announced : {true, false}) {
+    SCOPED_TRACE(announced ? "LoadInfo=1" : "LoadInfo=0");
+    std::string text = ini;
+    if (!announced) text.replace(text.find("LoadInfo=1"), 10, "LoadInfo=0");
+    ASSERT_TRUE(root.write("bin/torqvane.ini", text));
+    const std::string transcript = root.native("drawings/modules.txt");
+    EXPECT_EQ(runProgram({env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                          root.native("bin/torqvane.arx"), "--script", root.native("drawings/hello.scr"),
+                          "--transcript", transcript}),
+              0);
+    const std::string said = readText(transcript);
+    EXPECT_EQ(said.find("Loading tqprobe.arx.") != std::string::npos, announced) << said;
+    EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+    EXPECT_NE(said.find("Hello from the probe"), std::string::npos) << said;
+  }
+}
