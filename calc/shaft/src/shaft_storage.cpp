@@ -9,6 +9,8 @@
 #include "shaft/element_keys.h"
 #include "shaft/output_vars.h"
 #include "shaft/shaft_data.h"
+#include "shaft/unit_system.h"
+#include "forms/dialogs.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
 #include "shell/multimsg.h"
@@ -304,6 +306,27 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     }
 }
 
+// The protocol's unit system against the program's. A program without one takes the
+// protocol's. Otherwise the user is asked whether to keep the program's units (never in quiet
+// or automatic runs: they calculate in the protocol's units). The shaft is read in the
+// protocol's units (what the model keeps from before is converted into them first); the
+// answer is the unit system to convert the loaded shaft back into, empty for none.
+std::string ChooseUnitSystem(const std::string& protocol, ShaftModel& m) {
+    std::string unit;
+    Protocol::GetGlobalData(protocol, "Unit", unit);
+    std::string stored = unit == "in" ? "in" : "mm";
+    std::string own = m.Unit.empty() ? stored : m.IsInch() ? "in" : "mm";
+    std::string keep;
+    if (stored != own && !Common::GlobalQuiet && !Common::GlobalAutomatic) {
+        int answer = forms::MsgBox(Msg(kMsgOtherUnits) + stored + "\r\n" + Msg(kMsgKeepUnits),
+                                   forms::vbYesNo + forms::vbQuestion, Msg(0));
+        if (answer == forms::vbYes) keep = own;
+    }
+    m.Unit = own;
+    ConvertShaftUnits(m, stored);
+    return keep;
+}
+
 }  // namespace
 
 bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int special, CalcMessages& messages) {
@@ -314,10 +337,7 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int speci
     Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
 
     if (in.Param("#xavCount", "ND", "0") == "0") return false;
-    std::string unit;
-    Protocol::GetGlobalData(protocol, "Unit", unit);
-    m.Unit = unit == "in" ? "in" : "mm";
-    m.MinDimensionStep = m.IsInch() ? 0.004f : 0.01f;
+    std::string keep = ChooseUnitSystem(protocol, m);
     m.FaultCheck = vbrt::Trim(in.Keyword("Dialog", "FaultCheck")) == "1";
 
     if (!ReadElements(in, m, special, &changed, messages)) return false;
@@ -346,6 +366,7 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int speci
     ReadCalculationData(in, m);
     m.MatID = in.Keyword("Material", "MatID");
     AssignMissingElementIDs(m);
+    if (!keep.empty()) ConvertShaftUnits(m, keep);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "shaft/element_keys.h"
 #include "shaft/graphs.h"
 #include "shaft/shaft_storage.h"
@@ -11,6 +13,7 @@
 #include "shaft_shell_fixture.h"
 #include "shell/protocol.h"
 #include "win/files.h"
+#include "win/recorder.h"
 
 using namespace shafttest;
 using namespace GlobalHridel;
@@ -187,6 +190,7 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");
     Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
     ShaftModel m;
+    m.Unit.clear();  // a program without a unit system takes the protocol's
     RecordingMessages messages;
     ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
     EXPECT_EQ(m.Unit, "in");
@@ -201,6 +205,76 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     Protocol::PutDataParam(protocol, "#xavInsPtX", "0", "ND");
     ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
     EXPECT_EQ(m.InsPtElement, 1);
+}
+
+// A protocol of the other unit system: the user keeps the program's units (its values are then
+// converted for real) or takes the protocol's; quiet and automatic runs never ask and take the
+// protocol's.
+TEST_F(ShaftShellTest, KeepingOwnUnitsConvertsTheStoredValues) {
+    const double in = 25.4, lbf = 0.45359237 * 9.80665, lbft3 = 0.45359237 / std::pow(0.3048, 3);
+    struct Row {
+        const char* program;
+        const char* stored;  // the protocol's "Unit"
+        const char* answer;  // "" no box expected
+        bool quiet, automatic;
+        const char* result;
+    } rows[] = {
+        /* 1 */ {"mm", "in", "Yes", false, false, "mm"},
+        /* 2 */ {"mm", "in", "No", false, false, "in"},
+        /* 3 */ {"mm", "in", "", true, false, "in"},
+        /* 4 */ {"mm", "in", "", false, true, "in"},
+        /* 5 */ {"in", "in", "", false, false, "in"},
+        /* 6 */ {"in", "MM", "Yes", false, false, "in"},  // any text but "in" is millimetres
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.program) + " <- " + row.stored + " " + row.answer);
+        bool inchProtocol = std::string(row.stored) == "in";
+        std::string protocol;
+        Protocol::OpenProtocol(protocol);
+        Protocol::PutGlobalData(protocol, "Unit", row.stored);
+        Protocol::PutDataParam(protocol, "#xavCount", "1", "ND");
+        Protocol::PutDataParam(protocol, "d_1", "2", row.stored);
+        Protocol::PutDataParam(protocol, "l_1", "20", row.stored);
+        Protocol::PutDataParam(protocol, "E", "30000000", "psi");
+        Protocol::PutDataParam(protocol, "ro", "490", "lb/ft3");
+        Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
+        Protocol::PutDataParam(protocol, "PXrel_0", "1", row.stored);
+        Protocol::PutDataParam(protocol, "Pp_0", "2", "uin/lbf");
+        Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
+        Protocol::PutDataParam(protocol, "ZF0_0", "100", "lbf");
+        Protocol::PutDataParam(protocol, "ZM0_0", "5", "lbf ft");
+        Protocol::PutDataParam(protocol, "ZQ0_0", "3", "lbf/in");
+        Common::GlobalQuiet = row.quiet;
+        Common::GlobalAutomatic = row.automatic;
+        win::recorder().clear();
+        if (*row.answer) win::answers().push(row.answer);
+        ShaftModel m;
+        m.Unit = row.program;
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+        EXPECT_EQ(win::recorder().events("messagebox").size(), *row.answer ? 1u : 0u);
+        EXPECT_EQ(m.Unit, row.result);
+        EXPECT_EQ(m.MinDimensionStep, std::string(row.result) == "in" ? 0.004f : 0.01f);
+        // Expected values in the protocol's units, then in the result's.
+        double length = 20, diameter = 2, E = 30000000, density = 490, x = 1, Pp = 2e-6, F = 100, M = 60, q = 3;
+        if (!inchProtocol) Pp = 0.002, M = 5000;  // the protocol's numbers as millimetre units
+        if (inchProtocol && std::string(row.result) == "mm") {
+            length *= in, diameter *= in, x *= in;
+            E *= lbf / (in * in), density *= lbft3, Pp *= in / lbf, F *= lbf, M *= lbf * in, q *= lbf / in;
+        } else if (!inchProtocol && std::string(row.result) == "in") {
+            length /= in, diameter /= in, x /= in;
+            E /= lbf / (in * in), density /= lbft3, Pp /= in / lbf, F /= lbf, M /= lbf * in, q /= lbf / in;
+        }
+        EXPECT_NEAR(m.Outer(1).l(), length, 1e-9);
+        EXPECT_NEAR(m.Outer(1).d(), diameter, 1e-9);
+        EXPECT_NEAR(m.E, E, 1e-6);
+        EXPECT_NEAR(m.Density, density, 1e-9);
+        EXPECT_NEAR(m.Supports[0].PXrel, x, 1e-9);
+        EXPECT_NEAR(m.Supports[0].Pp, Pp, 1e-15);
+        EXPECT_NEAR(m.Loads[0].ZF0, F, 1e-9);
+        EXPECT_NEAR(m.Loads[0].ZM0, M, 1e-9);
+        EXPECT_NEAR(m.Loads[0].ZQ0, q, 1e-9);
+    }
 }
 
 TEST_F(ShaftShellTest, DefaultShaftReadTakesTheShaftAndItsCalculationData) {

@@ -11,6 +11,9 @@
 
 // Program message of a stored shaft with more elements than the model holds.
 constexpr int kMsgTooManyElements = 907;
+// The question on loading a protocol of the other unit system: 254, the protocol's unit, 255.
+constexpr int kMsgOtherUnits = 254;
+constexpr int kMsgKeepUnits = 255;
 
 namespace GlobalHridel {
 
@@ -22,7 +25,9 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& model, c
 // Reads the shaft; false when the protocol holds no shaft ("#xavCount" missing or 0). Counts
 // are kept within the tables (elements 1..25 with message 907 beyond, bores 0..6, no negative
 // support or load counts); supports, loads, material and settings are read whenever stored.
-// The protocol's unit system becomes the model's. `special` is the program's feature set.
+// A protocol in the other unit system asks whether to keep the program's units (the model's
+// Unit; none when empty): Yes converts the loaded shaft into them, No (and every quiet or
+// automatic run) takes the protocol's. `special` is the program's feature set.
 bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int special, CalcMessages& messages);
 
 // The default shaft file's reduced read: elements (allowances taken out, no changed variables),
