@@ -145,6 +145,7 @@ struct ShaftModel {
     double InsPtX = 0;
     int16_t InsPtElement = 0;
     bool HolesKeyMissing = false;
+    bool CalcRunning = false;  // the main window shows its calculation page
     std::string ProtocolName;
     std::string DataFile;
 
