@@ -25,6 +25,13 @@ double ConvertQuantity(double value, Quantity q, const std::string& from, const 
     return to == "in" ? value * MetricToInch(q) : value / MetricToInch(q);
 }
 
+void ConvertElementLengths(std::array<double, ShaftElement::kValueCount + 1>& values, const std::string& from,
+                           const std::string& to) {
+    int type = static_cast<int>(values[kFeatureType]);
+    for (int n = 1; n <= ShaftElement::kValueCount; ++n)
+        if (IsLengthValue(type, n)) values[static_cast<size_t>(n)] = ConvertQuantity(values[static_cast<size_t>(n)], Quantity::Length, from, to);
+}
+
 void ConvertShaftUnits(ShaftModel& m, const std::string& target) {
     std::string from = m.IsInch() ? "in" : "mm";
     std::string to = target == "in" ? "in" : "mm";
@@ -32,11 +39,8 @@ void ConvertShaftUnits(ShaftModel& m, const std::string& target) {
     m.MinDimensionStep = to == "in" ? 0.004f : 0.01f;
     if (from == to) return;
     auto conv = [&](double& v, Quantity q) { v = ConvertQuantity(v, q, from, to); };
-    for (int i = 1; i <= m.OuterCount && i <= ShaftModel::kMaxOuterElements; ++i) {
-        ShaftElement& e = m.Outer(i);
-        for (int n = 1; n <= ShaftElement::kValueCount; ++n)
-            if (IsLengthValue(e.type(), n)) conv(e.at(n), Quantity::Length);
-    }
+    for (int i = 1; i <= m.OuterCount && i <= ShaftModel::kMaxOuterElements; ++i)
+        ConvertElementLengths(m.Outer(i).values, from, to);
     for (int k = 1; k <= m.InnerCount && k <= ShaftModel::kMaxInnerElements; ++k) {
         conv(m.Inner(k).at(kDiameter), Quantity::Length);
         conv(m.Inner(k).at(kLength), Quantity::Length);

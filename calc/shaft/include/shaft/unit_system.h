@@ -3,6 +3,7 @@
 // so that no value of one system is ever taken as the other.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "shaft/shaft_model.h"
@@ -19,6 +20,10 @@ enum class Quantity { Length, Force, Moment, Stress, Density, LineLoad, Complian
 double MetricToInch(Quantity q);
 // value in `from` ("mm" or "in") expressed in `to`; unchanged when they are equal.
 double ConvertQuantity(double value, Quantity q, const std::string& from, const std::string& to);
+
+// The length values of one element record (by its feature type) from one system into the other.
+void ConvertElementLengths(std::array<double, ShaftElement::kValueCount + 1>& values, const std::string& from,
+                           const std::string& to);
 
 // Converts the whole shaft into the unit system `target` ("mm" or "in"): element and bore
 // lengths (the feature lengths by type), supports, loads, material constants, the insertion
