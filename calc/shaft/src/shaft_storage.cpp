@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shaft/element_keys.h"
+#include "shaft/geometry.h"
 #include "shaft/output_vars.h"
 #include "shaft/shaft_data.h"
 #include "shaft/unit_system.h"
@@ -56,20 +57,6 @@ std::string JoinAll(const std::vector<std::string>& items) {
 double ResultAt(const std::vector<double>& values, size_t i) { return i < values.size() ? values[i] : 0.0; }
 
 }  // namespace
-
-int GetElementAtPosition(const ShaftModel& m, double& x) {
-    double start = 0;
-    for (int k = 1; k <= m.OuterCount; ++k) {
-        double l = m.Outer(k).l();
-        if (start + l / 2 > x) {
-            x = start;
-            return k;
-        }
-        start += l;
-    }
-    x = start;
-    return m.OuterCount + 1;
-}
 
 void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const ShaftResults& r,
                          const ShaftGraphs& g, int calcState) {
@@ -347,7 +334,7 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int speci
     std::string insertion = vbrt::Trim(in.Param("#xavInsPtX", "ND", ""));
     if (insertion.empty()) insertion = vbrt::Trim(in.Param("InsPtX", "ND", "0"));
     m.InsPtX = vbrt::Val(insertion);
-    m.InsPtElement = static_cast<int16_t>(GetElementAtPosition(m, m.InsPtX));
+    Module1::GetElementAtPosition(m, m.InsPtX, m.InsPtX, m.InsPtElement);
 
     std::string holes = in.Param("Holes", "ND", "00");
     m.HolesKeyMissing = holes == "00" && Common::GlobalRecalc;

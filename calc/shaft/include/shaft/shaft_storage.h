@@ -35,7 +35,4 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int s
 // The protocol is opened and closed here.
 bool ReadShaftData(const std::string& protocol, ShaftModel& model, int special, CalcMessages& messages);
 
-// The element whose middle lies beyond x (the count + 1 past the end) and where it starts.
-int GetElementAtPosition(const ShaftModel& model, double& x);
-
 }  // namespace GlobalHridel
