@@ -1,0 +1,87 @@
+// The shaft geometry editor: the current outer element carried between the element table and
+// the main window's controls (shown, stored with undo levels saved around every change, the
+// controls around the feature's frame set up), the element commands (add, remove, take a
+// neighbour's diameter), undo and redo, the unit switch, and the insertion point.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shaft/element_table.h"
+#include "shaft/shaft_model.h"
+
+class frmMain;
+namespace forms {
+class PictureBox;
+}
+
+class ShaftEditor {
+public:
+    // Edits `model` through `form` (neither owned); installs itself as the form's editor.
+    ShaftEditor(frmMain& form, ShaftModel& model);
+    ~ShaftEditor();
+
+    frmMain& Form() { return form_; }
+    ShaftModel& Model() { return model_; }
+    Module1::UndoHistory& History() { return *history_; }
+
+    // While set, StoreElementFromControls does nothing.
+    bool ShowingElement = false;
+    bool SuppressDrawing = false;
+    bool DetailView = false;
+    // The program's feature set (Rotacalc.ini [Settings] Special).
+    int Special = 0;
+    // Draws the shaft (or the current element alone in the detail view); none: nothing drawn.
+    std::function<void()> RedrawShaft;
+
+    // The current element into the controls, and back (undo levels saved before and after).
+    void ShowElementInControls();
+    void StoreElementFromControls();
+    // The controls around the frame of a feature type (the feature tab's click calls it).
+    void ShowFeatureFrame(int type);
+    // The sides a feature may take by the element's place: the first element's feature lies
+    // on its right, the last element's on its left.
+    void UpdateFeatureSideOptions();
+
+    // The element list holds "1".."count" and selects the current element.
+    void RefillElementList();
+    // Element n becomes current (the element list's selection).
+    void SelectElement(int n);
+    // "Add before" / "Add after": a copy of the current element with sizes between it and its
+    // neighbour; "Remove": the current element (never the only one).
+    void AddElementNextTo(bool after);
+    void RemoveCurrentElement();
+    // The diameter of the left (right) neighbour; a cone joins both ends.
+    void TakeNeighbourDiameter(bool right);
+    void JoinCone();
+    // The standard-size box of the feature: the flag, the inputs the standard tables fill.
+    void StandardSizeClicked(bool on);
+
+    void UpdateEditMenu();
+    void UndoCommand();
+    void RedoCommand();
+
+    // Another shaft was loaded, opened or measured: the history no longer applies to it.
+    void ShaftReplaced();
+    // The unit switch: the element table, the bores, supports, loads and every undo level
+    // converted into "mm" or "in".
+    void SwitchUnits(const std::string& unit);
+
+    // The insertion point: drawn as a small green square on the axis while its menu item is
+    // checked and the editor is shown; a point is on it only while it is drawn.
+    void DrawInsertionMark(forms::PictureBox& picture);
+    bool IsPointOnInsertionMark(double x, double y) const;
+
+private:
+    ShaftElement& Current();
+    void AfterTableChange();
+    void Redraw();
+
+    frmMain& form_;
+    ShaftModel& model_;
+    std::unique_ptr<Module1::UndoHistory> history_;
+    std::array<double, 4> insertionMarkBox_{};  // left, lower, right, upper
+    bool insertionMarkShown_ = false;
+};

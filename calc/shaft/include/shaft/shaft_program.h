@@ -1,0 +1,74 @@
+// The shaft program as the calculation shell sees it: its program key, the hooks the shell and
+// the shared modules ask (wizard views and level, the main window's caption, message markers,
+// the material table's tooltips and cells), and the program's model, results, main window and
+// geometry editor.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shaft/calculation.h"
+#include "shaft/editor.h"
+#include "shaft/frm_main.h"
+#include "shaft/graphs.h"
+#include "shell/calc_program.h"
+
+namespace forms {
+class Control;
+}
+
+namespace Module1 {
+
+// True for a view key "CUT<number>" (any case) whose number (a leading number, none = 0) is
+// above the element count: the wizard leaves that view out.
+bool IsCutBeyondShaft(const std::string& viewKey, int elementCount);
+// The caption the wizard window begins with.
+std::string GetMainFormCaption(frmMain& form);
+// No error marker is placed beside the shaft program's controls; neither argument is set.
+inline bool GetMessageControlContainer(forms::Control*& control, forms::Control*& container) {
+    (void)control, (void)container;
+    return false;
+}
+// Nothing is added to a material column's tooltip, and a cell's double-click is not handled.
+inline std::string GetMaterialToolTipSuffix(int16_t column) {
+    (void)column;
+    return "";
+}
+inline bool HandleMaterialCellDblClick(int32_t dataFormat, std::string& cellText) {
+    (void)dataFormat, (void)cellText;
+    return false;
+}
+
+}  // namespace Module1
+
+class ShaftProgram : public CalcProgram {
+public:
+    ShaftProgram();
+    ~ShaftProgram() override;
+
+    std::string ProgramKey() override { return "ROTACALC"; }
+    // The running program's file name without its extension.
+    std::string GetProgramName() override;
+    int GetDefaultWizardMode() override { return 0; }
+    bool CanChangeWizardMode(int32_t& level) override {
+        (void)level;
+        return true;
+    }
+    // Loads the shaft (a protocol without one leaves the shaft as it is), forgets the undo
+    // history of the shaft before, calculates and shows the current element.
+    void LoadFromProtocol(std::string& protocol) override;
+    void SaveToProtocol(const std::string& protocol) override;
+    void WriteTextReport() override;
+    void OnProgramExit() override {}
+    void BuildFromMeasuredPoints(const std::string& answerProtocol) override;
+    forms::Form& MainForm() override { return frmMain; }
+    std::string GetReportValue(const std::string& name, int16_t& state) override;
+    bool EvaluateReportCondition(const std::string& name) override;
+    std::string GetReportBlock(const std::string& name) override;
+
+    ShaftModel model;
+    ShaftResults results;
+    ShaftGraphs graphs;
+    ::frmMain frmMain;
+    ShaftEditor editor;
+};

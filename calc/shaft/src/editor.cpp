@@ -1,0 +1,361 @@
+// The geometry editor: showing and storing the current element, the feature frame's controls,
+// the element commands, undo and redo, the unit switch and the insertion point.
+
+#include "shaft/editor.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "forms/color.h"
+#include "forms/picturebox.h"
+#include "shaft/feature_parameters.h"
+#include "skip_step.h"
+#include "shaft/frm_main.h"
+#include "shaft/geometry.h"
+#include "shaft/output_vars.h"
+#include "shaft/unit_system.h"
+#include "shell/common_functions.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+
+namespace {
+
+std::string Formatted(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
+
+// The text's number with "," read as the decimal point (diameter, length, edges).
+double Decimal(const std::string& text) {
+    std::string copy = text;
+    return CommonFunctions::ToDouble(copy);
+}
+
+// Rows of the feature parameter table that belong to a feature type.
+template <class F>
+void ForRowsOf(int type, F f) {
+    for (int r = 1; r <= GlobalHridel::kParameterCount; ++r)
+        if (GlobalHridel::ParameterRow(r).featureType == type) f(r, GlobalHridel::ParameterRow(r));
+}
+
+// Rows whose size the standard tables supply (the key length and rows without a size excepted).
+bool TakesStandardSize(int r, const GlobalHridel::FeatureParameter& p) {
+    return r <= 53 && !p.stdColumn.empty() && p.stdColumn != "L";
+}
+
+}  // namespace
+
+ShaftEditor::ShaftEditor(frmMain& form, ShaftModel& model)
+    : form_(form), model_(model), history_(std::make_unique<Module1::UndoHistory>()) {
+    form_.SetEditor(this);
+}
+
+ShaftEditor::~ShaftEditor() { form_.SetEditor(nullptr); }
+
+ShaftElement& ShaftEditor::Current() { return model_.Outer(model_.CurrentElement); }
+
+void ShaftEditor::Redraw() {
+    if (RedrawShaft && !SuppressDrawing) RedrawShaft();
+}
+
+void ShaftEditor::ShowElementInControls() {
+    if (model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    ShowingElement = true;
+    const ShaftElement& e = Current();
+    int type = e.type();
+    frmMain& f = form_;
+    std::pair<forms::ComboBox*, int> texts[] = {{&f.Combo1, kDiameter},     {&f.Combo2, kLength},
+                                                {&f.Combo3, kLeftEdgeSize}, {&f.Combo4, kRightEdgeSize},
+                                                {&f.Combo60, kFeatureAngle}, {&f.Combo6, kLeftEdgeAngle},
+                                                {&f.Combo7, kRightEdgeAngle}};
+    for (auto& [combo, n] : texts) SkipStep([&] { combo->SetText(Formatted(e.at(n))); });
+    ForRowsOf(type, [&](int r, const GlobalHridel::FeatureParameter& p) {
+        SkipStep([&] { f.DCombo(r).SetText(Formatted(e.at(p.valueIndex))); });
+    });
+    if (type == LockNutThread) SkipStep([&] { f.cboThreadChar.SetListIndex(static_cast<int>(e.at(16))); });
+    // The tab's click sets up the frame; the tab already selected is set up here, so that every
+    // shown element reaches the edge, side and standard-size controls.
+    bool moved = false;
+    for (int k = 1; k <= f.TabStrip3.Count(); ++k)
+        if (std::atof(f.TabStrip3.Tabs(k).Tag.c_str()) == type) SkipStep([&] { moved = f.TabStrip3.Select(k) || moved; });
+    if (!moved && f.TabStrip3.SelectedIndex() != 0 && std::atof(f.TabStrip3.SelectedItem().Tag.c_str()) == type) {
+        SkipStep([&] {
+            f.fra(type).SetVisible(true);
+            f.fra(type).ZOrder(0);
+        });
+        ShowFeatureFrame(type);
+    }
+    f.Command1.SetEnabled(model_.OuterCount < ShaftModel::kMaxOuterElements);
+    f.Command2.SetEnabled(model_.OuterCount < ShaftModel::kMaxOuterElements);
+    f.Command3.SetEnabled(model_.OuterCount != 1);
+    ShowingElement = false;
+}
+
+void ShaftEditor::StoreElementFromControls() {
+    if (ShowingElement || model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    history_->PushUndo(model_);
+    ShaftElement& e = Current();
+    frmMain& f = form_;
+    if (GlobalHridel::IsFullElementSet(Special)) {
+        SkipStep([&] { e.at(kLeftEdgeKind) = f.TabStrip1.SelectedIndex(); });
+        SkipStep([&] { e.at(kRightEdgeKind) = f.TabStrip2.SelectedIndex(); });
+    } else {
+        e.at(kLeftEdgeKind) = 1;
+        e.at(kRightEdgeKind) = 1;
+    }
+    SkipStep([&] { e.at(kFeatureType) = vbrt::Val(f.TabStrip3.SelectedItem().Tag); });
+    SkipStep([&] { e.at(kDiameter) = Decimal(f.Combo1.Text()); });
+    SkipStep([&] { e.at(kLength) = Decimal(f.Combo2.Text()); });
+    SkipStep([&] { e.at(kFeatureAngle) = vbrt::Val(f.Combo60.Text()); });
+    SkipStep([&] { e.at(kLeftEdgeSize) = Decimal(f.Combo3.Text()); });
+    SkipStep([&] { e.at(kRightEdgeSize) = Decimal(f.Combo4.Text()); });
+    SkipStep([&] { e.at(kLeftEdgeAngle) = Decimal(f.Combo6.Text()); });
+    SkipStep([&] { e.at(kRightEdgeAngle) = Decimal(f.Combo7.Text()); });
+    e.at(kFeatureSide) = f.Option1.Value() ? 0 : 1;
+    ForRowsOf(e.type(), [&](int r, const GlobalHridel::FeatureParameter& p) {
+        SkipStep([&] { e.at(p.valueIndex) = vbrt::Val(f.DCombo(r).Text()); });
+    });
+    if (e.type() == LockNutThread) SkipStep([&] { e.at(16) = f.cboThreadChar.ListIndex(); });
+    Redraw();
+    history_->PushUndo(model_);
+    history_->ResetPosition();
+    f.mnu_Undo.SetTag("");
+}
+
+void ShaftEditor::ShowFeatureFrame(int type) {
+    if (model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    frmMain& f = form_;
+    int i = model_.CurrentElement, n = model_.OuterCount;
+    const ShaftElement& e = Current();
+    f.Command15.SetEnabled(i != 1);
+    f.Command16.SetEnabled(i != n);
+    // Every box follows its element's flag (the DIN form B box too).
+    if (e.type() >= 1 && e.type() <= 12) SkipStep([&] { f.chkNormalizing(e.type()).SetValue(e.at(kStandardSize) == 1 ? 1 : 0); });
+    if (e.at(kFeatureSide) != 0) f.Option2.SetValue(true);
+    else f.Option1.SetValue(true);
+    bool edges = Special != 1 && Special != 4;
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&f.TabStrip1, &f.TabStrip2, &f.Picture1(0), &f.Picture1(1)})
+        c->SetVisible(edges);
+    SkipStep([&] { f.TabStrip1.Select(static_cast<int>(Current().at(kLeftEdgeKind))); });
+    SkipStep([&] { f.TabStrip2.Select(static_cast<int>(Current().at(kRightEdgeKind))); });
+    // The size and angle of an edge are shown for an edge that has a kind.
+    f.Combo3.SetVisible(Current().at(kLeftEdgeKind) > 1);
+    f.Combo6.SetVisible(Current().at(kLeftEdgeKind) > 1);
+    f.Combo4.SetVisible(Current().at(kRightEdgeKind) > 1);
+    f.Combo7.SetVisible(Current().at(kRightEdgeKind) > 1);
+    ForRowsOf(type, [&](int r, const GlobalHridel::FeatureParameter& p) {
+        if (TakesStandardSize(r, p)) SkipStep([&] { f.DCombo(r).SetEnabled(Current().at(kStandardSize) != 1); });
+    });
+    for (forms::OptionButton* o : {&f.Option1, &f.Option2}) {
+        o->SetVisible(true);
+        o->ZOrder(0);
+    }
+    switch (type) {
+        case Plain:
+        case Prism:
+        case SpannerFlats:
+            f.Option1.SetVisible(false);
+            f.Option2.SetVisible(false);
+            break;
+        case RingGroove:
+        case Keyway:
+        case UndercutD:
+        case CrossHole:
+        case ReliefNotchA:
+        case ReliefNotchB:
+            f.Option1.SetEnabled(true);
+            f.Option2.SetEnabled(true);
+            break;
+        case Cone:
+            for (forms::Control* c : std::initializer_list<forms::Control*>{
+                     &f.Option1, &f.Option2, &f.Combo3, &f.Combo4, &f.Combo6, &f.Combo7, &f.TabStrip1, &f.TabStrip2,
+                     &f.Picture1(0), &f.Picture1(1)})
+                c->SetVisible(false);
+            f.Command14.SetEnabled(i != 1 && i != n);
+            break;
+        case UndercutA:
+        case UndercutB:
+        case UndercutF:
+        case UndercutG:
+        case UndercutDinA:
+        case UndercutDinB:
+            UpdateFeatureSideOptions();
+            break;
+        default:
+            break;
+    }
+}
+
+void ShaftEditor::UpdateFeatureSideOptions() {
+    frmMain& f = form_;
+    int c = model_.CurrentElement, n = model_.OuterCount;
+    if (c < 1 || c > n) return;
+    f.Option1.SetVisible(true);
+    f.Option2.SetVisible(true);
+    if (c == 1) {
+        f.Option1.SetEnabled(false);
+        f.Option2.SetEnabled(true);
+        Current().at(kFeatureSide) = 1;
+    }
+    if (c == n) {
+        f.Option1.SetEnabled(true);
+        f.Option2.SetEnabled(false);
+        Current().at(kFeatureSide) = 0;
+    }
+    if (c > 1 && c < n) {
+        f.Option1.SetEnabled(true);
+        f.Option2.SetEnabled(true);
+    }
+    if (Current().at(kFeatureSide) != 0) f.Option2.SetValue(true);
+    else f.Option1.SetValue(true);
+}
+
+void ShaftEditor::RefillElementList() {
+    frmMain& f = form_;
+    bool showing = ShowingElement;
+    ShowingElement = true;  // the selection below must not store
+    f.Combo28.Clear();
+    for (int k = 1; k <= model_.OuterCount; ++k) f.Combo28.AddItem(std::to_string(k));
+    ShowingElement = showing;
+    SkipStep([&] { f.Combo28.SetListIndex(model_.CurrentElement - 1); });
+}
+
+void ShaftEditor::SelectElement(int n) {
+    if (n < 1 || n > model_.OuterCount || ShowingElement) return;
+    model_.CurrentElement = static_cast<int16_t>(n);
+    ShowElementInControls();
+    Redraw();
+}
+
+void ShaftEditor::AfterTableChange() {
+    ShowElementInControls();
+    Redraw();
+    RefillElementList();
+    history_->PushUndo(model_);
+}
+
+void ShaftEditor::AddElementNextTo(bool after) {
+    int current = model_.CurrentElement;
+    if (current < 1 || current > model_.OuterCount) return;
+    int neighbour = after ? std::min<int>(current + 1, model_.OuterCount) : std::max(current - 1, 1);
+    ShaftElement record = Current();
+    const ShaftElement& other = model_.Outer(neighbour);
+    int position = after ? current + 1 : current;
+    history_->PushUndo(model_);  // the table before the command, when no store saved it yet
+    if (!Module1::MakeRoomForElement(model_.OuterElements, model_.OuterCount, static_cast<int16_t>(position))) return;
+    // Whole millimetres (tenths of an inch) between the two elements, never 0.
+    double step = model_.IsInch() ? 0.1 : 1;
+    auto between = [&](double a, double b) {
+        double v = vbrt::Round((a + b) / 2 / step + 0.5) * step;
+        return v == 0 ? step / 2 : vbrt::Round(v, 4);
+    };
+    record.at(kDiameter) = between(record.d(), other.d());
+    record.at(kLength) = between(record.l(), other.l());
+    for (int n : {kLeftEdgeSize, kLeftEdgeKind, kRightEdgeSize, kRightEdgeKind, kFeatureType}) record.at(n) = 1;
+    record.id = model_.WriteID ? ++model_.LastID : 0;
+    model_.Outer(position) = record;
+    model_.CurrentElement = static_cast<int16_t>(position);
+    AfterTableChange();
+}
+
+void ShaftEditor::RemoveCurrentElement() {
+    history_->PushUndo(model_);
+    Module1::RemoveElement(model_.OuterElements, model_.OuterCount, model_.CurrentElement, model_.CurrentElement);
+    AfterTableChange();
+}
+
+void ShaftEditor::TakeNeighbourDiameter(bool right) {
+    ShowingElement = false;
+    int i = model_.CurrentElement;
+    int k = right ? i + 1 : i - 1;
+    if (i < 1 || i > model_.OuterCount || k < 1 || k > model_.OuterCount) return;
+    const ShaftElement& neighbour = model_.Outer(k);
+    // The left neighbour's right end (a cone ends with its second diameter), the right one's left end.
+    double d = right ? neighbour.d() : neighbour.type() == Cone ? neighbour.param1() : neighbour.d();
+    bool cone = Current().type() == Cone;
+    if (right && cone) SkipStep([&] { form_.DCombo(16).SetText(Formatted(d)); });
+    else form_.Combo1.SetText(Formatted(d));
+    StoreElementFromControls();
+}
+
+void ShaftEditor::JoinCone() {
+    int i = model_.CurrentElement;
+    if (i <= 1 || i >= model_.OuterCount || Current().type() != Cone) return;
+    const ShaftElement& left = model_.Outer(i - 1);
+    form_.Combo1.SetText(Formatted(left.type() == Cone ? left.param1() : left.d()));
+    SkipStep([&] { form_.DCombo(16).SetText(Formatted(model_.Outer(i + 1).d())); });
+    StoreElementFromControls();
+}
+
+void ShaftEditor::StandardSizeClicked(bool on) {
+    if (ShowingElement || model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    Current().at(kStandardSize) = on ? 1 : 0;
+    ForRowsOf(Current().type(), [&](int r, const GlobalHridel::FeatureParameter& p) {
+        if (TakesStandardSize(r, p)) SkipStep([&] { form_.DCombo(r).SetEnabled(!on); });
+    });
+    StoreElementFromControls();
+}
+
+void ShaftEditor::UpdateEditMenu() {
+    bool editing = !model_.CalcRunning;
+    form_.mnu_Undo.SetEnabled(editing && history_->CanUndo());
+    form_.mnu_Redo.SetEnabled(editing && history_->CanRedo());
+}
+
+void ShaftEditor::UndoCommand() {
+    if (model_.CalcRunning || !history_->Undo(model_)) return;
+    form_.mnu_Undo.SetTag(std::to_string(history_->Position()));
+    RefillElementList();
+    ShowElementInControls();
+    Redraw();
+}
+
+void ShaftEditor::RedoCommand() {
+    if (model_.CalcRunning || !history_->Redo(model_)) return;
+    form_.mnu_Undo.SetTag(history_->Position() ? std::to_string(history_->Position()) : "");
+    RefillElementList();
+    ShowElementInControls();
+    Redraw();
+}
+
+void ShaftEditor::ShaftReplaced() {
+    history_->Clear();
+    form_.mnu_Undo.SetTag("");
+}
+
+void ShaftEditor::SwitchUnits(const std::string& unit) {
+    std::string from = model_.IsInch() ? "in" : "mm";
+    std::string to = unit == "in" ? "in" : "mm";
+    if (from == to) return;
+    GlobalHridel::ConvertShaftUnits(model_, to);
+    history_->ConvertUnits(from, to);
+    form_.mnu_english.SetChecked(to == "in");
+    form_.mnu_metric.SetChecked(to == "mm");
+    ShowElementInControls();
+    Redraw();
+}
+
+void ShaftEditor::DrawInsertionMark(forms::PictureBox& picture) {
+    int count = model_.OuterCount;
+    if (model_.InsPtElement < 1) {
+        model_.InsPtElement = 1;
+        model_.InsPtX = 0;
+    } else if (model_.InsPtElement > count + 1) {
+        model_.InsPtElement = static_cast<int16_t>(count + 1);
+    }
+    insertionMarkShown_ = false;
+    if (model_.CalcRunning || !form_.mnu_InsPt.Checked() || count < 1) return;
+    // The boundary before the element (the shaft's end after the last), from the lengths.
+    double x = 0;
+    for (int k = 1; k < model_.InsPtElement; ++k) x += model_.Outer(k).l();
+    double half = std::fabs(picture.ScaleHeight() / 100) * 2;
+    picture.SetDrawWidth(1);
+    picture.SetDrawStyle(forms::vbSolid);
+    picture.Line(static_cast<float>(x - half), static_cast<float>(-half), static_cast<float>(x + half),
+                 static_cast<float>(half), forms::RGB(0, 255, 0), forms::LineBox::BF);
+    model_.InsPtX = x;
+    insertionMarkBox_ = {x - half, -half, x + half, half};
+    insertionMarkShown_ = true;
+}
+
+bool ShaftEditor::IsPointOnInsertionMark(double x, double y) const {
+    const auto& b = insertionMarkBox_;
+    return insertionMarkShown_ && x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
+}
