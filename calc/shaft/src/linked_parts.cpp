@@ -8,6 +8,7 @@
 
 #include "automation/automation.h"
 #include "forms/dialogs.h"
+#include "part_fit.h"
 #include "shaft/element_keys.h"
 #include "shaft/shaft_data.h"
 #include "shaft/unit_system.h"
@@ -60,46 +61,16 @@ std::string LinkPair(const std::string& linkage) {
     return second == 0 ? "" : vbrt::Left(linkage, second - 1);
 }
 
-bool IsDriveCalculation(const std::string& object) {
-    for (const char* name : {"TALOV1", "TALOV2", "TALOV3", "BOLIX1", "BOLIX2", "FANDU"})
-        if (object == name) return true;
-    return false;
+using Fit = PartFit;
+
+// The questions whether a pasted nut's or washer's length adds to the thread (never in quiet runs).
+bool AddLength(int message) {
+    if (Common::GlobalQuiet) return false;
+    return forms::MsgBox(MultiMsg::GetProgramMessage(message), forms::vbYesNo + forms::vbQuestion) == forms::vbYes;
 }
-
-double Number(const std::string& protocol, const std::string& key, const std::string& unit) {
-    std::string text;
-    Protocol::GetDataParam(protocol, key, text, unit, "0");
-    return CommonFunctions::ToDouble(text);
-}
-
-// Values of the current element E and the pasted record P, by ShaftElement number.
-struct Fit {
-    ShaftModel& m;
-    ShaftElement& E;
-    ShaftElement& P;
-
-    double& e(int n) { return E.at(n); }
-    double& p(int n) { return P.at(n); }
-    void CopyIfPositive(std::initializer_list<int> values) {
-        for (int n : values)
-            if (p(n) > 0) e(n) = p(n);
-    }
-    double Mm(double mm) const { return ConvertUnit(mm, m.Unit, "mm"); }
-    float Step() const { return m.MinDimensionStep; }
-    // Rounded to whole millimetres (in either unit system), then to the smallest dimension step.
-    double RoundMm(double x) const {
-        double whole = Mm(vbrt::Round(ConvertUnit(x, "mm", m.Unit)));
-        if (!m.IsInch()) return whole;
-        return vbrt::Round(vbrt::Round(whole / Step()) * Step(), 6);
-    }
-    bool AddLength(int message) const {
-        if (Common::GlobalQuiet) return false;
-        return forms::MsgBox(MultiMsg::GetProgramMessage(message), forms::vbYesNo + forms::vbQuestion) == forms::vbYes;
-    }
-};
 
 void FitBearing(Fit& f) {
-    f.CopyIfPositive({kDiameter});
+    f.Take({kDiameter});
     int type = f.E.type();
     if (type == RingGroove) {
         if (f.p(kLength) > 0) {
@@ -120,7 +91,7 @@ void FitBearing(Fit& f) {
 
 void FitRetainingRing(Fit& f, bool typeChanged) {
     f.p(kFeatureType) = RingGroove;
-    f.CopyIfPositive({kDiameter, 11, 12, 14});
+    f.Take({kDiameter, 11, 12, 14});
     if (typeChanged) {
         if (f.e(11) + f.e(12) + f.Step() > f.e(kLength)) f.e(kLength) = f.e(11) + f.e(12) + f.Step();
         f.e(18) = std::fabs(f.e(kLength) - f.e(11) - f.e(12));
@@ -131,21 +102,21 @@ void FitRetainingRing(Fit& f, bool typeChanged) {
 
 void FitKey(Fit& f) {
     f.p(kFeatureType) = Keyway;
-    f.CopyIfPositive({kDiameter, 11, 12, 13});
+    f.Take({kDiameter, 11, 12, 13});
     if (static_cast<float>(f.e(14)) <= f.Step()) {
         f.p(14) = f.RoundMm(f.p(12) / 5 + f.Mm(0.5));
-        f.CopyIfPositive({14});
+        f.Take({14});
     }
     if (f.e(14) + f.p(11) > f.e(kLength)) f.p(kLength) = f.e(14) + f.e(11) + f.Mm(1);
-    f.CopyIfPositive({kLength});
+    f.Take({kLength});
     if (f.e(16) < 1) f.e(16) = 1;
 }
 
 void FitBearingNut(Fit& f) {
     f.p(kFeatureType) = LockNutThread;
-    f.CopyIfPositive({kDiameter});
+    f.Take({kDiameter});
     if (f.p(11) > 0) {
-        f.e(11) = f.AddLength(kMsgAddNutLength) ? f.e(11) + f.p(11) : f.p(11);
+        f.e(11) = AddLength(kMsgAddNutLength) ? f.e(11) + f.p(11) : f.p(11);
         f.e(17) = f.p(11);
     }
     f.e(16) = f.p(16);
@@ -154,23 +125,23 @@ void FitBearingNut(Fit& f) {
 
 void FitBearingWasher(Fit& f) {
     f.p(kFeatureType) = LockNutThread;
-    f.CopyIfPositive({kDiameter, 12});
+    f.Take({kDiameter, 12});
     if (f.p(13) > 0) f.e(13) = f.p(kDiameter) - f.p(13);
     if (f.e(14) < f.e(13)) f.e(14) = f.RoundMm(2.5 * f.e(13) + f.Mm(0.5));
     f.e(17) = f.e(11);
-    if (f.p(11) > 0) f.e(11) = f.AddLength(kMsgAddWasherLength) ? f.e(11) + f.p(11) : f.p(11);
+    if (f.p(11) > 0) f.e(11) = AddLength(kMsgAddWasherLength) ? f.e(11) + f.p(11) : f.p(11);
 }
 
 void FitShaftSection(Fit& f) {
     f.e(kFeatureType) = f.p(kFeatureType);
-    f.CopyIfPositive({kDiameter, kLength, kLeftEdgeSize, kRightEdgeSize, kLeftEdgeKind, kRightEdgeKind});
+    f.Take({kDiameter, kLength, kLeftEdgeSize, kRightEdgeSize, kLeftEdgeKind, kRightEdgeKind});
     if (f.p(kFeatureSide) == 0 || f.p(kFeatureSide) == 1) f.e(kFeatureSide) = f.p(kFeatureSide);
-    f.CopyIfPositive({12, 13, 11, 14, 15, 16, 17, 18, kFeatureAngle, kLeftEdgeAngle, kRightEdgeAngle});
+    f.Take({12, 13, 11, 14, 15, 16, 17, 18, kFeatureAngle, kLeftEdgeAngle, kRightEdgeAngle});
 }
 
 void FitOther(Fit& f) {
     f.p(kFeatureType) = Plain;
-    f.CopyIfPositive({kDiameter, kLength, kLeftEdgeSize, kRightEdgeSize, kLeftEdgeKind, kRightEdgeKind});
+    f.Take({kDiameter, kLength, kLeftEdgeSize, kRightEdgeSize, kLeftEdgeKind, kRightEdgeKind});
 }
 
 // The feature type a part forces on the current element.
@@ -189,28 +160,11 @@ int ForcedType(PartKind kind, int type) {
 
 bool InRange(int n, int first, int last) { return n >= first && n <= last; }
 
-// A bearing for the current support (calculation mode); beeps when it does not fit its seat.
-void TakeBearing(const std::string& protocol, ShaftModel& m) {
-    SupportRecord& s = m.Supports[static_cast<size_t>(m.CurrentSupport)];
-    double DD = Number(protocol, "DD", "N");
-    if (!(DD > m.Outer(s.PShaftID).d())) {
-        Common::BeepUnlessQuiet();
-        return;
-    }
-    s.Pdd = DD;
-    s.Pb = Number(protocol, "B", "N");
-    std::string dataFile = ini::ReadString(Common::GetTempFolder() + "XAVCLIP.tmp", "Main", "DataFile", "");
-    s.TypID = static_cast<int16_t>(BearingKind(BearingStandardNumber(dataFile)));
-    if (s.TypID == 7) s.Pb = Number(protocol, "CC", "N");
-}
-
 // The forces (N) and moments (N*m) of a drive calculation for the current load.
 void TakeDriveLoads(const std::string& protocol, ShaftModel& m) {
     LoadRecord& l = m.Loads[static_cast<size_t>(m.CurrentLoad)];
-    auto force = [&](const char* key) { return ConvertQuantity(Number(protocol, key, "N"), Quantity::Force, "mm", m.Unit); };
-    auto moment = [&](const char* key) {
-        return ConvertQuantity(1000 * Number(protocol, key, "Nm"), Quantity::Moment, "mm", m.Unit);
-    };
+    auto force = [&](const char* key) { return ParamForce(protocol, key, m); };
+    auto moment = [&](const char* key) { return ParamMoment(protocol, key, m); };
     l.ZF0 = force("Fy");
     l.ZF1 = force("Fz");
     l.ZF2 = force("Fx");
@@ -220,6 +174,32 @@ void TakeDriveLoads(const std::string& protocol, ShaftModel& m) {
 }
 
 }  // namespace
+
+bool IsDriveCalculation(const std::string& object) {
+    for (const char* name : {"TALOV1", "TALOV2", "TALOV3", "BOLIX1", "BOLIX2", "FANDU"})
+        if (object == name) return true;
+    return false;
+}
+
+void TakeBearing(const std::string& protocol, ShaftModel& m) {
+    SupportRecord& s = m.Supports[static_cast<size_t>(m.CurrentSupport)];
+    double DD = ParamNumber(protocol, "DD", "N");
+    if (!(DD > m.Outer(s.PShaftID).d())) {
+        Common::BeepUnlessQuiet();
+        return;
+    }
+    s.Pdd = DD;
+    s.Pb = ParamNumber(protocol, "B", "N");
+    std::string dataFile = ini::ReadString(Common::GetTempFolder() + "XAVCLIP.tmp", "Main", "DataFile", "");
+    s.TypID = static_cast<int16_t>(BearingKind(BearingStandardNumber(dataFile)));
+    if (s.TypID == 7) s.Pb = ParamNumber(protocol, "CC", "N");
+}
+
+double RoundToWholeMillimetre(const ShaftModel& m, double x) {
+    double whole = ConvertUnit(vbrt::Round(ConvertUnit(x, "mm", m.Unit)), m.Unit, "mm");
+    if (!m.IsInch()) return whole;
+    return vbrt::Round(vbrt::Round(whole / m.MinDimensionStep) * m.MinDimensionStep, 6);
+}
 
 int BearingStandardNumber(const std::string& dataFile) {
     std::string text = vbrt::UCase(dataFile);

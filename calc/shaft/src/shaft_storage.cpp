@@ -9,6 +9,7 @@
 #include "shaft/element_keys.h"
 #include "shaft/geometry.h"
 #include "shaft/output_vars.h"
+#include "shaft/returned_part.h"
 #include "shaft/shaft_data.h"
 #include "shaft/unit_system.h"
 #include "forms/dialogs.h"
@@ -323,8 +324,30 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int speci
     Protocol::PutKeyWord(protocol, "Debug", "ChangedVars", changed);
     Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
 
-    if (in.Param("#xavCount", "ND", "0") == "0") return false;
+    // A linked part names its element: group, "~", group, "~", element number.
+    std::string linkage, pair;
+    if (Protocol::GetKeyWord(protocol, "Return", "USEDLINKAGE", linkage) > 0) {
+        long first = vbrt::InStr(linkage, "~");
+        if (first > 0) {
+            long second = vbrt::InStr(first + 1, linkage, "~");
+            double n = vbrt::Round(vbrt::Val(vbrt::Mid(linkage, second + 1)));
+            if (second > 0) pair = vbrt::Left(linkage, second - 1);
+            if (n >= 1 && n <= m.OuterCount) m.CurrentElement = static_cast<int16_t>(n);
+        }
+    } else {
+        linkage.clear();
+    }
+    std::string count = in.Param("#xavCount", "ND", "0");
     std::string keep = ChooseUnitSystem(protocol, m);
+    ShaftElement part;  // read in the protocol's units
+    ReadElement(protocol, "", part, false, m);
+    if (count == "0") {
+        // No shaft but one part returned by the CAD host.
+        FitReturnedPart(protocol, m, part, linkage, pair);
+        AssignMissingElementIDs(m);
+        if (!keep.empty()) ConvertShaftUnits(m, keep);
+        return false;
+    }
     m.FaultCheck = vbrt::Trim(in.Keyword("Dialog", "FaultCheck")) == "1";
 
     if (!ReadElements(in, m, special, &changed, messages)) return false;

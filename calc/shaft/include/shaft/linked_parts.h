@@ -21,6 +21,16 @@ int BearingStandardNumber(const std::string& dataFile);
 // TypID of a bearing standard number (1 for any number the table does not name).
 int BearingKind(int standardNumber);
 
+// The kinds of calculation whose forces a paste or a returned part brings: gears ("TALOV1".."3"),
+// belt drives ("BOLIX1", "BOLIX2") and the chain drive ("FANDU").
+bool IsDriveCalculation(const std::string& object);
+// A bearing (its outer diameter "DD", width "B", or "CC" for kind 7, and the kind by the clipboard
+// side file's data file) for the current support; a beep and no change when it is not larger
+// than the shaft it sits on. The current support must exist and stand on an element.
+void TakeBearing(const std::string& protocol, ShaftModel& model);
+// Rounded to whole millimetres (in either unit system), then in inches to the dimension step.
+double RoundToWholeMillimetre(const ShaftModel& model, double x);
+
 // Builds the pasted part into the model and empties the bare element keys. False, with nothing
 // changed, when the current element, support or load the paste needs does not exist or the
 // support names no element of the shaft.

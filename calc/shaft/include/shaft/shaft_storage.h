@@ -22,7 +22,9 @@ namespace GlobalHridel {
 void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& model, const ShaftResults& results,
                          const ShaftGraphs& graphs, int calcState);
 
-// Reads the shaft; false when the protocol holds no shaft ("#xavCount" missing or 0). Counts
+// Reads the shaft; false when the protocol holds no shaft ("#xavCount" missing or 0): such a
+// protocol holds one part returned by the CAD host, which is fitted into the current element,
+// support or load (nothing when there is no shaft yet: the caller loads the default shaft). Counts
 // are kept within the tables (elements 1..25 with message 907 beyond, bores 0..6, no negative
 // support or load counts); supports, loads, material and settings are read whenever stored.
 // A protocol in the other unit system asks whether to keep the program's units (the model's
