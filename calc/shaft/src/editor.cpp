@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "forms/color.h"
-#include "forms/picturebox.h"
 #include "shaft/feature_parameters.h"
 #include "skip_step.h"
 #include "shaft/frm_main.h"
 #include "shaft/geometry.h"
 #include "shaft/output_vars.h"
+#include "shaft/shaft_picture.h"
 #include "shaft/unit_system.h"
 #include "shell/common_functions.h"
 #include "vbrt/numbers.h"
@@ -332,7 +332,7 @@ void ShaftEditor::SwitchUnits(const std::string& unit) {
     Redraw();
 }
 
-void ShaftEditor::DrawInsertionMark(forms::PictureBox& picture) {
+void ShaftEditor::DrawInsertionMark(ShaftCanvas& picture) {
     int count = model_.OuterCount;
     if (model_.InsPtElement < 1) {
         model_.InsPtElement = 1;
@@ -347,9 +347,9 @@ void ShaftEditor::DrawInsertionMark(forms::PictureBox& picture) {
     for (int k = 1; k < model_.InsPtElement; ++k) x += model_.Outer(k).l();
     double half = std::fabs(picture.ScaleHeight() / 100) * 2;
     picture.SetDrawWidth(1);
-    picture.SetDrawStyle(forms::vbSolid);
-    picture.Line(static_cast<float>(x - half), static_cast<float>(-half), static_cast<float>(x + half),
-                 static_cast<float>(half), forms::RGB(0, 255, 0), forms::LineBox::BF);
+    picture.SetDrawStyle(0);
+    picture.FilledBox(static_cast<float>(x - half), static_cast<float>(-half), static_cast<float>(x + half),
+                      static_cast<float>(half), forms::RGB(0, 255, 0));
     model_.InsPtX = x;
     insertionMarkBox_ = {x - half, -half, x + half, half};
     insertionMarkShown_ = true;

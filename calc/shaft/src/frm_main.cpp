@@ -136,6 +136,8 @@ frmMain::frmMain()
         TabStrip3.Add().Tag = std::to_string(k);  // plain, ring groove, key, thread, cone
     }
     TabStrip3.SetImageList(&ImageList1);
+    PictureShaft.Move(120, 480, 11685, 2775);
+    PictureShaft.SetAutoRedraw(true);
     for (int k = 1; k <= 12; ++k) CalcTab.Add();
     Toolbar.Add(-1, "OuterShaftShoulder", "", forms::tbrButtonGroup).Value = 1;
     Toolbar.Add(-1, "InnerShaftShoulder", "", forms::tbrButtonGroup);

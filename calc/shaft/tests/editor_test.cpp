@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shaft/feature_parameters.h"
+#include "shaft/shaft_picture.h"
 #include "shaft/shaft_program.h"
 #include "shaft_fixture.h"
 #include "shaft_shell_fixture.h"
@@ -219,7 +220,7 @@ TEST_F(EditorTest, ElementCommandsWithUndoAndRedo) {
 }
 
 TEST_F(EditorTest, InsertionPointIsOnlyWhereItIsDrawn) {
-    forms::PictureBox& picture = form().PictureShaft;
+    PictureShaftCanvas picture(form().PictureShaft);
     picture.Scale(-10, 50, 130, -50);  // 100 high: the mark is 2 each way
     form().mnu_InsPt.SetChecked(true);
     model().InsPtElement = 2;

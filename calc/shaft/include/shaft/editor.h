@@ -13,9 +13,7 @@
 #include "shaft/shaft_model.h"
 
 class frmMain;
-namespace forms {
-class PictureBox;
-}
+class ShaftCanvas;
 
 class ShaftEditor {
 public:
@@ -71,7 +69,7 @@ public:
 
     // The insertion point: drawn as a small green square on the axis while its menu item is
     // checked and the editor is shown; a point is on it only while it is drawn.
-    void DrawInsertionMark(forms::PictureBox& picture);
+    void DrawInsertionMark(ShaftCanvas& picture);
     bool IsPointOnInsertionMark(double x, double y) const;
 
 private:
