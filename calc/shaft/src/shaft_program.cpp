@@ -3,12 +3,21 @@
 #include "shaft/shaft_program.h"
 
 #include "forms/app.h"
+#include "forms/runtime.h"
 #include "materials/frm_mat_select.h"
+#include "forms/keys.h"
 #include "shaft/calc_run.h"
+#include "shaft/feature_parameters.h"
 #include "shaft/shell_messages.h"
 #include "shaft/shaft_storage.h"
 #include "shaft/text_report.h"
+#include "shaft/linked_parts.h"
+#include "shaft/shaft_picture.h"
+#include "shell/calc_files.h"
 #include "shell/common.h"
+#include "shell/ini.h"
+#include "shell/protocol.h"
+#include "shell/startup.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/recorder.h"
@@ -26,6 +35,22 @@ std::string GetMainFormCaption(frmMain& form) { return form.Caption(); }
 
 ShaftProgram::ShaftProgram() : editor(frmMain, model) {
     frmMatSelect::SetCellHandler(&Module1::HandleMaterialCellDblClick);
+    editor.RedrawShaft = [this] { RedrawShaft(); };
+}
+
+void ShaftProgram::RedrawShaft() {
+    PictureShaftCanvas canvas(frmMain.PictureShaft);
+    ShaftView view;
+    view.outerMode = frmMain.Toolbar.Buttons("OuterShaftShoulder").Value == 1;
+    view.showGrooves = frmMain.chkShowGrooves.Value() == 1;
+    view.calculationMode = model.CalcRunning;
+    view.currentInner = model.CurrentInnerElement;
+    if (editor.DetailView) {
+        Module1::DrawCurrentElement(canvas, model, view);
+        return;
+    }
+    Module1::DrawShaft(canvas, model, view);
+    editor.DrawInsertionMark(canvas);
 }
 
 ShaftProgram::~ShaftProgram() { frmMatSelect::SetCellHandler(nullptr); }
@@ -36,13 +61,82 @@ std::string ShaftProgram::GetProgramName() {
     return dot > 0 ? vbrt::Left(name, dot - 1) : name;
 }
 
+void ShaftProgram::Main() {
+    Common::StartApplication("");
+    InitMainWindow();
+    if (Common::GlobalQuiet) {
+        frmMain.SetWindowState(forms::vbMinimized);
+        frmMain.Hide();
+        return;
+    }
+    frmMain.Hide();
+    Common::LoadFromProtocol(Common::GlobalProtocolName);
+    frmMain.Show();
+}
+
+void ShaftProgram::InitMainWindow() {
+    editor.Special = static_cast<int>(vbrt::Val(ini::ReadString(Common::GetAppPath() + "Rotacalc.ini", "Settings", "Special", "0")));
+    editor.History().SuppressUndo = true;
+    GlobalHridel::InitParameterTable(Common::GlobalStandard, {});
+    frmMain.PlaceParameterControls();
+    frmMain.SetCaptions(Common::GlobalStandard);
+    frmMain.MNU_Paste.OnClick = [this] { Paste(); };
+    frmMain.cmdNav(5).OnClick = [] {
+        WizUtils::ReturnToHost();
+        Common::ExitApplication();
+    };
+    frmMain.MNU_Exit.OnClick = [] {
+        WizUtils::CancelToHost();
+        Common::ExitApplication();
+    };
+    frmMain.OnQueryUnload = [](int&, int) { WizUtils::CancelToHost(); };
+    frmMain.PictureShaft.OnMouseDown = [this](int, int, double x, double) { pressedX_ = static_cast<float>(x); };
+    frmMain.PictureShaft.OnClick = [this] {
+        if (model.CalcRunning) return;
+        editor.DetailView = false;
+        model.CurrentElement = static_cast<int16_t>(Module1::FindElementAtPosition(model, false, pressedX_));
+        editor.RefillElementList();
+        editor.ShowElementInControls();
+        RedrawShaft();
+    };
+    frmMain.PictureShaft.OnDblClick = [this] {
+        if (model.CalcRunning) return;
+        editor.DetailView = true;
+        editor.ShowElementInControls();
+        RedrawShaft();
+    };
+    editor.History().SuppressUndo = false;
+}
+
+void ShaftProgram::Paste() {
+    frmMain.SetMousePointer(forms::vbHourglass);
+    frmMain.GetRuntime().DoEvents();
+    editor.History().PushUndo(model);
+    PFunctions::PasteFromClipboard(frmMain.Caption(), ProgramKey(), model);
+    editor.RefillElementList();
+    editor.ShowElementInControls();
+    editor.StoreElementFromControls();
+    frmMain.SetMousePointer(forms::vbDefault);
+}
+
 void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     ShellCalcMessages messages;
-    if (!GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages)) return;
+    Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
+    bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages);
+    if (!loaded && model.OuterCount < 1) {
+        model.OuterCount = 1;
+        model.CurrentElement = 1;
+        for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) model.Outer(1).at(n) = 1;
+        model.Outer(1).at(kDiameter) = model.IsInch() ? 2 : 50;
+        model.Outer(1).at(kLength) = model.IsInch() ? 4 : 100;
+    } else if (!loaded) {
+        return;
+    }
     editor.ShaftReplaced();
     Vypocet::RunCalculation(model, results, graphs);
     editor.RefillElementList();
     editor.ShowElementInControls();
+    RedrawShaft();
 }
 
 void ShaftProgram::SaveToProtocol(const std::string& protocol) {

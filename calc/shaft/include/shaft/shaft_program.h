@@ -46,6 +46,17 @@ public:
     ShaftProgram();
     ~ShaftProgram() override;
 
+    // The program's start: the shell's start-up, the main window set up, then (unless quiet)
+    // the calculation loaded and the window shown.
+    void Main();
+    // The main window's set-up: the feature set, the parameter table and inputs, the texts, and
+    // the commands this program has so far (paste, finish, exit).
+    void InitMainWindow();
+    // Paste from the parts program into the current element, support or load.
+    void Paste();
+    // The shaft (or in the detail view the current element) drawn on the shaft picture.
+    void RedrawShaft();
+
     std::string ProgramKey() override { return "ROTACALC"; }
     // The running program's file name without its extension.
     std::string GetProgramName() override;
@@ -54,14 +65,20 @@ public:
         (void)level;
         return true;
     }
-    // Loads the shaft (a protocol without one leaves the shaft as it is), forgets the undo
-    // history of the shaft before, calculates and shows the current element.
+    // Loads the shaft (a protocol without one leaves the shaft as it is; a program without any
+    // shaft gets one plain element until the default shafts exist), forgets the undo history of
+    // the shaft before, calculates and shows the current element.
     void LoadFromProtocol(std::string& protocol) override;
     void SaveToProtocol(const std::string& protocol) override;
     void WriteTextReport() override;
     void OnProgramExit() override {}
     void BuildFromMeasuredPoints(const std::string& answerProtocol) override;
     forms::Form& MainForm() override { return frmMain; }
+    std::string GetMainFormCaption() override { return Module1::GetMainFormCaption(frmMain); }
+    // The wizard leaves out the cut views of elements the shaft does not have.
+    bool IsViewExcluded(const std::string& upperKey) override {
+        return Module1::IsCutBeyondShaft(upperKey, model.OuterCount);
+    }
     std::string GetReportValue(const std::string& name, int16_t& state) override;
     bool EvaluateReportCondition(const std::string& name) override;
     std::string GetReportBlock(const std::string& name) override;
@@ -71,4 +88,7 @@ public:
     ShaftGraphs graphs;
     ::frmMain frmMain;
     ShaftEditor editor;
+
+private:
+    float pressedX_ = 0;  // where the mouse was pressed on the shaft picture
 };

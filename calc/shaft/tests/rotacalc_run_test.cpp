@@ -1,0 +1,109 @@
+// The shaft program run by the calculation host as its user drives it (a UI script): a shaft
+// loaded from the host's protocol, an element edited, a key pasted from the parts program, an
+// edit undone, and the calculation handed back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "shaft/graphs.h"
+#include "shaft/shaft_storage.h"
+#include "shaft_fixture.h"
+#include "shaft_shell_fixture.h"
+#include "shell/protocol.h"
+#include "testsupport/process.h"
+
+using namespace shafttest;
+
+namespace {
+
+class RotacalcRunTest : public ShaftShellTest {
+protected:
+    // A three-element shaft on two supports in the protocol `name`.
+    void StoreShaft(const std::string& name) {
+        ShaftModel m = MakeShaft({{30, 40}, {40, 60}, {30, 40}});
+        for (int i = 1; i <= 3; ++i)
+            for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) m.Outer(i).at(n) = 1;
+        AddSupport(m, 10);
+        AddSupport(m, 130);
+        AddLoad(m, 70).ZF0 = 1000;
+        std::string protocol = name;
+        Protocol::OpenProtocol(protocol);
+        Protocol::PutGlobalData(protocol, "Unit", "mm");
+        GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
+        Protocol::CloseProtocol(protocol);
+    }
+    // The parts program answers a paste with a key for element 2.
+    void PartsProgramWithAKey() {
+        std::string clip = "KEYCLIP";
+        Protocol::OpenProtocol(clip);
+        Protocol::PutKeyWord(clip, "Return", "UsedLinkage", "GRP_KEYS~GRP_SHAFTS~2");
+        Protocol::PutDataParam(clip, "#xavType", "3", "ND");
+        Protocol::PutDataParam(clip, "KEY_B", "12", "mm");
+        Protocol::PutDataParam(clip, "KEY_L", "36", "mm");
+        root.write("tools/keyclip.txt", Protocol::GetWholeProtocol(clip));
+        root.write("tools/Rundholm.CBase.ini", "[CopyFromClipboard]\nResult=1\nProtocol=keyclip.txt\n");
+        std::string object = "XAVCLIP";
+        Protocol::OpenProtocol(object);
+        Protocol::PutKeyWord(object, "Object", "Object", "RUNDHOLM");
+        Protocol::CloseProtocol(object);
+    }
+    int Run(const std::string& name, const std::string& script) {
+        root.write("tmp/user.script", script);
+        setenv("TORQVANE_ROOT", root.path().c_str(), 1);
+        setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.script").c_str(), 1);
+        setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
+        std::string install = std::getenv("TORQVANE_INSTALL");
+        int status = testsupport::runProgram(
+            {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/rotacalc", name, "--timeout", "60"},
+            "/dev/null", root.native("tmp/output.txt"));
+        unsetenv("TORQVANE_UI_SCRIPT");
+        unsetenv("TORQVANE_TRANSCRIPT");
+        return status;
+    }
+    std::string Param(const std::string& name, const std::string& key) {
+        std::string protocol = name, value;
+        Protocol::OpenProtocol(protocol);
+        Protocol::GetDataParam(protocol, key, value, "", "");
+        return value;
+    }
+};
+
+TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
+    StoreShaft("SHAFTRUN");
+    PartsProgramWithAKey();
+    int status = Run("SHAFTRUN",
+                     "select frmMain.Combo28 0\n"
+                     "set frmMain.Combo1 32\n"
+                     "key frmMain.Combo1 {TAB}\n"
+                     "select frmMain.Combo28 1\n"
+                     "click frmMain.MNU_Paste\n"
+                     "expect frmMain.DCombo(5).Text 12\n"
+                     "select frmMain.Combo28 2\n"
+                     "set frmMain.Combo2 55\n"
+                     "key frmMain.Combo2 {TAB}\n"
+                     "keys ^z\n"
+                     "click frmMain.cmdNav(5)\n");
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    EXPECT_EQ(Param("SHAFTRUN", "d_1"), "32");
+    EXPECT_EQ(Param("SHAFTRUN", "#xavType_2"), "3");  // the pasted key
+    EXPECT_EQ(Param("SHAFTRUN", "KEY_B_2"), "12");
+    EXPECT_EQ(Param("SHAFTRUN", "KEY_L_2"), "36");
+    EXPECT_EQ(Param("SHAFTRUN", "KEY_X_2"), "3");     // 12 / 5 + 0.5 rounded
+    EXPECT_EQ(Param("SHAFTRUN", "l_3"), "40");        // the length edit undone
+}
+
+TEST_F(RotacalcRunTest, PartsProgramMissingIsReportedAndChangesNothing) {
+    StoreShaft("SHAFTRUN");
+    root.write("tools/Rundholm.CBase.ini", "[CBase]\nAvailable=0\n");
+    int status = Run("SHAFTRUN", "click frmMain.MNU_Paste\nclick frmMain.cmdNav(5)\n");
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(root.read("tmp/transcript.txt").find("ERROR in Paste Object"), std::string::npos) << output;
+    EXPECT_EQ(Param("SHAFTRUN", "#xavType_2"), "1");
+}
+
+}  // namespace

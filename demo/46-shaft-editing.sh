@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Demo: The shaft program rotacalc under the calculation host: elements edited, a key pasted from the parts program, an edit undone, the shaft handed back
+# rotacalc so far: its main window with the geometry editor (element list, element and feature
+# inputs, add/remove, undo Ctrl+Z / redo Ctrl+R), Paste from the parts program, and the finish
+# button that hands the calculation back. The shaft picture and most commands come later.
+set -euo pipefail
+tmp="$TORQVANE_ROOT/tmp"
+mkdir -p "$tmp"
+printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
+  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+
+# A shaft of three plain elements (30x40, 40x60, 30x40 mm) on two supports with one load.
+calchost protocol erase SHAFTDEMO 2>/dev/null || true
+calchost protocol new SHAFTDEMO >/dev/null
+calchost protocol set SHAFTDEMO Globals Unit mm
+set_data() { calchost protocol set SHAFTDEMO Data "$1" "$2"; }
+set_data '#xavCount' 3
+n=1
+for size in 30:40 40:60 30:40; do
+  set_data "d_$n" "${size%:*}"; set_data "l_$n" "${size#*:}"
+  set_data "#xavType_$n" 1; set_data "#xav1Add_$n" 1; set_data "#xav2Add_$n" 1
+  n=$((n + 1))
+done
+set_data '#xavnSupports' 2
+set_data PShaftID_0 1; set_data PXrel_0 10
+set_data PShaftID_1 3; set_data PXrel_1 30
+set_data '#xavnForces' 1
+set_data ZShaftID_0 2; set_data ZXrel_0 30; set_data ZF0_0 1000
+
+# The parts program's clipboard holds a key 12 x 36 for the shaft's second element.
+calchost protocol erase KEYCLIP 2>/dev/null || true
+calchost protocol new KEYCLIP >/dev/null
+calchost protocol set KEYCLIP Return UsedLinkage 'GRP_KEYS~GRP_SHAFTS~2'
+calchost protocol set KEYCLIP Data '#xavType' 3
+calchost protocol set KEYCLIP Data KEY_B 12
+calchost protocol set KEYCLIP Data KEY_L 36
+calchost protocol export KEYCLIP "$TORQVANE_ROOT/tools/keyclip.txt"
+printf '[CopyFromClipboard]\nResult=1\nProtocol=keyclip.txt\n' > "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"
+calchost protocol erase XAVCLIP 2>/dev/null || true
+calchost protocol new XAVCLIP >/dev/null
+calchost protocol set XAVCLIP Object Object RUNDHOLM
+
+cat > "$tmp/shaftedit.script" <<'EOF2'
+select frmMain.Combo28 0
+set frmMain.Combo1 32
+key frmMain.Combo1 {TAB}
+select frmMain.Combo28 1
+click frmMain.MNU_Paste
+expect frmMain.DCombo(5).Text 12
+select frmMain.Combo28 2
+set frmMain.Combo2 55
+key frmMain.Combo2 {TAB}
+keys ^z
+save-picture frmMain.PictureShaft SHAFTPNG
+click frmMain.cmdNav(5)
+EOF2
+sed -i "s|SHAFTPNG|$TORQVANE_ROOT/reports/shaftedit.png|" "$tmp/shaftedit.script"
+mkdir -p "$TORQVANE_ROOT/reports"
+echo "\$ TORQVANE_UI_SCRIPT=shaftedit.script calchost run rotacalc SHAFTDEMO"
+sed 's/^/    /' "$tmp/shaftedit.script"
+TORQVANE_UI_SCRIPT="$tmp/shaftedit.script" calchost run rotacalc SHAFTDEMO \
+  | awk '/^DDErrCode/ {print} /^\[/ {data = ($0 == "[Data]")} data' \
+  | grep -E '^DDErrCode|^(d|l|"#xavType|KEY_[BLX])_?[123]"?=' | sort -V
+echo "(the shaft picture after the edits: $TORQVANE_ROOT/reports/shaftedit.png)"
