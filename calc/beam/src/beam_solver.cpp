@@ -53,15 +53,16 @@ private:
     size_t i_ = 1;
 };
 
-// Moment, bending slope and deflection carried along the beam, one piece at a time: shear
-// linear on the piece (Vm at its middle), curvature M/(E·J), shear strain V·k.
+// Moment, bending slope and deflection carried along the beam, one piece at a time: curvature
+// M/(E·J), shear strain V·k. Shear is linear on a piece (V1 at its start, Vm at its middle), so
+// the moment is quadratic and the integrals below are exact, whatever the piece's length.
 struct Bending {
     double M = 0, thb = 0, y = 0;
-    void Advance(double h, double Vm, const Span& s, int p) {
-        const double M2 = M + h * Vm, thb2 = thb + h * (M + M2) / (2 * s.EJ[p]);
-        y += h * (0.5 * (thb + thb2) - Vm * s.k);
-        thb = thb2;
-        M = M2;
+    void Advance(double h, double V1, double Vm, const Span& s, int p) {
+        const double slope = 2 * (Vm - V1) / h, EJ = s.EJ[p];
+        y += h * thb + (h * h / 2 * M + h * h * h / 6 * V1 + h * h * h * h / 24 * slope) / EJ - s.k * h * Vm;
+        thb += (h * M + h * h / 2 * V1 + h * h * h / 6 * slope) / EJ;
+        M += h * Vm;
     }
 };
 
@@ -88,7 +89,7 @@ std::vector<double> LoadDeflections(const WorkBeam& b, int p, const std::vector<
         if (target <= x) continue;
         Pieces(b.cuts, c, x, target, [&](double x1, double x2) {
             pass(x1);
-            state.Advance(x2 - x1, shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
+            state.Advance(x2 - x1, shear.At(x2, x1, p), shear.At(x2, 0.5 * (x1 + x2), p), SpanAt(b, e, x1), p);
         });
         x = target;
     }
@@ -116,11 +117,11 @@ std::vector<std::vector<double>> Influence(const WorkBeam& b, int p) {
             if (target <= x) continue;
             Pieces(b.cuts, c, x, target, [&](double x1, double x2) {
                 record(x1);
+                // A unit force: moment u, shear 1.
                 const Span& s = SpanAt(b, e, x1);
-                const double h = x2 - x1, u1 = x1 - xi, u2 = x2 - xi;
-                const double dth = 0.5 * (u1 + u2) * h / s.EJ[p];
-                y += h * (th + 0.5 * dth - s.k);
-                th += dth;
+                const double h = x2 - x1, u1 = x1 - xi;
+                y += h * th + (h * h / 2 * u1 + h * h * h / 6) / s.EJ[p] - s.k * h;
+                th += (h * u1 + h * h / 2) / s.EJ[p];
             });
             x = target;
         }
@@ -325,7 +326,7 @@ void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& tab
         Pieces(b.cuts, c, x, x2, [&](double x1, double xe) {
             pass(x1);
             const Span& s = SpanAt(b, e, x1);
-            state.Advance(xe - x1, shear.At(xe, 0.5 * (x1 + xe), p), s, p);
+            state.Advance(xe - x1, shear.At(xe, x1, p), shear.At(xe, 0.5 * (x1 + xe), p), s, p);
             Vend = shear.At(xe, xe, p);
             kEnd = s.k;
         });

@@ -1,7 +1,9 @@
 // The calculation against closed-form beam results of both planes: simply supported, cantilevers
 // clamped at either end, fixed-fixed, propped, continuous, uniform and own-weight loads,
 // applied moments, springs and prescribed displacements, torque and axial force. Shear
-// compliance k = Beta/(G·S) enters where no support is clamped.
+// compliance k = Beta/(G·S) enters where no support is clamped. The integration is exact for
+// these loads, so what is left is the curves' single precision (1e-6) and, with a clamp, the
+// millionth of the beam between the clamped pair (1e-5 for forces, 1e-4 for deflections).
 
 #include <gtest/gtest.h>
 
@@ -37,13 +39,13 @@ TEST(ClosedForm, SimplySupportedCentralLoadInEitherPlane) {
         EXPECT_TRUE(Near(m.Supports[0].PF[1 - p], 0, 0, 1e-9));
         EXPECT_TRUE(Near(MomentAt(m, L / 2, p), F * L / 4, 1e-6));
         const double y = -(F * L * L * L / (48 * EJ) + F / 2 * kShear * L / 2);
-        EXPECT_TRUE(Near(DeflectionAt(m, L / 2, p), y, 1e-4));
-        EXPECT_TRUE(Near(m.results.YF[0][static_cast<size_t>(p)], y, 1e-4));
-        EXPECT_TRUE(Near(m.results.RotationCurve[0][static_cast<size_t>(p)], -F * L * L / (16 * EJ), 1e-4));
-        EXPECT_TRUE(Near(m.results.RotationCurve[1][static_cast<size_t>(p)], -F * L * L / (16 * EJ) - F / 2 * kShear, 1e-3));
+        EXPECT_TRUE(Near(DeflectionAt(m, L / 2, p), y, 1e-6));
+        EXPECT_TRUE(Near(m.results.YF[0][static_cast<size_t>(p)], y, 1e-6));
+        EXPECT_TRUE(Near(m.results.RotationCurve[0][static_cast<size_t>(p)], -F * L * L / (16 * EJ), 1e-6));
+        EXPECT_TRUE(Near(m.results.RotationCurve[1][static_cast<size_t>(p)], -F * L * L / (16 * EJ) - F / 2 * kShear, 1e-3));  // one sample to the right
         EXPECT_TRUE(Near(m.results.YS[0][static_cast<size_t>(p)], 0, 0, 1e-9));
-        EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / (p == 0 ? 24000 : 16000), 1e-5));
-        EXPECT_TRUE(Near(m.results.MaxDeflection, -1000 * y, 1e-4));
+        EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / (p == 0 ? 24000 : 16000), 1e-6));
+        EXPECT_TRUE(Near(m.results.MaxDeflection, -1000 * y, 1e-6));
     }
 }
 
@@ -58,7 +60,7 @@ TEST(ClosedForm, CantileverClampedAtEitherEnd) {
     EXPECT_TRUE(Near(left.Supports[0].PM[0], F * L, 1e-5));
     EXPECT_TRUE(Near(DeflectionAt(left, L), -F * L * L * L / (3 * EJ0), 1e-4));
     EXPECT_TRUE(Near(MomentAt(left, 0), -F * L, 1e-5));
-    EXPECT_TRUE(Near(left.results.SigmaMax, F * L / 24000, 1e-4));
+    EXPECT_TRUE(Near(left.results.SigmaMax, F * L / 24000, 1e-5));
 
     // Clamped at L (its companion goes to the left), load at the free end 0.
     BeamModel right = MakeBeam();
@@ -79,8 +81,8 @@ TEST(ClosedForm, FixedFixedAndProppedCantilever) {
     ASSERT_TRUE(Calculate(fixed));
     EXPECT_TRUE(Near(fixed.Supports[0].PF[0], F / 2, 1e-5));
     EXPECT_TRUE(Near(fixed.Supports[1].PF[0], F / 2, 1e-5));
-    EXPECT_TRUE(Near(fixed.Supports[0].PM[0], F * L / 8, 1e-4));
-    EXPECT_TRUE(Near(fixed.Supports[1].PM[0], -F * L / 8, 1e-4));
+    EXPECT_TRUE(Near(fixed.Supports[0].PM[0], F * L / 8, 1e-5));
+    EXPECT_TRUE(Near(fixed.Supports[1].PM[0], -F * L / 8, 1e-5));
     EXPECT_TRUE(Near(DeflectionAt(fixed, L / 2), -F * L * L * L / (192 * EJ0), 1e-4));
 
     // Clamped at both ends and in the middle: each span is fixed-fixed under its line load.
@@ -93,9 +95,9 @@ TEST(ClosedForm, FixedFixedAndProppedCantilever) {
     ASSERT_TRUE(Calculate(three));
     EXPECT_TRUE(Near(three.Supports[0].PF[0], L / 2, 1e-5));
     EXPECT_TRUE(Near(three.Supports[1].PF[0], L, 1e-5));
-    EXPECT_TRUE(Near(three.Supports[0].PM[0], L * L / 12, 1e-4));
+    EXPECT_TRUE(Near(three.Supports[0].PM[0], L * L / 12, 1e-5));
     EXPECT_TRUE(Near(three.Supports[1].PM[0], 0, 0, 1e-4 * L * L / 12));
-    EXPECT_TRUE(Near(DeflectionAt(three, L / 2), -L * L * L * L / (384 * EJ0), 2e-4));
+    EXPECT_TRUE(Near(DeflectionAt(three, L / 2), -L * L * L * L / (384 * EJ0), 1e-4));
 
     BeamModel propped = MakeBeam();
     AddSupport(propped, 0, 1);
@@ -104,7 +106,7 @@ TEST(ClosedForm, FixedFixedAndProppedCantilever) {
     ASSERT_TRUE(Calculate(propped));
     EXPECT_TRUE(Near(propped.Supports[0].PF[0], 11 * F / 16, 1e-5));
     EXPECT_TRUE(Near(propped.Supports[1].PF[0], 5 * F / 16, 1e-5));
-    EXPECT_TRUE(Near(propped.Supports[0].PM[0], 3 * F * L / 16, 1e-4));
+    EXPECT_TRUE(Near(propped.Supports[0].PM[0], 3 * F * L / 16, 1e-5));
     EXPECT_TRUE(Near(DeflectionAt(propped, L / 2), -7 * F * L * L * L / (768 * EJ0), 1e-4));
 }
 
@@ -118,7 +120,7 @@ TEST(ClosedForm, UniformLoadOnOneAndTwoSpans) {
     ASSERT_TRUE(Calculate(simple));
     EXPECT_TRUE(Near(simple.Supports[0].PF[0], 500, 1e-9));
     EXPECT_TRUE(Near(MomentAt(simple, L / 2), L * L / 8, 1e-6));
-    EXPECT_TRUE(Near(DeflectionAt(simple, L / 2), -(5 * L * L * L * L / (384 * EJ0) + L * L * kShear / 8), 1e-4));
+    EXPECT_TRUE(Near(DeflectionAt(simple, L / 2), -(5 * L * L * L * L / (384 * EJ0) + L * L * kShear / 8), 1e-6));
 
     // Continuous beam over two spans, without shear deformation: 3/8, 10/8, 3/8 of qL.
     BeamModel continuous = MakeBeam(2);
@@ -129,10 +131,10 @@ TEST(ClosedForm, UniformLoadOnOneAndTwoSpans) {
     AddLoad(continuous, 0).ZQ[1] = 1;
     AddLoad(continuous, 2 * L).ZQ[1] = -1;
     ASSERT_TRUE(Calculate(continuous));
-    EXPECT_TRUE(Near(continuous.Supports[0].PF[1], 0.375 * L, 1e-5));
-    EXPECT_TRUE(Near(continuous.Supports[1].PF[1], 1.25 * L, 1e-5));
-    EXPECT_TRUE(Near(continuous.Supports[2].PF[1], 0.375 * L, 1e-5));
-    EXPECT_TRUE(Near(MomentAt(continuous, L, 1), -L * L / 8, 1e-4));
+    EXPECT_TRUE(Near(continuous.Supports[0].PF[1], 0.375 * L, 1e-6));
+    EXPECT_TRUE(Near(continuous.Supports[1].PF[1], 1.25 * L, 1e-6));
+    EXPECT_TRUE(Near(continuous.Supports[2].PF[1], 0.375 * L, 1e-6));
+    EXPECT_TRUE(Near(MomentAt(continuous, L, 1), -L * L / 8, 1e-6));
 }
 
 TEST(ClosedForm, OwnWeightAndMass) {
@@ -145,8 +147,16 @@ TEST(ClosedForm, OwnWeightAndMass) {
     const double w = 9.806 * 7.85e-6 * 2400;
     EXPECT_TRUE(Near(m.Supports[0].PF[0] + m.Supports[1].PF[0], w * L, 1e-9));
     EXPECT_TRUE(Near(m.results.mass, 18.84, 1e-9));
-    EXPECT_TRUE(Near(DeflectionAt(m, L / 2), -(5 * w * L * L * L * L / (384 * EJ0) + w * L * L * kShear / 8), 1e-4));
+    EXPECT_TRUE(Near(DeflectionAt(m, L / 2), -(5 * w * L * L * L * L / (384 * EJ0) + w * L * L * kShear / 8), 1e-6));
     EXPECT_TRUE(Near(m.Supports[0].PF[1], 0, 0, 1e-9));  // no own weight in plane XZ
+
+    // Inch: ro·S is already a weight per length (g = 1), the mass in lb.
+    BeamModel inch = m;
+    inch.Unit = "in";
+    inch.Elements[0].ro = 0.2836;
+    ASSERT_TRUE(Calculate(inch));
+    EXPECT_TRUE(Near(inch.Supports[0].PF[0] + inch.Supports[1].PF[0], 0.2836 * 2400 * L, 1e-9));
+    EXPECT_TRUE(Near(inch.results.mass, 0.2836 * 2400 * L, 1e-12));
 
     m.ChkRo = false;  // the mass is computed all the same
     ASSERT_TRUE(Calculate(m));
@@ -173,8 +183,8 @@ TEST(ClosedForm, AppliedMomentSpringAndPrescribedDisplacement) {
     AddSupport(spring, L);
     AddLoad(spring, L / 2).ZF[0] = F;
     ASSERT_TRUE(Calculate(spring));
-    EXPECT_TRUE(Near(spring.Supports[1].PF[0], F / 2, 1e-4));
-    EXPECT_TRUE(Near(spring.results.YS[1][0], -delta * F / 2, 1e-3));
+    EXPECT_TRUE(Near(spring.Supports[1].PF[0], F / 2, 1e-6));
+    EXPECT_TRUE(Near(spring.results.YS[1][0], -delta * F / 2, 1e-6));
 
     // The middle support lowered by 0.1 mm pulls the unloaded beam down.
     BeamModel lowered = MakeBeam();
@@ -183,8 +193,8 @@ TEST(ClosedForm, AppliedMomentSpringAndPrescribedDisplacement) {
     AddSupport(lowered, L);
     ASSERT_TRUE(Calculate(lowered));
     const double delta1 = L * L * L / (48 * EJ1) + kShear * L / 4;
-    EXPECT_TRUE(Near(lowered.Supports[1].PF[1], -0.1 / delta1, 1e-4));
-    EXPECT_TRUE(Near(lowered.Supports[0].PF[1], 0.05 / delta1, 1e-4));
+    EXPECT_TRUE(Near(lowered.Supports[1].PF[1], -0.1 / delta1, 1e-6));
+    EXPECT_TRUE(Near(lowered.Supports[0].PF[1], 0.05 / delta1, 1e-6));
     EXPECT_TRUE(Near(DeflectionAt(lowered, L / 2, 1), -0.1, 1e-6));
 }
 
@@ -201,7 +211,7 @@ TEST(ClosedForm, TorqueAndAxialForce) {
     ASSERT_TRUE(Calculate(m));
     EXPECT_TRUE(Near(m.Supports[0].PF[2], 700, 1e-12));
     EXPECT_TRUE(Near(m.Supports[1].PF[2], 0, 0, 0));
-    EXPECT_TRUE(Near(m.results.Twist, 1e5 * 500 / (81000.0 * 752000.0) * 180 / M_PI, 1e-5));
+    EXPECT_TRUE(Near(m.results.Twist, 1e5 * 500 / (81000.0 * 752000.0) * 180 / M_PI, 1e-6));
     EXPECT_TRUE(Near(m.results.TkMax, 1e5 / 22100, 1e-6));
 }
 
@@ -215,8 +225,8 @@ TEST(ClosedForm, BothPlanesCombine) {
     ASSERT_TRUE(Calculate(m));
     const double y0 = F * L * L * L / (48 * EJ0) + F / 2 * kShear * L / 2;
     const double y1 = F * L * L * L / (48 * EJ1) + F / 2 * kShear * L / 2;
-    EXPECT_TRUE(Near(m.results.MaxDeflection, 1000 * std::hypot(y0, y1), 1e-4));
-    EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / 24000 + F * L / 4 / 16000, 1e-5));
+    EXPECT_TRUE(Near(m.results.MaxDeflection, 1000 * std::hypot(y0, y1), 1e-6));
+    EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / 24000 + F * L / 4 / 16000, 1e-6));
 }
 
 }  // namespace

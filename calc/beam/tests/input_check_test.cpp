@@ -126,6 +126,19 @@ TEST(InputCheck, EveryLoadAtOnePositionCounts) {
     EXPECT_NEAR(two.results.SigmaMax, one.results.SigmaMax, 1e-4);
 }
 
+TEST(InputCheck, FewSamplesStillReachTheEndAndLandOnEveryItem) {
+    BeamModel m = SimpleBeam();
+    m.NdxText = "3";
+    for (double x : {110.0, 220.0, 330.0, 440.0, 770.0}) AddLoad(m, x).ZF[1] = 100;
+    ASSERT_TRUE(Calculate(m));
+    const BeamResults& r = m.results;
+    ASSERT_EQ(r.SampleX.size(), 4u);
+    EXPECT_EQ(r.SampleX.back(), 1000.0f);
+    EXPECT_EQ(r.SampleX[1], 110.0f);
+    EXPECT_NEAR(r.DeflectionCurve.back()[1], 0, 1e-9);  // the far support holds the beam
+    EXPECT_NEAR(m.Supports[0].PF[1] + m.Supports[1].PF[1], 500, 1e-9);
+}
+
 TEST(InputCheck, ResultsOfAFailedRunAreGone) {
     BeamModel m = SimpleBeam();
     ASSERT_TRUE(Calculate(m));
