@@ -6,7 +6,8 @@
 // null rather than an object that would be used as a class it is not).
 #pragma once
 
-#include "common/wrapper.h"
+#include "common/curves.h"
+#include "common/wrapperclass.h"
 #include "mfc/collections.h"
 
 class CTQEntityArray;
@@ -24,32 +25,6 @@ CTQObject* tqCallFactory(TQWrapperFactory factory);
 const CMapStringToPtr& tqWrapperClassesByName();
 const CMapStringToPtr& tqWrapperClassesByDxfName();
 
-// Whether the object's type or one of its subclass markers is the DXF name.
-int tqIsOfDxfType(CTQObject& object, const char* dxfName);
-
-#define TQ_WRAPPER_CLASS(Class, Base, Dxf)                        \
-  class Class : public Base {                                     \
-   public:                                                        \
-    CString getDxfName() override { return Dxf; }                 \
-    static Class* cast(CTQObject* object) {                       \
-      return tqIsOfDxfType(*object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
-    }                                                             \
-  }
-
-#define TQ_WRAPPER_CLASS_BODY(Class, Base, Dxf)                   \
-  class Class : public Base {                                     \
-   public:                                                        \
-    CString getDxfName() override { return Dxf; }                 \
-    static Class* cast(CTQObject* object) {                       \
-      return tqIsOfDxfType(*object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
-    }
-
-TQ_WRAPPER_CLASS(CTQLine, CTQEntity, "LINE");
-TQ_WRAPPER_CLASS(CTQCircle, CTQEntity, "CIRCLE");
-TQ_WRAPPER_CLASS(CTQEllipse, CTQCircle, "ELLIPSE");
-TQ_WRAPPER_CLASS(CTQArc, CTQCircle, "ARC");
-TQ_WRAPPER_CLASS(CTQXline, CTQEntity, "XLINE");
-TQ_WRAPPER_CLASS(CTQRay, CTQXline, "RAY");
 TQ_WRAPPER_CLASS(CTQSeqEnd, CTQEntity, "SEQEND");
 TQ_WRAPPER_CLASS(CTQPolyline, CTQEntity, "POLYLINE");
 TQ_WRAPPER_CLASS(CTQLWPolyline, CTQEntity, "LWPOLYLINE");
