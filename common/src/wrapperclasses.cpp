@@ -165,6 +165,10 @@ int CTQHatch::explode(CTQEntityArray& entities) {
   const Acad::ErrorStatus es = hatch->explode(pieces);
   hatch->close();
   if (es != Acad::eOk) return 0;
+  return tqAppendPieces(*this, pieces, entities);
+}
+
+int tqAppendPieces(CTQEntity& source, AcDbVoidPtrArray& pieces, CTQEntityArray& entities) {
   const int before = entities.GetSize();
   TQUtilsSrv* utils = tqUtilsSrv();
   for (void* piece : pieces) {
@@ -183,7 +187,7 @@ int CTQHatch::explode(CTQEntityArray& entities) {
       delete wrapper;
       continue;
     }
-    wrapped->setPropertiesFrom(*this);
+    wrapped->setPropertiesFrom(source);
     wrapped->update();
     entities.Add(wrapped);
   }

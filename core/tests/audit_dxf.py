@@ -1,6 +1,7 @@
 # Reads a drawing with ezdxf, audits it and prints the audit's errors and what the drawing holds:
 # linetypes, blocks, text and dimension styles, model-space entities with their layers and the
-# entities of the named blocks. Exit status 1 when the audit found errors.
+# entities of the named blocks ("?" for the layer of an entity class ezdxf does not know). Exit
+# status 1 when the audit found errors.
 # Usage: audit_dxf.py FILE.dxf
 import sys
 
@@ -15,7 +16,12 @@ print("linetypes " + " ".join(t.dxf.name for t in doc.linetypes))
 print("blocks " + " ".join(b.name for b in doc.blocks))
 print("styles " + " ".join(s.dxf.name for s in doc.styles))
 print("dimstyles " + " ".join(d.dxf.name for d in doc.dimstyles))
-print("modelspace " + " ".join("%s:%s" % (e.dxftype(), e.dxf.layer) for e in doc.modelspace()))
+def layer(e):
+    # Entities of classes ezdxf does not know keep their tags without attributes.
+    return e.dxf.layer if e.dxf.is_supported("layer") else "?"
+
+
+print("modelspace " + " ".join("%s:%s" % (e.dxftype(), layer(e)) for e in doc.modelspace()))
 for block in doc.blocks:
     if not block.name.startswith("*"):
         print(block.name + " " + " ".join(e.dxftype() for e in block))

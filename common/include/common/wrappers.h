@@ -6,7 +6,9 @@
 // null rather than an object that would be used as a class it is not).
 #pragma once
 
+#include "cad/ids.h"
 #include "common/curves.h"
+#include "common/polylines.h"
 #include "common/wrapperclass.h"
 #include "mfc/collections.h"
 
@@ -25,10 +27,6 @@ CTQObject* tqCallFactory(TQWrapperFactory factory);
 const CMapStringToPtr& tqWrapperClassesByName();
 const CMapStringToPtr& tqWrapperClassesByDxfName();
 
-TQ_WRAPPER_CLASS(CTQSeqEnd, CTQEntity, "SEQEND");
-TQ_WRAPPER_CLASS(CTQPolyline, CTQEntity, "POLYLINE");
-TQ_WRAPPER_CLASS(CTQLWPolyline, CTQEntity, "LWPOLYLINE");
-TQ_WRAPPER_CLASS(CTQVertex, CTQEntity, "VERTEX");
 TQ_WRAPPER_CLASS(CTQBlock, CTQEntity, "INSERT");
 TQ_WRAPPER_CLASS(CTQ3dFace, CTQEntity, "3DFACE");
 TQ_WRAPPER_CLASS(CTQ3dSolid, CTQEntity, "3DSOLID");
@@ -54,7 +52,6 @@ TQ_WRAPPER_CLASS_BODY(CTQHatch, CTQEntity, "HATCH")
   // The hatch's pieces added to the current space with the hatch's properties; 1 when the array grew.
   int explode(CTQEntityArray& entities) override;
 };
-TQ_WRAPPER_CLASS(CTQPin, CTQEntity, "ASSEMBLYPIN");
 TQ_WRAPPER_CLASS(CTQAlignedDimension, CTQDimension, "AcDbAlignedDimension");
 TQ_WRAPPER_CLASS(CTQRotatedDimension, CTQAlignedDimension, "AcDbRotatedDimension");
 TQ_WRAPPER_CLASS(CTQDiametricDimension, CTQDimension, "AcDbDiametricDimension");
@@ -70,6 +67,11 @@ TQ_WRAPPER_CLASS(CTQAcmFCF, CTQEntity, "ACMFCFRAME");
 TQ_WRAPPER_CLASS(CTQAcmDatumId, CTQEntity, "ACMDATUMID");
 TQ_WRAPPER_CLASS(CTQAcmDatumTarget, CTQEntity, "ACMDATUMTARGET");
 TQ_WRAPPER_CLASS(CTQAcmFeatId, CTQEntity, "ACMFEATID");
+
+// Adds the host's pieces of an exploded entity to the current space (through the utility
+// service), each with the source's properties, and appends their wrappers; pieces that cannot be
+// added are deleted. 1 when the array grew.
+int tqAppendPieces(CTQEntity& source, AcDbVoidPtrArray& pieces, CTQEntityArray& entities);
 
 // A dimension of any kind.
 inline CTQDimension* tqCastDimension(CTQObject* object) { return CTQDimension::cast(object); }
