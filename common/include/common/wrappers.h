@@ -9,6 +9,7 @@
 #include "cad/ids.h"
 #include "common/curves.h"
 #include "common/polylines.h"
+#include "common/texts.h"
 #include "common/wrapperclass.h"
 #include "mfc/collections.h"
 
@@ -30,14 +31,10 @@ const CMapStringToPtr& tqWrapperClassesByDxfName();
 TQ_WRAPPER_CLASS(CTQBlock, CTQEntity, "INSERT");
 TQ_WRAPPER_CLASS(CTQ3dFace, CTQEntity, "3DFACE");
 TQ_WRAPPER_CLASS(CTQ3dSolid, CTQEntity, "3DSOLID");
-TQ_WRAPPER_CLASS(CTQText, CTQEntity, "TEXT");
-TQ_WRAPPER_CLASS(CTQAttributeDef, CTQText, "ATTDEF");
-TQ_WRAPPER_CLASS(CTQAttribute, CTQText, "ATTRIB");
 TQ_WRAPPER_CLASS(CTQBody, CTQEntity, "BODY");
 TQ_WRAPPER_CLASS(CTQDimension, CTQEntity, "DIMENSION");
 TQ_WRAPPER_CLASS(CTQLeader, CTQDimension, "LEADER");
 TQ_WRAPPER_CLASS(CTQMline, CTQEntity, "MLINE");
-TQ_WRAPPER_CLASS(CTQMtext, CTQEntity, "MTEXT");
 TQ_WRAPPER_CLASS(CTQPoint, CTQEntity, "POINT");
 TQ_WRAPPER_CLASS_BODY(CTQRegion, CTQEntity, "REGION")
   // The region's area; 1 when the host could measure it.
