@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cad/ids.h"
+#include "common/blockref.h"
 #include "common/curves.h"
 #include "common/polylines.h"
 #include "common/texts.h"
@@ -28,7 +29,6 @@ CTQObject* tqCallFactory(TQWrapperFactory factory);
 const CMapStringToPtr& tqWrapperClassesByName();
 const CMapStringToPtr& tqWrapperClassesByDxfName();
 
-TQ_WRAPPER_CLASS(CTQBlock, CTQEntity, "INSERT");
 TQ_WRAPPER_CLASS(CTQ3dFace, CTQEntity, "3DFACE");
 TQ_WRAPPER_CLASS(CTQ3dSolid, CTQEntity, "3DSOLID");
 TQ_WRAPPER_CLASS(CTQBody, CTQEntity, "BODY");
