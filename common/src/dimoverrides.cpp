@@ -127,6 +127,20 @@ int CTQDimOverrides::setIntOverride(int code, short value) {
 
 int CTQDimOverrides::setHandleOverride(int code, const char* handle) { return setOverride(code, newString(1005, handle)); }
 
+int CTQDimOverrides::removeOverride(int code) {
+  if (!findSection()) return 0;
+  while (current && current->restype == 1070) {
+    if (current->resval.rint == code) {
+      removeCurrent();   // the code
+      removeCurrent();   // its value
+      return 1;
+    }
+    next();
+    next();
+  }
+  return 0;
+}
+
 int CTQDimOverrides::merge(CTQDimOverrides& source, int replace) {
   const resbuf* item = source.findSection();
   if (!item) return 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cad/dxf.h"
+#include "common/blockdef.h"
 #include "common/polylines.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
@@ -83,4 +84,46 @@ TEST_F(EntitiesDxfTest, CurvesAndPolylines) {
   EXPECT_EQ(reportLine(report, "errors"), "errors 0") << report;
   EXPECT_EQ(reportLine(report, "modelspace"),
             "modelspace LINE:0 CIRCLE:0 ARC:0 ELLIPSE:0 XLINE:0 RAY:0 POLYLINE:0 LINE:0 LINE:0 ASSEMBLYPIN:?");
+}
+
+TEST_F(EntitiesDxfTest, TextsBlocksAndDimensions) {
+  const CTQPoint3d up(0, 0, 1);
+  EXPECT_EQ(CTQText().createText({0, 0, 0}, "Shaft", "", 2.5, 0.3), 1);
+  CTQMtext note;
+  note.setNewList(commontest::parse("0 MTEXT | 10 20,20,0 | 40 2.5 | 1 Note"));
+  EXPECT_EQ(note.update(), 1);
+  {
+    CTQBlockDef definition;
+    ASSERT_EQ(definition.begin("TQ_TAG", 0, {2, 1, 0}), 1);
+    CTQLine().createFromPoints({2, 1, 0}, {6, 1, 0});
+    CTQAttributeDef().create({3, 1, 0}, 1.0, "10", "SIZE", "Size", 0, "");
+    ASSERT_EQ(definition.end(), 1);
+  }
+  CTQBlock reference;
+  EXPECT_EQ(reference.createInsert("TQ_TAG", {30, 0, 0}, 0.5, 2, 2, 1, 1), 1);
+
+  CTQRotatedDimension rotated;
+  EXPECT_EQ(rotated.create({0, 0, 0}, {10, 0, 0}, {0, 5, 0}, 0.0, ""), 1);
+  rotated.setDimgap(0.7);
+  rotated.setDimse1(0);
+  EXPECT_EQ(rotated.update(), 1);
+  EXPECT_EQ(CTQAlignedDimension().create({0, 0, 0}, {10, 10, 0}, {-2, 2, 0}, "<> mm"), 1);
+  EXPECT_EQ(CTQDiametricDimension().create({40, 0, 0}, {44, 0, 0}, ""), 1);
+  EXPECT_EQ(CTQRadialDimension().create({40, 0, 0}, {40, 2, 0}, ""), 1);
+  EXPECT_EQ(CTQ3PointAngularDimension().create({0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {3, 3, 0}, ""), 1);
+  EXPECT_EQ(CTQ2LineAngularDimension().create({0, 0, 0}, {5, 0, 0}, {0, 1, 0}, {4, 4, 0}, {3, 2, 0}, ""), 1);
+  EXPECT_EQ(CTQOrdinateDimension().create({0, 0, 0}, {4, 5, 0}, {4, 9, 0}, 1, ""), 1);
+  CTQPointArray vertices;
+  vertices.Add({10, 10, 0});
+  vertices.Add({20, 20, 0});
+  EXPECT_EQ(CTQLeader().create(vertices, note.getEntityName()), 1);
+
+  int status = -1;
+  const std::string report = saveAndAudit(status);
+  EXPECT_EQ(status, 0) << report;
+  EXPECT_EQ(reportLine(report, "errors"), "errors 0") << report;
+  EXPECT_EQ(reportLine(report, "modelspace"),
+            "modelspace TEXT:0 MTEXT:0 INSERT:0 DIMENSION:0 DIMENSION:0 DIMENSION:0 DIMENSION:0 DIMENSION:0 "
+            "DIMENSION:0 DIMENSION:0 LEADER:0");
+  EXPECT_EQ(reportLine(report, "TQ_TAG"), "TQ_TAG LINE ATTDEF");
 }

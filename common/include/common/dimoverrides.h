@@ -27,6 +27,8 @@ class CTQDimOverrides : public CTQXData {
   virtual int setRealOverride(int code, double value);
   virtual int setIntOverride(int code, short value);
   virtual int setHandleOverride(int code, const char* handle);
+  // Removes the override's pair; 1 when there was one.
+  virtual int removeOverride(int code);
   // Copies the source's overrides: missing ones are added, present ones replaced when `replace`
   // is 1. 1 when anything changed.
   virtual int merge(CTQDimOverrides& source, int replace);

@@ -111,7 +111,8 @@ class CTQDimstyle : public CTQObject {
   virtual int getFitMode();
   virtual int getDimtol() { return groupInt(71, 0) != 0 ? 1 : 0; }
   virtual int getDimtolj() { return groupInt(283, 1); }
-  virtual double getToleranceTextHeight() { return getDimtxt() * groupReal(146, 1.0); }
+  virtual double getDimtfac() { return groupReal(146, 1.0); }
+  virtual double getToleranceTextHeight() { return getDimtxt() * getDimtfac(); }
   virtual int getDimtdec() { return groupInt(272, 4); }
   virtual double getDimtp() { return groupReal(47, 0.0); }
   virtual double getDimtm() { return groupReal(48, 0.0); }

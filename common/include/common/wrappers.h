@@ -9,6 +9,7 @@
 #include "cad/ids.h"
 #include "common/blockref.h"
 #include "common/curves.h"
+#include "common/dimkinds.h"
 #include "common/polylines.h"
 #include "common/texts.h"
 #include "common/wrapperclass.h"
@@ -32,8 +33,6 @@ const CMapStringToPtr& tqWrapperClassesByDxfName();
 TQ_WRAPPER_CLASS(CTQ3dFace, CTQEntity, "3DFACE");
 TQ_WRAPPER_CLASS(CTQ3dSolid, CTQEntity, "3DSOLID");
 TQ_WRAPPER_CLASS(CTQBody, CTQEntity, "BODY");
-TQ_WRAPPER_CLASS(CTQDimension, CTQEntity, "DIMENSION");
-TQ_WRAPPER_CLASS(CTQLeader, CTQDimension, "LEADER");
 TQ_WRAPPER_CLASS(CTQMline, CTQEntity, "MLINE");
 TQ_WRAPPER_CLASS(CTQPoint, CTQEntity, "POINT");
 TQ_WRAPPER_CLASS_BODY(CTQRegion, CTQEntity, "REGION")
@@ -49,13 +48,6 @@ TQ_WRAPPER_CLASS_BODY(CTQHatch, CTQEntity, "HATCH")
   // The hatch's pieces added to the current space with the hatch's properties; 1 when the array grew.
   int explode(CTQEntityArray& entities) override;
 };
-TQ_WRAPPER_CLASS(CTQAlignedDimension, CTQDimension, "AcDbAlignedDimension");
-TQ_WRAPPER_CLASS(CTQRotatedDimension, CTQAlignedDimension, "AcDbRotatedDimension");
-TQ_WRAPPER_CLASS(CTQDiametricDimension, CTQDimension, "AcDbDiametricDimension");
-TQ_WRAPPER_CLASS(CTQRadialDimension, CTQDimension, "AcDbRadialDimension");
-TQ_WRAPPER_CLASS(CTQ3PointAngularDimension, CTQDimension, "AcDb3PointAngularDimension");
-TQ_WRAPPER_CLASS(CTQ2LineAngularDimension, CTQDimension, "AcDb2LineAngularDimension");
-TQ_WRAPPER_CLASS(CTQOrdinateDimension, CTQDimension, "AcDbOrdinateDimension");
 TQ_WRAPPER_CLASS(CTQAcmPartRef, CTQEntity, "ACMPARTREF");
 TQ_WRAPPER_CLASS(CTQAcamCompClone, CTQBlock, "ACAMCOMPENTCLONE");
 TQ_WRAPPER_CLASS(CTQAcmWelding, CTQEntity, "ACMWELDSYM");
