@@ -70,11 +70,16 @@ int CTQDimension::update() {
     m_overrides.detach();
     if (!CTQEntity::update()) return 0;   // the overrides set so far are dropped
     m_overrides.merge(pending, 1);
-    m_overrides.save();
+    saveOverrides();
     return 1;
   }
-  if (m_overrides.hasItems()) m_overrides.save();
+  if (m_overrides.hasItems()) saveOverrides();
   return CTQEntity::update();
+}
+
+void CTQDimension::saveOverrides() {
+  // Saving hands the data to the object; read it back so that the getters keep answering it.
+  if (m_overrides.save()) m_overrides.load(getEntityName());
 }
 
 int CTQDimension::explode(CTQEntityArray& entities) {

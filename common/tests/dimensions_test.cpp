@@ -43,6 +43,7 @@ TEST_F(DimensionsTest, EffectiveValuesComeFromTheOverrideThenTheStyle) {
   EXPECT_EQ(dimension.isFirstExtensionLineShown(), 1);
   EXPECT_DOUBLE_EQ(dimension.getToleranceTextHeight(), 5.0);
   ASSERT_EQ(dimension.update(), 1);
+  EXPECT_DOUBLE_EQ(dimension.getDimgap(), 0.7);              // still, once written
   EXPECT_EQ(xdataOf(dimension.getEntityName(), "ACAD"),
             "1001 ACAD | 1000 DSTYLE | 1002 { | 1070 146 | 1040 2 | 1070 75 | 1070 0 | 1070 147 | 1040 0.7 | 1002 }");
   // A style without the record: the defaults.
@@ -61,6 +62,7 @@ TEST_F(DimensionsTest, OverridesOfANewDimensionAreKeptWhenItIsMade) {
   EXPECT_EQ(dimension.setFitMode(5), 1);
   ASSERT_EQ(dimension.update(), 1);
   EXPECT_EQ(dimension.isNew(), 0);
+  EXPECT_DOUBLE_EQ(dimension.getDimscale(), 2.0);
   CTQObject* wrapper = CTQObject::createFromName(dimension.getEntityName());
   auto* read = CTQAlignedDimension::cast(wrapper);
   ASSERT_NE(read, nullptr);

@@ -130,5 +130,6 @@ TQ_WRAPPER_CLASS_BODY(CTQDimension, CTQEntity, "DIMENSION")
   CTQDimOverrides m_overrides;
 
  private:
+  void saveOverrides();
   int arrowBlock(const char* name, const char* variable, int code, int handleCode);
 };
