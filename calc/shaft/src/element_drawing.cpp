@@ -1,9 +1,9 @@
-// Drawing one outer element: its outline (end lines, separators, top and bottom lines), the
-// features of the ring groove, key seat, lock-nut thread and cone, and its two edges.
+// Drawing one outer element: its outline (end lines, separators, top and bottom lines), its
+// feature and its two edges.
 
 #include <cmath>
 
-#include "shaft/geometry.h"
+#include "feature_drawing.h"
 #include "shaft/shaft_picture.h"
 
 namespace Module1 {
@@ -12,87 +12,8 @@ namespace {
 
 constexpr float kHalfPi = 1.5707964f, kPi = 3.1415927f, kThreeHalfPi = 4.712389f, kTwoPi = 6.2831855f;
 
-float Slot(const ShaftElement& e, int n) { return static_cast<float>(e.at(n)); }
-
 // The diameter at an element's right end (a cone ends with its second diameter).
 float RightDiameter(const ShaftElement& e) { return e.type() == Cone ? Slot(e, 11) : Slot(e, kDiameter); }
-
-struct ElementValues {
-    float x0, D, L, s1, s2, A1, A2;
-    int K1, K2, T, side;
-};
-
-void DrawRingGroove(ShaftCanvas& c, const ShaftElement& e, const ElementValues& v) {
-    float m = Slot(e, 11), n = Slot(e, 12), d1 = Slot(e, 14);
-    float p = v.side == 0 ? n : v.L - n - m;
-    c.Line(v.x0 + p, v.D / 2, v.x0 + p, -v.D / 2);
-    c.Line(v.x0 + p + m, v.D / 2, v.x0 + p + m, -v.D / 2);
-    c.Line(v.x0 + p, d1 / 2, v.x0 + p + m, d1 / 2);
-    c.Line(v.x0 + p, -d1 / 2, v.x0 + p + m, -d1 / 2);
-}
-
-void DrawKeySeat(ShaftCanvas& c, const ShaftElement& e, const ElementValues& v) {
-    float Lk = Slot(e, 11), b = Slot(e, 12), X = Slot(e, 14), L = v.L;
-    float p = v.side == 0 ? X : L - X - Lk, end = p + Lk, r0 = b / 2;
-    float r = v.D / 2 < r0 ? v.D / 2 : r0;
-    auto clamp = [&](float x) { return x < 0 ? 0 : x > L ? L : x; };
-    float xs = clamp(p + r0), xe = clamp(end - r0);
-    c.Line(v.x0 + xs, r, v.x0 + xe, r);
-    c.Line(v.x0 + xs, -r, v.x0 + xe, -r);
-    float left = v.x0 + p + r0, right = v.x0 + end - r0;
-    if (p < 0 && -p < r0) {
-        float u = -p, h = std::sqrt(u * (2 * r - u)), a = std::atan((r - u) / h);
-        c.Circle(left, 0, r, {}, kHalfPi, kHalfPi + a);
-        c.Circle(left, 0, r, {}, kThreeHalfPi - a, kThreeHalfPi);
-    } else if (L - r0 < p && p < L) {
-        float w = L - p, h = std::sqrt(w * (2 * r - w)), a = std::fabs(std::atan((r - w) / h));
-        c.Circle(left, 0, r, {}, kHalfPi + a, kThreeHalfPi - a);
-    } else if (p >= 0 && p <= L - r0) {
-        c.Circle(left, 0, r, {}, kHalfPi, kThreeHalfPi);
-    }
-    if (end > L && end - L < r0) {
-        float w = end - L, h = std::sqrt(r * r - (r - w) * (r - w)), a = std::fabs(std::atan(h / (r - w)));
-        c.Circle(right, 0, r, {}, a, kHalfPi);
-        c.Circle(right, 0, r, {}, kThreeHalfPi, kTwoPi - a);
-    } else if (end > 0 && end < r0) {
-        float h = std::sqrt(r * r - (r - end) * (r - end)), a = std::fabs(std::atan(h / (r - end)));
-        c.Circle(right, 0, r, {}, 0, a);
-        c.Circle(right, 0, r, {}, kTwoPi - a, kTwoPi);
-    } else if (end >= r0 && end <= L) {
-        c.Circle(right, 0, r, {}, kThreeHalfPi, kHalfPi);
-    }
-}
-
-void DrawLockNutThread(ShaftCanvas& c, const ShaftElement& e, const ElementValues& v) {
-    float Ls = Slot(e, 11), f = Slot(e, 12), t = Slot(e, 13), R = Slot(e, 14), Lz = Slot(e, 17);
-    float a = SlotRunOut(R, t);
-    if (Ls + a > v.L) a = v.L - Ls;
-    if (a < 0) a = 0;
-    float g = v.D / 15, half = v.D / 2;
-    bool left = v.side == 0;
-    float origin = left ? v.x0 : v.x0 + v.L;
-    auto at = [&](float q) { return left ? origin + q : origin - q; };
-    c.Line(at(0), -f / 2, at(0), f / 2);
-    c.Line(at(0), f / 2, at(Ls + a), f / 2);
-    c.Line(at(0), -f / 2, at(Ls + a), -f / 2);
-    c.Line(at(Ls + a), f / 2, at(Ls + a), -f / 2);
-    c.Line(at(Ls), f / 2, at(Ls), -f / 2);
-    c.Line(at(Lz), half, at(Lz), f / 2);
-    c.Line(at(Lz), -f / 2, at(Lz), -half);
-    float rootStart = left ? v.x0 + v.s1 : v.x0 + v.L - v.s2;
-    c.Line(rootStart, half - g, at(Lz), half - g, kFeatureGrey);
-    c.Line(rootStart, -half + g, at(Lz), -half + g, kFeatureGrey);
-    c.Line(at(Lz), half - g, at(Lz + g), half, kFeatureGrey);
-    c.Line(at(Lz), -half + g, at(Lz + g), -half, kFeatureGrey);
-}
-
-void DrawCone(ShaftCanvas& c, const ShaftElement& e, const ElementValues& v) {
-    float d1 = Slot(e, 11);
-    c.Line(v.x0, v.D / 2, v.x0 + v.L, d1 / 2);
-    c.Line(v.x0, -v.D / 2, v.x0 + v.L, -d1 / 2);
-    c.Line(v.x0, v.D / 2, v.x0, -v.D / 2);
-    c.Line(v.x0 + v.L, d1 / 2, v.x0 + v.L, -d1 / 2);
-}
 
 void DrawLeftEdge(ShaftCanvas& c, const ElementValues& v, float H, float previousRight, bool hasPrevious) {
     float x0 = v.x0, s = v.s1, cut = s * std::tan(v.A1 * 3.1415926536f / 180);
@@ -189,7 +110,8 @@ void DrawElement(ShaftCanvas& c, const ShaftModel& m, int index, float x0, const
     const ShaftElement* previous = hasPrevious ? &m.Outer(index - 1) : nullptr;
     float H = v.D / 2;
 
-    if (v.T != Cone) {
+    // Cones and prisms draw their outlines with their feature.
+    if (v.T != Cone && v.T != Prism) {
         float x = x0 + v.s1;
         // A light separator where the previous element ends with the same diameter (a cone by its
         // right end) and neither has an edge between them.
@@ -222,16 +144,19 @@ void DrawElement(ShaftCanvas& c, const ShaftModel& m, int index, float x0, const
             c.Line(x0 + v.s1, -H, xr, -H);
         }
     }
+    // While bores are edited the features show only on request; cones and prisms, whose
+    // outlines are their features, always (dotted).
     if (!view.outerMode) {
-        if (v.T != Cone && !view.showGrooves) return;
+        if (v.T != Cone && v.T != Prism && !view.showGrooves) return;
         c.SetDrawStyle(2);
     }
-    switch (v.T) {
-        case RingGroove: DrawRingGroove(c, e, v); break;
-        case Keyway: DrawKeySeat(c, e, v); break;
-        case LockNutThread: DrawLockNutThread(c, e, v); break;
-        case Cone: DrawCone(c, e, v); return;  // cones have no edges
-        default: break;
+    H = DrawFeature(c, e, v);
+    if (v.T == Cone) return;  // cones have no edges
+    if (v.T == Prism) {
+        for (float x : {x0 + v.s1, x0 + v.L - v.s2}) {
+            c.Line(x, H, x, 0);
+            c.Line(x, -H, x, 0);
+        }
     }
     if (v.K1 != 1) DrawLeftEdge(c, v, H, previous ? RightDiameter(*previous) : 0, hasPrevious);
     if (v.K2 != 1) DrawRightEdge(c, v, H, Dn);

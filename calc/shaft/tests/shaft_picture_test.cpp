@@ -50,9 +50,9 @@ public:
         items.push_back("box " + P(x1, y1) + " " + P(x2, y2) + " " + Colour(color));
     }
     void Circle(float x, float y, float r, std::optional<forms::Color> color, std::optional<float> start,
-                std::optional<float> end, std::optional<float>) override {
-        items.push_back("arc " + P(x, y) + " r" + N(r) + " " + N(start.value_or(0)) + ".." + N(end.value_or(0)) + " " +
-                        Colour(color.value_or(fore_)));
+                std::optional<float> end, std::optional<float> aspect) override {
+        items.push_back("arc " + P(x, y) + " r" + N(r) + " " + N(start.value_or(0)) + ".." + N(end.value_or(0)) +
+                        (aspect ? " a" + N(*aspect) : "") + " " + Colour(color.value_or(fore_)));
     }
     void Print(double, double, const std::string& text, forms::Color) override { items.push_back("text " + text); }
     double TextWidth(const std::string& text) const override { return static_cast<double>(text.size()); }
@@ -176,6 +176,40 @@ TEST(ShaftPicture, ElementPrimitives) {
              e.at(kDiameter) = 30, e.at(kFeatureType) = LockNutThread, e.at(11) = 5, e.at(12) = 4, e.at(13) = 2,
              e.at(14) = 5, e.at(17) = 15;
          }, 2, 0, {"line 0,-2 0,2 black", "line 0,13 15,13 grey", "line 15,13 17,15 grey"}, {}},
+        {"undercut A on the right", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kLength) = 40, e.at(kFeatureType) = UndercutA, e.at(12) = 3, e.at(kFeatureSide) = 1;
+         }, 2, 0, {"line 37,10 37,-10 grey"}, {}},
+        {"undercut D on the right", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kFeatureType) = UndercutD, e.at(11) = 4, e.at(12) = 2, e.at(kFeatureSide) = 1;
+         }, 2, 0, {"line 14,10 14,-10 grey", "line 18,10 18,-10 grey"}, {}},
+        {"relief notch A deeper than its radius", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kFeatureType) = ReliefNotchA, e.at(11) = 10, e.at(13) = 3, e.at(14) = 2;
+         }, 2, 0, {"line 8,10 8,-10 grey", "line 12,10 12,-10 grey"}, {}},
+        {"relief notch B: an ellipse 6 by 12.49", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kDiameter) = 40, e.at(kFeatureType) = ReliefNotchB, e.at(11) = 10, e.at(13) = 1, e.at(14) = 5;
+         }, 2, 0, {"arc 10,0 r6.245 0..0 a2.0817 black"}, {}},
+        {"cross hole with its chamfer", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kFeatureType) = CrossHole, e.at(11) = 6, e.at(12) = 5, e.at(13) = 0.5;
+         }, 2, 0, {"arc 5,0 r3 0..0 black", "arc 5,0 r3.5 0..0 black"}, {}},
+        {"prism of 4 faces", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kDiameter) = 40, e.at(kFeatureType) = Prism, e.at(11) = 4;
+         }, 2, 0, {"line 0,0 20,0 black", "line 0,20 20,20 black", "line 0,-20 20,-20 black", "line 0,20 0,0 black"},
+         {"line 0,-20 0,20 black"}},
+        {"prism of 3 faces", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kDiameter) = 40, e.at(kFeatureType) = Prism, e.at(11) = 3;
+         }, 2, 0, {"line 0,0 20,0 black", "line 0,17.3205 20,17.3205 black", "line 0,-17.3205 20,-17.3205 black"}, {}},
+        {"spanner flats over the whole length", [](ShaftModel& m) {
+             ShaftElement& e = m.Outer(2);
+             e.at(kDiameter) = 40, e.at(kFeatureType) = SpannerFlats, e.at(11) = 30, e.at(14) = 20;
+         }, 2, 0, {"line 0,13.2288 20,13.2288 black", "line 0,13.2288 0,-13.2288 black", "line 0,13.2288 20,-13.2288 grey"},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -346,6 +380,28 @@ ShaftModel FeatureShaft() {
     return m;
 }
 
+// The undercuts, cross hole, relief notches, prism and spanner flats.
+ShaftModel SecondFeatureShaft() {
+    ShaftModel m = MakeShaft({{24, 30}, {30, 30}, {36, 40}, {36, 30}, {30, 40}, {30, 30}, {24, 25}});
+    for (int i = 1; i <= m.OuterCount; ++i) Plain(m, i);
+    m.Outer(1).at(kFeatureType) = SpannerFlats;
+    m.Outer(1).at(11) = 19, m.Outer(1).at(14) = 30;
+    m.Outer(2).at(kFeatureType) = UndercutF;
+    m.Outer(2).at(11) = 2.5, m.Outer(2).at(kFeatureSide) = 1;
+    m.Outer(3).at(kFeatureType) = CrossHole;
+    m.Outer(3).at(11) = 8, m.Outer(3).at(12) = 20, m.Outer(3).at(13) = 1;
+    m.Outer(4).at(kFeatureType) = ReliefNotchB;
+    m.Outer(4).at(11) = 15, m.Outer(4).at(13) = 2, m.Outer(4).at(14) = 6;
+    m.Outer(5).at(kFeatureType) = Prism;
+    m.Outer(5).at(11) = 6;
+    m.Outer(6).at(kFeatureType) = ReliefNotchA;
+    m.Outer(6).at(11) = 15, m.Outer(6).at(13) = 2, m.Outer(6).at(14) = 5;
+    m.Outer(7).at(kFeatureType) = UndercutD;
+    m.Outer(7).at(11) = 3, m.Outer(7).at(12) = 5;
+    m.CurrentElement = 3;
+    return m;
+}
+
 TEST(ShaftPicture, GoldenPicturesOfWholeShafts) {
     forms::Runtime runtime;
     struct Row {
@@ -356,6 +412,7 @@ TEST(ShaftPicture, GoldenPicturesOfWholeShafts) {
         {"shaft_features.png", 640 * 15, 160 * 15, false},
         {"shaft_features_small.png", 320 * 15, 120 * 15, false},
         {"shaft_detail_key.png", 400 * 15, 150 * 15, true},
+        {"shaft_features2.png", 640 * 15, 160 * 15, false},
     };
     fs::path golden = fs::path(std::getenv("TORQVANE_SOURCE")) / "calc/shaft/tests/golden";
     fs::path out = fs::path(std::getenv("TORQVANE_BUILD")) / "shaft-pictures";
@@ -364,7 +421,7 @@ TEST(ShaftPicture, GoldenPicturesOfWholeShafts) {
         SCOPED_TRACE(row.file);
         PictureForm form(row.width, row.height);
         PictureShaftCanvas canvas(form.box);
-        ShaftModel m = FeatureShaft();
+        ShaftModel m = std::string(row.file) == "shaft_features2.png" ? SecondFeatureShaft() : FeatureShaft();
         ShaftView view;
         view.mouseInPicture = false;
         if (row.detail) DrawCurrentElement(canvas, m, view);
