@@ -61,12 +61,11 @@ int CTQUtilsSrv::isPaperSpace() {
 int CTQUtilsSrv::isModelSpace() { return isPaperSpace() ? 0 : 1; }
 
 int CTQUtilsSrv::execProgram(CString program, CString arguments) {
-  // A program path with blanks is quoted, so that it is not cut at the first blank.
-  std::string line = program.GetString();
-  if (line.find(' ') != std::string::npos && line.front() != '"') line = "\"" + line + "\"";
-  line += " ";
-  line += arguments.GetString();
-  return WinExec(line.c_str(), SW_SHOWNORMAL) > 31 ? 1 : 0;
+  // An argument vector: the program's path arrives whole, whatever blanks or quotes it holds;
+  // the arguments text is split as a command line.
+  std::vector<std::string> argv = {program.str()};
+  for (std::string& argument : win::splitCommandLine(arguments.str())) argv.push_back(std::move(argument));
+  return win::startProcess(argv).started ? 1 : 0;
 }
 
 void CTQUtilsSrv::sendCommand(CString text, int addNewline) {

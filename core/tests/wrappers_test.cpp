@@ -465,12 +465,17 @@ TEST_F(WrapperTest, ACancelledSelectionLeavesTheSet) {
 
 TEST_F(WrapperTest, ProgramsWithBlanksInTheirPathStart) {
   win::test::TempRoot root;
-  ASSERT_TRUE(root.write("drive_c/My Tools/mark.sh", "#!/bin/sh\necho started > \"$1\"\n"));
-  const std::string program = root.native("drive_c/My Tools/mark.sh");
-  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
-  const std::string mark = root.native("mark.txt");
-  EXPECT_EQ(utils->execProgram(program.c_str(), mark.c_str()), 1);
-  for (int i = 0; i < 200 && root.read("mark.txt").empty(); ++i) usleep(10000);
-  EXPECT_EQ(root.read("mark.txt"), "started\n");
+  for (const char* folder : {"drive_c/My Tools", "drive_c/Tom's \"tools\""}) {
+    SCOPED_TRACE(folder);
+    const std::string file = std::string(folder) + "/mark.sh";
+    ASSERT_TRUE(root.write(file, "#!/bin/sh\necho started > \"$1\"\n"));
+    const std::string program = root.native(file);
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    ASSERT_TRUE(root.write("mark.txt", ""));
+    const std::string mark = root.native("mark.txt");
+    EXPECT_EQ(utils->execProgram(program.c_str(), ("\"" + mark + "\"").c_str()), 1);
+    for (int i = 0; i < 200 && root.read("mark.txt").empty(); ++i) usleep(10000);
+    EXPECT_EQ(root.read("mark.txt"), "started\n");
+  }
   EXPECT_EQ(utils->execProgram(root.native("drive_c/none.sh").c_str(), ""), 0);
 }
