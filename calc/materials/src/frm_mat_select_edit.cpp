@@ -44,8 +44,7 @@ void frmMatSelect::GridMouseDown(double x, double y) {
 void frmMatSelect::GridDblClick() {
     if (m_EditRow < 1) return;
     if (m_EditCol == 0 || !EnableEdit) {
-        // Confirmed once the double-click has ended (the window closes then).
-        GetRuntime().Post([this] { ConfirmSelection(); });
+        ConfirmSelection();
         return;
     }
     grdTable.SetSelectionMode(forms::flexSelectionFree);

@@ -349,10 +349,18 @@ void Control::UserDblClick() {
   double x, y;
   ClickPoint(x, y);
   UserMouse(MouseAction::Down, vbLeftButton, 0, x, y);
+  if (!StillUsable()) return;
   UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
+  if (!StillUsable()) return;
   UserClickAction();
+  if (!StillUsable()) return;
   OnDblClick();
-  UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
+  // A handler may have closed the window: the last button release then goes nowhere.
+  if (StillUsable()) UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
+}
+
+bool Control::StillUsable() const {
+  return form_->IsLoaded() && EffectivelyVisible() && EffectivelyEnabled();
 }
 
 void Control::UserMouse(MouseAction action, int button, int shift, double x, double y) {

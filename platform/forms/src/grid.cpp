@@ -253,14 +253,15 @@ void Grid::UserClickCell(int row, int col) {
   const double x = ColPos(col) + ColWidth(col) / 2, y = RowPos(row) + RowHeight(row) / 2;
   updateMouse(x, y);
   UserMouse(MouseAction::Down, vbLeftButton, 0, x, y);
+  if (!StillUsable()) return;
   if (row >= fixedRows_ && col >= fixedCols_) moveTo(row, col);
   UserMouse(MouseAction::Up, vbLeftButton, 0, x, y);
-  OnClick();
+  if (StillUsable()) OnClick();
 }
 
 void Grid::UserDblClickCell(int row, int col) {
   UserClickCell(row, col);
-  OnDblClick();
+  if (StillUsable()) OnDblClick();
 }
 
 void Grid::DefaultKeyDown(int keyCode, int shift) {

@@ -351,6 +351,11 @@ void UiScript::execute(const Line& line) {
       std::vector<std::string> w = Words(args);
       need(w.size() == 2 && IsInteger(w[0]) && IsInteger(w[1]), "cell TARGET ROW COL");
       static_cast<Grid&>(c).UserClickCell(std::atoi(w[0].c_str()), std::atoi(w[1].c_str()));
+    } else if (cmd == "dblcell") {
+      if (c.Kind() != ControlKind::Grid) fail(spec + " is not a grid");
+      std::vector<std::string> w = Words(args);
+      need(w.size() == 2 && IsInteger(w[0]) && IsInteger(w[1]), "dblcell TARGET ROW COL");
+      static_cast<Grid&>(c).UserDblClickCell(std::atoi(w[0].c_str()), std::atoi(w[1].c_str()));
     } else if (cmd == "item") {
       if (c.Kind() != ControlKind::ListView) fail(spec + " is not a list view");
       need(IsInteger(args), "item TARGET N");
@@ -369,12 +374,14 @@ void UiScript::execute(const Line& line) {
       else if (w[0] == "up") c.UserMouse(A::Up, button, shift, x, y);
       else if (w[0] == "move") c.UserMouse(A::Move, button, shift, x, y);
       else if (w[0] == "click" || w[0] == "dblclick") {
+        // Each step only while the window is still there: a handler may close it.
+        auto usable = [&] { return c.StillUsable(); };
         c.UserMouse(A::Down, button, shift, x, y);
-        c.UserMouse(A::Up, button, shift, x, y);
-        c.OnClick();
-        if (w[0] == "dblclick") {
+        if (usable()) c.UserMouse(A::Up, button, shift, x, y);
+        if (usable()) c.OnClick();
+        if (w[0] == "dblclick" && usable()) {
           c.OnDblClick();
-          c.UserMouse(A::Up, button, shift, x, y);
+          if (usable()) c.UserMouse(A::Up, button, shift, x, y);
         }
       } else {
         fail("mouse action is down, up, move, click or dblclick");

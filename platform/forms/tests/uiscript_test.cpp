@@ -16,6 +16,7 @@
 #include "forms/dialogs.h"
 #include "forms/error.h"
 #include "forms/form.h"
+#include "forms/grid.h"
 #include "forms/keys.h"
 #include "forms/picturebox.h"
 #include "forms/runtime.h"
@@ -411,6 +412,42 @@ TEST_F(Script, ReadFromTheEnvironment) {
   EXPECT_EQ(calc.TextE.Text(), "12");
   UiScript none(rt);
   EXPECT_FALSE(none.LoadFromEnvironment());
+}
+
+// A list window that closes itself when a row is double-clicked, as choosers do.
+class Chooser : public Form {
+ public:
+  Chooser() : Form("frmChoose") {
+    grd.SetRows(4);
+    grd.SetCols(2);
+    grd.OnDblClick = [this] {
+      chosen = grd.Row();
+      Unload();
+    };
+    lstItems.AddItem("a");
+    lstItems.AddItem("b");
+    lstItems.OnDblClick = [this] { Unload(); };
+  }
+  Grid grd{*this, "grd"};
+  ListBox lstItems{*this, "lstItems"};
+  int chosen = 0;
+};
+
+TEST_F(Script, ADoubleClickMayCloseTheWindow) {
+  // 1 the grid's own double-click, 2 a double-click at a point, 3 on the middle of a control.
+  const char* kScripts[] = {"dblcell frmChoose.grd 2 1\n", "mouse frmChoose.grd dblclick 100 400\n",
+                            "dblclick frmChoose.lstItems\n"};
+  for (const char* text : kScripts) {
+    SCOPED_TRACE(text);
+    Chooser chooser;
+    chooser.Show();
+    UiScript script(rt);
+    script.Load(std::string(text) + "show frmCalc\n");
+    EXPECT_NO_THROW(script.Run());
+    EXPECT_FALSE(chooser.IsLoaded());
+    EXPECT_TRUE(calc.Visible());  // the script went on after the window had closed
+    calc.Hide();
+  }
 }
 
 }  // namespace

@@ -153,8 +153,10 @@ class Control {
   // A click as a person makes it: the focus moves here (controls that hold focus), MouseDown,
   // MouseUp, then the kind's click behaviour (a check box toggles, an option is marked...).
   virtual void UserClick();
-  // Down, up, Click, DblClick, up.
+  // Down, up, Click, DblClick, up; the steps after a handler closed the window are dropped.
   virtual void UserDblClick();
+  // False once a handler unloaded the form, or hid or disabled the control.
+  bool StillUsable() const;
   enum class MouseAction { Down, Move, Up };
   // A mouse event at (x, y) in the control's scale units (twips for most controls, the user scale
   // for picture boxes); a Down moves the focus here first. Moves the virtual cursor.

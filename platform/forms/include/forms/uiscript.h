@@ -25,6 +25,7 @@
 //   tab TARGET N                 tab strip: click tab N (from 1)
 //   button TARGET KEY            toolbar: click the button with that key
 //   cell TARGET ROW COL          grid: click the cell
+//   dblcell TARGET ROW COL       grid: double-click the cell (a handler may close the window)
 //   item TARGET N                list view: click item N (from 1)
 //   node TARGET KEY              tree view: click the node with that key
 //   mouse TARGET ACTION X Y [BUTTON [SHIFT]]   ACTION down, up, move, click or dblclick at (X, Y)
