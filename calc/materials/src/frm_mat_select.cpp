@@ -28,7 +28,8 @@ frmMatSelect::frmMatSelect()
       cboLook(*this, "cboLook", &picFind),
       cboFind(*this, "cboFind", &picFind),
       lblFind(*this, "lblFind", &picFind),
-      picCancel(*this, "picCancel", &picFind) {
+      picCancel(*this, "picCancel", &picFind),
+      cboLang(*this, "cboLang") {
     BuildFindBar();
     // Design: the toolbar's buttons from left to right with the messages of their tooltips.
     struct Button {
@@ -52,6 +53,9 @@ frmMatSelect::frmMatSelect()
     txtCellEdit.SetBorderStyle(0);
     txtCellEdit.SetMultiLine(true);
     txtCellEdit.SetVisible(false);
+    cboLang.SetStyle(forms::vbComboDropdownList);
+    cboLang.Move(7800, 30, 1700, 315);
+    cboLang.OnClick = [this] { ApplyLanguage(); };
     OnLoad = [this] {
         Move(0, 0, 9600, 6000);
         FontSetting::ApplyFonts(*this, false);
@@ -59,6 +63,7 @@ frmMatSelect::frmMatSelect()
             if (b.tip) Toolbar1.Buttons(b.key).ToolTipText = MatDB::GetMessage(b.tip);
         Toolbar1.Buttons("Sep3").Visible = false;
         Toolbar1.Buttons("Properties").Visible = false;
+        cboLang.SetVisible(false);
         Label(0).SetCaption(MatDB::GetMessage(138));
         Label(1).SetCaption(MatDB::GetMessage(139));
         lblFind.SetCaption(MatDB::GetMessage(140));
@@ -95,6 +100,7 @@ frmMatSelect::frmMatSelect()
         Toolbar1.Buttons("Confirm").Enabled = m_RowClicked;
     };
     grdTable.OnMouseDown = [this](int, int, double x, double y) { GridMouseDown(x, y); };
+    grdTable.OnMouseMove = [this](int, int, double x, double y) { GridMouseMove(x, y); };
     grdTable.OnDblClick = [this] { GridDblClick(); };
     grdTable.OnLeaveCell = [this] {
         if (txtCellEdit.Visible() && vbrt::Val(grdTable.Tag()) > 0) CommitEdit();
@@ -154,7 +160,7 @@ bool frmMatSelect::GetSelectedMaterial(CMatDB& MatDBObject_, CMatSymbols& Symbol
     EnableEdit = EnableEdit_;
     Language = Language_;
     DlgCaption = DlgCaption_;
-    RefillGrid();
+    FillLanguageList();
     ShowOnlySymbol = ShowOnlySymbol_;
     RequestedSymbolsMustBeValue = RequestedSymbolsMustBeValue_;
     ExcludeSymbol = ExcludeSymbol_;

@@ -54,6 +54,7 @@ void frmMatSelect::PlaceWindow(bool fitToContent) {
     SetWidth(Width() + w - ScaleWidth() + 47 * pixelX);
     const double screenPixelsHigh = forms::Screen().Height() / pixelY;
     if (Height() / 10 > screenPixelsHigh) SetHeight(10 * screenPixelsHigh);
+    cboLang.SetLeft(ScaleWidth() - cboLang.Width() - 3 * pixelX);
     m_NoResize = false;
     Layout();
 }
@@ -82,8 +83,10 @@ void frmMatSelect::Layout() {
             picCancel.SetLeft(picFind.Width() - picCancel.Width() - 15 * pixelX);
         }
     }
+    cboLang.SetTop(Toolbar1.Top() + (Toolbar1.Height() - cboLang.Height()) / 2);
     grdTable.Move(3 * pixelX, Toolbar1.Top() + Toolbar1.Height() + m_FindBarHeight + 3 * pixelY,
                   ScaleWidth() - 6 * pixelX, std::max(0.0, ScaleHeight() - m_FindBarHeight - 6 * pixelY - Toolbar1.Height()));
+    cboLang.SetLeft(ScaleWidth() - cboLang.Width() - 3 * pixelX);
     if (txtCellEdit.Visible()) {
         txtCellEdit.SetVisible(false);
         txtCellEdit.SetEnabled(false);

@@ -40,24 +40,27 @@ protected:
         int32_t count = 0;
         table->GetData(columns, rows, count);
         TextArray captions;
-        MatDB::GetColumnHeaders(db, columns, captions, "EN");
+        MatDB::GetColumnHeaders(db, columns, captions, language);
         if (!window) window = std::make_unique<frmMatSelect>();
         frmMatSelect& form = *window;
         forms::UiScript ui(runtime);
         ui.Load(script);
         ui.Install();
-        ui.AddWaitCondition("dblcell", [&](const std::string& at) {
-            form.grdTable.UserDblClickCell(std::stoi(at), std::stoi(at.substr(at.find(' ') + 1)));
-            return true;
-        });
         ui.AddWaitCondition("placed", [&](const std::string& at) {   // "WIDTH LEFT"
             return form.Width() == std::stod(at) && form.Left() == std::stod(at.substr(at.find(' ') + 1));
+        });
+        ui.AddWaitCondition("pointer", [&](const std::string& at) {   // "ROW COL": the mouse over a cell's middle
+            const int r = std::stoi(at), c = std::stoi(at.substr(at.find(' ') + 1));
+            form.grdTable.UserMouse(forms::Control::MouseAction::Move, 0, 0,
+                                    form.grdTable.ColPos(c) + form.grdTable.ColWidth(c) / 2,
+                                    form.grdTable.RowPos(r) + form.grdTable.RowHeight(r) / 2);
+            return true;
         });
         ui.AddWaitCondition("hidden", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) == 0; });
         ui.AddWaitCondition("shown", [&](const std::string& col) { return form.grdTable.ColWidth(std::stoi(col)) > 0; });
         Outcome out;
         out.id = id;
-        out.result = form.GetSelectedMaterial(db, *db.Symbols, columns, "Materials", enableEdit, captions, rows, "EN",
+        out.result = form.GetSelectedMaterial(db, *db.Symbols, columns, "Materials", enableEdit, captions, rows, language,
                                               out.edited, out.row, out.id, showOnly, required, "", true, 7000, 5000,
                                               true);
         EXPECT_EQ(ui.Remaining(), 0u);
@@ -68,6 +71,7 @@ protected:
 
     CMatDB db;
     MatRowList rows;
+    std::string language = "EN";
     std::unique_ptr<frmMatSelect> window;   // made by Run (the database's own window has the same name)
 };
 
@@ -117,7 +121,7 @@ TEST_F(SelectTest, EditingCellsAndRows) {
     db.Tables->Table("MatTypes.SI")->GetData(columns, rows, count);
     const std::string cs5 = rows(5)->value("CS");
     // A double-clicked cell takes the typed text with Enter, in the shown language only.
-    Outcome out = Run("wait dblcell 1000 5 8\nset frmMatSelect.txtCellEdit 920\nkey frmMatSelect.txtCellEdit {ENTER}\n"
+    Outcome out = Run("dblcell frmMatSelect.grdTable 5 8\nset frmMatSelect.txtCellEdit 920\nkey frmMatSelect.txtCellEdit {ENTER}\n"
                       "key frmMatSelect.grdTable {ENTER}\n",
                       "", true);
     ASSERT_TRUE(out.result);
@@ -129,7 +133,7 @@ TEST_F(SelectTest, EditingCellsAndRows) {
     db.Tables->Table("MatTypes.SI")->GetData(columns, own, count);
     EXPECT_NE(own(5).get(), rows(5).get());   // the window worked on copies
     // Esc drops the typed text; an unchanged table is no edit.
-    out = Run("wait dblcell 1000 2 8\ntype frmMatSelect.txtCellEdit 77\nkey frmMatSelect.txtCellEdit {ESC}\nanswer No\n"
+    out = Run("dblcell frmMatSelect.grdTable 2 8\ntype frmMatSelect.txtCellEdit 77\nkey frmMatSelect.txtCellEdit {ESC}\nanswer No\n"
               "keys {ESC}\n",
               "", true);
     EXPECT_FALSE(out.edited);
@@ -190,17 +194,52 @@ TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(SelectTest, TheLanguageChoosesTheGridFontAndTheHeaderTips) {
+    ASSERT_TRUE(root.copyFromInstall("bin/MatEditor.ini"));
+    // 1 a language of the font table, 2 one that is not: the font of the loaded form stays.
+    struct Case {
+        const char* language;
+        const char* face;
+        int charset;
+        const char* tip;
+    };
+    const Case kCases[] = {{"CS", "MS Sans Serif", 238, "Označení materiálu"}, {"XX", "", -1, ""}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.language);
+        language = c.language;
+        window.reset();
+        Run("wait pointer 1000 0 1\nkeys {ESC}\n");
+        const forms::Font& font = window->grdTable.GetFont();
+        if (c.charset >= 0) {
+            EXPECT_EQ(font.Name(), c.face);
+            EXPECT_EQ(font.Charset(), c.charset);
+            EXPECT_FALSE(font.Bold());
+        } else {
+            EXPECT_EQ(font.Name(), frmMatSelect().grdTable.GetFont().Name());
+        }
+        EXPECT_EQ(window->txtCellEdit.GetFont().Name(), font.Name());
+        EXPECT_EQ(window->txtCellEdit.GetFont().Charset(), font.Charset());
+        EXPECT_FALSE(window->cboLang.Visible());
+        EXPECT_EQ(window->cboLang.ListCount(), 3);
+        EXPECT_EQ(window->grdTable.ToolTipText(), c.tip);
+    }
+    // The header of a column tells what it holds; a data row clears the tip, column 0 keeps it.
+    language = "EN";
+    window.reset();
+    Run("wait pointer 1000 0 7\nkeys {ESC}\n");
+    EXPECT_EQ(window->grdTable.ToolTipText(), "Density of the material");
+    Run("wait pointer 1000 0 7\nwait pointer 1000 0 0\nkeys {ESC}\n");
+    EXPECT_EQ(window->grdTable.ToolTipText(), "Density of the material");
+    Run("wait pointer 1000 0 7\nwait pointer 1000 3 2\nkeys {ESC}\n");
+    EXPECT_EQ(window->grdTable.ToolTipText(), "");
+}
+
 TEST_F(SelectTest, TheDatabaseSavesEditsTheUserKeeps) {
     const std::string before = ReadDb("MatTypes.SI.tb");
     auto choose = [&](const std::string& script) {
         forms::UiScript ui(runtime);
         ui.Load(script);
         ui.Install();
-        ui.AddWaitCondition("dblcell", [&](const std::string& at) {
-            auto* window = dynamic_cast<frmMatSelect*>(runtime.ActiveForm());   // the window the database opened
-            window->grdTable.UserDblClickCell(std::stoi(at), std::stoi(at.substr(at.find(' ') + 1)));
-            return true;
-        });
         CMatDataRow row;
         std::string id;
         bool chosen = db.GetSelectedMaterial(true, "MatTypes.SI", "", "Material,E,ro,G", row, id, "", "", true, 0, 0);
@@ -208,12 +247,12 @@ TEST_F(SelectTest, TheDatabaseSavesEditsTheUserKeeps) {
         return chosen ? row.value("Rm") : std::string("(none)");
     };
     // Edited, then closed: keeping the edits is declined, nothing is written nor kept in memory.
-    EXPECT_EQ(choose("wait dblcell 1000 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
+    EXPECT_EQ(choose("dblcell frmMatSelect.grdTable 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
                      "answer No\nanswer No\nkeys {ESC}\n"),
               "(none)");
     EXPECT_EQ(ReadDb("MatTypes.SI.tb"), before);
     // Edited and chosen: the table file is written with the new value.
-    EXPECT_EQ(choose("wait dblcell 1000 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
+    EXPECT_EQ(choose("dblcell frmMatSelect.grdTable 1 9\nset frmMatSelect.txtCellEdit 365\nkey frmMatSelect.txtCellEdit {ENTER}\n"
                      "key frmMatSelect.grdTable {ENTER}\n"),
               "365");
     const std::string after = ReadDb("MatTypes.SI.tb");

@@ -34,6 +34,9 @@ public:
     // (given the format and the text, which it may change); true when it handled the cell.
     using CellHandler = std::function<bool(int32_t dataFormat, std::string& text)>;
     static void SetCellHandler(CellHandler handler);
+    // The calling program's text appended to the tooltip of column c's header ("" by default).
+    using ToolTipSuffix = std::function<std::string(int c)>;
+    static void SetToolTipSuffix(ToolTipSuffix suffix);
 
     // Finishes an edit or a change of the current row: stores the row, sizes the columns,
     // filters them again and returns to row selection.
@@ -51,6 +54,7 @@ public:
     forms::ComboBox cboFind;
     forms::Label lblFind;
     forms::PictureBox picCancel;
+    forms::ComboBox cboLang;
 
 private:
     void RefillGrid();
@@ -86,6 +90,11 @@ private:
     void RememberSearchText();
     void StartSearch(bool find);
 
+    // Language, grid font and header tooltips (frm_mat_select_lang.cpp).
+    void FillLanguageList();
+    void ApplyLanguage();
+    void GridMouseMove(double x, double y);
+
     // Window placement and layout (frm_mat_select_place.cpp).
     bool RestorePlacement();
     void PlaceWindow(bool fitToContent);
@@ -118,6 +127,7 @@ private:
     double m_FindBarHeight = 0;
     bool m_FirstPlacement = false;
     bool m_NoResize = false;
+    bool m_ApplyingLanguage = false;
     std::string m_SavedHeight;
     std::string m_SavedWidth;
 };
