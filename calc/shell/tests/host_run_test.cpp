@@ -206,6 +206,30 @@ TEST_F(HostRunTest, AScriptWaitsForTheMeasuringAnswer) {
     EXPECT_EQ(Value("T6", "Result"), "25");
 }
 
+// The material database's selection window opened by the program: the steel found by the find
+// bar comes back with its density in the program's units; the choice, the search text and the
+// window's place stay in the registry.
+TEST_F(HostRunTest, AMaterialChosenFromTheDatabase) {
+    for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
+        ASSERT_TRUE(Copy(part)) << part;
+    Prepare("T9", "21");
+    ProcessRun run = HostRun("T9", {},
+                             "click frmMain.mnuEditMaterial\n"
+                             "button frmMatSelect.Toolbar1 Find\n"
+                             "select frmMatSelect.cboFind Material\n"
+                             "set frmMatSelect.cboLook 42crmo4\n"
+                             "key frmMatSelect.cboLook {F3}\n"
+                             "key frmMatSelect.grdTable {ENTER}\n"
+                             "click frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Value("T9", "Material"), "42CrMo4");
+    EXPECT_EQ(Value("T9", "Density"), "7.85E-06");
+    EXPECT_EQ(Value("T9", "MaterialID").size(), 32u);
+    const std::string registry = root.read("registry/HKCU.reg");
+    EXPECT_NE(registry.find("\"42crmo4\""), std::string::npos) << registry;
+    EXPECT_NE(registry.find("\"SelMatWidth\""), std::string::npos) << registry;
+}
+
 // A program that cannot follow its script, or is killed, fails the host's run at once; a
 // DDErrCode of an earlier run does not pass for this run's hand-back.
 TEST_F(HostRunTest, AFailedProgramFailsTheRun) {

@@ -5,6 +5,8 @@
 #include "test_program.h"
 
 #include "forms/app.h"
+#include "materials/mat_db.h"
+#include "materials/matdb_module.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
@@ -35,6 +37,7 @@ frmTestMain::frmTestMain()
       mnuEdit(*this, "mnuEdit"),
       mnuEditCopy(*this, "mnuEditCopy", &mnuEdit),
       mnuEditMeasure(*this, "mnuEditMeasure", &mnuEdit),
+      mnuEditMaterial(*this, "mnuEditMaterial", &mnuEdit),
       mnuTools(*this, "mnuTools"),
       mnuToolsOptionsSep(*this, "mnuToolsOptionsSep", &mnuTools),
       mnuToolsOptions(*this, "mnuToolsOptions", &mnuTools),
@@ -55,6 +58,7 @@ frmTestMain::frmTestMain()
     mnuEdit.SetCaption("&Edit");
     mnuEditCopy.SetCaption("&Copy");
     mnuEditMeasure.SetCaption("&Measure");
+    mnuEditMaterial.SetCaption("Ma&terial...");
     mnuTools.SetCaption("&Tools");
     mnuToolsOptionsSep.SetCaption("-");
     mnuHelp.SetCaption("&Help");
@@ -118,6 +122,7 @@ TestProgram::TestProgram() {
     frmMain.mnuFileReport.OnClick = [] { HTML::ShowHtmlReport(false); };
     frmMain.mnuEditCopy.OnClick = [this] { Cbase::CopyToClipboardProtocol(frmMain.Caption()); };
     frmMain.mnuEditMeasure.OnClick = [this] { Measure::RequestMeasure(Measure::kLength, &frmMain.txtValue); };
+    frmMain.mnuEditMaterial.OnClick = [this] { ChooseMaterial(); };
     frmMain.mnuToolsOptions.OnClick = [this] { Common::StartSettingsProgram(ProgramKey(), ""); };
 }
 
@@ -226,12 +231,36 @@ void TestProgram::LoadFromProtocol(std::string& protocol) {
     std::string value;
     Protocol::GetDataParam(protocol, "Value", value, "", "");
     frmMain.txtValue.SetText(value);
+    Protocol::GetDataParam(protocol, "Material", material, "", "");
+    Protocol::GetDataParam(protocol, "MaterialID", materialID, "", "");
+    Protocol::GetDataParam(protocol, "Density", density, "", "");
 }
 
 void TestProgram::SaveToProtocol(const std::string& protocol) {
     Protocol::PutDataParam(protocol, "Value", frmMain.txtValue.Text(), Common::GlobalUnit);
     Protocol::PutDataParam(protocol, "Result", Result(), Common::GlobalUnit);
     Protocol::PutDataParam(protocol, "Ready", std::to_string(Common::GlobalCalcState), "");
+    if (materialID.empty()) return;
+    Protocol::PutDataParam(protocol, "Material", material, "");
+    Protocol::PutDataParam(protocol, "MaterialID", materialID, "");
+    Protocol::PutDataParam(protocol, "Density", density, Common::GlobalUnit == "in" ? "lb/in^3" : "kg/mm^3");
+}
+
+void TestProgram::ChooseMaterial() {
+    const bool inch = Common::GlobalUnit == "in";
+    CMatDB& db = MatDB::GetMatDB();
+    CMatDataRow row;
+    std::string id = materialID;
+    if (!db.GetSelectedMaterial(false, inch ? "MatTypes" : "MatTypes.SI", "Material,ro", "Material,ro", row, id,
+                                "Material,Std,E,G,ro,Re,Rm", "", true, 0, 0))
+        return;
+    double converted = 0;
+    if (!db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), inch ? "lb/ft^3" : "kg/m^3",
+                                  inch ? "lb/in^3" : "kg/mm^3", converted))
+        return;
+    material = row.value("Material");
+    materialID = id;
+    density = vbrt::CStr(converted);
 }
 
 void TestProgram::WriteTextReport() {

@@ -33,6 +33,7 @@ public:
     forms::Menu mnuEdit;
     forms::Menu mnuEditCopy;
     forms::Menu mnuEditMeasure;
+    forms::Menu mnuEditMaterial;
     forms::Menu mnuTools;
     forms::Menu mnuToolsOptionsSep;
     forms::Menu mnuToolsOptions;
@@ -92,6 +93,12 @@ public:
     bool refuseLevelChange = false;
     // A view key (upper case) the program does not offer.
     std::string excludedView;
+
+    // The material chosen in the material database: its name, identifier and density in the
+    // program's units (kg/mm^3, or lb/in^3 with inch units); kept in the protocol once chosen.
+    void ChooseMaterial();
+    std::string material, materialID, density;
+
     // What the hooks saw: loads, exits and measured polylines, in order.
     std::string hookLog;
 
