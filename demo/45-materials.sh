@@ -25,3 +25,23 @@ EOS
 echo "\$ TORQVANE_UI_SCRIPT=choose.script matlist --choose MatTypes.SI"
 sed 's/^/    /' "$tmp/choose.script"
 TORQVANE_UI_SCRIPT="$tmp/choose.script" matlist --choose MatTypes.SI
+
+# The same window opened by a calculation program under the calculation host: the test
+# calculation's Edit > Material finds 42CrMo4 and keeps its density in the program's unit.
+calchost protocol erase MATDEMO 2>/dev/null || true
+calchost protocol new MATDEMO >/dev/null
+calchost protocol set MATDEMO Data Value 1
+calchost protocol set MATDEMO Globals Unit mm
+cat > "$tmp/material.script" <<'EOS'
+click frmMain.mnuEditMaterial
+button frmMatSelect.Toolbar1 Find
+select frmMatSelect.cboFind Material
+set frmMatSelect.cboLook 42crmo4
+key frmMatSelect.cboLook {F3}
+key frmMatSelect.grdTable {ENTER}
+click frmMain.cmdOK
+EOS
+echo
+echo "\$ TORQVANE_UI_SCRIPT=material.script calchost run shelltestcalc MATDEMO"
+sed 's/^/    /' "$tmp/material.script"
+TORQVANE_UI_SCRIPT="$tmp/material.script" calchost run shelltestcalc MATDEMO | grep -E '^DDErrCode:|^Material=|^Density=[0-9]'
