@@ -1,0 +1,72 @@
+// The data access objects of the material import: an outside database opened by name and
+// connect text, its table definitions, and a table read as a record set (field names and
+// records whose values may be Null). Stand-ins of the drivers:
+//   ""                  a desktop database file: an SQLite file (tables of type "table"; views and
+//                       SQLite's own tables carry other attributes)
+//   "Dbase III;", "Dbase IV;", "FoxPro 2.0;", "FoxPro 2.5;", "FoxPro 2.6;"
+//                       a folder of .dbf files, one table each (the name is the file name
+//                       without ".dbf")
+//   any other           error 3170 (no installable driver)
+// Every source is opened read-only whatever readOnly says, and nothing is ever repaired: a
+// damaged file raises 3049 and stays as it was.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dao {
+
+constexpr int kDamagedDatabase = 3049;    // "The database is damaged or is not a database."
+constexpr int kNoInstallableIsam = 3170;  // "Could not find installable ISAM."
+constexpr int kNoSuchTable = 3078;        // "The table 'x' cannot be found."
+constexpr int kCannotOpen = 3024;         // "Could not find file 'x'."
+
+// Attributes of a table definition: 0 for an ordinary local table.
+constexpr long dbSystemObject = 0x80000002L;
+constexpr long dbHiddenObject = 0x1L;
+constexpr long dbAttachedTable = 0x40000000L;
+
+class Error : public std::runtime_error {
+public:
+    Error(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+    int Number() const { return number_; }
+    std::string Description() const { return what(); }
+
+private:
+    int number_;
+};
+
+struct TableDef {
+    std::string Name;
+    long Attributes = 0;
+};
+
+using Value = std::optional<std::string>;  // nullopt: Null
+
+// A whole table: its field names and its records in their stored order. Numbers are in their
+// shortest text (7850, 0.3, 1E-05), dates as YYYY-MM-DD, logical values as True/False.
+struct Recordset {
+    std::vector<std::string> Fields;
+    std::vector<std::vector<Value>> Records;
+    long RecordCount() const { return static_cast<long>(Records.size()); }
+};
+
+class Database {
+public:
+    virtual ~Database() = default;
+    virtual std::vector<TableDef> TableDefs() const = 0;
+    // Raises kNoSuchTable for an unknown name, kDamagedDatabase for unreadable contents.
+    virtual Recordset OpenRecordset(const std::string& name) const = 0;
+};
+
+// name: a Windows or native path (a file, or a folder for the folder kinds). Raises Error.
+std::unique_ptr<Database> OpenDatabase(const std::string& name, bool exclusive, bool readOnly,
+                                       const std::string& connect);
+
+// The text form of a number as the import shows it (15 significant digits, no trailing zeros).
+std::string NumberText(double value);
+
+}  // namespace dao

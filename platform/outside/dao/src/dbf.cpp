@@ -1,0 +1,200 @@
+// The dBase file reader: the header (version, record count, header and record length), the
+// field descriptors up to the 0x0D terminator, then fixed-length records whose first byte marks
+// a deleted record. Character fields are trimmed on the right; numbers, dates and logical
+// values are given in their text form; a blank number, date or logical value is Null. Texts
+// that are not UTF-8 are taken as Windows-1252 (the code page of the files' language drivers
+// for Western languages). Every length is checked against the file before it is used.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "dbf.h"
+
+namespace dao {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Field {
+    std::string name;
+    char type = 'C';
+    size_t length = 0;
+};
+
+uint32_t Le(const std::string& b, size_t at, size_t size) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    return v;
+}
+
+[[noreturn]] void Damaged(const std::string& why) {
+    throw Error(kDamagedDatabase, "The database is damaged or is not a database (" + why + ").");
+}
+
+bool IsUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string FromWindows1252(const std::string& s) {
+    // 0x80-0x9F of Windows-1252 (0 where the code page has no character: kept as U+FFFD).
+    static const uint16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::string out;
+    for (unsigned char c : s) {
+        uint32_t u = c;
+        if (c >= 0x80 && c < 0xA0) u = k80[c - 0x80] ? k80[c - 0x80] : 0xFFFD;
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Text(std::string s) { return IsUtf8(s) ? s : FromWindows1252(s); }
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+Value Convert(const Field& f, const std::string& raw) {
+    switch (f.type) {
+        case 'N':
+        case 'F': {
+            const std::string t = Trim(raw);
+            if (t.empty() || t.find_first_not_of('*') == std::string::npos) return std::nullopt;
+            char* end = nullptr;
+            const double v = std::strtod(t.c_str(), &end);
+            if (end == t.c_str()) return std::nullopt;
+            return NumberText(v);
+        }
+        case 'D': {
+            const std::string t = Trim(raw);
+            if (t.size() != 8) return std::nullopt;
+            return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2);
+        }
+        case 'L':
+            if (raw.empty()) return std::nullopt;
+            if (std::string("TtYy").find(raw[0]) != std::string::npos) return std::string("True");
+            if (std::string("FfNn").find(raw[0]) != std::string::npos) return std::string("False");
+            return std::nullopt;
+        case 'M': return std::nullopt;   // the memo file is not read
+        default: {
+            std::string t = raw;
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+            return Text(t);
+        }
+    }
+}
+
+class DbfFolder : public Database {
+public:
+    explicit DbfFolder(fs::path folder) : folder_(std::move(folder)) {}
+
+    std::vector<TableDef> TableDefs() const override {
+        std::vector<TableDef> defs;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+            std::string ext = entry.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (ext == ".dbf") defs.push_back({entry.path().stem().string(), 0});
+        }
+        std::sort(defs.begin(), defs.end(), [](const TableDef& a, const TableDef& b) { return a.Name < b.Name; });
+        return defs;
+    }
+
+    Recordset OpenRecordset(const std::string& name) const override {
+        // The file of the table, found without regard to case.
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+            std::string stem = entry.path().stem().string(), want = name, ext = entry.path().extension().string();
+            for (std::string* s : {&stem, &want, &ext})
+                std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return std::tolower(c); });
+            if (stem != want || ext != ".dbf") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) throw Error(kCannotOpen, "Could not read '" + entry.path().string() + "'.");
+            return ReadDbf(bytes);
+        }
+        throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
+    }
+
+private:
+    fs::path folder_;
+};
+
+}  // namespace
+
+Recordset ReadDbf(const std::string& b) {
+    if (b.size() < 33) Damaged("the file is shorter than a dBase header");
+    const unsigned char version = static_cast<unsigned char>(b[0]);
+    if ((version & 0x07) != 3 && (version & 0x07) != 4 && version != 0x30 && version != 0xF5)
+        Damaged("not a dBase file");
+    const uint32_t count = Le(b, 4, 4);
+    const size_t headerLength = Le(b, 8, 2), recordLength = Le(b, 10, 2);
+    if (headerLength < 33 || headerLength > b.size()) Damaged("the header length lies outside the file");
+    std::vector<Field> fields;
+    size_t width = 1;
+    for (size_t at = 32; at < headerLength && b[at] != '\x0d'; at += 32) {
+        if (at + 32 > headerLength) Damaged("a field descriptor runs past the header");
+        Field f;
+        f.name = b.substr(at, 11);
+        f.name = Text(f.name.substr(0, f.name.find('\0')));
+        f.type = b[at + 11];
+        f.length = static_cast<unsigned char>(b[at + 16]);
+        if (f.type == 'C') f.length += static_cast<size_t>(static_cast<unsigned char>(b[at + 17])) << 8;
+        width += f.length;
+        fields.push_back(f);
+    }
+    if (fields.empty()) Damaged("the file has no fields");
+    if (width > recordLength) Damaged("the fields are longer than a record");
+    const size_t available = (b.size() - headerLength) / std::max<size_t>(recordLength, 1);
+    if (count > available) Damaged("the file holds fewer records than its header counts");
+
+    Recordset rs;
+    for (const Field& f : fields) rs.Fields.push_back(f.name);
+    rs.Records.reserve(count);
+    for (size_t r = 0; r < count; ++r) {
+        const size_t start = headerLength + r * recordLength;
+        if (b[start] == '*') continue;   // deleted
+        std::vector<Value> record;
+        size_t at = start + 1;
+        for (const Field& f : fields) {
+            record.push_back(Convert(f, b.substr(at, f.length)));
+            at += f.length;
+        }
+        rs.Records.push_back(std::move(record));
+    }
+    return rs;
+}
+
+std::unique_ptr<Database> OpenDbfFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) throw Error(kCannotOpen, "Could not find the folder '" + folder + "'.");
+    return std::make_unique<DbfFolder>(folder);
+}
+
+}  // namespace dao

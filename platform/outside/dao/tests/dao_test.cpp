@@ -1,0 +1,139 @@
+// The outside-database stand-in: SQLite files opened read-only with their ordinary tables,
+// dBase files of a folder with every field type, damaged files refused without a change, and
+// the drivers that are missing.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <tuple>
+#include <vector>
+#include <string>
+
+#include "dao/dao.h"
+#include "win/testing.h"
+
+namespace {
+
+class DaoTest : public win::test::RootTest {
+protected:
+    void Sql(const std::string& file, const std::string& script) {
+        root.write(file + ".keep", "");   // makes the folder
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(root.native(file).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    int Error(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const dao::Error& e) {
+            return e.Number();
+        }
+        return 0;
+    }
+};
+
+// A dBase III file: fields (name, type, length, decimals) and records of raw field texts,
+// each record starting with its deletion mark.
+std::string Dbf(const std::vector<std::tuple<std::string, char, int, int>>& fields,
+                const std::vector<std::string>& records, int countOverride = -1) {
+    auto le = [](uint32_t v, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    int recordLength = 1;
+    for (const auto& f : fields) recordLength += std::get<2>(f);
+    const int headerLength = 32 + 32 * static_cast<int>(fields.size()) + 1;
+    std::string b;
+    b += '\x03';
+    b += std::string("\x7e\x0c\x0c", 3);
+    b += le(countOverride >= 0 ? static_cast<uint32_t>(countOverride) : static_cast<uint32_t>(records.size()), 4);
+    b += le(static_cast<uint32_t>(headerLength), 2) + le(static_cast<uint32_t>(recordLength), 2);
+    b += std::string(20, '\0');
+    for (const auto& [name, type, length, decimals] : fields) {
+        std::string d = name.substr(0, 10);
+        d.resize(11, '\0');
+        d += type;
+        d += std::string(4, '\0');
+        d += static_cast<char>(length);
+        d += static_cast<char>(decimals);
+        d += std::string(14, '\0');
+        b += d;
+    }
+    b += '\x0d';
+    for (const std::string& r : records) b += r;
+    b += '\x1a';
+    return b;
+}
+
+TEST_F(DaoTest, SqliteTablesAreReadAndTheFileIsLeftAlone) {
+    Sql("src/steels.db",
+        "CREATE TABLE steel(Grade TEXT, E REAL, Density INTEGER, Note TEXT);"
+        "INSERT INTO steel VALUES('C45', 210000.0, 7850, NULL), ('42CrMo4', 210000, 7850, 'QT');"
+        "CREATE TABLE empty(a TEXT);"
+        "CREATE VIEW v AS SELECT Grade FROM steel;");
+    const std::string before = root.read("src/steels.db");
+    auto db = dao::OpenDatabase(root.native("src/steels.db"), false, false, "");
+    std::vector<std::string> ordinary;
+    for (const dao::TableDef& def : db->TableDefs())
+        if (def.Attributes == 0) ordinary.push_back(def.Name);
+    EXPECT_EQ(ordinary, (std::vector<std::string>{"steel", "empty"}));   // the view is not ordinary
+    dao::Recordset rs = db->OpenRecordset("steel");
+    EXPECT_EQ(rs.Fields, (std::vector<std::string>{"Grade", "E", "Density", "Note"}));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Records[0][1], "210000");
+    EXPECT_FALSE(rs.Records[0][3].has_value());
+    EXPECT_EQ(rs.Records[1][3], "QT");
+    EXPECT_EQ(db->OpenRecordset("empty").Fields, std::vector<std::string>{"a"});
+    EXPECT_EQ(Error([&] { db->OpenRecordset("nosuch"); }), dao::kNoSuchTable);
+    db.reset();
+    EXPECT_EQ(root.read("src/steels.db"), before);
+    EXPECT_FALSE(std::filesystem::exists(root.native("src/steels.db-journal")));
+
+    // A file that is not a database is refused and not repaired.
+    root.write("src/broken.db", "This is not a database file at all, just text.");
+    EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("src/broken.db"), false, false, ""); }),
+              dao::kDamagedDatabase);
+    EXPECT_EQ(root.read("src/broken.db"), "This is not a database file at all, just text.");
+}
+
+TEST_F(DaoTest, DbaseFilesOfAFolder) {
+    root.write("dbf/STEELS.DBF",
+               Dbf({{"GRADE", 'C', 10, 0}, {"RM", 'N', 8, 1}, {"TESTED", 'D', 8, 0}, {"HARD", 'L', 1, 0}},
+                   {" C45       " "   650.0" "20240131" "T",
+                    "*S355      " "   510.0" "20240131" "F",     // deleted
+                    " St\xfchl     " "        " "        " "?"}));   // Windows-1252, blanks
+    auto db = dao::OpenDatabase(root.native("dbf") + "/", false, false, "Dbase III;");
+    ASSERT_EQ(db->TableDefs().size(), 1u);
+    EXPECT_EQ(db->TableDefs()[0].Name, "STEELS");
+    dao::Recordset rs = db->OpenRecordset("steels");
+    EXPECT_EQ(rs.Fields, (std::vector<std::string>{"GRADE", "RM", "TESTED", "HARD"}));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Records[0], (std::vector<dao::Value>{"C45", "650", "2024-01-31", "True"}));
+    EXPECT_EQ(rs.Records[1][0], "St\xc3\xbchl");
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(rs.Records[1][static_cast<size_t>(i)].has_value()) << i;
+
+    // A header counting more records than the file holds, and a file too short for a header.
+    root.write("bad/cut.dbf", Dbf({{"A", 'C', 4, 0}}, {" abcd"}, 5));
+    root.write("bad/short.dbf", "\x03\x01");
+    auto bad = dao::OpenDatabase(root.native("bad"), false, false, "FoxPro 2.6;");
+    EXPECT_EQ(Error([&] { bad->OpenRecordset("cut"); }), dao::kDamagedDatabase);
+    EXPECT_EQ(Error([&] { bad->OpenRecordset("short"); }), dao::kDamagedDatabase);
+}
+
+TEST_F(DaoTest, MissingDriversAndFolders) {
+    for (const char* connect : {"Paradox 3.X;", "Excel 5.0", "Btrieve;", "Excel 3.0;"})
+        EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("x"), false, false, connect); }), dao::kNoInstallableIsam)
+            << connect;
+    EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("nosuch"), false, false, "Dbase IV;"); }), dao::kCannotOpen);
+    EXPECT_EQ(dao::NumberText(7850), "7850");
+    EXPECT_EQ(dao::NumberText(0.3), "0.3");
+    EXPECT_EQ(dao::NumberText(7.85e-6), "7.85E-06");
+}
+
+}  // namespace
