@@ -15,6 +15,7 @@ namespace {
 CMatTables::DefinitionForm gDefinitionForm;
 CMatTables::FileDialog gFileDialog;
 CMatTables::ImportForm gImportForm;
+CMatTables::ImportForm gTextImportForm;
 
 constexpr const char* kTableHeader = "Torqvane Material Database Table";
 
@@ -23,6 +24,14 @@ constexpr const char* kTableHeader = "Torqvane Material Database Table";
 void CMatTables::SetDefinitionForm(DefinitionForm form) { gDefinitionForm = std::move(form); }
 void CMatTables::SetFileDialog(FileDialog dialog) { gFileDialog = std::move(dialog); }
 void CMatTables::SetImportForm(ImportForm form) { gImportForm = std::move(form); }
+void CMatTables::SetTextImportForm(ImportForm form) { gTextImportForm = std::move(form); }
+
+void CMatTables::SetMissingDialogs(DefinitionForm definition, FileDialog file, ImportForm import, ImportForm text) {
+    if (!gDefinitionForm) gDefinitionForm = std::move(definition);
+    if (!gFileDialog) gFileDialog = std::move(file);
+    if (!gImportForm) gImportForm = std::move(import);
+    if (!gTextImportForm) gTextImportForm = std::move(text);
+}
 
 std::string CMatTables::DBPath() const { return m_MatDBObject ? m_MatDBObject->GetDBPath() : std::string(); }
 
@@ -181,6 +190,8 @@ bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
             return false;
         }
         if (!gImportForm(*m_MatDBObject, data)) return false;
+    } else if (gTextImportForm) {
+        if (!gTextImportForm(*m_MatDBObject, data)) return false;
     }
     std::string symbols = data.Symbols, units = data.SymbolsUnits, description, toolTip;
     if (!CreateTable(TableName, symbols, units, data.VisibleSymbols, data.Rows, description, toolTip)) return false;

@@ -13,6 +13,17 @@
 #include "text_lists.h"
 #include "vbrt/strings.h"
 
+bool CMatTable::FillGrid(const CMatDB& db, forms::Grid& grid) {
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    GetData(columns, rows, count);
+    TextArray titles, texts;
+    MatDB::GetColumnHeaders(db, columns, titles, currLanguage_);
+    MatUtils::GetRowTexts(currLanguage_, rows, texts);
+    return MatDB::FillGridFromArrays(titles, texts, grid);
+}
+
 namespace MatDB {
 
 bool FillGridFromArrays(const TextArray& titles, const TextArray& rows, forms::Grid& grid) {
@@ -31,6 +42,23 @@ bool FillGridFromArrays(const TextArray& titles, const TextArray& rows, forms::G
     if (grid.Cols() > 1) grid.SetFixedCols(1);
     AutoSizeGridColumns(grid, false);
     return true;
+}
+
+bool FillGridWithRows(const std::string& units, const std::string& names, const TextArray& rows, forms::Grid& grid,
+                      const std::string& language) {
+    grid.Clear();
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    grid.SetRows(0);
+    grid.SetCols(0);
+    const std::vector<std::string> unitList = matlists::Split(units, ","), nameList = matlists::Split(names, "\t");
+    if (unitList.size() != nameList.size() || nameList.empty() || names.empty()) return false;
+    TextArray titles;
+    titles.ReDim(1, static_cast<long>(nameList.size()));
+    for (size_t i = 0; i < nameList.size(); ++i)
+        titles(static_cast<long>(i) + 1) =
+            unitList[i] == "ND" ? nameList[i] : ColumnHeaderText(GetMatDB(), nameList[i], unitList[i], language);
+    return FillGridFromArrays(titles, rows, grid);
 }
 
 void AutoSizeGridColumns(forms::Grid& grid, bool onlyHidden) {

@@ -11,7 +11,12 @@
 #include "materials/multi_lng_value.h"
 #include "shell/strings_utils.h"
 
+class CMatDB;
 class CMatTbSymbol;
+
+namespace forms {
+class Grid;
+}  // namespace forms
 
 // Lists of columns and rows are numbered from 1 and share their objects with the table.
 using MatSymbolList = vbrt::Array<std::shared_ptr<CMatTbSymbol>>;
@@ -111,6 +116,9 @@ public:
     // FileFullPath, or to the table's own file when it is empty. A failure is shown as a
     // warning naming the file; the result tells whether the file was written.
     bool Save(const std::string& FileFullPath);
+    // The grid cleared and filled: column titles (visible names and units in the table's
+    // language) in row 0, then the rows numbered from 1 in column 0.
+    bool FillGrid(const CMatDB& db, forms::Grid& grid);
     // The number of rows, read again first when the file changed.
     int32_t GetDataRowCount();
 

@@ -44,6 +44,10 @@ public:
     static void SetDefinitionForm(DefinitionForm form);
     static void SetFileDialog(FileDialog dialog);
     static void SetImportForm(ImportForm form);
+    // The import of ImportType 1 (a delimited text file); without it the type reads nothing.
+    static void SetTextImportForm(ImportForm form);
+    // Installs each dialog that is not installed yet (the editor's own dialogs).
+    static void SetMissingDialogs(DefinitionForm definition, FileDialog file, ImportForm import, ImportForm text);
 
     CMatDB* m_MatDBObject = nullptr;
 

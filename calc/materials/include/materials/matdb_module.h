@@ -39,6 +39,11 @@ bool GetColumnHeaders(const CMatDB& db, const MatSymbolList& symbols, TextArray&
 // A grid from column titles and row texts (cells TAB-separated): titles in row 0 from column 1,
 // row numbers in column 0, fixed row 0 when there are rows, fixed column 0, columns sized.
 bool FillGridFromArrays(const TextArray& titles, const TextArray& rows, forms::Grid& grid);
+// A grid from a unit list (","), a name list (TAB) and rows (TAB-separated cells, from 1): false
+// and an empty grid unless there are as many units as names and at least one. Titles are the
+// names followed by " [unit]" (the unit translated for the language) unless the unit is "ND".
+bool FillGridWithRows(const std::string& units, const std::string& names, const TextArray& rows, forms::Grid& grid,
+                      const std::string& language);
 // Column widths from the widest text of each column plus 8 pixels; with onlyHidden only the
 // columns of width 0 (which shows them again).
 void AutoSizeGridColumns(forms::Grid& grid, bool onlyHidden);
