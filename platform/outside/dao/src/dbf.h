@@ -10,7 +10,5 @@ namespace dao {
 
 // folder: a native folder path (with or without a final "/"). Raises kCannotOpen when it is missing.
 std::unique_ptr<Database> OpenDbfFolder(const std::string& folder);
-// One .dbf file read whole; raises kDamagedDatabase naming what is wrong with it.
-Recordset ReadDbf(const std::string& bytes);
 
 }  // namespace dao

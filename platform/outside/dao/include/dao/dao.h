@@ -66,6 +66,9 @@ public:
 std::unique_ptr<Database> OpenDatabase(const std::string& name, bool exclusive, bool readOnly,
                                        const std::string& connect);
 
+// One dBase (.dbf) file read whole; raises kDamagedDatabase naming what is wrong with it.
+Recordset ReadDbf(const std::string& bytes);
+
 // The text form of a number as the import shows it (15 significant digits, no trailing zeros).
 std::string NumberText(double value);
 
