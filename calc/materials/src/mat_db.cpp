@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "forms/dialogs.h"
+#include "materials/frm_mat_editor.h"
 #include "materials/frm_mat_select.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
@@ -65,14 +66,16 @@ bool CMatDB::OpenDB(std::string& Path, std::string& errMsg, bool /*UserSelection
 
 void CMatDB::ShowEditor(bool EnableEdit, bool EnableMenu, bool EnableToolbar, bool EnableTree,
                         const std::string& /*Standard*/, int32_t FilterDataCreator, const std::string& OpenTableFile,
-                        int16_t /*DlgWidth*/, int16_t /*DlgHeight*/) {
+                        int16_t DlgWidth, int16_t DlgHeight) {
     Tables->Refresh(dbPath_);
-    if (!gEditorForm) {
-        win::recordStub("frmMatEditor.ShowMe");
-        return;
-    }
-    gEditorForm(*this, EnableEdit, EnableMenu, EnableToolbar, EnableTree, FilterDataCreator, OpenTableFile);
+    if (gEditorForm)
+        gEditorForm(*this, EnableEdit, EnableMenu, EnableToolbar, EnableTree, FilterDataCreator, OpenTableFile);
+    else
+        frmMatEditor::Run(*this, EnableEdit, EnableMenu, EnableToolbar, EnableTree, FilterDataCreator, OpenTableFile,
+                          DlgWidth, DlgHeight);
 }
+
+std::string CMatDB::GenerateStandardID() const { return "SID" + GenerateMatID().substr(20); }
 
 bool CMatDB::GetSelectedMaterial(bool EnableEdit, const std::string& Query, const std::string& /*RequestedSymbols*/,
                                  const std::string& RequestedSymbolsMustBeValue, CMatDataRow& SelectedData,

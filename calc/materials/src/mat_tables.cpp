@@ -87,10 +87,38 @@ void CMatTables::SetColumnsAndRows(CMatTable& table, const std::string& Symbols,
     MatSymbolList oldColumns;
     MatRowList dataRows;
     int32_t count = 0;
-    if (keepRows)
-        table.GetData(oldColumns, dataRows, count);
-    else
+    if (!keepRows) {
         MatUtils::MakeRows(DBLanguage(), rows, dataRows);
+        table.SetData(columns, dataRows);
+        return;
+    }
+    table.GetData(oldColumns, dataRows, count);
+    // Column j of the new list takes the first old column of its name that is not taken yet.
+    std::vector<long> from(static_cast<size_t>(n) + 1, 0);
+    std::vector<bool> taken(static_cast<size_t>(oldColumns.Count()) + 1, false);
+    for (long j = 1; j <= n; ++j)
+        for (long k = 1; k <= oldColumns.Count(); ++k) {
+            if (taken[static_cast<size_t>(k)] || !oldColumns(k) || oldColumns(k)->Name() != columns(j)->Name()) continue;
+            taken[static_cast<size_t>(k)] = true;
+            from[static_cast<size_t>(j)] = k;
+            oldColumns(k)->Unit(columns(j)->Unit());
+            columns(j) = oldColumns(k);
+            break;
+        }
+    const std::vector<std::string> codes = table.WrittenLanguages();
+    for (long i = 1; i <= dataRows.Count(); ++i) {
+        if (!dataRows(i)) continue;
+        for (const std::string& code : codes) {
+            TextArray cells;
+            const int had = StringsUtils::GetArrayFromList(dataRows(i)->value(code), cells, "\t");
+            std::string text;
+            for (long j = 1; j <= n; ++j) {
+                const long k = from[static_cast<size_t>(j)];
+                text += (j > 1 ? "\t" : "") + (k >= 1 && k <= had ? cells(k) : std::string());
+            }
+            dataRows(i)->value(code, text);
+        }
+    }
     table.SetData(columns, dataRows);
 }
 
@@ -104,6 +132,8 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
         return false;
     }
     if (!gDefinitionForm(*m_MatDBObject, definition)) return false;
+    // The given rows follow the given columns; their cells move to the defined columns by name.
+    const TextArray rows = RowsInColumns(tmpDataRow, Symbols, definition.Symbols);
     Symbols = definition.Symbols;
     SymbolsUnits = definition.SymbolsUnits;
     Description = definition.Description;
@@ -124,7 +154,8 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
     table->SetDescription(Description);
     table->SetToolTipText(ToolTipText);
     table->SetFullPathName(path);
-    SetColumnsAndRows(*table, Symbols, SymbolsUnits, VisibleSymbols, tmpDataRow, false);
+    SetColumnsAndRows(*table, Symbols, SymbolsUnits,
+                      definition.VisibleSymbols.empty() ? VisibleSymbols : definition.VisibleSymbols, rows, false);
     if (!table->Save(path)) return false;   // the save warned; no table without its file
     TableName = StringsUtils::RemoveExtension(win::fileNameOf(path));
     table->SetTableFile(TableName);
@@ -169,13 +200,15 @@ bool CMatTables::EditTable(const std::string& TableName, bool Editable) {
         return false;
     }
     if (!gDefinitionForm(*m_MatDBObject, definition)) return false;
+    if (!Editable) return true;   // viewed only: the table and its file stay as they are
     table->SetAuthor(definition.Author);
     table->SetStandards(definition.Standards);
     table->SetLanguages(definition.Languages);
     table->SetCurrLanguage(Common::GetLanguage(false), false);
     table->SetDescription(definition.Description);
     table->SetToolTipText(definition.ToolTipText);
-    SetColumnsAndRows(*table, definition.Symbols, definition.SymbolsUnits, visibleNames, TextArray(), true);
+    SetColumnsAndRows(*table, definition.Symbols, definition.SymbolsUnits,
+                      definition.VisibleSymbols.empty() ? visibleNames : definition.VisibleSymbols, TextArray(), true);
     bool saved = table->Save(table->GetFullPathName());
     table->SetTableFile(StringsUtils::RemoveExtension(win::fileNameOf(table->GetFullPathName())));
     return saved;
@@ -195,15 +228,36 @@ bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
     }
     std::string symbols = data.Symbols, units = data.SymbolsUnits, description, toolTip;
     if (!CreateTable(TableName, symbols, units, data.VisibleSymbols, data.Rows, description, toolTip)) return false;
-    std::shared_ptr<CMatTable> table = Table(TableName);
-    if (!table) return false;
-    // Read again from the table's own file (also outside the database folder: no second file).
-    const std::string path = table->GetFullPathName();
-    std::string language;
-    table->OpenTable(path, true, language);
-    table->SetCurrLanguage(Common::GetLanguage(false), false);
-    SetColumnsAndRows(*table, data.Symbols, data.SymbolsUnits, data.VisibleSymbols, data.Rows, false);
-    return table->Save(path);
+    return Table(TableName) != nullptr;
+}
+
+TextArray CMatTables::RowsInColumns(const TextArray& rows, const std::string& given, const std::string& defined) {
+    TextArray from, to;
+    const int n = StringsUtils::GetArrayFromList(given, from, ",");
+    const int m = StringsUtils::GetArrayFromList(defined, to, ",");
+    if (given == defined || n == 0 || rows.Count() == 0) return rows;
+    std::vector<long> source(static_cast<size_t>(m) + 1, 0);
+    std::vector<bool> taken(static_cast<size_t>(n) + 1, false);
+    for (long j = 1; j <= m; ++j)
+        for (long k = 1; k <= n; ++k)
+            if (!taken[static_cast<size_t>(k)] && from(k) == to(j)) {
+                taken[static_cast<size_t>(k)] = true;
+                source[static_cast<size_t>(j)] = k;
+                break;
+            }
+    TextArray out;
+    out.ReDim(rows.LBound(), rows.UBound());
+    for (long i = rows.LBound(); i <= rows.UBound(); ++i) {
+        TextArray cells;
+        const int had = StringsUtils::GetArrayFromList(rows(i), cells, "\t");
+        std::string text;
+        for (long j = 1; j <= m; ++j) {
+            const long k = source[static_cast<size_t>(j)];
+            text += (j > 1 ? "\t" : "") + (k >= 1 && k <= had ? cells(k) : std::string());
+        }
+        out(i) = text;
+    }
+    return out;
 }
 
 bool CMatTables::AskTableFile(std::string& path) {

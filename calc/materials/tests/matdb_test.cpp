@@ -110,7 +110,11 @@ TEST_F(FacadeTest, StandardsUnitNamesAndIdentifiers) {
     EXPECT_EQ(first.size(), 32u);
     EXPECT_NE(first, second);
     EXPECT_NE(first, std::string(32, '0'));
-    EXPECT_EQ(db.GenerateStandardID(), "SID");
+    // Every user standard gets its own identifier.
+    const std::string sid = db.GenerateStandardID();
+    EXPECT_EQ(sid.size(), 15u);
+    EXPECT_EQ(sid.rfind("SID", 0), 0u);
+    EXPECT_NE(db.GenerateStandardID(), sid);
 }
 
 TEST_F(FacadeTest, TheShippedDatabaseGivesTheChosenMaterial) {

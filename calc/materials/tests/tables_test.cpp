@@ -103,14 +103,14 @@ TEST_F(TablesTest, CreateEditAndImportThroughTheDialogs) {
     EXPECT_EQ(win::recorder().events("stub").size(), 1u);
 
     int definitions = 0;
-    bool confirm = false;
+    bool confirm = false, addColumn = false;
     CMatTables::SetDefinitionForm([&](CMatDB&, MatTableDefinition& d) {
         ++definitions;
         d.Languages = "EN";
         d.Standards = "ISO";
         d.Author = "Tester";
         d.Description = "Metals";
-        if (!d.Editable) {
+        if (addColumn) {
             d.Symbols = "Material,E,G";
             d.SymbolsUnits = "ND,MPa,MPa";
         }
@@ -140,11 +140,16 @@ TEST_F(TablesTest, CreateEditAndImportThroughTheDialogs) {
     EXPECT_NE(saved.find("[Description]\r\nEN=\"Metals\""), std::string::npos);
     EXPECT_NE(saved.find("[2]\r\nEN=\"Brass\t97000\"\r\n"), std::string::npos);
 
-    // Editing the definition (shown read-only, confirmed) adds a column; the rows keep their cells.
+    // Viewing the definition writes nothing, even when confirmed.
+    addColumn = true;
     ASSERT_TRUE(tables.EditTable("New", false));
+    EXPECT_EQ(ReadDb("New.tb"), saved);
+    // Editing it adds a column: the rows keep their cells and get an empty one for it.
+    ASSERT_TRUE(tables.EditTable("New", true));
+    addColumn = false;
     const std::string edited = ReadDb("New.tb");
     EXPECT_NE(edited.find("Material,E,G\r\nND,MPa,MPa\r\n"), std::string::npos);
-    EXPECT_NE(edited.find("[1]\r\nEN=\"Steel\t210000\"\r\n"), std::string::npos);
+    EXPECT_NE(edited.find("[1]\r\nEN=\"Steel\t210000\t\"\r\n"), std::string::npos);
     EXPECT_FALSE(tables.EditTable("Missing", true));
 
     // An import of type 1 defines the table in the definition alone.

@@ -46,7 +46,7 @@ public:
     // The editor window: shown with the arguments of ShowEditor, returns when it closes.
     using EditorForm = std::function<void(CMatDB&, bool EnableEdit, bool EnableMenu, bool EnableToolbar,
                                           bool EnableTree, int32_t FilterDataCreator, const std::string& OpenTableFile)>;
-    // Replace the selection window (frmMatSelect) and install the editor (until then a recorded stub).
+    // Replace the selection window (frmMatSelect) or the editor (frmMatEditor), as tests do.
     static void SetSelectionForm(SelectionForm form);
     static void SetEditorForm(EditorForm form);
 
@@ -77,7 +77,8 @@ public:
     // 32 upper-case hexadecimal digits of a new GUID (never the same twice in a run, also when
     // the generator fails).
     std::string GenerateMatID() const;
-    std::string GenerateStandardID() const { return "SID"; }
+    // "SID" and 12 hexadecimal digits of a new GUID: every user standard gets its own.
+    std::string GenerateStandardID() const;
     std::string GetCurrLanguage() const { return currLanguage_; }
     bool SetCurrLanguage(const std::string& newLanguage);
     // The unit's name in the language (the current one when empty) from Units.lng; the unit

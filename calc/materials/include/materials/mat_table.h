@@ -123,6 +123,9 @@ public:
     int32_t GetDataRowCount();
 
     bool Loaded() const { return loaded_; }
+    // The codes a save writes: the file's languages the table still holds or did not show, in
+    // the file's order, then languages set since.
+    std::vector<std::string> WrittenLanguages() const;
 
 private:
     struct FileStamp {
@@ -138,9 +141,6 @@ private:
     bool ReadData();
     bool IsValidLanguage(const std::string& Language) const;
     int GetLanguagesArray(TextArray& Languages, bool withID) const;
-    // The codes a save writes: the file's languages the table still holds or did not show, in
-    // the file's order, then languages set since.
-    std::vector<std::string> WrittenLanguages() const;
     // The rows of the file when they have not been read; false when an existing file's rows
     // cannot be read.
     bool EnsureRows();

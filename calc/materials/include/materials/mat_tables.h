@@ -19,7 +19,7 @@ struct MatTableDefinition {
     bool Editable = true;
     std::string Symbols;         // symbol names separated by ","
     std::string SymbolsUnits;    // units separated by ","
-    std::string VisibleSymbols;  // visible names separated by TAB (only read by the dialog)
+    std::string VisibleSymbols;  // visible names separated by TAB (the listed columns' on OK)
     std::string Description;
     std::string ToolTipText;
     std::string Standards;       // internal names separated by ","
@@ -70,6 +70,9 @@ public:
 
 private:
     bool AskTableFile(std::string& path);
+    // Rows whose cells follow the columns named in given, with their cells in the order of the
+    // columns named in defined (an empty cell for a column that given does not name).
+    static TextArray RowsInColumns(const TextArray& rows, const std::string& given, const std::string& defined);
     static bool IsTableFile(const std::string& path);
     static std::string StripTableExtension(const std::string& name);
     // Columns from the lists (one per unit) and rows from the texts in the database's language.

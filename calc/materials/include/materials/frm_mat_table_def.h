@@ -1,0 +1,60 @@
+// frmMatTableDef: the definition of a material table: its description, tooltip and author, the
+// standards it belongs to (user standards added with new identifiers), the unit system, and its
+// columns taken from the database's symbols. A view-only showing writes nothing; Cancel drops
+// the symbol changes made in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/comctl.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "materials/mat_db.h"
+
+class frmMatTableDef : public forms::Form {
+public:
+    frmMatTableDef();
+
+    // Shows the dialog modally; true when it closed through OK. The definition then holds the
+    // listed columns' names, units and visible names in list order, the ticked standards, the
+    // given languages (plus the user-interface language when it is new) and the author.
+    bool GetTableDef(CMatDB& db, MatTableDefinition& definition);
+
+    CMatDB* m_MatDBObject = nullptr;
+
+    forms::TabStrip TabStrip1;
+    forms::ControlArray<forms::Frame> fra;
+    forms::Label lblName, lblDetailed, lblAuthor, lblID, lblDescr;
+    forms::TextBox txtDescription, txtToolTipText, txtID;
+    forms::ComboBox cboAuthor;
+    forms::ListBox lstStandards;
+    forms::CommandButton cmdAddStandard, cmdRemove;
+    forms::ComboBox cboUnits;
+    forms::ListBox lstColumnsAll, lstColumnsTable;
+    forms::CommandButton cmdAddSymbol, cmdEditSymbol, cmdRemoveSymbol, cmdCopyOneRight, cmdCopyAllRight,
+        cmdCopyOneLeft, cmdCopyAllLeft;
+    forms::CommandButton cmdOK, cmdCancel, cmdHelp;
+
+private:
+    struct Column {
+        std::string visible;
+        std::string unit;
+        std::string name;
+    };
+    void FillAllSymbols();
+    void CopyRight(bool selectionOnly);
+    void AddStandard();
+    void Confirm();
+    std::string ColumnText(const Column& column) const;
+    bool Listed(const std::string& text) const;
+
+    bool result_ = false;
+    bool enableEdit_ = true;
+    bool metric_ = true;
+    std::string language_;
+    std::vector<Column> columns_;           // parallel to lstColumnsTable
+    TextArray symbolTexts_;                 // item texts of lstColumnsAll by symbol index
+    std::vector<std::string> standardNames_, standardIds_;
+    int programStandards_ = 0;
+};

@@ -1,0 +1,310 @@
+// The table definition dialog: the three pages (general texts and author, standards, columns
+// from the database's symbols), and what OK writes: the remembered authors, the user standards
+// in Matdb.ini, the unit system and the symbol definitions.
+
+#include "materials/frm_mat_table_def.h"
+
+#include "forms/dialogs.h"
+#include "materials/matdb_module.h"
+#include "shell/common.h"
+#include "shell/ini.h"
+#include "shell/ui_pending.h"
+#include "text_lists.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+#include "win/root.h"
+
+frmMatTableDef::frmMatTableDef()
+    : forms::Form("frmMatTableDef"),
+      TabStrip1(*this, "TabStrip1"),
+      fra(*this, "fra"),
+      lblName(*this, "lblName"),
+      lblDetailed(*this, "lblDetailed"),
+      lblAuthor(*this, "lblAuthor"),
+      lblID(*this, "lblID"),
+      lblDescr(*this, "lblDescr"),
+      txtDescription(*this, "txtDescription"),
+      txtToolTipText(*this, "txtToolTipText"),
+      txtID(*this, "txtID"),
+      cboAuthor(*this, "cboAuthor"),
+      lstStandards(*this, "lstStandards"),
+      cmdAddStandard(*this, "cmdAddStandard"),
+      cmdRemove(*this, "cmdRemove"),
+      cboUnits(*this, "cboUnits"),
+      lstColumnsAll(*this, "lstColumnsAll"),
+      lstColumnsTable(*this, "lstColumnsTable"),
+      cmdAddSymbol(*this, "cmdAddSymbol"),
+      cmdEditSymbol(*this, "cmdEditSymbol"),
+      cmdRemoveSymbol(*this, "cmdRemoveSymbol"),
+      cmdCopyOneRight(*this, "cmdCopyOneRight"),
+      cmdCopyAllRight(*this, "cmdCopyAllRight"),
+      cmdCopyOneLeft(*this, "cmdCopyOneLeft"),
+      cmdCopyAllLeft(*this, "cmdCopyAllLeft"),
+      cmdOK(*this, "cmdOK"),
+      cmdCancel(*this, "cmdCancel"),
+      cmdHelp(*this, "cmdHelp") {
+    for (int i = 1; i <= 3; ++i) {
+        fra.Create(i);
+        TabStrip1.Add(-1, "T" + std::to_string(i));
+    }
+    lstStandards.SetStyle(1);
+    lstColumnsAll.SetMultiSelect(2);
+    lstColumnsAll.SetSorted(true);
+    cboUnits.SetStyle(forms::vbComboDropdownList);
+    txtID.SetLocked(true);
+    cmdRemove.SetEnabled(false);
+    for (forms::CommandButton* b : {&cmdAddSymbol, &cmdEditSymbol, &cmdRemoveSymbol, &cmdCopyOneRight,
+                                    &cmdCopyAllRight, &cmdCopyOneLeft, &cmdCopyAllLeft})
+        b->SetEnabled(false);
+    cmdCancel.SetCancel(true);
+    OnLoad = [this] {
+        SetBorderStyle(forms::vbFixedDialog);
+        Move(0, 0, 7800, 5400);
+        FontSetting::ApplyFonts(*this, false);
+        SetCaption(MatDB::GetMessage(87));
+        const int tabs[] = {73, 77, 79};
+        for (int i = 1; i <= 3; ++i) TabStrip1.Tabs(i).Caption = MatDB::GetMessage(tabs[i - 1]);
+        lblName.SetCaption(MatDB::GetMessage(74));
+        lblDetailed.SetCaption(MatDB::GetMessage(75));
+        lblAuthor.SetCaption(MatDB::GetMessage(76));
+        lblID.SetCaption(MatDB::GetMessage(78));
+        cmdOK.SetCaption(MatDB::GetMessage(80));
+        cmdCancel.SetCaption(MatDB::GetMessage(81));
+        cmdHelp.SetCaption(MatDB::GetMessage(29));
+        cboUnits.Clear();
+        cboUnits.AddItem(MatDB::GetMessage(103));
+        cboUnits.AddItem(MatDB::GetMessage(102));
+    };
+    TabStrip1.OnClick = [this] {
+        for (int i = 1; i <= 3; ++i) fra(i).SetVisible(i == TabStrip1.SelectedItem().Index);
+    };
+    cboUnits.OnClick = [this] {
+        metric_ = cboUnits.ListIndex() <= 0;
+        FillAllSymbols();
+    };
+    lstColumnsAll.OnClick = [this] {
+        cmdCopyOneRight.SetEnabled(enableEdit_);
+        cmdCopyAllRight.SetEnabled(enableEdit_);
+        cmdCopyOneLeft.SetEnabled(false);
+        cmdCopyAllLeft.SetEnabled(false);
+        lblDescr.SetCaption("");
+        const int focused = lstColumnsAll.ListIndex();
+        if (focused < 0 || lstColumnsAll.SelCount() != 1 || !m_MatDBObject) return;
+        for (long i = 1; symbolTexts_.Count() > 0 && i <= symbolTexts_.UBound(); ++i)
+            if (symbolTexts_(i) == lstColumnsAll.List(focused)) {
+                lblDescr.SetCaption(m_MatDBObject->Symbols->Symbol(i)->Description(language_));
+                break;
+            }
+    };
+    lstColumnsTable.OnClick = [this] {
+        cmdCopyOneLeft.SetEnabled(enableEdit_);
+        cmdCopyAllLeft.SetEnabled(enableEdit_);
+        cmdRemoveSymbol.SetEnabled(enableEdit_);
+        cmdCopyOneRight.SetEnabled(false);
+        cmdCopyAllRight.SetEnabled(false);
+    };
+    lstStandards.OnClick = [this] {
+        const int i = lstStandards.ListIndex();
+        if (i < 0) return;
+        txtID.SetText(standardIds_[static_cast<size_t>(i)]);
+        cmdRemove.SetEnabled(i >= programStandards_ && enableEdit_);
+    };
+    cmdCopyOneRight.OnClick = [this] { CopyRight(false); };
+    cmdCopyAllRight.OnClick = [this] { CopyRight(true); };
+    cmdRemoveSymbol.OnClick = [this] {
+        const int i = lstColumnsTable.ListIndex();
+        if (i < 0 || !m_MatDBObject->Settings->RemoveSymbol(lstColumnsTable)) return;
+        columns_.erase(columns_.begin() + i);
+    };
+    cmdAddStandard.OnClick = [this] { AddStandard(); };
+    cmdOK.OnClick = [this] { Confirm(); };
+    cmdCancel.OnClick = [this] { Hide(); };
+}
+
+std::string frmMatTableDef::ColumnText(const Column& column) const {
+    return column.visible + " [" + column.unit + "]";
+}
+
+bool frmMatTableDef::Listed(const std::string& text) const {
+    for (const Column& c : columns_)
+        if (vbrt::UCase(ColumnText(c)) == vbrt::UCase(text)) return true;
+    return false;
+}
+
+void frmMatTableDef::FillAllSymbols() {
+    if (!m_MatDBObject) return;
+    std::string language = language_;
+    m_MatDBObject->Symbols->FillListSymbol(&lstColumnsAll, symbolTexts_, metric_ ? 0 : 1, language);
+}
+
+void frmMatTableDef::CopyRight(bool selectionOnly) {
+    CMatSymbols& symbols = *m_MatDBObject->Symbols;
+    auto symbolOf = [&](const std::string& text) -> std::shared_ptr<CMatSymbol> {
+        for (long i = 1; symbolTexts_.Count() > 0 && i <= symbolTexts_.UBound(); ++i)
+            if (symbolTexts_(i) == text) return symbols.Symbol(i);
+        return nullptr;
+    };
+    auto append = [&](const std::string& text) {
+        std::shared_ptr<CMatSymbol> symbol = symbolOf(text);
+        if (!symbol) return;
+        Column column{symbol->VisibleName(language_), metric_ ? symbol->UnitMet(language_) : symbol->UnitImp(language_),
+                      symbol->Name()};
+        columns_.push_back(column);
+        lstColumnsTable.AddItem(ColumnText(column));
+    };
+    if (!selectionOnly) {
+        const int focused = lstColumnsAll.ListIndex();
+        if (focused < 0) return;
+        std::shared_ptr<CMatSymbol> symbol = symbolOf(lstColumnsAll.List(focused));
+        if (symbol && Listed(symbol->VisibleName(language_) + " [" +
+                             (metric_ ? symbol->UnitMet(language_) : symbol->UnitImp(language_)) + "]")) {
+            MatDB::ShowMessage(MatDB::GetMessage(99), forms::vbExclamation);
+            return;
+        }
+        append(lstColumnsAll.List(focused));
+        return;
+    }
+    const std::vector<Column> before = columns_;
+    for (int i = 0; i < lstColumnsAll.ListCount(); ++i) {
+        if (!lstColumnsAll.Selected(i)) continue;
+        std::shared_ptr<CMatSymbol> symbol = symbolOf(lstColumnsAll.List(i));
+        bool present = false;
+        for (const Column& c : before) present = present || (symbol && c.name == symbol->Name());
+        if (!present) append(lstColumnsAll.List(i));
+    }
+}
+
+void frmMatTableDef::AddStandard() {
+    const std::string name = forms::InputBox(MatDB::GetMessage(47), Caption());
+    if (name.empty()) return;
+    std::string id;
+    // A new identifier, none of the database's identifiers.
+    do {
+        id = m_MatDBObject->GenerateStandardID();
+    } while (std::find(standardIds_.begin(), standardIds_.end(), id) != standardIds_.end());
+    standardNames_.push_back(name);
+    standardIds_.push_back(id);
+    lstStandards.AddItem(name);
+    lstStandards.SetSelected(lstStandards.ListCount() - 1, true);
+    lstStandards.SetListIndex(lstStandards.ListCount() - 1);
+}
+
+bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
+    m_MatDBObject = &db;
+    Load();
+    result_ = false;
+    enableEdit_ = d.Editable;
+    language_ = db.GetCurrLanguage();
+    db.Symbols->ReadFromDB();
+    txtDescription.SetText(d.Description);
+    txtToolTipText.SetText(d.ToolTipText);
+
+    // Authors: the remembered ones, else the user's name.
+    cboAuthor.Clear();
+    const int authors = static_cast<int>(vbrt::Val(MatDBSettings::GetMatSetting("Number", "0")));
+    std::string preset;
+    for (int i = 1; i <= authors; ++i) {
+        preset = MatDBSettings::GetMatSetting("Author" + std::to_string(i), "");
+        cboAuthor.AddItem(preset);
+    }
+    if (authors == 0) {
+        char user[20] = {};
+        DWORD size = sizeof user;
+        preset = GetUserNameA(user, &size) ? std::string(user) : std::string();
+        cboAuthor.AddItem(preset);
+    }
+    cboAuthor.SetText(d.Author.empty() ? preset : d.Author);
+
+    // Standards, the table's own ticked.
+    TextArray names, ids;
+    int16_t own = 0;
+    const int16_t n = db.GetStandards(names, ids, own);
+    programStandards_ = own;
+    standardNames_.clear();
+    standardIds_.clear();
+    lstStandards.Clear();
+    const std::vector<std::string> ticked = matlists::Split(d.Standards, ",");
+    for (long i = 1; i <= n; ++i) {
+        standardNames_.push_back(names(i));
+        standardIds_.push_back(ids(i));
+        lstStandards.AddItem(names(i));
+        if (matlists::Contains(ticked, ids(i))) lstStandards.SetSelected(static_cast<int>(i - 1), true);
+    }
+
+    // Columns as given, units padded with "ND".
+    std::string units = d.SymbolsUnits;
+    d.SymbolsUnits = MatDB::PadUnitList(units, d.VisibleSymbols);
+    const std::vector<std::string> visible = d.VisibleSymbols.empty() ? std::vector<std::string>()
+                                                                       : matlists::Split(d.VisibleSymbols, "\t");
+    const std::vector<std::string> unitList = matlists::Split(d.SymbolsUnits, ","), nameList = matlists::Split(d.Symbols, ",");
+    columns_.clear();
+    lstColumnsTable.Clear();
+    for (size_t i = 0; i < visible.size(); ++i) {
+        Column column{visible[i], i < unitList.size() ? unitList[i] : "ND", i < nameList.size() ? nameList[i] : visible[i]};
+        columns_.push_back(column);
+        lstColumnsTable.AddItem(ColumnText(column));
+    }
+    metric_ = vbrt::Val(db.Settings->ReadCurrentUnit()) == 0;
+    cboUnits.SetListIndex(metric_ ? 0 : 1);
+    FillAllSymbols();
+
+    txtDescription.SetLocked(!enableEdit_);
+    txtToolTipText.SetLocked(!enableEdit_);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&cboAuthor, &lstStandards, &lstColumnsAll, &lstColumnsTable})
+        c->SetEnabled(enableEdit_);
+    TabStrip1.OnClick();
+    Show(forms::vbModal);
+
+    if (!result_) {
+        // Symbol changes of a cancelled dialog are dropped, so no later save writes them.
+        db.Symbols->ReadFromDB();
+        return false;
+    }
+    if (!enableEdit_) return true;   // viewed only: nothing changes
+    std::vector<std::string> symbols, unitsOut, visibleOut;
+    for (const Column& c : columns_) {
+        symbols.push_back(c.name);
+        unitsOut.push_back(c.unit);
+        visibleOut.push_back(c.visible);
+    }
+    d.Symbols = matlists::Join(symbols, ",");
+    d.SymbolsUnits = matlists::Join(unitsOut, ",");
+    d.VisibleSymbols = matlists::Join(visibleOut, "\t");
+    d.Description = txtDescription.Text();
+    d.ToolTipText = txtToolTipText.Text();
+    d.Author = cboAuthor.Text();
+    std::vector<std::string> chosen;
+    for (int i = 0; i < lstStandards.ListCount(); ++i)
+        if (lstStandards.Selected(i)) chosen.push_back(standardIds_[static_cast<size_t>(i)]);
+    d.Standards = matlists::Join(chosen, ",");
+    // The table keeps its languages; the user-interface language joins them when it is new.
+    std::vector<std::string> languages = d.Languages.empty() ? std::vector<std::string>() : matlists::Split(d.Languages, ",");
+    const std::string current = Common::GetLanguage(false);
+    if (!matlists::Contains(languages, current)) languages.push_back(current);
+    d.Languages = matlists::Join(languages, ",");
+    return true;
+}
+
+void frmMatTableDef::Confirm() {
+    if (!enableEdit_) {   // view only: nothing is written
+        result_ = true;
+        Hide();
+        return;
+    }
+    const std::string author = cboAuthor.Text();
+    if (!MatDB::ComboContains(author, cboAuthor)) {
+        const int n = static_cast<int>(vbrt::Val(MatDBSettings::GetMatSetting("Number", "0")));
+        MatDBSettings::SaveMatSetting("Number", std::to_string(n + 1));
+        MatDBSettings::SaveMatSetting("Author" + std::to_string(n + 1), author);
+    }
+    std::vector<std::string> chosen;
+    for (int i = 0; i < lstStandards.ListCount(); ++i)
+        if (lstStandards.Selected(i)) chosen.push_back(standardIds_[static_cast<size_t>(i)]);
+    MatDBSettings::SaveMatSetting("UserStandards", matlists::Join(chosen, ","));
+    for (size_t i = static_cast<size_t>(programStandards_); i < standardIds_.size(); ++i)
+        ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
+    MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));
+    if (!m_MatDBObject->Symbols->SaveToDB()) return;
+    result_ = true;
+    Hide();
+}

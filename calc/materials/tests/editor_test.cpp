@@ -1,0 +1,292 @@
+// The material database editor driven by UI scripts: row and column commands written to the
+// table file (compared with a golden file) only when the user keeps them, view-only showings
+// that write nothing, table deletion, and imports from an SQLite file, a dBase file and a
+// delimited text into new tables that the selection window then offers.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "forms/uiscript.h"
+#include "materials/frm_mat_editor.h"
+#include "materials/frm_mat_table_def.h"
+#include "materials/mat_db.h"
+#include "materials/mat_editor_dialogs.h"
+#include "materials/matdb_module.h"
+#include "matdb_fixture.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace {
+
+const char* kAlloys =
+    "Torqvane Material Database Table\nTester\n2.0\nISO\nCS,EN\nMaterial,E,ro\nND,MPa,kg/m^3\n\n"
+    "[Description]\nCS=\"Slitiny\"\nEN=\"Alloys\"\n\n[ToolTip]\nCS=\"Kovy\"\nEN=\"Metals\"\n\n"
+    "[0]\nCS=\"Materiál\tE\tHustota\"\nEN=\"Material\tE\tDensity\"\n\n"
+    "[1]\nCS=\"Ocel\t210000\t7850\"\nEN=\"Steel\t210000\t7850\"\nID=00000000000000000000000000000001\n\n"
+    "[2]\nCS=\"Mosaz\t97000\t8500\"\nEN=\"Brass\t97000\t8500\"\nID=00000000000000000000000000000002\n\n"
+    "[3]\nCS=\"Titan\t105000\t4500\"\nEN=\"Titanium\t105000\t4500\"\nID=00000000000000000000000000000003\n";
+
+class EditorTest : public MatDbTest {
+protected:
+    void SetUp() override {
+        MatDbTest::SetUp();
+        WriteDb("Alloys.tb", kAlloys);
+        WriteDb("Matdb.ini", "[Global]\nDBName=Test database\n");
+    }
+    void TearDown() override {
+        CMatTables::SetDefinitionForm({});
+        CMatTables::SetFileDialog({});
+        CMatTables::SetImportForm({});
+        CMatTables::SetTextImportForm({});
+        MatDbTest::TearDown();
+    }
+    // Runs the editor on the program's database with the script as its user.
+    void Edit(const std::string& script, bool enableEdit = true, const std::string& open = "Alloys") {
+        forms::UiScript ui(runtime);
+        ui.Load(script);
+        ui.Install();
+        ui.AddWaitCondition("block", [&](const std::string& at) {   // "ROW COL ROWSEL COLSEL" of the selection grid
+            auto* sel = dynamic_cast<frmMatImportSel*>(runtime.ActiveForm());
+            std::istringstream in(at);
+            int r, c, rs, cs;
+            in >> r >> c >> rs >> cs;
+            sel->grdSelTable.SetRow(r);
+            sel->grdSelTable.SetCol(c);
+            sel->grdSelTable.SetRowSel(rs);
+            sel->grdSelTable.SetColSel(cs);
+            return true;
+        });
+        MatDB::GetMatDB().ShowEditor(enableEdit, true, true, true, "", 0, open, 0, 0);
+        EXPECT_EQ(ui.Remaining(), 0u);
+    }
+    static std::string Golden(const std::string& name) {
+        std::ifstream in(std::string(std::getenv("TORQVANE_SOURCE")) + "/calc/materials/tests/golden/" + name,
+                         std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Sql(const std::string& file, const std::string& script) {
+        root.write(file + ".keep", "");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(root.native(file).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // The import of the script's first lines, the definition confirmed, saved as Mat/NAME.tb.
+    std::string Define(const std::string& description, const std::string& name) {
+        return "set frmMatTableDef.txtDescription " + description + "\nfile " + root.native("bin/Mat/" + name + ".tb") +
+               "\nclick frmMatTableDef.cmdOK\n";
+    }
+};
+
+const char* kRowAndColumnCommands =
+    "cell frmMatEditor.grdTable 2 0\n"              // Brass, row mode
+    "click frmMatEditor.mnuTableRowMoveUp\n"
+    "cell frmMatEditor.grdTable 0 3\n"              // Density, column mode
+    "click frmMatEditor.mnuTableColumnMoveLeft\n"
+    "click frmMatEditor.mnuTableRowAdd\n"
+    "dblcell frmMatEditor.grdTable 4 1\n"
+    "type frmMatEditor.txtCellEdit Copper\n"
+    "key frmMatEditor.txtCellEdit {ENTER}\n"
+    "dblcell frmMatEditor.grdTable 4 2\n"
+    "type frmMatEditor.txtCellEdit 8960\n"
+    "key frmMatEditor.txtCellEdit {ENTER}\n"
+    "cell frmMatEditor.grdTable 3 0\n"              // Titanium
+    "click frmMatEditor.mnuTableRowRemove\n"
+    "cell frmMatEditor.grdTable 0 2\n"
+    "click frmMatEditor.mnuTableColumnInsert\n";    // an empty column before Density
+
+TEST_F(EditorTest, RowAndColumnCommandsAreWrittenWhenKept) {
+    const std::string before = ReadDb("Alloys.tb");
+    // 1 No: nothing written; 2 Cancel: the window stays, then closed with No; 3 Yes: written.
+    Edit(std::string(kRowAndColumnCommands) + "answer No\nclose frmMatEditor\n");
+    EXPECT_EQ(ReadDb("Alloys.tb"), before);
+    Edit(std::string(kRowAndColumnCommands) + "answer Cancel\nclose frmMatEditor\nexpect frmMatEditor.grdTable.Rows 4\n"
+                                              "answer No\nclose frmMatEditor\n");
+    EXPECT_EQ(ReadDb("Alloys.tb"), before);
+    Edit(std::string(kRowAndColumnCommands) + "answer Yes\nclose frmMatEditor\n");
+    std::string after = ReadDb("Alloys.tb");
+    // The new row's identifier is new each time.
+    const size_t id = after.find("ID=", after.find("[3]"));
+    ASSERT_NE(id, std::string::npos);
+    EXPECT_EQ(after.substr(id + 3, 32).find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    after.replace(id + 3, 32, "NEW");
+    EXPECT_EQ(after, Golden("alloys_edited.tb"));
+}
+
+TEST_F(EditorTest, ViewOnlyAndDeletion) {
+    const std::string before = ReadDb("Alloys.tb");
+    // Viewing: no cell editor opens and the row commands are not kept.
+    Edit("dblcell frmMatEditor.grdTable 1 1\nexpect frmMatEditor.txtCellEdit.Visible False\n"
+         "click frmMatEditor.mnuTableRowAdd\nclose frmMatEditor\n",
+         false);
+    EXPECT_EQ(ReadDb("Alloys.tb"), before);
+    EXPECT_TRUE(TakeBoxes().empty());
+    // Deleting the shown table: Cancel keeps it, OK deletes its file and empties the grid.
+    Edit("node frmMatEditor.trvDatabase P1\nanswer Cancel\nclick frmMatEditor.mnuTableDelete\n"
+         "answer OK\nclick frmMatEditor.mnuTableDelete\nexpect frmMatEditor.grdTable.Rows 1\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete the table 'Alloys'?", "Delete the table 'Alloys'?"}));
+    EXPECT_FALSE(win::fileExists(root.native("bin/Mat/Alloys.tb")));
+}
+
+TEST_F(EditorTest, ImportsFromSqliteDbaseAndTextBecomeTables) {
+    Sql("src/steels.db",
+        "CREATE TABLE steel(Material TEXT, Standard TEXT, E REAL, ro INTEGER, Rm INTEGER);"
+        "INSERT INTO steel VALUES('C45','EN 10083-2',210000,7850,700),('42CrMo4','EN 10083-3',210000,7850,NULL);"
+        "CREATE TABLE other(x TEXT);");
+    // A desktop database: the table is chosen; the whole table comes in, Null as an empty value.
+    Edit("click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/steels.db") +
+         "\nclick frmMatImportFromDB.cmdImport\nselect frmMatImportTable.cboSelTable steel\n"
+         "click frmMatImportTable.cmdOK\n" + Define("Steels", "Steels") +
+         "expect frmMatEditor.grdTable.Rows 3\nclose frmMatEditor\n");
+    const std::string steels = ReadDb("Steels.tb");
+    EXPECT_NE(steels.find("Material,Standard,E,ro,Rm\r\nND,ND,ND,ND,ND\r\n"), std::string::npos) << steels;
+    EXPECT_NE(steels.find("EN=\"42CrMo4\tEN 10083-3\t210000\t7850\t\"\r\n"), std::string::npos) << steels;
+
+    // With a selection: only the marked block, both name lists in step with the values.
+    Edit("click frmMatEditor.mnuDataImportDatabase\nset frmMatImportFromDB.optImpType(1) True\nfile " +
+         root.native("src/steels.db") +
+         "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportTable.cmdOK\n"
+         "wait block 1000 2 1 2 3\nclick frmMatImportSel.cmdOK\n" +
+         Define("Picked", "Picked") + "close frmMatEditor\n");
+    const std::string picked = ReadDb("Picked.tb");
+    EXPECT_NE(picked.find("Material,Standard,E\r\nND,ND,ND\r\n"), std::string::npos) << picked;
+    EXPECT_NE(picked.find("EN=\"42CrMo4\tEN 10083-3\t210000\"\r\n"), std::string::npos) << picked;
+    EXPECT_EQ(picked.find("C45"), std::string::npos);
+
+    // A delimited text: quoted separators kept, a TAB in a value replaced with a message.
+    root.write("src/cast.csv", "Material;Rm\r\n\"EN-GJL-250\";250\r\n\"EN-GJS-400-15; ferritic\";\"400\t\"\r\n");
+    Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+         root.native("src/cast.csv") + "\nclick frmMatImportFromTxt.cmdImport\n" + Define("Cast irons", "Cast") +
+         "close frmMatEditor\n");
+    const std::string cast = ReadDb("Cast.tb");
+    EXPECT_NE(cast.find("EN=\"EN-GJS-400-15; ferritic\t400 \"\r\n"), std::string::npos) << cast;
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Separators in field names or values were replaced (1 characters)."});
+
+    // A dBase file: its folder is the database, its name the table; deleted records stay out.
+    std::ifstream dbf(std::string(std::getenv("TORQVANE_SOURCE")) + "/fuzz/corpus/dbf_fuzz/steels.dbf", std::ios::binary);
+    root.write("src/dbf/steels.dbf", std::string(std::istreambuf_iterator<char>(dbf), {}));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 1\nfile " +
+         root.native("src/dbf/steels.dbf") + "\nclick frmMatImportFromDB.cmdImport\n" + Define("QT steels", "QT") +
+         "close frmMatEditor\n");
+    const std::string qt = ReadDb("QT.tb");
+    EXPECT_NE(qt.find("MATERIAL,RM,TESTED,OK\r\n"), std::string::npos) << qt;
+    EXPECT_NE(qt.find("EN=\"C45\t700\t2024-01-31\tTrue\"\r\n"), std::string::npos) << qt;
+    EXPECT_EQ(qt.find("S355"), std::string::npos);
+    EXPECT_EQ(DB_Im::SourcePath, root.native("src/dbf") + "/");
+
+    // The new tables are tables of the database, for the selection window too.
+    CMatDB& db = MatDB::GetMatDB();
+    db.Tables->Refresh(db.GetDBPath());
+    for (const char* name : {"Steels", "Picked", "Cast", "QT"}) EXPECT_TRUE(db.Tables->ExistTable(name)) << name;
+}
+
+TEST_F(EditorTest, SourceFailuresImportNothing) {
+    root.write("src/broken.db", "no database");
+    Sql("src/empty.db", "CREATE TABLE steel(Material TEXT);");
+    // 1 a damaged file (not repaired), 2 a table without records, 3 a kind without driver, then Cancel.
+    Edit("click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/broken.db") +
+         "\nclick frmMatImportFromDB.cmdImport\nfile " + root.native("src/empty.db") +
+         "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportTable.cmdOK\n"
+         "select frmMatImportFromDB.cboDBType 6\nfile " + root.native("src/broken.db") +
+         "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[0].find("damaged"), std::string::npos);
+    EXPECT_EQ(boxes[1], "The table holds no records: nothing is imported.");
+    EXPECT_EQ(boxes[2], "Could not find installable ISAM.");
+    EXPECT_EQ(root.read("src/broken.db"), "no database");
+    EXPECT_EQ(DB_Im::ConnectType, "");
+}
+
+TEST_F(EditorTest, AHundredThousandRecordsImport) {
+    Sql("src/big.db",
+        "CREATE TABLE t(Material TEXT, Rm INTEGER);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO t SELECT 'M' || i, i FROM n;");
+    Edit("click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/big.db") +
+         "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportTable.cmdOK\n" + Define("Big", "Big") +
+         "close frmMatEditor\n");
+    CMatDB& db = MatDB::GetMatDB();
+    db.Tables->Refresh(db.GetDBPath());
+    ASSERT_TRUE(db.Tables->ExistTable("Big"));
+    EXPECT_EQ(db.Tables->Table("Big")->GetDataRowCount(), 100000);
+}
+
+TEST_F(EditorTest, TableDefinitionDialog) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    auto show = [&](MatTableDefinition& d, const std::string& script) {
+        forms::UiScript ui(runtime);
+        ui.Load(script);
+        ui.Install();
+        frmMatTableDef dialog;
+        const bool ok = dialog.GetTableDef(db, d);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return ok;
+    };
+    const std::string ini = ReadDb("Matdb.ini");
+    // Viewing: a standard may be added and OK pressed, yet nothing is written or handed back.
+    MatTableDefinition view{false, "Material,E", "ND", "Material\tE", "Alloys", "", "ISO", "CS,EN", "Tester"};
+    ASSERT_TRUE(show(view, "input Third\nclick frmMatTableDef.cmdAddStandard\nclick frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(ReadDb("Matdb.ini"), ini);
+    EXPECT_EQ(view.Symbols, "Material,E");
+    EXPECT_EQ(view.Standards, "ISO");
+
+    // Editing: two user standards with their own identifiers, a symbol copied to the columns; the
+    // columns come back in order with padded units, the table's languages are kept.
+    MatTableDefinition d{true, "Material,E", "ND", "Material\tE", "Alloys", "", "", "CS,EN", "Tester"};
+    ASSERT_TRUE(show(d, "input Works A\nclick frmMatTableDef.cmdAddStandard\ninput Works B\n"
+                        "click frmMatTableDef.cmdAddStandard\nselect frmMatTableDef.lstColumnsAll Density [kg/m^3]\n"
+                        "click frmMatTableDef.cmdCopyOneRight\nclick frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(d.Symbols, "Material,E,ro");
+    EXPECT_EQ(d.SymbolsUnits, "ND,ND,kg/m^3");
+    EXPECT_EQ(d.VisibleSymbols, "Material\tE\tDensity");
+    EXPECT_EQ(d.Languages, "CS,EN");
+    const size_t comma = d.Standards.find(',');
+    ASSERT_NE(comma, std::string::npos);
+    const std::vector<std::string> ids{d.Standards.substr(0, comma), d.Standards.substr(comma + 1)};
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(ids[0].rfind("SID", 0), 0u);
+    const std::string written = ReadDb("Matdb.ini");
+    EXPECT_NE(written.find(ids[0] + "=Works A"), std::string::npos) << written;
+    EXPECT_NE(written.find(ids[1] + "=Works B"), std::string::npos) << written;
+
+    // Cancel: symbol changes held in memory are dropped.
+    db.Symbols->Remove("ro");
+    MatTableDefinition cancelled{true, "", "", "", "", "", "", "", ""};
+    EXPECT_FALSE(show(cancelled, "click frmMatTableDef.cmdCancel\n"));
+    EXPECT_TRUE(db.Symbols->ExistSymbol("ro"));
+}
+
+TEST(ImportLists, SeparatorsAndBlocks) {
+    MatTableImport data;
+    int replaced = 0;
+    DB_Im::TableLists({"Name", "Rm, min"}, {{std::string("C45"), std::nullopt}, {std::string("a\tb"), std::string("1")}},
+                      data, replaced);
+    EXPECT_EQ(data.Symbols, "Name,Rm; min");
+    EXPECT_EQ(data.VisibleSymbols, "Name\tRm, min");
+    EXPECT_EQ(data.Rows(1), "C45\t");
+    EXPECT_EQ(data.Rows(2), "a b\t1");
+    EXPECT_EQ(replaced, 2);
+    DB_Im::KeepBlock(data, {2, 2, 2, 2});
+    EXPECT_EQ(data.Symbols, "Rm; min");
+    EXPECT_EQ(data.Rows.Count(), 1);
+    EXPECT_EQ(data.Rows(1), "1");
+
+    std::vector<std::vector<std::string>> lines;
+    DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"a", "b,c", "d\"e"}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"1", "", "x\ny"}));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// matdbedit: the material database editor on the installation's database, as the database
+// object opens it for its callers. The user's actions come from the UI script named in
+// TORQVANE_UI_SCRIPT; what the editor shows in message boxes is printed.
+//
+//   matdbedit [--table FILE] [--view-only] [--language CODE]
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "forms/runtime.h"
+#include "forms/uiscript.h"
+#include "materials/mat_db.h"
+#include "materials/matdb_module.h"
+#include "shell/common.h"
+#include "win/paths.h"
+#include "win/recorder.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: matdbedit [--table FILE] [--view-only] [--language CODE]\n"
+                 "       the material database editor on the installation's database; the user's actions\n"
+                 "       come from the UI script named in TORQVANE_UI_SCRIPT\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string table, language;
+    bool edit = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") return Usage(), 0;
+        if (args[i] == "--table" && i + 1 < args.size()) table = args[++i];
+        else if (args[i] == "--language" && i + 1 < args.size()) language = args[++i];
+        else if (args[i] == "--view-only") edit = false;
+        else return Usage();
+    }
+    win::recorder().setListener([](const win::Event& e) {
+        if (e.kind == "messagebox") std::printf("matdbedit: message: %s\n", e.field("text").c_str());
+    });
+    forms::Runtime runtime;
+    forms::UiScript script(runtime);
+    if (!script.LoadFromEnvironment()) {
+        std::fprintf(stderr, "matdbedit: the user's actions come from the UI script named in TORQVANE_UI_SCRIPT\n");
+        return 2;
+    }
+    script.Install();
+    Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
+    CMatDB& db = MatDB::GetMatDB();
+    if (db.GetDBPath().empty()) return 1;
+    if (!language.empty()) db.SetCurrLanguage(language);
+    try {
+        db.ShowEditor(edit, true, true, true, "", 0, table, 0, 0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "matdbedit: %s\n", e.what());
+        return 1;
+    }
+    db.Tables->Refresh(db.GetDBPath());
+    std::printf("Tables of %s:\n", win::nativePath(db.GetDBPath()).c_str());
+    for (long i = 1; i <= db.Tables->count(); ++i) {
+        auto t = db.Tables->Table(i);
+        std::printf("  %-16s %6d rows  %s\n", t->GetTableFile().c_str(), static_cast<int>(t->GetDataRowCount()),
+                    t->GetDescription().c_str());
+    }
+    return 0;
+}
