@@ -7,6 +7,7 @@
 //   matlist --convert VALUE FROM TO
 //   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -81,9 +82,20 @@ int Choose(CMatDB& db, const std::string& table) {
     CMatDataRow row;
     std::string id;
     bool chosen = false;
+    db.Tables->Refresh(db.GetDBPath());
+    std::vector<std::string> names;
+    if (auto t = db.Tables->Table(table)) {
+        MatSymbolList columns;
+        MatRowList rows;
+        int32_t count = 0;
+        t->GetData(columns, rows, count);
+        for (long j = 1; j <= columns.Count(); ++j) names.push_back(columns(j)->Name());
+    }
+    const bool shipped = std::find(names.begin(), names.end(), "ro") != names.end() &&
+                         std::find(names.begin(), names.end(), "Heat") != names.end();
     try {
-        chosen = db.GetSelectedMaterial(true, table, "", "Material,E,ro,G", row, id, "Material,Heat,E,ro,G,Desc", "",
-                                        true, 7000, 5000);
+        chosen = db.GetSelectedMaterial(true, table, "", shipped ? "Material,E,ro,G" : "", row, id,
+                                        shipped ? "Material,Heat,E,ro,G,Desc" : "", "", true, 7000, 5000);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "matlist: %s\n", e.what());
         return 1;
@@ -93,6 +105,11 @@ int Choose(CMatDB& db, const std::string& table) {
         return 1;
     }
     db.Symbols->ReadFromDB();
+    if (!shipped) {
+        std::printf("Chosen (ID %s):\n", id.c_str());
+        for (const std::string& name : names) std::printf("  %-10s %s\n", name.c_str(), row.value(name).c_str());
+        return 0;
+    }
     std::printf("Chosen: %s %s (ID %s)\n", row.value("Material").c_str(), row.value("Heat").c_str(), id.c_str());
     for (const char* symbol : {"E", "G", "ro"}) {
         auto column = db.Symbols->Symbol(std::string(symbol));
