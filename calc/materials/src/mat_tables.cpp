@@ -89,6 +89,9 @@ void CMatTables::SetColumnsAndRows(CMatTable& table, const std::string& Symbols,
     int32_t count = 0;
     if (!keepRows) {
         MatUtils::MakeRows(DBLanguage(), rows, dataRows);
+        // Every material of a new table has its identifier, as rows added in the editor do.
+        for (long i = 1; m_MatDBObject && i <= dataRows.Count(); ++i)
+            if (dataRows(i)) dataRows(i)->value("ID", m_MatDBObject->GenerateMatID());
         table.SetData(columns, dataRows);
         return;
     }
