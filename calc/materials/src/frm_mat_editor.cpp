@@ -283,7 +283,7 @@ bool frmMatEditor::AskToKeepChanges() {
         changed_ = false;
         return true;
     }
-    const int answer = forms::MsgBox(MatDB::GetMessage(113), forms::vbYesNoCancel | forms::vbQuestion, MatDB::GetMessage(10));
+    const int answer = forms::MsgBox(MatDB::GetMessage(160), forms::vbYesNoCancel | forms::vbQuestion, MatDB::GetMessage(10));
     if (answer == forms::vbCancel) return false;
     if (answer == forms::vbYes) return SaveGrid();
     changed_ = false;
@@ -383,7 +383,7 @@ void frmMatEditor::InstallDialogs() {
             forms::Form owner("frmMatTableFile");
             forms::CommonDialog cdl(owner, "cdl");
             cdl.InitDir = folder;
-            cdl.Filter = MatDB::GetMessage(114);
+            cdl.Filter = MatDB::GetMessage(161);
             cdl.DefaultExt = "tb";
             cdl.CancelError = true;
             try {

@@ -5,6 +5,7 @@
 #include "materials/frm_mat_table_def.h"
 
 #include "forms/dialogs.h"
+#include "materials/frm_mat_symbol.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
 #include "shell/ini.h"
@@ -83,6 +84,9 @@ frmMatTableDef::frmMatTableDef()
         FillAllSymbols();
     };
     lstColumnsAll.OnClick = [this] {
+        activeList_ = 1;
+        cmdAddSymbol.SetEnabled(enableEdit_);
+        cmdEditSymbol.SetEnabled(enableEdit_ && lstColumnsAll.ListIndex() >= 0);
         cmdCopyOneRight.SetEnabled(enableEdit_);
         cmdCopyAllRight.SetEnabled(enableEdit_);
         cmdCopyOneLeft.SetEnabled(false);
@@ -97,6 +101,8 @@ frmMatTableDef::frmMatTableDef()
             }
     };
     lstColumnsTable.OnClick = [this] {
+        activeList_ = 2;
+        cmdAddSymbol.SetEnabled(enableEdit_);
         cmdCopyOneLeft.SetEnabled(enableEdit_);
         cmdCopyAllLeft.SetEnabled(enableEdit_);
         cmdRemoveSymbol.SetEnabled(enableEdit_);
@@ -117,6 +123,8 @@ frmMatTableDef::frmMatTableDef()
         columns_.erase(columns_.begin() + i);
     };
     cmdAddStandard.OnClick = [this] { AddStandard(); };
+    cmdAddSymbol.OnClick = [this] { AddSymbol(); };
+    cmdEditSymbol.OnClick = [this] { EditSymbol(); };
     cmdOK.OnClick = [this] { Confirm(); };
     cmdCancel.OnClick = [this] { Hide(); };
 }
@@ -172,6 +180,49 @@ void frmMatTableDef::CopyRight(bool selectionOnly) {
         for (const Column& c : before) present = present || (symbol && c.name == symbol->Name());
         if (!present) append(lstColumnsAll.List(i));
     }
+}
+
+void frmMatTableDef::AddSymbol() {
+    frmMatSymbolAdd dialog;
+    dialog.m_MatDBObject = m_MatDBObject;
+    std::string name, unit, description, advanced;
+    std::vector<std::string> names;
+    std::vector<double> rates;
+    CMatSymbols& symbols = *m_MatDBObject->Symbols;
+    if (!dialog.ShowMe(false, name, unit, description, advanced, names, rates, metric_, activeList_,
+                       symbols.SymbolCount()))
+        return;
+    std::string language = language_;
+    // The column comes only with a symbol that was added.
+    if (symbols.Add("Usr_" + name, name, description, unit, names, rates, metric_, language) && activeList_ == 2) {
+        Column column{name, advanced.empty() ? unit : advanced, "Usr_" + name};
+        columns_.push_back(column);
+        lstColumnsTable.AddItem(ColumnText(column));
+    }
+    FillAllSymbols();
+}
+
+void frmMatTableDef::EditSymbol() {
+    const int focused = lstColumnsAll.ListIndex();
+    if (activeList_ != 1 || focused < 0) return;
+    CMatSymbols& symbols = *m_MatDBObject->Symbols;
+    long index = 0;
+    for (long i = 1; symbolTexts_.Count() > 0 && i <= symbolTexts_.UBound() && index == 0; ++i)
+        if (symbolTexts_(i) == lstColumnsAll.List(focused)) index = i;
+    std::shared_ptr<CMatSymbol> symbol = index > 0 ? symbols.Symbol(index) : nullptr;
+    if (!symbol) return;
+    std::string name = symbol->VisibleName(language_), description = symbol->Description(language_), advanced;
+    std::string unit = metric_ ? symbol->UnitMet(language_) : symbol->UnitImp(language_);
+    std::vector<std::string> names;
+    std::vector<double> rates;
+    frmMatSymbolAdd dialog;
+    dialog.m_MatDBObject = m_MatDBObject;
+    if (!dialog.ShowMe(true, name, unit, description, advanced, names, rates, metric_, activeList_,
+                       symbols.SymbolCount()))
+        return;
+    std::string language = language_;
+    if (symbols.Edit(static_cast<int16_t>(index), name, unit, description, names, rates, metric_, language))
+        FillAllSymbols();
 }
 
 void frmMatTableDef::AddStandard() {

@@ -267,6 +267,33 @@ TEST_F(EditorTest, TableDefinitionDialog) {
     EXPECT_TRUE(db.Symbols->ExistSymbol("ro"));
 }
 
+TEST_F(EditorTest, SymbolDialogs) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    forms::UiScript ui(runtime);
+    // A new symbol with an advanced unit whose rate is first not a number; shown in that unit.
+    ui.Load("click frmMatTableDef.lstColumnsTable\nclick frmMatTableDef.cmdAddSymbol\n"
+            "set frmMatSymbolAdd.txtName Hardness\nset frmMatSymbolAdd.txtDescr Brinell hardness\n"
+            "answer OK\nselect frmMatSymbolAdd.cboUnits MPa\nset frmMatSymbolAdd.chckAdvUnits 1\n"
+            "click frmMatSymbolAdd.cmdAddAdvUnit\nset frmMatSymbolAdv.txtAdvName HBW\nset frmMatSymbolAdv.txtRate 3e\n"
+            "answer OK\nclick frmMatSymbolAdv.cmdOK\nset frmMatSymbolAdv.txtRate 0.3\nclick frmMatSymbolAdv.cmdOK\n"
+            "select frmMatSymbolAdd.lstAdvUnits HBW\nanswer Yes\nclick frmMatSymbolAdd.cmdOK\n"
+            "click frmMatTableDef.cmdOK\n");
+    ui.Install();
+    MatTableDefinition d{true, "", "", "", "Hard", "", "", "EN", ""};
+    frmMatTableDef dialog;
+    ASSERT_TRUE(dialog.GetTableDef(db, d));
+    EXPECT_EQ(ui.Remaining(), 0u);
+    EXPECT_EQ(d.Symbols, "Usr_Hardness");
+    EXPECT_EQ(d.SymbolsUnits, "HBW");
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "Give the advanced unit a name and a rate: a positive number of advanced units in one basic unit.");
+    db.Symbols->ReadFromDB();
+    EXPECT_TRUE(db.Symbols->ExistSymbol("Usr_Hardness"));
+    EXPECT_NE(ReadDb("Units.mm.lng").find("HBW=0.3"), std::string::npos);
+}
+
 TEST(ImportLists, SeparatorsAndBlocks) {
     MatTableImport data;
     int replaced = 0;

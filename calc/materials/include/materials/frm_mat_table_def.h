@@ -44,6 +44,8 @@ private:
     };
     void FillAllSymbols();
     void CopyRight(bool selectionOnly);
+    void AddSymbol();
+    void EditSymbol();
     void AddStandard();
     void Confirm();
     std::string ColumnText(const Column& column) const;
@@ -52,6 +54,7 @@ private:
     bool result_ = false;
     bool enableEdit_ = true;
     bool metric_ = true;
+    int16_t activeList_ = 0;   // 1 the symbols, 2 the table's columns
     std::string language_;
     std::vector<Column> columns_;           // parallel to lstColumnsTable
     TextArray symbolTexts_;                 // item texts of lstColumnsAll by symbol index
