@@ -87,16 +87,15 @@ TEST(DxfFidelityTest, GroupsOfOtherWritersSurviveOpenAndSave) {
     std::function<void(const std::string&)> check;
   };
   std::vector<Case> cases = {
-      {"MTEXT rotation is in degrees",
+      {"MTEXT rotation is in degrees and stays an angle",
        file({section("ENTITIES", {{0, "MTEXT"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "2.5"},
-                                  {1, "rot"}, {50, "30"}})}),
-       1,
+                                  {1, "rot"}, {50, "-30"}})}),
+       2,
        [](const std::string& out) {
          auto m = records(out, "MTEXT");
          ASSERT_EQ(m.size(), 1u);
-         ASSERT_EQ(values(m[0], 11).size(), 1u);
-         EXPECT_NEAR(std::stod(values(m[0], 11)[0]), 0.8660254, 1e-6);
-         EXPECT_NEAR(std::stod(values(m[0], 21)[0]), 0.5, 1e-6);
+         EXPECT_TRUE(values(m[0], 11).empty());
+         EXPECT_EQ(values(m[0], 50), std::vector<std::string>{"-30.0"});
        }},
       {"VPORT keeps its UCS groups",
        file({section("TABLES", {{0, "TABLE"}, {2, "VPORT"}, {5, "8"}, {70, "1"}, {0, "VPORT"}, {5, "29"}, {2, "*ACTIVE"},

@@ -225,6 +225,29 @@ TEST_F(EzdxfTest, OtherLibraryDrawingLoadsAndSavesWithoutLoss) {
   EXPECT_EQ(a, b);
 }
 
+// Entity by entity, every group ezdxf reads of a drawing it wrote (every kind, dimensions, texts
+// given by angle or aligned, attributes, references spelled otherwise than their record) comes
+// back from one and from two rounds of open and save as it was: nothing lost, changed or added.
+TEST_F(EzdxfTest, RoundTripKeepsEveryGroupOfEveryEntity) {
+  std::string in = tmp.file("ezdxf.dxf");
+  int status = 0;
+  std::string msg = run("write_all.py", in, status);
+  ASSERT_EQ(status, 0) << msg;
+  std::string current = in;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    AcDbDatabase loaded(false, true);
+    ASSERT_EQ(loaded.readDwgFile(current.c_str()), Acad::eOk);
+    std::string out = tmp.file("round" + std::to_string(round) + ".dxf");
+    ASSERT_EQ(loaded.saveAs(out.c_str()), Acad::eOk);
+    std::string report = run("compare_entities.py", in + " " + out, status);
+    ASSERT_EQ(status, 0) << report;
+    EXPECT_EQ(report.rfind("compared ", 0), 0u) << report;  // no line of a difference before the count
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    current = out;
+  }
+}
+
 // Every drawing of LibreCAD's parts library opens and is saved again; ezdxf then reads each
 // saved file strictly, audits it clean and finds the entities of the original.
 TEST_F(EzdxfTest, OtherProgramsPartsLibraryOpensAndSavesWhole) {

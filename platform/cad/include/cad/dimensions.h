@@ -220,6 +220,7 @@ class AcDb3PointAngularDimension : public AcDbDimension {
   void transformKindPoints(const AcGeMatrix3d& m) override;
  private:
   AcGePoint3d mX1, mX2, mCenter;
+  AcGePoint3d mFifth;  // 16: a further defining point other writers give, kept as they gave it
 };
 
 class AcDbOrdinateDimension : public AcDbDimension {

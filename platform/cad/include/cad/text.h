@@ -6,6 +6,7 @@
 // at the reference width (group 41) when it is above zero.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class AcDbText : public AcDbEntity {
   Acad::ErrorStatus getGeomExtents(AcDbExtents& e) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
   void fieldsChanged() override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
  protected:
   AcGePoint3d mPosition;   // OCS
   AcGePoint3d mAlignment;  // OCS
@@ -180,6 +182,9 @@ class AcDbMText : public AcDbEntity {
   static void textReset(AcDbObject* o);
   static void rotationOut(const AcDbObject* o, cad::DxfStream& s);
   static void rotationIn(AcDbObject* o, cad::DxfStream& s, bool first);
+  static void directionOut(const AcDbObject* o, cad::DxfStream& s);
+  static void directionIn(AcDbObject* o, cad::DxfStream& s, bool first);
+  static void directionReset(AcDbObject* o);
   static void extentsOut(const AcDbObject* o, cad::DxfStream& s);
  private:
   AcGePoint3d mLocation;
@@ -188,4 +193,5 @@ class AcDbMText : public AcDbEntity {
   std::string mContents;
   AcDbObjectId mStyle;
   AcGeVector3d mDirection{1, 0, 0}, mNormal{0, 0, 1};
+  double mFileRotation = std::nan("");  // degrees, as a drawing file gave the direction (group 50)
 };

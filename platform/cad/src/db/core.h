@@ -36,6 +36,11 @@ struct ObjectCore {
   bool modified = false;
   bool undoing = false;
   ItemList xdata;           // 1001 sections
+  // Objects read from a drawing file: bit 63 set, and bit k for each row k (in the order of its
+  // field-table chain) whose group the file held; a save leaves out defaults the file lacked.
+  uint64_t fileGroups = 0;
+  // References a drawing file spelled otherwise than their record's name (code, spelling).
+  std::unique_ptr<std::vector<std::pair<int16_t, std::string>>> fileSpellings;
   AcDbObjectId xdict;
   std::vector<AcDbObjectId> reactors;
 };

@@ -441,6 +441,7 @@ const cad::FieldTable* AcDb3PointAngularDimension::fieldTableOf() {
       fld<&A::mX1>(13,     FK::Point3, P(0, 0, 0)),
       fld<&A::mX2>(14,     FK::Point3, P(0, 0, 0)),
       fld<&A::mCenter>(15, FK::Point3, P(0, 0, 0)),
+      fld<&A::mFifth>(16,  FK::Point3, P(0, 0, 0), kOptFile),
   }};
   return &t;
 }
@@ -456,6 +457,7 @@ void AcDb3PointAngularDimension::transformKindPoints(const AcGeMatrix3d& m) {
   mX1 = m * mX1;
   mX2 = m * mX2;
   mCenter = m * mCenter;
+  mFifth = m * mFifth;
 }
 
 AcDbOrdinateDimension::AcDbOrdinateDimension() { mFlags = 38; }

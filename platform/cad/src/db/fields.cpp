@@ -49,7 +49,17 @@ bool omitsDefault(const FieldRow& row, Mode mode) {
   return (row.flags & kOpt) || ((row.flags & kOptFile) && mode == Mode::File);
 }
 
-void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s) {
+// How a row's group stood in the drawing file the object was read from.
+enum class AsRead { Unknown, Held, Lacked };
+
+AsRead asRead(uint64_t fileGroups, size_t rowIndex) {
+  if (!(fileGroups & kReadFromFile) || rowIndex >= 63) return AsRead::Unknown;
+  return (fileGroups >> rowIndex) & 1 ? AsRead::Held : AsRead::Lacked;
+}
+
+// A group of a file-read object is written as the file had it: a default the file lacked stays
+// out, a default it held stays in.
+void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s, AsRead held = AsRead::Unknown) {
   if (row.kind == FK::Subclass) {
     if (s.mode != Mode::Binary) s.putString(100, row.marker);
     return;
@@ -62,22 +72,26 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s) {
   }
   DxfValue v;
   row.get(o, v);
+  bool omit = held == AsRead::Held ? false : held == AsRead::Lacked || omitsDefault(row, s.mode);
   if (row.kind == FK::SymRef) {
     if (s.mode == Mode::Binary) {
       s.put(row.code, v);
       return;
     }
     if (v.id.isNull()) {
-      if (omitsDefault(row, s.mode)) return;
+      if (omit) return;
       s.putString(row.code, row.def.type == VT::String ? row.def.s : std::string());
       return;
     }
     std::string name = symbolName(s.db ? s.db : v.id.database(), v.id);
-    if (omitsDefault(row, s.mode) && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
+    if (omit && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
+    if (s.mode == Mode::File && o->core().fileSpellings)
+      for (const auto& [code, spelled] : *o->core().fileSpellings)
+        if (code == row.code && namesEqual(spelled, name)) name = spelled;
     s.putString(row.code, name);
     return;
   }
-  if (omitsDefault(row, s.mode) && v == row.def) return;
+  if (omit && (v == row.def || (row.kind == FK::Ref && v.id.isNull()))) return;
   if (row.kind == FK::Point2) v.dim = 2;
   if (row.kind == FK::Angle && s.mode == Mode::File) v.d = v.d * kRadToDeg;
   s.put(row.code, v);
@@ -147,6 +161,12 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
         s.fail(Acad::eKeyNotFound);
         return false;
       }
+      if (s.mode == Mode::File)  // a reference spelled otherwise is written back as it was spelled
+        if (auto* rec = AcDbSymbolTableRecord::cast(objectOf(id)); rec && name != rec->name() && namesEqual(name, rec->name())) {
+          auto& spellings = o->core().fileSpellings;
+          if (!spellings) spellings = std::make_unique<std::vector<std::pair<int16_t, std::string>>>();
+          spellings->emplace_back(row.code, name);
+        }
       out = DxfValue::ofId(id);
       return true;
     }
@@ -176,6 +196,8 @@ void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfSt
                void (*unknown)(AcDbObject*, DxfStream&)) {
   const std::vector<FlatRow>& flat = flatOf(chain);
   std::vector<bool> touched(flat.size(), false);
+  uint64_t* fileGroups = s.mode == Mode::File ? &o->core().fileGroups : nullptr;
+  if (fileGroups) *fileGroups = kReadFromFile;
   int current = -1;
   while (!s.atEnd()) {
     const DxfItem& item = s.cur();
@@ -214,6 +236,7 @@ void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfSt
       continue;
     }
     const FieldRow& row = *flat[hit].row;
+    if (fileGroups && hit < 63) *fileGroups |= uint64_t{1} << hit;
     if (row.kind == FK::Custom) {
       size_t before = s.pos;
       if (row.in) row.in(o, s, !touched[hit]);
@@ -256,8 +279,28 @@ void resetTable(AcDbObject* o, const FieldTable* t) {
 }  // namespace
 
 void writeFields(const AcDbObject* o, const FieldTable* leaf, DxfStream& s) {
+  uint64_t fileGroups = s.mode == Mode::File ? o->core().fileGroups : 0;
+  size_t k = 0;
   for (const FieldTable* t : chainOf(leaf))
-    for (const FieldRow& r : t->rows) writeRow(o, r, s);
+    for (const FieldRow& r : t->rows) writeRow(o, r, s, asRead(fileGroups, k++));
+}
+
+int rowIndexOf(const FieldTable* leaf, int code) {
+  int k = 0;
+  for (const FieldTable* t : chainOf(leaf))
+    for (const FieldRow& r : t->rows) {
+      if (rowMatches(r, code, Mode::File)) return k;
+      ++k;
+    }
+  return -1;
+}
+
+bool fileHeld(const AcDbObject* o, int rowIndex) {
+  return rowIndex >= 0 && asRead(o->core().fileGroups, static_cast<size_t>(rowIndex)) == AsRead::Held;
+}
+
+bool fileLacked(const AcDbObject* o, int rowIndex) {
+  return rowIndex >= 0 && asRead(o->core().fileGroups, static_cast<size_t>(rowIndex)) == AsRead::Lacked;
 }
 
 void readFields(AcDbObject* o, const FieldTable* leaf, DxfStream& s, void (*unknown)(AcDbObject*, DxfStream&)) {

@@ -160,6 +160,13 @@ Acad::ErrorStatus readLevel(AcDbObject* o, const FieldTable* level, AcDbDwgFiler
 Acad::ErrorStatus writeItems(const ItemList& items, AcDbDwgFiler* filer);
 Acad::ErrorStatus readItems(ItemList& items, AcDbDwgFiler* filer);
 
+// Groups an object read from a drawing file held: the row index of a code in a field-table
+// chain (-1 when none), and whether the object was read from a file that held or lacked that row.
+constexpr uint64_t kReadFromFile = uint64_t{1} << 63;
+int rowIndexOf(const FieldTable* leaf, int code);
+bool fileHeld(const AcDbObject* o, int rowIndex);
+bool fileLacked(const AcDbObject* o, int rowIndex);
+
 // Symbol-record names <-> ids for SymRef rows.
 std::string symbolName(AcDbDatabase* db, AcDbObjectId id);
 AcDbObjectId symbolLookup(AcDbDatabase* db, Tbl table, const std::string& name);

@@ -132,7 +132,9 @@ AcDbText::AcDbText(const AcGePoint3d& p, const char* text, AcDbObjectId style, d
 
 void AcDbText::alignOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* t = static_cast<const AcDbText*>(o);
-  if (s.mode == cad::Mode::Binary || t->mHorz != 0 || t->mVert != 0) s.putPoint(11, t->mAlignment);
+  static const int kRow = cad::rowIndexOf(baseTable(), 11);  // the same in every text chain
+  bool held = s.mode == cad::Mode::File && cad::fileHeld(o, kRow);
+  if (s.mode == cad::Mode::Binary || t->mHorz != 0 || t->mVert != 0 || held) s.putPoint(11, t->mAlignment);
 }
 void AcDbText::alignIn(AcDbObject* o, cad::DxfStream& s, bool) {
   auto* t = static_cast<AcDbText*>(o);
@@ -210,6 +212,15 @@ void AcDbText::fieldsChanged() {
   else if (mVert == AcDb::kTextTop) dy = -mHeight;
   double c = std::cos(mRotation), s = std::sin(mRotation);
   mPosition = AcGePoint3d(mAlignment.x + dx * c - dy * s, mAlignment.y + dx * s + dy * c, mAlignment.z);
+}
+
+// A drawing file's insertion point is kept as written, not made again from the alignment point.
+Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
+  cad::DxfStream& s = filer->stream();
+  if (s.mode != cad::Mode::File) return AcDbEntity::dxfInFields(filer);
+  cad::readFields(this, fieldTable(), s, &cad::baseUnknownGroup);
+  if (!mHasAlignment) mAlignment = mPosition;
+  return s.status;
 }
 
 AcGePoint3d AcDbText::position() const { return cad::ocsToWcs(mPosition, mNormal); }
@@ -384,20 +395,57 @@ void AcDbMText::textIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   ++s.pos;
 }
 void AcDbMText::textReset(AcDbObject* o) { static_cast<AcDbMText*>(o)->mContents.clear(); }
+// Drawing files give the direction as a vector (11) or as an angle in degrees (50); a file's
+// MTEXT is written back the way it was given, the angle as written while the direction holds.
 void AcDbMText::rotationOut(const AcDbObject* o, cad::DxfStream& s) {
-  if (s.mode == cad::Mode::List) s.putReal(50, static_cast<const AcDbMText*>(o)->rotation());
+  auto* m = static_cast<const AcDbMText*>(o);
+  if (s.mode == cad::Mode::List) s.putReal(50, m->rotation());
+  if (s.mode != cad::Mode::File || std::isnan(m->mFileRotation)) return;
+  double degrees = m->rotation() * 180.0 / cad::kPi;
+  double turns = (m->mFileRotation - degrees) / 360.0;
+  s.putReal(50, std::fabs(turns - std::round(turns)) < 1e-12 ? m->mFileRotation : degrees);
 }
 void AcDbMText::rotationIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* m = static_cast<AcDbMText*>(o);
   bool hasDirection = false;
   for (const auto& it : s.items)
     if (it.code == 11) hasDirection = true;
   double a = s.cur().v.asReal();
-  if (s.mode == cad::Mode::File) a *= cad::kPi / 180.0;  // degrees in drawing files
-  if (!hasDirection) static_cast<AcDbMText*>(o)->setRotation(a);
+  if (s.mode == cad::Mode::File) {
+    if (!hasDirection) m->mFileRotation = a;
+    a *= cad::kPi / 180.0;  // degrees in drawing files
+  }
+  if (!hasDirection) m->setRotation(a);
   ++s.pos;
+}
+void AcDbMText::directionOut(const AcDbObject* o, cad::DxfStream& s) {
+  auto* m = static_cast<const AcDbMText*>(o);
+  static const int kRow = cad::rowIndexOf(fieldTableOf(), 11);
+  if (s.mode == cad::Mode::File && !std::isnan(m->mFileRotation)) return;  // given as an angle
+  if (s.mode == cad::Mode::File && cad::fileLacked(o, kRow) && m->mDirection == AcGeVector3d(1, 0, 0)) return;
+  s.putPoint(11, AcGePoint3d(m->mDirection.x, m->mDirection.y, m->mDirection.z));
+}
+void AcDbMText::directionIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  auto* m = static_cast<AcDbMText*>(o);
+  if (s.cur().v.type != cad::VT::Point) {
+    if (s.mode != cad::Mode::File) s.fail(Acad::eInvalidResBuf);
+    ++s.pos;
+    return;
+  }
+  const AcGePoint3d& p = s.cur().v.p;
+  m->mDirection = AcGeVector3d(p.x, p.y, p.z);
+  m->mFileRotation = std::nan("");
+  ++s.pos;
+}
+void AcDbMText::directionReset(AcDbObject* o) {
+  auto* m = static_cast<AcDbMText*>(o);
+  m->mDirection = AcGeVector3d(1, 0, 0);
+  m->mFileRotation = std::nan("");
 }
 void AcDbMText::extentsOut(const AcDbObject* o, cad::DxfStream& s) {
   if (s.mode == cad::Mode::Binary) return;
+  static const int kRow = cad::rowIndexOf(fieldTableOf(), 42);
+  if (s.mode == cad::Mode::File && cad::fileLacked(o, kRow)) return;
   auto* m = static_cast<const AcDbMText*>(o);
   s.putReal(42, m->actualWidth());
   s.putReal(43, m->actualHeight());
@@ -416,7 +464,7 @@ const cad::FieldTable* AcDbMText::fieldTableOf() {
       custom(1, &M::textOut, &M::textIn, &M::textReset, 0, {3}),
       fld<&M::mStyle>(7,         FK::SymRef,  S("STANDARD"), kOptFile, Tbl::Style),
       fld<&M::mNormal>(210,      FK::Vector3, kZ(),          kOptFile),
-      fld<&M::mDirection>(11,    FK::Vector3, P(1, 0, 0)),
+      custom(11, &M::directionOut, &M::directionIn, &M::directionReset),
       custom(42, &M::extentsOut, nullptr, nullptr, 0, {43}),
       custom(50, &M::rotationOut, &M::rotationIn, nullptr),
       fld<&M::mSpacingStyle>(73, FK::Int16,   I(1),          kOptFile),
