@@ -85,6 +85,11 @@ TEST_F(BlockRefTest, TransformAgainstTheHandFormulaAndTheHost) {
   bare.setNewList(commontest::parse("0 INSERT | 2 MARK | 10 0,0,0"));
   const CTQScale3d unit = bare.getScale();
   EXPECT_EQ(unit.x + unit.y + unit.z, 3.0);
+  // The definition's BLOCK entity by name; none for a name that names no block.
+  EXPECT_FALSE(bare.getBlockDefEname().isNull());
+  bare.setName("NOSUCH");
+  EXPECT_TRUE(bare.getBlockDefEname().isNull());
+  EXPECT_EQ(bare.getBlockDef(), nullptr);
 }
 
 TEST_F(BlockRefTest, AttributesArePlacedWithTheBasePoint) {

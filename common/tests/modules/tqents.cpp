@@ -1,7 +1,8 @@
 // A test module (tqents.arx) that draws through the entity wrappers the way feature modules do;
 // each command prints what it made and measured.
 //   TQECURVES  lines, circles and arcs (one with normal -Z), their intersections and point tests
-//   TQEPOLY    a polyline with a half-circle segment, its segments and its explode
+//   TQEPOLY    a polyline with a half-circle segment, its segments and its explode; a lightweight
+//              polyline with normal -Z exploded by the host
 //   TQEBLOCK   a block whose base point is not the origin, a reference with its attributes
 //   TQEDIMS    every kind of dimension with overrides, their measurements, a leader with a note
 #include <array>
@@ -78,6 +79,24 @@ void cmdPolyline() {
   CTQEntityArray pieces;
   polyline.explode(pieces);
   acutPrintf("\nexploded into %d lines and arcs", pieces.GetSize());
+
+  // A lightweight polyline with normal -Z is exploded by the host into world-placed pieces.
+  const double a[3] = {0, 60, 0}, b[3] = {20, 60, 0}, c[3] = {20, 70, 0}, down[3] = {0, 0, -1};
+  CTQLWPolyline light;
+  light.setNewList(acutBuildList(RTDXF0, "LWPOLYLINE", 100, "AcDbEntity", 100, "AcDbPolyline", 90, 3, 70, 0, 10, a,
+                                 42, 0.0, 10, b, 42, 1.0, 10, c, 210, down, RTNONE));
+  light.update();
+  CTQEntity* arcSegment = light.getSegment(1);
+  CTQEntityArray parts;
+  light.explode(parts);
+  acutPrintf("\nlightweight polyline -Z: %d pieces", parts.GetSize());
+  for (int i = 0; i < parts.GetSize(); ++i) acutPrintf(" %s", parts[i]->getDxfName().GetString());
+  if (CTQArc* arc = CTQArc::cast(arcSegment)) {
+    const int onHostArc = parts.GetSize() > 1 ? parts[1]->isPointOn(arc->getStartPoint(), CTQTol(1e-9, 1e-12)) : 0;
+    acutPrintf("; its arc segment: centre (%g, %g), on the exploded arc %d", shown(arc->getCenter().x),
+               shown(arc->getCenter().y), onHostArc);
+  }
+  delete arcSegment;
 }
 
 void cmdBlock() {
