@@ -70,12 +70,9 @@ echo "The new table file Structural.tb (first lines):"
 head -n 22 "$mat/Structural.tb" | tr -d '\r' | sed 's/^/    /'
 [ "$(cat "$tmp/structural.db" "$tmp/QTSTEEL.DBF" | cksum)" = "$sum_before" ] && echo "(the source files are unchanged)"
 
-# The selection window offers the imported steels: find 42CrMo4 and take it.
+# The selection window offers the imported steels: 42CrMo4 is the fourth row; take it.
 cat > "$tmp/choose.script" <<'EOS'
-button frmMatSelect.Toolbar1 Find
-select frmMatSelect.cboFind MATERIAL
-set frmMatSelect.cboLook 42crmo4
-key frmMatSelect.cboLook {F3}
+cell frmMatSelect.grdTable 4 1
 key frmMatSelect.grdTable {ENTER}
 EOS
 echo
