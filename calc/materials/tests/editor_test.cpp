@@ -294,6 +294,26 @@ TEST_F(EditorTest, SymbolDialogs) {
     EXPECT_NE(ReadDb("Units.mm.lng").find("HBW=0.3"), std::string::npos);
 }
 
+TEST_F(EditorTest, SelectionModesSplitterAndTree) {
+    // The top-left cell ends in row mode with the header row selected across; the splitter keeps
+    // 1000 twips for the tree; hiding the tree hides the splitter and widens the grid.
+    Edit("cell frmMatEditor.grdTable 0 0\n"
+         "expect frmMatEditor.mnuTableRowInsert.Enabled True\nexpect frmMatEditor.mnuTableColumnInsert.Enabled False\n"
+         "expect frmMatEditor.grdTable.Row 0\nexpect frmMatEditor.grdTable.RowSel 0\nexpect frmMatEditor.grdTable.ColSel 3\n"
+         "cell frmMatEditor.grdTable 0 2\nexpect frmMatEditor.mnuTableColumnInsert.Enabled True\n"
+         "expect frmMatEditor.mnuTableRowInsert.Enabled False\nexpect frmMatEditor.grdTable.RowSel 3\n"
+         "mouse frmMatEditor.imgSplitter down 0 100\nmouse frmMatEditor.imgSplitter move -5000 100\n"
+         "mouse frmMatEditor.imgSplitter up -5000 100\nexpect frmMatEditor.trvDatabase.Width 1000\n"
+         "click frmMatEditor.mnuViewTree\nexpect frmMatEditor.imgSplitter.Visible False\n"
+         "expect frmMatEditor.grdTable.Left 15\nclose frmMatEditor\n");
+    // A data-creator index outside the list is ignored.
+    forms::UiScript ui(runtime);
+    ui.Load("expect frmMatEditor.cboFilterDataCreator.ListIndex -1\nclose frmMatEditor\n");
+    ui.Install();
+    MatDB::GetMatDB().ShowEditor(true, true, true, true, "", 7, "Alloys", 0, 0);
+    EXPECT_EQ(ui.Remaining(), 0u);
+}
+
 TEST(ImportLists, SeparatorsAndBlocks) {
     MatTableImport data;
     int replaced = 0;
