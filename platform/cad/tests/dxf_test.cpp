@@ -173,3 +173,26 @@ TEST(DxfTest, DrawingFilesUnderWindowsPaths) {
   // a database that is not empty does not read a file over itself
   EXPECT_EQ(db.readDwgFile("C:\\Parts\\BLK\\flange.dwg"), Acad::eInvalidInput);
 }
+
+// A file read from disk hands its text back as it is read (past the first megabytes): what it
+// opens to is what the same text opens to in memory.
+TEST(DxfTest, LargeFileReadFromDiskAsFromText) {
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; text.size() < (size_t{9} << 20); ++k) {
+    std::string n = std::to_string(k);
+    text += "0\nLINE\n5\n" + std::to_string(1000 + k) + "\n8\nL" + std::to_string(k % 7) + "\n10\n" + n +
+            ".25\n20\n0.5\n30\n0\n11\n" + n + ".75\n21\n" + n + "\n31\n0\n";
+  }
+  text += "0\nENDSEC\n0\nEOF\n";
+  TempDir tmp;
+  std::string path = tmp.file("large.dxf");
+  std::ofstream(path, std::ios::binary) << text;
+  AcDbDatabase fromDisk(false, true), fromText(false, true);
+  ASSERT_EQ(fromDisk.readDwgFile(path.c_str()), Acad::eOk);
+  ASSERT_EQ(cad::readDxfText(&fromText, text), Acad::eOk);
+  std::string a, b;
+  ASSERT_EQ(cad::writeDxfText(&fromDisk, a), Acad::eOk);
+  ASSERT_EQ(cad::writeDxfText(&fromText, b), Acad::eOk);
+  EXPECT_GT(entitiesOf(&fromDisk, fromDisk.modelSpaceId()).size(), 100000u);
+  EXPECT_TRUE(a == b);
+}

@@ -40,6 +40,28 @@ Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int pr
 bool readDrawingFile(const std::string& path, std::string& text);
 bool writeDrawingFile(const std::string& path, const std::string& text);
 
+// A drawing file's text mapped into memory for reading. The part already read can be handed back:
+// its pages leave memory (and would come back from the file if touched again), so that reading
+// a large drawing does not hold its whole text beside the objects made from it.
+class DrawingFileIn {
+ public:
+  DrawingFileIn() = default;
+  DrawingFileIn(const DrawingFileIn&) = delete;
+  DrawingFileIn& operator=(const DrawingFileIn&) = delete;
+  ~DrawingFileIn();
+  bool open(const std::string& path);
+  std::string_view text() const { return {mData, mSize}; }
+  void release(size_t upTo);  // the whole pages before that offset
+
+ private:
+  char* mData = nullptr;
+  size_t mSize = 0;
+  size_t mReleased = 0;
+};
+
+// Reads a drawing file into an empty database, handing back the text as it is read.
+Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit);
+
 // A file written piece by piece into a temporary file beside it, which replaces the file at
 // commit (nothing is left of it otherwise).
 class DrawingFileOut {

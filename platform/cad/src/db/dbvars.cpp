@@ -272,10 +272,7 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const char* ltname, const char*
 // --- drawing files ---
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, const char*) {
   if (!fileName) return Acad::eInvalidInput;
-  std::string text;
-  if (!cad::readDrawingFile(fileName, text)) return Acad::eFileAccessErr;
-  if (!mImpl->all.empty()) return Acad::eInvalidInput;
-  Acad::ErrorStatus es = cad::readDxfText(this, text, &mImpl->audit);
+  Acad::ErrorStatus es = cad::readDxfFile(this, fileName, &mImpl->audit);
   if (es == Acad::eOk) mImpl->fileName = fileName;
   return es;
 }

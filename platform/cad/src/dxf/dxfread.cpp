@@ -21,6 +21,8 @@
 namespace cad {
 
 void buildDefaultDrawing(AcDbDatabase* db);
+Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit,
+                                DrawingFileIn* source);
 
 namespace {
 
@@ -33,8 +35,8 @@ struct PendingCustom {
 
 class Reader {
  public:
-  Reader(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit)
-      : mDb(db), mD(dbi(db)), mAudit(audit), mT(text) {}
+  Reader(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit, DrawingFileIn* source)
+      : mDb(db), mD(dbi(db)), mAudit(audit), mT(text), mBegin(text.data()), mSource(source) {}
 
   Acad::ErrorStatus run() {
     mD.loading = true;
@@ -103,6 +105,14 @@ class Reader {
     rec.clear();
     rec.push_back(mT.cur());
     for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
+  }
+  // The text before the current record is read: its pages go back to the file.
+  void releaseRead() {
+    if (!mSource || mT.atEnd()) return;
+    size_t at = static_cast<size_t>(mT.cur().value.data() - mBegin);
+    if (at < mReleased + (size_t{4} << 20)) return;
+    mSource->release(at);
+    mReleased = at;
   }
   void skipRecord() {
     for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) {
@@ -186,7 +196,13 @@ class Reader {
     Record r;
     r.type = tags[0].value;
     r.line = tags[0].line;
-    ItemList all = itemsFromTags(tags, 1, tags.size(), mDb, mCp, mAudit);
+    ItemList& all = mAll;  // the lists' storage is reused from record to record
+    itemsFromTags(tags, 1, tags.size(), mDb, mCp, all, mAudit);
+    if (!mSpare.empty()) {
+      r.items = std::move(mSpare.back());
+      mSpare.pop_back();
+      r.items.clear();
+    }
     r.items.reserve(all.size());
     bool seenMarker = false;
     bool inX = false;
@@ -261,6 +277,7 @@ class Reader {
     s.items = std::move(r.items);
     AcDbDxfFiler filer(s);
     o->dxfInFields(&filer);
+    if (mSpare.size() < 4) mSpare.push_back(std::move(s.items));
     o->core().xdata = std::move(r.xdata);
     if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom});
     mLastCustom = !custom.empty();
@@ -526,6 +543,7 @@ class Reader {
           mT.advance();
           continue;
         }
+        releaseRead();
         entity(btr && !btr->isLayout() ? btr : nullptr);
       }
       if (mT.at("ENDBLK")) {
@@ -556,6 +574,7 @@ class Reader {
         mT.advance();
         continue;
       }
+      releaseRead();
       entity(nullptr);
     }
   }
@@ -567,6 +586,7 @@ class Reader {
         mT.advance();
         continue;
       }
+      releaseRead();
       readRecord(mRec);
       Record r = record(mRec);
       if (isStructure(upperName(r.type))) {
@@ -738,7 +758,12 @@ class Reader {
   DatabaseImpl& mD;
   std::vector<AuditEntry>* mAudit;
   TagReader mT;
+  const char* mBegin;
+  DrawingFileIn* mSource;  // the file's text is handed back as records are read (null: a text)
+  size_t mReleased = 0;
   std::vector<RawTag> mRec;  // the record being read
+  ItemList mAll;               // its items
+  std::vector<ItemList> mSpare;  // item lists read, kept for their storage
   CodePage mCp;
   std::string mSection;
   std::vector<PendingCustom> mCustoms;
@@ -750,9 +775,20 @@ class Reader {
 }  // namespace
 
 Acad::ErrorStatus readDxfText(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit) {
+  return readDxfSource(db, text, audit, nullptr);
+}
+
+Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit) {
+  DrawingFileIn file;
+  if (!file.open(path)) return Acad::eFileAccessErr;
+  return readDxfSource(db, file.text(), audit, &file);
+}
+
+Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit,
+                                DrawingFileIn* source) {
   if (!db) return Acad::eNoDatabase;
   if (!dbi(db).all.empty()) return Acad::eInvalidInput;
-  Reader r(db, text, audit);
+  Reader r(db, text, audit, source);
   Acad::ErrorStatus es = r.run();
   dbi(db).loading = false;
   return es;

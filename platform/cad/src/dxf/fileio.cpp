@@ -1,9 +1,45 @@
 // File access of drawing files: whole texts read and written through the Windows stand-in (which
 // maps Windows paths below the installation root); writing is atomic.
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "cad/dxf.h"
 #include "win/files.h"
 
 namespace cad {
+
+DrawingFileIn::~DrawingFileIn() {
+  if (mData) munmap(mData, mSize);
+}
+
+bool DrawingFileIn::open(const std::string& path) {
+  std::FILE* f = win::openFile(path, "rb");
+  if (!f) return false;
+  struct stat st {};
+  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && st.st_size > 0) {
+    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(f), 0);
+    ok = p != MAP_FAILED;
+    if (ok) {
+      mData = static_cast<char*>(p);
+      mSize = static_cast<size_t>(st.st_size);
+      madvise(mData, mSize, MADV_SEQUENTIAL);
+    }
+  }
+  std::fclose(f);
+  return ok;
+}
+
+void DrawingFileIn::release(size_t upTo) {
+  static const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  size_t end = std::min(upTo, mSize) / kPage * kPage;
+  if (!mData || end <= mReleased) return;
+  madvise(mData + mReleased, end - mReleased, MADV_DONTNEED);
+  mReleased = end;
+}
 
 bool readDrawingFile(const std::string& path, std::string& text) { return win::readFile(path, text); }
 

@@ -261,6 +261,13 @@ uint64_t handleFromText(std::string_view s) {
 ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
                        const CodePage& cp, std::vector<AuditEntry>* audit) {
   ItemList out;
+  itemsFromTags(tags, from, to, db, cp, out, audit);
+  return out;
+}
+
+void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db, const CodePage& cp,
+                   ItemList& out, std::vector<AuditEntry>* audit) {
+  out.clear();
   out.reserve(to - from);
   auto refuse = [&](const RawTag& t, const char* what) {
     if (audit)
@@ -324,7 +331,6 @@ ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, 
       default: out.emplace_back(code, DxfValue::ofString(std::string(t.value))); break;
     }
   }
-  return out;
 }
 
 // --- writing tags -----------------------------------------------------------------------------

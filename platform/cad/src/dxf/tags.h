@@ -63,6 +63,9 @@ class CodePage {
 // convert (an integer group reading "inf") is left out and noted with its line.
 ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
                        const CodePage& cp, std::vector<AuditEntry>* audit = nullptr);
+// The same into a list whose storage is reused.
+void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db, const CodePage& cp,
+                   ItemList& out, std::vector<AuditEntry>* audit = nullptr);
 
 // A handle from hexadecimal text (null when the text is not one).
 uint64_t handleFromText(std::string_view s);
