@@ -108,7 +108,10 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
     for (size_t k = 0; k < m.Loads.size() && k < r.YF.size(); ++k) lines.push_back(ItemLine(r.YF[k], r.RF[k]));
     lines.push_back("");
     lines.push_back(Plain(130) + " = " + FormatRounded(r.SigmaMax, 1) + " " + Pick(m, 68, 241));
-    lines.push_back(Plain(163) + " = " + FormatRounded(r.TkMax, 1) + " " + Pick(m, 68, 241));
+    if (r.TorsionUnavailable)
+        lines.push_back(Plain(163) + ": " + Plain(kMsgTorsionUnavailable));
+    else
+        lines.push_back(Plain(163) + " = " + FormatRounded(r.TkMax, 1) + " " + Pick(m, 68, 241));
     lines.push_back(Plain(131) + " = " + FormatRounded(r.Twist, 4) + " " + Plain(75));
     lines.push_back(Plain(132) + " = " + FormatRounded(r.mass, 3) + " " + Tools3::StripAmpersand(Pick(m, 74, 240)));
     std::string text;

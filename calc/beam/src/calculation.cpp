@@ -145,6 +145,7 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     r.TotalLength = m.TotalLength;
     r.valid = true;
     ComputeResultMaxima(m);
+    if (r.TorsionUnavailable) messages.Warning(kMsgTorsionUnavailable, "");
     return true;
 }
 

@@ -121,6 +121,7 @@ void ComputeTorsionStress(BeamModel& m) {
     ElementWalk walk(m);
     double T = 0, phi = 0, previous = 0;
     size_t next = 0;
+    r.TorsionUnavailable = false;
     for (size_t j = 0; j < r.SampleX.size(); ++j) {
         const float x = r.SampleX[j];
         const BeamElement& e = walk.At(x);
@@ -132,6 +133,7 @@ void ComputeTorsionStress(BeamModel& m) {
             T += m.Loads[order[next]].ZM[2];
         if (next == order.size()) T = 0;  // the torques balance: none beyond the last load
         r.GraphValues[j] = e.Wk > 0 ? static_cast<float>(T / e.Wk) : 0.0f;
+        if (!(e.Wk > 0) && T != 0) r.TorsionUnavailable = true;
     }
     r.Twist = static_cast<float>(phi * 180 / kPi);
 }

@@ -90,6 +90,26 @@ TEST(Graphs, TwistOverTheLoadedStretchAndTwoLoadsBetweenSamples) {
     const double expected = (1e5 * 470 + 1e5 * 460) / (81000.0 * 752000.0) * 180 / M_PI;
     EXPECT_NEAR(m.results.Twist, expected, 1e-6 * expected);
     EXPECT_NEAR(m.results.TkMax, 2e5 / 22100, 1e-3);
+    EXPECT_FALSE(m.results.TorsionUnavailable);
+}
+
+TEST(Graphs, TorqueOnASectionWithoutTorsionModulusIsReportedUnavailable) {
+    // A measured section has no Wk: its torsion stress is unknown, never T/0 and never a silent 0.
+    BeamModel m = MakeBeam(2, 500);
+    m.Element(2).Wk = 0;
+    AddSupport(m, 0);
+    AddSupport(m, 1000);
+    AddLoad(m, 200).ZM[2] = 1e5;
+    AddLoad(m, 400).ZM[2] = -1e5;  // the torque stays on element 1
+    ASSERT_TRUE(Calculate(m));
+    EXPECT_FALSE(m.results.TorsionUnavailable);
+    m.Loads[1].ZXrel = 300;  // now on element 2
+    m.Loads[1].ZShaftID = 2;
+    RecordingMessages messages;
+    ASSERT_TRUE(Vypocet::Recalculate(m, messages, true));
+    EXPECT_TRUE(m.results.TorsionUnavailable);
+    EXPECT_EQ(messages.WarningNumbers(), std::vector<int>{295});
+    EXPECT_NEAR(m.results.TkMax, 1e5 / 22100, 1e-3);
 }
 
 TEST(Graphs, TrimmedItemsLandOnTheLastElement) {

@@ -84,6 +84,9 @@ struct BeamResults {
     double mass = 0;
     float SigmaMax = 0;       // largest combined bending stress
     float TkMax = 0;          // largest torsion stress
+    // Torque acts on an element that has no torsion modulus (a measured section): the torsion
+    // stress there is unknown, and TkMax covers only the other elements.
+    bool TorsionUnavailable = false;
     float Twist = 0;          // degrees
     float MaxDeflection = 0;  // largest deflection of both planes, µm ("mm") or µin ("in")
     int maxDeflectionIndex = 0;

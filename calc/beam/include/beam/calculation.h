@@ -23,6 +23,7 @@ enum BeamMessage : int {
     kMsgTorquesHint = 285,
     kMsgLineLoadHint = 286,
     kMsgBadSampleCount = 291,
+    kMsgTorsionUnavailable = 295,
 };
 
 // Where the calculation's messages go; the program shows them, tests keep them.

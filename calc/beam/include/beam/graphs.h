@@ -22,7 +22,8 @@ void ComputeShearForce(BeamModel& model, int plane);
 void ComputeShearStress(BeamModel& model, int plane);
 // M / W with its sign in one plane; |M0/W0| + |M1/W1| for both. A section without W gives 0.
 void ComputeBendingStress(BeamModel& model, int plane);
-// T / Wk (0 without Wk); sets Twist from the torque over each stretch (no twist without G·Jk).
+// T / Wk; 0 where the element has no Wk, and TorsionUnavailable set when torque acts there. Sets
+// Twist from the torque over each stretch (no twist without G·Jk).
 void ComputeTorsionStress(BeamModel& model);
 // N / S with the axial reaction taken off at the axial support; message 116 (and the graph
 // left as it was) when no support takes the axial force.
