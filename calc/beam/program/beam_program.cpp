@@ -5,11 +5,13 @@
 #include "beam/beam_report.h"
 #include "beam/beam_storage.h"
 #include "beam/calculation.h"
+#include "beam/program_hooks.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
+#include "shell/program_rules.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -37,6 +39,7 @@ frmBeamMain::frmBeamMain() : forms::Form("frmMain"), TextNdx(*this, "TextNdx") {
 }
 
 BeamProgram::BeamProgram() {
+    ProgramRules::SetRules(ProgramRules::Rules::Beam);
     frmMain.OnLoad = [this] { frmMain.Move(1200, 900, 9000, 6600); };
     frmMain.OnQueryUnload = [](int&, int) { WizUtils::CancelToHost(); };
     frmMain.OnUnload = [](int&) {
@@ -47,7 +50,9 @@ BeamProgram::BeamProgram() {
 }
 
 void BeamProgram::Main() {
+    Loader::WriteLog("Main");
     Common::StartApplication("");
+    Loader::WriteLog("Main.2");
     const std::string title = MultiMsg::GetProgramMessage(0);
     if (!title.empty()) forms::App().SetTitle(title);
     if (Common::GlobalQuiet) {
@@ -62,6 +67,15 @@ void BeamProgram::Main() {
 }
 
 std::string BeamProgram::GetProgramName() { return Settings::GetProgramName(); }
+
+bool BeamProgram::IsViewExcluded(const std::string& upperKey) {
+    return PFunctions::IsOtherModelView(upperKey, model.Section.P_Curr);
+}
+
+bool BeamProgram::ApplyMeasuredSection(const std::string& answerProtocol) {
+    BeamShellMessages messages;
+    return PFunctions::ApplyMeasuredSection(answerProtocol, model, messages);
+}
 
 void BeamProgram::LoadFromProtocol(std::string& protocol) {
     model.Unit = Common::GlobalUnit;

@@ -26,7 +26,11 @@ public:
 
     std::string ProgramKey() override { return "RUDO"; }
     std::string GetProgramName() override;
+    // The design wizard is not part of this program yet: a new calculation opens the main window.
     int GetDefaultWizardMode() override { return 2; }
+    bool IsViewExcluded(const std::string& upperKey) override;
+    // The host's answer to a cross-section measurement (measure type 3).
+    bool ApplyMeasuredSection(const std::string& answerProtocol);
     bool CanChangeWizardMode(int32_t&) override { return true; }
     void LoadFromProtocol(std::string& protocol) override;
     void SaveToProtocol(const std::string& protocol) override;

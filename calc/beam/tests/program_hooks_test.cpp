@@ -1,0 +1,88 @@
+// The beam program's start-up log, its view filter and the measured cross-section.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "beam/program_hooks.h"
+#include "beam_fixture.h"
+#include "beam_shell_fixture.h"
+#include "win/clock.h"
+
+namespace beamtest {
+namespace {
+
+TEST_F(BeamShellTest, StartupLogIsAppendedInTheTemporaryFolder) {
+    root.write("tmp/Beam.log", "2026-01-01 08:00:00: Main\r\n");
+    SYSTEMTIME t{};
+    t.wYear = 2026, t.wMonth = 12, t.wDay = 12, t.wHour = 9, t.wMinute = 5, t.wSecond = 7;
+    win::setLocalTime(t);
+    Loader::WriteLog("Main");
+    Loader::WriteLog("Main.2");
+    win::resetClock();
+    EXPECT_EQ(root.read("tmp/Beam.log"),
+              "2026-01-01 08:00:00: Main\r\n2026-12-12 09:05:07: Main\r\n2026-12-12 09:05:07: Main.2\r\n");
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
+}
+
+TEST_F(BeamShellTest, UnwritableStartupLogNeverStopsAQuietRun) {
+    std::filesystem::create_directories(root.path() + "/tmp/Beam.log");  // a folder: cannot be opened
+    Common::GlobalQuiet = true;
+    Loader::WriteLog("Main");
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
+    Common::GlobalQuiet = false;
+    win::answers().push("OK");
+    Loader::WriteLog("Main");
+    EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);
+}
+
+TEST(ProgramHooks, OtherModelViewsAreLeftOut) {
+    struct Case {
+        const char* key;
+        int shape;
+        bool other;
+    };
+    for (const Case& c : std::vector<Case>{{"MODEL_3", 3, false},
+                                           {"MODEL_1", 3, true},
+                                           {"MODEL_", 3, true},
+                                           {"model_1", 3, false},
+                                           {"CALC", 3, false},
+                                           {"TOP_FM", 1, false}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(PFunctions::IsOtherModelView(c.key, c.shape), c.other);
+    }
+}
+
+TEST_F(BeamShellTest, MeasuredSectionBecomesTheCurrentElementsSection) {
+    BeamModel m = MakeBeam(2);
+    m.CurrentElement = 2;
+    std::string p = "MEASURED";
+    Protocol::OpenProtocol(p);
+    for (auto [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"S", "10"}, {"WoX", "3"}, {"WoY", "2"}, {"Jx", "8"}, {"Jy", "2"}})
+        Protocol::PutKeyWord(p, "PylarnCallParam", key, value);
+    RecordingMessages messages;
+    ASSERT_TRUE(PFunctions::ApplyMeasuredSection(p, m, messages));
+    const BeamElement& e = m.Element(2);
+    EXPECT_EQ(e.S, 10);
+    EXPECT_EQ(e.W[0], 3);
+    EXPECT_EQ(e.W[1], 2);
+    EXPECT_DOUBLE_EQ(e.Jk, 6.4);  // min(10^4/40/10, 4*8*2/10)
+    EXPECT_EQ(e.Wk, 0);
+    EXPECT_EQ(e.Beta, 1.2);
+    EXPECT_EQ(m.CurrentElement, 1);
+    EXPECT_TRUE(messages.warnings.empty());
+
+    // A zero value leaves the model as it was, with message 113.
+    Protocol::PutKeyWord(p, "PylarnCallParam", "WoY", "0");
+    BeamModel before = MakeBeam(2);
+    BeamModel after = before;
+    EXPECT_FALSE(PFunctions::ApplyMeasuredSection(p, after, messages));
+    EXPECT_EQ(messages.WarningNumbers(), std::vector<int>{113});
+    EXPECT_EQ(after.Element(1).S, before.Element(1).S);
+    EXPECT_EQ(after.Element(1).Jk, before.Element(1).Jk);
+    Protocol::CloseProtocol(p);
+}
+
+}  // namespace
+}  // namespace beamtest
