@@ -37,7 +37,9 @@ protected:
     void SetUp() override {
         forms::App().SetEXEName("beam");
         forms::App().SetVersion(3, 2, 1);
-        for (const char* file : {"bin/beam.lng", "bin/calc.lng", "data/rudo.cbf", "data/ipe.cbf"}) {
+        for (const char* file : {"bin/beam.lng", "bin/calc.lng", "data/rudo.cbf", "data/ipe.cbf", "data/hea.cbf",
+                                 "data/heb.cbf", "data/upn.cbf", "data/angle_eq.cbf", "data/angle_uneq.cbf",
+                                 "data/chs.cbf", "data/rhs.cbf", "data/CBF/MENU.EN.ISO"}) {
             std::filesystem::path from = std::filesystem::path(std::getenv("TORQVANE_INSTALL")) / file;
             std::filesystem::path to = std::filesystem::path(root.path()) / file;
             std::filesystem::create_directories(to.parent_path());
