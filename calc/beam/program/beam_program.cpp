@@ -5,6 +5,7 @@
 #include "beam/beam_report.h"
 #include "beam/beam_storage.h"
 #include "beam/calculation.h"
+#include "beam/link_vars.h"
 #include "beam/program_hooks.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
@@ -18,20 +19,6 @@
 #include "shell/wizard.h"
 #include "shell/xavlink.h"
 #include "vbrt/strings.h"
-
-namespace {
-
-// 1 when the name is among the changed variables, 2 when linked from another calculation.
-int LinkState(const std::string& protocol, const std::string& name) {
-    std::string changed;
-    Protocol::GetKeyWord(protocol, "Synchronize", "ChangedVars", changed);
-    const std::string wrapped = "," + vbrt::LCase(name) + ",";
-    int state = ("," + vbrt::LCase(changed) + ",").find(wrapped) != std::string::npos ? 1 : 0;
-    if (("," + vbrt::LCase(XavLink::GetLinkedFromList(protocol))).find(wrapped) != std::string::npos) state |= 2;
-    return state;
-}
-
-}  // namespace
 
 frmBeamMain::frmBeamMain() : forms::Form("frmMain"), TextNdx(*this, "TextNdx") {
     TextNdx.Move(240, 240, 1200, 285);
@@ -85,7 +72,9 @@ void BeamProgram::LoadFromProtocol(std::string& protocol) {
     model.ProtocolName = Common::GlobalProtocolName;
     Protocol::PutGlobalData(Common::GlobalProtocolName, "OwnerHWND", std::to_string(frmMain.hWnd()));
     XavLink::ReadLinks(protocol);
-    BeamGlb::LoadContext context{MultiMsg::GetCalcMessage(82), &LinkState};
+    BeamGlb::LoadContext context{MultiMsg::GetCalcMessage(82), [](const std::string& p, const std::string& name) -> int {
+                                      return XavLink::GetLinkState(p, name);
+                                  }};
     BeamGlb::LoadBeamFromProtocol(protocol, model, sections, context);
     frmMain.TextNdx.SetText(model.NdxText);
     BeamShellMessages messages;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "forms/controls.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "shell/startup.h"
@@ -111,3 +112,37 @@ void SectionLibrary::SetVarValue(const std::string& name, const std::string& val
 }
 
 std::string SectionLibrary::VarValueByName(const std::string& name) { return VarValue(VarIndex(name)); }
+
+void SectionLibrary::SetDataFile(const std::string& key) { XavCBF::SetDataFile(Common::GlobalDataHandle, key); }
+void SectionLibrary::SetStandard(const std::string& standard) { XavCBF::SetStandard(Common::GlobalDataHandle, standard); }
+void SectionLibrary::SetLanguage(const std::string& language) { XavCBF::SetLanguage(Common::GlobalDataHandle, language); }
+
+std::string SectionLibrary::KeyWord(const std::string& name) {
+    std::string value;
+    return XavCBF::GetKeyWord(Common::GlobalDataHandle, name, value, 0) == 1 ? value : "";
+}
+
+int SectionLibrary::VarCount() { return Count("Cbf_GetVarCount"); }
+std::string SectionLibrary::VarName(int index) { return TextOf("Cbf_GetVarName", index); }
+std::string SectionLibrary::VarSymbol(int index) { return TextOf("Cbf_GetVarSymbol", index); }
+std::string SectionLibrary::VarDescript(int index) { return TextOf("Cbf_GetVarDescript", index); }
+
+std::string SectionLibrary::VarUnit(int index) {
+    std::string unit;
+    if (index > 0) XavCBF::GetVarUnit(Common::GlobalDataHandle, static_cast<int16_t>(index), unit);
+    return unit;
+}
+
+void SectionLibrary::FillVarList(forms::ComboBox& list, const std::string& name) {
+    const int16_t handle = Common::GlobalDataHandle;
+    int16_t index = 0, count = 0;
+    XavCBF::GetVarIndex(handle, index, name);
+    XavCBF::GetVarListCount(handle, index, count);
+    list.Clear();
+    for (int16_t k = 1; k <= count; ++k) {
+        std::string item;
+        XavCBF::GetVarListItem(handle, index, k, item);
+        if (!item.empty() && item[0] == '>') item[0] = ' ';
+        list.AddItem(item);
+    }
+}

@@ -8,6 +8,10 @@
 
 #include "beam/section_lookup.h"
 
+namespace forms {
+class ComboBox;
+}
+
 class SectionLibrary : public SectionData {
 public:
     int VarIndex(const std::string& name) override;
@@ -26,4 +30,19 @@ public:
     virtual void WriteSectionVars(const std::string& protocol);
     virtual void SetVarValue(const std::string& name, const std::string& value);
     virtual std::string VarValueByName(const std::string& name);
+
+    // The data file by its key ("XavData|ipe.cbf"), the standard and the language.
+    void SetDataFile(const std::string& key);
+    void SetStandard(const std::string& standard);
+    void SetLanguage(const std::string& language);
+    // A keyword of the data file ("CalcList"); empty when the file has none.
+    std::string KeyWord(const std::string& name);
+    virtual int VarCount();
+    virtual std::string VarName(int index);
+    virtual std::string VarSymbol(int index);
+    virtual std::string VarDescript(int index);
+    virtual std::string VarUnit(int index);
+    // The named variable's list values of the current part into the box, in order; the default
+    // value's leading ">" becomes a blank.
+    void FillVarList(forms::ComboBox& list, const std::string& name);
 };
