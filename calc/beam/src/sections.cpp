@@ -1,0 +1,209 @@
+// The standard-section grid of a data file and the part taken into an element.
+
+#include "beam/sections.h"
+
+#include <cmath>
+
+#include "beam/link_vars.h"
+#include "beam/section_library.h"
+#include "beam/section_lookup.h"
+#include "forms/app.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/grid.h"
+#include "shell/common.h"
+#include "shell/common_functions.h"
+#include "shell/strings_utils.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+
+namespace sections {
+
+namespace {
+
+std::vector<std::string> gDescriptions;
+
+constexpr int kRightCentre = 7;        // the grid's column alignment: right, vertically centred
+constexpr double kScrollBarPixels = 17;  // the width of a vertical scroll bar
+
+// A step of the fill: a failing one is skipped.
+template <class F>
+void Step(F step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+double Positive(const std::string& text) {
+    const double v = vbrt::Val(text);
+    return v > 0 && std::isfinite(v) ? v : 0;
+}
+
+// The value of a variable of the current part, 0 when the file lacks it or it is not positive.
+double PartValue(SectionLibrary& library, const std::string& name) {
+    std::string text;
+    return Database::TryGetVarValue(library, name, text) ? Positive(text) : 0;
+}
+
+void TakePair(SectionLibrary& library, const char* first, const char* second, const char* both, double (&pair)[2]) {
+    if (Database::HasVariable(library, first)) {
+        if (double v = PartValue(library, first)) pair[0] = v;
+        if (double v = PartValue(library, second)) pair[1] = v;
+    } else if (double v = PartValue(library, both)) {
+        pair[0] = pair[1] = v;
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& ColumnDescriptions() { return gDescriptions; }
+
+std::string KeyAfterBar(const std::string& key) {
+    const size_t bar = key.find('|');
+    return bar == std::string::npos ? key : key.substr(bar + 1);
+}
+
+std::string GridVariableList(const std::string& calcList) {
+    std::string list = calcList;
+    for (const char* name : {",L,", ",mass,", ",Beta,", ",Pr,", ",Q,"})
+        list = vbrt::Replace(list, name, ",", 1, -1, vbrt::vbTextCompare);
+    return list;
+}
+
+void FillSectionGrid(const std::string& key, BeamModel& model, SectionLibrary& library, forms::Grid& grid) {
+    if (key.empty()) return;
+    Step([&] { BeamGlb::SetSectionDataFile(model, library, key); });
+    Step([&] {
+        library.SetDataFile(model.DataFile);
+        library.SetStandard(model.Standard);
+        library.SetLanguage(model.Language);
+    });
+    Step([&] { grid.SetRedraw(false); });
+    TextArray names;
+    int n = 0;
+    Step([&] { n = StringsUtils::GetArrayFromList(GridVariableList(library.KeyWord("CalcList")), names, ","); });
+    if (n <= 0) {
+        Step([&] {
+            grid.SetRedraw(true);
+            grid.Refresh();
+        });
+        return;
+    }
+    std::vector<std::string> list(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) list[static_cast<size_t>(i)] = names(i);
+    std::vector<int> index;
+    Database::GetVarIndices(library, n, list, index);
+    gDescriptions.assign(static_cast<size_t>(n), "");
+    std::vector<std::string> header(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const int v = index[static_cast<size_t>(i)];
+        header[static_cast<size_t>(i - 1)] = library.VarSymbol(v) + " " + " [" + library.VarUnit(v) + "]";
+        gDescriptions[static_cast<size_t>(i - 1)] = library.VarDescript(v);
+    }
+    Step([&] {
+        grid.SetFixedCols(0);
+        grid.SetFixedRows(0);
+        grid.SetRows(2);
+        grid.SetCols(n);
+        for (int c = 0; c < n; ++c) grid.SetTextMatrix(0, c, header[static_cast<size_t>(c)]);
+        grid.SetFixedRows(1);
+    });
+    Step([&] {
+        for (int c = 0; c < n; ++c) grid.SetColAlignment(c, kRightCentre);
+    });
+    Step([&] {
+        grid.SetRows(1);
+        const int parts = library.PartCount();
+        for (int p = 1; p <= parts; ++p) {
+            library.SetCurrentPart(p);
+            std::string row;
+            for (int c = 1; c <= n; ++c) row += (c > 1 ? "\t" : "") + library.VarValue(index[static_cast<size_t>(c)]);
+            grid.AddItem(row);
+        }
+    });
+    Step([&] { SetColumnWidths(grid); });
+    Step([&] {
+        grid.SetRedraw(true);
+        grid.Refresh();
+    });
+}
+
+void SetColumnWidths(forms::Grid& grid) {
+    grid.SetRedraw(false);
+    forms::Form& form = grid.Parent();
+    const double pixel = forms::Screen().TwipsPerPixelX();
+    std::vector<double> widths(static_cast<size_t>(grid.Cols()), 0);
+    double sum = 0;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        double widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r) widest = std::max(widest, form.TextWidth(grid.TextMatrix(r, c)));
+        widths[static_cast<size_t>(c)] = std::round(widest + 10 * pixel);
+        sum += widths[static_cast<size_t>(c)];
+    }
+    const double rest = std::round(grid.Width() - sum - (std::round(kScrollBarPixels * pixel) + 10));
+    // The designation column keeps its measured width and takes what is left over.
+    if (!widths.empty() && rest > 0) widths[0] += rest;
+    for (int c = 0; c < grid.Cols(); ++c) grid.SetColWidth(c, widths[static_cast<size_t>(c)]);
+    grid.SetRedraw(true);
+}
+
+void SelectGridRow(forms::Grid& grid, int n) {
+    if (grid.Cols() < 5 || n < 1) return;
+    const int rows = grid.Rows();
+    if (rows > n) {
+        grid.SetRow(n);
+        grid.SetRowSel(n);
+    }
+    grid.SetCol(0);
+    grid.SetColSel(grid.Cols() - 1);
+    const int k = n < rows - 1 ? n + 1 : n;
+    if (rows > k && !grid.RowIsVisible(k)) grid.SetTopRow(n);
+}
+
+int SelectSectionInCombo(forms::ComboBox& list, const std::vector<std::string>& keys, const std::string& currentKey) {
+    list.SetTag("NoUserChange");
+    const std::string wanted = vbrt::UCase(KeyAfterBar(currentKey));
+    int found = 0;
+    for (size_t i = 0; i < keys.size() && !found; ++i)
+        if (vbrt::UCase(KeyAfterBar(keys[i])) == wanted) found = static_cast<int>(i) + 1;
+    if (found < list.ListCount() && list.ListIndex() != found) list.SetListIndex(found);
+    list.SetTag("");
+    return found;
+}
+
+bool TakePartValues(SectionLibrary& library, int row, BeamElement& e) {
+    if (row < 1) return true;
+    library.SetCurrentPart(row);
+    e.PartIdx = static_cast<int16_t>(row);
+    std::string text;
+    if (Database::TryGetVarValue(library, "S", text)) {
+        const double S = CommonFunctions::ToDouble(text);
+        if (S > 0) e.S = S;
+    }
+    TakePair(library, "Wx", "Wy", "W", e.W);
+    TakePair(library, "Jx", "Jy", "J", e.J);
+    bool torsion = true;
+    if (double v = PartValue(library, "Wk")) e.Wk = v; else torsion = false;
+    if (double v = PartValue(library, "Jk")) e.Jk = v; else torsion = false;
+    if (Database::TryGetVarValue(library, "Beta", text)) e.Beta = vbrt::Val(text);
+    return torsion;
+}
+
+}  // namespace sections
+
+namespace BeamGlb {
+
+void SetSectionDataFile(BeamModel& model, SectionLibrary& library, const std::string& key) {
+    if (key != model.DataFile && !model.ProtocolName.empty()) {
+        const int count = library.VarCount();
+        for (int i = 1; i <= count; ++i) {
+            const std::string name = library.VarName(i);
+            if (!name.empty()) Protocol::EraseKeyWord(model.ProtocolName, "Data", name);
+        }
+    }
+    model.DataFile = key;
+    Common::GlobalDataFile = key;
+}
+
+}  // namespace BeamGlb
