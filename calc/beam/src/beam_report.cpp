@@ -109,7 +109,7 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
     lines.push_back("");
     lines.push_back(Plain(130) + " = " + FormatRounded(r.SigmaMax, 1) + " " + Pick(m, 68, 241));
     if (r.TorsionUnavailable)
-        lines.push_back(Plain(163) + ": " + Plain(kMsgTorsionUnavailable));
+        lines.push_back(Plain(kMsgTorsionUnavailable));
     else
         lines.push_back(Plain(163) + " = " + FormatRounded(r.TkMax, 1) + " " + Pick(m, 68, 241));
     lines.push_back(Plain(131) + " = " + FormatRounded(r.Twist, 4) + " " + Plain(75));
