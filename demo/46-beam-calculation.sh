@@ -108,7 +108,7 @@ echo
 echo "Section types offered ($TORQVANE_ROOT/data/CBF/MENU.EN.ISO):"
 sed -n '/^\[PROFIL\]/,$p' "$TORQVANE_ROOT/data/CBF/MENU.EN.ISO" | tail -n +2 | sed 's/^/  /'
 echo "IPE 200 in data/ipe.cbf (published values; Wk, Beta and the mass by formula):"
-grep -E '^(Name|"IPE 200")' "$TORQVANE_ROOT/data/ipe.cbf" | sed 's/^/  /'
+grep -E '^(Name  |"IPE 200")' "$TORQVANE_ROOT/data/ipe.cbf" | sed 's/^/  /'
 grep -E '^(Wk|Avz|Beta) ' "$TORQVANE_ROOT/data/ipe.cbf" | grep ' = [A-Z]' | sed 's/^/  /'
 
 bench="$(dirname "$TORQVANE_ROOT")/bench-bin/beam_bench"
