@@ -8,6 +8,7 @@
 
 #include "forms/color.h"
 #include "shaft/feature_parameters.h"
+#include "shaft/feature_validation.h"
 #include "skip_step.h"
 #include "shaft/frm_main.h"
 #include "shaft/geometry.h"
@@ -15,6 +16,8 @@
 #include "shaft/shaft_picture.h"
 #include "shaft/unit_system.h"
 #include "shell/common_functions.h"
+#include "shell/input_controls.h"
+#include "shell/tools0.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 
@@ -39,6 +42,49 @@ void ForRowsOf(int type, F f) {
 bool TakesStandardSize(int r, const GlobalHridel::FeatureParameter& p) {
     return r <= 53 && !p.stdColumn.empty() && p.stdColumn != "L";
 }
+
+// The main window's element inputs as the validation sees them.
+class FormInputs : public Module1::ElementInputs {
+public:
+    explicit FormInputs(ShaftEditor& editor) : editor_(editor), form_(editor.Form()) {}
+
+    std::string Text(int input) const override {
+        switch (input) {
+        case Module1::kLeftEdgeKindInput: return std::to_string(form_.TabStrip1.SelectedIndex());
+        case Module1::kRightEdgeKindInput: return std::to_string(form_.TabStrip2.SelectedIndex());
+        default: return Combo(input).Text();
+        }
+    }
+    void SetText(int input, const std::string& text) override {
+        switch (input) {
+        case Module1::kLeftEdgeKindInput: form_.TabStrip1.Select(std::atoi(text.c_str())); break;
+        case Module1::kRightEdgeKindInput: form_.TabStrip2.Select(std::atoi(text.c_str())); break;
+        default: Combo(input).SetText(text);
+        }
+    }
+    bool FeatureOnLeft() const override {
+        bool left = true;
+        SkipStep([&] { left = form_.Option1.Value(); });
+        return left;
+    }
+    void ParameterLostFocus(int item) override { editor_.FeatureParameterEdited(item, true); }
+
+private:
+    forms::ComboBox& Combo(int input) const {
+        switch (input) {
+        case Module1::kDiameterInput: return form_.Combo1;
+        case Module1::kLengthInput: return form_.Combo2;
+        case Module1::kLeftEdgeSizeInput: return form_.Combo3;
+        case Module1::kRightEdgeSizeInput: return form_.Combo4;
+        case Module1::kLeftEdgeAngleInput: return form_.Combo6;
+        case Module1::kRightEdgeAngleInput: return form_.Combo7;
+        default: return form_.DCombo(input);
+        }
+    }
+
+    ShaftEditor& editor_;
+    frmMain& form_;
+};
 
 }  // namespace
 
@@ -117,6 +163,22 @@ void ShaftEditor::StoreElementFromControls() {
     history_->PushUndo(model_);
     history_->ResetPosition();
     f.mnu_Undo.SetTag("");
+}
+
+void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
+    if (ShowingElement || validating_) return;
+    if (lostFocus) {
+        SkipStep([&] {
+            forms::ComboBox& c = form_.DCombo(item);
+            c.SetText(Tools0::ParseFraction(c.Text()));
+            Tools3::NormalizeComboNumber(c);
+        });
+    }
+    FormInputs inputs(*this);
+    validating_ = true;
+    SkipStep([&] { Module1::ValidateFeatureDimension(inputs, model_, item); });
+    validating_ = false;
+    StoreElementFromControls();
 }
 
 void ShaftEditor::ShowFeatureFrame(int type) {

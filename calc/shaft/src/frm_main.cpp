@@ -217,9 +217,14 @@ void frmMain::InstallHandlers() {
     }
     for (forms::Control* c : std::initializer_list<forms::Control*>{&TabStrip1, &TabStrip2, &Option1, &Option2, &cboThreadChar})
         c->OnClick = store;
-    DCombo.OnEach([store](forms::ComboBox& c) {
-        c.OnClick = store;
-        c.OnLostFocus = store;
+    DCombo.OnEach([this](forms::ComboBox& c) {
+        int item = c.Index();
+        c.OnClick = [this, item] {
+            if (editor_) editor_->FeatureParameterEdited(item, false);
+        };
+        c.OnLostFocus = [this, item] {
+            if (editor_) editor_->FeatureParameterEdited(item, true);
+        };
     });
     DCombo.OnEach([this](forms::ComboBox& c) {
         if (c.Index() == 66) c.OnChange = [this] { txt66.SetText(DCombo(66).Text()); };

@@ -101,6 +101,26 @@ TEST_F(EditorTest, ControlsStoreTheirNumbers) {
     editor().ShowingElement = false;
 }
 
+// A feature input that loses the focus is validated before the element takes it; the
+// corrected text stays on show.
+TEST_F(EditorTest, FeatureInputIsValidatedBeforeItIsStored) {
+    model().FaultCheck = true;
+    current().at(kFeatureType) = Keyway;
+    editor().ShowElementInControls();
+    form().DCombo(6).SetText("20");  // deeper than the radius of 30 allows
+    form().DCombo(6).OnLostFocus();
+    EXPECT_EQ(form().DCombo(6).Text(), "14.98");
+    EXPECT_DOUBLE_EQ(current().at(13), 14.98);
+    form().DCombo(9).SetText("3 1/2");  // a count: the fraction read, then cut
+    form().DCombo(9).OnLostFocus();
+    EXPECT_EQ(form().DCombo(9).Text(), "3");
+    form().DCombo(9).SetText("");
+    form().DCombo(9).OnClick();
+    EXPECT_EQ(current().at(16), 1);
+    editor().UndoCommand();
+    EXPECT_EQ(current().at(16), 3);
+}
+
 TEST_F(EditorTest, FeatureSetAndPlaceDecideTheControls) {
     struct Row {
         int special;

@@ -37,6 +37,9 @@ public:
     // The current element into the controls, and back (undo levels saved before and after).
     void ShowElementInControls();
     void StoreElementFromControls();
+    // A feature parameter input (1..69) was changed: its text normalised (a fraction into a
+    // decimal, an empty text into "0", on lost focus), validated, then the element stored.
+    void FeatureParameterEdited(int item, bool lostFocus);
     // The controls around the frame of a feature type (the feature tab's click calls it).
     void ShowFeatureFrame(int type);
     // The sides a feature may take by the element's place: the first element's feature lies
@@ -82,4 +85,6 @@ private:
     std::unique_ptr<Module1::UndoHistory> history_;
     std::array<double, 4> insertionMarkBox_{};  // left, lower, right, upper
     bool insertionMarkShown_ = false;
+    // Set while a validation rewrites the inputs: the tabs it selects start no second one.
+    bool validating_ = false;
 };

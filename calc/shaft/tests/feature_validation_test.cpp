@@ -1,0 +1,157 @@
+// Feature parameter validation: the generic frame (empty text, whole numbers, range, the
+// autocontrol gate, the smallest dimension) and the rules of each feature family, as tables of
+// typed values and the texts they leave.
+
+#include "shaft/feature_validation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::map<int, std::string>;
+constexpr int D = Module1::kDiameterInput;
+constexpr int L = Module1::kLengthInput;
+
+// The element's inputs held as texts; lost-focus calls are recorded and validate the item.
+class TextInputs : public Module1::ElementInputs {
+public:
+    TextInputs(Texts t, const ShaftModel& m) : texts(std::move(t)), model(m) {}
+    std::string Text(int input) const override {
+        auto it = texts.find(input);
+        return it == texts.end() ? "0" : it->second;
+    }
+    void SetText(int input, const std::string& text) override { texts[input] = text; }
+    bool FeatureOnLeft() const override { return left; }
+    void ParameterLostFocus(int item) override {
+        lostFocus.push_back(item);
+        Module1::ValidateFeatureDimension(*this, model, item);
+    }
+
+    Texts texts;
+    const ShaftModel& model;
+    bool left = true;
+    std::vector<int> lostFocus;
+};
+
+struct Case {
+    const char* what;
+    Texts given;  // diameter, length and the feature's other inputs
+    int item;
+    std::string typed;
+    Texts expected;
+    bool standardSizes = false;
+    bool autocontrol = true;
+    bool inch = false;
+};
+
+ShaftModel ModelFor(const Case& c) {
+    ShaftModel m;
+    m.OuterCount = 3;
+    m.CurrentElement = 2;
+    m.Outer(2).at(kStandardSize) = c.standardSizes ? 1 : 0;
+    m.FaultCheck = c.autocontrol;
+    m.Unit = c.inch ? "in" : "mm";
+    m.MinDimensionStep = c.inch ? 0.004f : 0.01f;
+    return m;
+}
+
+void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShaftModel m = ModelFor(c);
+        TextInputs in(c.given, m);
+        in.texts[c.item] = c.typed;
+        Module1::ValidateFeatureDimension(in, m, c.item);
+        for (const auto& [input, text] : c.expected) EXPECT_EQ(in.Text(input), text) << "input " << input;
+    }
+}
+
+TEST(FeatureValidation, GenericChecksBringTheTextIntoRange) {
+    Check({
+        {"empty count becomes its minimum", {{D, "30"}, {L, "40"}}, 9, "", {{9, "1"}}},
+        {"empty groove width: 0, then the smallest size", {{D, "30"}, {L, "40"}, {1, "3"}}, 2, "", {{2, "0.01"}}},
+        {"count cut to a whole number", {}, 9, "7.9", {{9, "7"}}},
+        {"count above its range", {}, 9, "75", {{9, "50"}}},
+        {"count below its range", {}, 9, "0", {{9, "1"}}},
+        {"count at its maximum stays", {}, 9, "50", {{9, "50"}}},
+        {"key position may be negative", {}, 8, "-2.123456", {{8, "-2.1235"}}},
+        {"key position is not raised", {}, 8, "0", {{8, "0"}}},
+        {"negative distance: 0, then the smallest size", {{L, "40"}, {2, "2"}}, 1, "-3", {{1, "0.01"}}},
+        {"inch smallest size", {{L, "4"}, {2, "0.2"}}, 1, "-3", {{1, "0.004"}}, false, true, true},
+        {"allowance 0 stays", {{D, "30"}, {L, "40"}}, 21, "0", {{21, "0"}}},
+        {"smallest size exactly stays", {{L, "40"}, {2, "2"}}, 1, "0.01", {{1, "0.01"}}},
+        {"text after the number kept where no rule runs", {}, 7, "12abc", {{7, "12abc"}}},
+        {"prism faces below range", {}, 65, "2", {{65, "3"}}},
+    });
+}
+
+TEST(FeatureValidation, AutocontrolOffKeepsOnlyRangeAndLengthRules) {
+    Check({
+        {"key wider than the shaft stays", {{D, "30"}, {7, "40"}}, 5, "35", {{5, "35"}}, false, false},
+        {"groove distance still corrected", {{L, "10"}, {2, "2"}}, 1, "9", {{1, "7.99"}, {4, "0.01"}}, false, false},
+        {"groove rest still sets the length", {{L, "10"}, {1, "3"}, {2, "2"}}, 4, "4", {{L, "9"}}, false, false},
+        {"count range still checked", {}, 9, "0", {{9, "1"}}, false, false},
+    });
+}
+
+TEST(FeatureValidation, RingGrooveKeepsInsideTheElement) {
+    Check({
+        {"distance beyond the length", {{L, "10"}, {2, "2"}}, 1, "9", {{1, "7.99"}, {4, "0.01"}}},
+        {"distance leaves the rest", {{L, "10"}, {2, "2"}}, 1, "3", {{1, "3"}, {4, "5"}}},
+        {"distance exactly fills the length", {{L, "10"}, {2, "2"}}, 1, "8", {{1, "8"}, {4, "0"}}},
+        {"width above the length", {{L, "10"}, {1, "3"}}, 2, "12", {{2, "9.98"}, {1, "0.01"}, {4, "0.01"}, {L, "10"}}},
+        {"standard width lengthens the element",
+         {{L, "10"}, {1, "3"}},
+         2,
+         "12",
+         {{2, "12"}, {L, "12.02"}, {1, "0.01"}, {4, "0.01"}},
+         true},
+        {"width pushes the distance back", {{L, "10"}, {1, "3"}}, 2, "7", {{1, "2.99"}, {4, "0.01"}}},
+        {"width leaves the rest", {{L, "10"}, {1, "3"}}, 2, "5", {{1, "3"}, {4, "2"}}},
+        {"groove diameter equal to the shaft", {{D, "30"}}, 3, "30", {{3, "30"}}},
+        {"groove diameter above the shaft", {{D, "30"}}, 3, "30.5", {{3, "29.99"}, {D, "30"}}},
+        {"standard groove diameter widens the shaft", {{D, "30"}}, 3, "30.5", {{3, "30.5"}, {D, "30.51"}}, true},
+        {"rest sets the length", {{L, "10"}, {1, "3"}, {2, "2"}}, 4, "4", {{L, "9"}}},
+    });
+}
+
+TEST(FeatureValidation, KeyStaysWithinShaftAndLength) {
+    Check({
+        {"depth beyond the radius", {{D, "30"}}, 6, "20", {{6, "14.98"}}},
+        {"width above the shaft, then the key length", {{D, "30"}, {7, "20"}}, 5, "35", {{5, "20"}}},
+        {"width above the shaft", {{D, "30"}, {7, "40"}}, 5, "35", {{5, "29.99"}}},
+        {"standard width widens the shaft, the length still limits",
+         {{D, "30"}, {7, "20"}},
+         5,
+         "35",
+         {{D, "35.01"}, {5, "20"}},
+         true},
+        {"width equal to the length stays", {{D, "30"}, {7, "12"}}, 5, "12", {{5, "12"}}},
+    });
+}
+
+TEST(FeatureValidation, LockNutThreadKeepsItsSizesConsistent) {
+    Check({
+        {"length beyond the element, rest and run-out follow",
+         {{D, "40"}, {L, "30"}, {15, "35"}},
+         12,
+         "31",
+         {{12, "29.98"}, {14, "0.02"}, {15, "29.98"}}},
+        {"width at the diameter", {{D, "40"}}, 10, "40", {{10, "39.99"}}},
+        {"standard width widens the shaft", {{D, "40"}}, 10, "45", {{10, "45"}, {D, "45.01"}}, true},
+        // The depth is kept below the radius by the smallest size, as its own test requires.
+        {"depth beyond the radius", {{D, "40"}, {13, "30"}}, 11, "25", {{11, "19.99"}}},
+        {"standard depth widens the shaft", {{D, "40"}, {13, "30"}}, 11, "25", {{11, "25"}, {D, "50.01"}}, true},
+        {"depth raises the radius", {{D, "40"}, {13, "3"}}, 11, "4", {{11, "4"}, {13, "4"}}},
+        {"corrected depth raises the radius", {{D, "40"}, {13, "3"}}, 11, "25", {{11, "19.99"}, {13, "19.99"}}},
+        {"radius lowers the depth", {{D, "40"}, {11, "4"}}, 13, "2", {{13, "2"}, {11, "2"}}},
+        {"rest sets the length", {{12, "20"}}, 14, "5", {{L, "25"}}},
+        {"run-out beyond the thread length", {{12, "20"}}, 15, "25", {{15, "20"}}},
+    });
+}
+
+}  // namespace
