@@ -177,6 +177,16 @@ void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
     FormInputs inputs(*this);
     validating_ = true;
     SkipStep([&] { Module1::ValidateFeatureDimension(inputs, model_, item); });
+    SkipStep([&] { Module1::ValidateEdges(inputs, model_); });
+    validating_ = false;
+    StoreElementFromControls();
+}
+
+void ShaftEditor::EdgeEdited() {
+    if (ShowingElement || validating_) return;
+    FormInputs inputs(*this);
+    validating_ = true;
+    SkipStep([&] { Module1::ValidateEdges(inputs, model_); });
     validating_ = false;
     StoreElementFromControls();
 }

@@ -211,12 +211,20 @@ void frmMain::InstallHandlers() {
     Combo28.OnClick = [this] {
         if (editor_) editor_->SelectElement(std::atoi(Combo28.Text().c_str()));
     };
-    for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo60, &Combo3, &Combo4, &Combo6, &Combo7}) {
+    auto edges = [this] {
+        if (editor_) editor_->EdgeEdited();
+    };
+    for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo60}) {
         c->OnClick = store;
         c->OnLostFocus = store;
     }
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&TabStrip1, &TabStrip2, &Option1, &Option2, &cboThreadChar})
-        c->OnClick = store;
+    for (forms::ComboBox* c : {&Combo3, &Combo4, &Combo6, &Combo7}) {
+        c->OnClick = edges;
+        c->OnLostFocus = edges;
+    }
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&TabStrip1, &TabStrip2, &Option1, &Option2})
+        c->OnClick = edges;
+    cboThreadChar.OnClick = store;
     DCombo.OnEach([this](forms::ComboBox& c) {
         int item = c.Index();
         c.OnClick = [this, item] {

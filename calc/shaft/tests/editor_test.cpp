@@ -130,6 +130,7 @@ TEST_F(EditorTest, FeatureSetAndPlaceDecideTheControls) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.special);
         editor().Special = row.special;
+        current().at(kLeftEdgeSize) = 1;  // an edge of no size is no edge whatever its tab
         editor().ShowElementInControls();
         EXPECT_EQ(form().TabStrip1.Visible(), row.stripsShown);
         form().TabStrip1.Select(3);

@@ -15,6 +15,9 @@ namespace {
 using Texts = std::map<int, std::string>;
 constexpr int D = Module1::kDiameterInput;
 constexpr int L = Module1::kLengthInput;
+constexpr int S1 = Module1::kLeftEdgeSizeInput, S2 = Module1::kRightEdgeSizeInput;
+constexpr int A1 = Module1::kLeftEdgeAngleInput, A2 = Module1::kRightEdgeAngleInput;
+constexpr int K1 = Module1::kLeftEdgeKindInput, K2 = Module1::kRightEdgeKindInput;
 
 // The element's inputs held as texts; lost-focus calls are recorded and validate the item.
 class TextInputs : public Module1::ElementInputs {
@@ -151,6 +154,77 @@ TEST(FeatureValidation, LockNutThreadKeepsItsSizesConsistent) {
         {"radius lowers the depth", {{D, "40"}, {11, "4"}}, 13, "2", {{13, "2"}, {11, "2"}}},
         {"rest sets the length", {{12, "20"}}, 14, "5", {{L, "25"}}},
         {"run-out beyond the thread length", {{12, "20"}}, 15, "25", {{15, "20"}}},
+    });
+}
+
+struct EdgeCase {
+    const char* what;
+    int type;
+    bool left;
+    Texts given;  // defaults: d 40, L 30, both edges 1 at 45 degrees, chamfers
+    Texts expected;
+    bool autocontrol = true;
+};
+
+void CheckEdges(const std::vector<EdgeCase>& cases) {
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShaftModel m;
+        m.OuterCount = 3;
+        m.CurrentElement = 2;
+        m.Outer(2).at(kFeatureType) = c.type;
+        m.FaultCheck = c.autocontrol;
+        Texts texts{{D, "40"}, {L, "30"}, {S1, "1"}, {S2, "1"}, {A1, "45"}, {A2, "45"}, {K1, "2"}, {K2, "2"}};
+        for (const auto& [input, text] : c.given) texts[input] = text;
+        TextInputs in(texts, m);
+        in.left = c.left;
+        Module1::ValidateEdges(in, m);
+        for (const auto& [input, text] : c.expected) EXPECT_EQ(in.Text(input), text) << "input " << input;
+    }
+}
+
+TEST(EdgeValidation, AnglesAndEdgesOfNoSize) {
+    CheckEdges({
+        {"angle below 5", Plain, true, {{A1, "3"}}, {{A1, "5"}}},
+        {"angle above 89", Plain, true, {{S1, "0.1"}, {S2, "0.1"}, {A1, "95"}, {A2, "89.5"}}, {{A1, "89"}, {A2, "89"}}},
+        {"angle 89 stays", Plain, true, {{S1, "0.1"}, {A1, "89"}}, {{A1, "89"}}},
+        {"size 0 is no edge", Plain, true, {{S1, "0"}}, {{K1, "1"}, {S1, "0"}, {A1, "45"}, {K2, "2"}}},
+        // A negative size is no edge either: its kind is reset with its size.
+        {"negative size is no edge", Plain, true, {{S2, "-1"}, {A2, "30"}}, {{K2, "1"}, {S2, "0"}, {A2, "45"}}},
+        {"autocontrol off: no cap, kind still reset",
+         Plain,
+         true,
+         {{S1, "30"}, {S2, "0"}, {A1, "3"}},
+         {{S1, "30"}, {A1, "5"}, {K2, "1"}},
+         false},
+    });
+}
+
+TEST(EdgeValidation, HeightStaysWithinTheRadius) {
+    CheckEdges({
+        {"capped edge gets a flatter angle", Keyway, true, {{D, "3"}, {S1, "2"}}, {{S1, "2"}, {A1, "36.8699"}}},
+        {"edge within the radius stays", Cone, true, {{D, "3"}, {S2, "1.5"}}, {{S2, "1.5"}, {A2, "45"}}},
+        // The cap would flatten the angle below 5 degrees: the edge is shortened instead.
+        {"capped angle kept at 5 degrees", Prism, true, {{D, "2"}, {S1, "20"}}, {{S1, "11.4301"}, {A1, "5"}}},
+    });
+}
+
+TEST(EdgeValidation, EdgesKeepClearOfTheFeature) {
+    Texts groove{{1, "1.5"}, {4, "0.5"}, {S1, "2"}, {S2, "2"}};
+    Texts thread{{D, "30"}, {10, "27"}, {14, "0.8"}, {S1, "2"}, {S2, "2"}};
+    Texts hole{{L, "30"}, {54, "4"}, {55, "5"}, {S1, "9"}, {S2, "30"}};
+    CheckEdges({
+        {"groove on the left", RingGroove, true, groove, {{S1, "1.5"}, {A1, "45"}, {S2, "0.5"}}},
+        {"groove on the right", RingGroove, false, groove, {{S1, "0.5"}, {S2, "1.5"}}},
+        {"thread on the right", LockNutThread, false, thread, {{S2, "1.5"}, {S1, "0.8"}}},
+        // Mirrored: the step limits the edge on the thread's own side.
+        {"thread on the left", LockNutThread, true, thread, {{S1, "1.5"}, {S2, "0.8"}}},
+        // The far side's room is measured from the hole's centre.
+        {"hole on the left", CrossHole, true, hole, {{S1, "5"}, {S2, "23"}}},
+        {"hole on the right", CrossHole, false, hole, {{S2, "5"}, {S1, "9"}}},
+        {"notch A", ReliefNotchA, false, {{57, "0.7"}, {S2, "2"}}, {{S2, "0.7"}, {S1, "1"}}},
+        {"notch B", ReliefNotchB, true, {{60, "0.6"}, {S1, "2"}}, {{S1, "0.6"}}},
+        {"key: no feature limit", Keyway, true, {{S1, "12"}}, {{S1, "12"}}},
     });
 }
 

@@ -38,8 +38,10 @@ public:
     void ShowElementInControls();
     void StoreElementFromControls();
     // A feature parameter input (1..69) was changed: its text normalised (a fraction into a
-    // decimal, an empty text into "0", on lost focus), validated, then the element stored.
+    // decimal, an empty text into "0", on lost focus), validated with the edges, then the element stored.
     void FeatureParameterEdited(int item, bool lostFocus);
+    // An edge input, edge kind or feature side was changed: the edges validated, then stored.
+    void EdgeEdited();
     // The controls around the frame of a feature type (the feature tab's click calls it).
     void ShowFeatureFrame(int type);
     // The sides a feature may take by the element's place: the first element's feature lies

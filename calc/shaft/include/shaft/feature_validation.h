@@ -43,3 +43,13 @@ public:
 void ValidateFeatureDimension(ElementInputs& inputs, const ShaftModel& model, int item);
 
 }  // namespace Module1
+
+namespace Module1 {
+
+// Keeps the edge angles within 5..89 degrees and a non-positive edge as no edge (the edge kind
+// reset to 1); with autocontrol on keeps each edge clear of the current element's feature, its
+// height within the element's radius, and an angle flattened by that cap no flatter than 5
+// degrees (the edge is shortened instead).
+void ValidateEdges(ElementInputs& inputs, const ShaftModel& model);
+
+}  // namespace Module1
