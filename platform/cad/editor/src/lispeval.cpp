@@ -856,11 +856,16 @@ int acedInvoke(const struct resbuf* args, struct resbuf** returnValue) {
   resbuf* result = nullptr;
   int rc = cad::invokeExternal(name, args->rbnext, &result, &found);
   if (!found) {
-    // A host function: evaluate it with quoted arguments.
+    // A host function or a function defined in AutoLISP: evaluate it with quoted arguments.
     std::string upperName = cad::upper(name);
-    if (!cad::lisp::findBuiltin(upperName)) return RTERROR;
+    cad::lisp::Value fn = cad::lisp::Value::subr(upperName);
+    if (!cad::lisp::findBuiltin(upperName)) {
+      auto var = cad::currentLispSymbols()->vars.find(upperName);
+      if (var == cad::currentLispSymbols()->vars.end() || var->second.type != cad::lisp::Value::Usubr) return RTERROR;
+      fn = var->second;
+    }
     try {
-      cad::lisp::Value r = cad::lisp::apply(cad::lisp::Value::subr(upperName), cad::lisp::fromResbuf(args->rbnext));
+      cad::lisp::Value r = cad::lisp::apply(fn, cad::lisp::fromResbuf(args->rbnext));
       result = cad::lisp::toResbuf(r);
       rc = RTNORM;
     } catch (const cad::lisp::Error& e) {

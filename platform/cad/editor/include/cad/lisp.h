@@ -33,7 +33,8 @@ int acedRetNil();
 int acedRetT();
 int acedRetVoid();
 // Calls a function: the first item names it (RTSTR), the others are its arguments. RTNORM and
-// the result (the caller frees it), or RTERROR when the function is unknown or fails.
+// the result (the caller frees it), or RTERROR when the function is unknown or fails. Built-in,
+// external and AutoLISP-defined (defun) functions are found.
 int acedInvoke(const struct resbuf* args, struct resbuf** returnValue);
 // Symbols of the current document.
 int acedGetSym(const char* sname, struct resbuf** value);
