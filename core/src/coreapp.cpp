@@ -13,6 +13,7 @@
 #include "core/kernelsrv_impl.h"
 #include "core/registry.h"
 #include "core/startup.h"
+#include "core/uisrv_impl.h"
 #include "core/utilssrv_impl.h"
 #include "core/xavstring_impl.h"
 #include "win/modules.h"
@@ -33,6 +34,7 @@ BOOL CTQCoreApp::initServices() {
   // Owned by the registry until the core shuts down.
   new CTQXavString;
   new CTQKernelSrv;
+  new CTQUISrv;
   new CTQUtilsSrv;
   return TRUE;
 }

@@ -18,6 +18,7 @@ class AcRxClass;
 class CTQEntityArray;
 class CTQBlockDef;
 class CTQBlock;
+class CTQEntity;
 
 // Space codes of appendEntity, collectSpaceEntities and getCurrentSpaceId.
 enum TQSpace { kTQCurrentSpace = 0, kTQModelSpace = 1, kTQPaperSpace = 2 };
@@ -80,6 +81,22 @@ class TQUtilsSrv : public CTQSrv {
   virtual void copyPoint(const ads_point src, ads_point dst) = 0;                        // 47
   virtual int getEntityKey(const ads_name entity, CString* key) = 0;                     // 48
   virtual int setEntityKey(const ads_name entity, const char* key) = 0;                  // 49
+  // Picked-segment descriptions (see TQUISrv::nentSelPSegment): the entity's geometry moved by
+  // the pick's block transformation and converted to the current UCS, as a list the caller
+  // frees. The pick point is in WCS; the wrapper stays the caller's. Null when nothing fits.
+  virtual resbuf* getPickedVertexSegment(CTQEntity* vertex, CTQPoint3d pick, const CTQMatrix3d& xform,
+                                         int nested) = 0;                                // 50
+  virtual resbuf* getPickedLwPolylineSegment(CTQEntity* polyline, CTQPoint3d pick, const CTQMatrix3d& xform,
+                                             int nested) = 0;                            // 51
+  virtual resbuf* getPickedPolylineSegment(CTQEntity* polyline, CTQPoint3d pick, const CTQMatrix3d& xform,
+                                           int nested) = 0;                              // 52
+  virtual resbuf* getPickedRay(CTQEntity* ray, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) = 0;  // 53
+  virtual resbuf* getPickedXline(CTQEntity* xline, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) = 0;  // 54
+  virtual resbuf* getPickedEllipse(CTQEntity* ellipse, CTQPoint3d pick, const CTQMatrix3d& xform,
+                                   int nested) = 0;                                      // 55
+  virtual resbuf* getPickedCircle(CTQEntity* circle, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) = 0;  // 56
+  virtual resbuf* getPickedArc(CTQEntity* arc, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) = 0;  // 57
+  virtual resbuf* getPickedLine(CTQEntity* line, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) = 0;  // 58
 };
 
 // The registered utility service, looked up now; null when the core has none.

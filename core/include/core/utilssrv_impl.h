@@ -61,6 +61,17 @@ class CTQUtilsSrv : public TQUtilsSrv {
   void copyPoint(const ads_point src, ads_point dst) override;
   int getEntityKey(const ads_name entity, CString* key) override;
   int setEntityKey(const ads_name entity, const char* key) override;
+  resbuf* getPickedVertexSegment(CTQEntity* vertex, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
+  resbuf* getPickedLwPolylineSegment(CTQEntity* polyline, CTQPoint3d pick, const CTQMatrix3d& xform,
+                                     int nested) override;
+  resbuf* getPickedPolylineSegment(CTQEntity* polyline, CTQPoint3d pick, const CTQMatrix3d& xform,
+                                   int nested) override;
+  resbuf* getPickedRay(CTQEntity* ray, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
+  resbuf* getPickedXline(CTQEntity* xline, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
+  resbuf* getPickedEllipse(CTQEntity* ellipse, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
+  resbuf* getPickedCircle(CTQEntity* circle, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
+  resbuf* getPickedArc(CTQEntity* arc, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
+  resbuf* getPickedLine(CTQEntity* line, CTQPoint3d pick, const CTQMatrix3d& xform, int nested) override;
 
  private:
   int pickTolerance(const char* sizeVariable, AcGeTol& tol);

@@ -1,0 +1,227 @@
+// Interactive dragging of the interaction service: the host's drag with a sample function that
+// turns every cursor position into a move, rotation, axis move or scaling of the selection, with
+// an optional rubber-band line and ORTHOMODE snapping; typed values, keywords and point keywords.
+#include <cmath>
+#include <cstring>
+
+#include "cad/convert.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "common/utilssrv.h"
+#include "common/wrapperarrays.h"
+#include "core/kernel.h"
+#include "core/uisrv_impl.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void toAds(const CTQPoint3d& p, ads_point out) { p.toAds(out); }
+
+// The transformation of the drag kind for the cursor point p (UCS); 0 for an unknown kind.
+int dragMatrix(const CTQUIDocState& state, const ads_point p, double a, CTQMatrix3d& m) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils) return 0;
+  const CTQPoint3d X = utils->getUcsXDir(), Y = utils->getUcsYDir(), Z = utils->getUcsZDir();
+  const CTQPoint3d B = state.m_dragBase, P = tqUcsToWcs(tqPoint3dFromAds(p));
+  const CTQPoint3d b = tqWcsToUcs(B);
+  const double length = (P - B).length();
+  switch (state.m_dragKind) {
+    case 0: m.setToTranslation(P - B); return 1;
+    case 1: m.setToRotationAxis(a, Z, B); return 1;
+    case 2: m.setToTranslation(X * (p[0] - b.x)); return 1;
+    case 3: m.setToTranslation(Y * (p[1] - b.y)); return 1;
+    case 4: {
+      const double d = (P - B).angleTo(Y, Z) < kPi ? length : -length;
+      m.setToTranslation(Z * d);
+      return 1;
+    }
+    case 5: m.setToScaling(std::fabs(length / state.m_scaleRef), B); return 1;
+    case 6: {
+      CTQMatrix3d rotation, scaling;
+      rotation.setToRotationAxis(a, Z, B);
+      scaling.setToScaling(std::fabs(length / state.m_scaleRef), B);
+      m.setToProduct(rotation, scaling);
+      return 1;
+    }
+    case 7: {
+      const double c = (P - B).angleTo(state.m_dragRefDir, Z);
+      m.setToTranslation(state.m_dragRefDir * (length * std::cos(c)));
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+int dragSample(ads_point p, ads_matrix out) {
+  CTQUIDocState& state = CTQUISrv::docData();
+  int ortho = 0;
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (state.m_rubberBand == 1 && utils) utils->getVarInt("ORTHOMODE", &ortho);
+  ads_point b;
+  toAds(tqWcsToUcs(state.m_dragBase), b);
+  double a = acutAngle(b, p);
+  if (ortho == 1) {
+    const double axes[] = {0, kPi / 2, kPi, 3 * kPi / 2, 2 * kPi};
+    for (int i = 0; i < 5; ++i) {
+      if (std::fabs(i == 0 ? a : axes[i] - a) < kPi / 4) {
+        a = axes[i];
+        if (i % 2 == 0)
+          p[1] = b[1];
+        else
+          p[0] = b[0];
+        break;
+      }
+    }
+  }
+  if (state.m_rubberBand) {
+    ads_point last;
+    toAds(state.m_dragLast, last);
+    if (!state.m_firstSample) acedGrDraw(b, last, -1, 0);
+    acedGrDraw(b, p, -1, 0);
+  }
+  state.m_dragLast = tqPoint3dFromAds(p);
+  state.m_firstSample = 0;
+  CTQMatrix3d m;
+  if (!dragMatrix(state, p, a, m)) return RTERROR;
+  std::memcpy(out, m.entry, sizeof m.entry);
+  state.m_dragMatrix = m;
+  if (state.m_dragCallback) {
+    ads_point copy = {p[0], p[1], p[2]};
+    state.m_dragCallback(copy);
+  }
+  return RTNORM;
+}
+
+// The point a typed value stands for (UCS); false when the text is not a value of the kind.
+bool typedPoint(const CTQUIDocState& state, const char* text, ads_point out) {
+  double v = 0.0;
+  const CTQPoint3d b = tqWcsToUcs(state.m_dragBase);
+  if (state.m_dragKind == 1) {
+    if (acdbAngToF(text, -1, &v) != RTNORM) return false;
+    ads_point base;
+    toAds(b, base);
+    acutPolar(base, v, 1.0, out);
+    return true;
+  }
+  if (acdbDisToF(text, -1, &v) != RTNORM) return false;
+  CTQPoint3d p = b;
+  switch (state.m_dragKind) {
+    case 2: p.x += v; break;
+    case 3: p.y += v; break;
+    case 4: p.z += v; break;
+    default: {
+      // Along the last cursor direction; along the UCS X axis before the cursor has moved.
+      CTQPoint3d direction = (state.m_dragLast - b).normal();
+      if (direction.length() == 0.0) direction = CTQPoint3d(1, 0, 0);
+      p = b + direction * v;
+    }
+  }
+  toAds(p, out);
+  return true;
+}
+
+}  // namespace
+
+int CTQUISrv::redrawSS(const ads_name ss, int mode) {
+  int count = 0;
+  ads_name member;
+  while (acedSSName(ss, count, member) == RTNORM) {
+    acedRedraw(member, mode);
+    ++count;
+  }
+  return count;
+}
+
+void CTQUISrv::setDragScaleRef(double reference) { docData().m_scaleRef = reference; }
+void CTQUISrv::setDragMode(int redrawMode) { docData().m_dragRedrawMode = redrawMode; }
+void CTQUISrv::setDragRefDirection(const CTQPoint3d& direction) { docData().m_dragRefDir = direction; }
+void CTQUISrv::setDragCallback(TQDragCallback callback) { docData().m_dragCallback = callback; }
+
+int CTQUISrv::dragObjects(int kind, const char* prompt, const char* keywordSpec, CTQSelectionSet* set,
+                          const ads_point base, ads_point result, int* keywordIndex, int rubberBand) {
+  ads_name ss;
+  if (!set || !set->addToSelectionSet(ss)) return RTERROR;
+  const int r = dragGen(kind, prompt, keywordSpec, ss, base, result, keywordIndex, rubberBand);
+  acedSSFree(ss);
+  return r;
+}
+
+int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, const ads_name ss,
+                      const ads_point base, ads_point result, int* keywordIndex, int rubberBand) {
+  tqKernel().suppressRightClickMenu(1, 0);
+  CTQUIDocState& state = docData();
+  if ((kind == 5 || kind == 6) && state.m_scaleRef == 0.0) state.m_scaleRef = 1.0;
+  const CString text = keywordSpec ? tqFormatWithSpec(prompt, keywordSpec) : CString(prompt ? prompt : "");
+  state.m_dragKind = kind;
+  state.m_rubberBand = rubberBand;
+  CString keywords;
+  int defaultIndex = 0;
+  if (keywordSpec) parseKeywordPrompt(keywordSpec, &keywords, &defaultIndex);
+  state.m_dragBase = tqUcsToWcs(tqPoint3dFromAds(base));
+  state.m_firstSample = 1;
+  state.m_dragLast = tqPoint3dFromAds(base);
+  if (state.m_dragRedrawMode != -1) {
+    redrawSS(ss, state.m_dragRedrawMode);
+    state.m_dragRedrawMode = -1;
+  } else {
+    redrawSS(ss, rubberBand ? 3 : 2);
+  }
+
+  int code = RTERROR;
+  bool apply = false;
+  ads_matrix m;
+  for (;;) {
+    acedInitGet(RSG_OTHER, keywords);
+    const int r = acedDragGen(ss, text, 0, dragSample, result);
+    if (r == RTNORM) {
+      apply = dragSample(result, m) == RTNORM;
+      code = apply ? RTNORM : RTERROR;
+    } else if (r == RTNONE) {
+      code = defaultIndex ? static_cast<int>(RTKWORD) : static_cast<int>(RTNONE);
+      if (defaultIndex && keywordIndex) *keywordIndex = defaultIndex;
+    } else if (r == RTSTR || r == RTKWORD) {
+      char typed[512] = "";
+      acedGetInput(typed, sizeof typed);
+      if (!typed[0] && defaultIndex == 0) {
+        std::memcpy(result, base, sizeof(ads_point));
+        code = RTNONE;
+        break;
+      }
+      if (invokePointKeyword(typed, result)) {
+        apply = dragSample(result, m) == RTNORM;
+        code = apply ? RTNORM : RTERROR;
+        break;
+      }
+      if (keywordSpec) {
+        code = RTKWORD;
+        if (r == RTKWORD || !typed[0]) {
+          if (keywordIndex) *keywordIndex = r == RTKWORD ? matchKeyword(typed, keywordSpec) : defaultIndex;
+          break;
+        }
+      }
+      if (!typedPoint(state, typed, result)) {
+        acutPrintf("%s", tqKernel().getMessage(25));
+        continue;
+      }
+      apply = dragSample(result, m) == RTNORM;
+      code = apply ? RTNORM : RTERROR;
+    } else {
+      code = RTERROR;
+    }
+    break;
+  }
+  if (apply) acedXformSS(ss, state.m_dragMatrix.entry);
+
+  if (rubberBand && !state.m_firstSample) {
+    ads_point b, last;
+    toAds(tqWcsToUcs(state.m_dragBase), b);
+    toAds(state.m_dragLast, last);
+    acedGrDraw(b, last, -1, 0);
+  }
+  redrawSS(ss, rubberBand ? 4 : 1);
+  state.m_scaleRef = 0.0;
+  state.m_dragCallback = nullptr;
+  tqKernel().suppressRightClickMenu(0, 0);
+  return code;
+}

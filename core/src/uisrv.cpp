@@ -1,0 +1,170 @@
+// The interaction service: its registration, the per-document input state, keyword
+// specifications and keyword prompts, strings, and the dialog slots this build does not offer.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "cad/documents.h"
+#include "cad/input.h"
+#include "common/tqstring.h"
+#include "core/kernel.h"
+#include "core/uisrv_impl.h"
+
+namespace {
+
+// Keeps the records of the open documents and drops a record when its document goes.
+class CTQUIStateReactor : public AcApDocManagerReactor {
+ public:
+  ~CTQUIStateReactor() override {
+    if (registered_ && acDocManagerPtr()) acDocManagerPtr()->removeReactor(this);
+  }
+
+  CTQUIDocState& stateOf(AcApDocument* doc) {
+    if (!registered_ && acDocManagerPtr()) {
+      acDocManagerPtr()->addReactor(this);
+      registered_ = true;
+    }
+    return states_[doc];
+  }
+
+  void documentToBeDestroyed(AcApDocument* doc) override { states_.erase(doc); }
+
+  int count() const { return static_cast<int>(states_.size()); }
+
+ private:
+  std::map<AcApDocument*, CTQUIDocState> states_;
+  bool registered_ = false;
+};
+
+CTQUIStateReactor gStateReactor;
+
+}  // namespace
+
+// The prompt format with the specification in place of its "%s" ("%%" gives "%"). Other
+// conversions stay as text: a format is never handed more arguments than it has.
+CString tqFormatWithSpec(const char* format, const char* spec) {
+  CString out;
+  if (!format) return out;
+  bool used = false;
+  for (const char* c = format; *c; ++c) {
+    if (c[0] == '%' && c[1] == '%') {
+      out += '%';
+      ++c;
+    } else if (c[0] == '%' && c[1] == 's' && !used) {
+      out += spec ? spec : "";
+      used = true;
+      ++c;
+    } else {
+      out += *c;
+    }
+  }
+  return out;
+}
+
+CString tqParseKeywordSpec(const char* spec, int* defaultIndex) {
+  CString list(spec ? spec : "");
+  char* text = list.GetBuffer(list.GetLength());
+  int hide = 0, n = 1;
+  for (char* c = text; *c; ++c) {
+    switch (*c) {
+      case '=': *c = ' '; hide = 1; break;
+      case '/': *c = ' '; hide = 0; ++n; break;
+      case '<':
+        *c = ' ';
+        if (defaultIndex) *defaultIndex = n;
+        hide = 0;
+        break;
+      case '>': *c = ' '; hide = 0; break;
+      default:
+        if (hide) *c = ' ';
+    }
+  }
+  list.ReleaseBuffer(static_cast<int>(std::char_traits<char>::length(text)));
+  return list;
+}
+
+int tqMatchKeyword(const char* input, const char* spec) {
+  int defaultIndex = 0;
+  const CTQString list = tqParseKeywordSpec(spec, &defaultIndex);
+  CStringList items;
+  if (list.split(items, ' ') <= 0) return 0;
+  int c = 0;
+  for (POSITION pos = items.GetHeadPosition(); pos;) {
+    const CString& item = items.GetNext(pos);
+    if (input && item.CompareNoCase(input) == 0) return c + 1;
+    if (!item.IsEmpty()) ++c;
+  }
+  return defaultIndex;
+}
+
+CTQUISrv::CTQUISrv() { registerAs("TQUISrv"); }
+
+CTQUIDocState& CTQUISrv::docData() {
+  return gStateReactor.stateOf(acDocManagerPtr() ? acDocManagerPtr()->curDocument() : nullptr);
+}
+
+int CTQUISrv::docStateCount() { return gStateReactor.count(); }
+
+int CTQUISrv::initGet(int flags, const char* keywords) {
+  CTQUIDocState& state = docData();
+  state.m_initFlags = flags;
+  state.m_keywords = keywords ? keywords : "";
+  return acedInitGet(flags, keywords);
+}
+
+int CTQUISrv::getLastKeyword(CString* out) {
+  CTQUIDocState& state = docData();
+  if (state.m_lastKeyword.IsEmpty()) return 0;
+  if (out) *out = state.m_lastKeyword;
+  state.m_lastKeyword.Empty();
+  return 1;
+}
+
+void CTQUISrv::parseKeywordPrompt(const char* keywordSpec, CString* keywords, int* defaultIndex) {
+  const CString list = tqParseKeywordSpec(keywordSpec, defaultIndex);
+  if (keywords) *keywords = list;
+}
+
+int CTQUISrv::matchKeyword(const char* input, const char* keywordSpec) { return tqMatchKeyword(input, keywordSpec); }
+
+int CTQUISrv::getKword(const char* promptFormat, const char* keywordSpec, int* index, const char* /*toolbarText*/,
+                       const char* /*toolbarKeywords*/, int /*hideFlag*/) {
+  const CString prompt = tqFormatWithSpec(promptFormat, keywordSpec);
+  int defaultIndex = 0;
+  CString list;
+  parseKeywordPrompt(keywordSpec, &list, &defaultIndex);
+  if (acedInitGet(0, list) != RTNORM) return 0;
+  // Room for any keyword of the list and for the host's longest answer, with the terminator.
+  std::vector<char> answer(std::max(list.GetLength(), 132) + 1, '\0');
+  const int r = acedGetKword(prompt, answer.data(), answer.size());
+  if (r == RTERROR || r == RTCAN) return 0;
+  if (answer[0]) {
+    if (index) *index = matchKeyword(answer.data(), keywordSpec);
+    return 1;
+  }
+  if (defaultIndex == 0) return 0;
+  if (index) *index = defaultIndex;
+  return 1;
+}
+
+int CTQUISrv::getStringRt(const char* prompt, CString* out) {
+  std::vector<char> text(1025, '\0');
+  const int r = acedGetString(0, prompt, text.data(), text.size());
+  if (out) *out = text.data();
+  return r;
+}
+
+int CTQUISrv::getString(const char* prompt, CString* out) { return getStringRt(prompt, out) == RTNORM ? 1 : 0; }
+
+// The dialogs, the progress meter and the display refresh are not offered by this build: the
+// slots keep their place and answer failure.
+int CTQUISrv::updateDisplay() { return 0; }
+int CTQUISrv::askYesNo(const char*) { return 0; }
+int CTQUISrv::selectFromList(const CStringList&, const char*, const char*, int*, CString*) { return RTERROR; }
+int CTQUISrv::chooseScale(const char*, double, double*) { return 0; }
+int CTQUISrv::setProgressMeter() { return 0; }
+int CTQUISrv::setProgressMeterPos(int) { return 0; }
+void CTQUISrv::restoreStatusBar() {}
+int CTQUISrv::editStringMap(const char*, const char*, const char*, CStringList*, CStringList*, const int*) { return 0; }
+int CTQUISrv::editAttributes(CTQBlock*, int) { return 0; }
+void CTQUISrv::setNextListOption(int) {}
