@@ -52,6 +52,8 @@ const HostRun kRuns[] = {
     {"messages",  {"torqvane.arx"},                                0},
     // The drawing-object wrappers and the utility service used from another module.
     {"wrappers",  {"torqvane.arx", "tqwrap.arx"},                  0},
+    // Prompts, picks and drags of the interaction service, with Escape and bad input.
+    {"input",     {"torqvane.arx", "tqinput.arx"},                 0},
 };
 // clang-format on
 
@@ -68,7 +70,7 @@ class PluginsTest : public ::testing::Test {
       ASSERT_TRUE(copy(install + "/bin/" + file, std::string("bin/") + file));
     for (const char* library : {"xavcomm.dll", "XavLink.dll"})
       ASSERT_TRUE(copy(install + "/tools/" + library, std::string("tools/") + library));
-    for (const char* module : {"tqprobe", "kernelstub", "tqwrap"}) {
+    for (const char* module : {"tqprobe", "kernelstub", "tqwrap", "tqinput"}) {
       ASSERT_TRUE(copy(build + "/tests-bin/" + module + ".arx", std::string("bin/") + module + ".arx"));
       ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
     }
