@@ -6,6 +6,7 @@
 
 #include "common/dimkinds.h"
 #include "common/records.h"
+#include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "support.h"
 
@@ -188,6 +189,17 @@ TEST_F(DimensionsTest, KindsAndTheirLists) {
   EXPECT_EQ(CTQRotatedDimension::cast(wrapper)->getMeasurement(value), 1);
   EXPECT_NEAR(value, 3.0, 1e-12);
   delete wrapper;
+
+  // The dimension's block holds its text; the copies of its entities land in the drawing.
+  CTQText* text = rotated.getTextEntity();
+  CTQMtext* mtext = rotated.getMtextEntity();
+  EXPECT_TRUE(text != nullptr || mtext != nullptr);
+  if (mtext) EXPECT_EQ(mtext->getText(), "3.0000");   // the style's four decimal places
+  delete text;
+  delete mtext;
+  CTQEntityArray pieces;
+  EXPECT_EQ(rotated.explode(pieces), 1);
+  EXPECT_GT(pieces.GetSize(), 1);
 
   CTQOrdinateDimension ordinate;
   ordinate.createList({0, 0, 0}, {4, 5, 0}, {4, 9, 0}, 1, "");
