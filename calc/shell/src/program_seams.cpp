@@ -34,14 +34,6 @@ AssistantSeam& Assistant() {
 
 }  // namespace Common
 
-namespace FontSetting {
-
-void InitFonts(double /*standardSize*/) { win::recordStub("FontSetting.InitFonts"); }
-
-void ApplyFonts(forms::Form& /*form*/, bool /*resize*/) { win::recordStub("FontSetting.ApplyFonts"); }
-
-}  // namespace FontSetting
-
 namespace modContextMenu {
 
 void RemoveAllContextMenus() { win::recordStub("modContextMenu.RemoveAllContextMenus"); }

@@ -183,6 +183,7 @@ void ResetRun() {
     Wizard::ResetWizardMode();
     XavLink::ResetLinks();
     frmMsgBoxEx::ResetState();
+    FontSetting::ResetFonts();
 }
 
 }  // namespace Common

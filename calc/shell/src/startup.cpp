@@ -140,7 +140,7 @@ void InitApplication(const std::string& commandText) {
     GlobalStandalone = head != "/OPTIM" && head != "/C_BASE";
 
     StartupStep([] { MultiMsg::LoadMessages(); });
-    StartupStep([] { FontSetting::InitFonts(8.25); });
+    StartupStep([] { FontSetting::InitFonts(false); });
     StartupStep([] { LoadCommonLibraries(); });
     StartupStep([] {
         GlobalRecalc = false;

@@ -113,6 +113,8 @@ void Font::SetCharset(int c) {
   charset_ = c;
 }
 
+Font IconTitleFont() { return Font("MS Sans Serif", 8.25); }
+
 std::string FontFile(const Font& font) {
   std::string file = kFontDir;
   file += FixedPitch(font.Name()) ? "DejaVuSansMono" : "DejaVuSans";

@@ -45,6 +45,10 @@ class Font {
   int charset_ = 0;
 };
 
+// The system's icon-title font (the titles of desktop icons, the face that forms fall back on):
+// MS Sans Serif 8.25 on this system.
+Font IconTitleFont();
+
 // Size of a text in pixels: the widest line and the lines' total height (a "\n" or "\r\n"
 // starts a new line; an empty text is one line high).
 struct TextExtent {
