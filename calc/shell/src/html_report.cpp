@@ -62,12 +62,16 @@ bool gUseColors = false;
 // The maker's name in the copyright text and the maker's web pages.
 constexpr const char* kMakerShortName = "Dulmo";
 
+}  // namespace
+
 std::string MakerPage(const std::string& language) {
     std::string code = vbrt::UCase(language);
     if (code == "CS" || code == "CZ") return "https://www.dulmo.cz/";
     if (code == "GR" || code == "DE") return "https://www.dulmo.de/";
     return "https://www.dulmo.com/";
 }
+
+namespace {
 
 std::string Charset(const std::string& language) {
     if (language == "CS" || language == "CZ") return "windows-1250";

@@ -5,6 +5,7 @@
 #include "win/clipboard.h"
 #include "win/paths.h"
 #include "win/root.h"
+#include "win/version.h"
 
 namespace forms {
 
@@ -16,6 +17,14 @@ AppObject::AppObject() {
   exeName_ = name;
   title_ = name;
   path_ = win::windowsPath(win::programFolder());
+  const win::FileVersion version = win::fileVersion(program).value_or(win::projectVersion());
+  major_ = version.major;
+  minor_ = version.minor;
+  revision_ = version.revision;
+  legalCopyright_ = version.legalCopyright;
+  companyName_ = version.companyName;
+  productName_ = version.productName;
+  fileDescription_ = version.fileDescription;
 }
 
 void AppObject::SetVersion(int major, int minor, int revision) {

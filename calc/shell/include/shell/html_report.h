@@ -28,6 +28,8 @@ void ResolveConditionBlocks(long start, std::string& text);
 bool AllConditionsTrue(const std::string& list);
 // The mark delimiters (empty before the first report).
 std::string GetMarkStart();
+// The maker's web site for a language code (Czech, German, else the international one).
+std::string MakerPage(const std::string& language);
 std::string GetMarkEnd();
 // The colour flag (the report list sets it from its check box).
 void SetUseColors(bool useColors);

@@ -1,5 +1,6 @@
 // The App, Screen and Clipboard objects of the runtime. App holds the program's name, folder,
-// title and version (from the program file by default; the program sets what it knows). Screen
+// title and version (name, folder and the version information's version, copyright, company and
+// product from the program file by default; the program sets what it knows). Screen
 // is a fixed 1280 x 1024 pixel screen at 15 twips per pixel. Clipboard is the Windows stand-in's
 // clipboard seen through the runtime's methods.
 #pragma once
