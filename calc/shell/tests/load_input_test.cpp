@@ -1,0 +1,155 @@
+// Tests of the load input dialog against a main window with load boxes and a load table: the
+// key filter and the rewriting of a box when it is left, the running sums, OK in millimetre and
+// inch units, Cancel and the close box, and OK without a current load.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "shell/common.h"
+#include "shell/load_input.h"
+#include "shell/multimsg.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// The main window's load boxes and frame, and its load table.
+class MainLoads : public forms::Form, public LoadInputHost {
+public:
+    MainLoads() : forms::Form("frmLoads") {
+        for (int i = 0; i < 3; ++i) TextF.Create(i), TextM.Create(i);
+        for (int i = 0; i < 2; ++i) TextQ.Create(i);
+        FrameZat.SetCaption("Load 3");
+    }
+    forms::TextBox& MainLoadBox(Box box, int index) override {
+        return box == Box::F ? TextF(index) : box == Box::M ? TextM(index) : TextQ(index);
+    }
+    std::string LoadFrameCaption() override { return FrameZat.Caption(); }
+    int LoadCount() override { return static_cast<int>(loads.size()); }
+    int CurrentLoad() override { return current; }
+    Load3D GetLoad(int index) override { return loads.at(static_cast<size_t>(index)); }
+    void SetLoad(int index, const Load3D& load) override { loads.at(static_cast<size_t>(index)) = load; }
+
+    forms::ControlArray<forms::TextBox> TextF{*this, "TextF"};
+    forms::ControlArray<forms::TextBox> TextM{*this, "TextM"};
+    forms::ControlArray<forms::TextBox> TextQ{*this, "TextQ"};
+    forms::Frame FrameZat{*this, "FrameZat"};
+    std::vector<Load3D> loads;
+    int current = 0;
+};
+
+class LoadInputTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        root.write("bin/calcshell_tests.lng",
+                   "[197]\r\nEN=\"OK\"\r\n[198]\r\nEN=\"Cancel\"\r\n[215]\r\nEN=\"F [N]\"\r\n[216]\r\nEN=\"M [Nm]\"\r\n"
+                   "[217]\r\nEN=\"q [N/mm]\"\r\n[247]\r\nEN=\"F [lbf]\"\r\n[248]\r\nEN=\"M [lbf ft]\"\r\n"
+                   "[249]\r\nEN=\"q [lbf/in]\"\r\n");
+        MultiMsg::LoadMessages();
+        Common::GlobalUnit = "mm";
+        Load3D first, second;
+        first.ZM[2] = 2000;
+        first.ZQ[0] = 1.25;
+        second.ZM[2] = 3000;
+        second.ZQ[0] = 0.5;
+        second.ZQ[1] = 2;
+        main.loads = {first, second, Load3D{}};
+        main.current = 2;
+        main.Show();
+    }
+    MainLoads main;
+    frm3D dialog{main};
+};
+
+TEST_F(LoadInputTest, CaptionsAndRunningSums) {
+    main.TextM(2).SetText("1");
+    main.TextQ(0).SetText("0.0625");
+    dialog.ShowFromMainWindow();
+    EXPECT_EQ(dialog.Caption(), "Load 3");
+    EXPECT_EQ(dialog.cmdOK.Caption(), "OK");
+    EXPECT_EQ(dialog.LabelM.Caption(), "M [Nm]");
+    EXPECT_EQ(dialog.lblSumaM.Caption(), "6");         // 2 + 3 N·m before, 1 here
+    EXPECT_EQ(dialog.lblSumaQ(0).Caption(), "1.81");   // 2 decimals on activation
+    EXPECT_EQ(dialog.lblSumaQ(1).Caption(), "2");
+
+    // Leaving a line-load box shows the sum with 3 decimals.
+    dialog.TextQ(0).SetFocus();
+    dialog.TextQ(1).SetFocus();
+    EXPECT_EQ(dialog.TextQ(0).Text(), "0.062");         // 0.0625 rounded half to even
+    EXPECT_EQ(dialog.lblSumaQ(0).Caption(), "1.812");
+}
+
+TEST_F(LoadInputTest, TypedCommaBecomesAPointAndLeavingRewritesTheBox) {
+    dialog.ShowFromMainWindow();
+    dialog.TextF(0).SetFocus();
+    dialog.TypeText("1,5");
+    EXPECT_EQ(dialog.TextF(0).Text(), "1.5");
+    dialog.TextF(1).SetFocus();
+    EXPECT_EQ(dialog.TextF(0).Text(), "1.5");
+    dialog.TextF(1).SetFocus();
+    dialog.TypeText("x2.456");  // not a number key: dropped
+    dialog.TextM(2).SetFocus();
+    EXPECT_EQ(dialog.TextF(1).Text(), "2.46");
+    dialog.TypeText("4");
+    dialog.TextM(0).SetFocus();
+    EXPECT_EQ(dialog.lblSumaM.Caption(), "9");
+}
+
+TEST_F(LoadInputTest, OkWritesTheBoxesAndTheCurrentLoad) {
+    struct Row {
+        const char* unit;
+        double moment;  // ZM0 for TextM(0) = 2.5
+        const char* legend;
+    } rows[] = {{"mm", 2500, "F [N]"}, {"in", 30, "F [lbf]"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.unit);
+        Common::GlobalUnit = row.unit;
+        frm3D fresh(main);
+        fresh.ShowFromMainWindow();
+        EXPECT_EQ(fresh.LabelF.Caption(), row.legend);
+        fresh.TextF(2).SetText("12");
+        fresh.TextM(0).SetText("2.5");
+        fresh.TextQ(1).SetText("abc");  // no number: 0
+        fresh.cmdOK.UserClick();
+        EXPECT_FALSE(fresh.Visible());
+        EXPECT_TRUE(fresh.IsLoaded());
+        EXPECT_EQ(main.TextM(0).Text(), "2.5");
+        EXPECT_EQ(main.TextQ(1).Text(), "abc");
+        EXPECT_DOUBLE_EQ(main.loads[2].ZF[2], 12);
+        EXPECT_DOUBLE_EQ(main.loads[2].ZM[0], row.moment);
+        EXPECT_DOUBLE_EQ(main.loads[2].ZQ[1], 0);
+        EXPECT_DOUBLE_EQ(main.loads[1].ZM[2], 3000);  // other loads untouched
+    }
+}
+
+TEST_F(LoadInputTest, CancelAndTheCloseBoxChangeNothing) {
+    main.TextF(0).SetText("7");
+    for (int close = 0; close < 2; ++close) {
+        SCOPED_TRACE(close);
+        dialog.ShowFromMainWindow();
+        dialog.TextF(0).SetText("99");
+        if (close) dialog.UserClose();
+        else dialog.cmdCancel.UserClick();
+        EXPECT_FALSE(dialog.Visible());
+        EXPECT_TRUE(dialog.IsLoaded());  // hidden, not unloaded
+        EXPECT_EQ(main.TextF(0).Text(), "7");
+        EXPECT_DOUBLE_EQ(main.loads[2].ZF[0], 0);
+    }
+    EXPECT_TRUE(dialog.Unload());  // the program may unload it
+}
+
+TEST_F(LoadInputTest, OkWithoutACurrentLoadCopiesTheTextsOnly) {
+    main.loads.clear();
+    main.current = 0;
+    dialog.ShowFromMainWindow();
+    dialog.TextF(0).SetText("5");
+    dialog.cmdOK.UserClick();
+    EXPECT_EQ(main.TextF(0).Text(), "5");
+    EXPECT_TRUE(main.loads.empty());
+    EXPECT_FALSE(dialog.Visible());
+}
+
+}  // namespace
