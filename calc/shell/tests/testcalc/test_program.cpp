@@ -43,7 +43,13 @@ frmTestMain::frmTestMain()
       mnuToolsOptions(*this, "mnuToolsOptions", &mnuTools),
       mnuHelp(*this, "mnuHelp"),
       mnuHelpNul(*this, "mnuHelpNul", &mnuHelp),
-      mnuHelpShowVelbrant(*this, "mnuHelpShowVelbrant", &mnuHelp) {
+      mnuHelpShowVelbrant(*this, "mnuHelpShowVelbrant", &mnuHelp),
+      mnuHelpAbout(*this, "mnuHelpAbout", &mnuHelp),
+      FrameZat(*this, "FrameZat"),
+      TextF(*this, "TextF"),
+      TextM(*this, "TextM"),
+      TextQ(*this, "TextQ"),
+      cmdZat(*this, "cmdZat") {
     lblValue.Move(240, 240, 1500, 285);
     txtValue.Move(1800, 240, 1500, 285);
     lblResult.Move(240, 720, 3000, 285);
@@ -63,6 +69,15 @@ frmTestMain::frmTestMain()
     mnuToolsOptionsSep.SetCaption("-");
     mnuHelp.SetCaption("&Help");
     mnuHelpNul.SetCaption("-");
+    mnuHelpAbout.SetCaption("&About...");
+    FrameZat.Move(120, 2880, 5640, 1200);
+    FrameZat.SetCaption("Load");
+    for (int i = 0; i < 3; ++i) TextF.Create(i, &FrameZat).Move(240 + 900 * i, 300, 810, 285);
+    for (int i = 0; i < 3; ++i) TextM.Create(i, &FrameZat).Move(240 + 900 * i, 720, 810, 285);
+    for (int i = 0; i < 2; ++i) TextQ.Create(i, &FrameZat).Move(3000 + 900 * i, 300, 810, 285);
+    cmdZat.SetContainer(&FrameZat);
+    cmdZat.Move(4800, 720, 615, 285);
+    cmdZat.SetCaption("3D");
 }
 
 frmTestWizard::frmTestWizard()
@@ -97,7 +112,7 @@ void frmTestWizard::SetStepCaption(int16_t step, int16_t) {
 TestProgram::TestProgram() {
     WireWizard();
     frmMain.OnLoad = [this] {
-        frmMain.Move(1200, 900, 6000, 3600);
+        frmMain.Move(1200, 900, 6000, 4680);
         Common::SetupToolsMenus(true);
     };
     frmMain.txtValue.OnChange = [this] { frmMain.lblResult.SetCaption(Result()); };
@@ -124,6 +139,8 @@ TestProgram::TestProgram() {
     frmMain.mnuEditMeasure.OnClick = [this] { Measure::RequestMeasure(Measure::kLength, &frmMain.txtValue); };
     frmMain.mnuEditMaterial.OnClick = [this] { ChooseMaterial(); };
     frmMain.mnuToolsOptions.OnClick = [this] { Common::StartSettingsProgram(ProgramKey(), ""); };
+    frmMain.mnuHelpAbout.OnClick = [this] { about.Show(forms::vbModal, &frmMain); };
+    frmMain.cmdZat.OnClick = [this] { loadDialog.ShowFromMainWindow(); };
 }
 
 void TestProgram::WireWizard() {
@@ -234,12 +251,34 @@ void TestProgram::LoadFromProtocol(std::string& protocol) {
     Protocol::GetDataParam(protocol, "Material", material, "", "");
     Protocol::GetDataParam(protocol, "MaterialID", materialID, "", "");
     Protocol::GetDataParam(protocol, "Density", density, "", "");
+    const double moment = Common::GlobalUnit == "in" ? 1.0 / 12 : 0.001;
+    for (int i = 0; i < 3; ++i) {
+        load.ZF[i] = vbrt::Val(Param(protocol, "F" + std::to_string(i)));
+        load.ZM[i] = vbrt::Val(Param(protocol, "M" + std::to_string(i)));
+        frmMain.TextF(i).SetText(StringsUtils::FormatRounded(load.ZF[i], 2));
+        frmMain.TextM(i).SetText(StringsUtils::FormatRounded(load.ZM[i] * moment, 2));
+    }
+    for (int i = 0; i < 2; ++i) {
+        load.ZQ[i] = vbrt::Val(Param(protocol, "Q" + std::to_string(i)));
+        frmMain.TextQ(i).SetText(StringsUtils::FormatRounded(load.ZQ[i], 3));
+    }
+}
+
+std::string TestProgram::Param(const std::string& protocol, const std::string& name) {
+    std::string value;
+    Protocol::GetDataParam(protocol, name, value, "", "0");
+    return value;
+}
+
+forms::TextBox& TestProgram::MainLoadBox(Box box, int index) {
+    return box == Box::F ? frmMain.TextF(index) : box == Box::M ? frmMain.TextM(index) : frmMain.TextQ(index);
 }
 
 void TestProgram::SaveToProtocol(const std::string& protocol) {
     Protocol::PutDataParam(protocol, "Value", frmMain.txtValue.Text(), Common::GlobalUnit);
     Protocol::PutDataParam(protocol, "Result", Result(), Common::GlobalUnit);
     Protocol::PutDataParam(protocol, "Ready", std::to_string(Common::GlobalCalcState), "");
+    SaveLoad(protocol);
     if (materialID.empty()) return;
     Protocol::PutDataParam(protocol, "Material", material, "");
     Protocol::PutDataParam(protocol, "MaterialID", materialID, "");
@@ -261,6 +300,20 @@ void TestProgram::ChooseMaterial() {
     material = row.value("Material");
     materialID = id;
     density = vbrt::CStr(converted);
+}
+
+void TestProgram::SaveLoad(const std::string& protocol) {
+    // The load is kept once it has a component.
+    const double* values[] = {load.ZF, load.ZM};
+    bool any = load.ZQ[0] != 0 || load.ZQ[1] != 0;
+    for (const double* v : values) any = any || v[0] != 0 || v[1] != 0 || v[2] != 0;
+    if (!any) return;
+    for (int i = 0; i < 3; ++i) {
+        Protocol::PutDataParam(protocol, "F" + std::to_string(i), StringsUtils::FormatRounded(load.ZF[i], 6), "");
+        Protocol::PutDataParam(protocol, "M" + std::to_string(i), StringsUtils::FormatRounded(load.ZM[i], 6), "");
+    }
+    for (int i = 0; i < 2; ++i)
+        Protocol::PutDataParam(protocol, "Q" + std::to_string(i), StringsUtils::FormatRounded(load.ZQ[i], 6), "");
 }
 
 void TestProgram::WriteTextReport() {

@@ -12,7 +12,9 @@
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/menu.h"
+#include "shell/about.h"
 #include "shell/calc_program.h"
+#include "shell/load_input.h"
 #include "shell/wizard_form.h"
 
 class frmTestMain : public forms::Form {
@@ -40,6 +42,13 @@ public:
     forms::Menu mnuHelp;
     forms::Menu mnuHelpNul;
     forms::Menu mnuHelpShowVelbrant;
+    forms::Menu mnuHelpAbout;
+    // The load: its frame with the boxes of forces, moments (N·m) and line loads, and "3D".
+    forms::Frame FrameZat;
+    forms::ControlArray<forms::TextBox> TextF;
+    forms::ControlArray<forms::TextBox> TextM;
+    forms::ControlArray<forms::TextBox> TextQ;
+    forms::CommandButton cmdZat;
 
     // The path last given to the open command (empty: ask with the dialog).
     std::string openPath;
@@ -56,7 +65,7 @@ public:
     forms::Label lblWizResult;
 };
 
-class TestProgram : public CalcProgram {
+class TestProgram : public CalcProgram, public LoadInputHost {
 public:
     TestProgram();
 
@@ -82,9 +91,22 @@ public:
     std::string GetReportValue(const std::string& name, int16_t& state) override;
     bool EvaluateReportCondition(const std::string& name) override;
     std::string GetReportBlock(const std::string& name) override;
+    forms::Form* ScenarioForm() override { return &scenario; }
+
+    // The load table of one load (data parameters F0..F2, M0..M2 in N·mm, Q0, Q1).
+    forms::TextBox& MainLoadBox(Box box, int index) override;
+    std::string LoadFrameCaption() override { return frmMain.FrameZat.Caption(); }
+    int LoadCount() override { return 1; }
+    int CurrentLoad() override { return 0; }
+    Load3D GetLoad(int) override { return load; }
+    void SetLoad(int, const Load3D& value) override { load = value; }
 
     frmTestMain frmMain;
     frmTestWizard frmWizard;
+    frmAbout about;
+    frmScn scenario;
+    frm3D loadDialog{*this};
+    Load3D load;
 
     // Tests may replace the report hooks and refuse level changes.
     std::function<std::string(const std::string&, int16_t&)> valueHook;
@@ -104,5 +126,8 @@ public:
 
 private:
     void WireWizard();
+    static std::string Param(const std::string& protocol, const std::string& name);
+    // The load's components as data parameters (nothing while the load is empty).
+    void SaveLoad(const std::string& protocol);
     bool choosingLevel_ = false;
 };
