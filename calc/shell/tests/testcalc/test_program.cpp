@@ -107,6 +107,9 @@ void frmTestWizard::SetStepCaption(int16_t step, int16_t) {
     const int first = step == 0 ? 12 : step == 1 ? 14 : 0;
     lblStepDesc(0).SetCaption(first ? MultiMsg::GetCalcMessage(first) : "");
     lblStepDesc(1).SetCaption(first ? MultiMsg::GetCalcMessage(first + 1) : "");
+    const bool last = step + 1 == fraStep.Count();
+    lblContinue.SetVisible(!last);
+    lblClose.SetVisible(last);
 }
 
 TestProgram::TestProgram() {
@@ -146,8 +149,11 @@ TestProgram::TestProgram() {
 void TestProgram::WireWizard() {
     frmTestWizard& wizard = frmWizard;
     auto go = [](int16_t by) {
+        const int16_t step = static_cast<int16_t>(Wizard::GetCurrentStep() + by);
         Wizard::SetStepCounter(static_cast<int16_t>(Wizard::GetStepCounter() + by));
-        Wizard::ShowStep(static_cast<int16_t>(Wizard::GetCurrentStep() + by), by);
+        // The view step offers the views valid for the calculation as it is now.
+        if (step + 1 == Wizard::GetStepCount()) Wizard::UpdateValidViews();
+        Wizard::ShowStep(step, by);
     };
     auto showMain = [this] {
         frmWizard.Hide();
@@ -155,7 +161,14 @@ void TestProgram::WireWizard() {
     };
     wizard.cmdNav(WizardForm::kNext).OnClick = [go] { go(1); };
     wizard.cmdNav(WizardForm::kBack).OnClick = [go] { go(-1); };
-    wizard.cmdNav(WizardForm::kFinish).OnClick = [] {
+    wizard.cmdNav(WizardForm::kFinish).OnClick = [this] {
+        // The view chosen for the drawing goes to the host with the calculation.
+        forms::ListBox& list = frmWizard.ViewList;
+        const auto& views = Wizard::GetViews();
+        if (list.ListIndex() >= 0) {
+            const size_t index = static_cast<size_t>(list.ItemData(list.ListIndex()));
+            if (index < views.size()) Protocol::PutViewKey(Common::GlobalProtocolName, views[index].key);
+        }
         Common::GlobalRecalc = true;
         WizUtils::ReturnToHost();
         Common::ExitApplication();
