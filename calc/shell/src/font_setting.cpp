@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "forms/controls.h"
@@ -24,11 +25,23 @@ constexpr double kParkedAt = -75000;
 // The height every single-line text box is given.
 constexpr double kSingleLineHeight = 120;
 
+// What a control (or the form itself) was designed with.
+struct Design {
+    double left = 0, top = 0, width = 0, height = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    forms::Font font;
+};
+
 struct State {
     forms::Font main, greek, fixed;
     double factor = 0;
     bool initialised = false;
     bool adjust = false;
+    // The design of each adjusted form (by window handle) and of its controls. Forms of this
+    // runtime keep their geometry when they are unloaded, so a form that loads again is put back
+    // to its design before it is adjusted: it grows once, however often it loads.
+    std::map<long, std::map<const forms::Control*, Design>> designs;
+    std::map<long, Design> formDesigns;
 };
 State gState;
 
@@ -70,6 +83,52 @@ void CopyFont(forms::Font& to, const forms::Font& from, double size) {
 }
 
 double Scaled(double value) { return std::floor(value * gState.factor + 0.5); }
+
+Design DesignOf(const forms::Control& control) {
+    Design d;
+    if (control.HasFont()) d.font = control.GetFont();
+    if (control.IsKind(forms::ControlKind::Line)) {
+        const auto& line = static_cast<const forms::Line&>(control);
+        d.x1 = line.X1(), d.y1 = line.Y1(), d.x2 = line.X2(), d.y2 = line.Y2();
+    } else if (control.HasPosition()) {
+        d.left = control.Left(), d.top = control.Top();
+        if (control.HasSize()) d.width = control.Width(), d.height = control.Height();
+    }
+    return d;
+}
+
+void Restore(forms::Control& control, const Design& d) {
+    if (control.HasFont()) Step([&] { control.SetFont(d.font); });
+    if (control.IsKind(forms::ControlKind::Line)) {
+        auto& line = static_cast<forms::Line&>(control);
+        Step([&] { line.SetX1(d.x1), line.SetY1(d.y1), line.SetX2(d.x2), line.SetY2(d.y2); });
+    } else if (control.HasPosition()) {
+        if (control.HasSize()) Step([&] { control.Move(d.left, d.top, d.width, d.height); });
+        else Step([&] { control.Move(d.left, d.top); });
+    }
+}
+
+// Puts a form adjusted before back to its design; remembers the design of one adjusted now.
+void BackToDesign(forms::Form& form) {
+    const long handle = form.hWnd();
+    auto& controls = gState.designs[handle];
+    if (controls.empty() && !gState.formDesigns.count(handle)) {
+        for (const forms::Control* control : form.Controls()) controls[control] = DesignOf(*control);
+        Design& own = gState.formDesigns[handle];
+        own.width = form.Width(), own.height = form.Height(), own.font = form.GetFont();
+        return;
+    }
+    for (forms::Control* control : form.Controls()) {
+        auto found = controls.find(control);
+        if (found != controls.end()) Restore(*control, found->second);
+    }
+    const Design& own = gState.formDesigns[handle];
+    Step([&] { form.SetFont(own.font); });
+    Step([&] {
+        form.SetWidth(own.width);
+        form.SetHeight(own.height);
+    });
+}
 
 void ApplyToControl(forms::Control& control) {
     using forms::ControlKind;
@@ -165,6 +224,7 @@ void InitFonts(bool standardSize) {
 void ApplyFonts(forms::Form& form, bool standardSize) {
     if (!gState.initialised) InitFonts(standardSize);
     if (!gState.adjust) return;
+    BackToDesign(form);
     for (forms::Control* control : form.Controls()) ApplyToControl(*control);
     Step([&] {
         forms::Font font = form.GetFont();

@@ -221,6 +221,15 @@ TEST_F(FontSettingTest, FormsScaleByTheFactor) {
     EXPECT_EQ(form.GetFont().Size(), 10);
     EXPECT_EQ(form.Width(), scaled(6090 - 90) + 90);
     EXPECT_EQ(form.Height(), scaled(client) + outside);
+
+    // A form loaded again (its Load event gives it its design size) grows once, not again.
+    form.Unload();
+    FontSetting::ApplyFonts(form, false);
+    EXPECT_EQ(form.txtLines.Height(), scaled(900));
+    EXPECT_EQ(form.lblKeep.Left(), scaled(100));
+    EXPECT_DOUBLE_EQ(form.lblGreek.GetFont().Size(), 14);
+    EXPECT_EQ(form.Line1.X2(), scaled(3100));
+    EXPECT_EQ(form.Width(), scaled(6090 - 90) + 90);
 }
 
 }  // namespace
