@@ -54,6 +54,8 @@ const HostRun kRuns[] = {
     {"wrappers",  {"torqvane.arx", "tqwrap.arx"},                  0},
     // Prompts, picks and drags of the interaction service, with Escape and bad input.
     {"input",     {"torqvane.arx", "tqinput.arx"},                 0},
+    // The AutoLISP functions of the interaction and utility services.
+    {"uilisp",    {"torqvane.arx"},                                0},
 };
 // clang-format on
 

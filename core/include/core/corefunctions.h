@@ -45,6 +45,33 @@ int lispIsDwgInitialized();
 int lispHelp();
 int lispInitDrawing();
 
+// The interaction and utility services' functions (the AutoLISP names without the prefix).
+int lispInitget();
+int lispGetpoint();
+int lispPolar();
+int lispMidpt();
+int lispRelat();
+int lispGetkwd();
+int lispKwd();
+int lispInikwd();
+int lispSetDraggenScaleRef();
+int lispDraggen();
+int lispMoveSS();
+int lispRotSS();
+int lispGetangle();
+int lispGetdist();
+int lispNentselp();
+int lispRedraw();
+int lispStrformat();
+int lispExec();
+int lispDeg2Rad();
+int lispRad2Deg();
+int lispIsPspace();
+int lispIsMspace();
+int lispToken();
+int lispXkey();
+int lispSendMessage();
+
 // TQTEST: has no effect.
 void cmdTest();
 // TQCFG: lists the drawing's copy of the configuration (made from the file when it has none).
