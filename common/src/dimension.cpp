@@ -308,9 +308,10 @@ int CTQDimension::getDimclrt() {
   return m_overrides.getDimClrt(value) ? value : CTQDimstyle(getDimstyleName()).getDimclrt();
 }
 
+// Unlike the other effective getters, the fit mode comes from the overrides only: 3 without one.
 int CTQDimension::getFitMode() {
   int value;
-  return m_overrides.getDimFit(value) ? value : CTQDimstyle(getDimstyleName()).getFitMode();
+  return m_overrides.getDimFit(value) ? value : 3;
 }
 
 int CTQDimension::getDimtol() {

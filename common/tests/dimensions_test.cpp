@@ -28,6 +28,7 @@ TEST_F(DimensionsTest, EffectiveValuesComeFromTheOverrideThenTheStyle) {
   style.putReal(147, 0.5);    // DIMGAP
   style.putReal(140, 2.5);    // DIMTXT
   style.putReal(146, 0.5);    // DIMTFAC
+  style.putInt(289, 1);       // DIMATFIT
   ASSERT_EQ(style.update(), 1);
 
   CTQRotatedDimension dimension;
@@ -37,6 +38,8 @@ TEST_F(DimensionsTest, EffectiveValuesComeFromTheOverrideThenTheStyle) {
   EXPECT_EQ(xdataOf(dimension.getEntityName(), "ACAD"), "");
   EXPECT_DOUBLE_EQ(dimension.getDimgap(), 0.5);              // the style's
   EXPECT_DOUBLE_EQ(dimension.getToleranceTextHeight(), 1.25);
+  EXPECT_EQ(style.getFitMode(), 1);
+  EXPECT_EQ(dimension.getFitMode(), 3);                      // overrides only, never the style
   EXPECT_EQ(dimension.setDimgap(0.7), 1);
   EXPECT_EQ(dimension.setDimse1(1), 1);                      // shown: DIMSE1 0
   EXPECT_EQ(dimension.setDimtfac(2.0), 1);
