@@ -176,11 +176,17 @@ void RichTextBox::LoadFile(std::string_view path, int fileType) {
       size_t j = i + 1;
       while (j < data.size() && std::isalpha(static_cast<unsigned char>(data[j]))) ++j;
       const std::string word = data.substr(i + 1, j - i - 1);
+      // A number of any length is read without overflow (held at a bound no control word uses);
+      // a "-" belongs to it only when a digit follows, else it is text.
       size_t k = j;
-      if (k < data.size() && data[k] == '-') ++k;
-      while (k < data.size() && std::isdigit(static_cast<unsigned char>(data[k]))) ++k;
-      const bool hasNum = k > j;
-      const long num = hasNum ? std::stol(data.substr(j, k - j)) : 0;
+      const bool negative = k + 1 < data.size() && data[k] == '-' && std::isdigit(static_cast<unsigned char>(data[k + 1]));
+      if (negative) ++k;
+      const size_t digits = k;
+      long num = 0;
+      for (; k < data.size() && std::isdigit(static_cast<unsigned char>(data[k])); ++k)
+        num = std::min(num * 10 + (data[k] - '0'), 0x7FFFFFFFL);
+      const bool hasNum = k > digits;
+      if (negative) num = -num;
       if (k < data.size() && data[k] == ' ') ++k;
       i = k;
       if (word == "fonttbl") skipDepth = depth;
@@ -194,7 +200,9 @@ void RichTextBox::LoadFile(std::string_view path, int fileType) {
       else if (word == "par" && !skipDepth) {
         for (char32_t ch : std::u32string(U"\r\n")) { chars += ch; colors.push_back(color); bolds.push_back(bold); }
       } else if (word == "u" && !skipDepth) {
-        chars += static_cast<char32_t>(num < 0 ? num + 0x10000 : num);
+        const long point = num < 0 ? num + 0x10000 : num;
+        const bool scalar = point >= 0 && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF);
+        chars += scalar ? static_cast<char32_t>(point) : U'\uFFFD';
         colors.push_back(color);
         bolds.push_back(bold);
         if (i < data.size() && data[i] == '?') ++i;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "forms/comctl.h"
@@ -410,6 +411,36 @@ TEST(RichText, ColouredTextAndFiles) {
   EXPECT_EQ(back.CharColor(22), vbRed);
   back.LoadFile((dir / "log.txt").string(), rtfText);
   EXPECT_EQ(back.Text(), txt.Text());
+  std::filesystem::remove_all(dir);
+}
+
+// Control words with numbers of any length, or a sign without digits, are read without
+// failing: the number is held at a bound, a "-" without digits is text, and a code point
+// beyond Unicode or a lone surrogate becomes U+FFFD.
+TEST(RichText, ReadsOutOfRangeNumbers) {
+  Runtime rt;
+  Form f("frmLog");
+  RichTextBox txt(f, "txtLogs");
+  const auto dir = std::filesystem::temp_directory_path() / ("forms-rtf-num-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Row {
+    const char* rtf;
+    const char* text;
+  };
+  const Row rows[] = {
+      /* 1 */ {"{\\rtf1 \\cf99999999999999999999999 x}", "x"},
+      /* 2 */ {"{\\rtf1 \\b- y\\b0 z}", "- yz"},
+      /* 3 */ {"{\\rtf1 \\u99999999999999?w}", "\xEF\xBF\xBDw"},
+      /* 4 */ {"{\\rtf1 \\red-99999999999999999999 v}", "v"},
+      /* 5 */ {"{\\rtf1 \\u-10000?t}", "\xEF\xBF\xBDt"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.rtf);
+    const auto file = dir / "bad.rtf";
+    std::ofstream(file, std::ios::binary) << r.rtf;
+    txt.LoadFile(file.string());
+    EXPECT_EQ(txt.Text(), r.text);
+  }
   std::filesystem::remove_all(dir);
 }
 
