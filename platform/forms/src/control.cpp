@@ -10,7 +10,11 @@
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/runtime.h"
+#include "forms/tooltip.h"
+#include "forms/winproc.h"
+#include "win/recorder.h"
 #include "win/paths.h"
+#include "window_table.h"
 
 namespace forms {
 
@@ -115,14 +119,34 @@ void Control::SetEnabled(bool e) {
 
 bool Control::EffectivelyVisible() const {
   if (!visible_) return false;
+  if (windowParent_) return windowParent_->EffectivelyVisible();
+  if (windowParentForm_) return windowParentForm_->IsLoaded() && windowParentForm_->visible_;
   if (container_) return container_->EffectivelyVisible();
   return form_->IsLoaded() && form_->visible_;
 }
 
 bool Control::EffectivelyEnabled() const {
   if (!enabled_) return false;
+  if (windowParent_) return windowParent_->EffectivelyEnabled();
+  if (windowParentForm_) return windowParentForm_->enabled_;
   if (container_) return container_->EffectivelyEnabled();
   return form_->enabled_;
+}
+
+Form& Control::hostForm() const {
+  if (windowParent_) return windowParent_->hostForm();
+  return windowParentForm_ ? *windowParentForm_ : *form_;
+}
+
+long Control::SetWindowParent(Control* parent, Form* parentForm) {
+  for (Control* c = parent; c; c = c->windowParent_ ? c->windowParent_ : c->container_)
+    if (c == this) RaiseInvalidCall();  // not into itself
+  long previous = 0;
+  if (windowParent_) previous = windowParent_->hwnd_;
+  else if (windowParentForm_) previous = windowParentForm_->hwnd_;
+  windowParent_ = parent;
+  windowParentForm_ = parentForm;
+  return previous;
 }
 
 double Control::Left() const {
@@ -154,11 +178,19 @@ void Control::Move(double left, double top, double width, double height) {
 
 Control::Rect Control::ScreenRect() const {
   long x = 0, y = 0;
-  form_->ClientOriginPixels(x, y);
   double ox = 0, oy = 0;
-  for (const Control* c = container_; c; c = c->container_) {
-    ox += c->left_;
-    oy += c->top_;
+  if (windowParent_) {
+    const Rect p = windowParent_->ScreenRect();
+    x = p.left;
+    y = p.top;
+  } else if (windowParentForm_) {
+    windowParentForm_->ClientOriginPixels(x, y);
+  } else {
+    form_->ClientOriginPixels(x, y);
+    for (const Control* c = container_; c; c = c->container_) {
+      ox += c->left_;
+      oy += c->top_;
+    }
   }
   Rect r;
   r.left = x + std::lround((ox + left_) / 15.0);
@@ -363,6 +395,25 @@ bool Control::StillUsable() const {
   return form_->IsLoaded() && EffectivelyVisible() && EffectivelyEnabled();
 }
 
+void Control::UserRightClick(int shift) {
+  RequireUsable();
+  double x, y;
+  ClickPoint(x, y);
+  UserMouse(MouseAction::Down, vbRightButton, shift, x, y);
+  if (StillUsable()) UserMouse(MouseAction::Up, vbRightButton, shift, x, y);
+}
+
+bool Control::UserHover() {
+  RequireUsable();
+  double x, y;
+  ClickPoint(x, y);
+  UserMouse(MouseAction::Move, 0, 0, x, y);
+  if (IsWindowed() && ShowTooltipsFor(hWnd()) > 0) return true;
+  if (toolTipText_.empty()) return false;
+  win::recorder().record("tooltip", {{"window", Path()}, {"text", toolTipText_}, {"style", "plain"}});
+  return true;
+}
+
 void Control::UserMouse(MouseAction action, int button, int shift, double x, double y) {
   RequireUsable();
   Runtime& rt = form_->GetRuntime();
@@ -370,15 +421,31 @@ void Control::UserMouse(MouseAction action, int button, int shift, double x, dou
   ScaleToPixels(x, y, px, py);
   Rect r = ScreenRect();
   rt.SetCursorPos(r.left + std::lround(px), r.top + std::lround(py));
-  if (action == MouseAction::Down) {
-    if (rt.ActiveForm() != form_) rt.Activate(form_);
-    if (CanFocusNow() && !HasFocus()) form_->setActive(this);
-    OnMouseDown(button, shift, x, y);
+  if (action == MouseAction::Down && button == vbRightButton && IsWindowed()) {
+    // The press goes through the window's procedure (which may keep it from the control).
+    WindowTable& t = rt.Windows();
+    t.pressX = x;
+    t.pressY = y;
+    t.pressShift = shift;
+    long keys = MK_RBUTTON;
+    if (shift & vbShiftMask) keys |= MK_SHIFT;
+    if (shift & vbCtrlMask) keys |= MK_CONTROL;
+    SendMessage(hWnd(), WM_RBUTTONDOWN, keys, 0);
+  } else if (action == MouseAction::Down) {
+    DefaultMouseDown(button, shift, x, y);
   } else if (action == MouseAction::Move) {
     OnMouseMove(button, shift, x, y);
   } else {
     OnMouseUp(button, shift, x, y);
   }
+}
+
+void Control::DefaultMouseDown(int button, int shift, double x, double y) {
+  Runtime& rt = form_->GetRuntime();
+  Form& host = hostForm();
+  if (rt.ActiveForm() != &host) rt.Activate(&host);
+  if (&host == form_ && CanFocusNow() && !HasFocus()) form_->setActive(this);
+  OnMouseDown(button, shift, x, y);
 }
 
 // --- Control arrays ----------------------------------------------------------------------------------

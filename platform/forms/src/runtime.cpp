@@ -9,6 +9,7 @@
 #include "forms/error.h"
 #include "forms/form.h"
 #include "forms/timer.h"
+#include "window_table.h"
 #include "win/clock.h"
 
 namespace forms {
@@ -19,7 +20,8 @@ Runtime* gCurrent = nullptr;
 
 Runtime::Runtime()
     : previous_(gCurrent), app_(std::make_unique<AppObject>()), screen_(std::make_unique<ScreenObject>()),
-      clipboard_(std::make_unique<ClipboardObject>()), printer_(std::make_unique<PrinterObject>()) {
+      clipboard_(std::make_unique<ClipboardObject>()), printer_(std::make_unique<PrinterObject>()),
+      windows_(std::make_unique<WindowTable>()) {
   gCurrent = this;
 }
 

@@ -386,6 +386,11 @@ void UiScript::execute(const Line& line) {
       } else {
         fail("mouse action is down, up, move, click or dblclick");
       }
+    } else if (cmd == "rightclick") {
+      need(args.empty() || IsInteger(args), "rightclick TARGET [SHIFT]");
+      c.UserRightClick(args.empty() ? 0 : std::atoi(args.c_str()));
+    } else if (cmd == "hover") {
+      if (!c.UserHover()) fail("no tip shows over " + spec);
     } else if (cmd == "save-picture") {
       need(!args.empty(), "save-picture TARGET PATH");
       if (c.Kind() == ControlKind::PictureBox) SaveImageFile(static_cast<PictureBox&>(c).ScreenImage(), Value(args));

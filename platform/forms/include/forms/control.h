@@ -157,10 +157,24 @@ class Control {
   virtual void UserDblClick();
   // False once a handler unloaded the form, or hid or disabled the control.
   bool StillUsable() const;
+  // A right-button press and release in the middle (Shift, Ctrl held as given).
+  void UserRightClick(int shift = 0);
+  // The mouse moves onto the middle and rests there: MouseMove, then the tips serving the
+  // control's window show (forms/tooltip.h), else its ToolTipText as a plain tip. Answers
+  // whether a tip showed.
+  bool UserHover();
   enum class MouseAction { Down, Move, Up };
   // A mouse event at (x, y) in the control's scale units (twips for most controls, the user scale
   // for picture boxes); a Down moves the focus here first. Moves the virtual cursor.
   void UserMouse(MouseAction action, int button, int shift, double x, double y);
+  // The press itself once the window's procedure let it through: the host form is activated,
+  // the focus moves here, MouseDown.
+  void DefaultMouseDown(int button, int shift, double x, double y);
+
+  // Makes the control's window a child of another window (a control of any form, or a form):
+  // its place is then relative to that window and it is seen only with it. Answers the
+  // previous parent window's handle (0 for its container or form as designed).
+  long SetWindowParent(Control* parent, Form* parentForm);
 
   // --- Events every kind shares -------------------------------------------------------------------
   Event<> OnClick;
@@ -198,6 +212,7 @@ class Control {
   friend class Runtime;
   void registerSelf();
   bool hasTabIndex() const;
+  Form& hostForm() const;
 
   Form* form_;
   std::string name_;
@@ -217,6 +232,8 @@ class Control {
   Picture mouseIcon_;
   long hwnd_ = 0;
   long z_ = 0;
+  Control* windowParent_ = nullptr;   // SetParent: a window other than the container
+  Form* windowParentForm_ = nullptr;
 };
 
 // --- Control arrays -------------------------------------------------------------------------------

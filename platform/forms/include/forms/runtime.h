@@ -23,6 +23,7 @@ class AppObject;
 class ScreenObject;
 class ClipboardObject;
 class PrinterObject;
+struct WindowTable;
 
 class Runtime {
  public:
@@ -92,6 +93,8 @@ class Runtime {
   ScreenObject& Screen() { return *screen_; }
   ClipboardObject& Clipboard() { return *clipboard_; }
   PrinterObject& Printer() { return *printer_; }
+  // Window procedures of the runtime's windows (forms/winproc.h).
+  WindowTable& Windows() { return *windows_; }
 
  private:
   friend class Form;
@@ -132,6 +135,7 @@ class Runtime {
   std::unique_ptr<ScreenObject> screen_;
   std::unique_ptr<ClipboardObject> clipboard_;
   std::unique_ptr<PrinterObject> printer_;
+  std::unique_ptr<WindowTable> windows_;
 };
 
 // DoEvents of the current runtime.

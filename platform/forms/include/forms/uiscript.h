@@ -30,8 +30,13 @@
 //   node TARGET KEY              tree view: click the node with that key
 //   mouse TARGET ACTION X Y [BUTTON [SHIFT]]   ACTION down, up, move, click or dblclick at (X, Y)
 //                                in the control's scale units (a picture box's user scale)
+//   rightclick TARGET [SHIFT]    right-button press and release in the middle (the press goes
+//                                through the window's procedure: a program's own menu may open)
+//   hover TARGET                 the mouse rests on the control: its tips show (recorded as
+//                                "tooltip"); fails when no tip shows
 //   cursor X Y                   move the mouse cursor (screen pixels), e.g. out of a picture
-//   answer TEXT                  queue a message-box answer (Yes, No, OK, Cancel, Retry...)
+//   answer TEXT                  queue a message-box answer (Yes, No, OK, Cancel, Retry...), or
+//                                the item a popup menu is to take (caption, or "#N")
 //   input TEXT                   queue an input-box answer; "input-cancel" queues Cancel
 //   file PATH                    queue a file-dialog answer; "file-cancel" queues Cancel
 //   tick MS                      let MS milliseconds pass (timers fire)
