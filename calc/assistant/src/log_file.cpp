@@ -1,11 +1,13 @@
-// The log file of CInfoWnd: a UTF-8 text with a four-line header (a rule, the date, the program's
-// caption and version, a rule, an empty line) and then one entry a line, CR LF line ends. A file
-// that cannot be written is reported once a run; the program goes on.
+// The text files of CInfoWnd: the log file (a UTF-8 text with a four-line header, then one entry
+// a line, CR LF line ends; a file that cannot be written is reported once a run and the program
+// goes on) and the log window's text saved through its save dialog.
 
 #include <cstdio>
 
+#include "assistant/frm_iwnd.h"
 #include "assistant/info_wnd.h"
 #include "forms/app.h"
+#include "forms/error.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
@@ -13,6 +15,21 @@
 #include "shell/tools0.h"
 #include "win/clock.h"
 #include "win/files.h"
+
+std::string LogTitle(bool keepAccelerator) {
+    std::string caption;
+    if (CalcProgram* program = Common::Program()) {
+        caption = program->MainForm().Caption();
+        if (!keepAccelerator) caption = MultiMsg::RemoveAccelerator(caption);
+    }
+    std::string version = "0.0.0";
+    if (forms::Runtime::HasCurrent()) {
+        const forms::AppObject& app = forms::App();
+        version = std::to_string(app.Major()) + "." + std::to_string(app.Minor()) + "." +
+                  std::to_string(app.Revision());
+    }
+    return caption + "  (" + MultiMsg::GetCalcMessage(76) + " " + version + ")";
+}
 
 std::string CInfoWnd::FileLine(const CInfoWndMess& entry) {
     std::string line = entry.MessDate + entry.Mess;
@@ -29,15 +46,7 @@ std::string CInfoWnd::FileHeader() const {
     GetLocalTime(&t);
     char date[24];
     std::snprintf(date, sizeof date, "%02u-%02u-%04u", t.wMonth, t.wDay, t.wYear);
-    std::string caption;
-    if (CalcProgram* program = Common::Program()) caption = MultiMsg::RemoveAccelerator(program->MainForm().Caption());
-    std::string version = "0.0.0";
-    if (forms::Runtime::HasCurrent()) {
-        const forms::AppObject& app = forms::App();
-        version = std::to_string(app.Major()) + "." + std::to_string(app.Minor()) + "." +
-                  std::to_string(app.Revision());
-    }
-    std::string title = std::string(date) + "  " + caption + "  (" + MultiMsg::GetCalcMessage(76) + " " + version + ")";
+    std::string title = std::string(date) + "  " + LogTitle(false);
     std::string rule(title.size(), '-');
     return rule + "\r\n" + title + "\r\n" + rule + "\r\n\r\n";
 }
@@ -63,7 +72,7 @@ bool CInfoWnd::WriteFile(const std::string& path, const std::string& text, bool 
     return written;
 }
 
-bool CInfoWnd::SaveMessagesToFile(const std::string& path) {
+bool CInfoWnd::WriteLogFile(const std::string& path) {
     std::string text = FileHeader();
     for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
     return WriteFile(path, text, false);
@@ -71,6 +80,32 @@ bool CInfoWnd::SaveMessagesToFile(const std::string& path) {
 
 void CInfoWnd::SetLogFile(const std::string& path) {
     logFile_.clear();
-    if (path.empty() || !SaveMessagesToFile(path)) return;
+    if (path.empty() || !WriteLogFile(path)) return;
     logFile_ = path;
+}
+
+void CInfoWnd::SaveMessagesToFile() {
+    frmIWnd& window = LogWindow();
+    forms::CommonDialog& dialog = window.cmd;
+    try {
+        dialog.DialogTitle = MultiMsg::GetCalcMessage(19);
+        dialog.Filter = "*.txt|*.txt";
+        dialog.DefaultExt = "txt";
+        dialog.Flags = forms::cdlOFNOverwritePrompt | forms::cdlOFNPathMustExist | forms::cdlOFNNoReadOnlyReturn;
+        dialog.CancelError = true;
+        dialog.FileName.clear();
+        dialog.ShowSave();
+    } catch (const forms::CancelError&) {
+        return;
+    }
+    if (dialog.FileName.empty()) return;
+    // The text goes out as the window shows it, its line ends as CR LF.
+    std::string text = window.txtLogs.Text();
+    std::string body;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) body += '\r';
+        body += text[i];
+    }
+    if (!win::writeFileAtomic(dialog.FileName, FileHeader() + body + "\r\n"))
+        Tools0::ShowMessage("Path/File access error: " + dialog.FileName, 48, "");
 }

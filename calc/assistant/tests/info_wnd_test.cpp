@@ -12,38 +12,10 @@
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/wizard.h"
-#include "shell_fixture.h"
+#include "log_fixture.h"
 #include "win/files.h"
 
-namespace {
-
-class InfoWndTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        MultiMsg::LoadMessages();
-        state.available = true;
-        state.mode = 2;
-        Wizard::SetWizardMode(2, false);
-        log.SetFailureReporter([this](const std::string& text) { reports.push_back(text); });
-    }
-    void TearDown() override {
-        Wizard::ResetWizardMode();
-        ShellTest::TearDown();
-    }
-    bool Add(const std::string& text, const std::string& id = "") { return log.AddNewMessage(text, 7, "", "", id, false); }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const CInfoWndMess& e : log.Entries()) out.push_back(e.Mess);
-        return out;
-    }
-
-    AssistantState state;
-    CInfoWnd log{state};
-    std::vector<std::string> reports;
-};
-
-}  // namespace
+using InfoWndTest = LogTest;
 
 TEST_F(InfoWndTest, KeepsEntriesOnlyWhileActive) {
     struct Row {
@@ -210,7 +182,7 @@ TEST_F(InfoWndTest, UnwritableLogFileIsToldOnceAndTheLogGoesOn) {
     std::string path = file + "/log.txt";  // a folder that is a file
     log.SetLogFile(path);
     EXPECT_EQ(log.LogFile(), "");
-    EXPECT_FALSE(log.SaveMessagesToFile(path));
+    EXPECT_FALSE(log.WriteLogFile(path));
     EXPECT_TRUE(Add("still logged"));
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(log.Entries().size(), 1u);

@@ -82,9 +82,13 @@ void CommonDialog::ShowPrinter() {
   win::Event question{"printdialog", {{"title", DialogTitle}, {"flags", Hex(Flags)}, {"copies", std::to_string(Copies)}}};
   std::optional<std::string> answer = win::answers().pop(question);
   const std::string a = answer ? *answer : "OK";
-  question.fields.push_back({"answer", IsCancel(a) ? "Cancel" : "OK"});
+  // "All" and "Selection" are OK with that range chosen.
+  const bool all = win::equalsNoCase(a, "All"), selection = win::equalsNoCase(a, "Selection");
+  question.fields.push_back({"answer", IsCancel(a) ? "Cancel" : all || selection ? a : "OK"});
   win::recorder().record(question);
   if (cancelled("print", a)) return;
+  if (all) Flags &= ~cdlPDSelection;
+  if (selection) Flags |= cdlPDSelection;
   if (Flags & cdlPDReturnDC) hDC = Printer().hDC();
 }
 

@@ -1,15 +1,22 @@
 // CInfoWnd: the message log of a calculation program run. It keeps what the program told the
 // user (messages, input errors, input-check results), in blocks that each calculation opens with
-// an undated line, writes them into the protocol's section "LOGS" and reads them back, and keeps
-// the log file: a UTF-8 text with a header and one entry a line.
+// an undated line, writes them into the protocol's section "LOGS" and reads them back, fills and
+// colours the log window's text, and keeps the log file: a UTF-8 text with a header and one
+// entry a line.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "assistant/assistant_settings.h"
+
+namespace forms {
+class RichTextBox;
+}
+class frmIWnd;
 
 // One entry of the log.
 struct CInfoWndMess {
@@ -27,12 +34,25 @@ struct AssistantState {
     bool available = false;
     int mode = 0;
     bool lastCheckOK = true;
+    bool logWindowShown = false;
     AssistantSettings::Options options;
 };
 
 class CInfoWnd {
 public:
-    explicit CInfoWnd(AssistantState& state) : state_(state) {}
+    explicit CInfoWnd(AssistantState& state);
+    ~CInfoWnd();
+    CInfoWnd(const CInfoWnd&) = delete;
+    CInfoWnd& operator=(const CInfoWnd&) = delete;
+
+    // Shows the log in the log window (non-modal); false when the assistant is not available or
+    // the log is empty (the window then stays hidden). A window already shown is closed and
+    // opened again at its stored place with the current log.
+    bool ShowLogWnd(bool showButtons, bool modal);
+    // Closes the log window (it stores its place).
+    void UnloadLogWnd();
+    // The log window, created on first use.
+    frmIWnd& LogWindow();
 
     // Appends an entry; false when the log is not active, or (outside a new block) when the
     // same text already stands in the current block.
@@ -57,10 +77,22 @@ public:
     bool ReadLastMessages(const std::string& protocolName);
     bool ClearInfowndMessagesfromClass();
     bool ClearInfowndMessagesfromProtocol();
+    // Empties the control's text, the protocol's section "LOGS", the entries and the markers;
+    // the next entry starts a fresh block.
+    bool ClearAllMessages(forms::RichTextBox& control);
+
+    // The control's text := the entries, one a line (date prefix and text); false for an empty
+    // log, which leaves the control as it is.
+    bool pr_FillWnd(forms::RichTextBox& control) const;
+    // Colours each line of the control with its entry's colour; the caret ends after the text.
+    void pr_DoColors(forms::RichTextBox& control) const;
+    // Saves the log window's text as a text file chosen in its save dialog (a header first);
+    // a cancelled dialog does nothing, a file that cannot be written is told to the user.
+    void SaveMessagesToFile();
 
     // Writes the whole log as a text file (header and one entry a line); false when it cannot be
     // written, which is reported once.
-    bool SaveMessagesToFile(const std::string& path);
+    bool WriteLogFile(const std::string& path);
     // Keeps the log file up to date: written whole now, then every new entry is appended.
     // An empty path stops it.
     void SetLogFile(const std::string& path);
@@ -68,6 +100,9 @@ public:
     // Where a log file that cannot be written is reported (once a run); the message output by
     // default.
     void SetFailureReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+
+    // The assistant's state the log follows.
+    AssistantState& State() const { return state_; }
 
     bool GetIsCalcProcess() const { return calcProcess_; }
     void SetCalcProcess(bool bProcess) { calcProcess_ = bProcess; }
@@ -91,6 +126,7 @@ private:
     bool WriteFile(const std::string& path, const std::string& text, bool append);
 
     AssistantState& state_;
+    std::unique_ptr<frmIWnd> window_;
     std::vector<CInfoWndMess> entries_;
     int blockStart_ = 0;
     bool calcProcess_ = false;
@@ -98,6 +134,10 @@ private:
     bool failureReported_ = false;
     std::function<void(const std::string&)> reporter_;
 };
+
+// "<main window caption>  (Version M.m.r)": the title line of saved and printed logs; the first
+// "&" of the caption is dropped unless keepAccelerator.
+std::string LogTitle(bool keepAccelerator);
 
 // The running program's log and the assistant's state, created on first use (the state read
 // from the settings then, and again by ReloadAssistantState once the run mode is known).

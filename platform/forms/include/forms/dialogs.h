@@ -4,7 +4,7 @@
 // takes "Yes", "No", "OK", "Cancel"... (the default button when none is queued); an input box
 // takes the typed text, "{Cancel}" for Cancel (the default text when none is queued); a file
 // dialog takes a path, "{Cancel}" or "Cancel" (Cancel when none is queued); the print dialog
-// "OK" or "Cancel" (OK when none is queued); the colour dialog a colour number; the font
+// "OK", "All", "Selection" (OK with that print range) or "Cancel" (OK when none is queued); the colour dialog a colour number; the font
 // dialog "Name,Size[,Bold][,Italic]".
 #pragma once
 
