@@ -13,6 +13,7 @@
 #include "shell/ui_pending.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
+#include "win/recorder.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ bool frmIWnd::ShowMe(CInfoWnd& infoWnd, bool modal, bool /*showButtons*/) {
     if (!infoWnd.pr_FillWnd(txtLogs)) return false;
     infoWnd.pr_DoColors(txtLogs);
     state.logWindowShown = true;
+    // What the window shows, for a transcript of the run.
+    win::recorder().record("window", {{"title", Caption()}, {"text", txtLogs.Text()}});
     Show(modal ? forms::vbModal : forms::vbModeless);
     return true;
 }

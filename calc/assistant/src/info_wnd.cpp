@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "assistant/assistant.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
@@ -154,6 +155,12 @@ void CInfoWnd::SetOnStartCalculation() {
     Common::GlobalCalcState &= 6;
     if (!state_.available || Wizard::GetWizardMode() == 0 || (state_.mode != 1 && state_.mode != 2)) return;
     if (Wizard::GetWizardMode() == 1) ClearInfowndMessagesfromClass();
+    if (this == &::GetInfoWnd()) {
+        InfoWnd::RemoveErrorMarkers();
+        InfoWnd::RemoveHelpMarkers();
+        InfoWnd::ClearMarkerList();
+        if (!InfoWnd::IsCharacterLoaded()) InfoWnd::PrepareCharacter();
+    }
     AddNewMessage(MultiMsg::GetCalcMessage(103), state_.options.lineSepColor, "", "", "", true);
     blockStart_ = static_cast<int>(entries_.size());
     calcProcess_ = true;
@@ -161,6 +168,24 @@ void CInfoWnd::SetOnStartCalculation() {
 
 void CInfoWnd::SetOnEndCalculation() {
     if (!state_.available) return;
+    const bool agent = state_.mode == 1, window = state_.mode == 2;
+    if (Wizard::GetWizardMode() != 0 && (agent || window || state_.logWindowShown)) {
+        const bool failed = state_.options.showLogsWindow && !state_.lastCheckOK;
+        if (agent) {
+            const bool errors = InfoWnd::ShowErrorMarkers(), helps = InfoWnd::ShowHelpMarkers();
+            if ((errors || helps) && Wizard::GetWizardMode() != 1 && (state_.logWindowShown || failed)) {
+                ShowLogWnd(false, false);
+                InfoWnd::PointAtLogWindow();
+            }
+        } else if (window) {
+            bool go = true;
+            if (state_.options.showToolTip) {
+                const bool errors = InfoWnd::ShowErrorMarkers(), helps = InfoWnd::ShowHelpMarkers();
+                go = errors || helps;
+            }
+            if (go && (state_.logWindowShown || failed)) ShowLogWnd(false, false);
+        }
+    }
     calcProcess_ = false;
 }
 
@@ -277,7 +302,7 @@ void ReloadAssistantState() {
     AssistantState& state = StoredState();
     state.options = AssistantSettings::ReadOptions();
     state.available = state.options.enabled && !Common::GlobalQuiet;
-    state.mode = state.options.mode;
+    state.mode = state.available ? state.options.mode : 0;
 }
 
 CInfoWnd& GetInfoWnd() {

@@ -1,6 +1,7 @@
 // CInfoWnd and its window: the log window shown and closed, its text filled from the entries and
 // coloured line by line, and the whole log cleared.
 
+#include "assistant/assistant.h"
 #include "assistant/frm_iwnd.h"
 #include "assistant/info_wnd.h"
 #include "forms/richtext.h"
@@ -27,6 +28,11 @@ bool CInfoWnd::ShowLogWnd(bool showButtons, bool modal) {
     window.Load();
     window.m_InfoWnd = this;
     return window.ShowMe(*this, modal, showButtons);
+}
+
+void CInfoWnd::DropLogWindow() {
+    UnloadLogWnd();
+    window_.reset();
 }
 
 void CInfoWnd::UnloadLogWnd() {
@@ -59,5 +65,9 @@ bool CInfoWnd::ClearAllMessages(forms::RichTextBox& control) {
     control.SetSelText("");
     ClearInfowndMessagesfromProtocol();
     ClearInfowndMessagesfromClass();
+    if (this == &::GetInfoWnd()) {
+        InfoWnd::RemoveErrorMarkers();
+        InfoWnd::RemoveHelpMarkers();
+    }
     return true;
 }

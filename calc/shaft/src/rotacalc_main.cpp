@@ -2,7 +2,7 @@
 // ("/OPTIM") or alone; a UI script (TORQVANE_UI_SCRIPT) acts as its user. The runtime, the
 // program and the message log live until the process ends.
 
-#include "assistant/log_seam.h"
+#include "assistant/info_wnd_seam.h"
 #include "forms/runtime.h"
 #include "shaft/shaft_program.h"
 #include "shell/calc_program.h"
@@ -11,10 +11,10 @@
 int main() {
     static forms::Runtime* runtime = new forms::Runtime;
     static ShaftProgram* program = new ShaftProgram;
-    static LogSeam* log = new LogSeam;
+    static InfoWndSeam* assistant = new InfoWndSeam;
     (void)runtime;
     Common::SetProgram(program);
-    Common::SetAssistant(log);
+    Common::SetAssistant(assistant);
     program->Main();
     Common::RunMessageLoop();
 }

@@ -34,8 +34,3 @@ AssistantSeam& Assistant() {
 
 }  // namespace Common
 
-namespace modContextMenu {
-
-void RemoveAllContextMenus() { win::recordStub("modContextMenu.RemoveAllContextMenus"); }
-
-}  // namespace modContextMenu

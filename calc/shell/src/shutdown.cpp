@@ -75,7 +75,7 @@ void Quietly(F step) {
 }  // namespace
 
 void RequestExit() {
-    Quietly([] { modContextMenu::RemoveAllContextMenus(); });
+    Quietly([] { Assistant().RemoveAllContextMenus(); });
     gExitRequested = true;
     forms::SetTimer(0, kExitTimerId, kExitDelayMs, [] { ShutdownTimerProc(); });
 }
@@ -105,7 +105,7 @@ void ExitApplication() {
         Settings::SaveSetting("ScnLeft", vbrt::CStr(scenario->Left()));
         Settings::SaveSetting("ScnTop", vbrt::CStr(scenario->Top()));
     });
-    Quietly([] { modContextMenu::RemoveAllContextMenus(); });
+    Quietly([] { Assistant().RemoveAllContextMenus(); });
     Quietly([] { RequireProgram().OnProgramExit(); });
     Quietly([] {
         std::string help = GetAppPath() + Settings::GetProgramName() + ".chm";

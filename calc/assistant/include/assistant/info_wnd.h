@@ -35,6 +35,10 @@ struct AssistantState {
     int mode = 0;
     bool lastCheckOK = true;
     bool logWindowShown = false;
+    bool characterLoaded = false;
+    bool agentControlTried = false;  // the character's control is created once a run
+    int hiddenByUser = 0;            // 1: the user hid the character through the menu entry
+    std::string currentErrorId;      // the control id whose messages are read out next
     AssistantSettings::Options options;
 };
 
@@ -51,8 +55,9 @@ public:
     bool ShowLogWnd(bool showButtons, bool modal);
     // Closes the log window (it stores its place).
     void UnloadLogWnd();
-    // The log window, created on first use.
+    // The log window, created on first use; DropLogWindow destroys it (a new run).
     frmIWnd& LogWindow();
+    void DropLogWindow();
 
     // Appends an entry; false when the log is not active, or (outside a new block) when the
     // same text already stands in the current block.

@@ -35,6 +35,8 @@ public:
     // Whether the log keeps the message history in the protocol, and its writer (section LOGS).
     virtual bool KeepMessageHistory() { return false; }
     virtual void SaveMessagesToProtocol(const std::string& protocol) { (void)protocol; }
+    // Gives every edit box with the program's context menu its window back (the program ends).
+    virtual void RemoveAllContextMenus() {}
 };
 
 namespace Common {

@@ -1,21 +1,58 @@
 // shelltestcalc: the test calculation program of the shell. Started by the calculation host
 // ("/C_BASE NAME"), in quiet mode ("/OPTIM") or alone; a UI script (TORQVANE_UI_SCRIPT) acts as
-// its user. Messages shown go into the message log and its file. The runtime, the program and
-// the log live until the process ends.
+// its user. The calculation assistant (the log window by default) shows and logs its messages:
+// Calculate checks the input, logs a value that is not a positive number and marks its box.
+// Its text boxes have the program's edit menu. The runtime, the program and the assistant live
+// until the process ends.
 
-#include "assistant/log_seam.h"
+#include "assistant/assistant.h"
+#include "assistant/context_menu.h"
+#include "assistant/info_wnd_seam.h"
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
 #include "shell/startup.h"
 #include "test_program.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
+
+namespace {
+
+// The input check of a calculation: a block in the log, the faulty value logged and marked.
+void Calculate(frmTestMain& form) {
+    CInfoWnd& log = InfoWnd::GetInfoWnd();
+    log.SetOnStartCalculation();
+    const std::string text = form.txtValue.Text();
+    const bool ok = vbrt::IsNumeric(text) && vbrt::Val(text) > 0;
+    if (!ok) {
+        log.AddNewMessage(MultiMsg::GetProgramMessage(6), InfoWnd::CriticalMessageColor(), "", "", "txtValue", false);
+        InfoWnd::ShowErrorMarker("Value", &form.txtValue, "txtValue", &form.fraInput, 7, 3, false);
+    }
+    InfoWnd::ReportInputCheck(ok, 3);
+}
+
+}  // namespace
 
 int main() {
     static forms::Runtime* runtime = new forms::Runtime;
     static TestProgram* program = new TestProgram;
-    static LogSeam* log = new LogSeam;
+    static InfoWndSeam* assistant = new InfoWndSeam;
     (void)runtime;
+    frmTestMain& form = program->frmMain;
     Common::SetProgram(program);
-    Common::SetAssistant(log);
+    Common::SetAssistant(assistant);
+    InfoWnd::SetMessageControlContainerHook([&form](forms::Control*& control, forms::Control*& container) {
+        control = &form.cmdCalc;  // the check's marker stands beside Calculate
+        container = &form.fraInput;
+        return true;
+    });
+    form.cmdCalc.OnClick = [&form] { Calculate(form); };
+    form.mnuHelpShowVelbrant.OnClick = [] { InfoWnd::ToggleAssistant(); };
     program->Main();
+    if (!Common::GlobalQuiet) {
+        modContextMenu::AttachContextMenu(form.txtValue, form.hWnd());
+        modContextMenu::AttachContextMenu(form.Combo1, form.hWnd());
+    }
     Common::RunMessageLoop();
 }

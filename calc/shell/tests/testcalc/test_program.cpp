@@ -23,10 +23,12 @@
 
 frmTestMain::frmTestMain()
     : forms::Form("frmMain"),
+      fraInput(*this, "fraInput"),
       lblValue(*this, "lblValue"),
       txtValue(*this, "txtValue"),
       lblResult(*this, "lblResult"),
       Combo1(*this, "Combo1"),
+      cmdCalc(*this, "cmdCalc"),
       cmdOK(*this, "cmdOK"),
       cmdCancel(*this, "cmdCancel"),
       CmDialog1(*this, "CmDialog1"),
@@ -50,13 +52,16 @@ frmTestMain::frmTestMain()
       TextM(*this, "TextM"),
       TextQ(*this, "TextQ"),
       cmdZat(*this, "cmdZat") {
+    fraInput.Move(120, 120, 5640, 1500);
     lblValue.Move(240, 240, 1500, 285);
     txtValue.Move(1800, 240, 1500, 285);
     lblResult.Move(240, 720, 3000, 285);
     Combo1.Move(1800, 1200, 1500, 315);
+    cmdCalc.Move(960, 2400, 1335, 375);
     cmdOK.Move(2400, 2400, 1335, 375);
     cmdCancel.Move(3840, 2400, 1335, 375);
     cmdCancel.SetCancel(true);
+    cmdCalc.SetCaption("&Calculate");
     mnuFile.SetCaption("&File");
     mnuFileOpen.SetCaption("&Open...");
     mnuFileSave.SetCaption("&Save...");

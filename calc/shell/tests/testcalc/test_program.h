@@ -1,5 +1,6 @@
 // The test calculation of the shell: one input (Value) and one result (Result = 2 x Value), a
-// main form with the commands that reach the shell (hand back, cancel, .cal files, the HTML
+// main form (its inputs in the frame fraInput; Calculate is the program's input check) with the
+// commands that reach the shell (hand back, cancel, .cal files, the HTML
 // report, the clipboard protocol, measuring, options), and simple program hooks. It runs as the
 // program shelltestcalc and inside the shell's tests.
 #pragma once
@@ -21,10 +22,12 @@ class frmTestMain : public forms::Form {
 public:
     frmTestMain();
 
+    forms::Frame fraInput;
     forms::Label lblValue;
     forms::TextBox txtValue;
     forms::Label lblResult;
     forms::ComboBox Combo1;
+    forms::CommandButton cmdCalc;
     forms::CommandButton cmdOK;
     forms::CommandButton cmdCancel;
     forms::CommonDialog CmDialog1;
