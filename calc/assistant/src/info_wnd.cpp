@@ -111,7 +111,13 @@ bool CInfoWnd::AddNewMessage(const std::string& newMessage, int32_t textColor, c
     if (entries_.size() >= kMaxEntries) return false;
     CInfoWndMess entry{newBlock ? "" : DatePrefix(), newMessage, textColor, helpText, relatedTopic, controlId};
     entries_.push_back(entry);
-    if (!logFile_.empty()) WriteFile(logFile_, FileLine(entry), true);
+    if (logFile_.empty()) return true;
+    if (rewriteLogFile_) {
+        rewriteLogFile_ = false;
+        WriteLogFile(logFile_);
+    } else {
+        WriteFile(logFile_, FileLine(entry), true);
+    }
     return true;
 }
 

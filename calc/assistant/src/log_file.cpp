@@ -82,6 +82,7 @@ void CInfoWnd::SetLogFile(const std::string& path) {
     logFile_.clear();
     if (path.empty() || !WriteLogFile(path)) return;
     logFile_ = path;
+    rewriteLogFile_ = true;
 }
 
 void CInfoWnd::SaveMessagesToFile() {

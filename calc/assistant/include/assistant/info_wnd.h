@@ -98,7 +98,8 @@ public:
     // Writes the whole log as a text file (header and one entry a line); false when it cannot be
     // written, which is reported once.
     bool WriteLogFile(const std::string& path);
-    // Keeps the log file up to date: written whole now, then every new entry is appended.
+    // Keeps the log file up to date: written whole now and again with the first new entry (the
+    // program's caption in the header is known by then), then every new entry is appended.
     // An empty path stops it.
     void SetLogFile(const std::string& path);
     const std::string& LogFile() const { return logFile_; }
@@ -136,6 +137,7 @@ private:
     int blockStart_ = 0;
     bool calcProcess_ = false;
     std::string logFile_;
+    bool rewriteLogFile_ = false;  // the first entry writes the file again, with the header then known
     bool failureReported_ = false;
     std::function<void(const std::string&)> reporter_;
 };
