@@ -28,6 +28,7 @@ struct RunOptions {
   std::vector<MeasureAnswer> answers;
   std::vector<SendRequest> sends;
   int timeoutSeconds = 60;
+  bool quiet = false;   // start the program with "/OPTIM": no window, no message, only host messages
 };
 
 // Starts the program with "/C_BASE <protocol>", serves its messages, waits for it to end and

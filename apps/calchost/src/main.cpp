@@ -16,6 +16,8 @@
 //                               1005 and 1010 name the run's protocol when no TEXT is given;
 //                               1003 asks the program to exit)
 //       --timeout SECONDS       stop the program when it has not ended by then (default 60)
+//       --quiet                 start it in quiet mode ("/OPTIM"): it shows nothing and works
+//                               only on the protocols the host messages name
 // Exit status of run: 0 the program ended with 0, 2 it could not start or was stopped at the
 // timeout, 3 it failed (a non-zero exit code or a signal; the reason goes to standard error).
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
@@ -36,7 +38,7 @@ const char* const kUsage =
     "                | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
     "                | import NAME FILE | export NAME FILE\n"
     "       calchost [--root DIR] run PROGRAM NAME [--answer-measure SPEC]... [--answer-file FILE]\n"
-    "                [--send CODE[=TEXT]]... [--timeout SECONDS]\n"
+    "                [--send CODE[=TEXT]]... [--timeout SECONDS] [--quiet]\n"
     "SPEC: 12.5 | length=12.5 | point=X,Y | polyline=X1,Y1,X2,Y2,... | none\n"
     "Global items are keys of [Globals], data parameters keys of [Data] (units in [DataUnits]),\n"
     "the data file, view key and DDErrCode keys of [Main].\n";
@@ -85,6 +87,8 @@ int run(const std::vector<std::string>& args) {
         return std::cerr << "calchost: --timeout needs whole seconds from 1 to 86400, not \""
                          << (v ? *v : std::string()) << "\"\n", 1;
       options.timeoutSeconds = static_cast<int>(seconds);
+    } else if (a == "--quiet") {
+      options.quiet = true;
     } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
       return usage();
     } else {

@@ -1,5 +1,5 @@
 // `calchost run`: the calculation host. It listens on its own socket below the root, starts the
-// program with "/C_BASE NAME" (the socket named in TORQVANE_CALCHOST), sends the requested host
+// program with "/C_BASE NAME", or "/OPTIM" in quiet mode (the socket named in TORQVANE_CALCHOST), sends the requested host
 // messages after the program logged in, answers measuring requests (4101) with an answer
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
 // DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal) makes the run
@@ -122,9 +122,12 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (!listener.listen(socket)) return err << "calchost: cannot listen on " << socket << "\n", 2;
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
 
-  auto started = win::startProcess({*program, "/C_BASE", *name});
+  const std::vector<std::string> command =
+      options.quiet ? std::vector<std::string>{*program, "/OPTIM"} : std::vector<std::string>{*program, "/C_BASE", *name};
+  auto started = win::startProcess(command);
   if (!started.started) return err << "calchost: cannot start " << *program << "\n", 2;
-  out << "calchost: started " << options.program << " /C_BASE " << *name << " (process " << started.pid << ")\n";
+  out << "calchost: started " << options.program << (options.quiet ? " /OPTIM" : " /C_BASE " + *name) << " (process "
+      << started.pid << ")\n";
   out << "calchost: " << awaited(options) << "\n";
   out.flush();
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(started.pid));
