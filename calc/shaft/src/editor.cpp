@@ -166,7 +166,7 @@ void ShaftEditor::StoreElementFromControls() {
 }
 
 void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
-    if (ShowingElement || validating_) return;
+    if (ShowingElement) return;
     if (lostFocus) {
         SkipStep([&] {
             forms::ComboBox& c = form_.DCombo(item);
@@ -175,10 +175,11 @@ void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
         });
     }
     FormInputs inputs(*this);
+    bool nested = validating_;
     validating_ = true;
     SkipStep([&] { Module1::ValidateFeatureDimension(inputs, model_, item); });
     SkipStep([&] { Module1::ValidateEdges(inputs, model_); });
-    validating_ = false;
+    validating_ = nested;
     StoreElementFromControls();
 }
 

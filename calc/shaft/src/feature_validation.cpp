@@ -36,6 +36,8 @@ void KeepInRange(ElementInputs& in, int item, const GlobalHridel::FeatureParamet
 
 void RunRule(RuleContext& c) {
     if (c.item <= 16) GrooveKeyThreadConeRule(c);
+    else if (c.item <= 53) UndercutRule(c);
+    else HoleNotchPrismFlatsRule(c);
 }
 
 }  // namespace
@@ -55,15 +57,29 @@ double RuleContext::Item(int n) const { return vbrt::Val(inputs.Text(n)); }
 
 void RuleContext::Set(int n, double v) { inputs.SetText(n, FormattedNumber(v)); }
 
+void RuleContext::SetFull(int n, double v) { inputs.SetText(n, vbrt::CStr(v)); }
+
 bool RuleContext::StandardSizesOn() const {
     int i = model.CurrentElement;
     return i >= 1 && i <= model.OuterCount && model.Outer(i).at(kStandardSize) == 1;
 }
 
-const ShaftElement* RuleContext::Neighbour() const {
-    int n = model.CurrentElement + (inputs.FeatureOnLeft() ? -1 : 1);
+namespace {
+
+const ShaftElement* NeighbourOn(const ShaftModel& model, bool left) {
+    int n = model.CurrentElement + (left ? -1 : 1);
     if (n < 1 || n > model.OuterCount) return nullptr;
     return &model.Outer(n);
+}
+
+}  // namespace
+
+const ShaftElement* RuleContext::Neighbour() const { return NeighbourOn(model, inputs.FeatureOnLeft()); }
+
+const ShaftElement* RuleContext::StoredSideNeighbour() const {
+    int i = model.CurrentElement;
+    if (i < 1 || i > model.OuterCount) return nullptr;
+    return NeighbourOn(model, model.Outer(i).at(kFeatureSide) == 0);
 }
 
 void ValidateFeatureDimension(ElementInputs& in, const ShaftModel& model, int item) {

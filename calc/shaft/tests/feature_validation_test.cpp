@@ -2,76 +2,17 @@
 // autocontrol gate, the smallest dimension) and the rules of each feature family, as tables of
 // typed values and the texts they leave.
 
-#include "shaft/feature_validation.h"
-
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-#include <vector>
+#include "feature_inputs_fixture.h"
+
+using namespace shafttest;
 
 namespace {
 
-using Texts = std::map<int, std::string>;
-constexpr int D = Module1::kDiameterInput;
-constexpr int L = Module1::kLengthInput;
 constexpr int S1 = Module1::kLeftEdgeSizeInput, S2 = Module1::kRightEdgeSizeInput;
 constexpr int A1 = Module1::kLeftEdgeAngleInput, A2 = Module1::kRightEdgeAngleInput;
 constexpr int K1 = Module1::kLeftEdgeKindInput, K2 = Module1::kRightEdgeKindInput;
-
-// The element's inputs held as texts; lost-focus calls are recorded and validate the item.
-class TextInputs : public Module1::ElementInputs {
-public:
-    TextInputs(Texts t, const ShaftModel& m) : texts(std::move(t)), model(m) {}
-    std::string Text(int input) const override {
-        auto it = texts.find(input);
-        return it == texts.end() ? "0" : it->second;
-    }
-    void SetText(int input, const std::string& text) override { texts[input] = text; }
-    bool FeatureOnLeft() const override { return left; }
-    void ParameterLostFocus(int item) override {
-        lostFocus.push_back(item);
-        Module1::ValidateFeatureDimension(*this, model, item);
-    }
-
-    Texts texts;
-    const ShaftModel& model;
-    bool left = true;
-    std::vector<int> lostFocus;
-};
-
-struct Case {
-    const char* what;
-    Texts given;  // diameter, length and the feature's other inputs
-    int item;
-    std::string typed;
-    Texts expected;
-    bool standardSizes = false;
-    bool autocontrol = true;
-    bool inch = false;
-};
-
-ShaftModel ModelFor(const Case& c) {
-    ShaftModel m;
-    m.OuterCount = 3;
-    m.CurrentElement = 2;
-    m.Outer(2).at(kStandardSize) = c.standardSizes ? 1 : 0;
-    m.FaultCheck = c.autocontrol;
-    m.Unit = c.inch ? "in" : "mm";
-    m.MinDimensionStep = c.inch ? 0.004f : 0.01f;
-    return m;
-}
-
-void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ShaftModel m = ModelFor(c);
-        TextInputs in(c.given, m);
-        in.texts[c.item] = c.typed;
-        Module1::ValidateFeatureDimension(in, m, c.item);
-        for (const auto& [input, text] : c.expected) EXPECT_EQ(in.Text(input), text) << "input " << input;
-    }
-}
 
 TEST(FeatureValidation, GenericChecksBringTheTextIntoRange) {
     Check({
