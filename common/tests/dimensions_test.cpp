@@ -197,7 +197,9 @@ TEST_F(DimensionsTest, KindsAndTheirLists) {
   CTQText* text = rotated.getTextEntity();
   CTQMtext* mtext = rotated.getMtextEntity();
   EXPECT_TRUE(text != nullptr || mtext != nullptr);
-  if (mtext) EXPECT_EQ(mtext->getText(), "3.0000");   // the style's four decimal places
+  if (mtext) {
+    EXPECT_EQ(mtext->getText(), "3.0000");   // the style's four decimal places
+  }
   delete text;
   delete mtext;
   CTQEntityArray pieces;

@@ -240,10 +240,10 @@ int CTQKernel::queueCmdechoSetting() {
   if (!dwgInitEnabled || ltHost) return 0;
   CString value = "0";
   getProfileString("SysACADVars", "cmdecho", value);
-  if (value.IsEmpty()) value = "0";
+  const char* text = value.IsEmpty() ? "0" : static_cast<const char*>(value);
   // The value is embedded as a number; anything else would not be one.
   char* end = nullptr;
-  const long number = std::strtol(value, &end, 10);
+  const long number = std::strtol(text, &end, 10);
   if (!end || *end) return 0;
   CString expression;
   expression.Format("(setvar \"cmdecho\" %ld)", number);

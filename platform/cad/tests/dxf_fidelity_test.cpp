@@ -287,7 +287,9 @@ TEST(DxfFidelityTest, NamesAndOwnersRepairedOnOpen) {
   EXPECT_EQ(values(insert, 2), std::vector<std::string>{"P_1_"});
   EXPECT_EQ(values(records(out, "BLOCK").back(), 2), std::vector<std::string>{"P_1_"});
   for (const auto& d : records(out, "DICTIONARY"))
-    if (values(d, 5) == std::vector<std::string>{"D"}) EXPECT_EQ(values(d, 330), std::vector<std::string>{"C"});
+    if (values(d, 5) == std::vector<std::string>{"D"}) {
+      EXPECT_EQ(values(d, 330), std::vector<std::string>{"C"});
+    }
 }
 
 // Numbers that do not convert ("inf" in an integer group, a real beyond every integer, "nan")
