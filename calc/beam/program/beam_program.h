@@ -30,7 +30,7 @@ public:
     int GetDefaultWizardMode() override { return 2; }
     bool IsViewExcluded(const std::string& upperKey) override;
     // The host's answer to a cross-section measurement (measure type 3).
-    bool ApplyMeasuredSection(const std::string& answerProtocol);
+    bool ApplyMeasuredSection(const std::string& answerProtocol) override;
     bool CanChangeWizardMode(int32_t&) override { return true; }
     void LoadFromProtocol(std::string& protocol) override;
     void SaveToProtocol(const std::string& protocol) override;

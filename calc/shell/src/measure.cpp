@@ -81,6 +81,7 @@ void ReceiveMeasure(const std::string& answerProtocol) {
         Protocol::EraseProtocol(p);
     };
     if (kind == "3") {
+        if (CalcProgram* program = Common::Program()) program->ApplyMeasuredSection(p);
         finish();
     } else if (kind == "1") {
         if (CalcProgram* program = Common::Program()) program->BuildFromMeasuredPoints(p);

@@ -94,12 +94,14 @@ TEST_F(MeasureTest, AnswersOfEachKind) {
     Common::PylarnCallback(4102, Answer("0", "MeasuredValue", "99"));
     EXPECT_EQ(x.Text(), "12.12345679");
 
-    // Kind 3 takes nothing over and removes the answer.
+    // Kind 3 goes to the program's section hook only, and the answer is removed.
     Measure::RequestMeasure(Measure::kLength, &x);
-    answer = Answer("3", "MeasuredValue", "99");
+    answer = Answer("3", "MeasuredValue", "99", "S", "10");
     Common::PylarnCallback(4102, answer);
     EXPECT_EQ(x.Text(), "12.12345679");
+    EXPECT_EQ(program.hookLog, "section 10;");
     EXPECT_FALSE(ProtocolExists(answer));
+    program.hookLog.clear();
 
     // Kind 1: the program builds from the points; a target that is no input box is skipped.
     answer = Answer("1", "POINTS", "0,0,10,5,20,5");

@@ -34,6 +34,8 @@ public:
     virtual void OnProgramExit() = 0;
     // A measured polyline: the answer protocol holds [PylarnCallParam] POINTS.
     virtual void BuildFromMeasuredPoints(const std::string& answerProtocol) = 0;
+    // A measured cross-section (measure type 3); a program without sections ignores it.
+    virtual bool ApplyMeasuredSection(const std::string& answerProtocol) { (void)answerProtocol; return false; }
 
     // The main form frmMain: window handle for the host, position, menus (mnuToolsOptions,
     // mnuToolsOptionsSep, mnuHelpShowVelbrant, mnuHelpNul; each optional), its combo boxes.

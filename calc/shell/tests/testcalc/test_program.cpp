@@ -354,6 +354,13 @@ void TestProgram::BuildFromMeasuredPoints(const std::string& answerProtocol) {
     hookLog += "points " + points + ";";
 }
 
+bool TestProgram::ApplyMeasuredSection(const std::string& answerProtocol) {
+    std::string area;
+    Protocol::GetKeyWord(answerProtocol, "PylarnCallParam", "S", area);
+    hookLog += "section " + area + ";";
+    return true;
+}
+
 std::string TestProgram::GetReportValue(const std::string& name, int16_t& state) {
     if (valueHook) return valueHook(name, state);
     state = 0;

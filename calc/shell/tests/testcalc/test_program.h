@@ -88,6 +88,7 @@ public:
     void WriteTextReport() override;
     void OnProgramExit() override;
     void BuildFromMeasuredPoints(const std::string& answerProtocol) override;
+    bool ApplyMeasuredSection(const std::string& answerProtocol) override;
     forms::Form& MainForm() override { return frmMain; }
     WizardForm* GetWizardForm() override { return &frmWizard; }
     bool IsViewExcluded(const std::string& upperKey) override { return upperKey == excludedView; }
