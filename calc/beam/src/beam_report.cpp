@@ -3,7 +3,6 @@
 #include "beam/beam_report.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "beam/calculation.h"
 #include "beam/shell_messages.h"
@@ -18,7 +17,6 @@
 #include "shell/strings_utils.h"
 #include "vbrt/format.h"
 #include "vbrt/strings.h"
-#include "win/clock.h"
 #include "win/files.h"
 #include "win/shell.h"
 
@@ -32,15 +30,6 @@ std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
 std::string Plain(int n) { return Tools3::StripAmpersand(Msg(n)); }
 std::string Pick(const BeamModel& m, int mm, int in) { return Msg(m.IsInch() ? in : mm); }
 double MomentDivisor(const BeamModel& m) { return m.IsInch() ? 12.0 : 1000.0; }
-
-std::string CurrentDate() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u-%02u-%04u", static_cast<unsigned>(now.wMonth) % 100,
-                  static_cast<unsigned>(now.wDay) % 100, static_cast<unsigned>(now.wYear) % 10000);
-    return text;
-}
 
 std::string ProgramVersion() {
     if (!forms::Runtime::HasCurrent()) return "0.0.0";
@@ -126,7 +115,7 @@ bool WriteBeamReport(const BeamModel& m) {
     else
         path = Common::GetTempReportFile("txt");
     if (!m.results.valid || path.empty() ||
-        !win::writeFileAtomic(path, BuildBeamReport(m, CurrentDate(), ProgramVersion()))) {
+        !win::writeFileAtomic(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
         BeamShellMessages().Warning(kMsgReportNotWritten, " " + path);
         return false;
     }

@@ -16,7 +16,6 @@
 #include "shell/strings_utils.h"
 #include "vbrt/format.h"
 #include "vbrt/strings.h"
-#include "win/clock.h"
 #include "win/files.h"
 #include "win/shell.h"
 
@@ -25,8 +24,6 @@ namespace Vypocet {
 namespace {
 
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 HWND MainWindow() {
     try {
@@ -56,10 +53,8 @@ std::string FormatReportNumber(double value, int width, int decimals, bool inch)
 }
 
 ReportStamp CurrentReportStamp() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
     ReportStamp stamp;
-    stamp.date = Two(now.wMonth) + "-" + Two(now.wDay) + "-" + std::to_string(now.wYear);
+    stamp.date = vbrt::DateText();
     if (forms::Runtime::HasCurrent()) {
         stamp.major = forms::App().Major();
         stamp.minor = forms::App().Minor();

@@ -20,7 +20,6 @@
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
-#include "win/clock.h"
 #include "win/codepage.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -86,15 +85,6 @@ std::string Charset(const std::string& language) {
 win::FileVersion ProgramVersion() {
     if (auto version = win::fileVersion(win::windowsPath(win::programPath()))) return *version;
     return win::projectVersion();
-}
-
-std::string Today() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u-%02u-%04u", static_cast<unsigned>(now.wMonth) % 100,
-                  static_cast<unsigned>(now.wDay) % 100, static_cast<unsigned>(now.wYear) % 10000);
-    return text;
 }
 
 std::string Copyright() {
@@ -254,7 +244,7 @@ void FillTemplate(std::string& text, const std::string& templatePath) {
     ReplaceMark(text, "picpath", folder.empty() ? folder : FileUrl(folder));
     ReplaceMark(text, "FullCSSpath", FileUrl(parentFolder + (gUseColors ? "colors.css" : "nocolors.css")));
     ReplaceMark(text, "Charset", Charset(Common::GetLanguage(false)));
-    ReplaceMark(text, "date", Today());
+    ReplaceMark(text, "date", vbrt::DateText());
     win::FileVersion version = ProgramVersion();
     ReplaceMark(text, "version",
                 std::to_string(version.major) + "." + std::to_string(version.minor) + "." +

@@ -2,8 +2,10 @@
 #include "vbrt/strings.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "vbrt/error.h"
+#include "win/clock.h"
 #include "win/codepage.h"
 
 namespace vbrt {
@@ -236,6 +238,15 @@ long Asc(std::string_view s) {
 std::string Chr(long code) {
   if (code < 0 || code > 0xFFFF) Raise(kInvalidProcedureCall);
   return Encode(std::u32string(1, static_cast<char32_t>(code)));
+}
+
+std::string DateText() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u-%02u-%04u", static_cast<unsigned>(now.wMonth) % 100,
+                static_cast<unsigned>(now.wDay) % 100, static_cast<unsigned>(now.wYear) % 10000);
+  return text;
 }
 
 }  // namespace vbrt

@@ -40,5 +40,7 @@ std::string StrReverse(std::string_view s);
 // Code of the first character (Invalid procedure call for ""); Chr of a code 0..65535.
 long Asc(std::string_view s);
 std::string Chr(long code);
+// Date$: today's local date as "mm-dd-yyyy".
+std::string DateText();
 
 }  // namespace vbrt
