@@ -2,7 +2,8 @@
 // the module list file and the start-up steps that fill the kernel from the module INI.
 #include "core/kernel.h"
 
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "cad/menus.h"
@@ -213,8 +214,9 @@ int CTQKernel::readModuleList(CStringList& names) const {
   names.RemoveAll();
   CString base;
   modulePathBase(base);
-  std::ifstream in(win::nativePath((base + ".rx").str()));
-  if (!in) return 0;
+  const std::optional<std::string> text = win::readFile((base + ".rx").str());
+  if (!text) return 0;
+  std::istringstream in(*text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

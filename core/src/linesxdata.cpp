@@ -3,22 +3,23 @@
 #include "core/linesxdata.h"
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "cad/database.h"
 #include "cad/input.h"
 #include "common/records.h"
 #include "core/kernel.h"
-#include "win/paths.h"
-#include "win/root.h"
+#include "win/files.h"
 
 namespace {
 
 // The file's lines, each trimmed of blanks at both ends, without empty and ";" lines.
 bool readTrimmedLines(const char* file, CStringArray& out) {
-  std::ifstream in(win::nativePath(file ? file : ""), std::ios::binary);
-  if (!in) return false;
+  const std::optional<std::string> text = win::readFile(file ? file : "");
+  if (!text) return false;
+  std::istringstream in(*text);
   std::string raw;
   while (std::getline(in, raw)) {
     CString line(raw);
@@ -252,16 +253,16 @@ CString CTQLinesXData::tempIniPath() { return tqKernel().tempDir + "tmpdwg.ini";
 
 int CTQLinesXData::exportToFile(const char* file) {
   const CString path = file ? CString(file) : tempIniPath();
-  std::ofstream out(win::nativePath(path.str()), std::ios::binary | std::ios::trunc);
-  if (!out) return 0;
-  for (int i = 0; i < lines.GetSize(); ++i) out << lines[i].str() << '\n';
-  return out.good() ? 1 : 0;
+  std::string text;
+  for (int i = 0; i < lines.GetSize(); ++i) text.append(lines[i].str()).push_back('\n');
+  return win::writeFileAtomic(path.str(), text) ? 1 : 0;
 }
 
 int CTQLinesXData::importFromFile(const char* file) {
   const CString path = file ? CString(file) : tempIniPath();
-  std::ifstream in(win::nativePath(path.str()), std::ios::binary);
-  if (!in) return 0;
+  const std::optional<std::string> text = win::readFile(path.str());
+  if (!text) return 0;
+  std::istringstream in(*text);
   lines.RemoveAll();
   std::string line;
   while (std::getline(in, line)) {
