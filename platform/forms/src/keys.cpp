@@ -1,6 +1,7 @@
 // Key codes and characters (US layout), the SendKeys notation and menu shortcut texts.
 #include "forms/keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -56,7 +57,7 @@ bool KeyOfName(std::string_view name, Keystroke& k) {
     int n = 0;
     for (size_t i = 1; i < up.size(); ++i) {
       if (!std::isdigit(static_cast<unsigned char>(up[i]))) return false;
-      n = n * 10 + (up[i] - '0');
+      n = std::min(n * 10 + (up[i] - '0'), 100);  // any longer number is no F key either
     }
     if (n < 1 || n > 16) return false;
     k.keyCode = vbKeyF1 + n - 1;
