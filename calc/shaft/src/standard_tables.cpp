@@ -1,0 +1,130 @@
+// The standard-part tables through the data library's wrappers.
+
+#include "shaft/standard_tables.h"
+
+#include "shaft/shaft_data.h"
+#include "shell/common.h"
+#include "shell/common_functions.h"
+#include "shell/xavcbf.h"
+#include "skip_step.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
+
+namespace Database {
+
+namespace {
+
+GlobalHridel::StandardTableHandles gTables;
+
+struct Column {
+    int16_t index = 0;
+    std::string unit;
+};
+
+Column FindColumn(int16_t table, const std::string& name) {
+    Column c;
+    XavCBF::GetVarIndex(table, c.index, name);
+    XavCBF::GetVarUnit(table, c.index, c.unit);
+    return c;
+}
+
+// A cell's number in the current unit.
+double InUnit(const std::string& text, const Column& column, const std::string& unit) {
+    return GlobalHridel::ConvertUnit(vbrt::Val(text), unit, column.unit);
+}
+
+std::string Formatted(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
+
+// The fitting row made current, with its key in the current unit.
+struct Fit {
+    int row = 0;
+    float key = 0;
+};
+
+std::optional<Fit> FitRow(int16_t table, const Column& key, float diameter, const std::string& unit) {
+    int16_t count = 0;
+    XavCBF::GetPartCount(table, count);
+    for (int16_t i = 1; i <= count; ++i) {
+        XavCBF::SetCurrPartIdx(table, i);
+        std::string cell;
+        XavCBF::GetVarValue(table, key.index, cell);
+        auto k = static_cast<float>(InUnit(cell, key, unit));
+        if (k >= diameter) return Fit{i, k};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void OpenStandardTables(const std::string& standard) {
+    struct Entry {
+        const char* name;
+        int16_t* handle;
+    } entries[] = {{"RETRINGS", &gTables.retRings}, {"KEYS", &gTables.keys},     {"LOCKWASHERS", &gTables.lockWashers},
+                   {"NECKS1", &gTables.necks1},     {"NECKS2", &gTables.necks2}, {"NECKS3", &gTables.necks3}};
+    for (const Entry& e : entries) {
+        int32_t process = 0;
+        SkipStep([&] { XavCBF::OpenProcess(process, ""); });
+        SkipStep([&] { XavCBF::InitData(*e.handle, process); });
+        std::string file;
+        SkipStep([&] { XavCBF::GetTable(Common::GlobalDataHandle, e.name, file); });
+        SkipStep([&] { XavCBF::SetDataFile(*e.handle, file); });
+        SkipStep([&] { XavCBF::SetStandard(*e.handle, standard); });
+        if (std::string(e.name) == "RETRINGS") SkipStep([&] { XavCBF::SetLanguage(*e.handle, "CZ"); });
+    }
+}
+
+const GlobalHridel::StandardTableHandles& StandardTables() { return gTables; }
+
+int16_t StandardTable(const std::string& name) {
+    if (name == "RETRINGS") return gTables.retRings;
+    if (name == "KEYS") return gTables.keys;
+    if (name == "LOCKWASHERS") return gTables.lockWashers;
+    if (name == "NECKS1") return gTables.necks1;
+    if (name == "NECKS2") return gTables.necks2;
+    if (name == "NECKS3") return gTables.necks3;
+    return 0;
+}
+
+std::string FillStandardValues(int16_t table, const std::string& keyColumn, const std::string& valueColumn,
+                               const std::string& diameterText, const std::string& controlText, FillTarget target,
+                               const std::string& defaultText, const std::string& unit) {
+    auto diameter = static_cast<float>(vbrt::Val(diameterText));
+    Column key = FindColumn(table, keyColumn);
+    Column value = FindColumn(table, valueColumn);
+    std::optional<Fit> fit = FitRow(table, key, diameter, unit);
+    std::string v;
+    if (fit) {
+        XavCBF::GetVarValue(table, value.index, v);
+        v = vbrt::Trim(v);
+    }
+    if (!v.empty()) v = Formatted(InUnit(v, value, unit));
+    if (target == FillTarget::EdgeSize) {
+        if (!v.empty() && vbrt::Val(controlText) < vbrt::Val(v)) return v;
+        return controlText;
+    }
+    if (target == FillTarget::SlotDepth && !v.empty()) v = Formatted(static_cast<double>(fit->key) - vbrt::Val(v));
+    return v.empty() ? defaultText : v;
+}
+
+std::optional<int> FindStandardRow(int16_t table, const std::string& keyColumn, const std::string& value,
+                                   const std::string& unit) {
+    std::optional<Fit> fit = FitRow(table, FindColumn(table, keyColumn), static_cast<float>(vbrt::Val(value)), unit);
+    if (!fit) return std::nullopt;
+    return fit->row;
+}
+
+std::vector<std::string> GetColumnListValues(int16_t table, const std::string& column, const std::string& unit) {
+    Column c = FindColumn(table, column);
+    int16_t n = 0;
+    XavCBF::GetVarListCount(table, c.index, n);
+    std::vector<std::string> values;
+    for (int16_t j = 1; j <= n; ++j) {
+        std::string item;
+        XavCBF::GetVarListItem(table, c.index, j, item);
+        values.push_back(Formatted(InUnit(item, c, unit)));
+    }
+    return values;
+}
+
+}  // namespace Database
