@@ -12,9 +12,13 @@
 #include "skip_step.h"
 #include "shaft/frm_main.h"
 #include "shaft/geometry.h"
+#include "shaft/link_colours.h"
 #include "shaft/output_vars.h"
+#include "shaft/revalidation.h"
 #include "shaft/shaft_picture.h"
+#include "shaft/standard_sizes.h"
 #include "shaft/unit_system.h"
+#include "shaft/value_lists.h"
 #include "shell/common_functions.h"
 #include "shell/input_controls.h"
 #include "shell/tools0.h"
@@ -183,10 +187,36 @@ void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
     StoreElementFromControls();
 }
 
+void ShaftEditor::DimensionEdited(int input) {
+    if (ShowingElement || validating_) return;
+    FormInputs inputs(*this);
+    validating_ = true;
+    SkipStep([&] { Module1::NormaliseFeatureSizes(form_, model_, Special, 0); });
+    SkipStep([&] { Module1::RevalidateFeatureDimensions(inputs, model_, input, SuppressDrawing); });
+    validating_ = false;
+    StoreElementFromControls();
+}
+
+void ShaftEditor::NormaliseFeatureSizes(int featureType) {
+    bool nested = validating_;
+    validating_ = true;
+    SkipStep([&] { Module1::NormaliseFeatureSizes(form_, model_, Special, featureType); });
+    validating_ = nested;
+}
+
+void ShaftEditor::FillValueLists() {
+    bool showing = ShowingElement;
+    ShowingElement = true;
+    Database::FillValueLists(form_, model_.Unit);
+    ShowingElement = showing;
+    ShowElementInControls();
+}
+
 void ShaftEditor::EdgeEdited() {
     if (ShowingElement || validating_) return;
     FormInputs inputs(*this);
     validating_ = true;
+    SkipStep([&] { Module1::NormaliseFeatureSizes(form_, model_, Special, 0); });
     SkipStep([&] { Module1::ValidateEdges(inputs, model_); });
     validating_ = false;
     StoreElementFromControls();
@@ -194,6 +224,7 @@ void ShaftEditor::EdgeEdited() {
 
 void ShaftEditor::ShowFeatureFrame(int type) {
     if (model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    if (!ShowingElement) NormaliseFeatureSizes(type);
     frmMain& f = form_;
     int i = model_.CurrentElement, n = model_.OuterCount;
     const ShaftElement& e = Current();
@@ -293,11 +324,13 @@ void ShaftEditor::RefillElementList() {
 void ShaftEditor::SelectElement(int n) {
     if (n < 1 || n > model_.OuterCount || ShowingElement) return;
     model_.CurrentElement = static_cast<int16_t>(n);
+    Module1::ShowElementLinkColours(form_, model_);
     ShowElementInControls();
     Redraw();
 }
 
 void ShaftEditor::AfterTableChange() {
+    Module1::ShowElementLinkColours(form_, model_);
     ShowElementInControls();
     Redraw();
     RefillElementList();
@@ -363,6 +396,11 @@ void ShaftEditor::StandardSizeClicked(bool on) {
     ForRowsOf(Current().type(), [&](int r, const GlobalHridel::FeatureParameter& p) {
         if (TakesStandardSize(r, p)) SkipStep([&] { form_.DCombo(r).SetEnabled(!on); });
     });
+    FormInputs inputs(*this);
+    validating_ = true;
+    SkipStep([&] { Module1::NormaliseFeatureSizes(form_, model_, Special, 0); });
+    SkipStep([&] { Module1::RevalidateFeatureDimensions(inputs, model_, Module1::kDiameterInput, SuppressDrawing); });
+    validating_ = false;
     StoreElementFromControls();
 }
 
@@ -376,6 +414,7 @@ void ShaftEditor::UndoCommand() {
     if (model_.CalcRunning || !history_->Undo(model_)) return;
     form_.mnu_Undo.SetTag(std::to_string(history_->Position()));
     RefillElementList();
+    Module1::ShowElementLinkColours(form_, model_);
     ShowElementInControls();
     Redraw();
 }
@@ -384,6 +423,7 @@ void ShaftEditor::RedoCommand() {
     if (model_.CalcRunning || !history_->Redo(model_)) return;
     form_.mnu_Undo.SetTag(history_->Position() ? std::to_string(history_->Position()) : "");
     RefillElementList();
+    Module1::ShowElementLinkColours(form_, model_);
     ShowElementInControls();
     Redraw();
 }
@@ -401,7 +441,7 @@ void ShaftEditor::SwitchUnits(const std::string& unit) {
     history_->ConvertUnits(from, to);
     form_.mnu_english.SetChecked(to == "in");
     form_.mnu_metric.SetChecked(to == "mm");
-    ShowElementInControls();
+    FillValueLists();
     Redraw();
 }
 

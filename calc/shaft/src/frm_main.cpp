@@ -6,6 +6,7 @@
 
 #include "shaft/editor.h"
 #include "shaft/feature_parameters.h"
+#include "shaft/feature_validation.h"
 #include "skip_step.h"
 
 namespace {
@@ -214,10 +215,15 @@ void frmMain::InstallHandlers() {
     auto edges = [this] {
         if (editor_) editor_->EdgeEdited();
     };
-    for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo60}) {
-        c->OnClick = store;
-        c->OnLostFocus = store;
+    for (auto [c, input] : {std::pair{&Combo1, Module1::kDiameterInput}, std::pair{&Combo2, Module1::kLengthInput}}) {
+        auto dimension = [this, input = input] {
+            if (editor_) editor_->DimensionEdited(input);
+        };
+        c->OnClick = dimension;
+        c->OnLostFocus = dimension;
     }
+    Combo60.OnClick = store;
+    Combo60.OnLostFocus = store;
     for (forms::ComboBox* c : {&Combo3, &Combo4, &Combo6, &Combo7}) {
         c->OnClick = edges;
         c->OnLostFocus = edges;

@@ -7,12 +7,17 @@
 #include "materials/frm_mat_select.h"
 #include "forms/keys.h"
 #include "shaft/calc_run.h"
+#include "shaft/default_shafts.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/shell_messages.h"
 #include "shaft/shaft_storage.h"
 #include "shaft/text_report.h"
+#include "shaft/link_colours.h"
 #include "shaft/linked_parts.h"
+#include "shaft/measured_shaft.h"
 #include "shaft/shaft_picture.h"
+#include "shaft/standard_sizes.h"
+#include "shaft/standard_tables.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/ini.h"
@@ -20,6 +25,7 @@
 #include "shell/startup.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
+#include "skip_step.h"
 #include "win/recorder.h"
 
 namespace Module1 {
@@ -77,9 +83,16 @@ void ShaftProgram::Main() {
 void ShaftProgram::InitMainWindow() {
     editor.Special = static_cast<int>(vbrt::Val(ini::ReadString(Common::GetAppPath() + "Rotacalc.ini", "Settings", "Special", "0")));
     editor.History().SuppressUndo = true;
-    GlobalHridel::InitParameterTable(Common::GlobalStandard, {});
+    Database::OpenStandardTables(Common::GlobalStandard);
+    GlobalHridel::InitParameterTable(Common::GlobalStandard, Database::StandardTables());
     frmMain.PlaceParameterControls();
     frmMain.SetCaptions(Common::GlobalStandard);
+    editor.FillValueLists();
+    if (model.OuterCount < 1) {
+        ShellCalcMessages messages;
+        Module1::LoadDefaultShaft(model, editor.Special, messages);
+    }
+    for (int i = model.OuterCount; i >= 1; --i) Module1::FitElementToFeature(model.Outer(i), model.Unit);
     frmMain.MNU_Paste.OnClick = [this] { Paste(); };
     frmMain.cmdNav(5).OnClick = [] {
         WizUtils::ReturnToHost();
@@ -124,15 +137,13 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
     bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages);
     if (!loaded && model.OuterCount < 1) {
-        model.OuterCount = 1;
         model.CurrentElement = 1;
-        for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) model.Outer(1).at(n) = 1;
-        model.Outer(1).at(kDiameter) = model.IsInch() ? 2 : 50;
-        model.Outer(1).at(kLength) = model.IsInch() ? 4 : 100;
+        Module1::LoadDefaultShaft(model, editor.Special, messages);
     } else if (!loaded) {
         return;
     }
     editor.ShaftReplaced();
+    editor.FillValueLists();
     Vypocet::RunCalculation(model, results, graphs);
     editor.RefillElementList();
     editor.ShowElementInControls();
@@ -146,8 +157,21 @@ void ShaftProgram::SaveToProtocol(const std::string& protocol) {
 void ShaftProgram::WriteTextReport() { Vypocet::WriteTextReport(model, results, graphs); }
 
 void ShaftProgram::BuildFromMeasuredPoints(const std::string& answerProtocol) {
-    (void)answerProtocol;
-    win::recordStub("BuildShaftFromMeasuredPoints");
+    std::string points;
+    Protocol::GetKeyWord(answerProtocol, "PylarnCallParam", "POINTS", points);
+    frmMain.SetMousePointer(forms::vbDefault);
+    if (!Module1::BuildShaftFromPoints(points, model)) {
+        ShellCalcMessages().Warning(kMsgNoMeasuredShaft, 0, "");
+        SkipStep([&] { frmMain.SetFocus(); });
+        return;
+    }
+    // The history belongs to the shaft before.
+    editor.ShaftReplaced();
+    editor.RefillElementList();
+    Module1::ShowElementLinkColours(frmMain, model);
+    editor.ShowElementInControls();
+    RedrawShaft();
+    SkipStep([&] { frmMain.SetFocus(); });
 }
 
 std::string ShaftProgram::GetReportValue(const std::string& name, int16_t& state) {

@@ -10,6 +10,7 @@
 #include "shaft/geometry.h"
 #include "shaft/output_vars.h"
 #include "shaft/returned_part.h"
+#include "shaft/standard_sizes.h"
 #include "shaft/shaft_data.h"
 #include "shaft/unit_system.h"
 #include "forms/dialogs.h"
@@ -236,6 +237,9 @@ bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::stri
     ShaftElement work;
     for (int i = 1; i <= m.OuterCount; ++i) {
         ReadElement(in.protocol, Suffix(i), work, false, m);
+        if (!Common::GlobalQuiet)
+            work.at(kFeatureType) =
+                Module1::WarnUndercutStandard(work.type(), Common::GlobalStandard, Module1::AskConversionInMessageBox);
         m.Outer(i) = work;
         CheckLoadedElement(m, i, special, messages);
         if (changed) ReconcileElementLength(m, i, *changed);

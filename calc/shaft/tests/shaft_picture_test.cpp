@@ -16,6 +16,7 @@
 #include "forms/picture.h"
 #include "forms/picturebox.h"
 #include "forms/runtime.h"
+#include "shaft/default_shafts.h"
 #include "shaft/shaft_picture.h"
 #include "shaft_fixture.h"
 
@@ -413,6 +414,7 @@ TEST(ShaftPicture, GoldenPicturesOfWholeShafts) {
         {"shaft_features_small.png", 320 * 15, 120 * 15, false},
         {"shaft_detail_key.png", 400 * 15, 150 * 15, true},
         {"shaft_features2.png", 640 * 15, 160 * 15, false},
+        {"shaft_default.png", 640 * 15, 160 * 15, false},
     };
     fs::path golden = fs::path(std::getenv("TORQVANE_SOURCE")) / "calc/shaft/tests/golden";
     fs::path out = fs::path(std::getenv("TORQVANE_BUILD")) / "shaft-pictures";
@@ -421,7 +423,13 @@ TEST(ShaftPicture, GoldenPicturesOfWholeShafts) {
         SCOPED_TRACE(row.file);
         PictureForm form(row.width, row.height);
         PictureShaftCanvas canvas(form.box);
-        ShaftModel m = std::string(row.file) == "shaft_features2.png" ? SecondFeatureShaft() : FeatureShaft();
+        std::string file = row.file;
+        ShaftModel m = file == "shaft_features2.png" ? SecondFeatureShaft() : FeatureShaft();
+        if (file == "shaft_default.png") {
+            m = ShaftModel{};
+            BuildDefaultShaft(m, 0);
+            m.CurrentElement = 1;
+        }
         ShaftView view;
         view.mouseInPicture = false;
         if (row.detail) DrawCurrentElement(canvas, m, view);

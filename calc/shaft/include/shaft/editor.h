@@ -40,8 +40,18 @@ public:
     // A feature parameter input (1..69) was changed: its text normalised (a fraction into a
     // decimal, an empty text into "0", on lost focus), validated with the edges, then the element stored.
     void FeatureParameterEdited(int item, bool lostFocus);
-    // An edge input, edge kind or feature side was changed: the edges validated, then stored.
+    // The diameter (kDiameterInput) or length (kLengthInput) input was changed: the standard
+    // sizes applied, the feature's parameters checked again, then the element stored.
+    void DimensionEdited(int input);
+    // An edge input, edge kind or feature side was changed: the standard sizes applied, the
+    // edges validated, then the element stored.
     void EdgeEdited();
+    // The standard sizes of the current element's feature (or of `featureType` about to be
+    // chosen) put into the inputs when its standard-size flag is on.
+    void NormaliseFeatureSizes(int featureType = 0);
+    // The value lists of every dimension input for the model's unit; the current element is
+    // shown again.
+    void FillValueLists();
     // The controls around the frame of a feature type (the feature tab's click calls it).
     void ShowFeatureFrame(int type);
     // The sides a feature may take by the element's place: the first element's feature lies
