@@ -107,6 +107,27 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
+#ifdef CADHOST_WITH_MFC
+// What the dialogs print (a "%show" line, a line they refuse) goes to the command line and its
+// transcript, one line at a time.
+class CommandLineBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return 0;
+    if (c == '\n') {
+      cad::commandLine().print("\n" + mLine);
+      mLine.clear();
+    } else {
+      mLine += static_cast<char>(c);
+    }
+    return c;
+  }
+
+ private:
+  std::string mLine;
+};
+#endif
+
 // "%" lines other than %answer go to the dialogs of the plug-ins.
 void dialogLine(const std::string& line) {
 #ifdef CADHOST_WITH_MFC
@@ -136,6 +157,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   cl.setDialogSink(dialogLine);
+#ifdef CADHOST_WITH_MFC
+  static CommandLineBuffer dialogBuffer;
+  static std::ostream dialogOutput(&dialogBuffer);
+  mfc::uiInput().setOutput(&dialogOutput);
+#endif
   // What the stand-ins show (message boxes, processes, help ...) goes to the command line too.
   win::recorder().setListener([](const win::Event& e) {
     if (e.kind == "dialog-input") return;

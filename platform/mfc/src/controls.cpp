@@ -28,6 +28,8 @@ void CButton::SetCheck(int check) {
 BOOL CButton::ClickByUser() {
   mfc::Window* w = record();
   if (!w || !acceptsUser(*this)) return FALSE;
+  SetFocus();   // a clicked button takes the focus
+  if ((w = record()) == nullptr) return FALSE;
   if ((w->style & 0xF) == BS_AUTOCHECKBOX) w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
   mfc::commandParent(*w, BN_CLICKED);
   return TRUE;
@@ -52,13 +54,56 @@ void CEdit::GetSel(int& start, int& end) const {
   end = w ? w->selEnd : 0;
 }
 
+void CEdit::SetLimitText(UINT limit) {
+  if (mfc::Window* w = record()) w->textLimit = limit;
+}
+
+UINT CEdit::GetLimitText() const {
+  mfc::Window* w = record();
+  return w ? w->textLimit : 0;
+}
+
+int CEdit::LineLength(int) const { return GetWindowTextLength(); }
+
 BOOL CEdit::TypeByUser(LPCTSTR text) {
   mfc::Window* w = record();
   if (!w || !acceptsUser(*this)) return FALSE;
+  SetFocus();
+  if ((w = record()) == nullptr) return FALSE;
   w->text = text ? text : "";
+  if (w->textLimit && w->text.size() > w->textLimit) w->text.resize(w->textLimit);
   w->selStart = w->selEnd = static_cast<int>(w->text.size());
   mfc::commandParent(*w, EN_CHANGE);
   return TRUE;
+}
+
+LRESULT CEdit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  mfc::Window* w = record();
+  if (!w) return 0;
+  switch (msg) {
+    case WM_SETFOCUS:
+      mfc::commandParent(*w, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      mfc::commandParent(*w, EN_KILLFOCUS);
+      return 0;
+    case WM_KEYDOWN: {
+      const bool letter = wParam >= 'A' && wParam <= 'Z';
+      const bool printable = letter || (wParam >= '0' && wParam <= '9') || wParam == VK_SPACE;
+      if (!printable || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return 0;
+      char c = static_cast<char>(wParam);
+      if (letter && GetKeyState(VK_SHIFT) >= 0) c = static_cast<char>(c - 'A' + 'a');
+      const size_t from = static_cast<size_t>(std::min(w->selStart, w->selEnd));
+      const size_t to = static_cast<size_t>(std::max(w->selStart, w->selEnd));
+      if (w->textLimit && w->text.size() - (to - from) >= w->textLimit) return 0;
+      w->text.replace(std::min(from, w->text.size()), to - from, 1, c);
+      w->selStart = w->selEnd = static_cast<int>(from) + 1;
+      mfc::commandParent(*w, EN_CHANGE);
+      return 0;
+    }
+    default:
+      return CWnd::WindowProc(msg, wParam, lParam);
+  }
 }
 
 BOOL CStatic::Create(LPCTSTR text, DWORD style, const CRect& rect, CWnd* parent, UINT id) {

@@ -6,6 +6,7 @@
 
 #include "mfc/app.h"
 #include "mfc/controls.h"
+#include "mfc/listctrl.h"
 #include "mfc/progress.h"
 #include "mfc/treectrl.h"
 #include "mfc/uiscript.h"
@@ -20,6 +21,8 @@ std::unique_ptr<CWnd> objectFor(const std::string& className) {
   if (className == WC_EDIT) return std::make_unique<CEdit>();
   if (className == WC_PROGRESS) return std::make_unique<CProgressCtrl>();
   if (className == WC_STATIC) return std::make_unique<CStatic>();
+  if (className == WC_LISTVIEW) return std::make_unique<CListCtrl>();
+  if (className == WC_LISTBOX) return std::make_unique<CListBox>();
   return std::make_unique<CWnd>();
 }
 
@@ -199,6 +202,9 @@ void CDialog::PressKeyByUser(UINT virtualKey, bool control, bool shift, bool alt
       info.iCtrlId = focus ? focus->GetDlgCtrlID() : 0;
       info.hItemHandle = msg.hwnd;
       SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    } else if (focus && focus != this) {
+      // Other keys go to the control that has the focus.
+      focus->SendMessage(msg.message, virtualKey, 0);
     }
   }
   mfc::setKeysDown(false, false, false);

@@ -14,6 +14,7 @@
 
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
+#include "mfc/listctrl.h"
 #include "mfc/progress.h"
 #include "mfc/toolbar.h"
 #include "mfc/treectrl.h"
@@ -150,14 +151,17 @@ bool parseKey(const std::string& text, Key& key) {
   }
   static const std::pair<const char*, UINT> names[] = {
       {"enter", VK_RETURN}, {"return", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
-      {"tab", VK_TAB},      {"space", VK_SPACE},   {"delete", VK_DELETE}, {"backspace", VK_BACK}};
+      {"tab", VK_TAB},      {"space", VK_SPACE},   {"delete", VK_DELETE}, {"backspace", VK_BACK},
+      {"up", VK_UP},        {"down", VK_DOWN},     {"left", VK_LEFT},     {"right", VK_RIGHT},
+      {"home", VK_HOME},    {"end", VK_END},       {"insert", VK_INSERT}, {"pageup", VK_PRIOR},
+      {"pagedown", VK_NEXT}};
   for (auto& [n, vk] : names)
     if (name == n) {
       key.vk = vk;
       return true;
     }
   int f = 0;
-  if (name.size() >= 2 && name[0] == 'f' && parseInt(name.substr(1), f) && f >= 1 && f <= 12) {
+  if (name.size() >= 2 && name[0] == 'f' && parseInt(name.substr(1), f) && f >= 1 && f <= 24) {
     key.vk = static_cast<UINT>(VK_F1 + f - 1);
     return true;
   }
@@ -231,6 +235,34 @@ bool runUiLine(CWnd& dialog, const std::string& rawLine) {
     int want = 0;
     if (!box || !parseInt(tail, want)) return fail("no check box " + ids);
     if ((box->GetCheck() != 0) != (want != 0) && !box->ClickByUser()) return fail("check box " + ids + " is disabled");
+  } else if (command == "focus" && hasId) {
+    CWnd* control = dialog.GetDlgItem(id);
+    if (!control || !control->IsWindowVisible() || !control->IsWindowEnabled()) return fail("no enabled control " + ids);
+    control->SetFocus();
+  } else if (command == "type") {
+    auto* edit = dynamic_cast<CEdit*>(CWnd::GetFocus());
+    if (!edit || !edit->TypeByUser(rest.c_str())) return fail("no edit box has the focus");
+  } else if (command == "select" && hasId && dynamic_cast<CListBox*>(dialog.GetDlgItem(id))) {
+    auto* box = dynamic_cast<CListBox*>(dialog.GetDlgItem(id));
+    int row = box->FindRow(CString(tail));
+    if (row < 0 || !box->SelectByUser(row)) return fail("no row \"" + tail + "\" in " + ids);
+  } else if (command == "select" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
+    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
+    int row = list->FindRow(CString(tail));
+    if (row < 0 || !list->ClickRowByUser(row)) return fail("no row \"" + tail + "\" in " + ids);
+  } else if (command == "dblclick" && hasId && dynamic_cast<CListBox*>(dialog.GetDlgItem(id))) {
+    if (!dynamic_cast<CListBox*>(dialog.GetDlgItem(id))->DoubleClickByUser()) return fail("the list " + ids + " is disabled");
+  } else if (command == "dblclick" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
+    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
+    BOOL done = FALSE;
+    if (lower(tail) == "below") {
+      done = list->DoubleClickAtByUser(CPoint(1, kListHeaderHeight + list->GetItemCount() * kListRowHeight + 2));
+    } else {
+      int row = tail.empty() ? list->GetNextItem(-1, LVNI_SELECTED) : list->FindRow(CString(tail));
+      if (row < 0) return fail("no row \"" + tail + "\" in " + ids);
+      done = list->DoubleClickRowByUser(row);
+    }
+    if (!done) return fail("the list " + ids + " is disabled");
   } else if ((command == "select" || command == "expand" || command == "collapse") && hasId) {
     CTreeCtrl* tree = treeWithId(dialog, id);
     HTREEITEM item = tree ? tree->FindPath(CString(tail)) : nullptr;
@@ -286,6 +318,12 @@ void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
     } else if (c->className == WC_TREEVIEW) {
       out << "Tree " << c->id << disabled << ":\n";
       if (auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(h))) tree->Print(out, allTreeItems);
+    } else if (c->className == WC_LISTVIEW) {
+      out << "List " << c->id << disabled << ":\n";
+      if (auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(h))) list->Print(out);
+    } else if (c->className == WC_LISTBOX) {
+      out << "List " << c->id << disabled << ":\n";
+      if (auto* box = dynamic_cast<CListBox*>(CWnd::FromHandle(h))) box->Print(out);
     } else if (c->className == WC_PROGRESS && c->progress) {
       out << "Progress " << c->id << ": " << c->progress->pos - c->progress->lower << " of "
           << c->progress->upper - c->progress->lower << "\n";

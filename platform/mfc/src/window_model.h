@@ -57,6 +57,24 @@ struct ProgressData {
   int pos = 0;
 };
 
+struct ListColumn {
+  std::string heading;
+  int width = 0;
+};
+
+struct ListRow {
+  std::vector<std::string> texts;   // column 0 first
+  DWORD_PTR data = 0;
+  UINT state = 0;
+};
+
+// A list view's columns and rows, or a list box's rows and its selection.
+struct ListData {
+  std::vector<ListColumn> columns;
+  std::vector<ListRow> rows;
+  int selected = -1;
+};
+
 struct Window {
   HWND handle = nullptr;
   HWND parent = nullptr;
@@ -77,9 +95,11 @@ struct Window {
   int check = 0;
   int selStart = 0;
   int selEnd = 0;
+  UINT textLimit = 0;
   std::unique_ptr<TreeData> tree;
   std::unique_ptr<ToolbarData> toolbar;
   std::unique_ptr<ProgressData> progress;
+  std::unique_ptr<ListData> list;
 };
 
 struct Model {

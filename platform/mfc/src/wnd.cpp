@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "mfc/app.h"
+#include "mfc/listctrl.h"
 #include "mfc/resources.h"
 #include "window_model.h"
 #include "win/clipboard.h"
@@ -136,7 +137,11 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
   CWnd* item = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
   if (!item) return FALSE;
   if (item == this) return TRUE;
-  return Attach(item->m_hWnd);
+  HWND handle = item->m_hWnd;
+  m_hWnd = handle;   // PreSubclassWindow may ask the window about itself
+  PreSubclassWindow();
+  m_hWnd = nullptr;
+  return Attach(handle);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const CRect& rect,
@@ -157,9 +162,16 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   if (w->className == WC_TREEVIEW) w->tree = std::make_unique<mfc::TreeData>();
   if (w->className == WC_TOOLBAR) w->toolbar = std::make_unique<mfc::ToolbarData>();
   if (w->className == WC_PROGRESS) w->progress = std::make_unique<mfc::ProgressData>();
+  if (w->className == WC_LISTVIEW || w->className == WC_LISTBOX) w->list = std::make_unique<mfc::ListData>();
   m_hWnd = w->handle;
   if (mfc::Window* p = findWindow(w->parent)) p->children.push_back(w->handle);
-  m.windows.emplace(w->handle, std::move(w));
+  HWND handle = w->handle;
+  m.windows.emplace(handle, std::move(w));
+  // WM_CREATE: an answer of -1 refuses the window.
+  if (::SendMessage(handle, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -253,6 +265,9 @@ BOOL CWnd::ShowWindow(int command) {
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   if (command == SW_HIDE) w->style &= ~WS_VISIBLE; else w->style |= WS_VISIBLE;
+  // A hidden child that had the focus hands it to its parent.
+  if (command == SW_HIDE && model().focus == m_hWnd && w->parent)
+    if (CWnd* parent = FromHandle(w->parent)) parent->SetFocus();
   return wasVisible;
 }
 
@@ -281,7 +296,11 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
 
 CWnd* CWnd::SetFocus() {
   HWND old = model().focus;
-  if (record()) model().focus = m_hWnd;
+  if (!record() || old == m_hWnd) return FromHandle(old);
+  HWND self = m_hWnd;
+  model().focus = self;
+  if (old) ::SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(self), 0);
+  if (model().focus == self) ::SendMessage(self, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return FromHandle(old);
 }
 
@@ -408,7 +427,26 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
 
 BOOL CWnd::OpenClipboard() { return ::OpenClipboard(m_hWnd); }
 
+namespace {
+
+// The control that sent a notification, when it has an object of its own.
+CWnd* notifyingChild(UINT msg, LPARAM lParam) {
+  HWND from = nullptr;
+  if (msg == WM_COMMAND) from = reinterpret_cast<HWND>(lParam);
+  else if (msg == WM_NOTIFY && lParam) from = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+  else if (msg == WM_DRAWITEM && lParam) from = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+  mfc::Window* w = findWindow(from);
+  return w && w->object && w->object != w->ownedObject.get() ? w->object : nullptr;
+}
+
+}  // namespace
+
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COMMAND || msg == WM_NOTIFY || msg == WM_DRAWITEM) {
+    LRESULT reflected = 0;
+    CWnd* child = notifyingChild(msg, lParam);
+    if (child && child->OnChildNotify(msg, wParam, lParam, &reflected)) return reflected;
+  }
   switch (msg) {
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
@@ -445,3 +483,5 @@ void CWnd::OnClose() { DestroyWindow(); }
 void CWnd::OnDestroy() {}
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
 void CWnd::PostNcDestroy() {}
+void CWnd::PreSubclassWindow() {}
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }

@@ -53,3 +53,5 @@ BOOL IsWindow(HWND hWnd) {
   std::lock_guard<std::mutex> guard(g_lock);
   return g_windows.count(hWnd) ? TRUE : FALSE;
 }
+
+BOOL InvalidateRect(HWND hWnd, const void*, BOOL) { return !hWnd || IsWindow(hWnd) ? TRUE : FALSE; }

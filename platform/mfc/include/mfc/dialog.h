@@ -53,7 +53,8 @@ public:
   void OnClose() override;
 
   // A key pressed in the dialog: the application pre-translates it (accelerators); otherwise
-  // Enter presses the enabled OK button, Escape cancels and F1 sends WM_HELP to the dialog.
+  // Enter presses the enabled OK button, Escape cancels and F1 sends WM_HELP to the dialog; any
+  // other key goes to the control that has the focus (WM_KEYDOWN).
   void PressKeyByUser(UINT virtualKey, bool control = false, bool shift = false, bool alt = false);
   // The user drags the window to a size (window size, frame included).
   void SizeByUser(int width, int height);

@@ -5,9 +5,14 @@
 //   key KEYS            a key with modifiers: "Ctrl+F", "F3", "Enter", "Escape", "F1", "Ctrl+Shift+X"
 //   set ID TEXT         type TEXT into an edit box (EN_CHANGE)
 //   check ID 0|1        set a check box as a click would
-//   select ID PATH      select a tree item by its path of texts, separated by ">"
+//   select ID PATH      select a tree item by its path of texts, separated by ">"; in a list box
+//                       or list view, the row with that text ("#n": row n, from 0)
 //   expand ID PATH      expand a tree item as the user does; collapse ID PATH folds it
 //   dblclick ID [ctrl]  double-click the tree's selected item, Ctrl held with "ctrl"
+//   dblclick ID [ROW]   double-click a list box's selection, or a list view's row (default: the
+//                       selected one; "below": under the last row)
+//   focus ID            give a control the focus, as a click on it does
+//   type TEXT           replace the text of the edit box that has the focus (as typed)
 //   rclick ID           right-click the tree
 //   tip ID              show the tooltip of a toolbar button
 //   size W H            drag the window to W x H pixels (frame included)

@@ -9,13 +9,16 @@
 
 // Messages
 #define WM_NULL 0x0000
+#define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_SIZE 0x0005
 #define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
 #define WM_SETTEXT 0x000C
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_GETMINMAXINFO 0x0024
+#define WM_DRAWITEM 0x002B
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
 #define WM_KEYDOWN 0x0100
@@ -24,6 +27,9 @@
 #define WM_SYSKEYDOWN 0x0104
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400
 
@@ -56,6 +62,8 @@
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
 // Edit notifications
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define ES_AUTOHSCROLL 0x80u
 
@@ -82,6 +90,15 @@
 #define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
 #define VK_F2 0x71
@@ -119,6 +136,24 @@ struct MINMAXINFO {
   CPoint ptMaxTrackSize;
 };
 
+// Owner drawing (WM_DRAWITEM)
+#define ODT_LISTVIEW 102
+#define ODA_DRAWENTIRE 0x0001u
+#define ODS_SELECTED 0x0001u
+#define ODS_FOCUS 0x0010u
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  CRect rcItem;
+  ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+
 #define HELPINFO_WINDOW 0x0001
 struct HELPINFO {
   UINT cbSize;
@@ -130,6 +165,7 @@ struct HELPINFO {
 };
 typedef HELPINFO* LPHELPINFO;
 
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 
 // Handle functions of the model. SendMessage calls the window's C++ object at once; PostMessage

@@ -26,10 +26,12 @@ public:
   static CWnd* FromHandle(HWND hWnd);
   BOOL Attach(HWND hWnd);
   HWND Detach();
-  // Attaches this object to the dialog control with that id (the control keeps its state).
+  // Attaches this object to the dialog control with that id (the control keeps its state);
+  // PreSubclassWindow runs first.
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
-  // Creates a window record. rect is in the parent's client coordinates.
+  // Creates a window record and sends WM_CREATE (-1 destroys it again and answers FALSE).
+  // rect is in the parent's client coordinates.
   BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const CRect& rect,
                 CWnd* parent, UINT id);
   virtual BOOL DestroyWindow();
@@ -51,11 +53,14 @@ public:
   // State
   BOOL EnableWindow(BOOL enable = TRUE);   // answers whether it was disabled before
   BOOL IsWindowEnabled() const;
-  BOOL ShowWindow(int command);            // answers whether it was visible before
+  // Answers whether it was visible before; hiding the child that has the focus moves the focus
+  // to its parent.
+  BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
   BOOL ModifyStyle(DWORD remove, DWORD add);
+  // Moves the focus: WM_KILLFOCUS to the window that had it, then WM_SETFOCUS to this one.
   CWnd* SetFocus();
   static CWnd* GetFocus();
   void SetRedraw(BOOL redraw = TRUE);
@@ -97,6 +102,11 @@ public:
   virtual BOOL OnHelpInfo(HELPINFO* info);
   // Called before the record goes away (a model-owned object deletes itself here).
   virtual void PostNcDestroy();
+  // Called when this object is about to be bound to an existing window (m_hWnd not yet set).
+  virtual void PreSubclassWindow();
+  // A notification of this control (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM) reflected by its parent
+  // before the parent handles it; TRUE with `result` set when the control took it.
+  virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   static const CWnd wndTop;
   static const CWnd wndTopMost;

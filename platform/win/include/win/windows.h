@@ -17,3 +17,6 @@ TQWIN HWND createWindow(HWND parent);
 // there is none or the window is unknown.
 TQWIN HWND GetWindow(HWND hWnd, UINT uCmd);
 TQWIN BOOL IsWindow(HWND hWnd);
+// Marks a rectangle of a window (null: every window) for repainting; FALSE for a window that
+// is not in the tree. Nothing is drawn.
+TQWIN BOOL InvalidateRect(HWND hWnd, const void* rect, BOOL erase);

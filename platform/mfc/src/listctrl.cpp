@@ -1,0 +1,395 @@
+// CListCtrl and CListBox of the headless model: rows in the window record, user actions with
+// their notifications, owner drawing through a recording device context, printing.
+#include "mfc/listctrl.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "mfc/resources.h"
+#include "window_model.h"
+
+namespace {
+
+mfc::ListData* listOf(const CWnd& w) {
+  mfc::Window* r = w.record();
+  return r ? r->list.get() : nullptr;
+}
+
+mfc::ListRow* rowOf(const CWnd& w, int item) {
+  mfc::ListData* d = listOf(w);
+  if (!d || item < 0 || item >= static_cast<int>(d->rows.size())) return nullptr;
+  return &d->rows[static_cast<size_t>(item)];
+}
+
+bool acceptsUser(const CWnd& w) { return w.IsWindowVisible() && w.IsWindowEnabled(); }
+
+// "#n" names row n; any other text names the first row with that text in column 0.
+int findRow(const mfc::ListData* d, const CString& text) {
+  if (!d) return -1;
+  const std::string t = text.str();
+  if (t.size() > 1 && t[0] == '#') {
+    char* end = nullptr;
+    long n = std::strtol(t.c_str() + 1, &end, 10);
+    if (*end == '\0' && n >= 0 && n < static_cast<long>(d->rows.size())) return static_cast<int>(n);
+    return -1;
+  }
+  for (size_t i = 0; i < d->rows.size(); ++i)
+    if (!d->rows[i].texts.empty() && d->rows[i].texts[0] == t) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CListCtrl
+
+BOOL CListCtrl::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, WC_LISTVIEW, "", style, rect, parent, id);
+}
+
+int CListCtrl::InsertColumn(int column, LPCTSTR heading, int, int width, int) {
+  mfc::ListData* d = listOf(*this);
+  if (!d || column < 0) return -1;
+  column = std::min(column, static_cast<int>(d->columns.size()));
+  d->columns.insert(d->columns.begin() + column, mfc::ListColumn{heading ? heading : "", std::max(width, 0)});
+  return column;
+}
+
+int CListCtrl::GetColumnWidth(int column) const {
+  mfc::ListData* d = listOf(*this);
+  if (!d || column < 0 || column >= static_cast<int>(d->columns.size())) return 0;
+  return d->columns[static_cast<size_t>(column)].width;
+}
+
+BOOL CListCtrl::SetColumnWidth(int column, int width) {
+  mfc::ListData* d = listOf(*this);
+  if (!d || column < 0 || column >= static_cast<int>(d->columns.size())) return FALSE;
+  d->columns[static_cast<size_t>(column)].width = std::max(width, 0);
+  return TRUE;
+}
+
+CString CListCtrl::GetColumnHeading(int column) const {
+  mfc::ListData* d = listOf(*this);
+  if (!d || column < 0 || column >= static_cast<int>(d->columns.size())) return CString();
+  return CString(d->columns[static_cast<size_t>(column)].heading);
+}
+
+int CListCtrl::GetColumnCount() const {
+  mfc::ListData* d = listOf(*this);
+  return d ? static_cast<int>(d->columns.size()) : 0;
+}
+
+int CListCtrl::GetItemCount() const {
+  mfc::ListData* d = listOf(*this);
+  return d ? static_cast<int>(d->rows.size()) : 0;
+}
+
+int CListCtrl::InsertItem(int item, LPCTSTR text) {
+  mfc::ListData* d = listOf(*this);
+  if (!d || item < 0) return -1;
+  item = std::min(item, static_cast<int>(d->rows.size()));
+  mfc::ListRow row;
+  row.texts.push_back(text ? text : "");
+  d->rows.insert(d->rows.begin() + item, row);
+  return item;
+}
+
+BOOL CListCtrl::DeleteItem(int item) {
+  mfc::ListData* d = listOf(*this);
+  if (!rowOf(*this, item)) return FALSE;
+  d->rows.erase(d->rows.begin() + item);
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+  mfc::ListData* d = listOf(*this);
+  if (!d) return FALSE;
+  d->rows.clear();
+  return TRUE;
+}
+
+BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
+  mfc::ListRow* row = rowOf(*this, item);
+  if (!row || subItem < 0) return FALSE;
+  if (row->texts.size() <= static_cast<size_t>(subItem)) row->texts.resize(static_cast<size_t>(subItem) + 1);
+  row->texts[static_cast<size_t>(subItem)] = text ? text : "";
+  return TRUE;
+}
+
+CString CListCtrl::GetItemText(int item, int subItem) const {
+  mfc::ListRow* row = rowOf(*this, item);
+  if (!row || subItem < 0 || static_cast<size_t>(subItem) >= row->texts.size()) return CString();
+  return CString(row->texts[static_cast<size_t>(subItem)]);
+}
+
+int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int length) const {
+  if (!buffer || length <= 0) return 0;
+  const CString text = GetItemText(item, subItem);
+  const int n = std::min(text.GetLength(), length - 1);
+  std::memcpy(buffer, static_cast<LPCTSTR>(text), static_cast<size_t>(n));
+  buffer[n] = '\0';
+  return n;
+}
+
+BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
+  mfc::ListRow* row = rowOf(*this, item);
+  if (!row) return FALSE;
+  row->data = data;
+  return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int item) const {
+  mfc::ListRow* row = rowOf(*this, item);
+  return row ? row->data : 0;
+}
+
+UINT CListCtrl::GetItemState(int item, UINT mask) const {
+  mfc::ListRow* row = rowOf(*this, item);
+  return row ? row->state & mask : 0;
+}
+
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
+  mfc::ListData* d = listOf(*this);
+  mfc::ListRow* row = rowOf(*this, item);
+  if (!row) return FALSE;
+  const bool single = (GetStyle() & LVS_SINGLESEL) != 0;
+  for (size_t i = 0; i < d->rows.size(); ++i) {
+    if (static_cast<int>(i) == item) continue;
+    if (single && (mask & state & LVIS_SELECTED)) d->rows[i].state &= ~LVIS_SELECTED;
+    if (mask & state & LVIS_FOCUSED) d->rows[i].state &= ~LVIS_FOCUSED;
+  }
+  row->state = (row->state & ~mask) | (state & mask);
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+int CListCtrl::GetNextItem(int start, int flags) const {
+  mfc::ListData* d = listOf(*this);
+  if (!d) return -1;
+  for (int i = std::max(start + 1, 0); i < static_cast<int>(d->rows.size()); ++i)
+    if ((d->rows[static_cast<size_t>(i)].state & static_cast<UINT>(flags)) == static_cast<UINT>(flags)) return i;
+  return -1;
+}
+
+BOOL CListCtrl::EnsureVisible(int item, BOOL) { return rowOf(*this, item) != nullptr; }
+
+BOOL CListCtrl::GetItemRect(int item, CRect* rect, UINT code) const {
+  mfc::ListData* d = listOf(*this);
+  if (!rect || !rowOf(*this, item)) return FALSE;
+  const int top = mfc::kListHeaderHeight + item * mfc::kListRowHeight;
+  int right = 0;
+  if (code == LVIR_LABEL) {
+    right = GetColumnWidth(0);
+  } else {
+    for (const mfc::ListColumn& c : d->columns) right += c.width;
+  }
+  *rect = CRect(0, top, right, top + mfc::kListRowHeight);
+  return TRUE;
+}
+
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+
+LRESULT CListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  mfc::Window* w = record();
+  switch (msg) {
+    case WM_SETFOCUS: {
+      NMHDR header{};
+      header.code = NM_SETFOCUS;
+      if (w) mfc::notifyParent(*w, header);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      NMLVKEYDOWN key{};
+      key.hdr.code = LVN_KEYDOWN;
+      key.wVKey = static_cast<WORD>(wParam);
+      key.flags = static_cast<UINT>(lParam >> 16);
+      if (w) mfc::notifyParent(*w, key.hdr);
+      if ((wParam == VK_DOWN || wParam == VK_UP) && record() && GetItemCount() > 0) {
+        int s = GetNextItem(-1, LVNI_SELECTED);
+        int n = wParam == VK_DOWN ? std::min(s + 1, GetItemCount() - 1) : std::max(s - 1, 0);
+        SetItemState(n, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      const int y = static_cast<short>(HIWORD(lParam));
+      const int row = (y - mfc::kListHeaderHeight) / mfc::kListRowHeight;
+      if (y >= mfc::kListHeaderHeight && row < GetItemCount())
+        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      NMHDR header{};
+      header.code = NM_DBLCLK;
+      if (w) mfc::notifyParent(*w, header);
+      return 0;
+    }
+    default:
+      return CWnd::WindowProc(msg, wParam, lParam);
+  }
+}
+
+BOOL CListCtrl::OnChildNotify(UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+  if (msg != WM_DRAWITEM) return FALSE;
+  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+  if (result) *result = TRUE;
+  return TRUE;
+}
+
+BOOL CListCtrl::ClickRowByUser(int item) {
+  CRect r;
+  if (!acceptsUser(*this) || !GetItemRect(item, &r, LVIR_LABEL)) return FALSE;
+  SetFocus();
+  SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2));
+  return TRUE;
+}
+
+BOOL CListCtrl::DoubleClickRowByUser(int item) {
+  CRect r;
+  if (!GetItemRect(item, &r, LVIR_LABEL)) return FALSE;
+  return DoubleClickAtByUser(CPoint(r.left + 1, (r.top + r.bottom) / 2));
+}
+
+BOOL CListCtrl::DoubleClickAtByUser(CPoint point) {
+  if (!acceptsUser(*this)) return FALSE;
+  SetFocus();
+  const LPARAM at = MAKELPARAM(point.x, point.y);
+  SendMessage(WM_LBUTTONDOWN, 0, at);
+  SendMessage(WM_LBUTTONDBLCLK, 0, at);
+  return TRUE;
+}
+
+int CListCtrl::FindRow(const CString& text) const { return findRow(listOf(*this), text); }
+
+void CListCtrl::Print(std::ostream& out) {
+  mfc::ListData* d = listOf(*this);
+  if (!d) return;
+  out << " ";
+  for (const mfc::ListColumn& c : d->columns) out << " | " << c.heading;
+  out << "\n";
+  const bool ownerDrawn = (GetStyle() & LVS_OWNERDRAWFIXED) != 0;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    const mfc::ListRow& row = d->rows[static_cast<size_t>(i)];
+    out << ((row.state & LVIS_SELECTED) ? "> " : "  ");
+    if (!ownerDrawn) {
+      for (const std::string& t : row.texts) out << " | " << t;
+      out << "\n";
+      continue;
+    }
+    CDC dc;
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTVIEW;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    item.itemID = static_cast<UINT>(i);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = (row.state & LVIS_SELECTED) ? ODS_SELECTED : 0;
+    item.hwndItem = m_hWnd;
+    item.hDC = dc.m_hDC;
+    GetItemRect(i, &item.rcItem, LVIR_BOUNDS);
+    item.itemData = row.data;
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    else DrawItem(&item);
+    for (const CDC::Text& t : dc.texts()) {
+      out << " | " << t.text;
+      if (t.color == GetSysColor(COLOR_GRAYTEXT)) out << " (grey)";
+    }
+    out << "\n";
+  }
+  // An edit box open over a cell.
+  if (mfc::Window* w = record())
+    for (HWND c : w->children) {
+      mfc::Window* child = mfc::findWindow(c);
+      if (child && child->className == WC_EDIT && (child->style & WS_VISIBLE))
+        out << "  Editing: \"" << child->text << "\"\n";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CListBox
+
+BOOL CListBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, WC_LISTBOX, "", style, rect, parent, id);
+}
+
+int CListBox::AddString(LPCTSTR text) { return InsertString(-1, text); }
+
+int CListBox::InsertString(int index, LPCTSTR text) {
+  mfc::ListData* d = listOf(*this);
+  if (!d) return LB_ERR;
+  const int n = static_cast<int>(d->rows.size());
+  if (index < 0 || index > n) index = n;
+  mfc::ListRow row;
+  row.texts.push_back(text ? text : "");
+  d->rows.insert(d->rows.begin() + index, row);
+  if (d->selected >= index) ++d->selected;
+  return index;
+}
+
+int CListBox::DeleteString(int index) {
+  mfc::ListData* d = listOf(*this);
+  if (!d || index < 0 || index >= static_cast<int>(d->rows.size())) return LB_ERR;
+  d->rows.erase(d->rows.begin() + index);
+  if (d->selected == index) d->selected = -1;
+  else if (d->selected > index) --d->selected;
+  return static_cast<int>(d->rows.size());
+}
+
+void CListBox::ResetContent() {
+  if (mfc::ListData* d = listOf(*this)) {
+    d->rows.clear();
+    d->selected = -1;
+  }
+}
+
+int CListBox::GetCount() const {
+  mfc::ListData* d = listOf(*this);
+  return d ? static_cast<int>(d->rows.size()) : 0;
+}
+
+void CListBox::GetText(int index, CString& text) const {
+  mfc::ListData* d = listOf(*this);
+  text.Empty();
+  if (d && index >= 0 && index < static_cast<int>(d->rows.size())) text = d->rows[static_cast<size_t>(index)].texts[0].c_str();
+}
+
+int CListBox::GetCurSel() const {
+  mfc::ListData* d = listOf(*this);
+  return d ? d->selected : LB_ERR;
+}
+
+int CListBox::SetCurSel(int index) {
+  mfc::ListData* d = listOf(*this);
+  if (!d) return LB_ERR;
+  if (index < -1 || index >= static_cast<int>(d->rows.size())) return LB_ERR;
+  d->selected = index;
+  return index < 0 ? LB_ERR : index;
+}
+
+BOOL CListBox::SelectByUser(int index) {
+  mfc::Window* w = record();
+  if (!w || !acceptsUser(*this) || index < 0 || index >= GetCount()) return FALSE;
+  SetFocus();
+  if ((w = record()) == nullptr) return FALSE;
+  const bool changed = w->list->selected != index;
+  w->list->selected = index;
+  if (changed && (w->style & LBS_NOTIFY)) mfc::commandParent(*w, LBN_SELCHANGE);
+  return TRUE;
+}
+
+BOOL CListBox::DoubleClickByUser() {
+  mfc::Window* w = record();
+  if (!w || !acceptsUser(*this)) return FALSE;
+  SetFocus();
+  if ((w = record()) && (w->style & LBS_NOTIFY)) mfc::commandParent(*w, LBN_DBLCLK);
+  return TRUE;
+}
+
+int CListBox::FindRow(const CString& text) const { return findRow(listOf(*this), text); }
+
+void CListBox::Print(std::ostream& out) const {
+  mfc::ListData* d = listOf(*this);
+  if (!d) return;
+  for (size_t i = 0; i < d->rows.size(); ++i)
+    out << (static_cast<int>(i) == d->selected ? "> " : "  ") << d->rows[i].texts[0] << "\n";
+}
