@@ -8,6 +8,7 @@
 #include "common/rundholm.h"
 #include "common/xavlink.h"
 #include "core/corefunctions.h"
+#include "core/coreresources.h"
 #include "core/eventhandler.h"
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
@@ -31,6 +32,8 @@ AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingD
 }  // namespace
 
 BOOL CTQCoreApp::initServices() {
+  // The core's dialogs, found from any module through CTQResourceOverride.
+  mfc::registerResources(m_hModule, &tqCoreResources());
   // Owned by the registry until the core shuts down.
   new CTQXavString;
   new CTQKernelSrv;
@@ -90,5 +93,6 @@ int CTQCoreApp::ExitInstance() {
   delete m_pDbReactor;
   m_pDbReactor = nullptr;
   tqDestroyKernel();
+  mfc::registerResources(m_hModule, nullptr);
   return 1;
 }

@@ -1,5 +1,5 @@
 // The interaction service: its registration, the per-document input state, keyword
-// specifications and keyword prompts, strings, and the dialog slots this build does not offer.
+// specifications and keyword prompts, and strings. Its dialogs are in dialogs/uidialogs.cpp.
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -155,16 +155,3 @@ int CTQUISrv::getStringRt(const char* prompt, CString* out) {
 }
 
 int CTQUISrv::getString(const char* prompt, CString* out) { return getStringRt(prompt, out) == RTNORM ? 1 : 0; }
-
-// The dialogs, the progress meter and the display refresh are not offered by this build: the
-// slots keep their place and answer failure.
-int CTQUISrv::updateDisplay() { return 0; }
-int CTQUISrv::askYesNo(const char*) { return 0; }
-int CTQUISrv::selectFromList(const CStringList&, const char*, const char*, int*, CString*) { return RTERROR; }
-int CTQUISrv::chooseScale(const char*, double, double*) { return 0; }
-int CTQUISrv::setProgressMeter() { return 0; }
-int CTQUISrv::setProgressMeterPos(int) { return 0; }
-void CTQUISrv::restoreStatusBar() {}
-int CTQUISrv::editStringMap(const char*, const char*, const char*, CStringList*, CStringList*, const int*) { return 0; }
-int CTQUISrv::editAttributes(CTQBlock*, int) { return 0; }
-void CTQUISrv::setNextListOption(int) {}

@@ -72,7 +72,7 @@ class PluginsTest : public ::testing::Test {
       ASSERT_TRUE(copy(install + "/bin/" + file, std::string("bin/") + file));
     for (const char* library : {"xavcomm.dll", "XavLink.dll"})
       ASSERT_TRUE(copy(install + "/tools/" + library, std::string("tools/") + library));
-    for (const char* module : {"tqprobe", "kernelstub", "tqwrap", "tqinput"}) {
+    for (const char* module : {"tqprobe", "kernelstub", "tqwrap", "tqinput", "tqdialog"}) {
       ASSERT_TRUE(copy(build + "/tests-bin/" + module + ".arx", std::string("bin/") + module + ".arx"));
       ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
     }
@@ -215,4 +215,57 @@ TEST_F(PluginsTest, TheCoreLoadsItsModuleList) {
     EXPECT_EQ(said.find("missing"), std::string::npos) << said;
     EXPECT_NE(said.find("Hello from the probe"), std::string::npos) << said;
   }
+}
+
+namespace {
+
+// The tag and value ("TAG=value") of every ATTRIB of a DXF file, in file order.
+std::vector<std::string> attributeValues(const std::string& dxf) {
+  std::istringstream in(dxf);
+  std::vector<std::string> found;
+  std::string code, value, tag, text;
+  bool inAttribute = false;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    code = trim(code);
+    if (code == "0") {
+      if (inAttribute) found.push_back(tag + "=" + text);
+      inAttribute = value == "ATTRIB";
+      tag.clear();
+      text.clear();
+    } else if (inAttribute && code == "1") {
+      text = value;
+    } else if (inAttribute && code == "2") {
+      tag = value;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// The core's dialogs driven by a script through another module (the transcript is compared with
+// tests/golden/dialogs); the attribute editor's values are in the saved drawing.
+TEST_F(PluginsTest, DialogsAnswerAndTheEditedAttributesAreSaved) {
+  const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/dialogs/";
+  const std::string transcript = root.native("dialogs.txt"), drawing = root.native("dialogs.dxf");
+  std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+  for (const char* module : {"torqvane.arx", "tqdialog.arx"}) {
+    args.push_back("--load");
+    args.push_back(root.native(std::string("bin/") + module));
+  }
+  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                               golden + "script.scr", std::string("--transcript"), transcript,
+                               std::string("--save"), drawing})
+    args.push_back(a);
+  ASSERT_EQ(runProgram(args), 0);
+  std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
+  EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
+  if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  EXPECT_EQ(attributeValues(readText(drawing)),
+            (std::vector<std::string>{"PART=Gear shaft", "MAT=42CrMo4", "ID=7", "PART=Hollow shaft"}));
 }

@@ -62,8 +62,9 @@ class TQUISrv : public CTQSrv {
   virtual int setProgressMeter() = 0;                                                            // 33
   virtual int setProgressMeterPos(int position) = 0;                                             // 34
   virtual void restoreStatusBar() = 0;                                                           // 35
+  // editFlags: one per row, 1 editable, 0 read-only (null: every row editable).
   virtual int editStringMap(const char* title, const char* keyHeading, const char* valueHeading,
-                            CStringList* keys, CStringList* values, const int* editable) = 0;    // 36
+                            CStringList* keys, CStringList* values, const CArray<int, int>* editFlags) = 0;    // 36
   virtual int editAttributes(CTQBlock* reference, int filter) = 0;                               // 37
   virtual void setDragCallback(TQDragCallback callback) = 0;                                     // 38
   virtual int getStringRt(const char* prompt, CString* out) = 0;                                 // 39

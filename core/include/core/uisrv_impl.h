@@ -84,7 +84,7 @@ class CTQUISrv : public TQUISrv {
   int setProgressMeterPos(int position) override;
   void restoreStatusBar() override;
   int editStringMap(const char* title, const char* keyHeading, const char* valueHeading, CStringList* keys,
-                    CStringList* values, const int* editable) override;
+                    CStringList* values, const CArray<int, int>* editFlags) override;
   int editAttributes(CTQBlock* reference, int filter) override;
   void setDragCallback(TQDragCallback callback) override;
   int getStringRt(const char* prompt, CString* out) override;
