@@ -45,12 +45,6 @@ HWND MainWindow() {
     }
 }
 
-// The four values at a support or load: deflections and rotations of both planes.
-std::string ItemLine(const PlanePair& y, const PlanePair& r) {
-    return FormatFixed(y[0], 12, 6) + "," + FormatFixed(y[1], 12, 6) + "," + FormatFixed(r[0], 13, 6) + "," +
-           FormatFixed(r[1], 10, 6);
-}
-
 // An HTML table: its header cells, one row of cells per item; "§§" and "§" become the report's
 // mark delimiters so that the header's marks are resolved like the template's own.
 std::string Table(const std::string& header, const std::vector<std::vector<std::string>>& rows) {
@@ -78,17 +72,24 @@ std::string FormatFixed(double value, int width, int decimals) {
     return text;
 }
 
+std::string ReactionLine(const BeamModel& m, const BeamSupport& s) {
+    const double d = MomentDivisor(m);
+    return FormatFixed(s.PF[0], 10, 1) + "," + FormatFixed(s.PF[1], 10, 1) + "," + FormatFixed(s.PM[0] / d, 10, 2) +
+           "," + FormatFixed(s.PM[1] / d, 10, 2) + "," + FormatFixed(s.PF[2], 9, 1);
+}
+
+std::string ItemLine(const PlanePair& y, const PlanePair& r) {
+    return FormatFixed(y[0], 12, 6) + "," + FormatFixed(y[1], 12, 6) + "," + FormatFixed(r[0], 13, 6) + "," +
+           FormatFixed(r[1], 10, 6);
+}
+
 std::string BuildBeamReport(const BeamModel& m, const std::string& date, const std::string& version) {
     const BeamResults& r = m.results;
     const std::string title =
         date + std::string(11, ' ') + Msg(0) + std::string(11, ' ') + "(" + Msg(256) + " " + version + ")";
     const std::string rule(static_cast<size_t>(vbrt::Len(title)), '-');
     std::vector<std::string> lines{rule, title, rule, Msg(260), "", Tools3::StripAmpersand(Pick(m, 128, 245))};
-    const double d = MomentDivisor(m);
-    for (const BeamSupport& s : m.Supports)
-        lines.push_back(FormatFixed(s.PF[0], 10, 1) + "," + FormatFixed(s.PF[1], 10, 1) + "," +
-                        FormatFixed(s.PM[0] / d, 10, 2) + "," + FormatFixed(s.PM[1] / d, 10, 2) + "," +
-                        FormatFixed(s.PF[2], 9, 1));
+    for (const BeamSupport& s : m.Supports) lines.push_back(ReactionLine(m, s));
     lines.push_back("");
     lines.push_back(Tools3::StripAmpersand(Pick(m, 127, kMsgInchDeflectionHeader)));
     for (size_t k = 0; k < m.Supports.size() && k < r.YS.size(); ++k) lines.push_back(ItemLine(r.YS[k], r.RS[k]));

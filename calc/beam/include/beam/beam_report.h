@@ -19,6 +19,11 @@ constexpr int kMsgReportNotWritten = 294;
 // front up to `width` characters (a longer text is kept whole).
 std::string FormatFixed(double value, int width, int decimals);
 
+// A support's reactions: forces XY, XZ, moments XY, XZ (in N·m or lb·ft) and the axial force.
+std::string ReactionLine(const BeamModel& model, const BeamSupport& support);
+// Deflections and rotations of both planes at one point.
+std::string ItemLine(const PlanePair& deflection, const PlanePair& rotation);
+
 // The text report, lines ended by CR LF; date "MM-DD-YYYY", version "major.minor.revision".
 std::string BuildBeamReport(const BeamModel& model, const std::string& date, const std::string& version);
 
