@@ -12,6 +12,7 @@
 #include "beam/result_summary.h"
 #include "beam_fixture.h"
 #include "beam_shell_fixture.h"
+#include "vbrt/strings.h"
 
 namespace beamtest {
 namespace {
@@ -25,14 +26,7 @@ std::string Golden(const std::string& name) {
     return text.str();
 }
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
+std::vector<std::string> Split(const std::string& text) { return vbrt::Split(text, "\r\n"); }
 
 TEST_F(BeamShellTest, SummaryOfTwoSpanBeam) {
     BeamModel m = MakeBeam(2, 1000);
