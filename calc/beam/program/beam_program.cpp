@@ -15,6 +15,7 @@
 #include "shell/program_rules.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "shell/strings_utils.h"
 #include "shell/startup.h"
 #include "shell/wizard.h"
 #include "shell/xavlink.h"
@@ -25,7 +26,8 @@ frmBeamMain::frmBeamMain() : forms::Form("frmMain"), TextNdx(*this, "TextNdx") {
     TextNdx.SetText("600");
 }
 
-BeamProgram::BeamProgram() {
+BeamProgram::BeamProgram()
+    : frmWizardForm(model, sections, *this), wizard(frmWizardForm, frmMain, model, *this, messages) {
     ProgramRules::SetRules(ProgramRules::Rules::Beam);
     frmMain.OnLoad = [this] { frmMain.Move(1200, 900, 9000, 6600); };
     frmMain.OnQueryUnload = [](int&, int) { WizUtils::CancelToHost(); };
@@ -50,13 +52,14 @@ void BeamProgram::Main() {
     frmMain.Hide();
     Common::LoadFromProtocol(Common::GlobalProtocolName);
     frmMain.SetCaption(forms::App().Title());
-    frmMain.Show();
+    if (Wizard::GetWizardMode() != 2) wizard.StartWizard(true);
+    if (Wizard::GetWizardMode() == 2) frmMain.Show();
 }
 
 std::string BeamProgram::GetProgramName() { return Settings::GetProgramName(); }
 
 bool BeamProgram::IsViewExcluded(const std::string& upperKey) {
-    return PFunctions::IsOtherModelView(upperKey, model.Section.P_Curr);
+    return PFunctions::IsOtherModelView(upperKey, wizard.ViewShape());
 }
 
 bool BeamProgram::ApplyMeasuredSection(const std::string& answerProtocol) {
@@ -101,3 +104,15 @@ bool BeamProgram::EvaluateReportCondition(const std::string& name) {
 }
 
 std::string BeamProgram::GetReportBlock(const std::string& name) { return Vypocet::GetBeamReportBlock(model, name); }
+
+int BeamProgram::SectionTypeIndex() {
+    return model.ElementCount() > 0 ? model.Element(model.CurrentElement).CBFIdx : 0;
+}
+
+void BeamProgram::ApplySectionType(int index) {
+    if (model.ElementCount() > 0) model.Element(model.CurrentElement).CBFIdx = static_cast<int16_t>(index);
+}
+
+std::string BeamProgram::LengthText() {
+    return model.ElementCount() > 0 ? StringsUtils::FormatRounded(model.Element(model.CurrentElement).L, 2) : "";
+}

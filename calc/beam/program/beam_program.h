@@ -6,7 +6,10 @@
 #include <string>
 
 #include "beam/beam_model.h"
+#include "beam/beam_wizard.h"
+#include "beam/frm_wizard.h"
 #include "beam/section_library.h"
+#include "beam/shell_messages.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "shell/calc_program.h"
@@ -17,7 +20,7 @@ public:
     forms::TextBox TextNdx;
 };
 
-class BeamProgram : public CalcProgram {
+class BeamProgram : public CalcProgram, public BeamWizardMain {
 public:
     BeamProgram();
 
@@ -26,8 +29,7 @@ public:
 
     std::string ProgramKey() override { return "RUDO"; }
     std::string GetProgramName() override;
-    // The design wizard is not part of this program yet: a new calculation opens the main window.
-    int GetDefaultWizardMode() override { return 2; }
+    int GetDefaultWizardMode() override { return 0; }
     bool IsViewExcluded(const std::string& upperKey) override;
     // The host's answer to a cross-section measurement (measure type 3).
     bool ApplyMeasuredSection(const std::string& answerProtocol) override;
@@ -42,7 +44,27 @@ public:
     bool EvaluateReportCondition(const std::string& name) override;
     std::string GetReportBlock(const std::string& name) override;
 
+    // The design wizard.
+    WizardForm* GetWizardForm() override { return &frmWizardForm; }
+    bool RecalculateHook(bool recalculate) override { return wizard.TakeWizardValues(recalculate); }
+    void RestoreWizardPosition() override { wizard.RestorePosition(); }
+    void SaveWizardSettings() override { wizard.SaveProgramSettings(); }
+    // What the wizard takes from and gives to the main window (the beam itself until the window
+    // shows the section types and lengths).
+    std::vector<std::string> SectionTypeNames() override { return {}; }
+    int SectionTypeIndex() override;
+    void ApplySectionType(int index) override;
+    std::vector<std::string> LengthEntries() override { return {}; }
+    int LengthIndex() override { return -1; }
+    std::string LengthText() override;
+    void ShowCurrentElement() override {}
+    void RestoreSectionGrid() override {}
+    void SelectFirstTab() override {}
+
     frmBeamMain frmMain;
     BeamModel model;
     SectionLibrary sections;
+    BeamShellMessages messages;
+    frmWizard frmWizardForm;
+    BeamWizard wizard;
 };

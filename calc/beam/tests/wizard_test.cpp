@@ -1,0 +1,278 @@
+// The beam design wizard inside the shell, with a main window that records what it is asked:
+// the steps each level walks, the shape chosen on the own-section page reaching the beam only on
+// hand-back (Cancel keeps the beam's shape), Next refusing invalid dimensions, Finish staying in
+// the wizard when the calculation fails, the element length box, and the settings stored when the
+// dialog closes.
+
+#include <gtest/gtest.h>
+
+#include "beam/beam_wizard.h"
+#include "beam/frm_wizard.h"
+#include "beam/section_library.h"
+#include "beam/shell_messages.h"
+#include "beam_fixture.h"
+#include "beam_shell_fixture.h"
+#include "beam/program_hooks.h"
+#include "shell/calc_program.h"
+#include "shell/settings.h"
+#include "shell/wizard.h"
+#include "win/paths.h"
+#include "win/profile.h"
+#include "win/recorder.h"
+
+namespace beamtest {
+namespace {
+
+class WizardProgram : public CalcProgram, public BeamWizardMain {
+public:
+    WizardProgram() : frmMain("frmMain"), form(model, library, *this), wizard(form, frmMain, model, *this, messages) {
+        model = MakeBeam(1, 1000);
+        AddSupport(model, 0).axial = 1;
+        AddSupport(model, 1000);
+        AddLoad(model, 500).ZF[0] = 1000;
+        model.Section.P1_D = 40;  // a valid tube
+        frmMain.SetCaption("Beam Calculation");
+    }
+    std::string ProgramKey() override { return "RUDO"; }
+    std::string GetProgramName() override { return "beam"; }
+    int GetDefaultWizardMode() override { return 0; }
+    bool CanChangeWizardMode(int32_t&) override { return true; }
+    void LoadFromProtocol(std::string&) override {}
+    void SaveToProtocol(const std::string&) override {}
+    void WriteTextReport() override {}
+    void OnProgramExit() override {}
+    void BuildFromMeasuredPoints(const std::string&) override {}
+    forms::Form& MainForm() override { return frmMain; }
+    std::string GetReportValue(const std::string&, int16_t&) override { return ""; }
+    bool EvaluateReportCondition(const std::string&) override { return false; }
+    std::string GetReportBlock(const std::string&) override { return ""; }
+    WizardForm* GetWizardForm() override { return &form; }
+    bool IsViewExcluded(const std::string& key) override { return PFunctions::IsOtherModelView(key, wizard.ViewShape()); }
+    bool RecalculateHook(bool recalculate) override { return wizard.TakeWizardValues(recalculate); }
+    void RestoreWizardPosition() override { wizard.RestorePosition(); }
+    void SaveWizardSettings() override { wizard.SaveProgramSettings(); }
+
+    std::vector<std::string> SectionTypeNames() override { return {}; }
+    int SectionTypeIndex() override { return 0; }
+    void ApplySectionType(int index) override { calls.push_back("section type " + std::to_string(index)); }
+    std::vector<std::string> LengthEntries() override { return {"500", "1000", "2000"}; }
+    int LengthIndex() override { return 1; }
+    std::string LengthText() override { return "1000"; }
+    void ShowCurrentElement() override { calls.push_back("show element"); }
+    void RestoreSectionGrid() override { calls.push_back("restore grid"); }
+    void SelectFirstTab() override {}
+
+    forms::Form frmMain;
+    BeamModel model;
+    SectionLibrary library;
+    BeamShellMessages messages;
+    frmWizard form;
+    BeamWizard wizard;
+    std::vector<std::string> calls;
+};
+
+class WizardTest : public BeamShellTest {
+protected:
+    void SetUp() override {
+        BeamShellTest::SetUp();
+        const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+        WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+        Wizard::ResetWizardMode();
+        Common::GlobalDataFile = "RUDO";
+        Common::GlobalUnit = "mm";
+        UseDataFile("RUDO");
+        Common::SetProgram(&program);
+    }
+    void TearDown() override {
+        if (program.form.IsLoaded()) program.form.Unload();
+        Common::SetProgram(nullptr);
+        Wizard::ResetWizardMode();
+        BeamShellTest::TearDown();
+    }
+    void Click(int button) { program.form.cmdNav(button).OnClick(); }
+    // From the main window to the own-section page with the rectangle's tab.
+    void ToRectanglePage() {
+        ASSERT_TRUE(program.wizard.StartWizard(false));
+        Click(BeamWizard::kNext);
+        program.form.optSectionType(0).SetValue(true);
+        Click(BeamWizard::kNext);
+        ASSERT_EQ(Wizard::GetCurrentStep(), 2);
+        program.form.TabStrip2.Select(3);
+    }
+    void Type(const std::vector<const char*>& values) {
+        for (size_t i = 0; i < values.size(); ++i) program.form.txtVar(static_cast<int>(i)).SetText(values[i]);
+    }
+    std::vector<std::string> ModelViews() {
+        std::vector<std::string> keys;
+        for (const Wizard::View& v : Wizard::GetViews())
+            if (v.key.rfind("MODEL_", 0) == 0) keys.push_back(v.key);
+        return keys;
+    }
+    WizardProgram program;
+};
+
+TEST_F(WizardTest, DesignerWalksFourStepsAndEngineerFive) {
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    EXPECT_FALSE(program.frmMain.Visible());
+    std::vector<std::string> captions{program.form.Caption()};
+    std::vector<int> steps{Wizard::GetCurrentStep()};
+    program.form.optSectionType(0).SetValue(true);
+    for (int i = 0; i < 3; ++i) {
+        Click(BeamWizard::kNext);
+        steps.push_back(Wizard::GetCurrentStep());
+        captions.push_back(program.form.Caption());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(captions.front(), "Beam Calculation - 1/4");
+    EXPECT_EQ(captions.back(), "Beam Calculation - 4/4");
+    Click(BeamWizard::kBack);
+    EXPECT_EQ(Wizard::GetCurrentStep(), 2);
+    EXPECT_EQ(program.form.Caption(), "Beam Calculation - 3/4");
+    Click(BeamWizard::kCancel);
+
+    // Engineer (reached through the setting): the Results step comes after the section.
+    Wizard::SetWizardMode(1, false);
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    steps = {Wizard::GetCurrentStep()};
+    for (int i = 0; i < 4; ++i) {
+        Click(BeamWizard::kNext);
+        steps.push_back(Wizard::GetCurrentStep());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(program.form.Caption(), "Beam Calculation - 5/5");
+    EXPECT_TRUE(program.model.results.valid);  // the Results step calculated
+}
+
+TEST_F(WizardTest, ShapeReachesTheBeamOnlyOnHandBack) {
+    program.model.Section.P_Curr = 1;
+    const BeamElement before = program.model.Element(1);
+    ToRectanglePage();
+    EXPECT_EQ(program.model.Section.P_Curr, 1);  // the beam keeps its shape while the wizard runs
+    EXPECT_EQ(program.form.ViewShape(), 3);
+    EXPECT_EQ(ModelViews(), std::vector<std::string>{"MODEL_3"});  // views follow the shown shape
+    Type({"60", "40", "0", "0", "0"});
+    Click(BeamWizard::kNext);
+    EXPECT_EQ(Wizard::GetCurrentStep(), 4);
+    EXPECT_EQ(program.form.ElementCopy().S, 2400);
+
+    // The values reach the beam when the views are validated for the Finished step.
+    EXPECT_EQ(program.model.Section.P_Curr, 3);
+    EXPECT_EQ(program.model.Element(1).S, 2400);
+    Click(BeamWizard::kCancel);
+
+    // Cancel from the main window on the section page: nothing of the wizard reaches the beam.
+    program.model.Section.P_Curr = 1;
+    program.model.Element(1) = before;
+    Wizard::SetWizardMode(0, false);
+    ToRectanglePage();
+    Type({"50", "30", "0", "0", "0"});
+    program.calls.clear();
+    Click(BeamWizard::kCancel);
+    EXPECT_EQ(program.calls, std::vector<std::string>{"restore grid"});
+    EXPECT_FALSE(program.form.IsLoaded());
+    EXPECT_TRUE(program.frmMain.Visible());
+    EXPECT_EQ(Wizard::GetWizardMode(), 2);
+    EXPECT_EQ(program.model.Section.P_Curr, 1);
+    EXPECT_EQ(program.model.Section.P3_B, 60);
+    EXPECT_EQ(program.model.Element(1).S, before.S);
+    Wizard::LoadViews();
+    EXPECT_EQ(ModelViews(), std::vector<std::string>{"MODEL_1"});
+
+    // Advanced from the section page: a shape shown but not computed does not reach the beam,
+    // whose shape keeps matching its section values.
+    Wizard::SetWizardMode(0, false);
+    ToRectanglePage();
+    Type({"50", "30", "0", "0", "0"});
+    program.calls.clear();
+    Click(BeamWizard::kAdvanced);
+    EXPECT_EQ(program.model.Section.P_Curr, 1);
+    EXPECT_EQ(program.model.Element(1).S, before.S);
+    EXPECT_EQ(program.calls, (std::vector<std::string>{"section type 0", "show element"}));
+}
+
+TEST_F(WizardTest, NextRefusesInvalidDimensions) {
+    ToRectanglePage();
+    Type({"60", "0", "0", "0", "0"});
+    win::answers().push("OK");
+    Click(BeamWizard::kNext);
+    EXPECT_EQ(Wizard::GetCurrentStep(), 2);
+    const std::vector<win::Event> boxes = win::recorder().events("messagebox");
+    std::string all;
+    for (const win::Event& e : boxes) all += e.line() + "\n";
+    ASSERT_EQ(boxes.size(), 1u) << all;
+    EXPECT_EQ(boxes[0].field("text"), MultiMsg::GetProgramMessage(279));
+    EXPECT_EQ(boxes[0].field("caption"), MultiMsg::GetProgramMessage(0));
+    EXPECT_EQ(program.form.ElementCopy().S, program.model.Element(1).S);
+    Click(BeamWizard::kBack);  // Back does not check
+    EXPECT_EQ(Wizard::GetCurrentStep(), 1);
+}
+
+TEST_F(WizardTest, FinishAfterFailedCalculationStaysInTheWizard) {
+    program.model.Supports.resize(1);  // one pinned support: the calculation refuses the beam
+    ASSERT_TRUE(program.wizard.StartWizard(true));
+    Common::GlobalQuiet = true;  // the calculation's message goes to the log, not a box
+    program.form.optSectionType(0).SetValue(true);
+    for (int i = 0; i < 3; ++i) Click(BeamWizard::kNext);
+    ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+    Click(BeamWizard::kFinish);  // a hand-back would end the test's process
+    EXPECT_TRUE(program.form.IsLoaded());
+    EXPECT_EQ(Wizard::GetCurrentStep(), 4);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.back(), MultiMsg::GetProgramMessage(114));
+    EXPECT_FALSE(Common::GlobalRecalc);
+}
+
+TEST_F(WizardTest, LengthBoxTakesFractionsAndCommas) {
+    ToRectanglePage();
+    forms::ComboBox& box = program.form.CmbL;
+    EXPECT_EQ(box.Text(), "1000");
+    struct Row {
+        const char* typed;
+        const char* shown;
+        double L;
+    };
+    const Row rows[] = {
+        {"1 1/2", "1.5", 1.5},             // 0
+        {"1000,456", "1000.46", 1000.456}, // 1
+        {"0", "1000.46", 1000.456},        // 2 not positive: ignored
+        {"abc", "1000.46", 1000.456},      // 3
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        box.SetText(rows[i].typed);
+        box.OnLostFocus();
+        EXPECT_EQ(box.Text(), rows[i].shown);
+        EXPECT_DOUBLE_EQ(program.form.ElementCopy().L, rows[i].L);
+    }
+    EXPECT_EQ(program.model.Element(1).L, 1000);
+}
+
+TEST_F(WizardTest, SettingsWhenTheDialogCloses) {
+    program.frmMain.Move(1000, 1000, 9001, 6600);
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    program.form.Move(300, 200);
+    Click(BeamWizard::kCancel);
+    EXPECT_EQ(Settings::GetCommonSetting("WizLeft", ""), "300");
+    EXPECT_EQ(Settings::GetCommonSetting("WizTop", ""), "200");
+    EXPECT_EQ(Settings::GetSetting("WizMode", ""), "0");
+    EXPECT_EQ(Settings::GetSetting("LaunchOnStartup", ""), "1");
+
+    // Minimised: the place that centres it over the main window ((9001 - 7170) \ 2 = 915).
+    Wizard::SetWizardMode(0, false);
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    EXPECT_EQ(program.form.Left(), 300);  // opened where it was left
+    program.form.SetWindowState(forms::vbMinimized);
+    program.form.chkLaunchOnStartup.SetValue(forms::vbUnchecked);
+    Click(BeamWizard::kCancel);
+    EXPECT_EQ(Settings::GetCommonSetting("WizLeft", ""), "1915");
+    EXPECT_EQ(Settings::GetCommonSetting("WizTop", ""), "1712");
+
+    // Launching switched off: at start-up the wizard stays closed and the level becomes 2.
+    Wizard::SetWizardMode(0, false);
+    EXPECT_FALSE(program.wizard.StartWizard(true));
+    EXPECT_FALSE(program.form.IsLoaded());
+    EXPECT_EQ(Wizard::GetWizardMode(), 2);
+}
+
+}  // namespace
+}  // namespace beamtest
