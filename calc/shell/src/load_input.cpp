@@ -132,9 +132,10 @@ void frm3D::FillTexts() {
     using MultiMsg::GetProgramMessage;
     FontSetting::ApplyFonts(*this, false);
     SetCaption(host_.LoadFrameCaption());
-    cmdOK.SetCaption(GetProgramMessage(197));
-    cmdCancel.SetCaption(GetProgramMessage(198));
-    const int legend = InchUnits() ? 247 : 215;
+    const LoadInputHost::LoadDialogTexts texts = host_.DialogTexts();
+    cmdOK.SetCaption(GetProgramMessage(texts.ok));
+    cmdCancel.SetCaption(GetProgramMessage(texts.cancel));
+    const int legend = InchUnits() ? texts.inchLegends : texts.metricLegends;
     LabelF.SetCaption(GetProgramMessage(legend));
     LabelM.SetCaption(GetProgramMessage(legend + 1));
     LabelQ.SetCaption(GetProgramMessage(legend + 2));
@@ -142,6 +143,7 @@ void frm3D::FillTexts() {
 
 void frm3D::ShowFromMainWindow() {
     Load();
+    load_ = host_.CurrentLoad();
     for (int i = 0; i < 3; ++i) TextF(i).SetText(host_.MainLoadBox(Box::F, i).Text());
     for (int i = 0; i < 3; ++i) TextM(i).SetText(host_.MainLoadBox(Box::M, i).Text());
     for (int i = 0; i < 2; ++i) TextQ(i).SetText(host_.MainLoadBox(Box::Q, i).Text());
@@ -151,7 +153,7 @@ void frm3D::ShowFromMainWindow() {
 void frm3D::ShowSums() {
     torqueSum_ = 0;
     lineSum_[0] = lineSum_[1] = 0;
-    const int before = std::min(host_.CurrentLoad(), host_.LoadCount());
+    const int before = std::min(load_, host_.LoadCount());
     for (int i = 0; i < before; ++i) {
         const Load3D load = host_.GetLoad(i);
         torqueSum_ += load.ZM[2] * MomentFromTable();
@@ -185,11 +187,14 @@ void frm3D::BoxLeft(Box box, int index) {
 }
 
 void frm3D::CopyBack() {
-    for (int i = 0; i < 3; ++i) host_.MainLoadBox(Box::F, i).SetText(TextF(i).Text());
-    for (int i = 0; i < 3; ++i) host_.MainLoadBox(Box::M, i).SetText(TextM(i).Text());
-    for (int i = 0; i < 2; ++i) host_.MainLoadBox(Box::Q, i).SetText(TextQ(i).Text());
-    // Without a current load there is no record to write: the main window's boxes keep the texts.
-    const int current = host_.CurrentLoad();
+    // The main window's boxes show the bound load only while it is the current one.
+    if (host_.CurrentLoad() == load_) {
+        for (int i = 0; i < 3; ++i) host_.MainLoadBox(Box::F, i).SetText(TextF(i).Text());
+        for (int i = 0; i < 3; ++i) host_.MainLoadBox(Box::M, i).SetText(TextM(i).Text());
+        for (int i = 0; i < 2; ++i) host_.MainLoadBox(Box::Q, i).SetText(TextQ(i).Text());
+    }
+    // Without a load there is no record to write: the main window's boxes keep the texts.
+    const int current = load_;
     if (current < 0 || current >= host_.LoadCount()) return;
     Load3D load = host_.GetLoad(current);
     for (int i = 0; i < 3; ++i) load.ZF[i] = vbrt::Val(TextF(i).Text());

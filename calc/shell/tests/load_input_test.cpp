@@ -1,6 +1,7 @@
 // Tests of the load input dialog against a main window with load boxes and a load table: the
 // key filter and the rewriting of a box when it is left, the running sums, OK in millimetre and
-// inch units, Cancel and the close box, and OK without a current load.
+// inch units, OK writing the load it was opened for, Cancel and the close box, and OK without a
+// current load.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,19 @@ TEST_F(LoadInputTest, CancelAndTheCloseBoxChangeNothing) {
         EXPECT_DOUBLE_EQ(main.loads[2].ZF[0], 0);
     }
     EXPECT_TRUE(dialog.Unload());  // the program may unload it
+}
+
+TEST_F(LoadInputTest, OkWritesTheLoadTheDialogWasOpenedFor) {
+    main.TextF(0).SetText("7");
+    dialog.ShowFromMainWindow();
+    EXPECT_EQ(dialog.BoundLoad(), 2);
+    dialog.TextF(0).SetText("99");
+    main.current = 1;  // the user picks another load in the main window meanwhile
+    dialog.cmdOK.UserClick();
+    EXPECT_DOUBLE_EQ(main.loads[2].ZF[0], 99);
+    EXPECT_DOUBLE_EQ(main.loads[1].ZF[0], 0);
+    EXPECT_DOUBLE_EQ(main.loads[1].ZM[2], 3000);
+    EXPECT_EQ(main.TextF(0).Text(), "7");  // the boxes show load 1 now
 }
 
 TEST_F(LoadInputTest, OkWithoutACurrentLoadCopiesTheTextsOnly) {

@@ -2,7 +2,7 @@
 // three moments and two line loads over a drawing of the axes, with running sums of the torque
 // and of the line loads of the loads before it. The main window fills the dialog's boxes from
 // its own and shows it without blocking; OK copies the values back into the main window's boxes
-// and the current load, Cancel and the close box only hide it. The form stays loaded.
+// and the load it was opened for, Cancel and the close box only hide it. The form stays loaded.
 #pragma once
 
 #include <string>
@@ -32,14 +32,24 @@ public:
     virtual int CurrentLoad() = 0;
     virtual Load3D GetLoad(int index) = 0;
     virtual void SetLoad(int index, const Load3D& load) = 0;
+    // The dialog's program messages: OK, Cancel, and the first of the three unit legends (force,
+    // moment, line load) of each unit system.
+    struct LoadDialogTexts {
+        int ok = 197, cancel = 198, metricLegends = 215, inchLegends = 247;
+    };
+    virtual LoadDialogTexts DialogTexts() { return {}; }
 };
 
 class frm3D : public forms::Form {
 public:
     explicit frm3D(LoadInputHost& host);
 
-    // The main window's boxes copied into the dialog, which is shown without blocking.
+    // The main window's boxes copied into the dialog, which is shown without blocking. The
+    // dialog stays bound to the load current now: its OK writes that load, and the main
+    // window's boxes only while that load is still the current one.
     void ShowFromMainWindow();
+    // The load the dialog was opened for (-1 before the first opening).
+    int BoundLoad() const { return load_; }
 
     forms::Image Image1;
     forms::ControlArray<forms::TextBox> TextF;
@@ -60,6 +70,7 @@ private:
     void BoxLeft(LoadInputHost::Box box, int index);
 
     LoadInputHost& host_;
+    int load_ = -1;
     // The torque and line-load sums of the loads before the current one.
     double torqueSum_ = 0;
     double lineSum_[2] = {0, 0};
