@@ -3,7 +3,7 @@
 // program and the calculation assistant (with its message log) live until the process ends.
 
 #include "assistant/info_wnd_seam.h"
-#include "beam_program.h"
+#include "beam/beam_program.h"
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
 #include "shell/startup.h"

@@ -1,12 +1,14 @@
 // The beam program's hooks into the calculation shell.
 
-#include "beam_program.h"
+#include "beam/beam_program.h"
 
 #include "beam/beam_report.h"
 #include "beam/beam_storage.h"
 #include "beam/calculation.h"
 #include "beam/link_vars.h"
+#include "beam/multicbf.h"
 #include "beam/program_hooks.h"
+#include "beam/sections.h"
 #include "beam/shell_messages.h"
 #include "forms/app.h"
 #include "shell/calc_files.h"
@@ -21,21 +23,11 @@
 #include "shell/xavlink.h"
 #include "vbrt/strings.h"
 
-frmBeamMain::frmBeamMain() : forms::Form("frmMain"), TextNdx(*this, "TextNdx") {
-    TextNdx.Move(240, 240, 1200, 285);
-    TextNdx.SetText("600");
-}
-
 BeamProgram::BeamProgram()
     : frmWizardForm(model, sections, *this), wizard(frmWizardForm, frmMain, model, *this, messages) {
     ProgramRules::SetRules(ProgramRules::Rules::Beam);
-    frmMain.OnLoad = [this] { frmMain.Move(1200, 900, 9000, 6600); };
-    frmMain.OnQueryUnload = [](int&, int) { WizUtils::CancelToHost(); };
-    frmMain.OnUnload = [](int&) {
-        WizUtils::CancelToHost();
-        Common::ExitApplication();
-    };
     BeamGlb::NewBeam(model, MultiMsg::GetCalcMessage(82));
+    frmMain.hooks.startWizard = [this] { wizard.StartWizard(false); };
 }
 
 void BeamProgram::Main() {
@@ -51,7 +43,7 @@ void BeamProgram::Main() {
     }
     frmMain.Hide();
     Common::LoadFromProtocol(Common::GlobalProtocolName);
-    frmMain.SetCaption(forms::App().Title());
+    frmMain.InitFrmMain();
     if (Wizard::GetWizardMode() != 2) wizard.StartWizard(true);
     if (Wizard::GetWizardMode() == 2) frmMain.Show();
 }
@@ -68,6 +60,7 @@ bool BeamProgram::ApplyMeasuredSection(const std::string& answerProtocol) {
 }
 
 void BeamProgram::LoadFromProtocol(std::string& protocol) {
+    if (frmMain.Opening && !frmMain.AcceptOpenedFile(protocol)) return;
     model.Unit = Common::GlobalUnit;
     model.DataFile = Common::GlobalDataFile;
     model.Standard = Common::GlobalStandard;
@@ -80,6 +73,7 @@ void BeamProgram::LoadFromProtocol(std::string& protocol) {
                                   }};
     BeamGlb::LoadBeamFromProtocol(protocol, model, sections, context);
     frmMain.TextNdx.SetText(model.NdxText);
+    frmMain.BeamLoaded();
     BeamShellMessages messages;
     // Positions are reported unless a new calculation is loaded or the wizard level is 0.
     const bool show = !Common::GlobalNewCalc && Wizard::GetWizardMode() != 0;
@@ -105,14 +99,43 @@ bool BeamProgram::EvaluateReportCondition(const std::string& name) {
 
 std::string BeamProgram::GetReportBlock(const std::string& name) { return Vypocet::GetBeamReportBlock(model, name); }
 
-int BeamProgram::SectionTypeIndex() {
-    return model.ElementCount() > 0 ? model.Element(model.CurrentElement).CBFIdx : 0;
+// --- The wizard's view of the main window ----------------------------------------------------------
+
+std::vector<std::string> BeamProgram::SectionTypeNames() {
+    std::vector<std::string> names;
+    for (int i = 1; i < frmMain.cboSections.ListCount(); ++i) names.push_back(frmMain.cboSections.List(i));
+    return names;
 }
+
+int BeamProgram::SectionTypeIndex() { return std::max(0, frmMain.cboSections.ListIndex()); }
 
 void BeamProgram::ApplySectionType(int index) {
-    if (model.ElementCount() > 0) model.Element(model.CurrentElement).CBFIdx = static_cast<int16_t>(index);
+    frmMain.cboSections.SetTag("");
+    if (frmMain.cboSections.ListIndex() == index) frmMain.cboSections_Click();
+    else frmMain.cboSections.SetListIndex(index);
 }
 
-std::string BeamProgram::LengthText() {
-    return model.ElementCount() > 0 ? StringsUtils::FormatRounded(model.Element(model.CurrentElement).L, 2) : "";
+std::vector<std::string> BeamProgram::LengthEntries() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < frmMain.ComboL.ListCount(); ++i) entries.push_back(frmMain.ComboL.List(i));
+    return entries;
 }
+
+int BeamProgram::LengthIndex() { return frmMain.ComboL.ListIndex(); }
+
+std::string BeamProgram::LengthText() { return frmMain.ComboL.Text(); }
+
+void BeamProgram::ShowCurrentElement() { frmMain.ShowCurrE(); }
+
+void BeamProgram::RestoreSectionGrid() {
+    const int index = frmMain.cboSections.ListIndex();
+    const std::vector<std::string>& keys = MultiCBF::KeyList();
+    if (index >= 1 && index - 1 < static_cast<int>(keys.size())) {
+        sections::FillSectionGrid(keys[static_cast<size_t>(index - 1)], model, sections, frmMain.grd);
+        if (model.ElementCount() > 0) sections::SelectGridRow(frmMain.grd, model.Element(model.CurrentElement).PartIdx);
+    } else {
+        BeamGlb::SetSectionDataFile(model, sections, MultiCBF::DatabasePrefix() + "RUDO");
+    }
+}
+
+void BeamProgram::SelectFirstTab() { frmMain.TabStrip1.Select(frmBeamMain::kTabBeam); }

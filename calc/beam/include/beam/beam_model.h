@@ -101,6 +101,8 @@ struct BeamModel {
 
     std::vector<BeamElement> Elements;  // element k is Elements[k - 1]
     int16_t CurrentElement = 1;
+    int16_t CurrentSupport = 0;  // the support and the load shown on the Input tab (from 0)
+    int16_t CurrentLoad = 0;
     std::vector<BeamSupport> Supports;
     std::vector<BeamLoad> Loads;
     UserSection Section;

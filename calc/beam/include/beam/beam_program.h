@@ -1,6 +1,5 @@
-// The beam program: its main form (the beam's own window belongs to the program's user interface;
-// this form carries what the shell needs of a main window) and the hooks of the calculation
-// shell: loading and saving the beam, the text report and the HTML report's marks.
+// The beam program: its model, its main window and the hooks of the calculation shell: loading
+// and saving the beam, the text report and the HTML report's marks.
 #pragma once
 
 #include <string>
@@ -9,16 +8,9 @@
 #include "beam/beam_wizard.h"
 #include "beam/frm_wizard.h"
 #include "beam/section_library.h"
+#include "beam/frm_main.h"
 #include "beam/shell_messages.h"
-#include "forms/controls.h"
-#include "forms/form.h"
 #include "shell/calc_program.h"
-
-class frmBeamMain : public forms::Form {
-public:
-    frmBeamMain();
-    forms::TextBox TextNdx;
-};
 
 class BeamProgram : public CalcProgram, public BeamWizardMain {
 public:
@@ -49,22 +41,22 @@ public:
     bool RecalculateHook(bool recalculate) override { return wizard.TakeWizardValues(recalculate); }
     void RestoreWizardPosition() override { wizard.RestorePosition(); }
     void SaveWizardSettings() override { wizard.SaveProgramSettings(); }
-    // What the wizard takes from and gives to the main window (the beam itself until the window
-    // shows the section types and lengths).
-    std::vector<std::string> SectionTypeNames() override { return {}; }
+    // What the wizard takes from and gives to the main window: its section types, the length
+    // list, the current element.
+    std::vector<std::string> SectionTypeNames() override;
     int SectionTypeIndex() override;
     void ApplySectionType(int index) override;
-    std::vector<std::string> LengthEntries() override { return {}; }
-    int LengthIndex() override { return -1; }
+    std::vector<std::string> LengthEntries() override;
+    int LengthIndex() override;
     std::string LengthText() override;
-    void ShowCurrentElement() override {}
-    void RestoreSectionGrid() override {}
-    void SelectFirstTab() override {}
+    void ShowCurrentElement() override;
+    void RestoreSectionGrid() override;
+    void SelectFirstTab() override;
 
-    frmBeamMain frmMain;
     BeamModel model;
     SectionLibrary sections;
     BeamShellMessages messages;
+    frmBeamMain frmMain{model, sections};
     frmWizard frmWizardForm;
     BeamWizard wizard;
 };

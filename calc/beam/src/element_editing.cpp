@@ -1,0 +1,478 @@
+// The Beam tab: the element list and its commands, the length, the material (chosen from the
+// material database or typed), the section type, the standard-section grid and the own-section
+// boxes of the current element.
+
+#include <cmath>
+#include <exception>
+#include <map>
+
+#include "beam/calculation.h"
+#include "beam/graphs.h"
+#include "beam/frm_main.h"
+#include "beam/frm_profile.h"
+#include "beam/link_vars.h"
+#include "beam/multicbf.h"
+#include "beam/section_library.h"
+#include "beam/sections.h"
+#include "beam/shell_messages.h"
+#include "forms/app.h"
+#include "forms/dialogs.h"
+#include "forms/keys.h"
+#include "materials/mat_db.h"
+#include "materials/matdb_module.h"
+#include "shell/calc_files.h"
+#include "shell/common.h"
+#include "shell/common_functions.h"
+#include "shell/input_controls.h"
+#include "shell/multimsg.h"
+#include "shell/strings_utils.h"
+#include "shell/tools0.h"
+#include "vbrt/numtext.h"
+
+namespace {
+
+template <class Step>
+void Try(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+using StringsUtils::FormatRounded;
+
+// Density: stored per cubic length unit, shown per cubic metre or cubic foot.
+double DensityFactor(const BeamModel& model) { return model.IsInch() ? 1728.0 : 1e9; }
+
+double ReadNumber(forms::TextBox& box) {
+    std::string text = box.Text();
+    return CommonFunctions::ToDouble(text);
+}
+
+// e = J / W, the distance of the extreme fibre; nothing to show without W.
+std::string FibreText(double J, double W) { return W != 0 ? FormatRounded(J / W, 2) : ""; }
+
+}  // namespace
+
+void frmBeamMain::ListComboKeys(forms::ComboBox& combo) {
+    combo.OnKeyDown = [&combo](int& key, int&) {
+        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(combo.hWnd());
+    };
+    combo.OnKeyPress = [this](int& key) {
+        if (key == ' ') key = 0;
+        if (key == forms::vbKeyReturn) {
+            key = 0;
+            SendKeys("{TAB}");
+        }
+    };
+}
+
+// --- What the program shows and what the user typed ----------------------------------------------
+
+void frmBeamMain::ShowValue(forms::Control& box, const std::string& text) {
+    box.SetProperty("Text", text);
+    shown_[&box] = text;
+}
+
+bool frmBeamMain::UserChanged(forms::Control& box) {
+    auto it = shown_.find(&box);
+    return it == shown_.end() || it->second != box.GetProperty("Text");
+}
+
+// --- Showing the current element ----------------------------------------------------------------
+
+void frmBeamMain::ShowCurrE() {
+    if (model_.ElementCount() == 0) return;
+    if (model_.CurrentElement > model_.ElementCount()) {
+        model_.CurrentElement = static_cast<int16_t>(model_.ElementCount());
+        FillElementList();
+    }
+    if (model_.CurrentElement < 1) model_.CurrentElement = 1;
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    Try([&] { Module1::ShowElementLinkColours(*this, model_); });
+    Try([&] {
+        ComboID.SetTag("N");
+        ComboID.SetListIndex(model_.CurrentElement - 1);
+    });
+    ComboID.SetTag("");
+    txtMat.SetText(e.Material);
+    if (e.CBFIdx > cboSections.ListCount() - 1) e.CBFIdx = 0;
+    Try([&] {
+        cboSections.SetTag("NoUser");
+        cboSections.SetListIndex(e.CBFIdx);
+    });
+    cboSections.SetTag("");
+    Try([&] { cboSections_Click(); });
+    Try([&] { sections::SelectGridRow(grd, e.PartIdx); });
+    fillingValues_ = true;
+    ShowValue(TextE, vbrt::CStr(e.E));
+    ShowValue(TextG, vbrt::CStr(e.G));
+    ShowValue(TextRo, vbrt::CStr(e.ro * DensityFactor(model_)));
+    fillingValues_ = false;
+    ShowValue(ComboL, FormatRounded(e.L, 2));
+    ShowValue(TextS, FormatRounded(e.S, 2));
+    for (int i = 0; i < 2; ++i) {
+        ShowValue(TextJ(i), FormatRounded(e.J[i], 2));
+        ShowValue(TextWo(i), FormatRounded(e.W[i], 2));
+        ShowValue(TextEm(i), FibreText(e.J[i], e.W[i]));
+    }
+    ShowValue(TextJk, FormatRounded(e.Jk, 2));
+    ShowValue(TextWk, FormatRounded(e.Wk, 2));
+    ShowValue(TextBeta, FormatRounded(e.Beta, 3));
+    cmdAdd1.SetEnabled(model_.ElementCount() < BeamModel::kMaxElements);
+    cmdAdd2.SetEnabled(model_.ElementCount() < BeamModel::kMaxElements);
+    cmdRemove.SetEnabled(model_.ElementCount() > 1);
+}
+
+void frmBeamMain::FillElementList() {
+    Try([&] {
+        ComboID.SetTag("N");
+        ComboID.Clear();
+        for (int k = 1; k <= model_.ElementCount(); ++k) ComboID.AddItem(std::to_string(k));
+        if (model_.CurrentElement >= 1 && model_.CurrentElement <= model_.ElementCount())
+            ComboID.SetListIndex(model_.CurrentElement - 1);
+    });
+    ComboID.SetTag("");
+}
+
+void frmBeamMain::BeamLoaded() {
+    FillElementList();
+    Try([&] {
+        if (cboSections.ListCount() == 0) {
+            cboSections.AddItem(MultiMsg::GetProgramMessage(164));
+            MultiCBF::FillMenuCombo(cboSections, "[PROFIL]", false);
+        }
+    });
+    Try([&] {
+        ComboL.Clear();
+        sections_.FillVarList(ComboL, "L");
+    });
+    Try([&] {
+        for (forms::ComboBox* list : {&ComboSIDP, &ComboSIDZ}) list->Clear();
+        for (forms::ComboBox* list : {&ComboPID, &ComboZID}) {
+            list->SetTag("N");
+            list->Clear();
+        }
+        for (int k = 1; k <= model_.ElementCount(); ++k) {
+            ComboSIDP.AddItem(std::to_string(k));
+            ComboSIDZ.AddItem(std::to_string(k));
+        }
+        for (int k = 1; k <= model_.SupportCount(); ++k) ComboPID.AddItem(std::to_string(k));
+        for (int k = 1; k <= model_.LoadCount(); ++k) ComboZID.AddItem(std::to_string(k));
+        if (model_.CurrentSupport >= model_.SupportCount()) model_.CurrentSupport = 0;
+        if (model_.CurrentLoad >= model_.LoadCount()) model_.CurrentLoad = 0;
+        ComboPID.SetListIndex(model_.CurrentSupport);
+        ComboZID.SetListIndex(model_.CurrentLoad);
+    });
+    ComboPID.SetTag("");
+    ComboZID.SetTag("");
+    Try([&] { ShowCurrP(); });
+    Try([&] { ShowCurrZ(); });
+    Try([&] { CheckRo.SetValue(model_.ChkRo ? 1 : 0); });
+    Try([&] { CheckBeta.SetValue(model_.ChkBeta ? 1 : 0); });
+}
+
+void frmBeamMain::InitFrmMain() {
+    Try([&] { cboSections_Click(); });
+    Try([&] { ShowCurrE(); });
+    Try([&] { DrawBeam(); });
+}
+
+// --- Handlers -----------------------------------------------------------------------------------
+
+void frmBeamMain::InstallElementHandlers() {
+    ComboID.OnClick = [this] {
+        if (!ComboID.Tag().empty() || ComboID.ListIndex() < 0) return;
+        model_.CurrentElement = static_cast<int16_t>(ComboID.ListIndex() + 1);
+        ShowCurrE();
+        DrawBeam();
+    };
+    ComboID.OnKeyDown = [this](int& key, int&) {
+        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(ComboID.hWnd());
+    };
+    ComboID.OnKeyPress = [this](int& key) {
+        if (key == ' ') {
+            key = 0;
+        } else if (key == forms::vbKeyReturn) {
+            key = 0;
+            SendKeys("{TAB}");
+        } else {
+            Tools3::FilterFractionKey(ComboID, key);
+        }
+    };
+    cmdAdd1.OnClick = [this] { InsertElement(model_.CurrentElement); };
+    cmdAdd2.OnClick = [this] { InsertElement(model_.CurrentElement + 1); };
+    cmdRemove.OnClick = [this] { RemoveElement(); };
+
+    ComboL.OnGotFocus = [this] { Try([&] { Toolbar1.Buttons("measure").Enabled = !ComboL.Locked(); }); };
+    ComboL.OnKeyDown = [this](int& key, int&) {
+        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(ComboL.hWnd());
+    };
+    ComboL.OnKeyPress = [this](int& key) {
+        if (key == ' ') {
+            key = 0;
+        } else if (key == forms::vbKeyReturn) {
+            key = 0;
+            SendKeys("{TAB}");
+        } else {
+            Tools3::FilterFractionKey(ComboL, key);
+        }
+    };
+    ComboL.OnLostFocus = [this] { LengthLeft(); };
+
+    cmdSelMat.OnClick = [this] { SelectMaterial(); };
+    for (forms::TextBox* box : {&TextE, &TextG, &TextRo}) {
+        box->OnGotFocus = [box] { Tools0::SelectAllText(*box); };
+        box->OnChange = [this] { MaterialBoxChanged(); };
+        box->OnLostFocus = [this, box] { MaterialBoxLeft(*box); };
+    }
+    TextE.OnKeyPress = [this](int& key) { Tools3::FilterNumberKey(TextE, key); };
+    TextG.OnKeyPress = [this](int& key) { Tools3::FilterNumberKey(TextG, key); };
+    TextRo.OnKeyPress = [this](int& key) {
+        if (key != ' ') Tools3::FilterNumberKey(TextRo, key);
+    };
+    CheckRo.OnClick = [this] {
+        model_.ChkRo = CheckRo.Value() == 1;
+        CommonUI::SetControlEditable(TextRo, model_.ChkRo);
+    };
+}
+
+void frmBeamMain::InstallSectionHandlers() {
+    cboSections.OnClick = [this] { cboSections_Click(); };
+    ListComboKeys(cboSections);
+    grd.OnRowColChange = [this] { grd_RowColChange(); };
+    grd.OnKeyUp = [this](int&, int& shift) {
+        if (shift & forms::vbShiftMask) grd.SetRowSel(grd.Row());
+    };
+    grd.OnMouseUp = [this](int, int, double, double) { grd.SetRowSel(grd.Row()); };
+    grd.OnMouseMove = [this](int, int, double, double) {
+        const auto& descriptions = sections::ColumnDescriptions();
+        const int col = grd.MouseCol();
+        if (col >= 0 && col < static_cast<int>(descriptions.size())) grd.SetToolTipText(descriptions[col]);
+    };
+    auto install = [this](forms::TextBox& box) {
+        box.OnGotFocus = [&box] { Tools0::SelectAllText(box); };
+        box.OnKeyPress = [&box](int& key) { Tools3::FilterNumberKey(box, key); };
+        box.OnLostFocus = [this, &box] { SectionBoxLeft(box); };
+    };
+    for (forms::TextBox* box : {&TextS, &TextJk, &TextWk, &TextBeta}) install(*box);
+    for (auto* array : {&TextJ, &TextWo, &TextEm}) array->ForEach(install);
+    TextBeta.OnKeyPress = [this](int& key) {
+        if (key != ' ') Tools3::FilterNumberKey(TextBeta, key);
+    };
+    cmdRotate.OnClick = [this] { RotateSection(); };
+    cmdCalcProfile.OnClick = [this] { Profile->ShowDialog(); };
+    cmdProfiles.OnClick = [] { Try([] { Cbase::ShowPage(MultiCBF::DatabasePrefix() + "PROFIL"); }); };
+    CheckBeta.OnClick = [this] {
+        model_.ChkBeta = CheckBeta.Value() == 1;
+        SetTextBetaState();
+    };
+}
+
+void frmBeamMain::RemoveElement() {
+    if (model_.ElementCount() <= 1) return;
+    Try([&] {
+        model_.Elements.erase(model_.Elements.begin() + (model_.CurrentElement - 1));
+        if (model_.CurrentElement > model_.ElementCount())
+            model_.CurrentElement = static_cast<int16_t>(model_.ElementCount());
+    });
+    Try([&] {
+        ComboID.SetTag("N");
+        ComboID.SetListIndex(model_.CurrentElement - 1);
+        ComboID.RemoveItem(model_.ElementCount());
+    });
+    ComboID.SetTag("");
+    Try([&] { Vypocet::TrimItemsToBeamLength(model_); });
+    Try([&] { ShowCurrE(); });
+    Try([&] { cboSections_Click(); });
+    Try([&] { DrawBeam(); });
+}
+
+void frmBeamMain::LengthLeft() {
+    Try([&] { Toolbar1.Buttons("measure").Enabled = false; });
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    if (UserChanged(ComboL)) {
+        ComboL.SetText(Tools0::ParseFraction(ComboL.Text()));
+        std::string text = ComboL.Text();
+        const double x = CommonFunctions::ToDouble(text);
+        if (x > 0 && x != e.L) {
+            e.L = x;
+            if (TabStrip1.SelectedIndex() == kTabBeam) DrawBeam();
+        }
+    }
+    ShowValue(ComboL, FormatRounded(e.L, 2));
+    BeamShellMessages messages;
+    Try([&] { Vypocet::ComputeAbsolutePositions(model_, messages, true); });
+}
+
+void frmBeamMain::SelectMaterial() {
+    SetMousePointer(forms::vbHourglass);
+    fillingValues_ = true;
+    Try([&] {
+        BeamElement& e = model_.Element(model_.CurrentElement);
+        CMatDataRow row;
+        std::string id = e.MatID;
+        // The table follows the unit system, so that its values are in the units the beam keeps.
+        const std::string query = model_.IsInch() ? "MatTypes" : "MatTypes.SI";
+        if (!MatDB::GetMatDB().GetSelectedMaterial(true, query, "", "Material,E,ro,G", row, id,
+                                                   "Material,Heat,E,ro,G,Desc", "", true, 7000, 5000))
+            return;
+        e.MatID = id;
+        e.Material = row.value("Material");
+        txtMat.SetText(e.Material);
+        std::string ro = row.value("ro"), G = row.value("G"), E = row.value("E");
+        e.ro = CommonFunctions::ToDouble(ro) / DensityFactor(model_);
+        ShowValue(TextRo, vbrt::CStr(e.ro * DensityFactor(model_)));
+        e.G = CommonFunctions::ToDouble(G);
+        ShowValue(TextG, vbrt::CStr(e.G));
+        e.E = CommonFunctions::ToDouble(E);
+        ShowValue(TextE, vbrt::CStr(e.E));
+    });
+    fillingValues_ = false;
+    SetMousePointer(forms::vbDefault);
+}
+
+void frmBeamMain::MaterialBoxChanged() {
+    if (fillingValues_) return;
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    if (e.MatID.empty()) return;
+    txtMat.SetText(MultiMsg::GetCalcMessage(82));
+    e.MatID.clear();
+}
+
+void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    const std::string typedMaterial = MultiMsg::GetCalcMessage(82);
+    auto typed = [&] {
+        e.Material = typedMaterial;
+        txtMat.SetText(typedMaterial);
+    };
+    if (&box == &TextRo) {
+        if (UserChanged(box)) {
+            std::string text = box.Text();
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            const double x = CommonFunctions::ToDouble(text) / DensityFactor(model_);
+            if (x < 0) {
+                forms::Beep();
+            } else if (x != e.ro) {
+                e.ro = x;
+                typed();
+            }
+        }
+        ShowValue(box, vbrt::CStr(e.ro * DensityFactor(model_)));
+        return;
+    }
+    double& field = &box == &TextE ? e.E : e.G;
+    if (UserChanged(box)) {
+        const double x = ReadNumber(box);
+        if (x <= 0) {
+            forms::Beep();
+        } else if (x != field) {
+            field = x;
+            typed();
+        }
+    }
+    ShowValue(box, vbrt::CStr(field));
+}
+
+// --- The section --------------------------------------------------------------------------------
+
+void frmBeamMain::cboSections_Click() {
+    if (!cboSections.Tag().empty() || model_.CurrentElement == 0 || model_.ElementCount() == 0) return;
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    e.CBFIdx = static_cast<int16_t>(std::max(0, cboSections.ListIndex()));
+    const bool own = e.CBFIdx == 0;
+    for (forms::Control* control : std::initializer_list<forms::Control*>{&CheckRo, &TextRo, &txtMat, &cmdSelMat})
+        control->SetEnabled(own);
+    if (own) {
+        frmUserProfile.SetVisible(true);
+        grd.SetVisible(false);
+        Try([&] { BeamGlb::SetSectionDataFile(model_, sections_, MultiCBF::DatabasePrefix() + "RUDO"); });
+        return;
+    }
+    SetMousePointer(forms::vbHourglass);
+    Try([&] {
+        const std::vector<std::string>& keys = MultiCBF::KeyList();
+        if (e.CBFIdx - 1 < static_cast<int>(keys.size()))
+            sections::FillSectionGrid(keys[static_cast<size_t>(e.CBFIdx - 1)], model_, sections_, grd);
+    });
+    frmUserProfile.SetVisible(false);
+    grd.SetVisible(true);
+    if (e.PartIdx == 0) e.PartIdx = 1;
+    Try([&] { sections::SelectGridRow(grd, e.PartIdx); });
+    Try([&] { grd_RowColChange(); });
+    SetMousePointer(forms::vbDefault);
+}
+
+void frmBeamMain::grd_RowColChange() {
+    if (grd.Row() < 1 || model_.ElementCount() == 0) return;
+    if (!sections::TakePartValues(sections_, grd.Row(), model_.Element(model_.CurrentElement))) forms::Beep();
+}
+
+void frmBeamMain::SectionBoxLeft(forms::TextBox& box) {
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    const int i = box.Index() < 0 ? 0 : box.Index();
+    const bool changed = UserChanged(box);
+    const bool fibre = box.Name() == "TextEm";
+    // e = J / W reads its text plainly (no comma conversion); the others as typed numbers.
+    const double x = fibre ? vbrt::Val(box.Text()) : ReadNumber(box);
+    auto refuse = [&](bool beep) {
+        if (beep) forms::Beep();
+    };
+    const std::string& name = box.Name();
+    if (name == "TextS") {
+        if (changed && x > 0) e.S = x;
+        ShowValue(box, FormatRounded(e.S, 2));
+    } else if (name == "TextJ") {
+        if (changed && x > 0) e.J[i] = x;
+        ShowValue(box, FormatRounded(e.J[i], 2));
+        ShowValue(TextEm(i), FibreText(e.J[i], e.W[i]));
+    } else if (name == "TextWo") {
+        if (changed) {
+            if (x > 0) e.W[i] = x;
+            else refuse(true);
+        }
+        ShowValue(box, FormatRounded(e.W[i], 2));
+        ShowValue(TextEm(i), FibreText(e.J[i], e.W[i]));
+    } else if (fibre) {
+        if (changed) {
+            if (x > 0) e.W[i] = e.J[i] / x;
+            else refuse(true);
+        }
+        ShowValue(TextWo(i), FormatRounded(e.W[i], 2));
+        ShowValue(box, FibreText(e.J[i], e.W[i]));
+    } else if (name == "TextJk") {
+        if (changed && x > 0) e.Jk = x;
+        ShowValue(box, FormatRounded(e.Jk, 2));
+    } else if (name == "TextWk") {
+        if (changed && x > 0) e.Wk = x;
+        ShowValue(box, FormatRounded(e.Wk, 2));
+    } else if (name == "TextBeta") {
+        if (changed && x > 0) e.Beta = x;
+        ShowValue(box, changed ? vbrt::CStr(e.Beta) : box.Text());
+    }
+}
+
+void frmBeamMain::SetControlsByCurrElement() {
+    for (forms::TextBox* box : {&TextS, &TextJ(0), &TextJ(1), &TextEm(0), &TextEm(1), &TextWo(0), &TextWo(1), &TextJk,
+                                &TextWk, &TextBeta})
+        Try([&] { SectionBoxLeft(*box); });
+}
+
+void frmBeamMain::RotateSection() {
+    BeamElement& e = model_.Element(model_.CurrentElement);
+    std::swap(e.W[0], e.W[1]);
+    std::swap(e.J[0], e.J[1]);
+    ShowCurrE();
+}
+
+void frmBeamMain::SetTextBetaState() {
+    if (Vypocet::HasClampedSupport(model_)) {
+        TextBeta.SetLocked(true);
+        TextBeta.SetBackColor(forms::vbButtonFace);
+        CheckBeta.SetEnabled(false);
+        return;
+    }
+    CheckBeta.SetEnabled(true);
+    CommonUI::SetControlEditable(TextBeta, CheckBeta.Value() == 1);
+}
