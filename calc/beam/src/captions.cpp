@@ -12,6 +12,7 @@
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
+#include "shell/skip_step.h"
 
 namespace BeamGlb {
 
@@ -122,23 +123,16 @@ std::string Text(From from, int number) {
     }
 }
 
-template <class Step>
-void Try(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 
 void SetCaptions(forms::Form& main, bool recalculation) {
-    Try([&] { main.SetCaption(MultiMsg::GetProgramMessage(0) + Tools0::GetInstanceCaptionSuffix("RUDO")); });
+    SkipStep([&] { main.SetCaption(MultiMsg::GetProgramMessage(0) + Tools0::GetInstanceCaptionSuffix("RUDO")); });
     // The label array's entries 0 to 23 are program messages 79 to 102.
     for (int i = 0; i <= 23; ++i)
-        Try([&] { main.FindControl("lblCalc", i).SetProperty("Caption", MultiMsg::GetProgramMessage(79 + i)); });
+        SkipStep([&] { main.FindControl("lblCalc", i).SetProperty("Caption", MultiMsg::GetProgramMessage(79 + i)); });
     for (const CaptionRow& row : kCaptions)
-        Try([&] {
+        SkipStep([&] {
             forms::Control& control = main.FindControl(row.control, row.index);
             if (row.toolTip) return control.SetToolTipText(Text(row.from, row.number));
             std::string text = row.from == From::Copy
@@ -150,14 +144,14 @@ void SetCaptions(forms::Form& main, bool recalculation) {
     for (forms::Control* control : main.Controls())
         if (auto* toolbar = dynamic_cast<forms::Toolbar*>(control))
             for (const auto& tip : kButtonTips)
-                Try([&] { toolbar->Buttons(tip.key).ToolTipText = Text(tip.from, tip.number); });
+                SkipStep([&] { toolbar->Buttons(tip.key).ToolTipText = Text(tip.from, tip.number); });
 }
 
 void ShowUnitLabels(forms::Form& main, const std::string& unit) {
     for (int label = 0; label <= 18; ++label) {
         const std::array<int, 2> messages = UnitLabelMessages(label);
         if (messages[0] == 0) continue;
-        Try([&] {
+        SkipStep([&] {
             main.FindControl("lblUnit", label)
                 .SetProperty("Caption", MultiMsg::GetProgramMessage(messages[unit == "in" ? 1 : 0]));
         });

@@ -27,32 +27,42 @@
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
+#include "shell/skip_step.h"
 #include "vbrt/numtext.h"
 
 namespace {
 
-template <class Step>
-void Try(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 using StringsUtils::FormatRounded;
 
 // Density: stored per cubic length unit, shown per cubic metre or cubic foot.
 double DensityFactor(const BeamModel& model) { return model.IsInch() ? 1728.0 : 1e9; }
 
-double ReadNumber(forms::TextBox& box) {
-    std::string text = box.Text();
-    return CommonFunctions::ToDouble(text);
-}
-
 // e = J / W, the distance of the extreme fibre; nothing to show without W.
 std::string FibreText(double J, double W) { return W != 0 ? FormatRounded(J / W, 2) : ""; }
 
 }  // namespace
+
+double frmBeamMain::TypedNumber(forms::TextBox& box) {
+    std::string text = box.Text();
+    return CommonFunctions::ToDouble(text);
+}
+
+void frmBeamMain::NumberComboKeys(forms::ComboBox& combo) {
+    combo.OnKeyDown = [&combo](int& key, int&) {
+        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(combo.hWnd());
+    };
+    combo.OnKeyPress = [this, &combo](int& key) {
+        if (key == ' ') {
+            key = 0;
+        } else if (key == forms::vbKeyReturn) {
+            key = 0;
+            SendKeys("{TAB}");
+        } else {
+            Tools3::FilterFractionKey(combo, key);
+        }
+    };
+}
 
 void frmBeamMain::ListComboKeys(forms::ComboBox& combo) {
     combo.OnKeyDown = [&combo](int& key, int&) {
@@ -89,21 +99,21 @@ void frmBeamMain::ShowCurrE() {
     }
     if (model_.CurrentElement < 1) model_.CurrentElement = 1;
     BeamElement& e = model_.Element(model_.CurrentElement);
-    Try([&] { Module1::ShowElementLinkColours(*this, model_); });
-    Try([&] {
+    SkipStep([&] { Module1::ShowElementLinkColours(*this, model_); });
+    SkipStep([&] {
         ComboID.SetTag("N");
         ComboID.SetListIndex(model_.CurrentElement - 1);
     });
     ComboID.SetTag("");
     txtMat.SetText(e.Material);
     if (e.CBFIdx > cboSections.ListCount() - 1) e.CBFIdx = 0;
-    Try([&] {
+    SkipStep([&] {
         cboSections.SetTag("NoUser");
         cboSections.SetListIndex(e.CBFIdx);
     });
     cboSections.SetTag("");
-    Try([&] { cboSections_Click(); });
-    Try([&] { sections::SelectGridRow(grd, e.PartIdx); });
+    SkipStep([&] { cboSections_Click(); });
+    SkipStep([&] { sections::SelectGridRow(grd, e.PartIdx); });
     fillingValues_ = true;
     ShowValue(TextE, vbrt::CStr(e.E));
     ShowValue(TextG, vbrt::CStr(e.G));
@@ -125,7 +135,7 @@ void frmBeamMain::ShowCurrE() {
 }
 
 void frmBeamMain::FillElementList() {
-    Try([&] {
+    SkipStep([&] {
         ComboID.SetTag("N");
         ComboID.Clear();
         for (int k = 1; k <= model_.ElementCount(); ++k) ComboID.AddItem(std::to_string(k));
@@ -137,17 +147,17 @@ void frmBeamMain::FillElementList() {
 
 void frmBeamMain::BeamLoaded() {
     FillElementList();
-    Try([&] {
+    SkipStep([&] {
         if (cboSections.ListCount() == 0) {
             cboSections.AddItem(MultiMsg::GetProgramMessage(164));
             MultiCBF::FillMenuCombo(cboSections, "[PROFIL]", false);
         }
     });
-    Try([&] {
+    SkipStep([&] {
         ComboL.Clear();
         sections_.FillVarList(ComboL, "L");
     });
-    Try([&] {
+    SkipStep([&] {
         for (forms::ComboBox* list : {&ComboSIDP, &ComboSIDZ}) list->Clear();
         for (forms::ComboBox* list : {&ComboPID, &ComboZID}) {
             list->SetTag("N");
@@ -166,16 +176,16 @@ void frmBeamMain::BeamLoaded() {
     });
     ComboPID.SetTag("");
     ComboZID.SetTag("");
-    Try([&] { ShowCurrP(); });
-    Try([&] { ShowCurrZ(); });
-    Try([&] { CheckRo.SetValue(model_.ChkRo ? 1 : 0); });
-    Try([&] { CheckBeta.SetValue(model_.ChkBeta ? 1 : 0); });
+    SkipStep([&] { ShowCurrP(); });
+    SkipStep([&] { ShowCurrZ(); });
+    SkipStep([&] { CheckRo.SetValue(model_.ChkRo ? 1 : 0); });
+    SkipStep([&] { CheckBeta.SetValue(model_.ChkBeta ? 1 : 0); });
 }
 
 void frmBeamMain::InitFrmMain() {
-    Try([&] { cboSections_Click(); });
-    Try([&] { ShowCurrE(); });
-    Try([&] { DrawBeam(); });
+    SkipStep([&] { cboSections_Click(); });
+    SkipStep([&] { ShowCurrE(); });
+    SkipStep([&] { DrawBeam(); });
 }
 
 // --- Handlers -----------------------------------------------------------------------------------
@@ -187,37 +197,13 @@ void frmBeamMain::InstallElementHandlers() {
         ShowCurrE();
         DrawBeam();
     };
-    ComboID.OnKeyDown = [this](int& key, int&) {
-        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(ComboID.hWnd());
-    };
-    ComboID.OnKeyPress = [this](int& key) {
-        if (key == ' ') {
-            key = 0;
-        } else if (key == forms::vbKeyReturn) {
-            key = 0;
-            SendKeys("{TAB}");
-        } else {
-            Tools3::FilterFractionKey(ComboID, key);
-        }
-    };
+    NumberComboKeys(ComboID);
     cmdAdd1.OnClick = [this] { InsertElement(model_.CurrentElement); };
     cmdAdd2.OnClick = [this] { InsertElement(model_.CurrentElement + 1); };
     cmdRemove.OnClick = [this] { RemoveElement(); };
 
-    ComboL.OnGotFocus = [this] { Try([&] { Toolbar1.Buttons("measure").Enabled = !ComboL.Locked(); }); };
-    ComboL.OnKeyDown = [this](int& key, int&) {
-        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(ComboL.hWnd());
-    };
-    ComboL.OnKeyPress = [this](int& key) {
-        if (key == ' ') {
-            key = 0;
-        } else if (key == forms::vbKeyReturn) {
-            key = 0;
-            SendKeys("{TAB}");
-        } else {
-            Tools3::FilterFractionKey(ComboL, key);
-        }
-    };
+    ComboL.OnGotFocus = [this] { SkipStep([&] { Toolbar1.Buttons("measure").Enabled = !ComboL.Locked(); }); };
+    NumberComboKeys(ComboL);
     ComboL.OnLostFocus = [this] { LengthLeft(); };
 
     cmdSelMat.OnClick = [this] { SelectMaterial(); };
@@ -262,7 +248,7 @@ void frmBeamMain::InstallSectionHandlers() {
     };
     cmdRotate.OnClick = [this] { RotateSection(); };
     cmdCalcProfile.OnClick = [this] { Profile->ShowDialog(); };
-    cmdProfiles.OnClick = [] { Try([] { Cbase::ShowPage(MultiCBF::DatabasePrefix() + "PROFIL"); }); };
+    cmdProfiles.OnClick = [] { SkipStep([] { Cbase::ShowPage(MultiCBF::DatabasePrefix() + "PROFIL"); }); };
     CheckBeta.OnClick = [this] {
         model_.ChkBeta = CheckBeta.Value() == 1;
         SetTextBetaState();
@@ -271,25 +257,25 @@ void frmBeamMain::InstallSectionHandlers() {
 
 void frmBeamMain::RemoveElement() {
     if (model_.ElementCount() <= 1) return;
-    Try([&] {
+    SkipStep([&] {
         model_.Elements.erase(model_.Elements.begin() + (model_.CurrentElement - 1));
         if (model_.CurrentElement > model_.ElementCount())
             model_.CurrentElement = static_cast<int16_t>(model_.ElementCount());
     });
-    Try([&] {
+    SkipStep([&] {
         ComboID.SetTag("N");
         ComboID.SetListIndex(model_.CurrentElement - 1);
         ComboID.RemoveItem(model_.ElementCount());
     });
     ComboID.SetTag("");
-    Try([&] { Vypocet::TrimItemsToBeamLength(model_); });
-    Try([&] { ShowCurrE(); });
-    Try([&] { cboSections_Click(); });
-    Try([&] { DrawBeam(); });
+    SkipStep([&] { Vypocet::TrimItemsToBeamLength(model_); });
+    SkipStep([&] { ShowCurrE(); });
+    SkipStep([&] { cboSections_Click(); });
+    SkipStep([&] { DrawBeam(); });
 }
 
 void frmBeamMain::LengthLeft() {
-    Try([&] { Toolbar1.Buttons("measure").Enabled = false; });
+    SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
     BeamElement& e = model_.Element(model_.CurrentElement);
     if (UserChanged(ComboL)) {
         ComboL.SetText(Tools0::ParseFraction(ComboL.Text()));
@@ -302,13 +288,13 @@ void frmBeamMain::LengthLeft() {
     }
     ShowValue(ComboL, FormatRounded(e.L, 2));
     BeamShellMessages messages;
-    Try([&] { Vypocet::ComputeAbsolutePositions(model_, messages, true); });
+    SkipStep([&] { Vypocet::ComputeAbsolutePositions(model_, messages, true); });
 }
 
 void frmBeamMain::SelectMaterial() {
     SetMousePointer(forms::vbHourglass);
     fillingValues_ = true;
-    Try([&] {
+    SkipStep([&] {
         BeamElement& e = model_.Element(model_.CurrentElement);
         CMatDataRow row;
         std::string id = e.MatID;
@@ -364,7 +350,7 @@ void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
     }
     double& field = &box == &TextE ? e.E : e.G;
     if (UserChanged(box)) {
-        const double x = ReadNumber(box);
+        const double x = TypedNumber(box);
         if (x <= 0) {
             forms::Beep();
         } else if (x != field) {
@@ -387,11 +373,11 @@ void frmBeamMain::cboSections_Click() {
     if (own) {
         frmUserProfile.SetVisible(true);
         grd.SetVisible(false);
-        Try([&] { BeamGlb::SetSectionDataFile(model_, sections_, MultiCBF::DatabasePrefix() + "RUDO"); });
+        SkipStep([&] { BeamGlb::SetSectionDataFile(model_, sections_, MultiCBF::DatabasePrefix() + "RUDO"); });
         return;
     }
     SetMousePointer(forms::vbHourglass);
-    Try([&] {
+    SkipStep([&] {
         const std::vector<std::string>& keys = MultiCBF::KeyList();
         if (e.CBFIdx - 1 < static_cast<int>(keys.size()))
             sections::FillSectionGrid(keys[static_cast<size_t>(e.CBFIdx - 1)], model_, sections_, grd);
@@ -399,8 +385,8 @@ void frmBeamMain::cboSections_Click() {
     frmUserProfile.SetVisible(false);
     grd.SetVisible(true);
     if (e.PartIdx == 0) e.PartIdx = 1;
-    Try([&] { sections::SelectGridRow(grd, e.PartIdx); });
-    Try([&] { grd_RowColChange(); });
+    SkipStep([&] { sections::SelectGridRow(grd, e.PartIdx); });
+    SkipStep([&] { grd_RowColChange(); });
     SetMousePointer(forms::vbDefault);
 }
 
@@ -415,7 +401,7 @@ void frmBeamMain::SectionBoxLeft(forms::TextBox& box) {
     const bool changed = UserChanged(box);
     const bool fibre = box.Name() == "TextEm";
     // e = J / W reads its text plainly (no comma conversion); the others as typed numbers.
-    const double x = fibre ? vbrt::Val(box.Text()) : ReadNumber(box);
+    const double x = fibre ? vbrt::Val(box.Text()) : TypedNumber(box);
     auto refuse = [&](bool beep) {
         if (beep) forms::Beep();
     };
@@ -456,7 +442,7 @@ void frmBeamMain::SectionBoxLeft(forms::TextBox& box) {
 void frmBeamMain::SetControlsByCurrElement() {
     for (forms::TextBox* box : {&TextS, &TextJ(0), &TextJ(1), &TextEm(0), &TextEm(1), &TextWo(0), &TextWo(1), &TextJk,
                                 &TextWk, &TextBeta})
-        Try([&] { SectionBoxLeft(*box); });
+        SkipStep([&] { SectionBoxLeft(*box); });
 }
 
 void frmBeamMain::RotateSection() {

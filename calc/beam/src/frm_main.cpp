@@ -18,20 +18,12 @@
 #include "shell/multimsg.h"
 #include "shell/startup.h"
 #include "shell/tools0.h"
+#include "shell/skip_step.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 
 namespace {
-
-// Runs one step of a handler whose steps each may fail alone.
-template <class Step>
-void Try(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 const char* const kTabCaptions[frmBeamMain::kTabs] = {"Beam",    "Input",      "Result", "Force", "Moment", "Rotation",
                                                       "Deflection", "Bend", "Shear",  "Torsion", "Tension"};
@@ -307,21 +299,40 @@ void frmBeamMain::DesignElementTab() {
 }
 
 void frmBeamMain::DesignInputTab() {
-    FramePodpor.Move(60, 0, 4900, 2865);
-    FramePodpor.SetCaption("Support");
-    ComboPID.SetStyle(forms::vbComboDropdownList);
-    ComboPID.Move(120, 240, 900, 315);
-    cmdAddP.Move(1140, 240, 1000, 315);
-    cmdAddP.SetCaption("Add");
-    cmdRemoveP.Move(2220, 240, 1000, 315);
-    cmdRemoveP.SetCaption("Remove");
-    FrameXP.Move(120, 660, 4600, 700);
-    FrameXP.SetCaption("Position");
-    ComboSIDP.SetStyle(forms::vbComboDropdownList);
-    ComboSIDP.Move(120, 270, 900, 315);
-    TextPx.Move(1140, 270, 1300, 285);
-    cmdCenterP.Move(2520, 270, 480, 285);
-    cmdCenterP.SetCaption("1/2");
+    // The support and the load frames share their upper part: the list, Add, Remove, and the
+    // position frame with the element, the position and its centring button.
+    struct ItemFrame {
+        forms::Frame& frame;
+        const char* caption;
+        double left, width;
+        forms::ComboBox& list;
+        forms::CommandButton &add, &remove;
+        forms::Frame& place;
+        forms::ComboBox& element;
+        forms::TextBox& position;
+        forms::CommandButton& centre;
+    };
+    const ItemFrame frames[] = {
+        {FramePodpor, "Support", 60, 4900, ComboPID, cmdAddP, cmdRemoveP, FrameXP, ComboSIDP, TextPx, cmdCenterP},
+        {FrameZat, "Load", 5040, 5100, ComboZID, cmdAddZ, cmdRemoveZ, FrameXZ, ComboSIDZ, TextZx, cmdCenterZ},
+    };
+    for (const ItemFrame& f : frames) {
+        f.frame.Move(f.left, 0, f.width, 2865);
+        f.frame.SetCaption(f.caption);
+        f.list.SetStyle(forms::vbComboDropdownList);
+        f.list.Move(120, 240, 900, 315);
+        f.add.Move(1140, 240, 1000, 315);
+        f.add.SetCaption("Add");
+        f.remove.Move(2220, 240, 1000, 315);
+        f.remove.SetCaption("Remove");
+        f.place.Move(120, 660, f.width - 300, 700);
+        f.place.SetCaption("Position");
+        f.element.SetStyle(forms::vbComboDropdownList);
+        f.element.Move(120, 270, 900, 315);
+        f.position.Move(1140, 270, 1300, 285);
+        f.centre.Move(2520, 270, 480, 285);
+        f.centre.SetCaption("1/2");
+    }
     for (int i = 0; i < 2; ++i) {
         TextPp.Create(i, &FramePodpor).Move(1140 + 1400 * i, 1500, 1300, 285);
         TextV.Create(i, &FramePodpor).Move(1140 + 1400 * i, 1860, 1300, 285);
@@ -331,21 +342,6 @@ void frmBeamMain::DesignInputTab() {
     CheckAx.Move(2220, 2280, 2000, 285);
     CheckAx.SetCaption("Axial");
 
-    FrameZat.Move(5040, 0, 5100, 2865);
-    FrameZat.SetCaption("Load");
-    ComboZID.SetStyle(forms::vbComboDropdownList);
-    ComboZID.Move(120, 240, 900, 315);
-    cmdAddZ.Move(1140, 240, 1000, 315);
-    cmdAddZ.SetCaption("Add");
-    cmdRemoveZ.Move(2220, 240, 1000, 315);
-    cmdRemoveZ.SetCaption("Remove");
-    FrameXZ.Move(120, 660, 4800, 700);
-    FrameXZ.SetCaption("Position");
-    ComboSIDZ.SetStyle(forms::vbComboDropdownList);
-    ComboSIDZ.Move(120, 270, 900, 315);
-    TextZx.Move(1140, 270, 1300, 285);
-    cmdCenterZ.Move(2520, 270, 480, 285);
-    cmdCenterZ.SetCaption("1/2");
     for (int i = 0; i < 3; ++i) {
         TextF.Create(i, &FrameZat).Move(1140 + 1300 * i, 1500, 1200, 285);
         TextM.Create(i, &FrameZat).Move(1140 + 1300 * i, 1860, 1200, 285);
@@ -384,28 +380,28 @@ void frmBeamMain::FormLoad() {
     SetBorderStyle(forms::vbFixedSingle);
     SetMaxButton(false);
     SetKeyPreview(true);
-    Try([&] { BeamGlb::SetCaptions(*this, Common::GlobalRecalc); });
-    Try([&] { BeamGlb::ShowUnitLabels(*this, model_.Unit); });
-    Try([&] { cboSections_Click(); });
-    Try([&] {
+    SkipStep([&] { BeamGlb::SetCaptions(*this, Common::GlobalRecalc); });
+    SkipStep([&] { BeamGlb::ShowUnitLabels(*this, model_.Unit); });
+    SkipStep([&] { cboSections_Click(); });
+    SkipStep([&] {
         if (MultiMsg::GetProgramMessage(64) == "JP") mnuHelpAbout.SetVisible(false);
     });
-    Try([&] { Move(900, 600, 10590, 8470); });
+    SkipStep([&] { Move(900, 600, 10590, 8470); });
     const double inner = ScaleWidth();
-    Try([&] { PictureBeam.Move(60, Toolbar1.Top() + cmdDatabase.Height() + 60, inner - 120, 2370); });
-    Try([&] { TabStrip1.Move(30, PictureBeam.Top() + PictureBeam.Height() + 45, inner - 60, 4980); });
-    Try([&] {
+    SkipStep([&] { PictureBeam.Move(60, Toolbar1.Top() + cmdDatabase.Height() + 60, inner - 120, 2370); });
+    SkipStep([&] { TabStrip1.Move(30, PictureBeam.Top() + PictureBeam.Height() + 45, inner - 60, 4980); });
+    SkipStep([&] {
         FrameGraf.Move(TabStrip1.Left() + 60, TabStrip1.ClientTop() + 30, TabStrip1.Width() - 120,
                        TabStrip1.ClientHeight() - 60);
     });
-    Try([&] {
+    SkipStep([&] {
         FrameBeam.Move(FrameGraf.Left() + 60, FrameGraf.Top() + 15, FrameGraf.Width() - 120, FrameGraf.Height() - 30);
         FrameInput.Move(FrameBeam.Left(), FrameBeam.Top(), FrameBeam.Width(), FrameBeam.Height());
         FrameOutput.Move(FrameBeam.Left(), FrameBeam.Top(), FrameBeam.Width() - 15, FrameBeam.Height() - 30);
         txtReport.Move(0, 0, FrameOutput.Width(), FrameOutput.Height());
     });
-    Try([&] { PictureGraf.Move(0, 360, FrameGraf.Width(), FrameGraf.Height() - 900); });
-    Try([&] {
+    SkipStep([&] { PictureGraf.Move(0, 360, FrameGraf.Width(), FrameGraf.Height() - 900); });
+    SkipStep([&] {
         const bool measuring = !Cbase::IsMeasureDisabled();
         miMeasure.SetVisible(measuring);
         Toolbar1.Buttons("measure").Visible = measuring;
@@ -417,15 +413,15 @@ void frmBeamMain::FormLoad() {
         if (!measuring) miMeasureProfile.SetVisible(false);
         else if (vbrt::IsNumeric(section)) miMeasureProfile.SetVisible(vbrt::Val(section) != 0);
     });
-    Try([&] { ShowCurrE(); });
-    Try([&] { DrawBeam(); });
-    Try([&] { TabStrip1.Select(kTabBeam); });
-    Try([&] { FontSetting::ApplyFonts(*this, false); });
-    Try([&] {
+    SkipStep([&] { ShowCurrE(); });
+    SkipStep([&] { DrawBeam(); });
+    SkipStep([&] { TabStrip1.Select(kTabBeam); });
+    SkipStep([&] { FontSetting::ApplyFonts(*this, false); });
+    SkipStep([&] {
         for (forms::Control* box : std::initializer_list<forms::Control*>{&ComboL, &TextPx, &TextZx})
             modContextMenu::AttachContextMenu(*box, hWnd());
     });
-    Try([&] { Common::SetupToolsMenus(true); });
+    SkipStep([&] { Common::SetupToolsMenus(true); });
 }
 
 void frmBeamMain::FormKeyPress(int& key) {

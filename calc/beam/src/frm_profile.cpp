@@ -17,6 +17,7 @@
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
 #include "shell/xavlink.h"
+#include "shell/skip_step.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 
@@ -59,13 +60,6 @@ const char* const kSides[] = {"4", "6", "8", "10", "12"};
 
 const Page& PageOf(int shape) { return kPages[(shape >= 1 && shape <= 8 ? shape : 1) - 1]; }
 
-template <class Step>
-void Try(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 std::string LowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -120,7 +114,7 @@ frmProfile::frmProfile(BeamModel& model, frmBeamMain& main)
         cancel = 1;
         Hide();
     };
-    OnUnload = [this](int&) { Try([&] { modContextMenu::RemoveFormContextMenus(hWnd()); }); };
+    OnUnload = [this](int&) { SkipStep([&] { modContextMenu::RemoveFormContextMenus(hWnd()); }); };
     TabStrip2.OnBeforeClick = [this](int&) { SaveShapeFields(); };
     TabStrip2.OnClick = [this] { ShowShapeFields(); };
     cmdOk.OnClick = [this] { Confirm(); };
@@ -142,25 +136,25 @@ void frmProfile::FormLoad() {
     SetMaxButton(false);
     SetShowInTaskbar(false);
     SetKeyPreview(true);
-    Try([&] { FontSetting::ApplyFonts(*this, false); });
-    Try([&] {
+    SkipStep([&] { FontSetting::ApplyFonts(*this, false); });
+    SkipStep([&] {
         SetCaption(GetProgramMessage(133));
         Frame1.SetCaption(GetProgramMessage(134));
         for (int i = 1; i <= 8; ++i) TabStrip2.Tabs(i).ToolTipText = GetProgramMessage(134 + i);
         cmdOk.SetCaption(GetProgramMessage(48));
         cmdCancel.SetCaption(GetProgramMessage(49));
     });
-    Try([&] { ComboN.SetListIndex(0); });
+    SkipStep([&] { ComboN.SetListIndex(0); });
     const std::string unit = main_.lblUnit(9).Caption();
     for (int i = 0; i < 6; ++i) lblmm(i).SetCaption(unit);
     shownShape_ = 1;
     TabStrip2.SetTag("LOAD");
     UserSection& section = model_.Section;
     if (section.P_Curr < 1 || section.P_Curr > 8) section.P_Curr = 1;
-    Try([&] { TabStrip2.Select(section.P_Curr); });
+    SkipStep([&] { TabStrip2.Select(section.P_Curr); });
     TabStrip2.SetTag("");
     ShowShapeFields();
-    for (int i = 0; i < 6; ++i) Try([&] { modContextMenu::AttachContextMenu(txtVar(i), hWnd()); });
+    for (int i = 0; i < 6; ++i) SkipStep([&] { modContextMenu::AttachContextMenu(txtVar(i), hWnd()); });
 }
 
 void frmProfile::ShowFieldRows(int count) {
@@ -184,14 +178,14 @@ void frmProfile::ShowShapeFields() {
     for (int i = 0; i < page.rows; ++i) {
         lblVar(i).SetCaption(GetProgramMessage(page.row[i].label));
         txtVar(i).SetText(StringsUtils::FormatRounded(model_.Section.*page.row[i].field, 4));
-        Try([&] { XavLink::SetVarControlState(LowerCase(page.row[i].key), txtVar(i), false); });
+        SkipStep([&] { XavLink::SetVarControlState(LowerCase(page.row[i].key), txtVar(i), false); });
     }
     if (shape == Profiles::kPolygon) {
         lblVar(1).SetVisible(true);
         lblVar(1).SetCaption(GetProgramMessage(153));
         ComboN.SetVisible(true);
-        Try([&] { StringsUtils::SelectComboItem(ComboN, std::to_string(model_.Section.P2_n), false); });
-        Try([&] { XavLink::SetVarControlState("p2_n", ComboN, false); });
+        SkipStep([&] { StringsUtils::SelectComboItem(ComboN, std::to_string(model_.Section.P2_n), false); });
+        SkipStep([&] { XavLink::SetVarControlState("p2_n", ComboN, false); });
     }
     if (shape == Profiles::kRectangle) lblmm(4).SetCaption(GetProgramMessage(75));
     ImageA(shape - 1).SetVisible(true);
@@ -203,14 +197,14 @@ void frmProfile::SaveShapeFields() {
     const Page& page = PageOf(shape);
     for (int i = 0; i < page.rows; ++i) model_.Section.*page.row[i].field = vbrt::Val(txtVar(i).Text());
     if (shape == Profiles::kPolygon)
-        Try([&] { model_.Section.P2_n = static_cast<int16_t>(vbrt::CInt(vbrt::Val(ComboN.Text()))); });
+        SkipStep([&] { model_.Section.P2_n = static_cast<int16_t>(vbrt::CInt(vbrt::Val(ComboN.Text()))); });
 }
 
 void frmProfile::Confirm() {
     SaveShapeFields();
     const int shape = TabStrip2.SelectedIndex();
     std::optional<Profiles::SectionValues> values;
-    Try([&] {
+    SkipStep([&] {
         values = Profiles::ComputeSectionValues(shape, Profiles::ShapeParameters(model_.Section, shape),
                                                 ComboN.ListIndex());
     });
@@ -225,11 +219,11 @@ void frmProfile::Confirm() {
                 break;
             }
         Tools0::ShowMessage(MultiMsg::GetProgramMessage(frmBeamMain::kMsgInvalidSection), 48, "");
-        Try([&] { txtVar(field).SetFocus(); });
+        SkipStep([&] { txtVar(field).SetFocus(); });
         return;
     }
-    Try([&] { Profiles::ApplySectionValues(*values, model_.Element(model_.CurrentElement)); });
-    Try([&] { main_.ShowCurrE(); });
+    SkipStep([&] { Profiles::ApplySectionValues(*values, model_.Element(model_.CurrentElement)); });
+    SkipStep([&] { main_.ShowCurrE(); });
     model_.Section.P_Curr = static_cast<int16_t>(shape);
     Hide();
 }

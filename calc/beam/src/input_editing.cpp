@@ -17,24 +17,13 @@
 #include "shell/input_controls.h"
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
+#include "shell/skip_step.h"
 #include "vbrt/numtext.h"
 
 namespace {
 
-template <class Step>
-void Try(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 using StringsUtils::FormatRounded;
-
-double ReadNumber(forms::TextBox& box) {
-    std::string text = box.Text();
-    return CommonFunctions::ToDouble(text);
-}
 
 // Moments: shown in N·m (lbf·ft), kept in N·mm (lbf·in).
 double MomentFactor(const BeamModel& model) { return model.IsInch() ? 12 : 1000; }
@@ -102,7 +91,7 @@ int MoveToOrderedPlace(std::vector<Item>& items, int c, Key key) {
 void frmBeamMain::ShowCurrP() {
     if (model_.SupportCount() == 0) return;
     const BeamSupport& s = model_.Supports.at(static_cast<size_t>(model_.CurrentSupport));
-    Try([&] {
+    SkipStep([&] {
         if (s.PShaftID - 1 < ComboSIDP.ListCount() && s.PShaftID >= 1) ComboSIDP.SetListIndex(s.PShaftID - 1);
     });
     ShowValue(TextPx, vbrt::CStr(s.PXrel));
@@ -110,11 +99,11 @@ void frmBeamMain::ShowCurrP() {
         ShowValue(TextPp(i), FormatRounded(s.Pp[i] * ComplianceFactor(model_), 7));
         ShowValue(TextV(i), FormatRounded(s.PV[i], 3));
     }
-    Try([&] { CheckAx.SetValue(s.axial ? 1 : 0); });
-    Try([&] { CheckFix.SetValue(s.fixed ? 1 : 0); });
+    SkipStep([&] { CheckAx.SetValue(s.axial ? 1 : 0); });
+    SkipStep([&] { CheckFix.SetValue(s.fixed ? 1 : 0); });
     cmdRemoveP.SetEnabled(model_.SupportCount() > 1);
     cmdAddP.SetEnabled(model_.SupportCount() < BeamModel::kMaxSupports);
-    Try([&] { Module1::ShowSupportLinkColours(*this, model_.CurrentSupport); });
+    SkipStep([&] { Module1::ShowSupportLinkColours(*this, model_.CurrentSupport); });
 }
 
 void frmBeamMain::ShowCurrZ() {
@@ -123,7 +112,7 @@ void frmBeamMain::ShowCurrZ() {
     if (Load3DDialog->IsLoaded() && Load3DDialog->Visible() && Load3DDialog->BoundLoad() != model_.CurrentLoad)
         Load3DDialog->Hide();
     const BeamLoad& z = model_.Loads.at(static_cast<size_t>(model_.CurrentLoad));
-    Try([&] {
+    SkipStep([&] {
         if (z.ZShaftID - 1 < ComboSIDZ.ListCount() && z.ZShaftID >= 1) ComboSIDZ.SetListIndex(z.ZShaftID - 1);
     });
     ShowValue(TextZx, vbrt::CStr(z.ZXrel));
@@ -134,7 +123,7 @@ void frmBeamMain::ShowCurrZ() {
     for (int i = 0; i < 2; ++i) ShowValue(TextQ(i), vbrt::CStr(z.ZQ[i]));
     cmdRemoveZ.SetEnabled(model_.LoadCount() > 1);
     cmdAddZ.SetEnabled(model_.LoadCount() < BeamModel::kMaxLoads);
-    Try([&] { Module1::ShowLoadLinkColours(*this, model_.CurrentLoad); });
+    SkipStep([&] { Module1::ShowLoadLinkColours(*this, model_.CurrentLoad); });
 }
 
 // --- Placing --------------------------------------------------------------------------------------
@@ -191,7 +180,7 @@ void frmBeamMain::MoveP() {
         });
         if (t != c) {
             model_.CurrentSupport = static_cast<int16_t>(t);
-            Try([&] { ComboPID.SetListIndex(t); });
+            SkipStep([&] { ComboPID.SetListIndex(t); });
         }
     }
     DrawBeam();
@@ -205,7 +194,7 @@ void frmBeamMain::MoveZ() {
         });
         if (t != c) {
             model_.CurrentLoad = static_cast<int16_t>(t);
-            Try([&] { ComboZID.SetListIndex(t); });
+            SkipStep([&] { ComboZID.SetListIndex(t); });
         }
     }
     DrawBeam();
@@ -216,7 +205,7 @@ void frmBeamMain::MoveZ() {
 void frmBeamMain::AddSupport() {
     BeamShellMessages messages;
     if (model_.SupportCount() >= BeamModel::kMaxSupports) return messages.Warning(kMsgTooManySupports, "");
-    Try([&] { Vypocet::ComputeAbsolutePositions(model_, messages, false); });
+    SkipStep([&] { Vypocet::ComputeAbsolutePositions(model_, messages, false); });
     model_.Supports.push_back(BeamSupport{});
     const double x = GetOptimalNearest_(true);
     if (x < 0) {
@@ -227,18 +216,18 @@ void frmBeamMain::AddSupport() {
     BeamSupport& s = model_.Supports.back();
     s.PX = x;
     s.PShaftID = GetElementFromPos(x, s.PXrel);
-    Try([&] {
+    SkipStep([&] {
         ComboPID.AddItem(std::to_string(model_.SupportCount()));
         ComboPID.SetListIndex(model_.SupportCount() - 1);
     });
-    Try([&] { ComboSIDP.SetFocus(); });
+    SkipStep([&] { ComboSIDP.SetFocus(); });
     MoveP();
 }
 
 void frmBeamMain::AddLoad() {
     BeamShellMessages messages;
     if (model_.LoadCount() >= BeamModel::kMaxLoads) return messages.Warning(kMsgTooManyLoads, "");
-    Try([&] { Vypocet::ComputeAbsolutePositions(model_, messages, false); });
+    SkipStep([&] { Vypocet::ComputeAbsolutePositions(model_, messages, false); });
     model_.Loads.push_back(BeamLoad{});
     const double x = GetOptimalNearest(false);
     if (x < 0) {
@@ -249,11 +238,11 @@ void frmBeamMain::AddLoad() {
     BeamLoad& z = model_.Loads.back();
     z.ZX = x;
     z.ZShaftID = GetElementFromPos(x, z.ZXrel);
-    Try([&] {
+    SkipStep([&] {
         ComboZID.AddItem(std::to_string(model_.LoadCount()));
         ComboZID.SetListIndex(model_.LoadCount() - 1);
     });
-    Try([&] { ComboSIDZ.SetFocus(); });
+    SkipStep([&] { ComboSIDZ.SetFocus(); });
     MoveZ();
 }
 
@@ -264,9 +253,9 @@ void frmBeamMain::RemoveSupport() {
     model_.Supports.erase(model_.Supports.begin() + c);
     if (c == model_.SupportCount()) {
         model_.CurrentSupport = static_cast<int16_t>(c - 1);
-        Try([&] { ComboPID.SetListIndex(c - 1); });
+        SkipStep([&] { ComboPID.SetListIndex(c - 1); });
     }
-    Try([&] { ComboPID.RemoveItem(ComboPID.ListCount() - 1); });
+    SkipStep([&] { ComboPID.RemoveItem(ComboPID.ListCount() - 1); });
     ShowCurrP();
     DrawBeam();
 }
@@ -279,9 +268,9 @@ void frmBeamMain::RemoveLoad() {
     model_.Loads.erase(model_.Loads.begin() + c);
     if (c == model_.LoadCount()) {
         model_.CurrentLoad = static_cast<int16_t>(c - 1);
-        Try([&] { ComboZID.SetListIndex(c - 1); });
+        SkipStep([&] { ComboZID.SetListIndex(c - 1); });
     }
-    Try([&] { ComboZID.RemoveItem(ComboZID.ListCount() - 1); });
+    SkipStep([&] { ComboZID.RemoveItem(ComboZID.ListCount() - 1); });
     ShowCurrZ();
     DrawBeam();
 }
@@ -327,10 +316,10 @@ void frmBeamMain::SupportBoxLeft(forms::TextBox& box) {
     const bool changed = UserChanged(box);
     const int i = std::max(0, box.Index());
     if (&box == &TextPx) {
-        Try([&] { Toolbar1.Buttons("measure").Enabled = false; });
+        SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
         if (changed) {
             box.SetText(Tools0::ParseFraction(box.Text()));
-            const double x = ReadNumber(box);
+            const double x = TypedNumber(box);
             const double length = s.PShaftID >= 1 && s.PShaftID <= model_.ElementCount() ? model_.Element(s.PShaftID).L : 0;
             if (x >= 0 && x <= length) {
                 s.PXrel = x;
@@ -343,13 +332,13 @@ void frmBeamMain::SupportBoxLeft(forms::TextBox& box) {
         ShowValue(TextPx, vbrt::CStr(shown.PXrel));
     } else if (box.Name() == "TextPp") {
         if (changed) {
-            const double x = ReadNumber(box);
+            const double x = TypedNumber(box);
             if (x >= 0) s.Pp[i] = x / ComplianceFactor(model_);
             else forms::Beep();
         }
         ShowValue(box, FormatRounded(s.Pp[i] * ComplianceFactor(model_), 7));
     } else if (box.Name() == "TextV") {
-        if (changed) s.PV[i] = ReadNumber(box);
+        if (changed) s.PV[i] = TypedNumber(box);
     }
 }
 
@@ -360,10 +349,10 @@ void frmBeamMain::LoadBoxLeft(forms::TextBox& box) {
     const int i = std::max(0, box.Index());
     const std::string& name = box.Name();
     if (&box == &TextZx) {
-        Try([&] { Toolbar1.Buttons("measure").Enabled = false; });
+        SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
         if (!changed) return;
         box.SetText(Tools0::ParseFraction(box.Text()));
-        const double x = ReadNumber(box);
+        const double x = TypedNumber(box);
         const double length = z.ZShaftID >= 1 && z.ZShaftID <= model_.ElementCount() ? model_.Element(z.ZShaftID).L : 0;
         if (x >= 0 && x <= length) {
             z.ZXrel = x;
@@ -374,14 +363,14 @@ void frmBeamMain::LoadBoxLeft(forms::TextBox& box) {
         const BeamLoad& shown = model_.Loads.at(static_cast<size_t>(model_.CurrentLoad));
         ShowValue(TextZx, FormatRounded(shown.ZXrel, 1));
     } else if (name == "TextF") {
-        if (changed) z.ZF[i] = ReadNumber(box);
+        if (changed) z.ZF[i] = TypedNumber(box);
         ShowValue(box, vbrt::CStr(z.ZF[i]));
     } else if (name == "TextM") {
-        if (changed) z.ZM[i] = ReadNumber(box) * MomentFactor(model_);
+        if (changed) z.ZM[i] = TypedNumber(box) * MomentFactor(model_);
         ShowValue(box, vbrt::CStr(z.ZM[i] / MomentFactor(model_)));
     } else if (name == "TextQ") {
         if (changed) {
-            z.ZQ[i] = ReadNumber(box);
+            z.ZQ[i] = TypedNumber(box);
             DrawBeam();
         }
         ShowValue(box, vbrt::CStr(z.ZQ[i]));
@@ -422,7 +411,7 @@ void frmBeamMain::OpenLoadDialog() {
 
 void frmBeamMain::SyncInputWithElements() {
     const int count = model_.ElementCount();
-    Try([&] {
+    SkipStep([&] {
         if (ComboSIDP.ListCount() != count) {
             for (int k = ComboSIDP.ListCount() + 1; k <= count; ++k) {
                 ComboSIDP.AddItem(std::to_string(k));
@@ -442,8 +431,8 @@ void frmBeamMain::SyncInputWithElements() {
     };
     for (BeamLoad& z : model_.Loads) fit(z.ZShaftID, z.ZXrel);
     for (BeamSupport& s : model_.Supports) fit(s.PShaftID, s.PXrel);
-    Try([&] { ShowCurrP(); });
-    Try([&] { ShowCurrZ(); });
+    SkipStep([&] { ShowCurrP(); });
+    SkipStep([&] { ShowCurrZ(); });
 }
 
 // --- Handlers -------------------------------------------------------------------------------------
@@ -488,7 +477,7 @@ void frmBeamMain::InstallInputHandlers() {
     auto position = [this](forms::TextBox& box, bool support) {
         box.OnGotFocus = [this, &box] {
             Tools0::SelectAllText(box);
-            Try([&] { Toolbar1.Buttons("measure").Enabled = !box.Locked(); });
+            SkipStep([&] { Toolbar1.Buttons("measure").Enabled = !box.Locked(); });
         };
         box.OnKeyPress = [&box](int& key) { Tools3::FilterFractionKey(box, key); };
         box.OnLostFocus = [this, &box, support] {

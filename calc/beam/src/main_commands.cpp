@@ -27,19 +27,13 @@
 #include "shell/startup.h"
 #include "shell/tools0.h"
 #include "shell/wizard.h"
+#include "shell/skip_step.h"
 #include "vbrt/numtext.h"
 #include "win/files.h"
 #include "win/shell.h"
 
 namespace {
 
-template <class Step>
-void Try(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // The record of the text report: a file of the user's own temporary folder, never one of the
 // current folder.
@@ -95,19 +89,19 @@ void frmBeamMain::OpenCommand() {
                       dataFile = Common::GlobalDataFile, language = Common::GlobalLanguage;
     std::string path;
     bool opened = false;
-    Try([&] { opened = Common::OpenCalcFile(CmDialog1, path); });
+    SkipStep([&] { opened = Common::OpenCalcFile(CmDialog1, path); });
     Opening = false;
     if (opened && openRefused_ > 0) {
         // The calculation shown stays, and goes back into the protocol over the file's.
         Common::GlobalUnit = unit, Common::GlobalStandard = standard;
         Common::GlobalDataFile = dataFile, Common::GlobalLanguage = language;
-        Try([&] { Common::SaveToProtocol(Common::GlobalProtocolName); });
+        SkipStep([&] { Common::SaveToProtocol(Common::GlobalProtocolName); });
         BeamShellMessages().Warning(kMsgTooManyElements, " " + std::to_string(openRefused_));
         return;
     }
     if (!opened) return;
-    Try([&] { ShowCurrE(); });
-    Try([&] { DrawBeam(); });
+    SkipStep([&] { ShowCurrE(); });
+    SkipStep([&] { DrawBeam(); });
     FillElementList();
 }
 
@@ -121,17 +115,17 @@ bool frmBeamMain::AcceptOpenedFile(const std::string& protocol) {
 }
 
 void frmBeamMain::SaveCommand() {
-    Try([&] { Common::SaveCalcFile(CmDialog1); });
+    SkipStep([&] { Common::SaveCalcFile(CmDialog1); });
 }
 
 void frmBeamMain::CopyCommand() {
-    Try([&] { Cbase::CopyToClipboardProtocol(Caption()); });
+    SkipStep([&] { Cbase::CopyToClipboardProtocol(Caption()); });
 }
 
 void frmBeamMain::PasteCommand() {
-    Try([&] { TabStrip1.Select(kTabBeam); });
+    SkipStep([&] { TabStrip1.Select(kTabBeam); });
     Pasting = true;
-    Try([&] { BeamGlb::SetSectionDataFile(model_, sections_, MultiCBF::DatabasePrefix() + "RUDO"); });
+    SkipStep([&] { BeamGlb::SetSectionDataFile(model_, sections_, MultiCBF::DatabasePrefix() + "RUDO"); });
     // The parts program copies its clipboard item into the calculation's protocol; a link text
     // then reloads the whole calculation.
     try {
@@ -149,19 +143,19 @@ void frmBeamMain::PasteCommand() {
         Tools0::ShowMessage("ERROR in Paste Object", 48, "");
     }
     Pasting = false;
-    Try([&] { ShowCurrE(); });
-    Try([&] { DrawBeam(); });
+    SkipStep([&] { ShowCurrE(); });
+    SkipStep([&] { DrawBeam(); });
 }
 
 void frmBeamMain::MeasureCommand() {
     forms::Control* active = ActiveControl();
     if (!active) return;
     if (!dynamic_cast<forms::TextBox*>(active) && !dynamic_cast<forms::ComboBox*>(active)) return;
-    Try([&] { Measure::RequestMeasure(Measure::kLength, active); });
+    SkipStep([&] { Measure::RequestMeasure(Measure::kLength, active); });
 }
 
 void frmBeamMain::MeasureProfileCommand() {
-    Try([&] { Measure::RequestMeasure(Measure::kNothing); });
+    SkipStep([&] { Measure::RequestMeasure(Measure::kNothing); });
 }
 
 void frmBeamMain::RecordCommand() {
@@ -176,13 +170,13 @@ void frmBeamMain::RecordCommand() {
 
 void frmBeamMain::mnuToolsHTMLRecord_Click() {
     forms::Screen().SetMousePointer(forms::vbHourglass);
-    Try([] { HTML::ShowHtmlReport(false); });
+    SkipStep([] { HTML::ShowHtmlReport(false); });
     forms::Screen().SetMousePointer(forms::vbDefault);
 }
 
 void frmBeamMain::WizardCommand() {
     int16_t answer = 0;
-    Try([&] { answer = Wizard::SetWizardMode(0, true); });
+    SkipStep([&] { answer = Wizard::SetWizardMode(0, true); });
     if (answer == 2) return;
     if (hooks.startWizard) hooks.startWizard();
 }
@@ -192,37 +186,37 @@ void frmBeamMain::DatabaseCommand() {
     cmdDatabase.SetTag("InProcess");
     SetMousePointer(forms::vbHourglass);
     BeamShellMessages messages;
-    Try([&] { Vypocet::ComputeAbsolutePositions(model_, messages, true); });
+    SkipStep([&] { Vypocet::ComputeAbsolutePositions(model_, messages, true); });
     if (!model_.results.valid) {
         KeepViewOnCalc = true;
-        Try([&] { cmdCalc_Click(1); });
+        SkipStep([&] { cmdCalc_Click(1); });
     }
     bool calculated = false;
-    Try([&] { calculated = Vypocet::CalculateBeam(model_, messages); });
+    SkipStep([&] { calculated = Vypocet::CalculateBeam(model_, messages); });
     SetMousePointer(forms::vbDefault);
     cmdDatabase.SetTag("");
     // Only a calculated beam goes back to the parts program; the calculation has said why not.
     if (!calculated) return;
-    Try([] { WizUtils::ReturnToHost(); });
+    SkipStep([] { WizUtils::ReturnToHost(); });
     Common::ExitApplication();
 }
 
 void frmBeamMain::InsertElement(int position) {
-    Try([&] {
+    SkipStep([&] {
         const int current = model_.CurrentElement;
         BeamElement copy = model_.Element(current);
         model_.Elements.insert(model_.Elements.begin() + (position - 1), copy);
         // "Add after": the copy becomes current; "Add before": the copy takes the current index.
         if (current < position) model_.CurrentElement = static_cast<int16_t>(position);
     });
-    Try([&] { ComboID.AddItem(std::to_string(model_.ElementCount())); });
-    Try([&] { ShowCurrE(); });
-    Try([&] { DrawBeam(); });
+    SkipStep([&] { ComboID.AddItem(std::to_string(model_.ElementCount())); });
+    SkipStep([&] { ShowCurrE(); });
+    SkipStep([&] { DrawBeam(); });
 }
 
 void frmBeamMain::UnloadWindow() {
-    Try([&] { modContextMenu::RemoveFormContextMenus(hWnd()); });
-    Try([] { forms::Screen().SetMousePointer(forms::vbDefault); });
-    Try([] { WizUtils::CancelToHost(); });
+    SkipStep([&] { modContextMenu::RemoveFormContextMenus(hWnd()); });
+    SkipStep([] { forms::Screen().SetMousePointer(forms::vbDefault); });
+    SkipStep([] { WizUtils::CancelToHost(); });
     Common::ExitApplication();
 }

@@ -1,13 +1,4 @@
-// One step of an operation whose failing steps are skipped (a control that does not exist, an
-// index outside its table): the error ends that step only, and the next one runs.
+// SkipStep lives with the calculation shell, for every calculation program.
 #pragma once
 
-#include <exception>
-
-template <class F>
-void SkipStep(F f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
+#include "shell/skip_step.h"

@@ -234,8 +234,12 @@ private:
     // nothing, so passing through a box never rounds its field.
     void ShowValue(forms::Control& box, const std::string& text);
     bool UserChanged(forms::Control& box);
-    // The list combos: Space opens the list, the blank is swallowed, Enter moves on.
+    // The list combos: Space opens the list, the blank is swallowed, Enter moves on; the number
+    // combos also filter the other keys as fractions.
     void ListComboKeys(forms::ComboBox& combo);
+    void NumberComboKeys(forms::ComboBox& combo);
+    // A box's number as typed ("," read as ".").
+    static double TypedNumber(forms::TextBox& box);
 
     BeamModel& model_;
     SectionLibrary& sections_;
