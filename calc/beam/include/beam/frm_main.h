@@ -84,6 +84,12 @@ public:
     void MoveZ();
     // Supports and loads fitted to the element table (the user leaves the Beam tab).
     void SyncInputWithElements();
+    // The Add and Remove commands of supports and loads (also when their buttons are disabled:
+    // the limits are told by a message).
+    void AddSupport();
+    void AddLoad();
+    void RemoveSupport();
+    void RemoveLoad();
 
     // After the beam was loaded from the protocol: the lists of elements, supports and loads,
     // the section-type menu (once) and the length list of the data file.
@@ -216,11 +222,6 @@ private:
     void SectionBoxLeft(forms::TextBox& box);
     void RotateSection();
 
-    // Supports and loads.
-    void AddSupport();
-    void AddLoad();
-    void RemoveSupport();
-    void RemoveLoad();
     void AxialClicked();
     void FixedClicked();
     void SupportBoxLeft(forms::TextBox& box);

@@ -1,0 +1,151 @@
+// The Beam tab: leaving a box stores only what the user typed (passing through never rounds a
+// field), the fibre distance e = J / W, the material boxes and the database material, the
+// section type with its grid of standard parts, the own section's commands and the Beta box.
+
+#include <gtest/gtest.h>
+
+#include "beam/section_library.h"
+#include "beam_window_fixture.h"
+
+namespace beamtest {
+namespace {
+
+using ElementEditingTest = BeamWindowTest;
+
+class InchElementTest : public BeamWindowTest {
+protected:
+    std::string unit() const override { return "in"; }
+};
+
+TEST_F(ElementEditingTest, PassingThroughABoxKeepsTheStoredValue) {
+    frmBeamMain& w = main();
+    BeamElement& e = model().Element(1);
+    e.L = 1000.123;
+    e.S = 2400.456;
+    e.Jk = 751903.687;
+    w.ShowCurrE();
+    EXPECT_EQ(w.ComboL.Text(), "1000.12");
+    EXPECT_EQ(w.TextS.Text(), "2400.46");
+    for (forms::Control* box : std::initializer_list<forms::Control*>{&w.ComboL, &w.TextS, &w.TextJk, &w.TextWo(0),
+                                                                      &w.TextEm(1), &w.TextBeta, &w.TextE})
+        PassThrough(*box);
+    EXPECT_EQ(e.L, 1000.123);
+    EXPECT_EQ(e.S, 2400.456);
+    EXPECT_EQ(e.Jk, 751903.687);
+    EXPECT_EQ(e.W[0], 24000);
+    EXPECT_EQ(e.Beta, 1.177);
+
+    // What the user types is taken: fractions, and nothing for a length that is not positive.
+    model().Loads[0].ZXrel = model().Supports[1].PXrel = 1;  // on the shorter element too
+    Type(w.ComboL, "3/2");
+    EXPECT_EQ(e.L, 1.5);
+    EXPECT_EQ(w.ComboL.Text(), "1.5");
+    Type(w.ComboL, "0");
+    EXPECT_EQ(e.L, 1.5);
+    EXPECT_EQ(Beeps(), 0u);
+    Type(w.TextS, "2500,5");
+    EXPECT_EQ(e.S, 2500.5);
+}
+
+TEST_F(InchElementTest, SmallInchSectionsAreNotRoundedAway) {
+    BeamElement& e = model().Element(1);
+    e.W[0] = 0.0123;
+    e.J[0] = 0.0456;
+    main().ShowCurrE();
+    EXPECT_EQ(main().TextWo(0).Text(), "0.01");
+    PassThrough(main().TextWo(0));
+    PassThrough(main().TextJ(0));
+    PassThrough(main().TextEm(0));
+    EXPECT_EQ(e.W[0], 0.0123);
+    EXPECT_EQ(e.J[0], 0.0456);
+}
+
+TEST_F(ElementEditingTest, FibreDistanceGivesTheSectionModulus) {
+    frmBeamMain& w = main();
+    BeamElement& e = model().Element(1);
+    e.J[0] = 1000;
+    w.ShowCurrE();
+    Type(w.TextEm(0), "20");
+    EXPECT_EQ(e.W[0], 50);
+    EXPECT_EQ(w.TextWo(0).Text(), "50");
+    Type(w.TextEm(0), "2,5");  // read plainly: 2
+    EXPECT_EQ(e.W[0], 500);
+    Type(w.TextWo(0), "0");  // refused with a beep
+    EXPECT_EQ(e.W[0], 500);
+    EXPECT_EQ(Beeps(), 1u);
+    e.W[1] = 0;  // only stored data can have it: no fibre distance to show
+    EXPECT_NO_THROW(w.ShowCurrE());
+    EXPECT_EQ(w.TextEm(1).Text(), "");
+    w.cmdRotate.UserClick();
+    EXPECT_EQ(e.W[0], 0);
+    EXPECT_EQ(e.W[1], 500);
+    EXPECT_EQ(e.J[1], 1000);
+}
+
+TEST_F(ElementEditingTest, MaterialBoxesAndTheDatabaseMaterial) {
+    frmBeamMain& w = main();
+    BeamElement& e = model().Element(1);
+    e.Material = "S235";
+    e.MatID = "ID7";
+    w.ShowCurrE();
+    EXPECT_EQ(w.txtMat.Text(), "S235");
+    // Retyping the stored value detaches the material at the first keystroke but keeps its name.
+    Type(w.TextE, "210000");
+    EXPECT_EQ(w.txtMat.Text(), "User defined");
+    EXPECT_EQ(e.MatID, "");
+    EXPECT_EQ(e.Material, "S235");
+    Type(w.TextE, "0");
+    EXPECT_EQ(e.E, 210000);
+    EXPECT_EQ(w.TextE.Text(), "210000");
+    EXPECT_EQ(Beeps(), 1u);
+    Type(w.TextRo, "0");  // no own weight: accepted
+    EXPECT_EQ(e.ro, 0);
+    EXPECT_EQ(e.Material, "User defined");
+    Type(w.TextRo, "7 850");
+    EXPECT_DOUBLE_EQ(e.ro, 7850e-9);
+    w.CheckRo.UserClick();
+    EXPECT_FALSE(model().ChkRo);
+    EXPECT_TRUE(w.TextRo.Locked());
+}
+
+TEST_F(ElementEditingTest, StandardSectionTypeTakesItsPartsValues) {
+    frmBeamMain& w = main();
+    ASSERT_EQ(w.cboSections.List(1), "IPE");
+    w.cboSections.UserSelect(1);
+    BeamElement& e = model().Element(1);
+    EXPECT_EQ(e.CBFIdx, 1);
+    EXPECT_EQ(e.PartIdx, 1);
+    EXPECT_TRUE(w.grd.Visible());
+    EXPECT_FALSE(w.frmUserProfile.Visible());
+    EXPECT_FALSE(w.cmdSelMat.Enabled());
+    EXPECT_EQ(e.S, 764);  // IPE 80
+    EXPECT_EQ(e.J[0], 801400);
+    w.grd.UserClickCell(3, 2);  // IPE 120
+    EXPECT_EQ(e.PartIdx, 3);
+    EXPECT_GT(e.S, 1032);
+    const double S = e.S;
+    // Back to the own section: the values stay, the boxes show them.
+    w.cboSections.UserSelect(0);
+    EXPECT_EQ(e.CBFIdx, 0);
+    EXPECT_EQ(e.S, S);
+    EXPECT_TRUE(w.frmUserProfile.Visible());
+    EXPECT_TRUE(w.cmdSelMat.Enabled());
+}
+
+TEST_F(ElementEditingTest, ClampedSupportLocksBeta) {
+    frmBeamMain& w = main();
+    w.SetTextBetaState();
+    EXPECT_TRUE(w.CheckBeta.Enabled());
+    EXPECT_FALSE(w.TextBeta.Locked());
+    w.CheckBeta.UserClick();
+    EXPECT_TRUE(w.TextBeta.Locked());
+    EXPECT_FALSE(model().ChkBeta);
+    w.CheckBeta.UserClick();
+    model().Supports[1].fixed = 1;
+    w.SetTextBetaState();
+    EXPECT_FALSE(w.CheckBeta.Enabled());
+    EXPECT_TRUE(w.TextBeta.Locked());
+}
+
+}  // namespace
+}  // namespace beamtest
