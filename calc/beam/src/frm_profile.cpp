@@ -4,66 +4,28 @@
 
 #include "beam/frm_profile.h"
 
-#include <exception>
 #include <string>
 
 #include "assistant/context_menu.h"
 #include "beam/frm_main.h"
 #include "beam/section_shapes.h"
+#include "beam/shape_fields.h"
 #include "forms/keys.h"
 #include "shell/font_setting.h"
 #include "shell/input_controls.h"
 #include "shell/multimsg.h"
-#include "shell/strings_utils.h"
 #include "shell/tools0.h"
-#include "shell/xavlink.h"
 #include "shell/skip_step.h"
-#include "vbrt/numbers.h"
-#include "vbrt/numtext.h"
 
 namespace {
 
-struct FieldRow {
-    int label;                    // program message of the dimension's name
-    double UserSection::*field;   // where the dimension is kept
-    const char* key;              // its protocol key
-    bool required;                // must be positive (inner dimensions and the angle may be 0)
-};
-
-struct Page {
-    int rows;
-    FieldRow row[6];
-};
-
-// clang-format off
-const Page kPages[8] = {
-    // rows  row 0                                  row 1                                       row 2 ...
-    {2, {{143, &UserSection::P1_D, "P1_D", true},  {144, &UserSection::P1_d_x, "P1_d_x", false}}},
-    {1, {{144, &UserSection::P2_d, "P2_d", true}}},
-    {5, {{145, &UserSection::P3_B, "P3_B", true},  {146, &UserSection::P3_H, "P3_H", true},
-         {147, &UserSection::P3_b_x, "P3_b_x", false}, {148, &UserSection::P3_h_x, "P3_h_x", false},
-         {149, &UserSection::P3_alfa, "P3_alfa", false}}},
-    {2, {{145, &UserSection::P4_B, "P4_B", true},  {146, &UserSection::P4_H, "P4_H", true}}},
-    {3, {{145, &UserSection::P5_B, "P5_B", true},  {146, &UserSection::P5_H, "P5_H", true},
-         {147, &UserSection::P5_b_x, "P5_b_x", false}}},
-    {6, {{145, &UserSection::P6_B, "P6_B", true},  {146, &UserSection::P6_H, "P6_H", true},
-         {147, &UserSection::P6_b_x, "P6_b_x", true}, {150, &UserSection::P6_t, "P6_t", true},
-         {151, &UserSection::P6_t1, "P6_t1", true}, {152, &UserSection::P6_t2, "P6_t2", true}}},
-    {4, {{145, &UserSection::P7_B, "P7_B", true},  {146, &UserSection::P7_H, "P7_H", true},
-         {151, &UserSection::P7_t1, "P7_t1", true}, {152, &UserSection::P7_t2, "P7_t2", true}}},
-    {4, {{145, &UserSection::P8_B, "P8_B", true},  {146, &UserSection::P8_H, "P8_H", true},
-         {148, &UserSection::P8_h_x, "P8_h_x", true}, {150, &UserSection::P8_t, "P8_t", true}}},
-};
-// clang-format on
-
 const char* const kSides[] = {"4", "6", "8", "10", "12"};
 
-const Page& PageOf(int shape) { return kPages[(shape >= 1 && shape <= 8 ? shape : 1) - 1]; }
-
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+// Whether a dimension must be positive for any section: the outer ones, and every dimension of
+// the I-, L- and U-sections; inner dimensions and the angle may be 0.
+bool MustBePositive(int shape, int row) {
+    if (shape >= Profiles::kISection) return true;
+    return row == 0 || (row == 1 && shape != Profiles::kTube);
 }
 
 }  // namespace
@@ -157,47 +119,17 @@ void frmProfile::FormLoad() {
     for (int i = 0; i < 6; ++i) SkipStep([&] { modContextMenu::AttachContextMenu(txtVar(i), hWnd()); });
 }
 
-void frmProfile::ShowFieldRows(int count) {
-    ComboN.SetVisible(false);
-    for (int i = 1; i < 6; ++i) {
-        const bool shown = i < count;
-        lblVar(i).SetVisible(shown);
-        txtVar(i).SetVisible(shown);
-        lblmm(i).SetVisible(shown);
-    }
-    lblmm(4).SetCaption(lblmm(0).Caption());
-}
+ShapeFields::Controls frmProfile::PageControls() { return {lblVar, txtVar, lblmm, ComboN, ImageA}; }
 
 void frmProfile::ShowShapeFields() {
-    using MultiMsg::GetProgramMessage;
-    const int shape = TabStrip2.SelectedIndex();
-    ImageA(shownShape_ - 1).SetVisible(false);
-    shownShape_ = shape;
-    const Page& page = PageOf(shape);
-    ShowFieldRows(page.rows);
-    for (int i = 0; i < page.rows; ++i) {
-        lblVar(i).SetCaption(GetProgramMessage(page.row[i].label));
-        txtVar(i).SetText(StringsUtils::FormatRounded(model_.Section.*page.row[i].field, 4));
-        SkipStep([&] { XavLink::SetVarControlState(LowerCase(page.row[i].key), txtVar(i), false); });
-    }
-    if (shape == Profiles::kPolygon) {
-        lblVar(1).SetVisible(true);
-        lblVar(1).SetCaption(GetProgramMessage(153));
-        ComboN.SetVisible(true);
-        SkipStep([&] { StringsUtils::SelectComboItem(ComboN, std::to_string(model_.Section.P2_n), false); });
-        SkipStep([&] { XavLink::SetVarControlState("p2_n", ComboN, false); });
-    }
-    if (shape == Profiles::kRectangle) lblmm(4).SetCaption(GetProgramMessage(75));
-    ImageA(shape - 1).SetVisible(true);
+    ShapeFields::Controls controls = PageControls();
+    SkipStep([&] { ShapeFields::ShowShapeFields(controls, model_.Section, TabStrip2.SelectedIndex(), shownShape_); });
 }
 
 void frmProfile::SaveShapeFields() {
     if (TabStrip2.Tag() == "LOAD") return;
-    const int shape = TabStrip2.SelectedIndex();
-    const Page& page = PageOf(shape);
-    for (int i = 0; i < page.rows; ++i) model_.Section.*page.row[i].field = vbrt::Val(txtVar(i).Text());
-    if (shape == Profiles::kPolygon)
-        SkipStep([&] { model_.Section.P2_n = static_cast<int16_t>(vbrt::CInt(vbrt::Val(ComboN.Text()))); });
+    ShapeFields::Controls controls = PageControls();
+    ShapeFields::SaveShapeFields(controls, model_.Section, TabStrip2.SelectedIndex());
 }
 
 void frmProfile::Confirm() {
@@ -211,10 +143,11 @@ void frmProfile::Confirm() {
     if (!values) {
         // The dimensions make no section: say so and put the focus where the user must look,
         // the first dimension that must be positive and is not, else the first inner one.
-        const Page& page = PageOf(shape);
-        int field = page.rows > 2 ? 2 : page.rows - 1;
-        for (int i = 0; i < page.rows; ++i)
-            if (page.row[i].required && model_.Section.*page.row[i].field <= 0) {
+        const std::vector<ShapeFields::Row>& rows = ShapeFields::Page(shape);
+        const int count = static_cast<int>(rows.size());
+        int field = std::min(2, count - 1);
+        for (int i = 0; i < count; ++i)
+            if (MustBePositive(shape, i) && model_.Section.*rows[static_cast<size_t>(i)].field <= 0) {
                 field = i;
                 break;
             }

@@ -70,7 +70,7 @@ TEST_F(ProfileDialogTest, InvalidDimensionsAreReportedAtTheirField) {
     d.cmdOk.UserClick();
     EXPECT_TRUE(d.Visible());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], "These dimensions make no cross-section. Correct the marked dimension.");
+    EXPECT_EQ(Boxes()[0], "The section's dimensions are not valid. Please correct them.");
     EXPECT_EQ(d.ActiveControl(), &d.txtVar(1));
     EXPECT_EQ(model().Element(1).S, before.S);
     EXPECT_EQ(model().Section.P3_H, 0);  // stored as typed

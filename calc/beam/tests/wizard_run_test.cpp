@@ -21,7 +21,7 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
     Protocol::CloseProtocol(p);
     root.write("tools/Rundholm.CBase.ini", "[CBase]\r\nValidViews=MODEL_3,FRONT\r\n");
     root.write("tmp/wizard.ui",
-               "expect frmWizard.Caption Beam Calculation - 1/4\n"
+               "expect frmWizard.Caption Beam Calculation : 1 - 1/4\n"
                "click frmWizard.cmdNav(3)\n"
                "click frmWizard.optSectionType(0)\n"
                "click frmWizard.cmdNav(3)\n"
@@ -32,7 +32,7 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
                "set frmWizard.txtVar(3) 0\n"
                "set frmWizard.txtVar(4) 0\n"
                "click frmWizard.cmdNav(3)\n"
-               "expect frmWizard.Caption Beam Calculation - 4/4\n"
+               "expect frmWizard.Caption Beam Calculation : 1 - 4/4\n"
                "select frmWizard.ViewList Rectangle\n"
                "click frmWizard.optPartType(1)\n"
                "click frmWizard.cmdNav(4)\n");

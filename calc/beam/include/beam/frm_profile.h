@@ -6,6 +6,7 @@
 #pragma once
 
 #include "beam/beam_model.h"
+#include "beam/shape_fields.h"
 #include "forms/comctl.h"
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -22,8 +23,6 @@ public:
     // The page of the selected tab; the shown page's fields into the own-section block.
     void ShowShapeFields();
     void SaveShapeFields();
-    // Rows 1 .. count - 1 shown, the others hidden (row 0 always shows).
-    void ShowFieldRows(int count);
 
     forms::TabStrip TabStrip2;
     forms::ImageList ImageList1;
@@ -37,6 +36,7 @@ public:
 private:
     void FormLoad();
     void Confirm();
+    ShapeFields::Controls PageControls();
 
     BeamModel& model_;
     frmBeamMain& main_;
