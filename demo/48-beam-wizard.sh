@@ -19,7 +19,7 @@ calchost protocol set BEAMWIZ Globals Unit mm
 calchost protocol set BEAMWIZ Globals Standard ISO
 rm -f "$tmp/beamwizard.transcript"
 cat > "$tmp/beamwizard.ui" <<'EOS'
-expect frmWizard.Caption "Beam Calculation - 1/4"
+expect frmWizard.Caption "Beam Calculation : 1 - 1/4"
 click frmWizard.cmdNav(3)
 click frmWizard.optSectionType(0)
 click frmWizard.cmdNav(3)
@@ -30,7 +30,7 @@ set frmWizard.txtVar(2) 0
 set frmWizard.txtVar(3) 0
 set frmWizard.txtVar(4) 0
 click frmWizard.cmdNav(3)
-expect frmWizard.Caption "Beam Calculation - 4/4"
+expect frmWizard.Caption "Beam Calculation : 1 - 4/4"
 select frmWizard.ViewList Rectangle
 click frmWizard.optPartType(1)
 click frmWizard.cmdNav(4)
