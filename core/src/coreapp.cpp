@@ -12,6 +12,7 @@
 #include "core/eventhandler.h"
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
+#include "core/layersrv_impl.h"
 #include "core/registry.h"
 #include "core/startup.h"
 #include "core/uisrv_impl.h"
@@ -39,6 +40,7 @@ BOOL CTQCoreApp::initServices() {
   new CTQKernelSrv;
   new CTQUISrv;
   new CTQUtilsSrv;
+  new CTQLayerSrv;
   return TRUE;
 }
 

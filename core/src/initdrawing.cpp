@@ -3,6 +3,7 @@
 // switch to another standard.
 #include "cad/entlist.h"
 #include "common/blockdef.h"
+#include "common/layersrv.h"
 #include "common/records.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
@@ -58,6 +59,7 @@ int CTQKernel::initDrawing() {
   readLayerSeparator();
   loadMenus();
   loadLispFiles();
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->readLayerSystemFlag();
   refreshDrawingTitle();
   queueCmdechoSetting();
   // A drawing start never keeps the right-click menu suppressed on its own behalf.

@@ -92,7 +92,7 @@ int CTQLinesXData::saveTo(const CTQEname& name) {
   // The layer record has no next object to continue on: what does not fit is refused whole.
   if (getXDataSize() > kTQXDataLimit) {
     release();
-    acutPrintf("%s", tqKernel().getMessage(92));
+    acutPrintf("%s", tqKernel().getMessage(120));
     return 0;
   }
   return CTQXData::saveTo(name);

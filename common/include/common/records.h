@@ -46,7 +46,8 @@ class CTQLayer : public CTQObject {
   virtual int setFrozen(int on) { return changed(setFlagBit(1, on)); }
   virtual int setLocked(int on) { return changed(setFlagBit(4, on)); }
   virtual int setFrozenInNewViewports(int on) { return changed(setFlagBit(2, on)); }
-  virtual int setPlottable(int on) { return changed(setInt(290, static_cast<short>(on ? 1 : 0))); }
+  // Adds the plot group when the record has none (a plotted layer need not carry it).
+  virtual int setPlottable(int on) { return changed(putInt(290, on ? 1 : 0)); }
 };
 
 class CTQLinetype : public CTQObject {
