@@ -7,6 +7,8 @@
 #include "cad/entity.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
+#include "common/layersrv.h"
+#include "common/records.h"
 #include "common/utilssrv.h"
 #include "common/xdata.h"
 
@@ -240,7 +242,17 @@ int CTQEntity::getExtents(CTQPoint3d& min, CTQPoint3d& max) {
 }
 
 // Layers defined by number belong to the layer service, which this system does not have yet.
-int CTQEntity::setLayerByNumber(int) { return 0; }
+int CTQEntity::setLayerByNumber(int number) {
+  TQLayerSrv* layers = tqLayerSrv();
+  CString name;
+  if (!layers || !layers->getLayerName(number, &name, 1)) return 0;
+  if (tqLayerExists(name)) return setLayer(name);
+  // The service makes the layer by making it current; the previous layer comes back at once.
+  layers->setCurrentLayer(number);
+  const int result = setLayer(name);
+  layers->restoreCurrentLayer();
+  return result;
+}
 
 int CTQEntity::setLinetype(const char* name) {
   return changed(putString(6, name && *name ? name : "CONTINUOUS"));

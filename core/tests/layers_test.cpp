@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/entlist.h"
 #include "common/records.h"
 #include "core/layersrv_impl.h"
 #include "kernelfixture.h"
@@ -181,6 +182,26 @@ TEST_F(LayerTest, DefinedLayersInTheGroupOfTheCurrentLayer) {
   EXPECT_EQ(clayer(), "ZELK_SYS");
   ASSERT_TRUE(layers->setCurrentSysLayer(99));
   EXPECT_EQ(clayer(), "PART1$HATCH");
+}
+
+TEST_F(LayerTest, AnEntityPutOnADefinedLayer) {
+  const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+  resbuf* list = acutBuildList(RTDXF0, "LINE", 10, a, 11, b, RTNONE);
+  ads_name made = {0, 0};
+  ASSERT_EQ(acdbEntMakeX(list, made), RTNORM);
+  acutRelRb(list);
+  {
+    CTQEntity line;
+    ASSERT_TRUE(line.open(CTQEname(made)));
+    // Made by a switch to it and a switch back: the current layer stays.
+    EXPECT_TRUE(line.setLayerByNumber(3));
+    EXPECT_FALSE(line.setLayerByNumber(39));
+  }
+  EXPECT_EQ(clayer(), "0");
+  EXPECT_EQ(state("HATCH"), kTQLayerNotPlotted);
+  CTQEntity line;
+  ASSERT_TRUE(line.open(CTQEname(made)));
+  EXPECT_EQ(line.getLayer().str(), "HATCH");
 }
 
 TEST_F(LayerTest, AnExistingDefinedLayerIsMadeUsableAndKeepsItsLook) {

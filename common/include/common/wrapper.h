@@ -101,6 +101,7 @@ class CTQEntity : public CTQObject {
   virtual int isPointOn(const CTQPoint3d& point, const CTQTol& tol);
   virtual int intersectWith(CTQEntity* other, CTQPointArray& points);
   virtual int getExtents(CTQPoint3d& min, CTQPoint3d& max);
+  // Puts the entity on the layer the layer service defines under the number (made when missing).
   virtual int setLayerByNumber(int number);
   virtual int setLayer(const char* name) { return changed(putString(8, name)); }
   virtual int setColor(int value) { return changed(putInt(62, value)); }
