@@ -3,6 +3,7 @@
 #include "core/corefunctions.h"
 
 #include "core/kernel.h"
+#include "core/layercommands.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ const LispFunction kLispFunctions[] = {
     {"IsMspace",           lispIsMspace},
     {"token",              lispToken},
     {"xkey",               lispXkey},
+    {"UniqueName",         lispUniqueName},
     {"SendMessage",        lispSendMessage},
 };
 
@@ -87,10 +89,12 @@ const Command kCommands[] = {
 
 void tqRegisterCoreFunctions(CTQModuleApp& app) {
   for (const LispFunction& f : kLispFunctions) app.addLispFunction(f.name, f.handler);
+  tqRegisterLayerFunctions(app);
 }
 
 void tqRegisterCoreCommands(CTQModuleApp& app) {
   for (const Command& c : kCommands) app.addCommand(c.name, c.handler, c.flags);
+  tqRegisterLayerCommands(app);
 }
 
 void cmdTest() {}

@@ -56,6 +56,8 @@ const HostRun kRuns[] = {
     {"input",     {"torqvane.arx", "tqinput.arx"},                 0},
     // The AutoLISP functions of the interaction and utility services.
     {"uilisp",    {"torqvane.arx"},                                0},
+    // Defined layers, layer states, layer groups and the layer commands and functions.
+    {"layers",    {"torqvane.arx"},                                0},
 };
 // clang-format on
 

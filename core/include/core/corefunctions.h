@@ -70,6 +70,8 @@ int lispIsPspace();
 int lispIsMspace();
 int lispToken();
 int lispXkey();
+// (TQUniqueName "BT"): a new unique name with the two-character infix.
+int lispUniqueName();
 int lispSendMessage();
 
 // TQTEST: has no effect.

@@ -612,6 +612,8 @@ void registerEditCommands() {
   addHostCommand("MOVE", moveCommand);
   addHostCommand("COPY", copyCommand);
   addHostCommand("-LAYER", layerCommand);
+  // Run from a program or a script, LAYER asks on the command line as -LAYER does.
+  addHostCommand("LAYER", layerCommand);
   addHostCommand("UNDO", undoCommand);
   addHostCommand("U", uCommand);
   addHostCommand("ZOOM", zoomCommand, true);

@@ -1,0 +1,9 @@
+// Unique names for blocks and other records the product makes: "ZELK" + infix + eight
+// characters (seven base-36 digits of the tick count and one of the volume serial number), or
+// the eight characters alone for an empty infix.
+#pragma once
+
+#include "mfc/cstring.h"
+
+// A name that differs from the last one made and names no block of the drawing.
+CString tqMakeUniqueName(const char* infix);

@@ -1,0 +1,214 @@
+// The layer commands: defined layers made current by number, the layer of a picked object made
+// current, switched off or locked, objects moved or copied to another layer, everything on a
+// layer erased.
+#include "core/layercommands.h"
+
+#include <utility>
+
+#include "cad/commands.h"
+#include "cad/selection.h"
+#include "common/blockdef.h"
+#include "common/blockref.h"
+#include "common/layersrv.h"
+#include "common/records.h"
+#include "common/uisrv.h"
+#include "common/wrapperarrays.h"
+#include "common/wrappers.h"
+#include "core/kernel.h"
+
+namespace {
+
+template <int N>
+void cmdSetLay() {
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(N);
+}
+
+struct Command {
+  const char* name;
+  AcRxFunctionPtr handler;
+};
+
+const Command kCommands[] = {
+    {"SETLAY0", cmdSetLay<0>},   {"SETLAY1", cmdSetLay<1>},   {"SETLAY2", cmdSetLay<2>},
+    {"SETLAY3", cmdSetLay<3>},   {"SETLAY4", cmdSetLay<4>},   {"SETLAY5", cmdSetLay<5>},
+    {"SETLAY6", cmdSetLay<6>},   {"SETLAY7", cmdSetLay<7>},   {"SETLAY8", cmdSetLay<8>},
+    {"SETLAY9", cmdSetLay<9>},   {"SETLAY10", cmdSetLay<10>}, {"SETLAY11", cmdSetLay<11>},
+    {"SETLAY12", cmdSetLay<12>}, {"SETLAY13", cmdSetLay<13>}, {"SETLAY14", cmdSetLay<14>},
+    {"SETLAY15", cmdSetLay<15>}, {"SETLAY16", cmdSetLay<16>}, {"SETLAY17", cmdSetLay<17>},
+    {"SETLAY18", cmdSetLay<18>}, {"SETLAY19", cmdSetLay<19>}, {"SETLAY20", cmdSetLay<20>},
+    {"SETLAY21", cmdSetLay<21>}, {"SETLAY22", cmdSetLay<22>}, {"SETLAY23", cmdSetLay<23>},
+    {"SETLAY24", cmdSetLay<24>}, {"SETLAY39", cmdSetLay<39>},
+    {"ALLLAYON", cmdAllLayOn},   {"SETCLAY", cmdSetCLay},     {"SETLAYOFF", cmdSetLayOff},
+    {"SETLAYLOCK", cmdSetLayLock}, {"MOVETOLAY", cmdMoveToLay}, {"COPYTOLAY", cmdCopyToLay},
+    {"ERASELAY", cmdEraseLay},   {"ERASELAYVIS", cmdEraseLayVis},
+    {"MOVETOSLAY", cmdMoveToSLay}, {"COPYTOSLAY", cmdCopyToSLay},
+    {"ERASESLAY", cmdEraseSLay},
+};
+
+const char* message(int number) { return tqKernel().getMessage(number); }
+
+// Picks an object, nested or not. The picked object's wrapper and, when the object lies inside
+// a block reference or a dimension, a wrapper of the outermost container (null otherwise).
+struct Pick {
+  CTQEntity* entity = nullptr;
+  CTQObject* container = nullptr;
+  ~Pick() {
+    delete entity;
+    delete container;
+  }
+};
+
+int pickNested(Pick& pick) {
+  TQUISrv* ui = tqUISrv();
+  if (!ui) return 0;
+  ads_point at;
+  CTQMatrix3d xform;
+  resbuf* containers = nullptr;
+  if (!ui->nentSelP(nullptr, &pick.entity, at, &xform, &containers)) return 0;
+  resbuf* last = containers;
+  while (last && last->rbnext) last = last->rbnext;
+  if (last && last->restype == RTENAME) pick.container = CTQObject::createFromName(CTQEname(last->resval.rlname));
+  acutRelRb(containers);
+  return 1;
+}
+
+// The block's keyword answer: the 1-based keyword, 0 when none was given.
+int askKeyword(int promptMessage, int specMessage) {
+  TQUISrv* ui = tqUISrv();
+  int index = 0;
+  if (!ui || !ui->getKword(message(promptMessage), message(specMessage), &index, nullptr, nullptr, 1)) return 0;
+  return index;
+}
+
+// Opens the layer, thaws, unlocks and switches it on, and makes it current.
+void makeLayerCurrent(const CString& name) {
+  CTQLayer layer;
+  if (!layer.open(name)) return;
+  layer.setOff(0);
+  layer.setFrozen(0);
+  layer.setLocked(0);
+  layer.update();
+  layer.setCurrent();
+  if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
+}
+
+// Switches off or locks the layers of a picked object.
+void changePickedLayers(int lock) {
+  CStringList names;
+  if (!tqPickEntityLayers(names)) return;
+  for (POSITION pos = names.GetHeadPosition(); pos;) {
+    CTQLayer layer;
+    if (!layer.open(names.GetNext(pos))) continue;
+    if (lock) layer.setLocked(1);
+    else layer.setOff(1);
+  }
+  if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
+}
+
+void moveOrCopyToLayer(int copy) {
+  TQUISrv* ui = tqUISrv();
+  TQLayerSrv* layers = tqLayerSrv();
+  if (!ui || !layers) return;
+  CTQEntityArray entities;
+  if (!entities.select()) return;
+  CString target;
+  CTQEntity* picked = nullptr;
+  ads_point at;
+  if (ui->entSel(message(43), &picked, at)) {
+    target = picked->getLayer();
+    delete picked;
+  } else if (!layers->pickLayerFromList(&target)) {
+    return;
+  }
+  if (copy) entities.duplicateAllWithXData();
+  entities.setLayerAll(target);
+}
+
+}  // namespace
+
+int tqPickEntityLayers(CStringList& names) {
+  Pick pick;
+  if (!pickNested(pick)) return 0;
+  if (CTQBlock* block = pick.container ? CTQBlock::cast(pick.container) : nullptr) {
+    const int answer = askKeyword(94, 95);
+    if (answer == 0) return 0;
+    if (answer == 1) {
+      names.AddTail(block->getLayer());
+    } else if (answer == 2) {
+      if (CTQBlockDef* definition = block->getBlockDef()) {
+        CTQEntityArray entities;
+        definition->getEntities(entities);
+        for (int i = 0; i < entities.GetSize(); ++i) names.AddTail(entities[i]->getLayer());
+        delete definition;
+      }
+      names.AddTail(block->getLayer());
+    } else {
+      names.AddTail(pick.entity->getLayer());
+    }
+  } else if (CTQDimension* dimension = pick.container ? tqCastDimension(pick.container) : nullptr) {
+    names.AddTail(dimension->getLayer());
+  } else if (!pick.container) {
+    names.AddTail(pick.entity->getLayer());
+  }
+  return 1;
+}
+
+void cmdAllLayOn() { acedCommand(RTSTR, "_layer", RTSTR, "_on", RTSTR, "*", RTSTR, "", RTNONE); }
+
+void cmdSetCLay() {
+  Pick pick;
+  if (!pickNested(pick)) return;
+  CString name;
+  if (!pick.container) {
+    name = pick.entity->getLayer();
+  } else if (CTQBlock* block = CTQBlock::cast(pick.container)) {
+    const int answer = askKeyword(92, 93);
+    if (answer == 0) return;
+    name = answer == 1 ? block->getLayer() : pick.entity->getLayer();
+  } else if (CTQDimension* dimension = tqCastDimension(pick.container)) {
+    name = dimension->getLayer();
+  } else {
+    return;
+  }
+  makeLayerCurrent(name);
+}
+
+void cmdSetLayOff() { changePickedLayers(0); }
+
+void cmdSetLayLock() { changePickedLayers(1); }
+
+void cmdMoveToLay() { moveOrCopyToLayer(0); }
+
+void cmdCopyToLay() { moveOrCopyToLayer(1); }
+
+void cmdEraseLay() {
+  TQLayerSrv* layers = tqLayerSrv();
+  CString name;
+  if (!layers || !layers->pickLayerFromList(&name)) return;
+  ads_name ss;
+  if (acedSSGet("x", nullptr, nullptr, nullptr, ss) != RTNORM) return;
+  CTQEntityArray entities;
+  const int made = entities.setFromSelectionSet(ss);
+  acedSSFree(ss);
+  if (!made) return;
+  for (int i = 0; i < entities.GetSize(); ++i) {
+    if (entities[i]->getLayer().CompareNoCase(name) == 0) entities[i]->erase();
+  }
+}
+
+void cmdEraseLayVis() {
+  TQLayerSrv* layers = tqLayerSrv();
+  CString name;
+  if (!layers || !layers->getLayerName(15, &name, 0)) return;
+  resbuf* filter = acutBuildList(8, (CString("*") + name).GetString(), RTNONE);
+  ads_name ss;
+  const int found = acedSSGet("x", nullptr, nullptr, filter, ss);
+  acutRelRb(filter);
+  if (found != RTNORM) return;
+  acedCommand(RTSTR, "_erase", RTPICKS, ss, RTSTR, "", RTNONE);
+  acedSSFree(ss);
+}
+
+void tqRegisterLayerCommands(CTQModuleApp& app) {
+  for (const Command& c : kCommands) app.addCommand(c.name, c.handler, ACRX_CMD_MODAL);
+}
