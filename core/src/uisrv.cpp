@@ -1,42 +1,19 @@
 // The interaction service: its registration, the per-document input state, keyword
 // specifications and keyword prompts, and strings. Its dialogs are in dialogs/uidialogs.cpp.
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "cad/documents.h"
 #include "cad/input.h"
 #include "common/tqstring.h"
+#include "core/docstatemap.h"
 #include "core/kernel.h"
 #include "core/uisrv_impl.h"
 
 namespace {
 
-// Keeps the records of the open documents and drops a record when its document goes.
-class CTQUIStateReactor : public AcApDocManagerReactor {
- public:
-  ~CTQUIStateReactor() override {
-    if (registered_ && acDocManagerPtr()) acDocManagerPtr()->removeReactor(this);
-  }
-
-  CTQUIDocState& stateOf(AcApDocument* doc) {
-    if (!registered_ && acDocManagerPtr()) {
-      acDocManagerPtr()->addReactor(this);
-      registered_ = true;
-    }
-    return states_[doc];
-  }
-
-  void documentToBeDestroyed(AcApDocument* doc) override { states_.erase(doc); }
-
-  int count() const { return static_cast<int>(states_.size()); }
-
- private:
-  std::map<AcApDocument*, CTQUIDocState> states_;
-  bool registered_ = false;
-};
-
-CTQUIStateReactor gStateReactor;
+// The armed input state of each open document.
+CTQDocStateMap<CTQUIDocState> gStateReactor;
 
 }  // namespace
 
@@ -100,7 +77,7 @@ int tqMatchKeyword(const char* input, const char* spec) {
 CTQUISrv::CTQUISrv() { registerAs("TQUISrv"); }
 
 CTQUIDocState& CTQUISrv::docData() {
-  return gStateReactor.stateOf(acDocManagerPtr() ? acDocManagerPtr()->curDocument() : nullptr);
+  return gStateReactor.current();
 }
 
 int CTQUISrv::docStateCount() { return gStateReactor.count(); }

@@ -6,6 +6,8 @@
 #include "common/moduleapp.h"
 #include "mfc/collections.h"
 
+class CTQEntityArray;
+
 void cmdAllLayOn();
 void cmdSetCLay();
 void cmdSetLayOff();
@@ -19,6 +21,8 @@ void cmdMoveToSLay();
 void cmdCopyToSLay();
 void cmdEraseSLay();
 
+// Every object of the drawing (model space and layouts) into the array; 0 when there is none.
+int tqSelectAllEntities(CTQEntityArray& entities);
 // Picks an object and appends the layer names it stands for (inside a block the user chooses
 // the block, all its objects or the picked one); 0 when nothing was picked or chosen.
 int tqPickEntityLayers(CStringList& names);

@@ -126,6 +126,14 @@ void moveOrCopyToLayer(int copy) {
 
 }  // namespace
 
+int tqSelectAllEntities(CTQEntityArray& entities) {
+  ads_name ss;
+  if (acedSSGet("x", nullptr, nullptr, nullptr, ss) != RTNORM) return 0;
+  const int made = entities.setFromSelectionSet(ss);
+  acedSSFree(ss);
+  return made;
+}
+
 int tqPickEntityLayers(CStringList& names) {
   Pick pick;
   if (!pickNested(pick)) return 0;
@@ -185,12 +193,8 @@ void cmdEraseLay() {
   TQLayerSrv* layers = tqLayerSrv();
   CString name;
   if (!layers || !layers->pickLayerFromList(&name)) return;
-  ads_name ss;
-  if (acedSSGet("x", nullptr, nullptr, nullptr, ss) != RTNORM) return;
   CTQEntityArray entities;
-  const int made = entities.setFromSelectionSet(ss);
-  acedSSFree(ss);
-  if (!made) return;
+  if (!tqSelectAllEntities(entities)) return;
   for (int i = 0; i < entities.GetSize(); ++i) {
     if (entities[i]->getLayer().CompareNoCase(name) == 0) entities[i]->erase();
   }

@@ -3,7 +3,6 @@
 #include "core/layersrv_impl.h"
 
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 #include "cad/adscodes.h"
@@ -13,36 +12,14 @@
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
+#include "core/docstatemap.h"
 #include "core/kernel.h"
 #include "core/superlayers.h"
 
 namespace {
 
-// Keeps the records of the open documents and drops a record when its document goes.
-class CTQLayerDocReactor : public AcApDocManagerReactor {
- public:
-  ~CTQLayerDocReactor() override {
-    if (registered_ && acDocManagerPtr()) acDocManagerPtr()->removeReactor(this);
-  }
-
-  CTQDocLayerState& stateOf(AcApDocument* doc) {
-    if (!registered_ && acDocManagerPtr()) {
-      acDocManagerPtr()->addReactor(this);
-      registered_ = true;
-    }
-    return states_[doc];
-  }
-
-  void documentToBeDestroyed(AcApDocument* doc) override { states_.erase(doc); }
-
-  int count() const { return static_cast<int>(states_.size()); }
-
- private:
-  std::map<AcApDocument*, CTQDocLayerState> states_;
-  bool registered_ = false;
-};
-
-CTQLayerDocReactor gLayerDocReactor;
+// What the last switch of each open document replaced.
+CTQDocStateMap<CTQDocLayerState> gLayerDocReactor;
 
 const char kZelk[] = "ZELK";
 
@@ -116,7 +93,7 @@ int tqCurrentLayerGroup(CString* group) {
 CTQLayerSrv::CTQLayerSrv() { registerAs("TQLayerSrv"); }
 
 CTQDocLayerState& CTQLayerSrv::docLayerState() {
-  return gLayerDocReactor.stateOf(acDocManagerPtr() ? acDocManagerPtr()->curDocument() : nullptr);
+  return gLayerDocReactor.current();
 }
 
 int CTQLayerSrv::docLayerStateCount() { return gLayerDocReactor.count(); }

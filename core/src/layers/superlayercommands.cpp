@@ -2,7 +2,6 @@
 // same plain name, made as a copy of its present layer when missing), and everything on the
 // layers of a group erased.
 #include "cad/commands.h"
-#include "cad/selection.h"
 #include "common/layersrv.h"
 #include "common/records.h"
 #include "common/uisrv.h"
@@ -31,15 +30,6 @@ int chooseGroup(const CStringList& names, int captionMessage, CString* chosen) {
   return 1;
 }
 
-// Every object of the drawing into the array; 0 when there is none.
-int selectAll(CTQEntityArray& entities) {
-  ads_name ss;
-  if (acedSSGet("x", nullptr, nullptr, nullptr, ss) != RTNORM) return 0;
-  const int made = entities.setFromSelectionSet(ss);
-  acedSSFree(ss);
-  return made;
-}
-
 void moveOrCopyToGroup(int copy) {
   TQUISrv* ui = tqUISrv();
   TQLayerSrv* layers = tqLayerSrv();
@@ -64,7 +54,7 @@ void moveOrCopyToGroup(int copy) {
   } else if (!chooseGroup(names, 46, &target) || target == source) {
     return;
   }
-  if (!selected && !selectAll(entities)) return;
+  if (!selected && !tqSelectAllEntities(entities)) return;
 
   for (int i = 0; i < entities.GetSize(); ++i) {
     CTQEntity* entity = entities[i];
@@ -102,7 +92,7 @@ void cmdEraseSLay() {
   CString chosen;
   if (!chooseGroup(names, 48, &chosen)) return;
   CTQEntityArray entities;
-  if (!selectAll(entities)) return;
+  if (!tqSelectAllEntities(entities)) return;
   for (int i = 0; i < entities.GetSize(); ++i) {
     CString group, plain;
     if (layers->splitLayerName(entities[i]->getLayer(), &group, &plain)) {
