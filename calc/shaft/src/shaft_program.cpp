@@ -135,11 +135,19 @@ void ShaftProgram::Paste() {
 void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     ShellCalcMessages messages;
     Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
+    // The calculation names its data file and standard: the standard tables follow them.
+    Database::OpenStandardTables(Common::GlobalStandard);
+    GlobalHridel::InitParameterTable(Common::GlobalStandard, Database::StandardTables());
     bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages);
     if (!loaded && model.OuterCount < 1) {
         model.CurrentElement = 1;
         Module1::LoadDefaultShaft(model, editor.Special, messages);
     } else if (!loaded) {
+        // The shaft stays (with a returned part fitted in): shown and drawn as it now is.
+        editor.FillValueLists();
+        editor.RefillElementList();
+        editor.ShowElementInControls();
+        RedrawShaft();
         return;
     }
     editor.ShaftReplaced();

@@ -346,6 +346,8 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int speci
     ShaftElement part;  // read in the protocol's units
     ReadElement(protocol, "", part, false, m);
     if (count == "0") {
+        // A protocol with neither a shaft nor a part (a new calculation) leaves the shaft alone.
+        if (linkage.empty() && vbrt::Trim(in.Param("#xavType", "ND", "")).empty()) return false;
         // No shaft but one part returned by the CAD host.
         FitReturnedPart(protocol, m, part, linkage, pair);
         AssignMissingElementIDs(m);

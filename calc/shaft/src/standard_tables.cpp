@@ -63,6 +63,8 @@ void OpenStandardTables(const std::string& standard) {
     } entries[] = {{"RETRINGS", &gTables.retRings}, {"KEYS", &gTables.keys},     {"LOCKWASHERS", &gTables.lockWashers},
                    {"NECKS1", &gTables.necks1},     {"NECKS2", &gTables.necks2}, {"NECKS3", &gTables.necks3}};
     for (const Entry& e : entries) {
+        if (*e.handle != 0) SkipStep([&] { XavCBF::CloseData(*e.handle); });
+        *e.handle = 0;
         int32_t process = 0;
         SkipStep([&] { XavCBF::OpenProcess(process, ""); });
         SkipStep([&] { XavCBF::InitData(*e.handle, process); });

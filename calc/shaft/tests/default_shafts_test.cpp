@@ -150,6 +150,15 @@ TEST_F(DefaultShaftsTest, ProgramStartsWithTheDefaultShaft) {
     // The standard key seat of 28 on 22 lies within the lengths of its row (14 .. 70).
     EXPECT_EQ(model().Outer(1).at(kStandardSize), 1);
     EXPECT_FALSE(editor().ShowingElement);
+    // A new calculation's protocol holds neither a shaft nor a returned part: the default shaft
+    // stays as it is.
+    std::string fresh;
+    Protocol::OpenProtocol(fresh);
+    program->LoadFromProtocol(fresh);
+    Protocol::EraseProtocol(fresh);
+    ASSERT_EQ(model().OuterCount, 8);
+    EXPECT_EQ(model().Outer(1).d(), 22);
+    EXPECT_EQ(model().Outer(1).type(), Keyway);
 }
 
 TEST_F(DefaultShaftsTest, ValueListsOfBothUnits) {

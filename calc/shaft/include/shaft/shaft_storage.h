@@ -24,7 +24,8 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& model, c
 
 // Reads the shaft; false when the protocol holds no shaft ("#xavCount" missing or 0): such a
 // protocol holds one part returned by the CAD host, which is fitted into the current element,
-// support or load (nothing when there is no shaft yet: the caller loads the default shaft). Counts
+// support or load (nothing when there is no shaft yet: the caller loads the default shaft); a
+// protocol that holds no part either (no part type, no linkage) changes nothing. Counts
 // are kept within the tables (elements 1..25 with message 907 beyond, bores 0..6, no negative
 // support or load counts); supports, loads, material and settings are read whenever stored.
 // A protocol in the other unit system asks whether to keep the program's units (the model's

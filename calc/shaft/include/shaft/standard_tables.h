@@ -14,7 +14,8 @@
 namespace Database {
 
 // Opens the six tables named by the program's main data handle, for the calculation standard
-// ("RETRINGS" in the language "CZ"); a step that fails is skipped. The handles stay open.
+// ("RETRINGS" in the language "CZ"); a step that fails is skipped. Tables opened before are
+// closed first; the handles stay open until the next opening.
 void OpenStandardTables(const std::string& standard);
 // The handles (0 for a table that is not open).
 const GlobalHridel::StandardTableHandles& StandardTables();
