@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The shaft program rotacalc under the calculation host: elements edited, a key pasted from the parts program, an edit undone, the shaft handed back
+# Demo: The shaft program rotacalc under the calculation host: elements edited, a key pasted from the parts program and sized to the standard, an edit undone, the shaft handed back; a new calculation starts from the default shaft
 # rotacalc so far: its main window with the geometry editor (element list, element and feature
-# inputs, add/remove, undo Ctrl+Z / redo Ctrl+R), Paste from the parts program, and the finish
+# inputs, add/remove, undo Ctrl+Z / redo Ctrl+R, standard sizes), Paste from the parts program, and the finish
 # button that hands the calculation back. The shaft picture and most commands come later.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
@@ -13,6 +13,7 @@ printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed
 calchost protocol erase SHAFTDEMO 2>/dev/null || true
 calchost protocol new SHAFTDEMO >/dev/null
 calchost protocol set SHAFTDEMO Globals Unit mm
+calchost protocol set SHAFTDEMO Main DataFile "XavData|rotacalc.cbf"
 set_data() { calchost protocol set SHAFTDEMO Data "$1" "$2"; }
 set_data '#xavCount' 3
 n=1
@@ -47,6 +48,11 @@ key frmMain.Combo1 {TAB}
 select frmMain.Combo28 1
 click frmMain.MNU_Paste
 expect frmMain.DCombo(5).Text 12
+click frmMain.chkNormalizing(3)
+set frmMain.Combo1 30
+key frmMain.Combo1 {TAB}
+expect frmMain.DCombo(5).Text 8
+expect frmMain.DCombo(6).Text 4
 select frmMain.Combo28 2
 set frmMain.Combo2 55
 key frmMain.Combo2 {TAB}
@@ -62,3 +68,15 @@ TORQVANE_UI_SCRIPT="$tmp/shaftedit.script" calchost run rotacalc SHAFTDEMO \
   | awk '/^DDErrCode/ {print} /^\[/ {data = ($0 == "[Data]")} data' \
   | grep -E '^DDErrCode|^(d|l|"#xavType|KEY_[BLX])_?[123]"?=' | sort -V
 echo "(the shaft picture after the edits: $TORQVANE_ROOT/reports/shaftedit.png)"
+
+# A new calculation without a shaft: rotacalc starts from the default shaft (8 elements, 198 mm).
+calchost protocol erase NEWSHAFT 2>/dev/null || true
+calchost protocol new NEWSHAFT >/dev/null
+calchost protocol set NEWSHAFT Globals Unit mm
+calchost protocol set NEWSHAFT Main DataFile "XavData|rotacalc.cbf"
+printf 'save-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(5)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
+  > "$tmp/shaftdefault.script"
+echo "\$ TORQVANE_UI_SCRIPT=shaftdefault.script calchost run rotacalc NEWSHAFT"
+TORQVANE_UI_SCRIPT="$tmp/shaftdefault.script" calchost run rotacalc NEWSHAFT \
+  | awk '/^\[/ {data = ($0 == "[Data]")} data' | grep -E '^"#xavCount"=|^"#xavType_[1-8]"=|^d_[1-8]=' | sort -V
+echo "(the default shaft: $TORQVANE_ROOT/reports/shaftdefault.png)"
