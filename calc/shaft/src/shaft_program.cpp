@@ -126,6 +126,8 @@ void ShaftProgram::Paste() {
     frmMain.GetRuntime().DoEvents();
     editor.History().PushUndo(model);
     PFunctions::PasteFromClipboard(frmMain.Caption(), ProgramKey(), model);
+    if (model.CurrentElement >= 1 && model.CurrentElement <= model.OuterCount)
+        Module1::FitElementToFeature(model.Outer(model.CurrentElement), model.Unit);
     editor.RefillElementList();
     editor.ShowElementInControls();
     editor.StoreElementFromControls();
