@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "program_fixture.h"
@@ -111,8 +113,14 @@ TEST_F(DefaultShaftsTest, DefaultFileOfTheUnit) {
     std::string text = Protocol::GetWholeProtocol(protocol);
     Protocol::EraseProtocol(protocol);
     ASSERT_TRUE(root.write("bin/Rotacalcmm.def", text));
+    auto protocols = [&] {
+        auto files = std::filesystem::directory_iterator(root.native("protocols"));
+        return std::distance(begin(files), end(files));
+    };
+    auto before = protocols();
     ShaftModel fromFile;
     Module1::LoadDefaultShaft(fromFile, 0, messages);
+    EXPECT_EQ(protocols(), before);  // the protocol the file was read through is gone
     ASSERT_EQ(fromFile.OuterCount, 2);
     EXPECT_EQ(fromFile.Outer(1).d(), 40);
     EXPECT_EQ(fromFile.Outer(2).l(), 25);

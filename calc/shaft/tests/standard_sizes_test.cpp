@@ -108,6 +108,13 @@ TEST_F(StandardSizesTest, ChangingTheDiameterRenormalisesTheFeature) {
         EXPECT_EQ(form().DCombo(5).Text(), inch ? "0.4724" : "12");
         EXPECT_EQ(form().DCombo(6).Text(), inch ? "0.1969" : "5");
     }
+    // Choosing the keyway tab on a standard element of 30 fills the key's sizes at once.
+    Start("ISO", "mm");
+    Feature(Plain, true);
+    for (int k = 1; k <= form().TabStrip3.Count(); ++k)
+        if (form().TabStrip3.Tabs(k).Tag == "3") form().TabStrip3.Select(k);
+    EXPECT_EQ(form().DCombo(5).Text(), "8");
+    EXPECT_EQ(form().DCombo(6).Text(), "4");
     // Standard sizes off: the typed sizes stay.
     Start("ISO", "mm");
     Feature(RingGroove, false);
