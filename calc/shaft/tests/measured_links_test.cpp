@@ -164,6 +164,45 @@ TEST_F(MeasuredLinksTest, ElementControlsShowTheirVariablesState) {
     Protocol::EraseProtocol(protocol);
 }
 
+// The load, support and material inputs: their variables are named by the stored keys (loads
+// and supports numbered as stored, from 0), the material's by the key alone.
+class CalculationForm : public forms::Form {
+public:
+    CalculationForm() : Form("frmCalc") {}
+    forms::TextBox zx{*this, "TextZx"};
+    forms::ControlArray<forms::TextBox> force{*this, "TextF"};
+    forms::TextBox px{*this, "TextPx"};
+    forms::TextBox e{*this, "TextE"};
+    forms::TextBox ro{*this, "TextRo"};
+};
+
+TEST_F(MeasuredLinksTest, LoadSupportAndMaterialInputs) {
+    constexpr forms::Color kChanged = 0xFF00FF, kNormalText = 0x80000008;
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "ZXrel_1,ZF2_1,PXrel_0,ro");
+    XavLink::ReadLinks(protocol);
+    CalculationForm f;
+    for (int i = 0; i < 3; ++i) f.force.Create(i);
+    ShaftModel m;
+    m.Loads.resize(2);
+    m.Supports.resize(1);
+    m.CurrentLoad = 1;
+    Module1::ShowLoadLinkColours(f, m);
+    Module1::ShowSupportLinkColours(f, m);
+    Module1::ShowMaterialLinkColours(f);
+    EXPECT_EQ(f.zx.ForeColor(), kChanged);
+    EXPECT_EQ(f.force(0).ForeColor(), kNormalText);
+    EXPECT_EQ(f.force(2).ForeColor(), kChanged);
+    EXPECT_EQ(f.px.ForeColor(), kChanged);
+    EXPECT_EQ(f.ro.ForeColor(), kChanged);
+    EXPECT_EQ(f.e.ForeColor(), kNormalText);
+    m.CurrentLoad = 0;
+    Module1::ShowLoadLinkColours(f, m);
+    EXPECT_EQ(f.zx.ForeColor(), kNormalText);
+    Protocol::EraseProtocol(protocol);
+}
+
 // A window with the bore controls: the list leaves out the stretch without bore.
 class BoreForm : public forms::Form {
 public:
