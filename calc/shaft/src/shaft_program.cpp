@@ -9,6 +9,7 @@
 #include "shaft/calc_run.h"
 #include "shaft/default_shafts.h"
 #include "shaft/feature_parameters.h"
+#include "shaft/html_report.h"
 #include "shaft/shell_messages.h"
 #include "shaft/shaft_storage.h"
 #include "shaft/text_report.h"
@@ -39,7 +40,8 @@ std::string GetMainFormCaption(frmMain& form) { return form.Caption(); }
 
 }  // namespace Module1
 
-ShaftProgram::ShaftProgram() : editor(frmMain, model) {
+ShaftProgram::ShaftProgram()
+    : editor(frmMain, model), reportMarks_(std::make_unique<ShaftReportMarks>(model, results, graphs, frmMain)) {
     frmMatSelect::SetCellHandler(&Module1::HandleMaterialCellDblClick);
     editor.RedrawShaft = [this] { RedrawShaft(); };
 }
@@ -185,19 +187,14 @@ void ShaftProgram::BuildFromMeasuredPoints(const std::string& answerProtocol) {
 }
 
 std::string ShaftProgram::GetReportValue(const std::string& name, int16_t& state) {
-    (void)name, (void)state;
-    win::recordStub("GetReportValue");
-    return "";
+    return reportMarks_->Value(name, state);
 }
 
-bool ShaftProgram::EvaluateReportCondition(const std::string& name) {
-    (void)name;
-    win::recordStub("EvaluateReportCondition");
-    return false;
-}
+bool ShaftProgram::EvaluateReportCondition(const std::string& name) { return reportMarks_->Condition(name); }
 
-std::string ShaftProgram::GetReportBlock(const std::string& name) {
-    (void)name;
-    win::recordStub("GetReportBlock");
-    return "";
+std::string ShaftProgram::GetReportBlock(const std::string& name) { return reportMarks_->Block(name); }
+
+bool ShaftProgram::RecalculateHook(bool recalculate) {
+    if (recalculate) Vypocet::RunCalculation(model, results, graphs);
+    return true;
 }

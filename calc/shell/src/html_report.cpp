@@ -39,6 +39,13 @@ constexpr int kMaxEvaluations = 100;
 std::string gMarkStart;
 std::string gMarkEnd;
 
+bool gUseColors = false;
+
+// The maker's name in the copyright text and the maker's web pages.
+constexpr const char* kMakerShortName = "Dulmo";
+
+}  // namespace
+
 // A file URL of a Windows path (a folder keeps its trailing "/"), so that every reader of the
 // report finds the file: bytes other than letters, digits, "/", "-", ".", "_" and "~" as %XX.
 std::string FileUrl(const std::string& windowsPath) {
@@ -56,12 +63,6 @@ std::string FileUrl(const std::string& windowsPath) {
     }
     return url;
 }
-bool gUseColors = false;
-
-// The maker's name in the copyright text and the maker's web pages.
-constexpr const char* kMakerShortName = "Dulmo";
-
-}  // namespace
 
 std::string MakerPage(const std::string& language) {
     std::string code = vbrt::UCase(language);

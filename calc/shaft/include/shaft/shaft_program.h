@@ -13,6 +13,8 @@
 #include "shaft/graphs.h"
 #include "shell/calc_program.h"
 
+class ShaftReportMarks;
+
 namespace forms {
 class Control;
 }
@@ -82,6 +84,8 @@ public:
     std::string GetReportValue(const std::string& name, int16_t& state) override;
     bool EvaluateReportCondition(const std::string& name) override;
     std::string GetReportBlock(const std::string& name) override;
+    // Runs a whole calculation when asked to; always true.
+    bool RecalculateHook(bool recalculate) override;
 
     ShaftModel model;
     ShaftResults results;
@@ -90,5 +94,6 @@ public:
     ShaftEditor editor;
 
 private:
+    std::unique_ptr<ShaftReportMarks> reportMarks_;
     float pressedX_ = 0;  // where the mouse was pressed on the shaft picture
 };

@@ -31,6 +31,9 @@ std::string GetMarkStart();
 // The maker's web site for a language code (Czech, German, else the international one).
 std::string MakerPage(const std::string& language);
 std::string GetMarkEnd();
+// A file URL of a Windows path (a folder keeps its trailing "/"); bytes other than letters,
+// digits, "/", "-", ".", "_" and "~" as %XX.
+std::string FileUrl(const std::string& windowsPath);
 // The colour flag (the report list sets it from its check box).
 void SetUseColors(bool useColors);
 bool GetUseColors();

@@ -1,0 +1,230 @@
+// The HTML report of the shaft program: values and blocks of its marks, the load and support
+// tables in both unit systems, the pictures of the shaft and of every result graph (written as
+// BMP files that the report shows, copied as PNG into the build folder's shaft-report/), the
+// whole report through the report machinery, and the torque an element carries.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/picture.h"
+#include "forms/picturebox.h"
+#include "shaft/calc_run.h"
+#include "shaft/html_report.h"
+#include "shaft/picture_graph_canvas.h"
+#include "shaft/shaft_picture.h"
+#include "shaft_fixture.h"
+#include "shaft_shell_fixture.h"
+#include "shell/calc_program.h"
+#include "shell/common.h"
+#include "shell/html_report.h"
+#include "shell/multimsg.h"
+#include "shell/strings_utils.h"
+
+namespace fs = std::filesystem;
+using namespace shafttest;
+
+namespace {
+
+class ReportWindow : public forms::Form {
+public:
+    ReportWindow() : Form("frmMain") {
+        PictureShaft.Move(0, 0, 600 * 15, 160 * 15);
+        PictureShaft.SetAutoRedraw(true);
+        PictureGraf.Move(0, 0, 640 * 15, 120 * 15);
+        for (const char* kind : {"plain", "ball", "roller"}) ComboBear.AddItem(kind);
+    }
+    forms::PictureBox PictureShaft{*this, "PictureShaft"}, PictureGraf{*this, "PictureGraf"};
+    forms::TextBox txtMat{*this, "txtMat"}, TextE{*this, "TextE"};
+    forms::ComboBox ComboBear{*this, "ComboBear"};
+};
+
+// The report machinery's view of the program: its key and its marks.
+class ReportProgram : public CalcProgram {
+public:
+    ReportProgram(ShaftReportMarks& marks, forms::Form& window) : marks_(marks), window_(window) {}
+    std::string ProgramKey() override { return "ROTACALC"; }
+    std::string GetProgramName() override { return "rotacalc"; }
+    int GetDefaultWizardMode() override { return 0; }
+    bool CanChangeWizardMode(int32_t&) override { return true; }
+    void LoadFromProtocol(std::string&) override {}
+    void SaveToProtocol(const std::string&) override {}
+    void WriteTextReport() override {}
+    void OnProgramExit() override {}
+    void BuildFromMeasuredPoints(const std::string&) override {}
+    forms::Form& MainForm() override { return window_; }
+    std::string GetReportValue(const std::string& name, int16_t& state) override { return marks_.Value(name, state); }
+    bool EvaluateReportCondition(const std::string& name) override { return marks_.Condition(name); }
+    std::string GetReportBlock(const std::string& name) override { return marks_.Block(name); }
+
+private:
+    ShaftReportMarks& marks_;
+    forms::Form& window_;
+};
+
+class HtmlReportTest : public ShaftShellTest {
+protected:
+    void SetUp() override {
+        ShaftShellTest::SetUp();
+        model = MakeShaft({{40, 100}, {50, 50.5}, {40, 20}});
+        AddSupport(model, 0).axial = 1;
+        SupportRecord& bearing = AddSupport(model, 170.5, 2e-6);
+        bearing.TypID = 1, bearing.Pdd = 80, bearing.Pb = 18;
+        LoadRecord& z = AddLoad(model, 100);
+        z.ZF0 = 2000, z.ZF1 = -500, z.ZM0 = 12346, z.ZM2 = 30000, z.ZQ0 = 1.5, z.ZF2 = 300;
+        AddLoad(model, 160).ZQ0 = -1.5;
+        model.Loads.back().ZM2 = -30000;
+        model.Material = "C45";
+        results = Solve(model);
+        Vypocet::ComputeReducedStressGraph(model, results, graphs);
+    }
+    void TearDown() override {
+        Common::SetProgram(nullptr);
+        Common::GlobalStandalone = false;
+        HTML::ResetHtml();
+        ShaftShellTest::TearDown();
+    }
+    std::string Value(const std::string& name) {
+        int16_t colour = 7;
+        std::string value = marks.Value(name, colour);
+        EXPECT_EQ(colour, 0) << name;
+        return value;
+    }
+    static std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+
+    ShaftModel model;
+    ShaftResults results;
+    ShaftGraphs graphs;
+    ReportWindow window;
+    ShaftReportMarks marks{model, results, graphs, window};
+};
+
+TEST_F(HtmlReportTest, ValueAndBlockMarks) {
+    window.txtMat.SetText("Steel C45");
+    window.TextE.SetText("210000");
+    struct Case {
+        const char* name;
+        std::string value;
+    } values[] = {
+        {"MAT01", "Steel C45"}, {"MAT02", "210000"}, {"MAT03", "81000"},  // no TextG: the model's G
+        {"SHAFT1", "170.5"},    {"SHAFT2", "3"},     {"RES01", StringsUtils::FormatRounded(graphs.SigmaMax, 1)},
+        {"RES03", "*RES03*"},   {"mat01", "*mat01*"}, {"", "**"},
+    };
+    for (const Case& c : values) EXPECT_EQ(Value(c.name), c.value) << c.name;
+
+    EXPECT_EQ(marks.Block("N"), Msg(116));
+    EXPECT_EQ(marks.Block("mm^4"), Msg(78));
+    EXPECT_EQ(marks.Block("Deg"), Msg(80));
+    EXPECT_EQ(marks.Block("n"), "");
+    EXPECT_EQ(marks.Block("PIC13"), "");
+    EXPECT_EQ(marks.Block("PIC03"), "");
+    EXPECT_FALSE(marks.Condition("Ready"));
+    graphs.GraphPlane = 1;
+    EXPECT_EQ(marks.Block("Plane"), "(" + Msg(181) + ")");
+
+    model.Unit = "in";
+    EXPECT_EQ(marks.Block("N"), Msg(240));
+    EXPECT_EQ(marks.Block("mm^4"), "in^4");  // not the unit question of message 254
+    EXPECT_EQ(marks.Block("µm"), Msg(280));
+}
+
+TEST_F(HtmlReportTest, LoadAndSupportTablesInBothUnitSystems) {
+    std::string loads = marks.ForcesTable();
+    EXPECT_EQ(loads.find("<TABLE class=\"ta\">\r\n<TR><TD>msg138</TD><TD>msg143 msg271 (spcN)</TD>"), 0u) << loads;
+    EXPECT_NE(loads.find("<TR><TD>1</TD><TD align=middle>2000</TD><TD align=middle>-500</TD><TD align=middle>12.35"
+                         "</TD><TD align=middle>0</TD><TD align=middle>1.5</TD><TD align=middle>0</TD>"
+                         "<TD align=middle>300</TD><TD align=middle>30</TD></TR>\r\n"),
+              std::string::npos)
+        << loads;
+    std::string supports = marks.SupportsTable();
+    EXPECT_NE(supports.find("<TR><TD>2</TD><TD align=middle>3</TD><TD align=middle>170.5</TD><TD align=middle>" +
+                            StringsUtils::FormatRounded(1000 * model.Supports[1].Pp, 7) + "</TD><TD align=middle>ball</TD><TD align=middle>" + Msg(278) + "</TD></TR>"),
+              std::string::npos)
+        << supports;
+    EXPECT_NE(supports.find("<TD align=middle>plain</TD><TD align=middle>" + Msg(277)), std::string::npos);
+
+    model.Unit = "in";
+    loads = marks.ForcesTable();
+    EXPECT_NE(loads.find("<TD align=middle>1028.83</TD>"), std::string::npos) << loads;  // 12346 lbf in / 12
+    EXPECT_NE(loads.find("<TD align=middle>2500</TD></TR>"), std::string::npos) << loads;
+    EXPECT_NE(marks.SupportsTable().find("<TD align=middle>170.5</TD><TD align=middle>" +
+                                         StringsUtils::FormatRounded(1e6 * model.Supports[1].Pp, 7) + "</TD>"),
+              std::string::npos);
+
+    model.Loads.clear();
+    loads = marks.ForcesTable();
+    EXPECT_NE(loads.find("</TR>\r\n</TABLE>"), std::string::npos);
+    EXPECT_EQ(loads.find("<TR><TD>1<"), std::string::npos);
+}
+
+TEST_F(HtmlReportTest, GraphPicturesFollowThePlaneWhereTheyShouldAndAreFiles) {
+    auto picture = [&](const std::string& name) {
+        std::string block = marks.Block(name);
+        EXPECT_NE(block.find("border=0 width=640 height=120>"), std::string::npos) << block;
+        std::string file = name == "PICSHAFT" ? "SHAFT.BMP" : "GRAPH" + name.substr(3) + ".BMP";
+        EXPECT_NE(block.find("<img src=\"file://" + root.native("tmp/" + file) + "\""), std::string::npos) << block;
+        return forms::LoadPicture(root.native("tmp/" + file));
+    };
+    forms::Picture momentXY = picture("PIC4"), reducedXY = picture("PIC11");
+    graphs.GraphPlane = 1;
+    forms::Picture momentXZ = picture("PIC4"), reducedXZ = picture("PIC11");
+    EXPECT_FALSE(momentXY.SamePixels(momentXZ));
+    EXPECT_TRUE(reducedXY.SamePixels(reducedXZ));
+    EXPECT_EQ(momentXY.Width(), 640);
+    EXPECT_EQ(momentXY.Height(), 120);
+}
+
+TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
+    ASSERT_TRUE(root.copyFromInstall("bin/Report"));
+    Common::GlobalStandalone = true;
+    PictureShaftCanvas canvas(window.PictureShaft);
+    Module1::DrawShaft(canvas, model, ShaftView{});
+    window.txtMat.SetText("C45");
+    ReportProgram program(marks, window);
+    Common::SetProgram(&program);
+    std::string path;
+    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
+    std::string html = root.read("tmp/CalcProt.htm");
+    for (const char* expected : {"<td>170.5</td>", "<td>C45</td>", "No.</TD><TD>Force XY (N)", "SHAFT.BMP", "GRAPH3.BMP",
+                                 "GRAPH12.BMP", "(XY plane)"})
+        EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
+    EXPECT_EQ(html.find("§"), std::string::npos) << html;
+
+    fs::path folder = fs::path(std::getenv("TORQVANE_BUILD")) / "shaft-report";
+    fs::create_directories(folder);
+    fs::copy_file(root.native("tmp/CalcProt.htm"), folder / "report.htm", fs::copy_options::overwrite_existing);
+    for (const char* file : {"SHAFT", "GRAPH3", "GRAPH4", "GRAPH6", "GRAPH9", "GRAPH11", "GRAPH12"}) {
+        forms::Picture p = forms::LoadPicture(root.native(std::string("tmp/") + file + ".BMP"));
+        ASSERT_FALSE(p.Empty()) << file;
+        forms::SavePng(p, (folder / (std::string(file) + ".png")).string());
+    }
+}
+
+TEST(TorqueAtElement, RunningTorqueOverTheElement) {
+    ShaftModel m = MakeShaft({{40, 100}, {40, 100}, {40, 100}, {40, 100}});
+    AddSupport(m, 0);
+    AddSupport(m, 400);
+    AddLoad(m, 50).ZM2 = 1000;    // inside element 1
+    AddLoad(m, 200).ZM2 = 500;    // at the start of element 3
+    AddLoad(m, 350).ZM2 = -1500;  // inside element 4
+    ShaftResults r = Solve(m);
+    struct Case {
+        int element;
+        bool known;
+        double torque;
+    } cases[] = {{1, true, 1000}, {2, true, 1000}, {3, true, 1500}, {4, true, 1500}, {0, false, 0}, {5, false, 0}};
+    for (const Case& c : cases) {
+        double torque = -1;
+        EXPECT_EQ(Vypocet::GetTorqueAtElement(m, r, c.element, torque), c.known) << c.element;
+        EXPECT_DOUBLE_EQ(torque, c.torque) << c.element;
+    }
+    r.CalcValid = false;
+    double torque = -1;
+    EXPECT_FALSE(Vypocet::GetTorqueAtElement(m, r, 1, torque));
+    EXPECT_EQ(torque, 0);
+}
+
+}  // namespace
