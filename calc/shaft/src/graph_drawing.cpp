@@ -8,12 +8,18 @@ namespace Vypocet {
 
 void DrawGraph(GraphCanvas& canvas, const ShaftModel& m, const ShaftResults& r, const std::vector<double>& values) {
     double L = r.ShaftLength > 0 ? r.ShaftLength : 1;
+    DrawGraph(canvas, m, r, values, -0.03 * L, 1.03 * L);
+}
+
+void DrawGraph(GraphCanvas& canvas, const ShaftModel& m, const ShaftResults& r, const std::vector<double>& values,
+               double left, double right) {
+    double L = r.ShaftLength > 0 ? r.ShaftLength : 1;
     double low = 0, high = 0;
     for (double v : values) low = std::min(low, v), high = std::max(high, v);
-    if (high == low) high = low + 1;
+    if (high == low) high += 1, low -= 1;
     double margin = (high - low) * 0.02;
     low -= margin, high += margin;
-    canvas.Begin(-0.03 * L, 1.03 * L, low, high);
+    canvas.Begin(left, right, low, high);
 
     const ShaftLayout& lay = r.Layout;
     for (int k = 1; k + 1 < static_cast<int>(lay.elementStart.size()) && k <= m.OuterCount; ++k) {

@@ -10,6 +10,7 @@
 #include "shaft/default_shafts.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/html_report.h"
+#include "shaft/result_tabs.h"
 #include "shaft/shell_messages.h"
 #include "shaft/shaft_storage.h"
 #include "shaft/text_report.h"
@@ -41,7 +42,14 @@ std::string GetMainFormCaption(frmMain& form) { return form.Caption(); }
 }  // namespace Module1
 
 ShaftProgram::ShaftProgram()
-    : editor(frmMain, model), reportMarks_(std::make_unique<ShaftReportMarks>(model, results, graphs, frmMain)) {
+    : editor(frmMain, model), reportMarks_(std::make_unique<ShaftReportMarks>(model, results, graphs, frmMain)),
+      resultTabs_(std::make_unique<ResultTabs>(frmMain, model, results, graphs, [this] {
+          if (frmMain.cmdCalc.OnClick)
+              frmMain.cmdCalc.OnClick();
+          else
+              Vypocet::RunCalculation(model, results, graphs);
+          return results.CalcValid;
+      })) {
     frmMatSelect::SetCellHandler(&Module1::HandleMaterialCellDblClick);
     editor.RedrawShaft = [this] { RedrawShaft(); };
 }

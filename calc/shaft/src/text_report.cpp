@@ -63,33 +63,40 @@ ReportStamp CurrentReportStamp() {
     return stamp;
 }
 
-std::string BuildTextReport(const ShaftModel& m, const ShaftResults& r, const ShaftGraphs& g, const ReportStamp& stamp) {
+std::string BuildResultsText(const ShaftModel& m, const ShaftResults& r, const ShaftGraphs& g) {
     bool inch = m.IsInch();
     auto F = [inch](double value, int width, int decimals) { return FormatReportNumber(value, width, decimals, inch); };
     auto R = [](double value, int decimals) { return StringsUtils::FormatRounded(value, decimals); };
     auto unit = [inch](int mm, int in) { return Msg(inch ? in : mm); };
+    auto at = [](const std::vector<double>& values, size_t i) { return i < values.size() ? values[i] : 0.0; };
 
-    std::string title = stamp.date + std::string(13, ' ') + Msg(262) + std::string(13, ' ') + "(" + Msg(261) + " " +
-                        std::to_string(stamp.major) + "." + std::to_string(stamp.minor) + "." +
-                        std::to_string(stamp.revision) + ")";
-    std::string rule(static_cast<size_t>(vbrt::Len(title)), '-');
-    std::vector<std::string> lines{rule, title, rule, Msg(260), "", unit(199, 244)};
-    for (int i = 0; i < m.SupportCount(); ++i) {
+    std::vector<std::string> lines{unit(199, 244)};
+    for (size_t i = 0; i < m.Supports.size(); ++i) {
         const SupportRecord& s = m.Supports[i];
         lines.push_back(F(s.PF0, 10, 1) + "," + F(s.PF1, 10, 1) + "," + F(std::hypot(s.PF0, s.PF1), 9, 0) + "," +
-                        F(s.PF2, 9, 1) + "," + F(r.SupportDeflection[i], 11, 6) + "," + F(r.SupportSlope[i], 10, 6));
+                        F(s.PF2, 9, 1) + "," + F(at(r.SupportDeflection, i), 11, 6) + "," +
+                        F(at(r.SupportSlope, i), 10, 6));
     }
     lines.push_back("");
     lines.push_back(unit(200, 245));
-    for (int i = 0; i < m.LoadCount(); ++i) lines.push_back(F(r.LoadDeflection[i], 11, 6) + "," + F(r.LoadSlope[i], 10, 6));
+    for (size_t i = 0; i < m.Loads.size(); ++i)
+        lines.push_back(F(at(r.LoadDeflection, i), 11, 6) + "," + F(at(r.LoadSlope, i), 10, 6));
     lines.push_back("");
     lines.push_back(Msg(201) + " = " + R(g.SigmaMax, 1) + " " + unit(115, 241));
     lines.push_back(Msg(202) + " = " + R(g.Twist, 4) + " " + Msg(80));
     lines.push_back(Msg(203) + " = " + R(r.ShaftMass, 3) + " " + unit(204, 240));
     lines.push_back(Msg(279) + " = " + R(GetMaxDeflection(m, r), 4) + " " + unit(113, 280));
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
     return text;
+}
+
+std::string BuildTextReport(const ShaftModel& m, const ShaftResults& r, const ShaftGraphs& g, const ReportStamp& stamp) {
+    std::string title = stamp.date + std::string(13, ' ') + Msg(262) + std::string(13, ' ') + "(" + Msg(261) + " " +
+                        std::to_string(stamp.major) + "." + std::to_string(stamp.minor) + "." +
+                        std::to_string(stamp.revision) + ")";
+    std::string rule(static_cast<size_t>(vbrt::Len(title)), '-');
+    return rule + "\r\n" + title + "\r\n" + rule + "\r\n" + Msg(260) + "\r\n\r\n" + BuildResultsText(m, r, g) + "\r\n";
 }
 
 bool WriteTextReport(const ShaftModel& m, const ShaftResults& r, const ShaftGraphs& g) {

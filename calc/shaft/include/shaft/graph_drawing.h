@@ -21,5 +21,8 @@ namespace Vypocet {
 
 void DrawGraph(GraphCanvas& canvas, const ShaftModel& model, const ShaftResults& results,
                const std::vector<double>& values);
+// The same between the positions left and right (lined up with the shaft's picture).
+void DrawGraph(GraphCanvas& canvas, const ShaftModel& model, const ShaftResults& results,
+               const std::vector<double>& values, double left, double right);
 
 }  // namespace Vypocet

@@ -13,6 +13,7 @@
 #include "shaft/graphs.h"
 #include "shell/calc_program.h"
 
+class ResultTabs;
 class ShaftReportMarks;
 
 namespace forms {
@@ -95,5 +96,6 @@ public:
 
 private:
     std::unique_ptr<ShaftReportMarks> reportMarks_;
+    std::unique_ptr<ResultTabs> resultTabs_;
     float pressedX_ = 0;  // where the mouse was pressed on the shaft picture
 };

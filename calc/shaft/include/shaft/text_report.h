@@ -22,6 +22,11 @@ struct ReportStamp {
 // The current date and the running program's version.
 ReportStamp CurrentReportStamp();
 
+// The results: the supports with their reactions, deflections and slopes, the loads with theirs,
+// and the largest stress, the twist, the mass and the largest deflection; lines separated by
+// CR LF, the last without a line end. The main window's results page shows it.
+std::string BuildResultsText(const ShaftModel& model, const ShaftResults& results, const ShaftGraphs& graphs);
+
 // The report's text, every line ended by CR LF. SigmaMax and Twist come from the graphs.
 std::string BuildTextReport(const ShaftModel& model, const ShaftResults& results, const ShaftGraphs& graphs,
                             const ReportStamp& stamp);
