@@ -151,6 +151,21 @@ void ComputeShaftGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& 
     }
 }
 
+void ComputeTabGraph(int tab, const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g, CalcMessages& messages) {
+    switch (tab) {
+    case 3: ComputeForceGraph(r, g); break;
+    case 4: SelectPlaneGraph(r.ResultMoment, g); break;
+    case 5: SelectPlaneGraph(r.ResultSlope, g); break;
+    case 6: SelectPlaneGraph(r.ResultDeflection, g); break;
+    case 7: ComputeBendingStressGraph(m, r, g); break;
+    case 8: ComputeShearStressGraph(m, r, g); break;
+    case 9: ComputeTorsionStressGraph(m, r, g); break;
+    case 10: ComputeAxialStressGraph(m, r, g, messages); break;
+    case 11: ComputeReducedStressGraph(m, r, g); break;
+    default: ComputeShaftGraph(m, r, g); break;
+    }
+}
+
 double GetMaxDeflection(const ShaftModel& m, const ShaftResults& r) {
     double best = 0;
     for (size_t i = 0; i < Points(r); ++i) best = std::max(best, Plane(r.ResultDeflection, i, 2));

@@ -120,18 +120,7 @@ int ResultTabs::PointOfResult(int index) const {
 
 void ResultTabs::ComputeTab(int tab) {
     ShellCalcMessages messages;
-    switch (tab) {
-    case 3: Vypocet::ComputeForceGraph(results_, graphs_); break;
-    case 4: Vypocet::SelectPlaneGraph(results_.ResultMoment, graphs_); break;
-    case 5: Vypocet::SelectPlaneGraph(results_.ResultSlope, graphs_); break;
-    case 6: Vypocet::SelectPlaneGraph(results_.ResultDeflection, graphs_); break;
-    case 7: Vypocet::ComputeBendingStressGraph(model_, results_, graphs_); break;
-    case 8: Vypocet::ComputeShearStressGraph(model_, results_, graphs_); break;
-    case 9: Vypocet::ComputeTorsionStressGraph(model_, results_, graphs_); break;
-    case 10: Vypocet::ComputeAxialStressGraph(model_, results_, graphs_, messages); break;
-    case 11: Vypocet::ComputeReducedStressGraph(model_, results_, graphs_); break;
-    default: Vypocet::ComputeShaftGraph(model_, results_, graphs_); break;
-    }
+    Vypocet::ComputeTabGraph(tab, model_, results_, graphs_, messages);
 }
 
 std::string ResultTabs::UnitLabel(int tab) const {

@@ -11,7 +11,6 @@
 #include "shaft/frm_ext_db.h"
 #include "shaft_fixture.h"
 #include "shaft_shell_fixture.h"
-#include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "win/recorder.h"
@@ -47,40 +46,19 @@ TEST(StoredShafts, PartNumbersOrderFilterAndRealFileNames) {
     for (auto [from, to] : {std::pair{7, 8}, {8, 9}, {9, 7}, {0, 8}, {3, 8}}) EXPECT_EQ(ExtDB::NextSimilarity(from), to);
 }
 
-// The program as the calculation files see it: its key and a shaft load that keeps the count.
-class BrowserProgram : public CalcProgram {
-public:
-    BrowserProgram(forms::Form& window, ShaftModel& model) : window_(window), model_(model) {}
-    std::string ProgramKey() override { return "ROTACALC"; }
-    std::string GetProgramName() override { return "rotacalc"; }
-    int GetDefaultWizardMode() override { return 0; }
-    bool CanChangeWizardMode(int32_t&) override { return true; }
-    void LoadFromProtocol(std::string& protocol) override {
-        std::string count;
-        Protocol::GetDataParam(protocol, "#xavCount", count, "ND", "0");
-        model_.OuterCount = static_cast<int16_t>(std::stoi(count));
-    }
-    void SaveToProtocol(const std::string& protocol) override {
-        Protocol::PutDataParam(protocol, "#xavCount", std::to_string(model_.OuterCount), "ND");
-    }
-    void WriteTextReport() override {}
-    void OnProgramExit() override {}
-    void BuildFromMeasuredPoints(const std::string&) override {}
-    forms::Form& MainForm() override { return window_; }
-    std::string GetReportValue(const std::string&, int16_t&) override { return ""; }
-    bool EvaluateReportCondition(const std::string&) override { return false; }
-    std::string GetReportBlock(const std::string&) override { return ""; }
-
-private:
-    forms::Form& window_;
-    ShaftModel& model_;
-};
-
 class ExtDBTest : public ShaftShellTest {
 protected:
     void SetUp() override {
         ShaftShellTest::SetUp();
         model = MakeShaft({{40, 100}, {50, 50.5}, {40, 20}});
+        program.load = [this](std::string& protocol) {
+            std::string count;
+            Protocol::GetDataParam(protocol, "#xavCount", count, "ND", "0");
+            model.OuterCount = static_cast<int16_t>(std::stoi(count));
+        };
+        program.save = [this](const std::string& protocol) {
+            Protocol::PutDataParam(protocol, "#xavCount", std::to_string(model.OuterCount), "ND");
+        };
         Common::SetProgram(&program);
         current = "";
         Protocol::OpenProtocol(current);
@@ -109,7 +87,7 @@ protected:
     ShaftModel model;
     ShaftResults results;
     forms::Form window{"frmMain"};
-    BrowserProgram program{window, model};
+    StubProgram program{window};
     std::string current;
     frmExtDB form{model, results, [] { return std::string("C45"); }};
 };

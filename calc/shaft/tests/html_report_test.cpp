@@ -18,7 +18,6 @@
 #include "shaft/shaft_picture.h"
 #include "shaft_fixture.h"
 #include "shaft_shell_fixture.h"
-#include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
@@ -40,29 +39,6 @@ public:
     forms::PictureBox PictureShaft{*this, "PictureShaft"}, PictureGraf{*this, "PictureGraf"};
     forms::TextBox txtMat{*this, "txtMat"}, TextE{*this, "TextE"};
     forms::ComboBox ComboBear{*this, "ComboBear"};
-};
-
-// The report machinery's view of the program: its key and its marks.
-class ReportProgram : public CalcProgram {
-public:
-    ReportProgram(ShaftReportMarks& marks, forms::Form& window) : marks_(marks), window_(window) {}
-    std::string ProgramKey() override { return "ROTACALC"; }
-    std::string GetProgramName() override { return "rotacalc"; }
-    int GetDefaultWizardMode() override { return 0; }
-    bool CanChangeWizardMode(int32_t&) override { return true; }
-    void LoadFromProtocol(std::string&) override {}
-    void SaveToProtocol(const std::string&) override {}
-    void WriteTextReport() override {}
-    void OnProgramExit() override {}
-    void BuildFromMeasuredPoints(const std::string&) override {}
-    forms::Form& MainForm() override { return window_; }
-    std::string GetReportValue(const std::string& name, int16_t& state) override { return marks_.Value(name, state); }
-    bool EvaluateReportCondition(const std::string& name) override { return marks_.Condition(name); }
-    std::string GetReportBlock(const std::string& name) override { return marks_.Block(name); }
-
-private:
-    ShaftReportMarks& marks_;
-    forms::Form& window_;
 };
 
 class HtmlReportTest : public ShaftShellTest {
@@ -183,7 +159,9 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
     PictureShaftCanvas canvas(window.PictureShaft);
     Module1::DrawShaft(canvas, model, ShaftView{});
     window.txtMat.SetText("C45");
-    ReportProgram program(marks, window);
+    StubProgram program(window);
+    program.value = [this](const std::string& name, int16_t& state) { return marks.Value(name, state); };
+    program.block = [this](const std::string& name) { return marks.Block(name); };
     Common::SetProgram(&program);
     std::string path;
     ASSERT_TRUE(HTML::CreateHtmlReport(path, true));

@@ -1,10 +1,12 @@
 // The shaft program run by the calculation host as its user drives it (a UI script): a shaft
 // loaded from the host's protocol, an element edited, a key pasted from the parts program, an
-// edit undone, and the calculation handed back.
+// edit undone, and the calculation handed back; and in quiet mode, where host message 1010 loads,
+// calculates, writes the text report and hands the results back, and 1003 ends it.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "shaft/graphs.h"
@@ -34,6 +36,24 @@ protected:
         GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
         Protocol::CloseProtocol(protocol);
     }
+    // A stepped shaft on a fixed and a free support, with a force, a torque pair and an axial
+    // force; the host wants its report in tmp/report.txt.
+    void StoreQuietShaft(const std::string& name) {
+        ShaftModel m = MakeShaft({{40, 60}, {50, 120}, {45, 80}});
+        for (int i = 1; i <= 3; ++i)
+            for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) m.Outer(i).at(n) = 1;
+        AddSupport(m, 20).axial = 1;
+        AddSupport(m, 240);
+        LoadRecord& force = AddLoad(m, 120);
+        force.ZF0 = 3000, force.ZF1 = -800, force.ZM2 = 2e5, force.ZF2 = 500;
+        AddLoad(m, 260).ZM2 = -2e5;
+        std::string protocol = name;
+        Protocol::OpenProtocol(protocol);
+        Protocol::PutGlobalData(protocol, "Unit", "mm");
+        GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
+        Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", root.native("tmp/report.txt"));
+        Protocol::CloseProtocol(protocol);
+    }
     // The parts program answers a paste with a key for element 2.
     void PartsProgramWithAKey() {
         std::string clip = "KEYCLIP";
@@ -49,15 +69,18 @@ protected:
         Protocol::PutKeyWord(object, "Object", "Object", "RUNDHOLM");
         Protocol::CloseProtocol(object);
     }
-    int Run(const std::string& name, const std::string& script) {
+    // Without a script the program runs in quiet mode and gets the host messages `sends`.
+    int Run(const std::string& name, const std::string& script, const std::vector<std::string>& sends = {}) {
         root.write("tmp/user.script", script);
         setenv("TORQVANE_ROOT", root.path().c_str(), 1);
-        setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.script").c_str(), 1);
+        if (!script.empty()) setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.script").c_str(), 1);
         setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
         std::string install = std::getenv("TORQVANE_INSTALL");
-        int status = testsupport::runProgram(
-            {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/rotacalc", name, "--timeout", "60"},
-            "/dev/null", root.native("tmp/output.txt"));
+        std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
+                                         install + "/bin/rotacalc", name, "--timeout", "60"};
+        if (script.empty()) command.push_back("--quiet");
+        for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
+        int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
         unsetenv("TORQVANE_UI_SCRIPT");
         unsetenv("TORQVANE_TRANSCRIPT");
         return status;
@@ -104,6 +127,44 @@ TEST_F(RotacalcRunTest, PartsProgramMissingIsReportedAndChangesNothing) {
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(root.read("tmp/transcript.txt").find("ERROR in Paste Object"), std::string::npos) << output;
     EXPECT_EQ(Param("SHAFTRUN", "#xavType_2"), "1");
+}
+
+TEST_F(RotacalcRunTest, QuietReportAndResultsHandedBackWithoutAnyWindow) {
+    StoreQuietShaft("QUIET1");
+    int status = Run("QUIET1", "", {"1010", "1003"});
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("exit code: 0"), std::string::npos) << output;
+
+    std::string report = root.read("tmp/report.txt");
+    EXPECT_NE(report.find("Results of the shaft calculation"), std::string::npos) << report;
+    EXPECT_NE(report.find("Largest reduced stress = " + Param("QUIET1", "SigmaMax") + " "), std::string::npos) << report;
+
+    for (const char* key : {"SigmaMax", "MaxDeflection", "Twist", "mass", "PF0_0", "PF1_0", "PF2_0", "PF0_1", "YS_0", "RS_1",
+                            "YF_0", "RF_1"})
+        EXPECT_NE(Param("QUIET1", key), "") << key << "\n" << output;
+    EXPECT_GT(std::stod(Param("QUIET1", "SigmaMax")), 0);
+    EXPECT_GT(std::stod(Param("QUIET1", "Twist")), 0);
+    EXPECT_EQ(Param("QUIET1", "PF2_0"), "500");
+    EXPECT_EQ(Param("QUIET1", "Ready"), "0");
+    EXPECT_NE(output.find("OutputVars=SigmaMax,MaxDeflection,Twist,mass,"), std::string::npos) << output;
+
+    std::string transcript = root.read("tmp/transcript.txt");
+    for (const char* shown : {"msgbox", "notepad", "show "})
+        EXPECT_EQ(transcript.find(shown), std::string::npos) << shown << "\n" << transcript;
+}
+
+TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResults) {
+    StoreQuietShaft("QUIET2");
+    std::string protocol = "QUIET2";
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutKeyWord(protocol, "ACAD", "ReportFile", root.native("tmp/no such folder/report.txt"));
+    Protocol::CloseProtocol(protocol);
+    int status = Run("QUIET2", "", {"1010", "1003"});
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(Param("QUIET2", "SigmaMax"), "");  // the results still go back
+    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/no such folder/report.txt")));
 }
 
 }  // namespace

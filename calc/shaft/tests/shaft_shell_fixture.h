@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "forms/app.h"
 #include "forms/runtime.h"
 #include "shell/assistant_seam.h"
+#include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/settings.h"
@@ -31,6 +33,38 @@ public:
     void ReportInputCheck(bool passed, int) override { checks.push_back(passed); }
     std::vector<std::string> entries;
     std::vector<bool> checks;
+};
+
+// The shaft program as the shell's shared code sees it: its key, a main window, and the hooks a
+// test gives (the others do nothing).
+class StubProgram : public CalcProgram {
+public:
+    explicit StubProgram(forms::Form& window) : window_(window) {}
+    std::string ProgramKey() override { return "ROTACALC"; }
+    std::string GetProgramName() override { return "rotacalc"; }
+    int GetDefaultWizardMode() override { return 0; }
+    bool CanChangeWizardMode(int32_t&) override { return true; }
+    void LoadFromProtocol(std::string& protocol) override {
+        if (load) load(protocol);
+    }
+    void SaveToProtocol(const std::string& protocol) override {
+        if (save) save(protocol);
+    }
+    void WriteTextReport() override {}
+    void OnProgramExit() override {}
+    void BuildFromMeasuredPoints(const std::string&) override {}
+    forms::Form& MainForm() override { return window_; }
+    std::string GetReportValue(const std::string& name, int16_t& state) override { return value ? value(name, state) : ""; }
+    bool EvaluateReportCondition(const std::string&) override { return false; }
+    std::string GetReportBlock(const std::string& name) override { return block ? block(name) : ""; }
+
+    std::function<void(std::string&)> load;
+    std::function<void(const std::string&)> save;
+    std::function<std::string(const std::string&, int16_t&)> value;
+    std::function<std::string(const std::string&)> block;
+
+private:
+    forms::Form& window_;
 };
 
 class ShaftShellTest : public win::test::RootTest {

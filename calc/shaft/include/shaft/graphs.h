@@ -38,6 +38,10 @@ void ComputeReducedStressGraph(const ShaftModel& model, const ShaftResults& resu
 // Diameter needed for an allowable stress of 50 N/mm^2 (7250 psi) under the resultant moment
 // and the torque.
 void ComputeShaftGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
+// The graph of a result tab: 3 force, 4 moment, 5 slope, 6 deflection, 7 bending, 8 shear,
+// 9 torsional, 10 axial and 11 reduced stress, 12 (and above) the required diameter.
+void ComputeTabGraph(int tab, const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs,
+                     CalcMessages& messages);
 // Largest resultant deflection in micrometres (millimetre mode) or microinches (inch mode).
 double GetMaxDeflection(const ShaftModel& model, const ShaftResults& results);
 
