@@ -3,8 +3,8 @@
 // hand the results back in the protocol), then 1003. This program is the calculation host: it
 // listens on its own socket, starts the program from the build's installation root and watches
 // the protocol's folder for the hand-back. The time measured runs from the start of the process
-// to the hand-back; "process_ms" is the whole process up to its end, which includes the exit
-// delay of 1000 ms that message 1003 starts.
+// to the hand-back; "login_ms" is the start up to the program's login, "process_ms" the whole
+// process up to its end, which includes the exit delay of 1000 ms that message 1003 starts.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -102,8 +102,12 @@ struct BenchRoot {
     }
 };
 
-// One quiet run; answers the seconds to the hand-back and to the end of the process.
-std::pair<double, double> QuietRun(xavcomm::ProtocolStore& store, const xavcomm::Protocol& shaft, const fs::path& root) {
+struct RunTimes {
+    double login, handBack, end;  // seconds from the start of the process
+};
+
+// One quiet run.
+RunTimes QuietRun(xavcomm::ProtocolStore& store, const xavcomm::Protocol& shaft, const fs::path& root) {
     store.write(kProtocol, shaft);
     const std::string socket = (root / "tmp/bench.sock").string();
     pylarn::Listener listener;
@@ -123,6 +127,7 @@ std::pair<double, double> QuietRun(xavcomm::ProtocolStore& store, const xavcomm:
     if (!connection) throw std::runtime_error("rotacalc did not log in");
     for (bool loggedIn = false; !loggedIn;)
         for (const auto& m : connection->receive(-1)) loggedIn = loggedIn || m.verb() == "LOGIN";
+    const auto login = Clock::now();
     connection->send(pylarn::Message{{"CALL", "1010", kProtocol}});
     connection->send(pylarn::Message{{"CALL", "1003", ""}});
 
@@ -140,23 +145,26 @@ std::pair<double, double> QuietRun(xavcomm::ProtocolStore& store, const xavcomm:
     close(watch);
     listener.close();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("rotacalc failed");
-    return {std::chrono::duration<double>(handBack - start).count(), std::chrono::duration<double>(end - start).count()};
+    auto seconds = [start](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
+    return {seconds(login), seconds(handBack), seconds(end)};
 }
 
 void BM_QuietHostRun(benchmark::State& state) {
     BenchRoot root;
     xavcomm::ProtocolStore store = xavcomm::ProtocolStore::atRoot();
     const xavcomm::Protocol shaft = BenchShaft((root.path / "tmp/report.txt").string());
-    double process = 0, worst = 0;
+    double login = 0, process = 0, worst = 0;
     for (auto _ : state) {
-        auto [handBack, whole] = QuietRun(store, shaft, root.path);
-        state.SetIterationTime(handBack);
-        process += whole;
-        worst = std::max(worst, handBack);
+        RunTimes t = QuietRun(store, shaft, root.path);
+        state.SetIterationTime(t.handBack);
+        login += t.login;
+        process += t.end;
+        worst = std::max(worst, t.handBack);
     }
     if (!fs::exists(root.path / "tmp/report.txt")) state.SkipWithError("no text report written");
     auto result = store.read(kProtocol);
     state.counters["SigmaMax"] = result ? std::atof(result->value(xavcomm::kDataSection, "SigmaMax").c_str()) : 0;
+    state.counters["login_ms"] = 1000 * login / static_cast<double>(state.iterations());
     state.counters["process_ms"] = 1000 * process / static_cast<double>(state.iterations());
     state.counters["worst_handback_ms"] = 1000 * worst;
 }

@@ -106,7 +106,11 @@ std::string ShaftReportMarks::Block(const std::string& name) {
     if (name == "Kg") return Tools3::StripAmpersand(UnitMessage(204, 240));
     if (name == "Forces") return ForcesTable();
     if (name == "Supports") return SupportsTable();
-    if (name == "Plane") return "(" + Msg(kMsgPlaneXY + std::clamp(graphs_.GraphPlane, 0, 2)) + ")";
+    if (name == "Plane") {
+        std::string plane = "(";
+        plane += Msg(kMsgPlaneXY + std::clamp(graphs_.GraphPlane, 0, 2));
+        return plane + ")";
+    }
     if (name == "PICSHAFT" || (name.size() > 3 && name.compare(0, 3, "PIC") == 0)) return Picture(name);
     return "";
 }
