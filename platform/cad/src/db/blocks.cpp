@@ -213,7 +213,7 @@ AcDbEntity* placedCopy(const AcDbEntity* src, const AcGeMatrix3d& m) {
     }
     if (el) {
       el->setPropertiesFrom(copy);
-      el->core().xdata = copy->core().xdata;
+      if (!copy->core().peek().xdata.empty()) el->core().extras().xdata = copy->core().peek().xdata;
       delete copy;
       copy = el;
       es = copy->transformBy(m);

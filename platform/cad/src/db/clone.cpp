@@ -172,13 +172,14 @@ class Cloner {
       c->hostStateIn(&in);
       c->core().erased = erased;
       c->core().owner = owner.database() == mDest ? owner : map(owner);
-      for (auto& it : c->core().xdata)
-        if (it.code == 1005 && !it.v.s.empty()) {
-          AcDbObjectId sid;
-          if (mSrc->getAcDbObjectId(sid, false, AcDbHandle(it.v.s.c_str())) != Acad::eOk) continue;
-          AcDbIdPair pair(sid, AcDbObjectId::kNull, false);
-          if (mMap.compute(pair) && !pair.value().isNull()) it.v.s = pair.value().handle().ascii();
-        }
+      if (ObjectExtras* x = c->core().extrasIfAny())
+        for (auto& it : x->xdata)
+          if (it.code == 1005 && !it.v.s.empty()) {
+            AcDbObjectId sid;
+            if (mSrc->getAcDbObjectId(sid, false, AcDbHandle(it.v.s.c_str())) != Acad::eOk) continue;
+            AcDbIdPair pair(sid, AcDbObjectId::kNull, false);
+            if (mMap.compute(pair) && !pair.value().isNull()) it.v.s = pair.value().handle().ascii();
+          }
     }
   }
 

@@ -20,29 +20,50 @@ class AcDbEntity;
 
 namespace cad {
 
+// What few objects carry: extended data, reactors, an extension dictionary, the state taken at a
+// write open, the bookkeeping of block records' entity lists and the spellings a file gave.
+struct ObjectExtras {
+  ItemList xdata;           // 1001 sections
+  std::vector<AcDbObjectId> reactors;
+  AcDbObjectId xdict;
+  std::string openState;    // state at the write open, to tell whether it changed
+  bool openStateValid = false;
+  bool listChanged = false;         // block records: an entity was appended while open for write
+  uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
+  // References a drawing file spelled otherwise than their record's name (code, spelling).
+  std::vector<std::pair<int16_t, std::string>> fileSpellings;
+};
+
+// Every object's state; kept small, as a drawing holds many objects: the rest is in its extras,
+// made when first written.
 struct ObjectCore {
   AcDbDatabase* db = nullptr;
   AcDbObjectId id;
   AcDbObjectId owner;
-  bool erased = false;
   int readers = 0;
-  bool writer = false;
   int txDepth = 0;          // held by the transaction of this depth (0: none)
-  uint64_t journalSegment = 0;
-  uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
-  bool listChanged = false;         // block records: an entity was appended while open for write
-  std::string openState;    // state at the write open, to tell whether it changed
-  bool openStateValid = false;
+  bool erased = false;
+  bool writer = false;
   bool modified = false;
   bool undoing = false;
-  ItemList xdata;           // 1001 sections
+  uint64_t journalSegment = 0;
   // Objects read from a drawing file: bit 63 set, and bit k for each row k (in the order of its
   // field-table chain) whose group the file held; a save leaves out defaults the file lacked.
   uint64_t fileGroups = 0;
-  // References a drawing file spelled otherwise than their record's name (code, spelling).
-  std::unique_ptr<std::vector<std::pair<int16_t, std::string>>> fileSpellings;
-  AcDbObjectId xdict;
-  std::vector<AcDbObjectId> reactors;
+
+  ObjectExtras& extras() {
+    if (!mExtras) mExtras = std::make_unique<ObjectExtras>();
+    return *mExtras;
+  }
+  ObjectExtras* extrasIfAny() { return mExtras.get(); }
+  // The extras for reading (empty ones when the object has none).
+  const ObjectExtras& peek() const {
+    static const ObjectExtras kNone;
+    return mExtras ? *mExtras : kNone;
+  }
+
+ private:
+  std::unique_ptr<ObjectExtras> mExtras;
 };
 
 struct Stub {

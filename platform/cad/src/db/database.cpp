@@ -93,7 +93,7 @@ Acad::ErrorStatus addObject(AcDbDatabase* db, AcDbObject* obj, AcDbObjectId owne
   c.id = id;
   c.owner = owner;
   c.writer = true;
-  c.openStateValid = false;
+  if (ObjectExtras* x = c.extrasIfAny()) x->openStateValid = false;
   d.all.push_back(id);
   if (!quiet(db)) {
     Journal& j = *d.journal;

@@ -53,8 +53,8 @@ void baseUnknownGroup(AcDbObject* obj, DxfStream& s) {
     }
     if (!s.atEnd()) ++s.pos;
     if (s.mode == Mode::File) {
-      if (name == "{ACAD_REACTORS") obj->core().reactors = ids;
-      else if (name == "{ACAD_XDICTIONARY" && !ids.empty()) obj->core().xdict = ids.front();
+      if (name == "{ACAD_REACTORS") obj->core().extras().reactors = ids;
+      else if (name == "{ACAD_XDICTIONARY" && !ids.empty()) obj->core().extras().xdict = ids.front();
     }
     return;
   }

@@ -181,8 +181,10 @@ AcDbEntity* AcDbEntity::copyEntity() const {
   f.rewind();
   copy->dwgInFields(&f);
   copy->core().owner = AcDbObjectId::kNull;
-  copy->core().xdict = AcDbObjectId::kNull;
-  copy->core().reactors.clear();
+  if (cad::ObjectExtras* x = copy->core().extrasIfAny()) {
+    x->xdict = AcDbObjectId::kNull;
+    x->reactors.clear();
+  }
   copy->mSpace = isPaperSpace() ? 1 : 0;
   copy->dropSubEntities();  // a copy owns no sub-entities yet
   return copy;

@@ -43,7 +43,7 @@ ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* app
   s.putString(0, dxfTypeOf(obj));
   s.putId(330, obj->ownerId());
   s.putString(AcDbDimStyleTableRecord::cast(obj) ? 105 : 5, obj->handle().ascii());
-  const auto& c = obj->core();
+  const ObjectExtras& c = obj->core().peek();
   if (!c.reactors.empty()) {
     s.putString(102, "{ACAD_REACTORS");
     for (auto r : c.reactors) s.putId(330, r);
@@ -66,7 +66,7 @@ ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* app
         }
   }
   if (apps && !apps->empty()) {  // the marker only when some of the applications have data
-    ItemList sections = xdataSections(c, *apps);
+    ItemList sections = xdataSections(obj->core(), *apps);
     if (!sections.empty()) {
       s.put(-3, DxfValue());
       for (auto& it : sections) s.items.push_back(it);

@@ -296,7 +296,7 @@ int acdbEntMakeX(const resbuf* entm, ads_name result) {
         delete rec;
         return RTERROR;
       }
-      if (hasX) rec->core().xdata = xdata;
+      if (hasX) rec->core().extras().xdata = xdata;
       AcDbObjectId id;
       if (addRecordInternal(tableOf(db, table), rec, id) != Acad::eOk) {
         delete rec;
@@ -341,7 +341,7 @@ int acdbEntMakeX(const resbuf* entm, ads_name result) {
     delete obj;
     return RTERROR;
   }
-  if (hasX) obj->core().xdata = xdata;
+  if (hasX) obj->core().extras().xdata = xdata;
   if (!ent) {  // an object: owned by the object named in 330, else by nothing
     AcDbObjectId owner;
     for (const auto& it : groups)

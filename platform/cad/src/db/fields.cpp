@@ -85,8 +85,8 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s, AsRead hel
     }
     std::string name = symbolName(s.db ? s.db : v.id.database(), v.id);
     if (omit && row.def.type == VT::String && namesEqual(name, row.def.s)) return;
-    if (s.mode == Mode::File && o->core().fileSpellings)
-      for (const auto& [code, spelled] : *o->core().fileSpellings)
+    if (s.mode == Mode::File)
+      for (const auto& [code, spelled] : o->core().peek().fileSpellings)
         if (code == row.code && namesEqual(spelled, name)) name = spelled;
     s.putString(row.code, name);
     return;
@@ -163,9 +163,7 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
       }
       if (s.mode == Mode::File)  // a reference spelled otherwise is written back as it was spelled
         if (auto* rec = AcDbSymbolTableRecord::cast(objectOf(id)); rec && name != rec->name() && namesEqual(name, rec->name())) {
-          auto& spellings = o->core().fileSpellings;
-          if (!spellings) spellings = std::make_unique<std::vector<std::pair<int16_t, std::string>>>();
-          spellings->emplace_back(row.code, name);
+          o->core().extras().fileSpellings.emplace_back(row.code, name);
         }
       out = DxfValue::ofId(id);
       return true;

@@ -59,14 +59,15 @@ void startWrite(AcDbObject* o) {
   auto& c = o->core();
   c.writer = true;
   if (quiet(c.db)) {
-    c.openStateValid = false;
+    if (ObjectExtras* x = c.extrasIfAny()) x->openStateValid = false;
     return;
   }
-  c.openState = snapshot(o);
-  c.openStateValid = true;
+  ObjectExtras& x = c.extras();
+  x.openState = snapshot(o);
+  x.openStateValid = true;
   Journal& j = *dbi(c.db).journal;
   if (j.recording() && c.journalSegment != j.segment()) {
-    j.recordChange(o, &c.openState);  // the state just taken
+    j.recordChange(o, &x.openState);  // the state just taken
     c.journalSegment = j.segment();
   }
   for (auto* r : dbi(c.db).reactors) r->objectOpenedForModify(c.db, o);
@@ -75,11 +76,13 @@ void startWrite(AcDbObject* o) {
 void finishWrite(AcDbObject* o) {
   auto& c = o->core();
   c.writer = false;
-  bool listChanged = c.listChanged;
-  c.listChanged = false;
-  if (!c.openStateValid) return;
-  c.openStateValid = false;
-  if (!listChanged && snapshot(o) == c.openState) return;
+  ObjectExtras* x = c.extrasIfAny();
+  if (!x) return;
+  bool listChanged = x->listChanged;
+  x->listChanged = false;
+  if (!x->openStateValid) return;
+  x->openStateValid = false;
+  if (!listChanged && snapshot(o) == x->openState) return;
   c.modified = true;
   if (auto* ent = AcDbEntity::cast(o)) afterEntityChanged(ent);
   notifyModified(o);
@@ -147,8 +150,10 @@ void releaseTransactionHold(AcDbObject* o, bool notify) {
       finishWrite(o);
     } else {
       c.writer = false;
-      c.openStateValid = false;
-      c.listChanged = false;
+      if (ObjectExtras* x = c.extrasIfAny()) {
+        x->openStateValid = false;
+        x->listChanged = false;
+      }
     }
   }
   c.readers = 0;
@@ -160,9 +165,9 @@ void journalBeforeChange(AcDbObject* obj) {
   Journal& j = *dbi(c.db).journal;
   if (!j.recording()) return;
   // A block record's list changes other than by appends (a redefinition): the whole list.
-  if (auto* btr = AcDbBlockTableRecord::cast(obj); btr && c.listJournalSegment != j.segment()) {
+  if (auto* btr = AcDbBlockTableRecord::cast(obj); btr && c.peek().listJournalSegment != j.segment()) {
     j.recordEntityList(btr);
-    c.listJournalSegment = j.segment();
+    c.extras().listJournalSegment = j.segment();
   }
   if (c.journalSegment == j.segment()) return;
   j.recordChange(obj);
@@ -281,12 +286,12 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   return cad::applyXData(this, items, mCore->db != nullptr);
 }
 
-AcDbObjectId AcDbObject::extensionDictionary() const { return mCore->xdict; }
+AcDbObjectId AcDbObject::extensionDictionary() const { return mCore->peek().xdict; }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
   if (!mCore->db) return Acad::eNotInDatabase;
-  if (!mCore->xdict.isNull() && cad::objectOf(mCore->xdict) && !cad::objectOf(mCore->xdict)->isErased())
-    return Acad::eAlreadyInDb;
+  AcDbObjectId old = mCore->peek().xdict;
+  if (!old.isNull() && cad::objectOf(old) && !cad::objectOf(old)->isErased()) return Acad::eAlreadyInDb;
   auto* dict = new AcDbDictionary;
   dict->setTreatElementsAsHard(true);
   Acad::ErrorStatus es = cad::addObject(mCore->db, dict, mCore->id);
@@ -295,36 +300,38 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
     return es;
   }
   cad::journalBeforeChange(this);
-  mCore->xdict = dict->objectId();
+  mCore->extras().xdict = dict->objectId();
   dict->close();
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
-  if (mCore->xdict.isNull()) return Acad::eKeyNotFound;
-  auto* dict = AcDbDictionary::cast(cad::objectOf(mCore->xdict));
+  if (mCore->peek().xdict.isNull()) return Acad::eKeyNotFound;
+  auto* dict = AcDbDictionary::cast(cad::objectOf(mCore->peek().xdict));
   if (dict && dict->numEntries() > 0) return Acad::eInvalidInput;
   cad::journalBeforeChange(this);
   if (dict) {
     cad::journalBeforeChange(dict);
     dict->core().erased = true;
   }
-  mCore->xdict = AcDbObjectId::kNull;
+  mCore->extras().xdict = AcDbObjectId::kNull;
   return Acad::eOk;
 }
 
 void AcDbObject::addPersistentReactor(AcDbObjectId id) {
-  for (auto r : mCore->reactors)
+  for (auto r : mCore->peek().reactors)
     if (r == id) return;
   cad::journalBeforeChange(this);
-  mCore->reactors.push_back(id);
+  mCore->extras().reactors.push_back(id);
 }
 
 Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
-  for (auto it = mCore->reactors.begin(); it != mCore->reactors.end(); ++it)
+  cad::ObjectExtras* x = mCore->extrasIfAny();
+  if (!x) return Acad::eKeyNotFound;
+  for (auto it = x->reactors.begin(); it != x->reactors.end(); ++it)
     if (*it == id) {
       cad::journalBeforeChange(this);
-      mCore->reactors.erase(it);
+      x->reactors.erase(it);
       return Acad::eOk;
     }
   return Acad::eKeyNotFound;
@@ -332,19 +339,20 @@ Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
 
 AcDbObjectIdArray AcDbObject::persistentReactorIds() const {
   AcDbObjectIdArray r;
-  for (auto id : mCore->reactors) r.append(id);
+  for (auto id : mCore->peek().reactors) r.append(id);
   return r;
 }
 
 // Base level: owner, reactors, extension dictionary, extended data.
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
+  const cad::ObjectExtras& more = mCore->peek();
   cad::ItemList items;
   items.emplace_back(330, cad::DxfValue::ofId(mCore->owner));
   items.emplace_back(102, cad::DxfValue::ofString("{ACAD_REACTORS"));
-  for (auto r : mCore->reactors) items.emplace_back(330, cad::DxfValue::ofId(r));
+  for (auto r : more.reactors) items.emplace_back(330, cad::DxfValue::ofId(r));
   items.emplace_back(102, cad::DxfValue::ofString("}"));
-  items.emplace_back(360, cad::DxfValue::ofId(mCore->xdict));
-  for (const auto& x : mCore->xdata) items.push_back(x);
+  items.emplace_back(360, cad::DxfValue::ofId(more.xdict));
+  for (const auto& x : more.xdata) items.push_back(x);
   return cad::writeItems(items, filer);
 }
 
@@ -352,16 +360,19 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   cad::ItemList items;
   Acad::ErrorStatus es = cad::readItems(items, filer);
   if (es != Acad::eOk) return es;
-  mCore->reactors.clear();
-  mCore->xdata.clear();
-  mCore->xdict = AcDbObjectId::kNull;
+  if (cad::ObjectExtras* x = mCore->extrasIfAny()) {
+    x->reactors.clear();
+    x->xdata.clear();
+    x->xdict = AcDbObjectId::kNull;
+  }
   size_t k = 0;
   if (k < items.size() && items[k].code == 330) mCore->owner = items[k++].v.id;
   if (k < items.size() && items[k].code == 102) ++k;
-  while (k < items.size() && items[k].code == 330) mCore->reactors.push_back(items[k++].v.id);
+  while (k < items.size() && items[k].code == 330) mCore->extras().reactors.push_back(items[k++].v.id);
   if (k < items.size() && items[k].code == 102) ++k;
-  if (k < items.size() && items[k].code == 360) mCore->xdict = items[k++].v.id;
-  for (; k < items.size(); ++k) mCore->xdata.push_back(items[k]);
+  if (k < items.size() && items[k].code == 360 && !items[k].v.id.isNull()) mCore->extras().xdict = items[k].v.id;
+  if (k < items.size() && items[k].code == 360) ++k;
+  for (; k < items.size(); ++k) mCore->extras().xdata.push_back(items[k]);
   return Acad::eOk;
 }
 

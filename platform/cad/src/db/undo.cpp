@@ -98,7 +98,7 @@ void appendToBlockList(AcDbBlockTableRecord* btr, AcDbObjectId entity) {
   if (!quiet(db) && dbi(db).journal->recording()) dbi(db).journal->recordAppend(btr, entity);
   btr->entityIdsForWrite().push_back(entity);
   if (btr->isLayout()) dbi(db).layoutEntities.push_back(entity);
-  if (c.writer) c.listChanged = true;
+  if (c.writer) c.extras().listChanged = true;
 }
 
 void Journal::dropLastChangeOf(AcDbObjectId id) {

@@ -57,7 +57,7 @@ size_t xdataSize(const ItemList& items) {
 
 ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps) {
   std::vector<Section> secs;
-  splitSections(core.xdata, secs);
+  splitSections(core.peek().xdata, secs);
   bool all = apps.empty();
   for (const auto& a : apps)
     if (a == "*") all = true;
@@ -107,7 +107,7 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
   if (es != Acad::eOk) return es;
   std::vector<Section> changes, current;
   splitSections(sections, changes);
-  splitSections(obj->core().xdata, current);
+  splitSections(obj->core().peek().xdata, current);
   if (checkApps && obj->database())
     for (const auto& s : changes)
       if (!s.items.empty() && !registered(obj->database(), s.app)) return Acad::eRegappIdNotFound;
@@ -129,12 +129,14 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
   }
   if (xdataSize(merged) > kXDataLimit) return Acad::eXdataSizeExceeded;
   journalBeforeChange(obj);
-  obj->core().xdata = std::move(merged);
+  if (!merged.empty() || obj->core().extrasIfAny()) obj->core().extras().xdata = std::move(merged);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus xdataFollows(AcDbObject* obj, const AcGeMatrix3d& m) {
-  ItemList& items = obj->core().xdata;
+  ObjectExtras* x = obj->core().extrasIfAny();
+  if (!x) return Acad::eOk;
+  ItemList& items = x->xdata;
   bool any = false;
   for (const DxfItem& it : items)
     if (it.code >= 1011 && it.code <= 1042 && it.code != 1040) any = true;

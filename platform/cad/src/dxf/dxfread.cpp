@@ -278,7 +278,7 @@ class Reader {
     AcDbDxfFiler filer(s);
     o->dxfInFields(&filer);
     if (mSpare.size() < 4) mSpare.push_back(std::move(s.items));
-    o->core().xdata = std::move(r.xdata);
+    if (!r.xdata.empty()) o->core().extras().xdata = std::move(r.xdata);
     if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom});
     mLastCustom = !custom.empty();
   }
@@ -620,11 +620,11 @@ class Reader {
       f.fileIds = true;
       f.setBytes(c.bytes);
       AcDbObjectId owner = o->ownerId();
-      auto xdata = o->core().xdata;
+      ItemList xdata = o->core().peek().xdata;
       Acad::ErrorStatus es = o->dwgInFields(&f);
       if (es != Acad::eOk) note(108, o->handle().ascii(), std::string("record of ") + o->isA()->name() + " failed to read: " + acadErrorStatusText(es), false);
       o->core().owner = owner;
-      if (o->core().xdata.empty()) o->core().xdata = xdata;
+      if (o->core().peek().xdata.empty() && !xdata.empty()) o->core().extras().xdata = std::move(xdata);
     }
   }
 

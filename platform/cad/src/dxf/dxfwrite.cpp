@@ -116,7 +116,7 @@ class Writer {
     s.items.clear();
     s.pos = 0;
     s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, o->handle().ascii());
-    const auto& c = o->core();
+    const ObjectExtras& c = o->core().peek();
     if (!c.reactors.empty()) {
       s.putString(102, "{ACAD_REACTORS");
       for (auto r : c.reactors) s.putId(330, r);
