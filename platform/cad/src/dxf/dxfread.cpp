@@ -110,7 +110,7 @@ class Reader {
   void releaseRead() {
     if (!mSource || mT.atEnd()) return;
     size_t at = static_cast<size_t>(mT.cur().value.data() - mBegin);
-    if (at < mReleased + (size_t{4} << 20)) return;
+    if (at < mReleased + (size_t{64} << 10)) return;
     mSource->release(at);
     mReleased = at;
   }

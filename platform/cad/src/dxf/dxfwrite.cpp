@@ -268,7 +268,7 @@ Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int pr
   DrawingFileOut file;
   if (!file.open(path)) return Acad::eFileAccessErr;
   Writer w(db, precision);
-  w.out().setSink(1 << 20, &toFile, &file);
+  w.out().setSink(size_t{64} << 10, &toFile, &file);
   w.run();
   if (!w.out().flush() || !file.commit()) return Acad::eFileAccessErr;
   return Acad::eOk;
