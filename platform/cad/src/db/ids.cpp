@@ -3,6 +3,7 @@
 // (an unknown number gives the null id) and never dereferenced blindly.
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "cad/dbobject.h"
@@ -13,8 +14,9 @@ namespace cad {
 namespace {
 constexpr int32_t kFirstId = 0x10000;
 
-std::vector<Stub>& stubs() {
-  static std::vector<Stub>* v = new std::vector<Stub>;
+// A deque: stubs stay where they are as the registry grows, and growing copies nothing.
+std::deque<Stub>& stubs() {
+  static std::deque<Stub>* v = new std::deque<Stub>;
   return *v;
 }
 }  // namespace
