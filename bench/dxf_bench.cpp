@@ -1,11 +1,15 @@
 // Drawing files: open + save of generated drawings of 1, 5, 20 and 50 MB (see dxfgen.h) by the
 // host, each in a process of its own so that its peak memory is its own, and by ezdxf (readfile +
 // saveas, python3-ezdxf) on the same file when it is installed.
-// Counters: seconds (wall clock of open + save), peak_MB (the process's peak resident memory less
-// what it held before opening), peak_per_file (that over the file size), MB_per_s, and with
-// ezdxf: ezdxf_s and speedup (ezdxf's time over ours).
+// Counters: seconds (wall clock of open + save), cpu_s (its processor time, which a busy machine
+// does not stretch), peak_MB (the process's peak resident memory less
+// what it held before opening, after it had opened and saved a 64 kB drawing of the same mix: the
+// memory the drawing costs), peak_per_file (that over the file size), cold_peak_per_file (the same
+// in a process that opens the drawing first: with the program's code pages and start-up state,
+// about 1.2 MB), MB_per_s, and with ezdxf: ezdxf_s, speedup (ezdxf's time over ours) and
+// cpu_speedup (the same of processor times).
 //   dxf_bench [--sizes=1,5,20,50] [benchmark options]
-//   dxf_bench --measure IN OUT      (the child: prints "seconds peak_kB base_kB")
+//   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -34,17 +38,30 @@ long residentKb() {
   return 0;
 }
 
-int measure(const char* in, const char* out) {
+double cpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return sec(ru.ru_utime) + sec(ru.ru_stime);
+}
+
+int measure(const char* in, const char* out, const char* warmUp) {
+  if (warmUp) {  // the program's own pages and start-up state, paid once whatever the drawing
+    AcDbDatabase db(false, true);
+    if (db.readDwgFile(warmUp) != Acad::eOk || db.saveAs(out) != Acad::eOk) return 1;
+  }
   long base = residentKb();
+  const double cpu0 = cpuSeconds();
   auto t0 = std::chrono::steady_clock::now();
   {
     AcDbDatabase db(false, true);
     if (db.readDwgFile(in) != Acad::eOk || db.saveAs(out) != Acad::eOk) return 1;
   }
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = cpuSeconds() - cpu0;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("%.6f %ld %ld\n", s, static_cast<long>(ru.ru_maxrss), base);
+  std::printf("%.6f %ld %ld %.6f\n", s, static_cast<long>(ru.ru_maxrss), base, cpu);
   return 0;
 }
 
@@ -67,40 +84,58 @@ std::string drawingOf(int mb) {
   return path;
 }
 
+std::string warmUpDrawing() {
+  std::string path = g_folder + "/warmup.dxf";
+  if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << dxfgen::drawing(size_t{64} << 10);
+  return path;
+}
+
 bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
 
 void BM_OpenSave(benchmark::State& state) {
   const int mb = static_cast<int>(state.range(0));
   const std::string in = drawingOf(mb), out = g_folder + "/saved.dxf";
   const double size = static_cast<double>(std::filesystem::file_size(in));
-  double peak = 0, seconds = 0;
+  const std::string warmUp = warmUpDrawing();
+  double peak = 0, seconds = 0, cpuSecs = 0;
   for (auto _ : state) {
-    std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "'"));
+    std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "' '" + warmUp + "'"));
     double s = 0;
     long peakKb = 0, baseKb = 0;
-    if (!(r >> s >> peakKb >> baseKb)) {
+    double cpu = 0;
+    if (!(r >> s >> peakKb >> baseKb >> cpu)) {
       state.SkipWithError("open or save failed");
       return;
     }
     state.SetIterationTime(s);
     seconds += s;
+    cpuSecs += cpu;
     peak = std::max(peak, static_cast<double>(peakKb - baseKb) * 1024.0);
   }
   seconds /= static_cast<double>(state.iterations());
+  cpuSecs /= static_cast<double>(state.iterations());
   state.counters["file_MB"] = size / (1 << 20);
   state.counters["seconds"] = seconds;
+  state.counters["cpu_s"] = cpuSecs;
   state.counters["MB_per_s"] = size / (1 << 20) / seconds;
   state.counters["peak_MB"] = peak / (1 << 20);
   state.counters["peak_per_file"] = peak / size;
+  {
+    std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "'"));
+    double s = 0;
+    long peakKb = 0, baseKb = 0;
+    if (r >> s >> peakKb >> baseKb) state.counters["cold_peak_per_file"] = static_cast<double>(peakKb - baseKb) * 1024.0 / size;
+  }
   if (haveEzdxf()) {
     std::istringstream r(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
-                             "t=time.perf_counter()\n"
+                             "t=time.perf_counter();c=time.process_time()\n"
                              "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n"
-                             "print(time.perf_counter()-t)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
-    double ez = 0;
-    if (r >> ez) {
+                             "print(time.perf_counter()-t,time.process_time()-c)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
+    double ez = 0, ezCpu = 0;
+    if (r >> ez >> ezCpu) {
       state.counters["ezdxf_s"] = ez;
       state.counters["speedup"] = ez / seconds;
+      state.counters["cpu_speedup"] = ezCpu / cpuSecs;
     }
   }
 }
@@ -108,7 +143,8 @@ void BM_OpenSave(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--measure") return measure(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--measure")
+    return measure(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
   g_self = std::filesystem::canonical("/proc/self/exe").string();
   std::vector<int> sizes = {1, 5, 20, 50};
   std::vector<char*> rest;
