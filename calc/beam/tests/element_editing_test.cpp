@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "beam/section_library.h"
+#include "forms/uiscript.h"
+#include "shell/common.h"
 #include "beam_window_fixture.h"
 
 namespace beamtest {
@@ -106,6 +110,26 @@ TEST_F(ElementEditingTest, MaterialBoxesAndTheDatabaseMaterial) {
     w.CheckRo.UserClick();
     EXPECT_FALSE(model().ChkRo);
     EXPECT_TRUE(w.TextRo.Locked());
+}
+
+TEST_F(ElementEditingTest, MaterialTableFollowsTheUnitSystem) {
+    // An American standard with metric units: the metric table, whose values are MPa and kg/m^3.
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
+    Common::GlobalStandard = "ANS";
+    forms::UiScript script(runtime);
+    script.Load("key frmMatSelect.grdTable {ENTER}\n");  // the first row: S235JR
+    script.Install();
+    main().cmdSelMat.UserClick();
+    const BeamElement& e = model().Element(1);
+    EXPECT_EQ(e.Material, "S235JR");
+    EXPECT_EQ(e.E, 210000);
+    EXPECT_DOUBLE_EQ(e.ro, 7850e-9);
+    EXPECT_FALSE(e.MatID.empty());
+    EXPECT_EQ(main().txtMat.Text(), "S235JR");
+    EXPECT_EQ(main().TextRo.Text(), "7850");
 }
 
 TEST_F(ElementEditingTest, StandardSectionTypeTakesItsPartsValues) {

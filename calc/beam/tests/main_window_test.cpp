@@ -100,6 +100,42 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirMenusCommands) {
     EXPECT_THROW(w.miExit.UserClick(), ProgramEnded);
 }
 
+TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
+    frmBeamMain& w = main();
+    Common::GlobalProtocolName = "CMDS";
+    std::string p = Common::GlobalProtocolName;
+    Protocol::OpenProtocol(p);
+    model().ProtocolName = p;
+    // Save as: the calculation file chosen in the dialog.
+    win::answers().push(win::windowsPath(root.native("tmp/saved.cal")));
+    w.miSave.UserClick();
+    EXPECT_NE(root.read("tmp/saved.cal").find("#xavCount"), std::string::npos);
+    // Copy: the calculation into the clipboard protocol of the parts program.
+    Common::GlobalClipProtocol = "XAVCLIP";
+    w.miCopy.UserClick();
+    std::string clip = "XAVCLIP";
+    Protocol::OpenProtocol(clip);
+    EXPECT_EQ(Get(clip, "#xavCount"), "1");
+    EXPECT_EQ(Keyword(clip, "Object", "Description"), "Beam Calculation : 1");
+    Protocol::CloseProtocol(clip);
+    Common::GlobalClipProtocol.clear();
+    // Paste: the parts program is asked for its clipboard item.
+    w.miPaste.UserClick();
+    EXPECT_TRUE(Recorded("automation", "member", "CopyFromClipboard"));
+    EXPECT_FALSE(w.Pasting);
+    // Help index and search; the Options item stays hidden without the settings program.
+    win::recorder().clear();
+    w.mnuHelpIndex.UserClick();
+    w.mnuHelpSearch.UserClick();
+    EXPECT_EQ(win::recorder().events("help").size(), 2u);
+    EXPECT_FALSE(w.mnuToolsOptions.Visible());
+    // The wizard level: the design wizard opens and the main window hides.
+    w.MNU_Wizard.UserClick();
+    EXPECT_TRUE(program->frmWizardForm.Visible());
+    EXPECT_FALSE(w.Visible());
+    Protocol::CloseProtocol(p);
+}
+
 TEST_F(MainWindowTest, RecordThatCannotBeWrittenIsReported) {
     std::filesystem::create_directories(root.path() + "/tmp/BeamRecord.txt");  // a folder: not writable
     main().miRecord.UserClick();
