@@ -40,9 +40,9 @@ Acad::ErrorStatus writeDxfFile(AcDbDatabase* db, const std::string& path, int pr
 bool readDrawingFile(const std::string& path, std::string& text);
 bool writeDrawingFile(const std::string& path, const std::string& text);
 
-// A drawing file's text mapped into memory for reading. The part already read can be handed back:
-// its pages leave memory (and would come back from the file if touched again), so that reading
-// a large drawing does not hold its whole text beside the objects made from it.
+// A drawing file's text in memory for reading. The part already read can be handed back: its
+// pages leave memory (touching them again is an error), so that reading a large drawing does not
+// hold its whole text beside the objects made from it.
 class DrawingFileIn {
  public:
   DrawingFileIn() = default;
