@@ -11,9 +11,12 @@
 #include "beam_window_fixture.h"
 #include "forms/app.h"
 #include "forms/keys.h"
+#include "forms/uiscript.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
 #include "win/paths.h"
 
 namespace beamtest {
@@ -87,11 +90,25 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirMenusCommands) {
     EXPECT_TRUE(Recorded("shell", "file", "notepad.exe"));
     w.Toolbar1.UserButtonClick("help");
     EXPECT_FALSE(win::recorder().events("help").empty());
-    // Measuring asks the host for the length of the box that has the focus, and nothing else.
-    win::recorder().clear();
+    // Measuring asks the host for the length of the box that has the focus (nothing without
+    // one); the host's answer goes into that box.
+    auto answer = [](const std::string& value) {
+        std::string name;
+        Protocol::OpenProtocol(name);
+        Protocol::PutKeyWord(name, "PylarnCallParam", "MeasureType", "0");
+        Protocol::PutKeyWord(name, "PylarnCallParam", "MeasuredValue", value);
+        Common::PylarnCallback(4102, name);
+    };
     w.TabStrip1.SetFocus();
     w.miMeasure.UserClick();
-    EXPECT_TRUE(win::recorder().events("pylarn").empty());
+    answer("12");
+    w.TextE.SetFocus();
+    w.miMeasure.UserClick();
+    answer("205000");
+    EXPECT_EQ(w.TextE.Text(), "205000");
+    w.cmdMeaL.UserClick();
+    answer("1250.5");
+    EXPECT_EQ(w.ComboL.Text(), "1250.5");
     w.ComboL.SetFocus();
     EXPECT_TRUE(w.Toolbar1.Buttons("measure").Enabled);
     w.TabStrip1.SetFocus();
@@ -129,6 +146,18 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirServices) {
     w.mnuHelpSearch.UserClick();
     EXPECT_EQ(win::recorder().events("help").size(), 2u);
     EXPECT_FALSE(w.mnuToolsOptions.Visible());
+    // About, modal, closed by its OK; Options starts the settings program once it is switched on.
+    forms::UiScript script(runtime);
+    script.Load("click frmMain.mnuHelpAbout\nclick frmAbout.cmdOK\n");
+    script.Install();
+    script.Run();
+    EXPECT_EQ(script.Remaining(), 0u);
+    Settings::SaveCommonSetting("UseSettingsModule", "1");
+    w.mnuToolsOptions.SetVisible(true);  // as designed, before the set-up
+    Common::SetupToolsMenus(true);
+    ASSERT_TRUE(w.mnuToolsOptions.Visible());
+    w.mnuToolsOptions.UserClick();
+    EXPECT_TRUE(Recorded("shell", "file", "Quillon.exe"));
     // The wizard level: the design wizard opens and the main window hides.
     w.MNU_Wizard.UserClick();
     EXPECT_TRUE(program->frmWizardForm.Visible());
