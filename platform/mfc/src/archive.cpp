@@ -34,6 +34,27 @@ void CFile::Write(const void* buffer, UINT count) {
   if (!m_file || std::fwrite(buffer, 1, count, m_file) != count) throw new CFileException(CFileException::accessDenied);
 }
 
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
+  if (!m_file || std::fseek(m_file, static_cast<long>(offset), whence) != 0)
+    throw new CFileException(CFileException::badSeek);
+  return GetPosition();
+}
+
+ULONGLONG CFile::GetPosition() const {
+  const long at = m_file ? std::ftell(m_file) : -1;
+  return at < 0 ? 0 : static_cast<ULONGLONG>(at);
+}
+
+ULONGLONG CFile::GetLength() const {
+  if (!m_file) return 0;
+  const long at = std::ftell(m_file);
+  std::fseek(m_file, 0, SEEK_END);
+  const long length = std::ftell(m_file);
+  std::fseek(m_file, at, SEEK_SET);
+  return length < 0 ? 0 : static_cast<ULONGLONG>(length);
+}
+
 void CFile::Close() {
   if (m_file) std::fclose(m_file);
   m_file = nullptr;

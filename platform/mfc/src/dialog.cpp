@@ -26,10 +26,6 @@ std::unique_ptr<CWnd> objectFor(const std::string& className) {
   return std::make_unique<CWnd>();
 }
 
-// Fixed screen the top-level windows are centred on.
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-
 }  // namespace
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
@@ -70,7 +66,7 @@ BOOL CDialog::createFromTemplate(UINT templateId, CWnd* owner) {
   DWORD style = t->style | WS_POPUP | WS_CAPTION;
   int width = client.Width() + 2 * mfc::kFrameBorder;
   int height = client.Height() + 2 * mfc::kFrameBorder + mfc::kCaptionHeight;
-  CRect rect((kScreenWidth - width) / 2, (kScreenHeight - height) / 2, 0, 0);
+  CRect rect((mfc::kScreenWidth - width) / 2, (mfc::kScreenHeight - height) / 2, 0, 0);
   rect.right = rect.left + width;
   rect.bottom = rect.top + height;
   if (!CreateEx(0, "#32770", t->caption.c_str(), style, rect, nullptr, 0)) return FALSE;

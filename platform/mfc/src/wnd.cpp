@@ -417,6 +417,19 @@ void CWnd::ScreenToClient(CRect* rect) const {
   rect->OffsetRect(-origin.left, -origin.top);
 }
 
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  mfc::Window* w = record();
+  if (!w) return;
+  CRect area(0, 0, mfc::kScreenWidth, mfc::kScreenHeight);
+  CWnd* over = alternateOwner ? alternateOwner : GetParent();
+  if (over && over->record()) {
+    over->GetWindowRect(&area);
+    if (w->parent) over->ScreenToClient(&area);
+  }
+  const int width = w->rect.Width(), height = w->rect.Height();
+  MoveWindow(area.left + (area.Width() - width) / 2, area.top + (area.Height() - height) / 2, width, height, TRUE);
+}
+
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   if (!caption) {
     CWinApp* app = AfxGetApp();

@@ -18,7 +18,7 @@ class TQMFC CException {
 
 class TQMFC CFileException : public CException {
  public:
-  enum { none = 0, fileNotFound = 2, accessDenied = 5, endOfFile = 14 };
+  enum { none = 0, fileNotFound = 2, accessDenied = 5, badSeek = 12, endOfFile = 14 };
   explicit CFileException(int cause = none) : m_cause(cause) {}
   int m_cause;
 };
@@ -55,6 +55,11 @@ class TQMFC CFile {
   BOOL Open(LPCSTR fileName, UINT openFlags, CFileException* error = nullptr);
   // The bytes read (fewer at the end of the file).
   UINT Read(void* buffer, UINT count);
+  enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+  // The new position; throws CFileException when the file cannot seek there.
+  ULONGLONG Seek(LONGLONG offset, UINT from);
+  ULONGLONG GetPosition() const;
+  ULONGLONG GetLength() const;
   // Throws CFileException when not all bytes could be written.
   void Write(const void* buffer, UINT count);
   void Close();

@@ -179,6 +179,9 @@ TQMFC SHORT GetKeyState(int virtualKey);
 
 namespace mfc {
 
+// The screen's work area that top-level windows are centred in.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 // Frame of a resizable top-level window around its client area, in pixels.
 constexpr int kFrameBorder = 4;
 constexpr int kCaptionHeight = 19;

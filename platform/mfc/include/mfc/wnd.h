@@ -80,6 +80,8 @@ public:
   void GetClientRect(CRect* rect) const;   // (0, 0, width, height) of the client area
   void ScreenToClient(CRect* rect) const;
   void ClientToScreen(CRect* rect) const;
+  // Centres the window over its parent, a top-level window in the screen's work area.
+  void CenterWindow(CWnd* alternateOwner = nullptr);
   // Non-client insets of this window: the frame of a top-level window with a caption, else none.
   CRect NonClientInsets() const;
 
