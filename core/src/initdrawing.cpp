@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
+#include "core/splash.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int CTQKernel::initDrawing() {
     dwgInitRearm = 1;
     return 1;
   }
+  if (showSplashFlag) showSplash();
   TQUtilsSrv* utils = tqUtilsSrv();
   syncDrawingCopy();
   if (utils) utils->setVarInt("CMDECHO", 0);
@@ -64,6 +66,7 @@ int CTQKernel::initDrawing() {
   queueCmdechoSetting();
   // A drawing start never keeps the right-click menu suppressed on its own behalf.
   suppressRightClickMenu(0, 1);
+  if (showSplashFlag) hideSplash();
   return result;
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/dib.h"
+#include "core/kernel.h"
+#include "core/splash.h"
 #include "win/testing.h"
 
 namespace {
@@ -268,6 +270,33 @@ TEST_F(DibTest, SavedFilesOpenInPythonsImagingLibrary) {
     ASSERT_EQ(std::system(command.c_str()), 0) << bits << " bits";
     EXPECT_EQ(read(result), "7 3 True\n") << bits << " bits";
   }
+}
+
+// The splash window shows the picture named in the module INI, inside the home folder, centred
+// on the screen with its own size; without a picture nothing is shown.
+TEST_F(DibTest, TheSplashShowsTheHomeFoldersPictureCentred) {
+  CDIB picture;
+  ASSERT_EQ(picture.create(300, 200), 1);
+  ASSERT_EQ(picture.saveFile(root.native("made.bmp").c_str()), 1);
+  write("home/pics/splash.bmp", read(root.native("made.bmp")));
+  CTQKernel& kernel = tqKernel();
+  kernel.homeDir = root.native("home").c_str();
+  kernel.iniFile = root.native("home/torqvane.ini").c_str();
+  kernel.ltHost = 0;
+  write("home/torqvane.ini", "[General]\nSplashFile.Acad=pics\\splash.bmp\n");
+  showSplash();
+  ASSERT_NE(tqSplashWindow(), nullptr);
+  CRect shown;
+  tqSplashWindow()->GetWindowRect(&shown);
+  EXPECT_EQ(shown, CRect(362, 284, 662, 484));
+  hideSplash();
+  EXPECT_EQ(tqSplashWindow(), nullptr);
+  hideSplash();   // nothing to hide
+  write("home/torqvane.ini", "[General]\nSplashFile.Acad=\n");
+  EXPECT_EQ(kernel.getSplashFile(), kernel.homeDir + "\\torqvane.bmp");
+  showSplash();   // no torqvane.bmp in the home folder
+  EXPECT_EQ(tqSplashWindow(), nullptr);
+  tqDestroyKernel();
 }
 
 }  // namespace

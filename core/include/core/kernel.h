@@ -104,6 +104,9 @@ class CTQKernel {
   int initDrawing();
   // The "ZELKO_" + standard dimension style of [Dimstyle]; 1 when it exists afterwards.
   int applyDimStyle();
+  // The splash picture: home folder + "\\" + [General] SplashFile (LT host) or SplashFile.Acad of
+  // the module INI, "torqvane.bmp" when empty.
+  CString getSplashFile();
 
   // --- Menu groups (menus.cpp) -----------------------------------------------------------------
   int loadMenus();
