@@ -83,6 +83,7 @@ const Command kCommands[] = {
     {"TEST",        cmdTest,        ACRX_CMD_MODAL},
     {"CFG",         cmdCfg,         ACRX_CMD_MODAL},
     {"POSTINITDWG", cmdPostInitDwg, ACRX_CMD_MODAL},
+    {"ABOUT",       cmdAbout,       ACRX_CMD_MODAL},
 };
 
 }  // namespace

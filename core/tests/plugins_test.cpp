@@ -271,3 +271,25 @@ TEST_F(PluginsTest, DialogsAnswerAndTheEditedAttributesAreSaved) {
   EXPECT_EQ(attributeValues(readText(drawing)),
             (std::vector<std::string>{"PART=Gear shaft", "MAT=42CrMo4", "ID=7", "PART=Hollow shaft"}));
 }
+
+// TQABOUT: the system-information tree, saved as indented text with CR LF line ends.
+TEST_F(PluginsTest, TheAboutDialogSavesTheSystemInformationTree) {
+  const std::string saved = root.native("about.txt");
+  ASSERT_TRUE(root.write("about.scr", "TQABOUT\n%answer " + saved + "\n%click 4\n%press Cancel\n"));
+  std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                   root.native("bin/torqvane.arx"), "--new", "Drawing1", "--script",
+                                   root.native("about.scr")};
+  ASSERT_EQ(runProgram(args), 0);
+  const std::string text = readText(saved);
+  EXPECT_EQ(text.rfind("Torqvane Torqvane 3.1\r\n  Made by Dulmo\r\n  Version: Torqvane 3.1 (Build: ", 0), 0u) << text;
+  for (const char* part : {"\r\nFolders\r\n  Home folder: ", "\r\nConfiguration in the drawing\r\n  [General]\r\n",
+                           "    Default=ISO\r\n", "\r\nConfiguration file\r\n  [General]\r\n    Standards=ISO,DIN,ANSI\r\n",
+                           "\r\nServices\r\n  XavString: present\r\n", "  TQPBOMSrv: missing\r\n",
+                           "\r\nCAD host\r\n  Version: ", "\r\nComponents\r\n  Programs\r\n", "\r\nOperating system\r\n"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  // Comment and blank lines of the configuration file never appear; every line ends in CR LF.
+  EXPECT_EQ(text.find("\r\n    ;"), std::string::npos);
+  EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    ASSERT_EQ(text[at - 1], '\r') << at;
+}

@@ -80,3 +80,5 @@ void cmdTest();
 void cmdCfg();
 // TQPOSTINITDWG: loads the menu groups queued while the drawing started (LT host).
 void cmdPostInitDwg();
+// The About dialog.
+void cmdAbout();
