@@ -83,7 +83,9 @@ ResultTabs::ResultTabs(forms::Form& window, ShaftModel& model, ShaftResults& res
       lblValUnit(Ensure<forms::Label>("lblValUnit", &FrameGraf)),
       CmDialog1(Ensure<forms::CommonDialog>("CmDialog1")) {
     while (CalcTab.Count() < kTabLastGraph) CalcTab.Add();
-    if (PictureGraf.Width() <= 0) PictureGraf.Move(120, 360, 10335, 1455);
+    // The graph made here gets the design size of the window's graph.
+    for (const auto& own : own_)
+        if (own.get() == &PictureGraf) PictureGraf.Move(120, 360, 10335, 1455);
     PictureGraf.SetBorderStyle(0);
     PictureGraf.SetAutoRedraw(true);
     TextGrafX.SetLocked(true);

@@ -22,6 +22,7 @@
 #include "shaft/standard_tables.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
+#include "shell/html_report.h"
 #include "shell/ini.h"
 #include "shell/protocol.h"
 #include "shell/startup.h"
@@ -52,6 +53,13 @@ ShaftProgram::ShaftProgram()
       })) {
     frmMatSelect::SetCellHandler(&Module1::HandleMaterialCellDblClick);
     editor.RedrawShaft = [this] { RedrawShaft(); };
+    // Both reports calculate first, so that they never show results of older inputs.
+    frmMain.mnuToolsRecord.OnClick = [this] {
+        if (Vypocet::RunCalculation(model, results, graphs)) WriteTextReport();
+    };
+    frmMain.mnuToolsHTMLRecord.OnClick = [this] {
+        if (Vypocet::RunCalculation(model, results, graphs)) HTML::ShowHtmlReport(false);
+    };
 }
 
 void ShaftProgram::RedrawShaft() {

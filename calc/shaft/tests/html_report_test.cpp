@@ -17,6 +17,7 @@
 #include "shaft/picture_graph_canvas.h"
 #include "shaft/shaft_picture.h"
 #include "shaft_fixture.h"
+#include "program_fixture.h"
 #include "shaft_shell_fixture.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
@@ -203,6 +204,30 @@ TEST(TorqueAtElement, RunningTorqueOverTheElement) {
     double torque = -1;
     EXPECT_FALSE(Vypocet::GetTorqueAtElement(m, r, 1, torque));
     EXPECT_EQ(torque, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ReportCommandsTest : public shafttest::ProgramTest {};
+
+// The text report of the Tools menu calculates first: after an edit it reports the new shaft,
+// not the results of the shaft before.
+TEST_F(ReportCommandsTest, TextReportCalculatesFirst) {
+    AddSupport(model(), 0);
+    AddSupport(model(), 120);
+    AddLoad(model(), 60).ZF0 = 1000;
+    model().SelfWeight = true;
+    model().ApplyMaterialSwitches();
+    ASSERT_TRUE(Vypocet::RunCalculation(model(), program->results, program->graphs));
+    model().Outer(3).at(kLength) = 80;  // edited, not calculated
+    ShaftModel edited = model();
+    ShaftResults expected = Solve(edited);
+
+    form().mnuToolsRecord.OnClick();
+    std::string report = root.read("tmp/CalcProt.txt");
+    EXPECT_NE(report.find(" = " + StringsUtils::FormatRounded(expected.ShaftMass, 3) + " "), std::string::npos) << report;
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Demo: rotacalc's results: the quiet host run (report and results handed back), the moment graph with its cursor and .dat file, the HTML report with its pictures
+# 1. The calculation host runs rotacalc in quiet mode: message 1010 loads the shaft, calculates it,
+#    writes the text report to [ACAD] ReportFile and hands the results back; 1003 ends it.
+# 2. A person (a UI script) opens the moment graph, puts the cursor at x = 130 (the middle), saves the graph
+#    as a .dat file (ndx + 1 lines) and creates the HTML report (Tools menu).
+set -euo pipefail
+tmp="$TORQVANE_ROOT/tmp"
+reports="$TORQVANE_ROOT/reports"
+mkdir -p "$tmp" "$reports"
+printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
+  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+
+# A shaft of three plain elements (40x60, 50x120, 45x80 mm) on two supports, a force with a
+# torque and an axial force, and the torque taken off near the right end; ndx 200.
+make_shaft() {
+  calchost protocol erase "$1" 2>/dev/null || true
+  calchost protocol new "$1" >/dev/null
+  calchost protocol set "$1" Globals Unit mm
+  set_data() { calchost protocol set "$1" Data "$2" "$3"; }
+  set_data "$1" '#xavCount' 3
+  local n=1
+  for size in 40:60 50:120 45:80; do
+    set_data "$1" "d_$n" "${size%:*}"; set_data "$1" "l_$n" "${size#*:}"
+    set_data "$1" "#xavType_$n" 1; set_data "$1" "#xav1Add_$n" 1; set_data "$1" "#xav2Add_$n" 1
+    n=$((n + 1))
+  done
+  set_data "$1" ndx 200
+  set_data "$1" '#xavnSupports' 2
+  set_data "$1" PShaftID_0 1; set_data "$1" PXrel_0 20; set_data "$1" axial_0 1
+  set_data "$1" PShaftID_1 3; set_data "$1" PXrel_1 60
+  set_data "$1" '#xavnForces' 2
+  set_data "$1" ZShaftID_0 2; set_data "$1" ZXrel_0 60
+  set_data "$1" ZF0_0 3000; set_data "$1" ZF1_0 -800; set_data "$1" ZF2_0 500; set_data "$1" ZM2_0 200
+  set_data "$1" ZShaftID_1 3; set_data "$1" ZXrel_1 75; set_data "$1" ZM2_1 -200
+}
+
+make_shaft SHAFTQUIET
+calchost protocol set SHAFTQUIET ACAD ReportFile "$reports/shaft-report.txt"
+echo "\$ calchost run rotacalc SHAFTQUIET --quiet --send 1010 --send 1003"
+calchost run rotacalc SHAFTQUIET --quiet --send 1010 --send 1003 \
+  | awk '/^exit code/ {print} /^\[/ {data = ($0 == "[Data]")} data' \
+  | grep -E '^exit code|^(SigmaMax|MaxDeflection|Twist|mass|PF[012]_[01]|Ready)='
+echo "--- $reports/shaft-report.txt"
+sed 's/\r$//; s/^/    /' "$reports/shaft-report.txt"
+
+make_shaft SHAFTGRAPH
+cat > "$tmp/shaftresults.script" <<EOF2
+tab frmMain.CalcTab 4
+mouse frmMain.PictureGraf click 130 0
+expect frmMain.TextGrafX.Text 130
+save-picture frmMain.PictureGraf $reports/shaft-moment.png
+file $reports/shaft-moment.dat
+click frmMain.cmdSaveGraf
+click frmMain.mnuToolsHTMLRecord
+click frmMain.cmdNav(5)
+EOF2
+echo "\$ TORQVANE_UI_SCRIPT=shaftresults.script calchost run rotacalc SHAFTGRAPH"
+sed 's/^/    /' "$tmp/shaftresults.script"
+TORQVANE_UI_SCRIPT="$tmp/shaftresults.script" calchost run rotacalc SHAFTGRAPH | grep -E '^(exit code|DDErrCode):'
+echo "$reports/shaft-moment.dat: $(wc -l < "$reports/shaft-moment.dat") lines (ndx 200), the first and the one at x = 130:"
+sed -n '1p;101p' "$reports/shaft-moment.dat" | sed 's/\r$//; s/^/    /'
+echo "(the moment graph with the cursor: $reports/shaft-moment.png)"
+echo "HTML report: $tmp/CalcProt.htm with $(ls "$tmp" | grep -cE '^(SHAFT|GRAPH[0-9]+)\.BMP$') pictures"
