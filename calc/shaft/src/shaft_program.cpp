@@ -9,6 +9,7 @@
 #include "shaft/calc_run.h"
 #include "shaft/default_shafts.h"
 #include "shaft/feature_parameters.h"
+#include "shaft/file_commands.h"
 #include "shaft/html_report.h"
 #include "shaft/result_tabs.h"
 #include "shaft/shell_messages.h"
@@ -60,6 +61,7 @@ ShaftProgram::ShaftProgram()
     frmMain.mnuToolsHTMLRecord.OnClick = [this] {
         if (Vypocet::RunCalculation(model, results, graphs)) HTML::ShowHtmlReport(false);
     };
+    fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
 }
 
 void ShaftProgram::RedrawShaft() {

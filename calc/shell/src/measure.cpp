@@ -3,6 +3,8 @@
 
 #include "shell/measure.h"
 
+#include <functional>
+
 #include "forms/controls.h"
 #include "host_library.h"
 #include "shell/calc_program.h"
@@ -23,6 +25,7 @@ constexpr int32_t kMeasureRequest = 4101;
 
 // The remembered request: targets (none when null) and expressions.
 forms::Control* gTarget1 = nullptr;
+std::function<void()> gTaken;  // runs once the answer has filled the targets
 forms::Control* gTarget2 = nullptr;
 std::string gExpression1;
 std::string gExpression2;
@@ -47,6 +50,12 @@ void Take(forms::Control* target, double value) {
         combo->SetText(text);
 }
 
+void RunTaken() {
+    std::function<void()> taken = std::move(gTaken);
+    gTaken = nullptr;
+    if (taken) taken();
+}
+
 bool IsInputBox(forms::Control* target) {
     return dynamic_cast<forms::TextBox*>(target) || dynamic_cast<forms::ComboBox*>(target);
 }
@@ -56,7 +65,8 @@ std::string RundholmIni() { return Common::GetAppPath() + "Rundholm.ini"; }
 }  // namespace
 
 void RequestMeasure(int kind, forms::Control* target1, forms::Control* target2, const std::string& expression1,
-                    const std::string& expression2) {
+                    const std::string& expression2, std::function<void()> taken) {
+    gTaken = std::move(taken);
     gTarget1 = target1;
     gTarget2 = target2;
     gExpression1 = WithDefaultPart(expression1);
@@ -95,13 +105,16 @@ void ReceiveMeasure(const std::string& answerProtocol) {
         if (vx > 0 && IsInputBox(gTarget1)) Take(gTarget1, EvaluateRoundExpression(vbrt::Round(vx, 8), gExpression1));
         if (vy > 0 && IsInputBox(gTarget2)) Take(gTarget2, EvaluateRoundExpression(vbrt::Round(vy, 8), gExpression2));
         gTarget1 = gTarget2 = nullptr;
+        RunTaken();
     } else {
         std::string measured;
         Protocol::GetKeyWord(p, "PylarnCallParam", "MeasuredValue", measured);
         finish();
         double value = vbrt::Val(measured);
-        if (value > 0 && IsInputBox(gTarget1)) Take(gTarget1, vbrt::Round(value, 8));
+        bool taken = value > 0 && IsInputBox(gTarget1);
+        if (taken) Take(gTarget1, vbrt::Round(value, 8));
         gTarget1 = nullptr;
+        if (taken) RunTaken();
     }
 }
 
@@ -122,6 +135,7 @@ std::string GetMeasurePolylineSetting() { return ini::ReadString(RundholmIni(), 
 std::string GetMeasureRectangleSetting() { return ini::ReadString(RundholmIni(), "CALC", "MeasureRectangle", "0"); }
 
 void ResetMeasure() {
+    gTaken = nullptr;
     gTarget1 = gTarget2 = nullptr;
     gExpression1.clear();
     gExpression2.clear();

@@ -13,6 +13,7 @@
 #include "shaft/graphs.h"
 #include "shell/calc_program.h"
 
+class FileCommands;
 class ResultTabs;
 class ShaftReportMarks;
 
@@ -97,5 +98,6 @@ public:
 private:
     std::unique_ptr<ShaftReportMarks> reportMarks_;
     std::unique_ptr<ResultTabs> resultTabs_;
+    std::unique_ptr<FileCommands> fileCommands_;
     float pressedX_ = 0;  // where the mouse was pressed on the shaft picture
 };

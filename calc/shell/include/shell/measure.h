@@ -3,6 +3,7 @@
 // into the input controls that asked, rounded by a small expression language ("*2|ROUND(1)").
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace forms {
@@ -15,9 +16,10 @@ namespace Measure {
 enum Kind { kLength = 0, kPolyline = 1, kPoint = 2, kNothing = 3 };
 
 // Remembers the targets and expressions (each without a ROUND part gets the default one) and
-// sends the request to the host.
+// sends the request to the host. `taken` runs once an answer has filled the targets.
 void RequestMeasure(int kind, forms::Control* target1 = nullptr, forms::Control* target2 = nullptr,
-                    const std::string& expression1 = {}, const std::string& expression2 = {});
+                    const std::string& expression1 = {}, const std::string& expression2 = {},
+                    std::function<void()> taken = {});
 // The host's answer in the protocol of that name (closed and erased afterwards).
 void ReceiveMeasure(const std::string& answerProtocol);
 // Parts separated by "|" from left to right: "*k" multiplies, "ROUND(n)" rounds to n decimals

@@ -1,0 +1,62 @@
+// The main window's commands that move a whole shaft in or out: Open and Save as (calculation
+// files), Copy to the clipboard protocol, dropping a part from the parts program onto the shaft
+// picture, and measuring a dimension or the outline in the CAD host.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shaft/shaft_model.h"
+
+class frmMain;
+class ShaftEditor;
+
+namespace forms {
+class ComboBox;
+class CommonDialog;
+class DataObject;
+}  // namespace forms
+
+namespace Module1 {
+
+// The clipboard format of a part dragged from the parts program.
+constexpr const char* kDropFormat = "Rundholm - DataFile ver.2";
+// The file name a drop names: its bytes up to the first zero. Empty when the name is not a bare
+// file name (a folder separator, "..", a drive, control characters, more than 200 characters).
+std::string DropFileName(const std::string& bytes);
+
+}  // namespace Module1
+
+class FileCommands {
+public:
+    // `paste` pastes from the parts program into the current element.
+    FileCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor, forms::CommonDialog& dialog,
+                 std::function<void()> paste);
+
+    bool Open();
+    void SaveAs();
+    void Copy();
+    // A part dropped at x on the shaft picture: its file becomes the parts program's clipboard
+    // file and is pasted into a new element there or into the element under it. A drop that
+    // names no file of the temporary folder, or a new element on a full shaft, changes nothing.
+    bool Drop(forms::DataObject& data, double x);
+    // Measures a dimension into the last dimension input that had the focus; the answer is
+    // rounded and stored when it arrives.
+    void Measure();
+    void MeasurePolyline();
+
+    // The dimension input that Measure fills: the one with the focus when Measure starts, else
+    // the last one set here.
+    forms::ComboBox* MeasureTarget = nullptr;
+
+private:
+    void ElementList();
+
+    frmMain& form_;
+    ShaftModel& model_;
+    ShaftEditor& editor_;
+    forms::CommonDialog& dialog_;
+    std::function<void()> paste_;
+    int dropPosition_ = 1;
+    bool dropBetween_ = false;
+};

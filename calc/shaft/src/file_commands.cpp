@@ -1,0 +1,128 @@
+// Open, Save as, Copy, the drop of a part on the shaft picture, and measuring.
+
+#include "shaft/file_commands.h"
+
+#include <cmath>
+
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/picturebox.h"
+#include "shaft/editor.h"
+#include "shaft/element_table.h"
+#include "shaft/frm_main.h"
+#include "shaft/link_colours.h"
+#include "shaft/shaft_picture.h"
+#include "shell/calc_files.h"
+#include "shell/common.h"
+#include "shell/common_functions.h"
+#include "shell/measure.h"
+#include "vbrt/numtext.h"
+#include "win/clipboard.h"
+#include "win/files.h"
+
+namespace Module1 {
+
+std::string DropFileName(const std::string& bytes) {
+    std::string name = bytes.substr(0, bytes.find('\0'));
+    if (name.empty() || name.size() > 200 || name == "." || name.find("..") != std::string::npos) return "";
+    for (unsigned char c : name)
+        if (c < 32 || c == '\\' || c == '/' || c == ':') return "";
+    return name;
+}
+
+}  // namespace Module1
+
+namespace {
+
+// The clipboard format's number: one per name, for the whole run.
+int DropFormat() { return static_cast<int>(RegisterClipboardFormatA(Module1::kDropFormat)); }
+
+}  // namespace
+
+FileCommands::FileCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor, forms::CommonDialog& dialog,
+                           std::function<void()> paste)
+    : form_(form), model_(model), editor_(editor), dialog_(dialog), paste_(std::move(paste)) {
+    form_.MNU_Open.OnClick = [this] { Open(); };
+    form_.MNU_Save.OnClick = [this] { SaveAs(); };
+    form_.MNU_Copy.OnClick = [this] { Copy(); };
+    form_.MNU_Odmer.OnClick = [this] { Measure(); };
+    form_.mnuToolsMesurePoly.OnClick = [this] { MeasurePolyline(); };
+    form_.PictureShaft.SetOLEDropMode(1);  // manual
+    form_.PictureShaft.OnOLEDragOver = [this](forms::DataObject&, long&, int, int, double x, double, int) {
+        PictureShaftCanvas canvas(form_.PictureShaft);
+        dropPosition_ = Module1::GetDropPosition(canvas, model_, static_cast<float>(x), dropBetween_);
+    };
+    form_.PictureShaft.OnOLEDragDrop = [this](forms::DataObject& data, long&, int, int, double x, double) { Drop(data, x); };
+}
+
+void FileCommands::ElementList() {
+    if (model_.OuterCount > ShaftModel::kMaxOuterElements) model_.OuterCount = ShaftModel::kMaxOuterElements;
+    editor_.RefillElementList();
+}
+
+bool FileCommands::Open() {
+    std::string path;
+    if (!Common::OpenCalcFile(dialog_, path)) return false;
+    editor_.ShowElementInControls();
+    if (editor_.RedrawShaft) editor_.RedrawShaft();
+    ElementList();
+    return true;
+}
+
+void FileCommands::SaveAs() { Common::SaveCalcFile(dialog_); }
+
+void FileCommands::Copy() { Cbase::CopyToClipboardProtocol(form_.Caption()); }
+
+bool FileCommands::Drop(forms::DataObject& data, double x) {
+    bool dropped = false;
+    [&] {
+        const int format = DropFormat();
+        if (!data.GetFormat(format)) return;
+        const std::string name = Module1::DropFileName(data.GetData(format));
+        if (name.empty()) return;
+        const std::string folder = Common::GetTempFolder();
+        std::string content;
+        if (!win::readFile(folder + name + ".tmp", content)) return;
+        PictureShaftCanvas canvas(form_.PictureShaft);
+        dropPosition_ = Module1::GetDropPosition(canvas, model_, static_cast<float>(x), dropBetween_);
+        if (dropBetween_) {
+            ShaftElement plain;
+            plain.at(kFeatureType) = Plain;
+            if (model_.OuterCount >= ShaftModel::kMaxOuterElements) {
+                forms::Beep();  // no room: nothing changes, the clipboard file neither
+                return;
+            }
+            if (!win::writeFileAtomic(folder + "xavclip.tmp", content)) return;
+            if (!Module1::InsertElement(model_, plain, dropPosition_)) return;
+        } else {
+            if (!win::writeFileAtomic(folder + "xavclip.tmp", content)) return;
+            model_.CurrentElement = static_cast<int16_t>(std::min<int>(dropPosition_, model_.OuterCount));
+        }
+        if (paste_) paste_();
+        ElementList();
+        if (!dropBetween_) Module1::ShowElementLinkColours(form_, model_);
+        dropped = true;
+    }();
+    form_.SetFocus();
+    return dropped;
+}
+
+void FileCommands::Measure() {
+    // The dimension input that has (or last had) the focus; a menu takes no focus.
+    for (forms::ComboBox* box : {&form_.Combo1, &form_.Combo2, &form_.Combo3, &form_.Combo4, &form_.Combo28})
+        if (form_.ActiveControl() == box) MeasureTarget = box;
+    forms::ComboBox* target = MeasureTarget;
+    if (!target || target == &form_.Combo28) return;
+    // The value arrives later with the host's answer: it is rounded and stored then.
+    Measure::RequestMeasure(Measure::kLength, target, nullptr, {}, {}, [this, target] {
+        std::string text = target->Text();
+        if (form_.chkRoundValue.Value() == 1)
+            text = vbrt::CStr(std::floor(vbrt::Val(CommonFunctions::FormatNumber(text, 0)) + 0.5));
+        else
+            text = CommonFunctions::FormatNumber(text);
+        target->SetText(text);
+        editor_.StoreElementFromControls();
+    });
+}
+
+void FileCommands::MeasurePolyline() { Measure::RequestMeasure(Measure::kPolyline); }
