@@ -7,6 +7,7 @@
 
 #include "forms/picturebox.h"
 #include "shaft/geometry.h"
+#include "shaft/picture_mouse.h"
 #include "vbrt/numtext.h"
 #include "skip_step.h"
 
@@ -141,6 +142,7 @@ void DrawShaft(ShaftCanvas& c, ShaftModel& m, const ShaftView& view) {
             bx += Slot(bore, kLength);
         }
     }
+    if (view.calculationMode) DrawZat(c, m);
     if (view.mouseInPicture) {
         std::string text = view.lengthLabel + vbrt::CStr(GetOuterLength(m)) + " " + view.lengthUnit;
         SkipStep([&] {
