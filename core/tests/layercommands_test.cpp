@@ -327,9 +327,10 @@ TEST_F(LayerCommandTest, NewRenamedAndCurrentGroups) {
     EXPECT_EQ(copy.getColor(), 3);
     EXPECT_FALSE(groups.createGroup("B", 0, 0, 0, 0, 1));
     EXPECT_EQ(groups.findByName("B")->frozen, 1);
-    // Renamed: every layer of the group.
+    // Renamed: every layer of the group; the current layer stays current under its new name.
     ASSERT_TRUE(groups.findByName("A")->rename("SHAFT"));
   }
+  EXPECT_EQ(clayer(), "SHAFT$AXIS");
   for (const char* name : {"SHAFT$AXIS", "SHAFT$HATCH", "SHAFT$HID"}) EXPECT_TRUE(tqLayerExists(name)) << name;
   EXPECT_FALSE(tqLayerExists("A$AXIS"));
 

@@ -244,6 +244,17 @@ const cad::FieldTable* AcDbSymbolTableRecord::fieldTableOf() {
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const { return acutNewString(mName.c_str(), name) == RTNORM ? Acad::eOk : Acad::eInvalidInput; }
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(std::string& name) const { name = mName; return Acad::eOk; }
 
+namespace {
+// The drawing keeps its current layer by name: a renamed current layer stays current.
+bool isCurrentLayer(const AcDbObject* o) {
+  AcDbDatabase* db = o->database();
+  return db && AcDbLayerTableRecord::cast(const_cast<AcDbObject*>(o)) && db->clayer() == o->objectId();
+}
+void keepCurrentLayer(AcDbObject* o, bool wasCurrent) {
+  if (wasCurrent) o->database()->setClayer(o->objectId());
+}
+}  // namespace
+
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
   if (!name || !*name) return Acad::eInvalidInput;
   if (database()) {
@@ -253,16 +264,20 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
     if (auto* btr = AcDbBlockTableRecord::cast(this); btr && btr->isLayout() && !cad::namesEqual(mName, name))
       return Acad::eIllegalEntityType;
   }
+  const bool wasCurrent = isCurrentLayer(this);
   mName = name;
   if (database()) ++gNameEpoch;
+  keepCurrentLayer(this, wasCurrent);
   return Acad::eOk;
 }
 
 void AcDbSymbolTableRecord::nameSet(AcDbObject* o, const cad::DxfValue& v) {
   auto* r = static_cast<AcDbSymbolTableRecord*>(o);
   if (r->mName == v.s) return;
+  const bool wasCurrent = isCurrentLayer(o);
   r->mName = v.s;
   if (!o->objectId().isNull()) ++gNameEpoch;
+  keepCurrentLayer(o, wasCurrent);
 }
 
 namespace {
