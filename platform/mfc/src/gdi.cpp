@@ -55,6 +55,13 @@ int CDC::DrawText(LPCTSTR text, int count, CRect* rect, UINT) {
   return mfc::kCharHeight;
 }
 
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+  if (!icon) return FALSE;
+  const auto id = reinterpret_cast<uintptr_t>(icon) - 0x7F000000u;
+  m_texts.push_back({"<icon " + std::to_string(id) + ">", CRect(x, y, x + 13, y + 13), m_textColor});
+  return TRUE;
+}
+
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   std::string s = text ? text : "";
   if (count >= 0 && static_cast<size_t>(count) < s.size()) s.resize(static_cast<size_t>(count));

@@ -215,8 +215,16 @@ LRESULT CListCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       const int y = static_cast<short>(HIWORD(lParam));
       const int row = (y - mfc::kListHeaderHeight) / mfc::kListRowHeight;
-      if (y >= mfc::kListHeaderHeight && row < GetItemCount())
-        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      if (y < mfc::kListHeaderHeight || row >= GetItemCount()) return 0;
+      // A plain click selects the row alone; with Ctrl it is added to the selection or taken
+      // out of it, with Shift added.
+      const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0, shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      const bool wasSelected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+      if (!control && !shift)
+        for (int i = 0; i < GetItemCount(); ++i)
+          if (i != row) SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      const UINT state = control && wasSelected ? LVIS_FOCUSED : LVIS_SELECTED | LVIS_FOCUSED;
+      SetItemState(row, state, LVIS_SELECTED | LVIS_FOCUSED);
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -242,6 +250,17 @@ BOOL CListCtrl::ClickRowByUser(int item) {
   if (!acceptsUser(*this) || !GetItemRect(item, &r, LVIR_LABEL)) return FALSE;
   SetFocus();
   SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2));
+  return TRUE;
+}
+
+BOOL CListCtrl::ClickCellByUser(int item, int column) {
+  CRect r;
+  if (!acceptsUser(*this) || column < 0 || column >= GetColumnCount() || !GetItemRect(item, &r, LVIR_LABEL))
+    return FALSE;
+  int left = r.left;
+  for (int c = 0; c < column; ++c) left += GetColumnWidth(c);
+  SetFocus();
+  SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(left + GetColumnWidth(column) / 2, (r.top + r.bottom) / 2));
   return TRUE;
 }
 

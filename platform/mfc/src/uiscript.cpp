@@ -252,6 +252,22 @@ bool runUiLine(CWnd& dialog, const std::string& rawLine) {
     if (row < 0 || !list->ClickRowByUser(row)) return fail("no row \"" + tail + "\" in " + ids);
   } else if (command == "dblclick" && hasId && dynamic_cast<CListBox*>(dialog.GetDlgItem(id))) {
     if (!dynamic_cast<CListBox*>(dialog.GetDlgItem(id))->DoubleClickByUser()) return fail("the list " + ids + " is disabled");
+  } else if (command == "cell" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
+    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
+    std::string cell = tail;
+    const size_t last = cell.find_last_of(' ');
+    const std::string modifier = last == std::string::npos ? std::string() : lower(cell.substr(last + 1));
+    const bool control = modifier == "ctrl", shift = modifier == "shift";
+    if (control || shift) cell = cell.substr(0, last);
+    const size_t space = cell.find_last_of(' ');
+    int column = -1;
+    if (space == std::string::npos || !parseInt(cell.substr(space + 1), column)) return fail("cell wants a row and a column");
+    const int row = list->FindRow(CString(cell.substr(0, space)));
+    if (row < 0) return fail("no row \"" + cell.substr(0, space) + "\" in " + ids);
+    setKeysDown(control, shift, false);
+    const BOOL clicked = list->ClickCellByUser(row, column);
+    setKeysDown(false, false, false);
+    if (!clicked) return fail("no cell " + std::to_string(column) + " in " + ids);
   } else if (command == "dblclick" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
     auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
     BOOL done = FALSE;

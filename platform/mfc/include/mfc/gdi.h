@@ -67,6 +67,8 @@ public:
   void FillRect(const CRect* rect, CBrush* brush);
   // Records the text; answers the text height.
   int DrawText(LPCTSTR text, int count, CRect* rect, UINT format);
+  // Records the icon as the text "<icon N>" (N its resource id) in a 13 x 13 rectangle at x, y.
+  BOOL DrawIcon(int x, int y, HICON icon);
   CSize GetTextExtent(LPCTSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
 

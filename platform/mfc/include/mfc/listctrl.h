@@ -21,12 +21,14 @@
 #define LVS_REPORT 0x0001u
 #define LVS_SINGLESEL 0x0004u
 #define LVS_SHOWSELALWAYS 0x0008u
+#define LVS_SORTASCENDING 0x0010u
 #define LVS_OWNERDRAWFIXED 0x0400u
 #define LVCFMT_LEFT 0x0000
 #define LVIS_FOCUSED 0x0001u
 #define LVIS_SELECTED 0x0002u
 #define LVIR_BOUNDS 0
 #define LVIR_LABEL 2
+#define LVNI_FOCUSED 0x0001u
 #define LVNI_SELECTED 0x0002u
 #define NM_SETFOCUS (0u - 7u)
 #define LVN_KEYDOWN (0u - 155u)
@@ -87,6 +89,8 @@ public:
   // list ignores the user. Answers whether the action reached the list.
   BOOL ClickRowByUser(int item);
   BOOL DoubleClickRowByUser(int item);
+  // A click in the middle of a cell (the column's part of the row).
+  BOOL ClickCellByUser(int item, int column);
   // A double click at a point of the client area.
   BOOL DoubleClickAtByUser(CPoint point);
   // The row whose column-0 text is `text`, or "#n" for row n; -1 when none.

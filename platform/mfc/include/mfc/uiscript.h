@@ -11,6 +11,8 @@
 //   dblclick ID [ctrl]  double-click the tree's selected item, Ctrl held with "ctrl"
 //   dblclick ID [ROW]   double-click a list box's selection, or a list view's row (default: the
 //                       selected one; "below": under the last row)
+//   cell ID ROW COLUMN [ctrl|shift]  click a cell of a list view (the row as for select, the
+//                       column by number), with Ctrl or Shift held
 //   focus ID            give a control the focus, as a click on it does
 //   type TEXT           replace the text of the edit box that has the focus (as typed)
 //   rclick ID           right-click the tree
