@@ -58,6 +58,8 @@ const HostRun kRuns[] = {
     {"uilisp",    {"torqvane.arx"},                                0},
     // Defined layers, layer states, layer groups and the layer commands and functions.
     {"layers",    {"torqvane.arx"},                                0},
+    // Layer groups in the Super Layer Properties dialog and the layer-group commands.
+    {"superlayers", {"torqvane.arx"},                              0},
 };
 // clang-format on
 

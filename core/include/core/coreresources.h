@@ -1,5 +1,5 @@
-// The core module's dialog templates and bitmaps, registered under its module handle when it
-// starts so that CTQResourceOverride finds them from a call of any module.
+// The core module's dialog templates, icons and bitmaps, registered under its module handle when
+// it starts so that CTQResourceOverride finds them from a call of any module.
 #pragma once
 
 #include "mfc/resources.h"
@@ -20,6 +20,12 @@ enum : int {
   IDC_TQ_ABOUTTREE = 1035,
   IDC_TQ_ABOUTVIDEO = 1037,
   IDC_TQ_ABOUTSAVE = 4,
+  IDD_TQ_SUPERLAYERS = 101,
+  IDC_TQ_SLLIST = 1000,
+  IDC_TQ_SLCURRENTTEXT = 1001,
+  IDC_TQ_SLNEW = 3,
+  IDC_TQ_SLCURRENT = 4,
+  IDC_TQ_SLHELP = 9,
 };
 
 const mfc::ResourceSet& tqCoreResources();

@@ -57,6 +57,25 @@ mfc::ResourceSet build() {
   set.add(about);
   // 13 images of 16 x 16 pixels side by side.
   set.addBitmap(mfc::BitmapResource{IDB_TQ_ABOUTIMAGES, CSize(13 * 16, 16)});
+
+  mfc::DialogTemplate layers;
+  layers.id = IDD_TQ_SUPERLAYERS;
+  layers.caption = "Super Layer Properties";
+  layers.size = CSize(239, 226);
+  layers.style = DS_MODALFRAME | DS_SETFONT;
+  layers.controls = {
+      {WC_BUTTON,   IDC_TQ_SLNEW,         "New...",  at(7, 7, 50, 14),     WS_TABSTOP, false},
+      {WC_BUTTON,   IDC_TQ_SLCURRENT,     "Current", at(61, 7, 50, 14),    WS_TABSTOP, false},
+      {WC_STATIC,   IDC_TQ_SLCURRENTTEXT, "",        at(115, 9, 112, 12),  0, false},
+      {WC_LISTVIEW, IDC_TQ_SLLIST,        "",        at(7, 28, 225, 168),
+       LVS_REPORT | LVS_SORTASCENDING | LVS_OWNERDRAWFIXED | WS_BORDER | WS_TABSTOP, false},
+      {WC_BUTTON,   IDOK,                 "OK",      at(72, 205, 50, 14),  BS_DEFPUSHBUTTON | WS_TABSTOP, false},
+      {WC_BUTTON,   IDCANCEL,             "Cancel",  at(127, 205, 50, 14), WS_TABSTOP, false},
+      {WC_BUTTON,   IDC_TQ_SLHELP,        "Help",    at(182, 205, 50, 14), WS_TABSTOP, false},
+  };
+  set.add(layers);
+  // The state icons of the layer-group list (13 x 13 pixels; the plot ones 12 x 12).
+  for (int id : {104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 134, 136, 137}) set.addIcon(id);
   return set;
 }
 

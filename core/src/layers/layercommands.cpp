@@ -15,6 +15,7 @@
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "core/kernel.h"
+#include "core/superlayerdlg.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const Command kCommands[] = {
     {"ALLLAYON", cmdAllLayOn},   {"SETCLAY", cmdSetCLay},     {"SETLAYOFF", cmdSetLayOff},
     {"SETLAYLOCK", cmdSetLayLock}, {"MOVETOLAY", cmdMoveToLay}, {"COPYTOLAY", cmdCopyToLay},
     {"ERASELAY", cmdEraseLay},   {"ERASELAYVIS", cmdEraseLayVis},
-    {"MOVETOSLAY", cmdMoveToSLay}, {"COPYTOSLAY", cmdCopyToSLay},
+    {"SLAYERS", cmdSLayers},     {"MOVETOSLAY", cmdMoveToSLay}, {"COPYTOSLAY", cmdCopyToSLay},
     {"ERASESLAY", cmdEraseSLay},
 };
 
