@@ -4,11 +4,13 @@
 // both ends, one load in the middle). The end of the process becomes an exception.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "beam/beam_program.h"
 #include "beam/multicbf.h"
 #include "beam_shell_fixture.h"
+#include "forms/uiscript.h"
 #include "shell/calc_program.h"
 #include "shell/startup.h"
 #include "win/paths.h"
@@ -54,6 +56,17 @@ protected:
     virtual std::string unit() const { return "mm"; }
 
     frmBeamMain& main() { return program->frmMain; }
+    // The first material of the database's table chosen with the window's material button.
+    void ChooseFirstMaterial() {
+        namespace fs = std::filesystem;
+        const std::string install = std::getenv("TORQVANE_INSTALL");
+        fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+        fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
+        forms::UiScript script(runtime);
+        script.Load("key frmMatSelect.grdTable {ENTER}\n");  // the first row: S235JR
+        script.Install();
+        main().cmdSelMat.UserClick();
+    }
     BeamModel& model() { return program->model; }
     // The messages shown since the last clear.
     static std::vector<std::string> Boxes() {

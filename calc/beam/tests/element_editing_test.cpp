@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "beam/section_library.h"
-#include "forms/uiscript.h"
 #include "shell/common.h"
 #include "beam_window_fixture.h"
 
@@ -114,15 +111,8 @@ TEST_F(ElementEditingTest, MaterialBoxesAndTheDatabaseMaterial) {
 
 TEST_F(ElementEditingTest, MaterialTableFollowsTheUnitSystem) {
     // An American standard with metric units: the metric table, whose values are MPa and kg/m^3.
-    namespace fs = std::filesystem;
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
-    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
     Common::GlobalStandard = "ANS";
-    forms::UiScript script(runtime);
-    script.Load("key frmMatSelect.grdTable {ENTER}\n");  // the first row: S235JR
-    script.Install();
-    main().cmdSelMat.UserClick();
+    ChooseFirstMaterial();
     const BeamElement& e = model().Element(1);
     EXPECT_EQ(e.Material, "S235JR");
     EXPECT_EQ(e.E, 210000);
@@ -130,6 +120,15 @@ TEST_F(ElementEditingTest, MaterialTableFollowsTheUnitSystem) {
     EXPECT_FALSE(e.MatID.empty());
     EXPECT_EQ(main().txtMat.Text(), "S235JR");
     EXPECT_EQ(main().TextRo.Text(), "7850");
+}
+
+TEST_F(InchElementTest, InchMaterialsComeFromTheInchTable) {
+    Common::GlobalStandard = "ISO";
+    ChooseFirstMaterial();
+    const BeamElement& e = model().Element(1);
+    EXPECT_EQ(e.E, 30460000);  // psi
+    EXPECT_DOUBLE_EQ(e.ro, 490.1 / 1728);  // lb/ft^3 kept per cubic inch
+    EXPECT_EQ(main().TextRo.Text(), "490.1");
 }
 
 TEST_F(ElementEditingTest, StandardSectionTypeTakesItsPartsValues) {
