@@ -1,0 +1,616 @@
+// The calculation's input page: supports, loads, material and calculation settings.
+
+#include "shaft/calc_inputs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "forms/app.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/form.h"
+#include "forms/keys.h"
+#include "materials/mat_db.h"
+#include "materials/matdb_module.h"
+#include "shaft/geometry.h"
+#include "shaft/supports_loads.h"
+#include "shell/common.h"
+#include "shell/common_functions.h"
+#include "shell/input_controls.h"
+#include "shell/multimsg.h"
+#include "shell/strings_utils.h"
+#include "shell/tools0.h"
+#include "vbrt/numtext.h"
+
+namespace {
+
+std::string NumberText(double v) { return vbrt::CStr(v); }
+std::string Formatted(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
+double Typed(const forms::TextBox& box) {
+    std::string text = box.Text();
+    return CommonFunctions::ToDouble(text);
+}
+// Enabled with the window colour, or disabled with the button face.
+void SetUsable(forms::Control& c, bool on) {
+    c.SetEnabled(on);
+    c.SetBackColor(on ? forms::vbWindowBackground : forms::vbButtonFace);
+}
+void NumberBox(forms::TextBox& box, bool signedNumber, std::function<void()> commit) {
+    box.OnGotFocus = [&box] { Tools0::SelectAllText(box); };
+    box.OnKeyPress = [&box, signedNumber](int& key) {
+        if (signedNumber)
+            Tools3::FilterSignedNumberKey(box, key);
+        else
+            Tools3::FilterNumberKey(box, key);
+    };
+    box.OnLostFocus = std::move(commit);
+}
+// Space and Enter of a list: Space opens it, Enter moves on.
+void ListKeys(forms::ComboBox& list) {
+    list.OnKeyDown = [&list](int& key, int&) {
+        if (key == forms::vbKeySpace) CommonUI::ShowComboDropDown(list.hWnd());
+    };
+    list.OnKeyPress = [&list](int& key) {
+        if (key == forms::vbKeySpace) key = 0;
+        if (key == forms::vbKeyReturn) {
+            key = 0;
+            list.Parent().SendKeys("{TAB}");
+        }
+    };
+}
+double MomentFactor(const ShaftModel& m) { return m.IsInch() ? 12 : 1000; }
+double ComplianceFactor(const ShaftModel& m) { return m.IsInch() ? 1e-6 : 1e-3; }
+
+}  // namespace
+
+CalcInputPage::CalcInputPage(const CalcInputControls& c, ShaftModel& model, Hooks hooks)
+    : c_(c), model_(model), hooks_(std::move(hooks)) {
+    InstallSupportHandlers();
+    InstallLoadHandlers();
+    InstallMaterialHandlers();
+}
+
+void CalcInputPage::Redraw() {
+    if (hooks_.redraw) hooks_.redraw();
+}
+
+SupportRecord* CalcInputPage::CurrentSupport() {
+    int i = model_.CurrentSupport;
+    return i >= 0 && i < model_.SupportCount() ? &model_.Supports[static_cast<size_t>(i)] : nullptr;
+}
+
+LoadRecord* CalcInputPage::CurrentLoad() {
+    int i = model_.CurrentLoad;
+    return i >= 0 && i < model_.LoadCount() ? &model_.Loads[static_cast<size_t>(i)] : nullptr;
+}
+
+void CalcInputPage::FillNumbers(forms::ComboBox& list, int count) {
+    list.Clear();
+    for (int i = 1; i <= count; ++i) list.AddItem(std::to_string(i));
+}
+
+// --- Supports --------------------------------------------------------------------------------------
+
+void CalcInputPage::InstallSupportHandlers() {
+    c_.cmdAddP->OnClick = [this] { AddSupport(); };
+    c_.cmdRemoveP->OnClick = [this] { RemoveSupport(); };
+    c_.ComboPID->OnClick = [this] {
+        if (c_.ComboPID->ListIndex() < 0) return;
+        model_.CurrentSupport = static_cast<int16_t>(c_.ComboPID->ListIndex());
+        ShowCurrP();
+        Redraw();
+    };
+    c_.ComboSIDP->OnClick = [this] { SupportElementChosen(); };
+    c_.cmdCenterP->OnClick = [this] { CenterSupport(); };
+    c_.ComboBear->OnClick = [this] { BearingTypeChosen(); };
+    c_.CheckAx->OnClick = [this] { AxialClicked(); };
+    for (forms::ComboBox* list : {c_.ComboPID, c_.ComboSIDP, c_.ComboBear, c_.ComboZID, c_.ComboSIDZ}) ListKeys(*list);
+    NumberBox(*c_.TextPx, false, [this] { CommitPx(); });
+    c_.TextPx->OnKeyPress = [this](int& key) {
+        if (key == forms::vbKeySpace) {
+            key = 0;
+            CenterSupport();
+            return;
+        }
+        Tools3::FilterNumberKey(*c_.TextPx, key);
+    };
+    NumberBox(*c_.TextD, false, [this] { CommitD(); });
+    NumberBox(*c_.TextB, false, [this] { CommitB(); });
+    NumberBox(*c_.TextPp, false, [this] { CommitPp(); });
+}
+
+void CalcInputPage::AddSupport() {
+    int refused = Module1::AddSupport(model_);
+    if (refused) {
+        if (hooks_.warning) hooks_.warning(refused);
+        return;
+    }
+    FillNumbers(*c_.ComboPID, model_.SupportCount());
+    showing_ = true;
+    c_.ComboPID->SetListIndex(model_.CurrentSupport);
+    showing_ = false;
+    ShowCurrP();
+    if (c_.ComboSIDP->Visible() && c_.ComboSIDP->Enabled()) c_.ComboSIDP->SetFocus();
+    Redraw();
+}
+
+void CalcInputPage::RemoveSupport() {
+    int refused = Module1::RemoveSupport(model_);
+    if (refused) {
+        if (hooks_.warning) hooks_.warning(refused);
+        return;
+    }
+    FillNumbers(*c_.ComboPID, model_.SupportCount());
+    c_.ComboPID->SetListIndex(model_.CurrentSupport);
+    Redraw();
+}
+
+void CalcInputPage::ShowCurrP() {
+    SupportRecord* p = CurrentSupport();
+    if (!p) return;
+    showing_ = true;
+    if (p->PShaftID - 1 < c_.ComboSIDP->ListCount()) c_.ComboSIDP->SetListIndex(p->PShaftID - 1);
+    c_.TextPx->SetText(Formatted(p->PXrel));
+    if (p->TypID >= 0 && p->TypID < c_.ComboBear->ListCount()) c_.ComboBear->SetListIndex(p->TypID);
+    BearingTypeChosen();
+    c_.TextD->SetText(p->TypID < 1 ? "" : StringsUtils::FormatRounded(p->Pdd, 2));
+    c_.TextB->SetText(p->TypID < 6 ? "" : StringsUtils::FormatRounded(p->Pb, 2));
+    c_.TextPp->SetText(StringsUtils::FormatRounded(p->Pp / ComplianceFactor(model_), 7));
+    c_.CheckAx->SetValue(p->axial);
+    c_.CheckAx->SetEnabled(p->axial == 0);
+    showing_ = false;
+}
+
+void CalcInputPage::SupportElementChosen() {
+    SupportRecord* p = CurrentSupport();
+    if (!p || c_.ComboSIDP->ListIndex() < 0) return;
+    p->PShaftID = static_cast<int16_t>(c_.ComboSIDP->ListIndex() + 1);
+    if (showing_) return;
+    // The user chose the element: the bearing follows its diameter, the support its middle.
+    double margin = model_.IsInch() ? 0.3125 : 10;
+    if (p->PShaftID <= model_.OuterCount) p->Pdd = model_.Outer(p->PShaftID).d() + margin;
+    CenterSupport();
+}
+
+void CalcInputPage::CenterSupport() {
+    SupportRecord* p = CurrentSupport();
+    if (!p || p->PShaftID < 1 || p->PShaftID > model_.OuterCount) return;
+    p->PXrel = model_.Outer(p->PShaftID).l() / 2;
+    c_.TextPx->SetText(Formatted(p->PXrel));
+    Module1::MoveP(model_);
+    c_.ComboPID->SetListIndex(model_.CurrentSupport);
+    Redraw();
+}
+
+void CalcInputPage::BearingTypeChosen() {
+    SupportRecord* p = CurrentSupport();
+    int type = c_.ComboBear->ListIndex();
+    if (!p || type < 0) return;
+    p->TypID = static_cast<int16_t>(type);
+    SetUsable(*c_.TextD, type >= 1);
+    SetUsable(*c_.TextPp, type == 0);
+    SetUsable(*c_.TextB, type >= 6);
+    c_.TextD->SetText(type >= 1 ? NumberText(p->Pdd) : "");
+    c_.TextB->SetText(type >= 6 ? NumberText(p->Pb) : "");
+}
+
+void CalcInputPage::AxialClicked() {
+    SupportRecord* p = CurrentSupport();
+    if (!p || c_.CheckAx->Value() == p->axial) return;
+    if (c_.CheckAx->Value() == 1) {
+        for (SupportRecord& s : model_.Supports) s.axial = 0;
+        p->axial = 1;
+        c_.CheckAx->SetEnabled(false);
+        Redraw();
+        return;
+    }
+    // The axial force always has one support.
+    forms::Beep();
+    c_.CheckAx->SetValue(1);
+}
+
+void CalcInputPage::CommitPx() {
+    SupportRecord* p = CurrentSupport();
+    if (!p) return;
+    double v = Typed(*c_.TextPx);
+    bool onShaft = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount;
+    if (onShaft && v >= 0 && v <= model_.Outer(p->PShaftID).l()) {
+        if (v != p->PXrel) {
+            p->PXrel = v;
+            Module1::MoveP(model_);
+            c_.ComboPID->SetListIndex(model_.CurrentSupport);
+            Redraw();
+        }
+    } else {
+        forms::Beep();
+    }
+    if (SupportRecord* q = CurrentSupport()) c_.TextPx->SetText(Formatted(q->PXrel));
+}
+
+void CalcInputPage::CommitD() {
+    SupportRecord* p = CurrentSupport();
+    if (!p || !c_.TextD->Enabled()) return;
+    double v = Typed(*c_.TextD);
+    double d = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount ? model_.Outer(p->PShaftID).d() : 0;
+    if (v > d)
+        p->Pdd = v;
+    else
+        forms::Beep();
+    c_.TextD->SetText(NumberText(p->Pdd));
+}
+
+void CalcInputPage::CommitB() {
+    SupportRecord* p = CurrentSupport();
+    if (!p || !c_.TextB->Enabled()) return;
+    double v = Typed(*c_.TextB);
+    // At least 1 mm, in either unit.
+    if (v >= (model_.IsInch() ? 1 / 25.4 : 1))
+        p->Pb = v;
+    else
+        forms::Beep();
+    c_.TextB->SetText(NumberText(p->Pb));
+}
+
+void CalcInputPage::CommitPp() {
+    SupportRecord* p = CurrentSupport();
+    if (!p) return;
+    double v = Typed(*c_.TextPp);
+    if (v >= 0)
+        p->Pp = v * ComplianceFactor(model_);
+    else
+        forms::Beep();
+    c_.TextPp->SetText(StringsUtils::FormatRounded(p->Pp / ComplianceFactor(model_), 7));
+}
+
+// --- Loads -----------------------------------------------------------------------------------------
+
+void CalcInputPage::InstallLoadHandlers() {
+    c_.cmdAddZ->OnClick = [this] { AddLoad(); };
+    c_.cmdRemoveZ->OnClick = [this] { RemoveLoad(); };
+    c_.ComboZID->OnClick = [this] {
+        if (c_.ComboZID->ListIndex() < 0) return;
+        model_.CurrentLoad = static_cast<int16_t>(c_.ComboZID->ListIndex());
+        ShowCurrZ();
+        Redraw();
+    };
+    c_.ComboSIDZ->OnClick = [this] { LoadElementChosen(); };
+    c_.cmdCenterZ->OnClick = [this] { CenterLoad(); };
+    NumberBox(*c_.TextZx, false, [this] { CommitZx(); });
+    c_.TextZx->OnKeyPress = [this](int& key) {
+        if (key == forms::vbKeySpace) {
+            key = 0;
+            CenterLoad();
+            return;
+        }
+        Tools3::FilterNumberKey(*c_.TextZx, key);
+    };
+    for (int i = 0; i <= 2; ++i) {
+        NumberBox((*c_.TextF)(i), true, [this, i] { CommitF(i); });
+        NumberBox((*c_.TextM)(i), true, [this, i] { CommitM(i); });
+        if (i < 2) NumberBox((*c_.TextQ)(i), true, [this, i] { CommitQ(i); });
+    }
+}
+
+void CalcInputPage::AddLoad() {
+    int refused = Module1::AddLoad(model_);
+    if (refused) {
+        if (hooks_.warning) hooks_.warning(refused);
+        return;
+    }
+    FillNumbers(*c_.ComboZID, model_.LoadCount());
+    showing_ = true;
+    c_.ComboZID->SetListIndex(model_.CurrentLoad);
+    showing_ = false;
+    ShowCurrZ();
+    if (c_.ComboSIDZ->Visible() && c_.ComboSIDZ->Enabled()) c_.ComboSIDZ->SetFocus();
+    Redraw();
+}
+
+void CalcInputPage::RemoveLoad() {
+    int refused = Module1::RemoveLoad(model_);
+    if (refused) {
+        if (hooks_.warning) hooks_.warning(refused);
+        return;
+    }
+    FillNumbers(*c_.ComboZID, model_.LoadCount());
+    c_.ComboZID->SetListIndex(model_.CurrentLoad);
+    Redraw();
+}
+
+void CalcInputPage::ShowCurrZ() {
+    LoadRecord* z = CurrentLoad();
+    if (!z) return;
+    showing_ = true;
+    if (z->ZShaftID - 1 < c_.ComboSIDZ->ListCount()) c_.ComboSIDZ->SetListIndex(z->ZShaftID - 1);
+    c_.TextZx->SetText(Formatted(z->ZXrel));
+    const double forces[] = {z->ZF0, z->ZF1, z->ZF2}, moments[] = {z->ZM0, z->ZM1, z->ZM2};
+    for (int i = 0; i <= 2; ++i) {
+        (*c_.TextF)(i).SetText(NumberText(forces[i]));
+        (*c_.TextM)(i).SetText(NumberText(moments[i] / MomentFactor(model_)));
+    }
+    (*c_.TextQ)(0).SetText(NumberText(z->ZQ0));
+    (*c_.TextQ)(1).SetText(NumberText(z->ZQ1));
+    showing_ = false;
+}
+
+void CalcInputPage::LoadElementChosen() {
+    LoadRecord* z = CurrentLoad();
+    if (!z || c_.ComboSIDZ->ListIndex() < 0) return;
+    z->ZShaftID = static_cast<int16_t>(c_.ComboSIDZ->ListIndex() + 1);
+    if (!showing_) CenterLoad();
+}
+
+void CalcInputPage::CenterLoad() {
+    LoadRecord* z = CurrentLoad();
+    if (!z || z->ZShaftID < 1 || z->ZShaftID > model_.OuterCount) return;
+    z->ZXrel = model_.Outer(z->ZShaftID).l() / 2;
+    c_.TextZx->SetText(Formatted(z->ZXrel));
+    Module1::MoveZ(model_);
+    c_.ComboZID->SetListIndex(model_.CurrentLoad);
+    Redraw();
+}
+
+void CalcInputPage::CommitZx() {
+    LoadRecord* z = CurrentLoad();
+    if (!z) return;
+    double v = Typed(*c_.TextZx);
+    bool onShaft = z->ZShaftID >= 1 && z->ZShaftID <= model_.OuterCount;
+    if (onShaft && v >= 0 && v <= model_.Outer(z->ZShaftID).l()) {
+        // The box shows 4 decimals: an unchanged text keeps the exact position.
+        if (c_.TextZx->Text() != Formatted(z->ZXrel)) {
+            z->ZXrel = v;
+            Module1::MoveZ(model_);
+            c_.ComboZID->SetListIndex(model_.CurrentLoad);
+            Redraw();
+        }
+    } else {
+        forms::Beep();
+    }
+    if (LoadRecord* q = CurrentLoad()) c_.TextZx->SetText(Formatted(q->ZXrel));
+}
+
+void CalcInputPage::CommitF(int i) {
+    LoadRecord* z = CurrentLoad();
+    if (!z) return;
+    double& f = i == 0 ? z->ZF0 : i == 1 ? z->ZF1 : z->ZF2;
+    f = Typed((*c_.TextF)(i));
+    (*c_.TextF)(i).SetText(NumberText(f));
+}
+
+void CalcInputPage::CommitM(int i) {
+    LoadRecord* z = CurrentLoad();
+    if (!z) return;
+    double& m = i == 0 ? z->ZM0 : i == 1 ? z->ZM1 : z->ZM2;
+    m = Typed((*c_.TextM)(i)) * MomentFactor(model_);
+    (*c_.TextM)(i).SetText(NumberText(m / MomentFactor(model_)));
+}
+
+void CalcInputPage::CommitQ(int i) {
+    LoadRecord* z = CurrentLoad();
+    if (!z) return;
+    double& q = i == 0 ? z->ZQ0 : z->ZQ1;
+    q = Typed((*c_.TextQ)(i));
+    (*c_.TextQ)(i).SetText(NumberText(q));
+}
+
+// --- Material and calculation ------------------------------------------------------------------------
+
+void CalcInputPage::InstallMaterialHandlers() {
+    c_.cmdSelMat->OnClick = [this] { SelectMaterial(); };
+    c_.cmdNdx->OnClick = [this] { DefaultNdx(); };
+    c_.cmdCalc->OnClick = [this] { Calculate(); };
+    c_.CheckRo->OnClick = [this] { DensitySwitched(); };
+    c_.CheckBeta->OnClick = [this] { ShearSwitched(); };
+    NumberBox(*c_.TextE, false, [this] { CommitE(); });
+    NumberBox(*c_.TextG, false, [this] { CommitG(); });
+    NumberBox(*c_.TextRo, false, [this] { CommitRo(); });
+    NumberBox(*c_.TextBeta, false, [this] { CommitBeta(); });
+    NumberBox(*c_.TextNdx, false, [this] { CommitNdx(); });
+    auto toggle = [](forms::CheckBox& box) { box.SetValue(box.Value() == 0 ? 1 : 0); };
+    c_.TextRo->OnKeyPress = [this, toggle](int& key) {
+        if (key == forms::vbKeySpace) {
+            key = 0;
+            toggle(*c_.CheckRo);
+            return;
+        }
+        Tools3::FilterNumberKey(*c_.TextRo, key);
+    };
+    c_.TextBeta->OnKeyPress = [this, toggle](int& key) {
+        if (key == forms::vbKeySpace) {
+            key = 0;
+            toggle(*c_.CheckBeta);
+            return;
+        }
+        Tools3::FilterNumberKey(*c_.TextBeta, key);
+    };
+    c_.TextNdx->OnKeyPress = [this](int& key) {
+        if (key == forms::vbKeySpace) {
+            key = 0;
+            DefaultNdx();
+            return;
+        }
+        Tools3::FilterIntegerKey(*c_.TextNdx, key);
+    };
+    for (forms::TextBox* box : {c_.TextE, c_.TextG, c_.TextRo}) box->OnChange = [this] { MaterialTyped(); };
+    ListKeys(*c_.ComboAlfa);
+    // The hypothesis by its place in the list, whatever the entries' translated texts.
+    c_.ComboAlfa->OnClick = [this] { model_.Alfa = Module1::AlfaForHypothesis(c_.ComboAlfa->ListIndex()); };
+    c_.ComboAlfa->OnLostFocus = [this] { model_.Alfa = Module1::AlfaForHypothesis(c_.ComboAlfa->ListIndex()); };
+}
+
+void CalcInputPage::MaterialTyped() {
+    if (materialFilling_ || showing_ || model_.MatID.empty()) return;
+    model_.MatID.clear();
+    model_.Material = MultiMsg::GetCalcMessage(82);
+    c_.txtMat->SetText(model_.Material);
+}
+
+bool CalcInputPage::SelectMaterial() {
+    const std::string query = Common::GlobalStandard == "ANS" ? "MatTypes" : "MatTypes.SI";
+    forms::Form& form = c_.cmdSelMat->Parent();
+    form.SetMousePointer(forms::vbHourglass);
+    materialFilling_ = true;
+    CMatDataRow row;
+    std::string id = model_.MatID;
+    bool chosen = MatDB::GetMatDB().GetSelectedMaterial(true, query, "", "Material,E,ro,G", row, id,
+                                                        "Material,Heat,E,ro,G,Desc", "", true, 7000, 5000);
+    if (chosen) {
+        model_.MatID = id;
+        model_.Material = row.value("Material");
+        c_.txtMat->SetText(model_.Material);
+        std::string ro = row.value("ro"), G = row.value("G"), E = row.value("E");
+        // The density switch stays as it is: switched off, the shaft's own weight stays out.
+        model_.Density = CommonFunctions::ToDouble(ro);
+        model_.ApplyMaterialSwitches();
+        c_.TextRo->SetText(NumberText(model_.Density));
+        model_.G = CommonFunctions::ToDouble(G);
+        c_.TextG->SetText(NumberText(model_.G));
+        model_.E = CommonFunctions::ToDouble(E);
+        c_.TextE->SetText(NumberText(model_.E));
+    }
+    materialFilling_ = false;
+    form.SetMousePointer(forms::vbDefault);
+    return chosen;
+}
+
+void CalcInputPage::CommitE() { CommitModulus(*c_.TextE, model_.E); }
+void CalcInputPage::CommitG() { CommitModulus(*c_.TextG, model_.G); }
+
+void CalcInputPage::CommitModulus(forms::TextBox& box, double& value) {
+    double v = Typed(box);
+    if (!(v > 0)) {
+        forms::Beep();
+    } else if (v != value) {
+        value = v;
+        model_.MatID.clear();
+        model_.Material = MultiMsg::GetCalcMessage(82);
+        c_.txtMat->SetText(model_.Material);
+    }
+    showing_ = true;
+    box.SetText(NumberText(value));
+    showing_ = false;
+}
+
+void CalcInputPage::CommitRo() {
+    double v = Typed(*c_.TextRo);
+    if (!(v >= 0)) {
+        forms::Beep();
+    } else if (v != model_.Density) {
+        model_.Density = v;
+        model_.ApplyMaterialSwitches();
+        model_.MatID.clear();
+        model_.Material = MultiMsg::GetCalcMessage(82);
+        c_.txtMat->SetText(model_.Material);
+    }
+    showing_ = true;
+    c_.TextRo->SetText(NumberText(model_.Density));
+    showing_ = false;
+}
+
+void CalcInputPage::CommitBeta() {
+    double v = Typed(*c_.TextBeta);
+    if (v >= 0) {
+        model_.ShearFactor = v;
+        model_.ApplyMaterialSwitches();
+    } else {
+        forms::Beep();
+    }
+    c_.TextBeta->SetText(NumberText(model_.ShearFactor));
+}
+
+void CalcInputPage::CommitNdx() {
+    double n = std::floor(vbrt::Val(c_.TextNdx->Text()));
+    if (n >= 100 && n <= 2000) {
+        c_.TextNdx->SetText(std::to_string(static_cast<int>(n)));
+        model_.ndx = static_cast<int16_t>(n);
+    } else {
+        forms::Beep();
+        DefaultNdx();
+    }
+}
+
+void CalcInputPage::DefaultNdx() {
+    int n = Module1::DefaultNdx(Module1::GetShaftLength(model_));
+    c_.TextNdx->SetText(std::to_string(n));
+    model_.ndx = static_cast<int16_t>(n);
+}
+
+void CalcInputPage::DensitySwitched() {
+    model_.SelfWeight = c_.CheckRo->Value() == 1;
+    CommonUI::SetControlEditable(*c_.TextRo, model_.SelfWeight);
+    if (model_.SelfWeight) model_.Density = vbrt::Val(c_.TextRo->Text());
+    model_.ApplyMaterialSwitches();
+}
+
+void CalcInputPage::ShearSwitched() {
+    model_.ShearDeflection = c_.CheckBeta->Value() == 1;
+    CommonUI::SetControlEditable(*c_.TextBeta, model_.ShearDeflection);
+    if (model_.ShearDeflection)
+        CommitBeta();
+    else
+        model_.ApplyMaterialSwitches();
+}
+
+void CalcInputPage::ShowMaterial() {
+    showing_ = true;
+    c_.txtMat->SetText(model_.MatID.empty() && model_.Material.empty() ? MultiMsg::GetCalcMessage(82) : model_.Material);
+    c_.TextE->SetText(NumberText(model_.E));
+    c_.TextG->SetText(NumberText(model_.G));
+    c_.TextRo->SetText(NumberText(model_.Density));
+    c_.TextBeta->SetText(NumberText(model_.ShearFactor));
+    c_.TextNdx->SetText(std::to_string(model_.ndx));
+    c_.CheckRo->SetValue(model_.SelfWeight ? 1 : 0);
+    c_.CheckBeta->SetValue(model_.ShearDeflection ? 1 : 0);
+    CommonUI::SetControlEditable(*c_.TextRo, model_.SelfWeight);
+    CommonUI::SetControlEditable(*c_.TextBeta, model_.ShearDeflection);
+    if (c_.ComboAlfa->ListCount() >= 2) c_.ComboAlfa->SetListIndex(model_.Alfa == 4 ? 1 : 0);
+    showing_ = false;
+}
+
+void CalcInputPage::Refill() {
+    showing_ = true;
+    FillNumbers(*c_.ComboPID, model_.SupportCount());
+    FillNumbers(*c_.ComboZID, model_.LoadCount());
+    FillNumbers(*c_.ComboSIDP, model_.OuterCount);
+    FillNumbers(*c_.ComboSIDZ, model_.OuterCount);
+    if (model_.SupportCount() > 0) c_.ComboPID->SetListIndex(std::clamp<int>(model_.CurrentSupport, 0, model_.SupportCount() - 1));
+    if (model_.LoadCount() > 0) c_.ComboZID->SetListIndex(std::clamp<int>(model_.CurrentLoad, 0, model_.LoadCount() - 1));
+    showing_ = false;
+    ShowCurrP();
+    ShowCurrZ();
+}
+
+void CalcInputPage::InitCalc() {
+    Module1::InitCalcInputs(model_);
+    Refill();
+    ShowMaterial();
+}
+
+void CalcInputPage::Calculate() {
+    forms::Form& form = c_.cmdCalc->Parent();
+    form.SetMousePointer(forms::vbHourglass);
+    CommitNdx();
+    if (hooks_.calculate) hooks_.calculate();
+    ShowCurrP();
+    form.SetMousePointer(forms::vbDefault);
+    CommonUI::SetControlEditable(*c_.TextRo, c_.CheckRo->Value() == 1);
+    CommonUI::SetControlEditable(*c_.TextBeta, c_.CheckBeta->Value() == 1);
+}
+
+bool CalcInputPage::CommitActiveBox() {
+    forms::Control* active = c_.cmdCalc->Parent().ActiveControl();
+    if (!active) return false;
+    for (int i = 0; i <= 2; ++i) {
+        if (active == &(*c_.TextF)(i)) return CommitF(i), true;
+        if (active == &(*c_.TextM)(i)) return CommitM(i), true;
+        if (i < 2 && active == &(*c_.TextQ)(i)) return CommitQ(i), true;
+    }
+    const std::pair<forms::TextBox*, void (CalcInputPage::*)()> boxes[] = {
+        {c_.TextZx, &CalcInputPage::CommitZx}, {c_.TextPx, &CalcInputPage::CommitPx},
+        {c_.TextPp, &CalcInputPage::CommitPp}, {c_.TextE, &CalcInputPage::CommitE},
+        {c_.TextG, &CalcInputPage::CommitG},   {c_.TextRo, &CalcInputPage::CommitRo},
+        {c_.TextBeta, &CalcInputPage::CommitBeta}, {c_.TextNdx, &CalcInputPage::CommitNdx}};
+    for (const auto& [box, commit] : boxes)
+        if (active == box) return (this->*commit)(), true;
+    return false;
+}

@@ -1,0 +1,275 @@
+// The calculation's input page on a form of its own: supports and loads added, removed, placed
+// and edited through their controls within the limits, the axial flag that can move but not
+// go, positions that survive passing through their boxes, the material boxes' commit rules, the
+// density switch, the default ndx, the hypothesis by list position, and a database material.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/uiscript.h"
+#include "shaft/calc_inputs.h"
+#include "shaft/geometry.h"
+#include "shaft_fixture.h"
+#include "shaft_shell_fixture.h"
+#include "shell/common.h"
+#include "shell/multimsg.h"
+#include "win/paths.h"
+#include "win/profile.h"
+
+namespace shafttest {
+namespace {
+
+class InputForm : public forms::Form {
+public:
+    InputForm() : Form("frmMain") {
+        for (int i = 0; i <= 2; ++i) TextF.Create(i), TextM.Create(i);
+        TextQ.Create(0), TextQ.Create(1);
+        for (int i = 0; i <= 8; ++i) ComboBear.AddItem("bearing " + std::to_string(i));
+        ComboAlfa.AddItem("von Mises");  // a translation: the position decides
+        ComboAlfa.AddItem("Tresca");
+    }
+    forms::ComboBox ComboPID{*this, "ComboPID"}, ComboZID{*this, "ComboZID"}, ComboSIDP{*this, "ComboSIDP"},
+        ComboSIDZ{*this, "ComboSIDZ"}, ComboBear{*this, "ComboBear"}, ComboAlfa{*this, "ComboAlfa"};
+    forms::TextBox TextPx{*this, "TextPx"}, TextZx{*this, "TextZx"}, TextD{*this, "TextD"}, TextB{*this, "TextB"},
+        TextPp{*this, "TextPp"};
+    forms::ControlArray<forms::TextBox> TextF{*this, "TextF"}, TextM{*this, "TextM"}, TextQ{*this, "TextQ"};
+    forms::CommandButton cmdAddP{*this, "cmdAddP"}, cmdAddZ{*this, "cmdAddZ"}, cmdRemoveP{*this, "cmdRemoveP"},
+        cmdRemoveZ{*this, "cmdRemoveZ"}, cmdCenterP{*this, "cmdCenterP"}, cmdCenterZ{*this, "cmdCenterZ"};
+    forms::CheckBox CheckAx{*this, "CheckAx"};
+    forms::TextBox txtMat{*this, "txtMat"}, TextE{*this, "TextE"}, TextG{*this, "TextG"}, TextRo{*this, "TextRo"},
+        TextBeta{*this, "TextBeta"}, TextNdx{*this, "TextNdx"};
+    forms::CheckBox CheckRo{*this, "CheckRo"}, CheckBeta{*this, "CheckBeta"};
+    forms::CommandButton cmdSelMat{*this, "cmdSelMat"}, cmdNdx{*this, "cmdNdx"}, cmdCalc{*this, "cmdCalc"};
+    forms::CommandButton elsewhere{*this, "elsewhere"};
+};
+
+class CalcInputsTest : public ShaftShellTest {
+protected:
+    void SetUp() override {
+        ShaftShellTest::SetUp();
+        model = MakeShaft({{30, 40}, {50, 100}, {36, 60}});
+        CalcInputPage::Hooks hooks;
+        hooks.redraw = [this] { ++redraws; };
+        hooks.calculate = [this] { ++calculations; };
+        hooks.warning = [this](int message) { warnings.push_back(message); };
+        page = std::make_unique<CalcInputPage>(CalcInputControls::Of(form), model, hooks);
+        form.Show();
+        page->InitCalc();
+        win::recorder().clear();
+    }
+    void Type(forms::Control& box, const std::string& text) {
+        box.SetFocus();
+        box.SetProperty("Text", text);
+        form.elsewhere.SetFocus();
+    }
+    void PassThrough(forms::Control& box) {
+        box.SetFocus();
+        form.elsewhere.SetFocus();
+    }
+    static size_t Beeps() { return win::recorder().events("beep").size(); }
+
+    ShaftModel model;
+    InputForm form;
+    std::unique_ptr<CalcInputPage> page;
+    int redraws = 0, calculations = 0;
+    std::vector<int> warnings;
+};
+
+TEST_F(CalcInputsTest, SupportsWithinLimitsAndTheAxialFlag) {
+    EXPECT_EQ(form.ComboPID.ListCount(), 2);
+    EXPECT_EQ(form.ComboSIDP.ListCount(), 3);
+    form.cmdRemoveP.UserClick();
+    EXPECT_EQ(warnings, std::vector<int>{187});
+    EXPECT_EQ(model.SupportCount(), 2);
+
+    form.cmdAddP.UserClick();  // at 198 from the right end (L 200, step 2): on element 3
+    ASSERT_EQ(model.SupportCount(), 3);
+    EXPECT_EQ(form.ComboPID.ListCount(), 3);
+    EXPECT_EQ(form.ComboPID.ListIndex(), model.CurrentSupport);
+    EXPECT_EQ(form.ComboSIDP.Text(), "3");
+    EXPECT_EQ(form.TextPx.Text(), "58");
+    EXPECT_GT(redraws, 0);
+
+    // The axial flag moves to the current support; it cannot be cleared.
+    EXPECT_EQ(form.CheckAx.Value(), 0);
+    form.CheckAx.UserClick();
+    EXPECT_EQ(model.Supports[static_cast<size_t>(model.CurrentSupport)].axial, 1);
+    EXPECT_EQ(model.Supports[0].axial, 0);
+    EXPECT_FALSE(form.CheckAx.Enabled());
+    form.CheckAx.SetValue(0);  // as a click on the checked box would
+    EXPECT_EQ(form.CheckAx.Value(), 1);
+    EXPECT_EQ(Beeps(), 1u);
+
+    // A position outside the element is refused; one inside re-sorts the table.
+    form.ComboPID.UserSelect(2);
+    Type(form.TextPx, "61");
+    EXPECT_EQ(Beeps(), 2u);
+    EXPECT_EQ(form.TextPx.Text(), "58");
+    form.ComboSIDP.UserSelect(0);  // the user moves it to element 1: centred there, bearing follows
+    EXPECT_EQ(model.Supports[static_cast<size_t>(model.CurrentSupport)].PShaftID, 1);
+    EXPECT_DOUBLE_EQ(model.Supports[static_cast<size_t>(model.CurrentSupport)].PXrel, 20);
+    EXPECT_DOUBLE_EQ(model.Supports[static_cast<size_t>(model.CurrentSupport)].Pdd, 40);
+    Type(form.TextPx, "5");
+    EXPECT_EQ(model.CurrentSupport, 0);
+    EXPECT_EQ(form.ComboPID.ListIndex(), 0);
+    EXPECT_DOUBLE_EQ(model.Supports[0].PXrel, 5);
+
+    // Bearing type: a rolling bearing takes D, a wide one B; the plain support its compliance.
+    form.ComboBear.UserSelect(7);
+    EXPECT_TRUE(form.TextD.Enabled());
+    EXPECT_TRUE(form.TextB.Enabled());
+    EXPECT_FALSE(form.TextPp.Enabled());
+    Type(form.TextD, "30");  // not above the element's diameter
+    EXPECT_DOUBLE_EQ(model.Supports[0].Pdd, 40);
+    Type(form.TextD, "62");
+    EXPECT_DOUBLE_EQ(model.Supports[0].Pdd, 62);
+    form.ComboBear.UserSelect(0);
+    EXPECT_FALSE(form.TextD.Enabled());
+    EXPECT_EQ(form.TextD.Text(), "");
+    Type(form.TextPp, "2,5");  // µm/N
+    EXPECT_DOUBLE_EQ(model.Supports[0].Pp, 0.0025);
+
+    // Removing the axial support passes the flag on.
+    form.ComboPID.UserSelect(model.SupportCount() - 1);
+    int axial = -1;
+    for (int i = 0; i < model.SupportCount(); ++i)
+        if (model.Supports[static_cast<size_t>(i)].axial) axial = i;
+    form.ComboPID.UserSelect(axial);
+    form.cmdRemoveP.UserClick();
+    EXPECT_EQ(model.SupportCount(), 2);
+    EXPECT_EQ(model.Supports[0].axial + model.Supports[1].axial, 1);
+    EXPECT_EQ(form.ComboPID.ListCount(), 2);
+}
+
+TEST_F(CalcInputsTest, LoadsKeepTheirValuesAndPositions) {
+    form.cmdRemoveZ.UserClick();
+    EXPECT_EQ(warnings, std::vector<int>{188});
+    form.cmdAddZ.UserClick();  // at 0 from the left end: first in the table
+    ASSERT_EQ(model.LoadCount(), 2);
+    EXPECT_EQ(model.CurrentLoad, 0);
+    EXPECT_EQ(form.ComboZID.ListIndex(), 0);
+    Type(form.TextF(0), "-1000");
+    Type(form.TextM(2), "1,5");  // N m
+    Type(form.TextQ(1), "2");
+    const LoadRecord& z = model.Loads[0];
+    EXPECT_DOUBLE_EQ(z.ZF0, -1000);
+    EXPECT_DOUBLE_EQ(z.ZM2, 1500);
+    EXPECT_DOUBLE_EQ(z.ZQ1, 2);
+    EXPECT_EQ(form.TextM(2).Text(), "1.5");
+
+    // A position with more decimals than the box shows survives passing through the box.
+    form.ComboZID.UserSelect(1);
+    model.Loads[1].ZXrel = 33.123456;
+    page->ShowCurrZ();
+    EXPECT_EQ(form.TextZx.Text(), "33.1235");
+    PassThrough(form.TextZx);
+    EXPECT_DOUBLE_EQ(model.Loads[1].ZXrel, 33.123456);
+    Type(form.TextZx, "101");  // element 2 is 100 long
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_DOUBLE_EQ(model.Loads[1].ZXrel, 33.123456);
+    form.cmdCenterZ.UserClick();
+    EXPECT_DOUBLE_EQ(model.Loads[1].ZXrel, 50);
+
+    while (model.LoadCount() < 20) form.cmdAddZ.UserClick();
+    form.cmdAddZ.UserClick();
+    EXPECT_EQ(model.LoadCount(), 20);
+    EXPECT_EQ(warnings.back(), 186);
+}
+
+TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
+    // The defaults are in the model too, not only in the boxes.
+    EXPECT_EQ(form.TextE.Text(), "210000");
+    EXPECT_DOUBLE_EQ(model.E, 210000);
+    EXPECT_EQ(form.TextNdx.Text(), "400");  // L 200
+    Type(form.TextE, "0");
+    EXPECT_DOUBLE_EQ(model.E, 210000);
+    EXPECT_EQ(form.TextE.Text(), "210000");
+    EXPECT_EQ(Beeps(), 1u);
+    Type(form.TextG, "80000");
+    EXPECT_DOUBLE_EQ(model.G, 80000);
+    EXPECT_EQ(form.txtMat.Text(), MultiMsg::GetCalcMessage(82));
+
+    // Density: 0 is accepted; switched off, the model has no own weight but keeps the text.
+    form.CheckRo.SetValue(1);
+    Type(form.TextRo, "7850");
+    EXPECT_DOUBLE_EQ(model.ro, 7.85e-6);
+    Type(form.TextRo, "0");
+    EXPECT_DOUBLE_EQ(model.ro, 0);
+    Type(form.TextRo, "7850");
+    form.TextRo.SetFocus();
+    form.TypeText(" ");  // Space switches the density off
+    EXPECT_EQ(form.CheckRo.Value(), 0);
+    EXPECT_TRUE(form.TextRo.Locked());
+    EXPECT_DOUBLE_EQ(model.ro, 0);
+    EXPECT_EQ(form.TextRo.Text(), "7850");
+
+    Type(form.TextBeta, "2,1");
+    form.CheckBeta.SetValue(1);
+    EXPECT_DOUBLE_EQ(model.Beta, 2.1);
+    form.CheckBeta.SetValue(0);
+    EXPECT_DOUBLE_EQ(model.Beta, 0);
+
+    for (const char* wrong : {"50", "2500", "abc"}) {
+        Type(form.TextNdx, wrong);
+        EXPECT_EQ(form.TextNdx.Text(), "400") << wrong;
+    }
+    Type(form.TextNdx, "1200.7");
+    EXPECT_EQ(form.TextNdx.Text(), "1200");
+    EXPECT_EQ(model.ndx, 1200);
+
+    // The hypothesis by its place in the list, whatever the entry reads.
+    form.ComboAlfa.UserSelect(1);
+    EXPECT_DOUBLE_EQ(model.Alfa, 4);
+    form.ComboAlfa.UserSelect(0);
+    EXPECT_DOUBLE_EQ(model.Alfa, 3);
+
+    form.cmdCalc.UserClick();
+    EXPECT_EQ(calculations, 1);
+    EXPECT_EQ(model.ndx, 1200);
+}
+
+TEST_F(CalcInputsTest, DatabaseMaterialWithoutOwnWeight) {
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::create_directories(root.native("data"));
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
+    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+    WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    Common::GlobalStandard = "ISO";
+    form.CheckRo.SetValue(0);
+    ASSERT_DOUBLE_EQ(model.ro, 0);
+
+    forms::UiScript script(runtime);
+    script.Load(
+        "button frmMatSelect.Toolbar1 Find\n"
+        "select frmMatSelect.cboFind Material\n"
+        "set frmMatSelect.cboLook C45\n"
+        "key frmMatSelect.cboLook {F3}\n"
+        "key frmMatSelect.grdTable {ENTER}\n");
+    script.Install();
+    form.cmdSelMat.UserClick();
+    EXPECT_EQ(model.Material, "C45");
+    EXPECT_EQ(form.txtMat.Text(), "C45");
+    EXPECT_FALSE(model.MatID.empty());
+    EXPECT_DOUBLE_EQ(model.E, 210000);
+    EXPECT_DOUBLE_EQ(model.G, 81000);
+    EXPECT_EQ(form.TextRo.Text(), "7850");
+    EXPECT_DOUBLE_EQ(model.ro, 0);  // the density switch is off: no own weight
+    form.CheckRo.SetValue(1);
+    EXPECT_DOUBLE_EQ(model.ro, 7.85e-6);
+    EXPECT_EQ(model.Material, "C45");
+
+    // Typing into a material box forgets the database row.
+    form.TextE.SetFocus();
+    form.TypeText("1");
+    EXPECT_TRUE(model.MatID.empty());
+    EXPECT_EQ(form.txtMat.Text(), MultiMsg::GetCalcMessage(82));
+}
+
+}  // namespace
+}  // namespace shafttest
