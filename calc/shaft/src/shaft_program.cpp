@@ -18,6 +18,7 @@
 #include "shaft/link_colours.h"
 #include "shaft/linked_parts.h"
 #include "shaft/measured_shaft.h"
+#include "shaft/picture_mouse.h"
 #include "shaft/shaft_picture.h"
 #include "shaft/standard_sizes.h"
 #include "shaft/standard_tables.h"
@@ -71,6 +72,7 @@ void ShaftProgram::RedrawShaft() {
     view.showGrooves = frmMain.chkShowGrooves.Value() == 1;
     view.calculationMode = model.CalcRunning;
     view.currentInner = model.CurrentInnerElement;
+    view.boundaryMarker = dropMarker_;
     if (editor.DetailView) {
         Module1::DrawCurrentElement(canvas, model, view);
         return;
@@ -123,15 +125,7 @@ void ShaftProgram::InitMainWindow() {
         Common::ExitApplication();
     };
     frmMain.OnQueryUnload = [](int&, int) { WizUtils::CancelToHost(); };
-    frmMain.PictureShaft.OnMouseDown = [this](int, int, double x, double) { pressedX_ = static_cast<float>(x); };
-    frmMain.PictureShaft.OnClick = [this] {
-        if (model.CalcRunning) return;
-        editor.DetailView = false;
-        model.CurrentElement = static_cast<int16_t>(Module1::FindElementAtPosition(model, false, pressedX_));
-        editor.RefillElementList();
-        editor.ShowElementInControls();
-        RedrawShaft();
-    };
+    InstallPictureMouse();
     frmMain.PictureShaft.OnDblClick = [this] {
         if (model.CalcRunning) return;
         editor.DetailView = true;
@@ -139,6 +133,33 @@ void ShaftProgram::InitMainWindow() {
         RedrawShaft();
     };
     editor.History().SuppressUndo = false;
+}
+
+void ShaftProgram::InstallPictureMouse() {
+    ShaftPictureMouse::Hooks hooks;
+    hooks.calcMode = [this] { return model.CalcRunning; };
+    hooks.inputTabSelected = [this] { return frmMain.CalcTab.Count() == 0 || frmMain.CalcTab.SelectedIndex() == 1; };
+    hooks.outerMode = [this] { return frmMain.Toolbar.Buttons("OuterShaftShoulder").Value == 1; };
+    hooks.detailView = [this] { return editor.DetailView; };
+    hooks.onInsertionMark = [this](double x, double y) { return editor.IsPointOnInsertionMark(x, y); };
+    hooks.redraw = [this](int marker) {
+        dropMarker_ = marker;
+        RedrawShaft();
+        dropMarker_ = 0;
+    };
+    hooks.elementMoved = [this] {
+        editor.RefillElementList();
+        editor.ShowElementInControls();
+        editor.History().PushUndo(model);
+    };
+    hooks.pick = [this](double x) {
+        editor.DetailView = false;
+        model.CurrentElement = static_cast<int16_t>(Module1::FindElementAtPosition(model, false, static_cast<float>(x)));
+        editor.RefillElementList();
+        editor.ShowElementInControls();
+        RedrawShaft();
+    };
+    pictureMouse_ = std::make_unique<ShaftPictureMouse>(frmMain.PictureShaft, model, std::move(hooks));
 }
 
 void ShaftProgram::Paste() {

@@ -15,6 +15,7 @@
 
 class FileCommands;
 class ResultTabs;
+class ShaftPictureMouse;
 class ShaftReportMarks;
 
 namespace forms {
@@ -99,5 +100,8 @@ private:
     std::unique_ptr<ShaftReportMarks> reportMarks_;
     std::unique_ptr<ResultTabs> resultTabs_;
     std::unique_ptr<FileCommands> fileCommands_;
-    float pressedX_ = 0;  // where the mouse was pressed on the shaft picture
+    // The shaft picture's mouse editing, and the drop mark it asks the next drawing for.
+    void InstallPictureMouse();
+    std::unique_ptr<ShaftPictureMouse> pictureMouse_;
+    int dropMarker_ = 0;
 };
