@@ -149,6 +149,10 @@ void CalcInputPage::ShowCurrP() {
     SupportRecord* p = CurrentSupport();
     if (!p) return;
     showing_ = true;
+    if (c_.ComboPID->ListCount() != model_.SupportCount()) {
+        FillNumbers(*c_.ComboPID, model_.SupportCount());
+        c_.ComboPID->SetListIndex(model_.CurrentSupport);
+    }
     if (p->PShaftID - 1 < c_.ComboSIDP->ListCount()) c_.ComboSIDP->SetListIndex(p->PShaftID - 1);
     c_.TextPx->SetText(Formatted(p->PXrel));
     if (p->TypID >= 0 && p->TypID < c_.ComboBear->ListCount()) c_.ComboBear->SetListIndex(p->TypID);
@@ -321,6 +325,10 @@ void CalcInputPage::ShowCurrZ() {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     showing_ = true;
+    if (c_.ComboZID->ListCount() != model_.LoadCount()) {
+        FillNumbers(*c_.ComboZID, model_.LoadCount());
+        c_.ComboZID->SetListIndex(model_.CurrentLoad);
+    }
     if (z->ZShaftID - 1 < c_.ComboSIDZ->ListCount()) c_.ComboSIDZ->SetListIndex(z->ZShaftID - 1);
     c_.TextZx->SetText(Formatted(z->ZXrel));
     const double forces[] = {z->ZF0, z->ZF1, z->ZF2}, moments[] = {z->ZM0, z->ZM1, z->ZM2};

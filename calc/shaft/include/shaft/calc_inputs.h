@@ -53,7 +53,7 @@ public:
     // Installs the handlers of the page's controls; `c` and `model` are not owned.
     CalcInputPage(const CalcInputControls& c, ShaftModel& model, Hooks hooks);
 
-    // The current support (load) into the controls.
+    // The current support (load) into the controls; the list of supports (loads) follows the table.
     void ShowCurrP();
     void ShowCurrZ();
     // The default inputs into the model and the page (the supports and loads anew).
