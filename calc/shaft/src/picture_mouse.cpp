@@ -8,6 +8,8 @@
 #include "forms/keys.h"
 #include "forms/picturebox.h"
 #include "forms/runtime.h"
+#include "forms/timer.h"
+#include "forms/window.h"
 #include "shaft/calculation.h"
 #include "shaft/element_table.h"
 #include "shaft/geometry.h"
@@ -195,6 +197,11 @@ void ShaftPictureMouse::MouseMove(int button, double x, double y) {
         PlaceCurrent(at, false);
     }
     if (calc) return;
+    if (hoverTimer_ && !mouseInPicture_ && !Ask(hooks_.detailView)) {
+        mouseInPicture_ = true;
+        if (hooks_.redraw) hooks_.redraw(0);
+        hoverTimer_->SetInterval(100);
+    }
     if (insertionPointDragging_) {
         double boundary = 0;
         Module1::GetElementAtPosition(model_, x, boundary, model_.InsPtElement);
@@ -253,6 +260,21 @@ void ShaftPictureMouse::Click() {
     }
     if (Ask(hooks_.calcMode)) return;
     if (hooks_.pick) hooks_.pick(pickX_);
+}
+
+void ShaftPictureMouse::SetHoverTimer(forms::Timer* timer) {
+    hoverTimer_ = timer;
+    if (timer) timer->OnTimer = [this] { HoverCheck(); };
+}
+
+void ShaftPictureMouse::HoverCheck() {
+    long x = 0, y = 0;
+    forms::GetCursorPos(x, y);
+    forms::ScreenRectangle r;
+    if (forms::GetWindowRect(box_.hWnd(), r) && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return;
+    mouseInPicture_ = false;
+    if (!Ask(hooks_.detailView) && hooks_.redraw) hooks_.redraw(0);
+    hoverTimer_->SetInterval(0);
 }
 
 void ShaftPictureMouse::LostFocus() {

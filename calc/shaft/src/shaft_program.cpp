@@ -73,6 +73,7 @@ void ShaftProgram::RedrawShaft() {
     view.calculationMode = model.CalcRunning;
     view.currentInner = model.CurrentInnerElement;
     view.boundaryMarker = dropMarker_;
+    view.mouseInPicture = pictureMouse_ && pictureMouse_->MouseInPicture();
     if (editor.DetailView) {
         Module1::DrawCurrentElement(canvas, model, view);
         return;

@@ -15,6 +15,7 @@
 #include "forms/picture.h"
 #include "forms/picturebox.h"
 #include "forms/runtime.h"
+#include "forms/timer.h"
 #include "shaft/picture_mouse.h"
 #include "shaft/shaft_picture.h"
 #include "shaft/supports_loads.h"
@@ -115,6 +116,9 @@ struct Bench {
         PictureShaftCanvas canvas(box);
         ShaftView view;
         view.calculationMode = calc;
+        view.mouseInPicture = &box == &form.box && mouse && mouse->MouseInPicture();
+        view.lengthLabel = "Length: ";
+        view.lengthUnit = "mm";
         view.boundaryMarker = marker;
         Module1::DrawShaft(canvas, m, view);
     }
@@ -283,6 +287,26 @@ TEST(PictureMouse, SymbolsSitOnTheirPositions) {
     EXPECT_GT(column(125, forms::vbBlue, false), 5);    // the current support
     EXPECT_GT(column(875, forms::vbBlack, false), 5);
     EXPECT_EQ(column(300, forms::vbBlue, true), 0);
+}
+
+TEST(PictureMouse, LengthLabelWhileTheMouseIsOver) {
+    Bench b(Five());
+    forms::Timer timer(b.form, "tmrMouseInPicture");
+    forms::Picture before = b.Now();
+    b.Mouse(Action::Move, 150, 30);  // no timer yet: no label
+    EXPECT_FALSE(b.mouse->MouseInPicture());
+    b.mouse->SetHoverTimer(&timer);
+    b.Mouse(Action::Move, 150, 30);
+    EXPECT_TRUE(b.mouse->MouseInPicture());
+    EXPECT_FALSE(b.Now().SamePixels(before));
+    EXPECT_EQ(timer.Interval(), 100);
+    b.runtime.Advance(300);  // the cursor stays over the picture
+    EXPECT_TRUE(b.mouse->MouseInPicture());
+    b.runtime.SetCursorPos(5000, 5000);
+    b.runtime.Advance(100);
+    EXPECT_FALSE(b.mouse->MouseInPicture());
+    EXPECT_EQ(timer.Interval(), 0);
+    EXPECT_TRUE(b.Now().SamePixels(before));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ class ShaftCanvas;
 
 namespace forms {
 class PictureBox;
+class Timer;
 }
 
 namespace Module1 {
@@ -64,6 +65,12 @@ public:
     void Click();
     void LostFocus();
 
+    // The timer that watches the cursor leave the picture (not owned). Without one the picture
+    // never shows the total length for the mouse over it.
+    void SetHoverTimer(forms::Timer* timer);
+    // The mouse is over the picture: the drawing carries the total length.
+    bool MouseInPicture() const { return mouseInPicture_; }
+
     // The smallest travel (in the picture's scale) that starts a support or load drag: 30 twips.
     float MinMove() const;
 
@@ -76,6 +83,8 @@ private:
     void EndOutline();
     // The dragged support or load put on x, and shown.
     void PlaceCurrent(double x, bool drop);
+    // Every 100 ms while the mouse is over the picture: once the cursor is outside, the label goes.
+    void HoverCheck();
 
     forms::PictureBox& box_;
     ShaftModel& model_;
@@ -87,4 +96,6 @@ private:
     bool insertionPointDragging_ = false;
     bool skipNextClick_ = false;
     bool outlineShown_ = false;
+    bool mouseInPicture_ = false;
+    forms::Timer* hoverTimer_ = nullptr;
 };
