@@ -15,6 +15,7 @@
 #include "shaft/shell_messages.h"
 #include "shaft/shaft_storage.h"
 #include "shaft/text_report.h"
+#include "shaft/window_keys.h"
 #include "shaft/link_colours.h"
 #include "shaft/linked_parts.h"
 #include "shaft/measured_shaft.h"
@@ -63,6 +64,7 @@ ShaftProgram::ShaftProgram()
         if (Vypocet::RunCalculation(model, results, graphs)) HTML::ShowHtmlReport(false);
     };
     fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
+    windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, *fileCommands_, resultTabs_->CmDialog1);
 }
 
 void ShaftProgram::RedrawShaft() {

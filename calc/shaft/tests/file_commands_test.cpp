@@ -1,15 +1,18 @@
 // The main window's file commands: the name a drop from the parts program names, a drop between
 // elements (a new plain element) and on one (that element), a drop that names no file or finds
-// a full shaft (nothing changes), and Measure, whose answer is rounded and stored on arrival.
+// a full shaft (nothing changes), Measure, whose answer is rounded and stored on arrival, and
+// the window's keys: the two view words and Delete in the element list.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "forms/dialogs.h"
+#include "forms/keys.h"
 #include "forms/picturebox.h"
 #include "program_fixture.h"
 #include "shaft/file_commands.h"
+#include "shell/common.h"
 #include "shell/measure.h"
 #include "shell/protocol.h"
 #include "win/clipboard.h"
@@ -123,6 +126,63 @@ TEST_F(FileCommandsTest, MeasuredValueIsRoundedAndStoredWhenItArrives) {
     commands->Measure();
     answer("7");
     EXPECT_DOUBLE_EQ(model().Outer(2).l(), 41.2346);
+}
+
+}  // namespace
+
+namespace {
+
+class WindowKeysTest : public ProgramTest {
+protected:
+    void Type(const std::string& text) {
+        for (char c : text) {
+            int key = static_cast<unsigned char>(c);
+            form().OnKeyPress(key);
+        }
+    }
+    static int Count(const std::string& kind, const std::string& part) {
+        int n = 0;
+        for (const win::Event& e : win::recorder().events(kind)) n += e.line().find(part) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(WindowKeysTest, ViewWordsTypedAnywhere) {
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Common::GlobalProtocolName = protocol;
+    win::answers().push("OK");
+    win::answers().push(root.native("tmp/run.cal"));
+    Type("quivermink");
+    EXPECT_EQ(Count("messagebox", "GlobalProtocolName = " + protocol), 1);
+    EXPECT_EQ(Count("messagebox", "GlobalRecalc= False"), 1);
+    std::string saved = root.read("tmp/run.cal");
+    EXPECT_NE(saved.find("EXEVersion=2.1.7"), std::string::npos) << saved;
+
+    Type("QUIVER MINK");  // the blank starts the word anew
+    EXPECT_EQ(Count("messagebox", "GlobalProtocolName"), 1);
+    Type("knapweeds");  // the view opens at the eighth letter; the S empties the buffer
+    EXPECT_EQ(Count("shell", "notepad.exe"), 1);
+    EXPECT_NE(root.read("tmp/" + protocol + ".tmp").find("EXEVersion"), std::string::npos);
+}
+
+TEST_F(WindowKeysTest, DeleteRemovesTheElementOnlyFromTheElementList) {
+    auto del = [this] {
+        int key = forms::vbKeyDelete, shift = 0;
+        form().OnKeyUp(key, shift);
+    };
+    form().Combo1.SetFocus();
+    form().MNU_Odmer.OnClick();  // Combo1 is now the measure target
+    del();
+    EXPECT_EQ(model().OuterCount, 3);
+    form().Combo28.SetFocus();
+    form().MNU_Odmer.OnClick();  // the element list: measures nothing, but is the target
+    model().CalcRunning = true;
+    del();
+    EXPECT_EQ(model().OuterCount, 3);
+    model().CalcRunning = false;
+    del();
+    EXPECT_EQ(model().OuterCount, 2);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class FileCommands;
 class ResultTabs;
 class ShaftPictureMouse;
 class ShaftReportMarks;
+class WindowKeys;
 
 namespace forms {
 class Control;
@@ -104,4 +105,5 @@ private:
     void InstallPictureMouse();
     std::unique_ptr<ShaftPictureMouse> pictureMouse_;
     int dropMarker_ = 0;
+    std::unique_ptr<WindowKeys> windowKeys_;
 };
