@@ -51,9 +51,10 @@ TQSLAYERS
 %show
 %press OK
 (list (getvar "clayer") (TQlaprop "SHAFT$CONTOUR") (TQlaprop "HUB$CONTOUR"))
-; Back: thawed, switched on and unlocked.
+; Back: the shaft's group thawed but locked, the hub's switched on and unlocked.
 TQSLAYERS
 %cell 1000 SHAFT 2
+%cell 1000 SHAFT 4
 %cell 1000 HUB 1
 %cell 1000 HUB 4
 %show
@@ -66,15 +67,18 @@ cadhost --load torqvane.arx --new Shaft --script "$out/layers.scr" --save "$out/
 sed -n '/^Command: (list (TQla/,$p' "$out/layers.txt" | grep -v '^Command: $'
 echo
 echo "The layer table of layers.dxf (flags: 1 frozen, 4 locked; a negative colour is off):"
-python3 - "$out/layers.dxf" <<'EOF'
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+"$python" - "$out/layers.dxf" <<'EOF'
 import sys
 lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines()
 pairs = [(lines[i].strip(), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
 try:
-    import ezdxf  # the reading of a second DXF library, where it is installed
-    doc = ezdxf.readfile(sys.argv[1])
+    from ezdxf import recover  # the reading of a second DXF library, where it is installed
+    doc, auditor = recover.readfile(sys.argv[1])
+    print(f"(read by ezdxf: {len(auditor.errors)} audit errors)")
     rows = [(l.dxf.name, l.dxf.color, l.dxf.linetype, l.dxf.get("lineweight", -3), l.dxf.flags,
-             l.dxf.get("plot", 1)) for l in doc.layers]
+             l.dxf.get("plot", 1)) for l in doc.layers if l.dxf.name != "Defpoints"]
 except ImportError:
     rows, record, in_layers = [], None, False
     for code, value in pairs:
