@@ -36,13 +36,14 @@ constexpr KindTraits kKinds[] = {
     {ControlKind::ListView,      "ListView",      P | S | F | Fo | W | T,     3000, 2000, kWinText, kWinBack},
     {ControlKind::TreeView,      "TreeView",      P | S | F | Fo | W | T,     3000, 3000, kWinText, kWinBack},
     {ControlKind::RichTextBox,   "RichTextBox",   P | S | F | Fo | W | T,     3000, 2000, kWinText, kWinBack},
+    {ControlKind::WebBrowser,    "WebBrowser",    P | S | Fo | W | T,         3000, 2000, kWinText, kWinBack},
 };
 
 constexpr bool InKindOrder() {
   size_t i = 0;
   for (const KindTraits& k : kKinds)
     if (static_cast<size_t>(k.kind) != i++) return false;
-  return i == static_cast<size_t>(ControlKind::RichTextBox) + 1;
+  return i == static_cast<size_t>(ControlKind::WebBrowser) + 1;
 }
 static_assert(InKindOrder(), "one row a kind, in the order of ControlKind");
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "forms/browser.h"
 #include "forms/comctl.h"
 #include "forms/controls.h"
 #include "forms/error.h"
@@ -15,6 +16,7 @@
 #include "forms/richtext.h"
 #include "forms/runtime.h"
 #include "sample_form.h"
+#include "win/recorder.h"
 
 namespace {
 
@@ -445,3 +447,29 @@ TEST(RichText, ReadsOutOfRangeNumbers) {
 }
 
 }  // namespace
+
+// The browser shows a local file's text and keeps the location; a URL shows no text. Each
+// navigation is recorded with its flags.
+TEST(WebBrowser, ShowsFilesAndRecordsNavigation) {
+  Runtime rt;
+  Form f("frmWizard");
+  WebBrowser wbr(f, "wbrResults");
+  int completed = 0;
+  wbr.OnNavigateComplete2 = [&] { ++completed; };
+  const auto dir = std::filesystem::temp_directory_path() / ("forms-browser-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string page = (dir / "CalcProt.htm").string();
+  std::ofstream(page) << "<HTML>Report</HTML>";
+  const size_t before = win::recorder().events("browser").size();
+  wbr.Navigate2(page, navNoReadFromCache);
+  EXPECT_EQ(wbr.LocationURL(), page);
+  EXPECT_EQ(wbr.DocumentText(), "<HTML>Report</HTML>");
+  wbr.Navigate2("https://www.dulmo.com/");
+  EXPECT_EQ(wbr.DocumentText(), "");
+  EXPECT_EQ(completed, 2);
+  const std::vector<win::Event> shown = win::recorder().events("browser");
+  ASSERT_EQ(shown.size(), before + 2);
+  EXPECT_EQ(shown[before].field("flags"), "4");
+  EXPECT_STREQ(wbr.TypeName(), "WebBrowser");
+  std::filesystem::remove_all(dir);
+}

@@ -30,7 +30,7 @@ struct CloneTag {};
 enum class ControlKind {
   Frame, Label, Line, TextBox, ComboBox, ListBox, CheckBox, OptionButton, CommandButton, Image,
   PictureBox, HScrollBar, Slider, Timer, Toolbar, TabStrip, ImageList, CommonDialog, Menu, Grid,
-  ListView, TreeView, RichTextBox,
+  ListView, TreeView, RichTextBox, WebBrowser,
 };
 
 // What a kind is, as data: its type name, its KindTrait bits and its defaults.
