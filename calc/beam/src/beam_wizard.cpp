@@ -140,7 +140,8 @@ bool BeamWizard::TakeWizardValues(bool recalculate) {
 void BeamWizard::PrepareResultsStep() {
     TakeWizardValues(true);
     std::string report;
-    if (HTML::CreateHtmlReport(report, true) && !report.empty()) form_.lblResults.SetCaption(report);
+    // Read afresh: a report written again under the same name must not come from the cache.
+    if (HTML::CreateHtmlReport(report, true) && !report.empty()) form_.wbrResults.Navigate2(report, forms::navNoReadFromCache);
 }
 
 void BeamWizard::SaveProgramSettings() {

@@ -14,6 +14,7 @@
 #include "forms/keys.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
+#include "shell/html_report.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
 #include "shell/tools0.h"
@@ -60,7 +61,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
       lblCalc(*this, "lblCalc"),
       CmbL(*this, "CmbL"),
       lblUnit(*this, "lblUnit"),
-      lblResults(*this, "lblResults"),
+      wbrResults(*this, "wbrResults"),
       lblFinish(*this, "lblFinish"),
       optPartType(*this, "optPartType"),
       model_(model),
@@ -121,8 +122,8 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
     CmbL.Move(1800, 2910, 1500, 315);
     lblUnit.Create(11, &fraStep(2)).Move(3360, 2955, 600, 255);
     // Step 3: results.
-    lblResults.SetContainer(&fraStep(3));
-    lblResults.Move(120, 60, 6900, 2900);
+    wbrResults.SetContainer(&fraStep(3));
+    wbrResults.Move(120, 60, 6900, 2900);
     cmdOpenInBrowser.SetContainer(&fraStep(3));
     cmdOpenInBrowser.Move(120, 3060, 2775, 375);
     // Step 4: view and part type.
@@ -179,6 +180,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
         o.OnClick = [this, index] { LevelClick(index); };
     });
     ViewList.OnClick = [this] { ViewListClick(); };
+    cmdOpenInBrowser.OnClick = [] { HTML::ShowHtmlReport(true); };
     optPartType.OnEach([](forms::OptionButton& o) {
         const int index = o.Index();
         o.OnClick = [index] { Wizard::SetSmartPartMode(index == 0 ? 1 : 0); };

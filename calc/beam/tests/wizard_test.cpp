@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "beam/beam_report.h"
 #include "beam/beam_wizard.h"
 #include "beam/frm_wizard.h"
 #include "beam/section_library.h"
@@ -43,9 +44,11 @@ public:
     void OnProgramExit() override {}
     void BuildFromMeasuredPoints(const std::string&) override {}
     forms::Form& MainForm() override { return frmMain; }
-    std::string GetReportValue(const std::string&, int16_t&) override { return ""; }
-    bool EvaluateReportCondition(const std::string&) override { return false; }
-    std::string GetReportBlock(const std::string&) override { return ""; }
+    std::string GetReportValue(const std::string& name, int16_t& state) override {
+        return Vypocet::GetBeamReportValue(model, name, state);
+    }
+    bool EvaluateReportCondition(const std::string& name) override { return name == "Metric"; }
+    std::string GetReportBlock(const std::string& name) override { return Vypocet::GetBeamReportBlock(model, name); }
     WizardForm* GetWizardForm() override { return &form; }
     bool IsViewExcluded(const std::string& key) override { return PFunctions::IsOtherModelView(key, wizard.ViewShape()); }
     bool RecalculateHook(bool recalculate) override { return wizard.TakeWizardValues(recalculate); }
@@ -76,7 +79,8 @@ protected:
     void SetUp() override {
         BeamShellTest::SetUp();
         const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
-        WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+        WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("bin")).c_str(), ini.c_str());
+        ASSERT_TRUE(root.copyFromInstall("bin/Report"));
         Wizard::ResetWizardMode();
         Common::GlobalDataFile = "RUDO";
         Common::GlobalUnit = "mm";
@@ -140,7 +144,14 @@ TEST_F(WizardTest, DesignerWalksFourStepsAndEngineerFive) {
     }
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(program.form.Caption(), "Beam Calculation - 5/5");
-    EXPECT_TRUE(program.model.results.valid);  // the Results step calculated
+    EXPECT_TRUE(program.model.results.valid);  // the Results step calculated and shows the report
+    const std::vector<win::Event> shown = win::recorder().events("browser");
+    ASSERT_EQ(shown.size(), 1u) << win::recorder().transcript();
+    EXPECT_EQ(shown[0].field("flags"), "4");
+    const std::string page = program.form.wbrResults.DocumentText();
+    EXPECT_NE(page.find("<td>Largest bending stress</td><td>39.8 MPa</td>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("§"), std::string::npos) << page;
+    EXPECT_EQ(page.find("**"), std::string::npos) << page;
 }
 
 TEST_F(WizardTest, ShapeReachesTheBeamOnlyOnHandBack) {

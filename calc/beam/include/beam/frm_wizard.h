@@ -9,6 +9,7 @@
 
 #include "beam/beam_model.h"
 #include "beam/shape_fields.h"
+#include "forms/browser.h"
 #include "forms/comctl.h"
 #include "forms/controls.h"
 #include "forms/grid.h"
@@ -74,7 +75,7 @@ public:
     forms::ControlArray<forms::Label> lblCalc;
     forms::ComboBox CmbL;
     forms::ControlArray<forms::Label> lblUnit;
-    forms::Label lblResults;  // the report shown in the Results step (its file)
+    forms::WebBrowser wbrResults;
     forms::Label lblFinish;
     forms::ControlArray<forms::OptionButton> optPartType;
 
