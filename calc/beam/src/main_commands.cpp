@@ -191,8 +191,9 @@ void frmBeamMain::DatabaseCommand() {
         KeepViewOnCalc = true;
         SkipStep([&] { cmdCalc_Click(1); });
     }
+    // A Calc that failed has said why; the same calculation is not run (and reported) twice.
     bool calculated = false;
-    SkipStep([&] { calculated = Vypocet::CalculateBeam(model_, messages); });
+    if (model_.results.valid) SkipStep([&] { calculated = Vypocet::CalculateBeam(model_, messages); });
     SetMousePointer(forms::vbDefault);
     cmdDatabase.SetTag("");
     // Only a calculated beam goes back to the parts program; the calculation has said why not.

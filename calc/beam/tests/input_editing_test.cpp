@@ -154,8 +154,10 @@ TEST_F(InputEditingTest, AxialFlagAndClamping) {
     w.cmdRemoveP.UserClick();
     EXPECT_EQ(model().Supports[0].PXrel, 400);
     EXPECT_EQ(model().Supports[0].axial, 1);
-    // Clearing the box is refused; checking it on another support moves the flag.
-    w.CheckAx.UserClick();
+    // The axial support's box is disabled in the picture's redraw; clearing it from code is
+    // refused. Checking it on another support moves the flag.
+    EXPECT_FALSE(w.CheckAx.Enabled());
+    w.CheckAx.SetValue(0);
     EXPECT_EQ(w.CheckAx.Value(), 1);
     EXPECT_EQ(Beeps(), 1u);
     w.ComboPID.UserSelect(1);

@@ -9,6 +9,7 @@
 #include "beam/frm_wizard.h"
 #include "beam/section_library.h"
 #include "beam/frm_main.h"
+#include "beam/result_tabs.h"
 #include "beam/shell_messages.h"
 #include "shell/calc_program.h"
 
@@ -57,6 +58,7 @@ public:
     SectionLibrary sections;
     BeamShellMessages messages;
     frmBeamMain frmMain{model, sections};
+    BeamResultTabs results{frmMain, model};
     frmWizard frmWizardForm;
     BeamWizard wizard;
 };
