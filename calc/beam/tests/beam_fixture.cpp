@@ -2,6 +2,10 @@
 
 #include "beam_fixture.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 namespace beamtest {
@@ -76,6 +80,13 @@ double RotationAt(const BeamModel& m, double x, int p) {
 }
 double MomentAt(const BeamModel& m, double x, int p) {
     return m.results.MomentCurve.at(static_cast<size_t>(Vypocet::NearestSample(m.results, x)))[static_cast<size_t>(p)];
+}
+
+std::string Golden(const std::string& name) {
+    std::ifstream in(std::string(std::getenv("TORQVANE_SOURCE")) + "/calc/beam/tests/golden/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace beamtest

@@ -42,4 +42,7 @@ double DeflectionAt(const BeamModel& m, double x, int p = 0);
 double RotationAt(const BeamModel& m, double x, int p = 0);
 double MomentAt(const BeamModel& m, double x, int p = 0);
 
+// The golden file calc/beam/tests/golden/<name> of the source tree.
+std::string Golden(const std::string& name);
+
 }  // namespace beamtest

@@ -19,12 +19,6 @@ namespace {
 
 using namespace Vypocet;
 
-std::string Golden(const std::string& name) {
-    std::ifstream in(std::string(std::getenv("TORQVANE_SOURCE")) + "/calc/beam/tests/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Split(const std::string& text) { return vbrt::Split(text, "\r\n"); }
 

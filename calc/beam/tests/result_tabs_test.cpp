@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "beam/result_graphs.h"
+#include "beam_fixture.h"
 #include "beam_window_fixture.h"
 #include "forms/keys.h"
 #include "forms/picture.h"
@@ -24,13 +25,6 @@ protected:
         model().Loads.at(0).ZF[1] = 250;
     }
     void Tab(int tab) { main().TabStrip1.UserSelectTab(tab); }
-    static std::string Golden(const std::string& name) {
-        std::ifstream in(std::string(std::getenv("TORQVANE_SOURCE")) + "/calc/beam/tests/golden/" + name,
-                         std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     void SavePicture(forms::PictureBox& box, const std::string& name) {
         forms::SavePng(box.GetImage(), root.native(name));
         if (const char* dir = std::getenv("BEAM_PICTURES")) forms::SavePng(box.GetImage(), std::string(dir) + "/" + name);
