@@ -2,6 +2,7 @@
 
 #include "beam/beam_wizard.h"
 
+#include "assistant/context_menu.h"
 #include "beam/calculation.h"
 #include "beam/link_vars.h"
 #include "forms/app.h"
@@ -39,7 +40,13 @@ BeamWizard::BeamWizard(frmWizard& form, forms::Form& mainForm, BeamModel& model,
         cancel = 1;
         form_.cmdNav(kCancel).OnClick();
     };
-    form_.OnUnload = [](int&) { Wizard::SaveWizardSettings(); };
+    form_.OnUnload = [this](int&) {
+        try {
+            modContextMenu::RemoveFormContextMenus(form_.hWnd());
+        } catch (const std::exception&) {
+        }
+        Wizard::SaveWizardSettings();
+    };
 }
 
 bool BeamWizard::StartWizard(bool atStartUp) {

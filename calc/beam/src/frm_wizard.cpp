@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "assistant/context_menu.h"
 #include "beam/multicbf.h"
 #include "beam/section_library.h"
 #include "beam/section_shapes.h"
@@ -154,6 +155,8 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
             ViewList.SetHeight(1935);
             for (int i = 0; i < 2; ++i) optPartType(i).SetVisible(false);
         }
+        for (int i = 0; i < 6; ++i) Step([&] { modContextMenu::AttachContextMenu(txtVar(i), hWnd()); });
+        Step([&] { modContextMenu::AttachContextMenu(CmbL, hWnd()); });
     };
     OnKeyDown = [](int& key, int&) {
         if (key == forms::vbKeyF1) Tools0::ShowHelpContents();
