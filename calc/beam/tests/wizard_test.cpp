@@ -15,7 +15,9 @@
 #include "beam_shell_fixture.h"
 #include "beam/program_hooks.h"
 #include "shell/calc_program.h"
+#include "shell/protocol.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/wizard.h"
 #include "win/paths.h"
 #include "win/profile.h"
@@ -231,6 +233,27 @@ TEST_F(WizardTest, FinishAfterFailedCalculationStaysInTheWizard) {
     ASSERT_FALSE(log.entries.empty());
     EXPECT_EQ(log.entries.back(), MultiMsg::GetProgramMessage(114));
     EXPECT_FALSE(Common::GlobalRecalc);
+}
+
+TEST_F(WizardTest, CloseBoxAfterStartUpCancelsTheCalculation) {
+    struct Ended {
+        int code;
+    };
+    std::string p = "WIZCANCEL";
+    Protocol::OpenProtocol(p);
+    Common::GlobalProtocolName = p;
+    Common::SetProcessEnd([](int code) { throw Ended{code}; });
+    ASSERT_TRUE(program.wizard.StartWizard(true));
+    try {
+        program.form.UserClose();
+        ADD_FAILURE() << "the program goes on";
+    } catch (const Ended& end) {
+        EXPECT_EQ(end.code, 0);
+    }
+    Common::SetProcessEnd({});
+    Protocol::OpenProtocol(p);
+    EXPECT_EQ(Keyword(p, "Main", "DDErrCode"), "0");
+    EXPECT_EQ(program.model.Section.P_Curr, 1);
 }
 
 TEST_F(WizardTest, LengthBoxTakesFractionsAndCommas) {
