@@ -11,6 +11,7 @@
 #include "shaft/feature_parameters.h"
 #include "shaft/file_commands.h"
 #include "shaft/html_report.h"
+#include "shaft/menu_commands.h"
 #include "shaft/result_tabs.h"
 #include "shaft/shell_messages.h"
 #include "shaft/shaft_storage.h"
@@ -65,6 +66,7 @@ ShaftProgram::ShaftProgram()
     };
     fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
     windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, *fileCommands_, resultTabs_->CmDialog1);
+    menuCommands_ = std::make_unique<MenuCommands>(frmMain, model, editor, *resultTabs_, [this] { RedrawShaft(); });
 }
 
 void ShaftProgram::RedrawShaft() {

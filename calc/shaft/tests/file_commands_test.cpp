@@ -1,7 +1,8 @@
 // The main window's file commands: the name a drop from the parts program names, a drop between
 // elements (a new plain element) and on one (that element), a drop that names no file or finds
 // a full shaft (nothing changes), Measure, whose answer is rounded and stored on arrival, and
-// the window's keys: the two view words and Delete in the element list.
+// the window's keys (the two view words, Delete in the element list) and the menus' switches,
+// enabling on opening and toolbar keys.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "forms/picturebox.h"
 #include "program_fixture.h"
 #include "shaft/file_commands.h"
+#include "shaft/menu_commands.h"
 #include "shell/common.h"
 #include "shell/measure.h"
 #include "shell/protocol.h"
@@ -183,6 +185,54 @@ TEST_F(WindowKeysTest, DeleteRemovesTheElementOnlyFromTheElementList) {
     model().CalcRunning = false;
     del();
     EXPECT_EQ(model().OuterCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeasureInto, DimensionControlsOnly) {
+    struct Case {
+        const char *kind, *name;
+        int index;
+        bool measures;
+    } cases[] = {{"combo", "Combo1", -1, true},  {"combo", "Combo60", -1, false}, {"combo", "Combo28", -1, false},
+                 {"combo", "DCombo", 5, true},   {"combo", "DCombo", 65, false},  {"combo", "DCombo", 42, false},
+                 {"text", "TextPx", -1, true},   {"text", "TextGrafX", -1, true}, {"text", "TextE", -1, false},
+                 {"", "Command1", -1, false}};
+    for (const Case& c : cases) EXPECT_EQ(Module1::CanMeasureInto(c.kind, c.name, c.index), c.measures) << c.name;
+}
+
+using MenuCommandsTest = WindowKeysTest;
+
+TEST_F(MenuCommandsTest, MenusOpeningAndToolbarKeys) {
+    form().Combo1.SetFocus();
+    form().MNU_Tools.OnClick();
+    EXPECT_TRUE(form().MNU_Odmer.Enabled());
+    form().Combo60.SetFocus();
+    form().MNU_Tools.OnClick();
+    EXPECT_FALSE(form().MNU_Odmer.Enabled());
+
+    // The Clipboard menu enables Undo by its availability alone, also in calculation mode.
+    editor().AddElementNextTo(true);
+    model().CalcRunning = true;
+    form().MNU_Prenos.OnClick();
+    EXPECT_TRUE(form().mnu_Undo.Enabled());
+    EXPECT_FALSE(form().mnu_Redo.Enabled());
+    model().CalcRunning = false;
+
+    bool check = model().FaultCheck;
+    form().mnu_auto.OnClick();
+    EXPECT_EQ(model().FaultCheck, !check);
+    EXPECT_EQ(form().mnu_auto.Checked(), !check);
+
+    const int elements = model().OuterCount;
+    form().Toolbar.UserButtonClick("InnerShaftShoulder");
+    EXPECT_EQ(form().Toolbar.Buttons("InnerShaftShoulder").Value + form().Toolbar.Buttons("OuterShaftShoulder").Value, 1);
+    form().Toolbar.UserButtonClick("OuterShaftShoulder");
+    EXPECT_EQ(form().Toolbar.Buttons("OuterShaftShoulder").Value, 1);
+    EXPECT_EQ(form().Toolbar.Buttons("InnerShaftShoulder").Value, 0);
+    EXPECT_EQ(model().OuterCount, elements);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/calc_program.h"
 
 class FileCommands;
+class MenuCommands;
 class ResultTabs;
 class ShaftPictureMouse;
 class ShaftReportMarks;
@@ -106,4 +107,5 @@ private:
     std::unique_ptr<ShaftPictureMouse> pictureMouse_;
     int dropMarker_ = 0;
     std::unique_ptr<WindowKeys> windowKeys_;
+    std::unique_ptr<MenuCommands> menuCommands_;
 };
