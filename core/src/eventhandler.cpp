@@ -16,13 +16,16 @@ void CTQCoreEventHandler::hook12() {
 
 void CTQCoreEventHandler::beginDwgOpen(const char*) { tqKernel().resetDrawingCopyState(); }
 
+void CTQCoreEventHandler::hook14(void*) {
+  if (!tqKernel().dwgInitEnabled) return;
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->queueExpression("'TQREINITMDI");
+}
+
 void CTQCoreEventHandler::documentBecameCurrent(const char*, int, int) {
   CTQKernel& kernel = tqKernel();
   if (!kernel.dwgInitEnabled || !kernel.initialised) return;
   // The refresh reads the drawing's copy; the record of the drawing start stays as it was.
-  const int created = kernel.copyCreated, firstUse = kernel.copyFirstUse;
-  kernel.readStandard();
-  kernel.refreshDrawingTitle();
-  kernel.copyCreated = created;
+  const int firstUse = kernel.copyFirstUse;
+  kernel.refreshAfterDocumentSwitch();
   kernel.copyFirstUse = firstUse;
 }

@@ -5,6 +5,8 @@
 #include "common/blockdef.h"
 #include "common/layersrv.h"
 #include "common/records.h"
+#include "core/rhsrv.h"
+#include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
 #include "core/splash.h"
@@ -31,6 +33,9 @@ void readAndMarkDrawing(CTQKernel& kernel) {
     kernel.storeStandard(kernel.standardName);
   }
   kernel.markDrawing();
+  if (kernel.isOldInfoDrawingMark(kernel.dwgMark) && kernel.infoLTAutoConvert) {
+    if (auto* rundholm = static_cast<TQRhSrv*>(tqFindService("TQRhSrv"))) rundholm->convertInfo(0);
+  }
   if (kernel.dwgMark == 0) kernel.dwgMark = kernel.appDwgMark;
 }
 
@@ -44,13 +49,23 @@ int CTQKernel::initDrawing() {
     return 1;
   }
   if (showSplashFlag) showSplash();
+  TQUISrv* ui = tqUISrv();
+  auto progress = [ui](int position) {
+    if (ui) ui->setProgressMeterPos(position);
+  };
+  if (ui) ui->setProgressMeter();
+  progress(10);
   TQUtilsSrv* utils = tqUtilsSrv();
   syncDrawingCopy();
   if (utils) utils->setVarInt("CMDECHO", 0);
   registerZelkoApp();
+  progress(20);
   readStandard();
+  progress(30);
   readAndMarkDrawing(*this);
+  progress(40);
   applyTextStyle();
+  progress(50);
   if (initAcadVars && copyCreated) {
     applyVariableSection("Variables");
     applyVariableSection(sectionWithStandard("Variables"));
@@ -58,10 +73,16 @@ int CTQKernel::initDrawing() {
   if (initSysAcadVars) applyVariableSection("SysACADVars");
   int result = 1;
   if (initDimStyle && !applyDimStyle()) result = 0;
+  progress(60);
   readLayerSeparator();
+  progress(70);
   loadMenus();
+  progress(80);
   loadLispFiles();
+  progress(90);
   if (TQLayerSrv* layers = tqLayerSrv()) layers->readLayerSystemFlag();
+  progress(100);
+  if (ui) ui->restoreStatusBar();
   refreshDrawingTitle();
   queueCmdechoSetting();
   // A drawing start never keeps the right-click menu suppressed on its own behalf.
@@ -100,9 +121,22 @@ int CTQKernel::setStandard(const char* name) {
   writeProfileString("General", "Default", name);
   writeProfileString("General", "$Default", name);
   readStandard();
+  return applyStandard();
+}
+
+int CTQKernel::applyStandard() {
   storeStandard(standardName);
   if (initAcadVars) applyVariableSection(sectionWithStandard("Variables"));
   if (initDimStyle) applyDimStyle();
   refreshDrawingTitle();
+  return 1;
+}
+
+int CTQKernel::refreshAfterDocumentSwitch() {
+  const int created = copyCreated;
+  readStandard();
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->readLayerSystemFlag();
+  refreshDrawingTitle();
+  copyCreated = created;
   return 1;
 }

@@ -74,6 +74,33 @@ int lispXkey();
 int lispUniqueName();
 int lispSendMessage();
 
+// TQOBRENIKOUT [text]: the settings editor on the drawing's configuration.
+void cmdObrenikOut();
+// TQOBRENIKIN: the editor's exchange file taken into the drawing's copy (and deleted); a changed
+// standard is applied, then the text style, then the functions of [General] InvokeOnCfgChange.
+void cmdObrenikIn();
+// TQSETSCALE, TQSETDIMSCALE: the drawing scale or detail scale chosen from the list of scales.
+void cmdSetScale();
+void cmdSetDimScale();
+// TQHELPCMD: the product help at its contents. TQTUTOR: the tutorial of [General] TutorFile.
+void cmdHelpCmd();
+void cmdTutor();
+// TQREGOBJS: the DXF names of the wrapper classes.
+void cmdRegObjs();
+// TQREINITMDI: the refresh of a document that became current.
+void cmdReinitMdi();
+// TQDDATTE: the attribute editor on a picked block reference.
+void cmdDdatte();
+// TQSETBASESNAP (transparent): snap base at the origin, angle 0, the unit of [Variables]
+// SnapUnit times the drawing scale.
+void cmdSetBaseSnap();
+// TQLISP: an AutoLISP expression asked for and queued.
+void cmdLisp();
+// TQUNDSHAPETXT: texts without a style name get the current text style (one undo group).
+void cmdUndShapeTxt();
+// TQFIXZ2D: old polylines converted, every entity (attributes and block definitions too) put
+// on z = 0 (one undo group).
+void cmdFixZ2d();
 // TQTEST: has no effect.
 void cmdTest();
 // TQCFG: lists the drawing's copy of the configuration (made from the file when it has none).

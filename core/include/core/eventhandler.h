@@ -11,5 +11,7 @@ class CTQCoreEventHandler : public CTQAppEventHandler {
   void hook11(void* a) override;
   void hook12() override;
   void beginDwgOpen(const char* fileName) override;
+  // Queues TQREINITMDI (transparent) while drawing initialisation is enabled.
+  void hook14(void* a) override;
   void documentBecameCurrent(const char* fileName, int, int) override;
 };

@@ -97,6 +97,12 @@ class CTQKernel {
   int queueCmdechoSetting();
   int registerZelkoApp();
   int setStandard(const char* name);
+  // The standard just read made the drawing's: stored, its variables (with [Init] AcadVars), its
+  // dimension style, the title.
+  int applyStandard();
+  // The standard, the layer system flag and the title of the drawing that became current; the
+  // record of the copy's creation stays as it was.
+  int refreshAfterDocumentSwitch();
 
   // --- Drawing start (initdrawing.cpp) --------------------------------------------------------
   // Brings the current drawing into the configuration's state (copy, standard, mark, variables,
