@@ -100,6 +100,49 @@ TEST_F(ListCtrlTest, UserActionsSendTheirNotifications) {
   EXPECT_FALSE(list.ClickRowByUser(0));
 }
 
+// A list that allows several selected rows: a plain click selects its row alone, Ctrl adds a row
+// or takes it out, Shift adds it; a click on a cell reaches the list at that cell.
+class CellList : public CListCtrl {
+ public:
+  int x = -1;
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_LBUTTONDOWN) x = static_cast<short>(LOWORD(lParam));
+    return CListCtrl::WindowProc(msg, wParam, lParam);
+  }
+};
+
+TEST_F(ListCtrlTest, ClicksWithAndWithoutCtrlAndShift) {
+  CellList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 120), &parent, 30));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 60);
+  list.InsertColumn(1, "On", LVCFMT_LEFT, 20);
+  for (const char* name : {"a", "b", "c"}) list.InsertItem(list.GetItemCount(), name);
+  auto selected = [&] {
+    std::string rows;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemState(i, LVIS_SELECTED)) rows += list.GetItemText(i, 0).str();
+    return rows;
+  };
+  struct Click {
+    int row;
+    bool control, shift;
+    const char* after;
+  };
+  const Click clicks[] = {{0, false, false, "a"}, {2, true, false, "ac"}, {1, false, true, "abc"},
+                          {2, true, false, "ab"}, {1, false, false, "b"}};
+  for (const Click& click : clicks) {
+    mfc::setKeysDown(click.control, click.shift, false);
+    ASSERT_TRUE(list.ClickCellByUser(click.row, 0));
+    mfc::setKeysDown(false, false, false);
+    EXPECT_EQ(selected(), click.after) << click.row;
+  }
+  ASSERT_TRUE(list.ClickCellByUser(0, 1));
+  CRect label;
+  ASSERT_TRUE(list.GetItemRect(0, &label, LVIR_LABEL));
+  EXPECT_EQ(list.x, label.left + 60 + 10);
+  EXPECT_FALSE(list.ClickCellByUser(0, 2));
+}
+
 TEST_F(ListCtrlTest, AHiddenFocusedEditHandsTheFocusToItsParent) {
   auto* tree = parent.GetDlgItem(12);
   CEdit edit;
@@ -120,6 +163,12 @@ TEST_F(ListCtrlTest, OwnerDrawnRowsPrintAsTheyAreDrawn) {
   std::ostringstream out;
   list.Print(out);
   EXPECT_EQ(out.str(), "  | Key | Value\n>  | Length | 10 (grey)\n");
+  // An icon prints as its resource id.
+  CDC dc;
+  EXPECT_TRUE(dc.DrawIcon(0, 0, reinterpret_cast<HICON>(static_cast<uintptr_t>(0x7F000000u + 104))));
+  EXPECT_FALSE(dc.DrawIcon(0, 0, nullptr));
+  ASSERT_EQ(dc.texts().size(), 1u);
+  EXPECT_EQ(dc.texts()[0].text, "<icon 104>");
 }
 
 }  // namespace
