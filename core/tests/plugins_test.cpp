@@ -295,3 +295,40 @@ TEST_F(PluginsTest, TheAboutDialogSavesTheSystemInformationTree) {
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
     ASSERT_EQ(text[at - 1], '\r') << at;
 }
+
+// The core end to end: a new drawing initialised with the configured standard runs the core's
+// own commands from a script and is saved; a second session opens it and finds its standard,
+// scales and marks again; the second DXF library reads the drawing without audit errors.
+TEST_F(PluginsTest, CoreCommandsRunAndTheSavedDrawingKeepsItsSettings) {
+  const std::string drawing = root.native("drawings/core.dxf");
+  ASSERT_TRUE(root.write("bin/edited.ini", "[General]\n$Default=DIN\n"));
+  ASSERT_TRUE(root.write("drawings/README.txt", "The drawings of the test.\n"));
+  struct Session {
+    const char* name;
+    std::vector<std::string> drawingArgs;
+  };
+  const Session sessions[] = {{"core_new", {"--new", "Core", "--save", drawing}}, {"core_reopen", {"--open", drawing}}};
+  for (const Session& session : sessions) {
+    SCOPED_TRACE(session.name);
+    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + session.name + "/";
+    const std::string transcript = root.native(std::string(session.name) + ".txt");
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx")};
+    args.insert(args.end(), session.drawingArgs.begin(), session.drawingArgs.end());
+    for (const std::string& a : {std::string("--script"), golden + "script.scr", std::string("--transcript"), transcript})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
+    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
+    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
+    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  }
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = root.native("audit.txt");
+  const std::string check =
+      "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/audit_dxf.py " + drawing + " > " + report;
+  EXPECT_EQ(std::system(check.c_str()), 0);
+  const std::string audit = readText(report);
+  EXPECT_EQ(audit.rfind("errors 0\n", 0), 0u) << audit;
+  EXPECT_NE(audit.find("dimstyles STANDARD ZELKO_ISO ZELKO_DIN\n"), std::string::npos) << audit;
+}
