@@ -104,6 +104,23 @@ class PluginsTest : public ::testing::Test {
     return text;
   }
 
+  // One cadhost session of the core on the drawing arguments with the golden run's script; its
+  // transcript is compared with the golden one (a differing one is written beside it).
+  void runCoreSession(const std::string& name, const std::vector<std::string>& drawingArgs) {
+    SCOPED_TRACE(name);
+    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + name + "/";
+    const std::string transcript = root.native(name + ".txt");
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx")};
+    args.insert(args.end(), drawingArgs.begin(), drawingArgs.end());
+    for (const std::string& a : {std::string("--script"), golden + "script.scr", std::string("--transcript"), transcript})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
+    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
+    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
+    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  }
+
   win::test::TempRoot root;
 };
 
@@ -172,28 +189,10 @@ TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
 // its scale and standard are changed and it is saved; a second session opens the saved drawing
 // and finds them (the transcripts are compared with tests/golden/kernel_new and kernel_reopen).
 TEST_F(PluginsTest, KernelSettingsSurviveSaveAndASecondSession) {
-  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
   const std::string drawing = root.native("drawings/part.dxf");
   ASSERT_TRUE(root.write("drawings/README.txt", "The drawings of the test.\n"));
-  struct Session {
-    const char* name;
-    std::vector<std::string> drawingArgs;
-  };
-  const Session sessions[] = {{"kernel_new", {"--new", "Part", "--save", drawing}},
-                              {"kernel_reopen", {"--open", drawing}}};
-  for (const Session& session : sessions) {
-    SCOPED_TRACE(session.name);
-    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + session.name + "/";
-    const std::string transcript = root.native(std::string(session.name) + ".txt");
-    std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", root.native("bin/torqvane.arx")};
-    args.insert(args.end(), session.drawingArgs.begin(), session.drawingArgs.end());
-    for (const std::string& a : {std::string("--script"), golden + "script.scr", std::string("--transcript"), transcript})
-      args.push_back(a);
-    EXPECT_EQ(runProgram(args), 0);
-    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
-    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
-    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
-  }
+  runCoreSession("kernel_new", {"--new", "Part", "--save", drawing});
+  runCoreSession("kernel_reopen", {"--open", drawing});
   // The configuration file itself still names ISO.
   EXPECT_NE(readText(root.native("bin/torqvane.cfg")).find("$Default=ISO"), std::string::npos);
 }
@@ -303,25 +302,8 @@ TEST_F(PluginsTest, CoreCommandsRunAndTheSavedDrawingKeepsItsSettings) {
   const std::string drawing = root.native("drawings/core.dxf");
   ASSERT_TRUE(root.write("bin/edited.ini", "[General]\n$Default=DIN\n"));
   ASSERT_TRUE(root.write("drawings/README.txt", "The drawings of the test.\n"));
-  struct Session {
-    const char* name;
-    std::vector<std::string> drawingArgs;
-  };
-  const Session sessions[] = {{"core_new", {"--new", "Core", "--save", drawing}}, {"core_reopen", {"--open", drawing}}};
-  for (const Session& session : sessions) {
-    SCOPED_TRACE(session.name);
-    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + session.name + "/";
-    const std::string transcript = root.native(std::string(session.name) + ".txt");
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
-                                     root.native("bin/torqvane.arx")};
-    args.insert(args.end(), session.drawingArgs.begin(), session.drawingArgs.end());
-    for (const std::string& a : {std::string("--script"), golden + "script.scr", std::string("--transcript"), transcript})
-      args.push_back(a);
-    EXPECT_EQ(runProgram(args), 0);
-    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
-    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
-    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
-  }
+  runCoreSession("core_new", {"--new", "Core", "--save", drawing});
+  runCoreSession("core_reopen", {"--open", drawing});
   if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string report = root.native("audit.txt");
