@@ -173,11 +173,14 @@ void BeamResultTabs::TabClick() {
 }
 
 void BeamResultTabs::CalcClick(int) {
-    if (!Calculate()) return;
-    if (window_.TabStrip1.SelectedIndex() == frmBeamMain::kTabResult)
-        TabClick();
-    else
-        window_.TabStrip1.Select(frmBeamMain::kTabResult);
+    if (Calculate()) {
+        if (window_.TabStrip1.SelectedIndex() == frmBeamMain::kTabResult)
+            TabClick();
+        else
+            window_.TabStrip1.Select(frmBeamMain::kTabResult);
+    }
+    // Keeping the view holds for the one Calc a caller asked it for.
+    window_.KeepViewOnCalc = false;
 }
 
 void BeamResultTabs::DrawGraf(forms::PictureBox& pic) { ResultGraphs::DrawGraf(pic, model_, picture_); }

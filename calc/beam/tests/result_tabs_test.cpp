@@ -65,6 +65,14 @@ TEST_F(ResultTabsTest, ResultTabsCalculateOnlyWhenComingFromInput) {
 }
 
 TEST_F(ResultTabsTest, CalcShowsTheSummary) {
+    // A caller that keeps the view (Database) calculates without showing the summary, once.
+    main().KeepViewOnCalc = true;
+    main().cmdCalc_Click(1);
+    EXPECT_TRUE(main().FrameBeam.Visible());
+    EXPECT_FALSE(main().FrameOutput.Visible());
+    EXPECT_FALSE(main().KeepViewOnCalc);
+    main().TabStrip1.Select(1);
+
     main().cmdCalc(1).OnClick();
     EXPECT_EQ(main().TabStrip1.SelectedIndex(), 3);
     EXPECT_TRUE(main().FrameOutput.Visible());
