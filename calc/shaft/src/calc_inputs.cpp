@@ -13,6 +13,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shaft/geometry.h"
+#include "shaft/link_colours.h"
 #include "shaft/supports_loads.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
@@ -163,6 +164,7 @@ void CalcInputPage::ShowCurrP() {
     c_.CheckAx->SetValue(p->axial);
     c_.CheckAx->SetEnabled(p->axial == 0);
     showing_ = false;
+    Module1::ShowSupportLinkColours(c_.CheckAx->Parent(), model_);
 }
 
 void CalcInputPage::SupportElementChosen() {
@@ -339,6 +341,7 @@ void CalcInputPage::ShowCurrZ() {
     (*c_.TextQ)(0).SetText(NumberText(z->ZQ0));
     (*c_.TextQ)(1).SetText(NumberText(z->ZQ1));
     showing_ = false;
+    Module1::ShowLoadLinkColours(c_.TextZx->Parent(), model_);
 }
 
 void CalcInputPage::LoadElementChosen() {
@@ -588,6 +591,16 @@ void CalcInputPage::Refill() {
     ShowCurrZ();
 }
 
+void CalcInputPage::ShowLoaded() {
+    if (model_.SupportCount() < 2 || model_.LoadCount() < 1) {
+        InitCalc();
+        return;
+    }
+    if (model_.ndx < 100 || model_.ndx > 2000) model_.ndx = static_cast<int16_t>(Module1::DefaultNdx(Module1::GetShaftLength(model_)));
+    Refill();
+    ShowMaterial();
+}
+
 void CalcInputPage::InitCalc() {
     Module1::InitCalcInputs(model_);
     Refill();
@@ -601,6 +614,7 @@ void CalcInputPage::Calculate() {
     if (hooks_.calculate) hooks_.calculate();
     ShowCurrP();
     form.SetMousePointer(forms::vbDefault);
+    Module1::ShowMaterialLinkColours(form);
     CommonUI::SetControlEditable(*c_.TextRo, c_.CheckRo->Value() == 1);
     CommonUI::SetControlEditable(*c_.TextBeta, c_.CheckBeta->Value() == 1);
 }

@@ -232,6 +232,32 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     EXPECT_EQ(model.ndx, 1200);
 }
 
+TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {
+    // A loaded shaft with its own supports, load and material keeps them.
+    model = MakeShaft({{40, 100}, {40, 100}});
+    AddSupport(model, 10);
+    AddSupport(model, 150);
+    AddSupport(model, 190);
+    AddLoad(model, 100).ZF1 = 250;
+    model.Material = "S355";
+    model.MatID = "ABC";
+    model.ndx = 0;  // none stored
+    page->ShowLoaded();
+    EXPECT_EQ(model.SupportCount(), 3);
+    EXPECT_EQ(form.ComboPID.ListCount(), 3);
+    EXPECT_EQ(form.ComboSIDZ.ListCount(), 2);
+    EXPECT_EQ(form.TextF(1).Text(), "250");
+    EXPECT_EQ(form.txtMat.Text(), "S355");
+    EXPECT_EQ(form.TextNdx.Text(), "400");
+    EXPECT_EQ(model.MatID, "ABC");
+    // One without supports gets the default inputs.
+    model = MakeShaft({{40, 100}, {40, 100}});
+    page->ShowLoaded();
+    EXPECT_EQ(model.SupportCount(), 2);
+    EXPECT_EQ(model.LoadCount(), 1);
+    EXPECT_EQ(form.ComboPID.ListCount(), 2);
+}
+
 TEST_F(CalcInputsTest, DatabaseMaterialWithoutOwnWeight) {
     namespace fs = std::filesystem;
     const std::string install = std::getenv("TORQVANE_INSTALL");

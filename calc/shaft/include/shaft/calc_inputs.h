@@ -58,6 +58,8 @@ public:
     void ShowCurrZ();
     // The default inputs into the model and the page (the supports and loads anew).
     void InitCalc();
+    // A loaded shaft into the page; one without its supports and load gets the default inputs.
+    void ShowLoaded();
     // The lists of supports, loads and elements refilled from the model; the current entries shown.
     void Refill();
     // The material, density, shear factor, ndx and hypothesis of the model into the page.
