@@ -84,12 +84,15 @@ xavcomm::Protocol BenchShaft(const std::string& reportFile) {
     return p;
 }
 
-// A private copy of the build's installation root, removed at the end.
+// A private copy of the build's installation root, removed at the end; in TMPDIR (/tmp when
+// unset). The protocol store replaces its file on every change, so the file system counts:
+// ext4 writes the data back on each replacing rename, tmpfs does not.
 struct BenchRoot {
     fs::path path;
     BenchRoot() {
-        char name[] = "/tmp/rotacalc-bench-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("no temporary folder");
+        const char* tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/rotacalc-bench-XXXXXX";
+        if (!mkdtemp(name.data())) throw std::runtime_error("no temporary folder in " + name);
         path = name;
         fs::copy(TORQ_BUILD_ROOT, path, fs::copy_options::recursive);
         fs::create_directories(path / "tmp");
