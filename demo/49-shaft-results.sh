@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Demo: rotacalc's results: the quiet host run (report and results handed back), the moment graph with its cursor and .dat file, the HTML report with its pictures
+# Demo: rotacalc's results and files: the quiet host run (report and results handed back), the moment graph with its cursor and .dat file, the HTML report with its pictures, measuring in the CAD host, save, copy and open
 # 1. The calculation host runs rotacalc in quiet mode: message 1010 loads the shaft, calculates it,
 #    writes the text report to [ACAD] ReportFile and hands the results back; 1003 ends it.
 # 2. A person (a UI script) opens the moment graph, puts the cursor at x = 130 (the middle), saves the graph
@@ -62,3 +62,30 @@ echo "$reports/shaft-moment.dat: $(wc -l < "$reports/shaft-moment.dat") lines (n
 sed -n '1p;101p' "$reports/shaft-moment.dat" | sed 's/\r$//; s/^/    /'
 echo "(the moment graph with the cursor: $reports/shaft-moment.png)"
 echo "HTML report: $tmp/CalcProt.htm with $(ls "$tmp" | grep -cE '^(SHAFT|GRAPH[0-9]+)\.BMP$') pictures"
+
+# 3. Measuring in the CAD host (calchost answers the request with 47.6 mm) into the diameter of
+#    element 2, the calculation saved as a .cal file and copied to the clipboard protocol; then
+#    another calculation opens the saved file.
+cat > "$tmp/shaftfiles.script" <<EOF2
+select frmMain.Combo28 1
+focus frmMain.Combo1
+click frmMain.MNU_Odmer
+wait host-message 5000 4102
+expect frmMain.Combo1.Text 47.6
+file $reports/shaft-saved.cal
+click frmMain.MNU_Save
+click frmMain.MNU_Copy
+click frmMain.cmdNav(5)
+EOF2
+echo "\$ TORQVANE_UI_SCRIPT=shaftfiles.script calchost run rotacalc SHAFTGRAPH --answer-measure 47.6"
+sed 's/^/    /' "$tmp/shaftfiles.script"
+TORQVANE_UI_SCRIPT="$tmp/shaftfiles.script" calchost run rotacalc SHAFTGRAPH --answer-measure 47.6 \
+  | grep -E '^calchost: (measuring|answered)|^exit code|^d_2=[0-9]'
+echo "clipboard protocol XAVCLIP holds a $(calchost protocol get XAVCLIP Object Object) calculation"
+calchost protocol erase SHAFTOPEN 2>/dev/null || true
+calchost protocol new SHAFTOPEN >/dev/null
+calchost protocol set SHAFTOPEN Globals Unit mm
+printf 'file %s\nclick frmMain.MNU_Open\nexpect frmMain.Combo28.ListCount 3\nclick frmMain.cmdNav(5)\n' \
+  "$reports/shaft-saved.cal" > "$tmp/shaftopen.script"
+echo "\$ TORQVANE_UI_SCRIPT=shaftopen.script calchost run rotacalc SHAFTOPEN"
+TORQVANE_UI_SCRIPT="$tmp/shaftopen.script" calchost run rotacalc SHAFTOPEN | grep -E '^exit code|^d_2=[0-9]'
