@@ -1,15 +1,19 @@
 // The host's editing, drawing-state and file commands: ERASE, MOVE, COPY, -LAYER, UNDO, U, ZOOM
-// (the view only), REGEN, REDRAW, QSAVE and SAVEAS (the drawing as DXF).
+// (the view only), REGEN, REDRAW, CONVERT (old 2D polylines made lightweight), QSAVE and SAVEAS
+// (the drawing as DXF).
 #include <algorithm>
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 
 #include "cad/clone.h"
 #include "cad/convert.h"
 #include "cad/database.h"
 #include "cad/editorreactors.h"
+#include "cad/entlist.h"
 #include "cad/input.h"
+#include "cad/polylines.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
@@ -605,6 +609,81 @@ CommandResult saveAs(bool askAlways) {
 CommandResult qsaveCommand() { return saveAs(false); }
 CommandResult saveasCommand() { return saveAs(true); }
 
+// --- CONVERT ---
+
+// An old-style 2D polyline as a lightweight polyline in the same block, with the same
+// properties, vertices (object coordinates), bulges, widths, elevation and normal; the old one
+// is erased. Curve- and spline-fitted polylines stay as they are. True when converted.
+bool convertPolyline(AcDbObjectId id) {
+  AcDb2dPolyline* old = nullptr;
+  if (acdbOpenObject(old, id, AcDb::kForWrite) != Acad::eOk) return false;
+  if (old->polyType() != AcDb::k2dSimplePoly || (old->polyFlags() & 2)) {
+    old->close();
+    return false;
+  }
+  auto* lw = new AcDbPolyline();
+  lw->setPropertiesFrom(old);
+  std::unique_ptr<AcDbObjectIterator> vertices(old->vertexIterator());
+  unsigned int n = 0;
+  for (vertices->start(); !vertices->done(); vertices->step()) {
+    AcDb2dVertex* v = nullptr;
+    if (acdbOpenObject(v, vertices->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    lw->addVertexAt(n++, AcGePoint2d(v->position().x, v->position().y), v->bulge(), v->startWidth(), v->endWidth());
+    v->close();
+  }
+  lw->setClosed(old->isClosed());
+  lw->setElevation(old->elevation());
+  lw->setNormal(old->normal());
+  AcDbBlockTableRecord* owner = nullptr;
+  bool converted = false;
+  if (acdbOpenObject(owner, old->ownerId(), AcDb::kForWrite) == Acad::eOk) {
+    converted = owner->appendAcDbEntity(lw) == Acad::eOk;
+    owner->close();
+  }
+  if (converted) {
+    lw->close();
+    old->erase();
+  } else {
+    delete lw;
+  }
+  old->close();
+  return converted;
+}
+
+// Old-style 2D polylines of the drawing become lightweight polylines; hatches are kept in
+// their current form.
+CommandResult convertCommand() {
+  std::string kind, how;
+  int rc = cmd::keyword("\nEnter type of objects to convert [Hatch/Polyline/All] <All>: ", "Hatch Polyline All", kind);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  rc = cmd::keyword("\nEnter object selection preference [Select/All] <All>: ", "Select All", how);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  std::vector<AcDbObjectId> ids;
+  if (how == "Select") {
+    if (cmd::selectObjects(ids) == RTCAN) return CommandResult::Cancelled;
+  } else {
+    ads_name ss;
+    resbuf* filter = acutBuildList(RTDXF0, "POLYLINE", RTNONE);
+    if (acedSSGet("X", nullptr, nullptr, filter, ss) == RTNORM) {
+      int32_t count = 0;
+      acedSSLength(ss, &count);
+      for (int32_t i = 0; i < count; ++i) {
+        ads_name name;
+        AcDbObjectId id;
+        if (acedSSName(ss, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk) ids.push_back(id);
+      }
+      acedSSFree(ss);
+    }
+    acutRelRb(filter);
+  }
+  int converted = 0;
+  if (kind != "Hatch") {
+    for (AcDbObjectId id : ids) converted += convertPolyline(id) ? 1 : 0;
+  }
+  printText("\n" + std::to_string(converted) + " polyline(s) converted from 2D to optimized.");
+  return CommandResult::Ended;
+}
+
 }  // namespace
 
 void registerEditCommands() {
@@ -619,6 +698,7 @@ void registerEditCommands() {
   addHostCommand("ZOOM", zoomCommand, true);
   addHostCommand("REGEN", regenCommand);
   addHostCommand("REDRAW", redrawCommand, true);
+  addHostCommand("CONVERT", convertCommand);
 }
 
 void registerFileCommands() {

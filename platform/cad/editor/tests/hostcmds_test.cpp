@@ -1,6 +1,6 @@
 // The host's own commands driven by scripts: the geometry they make (arcs by three points and by
 // centre, circles, polylines with tangent arcs, texts), editing (ERASE, MOVE, COPY), layers,
-// the view (ZOOM) and saving (SAVEAS, QSAVE).
+// old polylines converted (CONVERT), the view (ZOOM) and saving (SAVEAS, QSAVE).
 #include <cmath>
 
 #include "cad/polylines.h"
@@ -155,6 +155,49 @@ TEST_F(HostCommandsTest, EraseMoveCopy) {
   acedSSSetFirst(ss, nullptr);
   run("ERASE\n");
   EXPECT_EQ(countEntities(), 0);
+}
+
+TEST_F(HostCommandsTest, ConvertMakesOldPolylinesLightweight) {
+  // A closed 2D polyline with a bulge and widths at elevation 3 on layer A; a curve-fitted one
+  // (flag 2).
+  run("-LAYER M A \n");
+  const std::vector<AcGePoint3d> points = {{0, 0, 3}, {10, 0, 3}, {10, 5, 3}};
+  const std::vector<double> bulges = {0, 1, 0};
+  auto* plain = new AcDb2dPolyline(AcDb::k2dSimplePoly, points, 3, true, 0.5, 0.5, &bulges);
+  AcDbBlockTableRecord* btr = nullptr;
+  ASSERT_EQ(acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(btr->appendAcDbEntity(plain), Acad::eOk);
+  btr->close();
+  plain->close();
+  const double a[3] = {0, 20, 0}, b[3] = {10, 20, 0}, c[3] = {10, 30, 0};
+  for (resbuf* list : {acutBuildList(RTDXF0, "POLYLINE", 66, 1, 70, 2, RTNONE),
+                       acutBuildList(RTDXF0, "VERTEX", 10, a, RTNONE), acutBuildList(RTDXF0, "VERTEX", 10, b, RTNONE),
+                       acutBuildList(RTDXF0, "VERTEX", 10, c, RTNONE), acutBuildList(RTDXF0, "SEQEND", RTNONE)}) {
+    EXPECT_EQ(acdbEntMake(list), RTNORM);
+    acutRelRb(list);
+  }
+  run("CONVERT P A\n");
+  EXPECT_NE(transcript().find("1 polyline(s) converted from 2D to optimized."), std::string::npos) << transcript();
+  int lightweight = 0, old = 0;
+  for (AcDbObjectId id : entities()) {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+    if (auto* lw = AcDbPolyline::cast(e)) {
+      ++lightweight;
+      EXPECT_EQ(lw->numVerts(), 3u);
+      EXPECT_TRUE(lw->isClosed());
+      EXPECT_DOUBLE_EQ(lw->elevation(), 3);
+      double bulge = 0;
+      lw->getBulgeAt(1, bulge);
+      EXPECT_DOUBLE_EQ(bulge, 1);
+      EXPECT_EQ(layerOf(id), "A");
+    } else if (AcDb2dPolyline::cast(e)) {
+      ++old;
+    }
+    e->close();
+  }
+  EXPECT_EQ(lightweight, 1);
+  EXPECT_EQ(old, 1);   // the curve-fitted one stays
 }
 
 TEST_F(HostCommandsTest, Layers) {
