@@ -48,10 +48,7 @@ FileCommands::FileCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor
     form_.MNU_Odmer.OnClick = [this] { Measure(); };
     form_.mnuToolsMesurePoly.OnClick = [this] { MeasurePolyline(); };
     form_.PictureShaft.SetOLEDropMode(1);  // manual
-    form_.PictureShaft.OnOLEDragOver = [this](forms::DataObject&, long&, int, int, double x, double, int) {
-        PictureShaftCanvas canvas(form_.PictureShaft);
-        dropPosition_ = Module1::GetDropPosition(canvas, model_, static_cast<float>(x), dropBetween_);
-    };
+    form_.PictureShaft.OnOLEDragOver = [this](forms::DataObject&, long&, int, int, double x, double, int) { DragOver(x); };
     form_.PictureShaft.OnOLEDragDrop = [this](forms::DataObject& data, long&, int, int, double x, double) { Drop(data, x); };
 }
 
@@ -67,6 +64,40 @@ bool FileCommands::Open() {
     if (editor_.RedrawShaft) editor_.RedrawShaft();
     ElementList();
     return true;
+}
+
+void FileCommands::DragOver(double x) {
+    forms::PictureBox& box = form_.PictureShaft;
+    PictureShaftCanvas canvas(box);
+    dropPosition_ = Module1::GetDropPosition(canvas, model_, static_cast<float>(x), dropBetween_);
+    if (dropPosition_ == markedPosition_ && dropBetween_ == markedBetween_) return;
+    if (editor_.RedrawShaft) editor_.RedrawShaft();
+    const int last = model_.OuterCount;
+    if (last < 1) return;
+    const int p = std::min(dropPosition_, last);
+    const ShaftElement& element = model_.Outer(p);
+    if (dropBetween_) {
+        // A new element would go here: a green line with arrow strokes at both ends.
+        const double k = canvas.WidthTwips() > 0 ? box.ScaleWidth() / canvas.WidthTwips() : 1;
+        const double at = dropPosition_ > last ? element.drawnStart + element.l() : element.drawnStart;
+        const forms::Color green = 0xFF00;
+        box.SetDrawWidth(2);
+        box.Line(at, 1300 * k, at, -1300 * k, green);
+        for (double end : {1300.0, -1300.0}) {
+            const double tip = end > 0 ? 1400 : -1400;
+            box.Line(at, end * k, at - 100 * k, tip * k, green);
+            box.Line(at, end * k, at + 100 * k, tip * k, green);
+        }
+    } else {
+        // The element would take the part: marked with an XOR box over the picture's height.
+        box.SetDrawMode(forms::vbXorPen);
+        box.Line(element.drawnStart, box.ScaleTop(), element.drawnStart + element.l(), box.ScaleTop() + box.ScaleHeight(),
+                 forms::vbButtonFace, forms::LineBox::BF);
+    }
+    markedPosition_ = dropPosition_;
+    markedBetween_ = dropBetween_;
+    box.SetDrawWidth(1);
+    box.SetDrawMode(forms::vbCopyPen);
 }
 
 void FileCommands::SaveAs() { Common::SaveCalcFile(dialog_); }
@@ -85,6 +116,7 @@ bool FileCommands::Drop(forms::DataObject& data, double x) {
         if (!win::readFile(folder + name + ".tmp", content)) return;
         PictureShaftCanvas canvas(form_.PictureShaft);
         dropPosition_ = Module1::GetDropPosition(canvas, model_, static_cast<float>(x), dropBetween_);
+        markedPosition_ = 0;
         if (dropBetween_) {
             ShaftElement plain;
             plain.at(kFeatureType) = Plain;

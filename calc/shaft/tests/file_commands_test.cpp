@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "forms/dialogs.h"
 #include "forms/keys.h"
+#include "forms/picture.h"
 #include "forms/picturebox.h"
 #include "program_fixture.h"
 #include "shaft/file_commands.h"
@@ -233,6 +235,33 @@ TEST_F(MenuCommandsTest, MenusOpeningAndToolbarKeys) {
     EXPECT_EQ(form().Toolbar.Buttons("OuterShaftShoulder").Value, 1);
     EXPECT_EQ(form().Toolbar.Buttons("InnerShaftShoulder").Value, 0);
     EXPECT_EQ(model().OuterCount, elements);
+}
+
+}  // namespace
+
+namespace {
+
+using DragOverTest = FileCommandsTest;
+
+// The mark follows the drop position: drawn once while the mouse stays over one element, again
+// when it moves to a boundary; the shaft picture is redrawn under each new mark (both saved as
+// PNG in the build folder's shaft-drop/).
+TEST_F(DragOverTest, MarkDrawnOncePerPosition) {
+    forms::Picture plain = form().PictureShaft.GetImage().Clone();
+    commands->DragOver(45);  // inside element 2
+    forms::Picture element = form().PictureShaft.GetImage().Clone();
+    EXPECT_FALSE(element.SamePixels(plain));
+    commands->DragOver(50);  // still element 2: not drawn again (the XOR box would vanish)
+    EXPECT_TRUE(form().PictureShaft.GetImage().SamePixels(element));
+    commands->DragOver(30);  // the boundary of elements 1 and 2: a new element would go there
+    forms::Picture boundary = form().PictureShaft.GetImage().Clone();
+    EXPECT_FALSE(boundary.SamePixels(element));
+    EXPECT_FALSE(boundary.SamePixels(plain));
+    EXPECT_EQ(form().PictureShaft.DrawMode(), forms::vbCopyPen);
+    std::filesystem::path folder = std::filesystem::path(std::getenv("TORQVANE_BUILD")) / "shaft-drop";
+    std::filesystem::create_directories(folder);
+    forms::SavePng(element, (folder / "on-element.png").string());
+    forms::SavePng(boundary, (folder / "between.png").string());
 }
 
 }  // namespace

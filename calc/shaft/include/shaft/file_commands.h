@@ -40,6 +40,10 @@ public:
     // file and is pasted into a new element there or into the element under it. A drop that
     // names no file of the temporary folder, or a new element on a full shaft, changes nothing.
     bool Drop(forms::DataObject& data, double x);
+    // A part dragged over the shaft picture at x: where it would go is marked (a green line
+    // where a new element would be made, a box over the element that would take it); a mark
+    // that stays where it is is not drawn again.
+    void DragOver(double x);
     // Measures a dimension into the last dimension input that had the focus; the answer is
     // rounded and stored when it arrives.
     void Measure();
@@ -59,4 +63,6 @@ private:
     std::function<void()> paste_;
     int dropPosition_ = 1;
     bool dropBetween_ = false;
+    int markedPosition_ = 0;  // what the last drag-over marked (0: nothing)
+    bool markedBetween_ = false;
 };
