@@ -213,6 +213,19 @@ void UiScript::execute(const Line& line) {
     form(line, rest).Show();
   } else if (cmd == "close") {
     form(line, rest).UserClose();
+  } else if (cmd == "resize") {
+    std::vector<std::string> w = Words(rest);
+    need(w.size() == 3 && IsInteger(w[1]) && IsInteger(w[2]), "resize FORM WIDTH HEIGHT");
+    Form& f = form(line, w[0]);
+    f.SetWindowState(vbNormal);
+    f.Move(f.Left(), f.Top(), std::atof(w[1].c_str()), std::atof(w[2].c_str()));
+  } else if (cmd == "window") {
+    std::vector<std::string> w = Words(rest);
+    const char* usage = "window FORM normal|minimized|maximized";
+    need(w.size() == 2, usage);
+    const int state = w[1] == "normal" ? vbNormal : w[1] == "minimized" ? vbMinimized : w[1] == "maximized" ? vbMaximized : -1;
+    need(state >= 0, usage);
+    form(line, w[0]).SetWindowState(state);
   } else if (cmd == "keys") {
     Form* f = runtime_.ActiveForm();
     if (!f) fail("no active form");

@@ -402,6 +402,26 @@ TEST_F(Script, DumpsTheControlTreeAndExpectsFormProperties) {
   EXPECT_THROW(unknown.Run(), UiScriptError);
 }
 
+TEST_F(Script, ResizesAndChangesTheWindowState) {
+  int resizes = 0;
+  calc.OnResize = [&] { ++resizes; };
+  UiScript script(rt);
+  script.Load("show frmCalc\nwindow frmCalc maximized\nresize frmCalc 9000 7000\n");
+  script.Run();
+  // Resizing a maximised window makes it normal first.
+  EXPECT_EQ(calc.WindowState(), vbNormal);
+  EXPECT_EQ(calc.Width(), 9000);
+  EXPECT_EQ(calc.Height(), 7000);
+  EXPECT_GE(resizes, 3);
+
+  UiScript wrong(rt);
+  wrong.Load("window frmCalc huge\n");
+  EXPECT_THROW(wrong.Run(), UiScriptError);
+  UiScript missing(rt);
+  missing.Load("resize frmCalc 9000\n");
+  EXPECT_THROW(missing.Run(), UiScriptError);
+}
+
 TEST_F(Script, ReadFromTheEnvironment) {
   ASSERT_TRUE(root.write("ui.txt", "show frmCalc\r\nset frmCalc.TextE 12\r\n"));
   setenv("TORQVANE_UI_SCRIPT", root.native("ui.txt").c_str(), 1);

@@ -9,6 +9,8 @@
 //
 //   show FORM                    load and show the form (modeless)
 //   close FORM                   the form's close box (QueryUnload with mode 0)
+//   resize FORM W H              a person drags the (normal) window to W x H twips (Resize runs)
+//   window FORM STATE            the window normal, minimized or maximized (Resize runs)
 //   click TARGET                 a person's click: the focus moves there, MouseDown, MouseUp, then
 //                                the control's click (a check box toggles, an option is marked;
 //                                a menu item opens its menus first)
