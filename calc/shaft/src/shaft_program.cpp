@@ -8,6 +8,7 @@
 #include "forms/keys.h"
 #include "shaft/calc_run.h"
 #include "shaft/default_shafts.h"
+#include "shaft/main_window.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/file_commands.h"
 #include "shaft/html_report.h"
@@ -27,7 +28,12 @@
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
+#include "shell/font_setting.h"
 #include "shell/ini.h"
+#include "shell/settings.h"
+#include "shell/tools0.h"
+#include "shell/wizard.h"
+#include "skip_step.h"
 #include "shell/protocol.h"
 #include "shell/startup.h"
 #include "vbrt/numtext.h"
@@ -47,7 +53,9 @@ std::string GetMainFormCaption(frmMain& form) { return form.Caption(); }
 }  // namespace Module1
 
 ShaftProgram::ShaftProgram()
-    : editor(frmMain, model), reportMarks_(std::make_unique<ShaftReportMarks>(model, results, graphs, frmMain)),
+    : editor(frmMain, model),
+      wizard(frmMain, frmWizard),
+      reportMarks_(std::make_unique<ShaftReportMarks>(model, results, graphs, frmMain)),
       resultTabs_(std::make_unique<ResultTabs>(frmMain, model, results, graphs, [this] {
           if (frmMain.cmdCalc.OnClick)
               frmMain.cmdCalc.OnClick();
@@ -67,6 +75,9 @@ ShaftProgram::ShaftProgram()
     fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
     windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, *fileCommands_, resultTabs_->CmDialog1);
     menuCommands_ = std::make_unique<MenuCommands>(frmMain, model, editor, *resultTabs_, [this] { RedrawShaft(); });
+    wizard.CalculateWithAssistant = [this] { return CalculateWithAssistant(); };
+    frmMain.ResultsOutdated = [this] { results.CalcValid = false; };
+    frmMain.InstallLifeCycle([this] { wizard.SaveWizardSettings(); });
 }
 
 void ShaftProgram::RedrawShaft() {
@@ -95,8 +106,11 @@ std::string ShaftProgram::GetProgramName() {
 }
 
 void ShaftProgram::Main() {
+    model.DefaultNormalizing = RotacalcSettings::Switch("DefaultNormalizing");
+    model.WriteID = RotacalcSettings::Switch("WriteID");
     Common::StartApplication("");
     InitMainWindow();
+    wizard.ExtData = Settings::GetCommonSetting("ExtData", "") == "1";
     if (Common::GlobalQuiet) {
         frmMain.SetWindowState(forms::vbMinimized);
         frmMain.Hide();
@@ -104,12 +118,23 @@ void ShaftProgram::Main() {
     }
     frmMain.Hide();
     Common::LoadFromProtocol(Common::GlobalProtocolName);
-    frmMain.Show();
+    frmMain.InitFrmMain();
+    SkipStep([&] { FontSetting::ApplyFonts(frmMain, false); });
+    SkipStep([&] { frmMain.LoadDialogPos(); });
+    SkipStep([&] { Tools0::SetToolbarFlat(frmMain.Toolbar); });
+    Common::ClearMainFormComboSelection();
+    int16_t first = 0;
+    SkipStep([&] { first = Wizard::InitWizard(); });
+    if (Wizard::GetWizardMode() == 2) ShaftWizard::CenterFormOver(frmMain, frmWizard);
+    wizard.SetWizardMode(first);
 }
 
 void ShaftProgram::InitMainWindow() {
-    editor.Special = static_cast<int>(vbrt::Val(ini::ReadString(Common::GetAppPath() + "Rotacalc.ini", "Settings", "Special", "0")));
     editor.History().SuppressUndo = true;
+    SkipStep([&] {
+        editor.Special = RotacalcSettings::SpecialFromText(
+            ini::ReadString(RotacalcSettings::IniPath(), "Settings", "Special", ""));
+    });
     Database::OpenStandardTables(Common::GlobalStandard);
     GlobalHridel::InitParameterTable(Common::GlobalStandard, Database::StandardTables());
     frmMain.PlaceParameterControls();
@@ -121,15 +146,6 @@ void ShaftProgram::InitMainWindow() {
     }
     for (int i = model.OuterCount; i >= 1; --i) Module1::FitElementToFeature(model.Outer(i), model.Unit);
     frmMain.MNU_Paste.OnClick = [this] { Paste(); };
-    frmMain.cmdNav(5).OnClick = [] {
-        WizUtils::ReturnToHost();
-        Common::ExitApplication();
-    };
-    frmMain.MNU_Exit.OnClick = [] {
-        WizUtils::CancelToHost();
-        Common::ExitApplication();
-    };
-    frmMain.OnQueryUnload = [](int&, int) { WizUtils::CancelToHost(); };
     InstallPictureMouse();
     frmMain.PictureShaft.OnDblClick = [this] {
         if (model.CalcRunning) return;
@@ -166,6 +182,29 @@ void ShaftProgram::InstallPictureMouse() {
     };
     pictureMouse_ = std::make_unique<ShaftPictureMouse>(frmMain.PictureShaft, model, std::move(hooks));
 }
+
+bool ShaftProgram::CalculateWithAssistant() {
+    const bool calculationMode = model.CalcRunning;
+    model.CalcRunning = true;
+    frmMain.RezimVypocet();
+    if (frmMain.TextNdx.Text().empty() && frmMain.InitCalc) frmMain.InitCalc();
+    bool ok = results.CalcValid;
+    if (!ok) ok = Vypocet::RunCalculation(model, results, graphs);
+    SkipStep([&] {
+        if (frmMain.PictureShaft.Width() > 0)
+            frmMain.MinMove = static_cast<float>(frmMain.PictureShaft.ScaleWidth() * 30 / frmMain.PictureShaft.Width());
+    });
+    // The run leaves the window's mode as it found it.
+    model.CalcRunning = calculationMode;
+    return ok;
+}
+
+bool ShaftProgram::RecalculateHook(bool recalculate) {
+    if (recalculate) CalculateWithAssistant();
+    return true;
+}
+
+void ShaftProgram::OnProgramExit() { ModuleSettings::SaveSavePos(frmMain); }
 
 void ShaftProgram::Paste() {
     frmMain.SetMousePointer(forms::vbHourglass);
@@ -238,7 +277,3 @@ bool ShaftProgram::EvaluateReportCondition(const std::string& name) { return rep
 
 std::string ShaftProgram::GetReportBlock(const std::string& name) { return reportMarks_->Block(name); }
 
-bool ShaftProgram::RecalculateHook(bool recalculate) {
-    if (recalculate) Vypocet::RunCalculation(model, results, graphs);
-    return true;
-}

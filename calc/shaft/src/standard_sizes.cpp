@@ -21,7 +21,8 @@ namespace Module1 {
 namespace {
 
 constexpr int kMsgUndercutQuestion = 83;    // %1 the form read, %2 the form offered
-constexpr int kMsgOtherStandardShaft = 84;  // put before the question on a DIN form B under CSN
+// 84 is the caption of the standard-size check boxes.
+constexpr int kMsgOtherStandardShaft = 296;  // put before the question on a DIN form B under CSN
 
 std::string Formatted(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
 

@@ -269,7 +269,7 @@ TEST_F(EditorTest, InsertionPointIsOnlyWhereItIsDrawn) {
 TEST_F(EditorTest, TextsFollowTheStandard) {
     AddMessages(
         "[53]\nEN=\"Undercut D\"\n[64]\nEN=\"Undercut A\"\n[180]\nEN=\"&XY && plane\"\n"
-        "[227]\nEN=\"Plain\"\n[235]\nEN=\"Tapered\"\n[236]\nEN=\"Other\"\n");
+        "[227]\nEN=\"Plain\"\n[235]\nEN=\"Tapered\"\n[236]\nEN=\"Other\"\n[130]\nEN=\"\"\n");
     struct Row {
         const char* standard;
         int tabs, tab6, tab8;
@@ -294,7 +294,7 @@ TEST_F(EditorTest, TextsFollowTheStandard) {
     }
     frmMain& f = form();
     EXPECT_EQ(f.lblPlaneY.Caption(), "XY && plane");  // the first "&" only
-    EXPECT_EQ(f.FrameXP.Caption(), "");                // a missing message empties both
+    EXPECT_EQ(f.FrameXP.Caption(), "");                // an empty message empties both
     EXPECT_EQ(f.FrameXZ.Caption(), "");
     ASSERT_EQ(f.ComboBear.ListCount(), 9);
     EXPECT_EQ(f.ComboBear.List(0), "Plain");

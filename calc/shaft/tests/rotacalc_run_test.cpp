@@ -1,7 +1,8 @@
 // The shaft program run by the calculation host as its user drives it (a UI script): a shaft
 // loaded from the host's protocol, an element edited, a key pasted from the parts program, an
-// edit undone, and the calculation handed back; and in quiet mode, where host message 1010 loads,
-// calculates, writes the text report and hands the results back, and 1003 ends it.
+// edit undone, the design wizard walked at its levels, the calculation handed back or
+// cancelled, and the program started without a host; and in quiet mode, where host message 1010
+// loads, calculates, writes the text report and hands the results back, and 1003 ends it.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ namespace {
 
 class RotacalcRunTest : public ShaftShellTest {
 protected:
-    // A three-element shaft on two supports in the protocol `name`.
-    void StoreShaft(const std::string& name) {
+    // A three-element shaft on two supports in the protocol `name`, stored at a wizard level.
+    void StoreShaft(const std::string& name, int level = 2) {
         ShaftModel m = MakeShaft({{30, 40}, {40, 60}, {30, 40}});
         for (int i = 1; i <= 3; ++i)
             for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) m.Outer(i).at(n) = 1;
@@ -34,6 +35,7 @@ protected:
         Protocol::OpenProtocol(protocol);
         Protocol::PutGlobalData(protocol, "Unit", "mm");
         GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
+        Protocol::PutKeyWord(protocol, "Calc", "WizardMode", std::to_string(level));
         Protocol::CloseProtocol(protocol);
     }
     // A stepped shaft on a fixed and a free support, with a force, a torque pair and an axial
@@ -91,12 +93,26 @@ protected:
         Protocol::GetDataParam(protocol, key, value, "", "");
         return value;
     }
+    std::string Keyword(const std::string& name, const std::string& section, const std::string& key) {
+        std::string protocol = name, value;
+        Protocol::OpenProtocol(protocol);
+        Protocol::GetKeyWord(protocol, section, key, value);
+        return value;
+    }
 };
+
+// From the wizard's introduction into the main window (level 2: the shape step).
+const char* const kIntoMainWindow = "click frmWizard.cmdNav(3)\n";
+// From the shape step at level 2 through the calculation step to Finish.
+const char* const kFinishFromShape =
+    "click frmMain.cmdNav(3)\n"
+    "click frmMain.cmdNav(3)\n"
+    "click frmWizard.cmdNav(4)\n";
 
 TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
     StoreShaft("SHAFTRUN");
     PartsProgramWithAKey();
-    int status = Run("SHAFTRUN",
+    int status = Run("SHAFTRUN", std::string(kIntoMainWindow) +
                      "select frmMain.Combo28 0\n"
                      "set frmMain.Combo1 32\n"
                      "key frmMain.Combo1 {TAB}\n"
@@ -106,8 +122,8 @@ TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
                      "select frmMain.Combo28 2\n"
                      "set frmMain.Combo2 55\n"
                      "key frmMain.Combo2 {TAB}\n"
-                     "keys ^z\n"
-                     "click frmMain.cmdNav(5)\n");
+                     "keys ^z\n" +
+                     kFinishFromShape);
     std::string output = root.read("tmp/output.txt");
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
@@ -122,7 +138,7 @@ TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
 TEST_F(RotacalcRunTest, PartsProgramMissingIsReportedAndChangesNothing) {
     StoreShaft("SHAFTRUN");
     root.write("tools/Rundholm.CBase.ini", "[CBase]\nAvailable=0\n");
-    int status = Run("SHAFTRUN", "click frmMain.MNU_Paste\nclick frmMain.cmdNav(5)\n");
+    int status = Run("SHAFTRUN", std::string(kIntoMainWindow) + "click frmMain.MNU_Paste\n" + kFinishFromShape);
     std::string output = root.read("tmp/output.txt");
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(root.read("tmp/transcript.txt").find("ERROR in Paste Object"), std::string::npos) << output;
@@ -165,6 +181,113 @@ TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResul
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(Param("QUIET2", "SigmaMax"), "");  // the results still go back
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/no such folder/report.txt")));
+}
+
+TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
+    StoreShaft("WIZ0", 0);
+    int status = Run("WIZ0",
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/3\"\n"
+                     "expect frmWizard.cmdNav(2).Enabled False\n"
+                     "expect frmWizard.cmdNav(4).Enabled False\n"
+                     "click frmWizard.cmdNav(3)\n"
+                     "expect frmWizard.Visible False\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/3 - shape of the shaft\"\n"
+                     "expect frmMain.Toolbar.Visible False\n"
+                     "expect frmMain.fraHeader.Visible True\n"
+                     "expect frmMain.lblStepDesc(0).Caption \"Shape of the shaft\"\n"
+                     "expect frmMain.fraDir.Visible True\n"
+                     "expect frmMain.cmdNav(5).Visible True\n"
+                     "set frmMain.Combo2 45\n"
+                     "key frmMain.Combo2 {TAB}\n"
+                     "click frmMain.cmdNav(3)\n"
+                     "expect frmMain.Visible False\n"
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 3/3\"\n"
+                     "expect frmWizard.cmdNav(3).Enabled False\n"
+                     "expect frmWizard.cmdNav(4).Enabled True\n"
+                     "click frmWizard.cmdNav(4)\n");
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    EXPECT_EQ(Param("WIZ0", "l_1"), "45");
+    EXPECT_EQ(Keyword("WIZ0", "ACAD", "CalcSmartPart"), "0");
+    EXPECT_EQ(Keyword("WIZ0", "Calc", "WizardMode"), "0");
+}
+
+TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
+    StoreShaft("WIZ2", 2);
+    int status = Run("WIZ2",
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/4\"\n"
+                     "click frmWizard.cmdNav(3)\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/4 - shape of the shaft\"\n"
+                     "expect frmMain.Toolbar.Visible True\n"
+                     "expect frmMain.fraHeader.Visible False\n"
+                     "expect frmMain.cmdNav(5).Visible False\n"
+                     "click frmMain.cmdNav(3)\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 3/4 - supports, loads and calculation\"\n"
+                     "expect frmMain.FrameCalc.Visible True\n"
+                     "expect frmMain.fraDir.Visible False\n"
+                     "expect frmMain.cmdCalc.Visible True\n"
+                     "click frmMain.cmdNav(2)\n"
+                     "expect frmMain.fraDir.Visible True\n"
+                     "expect frmMain.cmdCalc.Visible False\n"
+                     "click frmMain.cmdNav(3)\n"
+                     "click frmMain.cmdNav(3)\n"
+                     "expect frmWizard.Visible True\n"
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 4/4\"\n"
+                     "expect frmWizard.cmdNav(4).Enabled True\n"
+                     "click frmWizard.cmdNav(4)\n");
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    EXPECT_FALSE(Param("WIZ2", "SigmaMax").empty());  // calculated at Finish
+}
+
+TEST_F(RotacalcRunTest, EscapeAndTheCloseBoxCancel) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Esc in the main window", "click frmWizard.cmdNav(3)\nset frmMain.Combo2 45\nkeys {ESC}\n"},
+        {"the wizard's close box", "close frmWizard\n"},
+        {"Cancel of the wizard", "click frmWizard.cmdNav(1)\n"},
+    };
+    for (const auto& [what, script] : rows) {
+        SCOPED_TRACE(what);
+        StoreShaft("CANCEL", 2);
+        int status = Run("CANCEL", script);
+        std::string output = root.read("tmp/output.txt");
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("DDErrCode=0"), std::string::npos) << output;
+        EXPECT_EQ(output.find("DDErrCode=1"), std::string::npos) << output;
+        EXPECT_EQ(Param("CANCEL", "l_1"), "40");  // nothing handed back
+    }
+}
+
+TEST_F(RotacalcRunTest, TheMainWindowAtAnySize) {
+    StoreShaft("DUMP", 2);
+    int status = Run("DUMP", std::string(kIntoMainWindow) +
+                                 "resize frmMain 8000 6000\n"
+                                 "dump frmMain " + root.native("tmp/small.txt") + "\n"
+                                 "resize frmMain 16000 11000\n"
+                                 "dump frmMain " + root.native("tmp/large.txt") + "\n"
+                                 "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    // The small window sprang back to its minimum; the editor and the step buttons follow the
+    // right and bottom edges.
+    const std::string small = root.read("tmp/small.txt"), large = root.read("tmp/large.txt");
+    EXPECT_NE(small.find(" 12000x8625"), std::string::npos) << small;
+    EXPECT_NE(large.find(" 16000x11000"), std::string::npos) << large;
+    EXPECT_NE(small.find("\n  fraDir Frame 30,"), std::string::npos) << small;
+    EXPECT_NE(large.find("\n    TabStrip3 TabStrip "), std::string::npos) << large;
+    EXPECT_NE(small, large);
+}
+
+TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
+    root.write("tmp/alone.script", "click frmWizard.cmdNav(3)\nexpect frmMain.Combo28.ListCount 1\n"
+                                   "expect frmMain.Combo1.Text 50\nkeys {ESC}\n");
+    setenv("TORQVANE_ROOT", root.path().c_str(), 1);
+    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/alone.script").c_str(), 1);
+    std::string install = std::getenv("TORQVANE_INSTALL");
+    int status = testsupport::runProgram({install + "/bin/rotacalc"}, "/dev/null", root.native("tmp/output.txt"));
+    unsetenv("TORQVANE_UI_SCRIPT");
+    EXPECT_EQ(status, 0) << root.read("tmp/output.txt");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
-// frmMain: the shaft program's main window as its design holds it: menus, the shaft picture,
-// the current element's controls (diameter, length, edges, the feature tab strip with one frame
-// per feature type and the 70 feature parameter inputs), the element list and commands, and the
-// calculation page. The window's own handlers are those the geometry editor relies on.
+// frmMain: the shaft program's main window as its design holds it: from top to bottom the
+// toolbar with the calculate button, the wizard step header, the shaft picture, the element
+// editor (fraDir: the current element's controls, the feature tab strip with one frame per
+// feature type and the 70 feature parameter inputs) or in its place the calculation page
+// (FrameCalc), and the wizard step buttons. Besides the design it holds the window's layout for
+// any size, the switch between edit and calculation mode, its set-up at start and its life
+// cycle. Other parts of the program reach it through the public members below.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +17,12 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/menu.h"
+#include "forms/dialogs.h"
 #include "forms/picturebox.h"
+#include "forms/timer.h"
 
 class ShaftEditor;
+struct ShaftModel;
 
 class frmMain : public forms::Form {
 public:
@@ -31,23 +39,94 @@ public:
     // calculation's standard (exactly "DIN" or any other). Runs once per window.
     void SetCaptions(const std::string& standard);
 
-    // Menus.
-    forms::Menu MNU_File, MNU_Open, MNU_Save, MNU_Prenos, MNU_Exit;
-    forms::Menu mnu_Edit, mnu_Undo, mnu_Redo, MNU_Copy, MNU_Paste;
-    forms::Menu MNU_Tools, MNU_Odmer, mnuToolsMesurePoly, mnuToolsRecord, mnuToolsHTMLRecord, mnu_units,
-        mnu_english, mnu_metric, mnu_auto, mnu_InsPt, mnu_Pos, mnu_graf, mnuToolsOptionsSep, mnuToolsOptions;
-    forms::Menu mnuHelp, mnuHelpContents, mnuHelpSearch, mnuHelpIndex, mnuHelpNul, mnuHelpShowVelbrant, mnuHelpAbout;
+    // --- Start and life cycle ----------------------------------------------------------------
+    // Prepares the window once per run after the shaft was loaded: the program's switches, the
+    // feature parameter inputs, the texts, every element passed through the controls, the
+    // element and hole lists, the layout, and the first undo level.
+    void InitFrmMain();
+    // Size and place from the program settings MainWidth, MainHeight, MainLeft, MainTop.
+    void LoadDialogPos();
+    // Ends the protocol without a result, once per run (closing raises it twice), and never
+    // after the calculation was handed back.
+    void CancelToHostOnce();
+    void ProtocolHandedBack() { protocolEnded_ = true; }
+    // Load, Resize, QueryUnload, Unload (the wizard's settings saved, the protocol ended, the
+    // program ended), Exit and the window-place switch.
+    void InstallLifeCycle(std::function<void()> saveWizardSettings);
+    // The unit labels for "mm" or "in" (any other unit: mm).
+    void SetUnitLabels(const std::string& unit);
+    // The hole list: every inner element but the solid middle, ItemData its number.
+    void RefillHoleList();
 
-    forms::ImageList ImageList1;
+    // Rotacalc.ini [Settings] NoEdgePrepar: the edge inputs are covered.
+    bool NoEdgePrepar = false;
+    // Measuring in the CAD host is available.
+    bool MeasureAvailable = false;
+
+    // --- Layout -------------------------------------------------------------------------------
+    // Lays the window out for its size: a normal window is held to its minimum size (scaled by
+    // the font), the picture takes what the header, the editor and the step buttons leave; then
+    // the shaft is redrawn (also for a minimised window).
+    void LayOut();
+
+    // --- Modes (edit: the element editor; calculation: the calculation page) -------------------
+    // Non-zero: edit mode; 0: calculation mode.
+    void SetRezim(int index);
+    // Lines the supports and loads up with the element table (element lists, positions beyond
+    // an element, bearing diameters not above the shaft's).
+    void RezimVypocet();
+    // The outer or the inner (holes) editor by the toolbar key "OuterShaftShoulder".
+    void SwitchToEditMode();
+    // The inner element that is the solid middle (mark 1), 0 when there is none.
+    int GetMiddleHole();
+    // The current inner element in the hole list and the hole inputs.
+    void ShowCurrentInnerElement();
+
+    // Hooks of the parts that fill the calculation page and the measuring controls; each one
+    // not installed does nothing.
+    std::function<void()> ShowCurrP, ShowCurrZ, InitCalc;
+    std::function<void(std::optional<bool>)> SetMeasureControls;
+    // The feature tab of the hole editor was chosen (the hole editor installs it).
+    std::function<void()> TabInnerElementsClick;
+    // Entering edit mode: the results no longer belong to the data.
+    std::function<void()> ResultsOutdated;
+
+    // The smallest mouse movement on the shaft picture that counts as a drag, in its scale.
+    float MinMove = 0;
+
+    // Menus.
+    forms::Menu MNU_File, MNU_Open, MNU_Save, MNU_Nul_0, MNU_Exit;
+    forms::Menu mnu_Edit, mnu_Undo, mnu_Redo;
+    forms::Menu MNU_Prenos, MNU_Copy, MNU_Paste;
+    forms::Menu MNU_Tools, MNU_Odmer, mnuToolsMesurePoly, mnuToolsRecord, mnuToolsHTMLRecord, mnu_auto, mnu_graf,
+        mnu_units, mnu_english, mnu_metric, mnu_InsPt, mnu_Pos, mnuToolsOptionsSep, mnuToolsOptions;
+    forms::Menu mnuHelp, mnuHelpShowVelbrant, mnuHelpNul, mnuHelpContents, mnuHelpIndex, mnuHelpSearch, mnuHelpNul_2,
+        mnuHelpAbout;
+
+    forms::ImageList ImageList1, ImageList2, ImageList3;
     forms::Toolbar Toolbar;
+    forms::CommandButton cmdCalc;  // on the toolbar
+    // The wizard step header and the rule under it (Line1(3) grey, Line1(2) white); Line1(0)
+    // and (1) rule the step buttons' bar.
+    forms::Frame fraHeader;
+    forms::ControlArray<forms::Label> lblStepDesc;
+    forms::ControlArray<forms::Line> Line1;
     forms::PictureBox PictureShaft;
+    forms::Frame fraDir;     // the element editor
+    forms::Frame FrameCalc;  // the calculation page
+    forms::Frame fraNav;     // the wizard step buttons cmdNav(0..5)
+    forms::PictureBox picTMP;
+    forms::Timer tmrMouseInPicture, tmrCombo;
+    forms::CommonDialog CmDialog1;
 
     // The current element.
-    forms::Frame Frame2, Frame3;
+    forms::Frame Frame2, Frame3, frameHide;
     forms::ComboBox Combo28;  // the element list
     forms::CommandButton Command1, Command2, Command3, Command9, Command10, Command11, Command15, Command16;
     forms::ComboBox Combo1, Combo2, Combo60, Combo3, Combo4, Combo6, Combo7;
-    forms::TabStrip TabStrip1, TabStrip2, TabStrip3;
+    forms::CommandButton cmdMeaD, cmdMeaL, cmdMeaED, cmdMeaER;
+    forms::TabStrip TabStrip1, TabStrip2, TabStrip3, tabInnerElements;
+    forms::ComboBox cboHoleDiameter, cboHoleLength, cboInnerElements;
     forms::ControlArray<forms::PictureBox> Picture1;
     forms::ControlArray<forms::Frame> fra;  // 1..17, one per feature type
     forms::ControlArray<forms::ComboBox> DCombo;  // 0 the template, 1..70 the feature parameters
@@ -61,25 +140,44 @@ public:
     forms::CommandButton cmdInnerElAddLeft, cmdInnerElAddRight, cmdInnerElRemove;
     forms::TextBox Text1, txtMat;
 
-    // The calculation page.
+    // The calculation page: the tabs, the inputs (material, supports, loads), the text report
+    // and the graphs.
+    forms::TabStrip CalcTab;
+    forms::Frame FrameInput, FrameOutput, FrameGraf;
     forms::Frame FrameGlob, FramePodpor, FrameZat, FrameXP, FrameXZ;
-    forms::CommandButton cmdRemoveP, cmdRemoveZ, cmdAddP, cmdAddZ, cmdCalc, cmdRotate, cmdSaveGraf, cmdNdx, cmdZat,
+    forms::TextBox TextE, TextG, TextRo, TextBeta, TextNdx, TextPx, TextZx, TextPp, TextD, TextB;
+    forms::ControlArray<forms::TextBox> TextF, TextM, TextQ;
+    forms::CheckBox CheckRo, CheckBeta;
+    forms::CommandButton cmdSelMat;
+    forms::ComboBox ComboPID, ComboZID, ComboSIDP, ComboSIDZ;
+    forms::TextBox txtReport, TextGrafX, TextGrafVal;
+    forms::PictureBox PictureGraf;
+    forms::HScrollBar HScroll1;
+    forms::Label lblValUnit;
+    forms::CommandButton cmdRemoveP, cmdRemoveZ, cmdAddP, cmdAddZ, cmdRotate, cmdSaveGraf, cmdNdx, cmdZat,
         cmdReport, cmdCenterZ, cmdCenterP;
     forms::ControlArray<forms::Label> lblCalc;
     forms::CheckBox CheckAx;
     forms::Label LabelX, LabelVal, lblPlaneY, lblPlaneZ;
     forms::ControlArray<forms::OptionButton> OptionRovina;
-    forms::TabStrip CalcTab;
     forms::ComboBox ComboAlfa, ComboBear;
     forms::ControlArray<forms::CommandButton> cmdCenter, cmdNav;
+
+    // The model the window shows (the editor's); nullptr before an editor is set.
+    ShaftModel* Model();
 
 private:
     // Labels that only take captions, made from their names (arrays with their indexes).
     void MakeLabels();
+    void PlaceDesign();
     void InstallHandlers();
+    void EnterCalculationMode();
+    void EnterEditMode();
 
     std::vector<std::unique_ptr<forms::Label>> labels_;
     std::vector<std::unique_ptr<forms::ControlArray<forms::Label>>> labelArrays_;
     ShaftEditor* editor_ = nullptr;
     bool captionsSet_ = false;
+    bool framesPlaced_ = false;  // FrameInput and FrameOutput are placed once
+    bool protocolEnded_ = false;
 };

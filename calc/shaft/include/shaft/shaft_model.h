@@ -141,6 +141,7 @@ struct ShaftModel {
     int16_t ndx = 100;  // result intervals
     int32_t LastID = 0;
     bool WriteID = false;
+    bool DefaultNormalizing = false;  // a newly chosen feature keeps its standard-size flag
     bool FaultCheck = false;
     double InsPtX = 0;
     int16_t InsPtElement = 0;

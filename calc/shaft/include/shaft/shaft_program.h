@@ -11,6 +11,7 @@
 #include "shaft/editor.h"
 #include "shaft/frm_main.h"
 #include "shaft/graphs.h"
+#include "shaft/shaft_wizard.h"
 #include "shell/calc_program.h"
 
 class FileCommands;
@@ -53,12 +54,15 @@ public:
     ShaftProgram();
     ~ShaftProgram() override;
 
-    // The program's start: the shell's start-up, the main window set up, then (unless quiet)
-    // the calculation loaded and the window shown.
+    // The program's start: the switches of Rotacalc.ini, the shell's start-up; unless quiet,
+    // the calculation loaded, the main window prepared, sized and placed, and the design wizard
+    // started at its first step.
     void Main();
-    // The main window's set-up: the feature set, the parameter table and inputs, the texts, and
-    // the commands this program has so far (paste, finish, exit).
+    // What the program needs of its main window in every run, quiet or not: the feature
+    // parameter table and inputs, the texts, and the window's handlers.
     void InitMainWindow();
+    // A whole calculation with the supports and loads lined up first; the mode stays as it was.
+    bool CalculateWithAssistant();
     // Paste from the parts program into the current element, support or load.
     void Paste();
     // The shaft (or in the detail view the current element) drawn on the shaft picture.
@@ -78,9 +82,13 @@ public:
     void LoadFromProtocol(std::string& protocol) override;
     void SaveToProtocol(const std::string& protocol) override;
     void WriteTextReport() override;
-    void OnProgramExit() override {}
+    // Stores the window-place switch.
+    void OnProgramExit() override;
     void BuildFromMeasuredPoints(const std::string& answerProtocol) override;
     forms::Form& MainForm() override { return frmMain; }
+    WizardForm* GetWizardForm() override { return &frmWizard; }
+    bool RecalculateHook(bool recalculate) override;
+    void SaveWizardSettings() override { wizard.SaveWizardSettings(); }
     std::string GetMainFormCaption() override { return Module1::GetMainFormCaption(frmMain); }
     // The wizard leaves out the cut views of elements the shaft does not have.
     bool IsViewExcluded(const std::string& upperKey) override {
@@ -89,14 +97,14 @@ public:
     std::string GetReportValue(const std::string& name, int16_t& state) override;
     bool EvaluateReportCondition(const std::string& name) override;
     std::string GetReportBlock(const std::string& name) override;
-    // Runs a whole calculation when asked to; always true.
-    bool RecalculateHook(bool recalculate) override;
 
     ShaftModel model;
     ShaftResults results;
     ShaftGraphs graphs;
     ::frmMain frmMain;
     ShaftEditor editor;
+    frmShaftWizard frmWizard;
+    ShaftWizard wizard;
 
 private:
     std::unique_ptr<ShaftReportMarks> reportMarks_;
