@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Demo: The shaft program rotacalc under the calculation host: elements edited, a key pasted from the parts program and sized to the standard, an edit undone, the shaft handed back; a new calculation starts from the default shaft
-# rotacalc so far: its main window with the geometry editor (element list, element and feature
-# inputs, add/remove, undo Ctrl+Z / redo Ctrl+R, standard sizes), Paste from the parts program, and the finish
-# button that hands the calculation back. The shaft picture and most commands come later.
+# rotacalc's main window with the geometry editor (element list, element and feature inputs,
+# add/remove, undo Ctrl+Z / redo Ctrl+R, standard sizes) and Paste from the parts program; the
+# design wizard leads from its introduction into the main window and on to Finish, which hands
+# the calculation back.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
@@ -14,6 +15,9 @@ calchost protocol erase SHAFTDEMO 2>/dev/null || true
 calchost protocol new SHAFTDEMO >/dev/null
 calchost protocol set SHAFTDEMO Globals Unit mm
 calchost protocol set SHAFTDEMO Main DataFile "XavData|rotacalc.cbf"
+# Stored at the Advanced level: the main window has its menus and toolbar.
+calchost protocol set SHAFTDEMO Calc WizardMode 2
+calchost protocol set SHAFTDEMO Data Ready 0
 set_data() { calchost protocol set SHAFTDEMO Data "$1" "$2"; }
 set_data '#xavCount' 3
 n=1
@@ -42,6 +46,7 @@ calchost protocol new XAVCLIP >/dev/null
 calchost protocol set XAVCLIP Object Object RUNDHOLM
 
 cat > "$tmp/shaftedit.script" <<'EOF2'
+click frmWizard.cmdNav(3)
 select frmMain.Combo28 0
 set frmMain.Combo1 32
 key frmMain.Combo1 {TAB}
@@ -58,7 +63,9 @@ set frmMain.Combo2 55
 key frmMain.Combo2 {TAB}
 keys ^z
 save-picture frmMain.PictureShaft SHAFTPNG
-click frmMain.cmdNav(5)
+click frmMain.cmdNav(3)
+click frmMain.cmdNav(3)
+click frmWizard.cmdNav(4)
 EOF2
 sed -i "s|SHAFTPNG|$TORQVANE_ROOT/reports/shaftedit.png|" "$tmp/shaftedit.script"
 mkdir -p "$TORQVANE_ROOT/reports"
@@ -74,7 +81,7 @@ calchost protocol erase NEWSHAFT 2>/dev/null || true
 calchost protocol new NEWSHAFT >/dev/null
 calchost protocol set NEWSHAFT Globals Unit mm
 calchost protocol set NEWSHAFT Main DataFile "XavData|rotacalc.cbf"
-printf 'save-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(5)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
+printf 'click frmWizard.cmdNav(3)\nsave-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
   > "$tmp/shaftdefault.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftdefault.script calchost run rotacalc NEWSHAFT"
 TORQVANE_UI_SCRIPT="$tmp/shaftdefault.script" calchost run rotacalc NEWSHAFT \
