@@ -245,6 +245,7 @@ frmMain::frmMain()
     MakeLabels();
     PlaceDesign();
     InstallHandlers();
+    InstallHoleHandlers();
 }
 
 // Places, sizes, styles and design values of the window and its controls (twips).
@@ -366,6 +367,18 @@ void frmMain::PlaceDesign() {
         cmdNav(i).SetTag(std::to_string(100 + (i == 5 ? 1 : i)));
     }
     cmdNav(1).SetCancel(true);
+
+    // Menu shortcuts, separators and the marks set in the design.
+    const std::pair<forms::Menu*, const char*> shortcuts[] = {
+        {&MNU_Copy, "^{F11}"}, {&MNU_Paste, "^{F12}"},       {&MNU_Odmer, "^A"},  {&mnuToolsMesurePoly, "^B"},
+        {&mnuToolsRecord, "^P"}, {&mnuToolsHTMLRecord, "^H"}, {&mnu_auto, "^C"},  {&mnu_graf, "^G"},
+        {&mnu_InsPt, "^T"},     {&mnu_Pos, "^O"},             {&mnuHelpShowVelbrant, "+{F1}"},
+        {&mnuHelpContents, "{F1}"},
+    };
+    for (const auto& [menu, keys] : shortcuts) menu->SetShortcut(keys);
+    for (forms::Menu* separator : {&MNU_Nul_0, &mnuToolsOptionsSep, &mnuHelpNul, &mnuHelpNul_2}) separator->SetCaption("-");
+    for (forms::Menu* marked : {&mnu_auto, &mnu_graf, &mnu_metric, &mnu_InsPt, &mnu_Pos}) marked->SetChecked(true);
+    mnu_units.SetVisible(false);
 }
 
 frmMain::~frmMain() = default;
