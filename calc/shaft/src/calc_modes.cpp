@@ -153,7 +153,7 @@ void frmMain::SwitchToEditMode() {
     } else {
         SkipStep([&] { Frame2.SetCaption(MultiMsg::GetProgramMessage(288)); });
         SkipStep([&] {
-            if (TabInnerElementsClick) TabInnerElementsClick();
+            if (tabInnerElements.OnClick) tabInnerElements.OnClick();
         });
         SkipStep([&] {
             const bool several = model && model->InnerCount > 1;

@@ -8,13 +8,16 @@
 #include <limits>
 
 #include "assistant/context_menu.h"
+#include "forms/dialogs.h"
 #include "forms/runtime.h"
 #include "shaft/editor.h"
 #include "shaft/editor_seams.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/frm_main.h"
+#include "shaft/inner_elements.h"
 #include "shaft/output_vars.h"
 #include "shell/calc_files.h"
+#include "shell/common_functions.h"
 #include "shell/common.h"
 #include "shell/font_setting.h"
 #include "shell/ini.h"
@@ -212,8 +215,8 @@ void frmMain::InitFrmMain() {
 void frmMain::RefillHoleList() {
     ShaftModel* model = Model();
     if (!model) return;
-    // Every inner element except the solid middle gets an entry (a hole whose diameter was
-    // set to 0 keeps its entry); ItemData is the element's number.
+    // Every inner element but the solid middle gets an entry (a hole whose diameter was set to
+    // 0 keeps its entry); ItemData is the element's number.
     const int middle = GetMiddleHole();
     cboInnerElements.Clear();
     int item = 0;
@@ -226,10 +229,24 @@ void frmMain::RefillHoleList() {
 
 int frmMain::GetMiddleHole() {
     ShaftModel* model = Model();
-    if (!model) return 0;
-    for (int j = 1; j <= model->InnerCount; ++j)
-        if (model->Inner(j).mark == 1) return j;
-    return 0;
+    return model ? InnerElements::GetMiddleHole(*model) : 0;
+}
+
+double frmMain::CheckHoleLength(int n, double newLength) {
+    ShaftModel* model = Model();
+    if (!model) return newLength;
+    bool cut = false;
+    const double length = InnerElements::CheckHoleLength(*model, n, newLength, cut);
+    if (cut)
+        forms::MsgBox(MultiMsg::GetProgramMessage(292) + CommonFunctions::FormatNumber(vbrt::CStr(length)),
+                      forms::vbExclamation);
+    return length;
+}
+
+void frmMain::RepositeInnerElements() {
+    ShaftModel* model = Model();
+    if (model && !InnerElements::RepositeInnerElements(*model))
+        forms::MsgBox(MultiMsg::GetProgramMessage(295), forms::vbExclamation);
 }
 
 void frmMain::SetUnitLabels(const std::string& unit) {

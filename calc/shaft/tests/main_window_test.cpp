@@ -17,6 +17,8 @@
 #include "shell/common.h"
 #include "shell/font_setting.h"
 #include "shell/multimsg.h"
+#include "shell/protocol.h"
+#include "shell/startup.h"
 #include "shell/settings.h"
 #include "shell/wizard.h"
 
@@ -285,6 +287,66 @@ TEST_F(MainWindowTest, OnlyTheTextOneSwitchesOn) {
         EXPECT_EQ(RotacalcSettings::Switch("DefaultNormalizing"), on);
     }
     EXPECT_FALSE(RotacalcSettings::Switch("WriteID"));  // a missing key
+}
+
+TEST_F(MainWindowTest, ClosingEndsTheProtocolOnceAndNeverAfterTheHandBack) {
+    struct Ended {};
+    Common::SetProcessEnd([](int) { throw Ended{}; });
+    Init();
+    std::string protocol = "CLOSING";
+    Protocol::OpenProtocol(protocol);
+    Common::GlobalProtocolName = protocol;
+    Protocol::PutDDErrCode(protocol, 1);
+    form().ProtocolHandedBack();
+    EXPECT_THROW(form().UserClose(), Ended);
+    Protocol::OpenProtocol(protocol);
+    std::string code;
+    Protocol::GetKeyWord(protocol, "Main", "DDErrCode", code);
+    EXPECT_EQ(code, "1");  // the hand-back holds
+    Common::SetProcessEnd({});
+}
+
+TEST_F(MainWindowTest, ACalculationLeavesTheModeAsItWas) {
+    Init();
+    for (bool calculationMode : {false, true}) {
+        SCOPED_TRACE(calculationMode);
+        form().SetRezim(calculationMode ? 0 : 1);
+        program->CalculateWithAssistant();
+        EXPECT_EQ(model().CalcRunning, calculationMode);
+        EXPECT_EQ(form().FrameCalc.Visible(), calculationMode);
+    }
+}
+
+TEST_F(MainWindowTest, WizardSettingsAreWrittenAtEveryCall) {
+    Init();
+    form().chkShowGrooves.SetValue(forms::vbUnchecked);
+    program->wizard.SaveWizardSettings();
+    EXPECT_EQ(Settings::GetSetting("ShowGrooves", ""), "0");
+    form().chkShowGrooves.SetValue(forms::vbChecked);
+    program->wizard.SaveWizardSettings();
+    EXPECT_EQ(Settings::GetSetting("ShowGrooves", ""), "1");
+    EXPECT_EQ(Settings::GetSetting("WizMode", ""), "0");
+}
+
+TEST_F(MainWindowTest, AWindowIsCentredOverTheOtherOnTheScreen) {
+    Init();
+    frmShaftWizard& wizard = program->frmWizard;
+    struct Row {
+        double left, top;          // of the main window, 12000 x 8625
+        double wantLeft, wantTop;  // of the wizard window, 7170 x 5175
+    } rows[] = {
+        {1200, 3000, 3615, 4725},
+        {-3000, -2000, 0, 0},
+        {15000, 12000, 19200 - 7170, 15360 - 5175},
+        {40000, 40000, 19200 - 7170, 15360 - 5175},  // far beyond 16 bits of twips
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.left);
+        form().Move(row.left, row.top, 12000, 8625);
+        ShaftWizard::CenterFormOver(form(), wizard);
+        EXPECT_EQ(wizard.Left(), row.wantLeft);
+        EXPECT_EQ(wizard.Top(), row.wantTop);
+    }
 }
 
 class ModesTest : public MainWindowTest {

@@ -62,6 +62,8 @@ public:
     bool NoEdgePrepar = false;
     // Measuring in the CAD host is available.
     bool MeasureAvailable = false;
+    // The input the measuring command fills (the dimension input that last had the focus).
+    forms::Control* MeasureTarget = nullptr;
 
     // --- Layout -------------------------------------------------------------------------------
     // Lays the window out for its size: a normal window is held to its minimum size (scaled by
@@ -77,17 +79,28 @@ public:
     void RezimVypocet();
     // The outer or the inner (holes) editor by the toolbar key "OuterShaftShoulder".
     void SwitchToEditMode();
-    // The inner element that is the solid middle (mark 1), 0 when there is none.
+    // --- The hole editor (inner elements) ----------------------------------------------------
+    // The number of the solid middle inner element, the row made consistent with the outer
+    // length first.
     int GetMiddleHole();
+    // The length to store when hole n is asked to take newLength; a cut is shown with the
+    // longest length that fits.
+    double CheckHoleLength(int n, double newLength);
+    // The holes refitted after the outer length changed; a hole that no longer fits is warned
+    // about and gets length 0.
+    void RepositeInnerElements();
     // The current inner element in the hole list and the hole inputs.
     void ShowCurrentInnerElement();
+    // A hole added at the right or the left end.
+    void AddHole(bool right);
+    void EnableHoleInputs(bool on);
+    void HoleDiameterEdited(bool lostFocus);
+    void HoleLengthEdited(bool lostFocus);
 
     // Hooks of the parts that fill the calculation page and the measuring controls; each one
     // not installed does nothing.
     std::function<void()> ShowCurrP, ShowCurrZ, InitCalc;
     std::function<void(std::optional<bool>)> SetMeasureControls;
-    // The feature tab of the hole editor was chosen (the hole editor installs it).
-    std::function<void()> TabInnerElementsClick;
     // Entering edit mode: the results no longer belong to the data.
     std::function<void()> ResultsOutdated;
 
@@ -171,6 +184,8 @@ private:
     void MakeLabels();
     void PlaceDesign();
     void InstallHandlers();
+    void InstallHoleHandlers();
+    void RedrawHoles();
     void EnterCalculationMode();
     void EnterEditMode();
 
