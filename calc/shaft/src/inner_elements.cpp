@@ -100,6 +100,14 @@ void MoveOffMiddle(ShaftModel& m) {
 
 bool AddHole(ShaftModel& m, bool right) {
     if (m.InnerCount >= ShaftModel::kMaxInnerElements) return false;
+    if (m.InnerCount < 1) {
+        // A shaft without a bore row gets its solid middle first; the new hole would otherwise
+        // become the middle element itself.
+        m.InnerCount = 1;
+        m.Inner(1) = ShaftElement{};
+        m.Inner(1).mark = 1;
+        m.CurrentInnerElement = 1;
+    }
     const int middle = GetMiddleHole(m);
     float d = 0, l = 0;
     int n = 1;

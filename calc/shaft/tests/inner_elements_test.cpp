@@ -143,6 +143,15 @@ TEST(InnerElementsTest, HolesAddedAtEitherEnd) {
         }
         EXPECT_EQ(m.CurrentInnerElement, c.current);
     }
+    // A shaft without a bore row: the solid middle comes first, the hole beside it.
+    for (bool right : {true, false}) {
+        ShaftModel bare = Row(100, {});
+        ASSERT_TRUE(AddHole(bare, right));
+        if (right)
+            EXPECT_TRUE(RowIs(bare, {{0, 90, 1}, {2, 10, 0}}));
+        else
+            EXPECT_TRUE(RowIs(bare, {{2, 10, 0}, {0, 90, 1}}));
+    }
     // Six records: nothing is added at either end.
     ShaftModel full = Row(100, {{20, 5, 0}, {21, 5, 0}, {0, 70, 1}, {22, 5, 0}, {23, 5, 0}, {24, 10, 0}});
     EXPECT_FALSE(AddHole(full, true));

@@ -279,6 +279,36 @@ TEST_F(RotacalcRunTest, TheMainWindowAtAnySize) {
     EXPECT_NE(small, large);
 }
 
+TEST_F(RotacalcRunTest, HolesAreBoredFromTheRightEnd) {
+    // Elements 30x40, 40x60, 30x40: a hole from the right end lies in the last element.
+    StoreShaft("HOLES", 2);
+    int status = Run("HOLES", std::string(kIntoMainWindow) +
+                                  "button frmMain.Toolbar InnerShaftShoulder\n"
+                                  "expect frmMain.cboHoleDiameter.Visible True\n"
+                                  "expect frmMain.Combo1.Visible False\n"
+                                  "click frmMain.cmdInnerElAddRight\n"
+                                  "expect frmMain.cboInnerElements.Text 1\n"
+                                  "set frmMain.cboHoleDiameter 12\n"
+                                  "key frmMain.cboHoleDiameter {TAB}\n"
+                                  "set frmMain.cboHoleLength 35\n"
+                                  "key frmMain.cboHoleLength {TAB}\n"
+                                  "set frmMain.cboHoleDiameter 30\n"  // as wide as the shaft there
+                                  "key frmMain.cboHoleDiameter {TAB}\n"
+                                  "expect frmMain.cboHoleDiameter.Text 12\n"
+                                  "button frmMain.Toolbar OuterShaftShoulder\n"
+                                  "expect frmMain.Combo1.Visible True\n" +
+                                  kFinishFromShape);
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    EXPECT_EQ(Param("HOLES", "Holes"), "2");
+    EXPECT_EQ(Param("HOLES", "HoleD_1"), "0");
+    EXPECT_EQ(Param("HOLES", "HoleL_1"), "105");
+    EXPECT_EQ(Param("HOLES", "HoleD_2"), "12");
+    EXPECT_EQ(Param("HOLES", "HoleL_2"), "35");
+    EXPECT_NE(root.read("tmp/transcript.txt").find("beep"), std::string::npos);  // the refused diameter
+}
+
 TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
     root.write("tmp/alone.script", "click frmWizard.cmdNav(3)\nexpect frmMain.Combo28.ListCount 1\n"
                                    "expect frmMain.Combo1.Text 50\nkeys {ESC}\n");

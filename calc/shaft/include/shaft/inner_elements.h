@@ -29,7 +29,8 @@ bool RepositeInnerElements(ShaftModel& model);
 
 // A hole added at the right or the left end (nothing with six records), made current: the
 // diameter of the end hole next to it plus one step (2 mm, 1/8 in), its length; missing sizes
-// 10 mm (3/8 in). False when nothing was added.
+// 10 mm (3/8 in). A shaft without a bore row gets its solid middle element first. False when
+// nothing was added.
 bool AddHole(ShaftModel& model, bool right);
 // The current hole removed (never the middle element); false when nothing was removed.
 bool RemoveHole(ShaftModel& model);
