@@ -69,4 +69,4 @@ printf 'click frmWizard.cmdNav(3)\ndump frmMain %s\nkeys {ESC}\n' "$tmp/alone.tx
 echo
 echo "\$ TORQVANE_UI_SCRIPT=alone.script rotacalc   (no host: the default shaft)"
 TORQVANE_UI_SCRIPT="$tmp/alone.script" rotacalc || true
-grep -E '^ *(Combo28|Combo1|Combo2) ' "$tmp/alone.txt" | sed 's/^/    /'
+grep -E '^ *(Combo28|Combo1|Combo2) ' "$tmp/alone.txt" | sed -E 's/ List\([0-9]+\)="[^"]*"//g; s/^ */    /'

@@ -4,11 +4,10 @@
 
 #include <cmath>
 
+#include "shaft/bore_display.h"
 #include "shaft/editor.h"
 #include "shaft/frm_main.h"
-#include "shell/common_functions.h"
 #include "shell/multimsg.h"
-#include "vbrt/numtext.h"
 #include "skip_step.h"
 
 namespace {
@@ -174,17 +173,9 @@ void frmMain::SwitchToEditMode() {
 void frmMain::ShowCurrentInnerElement() {
     ShaftModel* model = Model();
     if (!model || !editor_) return;
+    const int middle = GetMiddleHole();
+    const bool showing = editor_->ShowingElement;
     editor_->ShowingElement = true;
-    SkipStep([&] {
-        const int current = model->CurrentInnerElement;
-        for (int i = 0; i < cboInnerElements.ListCount(); ++i)
-            if (cboInnerElements.ItemData(i) == current) cboInnerElements.SetListIndex(i);
-    });
-    SkipStep([&] {
-        const int current = model->CurrentInnerElement;
-        if (current < 1 || current > model->InnerCount) return;
-        cboHoleDiameter.SetText(CommonFunctions::FormatNumber(vbrt::CStr(model->Inner(current).d())));
-        cboHoleLength.SetText(CommonFunctions::FormatNumber(vbrt::CStr(model->Inner(current).l())));
-    });
-    editor_->ShowingElement = false;
+    SkipStep([&] { Module1::ShowCurrentInnerElement(*this, *model, middle); });
+    editor_->ShowingElement = showing;
 }

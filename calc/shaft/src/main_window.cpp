@@ -11,10 +11,13 @@
 #include "forms/dialogs.h"
 #include "forms/runtime.h"
 #include "shaft/editor.h"
-#include "shaft/editor_seams.h"
+#include "shaft/default_shafts.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/frm_main.h"
 #include "shaft/inner_elements.h"
+#include "shaft/link_colours.h"
+#include "shaft/shell_messages.h"
+#include "shaft/standard_sizes.h"
 #include "shaft/output_vars.h"
 #include "shell/calc_files.h"
 #include "shell/common_functions.h"
@@ -92,8 +95,8 @@ void frmMain::InitFrmMain() {
         NoEdgePrepar = vbrt::Trim(ini::ReadString(IniPath(), "Settings", "NoEdgePrepar", "")) == "1";
         if (NoEdgePrepar || !GlobalHridel::IsFullElementSet(editor.Special)) frameHide.SetVisible(true);
     });
-    SkipStep([] { EditorSeams::OpenStandardTables(); });
-    SkipStep([] { GlobalHridel::InitParameterTable(Common::GlobalStandard, {}); });
+    // The standard-part tables and the parameter table were prepared with the program's start
+    // (quiet runs need them too); the parameter inputs are placed again.
     SkipStep([&] { PlaceParameterControls(); });
     for (int i = 1; i <= GlobalHridel::kParameterCount; ++i) {
         if (i == 9 || i == 58 || i == 61 || i == 66) continue;
@@ -122,7 +125,7 @@ void frmMain::InitFrmMain() {
     editor.ShowingElement = true;
     SkipStep([&] { mnu_Pos.SetChecked(ModuleSettings::IsSavePosEnabled()); });
     SkipStep([&] { mnu_auto.SetChecked(model.FaultCheck); });
-    SkipStep([&] { EditorSeams::FillValueLists(*this, model); });
+    SkipStep([&] { editor.FillValueLists(); });
     SkipStep([&] {
         const bool mm = model.Unit == "mm";
         model.MinDimensionStep = mm ? 0.01f : 0.004f;
@@ -132,14 +135,16 @@ void frmMain::InitFrmMain() {
         mnu_english.SetTag(mm ? "0" : "1");
     });
     SkipStep([&] {
-        if (model.OuterCount == 0) EditorSeams::LoadDefaultShaft(model, editor.Special);
+        if (model.OuterCount != 0) return;
+        ShellCalcMessages messages;
+        Module1::LoadDefaultShaft(model, editor.Special, messages);
     });
     // Every element once through the controls and back, from the last to the first, so that
     // it holds exactly what the controls can show.
     for (int n = model.OuterCount; n >= 1; --n)
         SkipStep([&] {
             model.CurrentElement = static_cast<int16_t>(n);
-            EditorSeams::FitElementToFeature(model, n);
+            Module1::FitElementToFeature(model.Outer(n), model.Unit);
             editor.ShowingElement = true;
             editor.ShowElementInControls();
             editor.ShowingElement = false;
@@ -208,7 +213,7 @@ void frmMain::InitFrmMain() {
     SkipStep([&] {
         if (model.Unit == "in") chkRoundValue.SetValue(forms::vbUnchecked);
     });
-    SkipStep([&] { EditorSeams::ShowElementLinkColours(*this, model); });
+    SkipStep([&] { Module1::ShowElementLinkColours(*this, model); });
     Refresh();
 }
 

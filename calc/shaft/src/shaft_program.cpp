@@ -140,11 +140,8 @@ void ShaftProgram::InitMainWindow() {
     frmMain.PlaceParameterControls();
     frmMain.SetCaptions(Common::GlobalStandard);
     editor.FillValueLists();
-    if (model.OuterCount < 1) {
-        ShellCalcMessages messages;
-        Module1::LoadDefaultShaft(model, editor.Special, messages);
-    }
-    for (int i = model.OuterCount; i >= 1; --i) Module1::FitElementToFeature(model.Outer(i), model.Unit);
+    // The default shaft comes with the loading when the protocol holds no shaft: a shaft made
+    // before it would take the part the protocol returns into its first element.
     frmMain.MNU_Paste.OnClick = [this] { Paste(); };
     InstallPictureMouse();
     frmMain.PictureShaft.OnDblClick = [this] {

@@ -9,7 +9,7 @@
 
 #include "forms/app.h"
 #include "forms/menu.h"
-#include "shaft/editor_seams.h"
+#include "shaft/bore_display.h"
 #include "shaft/frm_main.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
@@ -164,7 +164,7 @@ void ShaftWizard::OnMainNav(int index) {
     if (index == kNext && Step == 2 && ExtData && !storedShaftTaken_ && ShowStoredShafts) {
         storedShaftTaken_ = ShowStoredShafts();
         if (storedShaftTaken_) {
-            EditorSeams::ClearInputControls(main_);
+            Module1::LockInputControls(main_);
             OnMainNav(kBack);
             return;
         }

@@ -149,6 +149,7 @@ TEST_F(DefaultShaftsTest, DefaultFileOfTheUnit) {
 TEST_F(DefaultShaftsTest, ProgramStartsWithTheDefaultShaft) {
     program = std::make_unique<ShaftProgram>();
     program->InitMainWindow();
+    form().InitFrmMain();  // an empty shaft gets the default one
     ASSERT_EQ(model().OuterCount, 8);
     EXPECT_EQ(model().CurrentElement, 1);
     EXPECT_EQ(Module1::GetOuterLength(model()), 198);

@@ -231,7 +231,15 @@ TEST_F(MainWindowTest, StartingStateOfTheWindow) {
 TEST_F(MainWindowTest, AnEmptyShaftGetsTheDefaultShaft) {
     model() = ShaftModel{};
     Init();
-    EXPECT_GE(model().OuterCount, 1);
+    // The full metric set, every element passed through the controls unchanged.
+    ASSERT_EQ(model().OuterCount, 8);
+    const double sizes[][2] = {{22, 34}, {28, 20}, {34, 16}, {36, 12}, {34, 30}, {50, 20}, {30, 50}, {24, 16}};
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model().Outer(i).d(), sizes[i - 1][0]);
+        EXPECT_EQ(model().Outer(i).l(), sizes[i - 1][1]);
+    }
+    EXPECT_EQ(form().Combo1.Text(), "22");
     EXPECT_EQ(model().CurrentElement, 1);
     EXPECT_EQ(form().Combo28.ListCount(), model().OuterCount);
     EXPECT_GE(model().InnerCount, 1);

@@ -310,8 +310,8 @@ TEST_F(RotacalcRunTest, HolesAreBoredFromTheRightEnd) {
 }
 
 TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
-    root.write("tmp/alone.script", "click frmWizard.cmdNav(3)\nexpect frmMain.Combo28.ListCount 1\n"
-                                   "expect frmMain.Combo1.Text 50\nkeys {ESC}\n");
+    root.write("tmp/alone.script", "click frmWizard.cmdNav(3)\nexpect frmMain.Combo28.ListCount 8\n"
+                                   "expect frmMain.Combo1.Text 22\nkeys {ESC}\n");
     setenv("TORQVANE_ROOT", root.path().c_str(), 1);
     setenv("TORQVANE_UI_SCRIPT", root.native("tmp/alone.script").c_str(), 1);
     std::string install = std::getenv("TORQVANE_INSTALL");
