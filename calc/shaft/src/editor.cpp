@@ -195,6 +195,8 @@ void ShaftEditor::DimensionEdited(int input) {
     SkipStep([&] { Module1::RevalidateFeatureDimensions(inputs, model_, input, SuppressDrawing); });
     validating_ = false;
     StoreElementFromControls();
+    // The holes follow the new length at once.
+    if (input == Module1::kLengthInput && OuterLengthChanged) OuterLengthChanged();
 }
 
 void ShaftEditor::NormaliseFeatureSizes(int featureType) {
@@ -330,6 +332,7 @@ void ShaftEditor::SelectElement(int n) {
 }
 
 void ShaftEditor::AfterTableChange() {
+    if (OuterLengthChanged) OuterLengthChanged();
     Module1::ShowElementLinkColours(form_, model_);
     ShowElementInControls();
     Redraw();

@@ -6,6 +6,8 @@
 #include "shaft/editor.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/feature_validation.h"
+#include "shell/input_controls.h"
+#include "shell/tools0.h"
 #include "skip_step.h"
 
 namespace {
@@ -245,6 +247,7 @@ frmMain::frmMain()
     MakeLabels();
     PlaceDesign();
     InstallHandlers();
+    InstallDimensionKeys();
     InstallHoleHandlers();
 }
 
@@ -436,7 +439,17 @@ void frmMain::InstallHandlers() {
             if (editor_) editor_->DimensionEdited(input);
         };
         c->OnClick = dimension;
-        c->OnLostFocus = dimension;
+        // Leaving: a fraction becomes its decimal value, an empty text "0"; after the value is
+        // handled the measuring key goes off.
+        c->OnLostFocus = [this, c = c, dimension] {
+            if (editor_ && !editor_->ShowingElement)
+                SkipStep([&] {
+                    c->SetText(Tools0::ParseFraction(c->Text()));
+                    Tools3::NormalizeComboNumber(*c);
+                });
+            dimension();
+            SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
+        };
     }
     Combo60.OnClick = store;
     Combo60.OnLostFocus = store;
@@ -446,7 +459,19 @@ void frmMain::InstallHandlers() {
     }
     for (forms::Control* c : std::initializer_list<forms::Control*>{&TabStrip1, &TabStrip2, &Option1, &Option2})
         c->OnClick = edges;
-    cboThreadChar.OnClick = store;
+    // The thread kind: the pitch list follows it (millimetres or threads per inch); the pitch
+    // shown stays.
+    cboThreadChar.OnClick = [this, store] {
+        const std::string pitch = DCombo(70).Text();
+        store();
+        SkipStep([&] {
+            CommonUI::FillComboFromList(DCombo(70), cboThreadChar.ListIndex() == 0 ? "0.75,1,1.5,2,3" : "32,18,12", "");
+        });
+        const bool showing = editor_ && editor_->ShowingElement;
+        if (editor_) editor_->ShowingElement = true;
+        SkipStep([&] { DCombo(70).SetText(pitch); });
+        if (editor_) editor_->ShowingElement = showing;
+    };
     DCombo.OnEach([this](forms::ComboBox& c) {
         int item = c.Index();
         c.OnClick = [this, item] {

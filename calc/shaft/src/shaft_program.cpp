@@ -75,6 +75,7 @@ ShaftProgram::ShaftProgram()
     fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
     windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, *fileCommands_, resultTabs_->CmDialog1);
     menuCommands_ = std::make_unique<MenuCommands>(frmMain, model, editor, *resultTabs_, [this] { RedrawShaft(); });
+    editor.OuterLengthChanged = [this] { frmMain.RepositeInnerElements(); };
     wizard.CalculateWithAssistant = [this] { return CalculateWithAssistant(); };
     frmMain.ResultsOutdated = [this] { results.CalcValid = false; };
     frmMain.InstallLifeCycle([this] { wizard.SaveWizardSettings(); });

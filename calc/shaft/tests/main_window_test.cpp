@@ -10,6 +10,7 @@
 
 #include "forms/app.h"
 #include "shaft/feature_parameters.h"
+#include "shaft/feature_validation.h"
 #include "shaft/main_window.h"
 #include "shaft/shaft_program.h"
 #include "shaft_fixture.h"
@@ -355,6 +356,75 @@ TEST_F(MainWindowTest, AWindowIsCentredOverTheOtherOnTheScreen) {
         EXPECT_EQ(wizard.Left(), row.wantLeft);
         EXPECT_EQ(wizard.Top(), row.wantTop);
     }
+}
+
+TEST_F(MainWindowTest, DimensionInputsTakeTheirKeys) {
+    Init();
+    form().Combo1.SetFocus();
+    EXPECT_EQ(form().MeasureTarget, &form().Combo1);
+    EXPECT_TRUE(form().Toolbar.Buttons("measure").Enabled);
+    form().Combo1.SetText("");
+    form().TypeText("2 3/4");
+    EXPECT_EQ(form().Combo1.Text(), "2 3/4");  // the blank separates the whole part
+    form().PressKey(13);                       // Enter moves on
+    EXPECT_NE(form().ActiveControl(), &form().Combo1);
+    EXPECT_EQ(form().Combo1.Text(), "2.75");
+    EXPECT_EQ(model().Outer(1).d(), 2.75);
+    // An edge size takes neither a blank nor a letter, and becomes the measuring target; the
+    // measuring key stays as the diameter or length left it.
+    form().Combo2.SetFocus();
+    form().Combo28.SetFocus();
+    form().Combo3.OnGotFocus();
+    EXPECT_FALSE(form().Toolbar.Buttons("measure").Enabled);
+    EXPECT_EQ(form().MeasureTarget, &form().Combo3);
+    for (int typed : {' ', 'x'}) {
+        int key = typed;
+        form().Combo3.OnKeyPress(key);
+        EXPECT_EQ(key, 0) << static_cast<char>(typed);
+    }
+    int digit = '5';
+    form().Combo3.OnKeyPress(digit);
+    EXPECT_EQ(digit, '5');
+    // In the element list Enter moves on and types nothing.
+    form().Combo1.SetFocus();
+    form().Combo28.SetFocus();
+    EXPECT_EQ(form().MeasureTarget, &form().Combo28);
+    form().PressKey(13);
+    EXPECT_NE(form().ActiveControl(), &form().Combo28);
+}
+
+TEST_F(MainWindowTest, TheThreadKindKeepsThePitchShown) {
+    Init();
+    form().DCombo(70).SetText("1.25");
+    form().cboThreadChar.SetListIndex(1);  // threads per inch
+    EXPECT_EQ(form().DCombo(70).Text(), "1.25");
+    ASSERT_EQ(form().DCombo(70).ListCount(), 3);
+    EXPECT_EQ(form().DCombo(70).List(0), "32");
+    form().cboThreadChar.SetListIndex(0);  // pitch
+    EXPECT_EQ(form().DCombo(70).List(0), "0.75");
+    EXPECT_EQ(form().DCombo(70).Text(), "1.25");
+}
+
+TEST_F(MainWindowTest, HolesFollowAShorterShaft) {
+    // Elements 20/30, 30/40, 40/50 (120 long): a hole 12/30 from the left, 15/50 from the right.
+    model().InnerCount = 3;
+    const double inner[][2] = {{12, 30}, {0, 40}, {15, 50}};
+    for (int j = 1; j <= 3; ++j) {
+        model().Inner(j).at(kDiameter) = inner[j - 1][0];
+        model().Inner(j).at(kLength) = inner[j - 1][1];
+    }
+    model().Inner(2).mark = 1;
+    Init();
+    program->editor.SelectElement(3);
+    form().Combo2.SetText("5");
+    program->editor.DimensionEdited(Module1::kLengthInput);
+    ASSERT_EQ(model().Outer(3).l(), 5);
+    EXPECT_EQ(model().Inner(3).l(), 45);  // cut to what the 75 long shaft leaves
+    EXPECT_EQ(model().Inner(2).l(), 0);
+    // Removing an element fits them again.
+    program->editor.SelectElement(2);
+    program->editor.RemoveCurrentElement();
+    EXPECT_EQ(model().Inner(1).l() + model().Inner(2).l() + model().Inner(3).l(), 35);
 }
 
 class ModesTest : public MainWindowTest {

@@ -33,6 +33,9 @@ public:
     int Special = 0;
     // Draws the shaft (or the current element alone in the detail view); none: nothing drawn.
     std::function<void()> RedrawShaft;
+    // The outer length may have changed (a length stored, an element added or removed): the
+    // holes are fitted to it again. None: nothing.
+    std::function<void()> OuterLengthChanged;
 
     // The current element into the controls, and back (undo levels saved before and after).
     void ShowElementInControls();

@@ -186,6 +186,7 @@ private:
     void MakeLabels();
     void PlaceDesign();
     void InstallHandlers();
+    void InstallDimensionKeys();
     void InstallHoleHandlers();
     void RedrawHoles();
     void EnterCalculationMode();
