@@ -7,6 +7,9 @@
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
+# The wizard stores its settings for the user; the demonstration leaves them as it found them.
+cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
+trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
 printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
   > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
 
@@ -81,7 +84,8 @@ calchost protocol erase NEWSHAFT 2>/dev/null || true
 calchost protocol new NEWSHAFT >/dev/null
 calchost protocol set NEWSHAFT Globals Unit mm
 calchost protocol set NEWSHAFT Main DataFile "XavData|rotacalc.cbf"
-printf 'click frmWizard.cmdNav(3)\nsave-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
+# The run above left the Advanced level as the user's choice for new calculations.
+printf 'click frmWizard.cmdNav(3)\nsave-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
   > "$tmp/shaftdefault.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftdefault.script calchost run rotacalc NEWSHAFT"
 TORQVANE_UI_SCRIPT="$tmp/shaftdefault.script" calchost run rotacalc NEWSHAFT \

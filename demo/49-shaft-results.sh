@@ -8,6 +8,10 @@ set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 reports="$TORQVANE_ROOT/reports"
 mkdir -p "$tmp" "$reports"
+# The wizard stores its settings (level, place) for the user; the demonstration leaves the
+# user's settings as it found them.
+cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
+trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
 printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
   > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
 
@@ -45,7 +49,13 @@ echo "--- $reports/shaft-report.txt"
 sed 's/\r$//; s/^/    /' "$reports/shaft-report.txt"
 
 make_shaft SHAFTGRAPH
+# Stored at the Advanced level: the wizard leads into the main window and on to its calculation
+# page, where the result tabs are.
+calchost protocol set SHAFTGRAPH Calc WizardMode 2
+calchost protocol set SHAFTGRAPH Data Ready 0
 cat > "$tmp/shaftresults.script" <<EOF2
+click frmWizard.cmdNav(3)
+click frmMain.cmdNav(3)
 tab frmMain.CalcTab 4
 mouse frmMain.PictureGraf click 130 0
 expect frmMain.TextGrafX.Text 130
@@ -53,7 +63,8 @@ save-picture frmMain.PictureGraf $reports/shaft-moment.png
 file $reports/shaft-moment.dat
 click frmMain.cmdSaveGraf
 click frmMain.mnuToolsHTMLRecord
-click frmMain.cmdNav(5)
+click frmMain.cmdNav(3)
+click frmWizard.cmdNav(4)
 EOF2
 echo "\$ TORQVANE_UI_SCRIPT=shaftresults.script calchost run rotacalc SHAFTGRAPH"
 sed 's/^/    /' "$tmp/shaftresults.script"
