@@ -57,13 +57,6 @@ void frmMain::InstallHoleHandlers() {
             SkipStep([&] { Toolbar.Buttons("measure").Enabled = true; });
         };
     }
-    // The shoulder pair chooses the outer or the inner editor; the other keys are the menus'.
-    Toolbar.OnButtonClick = [this](forms::ToolbarButton& button) {
-        if (button.Key == "OuterShaftShoulder" || button.Key == "InnerShaftShoulder")
-            SwitchToEditMode();
-        else if (ToolbarCommand)
-            ToolbarCommand(button);
-    };
     tabInnerElements.OnClick = [this] {
         fra(1).SetVisible(true);
         fra(1).ZOrder(0);

@@ -65,7 +65,8 @@ MenuCommands::MenuCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor
         for (int k = 0; k < 2; ++k)
             if (button.Key == pair[k]) {
                 form_.Toolbar.Buttons(pair[1 - k]).Value = button.Value == 1 ? 0 : 1;
-                if (redraw_) redraw_();
+                // The pair chooses the outer or the hole editor (which redraws the shaft).
+                form_.SwitchToEditMode();
             }
         ToolbarKey(button.Key);
     };

@@ -101,8 +101,6 @@ public:
     // not installed does nothing.
     std::function<void()> ShowCurrP, ShowCurrZ, InitCalc;
     std::function<void(std::optional<bool>)> SetMeasureControls;
-    // A toolbar key other than the shoulder pair (which switches the outer and inner editor).
-    std::function<void(forms::ToolbarButton&)> ToolbarCommand;
     // Entering edit mode: the results no longer belong to the data.
     std::function<void()> ResultsOutdated;
 
