@@ -74,19 +74,23 @@ sed -n '1p;101p' "$reports/shaft-moment.dat" | sed 's/\r$//; s/^/    /'
 echo "(the moment graph with the cursor: $reports/shaft-moment.png)"
 echo "HTML report: $tmp/CalcProt.htm with $(ls "$tmp" | grep -cE '^(SHAFT|GRAPH[0-9]+)\.BMP$') pictures"
 
-# 3. Measuring in the CAD host (calchost answers the request with 47.6 mm) into the diameter of
+# 3. Measuring in the CAD host (calchost answers the request with 47.6 mm, rounded to 48 as
+#    "Round measured values" is on) into the diameter of
 #    element 2, the calculation saved as a .cal file and copied to the clipboard protocol; then
 #    another calculation opens the saved file.
 cat > "$tmp/shaftfiles.script" <<EOF2
+click frmWizard.cmdNav(3)
 select frmMain.Combo28 1
 focus frmMain.Combo1
 click frmMain.MNU_Odmer
 wait host-message 5000 4102
-expect frmMain.Combo1.Text 47.6
+expect frmMain.Combo1.Text 48
 file $reports/shaft-saved.cal
 click frmMain.MNU_Save
 click frmMain.MNU_Copy
-click frmMain.cmdNav(5)
+click frmMain.cmdNav(3)
+click frmMain.cmdNav(3)
+click frmWizard.cmdNav(4)
 EOF2
 echo "\$ TORQVANE_UI_SCRIPT=shaftfiles.script calchost run rotacalc SHAFTGRAPH --answer-measure 47.6"
 sed 's/^/    /' "$tmp/shaftfiles.script"
@@ -96,7 +100,9 @@ echo "clipboard protocol XAVCLIP holds a $(calchost protocol get XAVCLIP Object 
 calchost protocol erase SHAFTOPEN 2>/dev/null || true
 calchost protocol new SHAFTOPEN >/dev/null
 calchost protocol set SHAFTOPEN Globals Unit mm
-printf 'file %s\nclick frmMain.MNU_Open\nexpect frmMain.Combo28.ListCount 3\nclick frmMain.cmdNav(5)\n' \
+calchost protocol set SHAFTOPEN Calc WizardMode 2
+calchost protocol set SHAFTOPEN Data Ready 0
+printf 'click frmWizard.cmdNav(3)\nfile %s\nclick frmMain.MNU_Open\nexpect frmMain.Combo28.ListCount 3\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' \
   "$reports/shaft-saved.cal" > "$tmp/shaftopen.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftopen.script calchost run rotacalc SHAFTOPEN"
 TORQVANE_UI_SCRIPT="$tmp/shaftopen.script" calchost run rotacalc SHAFTOPEN | grep -E '^exit code|^d_2=[0-9]'
