@@ -97,7 +97,10 @@ bool BeamProgram::EvaluateReportCondition(const std::string& name) {
     return false;
 }
 
-std::string BeamProgram::GetReportBlock(const std::string& name) { return Vypocet::GetBeamReportBlock(model, name); }
+std::string BeamProgram::GetReportBlock(const std::string& name) {
+    if (name.rfind("PIC", 0) == 0) return results.ReportPicture(name);
+    return Vypocet::GetBeamReportBlock(model, name);
+}
 
 // --- The wizard's view of the main window ----------------------------------------------------------
 

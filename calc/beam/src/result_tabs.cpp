@@ -5,11 +5,16 @@
 #include "beam/calculation.h"
 #include "beam/result_graphs.h"
 #include "beam/result_summary.h"
+#include "forms/app.h"
 #include "forms/keys.h"
+#include "forms/picture.h"
 #include "shell/common.h"
+#include "shell/html_report.h"
 #include "shell/input_controls.h"
 #include "shell/skip_step.h"
 #include "shell/tools0.h"
+#include "vbrt/numbers.h"
+#include "vbrt/numtext.h"
 
 BeamResultTabs::BeamResultTabs(frmBeamMain& window, BeamModel& model)
     : window_(window), model_(model), picture_(window.PictureBeam, model, *this) {
@@ -217,4 +222,34 @@ void BeamResultTabs::InitCalc() {
     SuggestSampleCount();
     SkipStep([&] { window_.ComboPID.SetListIndex(0); });
     SkipStep([&] { window_.ComboZID.SetListIndex(0); });
+}
+
+std::string BeamResultTabs::ReportPicture(const std::string& name) {
+    forms::PictureBox* picture = nullptr;
+    std::string file;
+    if (name == "PICBEAM") {
+        picture = &window_.PictureBeam;
+        file = "BEAM.BMP";
+    } else {
+        const std::string number = name.substr(3);
+        const int tab = static_cast<int>(vbrt::Val(number));
+        if (number != std::to_string(tab) || tab < ResultGraphs::kFirstGraphTab || tab > ResultGraphs::kLastGraphTab)
+            return "";
+        if (!model_.results.valid) return "";
+        forms::PictureBox& graph = window_.picTMP;
+        graph.SetBackColor(window_.PictureGraf.BackColor());
+        graph.Move(graph.Left(), graph.Top(), window_.PictureGraf.Width(), window_.PictureGraf.Height());
+        const BeamResults shown = model_.results;
+        ResultGraphs::FillTabValues(model_, tab, plane_, messages_);
+        DrawGraf(graph);
+        model_.results = shown;
+        picture = &graph;
+        file = "GRAPH" + std::to_string(tab) + ".BMP";
+    }
+    const std::string path = Common::GetTempFolder() + file;
+    forms::SavePicture(picture->GetImage(), path);
+    const double width = picture->Width() / forms::Screen().TwipsPerPixelX();
+    const double height = picture->Height() / forms::Screen().TwipsPerPixelY();
+    return "<img src=\"" + HTML::FileUrl(path) + "\" border=0 width=" + vbrt::CStr(width) + " height=" +
+           vbrt::CStr(height) + ">";
 }

@@ -110,6 +110,22 @@ TEST_F(ResultTabsTest, DeflectionGraphReadOutAndFile) {
     EXPECT_EQ(lines, 601u);
 }
 
+TEST_F(ResultTabsTest, ReportPicturesLeaveTheShownGraph) {
+    Tab(7);
+    const std::vector<float> shown = model().results.GraphValues;
+    const std::string img = program->GetReportBlock("PIC5");
+    EXPECT_EQ(img.rfind("<img src=\"file:///", 0), 0u) << img;
+    EXPECT_NE(img.find("GRAPH5.BMP"), std::string::npos);
+    EXPECT_EQ(model().results.GraphValues, shown);  // the deflection read-out is still right
+    const forms::Picture moment = forms::LoadPicture(root.native("tmp/GRAPH5.BMP"));
+    EXPECT_TRUE(moment.SamePixels(main().picTMP.GetImage()));
+    EXPECT_EQ(main().picTMP.Width(), main().PictureGraf.Width());
+    SavePicture(main().picTMP, "report_moment.png");
+    EXPECT_NE(program->GetReportBlock("PICBEAM").find("BEAM.BMP"), std::string::npos);
+    EXPECT_EQ(program->GetReportBlock("PIC12"), "");
+    EXPECT_EQ(program->GetReportBlock("PIC07"), "");
+}
+
 TEST_F(ResultTabsTest, SupportDraggedOnTheInputTab) {
     Tab(2);
     forms::PictureBox& p = main().PictureBeam;

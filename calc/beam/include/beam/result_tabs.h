@@ -20,6 +20,11 @@ public:
     void InitCalc();
     // The suggested sample count into the sample-count box.
     void SuggestSampleCount();
+    // The HTML report's picture marks: "PICBEAM" the beam picture, "PIC4" to "PIC11" the graph of
+    // that tab, drawn in the hidden picTMP; saved in the temporary folder (BEAM.BMP, GRAPHn.BMP)
+    // and answered as an <img> element; "" for another name or without a calculation. The
+    // graph shown in the window keeps its values.
+    std::string ReportPicture(const std::string& name);
     // The plane of the graphs: 0 XY, 1 XZ, 2 both.
     int GraphPlane() const { return plane_; }
 
