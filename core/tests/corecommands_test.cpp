@@ -1,6 +1,7 @@
 // The drawing start as the kernel runs it for each drawing (skipped once after not_initialize,
 // the application mark, the drawing of the LT edition) and the core's own commands against a
 // drawing: the repairs of old drawings, the answer of the settings editor, the snap base.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,33 @@ TEST_F(CoreCommandTest, DocumentSwitchAndReinitRequestsWhileEnabled) {
   cmdReinitMdi();
   EXPECT_EQ(k.standardName, "DIN");
   EXPECT_EQ(k.copyCreated, 0);
+}
+
+TEST_F(CoreCommandTest, RegisteringAgainKeepsOneEntryPerCommand) {
+  static CTQModuleApp app;
+  app.initModule();
+  for (int start = 0; start < 2; ++start) {   // two drawing starts
+    app.m_nextLispCode = 0;
+    tqRegisterCoreFunctions(app);
+    tqRegisterCoreCommands(app);
+  }
+  std::map<std::string, int> seen;
+  std::unique_ptr<AcEdCommandIterator> it(acedRegCmds->iterator());
+  for (; !it->done(); it->next()) {
+    if (std::string(it->commandGroup()) != "Torqvane") continue;
+    const AcEdCommand* command = it->command();
+    ++seen[command->globalName()];
+    const bool transparent = (command->commandFlags() & ACRX_CMD_TRANSPARENT) != 0;
+    EXPECT_EQ(transparent, std::string(command->globalName()) == "TQSETBASESNAP") << command->globalName();
+  }
+  for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;   // TQSETLAY0 too, listed twice
+  for (const char* name : {"TQOBRENIKOUT", "TQOBRENIKIN", "TQSLAYERS", "TQSETLAY0", "TQSETLAY24", "TQSETLAY39",
+                           "TQSETSCALE", "TQSETDIMSCALE", "TQABOUT", "TQHELPCMD", "TQTUTOR", "TQREGOBJS", "TQTEST",
+                           "TQCFG", "TQREINITMDI", "TQDDATTE", "TQPOSTINITDWG", "TQLISP", "TQUNDSHAPETXT"})
+    EXPECT_EQ(seen.count(name), 1u) << name;
+  AcEdCommand* fix = acedRegCmds->lookupCmd("TQFIXZ2D", true);
+  ASSERT_NE(fix, nullptr);
+  EXPECT_EQ(fix->functionAddr(), &cmdFixZ2d);
 }
 
 }  // namespace
