@@ -10,6 +10,7 @@
 #include "shaft/default_shafts.h"
 #include "shaft/main_window.h"
 #include "shaft/feature_parameters.h"
+#include "shaft/frm_ext_db.h"
 #include "shaft/file_commands.h"
 #include "shaft/html_report.h"
 #include "shaft/menu_commands.h"
@@ -77,6 +78,12 @@ ShaftProgram::ShaftProgram()
     menuCommands_ = std::make_unique<MenuCommands>(frmMain, model, editor, *resultTabs_, [this] { RedrawShaft(); });
     editor.OuterLengthChanged = [this] { frmMain.RepositeInnerElements(); };
     wizard.CalculateWithAssistant = [this] { return CalculateWithAssistant(); };
+    // Before the calculation the wizard may offer the stored shafts (common setting ExtData).
+    wizard.ShowStoredShafts = [this] {
+        frmExtDB browser(model, results, [this] { return frmMain.txtMat.Text(); });
+        browser.Show(forms::vbModal, &frmMain);
+        return frmExtDB::ExtDBFinished;
+    };
     frmMain.ResultsOutdated = [this] { results.CalcValid = false; };
     frmMain.InstallLifeCycle([this] { wizard.SaveWizardSettings(); });
 }

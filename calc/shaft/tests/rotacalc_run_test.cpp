@@ -15,6 +15,7 @@
 #include "shaft_fixture.h"
 #include "shaft_shell_fixture.h"
 #include "shell/protocol.h"
+#include "shell/settings.h"
 #include "testsupport/process.h"
 
 using namespace shafttest;
@@ -307,6 +308,26 @@ TEST_F(RotacalcRunTest, HolesAreBoredFromTheRightEnd) {
     EXPECT_EQ(Param("HOLES", "HoleD_2"), "12");
     EXPECT_EQ(Param("HOLES", "HoleL_2"), "35");
     EXPECT_NE(root.read("tmp/transcript.txt").find("beep"), std::string::npos);  // the refused diameter
+}
+
+TEST_F(RotacalcRunTest, TakingAStoredShaftLocksTheInputsAndGoesBack) {
+    StoreShaft("STORED", 2);
+    Settings::SaveCommonSetting("ExtData", "1");
+    int status = Run("STORED", std::string(kIntoMainWindow) +
+                                   "click frmMain.cmdNav(3)\n"  // the calculation step
+                                   "click frmMain.cmdNav(3)\n"  // the stored shafts first
+                                   "expect frmExtDB.Visible True\n"
+                                   "click frmExtDB.cmdNav(2)\n"
+                                   "expect frmMain.fraDir.Visible True\n"
+                                   "expect frmMain.Combo1.Locked True\n"
+                                   "expect frmMain.Combo28.Locked False\n"
+                                   "click frmMain.cmdNav(3)\n"
+                                   "click frmMain.cmdNav(3)\n"  // offered once per run
+                                   "expect frmWizard.Visible True\n"
+                                   "click frmWizard.cmdNav(4)\n");
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
 }
 
 TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
