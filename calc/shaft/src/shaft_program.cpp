@@ -6,6 +6,7 @@
 #include "forms/runtime.h"
 #include "materials/frm_mat_select.h"
 #include "forms/keys.h"
+#include "shaft/calc_inputs.h"
 #include "shaft/calc_run.h"
 #include "shaft/default_shafts.h"
 #include "shaft/main_window.h"
@@ -152,6 +153,7 @@ void ShaftProgram::InitMainWindow() {
     // before it would take the part the protocol returns into its first element.
     frmMain.MNU_Paste.OnClick = [this] { Paste(); };
     InstallPictureMouse();
+    InstallCalcInputs();
     frmMain.PictureShaft.OnDblClick = [this] {
         if (model.CalcRunning) return;
         editor.DetailView = true;
@@ -178,6 +180,8 @@ void ShaftProgram::InstallPictureMouse() {
         editor.ShowElementInControls();
         editor.History().PushUndo(model);
     };
+    hooks.showSupport = [this] { frmMain.ShowCurrP(); };
+    hooks.showLoad = [this] { frmMain.ShowCurrZ(); };
     hooks.pick = [this](double x) {
         editor.DetailView = false;
         model.CurrentElement = static_cast<int16_t>(Module1::FindElementAtPosition(model, false, static_cast<float>(x)));
@@ -210,6 +214,22 @@ bool ShaftProgram::RecalculateHook(bool recalculate) {
 }
 
 void ShaftProgram::OnProgramExit() { ModuleSettings::SaveSavePos(frmMain); }
+
+void ShaftProgram::InstallCalcInputs() {
+    CalcInputPage::Hooks hooks;
+    hooks.redraw = [this] { RedrawShaft(); };
+    hooks.calculate = [this] { Vypocet::RunCalculation(model, results, graphs); };
+    hooks.warning = [](int message) { ShellCalcMessages().Warning(message, 0, ""); };
+    calcInputs_ = std::make_unique<CalcInputPage>(CalcInputControls::Of(frmMain), model, std::move(hooks));
+    frmMain.ShowCurrP = [this] { calcInputs_->ShowCurrP(); };
+    frmMain.ShowCurrZ = [this] { calcInputs_->ShowCurrZ(); };
+    frmMain.InitCalc = [this] { calcInputs_->InitCalc(); };
+    // Leaving the input tab commits the box being edited; the tab shown then calculates.
+    frmMain.CalcTab.OnBeforeClick = [this](int&) {
+        if (frmMain.CalcTab.SelectedIndex() == 1) SkipStep([&] { calcInputs_->CommitActiveBox(); });
+    };
+    pictureMouse_->SetHoverTimer(&frmMain.tmrMouseInPicture);
+}
 
 void ShaftProgram::Paste() {
     frmMain.SetMousePointer(forms::vbHourglass);
@@ -244,6 +264,7 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     }
     editor.ShaftReplaced();
     editor.FillValueLists();
+    if (calcInputs_) calcInputs_->ShowLoaded();
     Vypocet::RunCalculation(model, results, graphs);
     editor.RefillElementList();
     editor.ShowElementInControls();

@@ -487,6 +487,7 @@ TEST_F(ModesTest, SupportsAndLoadsAreLinedUpWithTheElements) {
     int shown = 0;
     form().ShowCurrP = [&] { ++shown; };
     form().ShowCurrZ = [&] { ++shown; };
+    form().TextNdx.SetText("600");  // inputs set before: no default inputs
     form().SetRezim(0);
     ASSERT_EQ(form().ComboSIDP.ListCount(), 3);
     ASSERT_EQ(form().ComboSIDZ.ListCount(), 3);

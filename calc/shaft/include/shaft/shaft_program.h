@@ -18,6 +18,7 @@ class FileCommands;
 class MenuCommands;
 class ResultTabs;
 class ShaftPictureMouse;
+class CalcInputPage;
 class ShaftReportMarks;
 class WindowKeys;
 
@@ -113,6 +114,9 @@ private:
     // The shaft picture's mouse editing, and the drop mark it asks the next drawing for.
     void InstallPictureMouse();
     std::unique_ptr<ShaftPictureMouse> pictureMouse_;
+    // The calculation's input page: supports, loads, material and settings.
+    void InstallCalcInputs();
+    std::unique_ptr<CalcInputPage> calcInputs_;
     int dropMarker_ = 0;
     std::unique_ptr<WindowKeys> windowKeys_;
     std::unique_ptr<MenuCommands> menuCommands_;
