@@ -17,6 +17,8 @@
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "testsupport/process.h"
+#include "win/paths.h"
+#include "win/profile.h"
 
 using namespace shafttest;
 
@@ -339,6 +341,70 @@ TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
     int status = testsupport::runProgram({install + "/bin/rotacalc"}, "/dev/null", root.native("tmp/output.txt"));
     unsetenv("TORQVANE_UI_SCRIPT");
     EXPECT_EQ(status, 0) << root.read("tmp/output.txt");
+}
+
+// On the picture: element 1 dragged to the right end; on the calculation page two supports and
+// a load added, the load dragged along the shaft onto the grid, C45 from the material database,
+// Calculate; the protocol holds the shaft, its supports, loads, material and results.
+TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::create_directories(root.native("data"));
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
+    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+    WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    StoreShaft("PICT", 2);  // 30 x 40, 40 x 60, 30 x 40; supports at 10 and 130, 1000 N at 70
+    const std::string picture = root.native("tmp/calculation.png");
+    int status = Run("PICT",
+                     "click frmWizard.cmdNav(3)\n"
+                     "mouse frmMain.PictureShaft down 20 0 1\n"
+                     "mouse frmMain.PictureShaft move 139.9 0 1\n"
+                     "mouse frmMain.PictureShaft up 139.9 0 1\n"
+                     "expect frmMain.Combo28.Text 3\n"  // the moved element is current
+                     "expect frmMain.Combo1.Text 30\n"
+                     "click frmMain.cmdNav(3)\n"
+                     "expect frmMain.FrameCalc.Visible True\n"
+                     "click frmMain.cmdAddP\n"
+                     "click frmMain.cmdAddP\n"
+                     "expect frmMain.ComboPID.ListCount 4\n"
+                     "click frmMain.cmdAddZ\n"
+                     "set frmMain.TextF(0) -500\n"
+                     "key frmMain.TextF(0) {TAB}\n"
+                     "mouse frmMain.PictureShaft down 0.2 5 1\n"
+                     "mouse frmMain.PictureShaft move 30 5 1\n"
+                     "mouse frmMain.PictureShaft move 50.3 5 1\n"
+                     "mouse frmMain.PictureShaft up 50.3 5 1\n"
+                     "expect frmMain.TextZx.Text 50\n"
+                     "click frmMain.cmdSelMat\n"
+                     "button frmMatSelect.Toolbar1 Find\n"
+                     "select frmMatSelect.cboFind Material\n"
+                     "set frmMatSelect.cboLook C45\n"
+                     "key frmMatSelect.cboLook {F3}\n"
+                     "key frmMatSelect.grdTable {ENTER}\n"
+                     "expect frmMain.txtMat.Text C45\n"
+                     "click frmMain.cmdCalc\n"
+                     "save-picture frmMain.PictureShaft " + picture + "\n"
+                     "click frmMain.cmdNav(3)\n"
+                     "click frmWizard.cmdNav(4)\n");
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    EXPECT_EQ(Param("PICT", "d_1"), "40");  // element 1 went to the right end
+    EXPECT_EQ(Param("PICT", "d_3"), "30");
+    EXPECT_EQ(Param("PICT", "#xavnSupports"), "4");
+    EXPECT_EQ(Param("PICT", "#xavnForces"), "2");
+    EXPECT_EQ(Param("PICT", "ZShaftID_0"), "1");  // the dragged load first, at 50 on element 1
+    EXPECT_EQ(Param("PICT", "ZXrel_0"), "50");
+    EXPECT_EQ(Param("PICT", "ZF0_0"), "-500");
+    EXPECT_EQ(Keyword("PICT", "Material", "Material"), "C45");
+    EXPECT_FALSE(Param("PICT", "SigmaMax").empty());
+    EXPECT_GT(std::stod(Param("PICT", "MaxDeflection")), 0);
+    EXPECT_TRUE(fs::exists(picture));
+    if (const char* build = std::getenv("TORQVANE_BUILD")) {
+        fs::create_directories(fs::path(build) / "shaft-pictures");
+        fs::copy_file(picture, fs::path(build) / "shaft-pictures/rotacalc_calculation.png", fs::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace
