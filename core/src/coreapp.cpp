@@ -70,6 +70,7 @@ BOOL CTQCoreApp::onLoadDrawing() {
     if (AcDbDatabase* db = workingDatabase()) db->addReactor(reactor);
   }
   kernel.applyOptionVars();
+  if (kernel.ltHost) tqStartPostInitTimer();
   return TRUE;
 }
 

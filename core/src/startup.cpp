@@ -1,4 +1,5 @@
-// The kernel initialisation of the core's start-up and the loading of the product's modules.
+// The kernel initialisation of the core's start-up, the loading of the product's modules and the
+// timer that loads the LT host's queued menu groups after a drawing start.
 #include "core/startup.h"
 
 #include "cad/input.h"
@@ -6,7 +7,9 @@
 #include "cad/services.h"
 #include "common/xavlink.h"
 #include "core/kernel.h"
+#include "common/utilssrv.h"
 #include "win/modules.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -24,7 +27,20 @@ int hostHasService(CTQKernel& kernel, const char* key) {
              : 0;
 }
 
+UINT_PTR g_postInitTimer = 0;
+
+void postInitTimerFired(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, g_postInitTimer);
+  g_postInitTimer = 0;
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand("_TQPOSTINITDWG ", 0);
+}
+
 }  // namespace
+
+void tqStartPostInitTimer() {
+  if (g_postInitTimer) KillTimer(nullptr, g_postInitTimer);
+  g_postInitTimer = SetTimer(nullptr, 1, 100, postInitTimerFired);
+}
 
 int tqInitKernel() {
   CTQKernel& kernel = tqKernel();

@@ -17,8 +17,10 @@
 #include "common/wrapperarrays.h"
 #include "core/corefunctions.h"
 #include "core/eventhandler.h"
+#include "core/startup.h"
 #include "kernelfixture.h"
 #include "win/files.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -252,6 +254,14 @@ TEST_F(CoreCommandTest, DocumentSwitchAndReinitRequestsWhileEnabled) {
   cmdReinitMdi();
   EXPECT_EQ(k.standardName, "DIN");
   EXPECT_EQ(k.copyCreated, 0);
+}
+
+TEST_F(CoreCommandTest, LtHostSendsThePostInitCommandOnceWhenIdle) {
+  tqStartPostInitTimer();
+  EXPECT_TRUE(utils->sent.empty());   // nothing before the message loop is idle
+  EXPECT_EQ(win::runTimers(), 1);
+  EXPECT_EQ(utils->sent, (std::vector<std::string>{"_TQPOSTINITDWG "}));
+  EXPECT_EQ(win::runTimers(), 0);     // the timer killed itself
 }
 
 TEST_F(CoreCommandTest, RegisteringAgainKeepsOneEntryPerCommand) {

@@ -20,11 +20,14 @@
 
 namespace kerneltest {
 
-// The utility service with the expressions it was asked to queue kept for the test.
+// The utility service with the expressions it was asked to queue and the commands it was asked
+// to send kept for the test.
 class RecordingUtils : public CTQUtilsSrv {
  public:
   void queueExpression(CString expression) override { queued.push_back(expression.str()); }
+  void sendCommand(CString text, int) override { sent.push_back(text.str()); }
   std::vector<std::string> queued;
+  std::vector<std::string> sent;
 };
 
 inline const char kIni[] =

@@ -1,10 +1,12 @@
-// The window tree behind GetWindow.
+// The window tree behind GetWindow, and the timers of the message loop.
 #include "win/windows.h"
 
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "win/clock.h"
 
 namespace {
 
@@ -16,6 +18,14 @@ struct Window {
 std::mutex g_lock;
 std::map<HWND, Window> g_windows;
 uintptr_t g_next = 0x10000;
+
+struct Timer {
+  HWND window;
+  UINT_PTR id;
+  TIMERPROC procedure;
+};
+std::vector<Timer> g_timers;
+UINT_PTR g_nextTimer = 1;
 
 }  // namespace
 
@@ -55,3 +65,49 @@ BOOL IsWindow(HWND hWnd) {
 }
 
 BOOL InvalidateRect(HWND hWnd, const void*, BOOL) { return !hWnd || IsWindow(hWnd) ? TRUE : FALSE; }
+
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT, TIMERPROC lpTimerFunc) {
+  if (!lpTimerFunc) return 0;
+  std::lock_guard<std::mutex> guard(g_lock);
+  const UINT_PTR id = hWnd ? nIDEvent : g_nextTimer++;
+  for (Timer& timer : g_timers) {
+    if (timer.window == hWnd && timer.id == id) {
+      timer.procedure = lpTimerFunc;
+      return id;
+    }
+  }
+  g_timers.push_back({hWnd, id, lpTimerFunc});
+  return id;
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
+    if (it->window == hWnd && it->id == uIDEvent) {
+      g_timers.erase(it);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+int win::runTimers() {
+  std::vector<Timer> due;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    due = g_timers;
+  }
+  int called = 0;
+  for (const Timer& timer : due) {
+    bool alive = false;
+    {
+      // A procedure called before may have killed this timer.
+      std::lock_guard<std::mutex> guard(g_lock);
+      for (const Timer& t : g_timers) alive = alive || (t.window == timer.window && t.id == timer.id);
+    }
+    if (!alive) continue;
+    timer.procedure(timer.window, WM_TIMER, timer.id, GetTickCount());
+    ++called;
+  }
+  return called;
+}

@@ -16,6 +16,7 @@
 #include "cad/menus.h"
 #include "internal.h"
 #include "win/recorder.h"
+#include "win/windows.h"
 
 namespace cad {
 
@@ -123,6 +124,8 @@ void evalAtPrompt(const std::string& text) {
 void runCommandLoop() {
   registerHostCommands();
   for (;;) {
+    // Idle: the timers of the message loop, then what was queued for after the command.
+    win::runTimers();
     flushIdleQueues();
     commandLine().print("\nCommand: ");
     Answer a = input().next(ReadMode::Command);

@@ -1,5 +1,7 @@
 // Windows as handles in a tree: a program that shows windows (the CAD host) makes them with
-// createWindow, and GetWindow walks the tree as on Windows. Nothing is drawn.
+// createWindow, and GetWindow walks the tree as on Windows. Nothing is drawn. Timers without a
+// window: the program's message loop (the CAD host's command loop) calls runTimers when it is
+// idle; there is no clock behind them, so every timer is due at each idle pass.
 #pragma once
 
 #include "win/types.h"
@@ -20,3 +22,17 @@ TQWIN BOOL IsWindow(HWND hWnd);
 // Marks a rectangle of a window (null: every window) for repainting; FALSE for a window that
 // is not in the tree. Nothing is drawn.
 TQWIN BOOL InvalidateRect(HWND hWnd, const void* rect, BOOL erase);
+
+typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+#define WM_TIMER 0x0113
+
+// A timer without a window (hWnd null): its id is made here (the given one is ignored, as on
+// Windows). With a window, the id is the given one. 0 without a procedure.
+TQWIN UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+TQWIN BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+namespace win {
+// Calls the procedure of every timer once (those set by a procedure wait for the next pass);
+// answers how many were called.
+TQWIN int runTimers();
+}  // namespace win
