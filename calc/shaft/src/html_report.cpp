@@ -24,6 +24,9 @@ namespace {
 
 // The in^4 unit: the report's own number, as 254 is the first half of the unit question.
 constexpr int kMsgInchPow4 = 908;
+// 252, 253 and 263 are the main window's thread kinds and centring tooltip.
+constexpr int kMsgInchPow2 = 909;
+constexpr int kMsgInchPow3 = 910;
 // Design size of the graph picture, twips.
 constexpr double kGraphWidth = 10335, kGraphHeight = 1455;
 
@@ -98,7 +101,7 @@ std::string ShaftReportMarks::Block(const std::string& name) {
         int mm, in;
     };
     static const Unit units[] = {{"N", 116, 240},      {"MPa", 115, 241},   {"Ro", 70, 246},     {"mm", 4, 238},
-                                 {"mm^2", 76, 252},    {"mm^3", 77, 253},   {"mm^4", 78, kMsgInchPow4},
+                                 {"mm^2", 76, kMsgInchPow2}, {"mm^3", 77, kMsgInchPow3},   {"mm^4", 78, kMsgInchPow4},
                                  {"Nm", 114, 239},     {"N/mm", 119, 242},  {"µm/N", 118, 243}, {"µm", 113, 280}};
     for (const Unit& u : units)
         if (name == u.name) return UnitMessage(u.mm, u.in);
