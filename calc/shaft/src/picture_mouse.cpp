@@ -85,6 +85,17 @@ int NearestSupportOrLoad(const ShaftModel& m, double x, double y, double& distan
     return nearest;
 }
 
+int PickInnerElement(const ShaftModel& m, double x) {
+    int i = FindElementAtPosition(m, true, static_cast<float>(x));
+    if (i >= 1 && i <= m.InnerCount && m.Inner(i).mark == 1) {
+        if (i > 1)
+            --i;
+        else if (i < m.InnerCount)
+            ++i;
+    }
+    return i;
+}
+
 bool DropElement(ShaftModel& m, int pressed, int boundary) {
     int count = m.OuterCount;
     if (count < 2 || pressed < 1 || pressed > count) return false;

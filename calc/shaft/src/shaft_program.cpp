@@ -32,6 +32,7 @@
 #include "shell/html_report.h"
 #include "shell/font_setting.h"
 #include "shell/ini.h"
+#include "shell/multimsg.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
 #include "shell/wizard.h"
@@ -183,11 +184,24 @@ void ShaftProgram::InstallPictureMouse() {
     hooks.showSupport = [this] { frmMain.ShowCurrP(); };
     hooks.showLoad = [this] { frmMain.ShowCurrZ(); };
     hooks.pick = [this](double x) {
+        bool outer = frmMain.Toolbar.Buttons("OuterShaftShoulder").Value == 1;
+        if (!editor.DetailView) {
+            if (outer)
+                model.CurrentElement = static_cast<int16_t>(Module1::FindElementAtPosition(model, false, static_cast<float>(x)));
+            else
+                model.CurrentInnerElement = static_cast<int16_t>(Module1::PickInnerElement(model, x));
+        }
         editor.DetailView = false;
-        model.CurrentElement = static_cast<int16_t>(Module1::FindElementAtPosition(model, false, static_cast<float>(x)));
-        editor.RefillElementList();
-        editor.ShowElementInControls();
-        RedrawShaft();
+        if (outer) {
+            editor.RefillElementList();
+            editor.ShowElementInControls();
+            SkipStep([&] { frmMain.PictureShaft.SetToolTipText(MultiMsg::GetProgramMessage(92)); });
+            RedrawShaft();
+            Module1::ShowElementLinkColours(frmMain, model);
+        } else {
+            frmMain.ShowCurrentInnerElement();
+            RedrawShaft();
+        }
     };
     pictureMouse_ = std::make_unique<ShaftPictureMouse>(frmMain.PictureShaft, model, std::move(hooks));
 }

@@ -69,6 +69,24 @@ TEST(PictureMouse, ElementDropTable) {
     }
 }
 
+TEST(PictureMouse, ClickOnTheSolidMiddlePicksABore) {
+    ShaftModel m = MakeShaft({{30, 100}});
+    auto bores = [&](std::vector<std::pair<double, int>> rows) {  // length, mark
+        m.InnerCount = static_cast<int16_t>(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m.Inner(static_cast<int>(i) + 1).at(kLength) = rows[i].first;
+            m.Inner(static_cast<int>(i) + 1).mark = static_cast<int16_t>(rows[i].second);
+        }
+    };
+    bores({{20, 0}, {60, 1}, {20, 0}});
+    EXPECT_EQ(Module1::PickInnerElement(m, 10), 1);
+    EXPECT_EQ(Module1::PickInnerElement(m, 50), 1);   // the middle: its left neighbour
+    EXPECT_EQ(Module1::PickInnerElement(m, 90), 3);
+    bores({{80, 1}, {20, 0}});
+    EXPECT_EQ(Module1::PickInnerElement(m, 30), 2);   // the first is the middle: the next one
+    EXPECT_EQ(Module1::PickInnerElement(m, 150), 2);  // beyond the end: the last
+}
+
 TEST(PictureMouse, NearestSupportOrLoad) {
     ShaftModel m = MakeShaft({{40, 200}});
     AddSupport(m, 20);

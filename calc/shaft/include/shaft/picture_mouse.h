@@ -31,6 +31,10 @@ void DrawZat(ShaftCanvas& canvas, ShaftModel& model);
 // distance; of equally near entries the first. -1 for an empty table.
 int NearestSupportOrLoad(const ShaftModel& model, double x, double y, double& distance);
 
+// The bore a click at x picks (the solid middle stands for its left neighbour, or its right one
+// when it is the first).
+int PickInnerElement(const ShaftModel& model, double x);
+
 // An outer element dropped on a boundary code (1..count: left edge of that element,
 // 1000 + count: the right end) goes there; false, with nothing changed, when the drop lands
 // where the element is, the table has one element or a number is outside.
