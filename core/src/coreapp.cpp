@@ -17,6 +17,7 @@
 #include "core/startup.h"
 #include "core/uisrv_impl.h"
 #include "core/utilssrv_impl.h"
+#include "core/visibility.h"
 #include "core/xavstring_impl.h"
 #include "win/modules.h"
 
@@ -70,6 +71,11 @@ BOOL CTQCoreApp::onLoadDrawing() {
     if (AcDbDatabase* db = workingDatabase()) db->addReactor(reactor);
   }
   kernel.applyOptionVars();
+  // The visibility settings of this drawing; a drawing of an old visibility mark comes back from
+  // the light host's form when the configuration asks for it.
+  CTQVisibility& visibility = tqVisibility();
+  visibility.readSettings();
+  if (kernel.visAutoConvert == 1 && kernel.isOldVisDrawingMark(kernel.dwgMark)) visibility.convertDrawing(1);
   if (kernel.ltHost) tqStartPostInitTimer();
   return TRUE;
 }
@@ -95,6 +101,7 @@ int CTQCoreApp::ExitInstance() {
   if (AcEdCommandStack* stack = acedRegCmds) stack->removeGroup("BROWSEM_GROUP");
   delete m_pDbReactor;
   m_pDbReactor = nullptr;
+  tqDestroyVisibility();
   tqDestroyKernel();
   mfc::registerResources(m_hModule, nullptr);
   return 1;
