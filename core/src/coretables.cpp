@@ -6,6 +6,7 @@
 #include "common/layersrv.h"
 #include "core/layercommands.h"
 #include "core/superlayerdlg.h"
+#include "core/visibility.h"
 
 namespace {
 
@@ -140,7 +141,21 @@ const Command kCommands[] = {
     {"SETDIMSCALE", cmdSetDimScale,   kModal},
     {"ABOUT",       cmdAbout,         kModal},
     {"SETLAY0",     cmdSetLayer<0>,   kModal},
-    // The level and visibility commands (LUP ... VIS2) come here.
+    {"LUP",         cmdLevelUp,       kModal},
+    {"LDW",         cmdLevelDown,     kModal},
+    {"LFORW",       cmdLevelForward,  kModal},
+    {"LBACK",       cmdLevelBack,     kModal},
+    {"LALIGN",      cmdLevelAlign,    kModal},
+    {"ERASEVIS",    cmdEraseVis,      kModal},
+    {"LINFO",       cmdLevelInfo,     kModal},
+    {"PLOT",        cmdPlot,          kModal},
+    {"PREVIEW",     cmdPreview,       kModal},
+    {"PLOTEND",     cmdPlotEnd,       kModal},
+    {"CREATEINV",   cmdCreateInv,     kModal},
+    {"ERASEINV",    cmdEraseInv,      kModal},
+    {"QHIDE",       cmdQHide,         kModal},
+    {"VIS2LT",      cmdVis2Lt,        kModal},
+    {"VIS2",        cmdVis2,          kModal},
     {"HELPCMD",     cmdHelpCmd,       kModal},
     {"TUTOR",       cmdTutor,         kModal},
     {"REGOBJS",     cmdRegObjs,       kModal},
