@@ -15,6 +15,7 @@ class AcDbEntity;
 class AcDbObject;
 class AcDbBlockReference;
 class AcTransaction;
+class AcDbTransactionManager;
 class CTQSelectionSet;
 
 // What a solve moved: the entities, the dimension-block flag each was moved with and the z
@@ -109,6 +110,11 @@ void cmdLevelInfo();
 void cmdEraseVis();
 void cmdCreateInv();
 void cmdEraseInv();
+
+// The current document's transaction manager; null without a document.
+AcDbTransactionManager* tqCurrentTransactions();
+// The name of the entity's layer.
+CString tqEntityLayer(const AcDbEntity* entity);
 
 // A name for a private copy of the block that the drawing does not hold yet.
 CString tqMakeCopyBlockName(const char* name);

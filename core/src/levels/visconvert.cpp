@@ -5,7 +5,6 @@
 
 #include "cad/blocks.h"
 #include "cad/curves.h"
-#include "cad/documents.h"
 #include "cad/hatch.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
@@ -22,18 +21,6 @@
 namespace {
 
 const double kRegionShift = 0.99;
-
-AcDbTransactionManager* transactions() {
-  AcApDocument* doc = curDoc();
-  return doc ? doc->transactionManager() : nullptr;
-}
-
-CString layerOf(const AcDbEntity* entity) {
-  char* name = entity->layer();
-  CString layer(name ? name : "");
-  acutDelString(name);
-  return layer;
-}
 
 void moveBy(AcDbEntity* entity, double dz) { entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, dz))); }
 
@@ -59,14 +46,14 @@ int exportMark() {
 }  // namespace
 
 double CTQVisibility::conversionThickness(const AcDbEntity* entity) const {
-  const CString layer = layerOf(entity);
+  const CString layer = tqEntityLayer(entity);
   // Texts, axes and hidden lines stand high.
   return matchesPattern(layer, 2) || matchesPattern(layer, 0) || matchesPattern(layer, 3) ? m_axisThickness : 1.0;
 }
 
 int CTQVisibility::classifyBlock(AcDbObjectId blockId) {
   TQUtilsSrv* utils = tqUtilsSrv();
-  AcDbTransactionManager* manager = transactions();
+  AcDbTransactionManager* manager = tqCurrentTransactions();
   AcTransaction* tr = manager && utils ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
   AcDbVoidPtrArray entities;
@@ -78,7 +65,7 @@ int CTQVisibility::classifyBlock(AcDbObjectId blockId) {
         kind = 2;
         break;
       }
-      if (matchesPattern(layerOf(entity), 4)) {
+      if (matchesPattern(tqEntityLayer(entity), 4)) {
         kind = 1;
         break;
       }
@@ -186,7 +173,7 @@ int CTQVisibility::convertDrawing(int mode) {
   TQUtilsSrv* utils = tqUtilsSrv();
   AcDbObjectIdArray blocks;
   if (!utils || !utils->getBlockIds(&blocks)) return 0;
-  AcDbTransactionManager* manager = transactions();
+  AcDbTransactionManager* manager = tqCurrentTransactions();
   AcTransaction* tr = manager ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
   const int meter = acedSetStatusBarProgressMeter(tqKernel().getMessage(31), 0, blocks.length()) == 0;

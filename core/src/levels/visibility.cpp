@@ -30,11 +30,6 @@ const int kVisibilityPattern = 4;
 
 std::unique_ptr<CTQVisibility> g_engine;
 
-AcDbTransactionManager* transactions() {
-  AcApDocument* doc = curDoc();
-  return doc ? doc->transactionManager() : nullptr;
-}
-
 const char* message(int number) { return tqKernel().getMessage(number); }
 
 // Moves an entity open through a transaction by dz; 1 when it moved.
@@ -43,14 +38,19 @@ int liftEntity(AcDbEntity* entity, double dz) {
   return entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, dz))) == Acad::eOk ? 1 : 0;
 }
 
-CString layerOf(const AcDbEntity* entity) {
+}  // namespace
+
+AcDbTransactionManager* tqCurrentTransactions() {
+  AcApDocument* doc = curDoc();
+  return doc ? doc->transactionManager() : nullptr;
+}
+
+CString tqEntityLayer(const AcDbEntity* entity) {
   char* name = entity->layer();
   CString layer(name ? name : "");
   acutDelString(name);
   return layer;
 }
-
-}  // namespace
 
 void CTQSolveRecord::clear() {
   ids.setLogicalLength(0);
@@ -100,7 +100,7 @@ int CTQVisibility::isDimensionBlock(AcTransaction* tr, AcDbObjectId blockId) {
 
 int CTQVisibility::moveEntity(AcDbEntity* entity, int apply, int dimensionBlock, double* offset) {
   if (!entity || AcDbDimension::cast(entity)) return 0;
-  const CString layerName = layerOf(entity);
+  const CString layerName = tqEntityLayer(entity);
   CTQLayer layer;
   if (layer.open(layerName) && layer.isOff() && acutWcMatch(layerName, m_sysLayer9) != RTNORM) return 0;
   double level = 0.0, dz = 0.0;
@@ -154,7 +154,7 @@ int CTQVisibility::solveForView(CTQSolveRecord& record) {
   if (utils->getVarPoint3d("VIEWDIR", &direction) && !direction.isParallelTo(CTQPoint3d(0, 0, 1))) return 1;
   AcDbObjectIdArray blocks;
   if (!utils->getBlockIds(&blocks)) return 0;
-  AcDbTransactionManager* manager = transactions();
+  AcDbTransactionManager* manager = tqCurrentTransactions();
   AcTransaction* tr = manager ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
   const int meter = acedSetStatusBarProgressMeter(message(29), 0, blocks.length()) == 0;
@@ -168,7 +168,7 @@ int CTQVisibility::solveForView(CTQSolveRecord& record) {
 }
 
 int CTQVisibility::restoreAfterSolve(CTQSolveRecord& record) {
-  AcDbTransactionManager* manager = transactions();
+  AcDbTransactionManager* manager = tqCurrentTransactions();
   AcTransaction* tr = manager ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
   const int count = record.ids.length();
