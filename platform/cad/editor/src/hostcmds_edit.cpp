@@ -1,6 +1,6 @@
 // The host's editing, drawing-state and file commands: ERASE, MOVE, COPY, -LAYER, UNDO, U, ZOOM
-// (the view only), REGEN, REDRAW, CONVERT (old 2D polylines made lightweight), QSAVE and SAVEAS
-// (the drawing as DXF).
+// (the view only), REGEN, REDRAW, CONVERT (old 2D polylines made lightweight), HIDE, PLOT and
+// PREVIEW (announced only), QSAVE and SAVEAS (the drawing as DXF).
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -567,6 +567,24 @@ CommandResult redrawCommand() {
   return CommandResult::Ended;
 }
 
+// --- HIDE, PLOT, PREVIEW ---
+
+// This host draws nothing: the hidden view and the plot are announced on the command line.
+CommandResult hideCommand() {
+  printText("\nRegenerating model - hidden lines removed.");
+  return CommandResult::Ended;
+}
+
+CommandResult plotCommand() {
+  printText("\nNo plotter is configured; nothing was plotted.");
+  return CommandResult::Ended;
+}
+
+CommandResult previewCommand() {
+  printText("\nPlot preview of the current layout.");
+  return CommandResult::Ended;
+}
+
 // --- QSAVE, SAVEAS ---
 
 // Drawings are written as DXF: a name without an extension, or with the ".dwg" of a new
@@ -699,6 +717,9 @@ void registerEditCommands() {
   addHostCommand("REGEN", regenCommand);
   addHostCommand("REDRAW", redrawCommand, true);
   addHostCommand("CONVERT", convertCommand);
+  addHostCommand("HIDE", hideCommand);
+  addHostCommand("PLOT", plotCommand);
+  addHostCommand("PREVIEW", previewCommand);
 }
 
 void registerFileCommands() {
