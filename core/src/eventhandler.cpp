@@ -3,6 +3,16 @@
 
 #include "common/utilssrv.h"
 #include "core/kernel.h"
+#include "mfc/cstring.h"
+
+namespace {
+
+// The host's plot commands: "PLOT" as the host names it, "PREVIEW" in any case.
+bool isPlotCommand(const char* command) {
+  return command && (CString(command) == "PLOT" || CString(command).CompareNoCase("PREVIEW") == 0);
+}
+
+}  // namespace
 
 void CTQCoreEventHandler::hook11(void*) { hook12(); }
 
@@ -28,4 +38,25 @@ void CTQCoreEventHandler::documentBecameCurrent(const char*, int, int) {
   const int firstUse = kernel.copyFirstUse;
   kernel.refreshAfterDocumentSwitch();
   kernel.copyFirstUse = firstUse;
+}
+
+void CTQCoreEventHandler::hook23(const char* command) {
+  CTQVisibility& visibility = tqVisibility();
+  if (!isPlotCommand(command) || !visibility.getSolveOnPlot() || visibility.m_plotPrepared) return;
+  visibility.setPlotLayers(m_plotRecord);
+  visibility.solveForView(m_plotRecord);
+  m_plotSolved = 1;
+}
+
+void CTQCoreEventHandler::hook24(const char* command) {
+  CTQVisibility& visibility = tqVisibility();
+  if (!isPlotCommand(command) || !visibility.getSolveOnPlot()) return;
+  if (m_plotSolved) {
+    m_plotSolved = 0;
+    visibility.restorePlotLayers(m_plotRecord);
+    visibility.restoreAfterSolve(m_plotRecord);
+    m_plotRecord.clear();
+  } else if (TQUtilsSrv* utils = tqUtilsSrv()) {
+    utils->sendCommand("TQPLOTEND", 1);
+  }
 }
