@@ -1,6 +1,7 @@
 // Levels and the 2D visibility: the extended-data editor of open objects, the lift of a drawing
 // by levels and its exact restore, the conversion for the light host and back, the level
 // commands and the hidden edges of block references, on drawings built in this process.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "common/records.h"
 #include "common/zelkoxdata.h"
 #include "core/objectxdata.h"
+#include "core/eventhandler.h"
 #include "core/uisrv_impl.h"
 #include "core/visibility.h"
 #include "kernelfixture.h"
@@ -315,6 +317,29 @@ TEST_F(LevelsTest, PlotLiftsOnceAndPlotEndRestoresOnce) {
   EXPECT_NEAR(startZ(id), 0.0, 1e-12);
 }
 
+TEST_F(LevelsTest, HostPlotIsLiftedAroundItsRunWhenTheSettingAsks) {
+  const AcDbObjectId id = line(0, "CONTOUR");
+  CTQVisibility::setObjectLevel(enameOf(id), 2.0);
+  CTQVisibility& module = tqVisibility();
+  module.readSettings();
+  CTQCoreEventHandler handler;
+  handler.hook23("PLOT");  // the setting is off
+  EXPECT_NEAR(startZ(id), 0.0, 1e-12);
+  module.m_solveOnPlot = 1;
+  handler.hook23("plot");  // not the host's name of the command
+  EXPECT_NEAR(startZ(id), 0.0, 1e-12);
+  handler.hook23("preview");
+  EXPECT_NEAR(startZ(id), 0.2, 1e-12);
+  handler.hook24("preview");
+  EXPECT_NEAR(startZ(id), 0.0, 1e-12);
+  // A plot that TQPLOT lifted is not lifted again.
+  module.prepareForPlot();
+  handler.hook23("PLOT");
+  EXPECT_NEAR(startZ(id), 0.2, 1e-12);
+  module.endPlot();
+  EXPECT_NEAR(startZ(id), 0.0, 1e-12);
+}
+
 // --- The level commands ---------------------------------------------------------------------
 
 TEST_F(LevelsTest, LevelArithmeticOfTheCommands) {
@@ -384,6 +409,183 @@ TEST_F(LevelsTest, EraseVisibilityTakesTheHidingGeometryOutOfTheBlock) {
   EXPECT_EQ(engine.eraseVisibility(), 1);
   EXPECT_EQ(erasedCount(), 2);
   EXPECT_TRUE(std::isnan(levelOf(levelled)));
+}
+
+// --- Conversion for the light host ----------------------------------------------------------
+
+double thicknessOf(AcDbObjectId id) {
+  AcDbEntity* entity = nullptr;
+  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return NAN;
+  double t = NAN;
+  if (auto* l = AcDbLine::cast(entity)) t = l->thickness();
+  if (auto* c = AcDbCircle::cast(entity)) t = c->thickness();
+  entity->close();
+  return t;
+}
+
+AcGeScale3d scaleOf(AcDbObjectId id) {
+  AcDbBlockReference* reference = nullptr;
+  if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) return AcGeScale3d(NAN, NAN, NAN);
+  const AcGeScale3d scale = reference->scaleFactors();
+  reference->close();
+  return scale;
+}
+
+double solidZ(AcDbObjectId id) {
+  AcDbSolid* solid = nullptr;
+  if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk) return NAN;
+  AcGePoint3d p;
+  solid->getPointAt(0, p);
+  solid->close();
+  return p.z;
+}
+
+TEST_F(LevelsTest, ConversionGivesThicknessesAndTakesThemBack) {
+  makeBlock("PART");
+  const AcDbObjectId modelCircle = append(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2), "CONTOUR");
+  const AcDbObjectId modelAxis = line(0, "AXIS");
+  const AcDbObjectId blockCircle =
+      append(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2), "CONTOUR", "PART");
+  const AcDbObjectId blockAxis = line(0, "AXIS", "PART");
+  const AcDbObjectId thickLine = line(0, "CONTOUR", "PART");
+  withObject(thickLine, [](AcDbObject* o) { return AcDbLine::cast(o)->setThickness(7.0) == Acad::eOk ? 1 : 0; });
+  ASSERT_EQ(engine.convertDrawing(0), 1);
+  EXPECT_EQ(thicknessOf(modelCircle), 0.0);
+  EXPECT_EQ(thicknessOf(modelAxis), 100.0);
+  EXPECT_EQ(thicknessOf(blockCircle), 1.0);
+  EXPECT_EQ(thicknessOf(blockAxis), 100.0);
+  EXPECT_EQ(thicknessOf(thickLine), 1.0);
+  ASSERT_EQ(engine.convertDrawing(1), 1);
+  for (AcDbObjectId id : {modelCircle, modelAxis, blockCircle, blockAxis, thickLine}) EXPECT_EQ(thicknessOf(id), 0.0);
+}
+
+TEST_F(LevelsTest, ConversionRaisesPlane2dSolidsOnly) {
+  makeBlock("PART");
+  auto solid = [](double z, double nz) {
+    auto* s = new AcDbSolid(AcGePoint3d(0, 0, z), AcGePoint3d(1, 0, z), AcGePoint3d(0, 1, z));
+    s->setNormal(AcGeVector3d(0, 0, nz));
+    return append(s, "CONTOUR", "PART");
+  };
+  const AcDbObjectId up = solid(0.005, 1), down = solid(0.005, -1);
+  const double downBefore = solidZ(down);
+  engine.convertDrawing(0);
+  EXPECT_DOUBLE_EQ(solidZ(up), 0.99);
+  EXPECT_DOUBLE_EQ(solidZ(down), downBefore);
+  engine.convertDrawing(1);
+  EXPECT_DOUBLE_EQ(solidZ(up), 0.0);
+}
+
+TEST_F(LevelsTest, ReferenceLevelBecomesItsZScaleAndComesBack) {
+  makeBlock("HIDING");
+  line(0, "VISHIDE", "HIDING");
+  makeBlock("PLAIN");
+  line(0, "CONTOUR", "PLAIN");
+  const AcDbObjectId hiding = insert("HIDING", "CONTOUR"), plain = insert("PLAIN", "CONTOUR");
+  CTQVisibility::setObjectLevel(enameOf(hiding), 3.0);
+  CTQVisibility::setObjectLevel(enameOf(plain), 3.0);
+  engine.convertDrawing(0);
+  EXPECT_NEAR(scaleOf(hiding).sz, 0.3, 1e-12);
+  EXPECT_NEAR(scaleOf(plain).sz, 0.3, 1e-12);
+  EXPECT_TRUE(std::isnan(levelOf(hiding)));
+  engine.convertDrawing(1);
+  EXPECT_NEAR(levelOf(hiding), 3.0, 1e-12);
+  EXPECT_EQ(scaleOf(hiding).sz, scaleOf(hiding).sx);
+  EXPECT_TRUE(std::isnan(levelOf(plain)));  // only blocks with hiding geometry get it back
+}
+
+TEST_F(LevelsTest, LiftedReferenceGoesBackByItsOwnHeight) {
+  makeBlock("PLAIN");
+  line(0, "CONTOUR", "PLAIN");
+  const AcDbObjectId atOne = insert("PLAIN", "AXIS", 1.0), atAxis = insert("PLAIN", "AXIS", 100.0),
+                     elsewhere = insert("PLAIN", "AXIS", 3.0);
+  engine.convertDrawing(1);
+  EXPECT_EQ(startZ(atOne), 0.0);
+  EXPECT_EQ(startZ(atAxis), 0.0);
+  EXPECT_EQ(startZ(elsewhere), 3.0);
+}
+
+TEST_F(LevelsTest, SolidBlocksAreNeverConverted) {
+  makeBlock("SOLID");
+  append(new AcDb3dSolid, "CONTOUR", "SOLID");
+  line(0, "VISHIDE", "SOLID");
+  const AcDbObjectId reference = insert("SOLID", "CONTOUR");
+  CTQVisibility::setObjectLevel(enameOf(reference), 3.0);
+  engine.convertDrawing(0);
+  EXPECT_EQ(scaleOf(reference).sz, 1.0);
+  EXPECT_EQ(levelOf(reference), 3.0);
+}
+
+// --- Hidden edges of block references -------------------------------------------------------
+
+class HiddenEdgesTest : public LevelsTest {
+ protected:
+  void SetUp() override {
+    LevelsTest::SetUp();
+    new CTQUISrv;
+    makeBlock("PUMP");
+    circle = append(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2), "CONTOUR", "PUMP");
+    outline = line(0, "CONTOUR", "PUMP");
+    line(0, "THIN", "PUMP");
+  }
+
+  // The entities of the block: "type layer mark" each, in block order.
+  static std::vector<std::string> contents(const char* block) {
+    std::vector<std::string> out;
+    AcDbBlockTable* table = nullptr;
+    db()->getBlockTable(table, AcDb::kForRead);
+    AcDbObjectId blockId;
+    table->getAt(block, blockId);
+    table->close();
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, blockId, AcDb::kForRead) != Acad::eOk) return out;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    record->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      CTQZelkoXData data(enameOf(id));
+      int mark = 0;
+      const int marked = data.getInt305(mark);
+      AcDbEntity* e = nullptr;
+      acdbOpenObject(e, id, AcDb::kForRead);
+      out.push_back(std::string(e->isA()->name()) + " " + tqEntityLayer(e).GetString() + (marked ? " 305" : ""));
+      e->close();
+    }
+    delete it;
+    record->close();
+    return out;
+  }
+
+  AcDbObjectId circle, outline;
+};
+
+TEST_F(HiddenEdgesTest, OutlinesGetMarkedCopiesOnTheHiddenLineLayerAndGoAgain) {
+  const AcDbObjectId reference = insert("PUMP", "CONTOUR");
+  cad::commandLine().addScript(handleOf(reference) + "\n");
+  cmdCreateInv();
+  const std::vector<std::string> expected = {"AcDbCircle CONTOUR",    "AcDbLine CONTOUR",
+                                             "AcDbLine THIN",         "AcDbArc INVISIBLE 305",
+                                             "AcDbArc INVISIBLE 305", "AcDbLine INVISIBLE 305"};
+  std::vector<std::string> got = contents("PUMP");
+  std::sort(got.begin() + 3, got.end());
+  EXPECT_EQ(got, expected);
+  cad::commandLine().addScript(handleOf(reference) + "\n");
+  cmdCreateInv();
+  EXPECT_EQ(contents("PUMP").size(), 9u);
+  cad::commandLine().addScript(handleOf(reference) + "\n");
+  cmdEraseInv();
+  EXPECT_EQ(contents("PUMP"), (std::vector<std::string>{"AcDbCircle CONTOUR", "AcDbLine CONTOUR", "AcDbLine THIN"}));
+}
+
+TEST_F(HiddenEdgesTest, CopyNamesAreFreeInTheDrawing) {
+  EXPECT_EQ(tqMakeCopyBlockName("PUMP"), CString("PUMP0"));
+  makeBlock("PUMP0");
+  EXPECT_EQ(tqMakeCopyBlockName("PUMP"), CString("PUMP1"));
+  const CString first = tqMakeCopyBlockName("ZELKAB123");
+  EXPECT_EQ(first.Left(6), CString("ZELKAB"));
+  EXPECT_EQ(first.GetLength(), 14);
+  makeBlock(first);
+  EXPECT_NE(tqMakeCopyBlockName("ZELKAB123"), first);
 }
 
 }  // namespace
