@@ -111,14 +111,22 @@ std::string handleOf(AcDbObjectId id) {
   return "#" + std::string(object.getHandle().GetString());
 }
 
+// A value read from the object of type T opened for read; the fallback when it is not one.
+template <class T, class V, class F>
+V readAs(AcDbObjectId id, V fallback, F read) {
+  T* object = nullptr;
+  if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return fallback;
+  const V value = read(object);
+  object->close();
+  return value;
+}
+
 double startZ(AcDbObjectId id) {
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return NAN;
-  double z = NAN;
-  if (auto* l = AcDbLine::cast(entity)) z = l->startPoint().z;
-  if (auto* r = AcDbBlockReference::cast(entity)) z = r->position().z;
-  entity->close();
-  return z;
+  return readAs<AcDbEntity>(id, double(NAN), [](AcDbEntity* e) {
+    if (auto* l = AcDbLine::cast(e)) return l->startPoint().z;
+    if (auto* r = AcDbBlockReference::cast(e)) return r->position().z;
+    return double(NAN);
+  });
 }
 
 double levelOf(AcDbObjectId id) {
@@ -414,30 +422,24 @@ TEST_F(LevelsTest, EraseVisibilityTakesTheHidingGeometryOutOfTheBlock) {
 // --- Conversion for the light host ----------------------------------------------------------
 
 double thicknessOf(AcDbObjectId id) {
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return NAN;
-  double t = NAN;
-  if (auto* l = AcDbLine::cast(entity)) t = l->thickness();
-  if (auto* c = AcDbCircle::cast(entity)) t = c->thickness();
-  entity->close();
-  return t;
+  return readAs<AcDbEntity>(id, double(NAN), [](AcDbEntity* e) {
+    if (auto* l = AcDbLine::cast(e)) return l->thickness();
+    if (auto* c = AcDbCircle::cast(e)) return c->thickness();
+    return double(NAN);
+  });
 }
 
 AcGeScale3d scaleOf(AcDbObjectId id) {
-  AcDbBlockReference* reference = nullptr;
-  if (acdbOpenObject(reference, id, AcDb::kForRead) != Acad::eOk) return AcGeScale3d(NAN, NAN, NAN);
-  const AcGeScale3d scale = reference->scaleFactors();
-  reference->close();
-  return scale;
+  return readAs<AcDbBlockReference>(id, AcGeScale3d(NAN, NAN, NAN),
+                                    [](AcDbBlockReference* r) { return r->scaleFactors(); });
 }
 
 double solidZ(AcDbObjectId id) {
-  AcDbSolid* solid = nullptr;
-  if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk) return NAN;
-  AcGePoint3d p;
-  solid->getPointAt(0, p);
-  solid->close();
-  return p.z;
+  return readAs<AcDbSolid>(id, double(NAN), [](AcDbSolid* s) {
+    AcGePoint3d p;
+    s->getPointAt(0, p);
+    return p.z;
+  });
 }
 
 TEST_F(LevelsTest, ConversionGivesThicknessesAndTakesThemBack) {
