@@ -60,6 +60,8 @@ const HostRun kRuns[] = {
     {"layers",    {"torqvane.arx"},                                0},
     // Layer groups in the Super Layer Properties dialog and the layer-group commands.
     {"superlayers", {"torqvane.arx"},                              0},
+    // Levels, the hidden view, hidden edges and the conversion for the light host, undone.
+    {"levels",    {"torqvane.arx"},                                0},
 };
 // clang-format on
 
@@ -125,6 +127,40 @@ class PluginsTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// What the second DXF library reads from the drawings of the levels run.
+const char kLevelsLight[] =
+    "errors 0\n"
+    "layers 0 AXIS CONTOUR Defpoints INVISIBLE VISIBILITY\n"
+    "  INSERT CONTOUR BOLT z=0 zscale=0.2 level=none\n"
+    "  INSERT CONTOUR BOLT0 z=0 zscale=0.2 level=none\n"
+    "  LINE CONTOUR z=0 thickness=0 level=3\n"
+    "  LINE AXIS z=0 thickness=100\n"
+    "BOLT\n"
+    "  CIRCLE CONTOUR z=0 thickness=1\n"
+    "  LINE CONTOUR z=0 thickness=1\n"
+    "  LINE AXIS z=0 thickness=100\n"
+    "  SOLID VISIBILITY z=0.99\n"
+    "BOLT0\n"
+    "  CIRCLE CONTOUR z=0 thickness=1\n"
+    "  LINE CONTOUR z=0 thickness=1\n"
+    "  LINE AXIS z=0 thickness=100\n"
+    "  SOLID VISIBILITY z=0.99\n"
+    "  LINE INVISIBLE z=0 thickness=100 hidden-edge\n"
+    "  ARC INVISIBLE z=0 thickness=100 hidden-edge\n"
+    "  ARC INVISIBLE z=0 thickness=100 hidden-edge\n";
+const char kLevelsStart[] =
+    "errors 0\n"
+    "layers 0 AXIS CONTOUR Defpoints VISIBILITY\n"
+    "  INSERT CONTOUR BOLT z=0 zscale=1 level=1\n"
+    "  INSERT CONTOUR BOLT z=0 zscale=1 level=2\n"
+    "  LINE CONTOUR z=0 thickness=0 level=0\n"
+    "  LINE AXIS z=0 thickness=0\n"
+    "BOLT\n"
+    "  CIRCLE CONTOUR z=0 thickness=0\n"
+    "  LINE CONTOUR z=0 thickness=0\n"
+    "  LINE AXIS z=0 thickness=0\n"
+    "  SOLID VISIBILITY z=0\n";
 
 TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
   const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
@@ -313,4 +349,27 @@ TEST_F(PluginsTest, CoreCommandsRunAndTheSavedDrawingKeepsItsSettings) {
   const std::string audit = readText(report);
   EXPECT_EQ(audit.rfind("errors 0\n", 0), 0u) << audit;
   EXPECT_NE(audit.find("dimstyles STANDARD ZELKO_ISO ZELKO_DIN\n"), std::string::npos) << audit;
+}
+
+// The levels run leaves two drawings: the one converted for the light host (saved on the way)
+// and the one undone back to the start. A second DXF library reads the layers, heights, scale
+// factors, levels and hidden-edge marks from them.
+TEST_F(PluginsTest, TheLevelsDrawingsShowTheVisibilityInASecondDxfLibrary) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string source = env("TORQVANE_SOURCE");
+  const std::string drawing = root.native("levels.dxf");
+  const std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                         "--load", root.native("bin/torqvane.arx"), "--new", "Drawing1",
+                                         "--script", source + "/core/tests/golden/levels/script.scr",
+                                         "--save", drawing};
+  ASSERT_EQ(runProgram(args), 0);
+  auto check = [&](const std::string& file) {
+    const std::string report = root.native("levels.txt");
+    const std::string command = "/usr/bin/python3 " + source + "/core/tests/levels_dxf.py " + file + " > " + report;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return readText(report);
+  };
+  EXPECT_EQ(check(root.native("drive_c/levels-lt.dxf")), kLevelsLight);
+  EXPECT_EQ(check(drawing), kLevelsStart);
 }
