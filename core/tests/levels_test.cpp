@@ -17,6 +17,7 @@
 #include "common/zelkoxdata.h"
 #include "core/objectxdata.h"
 #include "core/eventhandler.h"
+#include "core/layersrv_impl.h"
 #include "core/uisrv_impl.h"
 #include "core/visibility.h"
 #include "kernelfixture.h"
@@ -173,6 +174,7 @@ class LevelsTest : public KernelTest {
   void SetUp() override {
     KernelTest::SetUp();
     ASSERT_TRUE(start(kCfg));
+    new CTQLayerSrv;
     engine.readSettings();
   }
   void TearDown() override {

@@ -131,7 +131,7 @@ class PluginsTest : public ::testing::Test {
 // What the second DXF library reads from the drawings of the levels run.
 const char kLevelsLight[] =
     "errors 0\n"
-    "layers 0 AXIS CONTOUR Defpoints INVISIBLE VISIBILITY\n"
+    "layers 0 AXIS CONTOUR Defpoints HIDDEN VISIBILITY\n"
     "  INSERT CONTOUR BOLT z=0 zscale=0.2 level=none\n"
     "  INSERT CONTOUR BOLT0 z=0 zscale=0.2 level=none\n"
     "  LINE CONTOUR z=0 thickness=0 level=3\n"
@@ -146,9 +146,9 @@ const char kLevelsLight[] =
     "  LINE CONTOUR z=0 thickness=1\n"
     "  LINE AXIS z=0 thickness=100\n"
     "  SOLID VISIBILITY z=0.99\n"
-    "  LINE INVISIBLE z=0 thickness=100 hidden-edge\n"
-    "  ARC INVISIBLE z=0 thickness=100 hidden-edge\n"
-    "  ARC INVISIBLE z=0 thickness=100 hidden-edge\n";
+    "  LINE HIDDEN z=0 thickness=100 hidden-edge\n"
+    "  ARC HIDDEN z=0 thickness=100 hidden-edge\n"
+    "  ARC HIDDEN z=0 thickness=100 hidden-edge\n";
 const char kLevelsStart[] =
     "errors 0\n"
     "layers 0 AXIS CONTOUR Defpoints VISIBILITY\n"

@@ -1,7 +1,7 @@
 // The defined layers as the visibility code uses them: names by number (with the current layer
 // group), system layer names, layer states by number, the group of a layer name and the switch
-// of the current layer. The layer service answers these once it is registered; until then they
-// are read from the configuration here.
+// of the current layer, answered by the registered layer service (0 without one); the layer
+// groups and unique block names.
 #pragma once
 
 #include "mfc/cstring.h"
