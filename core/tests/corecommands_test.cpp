@@ -17,6 +17,8 @@
 #include "common/wrapperarrays.h"
 #include "core/corefunctions.h"
 #include "core/eventhandler.h"
+#include "core/layersrv_impl.h"
+#include "core/visibility.h"
 #include "core/startup.h"
 #include "kernelfixture.h"
 #include "win/files.h"
@@ -262,6 +264,21 @@ TEST_F(CoreCommandTest, LtHostSendsThePostInitCommandOnceWhenIdle) {
   EXPECT_EQ(win::runTimers(), 1);
   EXPECT_EQ(utils->sent, (std::vector<std::string>{"_TQPOSTINITDWG "}));
   EXPECT_EQ(win::runTimers(), 0);     // the timer killed itself
+}
+
+TEST_F(CoreCommandTest, PlotStartedWhileThePlotEngineIsBusyEndsWithPlotEnd) {
+  new CTQLayerSrv;   // owned by the registry
+  CTQVisibility& engine = tqVisibility();
+  engine.readSettings();
+  engine.m_solveOnPlot = 1;
+  engine.prepareForPlot();   // TQPLOT has prepared the drawing
+  CTQCoreEventHandler handler;
+  handler.commandWillStart("PLOT");
+  EXPECT_EQ(handler.m_plotSolved, 0);
+  handler.commandEnded("PLOT");
+  EXPECT_EQ(utils->sent, (std::vector<std::string>{"TQPLOTEND"}));
+  engine.endPlot();
+  tqDestroyVisibility();
 }
 
 TEST_F(CoreCommandTest, RegisteringAgainKeepsOneEntryPerCommand) {
