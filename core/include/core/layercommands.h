@@ -36,6 +36,3 @@ int lispLaProp();
 int lispSysLaProp();
 int lispSgVar();
 
-// The core's registration entries of the layer commands and functions.
-void tqRegisterLayerCommands(CTQModuleApp& app);
-void tqRegisterLayerFunctions(CTQModuleApp& app);

@@ -19,33 +19,6 @@
 
 namespace {
 
-template <int N>
-void cmdSetLay() {
-  if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(N);
-}
-
-struct Command {
-  const char* name;
-  AcRxFunctionPtr handler;
-};
-
-const Command kCommands[] = {
-    {"SETLAY0", cmdSetLay<0>},   {"SETLAY1", cmdSetLay<1>},   {"SETLAY2", cmdSetLay<2>},
-    {"SETLAY3", cmdSetLay<3>},   {"SETLAY4", cmdSetLay<4>},   {"SETLAY5", cmdSetLay<5>},
-    {"SETLAY6", cmdSetLay<6>},   {"SETLAY7", cmdSetLay<7>},   {"SETLAY8", cmdSetLay<8>},
-    {"SETLAY9", cmdSetLay<9>},   {"SETLAY10", cmdSetLay<10>}, {"SETLAY11", cmdSetLay<11>},
-    {"SETLAY12", cmdSetLay<12>}, {"SETLAY13", cmdSetLay<13>}, {"SETLAY14", cmdSetLay<14>},
-    {"SETLAY15", cmdSetLay<15>}, {"SETLAY16", cmdSetLay<16>}, {"SETLAY17", cmdSetLay<17>},
-    {"SETLAY18", cmdSetLay<18>}, {"SETLAY19", cmdSetLay<19>}, {"SETLAY20", cmdSetLay<20>},
-    {"SETLAY21", cmdSetLay<21>}, {"SETLAY22", cmdSetLay<22>}, {"SETLAY23", cmdSetLay<23>},
-    {"SETLAY24", cmdSetLay<24>}, {"SETLAY39", cmdSetLay<39>},
-    {"ALLLAYON", cmdAllLayOn},   {"SETCLAY", cmdSetCLay},     {"SETLAYOFF", cmdSetLayOff},
-    {"SETLAYLOCK", cmdSetLayLock}, {"MOVETOLAY", cmdMoveToLay}, {"COPYTOLAY", cmdCopyToLay},
-    {"ERASELAY", cmdEraseLay},   {"ERASELAYVIS", cmdEraseLayVis},
-    {"SLAYERS", cmdSLayers},     {"MOVETOSLAY", cmdMoveToSLay}, {"COPYTOSLAY", cmdCopyToSLay},
-    {"ERASESLAY", cmdEraseSLay},
-};
-
 const char* message(int number) { return tqKernel().getMessage(number); }
 
 // Picks an object, nested or not. The picked object's wrapper and, when the object lies inside
@@ -214,6 +187,3 @@ void cmdEraseLayVis() {
   acedSSFree(ss);
 }
 
-void tqRegisterLayerCommands(CTQModuleApp& app) {
-  for (const Command& c : kCommands) app.addCommand(c.name, c.handler, ACRX_CMD_MODAL);
-}

@@ -15,16 +15,6 @@
 
 namespace {
 
-struct LispFunction {
-  const char* name;
-  int (*handler)();
-};
-
-const LispFunction kFunctions[] = {
-    {"la", lispLa},           {"sysla", lispSysLa},         {"laname", lispLaName},
-    {"laprop", lispLaProp},   {"syslaprop", lispSysLaProp}, {"sgvar", lispSgVar},
-};
-
 int retString(int ok, const CString& text) {
   if (ok) acedRetStr(text);
   else acedRetNil();
@@ -224,6 +214,3 @@ CString tqMakeUniqueName(const char* infix) {
   }
 }
 
-void tqRegisterLayerFunctions(CTQModuleApp& app) {
-  for (const LispFunction& f : kFunctions) app.addLispFunction(f.name, f.handler);
-}
