@@ -36,13 +36,7 @@ void BeamProgram::Main() {
     Loader::WriteLog("Main.2");
     const std::string title = MultiMsg::GetProgramMessage(0);
     if (!title.empty()) forms::App().SetTitle(title);
-    if (Common::GlobalQuiet) {
-        frmMain.SetWindowState(forms::vbMinimized);
-        frmMain.Hide();
-        return;
-    }
-    frmMain.Hide();
-    Common::LoadFromProtocol(Common::GlobalProtocolName);
+    if (!Common::PrepareMainForm(frmMain)) return;
     frmMain.InitFrmMain();
     if (Wizard::GetWizardMode() != 2) wizard.StartWizard(true);
     if (Wizard::GetWizardMode() == 2) frmMain.Show();

@@ -121,13 +121,7 @@ void ShaftProgram::Main() {
     Common::StartApplication("");
     InitMainWindow();
     wizard.ExtData = Settings::GetCommonSetting("ExtData", "") == "1";
-    if (Common::GlobalQuiet) {
-        frmMain.SetWindowState(forms::vbMinimized);
-        frmMain.Hide();
-        return;
-    }
-    frmMain.Hide();
-    Common::LoadFromProtocol(Common::GlobalProtocolName);
+    if (!Common::PrepareMainForm(frmMain)) return;
     frmMain.InitFrmMain();
     SkipStep([&] { FontSetting::ApplyFonts(frmMain, false); });
     SkipStep([&] { frmMain.LoadDialogPos(); });

@@ -150,6 +150,17 @@ void InitApplication(const std::string& commandText) {
     StartupStep([] { XavCBF::InitData(GlobalDataHandle, 0); });
 }
 
+bool PrepareMainForm(forms::Form& mainForm) {
+    if (GlobalQuiet) {
+        mainForm.SetWindowState(forms::vbMinimized);
+        mainForm.Hide();
+        return false;
+    }
+    mainForm.Hide();
+    LoadFromProtocol(GlobalProtocolName);
+    return true;
+}
+
 void StartAssistant() {
     try {
         Assistant().InitAssistant();

@@ -27,6 +27,10 @@ void StartApplication(const std::string& commandText);
 // a step is shown as a warning and the next step runs.
 void InitApplication(const std::string& commandText);
 void StartAssistant();
+// The main window at start, after StartApplication: hidden; in quiet mode also minimised, and
+// false (the host's messages drive the run); otherwise the command line's protocol is loaded
+// and true (the program then sets the window up and shows it or its wizard).
+bool PrepareMainForm(forms::Form& mainForm);
 
 // Loads XavComm, XavCbf, XavLink and KDXHelp (every one), keeps their handles for every later
 // call of the shell into them, then logs in; true when all four loaded and the login succeeded.

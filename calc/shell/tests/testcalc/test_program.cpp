@@ -223,13 +223,7 @@ void TestProgram::Main() {
     Common::StartApplication("");
     std::string title = MultiMsg::GetProgramMessage(0);
     if (!title.empty()) forms::App().SetTitle(title);
-    if (Common::GlobalQuiet) {
-        frmMain.SetWindowState(forms::vbMinimized);
-        frmMain.Hide();
-        return;
-    }
-    frmMain.Hide();
-    Common::LoadFromProtocol(Common::GlobalProtocolName);
+    if (!Common::PrepareMainForm(frmMain)) return;
     frmMain.SetCaption(forms::App().Title());
     frmMain.lblValue.SetCaption(MultiMsg::GetProgramMessage(1));
     std::string left = Settings::GetSetting("MainLeft", ""), top = Settings::GetSetting("MainTop", "");
