@@ -33,6 +33,8 @@ std::string readText(const std::string& path) {
 
 using testsupport::runProgram;
 
+bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+
 struct HostRun {
   const char* name;                  // folder under tests/golden
   std::vector<const char*> modules;  // loaded in this order
@@ -106,21 +108,41 @@ class PluginsTest : public ::testing::Test {
     return text;
   }
 
-  // One cadhost session of the core on the drawing arguments with the golden run's script; its
-  // transcript is compared with the golden one (a differing one is written beside it).
-  void runCoreSession(const std::string& name, const std::vector<std::string>& drawingArgs) {
-    SCOPED_TRACE(name);
-    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + name + "/";
-    const std::string transcript = root.native(name + ".txt");
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
-                                     root.native("bin/torqvane.arx")};
-    args.insert(args.end(), drawingArgs.begin(), drawingArgs.end());
-    for (const std::string& a : {std::string("--script"), golden + "script.scr", std::string("--transcript"), transcript})
-      args.push_back(a);
-    EXPECT_EQ(runProgram(args), 0);
+  // cadhost in the test's root with the modules of bin/ loaded in this order.
+  std::vector<std::string> cadhost(const std::vector<std::string>& modules) const {
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(root.native("bin/" + module));
+    }
+    return args;
+  }
+
+  // Compares a session's transcript with tests/golden/<name>/transcript.txt (a differing one is
+  // written beside it).
+  void expectGoldenTranscript(const std::string& name, const std::string& transcript) const {
+    const std::string golden = goldenFolder(name);
     std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
     EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
     if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  }
+
+  static std::string goldenFolder(const std::string& name) {
+    return env("TORQVANE_SOURCE") + "/core/tests/golden/" + name + "/";
+  }
+
+  // One cadhost session of the core on the drawing arguments with the golden run's script; its
+  // transcript is compared with the golden one.
+  void runCoreSession(const std::string& name, const std::vector<std::string>& drawingArgs) {
+    SCOPED_TRACE(name);
+    const std::string transcript = root.native(name + ".txt");
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    args.insert(args.end(), drawingArgs.begin(), drawingArgs.end());
+    for (const std::string& a : {std::string("--script"), goldenFolder(name) + "script.scr",
+                                 std::string("--transcript"), transcript})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
+    expectGoldenTranscript(name, transcript);
   }
 
   win::test::TempRoot root;
@@ -163,26 +185,17 @@ const char kLevelsStart[] =
     "  SOLID VISIBILITY z=0\n";
 
 TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
-  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
   for (const HostRun& run : kRuns) {
     SCOPED_TRACE(run.name);
     const std::string ini = root.native("bin/torqvane.ini"), away = root.native("bin/torqvane.ini.away");
     std::rename(run.configured ? away.c_str() : ini.c_str(), run.configured ? ini.c_str() : away.c_str());
-    const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/" + run.name + "/";
     const std::string transcript = root.native(std::string(run.name) + ".txt");
-    std::vector<std::string> args = {cadhost, "--root", root.path()};
-    for (const char* module : run.modules) {
-      args.push_back("--load");
-      args.push_back(root.native(std::string("bin/") + module));
-    }
-    for (const char* a : {"--new", "Drawing1", "--script"}) args.push_back(a);
-    args.push_back(golden + "script.scr");
-    args.push_back("--transcript");
-    args.push_back(transcript);
+    std::vector<std::string> args = cadhost({run.modules.begin(), run.modules.end()});
+    for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                                 goldenFolder(run.name) + "script.scr", std::string("--transcript"), transcript})
+      args.push_back(a);
     EXPECT_EQ(runProgram(args), run.status);
-    std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
-    EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
-    if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+    expectGoldenTranscript(run.name, transcript);
   }
 }
 
@@ -191,19 +204,13 @@ TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
 // block definitions with references) opens in the second
 // DXF library without audit errors.
 TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string source = env("TORQVANE_SOURCE");
   const std::string drawing = root.native("wrappers.dxf");
-  std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
-  for (const char* module : {"torqvane.arx", "tqwrap.arx"}) {
-    args.push_back("--load");
-    args.push_back(root.native(std::string("bin/") + module));
-  }
-  for (const char* a : {"--new", "Drawing1", "--script"}) args.push_back(a);
-  args.push_back(source + "/core/tests/golden/wrappers/script.scr");
-  args.push_back("--save");
-  args.push_back(drawing);
+  std::vector<std::string> args = cadhost({"torqvane.arx", "tqwrap.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                               goldenFolder("wrappers") + "script.scr", std::string("--save"), drawing})
+    args.push_back(a);
   ASSERT_EQ(runProgram(args), 0);
   const std::string report = root.native("audit.txt");
   const std::string check = "/usr/bin/python3 " + source + "/core/tests/audit_dxf.py " + drawing + " > " + report;
@@ -245,10 +252,10 @@ TEST_F(PluginsTest, TheCoreLoadsItsModuleList) {
     if (!announced) text.replace(text.find("LoadInfo=1"), 10, "LoadInfo=0");
     ASSERT_TRUE(root.write("bin/torqvane.ini", text));
     const std::string transcript = root.native("drawings/modules.txt");
-    EXPECT_EQ(runProgram({env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
-                          root.native("bin/torqvane.arx"), "--script", root.native("drawings/hello.scr"),
-                          "--transcript", transcript}),
-              0);
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    for (const std::string& a : {std::string("--script"), root.native("drawings/hello.scr"), std::string("--transcript"), transcript})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
     const std::string said = readText(transcript);
     EXPECT_EQ(said.find("Loading tqprobe.arx.") != std::string::npos, announced) << said;
     EXPECT_EQ(said.find("missing"), std::string::npos) << said;
@@ -290,21 +297,14 @@ std::vector<std::string> attributeValues(const std::string& dxf) {
 // The core's dialogs driven by a script through another module (the transcript is compared with
 // tests/golden/dialogs); the attribute editor's values are in the saved drawing.
 TEST_F(PluginsTest, DialogsAnswerAndTheEditedAttributesAreSaved) {
-  const std::string golden = env("TORQVANE_SOURCE") + "/core/tests/golden/dialogs/";
   const std::string transcript = root.native("dialogs.txt"), drawing = root.native("dialogs.dxf");
-  std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
-  for (const char* module : {"torqvane.arx", "tqdialog.arx"}) {
-    args.push_back("--load");
-    args.push_back(root.native(std::string("bin/") + module));
-  }
+  std::vector<std::string> args = cadhost({"torqvane.arx", "tqdialog.arx"});
   for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
-                               golden + "script.scr", std::string("--transcript"), transcript,
+                               goldenFolder("dialogs") + "script.scr", std::string("--transcript"), transcript,
                                std::string("--save"), drawing})
     args.push_back(a);
   ASSERT_EQ(runProgram(args), 0);
-  std::string got = withoutRoot(readText(transcript)), expected = readText(golden + "transcript.txt");
-  EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
-  if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  expectGoldenTranscript("dialogs", transcript);
   EXPECT_EQ(attributeValues(readText(drawing)),
             (std::vector<std::string>{"PART=Gear shaft", "MAT=42CrMo4", "ID=7", "PART=Hollow shaft"}));
 }
@@ -313,9 +313,9 @@ TEST_F(PluginsTest, DialogsAnswerAndTheEditedAttributesAreSaved) {
 TEST_F(PluginsTest, TheAboutDialogSavesTheSystemInformationTree) {
   const std::string saved = root.native("about.txt");
   ASSERT_TRUE(root.write("about.scr", "TQABOUT\n%answer " + saved + "\n%click 4\n%press Cancel\n"));
-  std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
-                                   root.native("bin/torqvane.arx"), "--new", "Drawing1", "--script",
-                                   root.native("about.scr")};
+  std::vector<std::string> args = cadhost({"torqvane.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"), root.native("about.scr")})
+    args.push_back(a);
   ASSERT_EQ(runProgram(args), 0);
   const std::string text = readText(saved);
   EXPECT_EQ(text.rfind("Torqvane Torqvane 3.1\r\n  Made by Dulmo\r\n  Version: Torqvane 3.1 (Build: ", 0), 0u) << text;
@@ -340,8 +340,7 @@ TEST_F(PluginsTest, CoreCommandsRunAndTheSavedDrawingKeepsItsSettings) {
   ASSERT_TRUE(root.write("drawings/README.txt", "The drawings of the test.\n"));
   runCoreSession("core_new", {"--new", "Core", "--save", drawing});
   runCoreSession("core_reopen", {"--open", drawing});
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string report = root.native("audit.txt");
   const std::string check =
       "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/audit_dxf.py " + drawing + " > " + report;
@@ -355,14 +354,13 @@ TEST_F(PluginsTest, CoreCommandsRunAndTheSavedDrawingKeepsItsSettings) {
 // and the one undone back to the start. A second DXF library reads the layers, heights, scale
 // factors, levels and hidden-edge marks from them.
 TEST_F(PluginsTest, TheLevelsDrawingsShowTheVisibilityInASecondDxfLibrary) {
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string source = env("TORQVANE_SOURCE");
   const std::string drawing = root.native("levels.dxf");
-  const std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
-                                         "--load", root.native("bin/torqvane.arx"), "--new", "Drawing1",
-                                         "--script", source + "/core/tests/golden/levels/script.scr",
-                                         "--save", drawing};
+  std::vector<std::string> args = cadhost({"torqvane.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                               goldenFolder("levels") + "script.scr", std::string("--save"), drawing})
+    args.push_back(a);
   ASSERT_EQ(runProgram(args), 0);
   auto check = [&](const std::string& file) {
     const std::string report = root.native("levels.txt");
