@@ -3,11 +3,9 @@
 # shelltestcalc is the shell's small test calculation (Result = 2 x Value). calchost starts it
 # with "/C_BASE NAME"; the lines of a UI script (TORQVANE_UI_SCRIPT) are what its user does.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-mkdir -p "$tmp"
+source "$(dirname "$0")/calc-setup.bash"
 # The database folder of host starts (its Report\ holds REPORTS.INI and the templates).
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+name_data_library
 calchost protocol erase SHELLDEMO 2>/dev/null || true
 calchost protocol new SHELLDEMO >/dev/null
 calchost protocol set SHELLDEMO Data Value 21

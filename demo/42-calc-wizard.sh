@@ -4,15 +4,11 @@
 # the Advanced level it shows its main form. "dump FORM" in a UI script prints the form's
 # control tree as the program's user would see it.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-reports="$TORQVANE_ROOT/reports"
-mkdir -p "$tmp" "$reports"
+source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place, launch) for the user; the demonstration leaves
 # the user's settings as it found them.
-cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
-trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+keep_user_registry user
+name_data_library
 # The parts program (a stand-in) says which views of the data file suit the calculation.
 printf '[CBase]\nValidViews = MODEL,FRONT,SIDE\n' > "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"
 wizard_protocol() {

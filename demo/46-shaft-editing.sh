@@ -5,13 +5,10 @@
 # design wizard leads from its introduction into the main window and on to Finish, which hands
 # the calculation back.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-mkdir -p "$tmp"
+source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration leaves them as it found them.
-cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
-trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+keep_user_registry user
+name_data_library
 
 # A shaft of three plain elements (30x40, 40x60, 30x40 mm) on two supports with one load.
 calchost protocol erase SHAFTDEMO 2>/dev/null || true

@@ -6,13 +6,9 @@
 # the calculation to the host (return code 1), Esc in the main window cancels (return code 0).
 # "resize" in a UI script sizes a window as a person would; "dump" prints its control tree.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-reports="$TORQVANE_ROOT/reports"
-mkdir -p "$tmp" "$reports"
-cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
-trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+source "$(dirname "$0")/calc-setup.bash"
+keep_user_registry user
+name_data_library
 
 shaft_protocol() {
   calchost protocol erase "$1" 2>/dev/null || true

@@ -4,13 +4,10 @@
 # marks the own section, types the rectangle on its tab, goes on to the views (the parts
 # program, a stand-in, says which suit the design), picks one and the shared part, and finishes.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-mkdir -p "$tmp"
+source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration puts the user's back afterwards.
-cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.beamwizard"
-trap 'cp "$tmp/HKCU.reg.beamwizard" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+keep_user_registry beamwizard
+name_data_library
 printf '[CBase]\nValidViews = MODEL_3,FRONT\n' > "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"
 calchost protocol erase BEAMWIZ 2>/dev/null || true
 calchost protocol new BEAMWIZ >/dev/null

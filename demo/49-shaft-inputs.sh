@@ -6,13 +6,9 @@
 # database, calculates and finishes; the protocol holds the shaft, supports, loads, material
 # and results, and the picture shows the supports and loads where they are.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-reports="$TORQVANE_ROOT/reports"
-mkdir -p "$tmp" "$reports"
-cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
-trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+source "$(dirname "$0")/calc-setup.bash"
+keep_user_registry user
+name_data_library
 
 # Three plain elements (30x40, 40x60, 30x40 mm) on supports at 10 and 130 with 1000 N at 70.
 p=SHAFTINPUTS

@@ -5,15 +5,11 @@
 # 2. A person (a UI script) opens the moment graph, puts the cursor at x = 130 (the middle), saves the graph
 #    as a .dat file (ndx + 1 lines) and creates the HTML report (Tools menu).
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-reports="$TORQVANE_ROOT/reports"
-mkdir -p "$tmp" "$reports"
+source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place) for the user; the demonstration leaves the
 # user's settings as it found them.
-cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.saved"
-trap 'cp "$tmp/HKCU.reg.saved" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
-printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-  > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
+keep_user_registry user
+name_data_library
 
 # A shaft of three plain elements (40x60, 50x120, 45x80 mm) on two supports, a force with a
 # torque and an axial force, and the torque taken off near the right end; ndx 200.
