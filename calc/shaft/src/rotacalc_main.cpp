@@ -1,20 +1,7 @@
 // rotacalc: the shaft program. Started by the calculation host ("/C_BASE NAME"), in quiet mode
-// ("/OPTIM") or alone; a UI script (TORQVANE_UI_SCRIPT) acts as its user. The runtime, the
-// program and the message log live until the process ends.
+// ("/OPTIM") or alone; a UI script (TORQVANE_UI_SCRIPT) acts as its user.
 
-#include "assistant/info_wnd_seam.h"
-#include "forms/runtime.h"
+#include "assistant/program_main.h"
 #include "shaft/shaft_program.h"
-#include "shell/calc_program.h"
-#include "shell/startup.h"
 
-int main() {
-    static forms::Runtime* runtime = new forms::Runtime;
-    static ShaftProgram* program = new ShaftProgram;
-    static InfoWndSeam* assistant = new InfoWndSeam;
-    (void)runtime;
-    Common::SetProgram(program);
-    Common::SetAssistant(assistant);
-    program->Main();
-    Common::RunMessageLoop();
-}
+int main() { RunCalcProgram<ShaftProgram>(); }
