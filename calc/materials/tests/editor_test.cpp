@@ -160,7 +160,8 @@ TEST_F(EditorTest, ImportsFromSqliteDbaseAndTextBecomeTables) {
     const std::string picked = ReadDb("Picked.tb");
     EXPECT_NE(picked.find("Material,Standard,E\r\nND,ND,ND\r\n"), std::string::npos) << picked;
     EXPECT_NE(picked.find("EN=\"42CrMo4\tEN 10083-3\t210000\"\r\n"), std::string::npos) << picked;
-    EXPECT_EQ(picked.find("C45"), std::string::npos);
+    // Quoted: a row's random hex identifier may hold the letters "C45".
+    EXPECT_EQ(picked.find("\"C45\t"), std::string::npos) << picked;
 
     // A delimited text: quoted separators kept, a TAB in a value replaced with a message.
     root.write("src/cast.csv", "Material;Rm\r\n\"EN-GJL-250\";250\r\n\"EN-GJS-400-15; ferritic\";\"400\t\"\r\n");
