@@ -7,7 +7,6 @@
 #include "shaft/feature_parameters.h"
 #include "shaft/feature_validation.h"
 #include "shell/input_controls.h"
-#include "shell/tools0.h"
 #include "skip_step.h"
 
 namespace {
@@ -445,29 +444,6 @@ void frmMain::InstallHandlers() {
     auto edges = [this] {
         if (editor_) editor_->EdgeEdited();
     };
-    for (auto [c, input] : {std::pair{&Combo1, Module1::kDiameterInput}, std::pair{&Combo2, Module1::kLengthInput}}) {
-        auto dimension = [this, input = input] {
-            if (editor_) editor_->DimensionEdited(input);
-        };
-        c->OnClick = dimension;
-        // Leaving: a fraction becomes its decimal value, an empty text "0"; after the value is
-        // handled the measuring key goes off.
-        c->OnLostFocus = [this, c = c, dimension] {
-            if (editor_ && !editor_->ShowingElement)
-                SkipStep([&] {
-                    c->SetText(Tools0::ParseFraction(c->Text()));
-                    Tools3::NormalizeComboNumber(*c);
-                });
-            dimension();
-            SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
-        };
-    }
-    Combo60.OnClick = store;
-    Combo60.OnLostFocus = store;
-    for (forms::ComboBox* c : {&Combo3, &Combo4, &Combo6, &Combo7}) {
-        c->OnClick = edges;
-        c->OnLostFocus = edges;
-    }
     for (forms::OptionButton* o : {&Option1, &Option2}) o->OnClick = edges;
     // The thread kind: the pitch list follows it (millimetres or threads per inch); the pitch
     // shown stays.

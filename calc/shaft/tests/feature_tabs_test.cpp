@@ -1,7 +1,8 @@
 // The feature tabs and edge tabs of the main window as a user works them: the starting values of
 // every feature type on a new choice (from the element's size and the shipped standard-part
 // tables, in mm and inch), the undercut's side, the standard-size flag, the edge kinds and their
-// inputs, the tabs each standard offers, the feature pictures' clicks.
+// inputs, the tabs each standard offers, the feature pictures' clicks; and the element's
+// dimension inputs taking a list choice or a typed value (fractions, bad input).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "forms/keys.h"
+#include "forms/uiscript.h"
 #include "program_fixture.h"
 #include "vbrt/numtext.h"
 #include "win/recorder.h"
@@ -376,6 +378,105 @@ TEST_F(FeatureTabsTest, PicturesAndPointer) {
     dragging = false;
     f.TabStrip3.OnMouseMove(0, 0, 10, 10);
     EXPECT_EQ(f.TabStrip3.MousePointer(), forms::vbArrow);
+}
+
+// Typed values in the dimension inputs, taken when the input is left: fractions and edge
+// limits corrected, an empty text the least size; what is no number is refused with a beep
+// and the stored value shown again.
+TEST_F(FeatureTabsTest, TypedDimensions) {
+    struct Row {
+        const char* control;
+        const char* text;
+        const char* shown;
+        int value;
+        double stored;
+        bool beep;
+    } rows[] = {
+        /* 1 */ {"Combo1", "2 3/4", "2.75", kDiameter, 2.75, false},
+        /* 2 */ {"Combo1", "", "0.01", kDiameter, 0.01, false},
+        /* 3 */ {"Combo1", "abc", "30", kDiameter, 30, true},
+        /* 4 */ {"Combo1", "1 2", "30", kDiameter, 30, true},
+        /* 5 */ {"Combo2", ".5", "0.5", kLength, 0.5, false},
+        /* 6 */ {"Combo2", "4e1", "40", kLength, 40, true},
+        /* 7 */ {"Combo3", "1/2", "0.5", kLeftEdgeSize, 0.5, false},
+        /* 8 */ {"Combo6", "3", "5", kLeftEdgeAngle, 5, false},
+        /* 9 */ {"Combo6", "95", "89", kLeftEdgeAngle, 89, false},
+        /* 10 */ {"Combo7", "4..5", "0", kRightEdgeAngle, 0, true},
+        /* 11 */ {"Combo60", "22,5", "22.5", kFeatureAngle, 22.5, false},
+        /* 12 */ {"Combo60", "x", "0", kFeatureAngle, 0, true},
+    };
+    int line = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(++line));
+        Restart("ISO", "mm");
+        current().at(kLeftEdgeKind) = 2;
+        current().at(kRightEdgeKind) = 2;
+        editor().ShowElementInControls();
+        auto& box = static_cast<forms::ComboBox&>(form().FindControl(row.control));
+        size_t beeps = Beeps();
+        bool undo = editor().History().CanUndo();
+        box.SetFocus();
+        box.SetText(row.text);  // as pasted: the key filter lets no letter in
+        form().Combo28.SetFocus();
+        EXPECT_EQ(box.Text(), row.shown);
+        EXPECT_DOUBLE_EQ(current().at(row.value), row.stored);
+        EXPECT_EQ(Beeps() - beeps, row.beep ? 1u : 0u);
+        if (row.beep) {
+            EXPECT_EQ(editor().History().CanUndo(), undo);
+        }
+    }
+    // The least length in inches.
+    Restart("ISO", "in");
+    form().Combo2.SetText("");
+    form().Combo2.OnLostFocus();
+    EXPECT_EQ(form().Combo2.Text(), "0.004");
+    EXPECT_DOUBLE_EQ(current().l(), 0.004);
+}
+
+// Keys in the dimension inputs, typed as a user does: Enter moves on and stores, a refused key
+// beeps and stays out, a blank goes into the diameter but not into an edge size.
+TEST_F(FeatureTabsTest, KeysInTheDimensionInputs) {
+    current().at(kLeftEdgeKind) = 2;
+    editor().ShowElementInControls();
+    forms::UiScript script(runtime);
+    script.Load(
+        "set frmMain.Combo1 4a5\n"
+        "key frmMain.Combo1 {ENTER}\n");
+    size_t beeps = Beeps();
+    script.Run();
+    EXPECT_EQ(current().d(), 45);
+    EXPECT_EQ(Beeps() - beeps, 1u);
+    EXPECT_NE(form().ActiveControl(), &form().Combo1);
+
+    script.Load(
+        "set frmMain.Combo1 \"1 1/2\"\n"
+        "key frmMain.Combo1 {TAB}\n"
+        "set frmMain.Combo3 \"1 5\"\n"
+        "key frmMain.Combo3 {TAB}\n");
+    script.Run();
+    EXPECT_EQ(form().Combo1.Text(), "1.5");
+    EXPECT_EQ(current().d(), 1.5);
+    EXPECT_EQ(form().Combo3.Text(), "15");
+}
+
+// A list choice in a dimension input is handled at once and hands its text to the combo timer,
+// which restores it should the list leave the input empty.
+TEST_F(FeatureTabsTest, ListChoiceWritesBackLater) {
+    frmMain& f = form();
+    f.Combo1.AddItem("1 1/2");
+    f.Combo1.SetListIndex(f.Combo1.ListCount() - 1);
+    EXPECT_EQ(f.Combo1.Text(), "1.5");
+    EXPECT_EQ(current().d(), 1.5);
+    EXPECT_EQ(f.ComboTimerWindow, f.Combo1.hWnd());
+    EXPECT_EQ(f.tmrCombo.Tag(), "1.5");
+    EXPECT_EQ(f.tmrCombo.Interval(), 1);
+    for (forms::ComboBox* box : {&f.Combo2, &f.Combo4}) {
+        SCOPED_TRACE(box->Name());
+        box->SetListIndex(3);
+        EXPECT_EQ(f.ComboTimerWindow, box->hWnd());
+        EXPECT_EQ(f.tmrCombo.Tag(), box->List(3));
+    }
+    EXPECT_DOUBLE_EQ(current().at(kRightEdgeSize), vbrt::Val(f.Combo4.List(3)));
 }
 
 }  // namespace

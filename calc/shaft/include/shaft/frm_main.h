@@ -115,6 +115,9 @@ public:
     // The size and angle inputs of the left (right) edge with their labels, shown as the kind
     // selected on the edge's tab strip asks: none for kind 1, a size for 4 and 5, both for 2, 3.
     void ShowEdgeInputs(bool left);
+    // The window of the dimension input whose text the combo timer writes back once a list
+    // click has ended; 0: none.
+    long ComboTimerWindow = 0;
 
     // Menus.
     forms::Menu MNU_File, MNU_Open, MNU_Save, MNU_Nul_0, MNU_Exit;
@@ -203,6 +206,9 @@ private:
     void ApplyFeatureStartingValues();
     // The edge tab strip's tab is about to change: leaving kind 1 starts a small edge at 45°.
     void EdgeTabLeaving(bool left);
+    // A dimension input's Click hands its text to the combo timer, which writes it back after
+    // the Click when the list selection left the input empty.
+    void WriteBackLater(forms::ComboBox& box, const std::string& text);
     void InstallHoleHandlers();
     void RedrawHoles();
     void EnterCalculationMode();
