@@ -9,6 +9,7 @@
 
 #include "forms/keys.h"
 #include "shaft/editor.h"
+#include "shaft/element_table.h"
 #include "shaft/frm_main.h"
 #include "shaft/shaft_data.h"
 #include "shaft/standard_tables.h"
@@ -140,6 +141,11 @@ void frmMain::ApplyFeatureStartingValues() {
     const int c = m.CurrentElement, count = m.OuterCount;
     if (c < 1 || c > count) return;
     ShaftElement& e = m.Outer(c);
+    // One undo level for the change: the table as the user left it, then only the result (the
+    // steps below write into the element before it is stored).
+    Module1::UndoHistory& history = editor_->History();
+    history.PushUndo(m);
+    history.SuppressUndo = true;
     editor_->ShowingElement = true;  // the handlers run below store nothing
 
     float d = 0, L = 0;
@@ -207,11 +213,15 @@ void frmMain::ApplyFeatureStartingValues() {
             const bool inch = m.IsInch();
             const int16_t nuts = Database::StandardTables().lockWashers;
             SkipStep([&] { cboThreadChar.SetListIndex(inch ? 1 : 0); });
-            set(70, Database::FillStandardValues(nuts, "ds", inch ? "tpi" : "s", Combo1.Text(), text(70),
-                                                 Database::FillTarget::Parameter, "18", m.Unit));
-            const std::string half = vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2));
-            set(12, Database::FillStandardValues(nuts, "ds", "B", Combo1.Text(), text(12),
-                                                 Database::FillTarget::Parameter, half, m.Unit));
+            SkipStep([&] {
+                set(70, Database::FillStandardValues(nuts, "ds", inch ? "tpi" : "s", Combo1.Text(), text(70),
+                                                     Database::FillTarget::Parameter, "18", m.Unit));
+            });
+            SkipStep([&] {
+                const std::string half = vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2));
+                set(12, Database::FillStandardValues(nuts, "ds", "B", Combo1.Text(), text(12),
+                                                     Database::FillTarget::Parameter, half, m.Unit));
+            });
             set(12, Fmt(6 * Number(text(12))));
             set(15, text(12));
             set(14, Fmt(Number(Combo2.Text()) - Number(text(12))));
@@ -278,6 +288,8 @@ void frmMain::ApplyFeatureStartingValues() {
 
     editor_->ShowingElement = false;
     editor_->StoreElementFromControls();
+    history.SuppressUndo = false;
+    history.PushUndo(m);
     // The new frame's switch shows the flag the element now holds.
     SkipStep([&] { editor_->ShowStandardSizeSwitch(T); });
 }

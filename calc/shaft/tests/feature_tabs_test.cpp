@@ -193,12 +193,25 @@ TEST_F(FeatureTabsTest, SideOfTheNewFeature) {
 // tab chosen from code applies none; one change is one undo level.
 TEST_F(FeatureTabsTest, WhenStartingValuesApply) {
     Choose(Keyway);
-    form().DCombo(5).SetText("9");
-    form().DCombo(5).OnLostFocus();
+    for (auto [item, typed] : {std::pair{5, "9"}, {7, "20"}}) {
+        form().DCombo(item).SetText(typed);
+        form().DCombo(item).OnLostFocus();
+    }
     ASSERT_EQ(current().at(12), 9);
+    ASSERT_EQ(current().at(11), 20);
     form().TabStrip3.UserSelectTab(form().TabStrip3.SelectedIndex());
     EXPECT_EQ(Text(5), "8");
     EXPECT_EQ(current().at(12), 8);
+    EXPECT_EQ(current().at(11), 36);
+    // One undo restores the element as the user left it (no level with the key's length
+    // alone changed), and redo the starting values.
+    editor().UndoCommand();
+    EXPECT_EQ(current().at(12), 9);
+    EXPECT_EQ(current().at(11), 20);
+    editor().RedoCommand();
+    EXPECT_EQ(current().at(12), 8);
+    EXPECT_EQ(current().at(11), 36);
+    editor().ShowElementInControls();
 
     // From code: the frame is shown, the element keeps its type and sizes.
     form().TabStrip3.Select(5);
@@ -216,6 +229,7 @@ TEST_F(FeatureTabsTest, WhenStartingValuesApply) {
     EXPECT_EQ(current().at(12), 8);
     editor().UndoCommand();
     EXPECT_EQ(current().at(12), 9);
+    EXPECT_EQ(current().at(11), 20);
 }
 
 // The standard-size flag after a change follows the setting; the new frame's switch and the
