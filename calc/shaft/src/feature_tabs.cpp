@@ -81,6 +81,12 @@ void frmMain::InstallFeatureTabs() {
             if (ZoomFeaturePicture) ZoomFeaturePicture(image);
         };
     }
+    // The texts of the standard show one picture of forms F and G; the cone has no standard sizes.
+    for (int i = 0; i <= 1; ++i) {
+        image9(i).SetVisible(false);
+        Image10(i).SetVisible(false);
+    }
+    chkNormalizing(5).SetVisible(false);
 
     // The feature tabs: the frame of the tab left is hidden, that of the tab chosen shown on top
     // with the controls around it; the mouse released over the strip applies the starting values.

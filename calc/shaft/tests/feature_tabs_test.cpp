@@ -351,6 +351,11 @@ TEST_F(FeatureTabsTest, TabsOfEachStandard) {
             EXPECT_EQ(strip.Tabs(k).Tag, std::to_string(row.types[k - 1])) << k;
             EXPECT_EQ(strip.Tabs(k).Image, std::to_string(row.pictures[k - 1])) << k;
         }
+        // Forms F and G show the picture of the standard.
+        bool din = std::string(row.standard) == "DIN";
+        EXPECT_EQ(form().image9(0).Visible(), !din);
+        EXPECT_EQ(form().image9(1).Visible(), din);
+        EXPECT_EQ(form().Image10(1).Visible(), din);
         // Every tab shows its own frame alone.
         for (int k = 1; k <= strip.Count(); ++k) {
             strip.Select(k);
