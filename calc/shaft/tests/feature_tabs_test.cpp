@@ -84,19 +84,21 @@ TEST_F(FeatureTabsTest, StartingValuesOfEveryType) {
         /* 6 */ {"mm", UndercutF, {{36, "0"}, {37, "30"}}, 0},
         /* 7 */ {"mm", UndercutG, {{41, "0"}, {42, "30"}}, 0},
         /* 8 */ {"mm", CrossHole, {{54, "4"}, {56, "0.3"}}, 13},
-        /* 9 */ {"mm", ReliefNotchA, {{58, "4"}, {59, "2"}, {63, "2"}}, 14},
-        /* 10 */ {"mm", ReliefNotchB, {{61, "4"}, {62, "2"}, {64, "2"}}, 15},
-        /* 11 */ {"mm", Prism, {{65, "4"}, {66, "21.2132"}, {68, "15"}}, 0},
-        /* 12 */ {"mm", SpannerFlats, {{67, "22"}, {69, "20"}}, 0},
+        // DIN 509 for d 30 (form D: width b 2.5), centred with that new width.
+        /* 9 */ {"mm", UndercutD, {{27, "2.5"}, {30, "0"}}, 8},
+        /* 10 */ {"mm", ReliefNotchA, {{58, "4"}, {59, "2"}, {63, "2"}}, 14},
+        /* 11 */ {"mm", ReliefNotchB, {{61, "4"}, {62, "2"}, {64, "2"}}, 15},
+        /* 12 */ {"mm", Prism, {{65, "4"}, {66, "21.2132"}, {68, "15"}}, 0},
+        /* 13 */ {"mm", SpannerFlats, {{67, "22"}, {69, "20"}}, 0},
         // The same element in inches (1.1811 x 1.5748).
-        /* 13 */ {"in", RingGroove, {{1, "0.0827"}, {2, "0.063"}, {3, "1.126"}}, 0},
-        /* 14 */ {"in", Keyway, {{5, "0.315"}, {6, "0.1575"}, {7, "1.4173"}, {9, "1"}}, 3},
-        /* 15 */ {"in", LockNutThread, {{70, "16.93"}, {10, "0.1969"}, {12, "1.5668"}}, 0},
-        /* 16 */ {"in", Cone, {{16, "1.5748"}}, 0},
-        /* 17 */ {"in", CrossHole, {{54, "0.1575"}, {56, "0.0118"}}, 13},
-        /* 18 */ {"in", ReliefNotchA, {{58, "0.1575"}, {59, "0.0787"}, {63, "0.0787"}}, 14},
-        /* 19 */ {"in", Prism, {{65, "4"}, {66, "0.8352"}, {68, "0.5906"}}, 0},
-        /* 20 */ {"in", SpannerFlats, {{67, "0.8661"}, {69, "0.7874"}}, 0},
+        /* 14 */ {"in", RingGroove, {{1, "0.0827"}, {2, "0.063"}, {3, "1.126"}}, 0},
+        /* 15 */ {"in", Keyway, {{5, "0.315"}, {6, "0.1575"}, {7, "1.4173"}, {9, "1"}}, 3},
+        /* 16 */ {"in", LockNutThread, {{70, "16.93"}, {10, "0.1969"}, {12, "1.5668"}}, 0},
+        /* 17 */ {"in", Cone, {{16, "1.5748"}}, 0},
+        /* 18 */ {"in", CrossHole, {{54, "0.1575"}, {56, "0.0118"}}, 13},
+        /* 19 */ {"in", ReliefNotchA, {{58, "0.1575"}, {59, "0.0787"}, {63, "0.0787"}}, 14},
+        /* 20 */ {"in", Prism, {{65, "4"}, {66, "0.8352"}, {68, "0.5906"}}, 0},
+        /* 21 */ {"in", SpannerFlats, {{67, "0.8661"}, {69, "0.7874"}}, 0},
     };
     int line = 0;
     for (const Row& row : rows) {
@@ -113,10 +115,11 @@ TEST_F(FeatureTabsTest, StartingValuesOfEveryType) {
         }
         EXPECT_EQ(current().at(kStandardSize), 0);  // the setting DefaultNormalizing is off
         if (row.centre) {
-            // The button centres with the value 11 the new feature holds (the key's new length).
+            // The button centres with the value 11 the new feature holds (the key's new length,
+            // the undercut's new width).
             ASSERT_EQ(centred.count(row.centre), 1u);
-            if (row.type == Keyway) {
-                EXPECT_DOUBLE_EQ(centred[row.centre], vbrt::Val(Text(7)));
+            if (row.type == Keyway || row.type == UndercutD) {
+                EXPECT_DOUBLE_EQ(centred[row.centre], vbrt::Val(Text(row.type == Keyway ? 7 : 27)));
             }
         } else {
             EXPECT_TRUE(centred.empty());
