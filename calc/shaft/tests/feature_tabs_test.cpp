@@ -481,12 +481,15 @@ TEST_F(FeatureTabsTest, KeysInTheDimensionInputs) {
     EXPECT_EQ(form().Combo3.Text(), "15");
 }
 
-// A list choice in a dimension input is handled at once and hands its text to the combo timer,
-// which restores it should the list leave the input empty.
+// A person's list choice in a dimension input is handled at once and hands its text to the
+// combo timer, which restores it should the list leave the input empty; a Click raised by code
+// hands nothing over.
 TEST_F(FeatureTabsTest, ListChoiceWritesBackLater) {
     frmMain& f = form();
+    current().at(kRightEdgeKind) = 2;
+    editor().ShowElementInControls();
     f.Combo1.AddItem("1 1/2");
-    f.Combo1.SetListIndex(f.Combo1.ListCount() - 1);
+    f.Combo1.UserSelect(f.Combo1.ListCount() - 1);
     EXPECT_EQ(f.Combo1.Text(), "1.5");
     EXPECT_EQ(current().d(), 1.5);
     EXPECT_EQ(f.ComboTimerWindow, f.Combo1.hWnd());
@@ -494,11 +497,16 @@ TEST_F(FeatureTabsTest, ListChoiceWritesBackLater) {
     EXPECT_EQ(f.tmrCombo.Interval(), 1);
     for (forms::ComboBox* box : {&f.Combo2, &f.Combo4}) {
         SCOPED_TRACE(box->Name());
-        box->SetListIndex(3);
+        box->UserSelect(3);
         EXPECT_EQ(f.ComboTimerWindow, box->hWnd());
         EXPECT_EQ(f.tmrCombo.Tag(), box->List(3));
     }
     EXPECT_DOUBLE_EQ(current().at(kRightEdgeSize), vbrt::Val(f.Combo4.List(3)));
+    f.ComboTimerWindow = 0;
+    f.Combo1.SetFocus();
+    f.Combo2.SetListIndex(4);
+    EXPECT_EQ(f.ComboTimerWindow, 0);
+    EXPECT_DOUBLE_EQ(current().l(), vbrt::Val(f.Combo2.List(4)));
 }
 
 }  // namespace
