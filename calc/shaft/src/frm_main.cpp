@@ -6,6 +6,7 @@
 #include "shaft/editor.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/feature_validation.h"
+#include "shaft/picture_zoom.h"
 #include "shell/input_controls.h"
 #include "shell/tools0.h"
 #include "skip_step.h"
@@ -249,6 +250,7 @@ frmMain::frmMain()
     InstallHandlers();
     InstallDimensionKeys();
     InstallHoleHandlers();
+    InstallComboTimer();
 }
 
 // Places, sizes, styles and design values of the window and its controls (twips).
@@ -434,11 +436,21 @@ void frmMain::InstallHandlers() {
     auto edges = [this] {
         if (editor_) editor_->EdgeEdited();
     };
+    // A list choice's text is written back once the Click has returned (the diameter's as its
+    // decimal value: "1 1/2" is 1.5).
+    auto choosing = [this] { return editor_ && !editor_->ShowingElement; };
     for (auto [c, input] : {std::pair{&Combo1, Module1::kDiameterInput}, std::pair{&Combo2, Module1::kLengthInput}}) {
         auto dimension = [this, input = input] {
             if (editor_) editor_->DimensionEdited(input);
         };
-        c->OnClick = dimension;
+        c->OnClick = [this, c = c, input = input, dimension, choosing] {
+            const bool chosen = choosing();
+            if (chosen && input == Module1::kDiameterInput) SkipStep([&] { c->SetText(Tools0::ParseFraction(c->Text())); });
+            std::string text = c->Text();
+            dimension();
+            if (input == Module1::kLengthInput) text = c->Text();
+            if (chosen) WriteBackLater(*c, text);
+        };
         // Leaving: a fraction becomes its decimal value, an empty text "0"; after the value is
         // handled the measuring key goes off.
         c->OnLostFocus = [this, c = c, dimension] {
@@ -454,7 +466,11 @@ void frmMain::InstallHandlers() {
     Combo60.OnClick = store;
     Combo60.OnLostFocus = store;
     for (forms::ComboBox* c : {&Combo3, &Combo4, &Combo6, &Combo7}) {
-        c->OnClick = edges;
+        c->OnClick = [this, c, edges, choosing] {
+            const bool chosen = choosing();
+            edges();
+            if (chosen) WriteBackLater(*c, c->Text());
+        };
         c->OnLostFocus = edges;
     }
     for (forms::Control* c : std::initializer_list<forms::Control*>{&TabStrip1, &TabStrip2, &Option1, &Option2})
@@ -472,9 +488,14 @@ void frmMain::InstallHandlers() {
         SkipStep([&] { DCombo(70).SetText(pitch); });
         if (editor_) editor_->ShowingElement = showing;
     };
-    DCombo.OnEach([this](forms::ComboBox& c) {
+    DCombo.OnEach([this, choosing](forms::ComboBox& c) {
         int item = c.Index();
-        c.OnClick = [this, item] {
+        c.OnClick = [this, item, choosing] {
+            forms::ComboBox& box = DCombo(item);
+            if (choosing()) {
+                SkipStep([&] { box.SetText(Tools0::ParseFraction(box.Text())); });
+                WriteBackLater(box, box.Text());
+            }
             if (editor_) editor_->FeatureParameterEdited(item, false);
         };
         c.OnLostFocus = [this, item] {

@@ -149,11 +149,17 @@ void ShaftProgram::InitMainWindow() {
     frmMain.MNU_Paste.OnClick = [this] { Paste(); };
     InstallPictureMouse();
     InstallCalcInputs();
+    // A double click enlarges the current element; in the enlarged view it acts as a click.
     frmMain.PictureShaft.OnDblClick = [this] {
         if (model.CalcRunning) return;
+        if (editor.DetailView) {
+            pictureMouse_->Click();
+            return;
+        }
         editor.DetailView = true;
         editor.ShowElementInControls();
         RedrawShaft();
+        SkipStep([&] { frmMain.PictureShaft.SetToolTipText(MultiMsg::GetProgramMessage(220)); });
     };
     editor.History().SuppressUndo = false;
 }
@@ -189,6 +195,11 @@ void ShaftProgram::InstallPictureMouse() {
         if (outer) {
             editor.RefillElementList();
             editor.ShowElementInControls();
+            // The element list takes the focus: Delete then removes the element picked.
+            SkipStep([&] {
+                frmMain.Combo28.SetFocus();
+                frmMain.Combo28.SetListIndex(model.CurrentElement - 1);
+            });
             SkipStep([&] { frmMain.PictureShaft.SetToolTipText(MultiMsg::GetProgramMessage(92)); });
             RedrawShaft();
             Module1::ShowElementLinkColours(frmMain, model);
@@ -196,6 +207,9 @@ void ShaftProgram::InstallPictureMouse() {
             frmMain.ShowCurrentInnerElement();
             RedrawShaft();
         }
+    };
+    hooks.cursorPicture = [this](int n) {
+        return n <= frmMain.ImageList2.Count() ? frmMain.ImageList2.Item(n).picture : forms::Picture();
     };
     pictureMouse_ = std::make_unique<ShaftPictureMouse>(frmMain.PictureShaft, model, std::move(hooks));
 }

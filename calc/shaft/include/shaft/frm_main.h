@@ -23,6 +23,7 @@
 
 class ShaftEditor;
 struct ShaftModel;
+class frmPicZoom;
 
 class frmMain : public forms::Form {
 public:
@@ -107,6 +108,15 @@ public:
     // The smallest mouse movement on the shaft picture that counts as a drag, in its scale.
     float MinMove = 0;
 
+    // --- The feature picture zoom and the combo timer ------------------------------------------
+    // A feature picture (an Image on a feature frame) at twice its size in frmPicZoom, titled
+    // with the caption of the current element's feature frame.
+    void ShowZoom(forms::Image& im);
+    // The combo box whose text tmrCombo writes (its window handle; 0: none).
+    long ComboTimerWindow = 0;
+    // Once the Click has returned, `text` (formatted) goes into the box when the box is empty.
+    void WriteBackLater(forms::ComboBox& box, const std::string& text);
+
     // Menus.
     forms::Menu MNU_File, MNU_Open, MNU_Save, MNU_Nul_0, MNU_Exit;
     forms::Menu mnu_Edit, mnu_Undo, mnu_Redo;
@@ -189,6 +199,8 @@ private:
     void RedrawHoles();
     void EnterCalculationMode();
     void EnterEditMode();
+    void InstallComboTimer();
+    void ComboTimerTick();
 
     std::vector<std::unique_ptr<forms::Label>> labels_;
     std::vector<std::unique_ptr<forms::ControlArray<forms::Label>>> labelArrays_;
@@ -196,4 +208,6 @@ private:
     bool captionsSet_ = false;
     bool framesPlaced_ = false;  // FrameInput and FrameOutput are placed once
     bool protocolEnded_ = false;
+    bool comboTimerBusy_ = false;
+    std::unique_ptr<frmPicZoom> picZoom_;
 };
