@@ -303,6 +303,7 @@ void CalcInputPage::AddLoad() {
         if (hooks_.warning) hooks_.warning(refused);
         return;
     }
+    if (hooks_.loadsChanged) hooks_.loadsChanged(true);
     FillNumbers(*c_.ComboZID, model_.LoadCount());
     showing_ = true;
     c_.ComboZID->SetListIndex(model_.CurrentLoad);
@@ -320,6 +321,7 @@ void CalcInputPage::RemoveLoad() {
     }
     FillNumbers(*c_.ComboZID, model_.LoadCount());
     c_.ComboZID->SetListIndex(model_.CurrentLoad);
+    if (hooks_.loadsChanged) hooks_.loadsChanged(true);
     Redraw();
 }
 
@@ -342,6 +344,7 @@ void CalcInputPage::ShowCurrZ() {
     (*c_.TextQ)(1).SetText(NumberText(z->ZQ1));
     showing_ = false;
     Module1::ShowLoadLinkColours(c_.TextZx->Parent(), model_);
+    if (hooks_.loadsChanged) hooks_.loadsChanged(false);
 }
 
 void CalcInputPage::LoadElementChosen() {

@@ -21,6 +21,7 @@
 #include "shaft/text_report.h"
 #include "shaft/window_keys.h"
 #include "shaft/link_colours.h"
+#include "shaft/load_dialog.h"
 #include "shaft/linked_parts.h"
 #include "shaft/measured_shaft.h"
 #include "shaft/picture_mouse.h"
@@ -242,6 +243,9 @@ void ShaftProgram::InstallCalcInputs() {
     hooks.redraw = [this] { RedrawShaft(); };
     hooks.calculate = [this] { Vypocet::RunCalculation(model, results, graphs); };
     hooks.warning = [](int message) { ShellCalcMessages().Warning(message, 0, ""); };
+    loadDialog_ = std::make_unique<ShaftLoadDialog>(frmMain, model);
+    hooks.loadsChanged = [this](bool addedOrRemoved) { loadDialog_->LoadsChanged(addedOrRemoved); };
+    frmMain.cmdZat.OnClick = [this] { loadDialog_->Show(); };
     calcInputs_ = std::make_unique<CalcInputPage>(CalcInputControls::Of(frmMain), model, std::move(hooks));
     frmMain.ShowCurrP = [this] { calcInputs_->ShowCurrP(); };
     frmMain.ShowCurrZ = [this] { calcInputs_->ShowCurrZ(); };
