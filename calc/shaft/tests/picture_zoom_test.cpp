@@ -1,7 +1,8 @@
 // The main window's feature picture zoom (frmPicZoom: twice the size, the feature frame's
 // caption, closed by a click on the picture), its combo timer (a list choice's text written into
-// a box the list left empty, once the Click has returned), the double click on the shaft picture
-// and the drag cursor picture of a pressed element.
+// a box the list left empty, once the Click has returned), and on the shaft picture the double
+// click, the drag cursor picture of a pressed element, the insertion point dragged from element
+// to element, and the length label going when the mouse leaves.
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,59 @@ TEST_F(PictureZoomTest, APressedElementShowsTheCursorOfItsFeature) {
     EXPECT_EQ(form().PictureShaft.MousePointer(), forms::vbCustom);
     EXPECT_TRUE(form().PictureShaft.MouseIcon() == form().ImageList2.Item(8).picture);
     form().PictureShaft.UserMouse(forms::Control::MouseAction::Up, forms::vbLeftButton, 0, x, 0);
+}
+
+TEST_F(PictureZoomTest, TheInsertionPointIsDraggedToAnElementStart) {
+    using A = forms::Control::MouseAction;
+    forms::PictureBox& picture = form().PictureShaft;
+    form().mnu_InsPt.SetChecked(true);
+    model().InsPtElement = 1;
+    program->RedrawShaft();  // the mark at 0; elements 0-30, 30-70, 70-120
+    ASSERT_TRUE(editor().IsPointOnInsertionMark(0, 0));
+    picture.UserMouse(A::Down, forms::vbLeftButton, 0, 0, 0);
+    struct Row {
+        double x;
+        int element;
+        double at;
+    } rows[] = {{14, 1, 0}, {16, 2, 30}, {60, 3, 70}, {119, 4, 120}, {-5, 1, 0}};
+    for (const Row& r : rows) {
+        picture.UserMouse(A::Move, forms::vbLeftButton, 0, r.x, 0);
+        EXPECT_EQ(model().InsPtElement, r.element) << r.x;
+        EXPECT_DOUBLE_EQ(model().InsPtX, r.at) << r.x;
+        EXPECT_EQ(picture.MousePointer(), forms::vbCrosshair);
+    }
+    picture.UserMouse(A::Move, forms::vbLeftButton, 0, 60, 0);
+    // Any button's release ends the drag; the table stays as it was.
+    picture.UserMouse(A::Up, forms::vbRightButton, 0, 60, 0);
+    picture.UserMouse(A::Move, forms::vbLeftButton, 0, 100, 0);
+    EXPECT_EQ(model().InsPtElement, 3);
+    EXPECT_EQ(model().OuterCount, 3);
+    EXPECT_DOUBLE_EQ(current().d(), 30);
+}
+
+TEST_F(PictureZoomTest, TheLengthLabelGoesButTheEnlargedViewStays) {
+    using A = forms::Control::MouseAction;
+    forms::PictureBox& picture = form().PictureShaft;
+    program->RedrawShaft();
+    forms::Picture plain = picture.GetImage().Clone();
+    picture.UserMouse(A::Move, 0, 0, 50, 5);
+    EXPECT_FALSE(picture.GetImage().SamePixels(plain));  // the total length
+    EXPECT_EQ(form().tmrMouseInPicture.Interval(), 100);
+    runtime.SetCursorPos(5000, 5000);
+    runtime.Advance(100);
+    EXPECT_TRUE(picture.GetImage().SamePixels(plain));
+    EXPECT_EQ(form().tmrMouseInPicture.Interval(), 0);
+
+    // Over the picture, enlarged, then out: the enlarged element stays as it is.
+    picture.UserMouse(A::Move, 0, 0, 50, 5);
+    picture.OnDblClick();
+    ASSERT_TRUE(editor().DetailView);
+    forms::Picture enlarged = picture.GetImage().Clone();
+    runtime.SetCursorPos(5000, 5000);
+    runtime.Advance(100);
+    EXPECT_EQ(form().tmrMouseInPicture.Interval(), 0);
+    EXPECT_TRUE(picture.GetImage().SamePixels(enlarged));
+    EXPECT_TRUE(editor().DetailView);
 }
 
 }  // namespace
