@@ -436,15 +436,17 @@ void frmMain::InstallHandlers() {
     auto edges = [this] {
         if (editor_) editor_->EdgeEdited();
     };
-    // A list choice's text is written back once the Click has returned (the diameter's as its
-    // decimal value: "1 1/2" is 1.5).
-    auto choosing = [this] { return editor_ && !editor_->ShowingElement; };
+    // A person's list choice (the box has the focus; a Click raised by code is not one): its
+    // text is written back once the Click has returned, the diameter's as its decimal value.
+    auto choosing = [this](forms::ComboBox& c) {
+        return editor_ && !editor_->ShowingElement && ActiveControl() == &c;
+    };
     for (auto [c, input] : {std::pair{&Combo1, Module1::kDiameterInput}, std::pair{&Combo2, Module1::kLengthInput}}) {
         auto dimension = [this, input = input] {
             if (editor_) editor_->DimensionEdited(input);
         };
         c->OnClick = [this, c = c, input = input, dimension, choosing] {
-            const bool chosen = choosing();
+            const bool chosen = choosing(*c);
             if (chosen && input == Module1::kDiameterInput) SkipStep([&] { c->SetText(Tools0::ParseFraction(c->Text())); });
             std::string text = c->Text();
             dimension();
@@ -467,7 +469,7 @@ void frmMain::InstallHandlers() {
     Combo60.OnLostFocus = store;
     for (forms::ComboBox* c : {&Combo3, &Combo4, &Combo6, &Combo7}) {
         c->OnClick = [this, c, edges, choosing] {
-            const bool chosen = choosing();
+            const bool chosen = choosing(*c);
             edges();
             if (chosen) WriteBackLater(*c, c->Text());
         };
@@ -492,7 +494,7 @@ void frmMain::InstallHandlers() {
         int item = c.Index();
         c.OnClick = [this, item, choosing] {
             forms::ComboBox& box = DCombo(item);
-            if (choosing()) {
+            if (choosing(box)) {
                 SkipStep([&] { box.SetText(Tools0::ParseFraction(box.Text())); });
                 WriteBackLater(box, box.Text());
             }

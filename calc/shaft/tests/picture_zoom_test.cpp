@@ -139,6 +139,10 @@ TEST_F(PictureZoomTest, ComboTimerFillsOnlyAnEmptyBox) {
         EXPECT_EQ(form().ComboTimerWindow, 0);
         EXPECT_EQ(form().tmrCombo.Interval(), 0);  // one shot
     }
+    // A Click raised by code hands nothing over.
+    form().Combo1.SetFocus();
+    box.SetListIndex(3);
+    EXPECT_EQ(form().ComboTimerWindow, 0);
     // A list choice that the list left empty shows the chosen value once the Click returned.
     box.UserSelect(5);
     EXPECT_EQ(box.Text(), "0.5");
