@@ -430,6 +430,7 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
                      "mouse frmMain.PictureShaft move 50.3 5 1\n"
                      "mouse frmMain.PictureShaft up 50.3 5 1\n"
                      "expect frmMain.TextZx.Text 50\n"
+                     "expect frmMain.ComboZID.Text 1\n"  // re-sorted: now the first load
                      "click frmMain.cmdSelMat\n"
                      "button frmMatSelect.Toolbar1 Find\n"
                      "select frmMatSelect.cboFind Material\n"
