@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Demo: rotacalc's shaft picture and input page: an element dragged on the picture, supports and a load added, the load dragged onto the grid, C45 from the material database, Calculate
 # A person (a UI script) drags element 1 of the shaft to its right end on the picture, goes on
-# to the calculation page, adds two supports and a load, gives the load a force, drags it along
-# the shaft (it snaps to the grid: 0.5 mm for a 140 mm shaft), chooses C45 in the material
-# database, calculates and finishes; the protocol holds the shaft, supports, loads, material
-# and results, and the picture shows the supports and loads where they are.
+# to the calculation page, adds two supports and a load, gives the load a force (and in the 3D
+# load dialog a second one across the first), drags it along the shaft (it snaps to the grid:
+# 0.5 mm for a 140 mm shaft), chooses C45 in the material database, calculates and finishes;
+# the protocol holds the shaft, supports, loads, material and results, and the picture shows
+# the supports and loads where they are.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user
@@ -43,6 +44,9 @@ click frmMain.cmdAddP
 click frmMain.cmdAddZ
 set frmMain.TextF(0) -500
 key frmMain.TextF(0) {TAB}
+click frmMain.cmdZat
+set frm3D.TextF(1) 250
+click frm3D.cmdOK
 mouse frmMain.PictureShaft down 0.2 5 1
 mouse frmMain.PictureShaft move 30 5 1
 mouse frmMain.PictureShaft move 50.3 5 1
@@ -65,6 +69,6 @@ TORQVANE_UI_SCRIPT="$tmp/shaftinputs.script" calchost run rotacalc $p | grep -E 
 echo "(the protocol after Finish: element 1 moved to the right end, four supports, two loads, C45, results)"
 calchost protocol dump $p \
   | awk '/^\[/ {section = $0} section == "[Data]" || section == "[Material]"' \
-  | grep -E '^(d_[123]|l_[123]|"#xavnSupports"|PShaftID_[0-3]|PXrel_[0-3]|"#xavnForces"|ZShaftID_[01]|ZXrel_[01]|ZF0_[01]|Material|E|G|SigmaMax|MaxDeflection)=' \
+  | grep -E '^(d_[123]|l_[123]|"#xavnSupports"|PShaftID_[0-3]|PXrel_[0-3]|"#xavnForces"|ZShaftID_[01]|ZXrel_[01]|ZF0_[01]|ZF1_[01]|Material|E|G|SigmaMax|MaxDeflection)=' \
   | sed 's/^/    /'
 echo "(the element moved: $reports/shaft-element-moved.png; supports and loads: $reports/shaft-supports-loads.png)"

@@ -96,7 +96,7 @@ void CalcInputPage::InstallSupportHandlers() {
     c_.cmdAddP->OnClick = [this] { AddSupport(); };
     c_.cmdRemoveP->OnClick = [this] { RemoveSupport(); };
     c_.ComboPID->OnClick = [this] {
-        if (c_.ComboPID->ListIndex() < 0) return;
+        if (showing_ || c_.ComboPID->ListIndex() < 0) return;
         model_.CurrentSupport = static_cast<int16_t>(c_.ComboPID->ListIndex());
         ShowCurrP();
         Redraw();
@@ -150,10 +150,9 @@ void CalcInputPage::ShowCurrP() {
     SupportRecord* p = CurrentSupport();
     if (!p) return;
     showing_ = true;
-    if (c_.ComboPID->ListCount() != model_.SupportCount()) {
-        FillNumbers(*c_.ComboPID, model_.SupportCount());
-        c_.ComboPID->SetListIndex(model_.CurrentSupport);
-    }
+    // The list shows the current support however it became current (the picture, a re-sort).
+    if (c_.ComboPID->ListCount() != model_.SupportCount()) FillNumbers(*c_.ComboPID, model_.SupportCount());
+    if (c_.ComboPID->ListIndex() != model_.CurrentSupport) c_.ComboPID->SetListIndex(model_.CurrentSupport);
     if (p->PShaftID - 1 < c_.ComboSIDP->ListCount()) c_.ComboSIDP->SetListIndex(p->PShaftID - 1);
     c_.TextPx->SetText(Formatted(p->PXrel));
     if (p->TypID >= 0 && p->TypID < c_.ComboBear->ListCount()) c_.ComboBear->SetListIndex(p->TypID);
@@ -274,7 +273,7 @@ void CalcInputPage::InstallLoadHandlers() {
     c_.cmdAddZ->OnClick = [this] { AddLoad(); };
     c_.cmdRemoveZ->OnClick = [this] { RemoveLoad(); };
     c_.ComboZID->OnClick = [this] {
-        if (c_.ComboZID->ListIndex() < 0) return;
+        if (showing_ || c_.ComboZID->ListIndex() < 0) return;
         model_.CurrentLoad = static_cast<int16_t>(c_.ComboZID->ListIndex());
         ShowCurrZ();
         Redraw();
@@ -303,6 +302,7 @@ void CalcInputPage::AddLoad() {
         if (hooks_.warning) hooks_.warning(refused);
         return;
     }
+    if (hooks_.loadsChanged) hooks_.loadsChanged(true);
     FillNumbers(*c_.ComboZID, model_.LoadCount());
     showing_ = true;
     c_.ComboZID->SetListIndex(model_.CurrentLoad);
@@ -320,6 +320,7 @@ void CalcInputPage::RemoveLoad() {
     }
     FillNumbers(*c_.ComboZID, model_.LoadCount());
     c_.ComboZID->SetListIndex(model_.CurrentLoad);
+    if (hooks_.loadsChanged) hooks_.loadsChanged(true);
     Redraw();
 }
 
@@ -327,10 +328,8 @@ void CalcInputPage::ShowCurrZ() {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     showing_ = true;
-    if (c_.ComboZID->ListCount() != model_.LoadCount()) {
-        FillNumbers(*c_.ComboZID, model_.LoadCount());
-        c_.ComboZID->SetListIndex(model_.CurrentLoad);
-    }
+    if (c_.ComboZID->ListCount() != model_.LoadCount()) FillNumbers(*c_.ComboZID, model_.LoadCount());
+    if (c_.ComboZID->ListIndex() != model_.CurrentLoad) c_.ComboZID->SetListIndex(model_.CurrentLoad);
     if (z->ZShaftID - 1 < c_.ComboSIDZ->ListCount()) c_.ComboSIDZ->SetListIndex(z->ZShaftID - 1);
     c_.TextZx->SetText(Formatted(z->ZXrel));
     const double forces[] = {z->ZF0, z->ZF1, z->ZF2}, moments[] = {z->ZM0, z->ZM1, z->ZM2};
@@ -342,6 +341,7 @@ void CalcInputPage::ShowCurrZ() {
     (*c_.TextQ)(1).SetText(NumberText(z->ZQ1));
     showing_ = false;
     Module1::ShowLoadLinkColours(c_.TextZx->Parent(), model_);
+    if (hooks_.loadsChanged) hooks_.loadsChanged(false);
 }
 
 void CalcInputPage::LoadElementChosen() {

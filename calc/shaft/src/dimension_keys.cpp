@@ -68,12 +68,6 @@ bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
 
 }  // namespace
 
-void frmMain::WriteBackLater(forms::ComboBox& box, const std::string& text) {
-    ComboTimerWindow = box.hWnd();
-    tmrCombo.SetTag(text);
-    tmrCombo.SetInterval(1);
-}
-
 void frmMain::InstallDimensionKeys() {
     // Diameter and length: the blank goes into the text ("1 1/2") and drops the list down when
     // released; the measuring command fills them, with the measuring key on.

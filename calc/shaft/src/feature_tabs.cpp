@@ -77,9 +77,7 @@ void frmMain::InstallFeatureTabs() {
         image.SetContainer(&fra(p.frame));
         image.Move(p.left, p.top, p.width, p.height);
         image.SetStretch(true);
-        image.OnClick = [this, &image] {
-            if (ZoomFeaturePicture) ZoomFeaturePicture(image);
-        };
+        image.OnClick = [this, &image] { ShowZoom(image); };
     }
     // The texts of the standard show one picture of forms F and G; the cone has no standard sizes.
     for (int i = 0; i <= 1; ++i) {

@@ -6,7 +6,9 @@
 #include "shaft/editor.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/feature_validation.h"
+#include "shaft/picture_zoom.h"
 #include "shell/input_controls.h"
+#include "shell/tools0.h"
 #include "skip_step.h"
 
 namespace {
@@ -268,6 +270,7 @@ frmMain::frmMain()
     InstallDimensionKeys();
     InstallFeatureTabs();
     InstallHoleHandlers();
+    InstallComboTimer();
 }
 
 // Places, sizes, styles and design values of the window and its controls (twips).
@@ -445,6 +448,10 @@ void frmMain::InstallHandlers() {
         if (editor_) editor_->EdgeEdited();
     };
     for (forms::OptionButton* o : {&Option1, &Option2}) o->OnClick = edges;
+    // A person's list choice (the box has the focus; a Click raised by code is not one).
+    auto choosing = [this](forms::ComboBox& c) {
+        return editor_ && !editor_->ShowingElement && ActiveControl() == &c;
+    };
     // The thread kind: the pitch list follows it (millimetres or threads per inch); the pitch
     // shown stays.
     cboThreadChar.OnClick = [this, store] {
@@ -458,9 +465,14 @@ void frmMain::InstallHandlers() {
         SkipStep([&] { DCombo(70).SetText(pitch); });
         if (editor_) editor_->ShowingElement = showing;
     };
-    DCombo.OnEach([this](forms::ComboBox& c) {
+    DCombo.OnEach([this, choosing](forms::ComboBox& c) {
         int item = c.Index();
-        c.OnClick = [this, item] {
+        c.OnClick = [this, item, choosing] {
+            forms::ComboBox& box = DCombo(item);
+            if (choosing(box)) {
+                SkipStep([&] { box.SetText(Tools0::ParseFraction(box.Text())); });
+                WriteBackLater(box, box.Text());
+            }
             if (editor_) editor_->FeatureParameterEdited(item, false);
         };
         c.OnLostFocus = [this, item] {

@@ -107,6 +107,19 @@ bool DropElement(ShaftModel& m, int pressed, int boundary) {
     return InsertElement(m, copy, target);
 }
 
+int DragCursorPicture(int type) {
+    if (type >= 1 && type <= 6) return type;
+    switch (type) {
+        case 7: case 9: case 10: case 11: case 12: return 6;
+        case 8: case 14: return 7;
+        case 13: return 8;
+        case 15: return 9;
+        case 16: return 10;
+        case 17: return 11;
+        default: return 0;
+    }
+}
+
 }  // namespace Module1
 
 ShaftPictureMouse::ShaftPictureMouse(forms::PictureBox& box, ShaftModel& model, Hooks hooks)
@@ -138,7 +151,14 @@ void ShaftPictureMouse::MouseDown(int button, double x, double y) {
         }
         elementDragging_ = false;
         pressedElement_ = Module1::GetElementAtPoint(model_, static_cast<float>(x), static_cast<float>(y));
-        if (pressedElement_ != 0) box_.SetMousePointer(forms::vbCustom);
+        if (pressedElement_ != 0) {
+            int n = Module1::DragCursorPicture(model_.Outer(pressedElement_).type());
+            if (n > 0 && hooks_.cursorPicture) {
+                forms::Picture icon = hooks_.cursorPicture(n);
+                if (!icon.Empty()) box_.SetMouseIcon(icon);
+            }
+            box_.SetMousePointer(forms::vbCustom);
+        }
     }
     pickX_ = static_cast<float>(x);
     if (calc && Ask(hooks_.inputTabSelected)) {

@@ -21,6 +21,7 @@
 #include "shaft/text_report.h"
 #include "shaft/window_keys.h"
 #include "shaft/link_colours.h"
+#include "shaft/load_dialog.h"
 #include "shaft/linked_parts.h"
 #include "shaft/measured_shaft.h"
 #include "shaft/picture_mouse.h"
@@ -149,11 +150,17 @@ void ShaftProgram::InitMainWindow() {
     frmMain.MNU_Paste.OnClick = [this] { Paste(); };
     InstallPictureMouse();
     InstallCalcInputs();
+    // A double click enlarges the current element; in the enlarged view it acts as a click.
     frmMain.PictureShaft.OnDblClick = [this] {
         if (model.CalcRunning) return;
+        if (editor.DetailView) {
+            pictureMouse_->Click();
+            return;
+        }
         editor.DetailView = true;
         editor.ShowElementInControls();
         RedrawShaft();
+        SkipStep([&] { frmMain.PictureShaft.SetToolTipText(MultiMsg::GetProgramMessage(220)); });
     };
     editor.History().SuppressUndo = false;
 }
@@ -189,6 +196,11 @@ void ShaftProgram::InstallPictureMouse() {
         if (outer) {
             editor.RefillElementList();
             editor.ShowElementInControls();
+            // The element list takes the focus: Delete then removes the element picked.
+            SkipStep([&] {
+                frmMain.Combo28.SetFocus();
+                frmMain.Combo28.SetListIndex(model.CurrentElement - 1);
+            });
             SkipStep([&] { frmMain.PictureShaft.SetToolTipText(MultiMsg::GetProgramMessage(92)); });
             RedrawShaft();
             Module1::ShowElementLinkColours(frmMain, model);
@@ -196,6 +208,9 @@ void ShaftProgram::InstallPictureMouse() {
             frmMain.ShowCurrentInnerElement();
             RedrawShaft();
         }
+    };
+    hooks.cursorPicture = [this](int n) {
+        return n <= frmMain.ImageList2.Count() ? frmMain.ImageList2.Item(n).picture : forms::Picture();
     };
     pictureMouse_ = std::make_unique<ShaftPictureMouse>(frmMain.PictureShaft, model, std::move(hooks));
     frmMain.ElementDragging = [this] { return pictureMouse_ && pictureMouse_->ElementDragging(); };
@@ -229,6 +244,9 @@ void ShaftProgram::InstallCalcInputs() {
     hooks.redraw = [this] { RedrawShaft(); };
     hooks.calculate = [this] { Vypocet::RunCalculation(model, results, graphs); };
     hooks.warning = [](int message) { ShellCalcMessages().Warning(message, 0, ""); };
+    loadDialog_ = std::make_unique<ShaftLoadDialog>(frmMain, model);
+    hooks.loadsChanged = [this](bool addedOrRemoved) { loadDialog_->LoadsChanged(addedOrRemoved); };
+    frmMain.cmdZat.OnClick = [this] { loadDialog_->Show(); };
     calcInputs_ = std::make_unique<CalcInputPage>(CalcInputControls::Of(frmMain), model, std::move(hooks));
     frmMain.ShowCurrP = [this] { calcInputs_->ShowCurrP(); };
     frmMain.ShowCurrZ = [this] { calcInputs_->ShowCurrZ(); };

@@ -1,7 +1,8 @@
 // The calculation's input page on a form of its own: supports and loads added, removed, placed
 // and edited through their controls within the limits, the axial flag that can move but not
 // go, positions that survive passing through their boxes, the material boxes' commit rules, the
-// density switch, the default ndx, the hypothesis by list position, and a database material.
+// density switch, the default ndx, the hypothesis by list position, a database material, and
+// the lists that show the current support and load however they became current.
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,29 @@ TEST_F(CalcInputsTest, DatabaseMaterialWithoutOwnWeight) {
     form.TypeText("1");
     EXPECT_TRUE(model.MatID.empty());
     EXPECT_EQ(form.txtMat.Text(), MultiMsg::GetCalcMessage(82));
+}
+
+// An entry made current elsewhere (picked or dropped on the picture) is the one its list shows,
+// so that Remove takes it and the list can choose any other.
+TEST_F(CalcInputsTest, TheListsShowTheCurrentEntries) {
+    form.cmdAddZ.UserClick();
+    ASSERT_EQ(model.LoadCount(), 2);
+    for (int i : {1, 0}) {
+        model.CurrentSupport = static_cast<int16_t>(i);
+        model.CurrentLoad = static_cast<int16_t>(i);
+        page->ShowCurrP();
+        page->ShowCurrZ();
+        EXPECT_EQ(form.ComboPID.ListIndex(), i);
+        EXPECT_EQ(form.ComboZID.ListIndex(), i);
+    }
+    model.CurrentLoad = 1;
+    page->ShowCurrZ();
+    form.ComboZID.UserSelect(0);
+    EXPECT_EQ(model.CurrentLoad, 0);
+    const double kept = model.Loads[1].position;
+    form.cmdRemoveZ.UserClick();  // the load the list shows
+    ASSERT_EQ(model.LoadCount(), 1);
+    EXPECT_DOUBLE_EQ(model.Loads[0].position, kept);
 }
 
 }  // namespace

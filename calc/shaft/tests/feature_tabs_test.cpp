@@ -13,6 +13,7 @@
 #include "forms/keys.h"
 #include "forms/uiscript.h"
 #include "program_fixture.h"
+#include "shaft/picture_zoom.h"
 #include "vbrt/numtext.h"
 #include "win/recorder.h"
 
@@ -381,16 +382,16 @@ TEST_F(FeatureTabsTest, EdgeTabPictures) {
 // The pictures open enlarged; the strip's pointer is the arrow unless an element is dragged.
 TEST_F(FeatureTabsTest, PicturesAndPointer) {
     frmMain& f = form();
-    std::vector<std::string> zoomed;
-    f.ZoomFeaturePicture = [&](forms::Image& im) {
-        zoomed.push_back(im.Name() + (im.Index() >= 0 ? "(" + std::to_string(im.Index()) + ")" : ""));
-    };
     EXPECT_EQ(f.Image2.Container(), &f.fra(3));
     EXPECT_EQ(f.Image15.Container(), &f.fra(15));
     EXPECT_TRUE(f.Image2.Stretch());
+    // A click opens the zoom window on the picture clicked, titled with its feature's frame.
+    f.Image2.SetPicture(forms::Picture(20, 10, forms::vbWhite));
     f.Image2.OnClick();
-    f.Image10(1).OnClick();
-    EXPECT_EQ(zoomed, (std::vector<std::string>{"Image2", "Image10(1)"}));
+    auto* zoom = dynamic_cast<frmPicZoom*>(runtime.FindForm("frmPicZoom"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->Visible());
+    EXPECT_EQ(zoom->pic1.GetPicture().Width(), 20);
 
     bool dragging = true;
     f.ElementDragging = [&] { return dragging; };

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "forms/picture.h"
+#include "shaft/calculation.h"
+#include "shaft/geometry.h"
 #include "shaft/graphs.h"
 #include "shaft/shaft_storage.h"
 #include "shaft_fixture.h"
@@ -103,6 +107,56 @@ protected:
         return value;
     }
 };
+
+// The picture of a calculation shows an arrow over every load of the protocol's shaft and a
+// triangle under the axis at every support, and neither where there is none. The shaft's end
+// lines just above the axis (the row of most magenta, the axis colour) give the scale.
+::testing::AssertionResult SymbolsWhereTheyAre(const forms::Picture& shown, const std::string& protocolName) {
+    ShaftModel m;
+    RecordingMessages messages;
+    std::string protocol = protocolName;
+    Protocol::OpenProtocol(protocol);
+    if (!GlobalHridel::LoadShaftFromProtocol(protocol, m, 0, messages)) return ::testing::AssertionFailure() << "no shaft";
+    Vypocet::ComputeLoadPositions(m, messages);
+    auto isDark = [&](int x, int y) {
+        const forms::Color c = shown.Pixel(x, y) & 0xFFFFFF;
+        return c == forms::vbBlue || c == forms::vbBlack;
+    };
+    int axis = 0, most = 0;
+    for (int y = 0; y < shown.Height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < shown.Width(); ++x) n += (shown.Pixel(x, y) & 0xFFFFFF) == forms::vbMagenta;
+        if (n > most) most = n, axis = y;
+    }
+    int left = -1, right = -1;
+    for (int x = 0; x < shown.Width(); ++x)
+        if (isDark(x, axis - 3)) right = x, left = left < 0 ? x : left;
+    const double L = Module1::GetOuterLength(m);
+    if (most == 0 || right <= left) return ::testing::AssertionFailure() << "no shaft drawn";
+    // Dark (blue or black) pixels of the column at x: above the axis (an arrow, or the
+    // outline of an element: a pixel or two), or just under it (a triangle).
+    auto dark = [&](double x, bool above) {
+        const int px = static_cast<int>(left + x / L * (right - left) + 0.5);
+        int n = 0;
+        for (int y = above ? 0 : axis + 2; y < (above ? axis - 2 : axis + 8); ++y) n += isDark(px, y);
+        return n;
+    };
+    for (const LoadRecord& z : m.Loads)
+        if (dark(z.position, true) < 10) return ::testing::AssertionFailure() << "no arrow at " << z.position;
+    for (const SupportRecord& p : m.Supports)
+        if (dark(p.position, false) < 3) return ::testing::AssertionFailure() << "no triangle at " << p.position;
+    for (double x = 0.05 * L; x < 0.95 * L; x += 0.05 * L) {
+        bool boundary = false, load = false, support = false;
+        double at = 0;
+        for (int i = 1; i <= m.OuterCount; ++i) boundary = boundary || std::fabs((at += m.Outer(i).l()) - x) < 0.02 * L;
+        if (boundary) continue;  // the element's end line
+        for (const LoadRecord& z : m.Loads) load = load || std::fabs(z.position - x) < 0.03 * L;
+        for (const SupportRecord& p : m.Supports) support = support || std::fabs(p.position - x) < 0.03 * L;
+        if (!load && dark(x, true) > 3) return ::testing::AssertionFailure() << "an arrow at " << x;
+        if (!support && dark(x, false) > 1) return ::testing::AssertionFailure() << "a triangle at " << x;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // From the wizard's introduction into the main window (level 2: the shape step).
 const char* const kIntoMainWindow = "click frmWizard.cmdNav(3)\n";
@@ -376,6 +430,7 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
                      "mouse frmMain.PictureShaft move 50.3 5 1\n"
                      "mouse frmMain.PictureShaft up 50.3 5 1\n"
                      "expect frmMain.TextZx.Text 50\n"
+                     "expect frmMain.ComboZID.Text 1\n"  // re-sorted: now the first load
                      "click frmMain.cmdSelMat\n"
                      "button frmMatSelect.Toolbar1 Find\n"
                      "select frmMatSelect.cboFind Material\n"
@@ -400,7 +455,8 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
     EXPECT_EQ(Keyword("PICT", "Material", "Material"), "C45");
     EXPECT_FALSE(Param("PICT", "SigmaMax").empty());
     EXPECT_GT(std::stod(Param("PICT", "MaxDeflection")), 0);
-    EXPECT_TRUE(fs::exists(picture));
+    ASSERT_TRUE(fs::exists(picture));
+    EXPECT_TRUE(SymbolsWhereTheyAre(forms::LoadPicture(picture), "PICT"));
     if (const char* build = std::getenv("TORQVANE_BUILD")) {
         fs::create_directories(fs::path(build) / "shaft-pictures");
         fs::copy_file(picture, fs::path(build) / "shaft-pictures/rotacalc_calculation.png", fs::copy_options::overwrite_existing);

@@ -48,6 +48,8 @@ public:
         std::function<void()> redraw;      // the shaft picture drawn again
         std::function<void()> calculate;   // the whole calculation (the model's ndx set first)
         std::function<void(int message)> warning;  // a program message refusing a command
+        // The current load was shown (false), or a load added or removed (true).
+        std::function<void(bool added_or_removed)> loadsChanged;
     };
 
     // Installs the handlers of the page's controls; `c` and `model` are not owned.

@@ -23,6 +23,7 @@
 
 class ShaftEditor;
 struct ShaftModel;
+class frmPicZoom;
 
 class frmMain : public forms::Form {
 public:
@@ -108,18 +109,19 @@ public:
     float MinMove = 0;
 
     // --- Feature and edge tabs ------------------------------------------------------------------
-    // A feature picture was clicked: shows it enlarged (the picture zoom window); none: nothing.
-    std::function<void(forms::Image&)> ZoomFeaturePicture;
     // An element of the shaft picture is being dragged; none: never.
     std::function<bool()> ElementDragging;
     // The size and angle inputs of the left (right) edge with their labels, shown as the kind
     // selected on the edge's tab strip asks: none for kind 1, a size for 4 and 5, both for 2, 3.
     void ShowEdgeInputs(bool left);
-    // The window of the input whose text the combo timer writes back once a list click has
-    // ended; 0: none.
+
+    // --- The feature picture zoom and the combo timer ------------------------------------------
+    // A feature picture (an Image on a feature frame) at twice its size in frmPicZoom, titled
+    // with the caption of the current element's feature frame.
+    void ShowZoom(forms::Image& im);
+    // The combo box whose text tmrCombo writes (its window handle; 0: none).
     long ComboTimerWindow = 0;
-    // An input's Click hands its text to the combo timer, which writes it back after the Click
-    // when the list selection left the input empty.
+    // Once the Click has returned, `text` (formatted) goes into the box when the box is empty.
     void WriteBackLater(forms::ComboBox& box, const std::string& text);
 
     // Menus.
@@ -213,6 +215,8 @@ private:
     void RedrawHoles();
     void EnterCalculationMode();
     void EnterEditMode();
+    void InstallComboTimer();
+    void ComboTimerTick();
 
     std::vector<std::unique_ptr<forms::Label>> labels_;
     std::vector<std::unique_ptr<forms::ControlArray<forms::Label>>> labelArrays_;
@@ -220,4 +224,6 @@ private:
     bool captionsSet_ = false;
     bool framesPlaced_ = false;  // FrameInput and FrameOutput are placed once
     bool protocolEnded_ = false;
+    bool comboTimerBusy_ = false;
+    std::unique_ptr<frmPicZoom> picZoom_;
 };

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "forms/picture.h"
 #include "shaft/shaft_model.h"
 
 class ShaftCanvas;
@@ -40,6 +41,10 @@ int PickInnerElement(const ShaftModel& model, double x);
 // where the element is, the table has one element or a number is outside.
 bool DropElement(ShaftModel& model, int pressed, int boundary);
 
+// The number of the drag cursor picture for an element of a feature type (1..11); 0 for a type
+// outside 1..17 (the cursor stays as it was).
+int DragCursorPicture(int featureType);
+
 }  // namespace Module1
 
 class ShaftPictureMouse {
@@ -58,6 +63,8 @@ public:
         // A click at x: picks the element there (outer or bore, by the mode), or leaves the
         // detail view.
         std::function<void(double x)> pick;
+        // Drag cursor picture n (empty: none), shown while an element is pressed.
+        std::function<forms::Picture(int n)> cursorPicture;
     };
 
     // Takes the picture box's mouse events (not owned).

@@ -19,6 +19,7 @@ class MenuCommands;
 class ResultTabs;
 class ShaftPictureMouse;
 class CalcInputPage;
+class ShaftLoadDialog;
 class ShaftReportMarks;
 class WindowKeys;
 
@@ -117,6 +118,7 @@ private:
     // The calculation's input page: supports, loads, material and settings.
     void InstallCalcInputs();
     std::unique_ptr<CalcInputPage> calcInputs_;
+    std::unique_ptr<ShaftLoadDialog> loadDialog_;
     int dropMarker_ = 0;
     std::unique_ptr<WindowKeys> windowKeys_;
     std::unique_ptr<MenuCommands> menuCommands_;
