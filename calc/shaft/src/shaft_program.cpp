@@ -73,7 +73,10 @@ ShaftProgram::ShaftProgram()
         if (Vypocet::RunCalculation(model, results, graphs)) WriteTextReport();
     };
     frmMain.mnuToolsHTMLRecord.OnClick = [this] {
-        if (Vypocet::RunCalculation(model, results, graphs)) HTML::ShowHtmlReport(false);
+        if (!CalculateWithAssistant()) return;
+        frmMain.SetMousePointer(forms::vbHourglass);
+        HTML::ShowHtmlReport(false);
+        frmMain.SetMousePointer(forms::vbDefault);
     };
     fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
     windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, *fileCommands_, resultTabs_->CmDialog1);
