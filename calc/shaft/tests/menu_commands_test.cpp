@@ -1,10 +1,12 @@
 // The main window's menus beyond their switches: the measuring controls shown by availability
 // and the Rundholm.ini settings, Measure enabled by the focused input, the measuring key on the
-// feature sizes, the Edit menu in calculation mode and the units.
+// feature sizes, the Edit menu in calculation mode, the units, and the measuring buttons.
 
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
+#include "shell/measure.h"
+#include "shell/protocol.h"
 
 using namespace shafttest;
 
@@ -118,6 +120,35 @@ TEST_F(MenuControlsTest, UnitsConvertTheWholeShaftOnce) {
     EXPECT_NEAR(model().Outer(1).l(), 100, 1e-9);
     EXPECT_NEAR(model().Outer(2).l(), 40, 1e-9);
     EXPECT_TRUE(form().mnu_metric.Checked());
+}
+
+TEST_F(MenuControlsTest, MeasuringButtonsTargetTheirInputs) {
+    auto answer = [](const char* type, std::vector<std::pair<const char*, const char*>> values) {
+        std::string p;
+        Protocol::OpenProtocol(p);
+        Protocol::PutKeyWord(p, "PylarnCallParam", "MeasureType", type);
+        for (auto [key, value] : values) Protocol::PutKeyWord(p, "PylarnCallParam", key, value);
+        Protocol::CloseProtocol(p);
+        Measure::ReceiveMeasure(p);
+    };
+    form().chkRoundValue.SetValue(1);
+    form().Combo28.SetFocus();
+    form().cmdMeaL.OnClick();  // the length, whatever had the focus
+    answer("0", {{"MeasuredValue", "44.6"}});
+    EXPECT_EQ(form().Combo2.Text(), "45");
+    EXPECT_DOUBLE_EQ(current().l(), 45);
+    EXPECT_EQ(form().MeasureTarget, &form().Combo2);
+
+    form().cmdMeaER.OnClick();  // a radius into the diameter, doubled, and the length
+    answer("2", {{"X", "50.4"}, {"Y", "16.3"}});
+    EXPECT_DOUBLE_EQ(current().l(), 50);
+    EXPECT_DOUBLE_EQ(current().d(), 33);  // 2 x 16.3 rounded
+
+    form().chkRoundValue.SetValue(0);
+    form().cmdMeaED.OnClick();
+    answer("2", {{"X", "52.34"}, {"Y", "31.5"}});
+    EXPECT_DOUBLE_EQ(current().l(), 52.3);  // the host's rounding: 1 decimal in mm
+    EXPECT_DOUBLE_EQ(current().d(), 31.5);
 }
 
 }  // namespace
