@@ -104,7 +104,8 @@ void MenuCommands::ToolsMenuOpens() {
 void MenuCommands::SetMeasureControls(std::optional<bool> visible) {
     const bool shown = visible.value_or(form_.MeasureAvailable);
     auto on = [](const std::string& setting) { return vbrt::Val(setting) != 0; };
-    for (forms::Control* control : std::initializer_list<forms::Control*>{&form_.cmdMeaD, &form_.cmdMeaL, &form_.chkRoundValue})
+    for (forms::Control* control :
+         std::initializer_list<forms::Control*>{&form_.cmdMeaD, &form_.cmdMeaL, &form_.chkRoundValue})
         SkipStep([&] { control->SetVisible(shown); });
     SkipStep([&] {
         const bool rectangle = shown && on(Measure::GetMeasureRectangleSetting());

@@ -132,10 +132,11 @@ int16_t readItem(const char* name, std::string_view section, const char* key, ch
 
 int16_t putItem(const char* name, std::string_view section, const char* key, const char* value) {
   if (!name || !key || !value) return 0;
-  return change(name, [section = std::string(section), key = std::string(key), value = std::string(value)](Protocol& p) {
+  auto put = [section = std::string(section), key = std::string(key), value = std::string(value)](Protocol& p) {
     p.put(section, key, value);
     return true;
-  }) ? 1 : 0;
+  };
+  return change(name, put) ? 1 : 0;
 }
 
 int16_t readKeyList(const char* name, std::string_view section, char* out) {
