@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Demo: rotacalc's results and files: the quiet host run (report and results handed back), the moment graph with its cursor and .dat file, the HTML report with its pictures, measuring in the CAD host, save, copy and open
+# Demo: rotacalc's results and files: the quiet host run (report and results handed back), the moment graph with its cursor and .dat file, the HTML report with its pictures, measuring in the CAD host, save, copy, paste into another calculation and open
 # 1. The calculation host runs rotacalc in quiet mode: message 1010 loads the shaft, calculates it,
 #    writes the text report to [ACAD] ReportFile and hands the results back; 1003 ends it.
 # 2. A person (a UI script) opens the moment graph, puts the cursor at x = 130 (the middle), saves the graph
@@ -93,6 +93,7 @@ sed 's/^/    /' "$tmp/shaftfiles.script"
 TORQVANE_UI_SCRIPT="$tmp/shaftfiles.script" calchost run rotacalc SHAFTGRAPH --answer-measure 47.6 \
   | grep -E '^calchost: (measuring|answered)|^exit code|^d_2=[0-9]'
 echo "clipboard protocol XAVCLIP holds a $(calchost protocol get XAVCLIP Object Object) calculation"
+
 calchost protocol erase SHAFTOPEN 2>/dev/null || true
 calchost protocol new SHAFTOPEN >/dev/null
 calchost protocol set SHAFTOPEN Globals Unit mm
@@ -102,3 +103,24 @@ printf 'click frmWizard.cmdNav(3)\nfile %s\nclick frmMain.MNU_Open\nexpect frmMa
   "$reports/shaft-saved.cal" > "$tmp/shaftopen.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftopen.script calchost run rotacalc SHAFTOPEN"
 TORQVANE_UI_SCRIPT="$tmp/shaftopen.script" calchost run rotacalc SHAFTOPEN | grep -E '^exit code|^d_2=[0-9]'
+
+# 4. Another calculation pastes from the clipboard: the parts program (its stand-in) hands over
+#    element 2 of the copied shaft (48 x 120), which goes into the first element there.
+calchost protocol erase ELEMENTCLIP 2>/dev/null || true
+calchost protocol new ELEMENTCLIP >/dev/null
+calchost protocol set ELEMENTCLIP Return UsedLinkage 'GRP_SHAFTS~GRP_SHAFTS~2'
+for key in '#xavType' d l '#xav1Add' '#xav2Add'; do
+  calchost protocol set ELEMENTCLIP Data "$key" "$(calchost protocol get XAVCLIP Data "${key}_2")"
+done
+calchost protocol export ELEMENTCLIP "$TORQVANE_ROOT/tools/elementclip.txt"
+printf '[CopyFromClipboard]\nResult=1\nProtocol=elementclip.txt\nDataFile=ROTACALC.DAT\n' \
+  > "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"
+make_shaft SHAFTPASTE
+calchost protocol set SHAFTPASTE Calc WizardMode 2
+calchost protocol set SHAFTPASTE Data Ready 0
+printf 'click frmWizard.cmdNav(3)\nselect frmMain.Combo28 0\nclick frmMain.MNU_Paste\nexpect frmMain.Combo1.Text 48\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' \
+  > "$tmp/shaftpaste.script"
+echo "\$ TORQVANE_UI_SCRIPT=shaftpaste.script calchost run rotacalc SHAFTPASTE"
+sed 's/^/    /' "$tmp/shaftpaste.script"
+TORQVANE_UI_SCRIPT="$tmp/shaftpaste.script" calchost run rotacalc SHAFTPASTE | grep -E '^exit code|^[dl]_1=[0-9]'
+rm -f "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"

@@ -6,9 +6,11 @@
 
 #include "forms/controls.h"
 #include "forms/dialogs.h"
+#include "forms/keys.h"
 #include "forms/picturebox.h"
 #include "shaft/editor.h"
 #include "shaft/element_table.h"
+#include "shaft/feature_validation.h"
 #include "shaft/frm_main.h"
 #include "shaft/link_colours.h"
 #include "shaft/shaft_picture.h"
@@ -16,6 +18,7 @@
 #include "shell/common.h"
 #include "shell/common_functions.h"
 #include "shell/measure.h"
+#include "skip_step.h"
 #include "vbrt/numtext.h"
 #include "win/clipboard.h"
 #include "win/files.h"
@@ -46,6 +49,16 @@ FileCommands::FileCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor
     form_.MNU_Save.OnClick = [this] { SaveAs(); };
     form_.MNU_Copy.OnClick = [this] { Copy(); };
     form_.MNU_Odmer.OnClick = [this] { Measure(); };
+    // The measuring buttons beside the diameter and the length measure into their input.
+    for (auto [button, box] : {std::pair{&form_.cmdMeaD, &form_.Combo1}, std::pair{&form_.cmdMeaL, &form_.Combo2}})
+        button->OnClick = [this, box = box] {
+            form_.SetMousePointer(forms::vbHourglass);
+            form_.MeasureTarget = box;
+            form_.MNU_Odmer.OnClick();
+            form_.SetMousePointer(forms::vbDefault);
+        };
+    form_.cmdMeaED.OnClick = [this] { MeasureBoth(false); };
+    form_.cmdMeaER.OnClick = [this] { MeasureBoth(true); };
     form_.mnuToolsMesurePoly.OnClick = [this] { MeasurePolyline(); };
     form_.PictureShaft.SetOLEDropMode(1);  // manual
     form_.PictureShaft.OnOLEDragOver = [this](forms::DataObject&, long&, int, int, double x, double, int) { DragOver(x); };
@@ -61,8 +74,16 @@ bool FileCommands::Open() {
     std::string path;
     if (!Common::OpenCalcFile(dialog_, path)) return false;
     editor_.ShowElementInControls();
+    // The outer editor in edit mode.
+    SkipStep([&] {
+        form_.Toolbar.Buttons("OuterShaftShoulder").Value = 1;
+        form_.Toolbar.Buttons("InnerShaftShoulder").Value = 0;
+    });
+    form_.SwitchToEditMode();
+    if (ShowEditStep) ShowEditStep();
     if (editor_.RedrawShaft) editor_.RedrawShaft();
     ElementList();
+    form_.ShowCurrentInnerElement();
     return true;
 }
 
@@ -140,12 +161,10 @@ bool FileCommands::Drop(forms::DataObject& data, double x) {
 }
 
 void FileCommands::Measure() {
-    // The dimension input that has (or last had) the focus; a menu takes no focus.
-    for (forms::ComboBox* box : {&form_.Combo1, &form_.Combo2, &form_.Combo3, &form_.Combo4, &form_.Combo28})
-        if (form_.ActiveControl() == box) MeasureTarget = box;
-    forms::ComboBox* target = MeasureTarget;
+    // The dimension input that last had the focus (a menu takes none).
+    auto* target = dynamic_cast<forms::ComboBox*>(form_.MeasureTarget);
     if (!target || target == &form_.Combo28) return;
-    // The value arrives later with the host's answer: it is rounded and stored then.
+    // The value arrives later with the host's answer: it is rounded and taken then.
     Measure::RequestMeasure(Measure::kLength, target, nullptr, {}, {}, [this, target] {
         std::string text = target->Text();
         if (form_.chkRoundValue.Value() == 1)
@@ -153,8 +172,30 @@ void FileCommands::Measure() {
         else
             text = CommonFunctions::FormatNumber(text);
         target->SetText(text);
+        TakeMeasured(*target);
+    });
+}
+
+void FileCommands::TakeMeasured(forms::ComboBox& target) {
+    // A hole size goes through its own input's handling; the diameter and the length are
+    // checked against the feature sizes while the automatic check is on.
+    if (&target == &form_.cboHoleDiameter) return form_.HoleDiameterEdited(true);
+    if (&target == &form_.cboHoleLength) return form_.HoleLengthEdited(true);
+    if (model_.FaultCheck && (&target == &form_.Combo1 || &target == &form_.Combo2))
+        return editor_.DimensionEdited(&target == &form_.Combo1 ? Module1::kDiameterInput : Module1::kLengthInput);
+    editor_.StoreElementFromControls();
+}
+
+void FileCommands::MeasureBoth(bool radius) {
+    const bool round = form_.chkRoundValue.Value() == 1;
+    const std::string length = round ? "Round(0)" : "";
+    const std::string diameter = radius ? (round ? "*2|Round(0)" : "*2") : length;
+    Measure::RequestMeasure(Measure::kPoint, &form_.Combo2, &form_.Combo1, length, diameter, [this] {
         editor_.StoreElementFromControls();
     });
 }
 
-void FileCommands::MeasurePolyline() { Measure::RequestMeasure(Measure::kPolyline); }
+void FileCommands::MeasurePolyline() {
+    if (ShowEditStep) ShowEditStep();
+    Measure::RequestMeasure(Measure::kPolyline);
+}

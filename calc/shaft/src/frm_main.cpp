@@ -477,7 +477,10 @@ void frmMain::InstallHandlers() {
         };
         c.OnLostFocus = [this, item] {
             if (editor_) editor_->FeatureParameterEdited(item, true);
+            SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
         };
+        // A size that can be edited switches the measuring key on (it is never the target).
+        c.OnGotFocus = [this, &c] { SkipStep([&] { Toolbar.Buttons("measure").Enabled = c.Enabled(); }); };
     });
     DCombo.OnEach([this](forms::ComboBox& c) {
         if (c.Index() == 66) c.OnChange = [this] { txt66.SetText(DCombo(66).Text()); };

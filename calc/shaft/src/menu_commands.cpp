@@ -1,16 +1,21 @@
-// Menu switches, enabling on opening, help and the toolbar keys of the main window.
+// Menu switches, enabling on opening, help, the assistant, the measuring controls and the
+// toolbar keys of the main window.
 
 #include "shaft/menu_commands.h"
 
 #include "forms/comctl.h"
 #include "forms/controls.h"
+#include "assistant/assistant.h"
 #include "shaft/editor.h"
 #include "shaft/frm_main.h"
 #include "shaft/result_tabs.h"
 #include "shell/about.h"
 #include "shell/calc_files.h"
 #include "shell/startup.h"
+#include "shell/measure.h"
 #include "shell/tools0.h"
+#include "skip_step.h"
+#include "vbrt/numtext.h"
 
 namespace Module1 {
 
@@ -28,7 +33,19 @@ bool CanMeasureInto(const std::string& kind, const std::string& name, int index)
 MenuCommands::MenuCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor, ResultTabs& tabs,
                            std::function<void()> redraw)
     : form_(form), model_(model), editor_(editor), tabs_(tabs), redraw_(std::move(redraw)) {
-    MeasureAvailable = !Cbase::IsMeasureDisabled();
+    form_.MeasureAvailable = !Cbase::IsMeasureDisabled();
+    form_.SetMeasureControls = [this](std::optional<bool> visible) { SetMeasureControls(visible); };
+    form_.mnuHelpShowVelbrant.OnClick = [] { InfoWnd::ToggleAssistant(); };
+    // The units: the whole shaft converted (the menu is hidden; the unit comes with the shaft).
+    for (auto [item, unit] : {std::pair{&form_.mnu_english, "in"}, std::pair{&form_.mnu_metric, "mm"}})
+        item->OnClick = [this, unit = unit] {
+            const int16_t current = model_.CurrentElement;
+            editor_.SwitchUnits(unit);
+            form_.SetUnitLabels(model_.Unit);
+            model_.CurrentElement = current;
+            editor_.RefillElementList();
+            editor_.ShowElementInControls();
+        };
     form_.MNU_Prenos.OnClick = [this] {
         form_.mnu_Undo.SetEnabled(editor_.History().CanUndo());
         form_.mnu_Redo.SetEnabled(editor_.History().CanRedo());
@@ -78,9 +95,28 @@ void MenuCommands::ToolsMenuOpens() {
         std::string kind = dynamic_cast<forms::ComboBox*>(focused)  ? "combo"
                            : dynamic_cast<forms::TextBox*>(focused) ? "text"
                                                                     : "";
-        enabled = Module1::CanMeasureInto(kind, focused->Name(), focused->Index()) && (kind != "combo" || MeasureAvailable);
+        enabled = Module1::CanMeasureInto(kind, focused->Name(), focused->Index()) &&
+                  (kind != "combo" || form_.MeasureAvailable);
     }
     form_.MNU_Odmer.SetEnabled(enabled);
+}
+
+void MenuCommands::SetMeasureControls(std::optional<bool> visible) {
+    const bool shown = visible.value_or(form_.MeasureAvailable);
+    auto on = [](const std::string& setting) { return vbrt::Val(setting) != 0; };
+    for (forms::Control* control :
+         std::initializer_list<forms::Control*>{&form_.cmdMeaD, &form_.cmdMeaL, &form_.chkRoundValue})
+        SkipStep([&] { control->SetVisible(shown); });
+    SkipStep([&] {
+        const bool rectangle = shown && on(Measure::GetMeasureRectangleSetting());
+        form_.cmdMeaED.SetVisible(rectangle);
+        form_.cmdMeaER.SetVisible(rectangle);
+    });
+    SkipStep([&] { form_.mnuToolsMesurePoly.SetVisible(shown && on(Measure::GetMeasurePolylineSetting())); });
+    // Measure itself stays while measuring is available, whichever editor shows.
+    for (const char* key : {"measure", "sepmea"})
+        SkipStep([&] { form_.Toolbar.Buttons(key).Visible = form_.MeasureAvailable; });
+    SkipStep([&] { form_.MNU_Odmer.SetVisible(form_.MeasureAvailable); });
 }
 
 void MenuCommands::ToolbarKey(const std::string& key) {

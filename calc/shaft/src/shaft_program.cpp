@@ -74,10 +74,16 @@ ShaftProgram::ShaftProgram()
         if (Vypocet::RunCalculation(model, results, graphs)) WriteTextReport();
     };
     frmMain.mnuToolsHTMLRecord.OnClick = [this] {
-        if (Vypocet::RunCalculation(model, results, graphs)) HTML::ShowHtmlReport(false);
+        if (!CalculateWithAssistant()) return;
+        frmMain.SetMousePointer(forms::vbHourglass);
+        HTML::ShowHtmlReport(false);
+        frmMain.SetMousePointer(forms::vbDefault);
     };
     fileCommands_ = std::make_unique<FileCommands>(frmMain, model, editor, resultTabs_->CmDialog1, [this] { Paste(); });
-    windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, *fileCommands_, resultTabs_->CmDialog1);
+    fileCommands_->ShowEditStep = [this] {
+        if (Wizard::GetWizardMode() == 2) wizard.SetWizardMode(1);
+    };
+    windowKeys_ = std::make_unique<WindowKeys>(frmMain, model, editor, resultTabs_->CmDialog1);
     menuCommands_ = std::make_unique<MenuCommands>(frmMain, model, editor, *resultTabs_, [this] { RedrawShaft(); });
     editor.OuterLengthChanged = [this] { frmMain.RepositeInnerElements(); };
     wizard.CalculateWithAssistant = [this] { return CalculateWithAssistant(); };
@@ -260,6 +266,7 @@ void ShaftProgram::InstallCalcInputs() {
 
 void ShaftProgram::Paste() {
     frmMain.SetMousePointer(forms::vbHourglass);
+    frmMain.PictureShaft.SetMousePointer(forms::vbHourglass);
     frmMain.GetRuntime().DoEvents();
     editor.History().PushUndo(model);
     PFunctions::PasteFromClipboard(frmMain.Caption(), ProgramKey(), model);
@@ -269,6 +276,7 @@ void ShaftProgram::Paste() {
     editor.ShowElementInControls();
     editor.StoreElementFromControls();
     frmMain.SetMousePointer(forms::vbDefault);
+    frmMain.PictureShaft.SetMousePointer(forms::vbDefault);
 }
 
 void ShaftProgram::LoadFromProtocol(std::string& protocol) {

@@ -9,7 +9,6 @@
 #include "forms/error.h"
 #include "forms/keys.h"
 #include "shaft/editor.h"
-#include "shaft/file_commands.h"
 #include "shaft/frm_main.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
@@ -30,9 +29,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-WindowKeys::WindowKeys(frmMain& form, ShaftModel& model, ShaftEditor& editor, FileCommands& commands,
-                       forms::CommonDialog& dialog)
-    : form_(form), model_(model), editor_(editor), commands_(commands), dialog_(dialog) {
+WindowKeys::WindowKeys(frmMain& form, ShaftModel& model, ShaftEditor& editor, forms::CommonDialog& dialog)
+    : form_(form), model_(model), editor_(editor), dialog_(dialog) {
     form_.SetKeyPreview(true);
     form_.OnKeyDown = [this](int& key, int& shift) { KeyDown(key, shift); };
     form_.OnKeyUp = [this](int& key, int& shift) { KeyUp(key, shift); };
@@ -51,7 +49,7 @@ void WindowKeys::KeyDown(int key, int shift) {
 void WindowKeys::KeyUp(int key, int shift) {
     (void)shift;
     if (key != forms::vbKeyDelete || model_.CalcRunning) return;
-    if (!commands_.MeasureTarget || commands_.MeasureTarget != &form_.Combo28) return;
+    if (form_.MeasureTarget != &form_.Combo28) return;
     forms::Control* active = form_.ActiveControl();
     if (!active || active == &form_.Combo28) editor_.RemoveCurrentElement();
 }

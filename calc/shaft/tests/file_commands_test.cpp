@@ -1,6 +1,6 @@
 // The main window's file commands: the name a drop from the parts program names, a drop between
 // elements (a new plain element) and on one (that element), a drop that names no file or finds
-// a full shaft (nothing changes), Measure, whose answer is rounded and stored on arrival, and
+// a full shaft (nothing changes), Open, Measure, whose answer is rounded and stored on arrival, and
 // the window's keys (the two view words, Delete in the element list) and the menus' switches,
 // enabling on opening and toolbar keys.
 
@@ -16,6 +16,7 @@
 #include "program_fixture.h"
 #include "shaft/file_commands.h"
 #include "shaft/menu_commands.h"
+#include "shaft/shaft_storage.h"
 #include "shell/common.h"
 #include "shell/measure.h"
 #include "shell/protocol.h"
@@ -98,6 +99,41 @@ TEST_F(FileCommandsTest, DropThatCannotBeTakenChangesNothing) {
     EXPECT_EQ(model().OuterCount, ShaftModel::kMaxOuterElements);
     EXPECT_EQ(pastes, 0);
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/xavclip.tmp")));
+}
+
+// A file whose shaft claims 30 elements (25 stored) opens with 25, in the outer editor (also
+// when the hole editor was shown) and, through the wizard's hook, at the editing step.
+TEST_F(FileCommandsTest, OpenShowsAtMostTwentyFiveElementsInTheOuterEditor) {
+    Common::SetProgram(program.get());
+    std::string protocol, file = "FILE30";
+    Protocol::OpenProtocol(protocol);
+    Common::GlobalProtocolName = protocol;
+    Protocol::OpenProtocol(file);
+    GlobalHridel::SaveShaftToProtocol(file, MakeShaft(std::vector<std::pair<double, double>>(25, {20, 10})),
+                                      ShaftResults{}, ShaftGraphs{}, 0);
+    Protocol::PutDataParam(file, "#xavCount", "30", "ND");
+    Protocol::PutKeyWord(file, "Object", "Object", "ROTACALC");
+    root.write("tmp/thirty.cal", Protocol::GetWholeProtocol(file));
+
+    form().Toolbar.UserButtonClick("InnerShaftShoulder");
+    EXPECT_TRUE(form().cboHoleDiameter.Visible());
+    int editSteps = 0;
+    commands->ShowEditStep = [&] { ++editSteps; };
+    win::answers().push(root.native("tmp/thirty.cal"));
+    ASSERT_TRUE(commands->Open());
+    EXPECT_EQ(model().OuterCount, ShaftModel::kMaxOuterElements);
+    EXPECT_EQ(form().Combo28.ListCount(), ShaftModel::kMaxOuterElements);
+    EXPECT_EQ(form().Combo28.List(24), "25");
+    EXPECT_EQ(form().Toolbar.Buttons("OuterShaftShoulder").Value, 1);
+    EXPECT_EQ(form().Toolbar.Buttons("InnerShaftShoulder").Value, 0);
+    EXPECT_TRUE(form().Combo1.Visible());
+    EXPECT_FALSE(form().cboHoleDiameter.Visible());
+    EXPECT_EQ(editSteps, 1);
+
+    win::answers().push("");  // a cancelled dialog: nothing else happens
+    EXPECT_FALSE(commands->Open());
+    EXPECT_EQ(editSteps, 1);
+    Common::SetProgram(nullptr);
 }
 
 TEST_F(FileCommandsTest, MeasuredValueIsRoundedAndStoredWhenItArrives) {

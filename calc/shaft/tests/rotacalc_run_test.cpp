@@ -1,8 +1,10 @@
 // The shaft program run by the calculation host as its user drives it (a UI script): a shaft
 // loaded from the host's protocol, an element edited, a key pasted from the parts program, an
 // edit undone, the design wizard walked at its levels, the calculation handed back or
-// cancelled, and the program started without a host; and in quiet mode, where host message 1010
-// loads, calculates, writes the text report and hands the results back, and 1003 ends it.
+// cancelled, and the program started without a host; a measure answered by the host, a
+// calculation saved, copied in one run and pasted in another, and opened in a third; and in
+// quiet mode, where host message 1010 loads, calculates, writes the text report and hands the
+// results back, and 1003 ends it.
 
 #include <gtest/gtest.h>
 
@@ -79,7 +81,8 @@ protected:
         Protocol::CloseProtocol(object);
     }
     // Without a script the program runs in quiet mode and gets the host messages `sends`.
-    int Run(const std::string& name, const std::string& script, const std::vector<std::string>& sends = {}) {
+    int Run(const std::string& name, const std::string& script, const std::vector<std::string>& sends = {},
+            const std::vector<std::string>& hostOptions = {}) {
         root.write("tmp/user.script", script);
         setenv("TORQVANE_ROOT", root.path().c_str(), 1);
         if (!script.empty()) setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.script").c_str(), 1);
@@ -89,6 +92,7 @@ protected:
                                          install + "/bin/rotacalc", name, "--timeout", "60"};
         if (script.empty()) command.push_back("--quiet");
         for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
+        command.insert(command.end(), hostOptions.begin(), hostOptions.end());
         int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
         unsetenv("TORQVANE_UI_SCRIPT");
         unsetenv("TORQVANE_TRANSCRIPT");
@@ -190,6 +194,85 @@ TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
     EXPECT_EQ(Param("SHAFTRUN", "KEY_L_2"), "36");
     EXPECT_EQ(Param("SHAFTRUN", "KEY_X_2"), "3");     // 12 / 5 + 0.5 rounded
     EXPECT_EQ(Param("SHAFTRUN", "l_3"), "40");        // the length edit undone
+}
+
+// Run 1 measures the diameter of element 2 in the CAD host (calchost answers 47.6, rounded to 48),
+// saves the calculation as a .cal file and copies it to the clipboard protocol. The parts
+// program hands element 2 of the clipboard to run 2, which pastes it into its element 1. Run 3
+// opens the saved file at the Advanced level: the main window at its editing step, the outer
+// editor, the element list of the file.
+TEST_F(RotacalcRunTest, MeasureCopyPasteAndOpenAcrossRuns) {
+    StoreShaft("SHAFTA");
+    const std::string saved = root.native("tmp/shaft-a.cal");
+    int status = Run("SHAFTA", std::string(kIntoMainWindow) +
+                     "select frmMain.Combo28 1\n"
+                     "focus frmMain.Combo1\n"
+                     "click frmMain.MNU_Odmer\n"
+                     "wait host-message 5000 4102\n"
+                     "expect frmMain.Combo1.Text 48\n"
+                     "file " + saved + "\n"
+                     "click frmMain.MNU_Save\n"
+                     "click frmMain.MNU_Copy\n" +
+                     kFinishFromShape,
+                     {}, {"--answer-measure", "47.6"});
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("calchost: answered 4102"), std::string::npos) << output;
+    EXPECT_EQ(Param("SHAFTA", "d_2"), "48");
+    EXPECT_NE(root.read("tmp/shaft-a.cal").find("d_2=48"), std::string::npos);
+    EXPECT_EQ(Keyword("XAVCLIP", "Object", "Object"), "ROTACALC");
+    EXPECT_EQ(Keyword("XAVCLIP", "Object", "Description").rfind("Rotacalc", 0), 0u);
+    EXPECT_EQ(Param("XAVCLIP", "d_2"), "48");
+
+    // The parts program's answer to a paste: element 2 of the clipboard's shaft.
+    std::string answer = "ELEMENTCLIP", keys;
+    Protocol::OpenProtocol(answer);
+    Protocol::PutKeyWord(answer, "Return", "UsedLinkage", "GRP_SHAFTS~GRP_SHAFTS~2");
+    Protocol::GetKeyList("XAVCLIP", "Data", keys);
+    for (size_t start = 0, end; (end = keys.find(';', start)) != std::string::npos; start = end + 1) {
+        const std::string key = keys.substr(start, end - start);
+        if (key.size() < 3 || key.compare(key.size() - 2, 2, "_2") != 0) continue;
+        std::string value;
+        Protocol::GetDataParam("XAVCLIP", key, value, "", "");
+        Protocol::PutDataParam(answer, key.substr(0, key.size() - 2), value, "");
+    }
+    root.write("tools/elementclip.txt", Protocol::GetWholeProtocol(answer));
+    root.write("tools/Rundholm.CBase.ini",
+               "[CopyFromClipboard]\nResult=1\nProtocol=elementclip.txt\nDataFile=ROTACALC.DAT\n");
+    StoreShaft("SHAFTB");
+    status = Run("SHAFTB", std::string(kIntoMainWindow) +
+                 "select frmMain.Combo28 0\n"
+                 "click frmMain.MNU_Paste\n"
+                 "expect frmMain.Combo1.Text 48\n" +
+                 kFinishFromShape);
+    output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(Param("SHAFTB", "d_1"), "48");
+    EXPECT_EQ(Param("SHAFTB", "l_1"), "60");
+    EXPECT_EQ(Param("SHAFTB", "d_2"), "40");
+
+    std::string opened = "SHAFTC";
+    Protocol::OpenProtocol(opened);
+    Protocol::PutGlobalData(opened, "Unit", "mm");
+    Protocol::PutKeyWord(opened, "Calc", "WizardMode", "2");
+    Protocol::PutDataParam(opened, "Ready", "0", "");  // a stored calculation: its own level
+    Protocol::CloseProtocol(opened);
+    status = Run("SHAFTC", std::string(kIntoMainWindow) +
+                 "button frmMain.Toolbar InnerShaftShoulder\n"
+                 "expect frmMain.cboHoleDiameter.Visible True\n"
+                 "click frmMain.cmdNav(3)\n"  // the calculation step: Open goes back to editing
+                 "file " + saved + "\n"
+                 "click frmMain.MNU_Open\n"
+                 "expect frmMain.fraDir.Visible True\n"
+                 "expect frmMain.FrameCalc.Visible False\n"
+                 "expect frmMain.Combo1.Visible True\n"
+                 "expect frmMain.cboHoleDiameter.Visible False\n"
+                 "expect frmMain.Combo28.ListCount 3\n" +
+                 kFinishFromShape);
+    output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    EXPECT_EQ(Param("SHAFTC", "d_2"), "48");
 }
 
 TEST_F(RotacalcRunTest, PartsProgramMissingIsReportedAndChangesNothing) {

@@ -140,6 +140,8 @@ void LoadFromProtocol(std::string& protocol) {
 
 void SaveToProtocol(const std::string& protocol) {
     CalcProgram& program = RequireProgram();
+    // One replacement of the protocol's file for the whole save.
+    Protocol::ChangeBatch batch(protocol);
     Protocol::PutDataFile(protocol, GlobalDataFile);
     Protocol::PutGlobalData(protocol, "Standard", GlobalStandard);
     Protocol::PutGlobalData(protocol, "Language", GlobalLanguage);

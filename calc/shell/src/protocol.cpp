@@ -5,6 +5,7 @@
 #include "shell/protocol.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "library_buffers.h"
@@ -83,6 +84,14 @@ std::string GetWholeProtocol(const std::string& name) {
 
 int16_t SetWholeProtocol(const std::string& name, const std::string& text) {
     return OUTSIDE(XavComm, Com_SetWholeProtocol)(name.c_str(), text.c_str());
+}
+
+ChangeBatch::ChangeBatch(std::string name) : name_(std::move(name)) {
+    open_ = OUTSIDE(XavComm, Com_BeginChanges)(name_.c_str()) == 1;
+}
+
+ChangeBatch::~ChangeBatch() {
+    if (open_) OUTSIDE(XavComm, Com_EndChanges)(name_.c_str());
 }
 
 int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list) {

@@ -33,6 +33,8 @@ public:
     FileCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor, forms::CommonDialog& dialog,
                  std::function<void()> paste);
 
+    // Opens a calculation file; the shaft then shows in edit mode with the outer editor (at the
+    // Advanced level the main window comes up at its editing step) and a fresh element list.
     bool Open();
     void SaveAs();
     void Copy();
@@ -44,17 +46,21 @@ public:
     // where a new element would be made, a box over the element that would take it); a mark
     // that stays where it is is not drawn again.
     void DragOver(double x);
-    // Measures a dimension into the last dimension input that had the focus; the answer is
-    // rounded and stored when it arrives.
+    // Measures a dimension into the window's measuring target (the dimension input that last
+    // had the focus); the answer is rounded and taken into the shaft when it arrives.
     void Measure();
+    // Measures both sizes of the current element at once: x into the length, y (or, with
+    // `radius`, twice y) into the diameter; taken into the shaft when the answer arrives.
+    void MeasureBoth(bool radius);
     void MeasurePolyline();
 
-    // The dimension input that Measure fills: the one with the focus when Measure starts, else
-    // the last one set here.
-    forms::ComboBox* MeasureTarget = nullptr;
+    // Brings the main window up at its editing step when the wizard runs at the Advanced level.
+    std::function<void()> ShowEditStep;
 
 private:
     void ElementList();
+    // A measured value in `target` taken into the shaft as a typed one would be.
+    void TakeMeasured(forms::ComboBox& target);
 
     frmMain& form_;
     ShaftModel& model_;

@@ -1,10 +1,11 @@
 // The main window's menu switches and the enabling done when a menu opens: the Clipboard menu's
 // Undo and Redo, Measure in the Tools menu by the control that has the focus, Autocontrol,
-// Aligned graph, Insert Point, Save position, help, About and Options; and the toolbar keys,
-// which run the commands of their menu items.
+// Aligned graph, Insert Point, Save position, the units, help, the assistant, About and Options;
+// the measuring controls; and the toolbar keys, which run the commands of their menu items.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shaft/shaft_model.h"
@@ -31,8 +32,11 @@ public:
     MenuCommands(frmMain& form, ShaftModel& model, ShaftEditor& editor, ResultTabs& tabs,
                  std::function<void()> redraw);
 
-    // Measuring in the CAD host is available (not switched off by the settings).
-    bool MeasureAvailable = true;
+    // Shows or hides the measuring controls of the element editor (`visible`, by default
+    // whether measuring is available): the measuring buttons (those for both sizes only with
+    // Rundholm.ini's MeasureRectangle), the rounding switch and the polyline item (only with
+    // MeasurePolyline); Measure and its key follow only the availability.
+    void SetMeasureControls(std::optional<bool> visible);
 
 private:
     void ToolsMenuOpens();

@@ -11,7 +11,6 @@
 
 class frmMain;
 class ShaftEditor;
-class FileCommands;
 
 namespace forms {
 class CommonDialog;
@@ -19,8 +18,7 @@ class CommonDialog;
 
 class WindowKeys {
 public:
-    WindowKeys(frmMain& form, ShaftModel& model, ShaftEditor& editor, FileCommands& commands,
-               forms::CommonDialog& dialog);
+    WindowKeys(frmMain& form, ShaftModel& model, ShaftEditor& editor, forms::CommonDialog& dialog);
 
     void KeyDown(int key, int shift);
     void KeyUp(int key, int shift);
@@ -34,7 +32,6 @@ private:
     frmMain& form_;
     ShaftModel& model_;
     ShaftEditor& editor_;
-    FileCommands& commands_;
     forms::CommonDialog& dialog_;
     std::string typed_;  // the letters of the view words typed since another key
 };

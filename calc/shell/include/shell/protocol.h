@@ -22,6 +22,21 @@ std::string GetWholeProtocol(const std::string& name);
 // protocol text.
 int16_t SetWholeProtocol(const std::string& name, const std::string& text);
 
+// The changes this process makes to one protocol while the object lives are written together,
+// in one replacement of the protocol's file, when it ends (the process's own reads see them
+// meanwhile). Nothing is batched when the protocol does not exist.
+class ChangeBatch {
+public:
+    explicit ChangeBatch(std::string name);
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+private:
+    std::string name_;
+    bool open_ = false;
+};
+
 // Key names of a section, each followed by ";"; the library's result code.
 int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list);
 // > 0 when the key exists (value read), 0 when not.

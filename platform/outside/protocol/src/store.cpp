@@ -3,9 +3,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -49,6 +53,132 @@ class FolderLock {
   int fd_ = -1;
 };
 
+// The protocols last read or written, parsed, by the identity of their file. A change never
+// rewrites a protocol's file: it replaces it by a new one, so a file whose identity (device,
+// inode, size, change times) is as it was holds the text parsed then. Each remembered file is
+// kept open, so that its inode cannot pass to a new file while it is remembered.
+class ParsedFiles {
+ public:
+  ~ParsedFiles() {
+    for (const Entry& e : entries_) ::close(e.fd);
+  }
+
+  // The protocol in the file at `path`; null when there is none or it does not parse.
+  std::shared_ptr<const Protocol> read(const std::string& path) {
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0) {
+      forget(path);
+      return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Entry* e = find(path); e && same(e->id, now)) {
+      e->used = ++clock_;
+      return e->protocol;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat id {};
+    std::string text;
+    if (::fstat(fd, &id) != 0 || !readAll(fd, text)) {
+      ::close(fd);
+      return nullptr;
+    }
+    auto parsed = Protocol::fromText(text);
+    if (!parsed) {
+      ::close(fd);
+      return nullptr;
+    }
+    auto protocol = std::make_shared<const Protocol>(std::move(*parsed));
+    remember(path, fd, id, protocol);
+    return protocol;
+  }
+
+  // The file at `path` was just written with `content` (under the folder's exclusive lock, so
+  // no other change of the store can have replaced it since).
+  void written(const std::string& path, const Protocol& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat id {};
+    if (fd < 0 || ::fstat(fd, &id) != 0) {
+      if (fd >= 0) ::close(fd);
+      forget(path);
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    remember(path, fd, id, std::make_shared<const Protocol>(content));
+  }
+
+  void forget(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].path == path) {
+        ::close(entries_[i].fd);
+        entries_.erase(entries_.begin() + static_cast<long>(i));
+        return;
+      }
+  }
+
+ private:
+  struct Entry {
+    std::string path;
+    struct stat id;
+    int fd;
+    std::shared_ptr<const Protocol> protocol;
+    uint64_t used;
+  };
+  static constexpr size_t kRemembered = 16;
+
+  static bool same(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  }
+
+  static bool readAll(int fd, std::string& text) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+  Entry* find(const std::string& path) {
+    for (Entry& e : entries_)
+      if (e.path == path) return &e;
+    return nullptr;
+  }
+
+  void remember(const std::string& path, int fd, const struct stat& id, std::shared_ptr<const Protocol> protocol) {
+    Entry* e = find(path);
+    if (!e && entries_.size() >= kRemembered) {
+      e = &*std::min_element(entries_.begin(), entries_.end(),
+                             [](const Entry& a, const Entry& b) { return a.used < b.used; });
+      e->path = path;
+    }
+    if (e) {
+      ::close(e->fd);
+    } else {
+      entries_.push_back(Entry{path, {}, -1, nullptr, 0});
+      e = &entries_.back();
+    }
+    e->id = id;
+    e->fd = fd;
+    e->protocol = std::move(protocol);
+    e->used = ++clock_;
+  }
+
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+  uint64_t clock_ = 0;
+};
+
+ParsedFiles& parsedFiles() {
+  static ParsedFiles files;
+  return files;
+}
+
 bool folderExists(const std::string& folder) {
   std::error_code ec;
   return std::filesystem::is_directory(folder, ec);
@@ -80,15 +210,21 @@ std::string ProtocolStore::filePath(std::string_view name) const {
 }
 
 std::optional<Protocol> ProtocolStore::readUnlocked(const std::string& normal) const {
-  std::string text;
-  if (!win::readFile(filePath(normal), text)) return std::nullopt;
   // A file that does not read as a protocol (spoilt by hand) reads as nothing; changes then
   // fail and leave the file as it is, so nothing in it is lost silently.
-  return Protocol::fromText(text);
+  auto protocol = parsedFiles().read(filePath(normal));
+  if (!protocol) return std::nullopt;
+  return *protocol;
 }
 
 bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& content) const {
-  return win::writeFileAtomic(filePath(normal), content.toText());
+  const std::string path = filePath(normal);
+  if (!win::writeFileAtomic(path, content.toText())) {
+    parsedFiles().forget(path);
+    return false;
+  }
+  parsedFiles().written(path, content);
+  return true;
 }
 
 std::optional<std::string> ProtocolStore::newNameUnlocked() const {
@@ -120,10 +256,16 @@ bool ProtocolStore::exists(std::string_view name) const {
 }
 
 std::optional<Protocol> ProtocolStore::read(std::string_view name) const {
+  auto protocol = readShared(name);
+  if (!protocol) return std::nullopt;
+  return *protocol;
+}
+
+std::shared_ptr<const Protocol> ProtocolStore::readShared(std::string_view name) const {
   auto normal = normalName(name);
-  if (!normal || !folderExists(folder_)) return std::nullopt;
-  FolderLock lock(folder_, false);
-  return readUnlocked(*normal);
+  if (!normal) return nullptr;
+  // Files are only ever replaced whole, so reading needs no lock.
+  return parsedFiles().read(filePath(*normal));
 }
 
 std::vector<std::string> ProtocolStore::list() const {

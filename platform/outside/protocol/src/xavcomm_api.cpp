@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,79 @@ namespace {
 ProtocolStore store() { return ProtocolStore::atRoot(); }
 
 using outside::roomOf;
+
+// The open batches of this process by stored name: the changes made since the batch began (to
+// be applied to the file at its end) and the protocol as this process sees it meanwhile.
+struct Batch {
+  int depth = 0;
+  Protocol view;
+  std::vector<std::function<bool(Protocol&)>> changes;
+};
+
+std::recursive_mutex gBatchMutex;
+std::map<std::string, Batch> gBatches;
+
+Batch* batchOf(const std::string& normal) {
+  auto it = gBatches.find(normal);
+  return it == gBatches.end() ? nullptr : &it->second;
+}
+
+// Writes a batch's pending changes in one replacement; `refresh`: the batch then sees the file
+// as it is.
+bool flush(const std::string& normal, Batch& batch, bool refresh = true) {
+  bool ok = true;
+  if (!batch.changes.empty()) {
+    ok = store().update(normal, [&](Protocol& p) {
+      bool changed = false;
+      for (auto& edit : batch.changes) changed = edit(p) || changed;
+      return changed;
+    });
+    batch.changes.clear();
+  }
+  if (refresh)
+    if (auto now = store().read(normal)) batch.view = std::move(*now);
+  return ok;
+}
+
+// Pending changes of a protocol written before an operation on the whole file.
+void flushBatch(std::string_view name) {
+  std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+  if (auto normal = ProtocolStore::normalName(name))
+    if (Batch* batch = batchOf(*normal)) flush(*normal, *batch);
+}
+
+// `use` on the protocol as this process sees it (its batch, else the file); 0 when there is none.
+template <class Use>
+int16_t reading(std::string_view name, Use&& use) {
+  std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+  auto normal = ProtocolStore::normalName(name);
+  if (!normal) return 0;
+  if (Batch* batch = batchOf(*normal)) return use(static_cast<const Protocol&>(batch->view));
+  auto protocol = store().readShared(*normal);
+  return protocol ? use(*protocol) : 0;
+}
+
+// The protocol as this process sees it (its batch, else the file).
+std::optional<Protocol> current(std::string_view name) {
+  std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+  auto normal = ProtocolStore::normalName(name);
+  if (!normal) return std::nullopt;
+  if (Batch* batch = batchOf(*normal)) return batch->view;
+  return store().read(*normal);
+}
+
+// A change of a protocol: kept in its batch, else written at once. `edit` answers whether it
+// changed anything.
+bool change(std::string_view name, const std::function<bool(Protocol&)>& edit) {
+  std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+  auto normal = ProtocolStore::normalName(name);
+  if (!normal) return false;
+  Batch* batch = batchOf(*normal);
+  if (!batch) return store().update(*normal, edit);
+  if (!edit(batch->view)) return false;
+  batch->changes.push_back(edit);
+  return true;
+}
 
 bool onlyBlanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -47,48 +122,49 @@ std::string joinList(const std::vector<std::string>& names) {
 
 int16_t readItem(const char* name, std::string_view section, const char* key, char* out) {
   if (!name || !key || !out) return 0;
-  auto protocol = store().read(name);
-  if (!protocol) return 0;
-  const std::string* value = protocol->get(section, key);
-  if (!value) return 0;
-  writeOut(out, *value);
-  return 1;
+  return reading(name, [&](const Protocol& protocol) -> int16_t {
+    const std::string* value = protocol.get(section, key);
+    if (!value) return 0;
+    writeOut(out, *value);
+    return 1;
+  });
 }
 
 int16_t putItem(const char* name, std::string_view section, const char* key, const char* value) {
   if (!name || !key || !value) return 0;
-  return store().update(name, [&](Protocol& p) {
+  auto put = [section = std::string(section), key = std::string(key), value = std::string(value)](Protocol& p) {
     p.put(section, key, value);
     return true;
-  }) ? 1 : 0;
+  };
+  return change(name, put) ? 1 : 0;
 }
 
 int16_t readKeyList(const char* name, std::string_view section, char* out) {
   if (!name || !out) return 0;
-  auto protocol = store().read(name);
-  if (!protocol) return 0;
-  auto keys = protocol->keys(section);
-  if (keys.empty()) return 0;
-  writeOut(out, joinList(keys));
-  return 1;
+  return reading(name, [&](const Protocol& protocol) -> int16_t {
+    auto keys = protocol.keys(section);
+    if (keys.empty()) return 0;
+    writeOut(out, joinList(keys));
+    return 1;
+  });
 }
 
 int16_t readKeyCount(const char* name, std::string_view section, int32_t* count) {
   if (!name || !count) return 0;
-  auto protocol = store().read(name);
-  if (!protocol) return 0;
-  *count = static_cast<int32_t>(protocol->keys(section).size());
-  return 1;
+  return reading(name, [&](const Protocol& protocol) -> int16_t {
+    *count = static_cast<int32_t>(protocol.keys(section).size());
+    return 1;
+  });
 }
 
 int16_t readKeyAt(const char* name, std::string_view section, int32_t index, char* out) {
   if (!name || !out) return 0;
-  auto protocol = store().read(name);
-  if (!protocol) return 0;
-  auto keys = protocol->keys(section);
-  if (index < 1 || static_cast<size_t>(index) > keys.size()) return 0;
-  writeOut(out, keys[static_cast<size_t>(index) - 1]);
-  return 1;
+  return reading(name, [&](const Protocol& protocol) -> int16_t {
+    auto keys = protocol.keys(section);
+    if (index < 1 || static_cast<size_t>(index) > keys.size()) return 0;
+    writeOut(out, keys[static_cast<size_t>(index) - 1]);
+    return 1;
+  });
 }
 
 // A blank buffer asks for a new protocol; answers its name written into the buffer.
@@ -140,28 +216,44 @@ int16_t Com_IsProtocolExists(const char* name) {
 }
 
 int16_t Com_CloseProtocol(const char* name) {
-  return guarded([&]() -> int16_t { return name && store().exists(name) ? 1 : 0; });
+  return guarded([&]() -> int16_t {
+    if (!name) return 0;
+    flushBatch(name);
+    return store().exists(name) ? 1 : 0;
+  });
 }
 
 int16_t Com_EraseProtocol(const char* name) {
-  return guarded([&]() -> int16_t { return name && store().erase(name) ? 1 : 0; });
+  return guarded([&]() -> int16_t {
+    if (!name) return 0;
+    std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+    // The batch's pending changes go with the content.
+    if (auto normal = ProtocolStore::normalName(name))
+      if (Batch* batch = batchOf(*normal)) *batch = Batch{batch->depth, Protocol{}, {}};
+    return store().erase(name) ? 1 : 0;
+  });
 }
 
 int16_t Com_CopyProtocol(const char* source, char* destination) {
   return guarded([&]() -> int16_t {
     if (!source || !destination) return 0;
+    std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+    flushBatch(source);
     auto s = store();
     auto content = s.read(source);
     if (!content) return 0;
     if (onlyBlanks(destination)) return createInto(destination, *content);
-    return s.write(destination, *content) ? 1 : 0;
+    flushBatch(destination);
+    const bool written = s.write(destination, *content);
+    flushBatch(destination);
+    return written ? 1 : 0;
   });
 }
 
 int16_t Com_GetVersion(const char* name, int32_t* major, int32_t* minor) {
   return guarded([&]() -> int16_t {
     if (!name || !major || !minor) return 0;
-    auto protocol = store().read(name);
+    auto protocol = current(name);
     if (!protocol) return 0;
     int ma = 1, mi = 0;
     if (const std::string* v = protocol->get(xavcomm::kMainSection, xavcomm::kVersionKey))
@@ -188,7 +280,7 @@ int16_t Com_IsCompatible(const char* name) {
 int16_t Com_GetWholeProtocol(const char* name, char* buffer, int32_t* length) {
   return guarded([&]() -> int16_t {
     if (!name || !length) return 0;
-    auto protocol = store().read(name);
+    auto protocol = current(name);
     if (!protocol) return 0;
     const std::string text = protocol->toText();
     const int32_t needed = static_cast<int32_t>(text.size() + 1);
@@ -213,10 +305,45 @@ int16_t Com_SetWholeProtocol(const char* name, const char* text) {
     if (!name || !text) return 0;
     auto content = Protocol::fromText(text);
     if (!content) return 0;
-    return store().update(name, [&](Protocol& p) {
+    std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+    flushBatch(name);
+    const bool replaced = store().update(name, [&](Protocol& p) {
       p = std::move(*content);
       return true;
-    }) ? 1 : 0;
+    });
+    flushBatch(name);
+    return replaced ? 1 : 0;
+  });
+}
+
+int16_t Com_BeginChanges(const char* name) {
+  return guarded([&]() -> int16_t {
+    auto normal = name ? ProtocolStore::normalName(name) : std::nullopt;
+    if (!normal) return 0;
+    std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+    if (Batch* batch = batchOf(*normal)) {
+      ++batch->depth;
+      return 1;
+    }
+    auto now = store().read(*normal);
+    if (!now) return 0;
+    gBatches[*normal] = Batch{1, std::move(*now), {}};
+    return 1;
+  });
+}
+
+int16_t Com_EndChanges(const char* name) {
+  return guarded([&]() -> int16_t {
+    auto normal = name ? ProtocolStore::normalName(name) : std::nullopt;
+    if (!normal) return 0;
+    std::lock_guard<std::recursive_mutex> lock(gBatchMutex);
+    Batch* batch = batchOf(*normal);
+    if (!batch) return 0;
+    if (--batch->depth > 0) return 1;
+    bool ok = true;
+    if (!batch->changes.empty()) ok = flush(*normal, *batch, false);
+    gBatches.erase(*normal);
+    return ok ? 1 : 0;
   });
 }
 
@@ -228,14 +355,13 @@ int16_t Com_PutKeyWord(const char* name, const char* section, const char* key, c
   return guarded([&]() -> int16_t {
     if (!name || !section || !key) return 0;
     if (value) return putItem(name, section, key, value);
-    auto s = store();
-    s.update(name, [&](Protocol& p) {
+    change(name, [section = std::string(section), key = std::string(key)](Protocol& p) {
       bool removed = p.remove(section, key);
       if (xavcomm::namesEqual(section, xavcomm::kDataSection))
         removed = p.remove(xavcomm::kDataUnitsSection, key) || removed;
       return removed;
     });
-    return s.exists(name) ? 1 : 0;
+    return store().exists(name) ? 1 : 0;
   });
 }
 
@@ -254,14 +380,13 @@ int16_t Com_GetOneKey(const char* name, const char* section, int32_t index, char
 int16_t Com_EraseSection(const char* name, const char* section) {
   return guarded([&]() -> int16_t {
     if (!name || !section) return 0;
-    auto s = store();
-    s.update(name, [&](Protocol& p) {
+    change(name, [section = std::string(section)](Protocol& p) {
       bool erased = p.eraseSection(section);
       if (xavcomm::namesEqual(section, xavcomm::kDataSection))
         erased = p.eraseSection(xavcomm::kDataUnitsSection) || erased;
       return erased;
     });
-    return s.exists(name) ? 1 : 0;
+    return store().exists(name) ? 1 : 0;
   });
 }
 
@@ -312,24 +437,26 @@ int16_t Com_PutDDErrCode(const char* name, int32_t code) {
 int16_t Com_GetDataParam(const char* name, const char* parameter, char* value, char* unit) {
   return guarded([&]() -> int16_t {
     if (!name || !parameter || !value) return 0;
-    auto protocol = store().read(name);
-    if (!protocol) return 0;
-    const std::string* v = protocol->get(xavcomm::kDataSection, parameter);
-    if (!v) return 0;
-    writeOut(value, *v);
-    if (unit && roomOf(unit) > 0 && onlyBlanks(unit))
-      if (const std::string* u = protocol->get(xavcomm::kDataUnitsSection, parameter)) writeOut(unit, *u);
-    return 1;
+    return reading(name, [&](const Protocol& protocol) -> int16_t {
+      const std::string* v = protocol.get(xavcomm::kDataSection, parameter);
+      if (!v) return 0;
+      writeOut(value, *v);
+      if (unit && roomOf(unit) > 0 && onlyBlanks(unit))
+        if (const std::string* u = protocol.get(xavcomm::kDataUnitsSection, parameter)) writeOut(unit, *u);
+      return 1;
+    });
   });
 }
 
 int16_t Com_PutDataParam(const char* name, const char* parameter, const char* value, const char* unit) {
   return guarded([&]() -> int16_t {
     if (!name || !parameter || !value) return 0;
-    return store().update(name, [&](Protocol& p) {
+    std::optional<std::string> unitText;
+    if (unit && !onlyBlanks(unit)) unitText = unit;
+    return change(name, [parameter = std::string(parameter), value = std::string(value), unitText](Protocol& p) {
       p.put(xavcomm::kDataSection, parameter, value);
-      if (unit && !onlyBlanks(unit))
-        p.put(xavcomm::kDataUnitsSection, parameter, unit);
+      if (unitText)
+        p.put(xavcomm::kDataUnitsSection, parameter, *unitText);
       else
         p.remove(xavcomm::kDataUnitsSection, parameter);
       return true;
@@ -368,11 +495,10 @@ int16_t Com_GetKeyVarCount(const char* name, int32_t* count) {
 int16_t Com_PutProtocol(const char* name, const char* subProtocol, const char* identifier) {
   return guarded([&]() -> int16_t {
     if (!name || !subProtocol || !identifier) return 0;
-    auto s = store();
     auto sub = ProtocolStore::normalName(subProtocol);
-    if (!sub || !s.exists(*sub)) return 0;
-    return s.update(name, [&](Protocol& p) {
-      p.put(xavcomm::kSubProtocolsSection, *sub, identifier);
+    if (!sub || !store().exists(*sub)) return 0;
+    return change(name, [sub = *sub, identifier = std::string(identifier)](Protocol& p) {
+      p.put(xavcomm::kSubProtocolsSection, sub, identifier);
       return true;
     }) ? 1 : 0;
   });
@@ -399,7 +525,7 @@ int16_t Com_RemoveProtocol(const char* name, const char* subProtocol) {
     if (!name || !subProtocol) return 0;
     auto sub = ProtocolStore::normalName(subProtocol);
     if (!sub) return 0;
-    return store().update(name, [&](Protocol& p) { return p.remove(xavcomm::kSubProtocolsSection, *sub); })
+    return change(name, [sub = *sub](Protocol& p) { return p.remove(xavcomm::kSubProtocolsSection, sub); })
                ? 1 : 0;
   });
 }
@@ -414,7 +540,7 @@ int16_t Com_PutBuffer(const char* name, const char* items) {
     if (!name || !items) return 0;
     std::vector<std::string> list;
     for (const char* p = items; *p; p += std::strlen(p) + 1) list.emplace_back(p);
-    return store().update(name, [&](Protocol& p) {
+    return change(name, [list](Protocol& p) {
       setBufferItems(p, list);
       return true;
     }) ? 1 : 0;
@@ -445,7 +571,7 @@ int16_t Com_GetBuffItem(int32_t handle, char* text, int16_t* last) {
     auto it = gBuffers.find(handle);
     *last = 1;
     if (it == gBuffers.end()) return 0;
-    auto protocol = store().read(it->second.protocol);
+    auto protocol = current(it->second.protocol);
     if (!protocol) return 0;
     const auto items = bufferItems(*protocol);
     if (it->second.next >= items.size()) return 0;
@@ -467,8 +593,8 @@ int16_t Com_PutBuffItem(int32_t handle, const char* text, int16_t flag) {
       buffer.pending.emplace_back(text);
       return 1;
     }
-    const bool ok = store().update(buffer.protocol, [&](Protocol& p) {
-      setBufferItems(p, buffer.pending);
+    const bool ok = change(buffer.protocol, [items = buffer.pending](Protocol& p) {
+      setBufferItems(p, items);
       return true;
     });
     buffer.pending.clear();

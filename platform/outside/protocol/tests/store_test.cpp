@@ -95,6 +95,28 @@ TEST_F(StoreTest, ASpoiltFileIsLeftAlone) {
   EXPECT_EQ(root.read("protocols/BAD.txt"), "no section here\n");
 }
 
+// A protocol read once is read from its file again whenever the file was replaced: by a change
+// of another process, or by hand.
+TEST_F(StoreTest, ReadsSeeEveryReplacementOfTheFile) {
+  Protocol first;
+  first.put("S", "k", "1");
+  ASSERT_TRUE(store.write("SEEN", first));
+  EXPECT_EQ(store.read("seen")->value("S", "k"), "1");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(Com_PutKeyWord("SEEN", "S", "k", "2") == 1 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(store.readShared("SEEN")->value("S", "k"), "2");
+  ASSERT_TRUE(root.write("protocols/SEEN.txt", "[S]\nk=three\n"));
+  EXPECT_EQ(store.read("SEEN")->value("S", "k"), "three");
+  ASSERT_TRUE(root.write("protocols/SEEN.txt", "spoilt\n"));
+  EXPECT_FALSE(store.read("SEEN"));
+  ASSERT_TRUE(store.erase("SEEN"));
+  EXPECT_FALSE(store.read("SEEN"));
+}
+
 // Two processes put keys into one protocol at the same time; every key arrives.
 TEST_F(StoreTest, TwoProcessesWritingOneProtocolLoseNothing) {
   ASSERT_TRUE(store.open("SHARED"));

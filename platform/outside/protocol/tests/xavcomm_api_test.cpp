@@ -264,3 +264,62 @@ TEST_F(ComTest, VersionAndKeyVariables) {
   EXPECT_EQ(Com_GetMainBuffer(name, m.data()), 1);
   EXPECT_EQ(m.text(), "main text");
 }
+
+// A batch: the process sees its changes at once, the file (what other processes read) only at
+// the end, in one replacement that keeps what others changed meanwhile.
+TEST_F(ComTest, BatchWritesItsChangesAtItsEndInOneReplacement) {
+  xavcomm::ProtocolStore other = xavcomm::ProtocolStore::atRoot();   // another process's view
+  auto stored = [&](const char* section, const char* key) { return other.read(name)->value(section, key); };
+  ASSERT_EQ(Com_PutKeyWord(name, "Calc", "Old", "1"), 1);
+  EXPECT_EQ(Com_BeginChanges("nope"), 0);   // no such protocol
+  ASSERT_EQ(Com_BeginChanges(name), 1);
+  ASSERT_EQ(Com_BeginChanges(name), 1);     // nested
+  EXPECT_EQ(Com_PutDataParam(name, "d_1", "40", "mm"), 1);
+  EXPECT_EQ(Com_PutKeyWord(name, "Calc", "Old", nullptr), 1);
+  EXPECT_EQ(Com_PutGlobalData(name, "Unit", "mm"), 1);
+  Buffer d(10), unit(5), old(5);
+  EXPECT_EQ(Com_GetDataParam(name, "D_1", d.data(), unit.data()), 1);
+  EXPECT_EQ(d.text(), "40");
+  EXPECT_EQ(unit.text(), "mm");
+  EXPECT_EQ(Com_GetKeyWord(name, "Calc", "Old", old.data()), 0);
+  EXPECT_EQ(stored("Calc", "Old"), "1");    // the file as it was
+  EXPECT_EQ(stored("Data", "d_1"), "");
+  other.update(name, [](xavcomm::Protocol& p) {
+    p.put("Host", "Mark", "set meanwhile");
+    return true;
+  });
+  EXPECT_EQ(Com_EndChanges(name), 1);       // the inner end writes nothing
+  EXPECT_EQ(stored("Data", "d_1"), "");
+  EXPECT_EQ(Com_EndChanges(name), 1);
+  EXPECT_EQ(stored("Data", "d_1"), "40");
+  EXPECT_EQ(stored("DataUnits", "d_1"), "mm");
+  EXPECT_EQ(stored("Globals", "Unit"), "mm");
+  EXPECT_EQ(other.read(name)->get("Calc", "Old"), nullptr);
+  EXPECT_EQ(stored("Host", "Mark"), "set meanwhile");
+  EXPECT_EQ(Com_EndChanges(name), 0);       // no batch left
+
+  // After the batch every change is written at once again.
+  EXPECT_EQ(Com_PutKeyWord(name, "Calc", "After", "1"), 1);
+  EXPECT_EQ(stored("Calc", "After"), "1");
+}
+
+// Operations on the whole protocol see the batch's changes first; closing hands them over.
+TEST_F(ComTest, WholeProtocolOperationsTakeThePendingChanges) {
+  xavcomm::ProtocolStore other = xavcomm::ProtocolStore::atRoot();
+  ASSERT_EQ(Com_BeginChanges(name), 1);
+  EXPECT_EQ(Com_PutKeyWord(name, "S", "a", "1"), 1);
+  char copy[8] = "COPY1";
+  EXPECT_EQ(Com_CopyProtocol(name, copy), 1);
+  EXPECT_EQ(other.read("COPY1")->value("S", "a"), "1");
+  EXPECT_EQ(Com_SetWholeProtocol(name, "[S]\nb=2\n"), 1);
+  Buffer b(5);
+  EXPECT_EQ(Com_GetKeyWord(name, "S", "b", b.data()), 1);
+  EXPECT_EQ(Com_PutKeyWord(name, "S", "c", "3"), 1);
+  EXPECT_EQ(Com_CloseProtocol(name), 1);
+  EXPECT_EQ(other.read(name)->value("S", "c"), "3");
+  EXPECT_EQ(other.read(name)->get("S", "a"), nullptr);
+  EXPECT_EQ(Com_PutKeyWord(name, "S", "d", "4"), 1);
+  EXPECT_EQ(Com_EraseProtocol(name), 1);    // the pending change goes with the protocol
+  EXPECT_EQ(Com_EndChanges(name), 1);
+  EXPECT_EQ(Com_IsProtocolExists(name), 0);
+}

@@ -1,11 +1,13 @@
 // The protocol store: one text file per protocol (its whole text) in a folder, by default
 // <root>/protocols, shared by every process. Protocol names are trimmed and matched without case
-// (the file is named after the name in upper case, "NAME.txt"). Every operation takes a lock on
-// the folder (flock on "<folder>/.lock": shared for reads, exclusive for changes) and every change
-// replaces the file atomically, so that processes that change one protocol at once lose nothing.
+// (the file is named after the name in upper case, "NAME.txt"). Every change takes a lock on the
+// folder (flock on "<folder>/.lock": exclusive; listing takes it shared) and replaces the file
+// atomically, so that processes that change one protocol at once lose nothing, and a read sees
+// a whole file. A protocol parsed once is read again only when its file was replaced.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,8 @@ class ProtocolStore {
 
   bool exists(std::string_view name) const;
   std::optional<Protocol> read(std::string_view name) const;
+  // The same, shared with later reads of the unchanged file (no copy).
+  std::shared_ptr<const Protocol> readShared(std::string_view name) const;
   // Names of all protocols, sorted.
   std::vector<std::string> list() const;
 

@@ -3,7 +3,8 @@
 //  - The protocol name comes first; names of protocols, sections, keys, items and parameters
 //    match without case. The result is a 16-bit code: 0 = failure, 1 = done (reads: found).
 //  - Changes need an existing protocol (Com_OpenProtocol or Com_CopyProtocol make one) and are
-//    written at once, atomically, for every process to see.
+//    written at once, atomically, for every process to see; inside a batch (Com_BeginChanges)
+//    they are written together at its end.
 //  - Read functions write into the caller's buffer. Its room is the length of the text the caller
 //    left in it (callers fill it with blanks): a value that fits is written with a NUL behind it
 //    (at most room + 1 bytes); a longer one fills the room without a NUL, so the caller can tell.
@@ -47,6 +48,16 @@ XAVCOMM_API int16_t Com_GetWholeProtocol(const char* name, char* buffer, int32_t
 // Replaces the whole content by a whole text (blanks and line ends after it are accepted).
 // 0, and nothing changed, when the text does not read as a protocol.
 XAVCOMM_API int16_t Com_SetWholeProtocol(const char* name, const char* text);
+
+// Batches the caller's changes of one protocol: from Com_BeginChanges on, the changes this
+// process makes are kept and seen by its own reads, and Com_EndChanges writes them all in one
+// replacement of the file (applied to the file as it then is, so changes that other processes
+// made meanwhile stay). Nothing of a batch is written before its end, so a crash leaves the
+// file as it was. Batches nest (the outermost end writes); closing, copying, replacing or
+// erasing the protocol writes the pending changes first. Begin answers 0 for a protocol that
+// does not exist; End answers 0 when the changes could not be written (they are then dropped).
+XAVCOMM_API int16_t Com_BeginChanges(const char* name);
+XAVCOMM_API int16_t Com_EndChanges(const char* name);
 
 // --- Keywords: [section] key = value ---
 XAVCOMM_API int16_t Com_GetKeyWord(const char* name, const char* section, const char* key, char* value);
