@@ -140,7 +140,10 @@ bool FileCommands::Drop(forms::DataObject& data, double x) {
 }
 
 void FileCommands::Measure() {
-    // The dimension input that has (or last had) the focus; a menu takes no focus.
+    // The dimension input that has the focus, else the window's target (the input that last
+    // had it, or the one a measure button names); a menu takes no focus.
+    for (forms::ComboBox* box : {&form_.Combo1, &form_.Combo2, &form_.Combo3, &form_.Combo4, &form_.Combo28})
+        if (form_.MeasureTarget == box) MeasureTarget = box;
     for (forms::ComboBox* box : {&form_.Combo1, &form_.Combo2, &form_.Combo3, &form_.Combo4, &form_.Combo28})
         if (form_.ActiveControl() == box) MeasureTarget = box;
     forms::ComboBox* target = MeasureTarget;

@@ -247,6 +247,7 @@ frmMain::frmMain()
     MakeLabels();
     PlaceDesign();
     InstallHandlers();
+    InstallElementCommands();
     InstallDimensionKeys();
     InstallHoleHandlers();
 }
@@ -471,44 +472,6 @@ void frmMain::InstallHandlers() {
         if (editor_) editor_->ShowingElement = true;
         SkipStep([&] { DCombo(70).SetText(pitch); });
         if (editor_) editor_->ShowingElement = showing;
-    };
-    DCombo.OnEach([this](forms::ComboBox& c) {
-        int item = c.Index();
-        c.OnClick = [this, item] {
-            if (editor_) editor_->FeatureParameterEdited(item, false);
-        };
-        c.OnLostFocus = [this, item] {
-            if (editor_) editor_->FeatureParameterEdited(item, true);
-        };
-    });
-    DCombo.OnEach([this](forms::ComboBox& c) {
-        if (c.Index() == 66) c.OnChange = [this] { txt66.SetText(DCombo(66).Text()); };
-    });
-    chkNormalizing.OnEach([this](forms::CheckBox& box) {
-        box.OnClick = [this, &box] {
-            if (editor_) editor_->StandardSizeClicked(box.Value() == 1);
-        };
-        box.OnMouseDown = [this](int, int, double, double) {
-            if (editor_) editor_->ShowingElement = false;
-        };
-    });
-    Command1.OnClick = [this] {
-        if (editor_) editor_->AddElementNextTo(false);
-    };
-    Command2.OnClick = [this] {
-        if (editor_) editor_->AddElementNextTo(true);
-    };
-    Command3.OnClick = [this] {
-        if (editor_) editor_->RemoveCurrentElement();
-    };
-    Command15.OnClick = [this] {
-        if (editor_) editor_->TakeNeighbourDiameter(false);
-    };
-    Command16.OnClick = [this] {
-        if (editor_) editor_->TakeNeighbourDiameter(true);
-    };
-    Command14.OnClick = [this] {
-        if (editor_) editor_->JoinCone();
     };
     mnu_Undo.SetShortcut("^Z");
     mnu_Redo.SetShortcut("^R");

@@ -65,13 +65,20 @@ public:
     void RefillElementList();
     // Element n becomes current (the element list's selection).
     void SelectElement(int n);
-    // "Add before" / "Add after": a copy of the current element with sizes between it and its
-    // neighbour; "Remove": the current element (never the only one).
+    // "Add before": a copy of the current element, "Add after": of the next one (after the
+    // last a fresh plain element); its diameter and length between the two neighbours, whole
+    // numbers; a full table beeps. "Remove": the current element (never the only one). A
+    // change that would leave a hole as wide as the shaft around it beeps and changes nothing.
     void AddElementNextTo(bool after);
     void RemoveCurrentElement();
-    // The diameter of the left (right) neighbour; a cone joins both ends.
+    // The diameter at the joint with the left (right) neighbour into the diameter (a cone's
+    // right end: d1) input, the joint without edges, then the diameter input's lost-focus
+    // handling; JoinCone writes both ends of the current element from its neighbours.
     void TakeNeighbourDiameter(bool right);
     void JoinCone();
+    // The centring button of feature frame `index` (3, 8, 13, 14, 15): the feature's position
+    // input put in the middle of the stored element, checked, and the element stored.
+    void CentreFeature(int index);
     // The standard-size box of the feature: the flag, the inputs the standard tables fill.
     void StandardSizeClicked(bool on);
 

@@ -24,6 +24,10 @@
 class ShaftEditor;
 struct ShaftModel;
 
+// The current load's two planes change places (forces, moments, line loads); the axial force
+// and the torque stay.
+void RotateCurrentLoad(ShaftModel& model);
+
 class frmMain : public forms::Form {
 public:
     frmMain();
@@ -64,6 +68,8 @@ public:
     bool MeasureAvailable = false;
     // The input the measuring command fills (the dimension input that last had the focus).
     forms::Control* MeasureTarget = nullptr;
+    // The combo box whose text tmrCombo writes back at its next tick (none: nothing).
+    forms::ComboBox* ComboTimerWindow = nullptr;
 
     // --- Layout -------------------------------------------------------------------------------
     // Lays the window out for its size: a normal window is held to its minimum size (scaled by
@@ -185,6 +191,7 @@ private:
     void PlaceDesign();
     void InstallHandlers();
     void InstallDimensionKeys();
+    void InstallElementCommands();
     void InstallHoleHandlers();
     void RedrawHoles();
     void EnterCalculationMode();
