@@ -1,12 +1,21 @@
-// The keys and the focus of the element's dimension inputs: which keys each input takes (a
-// blank separates the whole part of a fraction in the diameter and length, and drops the list
-// down elsewhere; Enter moves on), which input the measuring command fills, and the measuring
-// key on while the diameter or length has the focus.
+// The element's dimension inputs: which keys each input takes (a blank separates the whole part
+// of a fraction in the diameter and length, and drops the list down elsewhere; Enter moves on),
+// which input the measuring command fills, the measuring key on while the diameter or length
+// has the focus, and what a list choice or a typed value does to the element.
 
+#include <cctype>
+
+#include "forms/dialogs.h"
 #include "forms/runtime.h"
+#include "shaft/editor.h"
+#include "shaft/feature_validation.h"
 #include "shaft/frm_main.h"
+#include "shell/common_functions.h"
 #include "shell/input_controls.h"
+#include "shell/tools0.h"
 #include "skip_step.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 
 namespace {
 
@@ -20,7 +29,50 @@ void EnterMovesOn(int& key) {
     forms::SendKeys("{TAB}");
 }
 
+// A plain decimal number: an optional sign, digits with at most one decimal point ("." or ",").
+bool IsNumberText(const std::string& text) {
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    int digits = 0, points = 0;
+    for (; i < text.size(); ++i) {
+        char ch = text[i];
+        if (std::isdigit(static_cast<unsigned char>(ch))) ++digits;
+        else if ((ch == '.' || ch == ',') && ++points == 1) continue;
+        else return false;
+    }
+    return digits > 0;
+}
+
+// A typed value on leaving its input: a fraction becomes its decimal value and an empty text
+// "0". A text that still is no number is refused: a beep, and the input shows the element's
+// stored value (`value`) again. True when the text is taken.
+bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
+    SkipStep([&] {
+        box.SetText(vbrt::Trim(Tools0::ParseFraction(box.Text())));
+        Tools3::NormalizeComboNumber(box);
+    });
+    if (IsNumberText(box.Text())) {
+        std::string text = box.Text();
+        CommonFunctions::CommaToDot(text);
+        if (text != box.Text()) SkipStep([&] { box.SetText(text); });
+        return true;
+    }
+    forms::Beep();
+    const ShaftModel& m = editor.Model();
+    if (m.CurrentElement < 1 || m.CurrentElement > m.OuterCount) return false;
+    const bool showing = editor.ShowingElement;
+    editor.ShowingElement = true;
+    SkipStep([&] { box.SetText(CommonFunctions::FormatNumber(vbrt::CStr(m.Outer(m.CurrentElement).at(value)))); });
+    editor.ShowingElement = showing;
+    return false;
+}
+
 }  // namespace
+
+void frmMain::WriteBackLater(forms::ComboBox& box, const std::string& text) {
+    ComboTimerWindow = box.hWnd();
+    tmrCombo.SetTag(text);
+    tmrCombo.SetInterval(1);
+}
 
 void frmMain::InstallDimensionKeys() {
     // Diameter and length: the blank goes into the text ("1 1/2") and drops the list down when
@@ -64,4 +116,46 @@ void frmMain::InstallDimensionKeys() {
     }
     // With the element list as its target the measuring command does nothing.
     Combo28.OnGotFocus = [this] { MeasureTarget = &Combo28; };
+
+    // Diameter and length: a list choice is handled at once (a diameter's fraction made
+    // decimal), a typed value on leaving; the measuring key goes off after leaving.
+    for (auto [box, input, value] : {std::tuple{&Combo1, Module1::kDiameterInput, kDiameter},
+                                     std::tuple{&Combo2, Module1::kLengthInput, kLength}}) {
+        box->OnClick = [this, box = box, input = input] {
+            if (!editor_ || editor_->ShowingElement) return;
+            if (input == Module1::kDiameterInput) {
+                SkipStep([&] { box->SetText(Tools0::ParseFraction(box->Text())); });
+                WriteBackLater(*box, box->Text());
+                editor_->DimensionEdited(input);
+            } else {
+                editor_->DimensionEdited(input);
+                WriteBackLater(*box, box->Text());
+            }
+        };
+        box->OnLostFocus = [this, box = box, input = input, value = value] {
+            if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value))
+                editor_->DimensionEdited(input);
+            SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
+        };
+    }
+    // Edge sizes and angles: standard sizes, the edges checked, the element stored.
+    for (auto [box, value] : {std::pair{&Combo3, kLeftEdgeSize}, std::pair{&Combo4, kRightEdgeSize},
+                              std::pair{&Combo6, kLeftEdgeAngle}, std::pair{&Combo7, kRightEdgeAngle}}) {
+        box->OnClick = [this, box = box] {
+            if (!editor_ || editor_->ShowingElement) return;
+            editor_->EdgeEdited();
+            WriteBackLater(*box, box->Text());
+        };
+        box->OnLostFocus = [this, box = box, value = value] {
+            if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value)) editor_->EdgeEdited();
+        };
+    }
+    // The feature's rotation angle is stored as it is.
+    Combo60.OnClick = [this] {
+        if (editor_) editor_->StoreElementFromControls();
+    };
+    Combo60.OnLostFocus = [this] {
+        if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, Combo60, kFeatureAngle))
+            editor_->StoreElementFromControls();
+    };
 }

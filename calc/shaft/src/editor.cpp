@@ -254,14 +254,10 @@ void ShaftEditor::ShowFeatureFrame(int type) {
         c->SetVisible(edges);
     SkipStep([&] { f.TabStrip1.Select(static_cast<int>(Current().at(kLeftEdgeKind))); });
     SkipStep([&] { f.TabStrip2.Select(static_cast<int>(Current().at(kRightEdgeKind))); });
-    // The size and angle of an edge are shown for an edge that has a kind.
-    f.Combo3.SetVisible(Current().at(kLeftEdgeKind) > 1);
-    f.Combo6.SetVisible(Current().at(kLeftEdgeKind) > 1);
-    f.Combo4.SetVisible(Current().at(kRightEdgeKind) > 1);
-    f.Combo7.SetVisible(Current().at(kRightEdgeKind) > 1);
-    ForRowsOf(type, [&](int r, const GlobalHridel::FeatureParameter& p) {
-        if (TakesStandardSize(r, p)) SkipStep([&] { f.DCombo(r).SetEnabled(Current().at(kStandardSize) != 1); });
-    });
+    // The edge inputs follow the kinds shown also when the tabs did not move.
+    SkipStep([&] { f.ShowEdgeInputs(true); });
+    SkipStep([&] { f.ShowEdgeInputs(false); });
+    LockStandardInputs(type, Current().at(kStandardSize) == 1);
     for (forms::OptionButton* o : {&f.Option1, &f.Option2}) {
         o->SetVisible(true);
         o->ZOrder(0);
@@ -300,6 +296,30 @@ void ShaftEditor::ShowFeatureFrame(int type) {
         default:
             break;
     }
+}
+
+void ShaftEditor::ShowStandardSizeSwitch(int type) {
+    if (model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    bool on = Current().at(kStandardSize) == 1;
+    bool showing = ShowingElement;
+    ShowingElement = true;  // the switch's Click stores nothing
+    if (type >= 2 && type <= 12) SkipStep([&] { form_.chkNormalizing(type).SetValue(on ? 1 : 0); });
+    ShowingElement = showing;
+    LockStandardInputs(type, on);
+}
+
+void ShaftEditor::LockStandardInputs(int type, bool locked) {
+    ForRowsOf(type, [&](int r, const GlobalHridel::FeatureParameter& p) {
+        if (TakesStandardSize(r, p)) SkipStep([&] { form_.DCombo(r).SetEnabled(!locked); });
+    });
+}
+
+void ShaftEditor::ValidateFeatureInput(int item) {
+    FormInputs inputs(*this);
+    bool nested = validating_;
+    validating_ = true;
+    SkipStep([&] { Module1::ValidateFeatureDimension(inputs, model_, item); });
+    validating_ = nested;
 }
 
 void ShaftEditor::UpdateFeatureSideOptions() {
@@ -475,9 +495,7 @@ void ShaftEditor::CentreFeature(int index) {
 void ShaftEditor::StandardSizeClicked(bool on) {
     if (ShowingElement || model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
     Current().at(kStandardSize) = on ? 1 : 0;
-    ForRowsOf(Current().type(), [&](int r, const GlobalHridel::FeatureParameter& p) {
-        if (TakesStandardSize(r, p)) SkipStep([&] { form_.DCombo(r).SetEnabled(!on); });
-    });
+    LockStandardInputs(Current().type(), on);
     FormInputs inputs(*this);
     validating_ = true;
     SkipStep([&] { Module1::NormaliseFeatureSizes(form_, model_, Special, 0); });

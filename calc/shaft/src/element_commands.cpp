@@ -5,6 +5,7 @@
 
 #include "forms/app.h"
 #include "forms/keys.h"
+#include "forms/window.h"
 #include "shaft/editor.h"
 #include "shaft/feature_validation.h"
 #include "shaft/frm_main.h"
@@ -55,10 +56,8 @@ void frmMain::InstallElementCommands() {
     DCombo.OnEach([this](forms::ComboBox& c) {
         int item = c.Index();
         c.OnClick = [this, &c, item] {
-            ComboTimerWindow = &c;
             SkipStep([&] { c.SetText(Tools0::ParseFraction(c.Text())); });
-            tmrCombo.SetTag(c.Text());
-            tmrCombo.SetInterval(1);
+            WriteBackLater(c, c.Text());
             if (editor_) editor_->FeatureParameterEdited(item, false);
         };
         c.OnLostFocus = [this, item] {
@@ -76,10 +75,11 @@ void frmMain::InstallElementCommands() {
         if (item == 66) c.OnChange = [this, &c] { txt66.SetText(CommonFunctions::FormatNumber(c.Text())); };
     });
     tmrCombo.OnTimer = [this] {
-        forms::ComboBox* box = ComboTimerWindow;
-        ComboTimerWindow = nullptr;
+        const long window = ComboTimerWindow;
+        ComboTimerWindow = 0;
         tmrCombo.SetInterval(0);
-        if (box && vbrt::Trim(box->Text()).empty()) box->SetText(CommonFunctions::FormatNumber(tmrCombo.Tag()));
+        if (window != 0 && vbrt::Trim(forms::GetWindowText(window)).empty())
+            forms::SetWindowText(window, CommonFunctions::FormatNumber(tmrCombo.Tag()));
     };
 
     chkNormalizing.OnEach([this](forms::CheckBox& box) {

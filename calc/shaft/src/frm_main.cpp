@@ -7,7 +7,6 @@
 #include "shaft/feature_parameters.h"
 #include "shaft/feature_validation.h"
 #include "shell/input_controls.h"
-#include "shell/tools0.h"
 #include "skip_step.h"
 
 namespace {
@@ -115,6 +114,20 @@ frmMain::frmMain()
       chkNormalizing(*this, "chkNormalizing"),
       image9(*this, "image9"),
       Image10(*this, "Image10"),
+      Image1(*this, "Image1"),
+      Image2(*this, "Image2"),
+      Image3(*this, "Image3"),
+      Image4(*this, "Image4"),
+      Image5(*this, "Image5"),
+      Image6(*this, "Image6"),
+      Image7(*this, "Image7"),
+      Image8(*this, "Image8"),
+      Image11(*this, "Image11"),
+      Image12(*this, "Image12"),
+      Image13(*this, "Image13"),
+      Image14(*this, "Image14"),
+      Image15(*this, "Image15"),
+      Image16(*this, "Image16"),
       txt66(*this, "txt66"),
       Option1(*this, "Option1", &fraDir),
       Option2(*this, "Option2", &fraDir),
@@ -184,12 +197,17 @@ frmMain::frmMain()
       ComboBear(*this, "ComboBear", &FramePodpor),
       cmdCenter(*this, "cmdCenter"),
       cmdNav(*this, "cmdNav") {
+    // Pictures of ImageList1: the edge kinds of each end, and the first five feature types
+    // (plain, ring groove, key, thread, cone).
+    const int leftEdges[] = {1, 11, 10, 9, 12}, rightEdges[] = {4, 7, 6, 5, 8}, features[] = {1, 13, 14, 15, 2};
     for (int k = 1; k <= 5; ++k) {
-        TabStrip1.Add();
-        TabStrip2.Add();
-        TabStrip3.Add().Tag = std::to_string(k);  // plain, ring groove, key, thread, cone
+        TabStrip1.Add().Image = std::to_string(leftEdges[k - 1]);
+        TabStrip2.Add().Image = std::to_string(rightEdges[k - 1]);
+        forms::Tab& feature = TabStrip3.Add();
+        feature.Tag = std::to_string(k);
+        feature.Image = std::to_string(features[k - 1]);
     }
-    TabStrip3.SetImageList(&ImageList1);
+    for (forms::TabStrip* strip : {&TabStrip1, &TabStrip2, &TabStrip3}) strip->SetImageList(&ImageList1);
     PictureShaft.SetAutoRedraw(true);
     picTMP.SetAutoRedraw(true);
     PictureGraf.SetAutoRedraw(true);
@@ -249,6 +267,7 @@ frmMain::frmMain()
     InstallHandlers();
     InstallElementCommands();
     InstallDimensionKeys();
+    InstallFeatureTabs();
     InstallHoleHandlers();
 }
 
@@ -420,46 +439,13 @@ void frmMain::InstallHandlers() {
     auto store = [this] {
         if (editor_) editor_->StoreElementFromControls();
     };
-    TabStrip3.OnClick = [this] {
-        if (!editor_ || TabStrip3.SelectedIndex() == 0) return;
-        int type = std::atoi(TabStrip3.SelectedItem().Tag.c_str());
-        SkipStep([&] {
-            fra(type).SetVisible(true);
-            fra(type).ZOrder(0);
-        });
-        editor_->ShowFeatureFrame(type);
-    };
     Combo28.OnClick = [this] {
         if (editor_) editor_->SelectElement(std::atoi(Combo28.Text().c_str()));
     };
     auto edges = [this] {
         if (editor_) editor_->EdgeEdited();
     };
-    for (auto [c, input] : {std::pair{&Combo1, Module1::kDiameterInput}, std::pair{&Combo2, Module1::kLengthInput}}) {
-        auto dimension = [this, input = input] {
-            if (editor_) editor_->DimensionEdited(input);
-        };
-        c->OnClick = dimension;
-        // Leaving: a fraction becomes its decimal value, an empty text "0"; after the value is
-        // handled the measuring key goes off.
-        c->OnLostFocus = [this, c = c, dimension] {
-            if (editor_ && !editor_->ShowingElement)
-                SkipStep([&] {
-                    c->SetText(Tools0::ParseFraction(c->Text()));
-                    Tools3::NormalizeComboNumber(*c);
-                });
-            dimension();
-            SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
-        };
-    }
-    Combo60.OnClick = store;
-    Combo60.OnLostFocus = store;
-    for (forms::ComboBox* c : {&Combo3, &Combo4, &Combo6, &Combo7}) {
-        c->OnClick = edges;
-        c->OnLostFocus = edges;
-    }
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&TabStrip1, &TabStrip2, &Option1, &Option2})
-        c->OnClick = edges;
+    for (forms::OptionButton* o : {&Option1, &Option2}) o->OnClick = edges;
     // The thread kind: the pitch list follows it (millimetres or threads per inch); the pitch
     // shown stays.
     cboThreadChar.OnClick = [this, store] {

@@ -198,6 +198,7 @@ void ShaftProgram::InstallPictureMouse() {
         }
     };
     pictureMouse_ = std::make_unique<ShaftPictureMouse>(frmMain.PictureShaft, model, std::move(hooks));
+    frmMain.ElementDragging = [this] { return pictureMouse_ && pictureMouse_->ElementDragging(); };
 }
 
 bool ShaftProgram::CalculateWithAssistant() {

@@ -242,11 +242,11 @@ TEST_F(ElementCommandsTest, AListClickThatEmptiesTheBoxGetsItsTextBack) {
     Feature(RingGroove, false);
     form().DCombo(1).SetText("1.5");
     form().DCombo(1).OnClick();
-    EXPECT_EQ(form().ComboTimerWindow, &form().DCombo(1));
+    EXPECT_EQ(form().ComboTimerWindow, form().DCombo(1).hWnd());
     form().DCombo(1).SetText("");
     forms::Runtime::Current().Advance(5);
     EXPECT_EQ(form().DCombo(1).Text(), "1.5");
-    EXPECT_EQ(form().ComboTimerWindow, nullptr);
+    EXPECT_EQ(form().ComboTimerWindow, 0);
     // A box that is not empty at the tick keeps its text.
     form().DCombo(1).OnClick();
     form().DCombo(1).SetText("2");

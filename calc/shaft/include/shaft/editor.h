@@ -57,6 +57,11 @@ public:
     void FillValueLists();
     // The controls around the frame of a feature type (the feature tab's click calls it).
     void ShowFeatureFrame(int type);
+    // The standard-size switch of a feature type's frame and the inputs it locks follow the
+    // current element's standard-size flag.
+    void ShowStandardSizeSwitch(int type);
+    // Feature parameter `item` checked against the element as a typed value is; nothing stored.
+    void ValidateFeatureInput(int item);
     // The sides a feature may take by the element's place: the first element's feature lies
     // on its right, the last element's on its left.
     void UpdateFeatureSideOptions();
@@ -101,6 +106,8 @@ private:
     ShaftElement& Current();
     void AfterTableChange();
     void Redraw();
+    // The inputs of a feature type whose sizes the standard tables supply, locked or not.
+    void LockStandardInputs(int type, bool locked);
 
     frmMain& form_;
     ShaftModel& model_;

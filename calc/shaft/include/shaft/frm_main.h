@@ -68,8 +68,6 @@ public:
     bool MeasureAvailable = false;
     // The input the measuring command fills (the dimension input that last had the focus).
     forms::Control* MeasureTarget = nullptr;
-    // The combo box whose text tmrCombo writes back at its next tick (none: nothing).
-    forms::ComboBox* ComboTimerWindow = nullptr;
 
     // --- Layout -------------------------------------------------------------------------------
     // Lays the window out for its size: a normal window is held to its minimum size (scaled by
@@ -113,6 +111,18 @@ public:
     // The smallest mouse movement on the shaft picture that counts as a drag, in its scale.
     float MinMove = 0;
 
+    // --- Feature and edge tabs ------------------------------------------------------------------
+    // A feature picture was clicked: shows it enlarged (the picture zoom window); none: nothing.
+    std::function<void(forms::Image&)> ZoomFeaturePicture;
+    // An element of the shaft picture is being dragged; none: never.
+    std::function<bool()> ElementDragging;
+    // The size and angle inputs of the left (right) edge with their labels, shown as the kind
+    // selected on the edge's tab strip asks: none for kind 1, a size for 4 and 5, both for 2, 3.
+    void ShowEdgeInputs(bool left);
+    // The window of the dimension input whose text the combo timer writes back once a list
+    // click has ended; 0: none.
+    long ComboTimerWindow = 0;
+
     // Menus.
     forms::Menu MNU_File, MNU_Open, MNU_Save, MNU_Nul_0, MNU_Exit;
     forms::Menu mnu_Edit, mnu_Undo, mnu_Redo;
@@ -151,6 +161,9 @@ public:
     forms::ControlArray<forms::ComboBox> DCombo;  // 0 the template, 1..70 the feature parameters
     forms::ControlArray<forms::CheckBox> chkNormalizing;
     forms::ControlArray<forms::Image> image9, Image10;
+    // The pictures of the feature frames 1..8 and 11..16 (9 and 10 hold one per standard).
+    forms::Image Image1, Image2, Image3, Image4, Image5, Image6, Image7, Image8, Image11, Image12, Image13, Image14,
+        Image15, Image16;
     forms::TextBox txt66;
     forms::OptionButton Option1, Option2;
     forms::ComboBox cboThreadChar;
@@ -192,6 +205,15 @@ private:
     void InstallHandlers();
     void InstallDimensionKeys();
     void InstallElementCommands();
+    void InstallFeatureTabs();
+    // The starting values of the feature type of the selected feature tab, stored into the
+    // current element (the mouse released over the feature tab strip).
+    void ApplyFeatureStartingValues();
+    // The edge tab strip's tab is about to change: leaving kind 1 starts a small edge at 45°.
+    void EdgeTabLeaving(bool left);
+    // A dimension input's Click hands its text to the combo timer, which writes it back after
+    // the Click when the list selection left the input empty.
+    void WriteBackLater(forms::ComboBox& box, const std::string& text);
     void InstallHoleHandlers();
     void RedrawHoles();
     void EnterCalculationMode();

@@ -1,0 +1,482 @@
+// The feature tabs and edge tabs of the main window as a user works them: the starting values of
+// every feature type on a new choice (from the element's size and the shipped standard-part
+// tables, in mm and inch), the undercut's side, the standard-size flag, the edge kinds and their
+// inputs, the tabs each standard offers, the feature pictures' clicks; and the element's
+// dimension inputs taking a list choice or a typed value (fractions, bad input).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/keys.h"
+#include "forms/uiscript.h"
+#include "program_fixture.h"
+#include "vbrt/numtext.h"
+#include "win/recorder.h"
+
+using namespace shafttest;
+
+namespace {
+
+class FeatureTabsTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        Prepare();
+    }
+    // The value lists of the unit, as the program fills them at start.
+    void Prepare() {
+        editor().FillValueLists();
+        Centring();
+    }
+    // The centring buttons record what the element holds when the starting values press them
+    // (their own handler belongs to the feature parameter controls).
+    void Centring() {
+        centred.clear();
+        for (int i : {3, 8, 13, 14, 15})
+            form().cmdCenter(i).OnClick = [this, i] { centred[i] = current().at(11); };
+    }
+    void Restart(const std::string& standard, const std::string& unit) {
+        Start(standard, unit);
+        Prepare();
+    }
+    // The tab of a feature type clicked and the mouse released over it.
+    void Choose(int type) {
+        forms::TabStrip& strip = form().TabStrip3;
+        for (int k = 1; k <= strip.Count(); ++k)
+            if (strip.Tabs(k).Tag == std::to_string(type)) return strip.UserSelectTab(k);
+        FAIL() << "no tab for type " << type;
+    }
+    void Size(const std::string& d, const std::string& l) {
+        editor().ShowingElement = true;
+        form().Combo1.SetText(d);
+        form().Combo2.SetText(l);
+        editor().ShowingElement = false;
+        editor().StoreElementFromControls();
+    }
+    std::string Text(int item) { return form().DCombo(item).Text(); }
+    static size_t Beeps() { return win::recorder().events("beep").size(); }
+
+    std::map<int, double> centred;  // button -> the element's value 11 when pressed
+};
+
+// Every feature type chosen on element 2 of three (20 x 30, 30 x 40, 40 x 50: the next one is
+// thicker) takes its starting values; the element stores the type and them.
+TEST_F(FeatureTabsTest, StartingValuesOfEveryType) {
+    struct Row {
+        const char* unit;
+        int type;
+        std::vector<std::pair<int, const char*>> texts;  // parameter input -> text
+        int centre;                                      // centring button pressed (0: none)
+    };
+    const std::vector<Row> rows = {
+        // DIN 471 for d 30: groove n 2.1, m 1.6, d2 28.6.
+        /* 1 */ {"mm", RingGroove, {{1, "2.1"}, {2, "1.6"}, {3, "28.6"}}, 0},
+        // DIN 6885-1 for d 22..30: 8 x 7, t1 4; lengths 18..90: the longest below 40 is 36.
+        /* 2 */ {"mm", Keyway, {{5, "8"}, {6, "4"}, {7, "36"}, {9, "1"}}, 3},
+        // KM 6 / MB 6 on M30 x 1.5: pitch 1.5, tab slot 5 wide and 2.5 deep; the thread of
+        // 6 x B = 42 kept inside the element of 40 (two smallest steps left).
+        /* 3 */ {"mm", LockNutThread, {{70, "1.5"}, {10, "5"}, {11, "2.5"}, {13, "2.5"}, {12, "39.98"}, {14, "0.02"}, {15, "39.98"}}, 0},
+        /* 4 */ {"mm", Cone, {{16, "40"}}, 0},
+        /* 5 */ {"mm", UndercutA, {{21, "0"}}, 0},
+        /* 6 */ {"mm", UndercutF, {{36, "0"}, {37, "30"}}, 0},
+        /* 7 */ {"mm", UndercutG, {{41, "0"}, {42, "30"}}, 0},
+        /* 8 */ {"mm", CrossHole, {{54, "4"}, {56, "0.3"}}, 13},
+        /* 9 */ {"mm", ReliefNotchA, {{58, "4"}, {59, "2"}, {63, "2"}}, 14},
+        /* 10 */ {"mm", ReliefNotchB, {{61, "4"}, {62, "2"}, {64, "2"}}, 15},
+        /* 11 */ {"mm", Prism, {{65, "4"}, {66, "21.2132"}, {68, "15"}}, 0},
+        /* 12 */ {"mm", SpannerFlats, {{67, "22"}, {69, "20"}}, 0},
+        // The same element in inches (1.1811 x 1.5748).
+        /* 13 */ {"in", RingGroove, {{1, "0.0827"}, {2, "0.063"}, {3, "1.126"}}, 0},
+        /* 14 */ {"in", Keyway, {{5, "0.315"}, {6, "0.1575"}, {7, "1.4173"}, {9, "1"}}, 3},
+        /* 15 */ {"in", LockNutThread, {{70, "16.93"}, {10, "0.1969"}, {12, "1.5668"}}, 0},
+        /* 16 */ {"in", Cone, {{16, "1.5748"}}, 0},
+        /* 17 */ {"in", CrossHole, {{54, "0.1575"}, {56, "0.0118"}}, 13},
+        /* 18 */ {"in", ReliefNotchA, {{58, "0.1575"}, {59, "0.0787"}, {63, "0.0787"}}, 14},
+        /* 19 */ {"in", Prism, {{65, "4"}, {66, "0.8352"}, {68, "0.5906"}}, 0},
+        /* 20 */ {"in", SpannerFlats, {{67, "0.8661"}, {69, "0.7874"}}, 0},
+    };
+    int line = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(++line));
+        Restart("ISO", row.unit);
+        bool inch = std::string(row.unit) == "in";
+        model().FaultCheck = true;
+        if (inch) Size("1.1811", "1.5748");
+        Choose(row.type);
+        EXPECT_EQ(current().type(), row.type);
+        for (const auto& [item, text] : row.texts) {
+            EXPECT_EQ(Text(item), text) << "DCombo(" << item << ")";
+            EXPECT_DOUBLE_EQ(current().at(GlobalHridel::ParameterRow(item).valueIndex), vbrt::Val(text)) << item;
+        }
+        EXPECT_EQ(current().at(kStandardSize), 0);  // the setting DefaultNormalizing is off
+        if (row.centre) {
+            // The button centres with the value 11 the new feature holds (the key's new length).
+            ASSERT_EQ(centred.count(row.centre), 1u);
+            if (row.type == Keyway) {
+                EXPECT_DOUBLE_EQ(centred[row.centre], vbrt::Val(Text(7)));
+            }
+        } else {
+            EXPECT_TRUE(centred.empty());
+        }
+    }
+    Restart("ISO", "mm");
+    Choose(LockNutThread);
+    EXPECT_EQ(form().cboThreadChar.ListIndex(), 0);
+    Restart("ISO", "in");
+    Choose(LockNutThread);
+    EXPECT_EQ(form().cboThreadChar.ListIndex(), 1);
+    EXPECT_EQ(current().at(16), 1);
+}
+
+// Spanner flats: strict thresholds on the element's size in single precision, in mm and inch.
+TEST_F(FeatureTabsTest, SpannerFlatsThresholds) {
+    struct Row {
+        const char* unit;
+        const char* d;
+        const char* l;
+        const char* width;
+        const char* length;
+    } rows[] = {
+        {"mm", "80", "84", "60", "60"},       {"mm", "80.01", "84.01", "80", "80"},
+        {"mm", "5", "6", "5", "6"},           {"mm", "12.5", "14.5", "12", "10"},
+        {"in", "3.1496", "3.307", "2.3622", "2.3622"},  // 80 and 84 mm: the next rows
+        {"in", "3.15", "3.31", "3.1496", "3.1496"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.unit) + " " + row.d + " x " + row.l);
+        Restart("ISO", row.unit);
+        Size(row.d, row.l);
+        Choose(SpannerFlats);
+        EXPECT_EQ(Text(67), row.width);
+        EXPECT_EQ(Text(69), row.length);
+    }
+}
+
+// The undercut's side by the element's place; form D keeps its side; a ring groove on a shaft
+// of one element ends on the left.
+TEST_F(FeatureTabsTest, SideOfTheNewFeature) {
+    struct Row {
+        int count, current, type;
+        double nextDiameter;  // of element current + 1
+        double sideBefore, side;
+    } rows[] = {
+        /* 1 */ {3, 1, UndercutA, 30, 0, 1},     // first: right
+        /* 2 */ {3, 3, UndercutB, 0, 1, 0},      // last: left
+        /* 3 */ {3, 2, UndercutDinA, 41, 0, 1},  // the next one thicker: right
+        /* 4 */ {3, 2, UndercutG, 30, 1, 0},     // equal: left
+        /* 5 */ {1, 1, UndercutF, 0, 0, 1},      // one element: right
+        /* 6 */ {3, 1, UndercutD, 30, 0, 0},     // form D: as it was
+        /* 7 */ {3, 2, UndercutD, 40, 1, 1},
+        /* 8 */ {1, 1, RingGroove, 0, 1, 0},     // one element: left last
+        /* 9 */ {3, 3, RingGroove, 0, 0, 1},     // last: right
+        /* 10 */ {3, 2, Keyway, 40, 1, 0},       // a key starts on the left
+    };
+    int line = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(++line));
+        Restart(row.type == UndercutDinA ? "DIN" : "ISO", "mm");
+        model().OuterCount = static_cast<int16_t>(row.count);
+        model().CurrentElement = static_cast<int16_t>(row.current);
+        if (row.current < row.count) model().Outer(row.current + 1).at(kDiameter) = row.nextDiameter;
+        current().at(kFeatureSide) = row.sideBefore;
+        editor().ShowElementInControls();
+        Choose(row.type);
+        EXPECT_EQ(current().at(kFeatureSide), row.side);
+        EXPECT_EQ(form().Option2.Value(), row.side == 1);
+    }
+}
+
+// The mouse released over the feature tab already chosen applies the starting values again; a
+// tab chosen from code applies none; one change is one undo level.
+TEST_F(FeatureTabsTest, WhenStartingValuesApply) {
+    Choose(Keyway);
+    form().DCombo(5).SetText("9");
+    form().DCombo(5).OnLostFocus();
+    ASSERT_EQ(current().at(12), 9);
+    form().TabStrip3.UserSelectTab(form().TabStrip3.SelectedIndex());
+    EXPECT_EQ(Text(5), "8");
+    EXPECT_EQ(current().at(12), 8);
+
+    // From code: the frame is shown, the element keeps its type and sizes.
+    form().TabStrip3.Select(5);
+    EXPECT_TRUE(form().fra(5).Visible());
+    EXPECT_FALSE(form().fra(3).Visible());
+    EXPECT_EQ(current().type(), Keyway);
+    EXPECT_EQ(current().at(12), 8);
+    // The mouse released after it (a new element dropped on the picture) applies them.
+    form().TabStrip3.OnMouseUp(forms::vbLeftButton, 0, 0, 0);
+    EXPECT_EQ(current().type(), Cone);
+    EXPECT_EQ(Text(16), "40");
+
+    editor().UndoCommand();
+    EXPECT_EQ(current().type(), Keyway);
+    EXPECT_EQ(current().at(12), 8);
+    editor().UndoCommand();
+    EXPECT_EQ(current().at(12), 9);
+}
+
+// The standard-size flag after a change follows the setting; the new frame's switch and the
+// inputs it locks show that flag (undercuts too, whose switch the change sets on its way).
+TEST_F(FeatureTabsTest, StandardSizeFlagAfterAChange) {
+    struct Row {
+        bool defaultNormalizing;
+        int type, input;
+    } rows[] = {{false, RingGroove, 1}, {true, RingGroove, 1}, {false, UndercutA, 17},
+                {true, UndercutA, 17},  {false, Keyway, 5},    {true, UndercutDinB, 48}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + (row.defaultNormalizing ? " on" : " off"));
+        Restart(row.type == UndercutDinB ? "DIN" : "ISO", "mm");
+        model().DefaultNormalizing = row.defaultNormalizing;
+        Choose(row.type);
+        EXPECT_EQ(current().at(kStandardSize), row.defaultNormalizing ? 1 : 0);
+        EXPECT_EQ(form().chkNormalizing(row.type).Value(), row.defaultNormalizing ? 1 : 0);
+        EXPECT_EQ(form().DCombo(row.input).Enabled(), !row.defaultNormalizing);
+        // Shown again, nothing changes.
+        editor().ShowElementInControls();
+        EXPECT_EQ(form().chkNormalizing(row.type).Value(), row.defaultNormalizing ? 1 : 0);
+    }
+}
+
+// Standard-table corner cases: a key on an element shorter than every standard length keeps
+// the length the standard sizes gave; a thread above every lock nut takes the default pitch.
+TEST_F(FeatureTabsTest, BeyondTheStandardTables) {
+    Size("30", "10");
+    Choose(Keyway);
+    EXPECT_EQ(Text(7), "18");  // the shortest standard length for d 30
+    EXPECT_EQ(current().at(11), 18);
+
+    Restart("ISO", "mm");
+    model().FaultCheck = true;
+    Size("250", "40");
+    Choose(LockNutThread);
+    EXPECT_EQ(Text(70), "18");
+    EXPECT_EQ(Text(12), "39.98");  // 6 x 20 (half the length) kept inside the element
+    EXPECT_EQ(Text(14), "0.02");
+}
+
+// The undercut's edge on its side: leaving edge kind 1 starts at the sixth listed size and 45
+// degrees, raised to the table's least size (DIN 509 r 0.6 for d 30).
+TEST_F(FeatureTabsTest, UndercutSetsItsEdge) {
+    Choose(UndercutA);
+    EXPECT_EQ(form().TabStrip2.SelectedIndex(), 3);
+    EXPECT_EQ(current().at(kRightEdgeKind), 3);
+    EXPECT_EQ(form().Combo4.Text(), "0.6");
+    EXPECT_EQ(form().Combo7.Text(), "45");
+    EXPECT_EQ(current().at(kRightEdgeAngle), 45);
+    EXPECT_EQ(form().TabStrip1.SelectedIndex(), 1);
+    EXPECT_FALSE(form().Combo3.Visible());
+}
+
+// The edge tabs: leaving kind 1 starts a small edge at 45 degrees; the inputs each kind shows;
+// the kind is stored when the mouse is released.
+TEST_F(FeatureTabsTest, EdgeKinds) {
+    for (const char* unit : {"mm", "in"}) {
+        SCOPED_TRACE(unit);
+        Restart("ISO", unit);
+        frmMain& f = form();
+        f.Combo3.SetText("2");
+        f.Combo6.SetText("30");
+        f.TabStrip1.UserSelectTab(2);
+        EXPECT_EQ(f.Combo3.Text(), std::string(unit) == "in" ? "0.05" : "0.5");
+        EXPECT_EQ(f.Combo6.Text(), "45");
+        EXPECT_EQ(current().at(kLeftEdgeKind), 2);
+        EXPECT_DOUBLE_EQ(current().at(kLeftEdgeSize), std::string(unit) == "in" ? 0.05 : 0.5);
+    }
+    frmMain& f = form();
+    // From a kind other than 1 the size and angle stay.
+    f.Combo3.SetText("1");
+    f.Combo6.SetText("30");
+    f.Combo3.OnLostFocus();
+    f.TabStrip1.UserSelectTab(3);
+    EXPECT_EQ(f.Combo3.Text(), "1");
+    EXPECT_EQ(f.Combo6.Text(), "30");
+    struct Row {
+        int kind;
+        bool size, angle;
+    } rows[] = {{1, false, false}, {2, true, true}, {3, true, true}, {4, true, false}, {5, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        f.TabStrip2.UserSelectTab(row.kind);
+        EXPECT_EQ(current().at(kRightEdgeKind), row.kind);
+        EXPECT_EQ(f.Combo4.Visible(), row.size);
+        EXPECT_EQ(f.FindControl("Label19", 1).Visible(), row.size);
+        EXPECT_EQ(f.Combo7.Visible(), row.angle);
+        EXPECT_EQ(f.FindControl("Label21", 1).Visible(), row.angle);
+        // Another element of the same kind shows the same inputs.
+        model().CurrentElement = 3;
+        current().at(kRightEdgeKind) = row.kind;
+        editor().ShowElementInControls();
+        EXPECT_EQ(f.Combo7.Visible(), row.angle);
+        model().CurrentElement = 2;
+        editor().ShowElementInControls();
+    }
+    // A tab chosen from code stores nothing.
+    f.TabStrip2.Select(3);
+    EXPECT_EQ(current().at(kRightEdgeKind), 5);
+}
+
+// The feature tabs each standard offers, in order, with their pictures.
+TEST_F(FeatureTabsTest, TabsOfEachStandard) {
+    struct Row {
+        const char* standard;
+        std::vector<int> types, pictures;
+    } rows[] = {
+        {"ISO", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17}, {1, 13, 14, 15, 2, 16, 17, 18, 16, 17, 22, 21, 20, 23, 24}},
+        {"DIN", {1, 2, 3, 4, 5, 11, 12, 7, 6, 10, 9, 13, 14, 15, 16, 17},
+         {1, 13, 14, 15, 2, 17, 16, 17, 16, 17, 16, 22, 21, 20, 23, 24}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.standard);
+        Restart(row.standard, "mm");
+        forms::TabStrip& strip = form().TabStrip3;
+        ASSERT_EQ(strip.Count(), static_cast<int>(row.types.size()));
+        for (int k = 1; k <= strip.Count(); ++k) {
+            EXPECT_EQ(strip.Tabs(k).Tag, std::to_string(row.types[k - 1])) << k;
+            EXPECT_EQ(strip.Tabs(k).Image, std::to_string(row.pictures[k - 1])) << k;
+        }
+        // Every tab shows its own frame alone.
+        for (int k = 1; k <= strip.Count(); ++k) {
+            strip.Select(k);
+            for (int n = 1; n <= 17; ++n) EXPECT_EQ(form().fra(n).Visible(), n == row.types[k - 1]) << k << " " << n;
+        }
+    }
+}
+
+// The edge tabs show the pictures of their kinds.
+TEST_F(FeatureTabsTest, EdgeTabPictures) {
+    const char* const left[] = {"1", "11", "10", "9", "12"};
+    const char* const right[] = {"4", "7", "6", "5", "8"};
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(form().TabStrip1.Tabs(k).Image, left[k - 1]) << k;
+        EXPECT_EQ(form().TabStrip2.Tabs(k).Image, right[k - 1]) << k;
+    }
+    EXPECT_EQ(form().TabStrip1.GetImageList(), &form().ImageList1);
+}
+
+// The pictures open enlarged; the strip's pointer is the arrow unless an element is dragged.
+TEST_F(FeatureTabsTest, PicturesAndPointer) {
+    frmMain& f = form();
+    std::vector<std::string> zoomed;
+    f.ZoomFeaturePicture = [&](forms::Image& im) {
+        zoomed.push_back(im.Name() + (im.Index() >= 0 ? "(" + std::to_string(im.Index()) + ")" : ""));
+    };
+    EXPECT_EQ(f.Image2.Container(), &f.fra(3));
+    EXPECT_EQ(f.Image15.Container(), &f.fra(15));
+    EXPECT_TRUE(f.Image2.Stretch());
+    f.Image2.OnClick();
+    f.Image10(1).OnClick();
+    EXPECT_EQ(zoomed, (std::vector<std::string>{"Image2", "Image10(1)"}));
+
+    bool dragging = true;
+    f.ElementDragging = [&] { return dragging; };
+    f.TabStrip3.SetMousePointer(forms::vbCrosshair);
+    f.TabStrip3.OnMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f.TabStrip3.MousePointer(), forms::vbCrosshair);
+    dragging = false;
+    f.TabStrip3.OnMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f.TabStrip3.MousePointer(), forms::vbArrow);
+}
+
+// Typed values in the dimension inputs, taken when the input is left: fractions and edge
+// limits corrected, an empty text the least size; what is no number is refused with a beep
+// and the stored value shown again.
+TEST_F(FeatureTabsTest, TypedDimensions) {
+    struct Row {
+        const char* control;
+        const char* text;
+        const char* shown;
+        int value;
+        double stored;
+        bool beep;
+    } rows[] = {
+        /* 1 */ {"Combo1", "2 3/4", "2.75", kDiameter, 2.75, false},
+        /* 2 */ {"Combo1", "", "0.01", kDiameter, 0.01, false},
+        /* 3 */ {"Combo1", "abc", "30", kDiameter, 30, true},
+        /* 4 */ {"Combo1", "1 2", "30", kDiameter, 30, true},
+        /* 5 */ {"Combo2", ".5", "0.5", kLength, 0.5, false},
+        /* 6 */ {"Combo2", "4e1", "40", kLength, 40, true},
+        /* 7 */ {"Combo3", "1/2", "0.5", kLeftEdgeSize, 0.5, false},
+        /* 8 */ {"Combo6", "3", "5", kLeftEdgeAngle, 5, false},
+        /* 9 */ {"Combo6", "95", "89", kLeftEdgeAngle, 89, false},
+        /* 10 */ {"Combo7", "4..5", "0", kRightEdgeAngle, 0, true},
+        /* 11 */ {"Combo60", "22,5", "22.5", kFeatureAngle, 22.5, false},
+        /* 12 */ {"Combo60", "x", "0", kFeatureAngle, 0, true},
+    };
+    int line = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("row " + std::to_string(++line));
+        Restart("ISO", "mm");
+        current().at(kLeftEdgeKind) = 2;
+        current().at(kRightEdgeKind) = 2;
+        editor().ShowElementInControls();
+        auto& box = static_cast<forms::ComboBox&>(form().FindControl(row.control));
+        size_t beeps = Beeps();
+        bool undo = editor().History().CanUndo();
+        box.SetFocus();
+        box.SetText(row.text);  // as pasted: the key filter lets no letter in
+        form().Combo28.SetFocus();
+        EXPECT_EQ(box.Text(), row.shown);
+        EXPECT_DOUBLE_EQ(current().at(row.value), row.stored);
+        EXPECT_EQ(Beeps() - beeps, row.beep ? 1u : 0u);
+        if (row.beep) {
+            EXPECT_EQ(editor().History().CanUndo(), undo);
+        }
+    }
+    // The least length in inches.
+    Restart("ISO", "in");
+    form().Combo2.SetText("");
+    form().Combo2.OnLostFocus();
+    EXPECT_EQ(form().Combo2.Text(), "0.004");
+    EXPECT_DOUBLE_EQ(current().l(), 0.004);
+}
+
+// Keys in the dimension inputs, typed as a user does: Enter moves on and stores, a refused key
+// beeps and stays out, a blank goes into the diameter but not into an edge size.
+TEST_F(FeatureTabsTest, KeysInTheDimensionInputs) {
+    current().at(kLeftEdgeKind) = 2;
+    editor().ShowElementInControls();
+    forms::UiScript script(runtime);
+    script.Load(
+        "set frmMain.Combo1 4a5\n"
+        "key frmMain.Combo1 {ENTER}\n");
+    size_t beeps = Beeps();
+    script.Run();
+    EXPECT_EQ(current().d(), 45);
+    EXPECT_EQ(Beeps() - beeps, 1u);
+    EXPECT_NE(form().ActiveControl(), &form().Combo1);
+
+    script.Load(
+        "set frmMain.Combo1 \"1 1/2\"\n"
+        "key frmMain.Combo1 {TAB}\n"
+        "set frmMain.Combo3 \"1 5\"\n"
+        "key frmMain.Combo3 {TAB}\n");
+    script.Run();
+    EXPECT_EQ(form().Combo1.Text(), "1.5");
+    EXPECT_EQ(current().d(), 1.5);
+    EXPECT_EQ(form().Combo3.Text(), "15");
+}
+
+// A list choice in a dimension input is handled at once and hands its text to the combo timer,
+// which restores it should the list leave the input empty.
+TEST_F(FeatureTabsTest, ListChoiceWritesBackLater) {
+    frmMain& f = form();
+    f.Combo1.AddItem("1 1/2");
+    f.Combo1.SetListIndex(f.Combo1.ListCount() - 1);
+    EXPECT_EQ(f.Combo1.Text(), "1.5");
+    EXPECT_EQ(current().d(), 1.5);
+    EXPECT_EQ(f.ComboTimerWindow, f.Combo1.hWnd());
+    EXPECT_EQ(f.tmrCombo.Tag(), "1.5");
+    EXPECT_EQ(f.tmrCombo.Interval(), 1);
+    for (forms::ComboBox* box : {&f.Combo2, &f.Combo4}) {
+        SCOPED_TRACE(box->Name());
+        box->SetListIndex(3);
+        EXPECT_EQ(f.ComboTimerWindow, box->hWnd());
+        EXPECT_EQ(f.tmrCombo.Tag(), box->List(3));
+    }
+    EXPECT_DOUBLE_EQ(current().at(kRightEdgeSize), vbrt::Val(f.Combo4.List(3)));
+}
+
+}  // namespace
