@@ -117,7 +117,8 @@ const char* const kFinishFromShape =
     "click frmWizard.cmdNav(4)\n";
 
 // The default shaft (22 key, 28 lock-nut thread, 34, 36 hole, 34, 50, 30 key, 24 ring groove)
-// edited at the advanced level, then calculated and handed back.
+// edited at the advanced level until it holds every feature type of the ISO tabs and a bore,
+// then calculated and handed back.
 std::string ElementCommandScript() {
     return "click frmWizard.cmdNav(3)\n"
            "expect frmMain.Combo28.ListCount 8\n"
@@ -147,6 +148,39 @@ std::string ElementCommandScript() {
            "set frmMain.chkNormalizing(2) 0\n"
            "set frmMain.DCombo(1) 1.3\n"
            "key frmMain.DCombo(1) {TAB}\n"
+           // element 3 a cone joined at both ends, 4 an undercut A, the cross hole centred
+           "select frmMain.Combo28 2\n"
+           "tab frmMain.TabStrip3 5\n"
+           "click frmMain.Command14\n"
+           "expect frmMain.Combo1.Text 28\n"
+           "expect frmMain.DCombo(16).Text 35\n"
+           "select frmMain.Combo28 3\n"
+           "tab frmMain.TabStrip3 6\n"
+           "select frmMain.Combo28 4\n"
+           "click frmMain.cmdCenter(13)\n"
+           "expect frmMain.DCombo(55).Text 6\n"
+           // element 7 a prism of six faces; new elements after it for the other features
+           "select frmMain.Combo28 6\n"
+           "tab frmMain.TabStrip3 14\n"
+           "set frmMain.DCombo(65) 6\n"
+           "key frmMain.DCombo(65) {TAB}\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 8\n"
+           "click frmMain.cmdCenter(8)\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 9\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 10\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 12\n"
+           "click frmMain.cmdCenter(14)\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 13\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 15\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 7\n"
+           "expect frmMain.Combo28.ListCount 16\n"
            // a hole bored from the left end
            "button frmMain.Toolbar InnerShaftShoulder\n"
            "click frmMain.cmdInnerElAddLeft\n"
@@ -471,13 +505,17 @@ std::set<std::string> KeysOf(const std::string& data) {
     return keys;
 }
 
-// From the default shaft, with the element commands, the parameter inputs and the hole editor:
-// the protocol then holds exactly the keys its writer writes for that shaft (no key of a
-// removed element or of a feature the element no longer has), and the values of the golden file.
+// From the default shaft, with the element commands, the feature tabs, the parameter inputs and
+// the hole editor: the protocol then holds exactly the keys its writer writes for that shaft (no
+// key of a removed element or of a feature the element no longer has), and the values of the
+// golden file. The host names the data file, so the standard sizes come from its tables.
 TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
+    ASSERT_TRUE(root.copyFromInstall("data"));  // the standard-part tables
     std::string protocol = "EDITS";
     Protocol::OpenProtocol(protocol);
     Protocol::PutGlobalData(protocol, "Unit", "mm");
+    Protocol::PutGlobalData(protocol, "Standard", "ISO");
+    Protocol::PutDataFile(protocol, "rotacalc");
     Protocol::PutKeyWord(protocol, "Calc", "WizardMode", "2");
     Protocol::PutDataParam(protocol, "Ready", "0", "ND");
     Protocol::CloseProtocol(protocol);
