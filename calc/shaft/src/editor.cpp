@@ -184,13 +184,9 @@ void ShaftEditor::StoreElementFromControls() {
 
 void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
     if (ShowingElement) return;
-    if (lostFocus) {
-        SkipStep([&] {
-            forms::ComboBox& c = form_.DCombo(item);
-            c.SetText(Tools0::ParseFraction(c.Text()));
-            Tools3::NormalizeComboNumber(c);
-        });
-    }
+    if (lostFocus && item >= 1 && item <= GlobalHridel::kParameterCount &&
+        !TakeTypedNumber(*this, form_.DCombo(item), GlobalHridel::ParameterRow(item).valueIndex))
+        return;
     FormInputs inputs(*this);
     bool nested = validating_;
     validating_ = true;
@@ -453,6 +449,7 @@ void ShaftEditor::TakeNeighbourDiameter(bool right) {
 void ShaftEditor::JoinCone() {
     int i = model_.CurrentElement, n = model_.OuterCount;
     if (i < 1 || i > n) return;
+    history_->PushUndo(model_);
     ShaftModel before = model_;
     // Written straight into the model, through single precision.
     if (i < n) Current().at(kFeatureParam1) = static_cast<float>(model_.Outer(i + 1).d());
@@ -466,6 +463,9 @@ void ShaftEditor::JoinCone() {
     }
     ShowElementInControls();
     Redraw();
+    // One undo level, as every other change of the table has.
+    history_->PushUndo(model_);
+    history_->ResetPosition();
 }
 
 void ShaftEditor::CentreFeature(int index) {

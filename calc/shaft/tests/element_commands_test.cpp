@@ -185,6 +185,11 @@ TEST_F(ElementCommandsTest, JoiningTakesTheDiameterAtTheJoint) {
     EXPECT_EQ(model().Outer(2).d(), 20);
     EXPECT_EQ(model().Outer(2).param1(), 40);
     EXPECT_EQ(form().DCombo(16).Text(), "40");
+    // One undo level: Undo takes back the join and nothing before it.
+    editor().UndoCommand();
+    EXPECT_EQ(model().Outer(2).d(), 30);
+    EXPECT_EQ(model().Outer(2).param1(), 25);
+    EXPECT_EQ(model().Outer(2).type(), Cone);
 }
 
 TEST_F(ElementCommandsTest, CentringPutsTheFeatureInTheMiddle) {
@@ -228,6 +233,15 @@ TEST_F(ElementCommandsTest, ParameterInputsFilterKeysAndCheckOnLeaving) {
     EXPECT_FALSE(form().Toolbar.Buttons("measure").Enabled);
     EXPECT_FALSE(form().DCombo(5).Text().empty());
     EXPECT_EQ(current().at(12), vbrt::Val(form().DCombo(5).Text()));
+    // A text that is no number (pasted, not typed) is refused: a beep, the stored value back.
+    const size_t beeps = Beeps();
+    const double width = current().at(12);
+    for (const char* text : {"4..5", "abc", "1 2"}) {
+        Type(form().DCombo(5), text);
+        EXPECT_EQ(vbrt::Val(form().DCombo(5).Text()), width) << text;
+        EXPECT_EQ(current().at(12), width) << text;
+    }
+    EXPECT_EQ(Beeps(), beeps + 3);
     // The prism's hidden box shows its value, formatted, in the locked text box.
     form().DCombo(66).SetText("12.345678");
     EXPECT_EQ(form().txt66.Text(), "12.3457");

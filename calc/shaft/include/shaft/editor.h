@@ -14,6 +14,15 @@
 
 class frmMain;
 class ShaftCanvas;
+class ShaftEditor;
+namespace forms {
+class ComboBox;
+}
+
+// A typed value on leaving its input: a fraction becomes its decimal value and an empty text
+// "0". A text that still is no number is refused: a beep, and the input shows the current
+// element's stored value `value` (1..21) again. True when the text is taken.
+bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
 
 class ShaftEditor {
 public:
@@ -40,8 +49,9 @@ public:
     // The current element into the controls, and back (undo levels saved before and after).
     void ShowElementInControls();
     void StoreElementFromControls();
-    // A feature parameter input (1..69) was changed: its text normalised (a fraction into a
-    // decimal, an empty text into "0", on lost focus), validated with the edges, then the element stored.
+    // A feature parameter input (1..70) was changed: on lost focus its text taken as a number
+    // (TakeTypedNumber: no number keeps the stored value), then validated with the edges and
+    // the element stored.
     void FeatureParameterEdited(int item, bool lostFocus);
     // The diameter (kDiameterInput) or length (kLengthInput) input was changed: the standard
     // sizes applied, the feature's parameters checked again, then the element stored.
