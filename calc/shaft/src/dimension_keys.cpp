@@ -114,20 +114,20 @@ void frmMain::InstallDimensionKeys() {
     // With the element list as its target the measuring command does nothing.
     Combo28.OnGotFocus = [this] { MeasureTarget = &Combo28; };
 
-    // Diameter and length: a list choice is handled at once (a diameter's fraction made
-    // decimal), a typed value on leaving; the measuring key goes off after leaving.
+    // Diameter and length: a list choice is handled at once, a typed value on leaving; the
+    // measuring key goes off after leaving. A person's choice (the box has the focus; a Click
+    // raised by code is none) is handed to the combo timer, the diameter's as its decimal value.
     for (auto [box, input, value] : {std::tuple{&Combo1, Module1::kDiameterInput, kDiameter},
                                      std::tuple{&Combo2, Module1::kLengthInput, kLength}}) {
         box->OnClick = [this, box = box, input = input] {
             if (!editor_ || editor_->ShowingElement) return;
-            if (input == Module1::kDiameterInput) {
+            const bool chosen = ActiveControl() == box;
+            if (chosen && input == Module1::kDiameterInput) {
                 SkipStep([&] { box->SetText(Tools0::ParseFraction(box->Text())); });
                 WriteBackLater(*box, box->Text());
-                editor_->DimensionEdited(input);
-            } else {
-                editor_->DimensionEdited(input);
-                WriteBackLater(*box, box->Text());
             }
+            editor_->DimensionEdited(input);
+            if (chosen && input == Module1::kLengthInput) WriteBackLater(*box, box->Text());
         };
         box->OnLostFocus = [this, box = box, input = input, value = value] {
             if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value))
@@ -140,8 +140,9 @@ void frmMain::InstallDimensionKeys() {
                               std::pair{&Combo6, kLeftEdgeAngle}, std::pair{&Combo7, kRightEdgeAngle}}) {
         box->OnClick = [this, box = box] {
             if (!editor_ || editor_->ShowingElement) return;
+            const bool chosen = ActiveControl() == box;
             editor_->EdgeEdited();
-            WriteBackLater(*box, box->Text());
+            if (chosen) WriteBackLater(*box, box->Text());
         };
         box->OnLostFocus = [this, box = box, value = value] {
             if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value)) editor_->EdgeEdited();

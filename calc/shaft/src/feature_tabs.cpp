@@ -9,6 +9,7 @@
 
 #include "forms/keys.h"
 #include "shaft/editor.h"
+#include "shaft/element_table.h"
 #include "shaft/frm_main.h"
 #include "shaft/shaft_data.h"
 #include "shaft/standard_tables.h"
@@ -80,6 +81,12 @@ void frmMain::InstallFeatureTabs() {
             if (ZoomFeaturePicture) ZoomFeaturePicture(image);
         };
     }
+    // The texts of the standard show one picture of forms F and G; the cone has no standard sizes.
+    for (int i = 0; i <= 1; ++i) {
+        image9(i).SetVisible(false);
+        Image10(i).SetVisible(false);
+    }
+    chkNormalizing(5).SetVisible(false);
 
     // The feature tabs: the frame of the tab left is hidden, that of the tab chosen shown on top
     // with the controls around it; the mouse released over the strip applies the starting values.
@@ -117,8 +124,8 @@ void frmMain::EdgeTabLeaving(bool left) {
     ShaftModel* model = Model();
     if (!model || model->CurrentElement < 1 || model->CurrentElement > model->OuterCount) return;
     const forms::TabStrip& strip = left ? TabStrip1 : TabStrip2;
-    if (model->Outer(model->CurrentElement).at(left ? kLeftEdgeKind : kRightEdgeKind) != 1 || strip.SelectedIndex() != 1)
-        return;
+    const double stored = model->Outer(model->CurrentElement).at(left ? kLeftEdgeKind : kRightEdgeKind);
+    if (stored != 1 || strip.SelectedIndex() != 1) return;
     forms::ComboBox& size = left ? Combo3 : Combo4;
     if (size.ListCount() > 5) SkipStep([&] { size.SetText(size.List(5)); });
     SkipStep([&] { (left ? Combo6 : Combo7).SetText("45"); });
@@ -140,6 +147,11 @@ void frmMain::ApplyFeatureStartingValues() {
     const int c = m.CurrentElement, count = m.OuterCount;
     if (c < 1 || c > count) return;
     ShaftElement& e = m.Outer(c);
+    // One undo level for the change: the table as the user left it, then only the result (the
+    // steps below write into the element before it is stored).
+    Module1::UndoHistory& history = editor_->History();
+    history.PushUndo(m);
+    history.SuppressUndo = true;
     editor_->ShowingElement = true;  // the handlers run below store nothing
 
     float d = 0, L = 0;
@@ -170,114 +182,123 @@ void frmMain::ApplyFeatureStartingValues() {
     };
     auto centre = [&](int index) { SkipStep([&] { cmdCenter(index).OnClick(); }); };
 
-    // An undercut lies beside the shoulder of its thicker neighbour.
-    if (IsSideUndercut(T)) {
-        bool right = c == 1 || (c != count && m.Outer(c + 1).d() > e.d());
-        e.at(kFeatureSide) = right ? 1 : 0;
-        side(right);
-    }
-    switch (T) {
-        case RingGroove:
-            standardSwitch(2, 0);
-            if (c == count) side(true);
-            if (c == 1) side(false);
-            standardSizes(T);
-            break;
-        case Keyway:
-            standardSwitch(3, 0);
-            side(false);
-            standardSizes(T);
-            set(9, "1");
-            // The longest listed key length below the element's length.
-            SkipStep([&] {
-                forms::ComboBox& key = DCombo(7);
-                for (int j = key.ListCount() - 1; j >= 0; --j) {
-                    if (Number(key.List(j)) < e.l()) {
-                        key.SetListIndex(j);
-                        e.at(11) = Number(key.List(j));  // KEY_L
-                        break;
-                    }
-                }
-            });
-            centre(3);
-            break;
-        case LockNutThread: {
-            standardSwitch(4, 0);
-            side(false);
-            const bool inch = m.IsInch();
-            const int16_t nuts = Database::StandardTables().lockWashers;
-            SkipStep([&] { cboThreadChar.SetListIndex(inch ? 1 : 0); });
-            set(70, Database::FillStandardValues(nuts, "ds", inch ? "tpi" : "s", Combo1.Text(), text(70),
-                                                 Database::FillTarget::Parameter, "18", m.Unit));
-            const std::string half = vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2));
-            set(12, Database::FillStandardValues(nuts, "ds", "B", Combo1.Text(), text(12),
-                                                 Database::FillTarget::Parameter, half, m.Unit));
-            set(12, Fmt(6 * Number(text(12))));
-            set(15, text(12));
-            set(14, Fmt(Number(Combo2.Text()) - Number(text(12))));
-            standardSizes(T);
-            set(13, text(11));
-            // The thread checked as a typed one: it stays inside its element.
-            editor_->ValidateFeatureInput(12);
-            break;
+    // Each step is skipped when it fails; the flags above are reset whatever happens.
+    SkipStep([&] {
+        // An undercut lies beside the shoulder of its thicker neighbour.
+        if (IsSideUndercut(T)) {
+            bool right = c == 1 || (c != count && m.Outer(c + 1).d() > e.d());
+            e.at(kFeatureSide) = right ? 1 : 0;
+            side(right);
         }
-        case Cone:
-            set(16, Fmt(Number(Combo1.Text()) + conv(10)));
-            break;
-        case UndercutA:
-        case UndercutB:
-        case UndercutD:
-        case UndercutF:
-        case UndercutG:
-        case UndercutDinA:
-        case UndercutDinB:
-            for (const UndercutInputs& u : kUndercuts) {
-                if (u.type != T) continue;
-                set(u.allowance, "0");
-                if (u.angle) set(u.angle, "30");
+        switch (T) {
+            case RingGroove:
+                standardSwitch(2, 0);
+                if (c == count) side(true);
+                if (c == 1) side(false);
+                standardSizes(T);
+                break;
+            case Keyway:
+                standardSwitch(3, 0);
+                side(false);
+                standardSizes(T);
+                set(9, "1");
+                // The longest listed key length below the element's length.
+                SkipStep([&] {
+                    forms::ComboBox& key = DCombo(7);
+                    for (int j = key.ListCount() - 1; j >= 0; --j) {
+                        if (Number(key.List(j)) < e.l()) {
+                            key.SetListIndex(j);
+                            e.at(11) = Number(key.List(j));  // KEY_L
+                            break;
+                        }
+                    }
+                });
+                centre(3);
+                break;
+            case LockNutThread: {
+                standardSwitch(4, 0);
+                side(false);
+                const bool inch = m.IsInch();
+                const int16_t nuts = Database::StandardTables().lockWashers;
+                SkipStep([&] { cboThreadChar.SetListIndex(inch ? 1 : 0); });
+                SkipStep([&] {
+                    set(70, Database::FillStandardValues(nuts, "ds", inch ? "tpi" : "s", Combo1.Text(), text(70),
+                                                         Database::FillTarget::Parameter, "18", m.Unit));
+                });
+                SkipStep([&] {
+                    const std::string half = vbrt::CStr(std::trunc(vbrt::Round(e.l()) / 2));
+                    set(12, Database::FillStandardValues(nuts, "ds", "B", Combo1.Text(), text(12),
+                                                         Database::FillTarget::Parameter, half, m.Unit));
+                });
+                set(12, Fmt(6 * Number(text(12))));
+                set(15, text(12));
+                set(14, Fmt(Number(Combo2.Text()) - Number(text(12))));
+                standardSizes(T);
+                set(13, text(11));
+                // The thread checked as a typed one: it stays inside its element.
+                editor_->ValidateFeatureInput(12);
+                break;
             }
-            e.at(kStandardSize) = 1;
-            standardSwitch(T, 1);
-            editor_->NormaliseFeatureSizes(T);
-            e.at(kStandardSize) = m.DefaultNormalizing ? 1 : 0;
-            if (T == UndercutD) {
-                // Centred with its own new width, not the width the element held before.
-                SkipStep([&] { e.at(11) = Number(text(27)); });  // ND_b
-                centre(8);
-            }
-            break;
-        case CrossHole:
-            set(54, Fmt(conv(4)));
-            set(56, Fmt(conv(0.3)));
-            centre(13);
-            break;
-        case ReliefNotchA:
-            set(58, Fmt(conv(4)));
-            set(59, Fmt(conv(2)));
-            set(63, Fmt(conv(2)));
-            centre(14);
-            break;
-        case ReliefNotchB:
-            set(61, Fmt(conv(4)));
-            set(62, Fmt(conv(2)));
-            set(64, Fmt(conv(2)));
-            centre(15);
-            break;
-        case Prism:
-            set(65, "4");
-            set(66, Fmt(Number(Combo1.Text()) / std::sqrt(2.0)));
-            set(68, Fmt(Number(Combo1.Text()) / 2));
-            break;
-        case SpannerFlats:
-            set(67, Fmt(FlatsFrom(d, kFlatsWidth, m.Unit)));
-            set(69, Fmt(FlatsFrom(L, kFlatsLength, m.Unit)));
-            break;
-        default:
-            break;
-    }
+            case Cone:
+                set(16, Fmt(Number(Combo1.Text()) + conv(10)));
+                break;
+            case UndercutA:
+            case UndercutB:
+            case UndercutD:
+            case UndercutF:
+            case UndercutG:
+            case UndercutDinA:
+            case UndercutDinB:
+                for (const UndercutInputs& u : kUndercuts) {
+                    if (u.type != T) continue;
+                    set(u.allowance, "0");
+                    if (u.angle) set(u.angle, "30");
+                }
+                e.at(kStandardSize) = 1;
+                standardSwitch(T, 1);
+                editor_->NormaliseFeatureSizes(T);
+                e.at(kStandardSize) = m.DefaultNormalizing ? 1 : 0;
+                if (T == UndercutD) {
+                    // Centred with its own new width, not the width the element held before.
+                    SkipStep([&] { e.at(11) = Number(text(27)); });  // ND_b
+                    centre(8);
+                }
+                break;
+            case CrossHole:
+                set(54, Fmt(conv(4)));
+                set(56, Fmt(conv(0.3)));
+                centre(13);
+                break;
+            case ReliefNotchA:
+                set(58, Fmt(conv(4)));
+                set(59, Fmt(conv(2)));
+                set(63, Fmt(conv(2)));
+                centre(14);
+                break;
+            case ReliefNotchB:
+                set(61, Fmt(conv(4)));
+                set(62, Fmt(conv(2)));
+                set(64, Fmt(conv(2)));
+                centre(15);
+                break;
+            case Prism:
+                set(65, "4");
+                set(66, Fmt(Number(Combo1.Text()) / std::sqrt(2.0)));
+                set(68, Fmt(Number(Combo1.Text()) / 2));
+                break;
+            case SpannerFlats:
+                set(67, Fmt(FlatsFrom(d, kFlatsWidth, m.Unit)));
+                set(69, Fmt(FlatsFrom(L, kFlatsLength, m.Unit)));
+                break;
+            default:
+                break;
+        }
+    });
 
     editor_->ShowingElement = false;
     editor_->StoreElementFromControls();
+    history.SuppressUndo = false;
+    history.PushUndo(m);
     // The new frame's switch shows the flag the element now holds.
     SkipStep([&] { editor_->ShowStandardSizeSwitch(T); });
 }

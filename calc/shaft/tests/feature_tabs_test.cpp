@@ -84,19 +84,21 @@ TEST_F(FeatureTabsTest, StartingValuesOfEveryType) {
         /* 6 */ {"mm", UndercutF, {{36, "0"}, {37, "30"}}, 0},
         /* 7 */ {"mm", UndercutG, {{41, "0"}, {42, "30"}}, 0},
         /* 8 */ {"mm", CrossHole, {{54, "4"}, {56, "0.3"}}, 13},
-        /* 9 */ {"mm", ReliefNotchA, {{58, "4"}, {59, "2"}, {63, "2"}}, 14},
-        /* 10 */ {"mm", ReliefNotchB, {{61, "4"}, {62, "2"}, {64, "2"}}, 15},
-        /* 11 */ {"mm", Prism, {{65, "4"}, {66, "21.2132"}, {68, "15"}}, 0},
-        /* 12 */ {"mm", SpannerFlats, {{67, "22"}, {69, "20"}}, 0},
+        // DIN 509 for d 30 (form D: width b 2.5), centred with that new width.
+        /* 9 */ {"mm", UndercutD, {{27, "2.5"}, {30, "0"}}, 8},
+        /* 10 */ {"mm", ReliefNotchA, {{58, "4"}, {59, "2"}, {63, "2"}}, 14},
+        /* 11 */ {"mm", ReliefNotchB, {{61, "4"}, {62, "2"}, {64, "2"}}, 15},
+        /* 12 */ {"mm", Prism, {{65, "4"}, {66, "21.2132"}, {68, "15"}}, 0},
+        /* 13 */ {"mm", SpannerFlats, {{67, "22"}, {69, "20"}}, 0},
         // The same element in inches (1.1811 x 1.5748).
-        /* 13 */ {"in", RingGroove, {{1, "0.0827"}, {2, "0.063"}, {3, "1.126"}}, 0},
-        /* 14 */ {"in", Keyway, {{5, "0.315"}, {6, "0.1575"}, {7, "1.4173"}, {9, "1"}}, 3},
-        /* 15 */ {"in", LockNutThread, {{70, "16.93"}, {10, "0.1969"}, {12, "1.5668"}}, 0},
-        /* 16 */ {"in", Cone, {{16, "1.5748"}}, 0},
-        /* 17 */ {"in", CrossHole, {{54, "0.1575"}, {56, "0.0118"}}, 13},
-        /* 18 */ {"in", ReliefNotchA, {{58, "0.1575"}, {59, "0.0787"}, {63, "0.0787"}}, 14},
-        /* 19 */ {"in", Prism, {{65, "4"}, {66, "0.8352"}, {68, "0.5906"}}, 0},
-        /* 20 */ {"in", SpannerFlats, {{67, "0.8661"}, {69, "0.7874"}}, 0},
+        /* 14 */ {"in", RingGroove, {{1, "0.0827"}, {2, "0.063"}, {3, "1.126"}}, 0},
+        /* 15 */ {"in", Keyway, {{5, "0.315"}, {6, "0.1575"}, {7, "1.4173"}, {9, "1"}}, 3},
+        /* 16 */ {"in", LockNutThread, {{70, "16.93"}, {10, "0.1969"}, {12, "1.5668"}}, 0},
+        /* 17 */ {"in", Cone, {{16, "1.5748"}}, 0},
+        /* 18 */ {"in", CrossHole, {{54, "0.1575"}, {56, "0.0118"}}, 13},
+        /* 19 */ {"in", ReliefNotchA, {{58, "0.1575"}, {59, "0.0787"}, {63, "0.0787"}}, 14},
+        /* 20 */ {"in", Prism, {{65, "4"}, {66, "0.8352"}, {68, "0.5906"}}, 0},
+        /* 21 */ {"in", SpannerFlats, {{67, "0.8661"}, {69, "0.7874"}}, 0},
     };
     int line = 0;
     for (const Row& row : rows) {
@@ -113,10 +115,11 @@ TEST_F(FeatureTabsTest, StartingValuesOfEveryType) {
         }
         EXPECT_EQ(current().at(kStandardSize), 0);  // the setting DefaultNormalizing is off
         if (row.centre) {
-            // The button centres with the value 11 the new feature holds (the key's new length).
+            // The button centres with the value 11 the new feature holds (the key's new length,
+            // the undercut's new width).
             ASSERT_EQ(centred.count(row.centre), 1u);
-            if (row.type == Keyway) {
-                EXPECT_DOUBLE_EQ(centred[row.centre], vbrt::Val(Text(7)));
+            if (row.type == Keyway || row.type == UndercutD) {
+                EXPECT_DOUBLE_EQ(centred[row.centre], vbrt::Val(Text(row.type == Keyway ? 7 : 27)));
             }
         } else {
             EXPECT_TRUE(centred.empty());
@@ -193,12 +196,25 @@ TEST_F(FeatureTabsTest, SideOfTheNewFeature) {
 // tab chosen from code applies none; one change is one undo level.
 TEST_F(FeatureTabsTest, WhenStartingValuesApply) {
     Choose(Keyway);
-    form().DCombo(5).SetText("9");
-    form().DCombo(5).OnLostFocus();
+    for (auto [item, typed] : {std::pair{5, "9"}, {7, "20"}}) {
+        form().DCombo(item).SetText(typed);
+        form().DCombo(item).OnLostFocus();
+    }
     ASSERT_EQ(current().at(12), 9);
+    ASSERT_EQ(current().at(11), 20);
     form().TabStrip3.UserSelectTab(form().TabStrip3.SelectedIndex());
     EXPECT_EQ(Text(5), "8");
     EXPECT_EQ(current().at(12), 8);
+    EXPECT_EQ(current().at(11), 36);
+    // One undo restores the element as the user left it (no level with the key's length
+    // alone changed), and redo the starting values.
+    editor().UndoCommand();
+    EXPECT_EQ(current().at(12), 9);
+    EXPECT_EQ(current().at(11), 20);
+    editor().RedoCommand();
+    EXPECT_EQ(current().at(12), 8);
+    EXPECT_EQ(current().at(11), 36);
+    editor().ShowElementInControls();
 
     // From code: the frame is shown, the element keeps its type and sizes.
     form().TabStrip3.Select(5);
@@ -216,6 +232,7 @@ TEST_F(FeatureTabsTest, WhenStartingValuesApply) {
     EXPECT_EQ(current().at(12), 8);
     editor().UndoCommand();
     EXPECT_EQ(current().at(12), 9);
+    EXPECT_EQ(current().at(11), 20);
 }
 
 // The standard-size flag after a change follows the setting; the new frame's switch and the
@@ -337,6 +354,11 @@ TEST_F(FeatureTabsTest, TabsOfEachStandard) {
             EXPECT_EQ(strip.Tabs(k).Tag, std::to_string(row.types[k - 1])) << k;
             EXPECT_EQ(strip.Tabs(k).Image, std::to_string(row.pictures[k - 1])) << k;
         }
+        // Forms F and G show the picture of the standard.
+        bool din = std::string(row.standard) == "DIN";
+        EXPECT_EQ(form().image9(0).Visible(), !din);
+        EXPECT_EQ(form().image9(1).Visible(), din);
+        EXPECT_EQ(form().Image10(1).Visible(), din);
         // Every tab shows its own frame alone.
         for (int k = 1; k <= strip.Count(); ++k) {
             strip.Select(k);
@@ -459,12 +481,15 @@ TEST_F(FeatureTabsTest, KeysInTheDimensionInputs) {
     EXPECT_EQ(form().Combo3.Text(), "15");
 }
 
-// A list choice in a dimension input is handled at once and hands its text to the combo timer,
-// which restores it should the list leave the input empty.
+// A person's list choice in a dimension input is handled at once and hands its text to the
+// combo timer, which restores it should the list leave the input empty; a Click raised by code
+// hands nothing over.
 TEST_F(FeatureTabsTest, ListChoiceWritesBackLater) {
     frmMain& f = form();
+    current().at(kRightEdgeKind) = 2;
+    editor().ShowElementInControls();
     f.Combo1.AddItem("1 1/2");
-    f.Combo1.SetListIndex(f.Combo1.ListCount() - 1);
+    f.Combo1.UserSelect(f.Combo1.ListCount() - 1);
     EXPECT_EQ(f.Combo1.Text(), "1.5");
     EXPECT_EQ(current().d(), 1.5);
     EXPECT_EQ(f.ComboTimerWindow, f.Combo1.hWnd());
@@ -472,11 +497,16 @@ TEST_F(FeatureTabsTest, ListChoiceWritesBackLater) {
     EXPECT_EQ(f.tmrCombo.Interval(), 1);
     for (forms::ComboBox* box : {&f.Combo2, &f.Combo4}) {
         SCOPED_TRACE(box->Name());
-        box->SetListIndex(3);
+        box->UserSelect(3);
         EXPECT_EQ(f.ComboTimerWindow, box->hWnd());
         EXPECT_EQ(f.tmrCombo.Tag(), box->List(3));
     }
     EXPECT_DOUBLE_EQ(current().at(kRightEdgeSize), vbrt::Val(f.Combo4.List(3)));
+    f.ComboTimerWindow = 0;
+    f.Combo1.SetFocus();
+    f.Combo2.SetListIndex(4);
+    EXPECT_EQ(f.ComboTimerWindow, 0);
+    EXPECT_DOUBLE_EQ(current().l(), vbrt::Val(f.Combo2.List(4)));
 }
 
 }  // namespace

@@ -119,9 +119,12 @@ public:
     // The size and angle inputs of the left (right) edge with their labels, shown as the kind
     // selected on the edge's tab strip asks: none for kind 1, a size for 4 and 5, both for 2, 3.
     void ShowEdgeInputs(bool left);
-    // The window of the dimension input whose text the combo timer writes back once a list
-    // click has ended; 0: none.
+    // The window of the input whose text the combo timer writes back once a list click has
+    // ended; 0: none.
     long ComboTimerWindow = 0;
+    // An input's Click hands its text to the combo timer, which writes it back after the Click
+    // when the list selection left the input empty.
+    void WriteBackLater(forms::ComboBox& box, const std::string& text);
 
     // Menus.
     forms::Menu MNU_File, MNU_Open, MNU_Save, MNU_Nul_0, MNU_Exit;
@@ -161,7 +164,7 @@ public:
     forms::ControlArray<forms::ComboBox> DCombo;  // 0 the template, 1..70 the feature parameters
     forms::ControlArray<forms::CheckBox> chkNormalizing;
     forms::ControlArray<forms::Image> image9, Image10;
-    // The pictures of the feature frames 1..8 and 11..16 (9 and 10 hold one per standard).
+    // The feature frames' pictures (undercuts F and G: image9 and Image10, one per standard).
     forms::Image Image1, Image2, Image3, Image4, Image5, Image6, Image7, Image8, Image11, Image12, Image13, Image14,
         Image15, Image16;
     forms::TextBox txt66;
@@ -211,9 +214,6 @@ private:
     void ApplyFeatureStartingValues();
     // The edge tab strip's tab is about to change: leaving kind 1 starts a small edge at 45°.
     void EdgeTabLeaving(bool left);
-    // A dimension input's Click hands its text to the combo timer, which writes it back after
-    // the Click when the list selection left the input empty.
-    void WriteBackLater(forms::ComboBox& box, const std::string& text);
     void InstallHoleHandlers();
     void RedrawHoles();
     void EnterCalculationMode();
