@@ -51,13 +51,16 @@ void frmMain::InstallElementCommands() {
         };
     });
 
-    // The parameter inputs. A list click hands its text to the combo timer, which writes it
-    // back one tick later when the selection left the box empty.
+    // The parameter inputs. A person's list choice hands its text to the combo timer, which
+    // writes it back one tick later when the selection left the box empty.
     DCombo.OnEach([this](forms::ComboBox& c) {
         int item = c.Index();
         c.OnClick = [this, &c, item] {
-            SkipStep([&] { c.SetText(Tools0::ParseFraction(c.Text())); });
-            WriteBackLater(c, c.Text());
+            // Only a person's choice (the box has the focus) arms the timer.
+            if (ActiveControl() == &c) {
+                SkipStep([&] { c.SetText(Tools0::ParseFraction(c.Text())); });
+                WriteBackLater(c, c.Text());
+            }
             if (editor_) editor_->FeatureParameterEdited(item, false);
         };
         c.OnLostFocus = [this, item] {

@@ -255,6 +255,9 @@ TEST_F(ElementCommandsTest, AListClickThatEmptiesTheBoxGetsItsTextBack) {
     Shaft({{20, 30}, {30, 40}, {40, 50}}, 3);
     Feature(RingGroove, false);
     form().DCombo(1).SetText("1.5");
+    form().DCombo(1).OnClick();  // raised by code: the timer is not armed
+    EXPECT_EQ(form().ComboTimerWindow, 0);
+    form().DCombo(1).SetFocus();
     form().DCombo(1).OnClick();
     EXPECT_EQ(form().ComboTimerWindow, form().DCombo(1).hWnd());
     form().DCombo(1).SetText("");
