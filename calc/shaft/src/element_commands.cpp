@@ -9,6 +9,7 @@
 #include "shaft/editor.h"
 #include "shaft/feature_validation.h"
 #include "shaft/frm_main.h"
+#include "shaft/supports_loads.h"
 #include "shell/calc_files.h"
 #include "shell/common_functions.h"
 #include "shell/input_controls.h"
@@ -16,14 +17,6 @@
 #include "shell/tools0.h"
 #include "skip_step.h"
 #include "vbrt/strings.h"
-
-void RotateCurrentLoad(ShaftModel& model) {
-    if (model.CurrentLoad < 0 || model.CurrentLoad >= model.LoadCount()) return;
-    LoadRecord& z = model.Loads[static_cast<size_t>(model.CurrentLoad)];
-    std::swap(z.ZF0, z.ZF1);
-    std::swap(z.ZM0, z.ZM1);
-    std::swap(z.ZQ0, z.ZQ1);
-}
 
 void frmMain::InstallElementCommands() {
     Command1.OnClick = [this] {
@@ -124,7 +117,7 @@ void frmMain::InstallElementCommands() {
     cmdRotate.OnClick = [this] {
         ShaftModel* model = Model();
         if (!model) return;
-        RotateCurrentLoad(*model);
+        Module1::RotateCurrentLoad(*model);
         if (ShowCurrZ) ShowCurrZ();
     };
 

@@ -24,10 +24,6 @@
 class ShaftEditor;
 struct ShaftModel;
 
-// The current load's two planes change places (forces, moments, line loads); the axial force
-// and the torque stay.
-void RotateCurrentLoad(ShaftModel& model);
-
 class frmMain : public forms::Form {
 public:
     frmMain();
