@@ -354,6 +354,17 @@ TEST_F(ElementCommandsTest, MeasuringBothDimensionsStoresThemOnArrival) {
     answer("42.26", "33.5");
     EXPECT_EQ(model().Outer(2).l(), 42.3);  // the default rounding to one decimal
     EXPECT_EQ(model().Outer(2).d(), 33.5);
+    // The diameter's own button measures into the diameter, wherever the focus was.
+    form().Combo2.SetFocus();
+    form().cmdMeaD.UserClick();
+    std::string p;
+    Protocol::OpenProtocol(p);
+    Protocol::PutKeyWord(p, "PylarnCallParam", "MeasureType", "0");
+    Protocol::PutKeyWord(p, "PylarnCallParam", "MeasuredValue", "31.25");
+    Protocol::CloseProtocol(p);
+    Measure::ReceiveMeasure(p);
+    EXPECT_EQ(model().Outer(2).d(), 31.25);
+    EXPECT_EQ(model().Outer(2).l(), 42.3);
 }
 
 TEST_F(ElementCommandsTest, StandardPartPagesOpenInThePartsProgram) {
