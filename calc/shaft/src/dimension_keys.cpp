@@ -42,9 +42,8 @@ bool IsNumberText(const std::string& text) {
     return digits > 0;
 }
 
-// A typed value on leaving its input: a fraction becomes its decimal value and an empty text
-// "0". A text that still is no number is refused: a beep, and the input shows the element's
-// stored value (`value`) again. True when the text is taken.
+}  // namespace
+
 bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
     SkipStep([&] {
         box.SetText(vbrt::Trim(Tools0::ParseFraction(box.Text())));
@@ -66,7 +65,6 @@ bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
     return false;
 }
 
-}  // namespace
 
 void frmMain::InstallDimensionKeys() {
     // Diameter and length: the blank goes into the text ("1 1/2") and drops the list down when

@@ -7,11 +7,13 @@
 #include <cstdlib>
 
 #include "forms/color.h"
+#include "forms/dialogs.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/feature_validation.h"
 #include "skip_step.h"
 #include "shaft/frm_main.h"
 #include "shaft/geometry.h"
+#include "shaft/inner_elements.h"
 #include "shaft/link_colours.h"
 #include "shaft/output_vars.h"
 #include "shaft/revalidation.h"
@@ -142,6 +144,7 @@ void ShaftEditor::StoreElementFromControls() {
     if (ShowingElement || model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
     history_->PushUndo(model_);
     ShaftElement& e = Current();
+    const ShaftElement stored = e;
     frmMain& f = form_;
     if (GlobalHridel::IsFullElementSet(Special)) {
         SkipStep([&] { e.at(kLeftEdgeKind) = f.TabStrip1.SelectedIndex(); });
@@ -163,6 +166,16 @@ void ShaftEditor::StoreElementFromControls() {
         SkipStep([&] { e.at(p.valueIndex) = vbrt::Val(f.DCombo(r).Text()); });
     });
     if (e.type() == LockNutThread) SkipStep([&] { e.at(16) = f.cboThreadChar.ListIndex(); });
+    if (model_.InnerCount > 0) {
+        // The shaft never becomes as narrow as a hole in it: the stored element is shown again.
+        ShaftModel before = model_;
+        before.Outer(model_.CurrentElement) = stored;
+        if (!InnerElements::BoreStillFits(before, model_)) {
+            e = stored;
+            forms::Beep();
+            ShowElementInControls();
+        }
+    }
     Redraw();
     history_->PushUndo(model_);
     history_->ResetPosition();
@@ -171,13 +184,9 @@ void ShaftEditor::StoreElementFromControls() {
 
 void ShaftEditor::FeatureParameterEdited(int item, bool lostFocus) {
     if (ShowingElement) return;
-    if (lostFocus) {
-        SkipStep([&] {
-            forms::ComboBox& c = form_.DCombo(item);
-            c.SetText(Tools0::ParseFraction(c.Text()));
-            Tools3::NormalizeComboNumber(c);
-        });
-    }
+    if (lostFocus && item >= 1 && item <= GlobalHridel::kParameterCount &&
+        !TakeTypedNumber(*this, form_.DCombo(item), GlobalHridel::ParameterRow(item).valueIndex))
+        return;
     FormInputs inputs(*this);
     bool nested = validating_;
     validating_ = true;
@@ -360,56 +369,126 @@ void ShaftEditor::AfterTableChange() {
     history_->PushUndo(model_);
 }
 
+namespace {
+
+// A new element's diameter or length: the mean of the two neighbours plus `add`, to a whole
+// number (halves to even); never 0.
+double Between(float a, float b, double add) {
+    double v = std::nearbyint(static_cast<double>((a + b) / 2) + add);
+    return v == 0 ? 0.5 : v;
+}
+
+}  // namespace
+
 void ShaftEditor::AddElementNextTo(bool after) {
-    int current = model_.CurrentElement;
-    if (current < 1 || current > model_.OuterCount) return;
-    int neighbour = after ? std::min<int>(current + 1, model_.OuterCount) : std::max(current - 1, 1);
-    ShaftElement record = Current();
-    const ShaftElement& other = model_.Outer(neighbour);
-    int position = after ? current + 1 : current;
+    int current = model_.CurrentElement, count = model_.OuterCount;
+    if (current < 1 || current > count) return;
+    // A full table takes no element: refused before anything changes.
+    if (count >= ShaftModel::kMaxOuterElements) {
+        forms::Beep();
+        return;
+    }
+    int k = after ? current + 1 : current - 1;
+    bool neighbour = k >= 1 && k <= count;
+    float nd = neighbour ? static_cast<float>(model_.Outer(k).d()) : 0;
+    float nl = neighbour ? static_cast<float>(model_.Outer(k).l()) : 0;
+    float cd = static_cast<float>(Current().d()), cl = static_cast<float>(Current().l());
+    // Before: a copy of the current element; after: of the next one, or a fresh plain element
+    // after the last (no record beyond the count is ever read).
+    ShaftElement record = !after ? Current() : neighbour ? model_.Outer(k) : ShaftElement{};
+    if (after && !neighbour) record.at(kLeftEdgeAngle) = record.at(kRightEdgeAngle) = 45;
     history_->PushUndo(model_);  // the table before the command, when no store saved it yet
+    ShaftModel before = model_;
+    int position = after ? current + 1 : current;
     if (!Module1::MakeRoomForElement(model_.OuterElements, model_.OuterCount, static_cast<int16_t>(position))) return;
-    // Whole millimetres (tenths of an inch) between the two elements, never 0.
-    double step = model_.IsInch() ? 0.1 : 1;
-    auto between = [&](double a, double b) {
-        double v = vbrt::Round((a + b) / 2 / step + 0.5) * step;
-        return v == 0 ? step / 2 : vbrt::Round(v, 4);
-    };
-    record.at(kDiameter) = between(record.d(), other.d());
-    record.at(kLength) = between(record.l(), other.l());
+    if (model_.WriteID) record.id = ++model_.LastID;
+    else if (after && !neighbour) record.id = 0;
+    record.at(kDiameter) = Between(nd, cd, model_.IsInch() ? 0.05 : 0.5);
+    record.at(kLength) = Between(nl, cl, 0.5);
     for (int n : {kLeftEdgeSize, kLeftEdgeKind, kRightEdgeSize, kRightEdgeKind, kFeatureType}) record.at(n) = 1;
-    record.id = model_.WriteID ? ++model_.LastID : 0;
     model_.Outer(position) = record;
     model_.CurrentElement = static_cast<int16_t>(position);
+    if (!InnerElements::BoreStillFits(before, model_)) {
+        model_ = before;
+        forms::Beep();
+        return;
+    }
     AfterTableChange();
 }
 
 void ShaftEditor::RemoveCurrentElement() {
     history_->PushUndo(model_);
+    ShaftModel before = model_;
     Module1::RemoveElement(model_.OuterElements, model_.OuterCount, model_.CurrentElement, model_.CurrentElement);
+    if (model_.OuterCount == before.OuterCount) return;
+    if (!InnerElements::BoreStillFits(before, model_)) {
+        model_ = before;
+        forms::Beep();
+        return;
+    }
     AfterTableChange();
 }
 
 void ShaftEditor::TakeNeighbourDiameter(bool right) {
-    ShowingElement = false;
     int i = model_.CurrentElement;
     int k = right ? i + 1 : i - 1;
     if (i < 1 || i > model_.OuterCount || k < 1 || k > model_.OuterCount) return;
-    const ShaftElement& neighbour = model_.Outer(k);
+    ShaftElement& neighbour = model_.Outer(k);
     // The left neighbour's right end (a cone ends with its second diameter), the right one's left end.
     double d = right ? neighbour.d() : neighbour.type() == Cone ? neighbour.param1() : neighbour.d();
-    bool cone = Current().type() == Cone;
-    if (right && cone) SkipStep([&] { form_.DCombo(16).SetText(Formatted(d)); });
+    if (right && Current().type() == Cone) SkipStep([&] { form_.DCombo(16).SetText(Formatted(d)); });
     else form_.Combo1.SetText(Formatted(d));
-    StoreElementFromControls();
+    // The joint has no edge on either side.
+    neighbour.at(right ? kLeftEdgeKind : kRightEdgeKind) = 1;
+    SkipStep([&] { (right ? form_.TabStrip2 : form_.TabStrip1).Select(1); });
+    ShowingElement = false;
+    form_.Combo1.OnLostFocus();
+    Redraw();
 }
 
 void ShaftEditor::JoinCone() {
-    int i = model_.CurrentElement;
-    if (i <= 1 || i >= model_.OuterCount || Current().type() != Cone) return;
-    const ShaftElement& left = model_.Outer(i - 1);
-    form_.Combo1.SetText(Formatted(left.type() == Cone ? left.param1() : left.d()));
-    SkipStep([&] { form_.DCombo(16).SetText(Formatted(model_.Outer(i + 1).d())); });
+    int i = model_.CurrentElement, n = model_.OuterCount;
+    if (i < 1 || i > n) return;
+    history_->PushUndo(model_);
+    ShaftModel before = model_;
+    // Written straight into the model, through single precision.
+    if (i < n) Current().at(kFeatureParam1) = static_cast<float>(model_.Outer(i + 1).d());
+    if (i > 1) {
+        const ShaftElement& left = model_.Outer(i - 1);
+        Current().at(kDiameter) = static_cast<float>(left.type() == Cone ? left.param1() : left.d());
+    }
+    if (!InnerElements::BoreStillFits(before, model_)) {
+        model_ = before;
+        forms::Beep();
+    }
+    ShowElementInControls();
+    Redraw();
+    // One undo level, as every other change of the table has.
+    history_->PushUndo(model_);
+    history_->ResetPosition();
+}
+
+void ShaftEditor::CentreFeature(int index) {
+    if (model_.CurrentElement < 1 || model_.CurrentElement > model_.OuterCount) return;
+    const ShaftElement& e = Current();
+    int item = 0;
+    double x = 0;
+    switch (index) {
+        case 3: item = 8, x = (e.l() - e.param1()) / 2; break;
+        case 8: item = 26, x = (e.l() - e.param1()) / 2; break;
+        case 13: item = 55, x = e.l() / 2; break;
+        case 14: item = 57, x = e.l() / 2; break;
+        case 15: item = 60, x = e.l() / 2; break;
+        default: break;
+    }
+    FormInputs inputs(*this);
+    validating_ = true;
+    if (item) {
+        SkipStep([&] { form_.DCombo(item).SetText(Formatted(x)); });
+        SkipStep([&] { Module1::ValidateFeatureDimension(inputs, model_, item); });
+    }
+    SkipStep([&] { Module1::ValidateEdges(inputs, model_); });
+    validating_ = false;
     StoreElementFromControls();
 }
 

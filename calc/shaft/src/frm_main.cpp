@@ -267,6 +267,7 @@ frmMain::frmMain()
     MakeLabels();
     PlaceDesign();
     InstallHandlers();
+    InstallElementCommands();
     InstallDimensionKeys();
     InstallFeatureTabs();
     InstallHoleHandlers();
@@ -448,10 +449,6 @@ void frmMain::InstallHandlers() {
         if (editor_) editor_->EdgeEdited();
     };
     for (forms::OptionButton* o : {&Option1, &Option2}) o->OnClick = edges;
-    // A person's list choice (the box has the focus; a Click raised by code is not one).
-    auto choosing = [this](forms::ComboBox& c) {
-        return editor_ && !editor_->ShowingElement && ActiveControl() == &c;
-    };
     // The thread kind: the pitch list follows it (millimetres or threads per inch); the pitch
     // shown stays.
     cboThreadChar.OnClick = [this, store] {
@@ -464,52 +461,6 @@ void frmMain::InstallHandlers() {
         if (editor_) editor_->ShowingElement = true;
         SkipStep([&] { DCombo(70).SetText(pitch); });
         if (editor_) editor_->ShowingElement = showing;
-    };
-    DCombo.OnEach([this, choosing](forms::ComboBox& c) {
-        int item = c.Index();
-        c.OnClick = [this, item, choosing] {
-            forms::ComboBox& box = DCombo(item);
-            if (choosing(box)) {
-                SkipStep([&] { box.SetText(Tools0::ParseFraction(box.Text())); });
-                WriteBackLater(box, box.Text());
-            }
-            if (editor_) editor_->FeatureParameterEdited(item, false);
-        };
-        c.OnLostFocus = [this, item] {
-            if (editor_) editor_->FeatureParameterEdited(item, true);
-            SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
-        };
-        // A size that can be edited switches the measuring key on (it is never the target).
-        c.OnGotFocus = [this, &c] { SkipStep([&] { Toolbar.Buttons("measure").Enabled = c.Enabled(); }); };
-    });
-    DCombo.OnEach([this](forms::ComboBox& c) {
-        if (c.Index() == 66) c.OnChange = [this] { txt66.SetText(DCombo(66).Text()); };
-    });
-    chkNormalizing.OnEach([this](forms::CheckBox& box) {
-        box.OnClick = [this, &box] {
-            if (editor_) editor_->StandardSizeClicked(box.Value() == 1);
-        };
-        box.OnMouseDown = [this](int, int, double, double) {
-            if (editor_) editor_->ShowingElement = false;
-        };
-    });
-    Command1.OnClick = [this] {
-        if (editor_) editor_->AddElementNextTo(false);
-    };
-    Command2.OnClick = [this] {
-        if (editor_) editor_->AddElementNextTo(true);
-    };
-    Command3.OnClick = [this] {
-        if (editor_) editor_->RemoveCurrentElement();
-    };
-    Command15.OnClick = [this] {
-        if (editor_) editor_->TakeNeighbourDiameter(false);
-    };
-    Command16.OnClick = [this] {
-        if (editor_) editor_->TakeNeighbourDiameter(true);
-    };
-    Command14.OnClick = [this] {
-        if (editor_) editor_->JoinCone();
     };
     mnu_Undo.SetShortcut("^Z");
     mnu_Redo.SetShortcut("^R");

@@ -191,6 +191,23 @@ bool HoleFits(const ShaftModel& m, int n, double d, double length) {
     return !outer || d < *outer;
 }
 
+namespace {
+
+bool EveryHoleFits(const ShaftModel& m) {
+    for (int n = 1; n <= m.InnerCount; ++n)
+        if (m.Inner(n).mark != 1 && !HoleFits(m, n, m.Inner(n).d(), m.Inner(n).l())) return false;
+    return true;
+}
+
+}  // namespace
+
+bool BoreStillFits(const ShaftModel& before, const ShaftModel& after) {
+    if (after.InnerCount < 1 || !EveryHoleFits(before)) return true;
+    ShaftModel trial = after;
+    RepositeInnerElements(trial);
+    return EveryHoleFits(trial);
+}
+
 int RecordOfListEntry(int entry, int middle) { return entry < middle ? entry : entry + 1; }
 
 }  // namespace InnerElements

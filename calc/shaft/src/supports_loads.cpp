@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shaft/geometry.h"
 
@@ -255,6 +256,14 @@ void InitCalcInputs(ShaftModel& model) {
     model.Density = inch ? 490 : 7850;
     model.ApplyMaterialSwitches();
     model.ndx = static_cast<int16_t>(DefaultNdx(GetShaftLength(model)));
+}
+
+void RotateCurrentLoad(ShaftModel& model) {
+    if (model.CurrentLoad < 0 || model.CurrentLoad >= model.LoadCount()) return;
+    LoadRecord& z = model.Loads[static_cast<size_t>(model.CurrentLoad)];
+    std::swap(z.ZF0, z.ZF1);
+    std::swap(z.ZM0, z.ZM1);
+    std::swap(z.ZQ0, z.ZQ1);
 }
 
 }  // namespace Module1

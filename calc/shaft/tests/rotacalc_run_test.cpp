@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "forms/picture.h"
@@ -18,11 +20,13 @@
 #include "shaft/geometry.h"
 #include "shaft/graphs.h"
 #include "shaft/shaft_storage.h"
+#include "shaft/shell_messages.h"
 #include "shaft_fixture.h"
 #include "shaft_shell_fixture.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "testsupport/process.h"
+#include "win/files.h"
 #include "win/paths.h"
 #include "win/profile.h"
 
@@ -169,6 +173,82 @@ const char* const kFinishFromShape =
     "click frmMain.cmdNav(3)\n"
     "click frmMain.cmdNav(3)\n"
     "click frmWizard.cmdNav(4)\n";
+
+// The default shaft (22 key, 28 lock-nut thread, 34, 36 hole, 34, 50, 30 key, 24 ring groove)
+// edited at the advanced level until it holds every feature type of the ISO tabs and a bore,
+// then calculated and handed back.
+std::string ElementCommandScript() {
+    return "click frmWizard.cmdNav(3)\n"
+           "expect frmMain.Combo28.ListCount 8\n"
+           // element 3: a new diameter, an element inserted before and after it, one removed
+           "select frmMain.Combo28 2\n"
+           "set frmMain.Combo1 35\n"
+           "key frmMain.Combo1 {TAB}\n"
+           "click frmMain.Command1\n"
+           "expect frmMain.Combo1.Text 32\n"
+           "click frmMain.Command2\n"
+           "expect frmMain.Combo28.Text 4\n"
+           "click frmMain.Command3\n"
+           "expect frmMain.Combo28.ListCount 9\n"
+           // element 6: joined to the diameter of element 5 (the plain 34 after the hole)
+           "select frmMain.Combo28 5\n"
+           "click frmMain.Command15\n"
+           "expect frmMain.Combo1.Text 36\n"
+           // the key of element 1: centred, then its standard sizes off and a width typed
+           "select frmMain.Combo28 0\n"
+           "click frmMain.cmdCenter(3)\n"
+           "expect frmMain.DCombo(8).Text 3\n"
+           "set frmMain.chkNormalizing(3) 0\n"
+           "set frmMain.DCombo(5) 7\n"
+           "key frmMain.DCombo(5) {TAB}\n"
+           // the ring groove of the last element: standard sizes off, a groove width typed
+           "select frmMain.Combo28 8\n"
+           "set frmMain.chkNormalizing(2) 0\n"
+           "set frmMain.DCombo(1) 1.3\n"
+           "key frmMain.DCombo(1) {TAB}\n"
+           // element 3 a cone joined at both ends, 4 an undercut A, the cross hole centred
+           "select frmMain.Combo28 2\n"
+           "tab frmMain.TabStrip3 5\n"
+           "click frmMain.Command14\n"
+           "expect frmMain.Combo1.Text 28\n"
+           "expect frmMain.DCombo(16).Text 35\n"
+           "select frmMain.Combo28 3\n"
+           "tab frmMain.TabStrip3 6\n"
+           "select frmMain.Combo28 4\n"
+           "click frmMain.cmdCenter(13)\n"
+           "expect frmMain.DCombo(55).Text 6\n"
+           // element 7 a prism of six faces; new elements after it for the other features
+           "select frmMain.Combo28 6\n"
+           "tab frmMain.TabStrip3 14\n"
+           "set frmMain.DCombo(65) 6\n"
+           "key frmMain.DCombo(65) {TAB}\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 8\n"
+           "click frmMain.cmdCenter(8)\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 9\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 10\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 12\n"
+           "click frmMain.cmdCenter(14)\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 13\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 15\n"
+           "click frmMain.Command2\n"
+           "tab frmMain.TabStrip3 7\n"
+           "expect frmMain.Combo28.ListCount 16\n"
+           // a hole bored from the left end
+           "button frmMain.Toolbar InnerShaftShoulder\n"
+           "click frmMain.cmdInnerElAddLeft\n"
+           "set frmMain.cboHoleDiameter 12\n"
+           "key frmMain.cboHoleDiameter {TAB}\n"
+           "set frmMain.cboHoleLength 20\n"
+           "key frmMain.cboHoleLength {TAB}\n"
+           "button frmMain.Toolbar OuterShaftShoulder\n" +
+           std::string(kFinishFromShape);
+}
 
 TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
     StoreShaft("SHAFTRUN");
@@ -544,6 +624,60 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
         fs::create_directories(fs::path(build) / "shaft-pictures");
         fs::copy_file(picture, fs::path(build) / "shaft-pictures/rotacalc_calculation.png", fs::copy_options::overwrite_existing);
     }
+}
+
+// The [Data] section of a protocol's whole text, and the set of its keys.
+std::string DataSection(const std::string& text) {
+    std::istringstream in(text);
+    std::string line, section, data;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') section = line;
+        else if (section == "[Data]" && !line.empty()) data += line + "\n";
+    }
+    return data;
+}
+std::set<std::string> KeysOf(const std::string& data) {
+    std::set<std::string> keys;
+    std::istringstream in(data);
+    for (std::string line; std::getline(in, line);) keys.insert(line.substr(0, line.find('=')));
+    return keys;
+}
+
+// From the default shaft, with the element commands, the feature tabs, the parameter inputs and
+// the hole editor: the protocol then holds exactly the keys its writer writes for that shaft (no
+// key of a removed element or of a feature the element no longer has), and the values of the
+// golden file. The host names the data file, so the standard sizes come from its tables.
+TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
+    ASSERT_TRUE(root.copyFromInstall("data"));  // the standard-part tables
+    std::string protocol = "EDITS";
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutGlobalData(protocol, "Unit", "mm");
+    Protocol::PutGlobalData(protocol, "Standard", "ISO");
+    Protocol::PutDataFile(protocol, "rotacalc");
+    Protocol::PutKeyWord(protocol, "Calc", "WizardMode", "2");
+    Protocol::PutDataParam(protocol, "Ready", "0", "ND");
+    Protocol::CloseProtocol(protocol);
+    int status = Run("EDITS", ElementCommandScript());
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+
+    std::string stored = "EDITS";
+    Protocol::OpenProtocol(stored);
+    const std::string data = DataSection(Protocol::GetWholeProtocol(stored));
+    ShaftModel model;
+    ShellCalcMessages messages;
+    ASSERT_TRUE(GlobalHridel::LoadShaftFromProtocol(stored, model, 0, messages));
+    Protocol::CloseProtocol(stored);
+    std::string rewritten;
+    Protocol::OpenProtocol(rewritten);
+    GlobalHridel::SaveShaftToProtocol(rewritten, model, ShaftResults{}, ShaftGraphs{}, 0);
+    EXPECT_EQ(KeysOf(data), KeysOf(DataSection(Protocol::GetWholeProtocol(rewritten))));
+    Protocol::CloseProtocol(rewritten);
+
+    if (std::getenv("SHAFT_WRITE_GOLDEN")) win::writeFileAtomic("/tmp/element_commands.txt", data);
+    EXPECT_EQ(data, Golden("element_commands.txt"));
 }
 
 }  // namespace

@@ -14,6 +14,15 @@
 
 class frmMain;
 class ShaftCanvas;
+class ShaftEditor;
+namespace forms {
+class ComboBox;
+}
+
+// A typed value on leaving its input: a fraction becomes its decimal value and an empty text
+// "0". A text that still is no number is refused: a beep, and the input shows the current
+// element's stored value `value` (1..21) again. True when the text is taken.
+bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
 
 class ShaftEditor {
 public:
@@ -40,8 +49,9 @@ public:
     // The current element into the controls, and back (undo levels saved before and after).
     void ShowElementInControls();
     void StoreElementFromControls();
-    // A feature parameter input (1..69) was changed: its text normalised (a fraction into a
-    // decimal, an empty text into "0", on lost focus), validated with the edges, then the element stored.
+    // A feature parameter input (1..70) was changed: on lost focus its text taken as a number
+    // (TakeTypedNumber: no number keeps the stored value), then validated with the edges and
+    // the element stored.
     void FeatureParameterEdited(int item, bool lostFocus);
     // The diameter (kDiameterInput) or length (kLengthInput) input was changed: the standard
     // sizes applied, the feature's parameters checked again, then the element stored.
@@ -70,13 +80,20 @@ public:
     void RefillElementList();
     // Element n becomes current (the element list's selection).
     void SelectElement(int n);
-    // "Add before" / "Add after": a copy of the current element with sizes between it and its
-    // neighbour; "Remove": the current element (never the only one).
+    // "Add before": a copy of the current element, "Add after": of the next one (after the
+    // last a fresh plain element); its diameter and length between the two neighbours, whole
+    // numbers; a full table beeps. "Remove": the current element (never the only one). A
+    // change that would leave a hole as wide as the shaft around it beeps and changes nothing.
     void AddElementNextTo(bool after);
     void RemoveCurrentElement();
-    // The diameter of the left (right) neighbour; a cone joins both ends.
+    // The diameter at the joint with the left (right) neighbour into the diameter (a cone's
+    // right end: d1) input, the joint without edges, then the diameter input's lost-focus
+    // handling; JoinCone writes both ends of the current element from its neighbours.
     void TakeNeighbourDiameter(bool right);
     void JoinCone();
+    // The centring button of feature frame `index` (3, 8, 13, 14, 15): the feature's position
+    // input put in the middle of the stored element, checked, and the element stored.
+    void CentreFeature(int index);
     // The standard-size box of the feature: the flag, the inputs the standard tables fill.
     void StandardSizeClicked(bool on);
 

@@ -205,6 +205,7 @@ private:
     void PlaceDesign();
     void InstallHandlers();
     void InstallDimensionKeys();
+    void InstallElementCommands();
     void InstallFeatureTabs();
     // The starting values of the feature type of the selected feature tab, stored into the
     // current element (the mouse released over the feature tab strip).

@@ -47,6 +47,10 @@ std::optional<double> SmallestOuterDiameter(const ShaftModel& model, double from
 // Whether hole n may take diameter d with length `length`: narrower than every outer element
 // around it. A diameter of 0 (no hole) always fits.
 bool HoleFits(const ShaftModel& model, int n, double d, double length);
+// Whether an outer table change from `before` to `after` keeps every hole narrower than the
+// shaft around it, the holes refitted to the new outer length first. A bore row that did not
+// fit before never counts against the change.
+bool BoreStillFits(const ShaftModel& before, const ShaftModel& after);
 
 // The record number of hole list entry k (from 1): k below the middle element, else k + 1.
 int RecordOfListEntry(int entry, int middle);

@@ -40,6 +40,9 @@ int AddSupport(ShaftModel& model);
 int AddLoad(ShaftModel& model);
 int RemoveSupport(ShaftModel& model);
 int RemoveLoad(ShaftModel& model);
+// The current load's two planes change places (forces, moments, line loads); the axial force
+// and the torque stay.
+void RotateCurrentLoad(ShaftModel& model);
 
 // A dragged support (load) put on position x (already on the grid): its element and the
 // position within it. A drop also sets the absolute position and re-sorts the table; the
