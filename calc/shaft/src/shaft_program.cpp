@@ -149,7 +149,6 @@ void ShaftProgram::InitMainWindow() {
     Database::OpenStandardTables(Common::GlobalStandard);
     GlobalHridel::InitParameterTable(Common::GlobalStandard, Database::StandardTables());
     frmMain.PlaceParameterControls();
-    frmMain.SetCaptions(Common::GlobalStandard);
     editor.FillValueLists();
     // The default shaft comes with the loading when the protocol holds no shaft: a shaft made
     // before it would take the part the protocol returns into its first element.

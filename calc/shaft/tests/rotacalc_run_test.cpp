@@ -648,16 +648,21 @@ std::set<std::string> KeysOf(const std::string& data) {
 // the hole editor: the protocol then holds exactly the keys its writer writes for that shaft (no
 // key of a removed element or of a feature the element no longer has), and the values of the
 // golden file. The host names the data file, so the standard sizes come from its tables.
-TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
-    ASSERT_TRUE(root.copyFromInstall("data"));  // the standard-part tables
-    std::string protocol = "EDITS";
+// A new calculation of the host in millimetres under `standard`, at the advanced level.
+void NewMillimetreCalculation(const std::string& name, const std::string& standard) {
+    std::string protocol = name;
     Protocol::OpenProtocol(protocol);
     Protocol::PutGlobalData(protocol, "Unit", "mm");
-    Protocol::PutGlobalData(protocol, "Standard", "ISO");
+    Protocol::PutGlobalData(protocol, "Standard", standard);
     Protocol::PutDataFile(protocol, "rotacalc");
     Protocol::PutKeyWord(protocol, "Calc", "WizardMode", "2");
     Protocol::PutDataParam(protocol, "Ready", "0", "ND");
     Protocol::CloseProtocol(protocol);
+}
+
+TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
+    ASSERT_TRUE(root.copyFromInstall("data"));  // the standard-part tables
+    NewMillimetreCalculation("EDITS", "ISO");
     int status = Run("EDITS", ElementCommandScript());
     std::string output = root.read("tmp/output.txt");
     ASSERT_EQ(status, 0) << output;
@@ -678,6 +683,23 @@ TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
 
     if (std::getenv("SHAFT_WRITE_GOLDEN")) win::writeFileAtomic("/tmp/element_commands.txt", data);
     EXPECT_EQ(data, Golden("element_commands.txt"));
+}
+
+// The calculation's standard chooses the feature tabs: a DIN calculation offers the DIN
+// undercuts A and B as tabs 6 and 7.
+TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {
+    ASSERT_TRUE(root.copyFromInstall("data"));
+    NewMillimetreCalculation("DINRUN", "DIN");
+    int status = Run("DINRUN", "click frmWizard.cmdNav(3)\n"
+                               "select frmMain.Combo28 3\n"
+                               "tab frmMain.TabStrip3 6\n"
+                               "select frmMain.Combo28 5\n"
+                               "tab frmMain.TabStrip3 7\n" +
+                                   std::string(kFinishFromShape));
+    std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(Param("DINRUN", "#xavType_4"), "11") << output;
+    EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12") << output;
 }
 
 }  // namespace
