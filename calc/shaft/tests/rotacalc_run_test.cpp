@@ -102,6 +102,12 @@ protected:
         unsetenv("TORQVANE_TRANSCRIPT");
         return status;
     }
+    // The run ended with 0 and the program handed the calculation back; else what calchost said.
+    ::testing::AssertionResult HandedBack(int status) {
+        const std::string output = root.read("tmp/output.txt");
+        if (status == 0 && output.find("DDErrCode=1") != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "exit status " << status << "\n" << output;
+    }
     std::string Param(const std::string& name, const std::string& key) {
         std::string protocol = name, value;
         Protocol::OpenProtocol(protocol);
@@ -265,9 +271,7 @@ TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
                      "key frmMain.Combo2 {TAB}\n"
                      "keys ^z\n" +
                      kFinishFromShape);
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("SHAFTRUN", "d_1"), "32");
     EXPECT_EQ(Param("SHAFTRUN", "#xavType_2"), "3");  // the pasted key
     EXPECT_EQ(Param("SHAFTRUN", "KEY_B_2"), "12");
@@ -425,9 +429,7 @@ TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
                      "expect frmWizard.cmdNav(3).Enabled False\n"
                      "expect frmWizard.cmdNav(4).Enabled True\n"
                      "click frmWizard.cmdNav(4)\n");
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("WIZ0", "l_1"), "45");
     EXPECT_EQ(Keyword("WIZ0", "ACAD", "CalcSmartPart"), "0");
     EXPECT_EQ(Keyword("WIZ0", "Calc", "WizardMode"), "0");
@@ -456,9 +458,7 @@ TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
                      "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 4/4\"\n"
                      "expect frmWizard.cmdNav(4).Enabled True\n"
                      "click frmWizard.cmdNav(4)\n");
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
     EXPECT_FALSE(Param("WIZ2", "SigmaMax").empty());  // calculated at Finish
 }
 
@@ -518,9 +518,7 @@ TEST_F(RotacalcRunTest, HolesAreBoredFromTheRightEnd) {
                                   "button frmMain.Toolbar OuterShaftShoulder\n"
                                   "expect frmMain.Combo1.Visible True\n" +
                                   kFinishFromShape);
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("HOLES", "Holes"), "2");
     EXPECT_EQ(Param("HOLES", "HoleD_1"), "0");
     EXPECT_EQ(Param("HOLES", "HoleL_1"), "105");
@@ -544,9 +542,7 @@ TEST_F(RotacalcRunTest, TakingAStoredShaftLocksTheInputsAndGoesBack) {
                                    "click frmMain.cmdNav(3)\n"  // offered once per run
                                    "expect frmWizard.Visible True\n"
                                    "click frmWizard.cmdNav(4)\n");
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
 }
 
 TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
@@ -605,9 +601,7 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
                      "save-picture frmMain.PictureShaft " + picture + "\n"
                      "click frmMain.cmdNav(3)\n"
                      "click frmWizard.cmdNav(4)\n");
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("PICT", "d_1"), "40");  // element 1 went to the right end
     EXPECT_EQ(Param("PICT", "d_3"), "30");
     EXPECT_EQ(Param("PICT", "#xavnSupports"), "4");
@@ -664,9 +658,7 @@ TEST_F(RotacalcRunTest, ElementCommandsBuildAShaftFromTheDefaultOne) {
     ASSERT_TRUE(root.copyFromInstall("data"));  // the standard-part tables
     NewMillimetreCalculation("EDITS", "ISO");
     int status = Run("EDITS", ElementCommandScript());
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("DDErrCode=1"), std::string::npos) << output;
+    ASSERT_TRUE(HandedBack(status));
 
     std::string stored = "EDITS";
     Protocol::OpenProtocol(stored);
@@ -696,10 +688,9 @@ TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {
                                "select frmMain.Combo28 5\n"
                                "tab frmMain.TabStrip3 7\n" +
                                    std::string(kFinishFromShape));
-    std::string output = root.read("tmp/output.txt");
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_EQ(Param("DINRUN", "#xavType_4"), "11") << output;
-    EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12") << output;
+    ASSERT_TRUE(HandedBack(status));
+    EXPECT_EQ(Param("DINRUN", "#xavType_4"), "11");
+    EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12");
 }
 
 }  // namespace
