@@ -9,6 +9,8 @@ PACKAGES=(
   python3 python3-ezdxf python3-pil zip unzip
   clang libclang-rt-14-dev
   librecad-data  # drawings of another program for the drawing-file tests
+  librecad       # renders saved drawings (dxf2pdf) in the drawing tests
+  python3-shapely python3-numpy  # independent geometry answers for the host's tests
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
