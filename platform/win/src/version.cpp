@@ -228,30 +228,6 @@ void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer) {
 LANGID GetSystemDefaultLangID() { return 0x0409; }
 LANGID GetUserDefaultLangID() { return 0x0409; }
 
-int GetLocaleInfo(LCID, LCTYPE LCType, LPSTR lpLCData, int cchData) {
-  const char* text = nullptr;
-  switch (LCType & 0xFFFF) {
-    case LOCALE_ILANGUAGE: text = "0409"; break;
-    case LOCALE_SLANGUAGE: text = "English (United States)"; break;
-    case LOCALE_SENGLANGUAGE: text = "English"; break;
-    case LOCALE_SABBREVLANGNAME: text = "ENU"; break;
-    case LOCALE_SCOUNTRY: text = "United States"; break;
-    case LOCALE_SENGCOUNTRY: text = "United States"; break;
-    case LOCALE_SLIST: text = ","; break;
-    case LOCALE_SDECIMAL: text = "."; break;
-    case LOCALE_STHOUSAND: text = ","; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
-  }
-  int needed = static_cast<int>(std::strlen(text)) + 1;
-  if (cchData == 0) return needed;
-  if (!lpLCData || cchData < needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(lpLCData, text, static_cast<size_t>(needed));
-  return needed;
-}
-
 namespace {
 std::atomic<DWORD> priorityClass{NORMAL_PRIORITY_CLASS};
 thread_local int threadPriority = THREAD_PRIORITY_NORMAL;

@@ -111,8 +111,9 @@ struct MEMORYSTATUS {
 typedef MEMORYSTATUS* LPMEMORYSTATUS;
 TQWIN void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
 
-// Languages and locale: English (United States, 0x0409), "." as the decimal separator (the C
-// locale of every number the product reads and writes).
+// Languages and locale: English (United States, 0x0409). The user's decimal symbol and digit
+// grouping symbol come from HKCU "Control Panel\International" sDecimal and sThousand (at most
+// three characters each, as Windows keeps them); "." and "," when absent or unusable.
 typedef WORD LANGID;
 typedef DWORD LCID;
 typedef DWORD LCTYPE;
@@ -130,7 +131,7 @@ typedef DWORD LCTYPE;
 TQWIN LANGID GetSystemDefaultLangID();
 TQWIN LANGID GetUserDefaultLangID();
 // The text of a locale item; the length with the NUL, 0 for an unknown item or a short buffer
-// (with a zero size: the size needed).
+// (with a zero size: the size needed). Every locale id answers the user's settings.
 TQWIN int GetLocaleInfo(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData);
 inline int GetLocaleInfoA(LCID l, LCTYPE t, LPSTR d, int n) { return GetLocaleInfo(l, t, d, n); }
 
