@@ -11,6 +11,7 @@
 #include "cad/lisp.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
+#include "cad/ucs.h"
 #include "cad/menus.h"
 #include "internal.h"
 
@@ -128,6 +129,7 @@ void registerHostCommands() {
   registerEditCommands();
   registerFileCommands();
   registerMenuCommands();
+  registerUcsCommand();
 }
 
 int cmdActive() {

@@ -9,6 +9,7 @@
 #include "cad/input.h"
 #include "cad/polylines.h"
 #include "cad/text.h"
+#include "cad/ucs.h"
 #include "cad/blocks.h"
 #include "internal.h"
 
@@ -22,15 +23,12 @@ struct Ucs {
 };
 
 Ucs currentUcs() {
+  UcsFrame f = currentUcsFrame();
   Ucs u;
-  AcDbDatabase* db = currentDatabase();
-  if (!db) return u;
-  u.origin = db->ucsorg();
-  AcGeVector3d x = db->ucsxdir(), y = db->ucsydir();
-  if (x.isZeroLength() || y.isZeroLength()) return u;
-  u.x = x.normal();
-  u.y = y.normal();
-  u.z = u.x.crossProduct(u.y).normal();
+  u.origin = f.origin;
+  u.x = f.x;
+  u.y = f.y;
+  u.z = f.x.crossProduct(f.y).normal();
   return u;
 }
 

@@ -17,6 +17,7 @@
 #include "cad/header.h"
 #include "cad/modules.h"
 #include "cad/resbuf.h"
+#include "cad/ucs.h"
 
 class AcEditorReactor;
 class AcEditor;
@@ -226,6 +227,7 @@ void resetSelections();
 struct LispSymbolTable;
 struct UiState;
 
+
 struct DocumentImpl {
   AcApDocument* doc = nullptr;
   AcDbDatabase* db = nullptr;
@@ -242,6 +244,7 @@ struct DocumentImpl {
   std::map<std::string, HeaderValue> vars;  // document variables and drawing ones the header lacks
   std::unique_ptr<LispSymbolTable> lisp;
   class DbmodReactor* reactor = nullptr;
+  std::vector<UcsFrame> previousUcs;  // UCS "Prev", newest last
 };
 
 std::vector<AcApDocument*>& documentList();
