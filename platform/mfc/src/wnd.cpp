@@ -8,6 +8,7 @@
 #include "mfc/resources.h"
 #include "window_model.h"
 #include "win/clipboard.h"
+#include "win/windows.h"
 
 namespace mfc {
 
@@ -67,6 +68,8 @@ using mfc::model;
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   mfc::Window* w = findWindow(hWnd);
+  LRESULT hosts = 0;  // a window of the program that hosts us (the CAD host's main window)
+  if (!w && win::callWindowProcedure(hWnd, msg, wParam, lParam, &hosts)) return hosts;
   if (!w || !w->object) return 0;
   return w->object->WindowProc(msg, wParam, lParam);
 }

@@ -12,6 +12,7 @@
 
 #include "internal.h"
 #include "win/clock.h"
+#include "win/keyboard.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
@@ -71,6 +72,7 @@ void resetState() {
   detail::resetClipboard();
   resetRegistry();
   detail::resetCurrentDirectory();
+  releaseAllKeys();
 }
 
 TempRoot::TempRoot() {

@@ -13,6 +13,7 @@ namespace {
 struct Window {
   HWND parent = nullptr;
   std::vector<HWND> children;
+  win::WindowProcedure procedure = nullptr;
 };
 
 std::mutex g_lock;
@@ -110,4 +111,23 @@ int win::runTimers() {
     ++called;
   }
   return called;
+}
+
+void win::setWindowProcedure(HWND hWnd, WindowProcedure procedure) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto found = g_windows.find(hWnd);
+  if (found != g_windows.end()) found->second.procedure = procedure;
+}
+
+bool win::callWindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  WindowProcedure procedure = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto found = g_windows.find(hWnd);
+    if (found != g_windows.end()) procedure = found->second.procedure;
+  }
+  if (!procedure) return false;
+  LRESULT r = procedure(hWnd, msg, wParam, lParam);
+  if (result) *result = r;
+  return true;
 }

@@ -36,3 +36,21 @@ namespace win {
 // answers how many were called.
 TQWIN int runTimers();
 }  // namespace win
+
+// Data handed to another window with WM_COPYDATA (wParam: the sender's window).
+#define WM_COPYDATA 0x004A
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  void* lpData;
+};
+typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
+
+namespace win {
+// The procedure of a window made by createWindow (the host's own windows), called for the
+// messages sent to it (SendMessage of the class library hands it the windows it does not own).
+typedef LRESULT (*WindowProcedure)(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+TQWIN void setWindowProcedure(HWND hWnd, WindowProcedure procedure);
+// Calls the window's procedure; false when the window has none.
+TQWIN bool callWindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+}  // namespace win
