@@ -130,6 +130,7 @@ void registerHostCommands() {
   registerFileCommands();
   registerMenuCommands();
   registerUcsCommand();
+  registerDocumentCommands();
 }
 
 int cmdActive() {
@@ -176,6 +177,10 @@ int runCommand(const std::string& nameText, bool fromCode) {
     return RTERROR;
   }
   std::string global = host ? host->name : reg ? upper(reg->globalName()) : name;
+  if (!curDoc() && !(host && worksWithoutDrawing(global))) {
+    printText("\n" + global + " needs an open drawing: NEW or OPEN makes one.");
+    return RTERROR;
+  }
 
   AcDbDatabase* db = currentDatabase();
   if (!nested && db && global != "UNDO" && global != "U") db->undoJournal().newStep();

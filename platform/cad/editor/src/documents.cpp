@@ -54,7 +54,9 @@ void makeCurrent(AcApDocument* doc, bool notify) {
   if (s.current == doc) return;
   s.current = doc;
   acdbHostApplicationServices()->setWorkingDatabase(doc ? doc->database() : nullptr);
-  if (notify && doc) fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
+  if (!notify) return;
+  dropPickFirstOfOtherDrawings();
+  if (doc) fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
 }
 
 ViewState defaultView(AcDbDatabase* db) {
@@ -85,6 +87,7 @@ AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const s
   state().docs.push_back(doc);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreateStarted(doc); });
   makeCurrent(doc, false);
+  dropPickFirstOfOtherDrawings();
   sendDocumentMessage(doc, AcRx::kLoadDwgMsg);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreated(doc); });
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(doc); });
@@ -95,6 +98,8 @@ AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const s
 }  // namespace
 
 std::vector<AcApDocument*>& documentList() { return state().docs; }
+
+std::string nextUntitledName() { return "Drawing" + std::to_string(state().untitled + 1); }
 
 AcDbDatabase* currentDatabase() { return state().current ? state().current->database() : nullptr; }
 
@@ -216,6 +221,7 @@ void closeDocument(AcApDocument* doc) {
   delete doc;
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentDestroyed(name.c_str()); });
   if (next) makeCurrent(next, true);
+  else dropPickFirstOfOtherDrawings();
 }
 
 void closeAllDocuments() {

@@ -115,7 +115,7 @@ bool Input::fill() {
 bool Input::exhausted() {
   for (;;) {
     if (mPos >= mBuf.size() && !fill()) return true;
-    if (atLineStart()) takeDirectives();
+    if (atLineStart()) takeDirectives(false);
     if (mPos < mBuf.size()) return false;
   }
 }
@@ -146,15 +146,20 @@ void Input::handleDialogLine(const std::string& raw) {
   else win::recorder().record("dialog-input", {{"line", forward}, {"taken", "no"}});
 }
 
-void Input::takeDirectives() {
+void Input::takeDirectives(bool atRead) {
   while (mPos < mBuf.size() && atLineStart()) {
     char c = mBuf[mPos];
     if (c != ';' && c != '%') return;
     size_t end = mBuf.find('\n', mPos);
     if (end == std::string::npos) end = mBuf.size();
     std::string line = mBuf.substr(mPos, end - mPos);
+    // The host's own lines wait for the next read, so that they act between two answers.
+    std::string word, rest;
+    bool host = c == '%' && hostScriptLine(line, word, rest);
+    if (host && !atRead) return;
     mPos = end < mBuf.size() ? end + 1 : end;
-    if (c == '%') handleDialogLine(line);
+    if (host) runHostScriptLine(word, rest);
+    else if (c == '%') handleDialogLine(line);
   }
 }
 
@@ -200,7 +205,7 @@ bool parseCursor(const std::string& t, Answer& a) {
 Answer Input::readText(ReadMode mode) {
   for (;;) {
     if (mPos >= mBuf.size() && !fill()) return Answer::of(Answer::End);
-    if (atLineStart()) takeDirectives();
+    if (atLineStart()) takeDirectives(true);
     if (mPos < mBuf.size()) break;
   }
   std::string token;
@@ -228,7 +233,7 @@ Answer Input::readText(ReadMode mode) {
       else if (c == ')' && --depth == 0) break;
     }
     if (mPos < mBuf.size() && (mBuf[mPos] == ' ' || mBuf[mPos] == '\n')) ++mPos;
-    if (mPos > 0 && mBuf[mPos - 1] == '\n') takeDirectives();
+    if (mPos > 0 && mBuf[mPos - 1] == '\n') takeDirectives(false);
     return Answer::makeText(token);
   }
   bool endedLine = false;
@@ -249,7 +254,7 @@ Answer Input::readText(ReadMode mode) {
     if (c == ' ' && mode != ReadMode::Line) break;
     token += c;
   }
-  if (endedLine) takeDirectives();
+  if (endedLine) takeDirectives(false);
   if (token == "^C" || token == "^c") return Answer::of(Answer::Cancel);
   Answer a;
   if (parseCursor(token, a) || parseEvent(token, a)) return a;

@@ -102,7 +102,8 @@ class Input {
 
  private:
   bool fill();           // reads a line from the stream into the buffer
-  void takeDirectives(); // ";" and "%" lines at a line start
+  // ";" and "%" lines at a line start; the host's own "%" lines only when `atRead`.
+  void takeDirectives(bool atRead);
   void handleDialogLine(const std::string& line);
   bool atLineStart() const { return mPos == 0 || mBuf[mPos - 1] == '\n'; }
   Answer readText(ReadMode mode);
@@ -118,6 +119,16 @@ class Input {
 };
 
 Input& input();
+
+// The host's own script lines ("%document", "%rightclick", "%hold", "%release"): whether a "%"
+// line is one (its word in upper case and the rest), and running it.
+bool hostScriptLine(const std::string& line, std::string& word, std::string& rest);
+void runHostScriptLine(const std::string& word, const std::string& rest);
+// Text typed into the command line (the main window's WM_COPYDATA): read before the rest of the
+// input; a text that does not end with a blank, a line end or Escape gets a line end.
+void typeInput(const std::string& text);
+// Keeps only the pick-first objects of the current drawing (another drawing became current).
+void dropPickFirstOfOtherDrawings();
 
 // ---------------------------------------------------------------------------------------------
 // Output.
@@ -248,6 +259,8 @@ struct DocumentImpl {
 };
 
 std::vector<AcApDocument*>& documentList();
+// The title NEW gives a drawing without a name ("Drawing2" ...), without its extension.
+std::string nextUntitledName();
 // Runs fn with doc made current quietly (no reactors), then makes the previous one current.
 void withCurrentDocument(AcApDocument* doc, const std::function<void()>& fn);
 // The database of the current document (null when none).
@@ -265,6 +278,9 @@ AcApDocManager* docManagerObject();
 void registerDrawCommands();
 void registerEditCommands();
 void registerFileCommands();
+void registerDocumentCommands();
+// The commands that run while no drawing is open (NEW, OPEN, HELP, QUIT, EXIT).
+bool worksWithoutDrawing(const std::string& globalName);
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers.

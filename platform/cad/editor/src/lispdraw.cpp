@@ -1,5 +1,6 @@
 // AutoLISP's drawing functions over the host's list interface: entity lists (entget, entmod,
-// entmake, entdel, entlast, entnext), selection sets (ssget, sslength, ssname), user input
+// entmake, entdel, entlast, entnext), selection sets (ssget, sslength, ssname, sssetfirst,
+// ssgetfirst), user input
 // (getpoint, getstring, getreal, getint), applications (regapp) and symbol tables (tblsearch,
 // tblnext). Entity lists are lists of (code . value) pairs, points as (code x y z), extended data
 // as (-3 ("APP" (1000 . "text") ...) ...).
@@ -293,6 +294,41 @@ Value ssnameFn(const std::vector<Value>& a) {
   return ename(n);
 }
 
+Value picksValue(const ads_name ss) {
+  Value v;
+  v.type = Value::Picks;
+  v.name[0] = ss[0];
+  v.name[1] = ss[1];
+  return v;
+}
+
+// (sssetfirst gripset [pickset]): the objects become the pick-first set (the grips are the same
+// set here); nil for both empties it. Answers (gripset pickset).
+Value sssetfirstFn(const std::vector<Value>& a) {
+  arity(a, 1, 2, "SSSETFIRST");
+  const Value* chosen = nullptr;
+  for (size_t k = a.size(); k-- > 0;) {
+    if (a[k].isNil()) continue;
+    picksArg(a, k, "SSSETFIRST");
+    if (!chosen) chosen = &a[k];
+  }
+  if (acedSSSetFirst(chosen ? chosen->name : nullptr, nullptr) != RTNORM) return Value::nil();
+  return Value::list({a[0], a.size() > 1 ? a[1] : Value::nil()});
+}
+
+// (ssgetfirst): (gripset pickset), nil for an empty one.
+Value ssgetfirstFn(const std::vector<Value>& a) {
+  arity(a, 0, 0, "SSGETFIRST");
+  resbuf* grips = nullptr;
+  resbuf* picks = nullptr;
+  acedSSGetFirst(&grips, &picks);
+  auto value = [](resbuf* rb) { return rb && rb->restype == RTPICKS ? picksValue(rb->resval.rlname) : Value::nil(); };
+  Value v = Value::list({value(grips), value(picks)});
+  acutRelRb(grips);
+  acutRelRb(picks);
+  return v;
+}
+
 // --- user input -------------------------------------------------------------------------------
 
 // RTNORM goes on; Enter (RTNONE) answers nil; Escape ends the evaluation.
@@ -375,7 +411,7 @@ void addDrawingFunctions(BuiltinTable& t) {
   static const Row rows[] = {
       {"ENTGET", entgetFn},       {"ENTMOD", entmodFn},       {"ENTMAKE", entmakeFn},   {"ENTDEL", entdelFn},
       {"ENTLAST", entlastFn},     {"ENTNEXT", entnextFn},     {"SSGET", ssgetFn},       {"SSLENGTH", sslengthFn},
-      {"SSNAME", ssnameFn},       {"GETPOINT", getpointFn},   {"GETSTRING", getstringFn}, {"GETREAL", getrealFn},
+      {"SSNAME", ssnameFn},       {"SSSETFIRST", sssetfirstFn}, {"SSGETFIRST", ssgetfirstFn},       {"GETPOINT", getpointFn},   {"GETSTRING", getstringFn}, {"GETREAL", getrealFn},
       {"GETINT", getintFn},       {"REGAPP", regappFn},       {"TBLSEARCH", tblsearchFn}, {"TBLNEXT", tblnextFn},
   };
   for (const Row& r : rows) t[r.name].fn = r.fn;

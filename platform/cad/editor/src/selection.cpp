@@ -678,6 +678,15 @@ int acedSSSetFirst(const ads_name pset, const ads_name) {
   return RTNORM;
 }
 
+void cad::dropPickFirstOfOtherDrawings() {
+  std::vector<AcDbObjectId>& first = cad::sel().pickfirst;
+  AcDbDatabase* db = cad::currentDatabase();
+  size_t before = first.size();
+  first.erase(std::remove_if(first.begin(), first.end(), [&](AcDbObjectId id) { return !db || id.database() != db; }),
+              first.end());
+  if (first.size() != before) cad::forEachEditorReactor([](AcEditorReactor* r) { r->pickfirstModified(); });
+}
+
 int acedSSGetFirst(struct resbuf** gset, struct resbuf** pset) {
   for (resbuf** out : {gset, pset}) {
     if (!out) continue;

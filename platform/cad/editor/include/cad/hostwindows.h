@@ -1,6 +1,7 @@
 // The host's windows as handles: the main window, its client area, the document's frame and
 // the document's view (made on first use, each the first child of the one before). The host has
-// no frame window object of the class library: acedGetAcadFrame answers null.
+// no frame window object of the class library: acedGetAcadFrame answers null. The main window
+// takes WM_COPYDATA (dwData 1, the text with its NUL) as input typed into the command line.
 #pragma once
 
 #include "win/types.h"

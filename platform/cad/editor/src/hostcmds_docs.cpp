@@ -1,0 +1,101 @@
+// The host's document commands: NEW (a new drawing), OPEN (a drawing file), CLOSE (the current
+// drawing, asking first when it has unsaved changes). The drawing made or opened becomes
+// current; the modules and reactors hear of it through cad::newDocument, openDocument and
+// closeDocument.
+#include <algorithm>
+
+#include "cad/database.h"
+#include "hostcmds.h"
+#include "internal.h"
+#include "win/files.h"
+#include "win/paths.h"
+
+namespace cad {
+
+namespace {
+
+bool sameTitle(const std::string& title) {
+  for (AcApDocument* d : documentList())
+    if (equalsNoCase(d->docTitle(), title)) return true;
+  return false;
+}
+
+// NEW [name]: Enter takes the next "DrawingN".
+CommandResult newCommand() {
+  std::string name;
+  std::string prompt = "\nName of the new drawing <" + nextUntitledName() + ">: ";
+  int rc = cmd::text(prompt.c_str(), false, name);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  name = trim(name);
+  if (name.find_first_of("\\/:*?\"<>|") != std::string::npos) {
+    printText("\nA drawing name cannot hold \\ / : * ? \" < > |.");
+    return CommandResult::Failed;
+  }
+  if (!name.empty()) {
+    std::string title = win::fileNameOf(name).find('.') == std::string::npos ? name + ".dwg" : name;
+    if (sameTitle(title)) {
+      printText("\nA drawing named \"" + title + "\" is open already.");
+      return CommandResult::Failed;
+    }
+  }
+  AcApDocument* doc = newDocument(name.empty() ? nullptr : name.c_str());
+  printText(std::string("\nNew drawing \"") + doc->docTitle() + "\".");
+  return CommandResult::Ended;
+}
+
+// OPEN path: a drawing that cannot be read is named with the reason; the current one stays.
+CommandResult openCommand() {
+  std::string path;
+  int rc = cmd::text("\nEnter name of drawing to open: ", true, path);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  path = trim(path);
+  if (path.empty()) return CommandResult::Ended;
+  std::string native = win::nativePath(path);
+  for (AcApDocument* d : documentList()) {
+    if (d->impl().named && win::nativePath(d->fileName()) == native) {
+      printText("\n\"" + path + "\" is open already as \"" + d->docTitle() + "\".");
+      return CommandResult::Failed;
+    }
+  }
+  AcApDocument* doc = openDocument(path.c_str());
+  if (!doc) return CommandResult::Failed;
+  printText(std::string("\nOpened \"") + doc->docTitle() + "\".");
+  return CommandResult::Ended;
+}
+
+// CLOSE: unsaved changes are saved (Yes), dropped (No) or keep the drawing open (Escape).
+CommandResult closeCommand() {
+  AcApDocument* doc = curDoc();
+  if (!doc) return CommandResult::Failed;
+  if (doc->impl().dbmod != 0) {
+    std::string answer;
+    std::string prompt = std::string("\nSave changes to ") + doc->docTitle() + "? [Yes/No] <Yes>: ";
+    int rc = cmd::keyword(prompt.c_str(), "Yes No", answer);
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (rc == RTNONE) answer = "Yes";
+    if (answer == "Yes" && runCommand("_.QSAVE", true) != RTNORM) {
+      printText(std::string("\n\"") + doc->docTitle() + "\" was not saved and stays open.");
+      return CommandResult::Failed;
+    }
+    if (answer == "Yes" && doc->impl().dbmod != 0) return CommandResult::Failed;
+  }
+  std::string title = doc->docTitle();
+  closeDocument(doc);
+  printText("\nClosed \"" + title + "\"." + (curDoc() ? "" : " No drawing is open: NEW or OPEN makes one."));
+  return CommandResult::Ended;
+}
+
+}  // namespace
+
+bool worksWithoutDrawing(const std::string& globalName) {
+  static const char* const kNames[] = {"NEW", "OPEN", "HELP", "QUIT", "EXIT"};
+  return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return globalName == n; });
+}
+
+void registerDocumentCommands() {
+  addHostCommand("NEW", newCommand);
+  addHostCommand("OPEN", openCommand);
+  addHostCommand("CLOSE", closeCommand);
+}
+
+}  // namespace cad

@@ -1,0 +1,102 @@
+// The host's own script lines, for what a user does with the mouse and the keyboard outside the
+// command line: switching drawings, the object context menu, keys held down; and text typed
+// into the command line by another program.
+#include <cctype>
+#include <cstdlib>
+
+#include "cad/commands.h"
+#include "cad/selection.h"
+#include "internal.h"
+#include "win/keyboard.h"
+
+namespace cad {
+
+namespace {
+
+void fail(const std::string& line, const std::string& why) { printText("\n%" + line + ": " + why + "."); }
+
+bool atCommandPrompt(const std::string& line) {
+  if (commandFrames().empty()) return true;
+  fail(line, "a command is running; this is done at the Command prompt");
+  return false;
+}
+
+// The drawing a name means: its title ("a.dxf"), its title without the extension, or its file.
+AcApDocument* documentNamed(const std::string& name) {
+  for (AcApDocument* d : documentList()) {
+    std::string title = d->docTitle();
+    size_t dot = title.rfind('.');
+    if (equalsNoCase(title, name) || (dot != std::string::npos && equalsNoCase(title.substr(0, dot), name)) ||
+        equalsNoCase(d->fileName(), name))
+      return d;
+  }
+  return nullptr;
+}
+
+void switchDocument(const std::string& name) {
+  std::string line = "document " + name;
+  if (name.empty()) return fail("document", "name the drawing to make current");
+  if (!atCommandPrompt(line)) return;
+  AcApDocument* doc = documentNamed(name);
+  if (!doc) return fail(line, "no open drawing has that name");
+  acDocManagerPtr()->activateDocument(doc);
+}
+
+void rightClick(const std::string& idText) {
+  std::string line = "rightclick" + (idText.empty() ? std::string() : " " + idText);
+  if (!atCommandPrompt(line)) return;
+  unsigned long item = 0;
+  if (!idText.empty()) {
+    char* end = nullptr;
+    item = std::strtoul(idText.c_str(), &end, 10);
+    if (!std::isdigit(static_cast<unsigned char>(idText[0])) || *end || item == 0 || item > 0xFFFFFFFFul)
+      return fail(line, "\"" + idText + "\" is no menu item id");
+  }
+  if (!curDoc()) return fail(line, "no drawing is open");
+  AcDbObjectIdArray ids;
+  resbuf* first = nullptr;
+  acedSSGetFirst(nullptr, &first);
+  if (first && first->restype == RTPICKS) {
+    selectionIds(first->resval.rlname, ids);
+    acedSSFree(first->resval.rlname);
+  }
+  acutRelRb(first);
+  if (ids.isEmpty()) return fail(line, "nothing is selected for the object context menu");
+  if (!openObjectContextMenu(ids, static_cast<Adesk::UInt32>(item)))
+    return fail(line, "no module offers a context menu for the selection");
+  // A command the item queued runs now, at this Command prompt.
+  flushIdleQueues();
+}
+
+void keyLine(bool hold, const std::string& name) {
+  std::string line = std::string(hold ? "hold " : "release ") + name;
+  int key = win::virtualKeyNamed(name);
+  if (!key) return fail(line, "there is no key of that name");
+  if (hold) win::holdKey(key);
+  else win::releaseKey(key);
+}
+
+}  // namespace
+
+bool hostScriptLine(const std::string& raw, std::string& word, std::string& rest) {
+  std::string line = trim(raw.substr(1));
+  size_t sp = line.find_first_of(" \t");
+  word = upper(line.substr(0, sp));
+  rest = sp == std::string::npos ? std::string() : trim(line.substr(sp));
+  return word == "DOCUMENT" || word == "RIGHTCLICK" || word == "HOLD" || word == "RELEASE";
+}
+
+void runHostScriptLine(const std::string& word, const std::string& rest) {
+  if (word == "DOCUMENT") switchDocument(rest);
+  else if (word == "RIGHTCLICK") rightClick(rest);
+  else if (word == "HOLD") keyLine(true, rest);
+  else if (word == "RELEASE") keyLine(false, rest);
+}
+
+void typeInput(const std::string& text) {
+  if (text.empty()) return;
+  char last = text.back();
+  input().insertTyped(last == ' ' || last == '\n' || last == '\x03' ? text : text + "\n");
+}
+
+}  // namespace cad

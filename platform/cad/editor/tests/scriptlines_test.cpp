@@ -1,0 +1,209 @@
+// Several drawings in one script (NEW, OPEN, CLOSE, "%document"), the pick-first set from
+// AutoLISP, the object context menu of "%rightclick", keys held by "%hold", text typed through the
+// main window's WM_COPYDATA, and a table of the inputs that are refused.
+#include <string>
+#include <vector>
+
+#include "cad/commands.h"
+#include "cad/hostwindows.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "editor_fixture.h"
+#include "win/files.h"
+#include "win/keyboard.h"
+#include "win/windows.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+// What the document manager tells its reactors, one word a call.
+class DocLog : public AcApDocManagerReactor {
+ public:
+  void documentCreated(AcApDocument* d) override { log += std::string(" created ") + d->docTitle(); }
+  void documentBecameCurrent(AcApDocument* d) override { log += std::string(" current ") + d->docTitle(); }
+  void documentToBeDestroyed(AcApDocument* d) override { log += std::string(" destroy ") + d->docTitle(); }
+  std::string log;
+};
+
+class ScriptLinesTest : public EditorTest {
+ protected:
+  void TearDown() override {
+    acDocManagerPtr()->removeReactor(&docs);
+    EditorTest::TearDown();
+  }
+  // The entity types of a drawing file, in order ("LINE CIRCLE").
+  std::string typesIn(const std::string& path) {
+    AcDbDatabase file(false, false);
+    if (file.readDwgFile(path.c_str()) != Acad::eOk) return "(unreadable)";
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, file.modelSpaceId(), AcDb::kForRead) != Acad::eOk) return "(no model space)";
+    std::string types;
+    for (AcDbObjectId id : btr->entityIds()) {
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+      types += (types.empty() ? "" : " ") + std::string(e->isA()->dxfName());
+      e->close();
+    }
+    btr->close();
+    return types;
+  }
+  DocLog docs;
+};
+
+TEST_F(ScriptLinesTest, TwoDrawingsInOneScriptKeepTheirOwnEntities) {
+  acDocManagerPtr()->addReactor(&docs);
+  std::string a = root.native("a.dxf"), a2 = root.native("a2.dxf"), b = root.native("b.dxf");
+  run("NEW\nFirst\nLINE 0,0 10,0 \nSAVEAS " + a + "\nNEW Second\nCIRCLE 5,5 2\n%document a\n"
+      "ARC 0,0 5,5 10,0\nSAVEAS " + a2 + "\nOPEN " + a + "\n%document second\nSAVEAS " + b + "\n");
+  EXPECT_EQ(typesIn(a), "LINE");
+  EXPECT_EQ(typesIn(a2), "LINE ARC");
+  EXPECT_EQ(typesIn(b), "CIRCLE");
+  ASSERT_NE(curDoc(), nullptr);
+  EXPECT_STREQ(curDoc()->docTitle(), "b.dxf");
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 4);  // Test.dwg, a2.dxf, b.dxf, a.dxf
+  EXPECT_NE(transcript().find("Name of the new drawing <Drawing"), std::string::npos) << transcript();
+  EXPECT_EQ(docs.log,
+            " created First.dwg current First.dwg created Second.dwg current Second.dwg current a.dxf"
+            " created a.dxf current a.dxf current Second.dwg");
+  // The drawing of a file that is open already is not opened a second time.
+  cad::commandLine().clearTranscript();
+  run("OPEN " + a + "\n");
+  EXPECT_NE(transcript().find("is open already as \"a.dxf\"."), std::string::npos) << transcript();
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 4);
+  run("CLOSE\n");
+  EXPECT_NE(docs.log.find("destroy b.dxf current a.dxf"), std::string::npos) << docs.log;
+}
+
+TEST_F(ScriptLinesTest, ClosingAskedAboutUnsavedChanges) {
+  run("LINE 0,0 1,1 \nCLOSE\n^C\n");  // Escape: the drawing stays open
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 1);
+  run("CLOSE\nN\n");
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 0);
+  EXPECT_NE(transcript().find("Save changes to Test.dwg? [Yes/No] <Yes>: N"), std::string::npos) << transcript();
+  // Yes saves first; a new drawing asks for its file.
+  std::string kept = root.native("kept.dxf");
+  run("NEW Kept\nLINE 0,0 1,1 \nCLOSE\n\n" + kept + "\n");
+  EXPECT_EQ(typesIn(kept), "LINE");
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 0);
+}
+
+TEST_F(ScriptLinesTest, PickFirstFromAutoLispOpensTheObjectContextMenu) {
+  struct Menu : AcEdUIContext {
+    void* getMenuContext(const AcRxClass*, const AcDbObjectIdArray& ids) override {
+      asked = ids;
+      return &menu;
+    }
+    void onCommand(Adesk::UInt32 id) override { chosen.push_back(id); }
+    int menu = 0;
+    AcDbObjectIdArray asked;
+    std::vector<Adesk::UInt32> chosen;
+  } menu;
+  ASSERT_TRUE(acedAddObjectContextMenu(AcDbEntity::desc(), &menu, nullptr));
+  AcDbObjectId lineId = line(0, 0, 5, 0);
+  run("(sssetfirst nil (ssget \"L\"))\n%rightclick 5001\n(ssgetfirst)\n%rightclick\n");
+  ASSERT_EQ(menu.asked.length(), 1);
+  EXPECT_EQ(menu.asked[0], lineId);
+  EXPECT_EQ(menu.chosen, std::vector<Adesk::UInt32>{5001});  // the second one closed unchosen
+  EXPECT_NE(transcript().find("(ssgetfirst)\n(<Selection set: "), std::string::npos) << transcript();
+  run("(sssetfirst nil)\n(ssgetfirst)\n");
+  EXPECT_NE(transcript().find("(ssgetfirst)\n(nil nil)"), std::string::npos) << transcript();
+  acedRemoveObjectContextMenu(AcDbEntity::desc(), &menu);
+}
+
+// A command that polls the Escape key ten times, as long conversions do.
+int gPolls = 0;
+void pollEscape() {
+  for (gPolls = 0; gPolls < 10; ++gPolls)
+    if (GetAsyncKeyState(VK_ESCAPE) & 0x8000) {
+      acutPrintf("\nStopped by Escape.");
+      return;
+    }
+}
+
+TEST_F(ScriptLinesTest, AHeldKeyStopsAPollingCommand) {
+  acedRegCmds->addCommand("TESTS", "POLLESC", "POLLESC", ACRX_CMD_MODAL, pollEscape);
+  run("%hold Escape\nPOLLESC\n");
+  EXPECT_EQ(gPolls, 0);
+  // "%release" is taken at the next prompt, not while POLLESC's own line is read: the first
+  // POLLESC still stops, the second runs to its end.
+  cad::commandLine().clearTranscript();
+  run("POLLESC\n%release esc\nPOLLESC\n");
+  EXPECT_EQ(gPolls, 10);
+  EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+  size_t stop = transcript().find("Stopped by Escape.");
+  EXPECT_NE(stop, std::string::npos) << transcript();
+  EXPECT_EQ(stop, transcript().rfind("Stopped by Escape.")) << transcript();
+  acedRegCmds->removeGroup("TESTS");
+}
+
+TEST_F(ScriptLinesTest, CopyDataToTheMainWindowIsTypedInput) {
+  const char text[] = "LINE";
+  COPYDATASTRUCT data{1, sizeof text, const_cast<char*>(text)};
+  LRESULT result = 0;
+  ASSERT_TRUE(win::callWindowProcedure(adsw_acadMainWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), &result));
+  EXPECT_EQ(result, TRUE);
+  run("0,0 4,0 \n");
+  EXPECT_EQ(countEntities(), 1);
+  // Another id, no text: not taken.
+  COPYDATASTRUCT other{2, sizeof text, const_cast<char*>(text)};
+  win::callWindowProcedure(adsw_acadMainWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other), &result);
+  EXPECT_EQ(result, FALSE);
+  COPYDATASTRUCT empty{1, 0, nullptr};
+  win::callWindowProcedure(adsw_acadMainWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty), &result);
+  EXPECT_EQ(result, FALSE);
+  // A length without the NUL: nothing is read past it.
+  const char longer[] = "LINEXXXX";
+  COPYDATASTRUCT cut{1, 4, const_cast<char*>(longer)};
+  win::callWindowProcedure(adsw_acadMainWnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cut), &result);
+  run("0,0 0,4 \n");
+  EXPECT_EQ(countEntities(), 2);
+}
+
+TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
+  std::string notDxf = root.native("notes.dxf");
+  root.write("notes.dxf", "these are notes, not a drawing\n");
+  std::string missing = root.native("missing.dxf");
+  struct Row {
+    std::string script;
+    std::string message;
+  } rows[] = {
+      /* 0 */ {"%document Nowhere\n", "%document Nowhere: no open drawing has that name."},
+      /* 1 */ {"%hold Hyper\n", "%hold Hyper: there is no key of that name."},
+      /* 2 */ {"%release\n", "%release : there is no key of that name."},
+      /* 3 */ {"OPEN " + missing + "\n", "Cannot open \"" + missing + "\": there is no such file."},
+      /* 4 */ {"OPEN " + notDxf + "\n", "Cannot open \"" + notDxf + "\": "},
+      /* 5 */ {"OPEN " + root.path() + "\n", "it is a folder, not a file."},
+      /* 6 */ {"%rightclick 5001\n", "%rightclick 5001: nothing is selected for the object context menu."},
+      /* 7 */ {"(sssetfirst nil (ssget \"X\"))\n%rightclick five\n", "%rightclick five: \"five\" is no menu item id."},
+      /* 8 */ {"(sssetfirst nil (ssget \"X\"))\n%rightclick 7\n",
+               "%rightclick 7: no module offers a context menu for the selection."},
+      /* 9 */ {"LINE 0,0\n%document Test\n^C\n", "%document Test: a command is running; this is done at the Command prompt."},
+      /*10 */ {"NEW Test\n", "A drawing named \"Test.dwg\" is open already."},
+      /*11 */ {"NEW a/b\n", "A drawing name cannot hold"},
+      /*12 */ {"UCS _3 0,0 0,0 0,1\n", "*Invalid* the X axis has no length; the UCS is kept."},
+      /*13 */ {"UCS _3 0,0 1,1 2,2\n", "*Invalid* the points are collinear; the UCS is kept."},
+      /*14 */ {"UCS _z ten\n^C\n", "Requires numeric angle or second point."},
+  };
+  line(0, 0, 1, 0);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].script);
+    cad::commandLine().clearTranscript();
+    run(rows[i].script);
+    EXPECT_NE(transcript().find(rows[i].message), std::string::npos) << transcript();
+    EXPECT_EQ(curDoc(), doc);
+    EXPECT_EQ(acDocManagerPtr()->documentCount(), 1);
+    EXPECT_EQ(countEntities(), 1);
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+    run("(sssetfirst nil)\n");
+  }
+  // After the last CLOSE, the commands that need a drawing say so.
+  run("CLOSE\nN\nLINE\n(command \"CIRCLE\" \"0,0\" 1)\n");
+  EXPECT_NE(transcript().find("LINE needs an open drawing: NEW or OPEN makes one."), std::string::npos) << transcript();
+  EXPECT_NE(transcript().find("CIRCLE needs an open drawing: NEW or OPEN makes one."), std::string::npos);
+  run("%rightclick 1\nNEW\n\n");
+  EXPECT_NE(transcript().find("%rightclick 1: no drawing is open."), std::string::npos) << transcript();
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 1);
+}
+
+}  // namespace
