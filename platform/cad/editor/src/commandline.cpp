@@ -30,6 +30,8 @@ struct Output {
   bool terminalAtLineStart = false;  // the user's Enter already ended the line on the terminal
   int progressPos = 0;
   bool progress = false;
+  std::string prompt;        // the prompt waiting for its answer
+  bool interrupted = false;  // something was printed after it (a script line acted)
 };
 
 Output& output() {
@@ -81,6 +83,7 @@ void CommandLine::setEcho(std::ostream* out, bool echoAnswers) {
 void CommandLine::print(const std::string& text) {
   if (text.empty()) return;
   Output& o = output();
+  o.interrupted = true;
   if (o.afterAnswer && text[0] != '\n') write(*this, "\n", true);
   o.afterAnswer = false;
   write(*this, text, true);
@@ -89,12 +92,20 @@ void CommandLine::print(const std::string& text) {
 void showPrompt(const std::string& prompt, bool userAnswers) {
   if (quietCommands() && !userAnswers) return;
   commandLine().print(prompt);
+  output().prompt = prompt;
+  output().interrupted = false;
 }
 
 void echoAnswer(const Answer& a, bool userAnswered) {
   if (quietCommands() && !userAnswered) return;
   if (a.kind == Answer::Cursor || a.kind == Answer::Event) return;
   Output& o = output();
+  // The prompt again when a script line printed something after it.
+  if (o.interrupted && !o.prompt.empty()) {
+    std::string prompt = o.prompt;
+    commandLine().print(prompt[0] == '\n' ? prompt : "\n" + prompt);
+  }
+  o.prompt.clear();
   std::string text = a.display();
   write(commandLine(), text, o.echoAnswers || !userAnswered);
   o.afterAnswer = true;
@@ -127,7 +138,7 @@ void runCommandLoop() {
     // Idle: the timers of the message loop, then what was queued for after the command.
     win::runTimers();
     flushIdleQueues();
-    commandLine().print("\nCommand: ");
+    showPrompt("\nCommand: ", true);
     Answer a = input().next(ReadMode::Command);
     if (a.kind == Answer::End) break;
     if (a.kind == Answer::Cancel) {
