@@ -8,8 +8,18 @@
 //   %answer TEXT        the next message box ("Yes", "No", "OK", "Cancel" ...)
 //   %press OK|Cancel|ID press a dialog button; %set ID=TEXT types into an edit box; any other
 //                       %line is handed to the dialog handler as it stands (without "%")
+// The host's own "%" lines, for what a user does outside the command line:
+//   %document NAME      make another open drawing current (its title, with or without the
+//                       extension, or its file), at the Command prompt, as a click on its window
+//   %rightclick [ID]    at the Command prompt: the object context menu of the pick-first set,
+//                       choosing item ID (without ID it closes unchosen)
+//   %hold KEY           hold a key down ("Escape", "Shift", "F1", a letter ...) for programs that
+//   %release KEY        poll it (GetAsyncKeyState), and let it go again
+// A line that names an unknown drawing or key, or comes while a command runs where it needs the
+// Command prompt, fails with a message naming it and changes nothing.
 // "%" lines are taken when the input reaches them: at the start of the script and after each
-// answer that ends a line. An input that has run out answers like Escape; code that keeps asking
+// answer that ends a line; the host's own lines wait until the input is read next, so that they
+// act between the answers around them. An input that has run out answers like Escape; code that keeps asking
 // after that (a thousand answers in a row) makes the host end with exit status 3.
 #pragma once
 

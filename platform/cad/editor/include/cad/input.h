@@ -13,8 +13,9 @@
 //   'NAME           a transparent command, run before the prompt is asked again
 //   (expr ...)      an AutoLISP expression whose value is the answer
 //   ~x,y[,z]        a cursor position (a drag sample for acedDragGen, an event for acedGrRead)
-// For acedGrRead also: !text (the characters of text, then Enter, as keyboard events) and &T:V
-// (an event of type T with the short value V, e.g. &11:1001 for an auxiliary button).
+// For acedGrRead also: !text (the characters of text, then Enter, as keyboard events), &T:V
+// (an event of type T with the short value V, e.g. &11:1001 for an auxiliary button), and a
+// bare point (a pick, type 3); a cursor position counts only when tracking (track bit 1).
 //
 // acedInitGet flags: 1 no empty answer, 2 no zero, 4 no negative number, 64 distances in the XY
 // plane, 128 arbitrary text answered as RTKWORD. They apply to the next input call only.
