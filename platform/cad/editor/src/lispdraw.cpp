@@ -240,6 +240,14 @@ bool toPoint(const Value& v, ads_point p) {
   return true;
 }
 
+Value picksValue(const ads_name ss) {
+  Value v;
+  v.type = Value::Picks;
+  v.name[0] = ss[0];
+  v.name[1] = ss[1];
+  return v;
+}
+
 // (ssget [mode] [point [point]] [filter]); a point list for "WP", "CP" and "F".
 Value ssgetFn(const std::vector<Value>& a) {
   arity(a, 0, 4, "SSGET");
@@ -272,11 +280,7 @@ Value ssgetFn(const std::vector<Value>& a) {
   int rc = acedSSGet(mode.empty() ? nullptr : mode.c_str(), pt1, pt2, filter.head(), ss);
   if (rc == RTCAN) throw Error("Function cancelled");
   if (rc != RTNORM) return Value::nil();
-  Value v;
-  v.type = Value::Picks;
-  v.name[0] = ss[0];
-  v.name[1] = ss[1];
-  return v;
+  return picksValue(ss);
 }
 
 Value sslengthFn(const std::vector<Value>& a) {
@@ -292,14 +296,6 @@ Value ssnameFn(const std::vector<Value>& a) {
   ads_name n;
   if (acedSSName(ss.name, intArg(a, 1, "SSNAME"), n) != RTNORM) return Value::nil();
   return ename(n);
-}
-
-Value picksValue(const ads_name ss) {
-  Value v;
-  v.type = Value::Picks;
-  v.name[0] = ss[0];
-  v.name[1] = ss[1];
-  return v;
 }
 
 // (sssetfirst gripset [pickset]): the objects become the pick-first set (the grips are the same

@@ -172,7 +172,7 @@ TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
       /* 1 */ {"%hold Hyper\n", "%hold Hyper: there is no key of that name."},
       /* 2 */ {"%release\n", "%release : there is no key of that name."},
       /* 3 */ {"OPEN " + missing + "\n", "Cannot open \"" + missing + "\": there is no such file."},
-      /* 4 */ {"OPEN " + notDxf + "\n", "Cannot open \"" + notDxf + "\": "},
+      /* 4 */ {"OPEN " + notDxf + "\n", "Cannot open \"" + notDxf + "\": line 1: \"these are notes, not a drawing\" is not a group code."},
       /* 5 */ {"OPEN " + root.path() + "\n", "it is a folder, not a file."},
       /* 6 */ {"%rightclick 5001\n", "%rightclick 5001: nothing is selected for the object context menu."},
       /* 7 */ {"(sssetfirst nil (ssget \"X\"))\n%rightclick five\n", "%rightclick five: \"five\" is no menu item id."},
