@@ -122,8 +122,10 @@ TEST_F(SessionTest, DrawingsOfOneScriptKeepTheirOwnEntitiesAndRecords) {
   std::string script = "NEW\nPlan\nLINE 0,0 10,0 \nSAVEAS\n" + a + "\nNEW\nDetail\nCIRCLE 5,5 2\n%document a\n" +
                        "ARC 0,0 5,5 10,0\nSAVEAS\n" + a2 + "\nOPEN\n" + a + "\nDPRECORDS\n%document detail\n" +
                        "SAVEAS\n" + b + "\nCLOSE\nDPRECORDS\n";
-  ASSERT_EQ(session(script, {"--load", docprobe}, said), 0) << said;
+  std::string last = root.native("last.dxf");
+  ASSERT_EQ(session(script, {"--load", docprobe, "--save", last}, said), 0) << said;
   EXPECT_EQ(kinds(read(a)), "LINE");
+  EXPECT_EQ(kinds(read(last)), "LINE");  // --save: the drawing current at the end, a.dxf
   EXPECT_EQ(kinds(read(a2)), "LINE ARC");
   EXPECT_EQ(kinds(read(b)), "CIRCLE");
   // One record per drawing (the session's Drawing1, Plan, Detail and the opened a.dxf), one
