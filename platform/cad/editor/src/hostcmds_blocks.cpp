@@ -155,20 +155,24 @@ void listBlocks() {
   printText("\n" + std::to_string(n) + " block(s).");
 }
 
+// The block name of BLOCK and -INSERT; "?" lists the blocks and asks again.
+int askBlockName(std::string& name) {
+  for (;;) {
+    int rc = cmd::text("\nEnter block name or [?]: ", false, name);
+    if (rc != RTNORM) return rc;
+    name = trim(name);
+    if (name != "?") return RTNORM;
+    listBlocks();
+  }
+}
+
 // --- BLOCK ---
 
 CommandResult blockCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   std::string name;
-  for (;;) {
-    int rc = cmd::text("\nEnter block name or [?]: ", false, name);
-    if (rc != RTNORM) return cmd::resultOf(rc);
-    name = trim(name);
-    if (name != "?") break;
-    listBlocks();
-  }
-  if (name.empty()) return CommandResult::Ended;
+  if (int rc = askBlockName(name); rc != RTNORM || name.empty()) return cmd::resultOf(rc);
   if (!validBlockName(name)) return refuse("Invalid block name \"" + name + "\".");
   AcDbObjectId existing = blockNamed(db, name);
   if (!existing.isNull()) {
@@ -346,14 +350,7 @@ CommandResult insertCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   std::string answer;
-  for (;;) {
-    int rc = cmd::text("\nEnter block name or [?]: ", false, answer);
-    if (rc != RTNORM) return cmd::resultOf(rc);
-    answer = trim(answer);
-    if (answer != "?") break;
-    listBlocks();
-  }
-  if (answer.empty()) return CommandResult::Ended;
+  if (int rc = askBlockName(answer); rc != RTNORM || answer.empty()) return cmd::resultOf(rc);
   AllOrNothing scope;
   bool failed = false;
   AcDbObjectId btrId = insertableBlock(answer, failed);

@@ -7,6 +7,8 @@
 
 #include "cad/clone.h"
 #include "cad/commands.h"
+#include "cad/dimensions.h"
+#include "cad/surfaces.h"
 #include "cad/editorreactors.h"
 #include "cad/input.h"
 #include "cad/polylines.h"
@@ -140,6 +142,37 @@ TEST_F(BlockCommandsTest, ExplodeScaledRotatedAndNestedReferencesAndPolylines) {
   });
   run("EXPLODE L \n");
   EXPECT_NE(transcript().find("1 object could not be exploded."), std::string::npos) << transcript();
+}
+
+TEST_F(BlockCommandsTest, ExplodeDimensionsLeadersAndRegions) {
+  auto* dim = new AcDbRotatedDimension(0, AcGePoint3d(0, 0, 0), AcGePoint3d(40, 0, 0), AcGePoint3d(20, 10, 0));
+  auto* leader = new AcDbLeader;
+  leader->appendVertex(AcGePoint3d(0, 30, 0));
+  leader->appendVertex(AcGePoint3d(10, 40, 0));
+  leader->appendVertex(AcGePoint3d(20, 40, 0));
+  AcDbVoidPtrArray curves, regions;
+  AcDbCircle outline(AcGePoint3d(60, 0, 0), AcGeVector3d(0, 0, 1), 5);
+  curves.append(&outline);
+  ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+  ASSERT_EQ(regions.length(), 1);
+  std::vector<AcDbObjectId> ids = {append(dim), append(leader), append(static_cast<AcDbEntity*>(regions[0]))};
+  for (AcDbObjectId id : ids) {
+    SCOPED_TRACE(handleOf(id));
+    cad::commandLine().clearTranscript();
+    undoable("EXPLODE #" + handleOf(id) + " \n");
+    EXPECT_TRUE(id.isErased());
+    EXPECT_EQ(transcript().find("could not be exploded"), std::string::npos) << transcript();
+  }
+  // Only pieces are left: lines, arcs, solids (arrowheads), texts, curves.
+  for (AcDbObjectId id : entities()) {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(AcDbDimension::cast(e), nullptr);
+    EXPECT_EQ(AcDbLeader::cast(e), nullptr);
+    EXPECT_EQ(AcDbRegion::cast(e), nullptr);
+    e->close();
+  }
+  EXPECT_GT(countEntities(), 6);
 }
 
 TEST_F(BlockCommandsTest, AttributeValuesAskedInOrderWhileAttreqIsOne) {
