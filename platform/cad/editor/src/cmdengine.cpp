@@ -126,6 +126,8 @@ void registerHostCommands() {
   addHostCommand("EXIT", quitCommand);
   addHostCommand("HELP", helpCommand, true);
   registerDrawCommands();
+  registerCreateCommands();
+  registerBlockCommands();
   registerEditCommands();
   registerFileCommands();
   registerMenuCommands();

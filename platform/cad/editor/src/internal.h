@@ -276,6 +276,8 @@ AcEdCommand* findRegisteredCommand(const std::string& name);
 AcEditor* editorObject();
 AcApDocManager* docManagerObject();
 void registerDrawCommands();
+void registerCreateCommands();
+void registerBlockCommands();
 void registerEditCommands();
 void registerFileCommands();
 void registerDocumentCommands();

@@ -36,6 +36,7 @@ const HostVar kHostVars[] = {
     {"ACADVER",         K::Text,   VarScope::Computed, true,  0, 0, 0, "15.0"},
     {"APERTURE",        K::Short,  VarScope::Session,  false, 10, 0, 0, nullptr},
     {"AREA",            K::Real,   VarScope::Session,  true,  0, 0, 0, nullptr},
+    {"ATTREQ",          K::Short,  VarScope::Session,  false, 1, 0, 0, nullptr},
     {"BLIPMODE",        K::Short,  VarScope::Document, false, 0, 0, 0, nullptr},
     {"CECOLOR",         K::Text,   VarScope::Computed, false, 0, 0, 0, nullptr},
     {"CELTYPE",         K::Text,   VarScope::Computed, false, 0, 0, 0, nullptr},
@@ -119,7 +120,7 @@ struct Range {
 };
 //  name          low     high
 const Range kRanges[] = {
-    {"APERTURE",  1,     50},    {"AUNITS",   0,  4},     {"AUPREC",   0,  8},     {"BLIPMODE", 0,  1},
+    {"APERTURE",  1,     50},    {"ATTREQ",   0,  1},     {"AUNITS",   0,  4},     {"AUPREC",   0,  8},     {"BLIPMODE", 0,  1},
     {"CMDECHO",   0,     1},     {"CVPORT",   1,  32767}, {"DIMADEC",  -1, 8},     {"DIMATFIT", 0,  3},
     {"DIMAUNIT",  0,     4},     {"DIMDEC",   0,  8},     {"DIMJUST",  0,  4},     {"DIMLUNIT", 1,  6},
     {"DIMTAD",    0,     4},     {"DIMTDEC",  0,  8},     {"DIMTMOVE", 0,  2},     {"DIMTOLJ",  0,  2},

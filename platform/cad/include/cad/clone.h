@@ -10,6 +10,8 @@
 
 #include "cad/dbobject.h"
 
+class AcDbBlockReference;
+
 class AcDbIdPair {
  public:
   AcDbIdPair() = default;
@@ -77,4 +79,16 @@ namespace cad {
 using DeepCloneListener = std::function<void(AcDbIdMapping&)>;
 int addDeepCloneListener(DeepCloneListener fn);
 void removeDeepCloneListener(int handle);
+
+// Deep clone within one database under the context of the command that clones (BLOCK: kDcBlock;
+// AcDbDatabase::deepCloneObjects is kDcCopy). `place` sees each primary clone before the
+// listeners are told (a command moves it into place there).
+Acad::ErrorStatus deepCloneObjects(AcDbDatabase* db, const AcDbObjectIdArray& ids, AcDbObjectId ownerId,
+                                   AcDbIdMapping& map, AcDb::DeepCloneType context, bool deferXlation = false,
+                                   const std::function<void(AcDbObject*)>& place = {});
+// Explodes a block reference into the block that owns it: the definition's entities are cloned
+// (context kDcExplode, with what they own) and placed by the reference; circles and arcs that an
+// unequal scaling cannot keep become ellipses. The reference itself stays. `made` gets the new
+// entities.
+Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<AcDbObjectId>& made);
 }  // namespace cad

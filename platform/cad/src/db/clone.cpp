@@ -4,6 +4,7 @@
 
 #include "cad/blocks.h"
 #include "cad/clone.h"
+#include "cad/curves.h"
 #include "cad/dictionaries.h"
 #include "cad/dxf.h"
 #include "cad/tables.h"
@@ -243,26 +244,113 @@ void removeDeepCloneListener(int handle) {
 
 Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId ownerId, AcDbIdMapping& map,
                                                  bool deferXlation) {
-  if (!ownerId.isValid() || ownerId.database() != this) return Acad::eWrongDatabase;
+  return cad::deepCloneObjects(this, ids, ownerId, map, AcDb::kDcCopy, deferXlation);
+}
+
+namespace cad {
+
+Acad::ErrorStatus deepCloneObjects(AcDbDatabase* db, const AcDbObjectIdArray& ids, AcDbObjectId ownerId,
+                                   AcDbIdMapping& map, AcDb::DeepCloneType context, bool deferXlation,
+                                   const std::function<void(AcDbObject*)>& place) {
+  if (!ownerId.isValid() || ownerId.database() != db) return Acad::eWrongDatabase;
   for (auto id : ids)
-    if (id.database() != this) return Acad::eWrongDatabase;
-  map.setContext(AcDb::kDcCopy);
-  map.setOrigDb(this);
-  map.setDestDb(this);
-  cad::Cloner c(this, this, map, AcDb::kDrcIgnore);
+    if (id.database() != db) return Acad::eWrongDatabase;
+  map.setContext(context);
+  map.setOrigDb(db);
+  map.setDestDb(db);
+  Cloner c(db, db, map, AcDb::kDrcIgnore);
   std::vector<std::pair<AcDbObjectId, AcDbObjectId>> primaries;
   for (auto id : ids) {
     AcDbObjectId cl = c.clone(id, ownerId, true);
     if (!cl.isNull()) primaries.push_back({cl, id});
   }
-  for (auto& [cl, src] : primaries) cad::placeInOwner(cl, src, ownerId);
+  for (auto& [cl, src] : primaries) placeInOwner(cl, src, ownerId);
   if (!deferXlation) c.translate();
   for (auto& [cl, src] : primaries)
-    if (AcDbObject* o = cad::objectOf(cl)) o->core().owner = ownerId;
+    if (AcDbObject* o = objectOf(cl)) {
+      o->core().owner = ownerId;
+      if (place) place(o);
+    }
   c.notifyAll();
-  cad::tellListeners(map);
+  tellListeners(map);
   return Acad::eOk;
 }
+
+Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<AcDbObjectId>& made) {
+  made.clear();
+  AcDbDatabase* db = ref->database();
+  auto* btr = blockRecordOf(ref->blockTableRecord());
+  if (!db || !btr) return Acad::eInvalidInput;
+  AcGeMatrix3d m = ref->blockTransform() * AcGeMatrix3d::translation(-btr->origin().asVector());
+  // Circles and arcs that the transform cannot keep are made as ellipses after the clone; the
+  // rest is cloned with what it owns (vertices, attributes) and moved into place.
+  AcDbObjectIdArray ids;
+  std::vector<AcDbEntity*> ellipses;
+  std::vector<AcDbObjectId> ellipseSources;
+  for (auto id : btr->entityIds()) {
+    auto* ent = AcDbEntity::cast(objectOf(id));
+    if (!ent || ent->isErased()) continue;
+    if (AcDbCircle::cast(ent) || AcDbArc::cast(ent)) {
+      AcDbEntity* probe = ent->copyEntity();
+      Acad::ErrorStatus es = probe ? probe->transformBy(m) : Acad::eInvalidInput;
+      delete probe;
+      if (es == Acad::eCannotScaleNonUniformly) {
+        AcDbEllipse* el = nullptr;
+        if (auto* c = AcDbCircle::cast(ent)) {
+          el = new AcDbEllipse(c->center(), c->normal(), arbitraryXAxis(c->normal()) * c->radius(), 1.0);
+        } else {
+          auto* a = AcDbArc::cast(ent);
+          double end = a->endAngle() < a->startAngle() ? a->endAngle() + kTwoPi : a->endAngle();
+          AcGeVector3d x = arbitraryXAxis(a->normal());
+          el = new AcDbEllipse(a->center(), a->normal(), x * a->radius(), 1.0, a->startAngle(), end);
+        }
+        el->setPropertiesFrom(ent);
+        if (!ent->core().peek().xdata.empty()) el->core().extras().xdata = ent->core().peek().xdata;
+        if (el->transformBy(m) != Acad::eOk) {
+          delete el;
+          continue;
+        }
+        ellipses.push_back(el);
+        ellipseSources.push_back(id);
+        continue;
+      }
+    }
+    ids.append(id);
+  }
+  AcDbObjectId owner = ref->ownerId();
+  AcDbIdMapping map;
+  std::vector<AcDbObjectId> placed;
+  Acad::ErrorStatus es = deepCloneObjects(db, ids, owner, map, AcDb::kDcExplode, false, [&](AcDbObject* o) {
+    auto* e = AcDbEntity::cast(o);
+    if (e && e->transformBy(m) == Acad::eOk) placed.push_back(o->objectId());
+    else o->core().erased = true;
+  });
+  if (es != Acad::eOk) {
+    for (auto* e : ellipses) delete e;
+    return es;
+  }
+  made = placed;
+  if (!ellipses.empty()) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, owner, AcDb::kForWrite) != Acad::eOk) {
+      for (auto* e : ellipses) delete e;
+      return Acad::eOk;
+    }
+    for (size_t k = 0; k < ellipses.size(); ++k) {
+      AcDbObjectId id;
+      if (space->appendAcDbEntity(id, ellipses[k]) != Acad::eOk) {
+        delete ellipses[k];
+        continue;
+      }
+      ellipses[k]->close();
+      made.push_back(id);
+    }
+    space->close();
+  }
+  return Acad::eOk;
+}
+
+}  // namespace cad
 
 Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId ownerId,
                                                    AcDbIdMapping& map, AcDb::DuplicateRecordCloning drc,

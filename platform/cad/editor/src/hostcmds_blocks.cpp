@@ -1,0 +1,653 @@
+// The host's block and grouping commands: BLOCK, -INSERT (INSERT the same), WBLOCK, -GROUP,
+// EXPLODE and OOPS. Blocks and written drawings hold their objects in the coordinates of the
+// UCS current when they were made, so that inserting them in that UCS puts them back in place.
+// Each command changes the drawing as a whole or not at all: a refusal or an Escape rolls back
+// what it did so far.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "cad/blocks.h"
+#include "cad/clone.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/dictionaries.h"
+#include "cad/input.h"
+#include "cad/menus.h"
+#include "cad/sysvars.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "hostcmds.h"
+#include "internal.h"
+#include "win/files.h"
+#include "win/paths.h"
+
+namespace cad {
+
+namespace {
+
+// Rolls back everything the command changed unless keep() is called.
+class AllOrNothing {
+ public:
+  AllOrNothing() : mDb(currentDatabase()) {
+    if (mDb) mDb->transactionManager()->startTransaction();
+  }
+  ~AllOrNothing() {
+    if (mDb && !mKept) mDb->transactionManager()->abortTransaction();
+  }
+  CommandResult keep() {
+    if (mDb && !mKept) mDb->transactionManager()->endTransaction();
+    mKept = true;
+    return CommandResult::Ended;
+  }
+  AllOrNothing(const AllOrNothing&) = delete;
+  AllOrNothing& operator=(const AllOrNothing&) = delete;
+
+ private:
+  AcDbDatabase* mDb;
+  bool mKept = false;
+};
+
+CommandResult refuse(const std::string& message) {
+  printText("\n" + message);
+  return CommandResult::Failed;
+}
+
+// What the last BLOCK or WBLOCK took out of the drawing (OOPS puts it back).
+struct Removed {
+  long serial = -1;
+  std::vector<AcDbObjectId> ids;
+};
+Removed& lastRemoved() {
+  static auto* r = new Removed;
+  return *r;
+}
+
+void eraseAll(const std::vector<AcDbObjectId>& ids) {
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+    e->erase();
+    e->close();
+  }
+  AcDbDatabase* db = currentDatabase();
+  lastRemoved() = Removed{db ? db->serial() : -1, ids};
+}
+
+bool validBlockName(const std::string& n) {
+  return !n.empty() && n.size() <= 255 && n.find_first_of("<>/\\\":;?*|,=`") == std::string::npos;
+}
+
+AcDbObjectId blockNamed(AcDbDatabase* db, const std::string& name) {
+  AcDbBlockTable* table = nullptr;
+  AcDbObjectId id;
+  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return id;
+  table->getAt(name.c_str(), id);
+  table->close();
+  return id;
+}
+
+// Whether an entity is, or holds somewhere inside, a reference to a block named `name`.
+bool refersTo(AcDbEntity* e, const std::string& name, std::set<int32_t>& seen) {
+  auto* ref = AcDbBlockReference::cast(e);
+  if (!ref) return false;
+  AcDbObjectId btrId = ref->blockTableRecord();
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return false;
+  bool found = equalsNoCase(btr->name(), name);
+  std::vector<AcDbObjectId> inside = btr->entityIds();
+  btr->close();
+  if (found || !seen.insert(btrId.asOldId()).second) return found;
+  for (AcDbObjectId id : inside) {
+    AcDbEntity* sub = nullptr;
+    if (acdbOpenObject(sub, id, AcDb::kForRead) != Acad::eOk) continue;
+    bool hit = refersTo(sub, name, seen);
+    sub->close();
+    if (hit) return true;
+  }
+  return false;
+}
+
+bool anyRefersTo(const std::vector<AcDbObjectId>& ids, const std::string& name) {
+  std::set<int32_t> seen;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    bool hit = refersTo(e, name, seen);
+    e->close();
+    if (hit) return true;
+  }
+  return false;
+}
+
+std::vector<AcDbObjectId> liveEntities(AcDbObjectId btrId) {
+  std::vector<AcDbObjectId> out;
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return out;
+  for (AcDbObjectId id : btr->entityIds())
+    if (!id.isErased()) out.push_back(id);
+  btr->close();
+  return out;
+}
+
+AcGeMatrix3d wcsToUcsMatrix() { return ucsToWcsMatrix().inverse(); }
+
+bool worldUcs() { return ucsToWcsMatrix().isEqualTo(AcGeMatrix3d()); }
+
+void listBlocks() {
+  AcDbDatabase* db = currentDatabase();
+  AcDbBlockTable* table = nullptr;
+  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
+  std::vector<AcDbObjectId> ids = table->recordIds();
+  table->close();
+  printText("\nDefined blocks.");
+  int n = 0;
+  for (AcDbObjectId id : ids) {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (id.isErased() || acdbOpenObject(btr, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (!btr->isLayout() && !btr->isAnonymous()) {
+      printText(std::string("\n  \"") + btr->name() + "\"");
+      ++n;
+    }
+    btr->close();
+  }
+  printText("\n" + std::to_string(n) + " block(s).");
+}
+
+// The block name of BLOCK and -INSERT; "?" lists the blocks and asks again.
+int askBlockName(std::string& name) {
+  for (;;) {
+    int rc = cmd::text("\nEnter block name or [?]: ", false, name);
+    if (rc != RTNORM) return rc;
+    name = trim(name);
+    if (name != "?") return RTNORM;
+    listBlocks();
+  }
+}
+
+// --- BLOCK ---
+
+CommandResult blockCommand() {
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return CommandResult::Failed;
+  std::string name;
+  if (int rc = askBlockName(name); rc != RTNORM || name.empty()) return cmd::resultOf(rc);
+  if (!validBlockName(name)) return refuse("Invalid block name \"" + name + "\".");
+  AcDbObjectId existing = blockNamed(db, name);
+  if (!existing.isNull()) {
+    AcDbBlockTableRecord* btr = nullptr;
+    bool layout = acdbOpenObject(btr, existing, AcDb::kForRead) == Acad::eOk && (btr->isLayout() || btr->isFromExternalReference());
+    if (btr) btr->close();
+    if (layout) return refuse("The block \"" + name + "\" cannot be redefined.");
+    std::string answer;
+    std::string q = "\nBlock \"" + name + "\" already exists. Redefine it? [Yes/No] <N>: ";
+    int rc = cmd::keyword(q.c_str(), "Yes No", answer);
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (answer != "Yes") return CommandResult::Ended;
+  }
+  AcGePoint3d base;
+  int rc = cmd::point("\nSpecify insertion base point: ", nullptr, base, RSG_NONULL);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  std::vector<AcDbObjectId> ids;
+  rc = cmd::selectObjects(ids);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  if (ids.empty()) return refuse("No objects selected: the block is not made.");
+  if (!existing.isNull() && anyRefersTo(ids, name))
+    return refuse("Block \"" + name + "\" references itself: it is not redefined.");
+
+  AllOrNothing scope;
+  AcDbObjectId btrId = existing;
+  if (btrId.isNull()) {
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
+    auto* btr = new AcDbBlockTableRecord;
+    btr->setName(name.c_str());
+    btr->setOrigin(base);
+    Acad::ErrorStatus es = table->add(btrId, btr);
+    table->close();
+    if (es != Acad::eOk) {
+      delete btr;
+      return refuse("Invalid block name \"" + name + "\".");
+    }
+    btr->close();
+  } else {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, btrId, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
+    for (AcDbObjectId id : btr->entityIds()) {  // the old contents go; references keep the record
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+      e->erase();
+      e->close();
+    }
+    btr->setOrigin(base);
+    btr->close();
+  }
+  AcDbObjectIdArray src;
+  for (AcDbObjectId id : ids) src.append(id);
+  AcDbIdMapping map;
+  AcGeMatrix3d toUcs = wcsToUcsMatrix();
+  bool world = worldUcs();
+  if (deepCloneObjects(db, src, btrId, map, AcDb::kDcBlock, false, [&](AcDbObject* o) {
+        if (auto* e = AcDbEntity::cast(o); e && !world) e->transformBy(toUcs);
+      }) != Acad::eOk)
+    return refuse("The objects could not be copied into the block.");
+  AcDbBlockTableRecord* btr = nullptr;
+  if (acdbOpenObject(btr, btrId, AcDb::kForWrite) == Acad::eOk) {
+    bool attdefs = btr->hasAttributeDefinitions();
+    btr->setBlockFlags(static_cast<int16_t>(attdefs ? (btr->blockFlags() | 2) : (btr->blockFlags() & ~2)));
+    btr->close();
+  }
+  eraseAll(ids);
+  if (!existing.isNull()) printText("\nBlock \"" + name + "\" redefined.");
+  return scope.keep();
+}
+
+// --- -INSERT ---
+
+bool hasFolderOrExtension(const std::string& s) {
+  if (s.find_first_of("\\/:") != std::string::npos) return true;
+  std::string file = win::fileNameOf(s);
+  size_t dot = file.rfind('.');
+  return dot != std::string::npos && (equalsNoCase(file.substr(dot), ".dwg") || equalsNoCase(file.substr(dot), ".dxf"));
+}
+
+std::string baseNameOf(const std::string& path) {
+  std::string file = win::fileNameOf(path);
+  size_t dot = file.rfind('.');
+  return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+
+// The drawing file of a name: as given, else with ".dwg" or ".dxf", searched where the host
+// searches files. Empty when none exists.
+std::string findDrawing(const std::string& name) {
+  std::vector<std::string> tries{name};
+  std::string file = win::fileNameOf(name);
+  if (file.find('.') == std::string::npos) {
+    tries.push_back(name + ".dwg");
+    tries.push_back(name + ".dxf");
+  }
+  for (const std::string& t : tries) {
+    char found[4096];
+    if (acedFindFile(t.c_str(), found, sizeof found) == RTNORM && !win::isDirectory(found)) return found;
+  }
+  return {};
+}
+
+// Whether a drawing's model space holds, anywhere inside, a reference to a block named `name`.
+bool drawingRefersTo(AcDbDatabase* src, const std::string& name) {
+  std::vector<AcDbObjectId> ids = liveEntities(src->modelSpaceId());
+  return anyRefersTo(ids, name);
+}
+
+// The block of an -INSERT answer: a block of the drawing, a drawing file (a block named after
+// it, loaded when the drawing has none of that name) or "name=file" (defined or redefined from
+// the file; every reference follows). Null with the reason said when refused.
+AcDbObjectId insertableBlock(const std::string& answer, bool& failed) {
+  failed = true;
+  AcDbDatabase* db = currentDatabase();
+  std::string name = answer, path;
+  bool redefine = false;
+  size_t eq = answer.find('=');
+  if (eq != std::string::npos) {
+    name = trim(answer.substr(0, eq));
+    path = trim(answer.substr(eq + 1));
+    if (path.empty()) path = name;
+    redefine = true;
+  } else if (hasFolderOrExtension(answer)) {
+    path = answer;
+    name = baseNameOf(answer);
+  }
+  if (!validBlockName(name)) {
+    printText("\nInvalid block name \"" + name + "\".");
+    return AcDbObjectId();
+  }
+  AcDbObjectId id = blockNamed(db, name);
+  if (!id.isNull() && !redefine) {
+    failed = false;
+    return id;
+  }
+  if (path.empty()) path = name;
+  std::string file = findDrawing(path);
+  if (file.empty()) {
+    printText("\nBlock \"" + name + "\" not found, and there is no drawing file \"" + path + "\".");
+    return AcDbObjectId();
+  }
+  std::unique_ptr<AcDbDatabase> src(new AcDbDatabase(false, true));
+  if (src->readDwgFile(file.c_str()) != Acad::eOk) {
+    printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be read.");
+    return AcDbObjectId();
+  }
+  if (drawingRefersTo(src.get(), name)) {
+    printText("\nThe drawing file \"" + win::nativePath(file) + "\" refers to block \"" + name +
+              "\" itself: the block is not defined from it.");
+    return AcDbObjectId();
+  }
+  AcDbObjectId made;
+  if (db->insert(made, name.c_str(), src.get()) != Acad::eOk) {
+    printText("\nThe drawing file \"" + win::nativePath(file) + "\" cannot be inserted as block \"" + name + "\".");
+    return AcDbObjectId();
+  }
+  if (!id.isNull()) printText("\nBlock \"" + name + "\" redefined.");
+  failed = false;
+  return made;
+}
+
+int realValue(const char* prompt, double& out, int flags) {
+  setInitGet(flags, "");
+  InputValue v;
+  int rc = readInput(Want::Real, nullptr, prompt, v);
+  if (rc == RTNORM) out = v.real;
+  return rc;
+}
+
+struct AttributeValue {
+  AcDbObjectId def;
+  std::string value;
+};
+
+CommandResult insertCommand() {
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return CommandResult::Failed;
+  std::string answer;
+  if (int rc = askBlockName(answer); rc != RTNORM || answer.empty()) return cmd::resultOf(rc);
+  AllOrNothing scope;
+  bool failed = false;
+  AcDbObjectId btrId = insertableBlock(answer, failed);
+  if (failed) return CommandResult::Failed;
+
+  AcGePoint3d at;
+  int rc = cmd::point("\nSpecify insertion point: ", nullptr, at, RSG_NONULL);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  double sx = 1, sy = 1, rotation = 0;
+  rc = realValue("\nEnter X scale factor <1>: ", sx, RSG_NOZERO);
+  if (rc == RTNONE) sx = 1;
+  else if (rc != RTNORM) return cmd::resultOf(rc);
+  rc = realValue("\nEnter Y scale factor <use X scale factor>: ", sy, RSG_NOZERO);
+  if (rc == RTNONE) sy = sx;
+  else if (rc != RTNORM) return cmd::resultOf(rc);
+  rc = cmd::angle("\nSpecify rotation angle <0>: ", &at, rotation);
+  if (rc == RTNONE) rotation = 0;
+  else if (rc != RTNORM) return cmd::resultOf(rc);
+
+  // Attribute values in the order of the definitions, asked while ATTREQ is 1.
+  std::vector<AttributeValue> values;
+  AcGePoint3d origin;
+  {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk) return CommandResult::Failed;
+    origin = btr->origin();
+    std::vector<AcDbObjectId> inside = btr->entityIds();
+    btr->close();
+    for (AcDbObjectId id : inside) {
+      AcDbAttributeDefinition* def = nullptr;
+      if (id.isErased() || acdbOpenObject(def, id, AcDb::kForRead) != Acad::eOk) continue;
+      if (!def->isConstant()) values.push_back({id, def->textStringConst()});
+      def->close();
+    }
+  }
+  if (!values.empty() && getSysVarInt("ATTREQ", 1) == 1) {
+    printText("\nEnter attribute values");
+    for (AttributeValue& v : values) {
+      AcDbAttributeDefinition* def = nullptr;
+      if (acdbOpenObject(def, v.def, AcDb::kForRead) != Acad::eOk) continue;
+      std::string prompt = *def->promptConst() ? def->promptConst() : def->tagConst();
+      def->close();
+      std::string typed;
+      std::string p = "\n" + prompt + (v.value.empty() ? std::string() : " <" + v.value + ">") + ": ";
+      rc = cmd::text(p.c_str(), true, typed);
+      if (rc != RTNORM) return cmd::resultOf(rc);
+      if (!typed.empty()) v.value = typed;
+    }
+  }
+
+  AcGeVector3d n = ucsToWcsVector(AcGeVector3d(0, 0, 1)).normal();
+  AcGeVector3d along = ucsToWcsVector(AcGeVector3d(std::cos(rotation), std::sin(rotation), 0));
+  AcGeVector3d ocsAlong = wcsToOcs(along, n);
+  auto* ref = new AcDbBlockReference(ucsToWcs(at), btrId);
+  ref->setNormal(n);
+  ref->setPosition(ucsToWcs(at));
+  ref->setRotation(normalizeAngle(std::atan2(ocsAlong.y, ocsAlong.x)));
+  ref->setScaleFactors(AcGeScale3d(sx, sy, sx));
+  AcDbObjectId refId = cmd::append(ref);
+  if (refId.isNull()) return refuse("The block reference could not be added.");
+  if (!values.empty()) {
+    AcDbBlockReference* open = nullptr;
+    if (acdbOpenObject(open, refId, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
+    AcGeMatrix3d m = open->blockTransform() * AcGeMatrix3d::translation(-origin.asVector());
+    for (const AttributeValue& v : values) {
+      AcDbAttributeDefinition* def = nullptr;
+      if (acdbOpenObject(def, v.def, AcDb::kForRead) != Acad::eOk) continue;
+      auto* attr = new AcDbAttribute;
+      attr->setAttributeFromBlock(def, m);
+      attr->setTextString(v.value.c_str());
+      def->close();
+      AcDbObjectId attrId;
+      if (open->appendAttribute(attrId, attr) == Acad::eOk) attr->close();
+      else delete attr;
+    }
+    open->close();
+  }
+  return scope.keep();
+}
+
+// --- WBLOCK ---
+
+CommandResult wblockCommand() {
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return CommandResult::Failed;
+  std::string path;
+  int rc = cmd::text("\nEnter name of output file: ", true, path);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  path = trim(path);
+  if (path.empty()) return CommandResult::Ended;
+  if (win::fileNameOf(path).find('.') == std::string::npos) path += ".dwg";
+  if (win::isDirectory(path)) return refuse("\"" + win::nativePath(path) + "\" is a folder: nothing was written.");
+  if (win::fileExists(path)) {
+    std::string answer;
+    rc = cmd::keyword("\nA drawing with this name already exists.\nDo you want to replace it? <N>: ", "Yes No", answer);
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (answer != "Yes") return CommandResult::Ended;
+  }
+  std::string which;
+  rc = cmd::text("\nEnter name of existing block or\n[= (block=output file)/* (whole drawing)] <define new drawing>: ",
+                 false, which);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  which = trim(which);
+
+  AcDbObjectIdArray ids;
+  std::vector<AcDbObjectId> objects;  // the objects that leave the drawing
+  AcGePoint3d base;
+  bool toUcs = false;
+  if (which.empty()) {
+    rc = cmd::point("\nSpecify insertion base point: ", nullptr, base, RSG_NONULL);
+    if (rc != RTNORM) return cmd::resultOf(rc);
+    rc = cmd::selectObjects(objects);
+    if (rc == RTCAN) return CommandResult::Cancelled;
+    if (objects.empty()) return refuse("No objects selected: nothing was written.");
+    for (AcDbObjectId id : objects) ids.append(id);
+    toUcs = !worldUcs();
+  } else if (which == "*") {
+    for (AcDbObjectId id : liveEntities(db->modelSpaceId())) ids.append(id);
+    base = db->insbase();
+  } else {
+    std::string name = which == "=" ? baseNameOf(path) : which;
+    AcDbObjectId btrId = blockNamed(db, name);
+    AcDbBlockTableRecord* btr = nullptr;
+    if (btrId.isNull() || acdbOpenObject(btr, btrId, AcDb::kForRead) != Acad::eOk)
+      return refuse("Block \"" + name + "\" not found.");
+    bool layout = btr->isLayout();
+    base = btr->origin();
+    btr->close();
+    if (layout) return refuse("Block \"" + name + "\" not found.");
+    for (AcDbObjectId id : liveEntities(btrId)) ids.append(id);
+  }
+
+  AcDbDatabase* out = nullptr;
+  if (db->wblock(out, ids, base) != Acad::eOk || !out) return refuse("The objects could not be written out.");
+  std::unique_ptr<AcDbDatabase> written(out);
+  if (toUcs) {
+    AcGeMatrix3d m = wcsToUcsMatrix();
+    for (AcDbObjectId id : liveEntities(out->modelSpaceId())) {
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk) continue;
+      e->transformBy(m);
+      e->close();
+    }
+    out->setInsbase(AcGePoint3d(base));
+  }
+  if (out->saveAs(path.c_str()) != Acad::eOk)
+    return refuse("Cannot write the file \"" + win::nativePath(path) + "\": nothing was written.");
+  if (!objects.empty()) {
+    AllOrNothing scope;
+    eraseAll(objects);
+    return scope.keep();
+  }
+  return CommandResult::Ended;
+}
+
+// --- -GROUP ---
+
+CommandResult groupCommand() {
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return CommandResult::Failed;
+  std::string option;
+  int rc = cmd::keyword("\nEnter a group option\n[?/Order/Add/Remove/Explode/REName/Selectable/Create] <Create>: ",
+                        "? Order Add Remove Explode REName Selectable Create", option);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  if (rc == RTNONE) option = "Create";
+  if (option != "Create") return refuse("The " + option + " option is not available here.");
+  std::string name;
+  rc = cmd::text("\nEnter a group name or [?]: ", false, name);
+  if (rc != RTNORM) return cmd::resultOf(rc);
+  name = trim(name);
+  if (name.empty()) return CommandResult::Ended;
+  bool unnamed = name == "*";
+  if (!unnamed && !validBlockName(name)) return refuse("Invalid group name \"" + name + "\".");
+  if (!unnamed) {
+    AcDbDictionary* groups = nullptr;
+    bool taken = false;
+    if (db->getGroupDictionary(groups, AcDb::kForRead) == Acad::eOk) {
+      taken = groups->has(name.c_str());
+      groups->close();
+    }
+    if (taken) return refuse("A group named \"" + name + "\" already exists.");
+  }
+  std::string description;
+  rc = cmd::text("\nEnter a group description: ", true, description);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  std::vector<AcDbObjectId> ids;
+  rc = cmd::selectObjects(ids);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  if (ids.empty()) return refuse("No objects selected: the group is not made.");
+
+  AllOrNothing scope;
+  AcDbDictionary* groups = nullptr;
+  if (db->getGroupDictionary(groups, AcDb::kForWrite) != Acad::eOk) return CommandResult::Failed;
+  auto* group = new AcDbGroup(description.c_str(), true);
+  if (unnamed) group->setAnonymous();
+  AcDbObjectId groupId;
+  Acad::ErrorStatus es = groups->setAt(unnamed ? "*" : name.c_str(), group, groupId);
+  groups->close();
+  if (es != Acad::eOk) {
+    delete group;
+    return refuse("The group could not be made.");
+  }
+  for (AcDbObjectId id : ids) group->append(id);
+  group->close();
+  return scope.keep();
+}
+
+// --- EXPLODE ---
+
+// The pieces of an entity that is not a block reference, added to the block that owns it.
+bool explodeInPlace(AcDbEntity* e, std::vector<AcDbObjectId>& made) {
+  AcDbVoidPtrArray parts;
+  if (e->explode(parts) != Acad::eOk || parts.isEmpty()) {
+    for (void* p : parts) delete static_cast<AcDbEntity*>(p);
+    return false;
+  }
+  AcDbBlockTableRecord* owner = nullptr;
+  if (acdbOpenObject(owner, e->ownerId(), AcDb::kForWrite) != Acad::eOk) {
+    for (void* p : parts) delete static_cast<AcDbEntity*>(p);
+    return false;
+  }
+  for (void* p : parts) {
+    auto* part = static_cast<AcDbEntity*>(p);
+    AcDbObjectId id;
+    if (owner->appendAcDbEntity(id, part) == Acad::eOk) {
+      part->close();
+      made.push_back(id);
+    } else {
+      delete part;
+    }
+  }
+  owner->close();
+  return true;
+}
+
+CommandResult explodeCommand() {
+  std::vector<AcDbObjectId> ids;
+  int rc = cmd::selectObjects(ids);
+  if (rc == RTCAN) return CommandResult::Cancelled;
+  if (ids.empty()) return refuse("No objects selected: nothing was exploded.");
+  AllOrNothing scope;
+  int refused = 0, locked = 0;
+  for (AcDbObjectId id : ids) {
+    AcDbEntity* e = nullptr;
+    Acad::ErrorStatus es = acdbOpenObject(e, id, AcDb::kForWrite);
+    if (es == Acad::eOnLockedLayer) ++locked;
+    if (es != Acad::eOk) continue;
+    std::vector<AcDbObjectId> made;
+    bool done = false;
+    if (auto* ref = AcDbBlockReference::cast(e)) {
+      AcDbBlockTableRecord* btr = nullptr;
+      bool xref = acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk &&
+                  btr->isFromExternalReference();
+      if (btr) btr->close();
+      done = !xref && explodeReference(ref, made) == Acad::eOk;
+    } else {
+      done = explodeInPlace(e, made);
+    }
+    if (done) e->erase();
+    else ++refused;
+    e->close();
+  }
+  if (refused) printText("\n" + std::to_string(refused) + (refused == 1 ? " object" : " objects") + " could not be exploded.");
+  if (locked) printText("\n" + std::to_string(locked) + " object(s) on a locked layer.");
+  return scope.keep();
+}
+
+// --- OOPS ---
+
+CommandResult oopsCommand() {
+  AcDbDatabase* db = currentDatabase();
+  Removed& r = lastRemoved();
+  if (!db || r.serial != db->serial() || r.ids.empty()) return refuse("Nothing to restore.");
+  for (AcDbObjectId id : r.ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+    if (e->isErased()) e->erase(false);
+    e->close();
+  }
+  r = Removed();
+  return CommandResult::Ended;
+}
+
+}  // namespace
+
+void registerBlockCommands() {
+  addHostCommand("BLOCK", blockCommand);
+  addHostCommand("-BLOCK", blockCommand);
+  addHostCommand("-INSERT", insertCommand);
+  // Run from a program or a script, INSERT asks on the command line as -INSERT does.
+  addHostCommand("INSERT", insertCommand);
+  addHostCommand("WBLOCK", wblockCommand);
+  addHostCommand("-WBLOCK", wblockCommand);
+  addHostCommand("-GROUP", groupCommand);
+  addHostCommand("GROUP", groupCommand);
+  addHostCommand("EXPLODE", explodeCommand);
+  addHostCommand("OOPS", oopsCommand);
+}
+
+}  // namespace cad

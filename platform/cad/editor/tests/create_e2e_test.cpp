@@ -1,0 +1,126 @@
+// cadhost end to end with the creating commands: one script, in the world and in a tilted UCS
+// (a drawing whose header holds it), saved as DXF; a second DXF library (ezdxf) finds the
+// entities, blocks and groups at hand-computed world coordinates and its audit finds nothing,
+// also in the drawing WBLOCK wrote; LibreCAD renders the drawing to PDF.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cad/header.h"
+#include "create_fixture.h"
+#include "testsupport/process.h"
+#include "win/files.h"
+
+namespace {
+
+using editortest::CreateTest;
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string capture(const std::string& command) {
+  std::string out;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveLibreCad() { return std::system("command -v librecad >/dev/null 2>&1") == 0; }
+
+class CreateEndToEndTest : public CreateTest {
+ protected:
+  std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  std::string summaryScript = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/summary.py";
+
+  std::string summary(const std::string& dxf) { return capture("/usr/bin/python3 " + summaryScript + " " + dxf); }
+  static std::string p(const AcGePoint3d& q) {
+    auto n = [](double v) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%.6f", std::fabs(v) < 5e-7 ? 0.0 : v);
+      std::string s = b;
+      s.erase(s.find_last_not_of('0') + 1);
+      if (s.back() == '.') s.pop_back();
+      return s;
+    };
+    return "(" + n(q.x) + "," + n(q.y) + "," + n(q.z) + ")";
+  }
+  static std::string p(const AcGeVector3d& v) { return p(AcGePoint3d::kOrigin + v); }
+};
+
+TEST_F(CreateEndToEndTest, ScriptInTheWorldAndATiltedUcsOpensCleanInOtherPrograms) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  for (bool t : {false, true}) {
+    SCOPED_TRACE(t ? "tilted UCS" : "world");
+    tiltedUcs(t);
+    std::string tag = t ? "tilted" : "world";
+    std::string start = root.native(tag + "-start.dxf"), out = root.native(tag + ".dxf");
+    std::string written = root.native(tag + "-w.dwg");
+    ASSERT_EQ(db->saveAs(start.c_str()), Acad::eOk);
+    root.write(tag + ".scr",
+               "ELLIPSE 0,0 10,0 3\n"
+               "XLINE 1,1 4,5 \n"
+               "RAY 1,1 1,5 \n"
+               "SOLID 0,20 4,20 0,23 4,23 \n"
+               "CIRCLE 50,0 2\n"
+               "BLOCK B1 50,0 L \n"
+               "-INSERT B1 60,0 2 1 90\n"
+               "-INSERT B1 80,0 1 1 0\n"
+               "EXPLODE L \n"
+               "-GROUP  G1\na group\nL \n"
+               "DIST 0,0 3,4\n"
+               "WBLOCK " + written + "\n\n0,20\nW -1,19 5,24 \n"
+               "-INSERT " + written + " 100,0 1 1 0\n"
+               "(setvar \"PELLIPSE\" 1)\n"
+               "ELLIPSE _c 0,40 5,40 2\n");
+    int status = testsupport::runProgram({cadhost, "--root", root.path(), "--open", start, "--script",
+                                          root.native(tag + ".scr"), "--save", out});
+    ASSERT_EQ(status, 0);
+    std::string got = summary(out);
+    std::string n = p(V(0, 0, 1));
+    const std::string expected[] = {
+        "audit errors=0 fixes=0",
+        "ELLIPSE center=" + p(W(5, 0)) + " major=" + p(V(5, 0)) + " ratio=0.6 normal=" + n,
+        "XLINE start=" + p(W(1, 1)) + " dir=" + p(V(0.6, 0.8)),
+        "RAY start=" + p(W(1, 1)) + " dir=" + p(V(0, 1)),
+        // The reference of B1 at 60,0: twice as wide, turned a quarter (the OCS of this normal
+        // runs along the UCS axes in both cases).
+        "INSERT B1 at=" + p(W(60, 0)) + " scale=(2,1,2) rotation=90 normal=" + n,
+        // The one at 80,0 exploded: its circle, which makes the group.
+        "CIRCLE center=" + p(W(80, 0)) + " r=2 normal=" + n,
+        "INSERT " + tag + "-w at=" + p(W(100, 0)) + " scale=(1,1,1) rotation=0 normal=" + n,
+        "POLYLINE closed=1",
+        // Blocks hold their objects in the UCS of their making.
+        "BLOCK B1 base=(50,0,0): CIRCLE center=(50,0,0) r=2 normal=(0,0,1)",
+        "BLOCK " + tag + "-w base=(0,20,0): SOLID (0,20,0) (4,20,0) (0,23,0) (4,23,0) normal=(0,0,1)",
+        "GROUP",
+        "'a group' members=1",
+    };
+    for (const std::string& e : expected) EXPECT_NE(got.find(e), std::string::npos) << e << "\nin:\n" << got;
+    EXPECT_EQ(got.find("\nSOLID "), std::string::npos) << "WBLOCK took the solid out of the drawing:\n" << got;
+    // The written drawing: the solid in the UCS's coordinates, its base point the one given.
+    std::string w = summary(written);
+    EXPECT_NE(w.find("audit errors=0 fixes=0"), std::string::npos) << w;
+    EXPECT_NE(w.find("insbase=(0,20,0)"), std::string::npos) << w;
+    EXPECT_NE(w.find("SOLID (0,20,0) (4,20,0) (0,23,0) (4,23,0) normal=(0,0,1)"), std::string::npos) << w;
+    if (haveLibreCad()) {
+      // Printed to fit the page: the drawing's lines and curves are on it.
+      std::string pdf = root.native(tag + ".pdf");
+      capture("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a " + out);
+      ASSERT_TRUE(win::fileExists(pdf)) << "LibreCAD wrote no " << pdf;
+      std::string segments = capture("/usr/bin/python3 " + summaryScript + " --pdf " + pdf);
+      int n = 0;
+      std::sscanf(segments.c_str(), "pdf segments=%d", &n);
+      EXPECT_GT(n, 30) << segments;
+    }
+  }
+}
+
+}  // namespace
