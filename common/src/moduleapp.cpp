@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cad/lisp.h"
 #include "cad/services.h"
@@ -22,6 +24,13 @@ int tqServicesAlive = 0;
 namespace {
 
 CTQModuleApp* g_app = nullptr;   // published by initModule
+
+// The services this module registered, in order, while they exist. It outlives the module's
+// static objects: services are deleted from their destructors.
+std::vector<std::pair<CString, CTQSrv*>>& ownServices() {
+  static auto* list = new std::vector<std::pair<CString, CTQSrv*>>;
+  return *list;
+}
 
 }  // namespace
 
@@ -50,6 +59,20 @@ int tqDeleteService(const char* name) {
   return 1;
 }
 
+int tqDeleteModuleServices() {
+  int deleted = 0;
+  // Newest first; a service's destructor takes it off the list.
+  while (!ownServices().empty()) {
+    const auto [name, service] = ownServices().back();
+    ownServices().pop_back();
+    const bool registered = tqServicesAlive && tqGetSrv && tqGetSrv(name) == service;
+    delete service;
+    if (registered && tqDelSrvFromList) tqDelSrvFromList(name);
+    ++deleted;
+  }
+  return deleted;
+}
+
 // --- CTQSrv ------------------------------------------------------------------------------------------
 
 void CTQSrv::setActive(BOOL active) {
@@ -63,11 +86,19 @@ void CTQSrv::setActive(BOOL active) {
 
 int CTQSrv::addToList() { return tqAddSrvToList ? tqAddSrvToList(m_name, this) : 0; }
 
-CTQSrv::~CTQSrv() = default;
+CTQSrv::~CTQSrv() {
+  auto& list = ownServices();
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->second == this) {
+      list.erase(it);
+      break;
+    }
+}
 
 void CTQSrv::registerAs(const char* serviceName) {
   tqServicesAlive = 1;
   m_name = serviceName;
+  ownServices().emplace_back(m_name, this);
   addToList();
 }
 
