@@ -4,27 +4,22 @@
 // record object stays in the drawing, is saved unchanged and is read again when the module is
 // back, in the same session and in the next one. A start that fails leaves nothing registered.
 // The transcript from the first command on matches tests/golden/module/transcript.txt.
-#include <algorithm>
 #include <dirent.h>
-#include <cstdlib>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "hostsession.h"
 #include "testsupport/process.h"
-#include "win/files.h"
-#include "win/testing.h"
 
 namespace {
 
-std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : ""; }
-
-std::string readText(const std::string& path) {
-  std::string contents;
-  return win::readFile(path, contents) ? contents : std::string();
-}
+using commontest::env;
+using commontest::readText;
 
 // The DXF text of the first object of the type in the OBJECTS section, from its "0" line to the
 // next one.
@@ -39,17 +34,7 @@ std::string objectText(const std::string& dxf, const std::string& type) {
 
 class ModuleHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string install = env("TORQVANE_INSTALL"), build = env("TORQVANE_BUILD");
-    const std::string source = env("TORQVANE_SOURCE");
-    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "Help/torqvane.htm"})
-      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(install + "/bin/" + file))) << file;
-    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
-      ASSERT_TRUE(root.write(std::string("tools/") + library, readText(install + "/tools/" + library)));
-    ASSERT_TRUE(root.write("bin/tqcommon.arx", readText(build + "/tests-bin/tqcommon.arx")));
-    ASSERT_TRUE(root.write("bin/tqcommon.msg", readText(source + "/common/tests/data/tqcommon.msg")));
-  }
+  void SetUp() override { commontest::installCoreAndModule(root, "tqcommon"); }
 
   // cadhost with the core and the module, the drawing arguments and a script.
   int session(const std::vector<std::string>& drawing, const std::string& script, const std::string& transcript) {
@@ -93,13 +78,9 @@ TEST_F(ModuleHostTest, WhatTheModuleLeavesStaysInTheDrawingAndComesBack) {
   EXPECT_NE(readText(second).find("record 42, kept by the host"), std::string::npos) << readText(second);
   EXPECT_EQ(objectText(readText(again), "TQCOMMONRECORD"), record);
 
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
-  const std::string report = root.native("audit.txt");
-  const std::string check =
-      "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/audit_dxf.py " + drawing + " > " + report;
-  EXPECT_EQ(std::system(check.c_str()), 0) << readText(report);
-  EXPECT_EQ(readText(report).substr(0, 9), "errors 0\n");
+  if (!commontest::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = commontest::auditReport(drawing);
+  EXPECT_EQ(report.substr(0, 9), "errors 0\n") << report;
 }
 
 // Every block of the shipped block library is found by the kernel's file search as "BLK\\name"
@@ -133,12 +114,8 @@ TEST_F(ModuleHostTest, EveryLibraryBlockLoadsThroughBothLookups) {
     EXPECT_NE(said.find("block " + block + " loaded 1 with "), std::string::npos) << said;
     EXPECT_EQ(said.find("block " + block + " loaded 1 with 0 "), std::string::npos) << said;
   }
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
-  const std::string report = root.native("audit.txt");
-  const std::string check =
-      "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/audit_dxf.py " + drawing + " > " + report;
-  EXPECT_EQ(std::system(check.c_str()), 0) << readText(report);
-  EXPECT_EQ(readText(report).substr(0, 9), "errors 0\n");
-  for (const std::string& block : blocks) EXPECT_NE(readText(report).find(" " + block), std::string::npos) << block;
+  if (!commontest::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = commontest::auditReport(drawing);
+  EXPECT_EQ(report.substr(0, 9), "errors 0\n") << report;
+  for (const std::string& block : blocks) EXPECT_NE(report.find(" " + block), std::string::npos) << block;
 }
