@@ -9,6 +9,7 @@ mkdir -p "$out"
     echo "(TQla $n)"
     echo "LINE 0,$y 80,$y "
     echo "TEXT 85,$y 2.5 0 layer $n"
+    echo ""
     y=$((y + 8))
   done
   echo "(TQla 99)"
@@ -36,6 +37,6 @@ for name in used:
     print(f"{name:14} {l.color:>6} {l.dxf.linetype:10} {l.dxf.lineweight:>10}")
 EOF2
 if command -v librecad >/dev/null 2>&1; then
-  (cd "$out" && QT_QPA_PLATFORM=offscreen librecad dxf2pdf layers.dxf >librecad.txt 2>&1) &&
+  (cd "$out" && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a layers.dxf >librecad.txt 2>&1) &&
     echo "LibreCAD rendered drawings/feature-layers/layers.pdf ($(wc -c <"$out/layers.pdf") bytes)"
 fi

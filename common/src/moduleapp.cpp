@@ -25,11 +25,28 @@ namespace {
 
 CTQModuleApp* g_app = nullptr;   // published by initModule
 
-// The services this module registered, in order, while they exist. It outlives the module's
-// static objects: services are deleted from their destructors.
-std::vector<std::pair<CString, CTQSrv*>>& ownServices() {
-  static auto* list = new std::vector<std::pair<CString, CTQSrv*>>;
-  return *list;
+// The services this module registered, in order, while they exist; made with the first one and
+// freed with the last, so that it depends on no order of static destruction (services are
+// deleted from the module's static objects).
+using ServiceList = std::vector<std::pair<CString, CTQSrv*>>;
+ServiceList* gOwnServices = nullptr;
+
+void rememberService(const CString& name, CTQSrv* service) {
+  if (!gOwnServices) gOwnServices = new ServiceList;
+  gOwnServices->emplace_back(name, service);
+}
+
+void forgetService(const CTQSrv* service) {
+  if (!gOwnServices) return;
+  for (auto it = gOwnServices->begin(); it != gOwnServices->end(); ++it)
+    if (it->second == service) {
+      gOwnServices->erase(it);
+      break;
+    }
+  if (gOwnServices->empty()) {
+    delete gOwnServices;
+    gOwnServices = nullptr;
+  }
 }
 
 }  // namespace
@@ -61,10 +78,10 @@ int tqDeleteService(const char* name) {
 
 int tqDeleteModuleServices() {
   int deleted = 0;
-  // Newest first; a service's destructor takes it off the list.
-  while (!ownServices().empty()) {
-    const auto [name, service] = ownServices().back();
-    ownServices().pop_back();
+  // Newest first; the service is off the list before its destructor runs.
+  while (gOwnServices) {
+    const auto [name, service] = gOwnServices->back();
+    forgetService(service);
     const bool registered = tqServicesAlive && tqGetSrv && tqGetSrv(name) == service;
     delete service;
     if (registered && tqDelSrvFromList) tqDelSrvFromList(name);
@@ -86,19 +103,12 @@ void CTQSrv::setActive(BOOL active) {
 
 int CTQSrv::addToList() { return tqAddSrvToList ? tqAddSrvToList(m_name, this) : 0; }
 
-CTQSrv::~CTQSrv() {
-  auto& list = ownServices();
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (it->second == this) {
-      list.erase(it);
-      break;
-    }
-}
+CTQSrv::~CTQSrv() { forgetService(this); }
 
 void CTQSrv::registerAs(const char* serviceName) {
   tqServicesAlive = 1;
   m_name = serviceName;
-  ownServices().emplace_back(m_name, this);
+  rememberService(m_name, this);
   addToList();
 }
 

@@ -271,10 +271,15 @@ TEST_F(PluginsTest, TheFeatureLayersOfTheIsoStandard) {
             "VALUELEADER PINS\n");
   if (std::system("command -v librecad >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "LibreCAD is not installed (scripts/deps.sh installs it)";
+  // Fitted to the page; the page draws at least the ten lines.
   const std::string render = "cd " + root.native("drawings") +
-                             " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf layers.dxf >librecad.txt 2>&1";
+                             " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a layers.dxf >librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("drawings/librecad.txt"));
   EXPECT_EQ(readText(root.native("drawings/layers.pdf")).substr(0, 5), "%PDF-");
+  const std::string count = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/pdf_lines.py " +
+                            root.native("drawings/layers.pdf") + " > " + root.native("drawings/lines.txt");
+  EXPECT_EQ(std::system(count.c_str()), 0);
+  EXPECT_GE(std::atoi(readText(root.native("drawings/lines.txt")).c_str()), 10);
 }
 
 // The kernel's settings of a drawing outlive the session: a new drawing gets the configuration,
