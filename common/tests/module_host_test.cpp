@@ -101,7 +101,8 @@ TEST_F(ModuleHostTest, EveryLibraryBlockLoadsThroughBothLookups) {
   std::string script;
   for (const std::string& block : blocks) {
     ASSERT_TRUE(root.write("bin/BLK/" + block + ".dwg", readText(library + "/" + block + ".dwg")));
-    script += "(TQfindfile \"BLK\\\\" + block + ".dwg\")\n(TQfindfile \"blk/" + block + ".dwg\")\nTQCBLOCK " + block + "\n";
+    script += "(TQfindfile \"BLK\\\\" + block + ".dwg\")\n";
+    script += "(TQfindfile \"blk/" + block + ".dwg\")\nTQCBLOCK " + block + "\n";
   }
   ASSERT_TRUE(root.write("blocks.scr", script));
   const std::string transcript = root.native("blocks.txt"), drawing = root.native("blocks.dxf");

@@ -114,7 +114,8 @@ int CTQUISrv::getKword(const char* promptFormat, const char* keywordSpec, int* i
   if (acedInitGet(0, list) != RTNORM) return 0;
   OptbarSrv* optbar = tqOptbarSrv();
   if (optbar)
-    optbar->showForCommand(toolbarKeywords ? toolbarKeywords : keywordSpec, toolbarText ? toolbarText : tqKernel().getMessage(24), 0);
+    optbar->showForCommand(toolbarKeywords ? toolbarKeywords : keywordSpec,
+                           toolbarText ? toolbarText : tqKernel().getMessage(24), 0);
   // Room for any keyword of the list and for the host's longest answer, with the terminator.
   std::vector<char> answer(std::max(list.GetLength(), 132) + 1, '\0');
   const int r = acedGetKword(prompt, answer.data(), answer.size());

@@ -46,7 +46,8 @@ int recordObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
     bool known = false;
     for (const ClassRecord& c : d.fileClasses) known = known || strcasecmp(c.dxfName.c_str(), cls->dxfName()) == 0;
     if (!known)
-      d.fileClasses.push_back({cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
+      d.fileClasses.push_back(
+          {cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
     DxfStream s;
     s.mode = Mode::File;
     s.db = db;
