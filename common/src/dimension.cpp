@@ -345,6 +345,27 @@ double CTQDimension::getDimtm() {
   return m_overrides.getDimTm(value) ? value : CTQDimstyle(getDimstyleName()).getDimtm();
 }
 
+double CTQDimension::getDimexe() {
+  double value;
+  return m_overrides.getDimexe(value) ? value : CTQDimstyle(getDimstyleName()).getDimexe();
+}
+
+int CTQDimension::getDimlim() {
+  int value;
+  if (m_overrides.getDimlim(value)) return value != 0 ? 1 : 0;
+  return CTQDimstyle(getDimstyleName()).getDimlim();
+}
+
+int CTQDimension::getDimadec() {
+  int value;
+  return m_overrides.getDimadec(value) ? value : CTQDimstyle(getDimstyleName()).getDimadec();
+}
+
+int CTQDimension::getDimaunit() {
+  int value;
+  return m_overrides.getDimaunit(value) ? value : CTQDimstyle(getDimstyleName()).getDimaunit();
+}
+
 // --- override setters with more to them ------------------------------------------------------------
 
 int CTQDimension::setDimupt(int value) {

@@ -9,9 +9,19 @@
 
 namespace {
 
+// 1 in the module that hosts the service registry (it starts without the kernel check and
+// frees its services itself when it goes).
+bool gRegistryModule = false;
+
 AcRx::AppRetCode fail(const char* text) {
   acutPrintf("%s", text);
   return AcRx::kRetError;
+}
+
+// A start that fails leaves nothing registered behind: the host unloads the module at once.
+AcRx::AppRetCode failAndUndo(const char* text) {
+  tqDeleteModuleServices();
+  return fail(text);
 }
 
 void loadDrawing(CTQModuleApp& app) {
@@ -25,25 +35,28 @@ void loadDrawing(CTQModuleApp& app) {
   bool locked = doc && manager->lockDocument(doc, AcAp::kWrite, nullptr, nullptr, true) == Acad::eOk;
   app.onLoadDrawing();
   if (locked) manager->unlockDocument(doc);
+  if (app.m_pEventHandler) tqAttachDatabaseReactor();
 }
 
 }  // namespace
 
 AcRx::AppRetCode tqStartModule(CTQModuleApp& app, void* appId, bool kernelCheck) {
+  gRegistryModule = !kernelCheck;
   acrxUnlockApplication(appId);
   if (!app.initModule()) return fail("\nMFC Initialization error !");
   app.m_appId = appId;
   acrxRegisterAppMDIAware(appId);
   tqRegisterWrapperClasses();
   if (!tqBindServiceRegistry()) return fail("\nService error !");
-  if (!app.initServices()) return fail("\nInit app service error !");
+  if (!app.initServices()) return failAndUndo("\nInit app service error !");
   if (kernelCheck && (!tqGetSrv || !tqGetSrv("TQKernelSrv") || !tqGetSrv("XavString")))
-    return fail("\nKernel not loaded !");
-  if (!app.loadMessages()) return fail("\nMSG not loaded !");
-  if (!app.initApplication()) return fail("\nInitialization error !");
+    return failAndUndo("\nKernel not loaded !");
+  if (!app.loadMessages()) return failAndUndo("\nMSG not loaded !");
+  if (!app.initApplication()) return failAndUndo("\nInitialization error !");
   if (app.m_pEventHandler) {
     tqAddEditorReactor();
-    if (app.m_pEventHandler) tqAddDocManagerReactor();
+    tqAddDatabaseReactor();
+    tqAddDocManagerReactor();
   }
   return AcRx::kRetOK;
 }
@@ -55,7 +68,8 @@ AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, voi
     case AcRx::kUnloadAppMsg:
       if (app.m_pEventHandler) {
         tqRemoveEditorReactor();
-        if (app.m_pEventHandler) tqRemoveDocManagerReactor();
+        tqRemoveDatabaseReactor();
+        tqRemoveDocManagerReactor();
       }
       app.onUnloadApp();
       return AcRx::kRetOK;
@@ -63,6 +77,7 @@ AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, voi
       loadDrawing(app);
       return AcRx::kRetOK;
     case AcRx::kUnloadDwgMsg:
+      if (app.m_pEventHandler) tqDetachDatabaseReactor();
       app.onUnloadDrawing();
       return AcRx::kRetOK;
     case AcRx::kInvkSubrMsg:
@@ -80,4 +95,8 @@ AcRx::AppRetCode tqModuleEntryPoint(CTQModuleApp& app, AcRx::AppMsgCode msg, voi
     default:
       return AcRx::kRetOK;
   }
+}
+
+void tqModuleDetached() {
+  if (!gRegistryModule) tqDeleteModuleServices();
 }

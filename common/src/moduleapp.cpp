@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cad/lisp.h"
 #include "cad/services.h"
@@ -22,6 +24,30 @@ int tqServicesAlive = 0;
 namespace {
 
 CTQModuleApp* g_app = nullptr;   // published by initModule
+
+// The services this module registered, in order, while they exist; made with the first one and
+// freed with the last, so that it depends on no order of static destruction (services are
+// deleted from the module's static objects).
+using ServiceList = std::vector<std::pair<CString, CTQSrv*>>;
+ServiceList* gOwnServices = nullptr;
+
+void rememberService(const CString& name, CTQSrv* service) {
+  if (!gOwnServices) gOwnServices = new ServiceList;
+  gOwnServices->emplace_back(name, service);
+}
+
+void forgetService(const CTQSrv* service) {
+  if (!gOwnServices) return;
+  for (auto it = gOwnServices->begin(); it != gOwnServices->end(); ++it)
+    if (it->second == service) {
+      gOwnServices->erase(it);
+      break;
+    }
+  if (gOwnServices->empty()) {
+    delete gOwnServices;
+    gOwnServices = nullptr;
+  }
+}
 
 }  // namespace
 
@@ -50,6 +76,20 @@ int tqDeleteService(const char* name) {
   return 1;
 }
 
+int tqDeleteModuleServices() {
+  int deleted = 0;
+  // Newest first; the service is off the list before its destructor runs.
+  while (gOwnServices) {
+    const auto [name, service] = gOwnServices->back();
+    forgetService(service);
+    const bool registered = tqServicesAlive && tqGetSrv && tqGetSrv(name) == service;
+    delete service;
+    if (registered && tqDelSrvFromList) tqDelSrvFromList(name);
+    ++deleted;
+  }
+  return deleted;
+}
+
 // --- CTQSrv ------------------------------------------------------------------------------------------
 
 void CTQSrv::setActive(BOOL active) {
@@ -63,11 +103,12 @@ void CTQSrv::setActive(BOOL active) {
 
 int CTQSrv::addToList() { return tqAddSrvToList ? tqAddSrvToList(m_name, this) : 0; }
 
-CTQSrv::~CTQSrv() = default;
+CTQSrv::~CTQSrv() { forgetService(this); }
 
 void CTQSrv::registerAs(const char* serviceName) {
   tqServicesAlive = 1;
   m_name = serviceName;
+  rememberService(m_name, this);
   addToList();
 }
 

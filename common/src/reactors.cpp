@@ -5,6 +5,8 @@
 
 #include <strings.h>
 
+#include "cad/database.h"
+#include "cad/dbobject.h"
 #include "cad/entlist.h"
 #include "cad/services.h"
 #include "common/moduleapp.h"
@@ -118,6 +120,25 @@ void CTQEditorReactor::handOut(CTQObjectIdList& list, int slot) {
   }
 }
 
+// --- CTQDatabaseReactor ---------------------------------------------------------------------------
+
+void CTQDatabaseReactor::objectAppended(const AcDbDatabase*, const AcDbObject* obj) { collect(obj, 1); }
+
+void CTQDatabaseReactor::objectModified(const AcDbDatabase*, const AcDbObject* obj) { collect(obj, 2); }
+
+void CTQDatabaseReactor::objectErased(const AcDbDatabase*, const AcDbObject* obj, bool) { collect(obj, 3); }
+
+void CTQDatabaseReactor::collect(const AcDbObject* obj, int list) {
+  CTQModuleApp* app = tqGetApp();
+  CTQEditorReactor* editor = app ? app->m_pEditorReactor : nullptr;
+  if (!obj || !editor || editor->busy || obj->isUndoing()) return;
+  switch (list) {
+    case 1: editor->list1.Add(obj->objectId()); break;
+    case 2: editor->list2.Add(obj->objectId()); break;
+    default: editor->list3.Add(obj->objectId()); break;
+  }
+}
+
 // --- CTQDocManagerReactor --------------------------------------------------------------------------
 
 void CTQDocManagerReactor::documentBecameCurrent(AcApDocument* doc) {
@@ -162,4 +183,52 @@ void tqRemoveDocManagerReactor(CTQModuleApp& app) {
 
 void tqRemoveDocManagerReactor() {
   if (CTQModuleApp* app = tqGetApp()) tqRemoveDocManagerReactor(*app);
+}
+
+namespace {
+
+// The library's own database reactor of the module; null when the module keeps its own or none.
+CTQDatabaseReactor* libraryDbReactor() {
+  CTQModuleApp* app = tqGetApp();
+  return app ? dynamic_cast<CTQDatabaseReactor*>(app->m_pDbReactor) : nullptr;
+}
+
+AcDbDatabase* workingDb() {
+  AcDbHostApplicationServices* services = acdbHostApplicationServices();
+  return services ? services->workingDatabase() : nullptr;
+}
+
+}  // namespace
+
+void tqAddDatabaseReactor() {
+  CTQModuleApp* app = tqGetApp();
+  if (!app || (app->m_pDbReactor && !libraryDbReactor())) return;
+  tqRemoveDatabaseReactor();
+  app->m_pDbReactor = new CTQDatabaseReactor;
+}
+
+void tqAttachDatabaseReactor() {
+  CTQDatabaseReactor* reactor = libraryDbReactor();
+  AcDbDatabase* db = workingDb();
+  if (reactor && db) db->addReactor(reactor);
+}
+
+void tqDetachDatabaseReactor() {
+  CTQDatabaseReactor* reactor = libraryDbReactor();
+  AcDbDatabase* db = workingDb();
+  if (reactor && db) db->removeReactor(reactor);
+}
+
+void tqRemoveDatabaseReactor() {
+  CTQDatabaseReactor* reactor = libraryDbReactor();
+  if (!reactor) return;
+  // Detached from every drawing first: the host must not call a deleted reactor.
+  if (AcApDocManager* manager = acDocManagerPtr()) {
+    AcApDocumentIterator* it = manager->newAcApDocumentIterator();
+    for (; it && !it->done(); it->step())
+      if (AcApDocument* doc = it->document(); doc && doc->database()) doc->database()->removeReactor(reactor);
+    delete it;
+  }
+  tqGetApp()->m_pDbReactor = nullptr;
+  delete reactor;
 }

@@ -183,6 +183,74 @@ TEST_F(DimensionsTest, TextPatternPrefixSuffixAndParentheses) {
   EXPECT_EQ(plain.getTextPattern(), "P<>abc");
 }
 
+// The symbol part (a fit symbol, a chamfer angle) of the text after "<>": read without the
+// stacked part and the closing parenthesis, written with both kept. "<>" at the very start
+// counts as found, so the stacked deviations of a fit survive a new symbol.
+TEST_F(DimensionsTest, SymbolPartKeepsTheStackedPartAndTheParentheses) {
+  struct Row {
+    const char* text;
+    const char* symbol;     // getSymbolPart
+    const char* newSymbol;
+    const char* written;    // the pattern after setSymbolPart(newSymbol)
+  } rows[] = {
+      {"<>H7{\\H0.7x;\\S+0.025^0;}", "H7", "g6", "<>g6{\\H0.7x;\\S+0.025^0;}"},   // 1 "<>" at 0
+      {"%%c<>H7{\\S+0.1^-0.1;}", "H7", "F8", "%%c<>F8{\\S+0.1^-0.1;}"},            // 2
+      {"(%%c<>H7)", "H7", "k6", "(%%c<>k6)"},                                     // 3 in parentheses
+      {"<>x45%%d", "x45%%d", "x30%%d", "<>x30%%d"},                               // 4
+      {"<>", "", "H11", "<>H11"},                                                 // 5
+      {"text only", "text only", "H7", "<>H7"},                                   // 6 no "<>"
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    CTQDimension dimension;
+    dimension.setNewList(commontest::parse(std::string("0 DIMENSION | 1 ") + row.text));
+    EXPECT_EQ(dimension.getSymbolPart(), row.symbol);
+    dimension.setSymbolPart(row.newSymbol);
+    EXPECT_EQ(dimension.getTextPattern(), row.written);
+    EXPECT_EQ(dimension.getSymbolPart(), row.newSymbol);
+  }
+}
+
+// DIMEXE, DIMLIM, DIMADEC and DIMAUNIT: the dimension's override, else its style's value, else
+// the style record's default.
+TEST_F(DimensionsTest, ExtensionLimitsAndAngleGettersFollowOverrideStyleDefault) {
+  CTQDimstyle style;
+  ASSERT_EQ(style.openOrCreate("TQANG"), 1);
+  style.putReal(44, 1.25);   // DIMEXE
+  style.putInt(72, 1);       // DIMLIM
+  style.putInt(179, 2);      // DIMADEC
+  style.putInt(275, 1);      // DIMAUNIT
+  ASSERT_EQ(style.update(), 1);
+  CTQDimstyle reread("TQANG");
+  EXPECT_DOUBLE_EQ(reread.getDimexe(), 1.25);
+
+  CTQRotatedDimension dimension;
+  ASSERT_EQ(dimension.create({0, 0, 0}, {3, 4, 0}, {0, 6, 0}, 0.0, ""), 1);
+  ASSERT_EQ(dimension.setDimstyleName("TQANG"), 1);
+  ASSERT_EQ(dimension.update(), 1);
+  EXPECT_DOUBLE_EQ(dimension.getDimexe(), 1.25);
+  EXPECT_EQ(dimension.getDimlim(), 1);
+  EXPECT_EQ(dimension.getDimadec(), 2);
+  EXPECT_EQ(dimension.getDimaunit(), 1);
+  dimension.setDimlim(0);
+  dimension.setDimadec(0);
+  dimension.setDimaunit(3);
+  ASSERT_EQ(dimension.update(), 1);
+  EXPECT_EQ(dimension.getDimlim(), 0);
+  EXPECT_EQ(dimension.getDimadec(), 0);
+  EXPECT_EQ(dimension.getDimaunit(), 3);
+  EXPECT_DOUBLE_EQ(dimension.getDimexe(), 1.25);   // not overridden
+
+  CTQDimension orphan;
+  orphan.setNewList(commontest::parse("0 DIMENSION | 3 NOSUCH"));
+  EXPECT_DOUBLE_EQ(orphan.getDimexe(), 0.18);
+  EXPECT_EQ(orphan.getDimlim(), 0);
+  EXPECT_EQ(orphan.getDimadec(), 0);
+  EXPECT_EQ(orphan.getDimaunit(), 0);
+  EXPECT_EQ(CTQDimstyle("NOSUCH").getDimsah(), 0);
+  EXPECT_EQ(CTQDimstyle("NOSUCH").getDimtofl(), 0);
+}
+
 TEST_F(DimensionsTest, KindsAndTheirLists) {
   CTQRotatedDimension rotated;
   ASSERT_EQ(rotated.create({1, 1, 0}, {4, 5, 0}, {1, 8, 0}, 0.0, nullptr), 1);

@@ -3,41 +3,23 @@
 // matches tests/golden/entities/transcript.txt (a differing one is written beside it as
 // transcript.new), and the saved drawing passes the ezdxf audit.
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "hostsession.h"
 #include "testsupport/process.h"
-#include "win/files.h"
-#include "win/testing.h"
 
 namespace {
 
-std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : ""; }
-
-// The file's contents; empty when it cannot be read.
-std::string readText(const std::string& path) {
-  std::string contents;
-  return win::readFile(path, contents) ? contents : std::string();
-}
+using commontest::env;
+using commontest::readText;
 
 class EntitiesHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string install = env("TORQVANE_INSTALL"), build = env("TORQVANE_BUILD");
-    const std::string source = env("TORQVANE_SOURCE");
-    // The core with its configuration as the installation ships it, and the outside libraries.
-    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "Help/torqvane.htm"})
-      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(install + "/bin/" + file))) << file;
-    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
-      ASSERT_TRUE(root.write(std::string("tools/") + library, readText(install + "/tools/" + library)));
-    ASSERT_TRUE(root.write("bin/tqents.arx", readText(build + "/tests-bin/tqents.arx")));
-    ASSERT_TRUE(root.write("bin/tqents.msg", readText(source + "/common/tests/data/tqents.msg")));
-  }
+  void SetUp() override { commontest::installCoreAndModule(root, "tqents"); }
   win::test::TempRoot root;
 };
 
@@ -63,11 +45,7 @@ TEST_F(EntitiesHostTest, TranscriptMatchesAndTheDrawingAuditsClean) {
   EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
   if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
 
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
-  const std::string report = root.native("audit.txt");
-  const std::string check =
-      "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/audit_dxf.py " + drawing + " > " + report;
-  EXPECT_EQ(std::system(check.c_str()), 0) << readText(report);
-  EXPECT_EQ(readText(report).substr(0, 9), "errors 0\n");
+  if (!commontest::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = commontest::auditReport(drawing);
+  EXPECT_EQ(report.substr(0, 9), "errors 0\n") << report;
 }

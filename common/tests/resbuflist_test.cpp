@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/resbufchain.h"
 #include "common/resbuflist.h"
 #include "support.h"
 
@@ -224,4 +225,27 @@ TEST(ResbufList, DuplicatesAndDetach) {
   list.attach(list.getList());   // its own chain again: kept, the cursor on the first item
   EXPECT_EQ(describe(list.getList()), "1000 text | 1040 2.5");
   EXPECT_EQ(list.getCurrent(), list.getHead());
+}
+
+// The chain holder: attach counts the items, finds the last and puts the cursor on the head;
+// attaching none keeps (and counts again) the chain it holds; the holder frees it.
+TEST(ResbufChainTest, AttachCountsAndLeavesTheCursorOnTheHead) {
+  CTQResbufChain chain;
+  chain.attach(nullptr);
+  EXPECT_EQ(chain.count, 0);
+  EXPECT_EQ(chain.current, nullptr);
+  resbuf* list = commontest::parse("1 a | 2 b | 3 c");
+  chain.attach(list);
+  EXPECT_EQ(chain.count, 3);
+  EXPECT_EQ(chain.head, list);
+  EXPECT_EQ(chain.current, list);
+  EXPECT_EQ(chain.last, list->rbnext->rbnext);
+  EXPECT_EQ(chain.index, 0);
+  chain.gotoLast(nullptr);
+  EXPECT_EQ(chain.current, chain.last);
+  EXPECT_EQ(chain.previous, list->rbnext);
+  chain.attach(nullptr);
+  EXPECT_EQ(chain.head, list);
+  EXPECT_EQ(chain.count, 3);
+  EXPECT_EQ(chain.current, list);
 }

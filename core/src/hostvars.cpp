@@ -10,20 +10,12 @@
 #include "cad/entlist.h"
 #include "cad/lisp.h"
 #include "cad/sysvars.h"
+#include "common/optbarsrv.h"
 #include "common/records.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
 
 namespace {
-
-// Slot 4 of the option toolbar's service: a named value (the only slot used here).
-class OptbarValues : public CTQSrv {
- public:
-  virtual void showForCommand(const char*, const char*, int) = 0;
-  virtual void showMenuForPrompt(const char*, const char*, const char*, const char*, int) = 0;
-  virtual void hide() = 0;
-  virtual void setValue(const char* name, CString value) = 0;
-};
 
 // The text of a scale: "M2:1" below 1, "M2:5" for 2.5, else "M1:10".
 CString scaleText(char letter, double s) {
@@ -165,7 +157,7 @@ int CTQKernel::applyTextStyle() {
 
 int CTQKernel::applyOptionVars() {
   if (!initOptionVars) return 1;
-  auto* optbar = static_cast<OptbarValues*>(tqFindService("OptbarSrv"));
+  OptbarSrv* optbar = tqOptbarSrv();
   if (!optbar) return 0;
   CStringList keys;
   if (getSectionKeys("Environment", &keys) <= 0) return 0;

@@ -5,7 +5,7 @@
 #include "common/blockdef.h"
 #include "common/layersrv.h"
 #include "common/records.h"
-#include "core/rhsrv.h"
+#include "common/rhsrv.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
@@ -34,7 +34,7 @@ void readAndMarkDrawing(CTQKernel& kernel) {
   }
   kernel.markDrawing();
   if (kernel.isOldInfoDrawingMark(kernel.dwgMark) && kernel.infoLTAutoConvert) {
-    if (auto* rundholm = static_cast<TQRhSrv*>(tqFindService("TQRhSrv"))) rundholm->convertInfo(0);
+    if (TQRhSrv* rundholm = tqRhSrv()) rundholm->convertInfo(0);
   }
   if (kernel.dwgMark == 0) kernel.dwgMark = kernel.appDwgMark;
 }

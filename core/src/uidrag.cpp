@@ -7,6 +7,7 @@
 #include "cad/convert.h"
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "common/optbarsrv.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
 #include "core/kernel.h"
@@ -159,6 +160,8 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
   int defaultIndex = 0;
   if (keywordSpec) parseKeywordPrompt(keywordSpec, &keywords, &defaultIndex);
   state.m_dragBase = tqUcsToWcs(tqPoint3dFromAds(base));
+  OptbarSrv* optbar = keywordSpec ? tqOptbarSrv() : nullptr;
+  if (optbar) optbar->showForCommand(keywordSpec, tqKernel().getMessage(24), 0);
   state.m_firstSample = 1;
   state.m_dragLast = tqPoint3dFromAds(base);
   if (state.m_dragRedrawMode != -1) {
@@ -220,6 +223,7 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
     acedGrDraw(b, last, -1, 0);
   }
   redrawSS(ss, rubberBand ? 4 : 1);
+  if (optbar) optbar->hide();
   state.m_scaleRef = 0.0;
   state.m_dragCallback = nullptr;
   tqKernel().suppressRightClickMenu(0, 0);

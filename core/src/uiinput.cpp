@@ -10,6 +10,7 @@
 #include "cad/lisp.h"
 #include "cad/convert.h"
 #include "common/lispargs.h"
+#include "common/optbarsrv.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
 #include "core/uisrv_impl.h"
@@ -100,6 +101,14 @@ int CTQUISrv::invokePointKeyword(const char* keyword, ads_point out) {
 }
 
 int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double* out, const char* menuSection) {
+  // The option toolbar shows the caller's menu section during the prompt. Without a base, a
+  // picked point hands the prompt to the operation from that point, which shows it again.
+  OptbarSrv* optbar = menuSection ? tqOptbarSrv() : nullptr;
+  if (optbar) optbar->showMenuForPrompt(nullptr, menuSection, nullptr, nullptr, 0);
+  auto answer = [optbar](int result) {
+    if (optbar) optbar->hide();
+    return result;
+  };
   const int flags = docData().m_initFlags;
   const CString keywords = docData().m_keywords;
   for (;;) {
@@ -116,24 +125,24 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
         continue;
       }
       *out = v;
-      return 1;
+      return answer(1);
     }
     if (base) {
-      if (r != RTNORM) return 0;
+      if (r != RTNORM) return answer(0);
       const CTQPoint3d from = tqPoint3dFromAds(base), to = tqPoint3dFromAds(p);
       if (!angle) {
         *out = from.distanceTo(to);
-        return 1;
+        return answer(1);
       }
       TQUtilsSrv* utils = tqUtilsSrv();
-      if (!utils) return 0;
+      if (!utils) return answer(0);
       const CTQPoint3d v = (tqUcsToWcs(to) - tqUcsToWcs(from)).normal();
       *out = utils->getUcsXDir().angleTo(v, utils->getUcsZDir());
-      return 1;
+      return answer(1);
     }
-    if (r == RTERROR || r == RTCAN) return 0;
+    if (r == RTERROR || r == RTCAN) return answer(0);
     if (r == RTNONE) {
-      if (!(flags & RSG_NONULL)) return 0;
+      if (!(flags & RSG_NONULL)) return answer(0);
       acutPrintf("%s", message(25));
       continue;
     }

@@ -5,8 +5,9 @@
 
 #include "cad/documents.h"
 #include "cad/input.h"
+#include "common/docstatemap.h"
+#include "common/optbarsrv.h"
 #include "common/tqstring.h"
-#include "core/docstatemap.h"
 #include "core/kernel.h"
 #include "core/uisrv_impl.h"
 
@@ -104,16 +105,21 @@ void CTQUISrv::parseKeywordPrompt(const char* keywordSpec, CString* keywords, in
 
 int CTQUISrv::matchKeyword(const char* input, const char* keywordSpec) { return tqMatchKeyword(input, keywordSpec); }
 
-int CTQUISrv::getKword(const char* promptFormat, const char* keywordSpec, int* index, const char* /*toolbarText*/,
-                       const char* /*toolbarKeywords*/, int /*hideFlag*/) {
+int CTQUISrv::getKword(const char* promptFormat, const char* keywordSpec, int* index, const char* toolbarText,
+                       const char* toolbarKeywords, int hideFlag) {
   const CString prompt = tqFormatWithSpec(promptFormat, keywordSpec);
   int defaultIndex = 0;
   CString list;
   parseKeywordPrompt(keywordSpec, &list, &defaultIndex);
   if (acedInitGet(0, list) != RTNORM) return 0;
+  OptbarSrv* optbar = tqOptbarSrv();
+  if (optbar)
+    optbar->showForCommand(toolbarKeywords ? toolbarKeywords : keywordSpec,
+                           toolbarText ? toolbarText : tqKernel().getMessage(24), 0);
   // Room for any keyword of the list and for the host's longest answer, with the terminator.
   std::vector<char> answer(std::max(list.GetLength(), 132) + 1, '\0');
   const int r = acedGetKword(prompt, answer.data(), answer.size());
+  if (optbar && hideFlag == 1) optbar->hide();
   if (r == RTERROR || r == RTCAN) return 0;
   if (answer[0]) {
     if (index) *index = matchKeyword(answer.data(), keywordSpec);

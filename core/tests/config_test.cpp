@@ -7,6 +7,7 @@
 #include "cad/commandline.h"
 #include "cad/sysvars.h"
 #include "common/records.h"
+#include "common/rhsrv.h"
 #include "common/zelkoxdata.h"
 #include "core/eventhandler.h"
 #include "kernelfixture.h"
@@ -147,6 +148,51 @@ TEST_F(KernelTest, HostEventsKeepTheRecordOfTheDrawingStart) {
   handler.beginDwgOpen(nullptr);
   EXPECT_EQ(k.copyCreated, 1);
   EXPECT_EQ(k.copyFirstUse, 1);
+}
+
+namespace {
+
+// The parts program's service as its own module would register it, recording the slots called.
+class FakeRundholm : public TQRhSrv {
+ public:
+  FakeRundholm() { registerAs("TQRhSrv"); }
+  int reserved1(int) override { return record(1); }
+  int convertInfo(int mode) override {
+    this->mode = mode;
+    return record(2);
+  }
+  int runRequest(const char*) override { return record(3); }
+  void getFormatFolder(CString*) override { record(4); }
+  std::vector<int> slots;
+  int mode = -1;
+
+ private:
+  int record(int slot) {
+    slots.push_back(slot);
+    return 1;
+  }
+};
+
+}  // namespace
+
+// A drawing of an old information mark, with the conversion switched on, goes to the parts
+// program's service: its slot 2 with mode 0, and nothing else.
+TEST_F(KernelTest, AnOldInformationMarkReachesSlotTwoOfThePartsProgram) {
+  ASSERT_TRUE(start(kCfg));
+  auto* rundholm = new FakeRundholm;
+  CTQKernel& k = tqKernel();
+  k.oldInfoAppDwgMarks.Add(9);
+  k.infoLTAutoConvert = 1;
+  ASSERT_TRUE(utils->setVarInt("USERI2", 9));
+  k.initDrawing();
+  EXPECT_EQ(rundholm->slots, std::vector<int>{2});
+  EXPECT_EQ(rundholm->mode, 0);
+  // Switched off: the service is not called.
+  rundholm->slots.clear();
+  k.infoLTAutoConvert = 0;
+  ASSERT_TRUE(utils->setVarInt("USERI2", 9));
+  k.initDrawing();
+  EXPECT_TRUE(rundholm->slots.empty());
 }
 
 TEST_F(KernelTest, ExchangeFileRoundTrip) {

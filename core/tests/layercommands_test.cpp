@@ -16,7 +16,6 @@
 #include "core/layersrv_impl.h"
 #include "core/superlayers.h"
 #include "core/uisrv_impl.h"
-#include "core/uniquename.h"
 #include "core/xavstring_impl.h"
 #include "kernelfixture.h"
 #include "win/clock.h"
@@ -379,25 +378,6 @@ TEST_F(LayerCommandTest, ObjectsMovedCopiedAndErasedByGroup) {
   ui->answers = {"B"};
   cmdEraseSLay();
   EXPECT_EQ(lineLayers(), (std::vector<std::string>{"C$AXIS", "C$X"}));
-}
-
-TEST_F(LayerCommandTest, UniqueNamesAreFreeInTheDrawing) {
-  win::setTickCount(36 * 36 + 35);
-  win::setVolumeSerial(37);
-  const CString first = tqMakeUniqueName("BT");
-  EXPECT_EQ(first.str(), "ZELKBT000010Z1");
-  // The clock has not moved: the next name is that of the next tick, never the same one.
-  const CString second = tqMakeUniqueName("BT");
-  EXPECT_EQ(second.str(), "ZELKBT00001101");
-  // A name the drawing holds is skipped.
-  win::setTickCount(0);
-  CTQBlockDef taken;
-  ASSERT_TRUE(taken.begin("ZELKBT00000001", 0, tqOrigin));
-  line(0, "0");
-  ASSERT_TRUE(taken.end());
-  EXPECT_EQ(tqMakeUniqueName("BT").str(), "ZELKBT00000011");
-  EXPECT_EQ(tqMakeUniqueName("").GetLength(), 8);
-  win::resetClock();
 }
 
 }  // namespace

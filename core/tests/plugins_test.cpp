@@ -56,6 +56,8 @@ const HostRun kRuns[] = {
     {"wrappers",  {"torqvane.arx", "tqwrap.arx"},                  0},
     // Prompts, picks and drags of the interaction service, with Escape and bad input.
     {"input",     {"torqvane.arx", "tqinput.arx"},                 0},
+    // The same prompts with the option toolbar's service present.
+    {"optbar",    {"torqvane.arx", "tqoptrec.arx", "tqinput.arx"}, 0},
     // The AutoLISP functions of the interaction and utility services.
     {"uilisp",    {"torqvane.arx"},                                0},
     // Defined layers, layer states, layer groups and the layer commands and functions.
@@ -80,7 +82,7 @@ class PluginsTest : public ::testing::Test {
       ASSERT_TRUE(copy(install + "/bin/" + file, std::string("bin/") + file));
     for (const char* library : {"xavcomm.dll", "XavLink.dll"})
       ASSERT_TRUE(copy(install + "/tools/" + library, std::string("tools/") + library));
-    for (const char* module : {"tqprobe", "kernelstub", "tqwrap", "tqinput", "tqdialog"}) {
+    for (const char* module : {"tqprobe", "kernelstub", "tqwrap", "tqinput", "tqdialog", "tqoptrec"}) {
       ASSERT_TRUE(copy(build + "/tests-bin/" + module + ".arx", std::string("bin/") + module + ".arx"));
       ASSERT_TRUE(copy(data + module + ".msg", std::string("bin/") + module + ".msg"));
     }
@@ -226,6 +228,58 @@ TEST_F(PluginsTest, TheWrappersDrawingOpensInASecondDxfLibrary) {
             "TQ_MARK LINE LINE CIRCLE\n"
             "TQ_FRAME LINE LINE\n"
             "TQ_ARROW LINE LINE\n");
+}
+
+// The defined layers the feature modules draw on, made by number in an ISO drawing with a line on
+// each: their names, colours, line types and widths as ezdxf reads them (audit clean), and
+// LibreCAD renders the drawing.
+TEST_F(PluginsTest, TheFeatureLayersOfTheIsoStandard) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const int numbers[] = {2, 3, 19, 20, 21, 29, 30, 31, 39, 44};
+  std::string script;
+  double y = 0;
+  for (int n : numbers) {
+    script += "(TQla " + std::to_string(n) + ")\nLINE 0," + std::to_string(y) + " 100," + std::to_string(y) + " \n";
+    y += 10;
+  }
+  script += "(TQla 99)\n";
+  ASSERT_TRUE(root.write("drawings/layers.scr", script));
+  const std::string drawing = root.native("drawings/layers.dxf");
+  std::vector<std::string> args = cadhost({"torqvane.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("Layers"), std::string("--script"),
+                               root.native("drawings/layers.scr"), std::string("--save"), drawing})
+    args.push_back(a);
+  ASSERT_EQ(runProgram(args), 0);
+  const std::string report = root.native("drawings/layers.txt");
+  const std::string check = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/layers_dxf.py " + drawing +
+                            " HATCH CONSTRUCTION TEXT-2.5 TEXT-3.5 TEXT-5 TABLETEXT-2.5 TABLETEXT-5 TABLETEXT-7"
+                            " VALUELEADER PINS > " + report;
+  EXPECT_EQ(std::system(check.c_str()), 0) << readText(report);
+  EXPECT_EQ(readText(report),
+            "errors 0\n"
+            "HATCH colour 8 linetype CONTINUOUS (0) lineweight 25\n"
+            "CONSTRUCTION colour 8 linetype ISO02W100 (15) lineweight 25\n"
+            "TEXT-2.5 colour 2 linetype CONTINUOUS (0) lineweight 25\n"
+            "TEXT-3.5 colour 2 linetype CONTINUOUS (0) lineweight 35\n"
+            "TEXT-5 colour 2 linetype CONTINUOUS (0) lineweight 50\n"
+            "TABLETEXT-2.5 colour 2 linetype CONTINUOUS (0) lineweight 25\n"
+            "TABLETEXT-5 colour 2 linetype CONTINUOUS (0) lineweight 50\n"
+            "TABLETEXT-7 colour 2 linetype CONTINUOUS (0) lineweight 70\n"
+            "VALUELEADER colour 3 linetype CONTINUOUS (0) lineweight 25\n"
+            "PINS colour 6 linetype CONTINUOUS (0) lineweight 25\n"
+            "modelspace HATCH CONSTRUCTION TEXT-2.5 TEXT-3.5 TEXT-5 TABLETEXT-2.5 TABLETEXT-5 TABLETEXT-7 "
+            "VALUELEADER PINS\n");
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreCAD is not installed (scripts/deps.sh installs it)";
+  // Fitted to the page; the page draws at least the ten lines.
+  const std::string render = "cd " + root.native("drawings") +
+                             " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a layers.dxf >librecad.txt 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("drawings/librecad.txt"));
+  EXPECT_EQ(readText(root.native("drawings/layers.pdf")).substr(0, 5), "%PDF-");
+  const std::string count = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/pdf_lines.py " +
+                            root.native("drawings/layers.pdf") + " > " + root.native("drawings/lines.txt");
+  EXPECT_EQ(std::system(count.c_str()), 0);
+  EXPECT_GE(std::atoi(readText(root.native("drawings/lines.txt")).c_str()), 10);
 }
 
 // The kernel's settings of a drawing outlive the session: a new drawing gets the configuration,

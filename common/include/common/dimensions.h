@@ -54,7 +54,11 @@ TQ_WRAPPER_CLASS_BODY(CTQDimension, CTQEntity, "DIMENSION")
   virtual int setHorizontalRotation(double value) { return changed(putReal(51, value)); }
   virtual CString getDimpost();
   virtual CString getPrefix();
+  // The text after "<>" without the stacked part in braces and the closing parenthesis; the
+  // whole pattern without "<>".
   virtual CString getSuffix();
+  // The symbol part of the text (a fit symbol, a chamfer angle): the suffix.
+  virtual CString getSymbolPart() { return getSuffix(); }
 
   // Effective values.
   virtual double getDimscale();
@@ -73,6 +77,10 @@ TQ_WRAPPER_CLASS_BODY(CTQDimension, CTQEntity, "DIMENSION")
   virtual int getDimtdec();
   virtual double getDimtp();
   virtual double getDimtm();
+  virtual double getDimexe();
+  virtual int getDimlim();
+  virtual int getDimadec();
+  virtual int getDimaunit();
   virtual double getObliqueAngle() { return groupReal(52, 0.0); }
 
   // Overrides.
@@ -88,7 +96,11 @@ TQ_WRAPPER_CLASS_BODY(CTQDimension, CTQEntity, "DIMENSION")
   // The pattern with "<>" put at its start when it has none.
   virtual int setDimpost(const char* pattern);
   virtual int setPrefix(const char* prefix);
+  // The text after "<>" becomes the suffix; a stacked part in braces and the closing
+  // parenthesis stay. "<>" at the start counts as found. A pattern without "<>" becomes "<>"
+  // and the suffix.
   virtual int setSuffix(const char* suffix);
+  virtual int setSymbolPart(const char* symbol) { return setSuffix(symbol); }
   virtual int setDimscale(double value) { return realOverride(40, value); }
   virtual int setDimlfac(double value) { return realOverride(144, value); }
   virtual int setObliqueAngle(double value) { return changed(putReal(52, value)); }

@@ -47,6 +47,10 @@ class CTQDimOverrides : public CTQXData {
   int getDimTolj(int& value) { return getIntOverride(283, value); }
   int getDimTp(double& value) { return getRealOverride(47, value); }
   int getDimTxt(double& value) { return getRealOverride(140, value); }
+  int getDimaunit(int& value) { return getIntOverride(275, value); }
+  int getDimexe(double& value) { return getRealOverride(44, value); }
+  int getDimlim(int& value) { return getIntOverride(72, value); }
+  int getDimadec(int& value) { return getIntOverride(179, value); }
   // The combined fit mode: DIMTMOVE + 3 when DIMTMOVE (279) is above 0, else DIMATFIT (289).
   int getDimFit(int& value);
   // The older single unit setting from DIMLUNIT (277) and DIMFRAC (276).

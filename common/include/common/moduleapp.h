@@ -43,6 +43,9 @@ void* tqFindService(const char* name);
 // services are alive and the registry is bound, the service is looked up, deleted and its name
 // removed. Answers 1 when one was deleted.
 int tqDeleteService(const char* name);
+// Deletes every service this module made that still exists, taking those that the registry
+// still holds out of it (a start that fails, a module that leaves). Answers how many.
+int tqDeleteModuleServices();
 
 // --- Service objects -----------------------------------------------------------------------------
 
@@ -119,7 +122,7 @@ class CTQModuleApp : public CWinApp {
   HINSTANCE m_hModule = nullptr;                     // the module's instance handle
   void* m_appId = nullptr;                           // the host's id of the module
   CTQEditorReactor* m_pEditorReactor = nullptr;      // owned (tqAddEditorReactor)
-  AcDbDatabaseReactor* m_pDbReactor = nullptr;       // owned by modules that keep one
+  AcDbDatabaseReactor* m_pDbReactor = nullptr;       // owned: the module's own, or the library's CTQDatabaseReactor
   CTQDocManagerReactor* m_pDocReactor = nullptr;     // owned (tqAddDocManagerReactor)
   int m_nextLispCode = 0;                            // code of the next addLispFunction
   int m_msgHandle = -1;                              // the module's message file in "XavString"
@@ -128,13 +131,21 @@ class CTQModuleApp : public CWinApp {
 // The module's application object (valid after initModule).
 CTQModuleApp* tqGetApp();
 
-// Calls the application's ExitInstance when the module's library is detached. Each module
+// After the application's ExitInstance: the services the module made that are still registered
+// leave the registry (not in the module that hosts the registry).
+void tqModuleDetached();
+
+// Calls the application's ExitInstance when the module's library is detached, then
+// tqModuleDetached. Each module
 // declares one right after its application object (static objects of one file are destroyed in
 // reverse order, so this runs while the application object still exists).
 class CTQModuleDetach {
  public:
   explicit CTQModuleDetach(CTQModuleApp& app) : m_app(app) {}
-  ~CTQModuleDetach() { m_app.ExitInstance(); }
+  ~CTQModuleDetach() {
+    m_app.ExitInstance();
+    tqModuleDetached();
+  }
   CTQModuleDetach(const CTQModuleDetach&) = delete;
   CTQModuleDetach& operator=(const CTQModuleDetach&) = delete;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cad/adscodes.h"
+#include "cad/reactors.h"
 #include "cad/documents.h"
 #include "cad/editorreactors.h"
 #include "cad/ids.h"
@@ -71,6 +72,19 @@ class CTQEditorReactor : public AcEditorReactor {
   void handOut(CTQObjectIdList& list, int slot);
 };
 
+// The library's database reactor of a module with an event handler: the ids of objects appended,
+// modified and erased during a command go to list 1, 2 and 3 of the module's editor reactor,
+// except while the object is being undone or the editor reactor is busy.
+class CTQDatabaseReactor : public AcDbDatabaseReactor {
+ public:
+  void objectAppended(const AcDbDatabase* db, const AcDbObject* obj) override;
+  void objectModified(const AcDbDatabase* db, const AcDbObject* obj) override;
+  void objectErased(const AcDbDatabase* db, const AcDbObject* obj, bool erased = true) override;
+
+ private:
+  void collect(const AcDbObject* obj, int list);
+};
+
 class CTQDocManagerReactor : public AcApDocManagerReactor {
  public:
   void documentBecameCurrent(AcApDocument* doc) override;
@@ -83,6 +97,13 @@ void tqAddEditorReactor();
 void tqRemoveEditorReactor();
 void tqAddDocManagerReactor();
 void tqRemoveDocManagerReactor();
+// The library's database reactor: made (replacing one the template made before) and attached to
+// the working database, detached from it, deleted. A database reactor the module keeps itself
+// (any other class) is left to the module.
+void tqAddDatabaseReactor();
+void tqAttachDatabaseReactor();
+void tqDetachDatabaseReactor();
+void tqRemoveDatabaseReactor();
 // The same for a given application object.
 class CTQModuleApp;
 void tqRemoveEditorReactor(CTQModuleApp& app);

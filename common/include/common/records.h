@@ -117,6 +117,12 @@ class CTQDimstyle : public CTQObject {
   virtual int getDimtdec() { return groupInt(272, 4); }
   virtual double getDimtp() { return groupReal(47, 0.0); }
   virtual double getDimtm() { return groupReal(48, 0.0); }
+  virtual int getDimaunit() { return groupInt(275, 0); }
+  virtual double getDimexe() { return groupReal(44, 0.18); }
+  virtual int getDimlim() { return groupInt(72, 0) != 0 ? 1 : 0; }
+  virtual int getDimsah() { return groupInt(173, 0) != 0 ? 1 : 0; }
+  virtual int getDimtofl() { return groupInt(172, 0) != 0 ? 1 : 0; }
+  virtual int getDimadec() { return groupInt(179, 0); }
   virtual int setDimscale(double value) { return changed(putReal(40, value)); }
   virtual int setDimlfac(double value) { return changed(putReal(144, value)); }
   int getDimse1() { return groupInt(75, 0) != 0 ? 1 : 0; }

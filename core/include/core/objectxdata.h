@@ -5,26 +5,9 @@
 #pragma once
 
 #include "cad/resbuf.h"
+#include "common/resbufchain.h"
 
 class AcDbObject;
-
-// A result-buffer chain with a cursor: the current item, the one before it and its position.
-class CTQResbufChain {
- public:
-  CTQResbufChain() = default;
-  CTQResbufChain(const CTQResbufChain&) = delete;
-  CTQResbufChain& operator=(const CTQResbufChain&) = delete;
-  virtual ~CTQResbufChain();
-
-  // Walks from the item (the head when null, index 0) to the last item, which becomes current.
-  void gotoLast(resbuf* start);
-
-  resbuf* head = nullptr;
-  resbuf* previous = nullptr;
-  resbuf* current = nullptr;
-  resbuf* last = nullptr;
-  int index = -1;
-};
 
 class CTQObjectXData : public CTQResbufChain {
  public:

@@ -12,7 +12,7 @@
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
-#include "core/docstatemap.h"
+#include "common/docstatemap.h"
 #include "core/kernel.h"
 #include "core/superlayers.h"
 

@@ -33,28 +33,6 @@ void freeItem(resbuf* item) {
 
 }  // namespace
 
-CTQResbufChain::~CTQResbufChain() {
-  if (head) acutRelRb(head);
-  head = previous = current = last = nullptr;
-  index = 0;
-}
-
-void CTQResbufChain::gotoLast(resbuf* start) {
-  previous = nullptr;
-  if (!start) {
-    start = head;
-    index = 0;
-  }
-  if (!start) return;
-  current = start;
-  while (current->rbnext) {
-    previous = current;
-    current = current->rbnext;
-    ++index;
-  }
-  last = current;
-}
-
 CTQObjectXData::CTQObjectXData(const char* appName, const AcDbObject* object) {
   std::strncpy(m_appName, appName ? appName : "", sizeof m_appName - 1);
   load(object);

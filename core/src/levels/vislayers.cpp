@@ -4,7 +4,7 @@
 
 #include "common/layersrv.h"
 #include "core/superlayers.h"
-#include "core/uniquename.h"
+#include "common/uniquename.h"
 
 int tqVisLayerGroup(const char* layer, CString& group) {
   TQLayerSrv* layers = tqLayerSrv();

@@ -125,14 +125,14 @@ void cmdPoint() {
 void cmdDist() {
   double d = -1;
   ui()->initGet(2 | 4, nullptr);
-  const int done = ui()->getDistNoBase("\nDistance: ", &d, nullptr);
+  const int done = ui()->getDistNoBase("\nDistance: ", &d, "GETDISTANCE");
   acutPrintf("\ndistance %d", done);
   if (done) acutPrintf(" %g", r4(d));
 }
 
 void cmdAngle() {
   double a = -1;
-  const int done = ui()->getAngleNoBase("\nAngle: ", &a, nullptr);
+  const int done = ui()->getAngleNoBase("\nAngle: ", &a, "GETANGLE");
   acutPrintf("\nangle %d", done);
   if (done) acutPrintf(" %g degrees", r4(a * 180 / kPi));
 }

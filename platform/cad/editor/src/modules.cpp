@@ -12,6 +12,7 @@
 #include "cad/documents.h"
 #include "cad/services.h"
 #include "db/core.h"
+#include "db/customrecords.h"
 #include "internal.h"
 #include "win/files.h"
 #include "win/modules.h"
@@ -136,7 +137,35 @@ void forgetDatabaseReactorsOf(Module* m) {
   }
 }
 
+namespace {
+
+// The custom classes whose objects the module makes (their constructor is its code).
+std::vector<AcRxClass*> classesOf(Module* m) {
+  std::vector<AcRxClass*> out;
+  for (AcRxClass* cls : customClasses())
+    if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
+  return out;
+}
+
+// The module's classes leave the registry; their objects in open drawings stay as records that
+// a save writes unchanged.
+void forgetClassesOf(Module* m) {
+  for (AcRxClass* cls : classesOf(m)) {
+    for (AcApDocument* doc : documentList()) recordObjectsOfClass(doc->database(), cls);
+    deleteAcRxClass(cls);
+  }
+}
+
+// Records of the module's classes in open drawings become objects again.
+void reviveClassesOf(Module* m) {
+  for (AcRxClass* cls : classesOf(m))
+    for (AcApDocument* doc : documentList()) reviveObjectsOfClass(doc->database(), cls);
+}
+
+}  // namespace
+
 void forgetModuleObjects(Module* m) {
+  forgetClassesOf(m);
   forgetDatabaseReactorsOf(m);
   forgetCommandsOf(m);
   forgetLispOf(m);
@@ -201,6 +230,7 @@ cad::LoadResult cad::loadModule(const char* app) {
     return LoadResult::Refused;
   }
   mod->started = true;
+  cad::reviveClassesOf(mod);
   // The drawings already open: every other one first, the current one last.
   AcApDocument* cur = curDoc();
   std::vector<AcApDocument*> docs = cad::documentList();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cad/rx.h"
+#include "db/customrecords.h"
 
 namespace {
 
@@ -127,6 +128,13 @@ AcRxClass* classByDxfName(const char* dxfName) {
   auto& r = registry();
   auto it = r.byDxf.find(upper(dxfName));
   return it == r.byDxf.end() ? nullptr : it->second;
+}
+
+std::vector<AcRxClass*> customClasses() {
+  std::vector<AcRxClass*> out;
+  for (const auto& [name, cls] : registry().byName)
+    if (!cls->isHostClass()) out.push_back(cls);
+  return out;
 }
 
 AcRxClass* hostClass(const char* name, AcRxClass* parent, AppPseudoConstructor ctor, const char* dxfName) {

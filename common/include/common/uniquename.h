@@ -5,5 +5,5 @@
 
 #include "mfc/cstring.h"
 
-// A name that differs from the last one made and names no block of the drawing.
+// A name that differs from the last one this module made and names no block of the drawing.
 CString tqMakeUniqueName(const char* infix);

@@ -1,0 +1,37 @@
+// Unique names from the tick count and the volume serial number, checked against the last name
+// of the module and the drawing's blocks.
+#include "common/uniquename.h"
+
+#include "common/records.h"
+#include "win/clock.h"
+
+namespace {
+
+char digit36(unsigned value) { return static_cast<char>(value < 10 ? '0' + value : 'A' + (value - 10)); }
+
+CString gLastUniqueName;
+
+}  // namespace
+
+CString tqMakeUniqueName(const char* infix) {
+  DWORD serial = 0;
+  if (!GetVolumeInformationA("c:\\", nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) serial = 0;
+  const char volume = digit36(serial % 36u);
+  const CString head = infix && *infix ? CString("ZELK") + infix : CString();
+  // A name already made or held by the drawing takes the next tick's name instead: never wait
+  // for the clock, never hand out a name that is taken.
+  for (DWORD ticks = GetTickCount();; ++ticks) {
+    char code[9] = {};
+    DWORD t = ticks;
+    for (int i = 6; i >= 0; --i) {
+      code[i] = digit36(t % 36u);
+      t /= 36u;
+    }
+    code[7] = volume;
+    const CString name = head + code;
+    if (name != gLastUniqueName && !tqBlockExists(name)) {
+      gLastUniqueName = name;
+      return name;
+    }
+  }
+}
