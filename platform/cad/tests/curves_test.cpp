@@ -2,6 +2,9 @@
 // modes (hand-computed rows, tolerance per row), every pair of kinds answering finite points that
 // lie on both curves, segment tests of polylines, and circles and arcs under unequal scaling.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -407,4 +410,133 @@ TEST(CurveSnapsTest, SplineFlatteningStaysWithinItsTolerance) {
   ASSERT_TRUE(fit->flattening(flat, t0, t1));
   for (const auto& p : Pts{{3, 2, 0}, {6, 0, 0}}) EXPECT_LT(distanceFrom(fit, p), 1e-9);
   EXPECT_EQ(snaps(fit, AcDb::kOsModeEnd).size(), 2u);
+}
+
+// Rows whose answers numpy computes on its own from the curves' definitions
+// (curves/independent.py): rotated and partial ellipses, splines, arcs with normal (0,0,-1) and
+// polylines with bulges, intersected and asked for feet and tangent points. Splines are answered
+// on their flattening, so their rows allow a hundred times the chord tolerance.
+namespace {
+
+std::string num(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+std::string vec(const AcGePoint3d& p) { return "[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]"; }
+std::string vec(const AcGeVector3d& p) { return vec(AcGePoint3d(p.x, p.y, p.z)); }
+
+struct Curve {
+  EntPtr e;
+  std::string json;
+};
+
+Curve jLine(AcGePoint3d a, AcGePoint3d b) {
+  return {std::make_shared<AcDbLine>(a, b), "{\"kind\":\"line\",\"a\":" + vec(a) + ",\"b\":" + vec(b) + "}"};
+}
+Curve jCircle(AcGePoint3d c, double r, AcGeVector3d n = AcGeVector3d::kZAxis) {
+  return {std::make_shared<AcDbCircle>(c, n, r),
+          "{\"kind\":\"circle\",\"c\":" + vec(c) + ",\"r\":" + num(r) + ",\"normal\":" + vec(n) + "}"};
+}
+Curve jArc(AcGePoint3d c, double r, double a0, double a1, AcGeVector3d n = AcGeVector3d::kZAxis) {
+  return {std::make_shared<AcDbArc>(c, n, r, a0, a1), "{\"kind\":\"arc\",\"c\":" + vec(c) + ",\"r\":" + num(r) +
+                                                         ",\"a0\":" + num(a0) + ",\"a1\":" + num(a1) +
+                                                         ",\"normal\":" + vec(n) + "}"};
+}
+Curve jEllipse(AcGePoint3d c, AcGeVector3d major, double ratio, double a0 = 0, double a1 = 2 * kPi) {
+  return {std::make_shared<AcDbEllipse>(c, AcGeVector3d::kZAxis, major, ratio, a0, a1),
+          "{\"kind\":\"ellipse\",\"c\":" + vec(c) + ",\"major\":" + vec(major) + ",\"ratio\":" + num(ratio) +
+              ",\"a0\":" + num(a0) + ",\"a1\":" + num(a1) + ",\"normal\":[0,0,1]}"};
+}
+Curve jSpline(const Pts& ctrl) {
+  auto e = std::static_pointer_cast<AcDbSpline>(spline(ctrl));
+  std::string j = "{\"kind\":\"spline\",\"degree\":3,\"knots\":[";
+  for (size_t k = 0; k < e->knots().size(); ++k) j += (k ? "," : "") + num(e->knots()[k]);
+  j += "],\"ctrl\":[";
+  for (size_t k = 0; k < ctrl.size(); ++k) j += (k ? "," : "") + vec(ctrl[k]);
+  return {e, j + "]}"};
+}
+// x, y, bulge per vertex; a lightweight polyline, or a 2D polyline when old is set
+Curve jPoly(const std::vector<double>& v, bool old = false) {
+  std::string j = "{\"kind\":\"poly\",\"closed\":false,\"verts\":[";
+  Pts pts;
+  std::vector<double> bulges;
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    j += std::string(i ? "," : "") + "[" + num(v[i]) + "," + num(v[i + 1]) + "," + num(v[i + 2]) + "]";
+    pts.emplace_back(v[i], v[i + 1], 0);
+    bulges.push_back(v[i + 2]);
+  }
+  EntPtr e = old ? poly2d(pts, bulges) : EntPtr(lwpoly(v));
+  return {e, j + "]}"};
+}
+
+std::string pointsJson(const Pts& p) {
+  std::string s = "[";
+  for (size_t k = 0; k < p.size(); ++k) s += (k ? "," : "") + vec(p[k]);
+  return s + "]";
+}
+
+}  // namespace
+
+TEST(CurveIndependentTest, AgreeWithNumpy) {
+  if (std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-numpy is needed";
+  Curve ell = jEllipse({1, 0, 0}, {6, 2, 0}, 0.4);
+  Curve part = jEllipse({0, 1, 0}, {3, -4, 0}, 0.6, 0.7, 4.4);
+  Curve circ = jCircle({0, 2, 0}, 4);
+  Curve arcDown = jArc({2, 0, 0}, 4, 0.5, 4.0, {0, 0, -1});
+  Curve spl = jSpline({{-6, -2, 0}, {-2, 6, 0}, {2, -6, 0}, {6, 5, 0}, {9, -1, 0}});
+  Curve spl2 = jSpline({{-7, 3, 0}, {-1, -7, 0}, {3, 8, 0}, {8, -4, 0}});
+  Curve lw = jPoly({-5, -5, 0.6, 0, -6, 0, 4, 4, -1.2, 8, 0, 0});
+  Curve old = jPoly({-6, 3, 0.8, 0, 7, -0.4, 6, -3, 0}, true);
+  Curve ln = jLine({-8, 0, 0}, {10, 1, 0});
+  const double splineTol = 100 * AcDbSpline::kChordTolerance * 20;
+  struct Row {
+    const char* name;
+    Curve a, b;
+    const char* query;
+    AcGePoint3d point;
+    double tol;
+  } rows[] = {
+      /* 0*/ {"rotated ellipse x circle", ell, circ, "intersect", {}, 1e-7},
+      /* 1*/ {"rotated ellipse x partial ellipse", ell, part, "intersect", {}, 1e-7},
+      /* 2*/ {"partial ellipse x circle", part, circ, "intersect", {}, 1e-7},
+      /* 3*/ {"arc (0,0,-1) x partial ellipse", arcDown, part, "intersect", {}, 1e-7},
+      /* 4*/ {"polyline with bulges x arc (0,0,-1)", lw, arcDown, "intersect", {}, 1e-7},
+      /* 5*/ {"polyline with bulges x line", lw, ln, "intersect", {}, 1e-7},
+      /* 6*/ {"2d polyline with bulges x rotated ellipse", old, ell, "intersect", {}, 1e-7},
+      /* 7*/ {"2d polyline x polyline", old, lw, "intersect", {}, 1e-7},
+      /* 8*/ {"spline x line", spl, ln, "intersect", {}, splineTol},
+      /* 9*/ {"spline x circle", spl, circ, "intersect", {}, splineTol},
+      /*10*/ {"spline x polyline with bulges", spl, lw, "intersect", {}, splineTol},
+      /*11*/ {"spline x spline", spl, spl2, "intersect", {}, splineTol},
+      /*12*/ {"feet on a rotated ellipse", ell, ell, "perp", {0, 5, 0}, 1e-7},
+      /*13*/ {"tangent points of a rotated ellipse", ell, ell, "tan", {9, 6, 0}, 1e-7},
+      /*14*/ {"feet on a partial ellipse", part, part, "perp", {1, 1, 0}, 1e-7},
+      /*15*/ {"tangent points of a polyline with bulges", lw, lw, "tan", {12, 8, 0}, 1e-7},
+      /*16*/ {"feet on a spline", spl, spl, "perp", {0, 8, 0}, splineTol},
+      /*17*/ {"tangent points of a spline", spl, spl, "tan", {-9, 6, 0}, splineTol},
+  };
+  std::string file = ::testing::TempDir() + "curve_cases.jsonl";
+  {
+    std::ofstream out(file);
+    for (const auto& r : rows) {
+      Pts host;
+      std::string q = r.query;
+      if (q == "intersect") host = meet(r.a.e, r.b.e, AcDb::kOnBothOperands);
+      else host = snaps(r.a.e, q == "perp" ? AcDb::kOsModePerp : AcDb::kOsModeTan, {}, r.point);
+      out << "{\"name\":\"" << r.name << "\",\"query\":\"" << q << "\",\"a\":" << r.a.json << ",\"b\":" << r.b.json
+          << ",\"point\":" << vec(r.point) << ",\"tol\":" << num(r.tol) << ",\"host\":" << pointsJson(host) << "}\n";
+    }
+  }
+  std::string cmd = "/usr/bin/python3 " + cadtest::sourceDir() + "/platform/cad/tests/curves/independent.py " +
+                    file + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int status = pclose(p);
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_NE(text.find("\nok\n"), std::string::npos) << text;
 }

@@ -261,6 +261,39 @@ AcGePoint3d chainMidpoint(const std::vector<Piece>& ps) {
   return ps.back().end();
 }
 
+// Where g(vertex, tangent) changes sign along the chords of a flattened curve, the tangent at a
+// vertex taken from both neighbouring chords; the root is placed by linear interpolation.
+template <class G>
+void chainRoots(const Shape& s, double tol, std::vector<AcGePoint3d>& out, const G& g) {
+  std::vector<AcGePoint3d> v;
+  std::vector<AcGeVector3d> t;
+  const size_t n = s.pieces.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Piece& p = s.pieces[i];
+    if (!p.chord) continue;
+    AcGeVector3d here = p.d.normal();
+    bool joined = !v.empty() && v.back().isEqualTo(p.a);
+    if (joined) {
+      t.back() = (t.back() + here).normal();
+    } else {
+      v.push_back(p.a);
+      t.push_back(here);
+    }
+    v.push_back(p.end());
+    t.push_back(here);
+  }
+  if (s.closed && v.size() > 2 && v.front().isEqualTo(v.back())) {
+    AcGeVector3d both = (t.front() + t.back()).normal();
+    t.front() = t.back() = both;
+  }
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    double g0 = g(v[i], t[i]), g1 = g(v[i + 1], t[i + 1]);
+    if (g0 == 0) addUnique(out, v[i], tol);
+    else if ((g0 < 0) != (g1 < 0) && g1 != 0) addUnique(out, v[i] + (v[i + 1] - v[i]) * (g0 / (g0 - g1)), tol);
+    else if (g1 == 0 && i + 2 == v.size()) addUnique(out, v[i + 1], tol);
+  }
+}
+
 }  // namespace
 
 // --- boxes and pieces ---
@@ -512,33 +545,23 @@ bool snapPoints(const Shape& s, int mode, const AcGePoint3d& pick, const AcGePoi
             if (inConicRange(p, k * cad::kPi / 2, tol)) addUnique(out, p.at(k * cad::kPi / 2), tol);
       return true;
     case 8:  // feet of the perpendiculars from the last point
-      for (size_t i = 0; i < s.pieces.size(); ++i) {
-        const Piece& p = s.pieces[i];
+      for (const auto& p : s.pieces) {
+        if (p.chord) continue;
         if (p.kind == Piece::kConic) {
           conicFeet(p, last, tol, out);
           continue;
         }
-        double l2 = p.d.lengthSqrd();
-        double t = (last - p.a).dotProduct(p.d) / l2;
-        if (inLineRange(p, t, 0) && (!p.chord || t < 1)) addUnique(out, p.at(t), tol);
-        if (p.chord && (i + 1 < s.pieces.size() || s.closed)) {  // a foot at the vertex between two chords
-          const Piece& q = s.pieces[(i + 1) % s.pieces.size()];
-          AcGeVector3d w = p.end() - last;
-          if (w.dotProduct(p.d) > 0 && w.dotProduct(q.d) < 0) addUnique(out, p.end(), tol);
-        }
+        double t = (last - p.a).dotProduct(p.d) / p.d.lengthSqrd();
+        if (inLineRange(p, t, 0)) addUnique(out, p.at(t), tol);
       }
+      chainRoots(s, tol, out, [&](const AcGePoint3d& v, const AcGeVector3d& t) { return (v - last).dotProduct(t); });
       return true;
     case 9:  // tangent points from the last point
-      for (size_t i = 0; i < s.pieces.size(); ++i) {
-        const Piece& p = s.pieces[i];
+      for (const auto& p : s.pieces)
         if (p.kind == Piece::kConic) conicTangents(p, last, tol, out);
-        else if (p.chord && (i + 1 < s.pieces.size() || s.closed)) {
-          const Piece& q = s.pieces[(i + 1) % s.pieces.size()];
-          AcGeVector3d w = p.end() - last;
-          double c1 = w.crossProduct(p.d).dotProduct(s.normal), c2 = w.crossProduct(q.d).dotProduct(s.normal);
-          if ((c1 < 0) != (c2 < 0) && w.length() > tol) addUnique(out, p.end(), tol);
-        }
-      }
+      chainRoots(s, tol, out, [&](const AcGePoint3d& v, const AcGeVector3d& t) {
+        return v.distanceTo(last) <= tol ? 1.0 : (v - last).crossProduct(t).dotProduct(s.normal);
+      });
       return true;
     case 10: {  // the nearest point
       AcGePoint3d best;
