@@ -230,10 +230,11 @@ bool tangentCondition(const AcGePoint3d& ucsPick, ge::Condition2d& k) {
   if (!pickNearest(ucsToWcs(ucsPick), hit)) return false;
   AcDbEntity* e = nullptr;
   if (acdbOpenObject(e, hit.leaf, AcDb::kForRead) != Acad::eOk) return false;
-  ge::Shape shape;
-  bool isCurve = curveShape(e, shape);
+  ge::Shape scratch;
+  const ge::Shape* found = curveShape(e, scratch);
+  ge::Shape shape = found ? *found : ge::Shape();
   e->close();
-  if (!isCurve || shape.pieces.empty()) return false;
+  if (shape.pieces.empty()) return false;
   AcGePoint3d wpick = ucsToWcs(ucsPick);
   const ge::Piece* best = nullptr;
   for (const auto& p : shape.pieces)

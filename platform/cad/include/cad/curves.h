@@ -226,6 +226,8 @@ class AcDbSpline : public AcDbCurve {
   // The points of the flattening in WCS and the unit end tangents; false when the spline has
   // no curve (fewer than two distinct points, degree outside 1..15).
   bool flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
+  // Host internals: the flattening and its pieces, made again when the spline has changed.
+  const cad::SplineFlat& flat() const;
   static void countsOut(const AcDbObject* o, cad::DxfStream& s);
   static void knotsOut(const AcDbObject* o, cad::DxfStream& s);
   static void knotsIn(AcDbObject* o, cad::DxfStream& s, bool first);

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "cad/curves.h"
+#include "cad/polylines.h"
 #include "db/core.h"
 #include "db/curveshape.h"
 #include "db/fields.h"
@@ -650,6 +652,7 @@ struct SplineFlat {
   bool ok = false;
   std::vector<AcGePoint3d> points;
   AcGeVector3d start, end;
+  ge::Shape shape;
 };
 
 }  // namespace cad
@@ -736,34 +739,53 @@ void flattenFit(cad::SplineFlat& f) {
 
 }  // namespace
 
+const cad::SplineFlat& AcDbSpline::flat() const {
+  const cad::SplineFlat* f = mFlat.get();
+  if (f && f->degree == mDegree && f->flags == mFlags && f->knots == mKnots && f->weights == mWeights &&
+      f->control == mControl && f->fit == mFit && f->startTan == mStartTan && f->endTan == mEndTan)
+    return *f;
+  auto nf = std::make_shared<cad::SplineFlat>();
+  nf->degree = mDegree;
+  nf->flags = mFlags;
+  nf->knots = mKnots;
+  nf->weights = mWeights;
+  nf->control = mControl;
+  nf->fit = mFit;
+  nf->startTan = mStartTan;
+  nf->endTan = mEndTan;
+  size_t n = mControl.size();
+  if (n > 0 && mDegree >= 1 && mDegree <= 15 && n > static_cast<size_t>(mDegree) &&
+      mKnots.size() == n + static_cast<size_t>(mDegree) + 1)
+    flattenControl(*nf);
+  else if (n == 0)
+    flattenFit(*nf);
+  nf->ok = nf->points.size() >= 2;
+  cad::ge::Shape& s = nf->shape;
+  s.kind = cad::ge::Kind::Spline;
+  s.normal = mNormal.normal();
+  if (nf->ok) {
+    const auto& pts = nf->points;
+    for (size_t k = 0; k + 1 < pts.size(); ++k) {
+      if (pts[k].isEqualTo(pts[k + 1])) continue;
+      s.pieces.push_back(cad::ge::Piece::segment(pts[k], pts[k + 1]));
+      s.pieces.back().chord = true;
+    }
+    s.closed = isClosed() || pts.front().isEqualTo(pts.back());
+    s.startTan = nf->start;
+    s.endTan = nf->end;
+  }
+  s.finish();
+  mFlat = nf;
+  return *nf;
+}
+
 bool AcDbSpline::flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& startTangent,
                             AcGeVector3d& endTangent) const {
-  const cad::SplineFlat* f = mFlat.get();
-  if (!f || f->degree != mDegree || f->flags != mFlags || f->knots != mKnots || f->weights != mWeights ||
-      f->control != mControl || f->fit != mFit || f->startTan != mStartTan || f->endTan != mEndTan) {
-    auto nf = std::make_shared<cad::SplineFlat>();
-    nf->degree = mDegree;
-    nf->flags = mFlags;
-    nf->knots = mKnots;
-    nf->weights = mWeights;
-    nf->control = mControl;
-    nf->fit = mFit;
-    nf->startTan = mStartTan;
-    nf->endTan = mEndTan;
-    size_t n = mControl.size();
-    if (n > 0 && mDegree >= 1 && mDegree <= 15 && n > static_cast<size_t>(mDegree) &&
-        mKnots.size() == n + static_cast<size_t>(mDegree) + 1)
-      flattenControl(*nf);
-    else if (n == 0)
-      flattenFit(*nf);
-    nf->ok = nf->points.size() >= 2;
-    mFlat = nf;
-    f = nf.get();
-  }
-  if (!f->ok) return false;
-  points = f->points;
-  startTangent = f->start;
-  endTangent = f->end;
+  const cad::SplineFlat& f = flat();
+  if (!f.ok) return false;
+  points = f.points;
+  startTangent = f.start;
+  endTangent = f.end;
   return true;
 }
 
@@ -771,34 +793,49 @@ bool AcDbSpline::flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& star
 
 namespace cad {
 
-bool curveShape(const AcDbEntity* e, ge::Shape& s) {
+const ge::Shape* curveShape(const AcDbEntity* e, ge::Shape& s) {
   using ge::Kind;
   using ge::Piece;
-  s = ge::Shape();
+  s.clear();
   const double tiny = 1e-12;
-  if (auto* l = AcDbLine::cast(e)) {
+  // the exact class first: most curves are of a host class, and casts walk the class chain
+  const AcRxClass* k = e ? e->isA() : nullptr;
+  const bool known = k == AcDbLine::desc() || k == AcDbRay::desc() || k == AcDbXline::desc() ||
+                     k == AcDbCircle::desc() || k == AcDbArc::desc() || k == AcDbEllipse::desc();
+  auto as = [&](auto* tag) -> decltype(tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    if (k == T::desc()) return static_cast<T*>(const_cast<AcDbEntity*>(e));
+    return known ? nullptr : T::cast(e);
+  };
+  if (k == AcDbSpline::desc()) return &static_cast<const AcDbSpline*>(e)->flat().shape;
+  if (k == AcDbPolyline::desc() || k == AcDb2dPolyline::desc()) {
+    if (!polylineShape(e, s)) return nullptr;
+    s.finish();
+    return &s;
+  }
+  if (auto* l = as(static_cast<AcDbLine*>(nullptr))) {
     s.kind = Kind::Line;
     if (l->startPoint().distanceTo(l->endPoint()) > tiny * (1 + l->startPoint().asVector().length()))
       s.pieces.push_back(Piece::segment(l->startPoint(), l->endPoint()));
-  } else if (auto* r = AcDbRay::cast(e)) {
+  } else if (auto* r = as(static_cast<AcDbRay*>(nullptr))) {
     s.kind = Kind::Ray;
     if (!r->unitDir().isZeroLength()) s.pieces.push_back(Piece::line(r->basePoint(), r->unitDir(), 0, ge::kInf));
-  } else if (auto* x = AcDbXline::cast(e)) {
+  } else if (auto* x = as(static_cast<AcDbXline*>(nullptr))) {
     s.kind = Kind::Xline;
     if (!x->unitDir().isZeroLength())
       s.pieces.push_back(Piece::line(x->basePoint(), x->unitDir(), -ge::kInf, ge::kInf));
-  } else if (auto* c = AcDbCircle::cast(e)) {
+  } else if (auto* c = as(static_cast<AcDbCircle*>(nullptr))) {
     s.kind = Kind::Circle;
     s.closed = true;
     AcGeVector3d ax = arbitraryXAxis(c->normal()), ay = c->normal().normal().crossProduct(ax);
     if (c->radius() > 0) s.pieces.push_back(Piece::conic(c->center(), ax * c->radius(), ay * c->radius(), 0, kTwoPi));
-  } else if (auto* a = AcDbArc::cast(e)) {
+  } else if (auto* a = as(static_cast<AcDbArc*>(nullptr))) {
     s.kind = Kind::Arc;
     AcGeVector3d ax = arbitraryXAxis(a->normal()), ay = a->normal().normal().crossProduct(ax);
     if (a->radius() > 0)
       s.pieces.push_back(Piece::conic(a->center(), ax * a->radius(), ay * a->radius(), a->startAngle(),
                                       a->startAngle() + a->totalAngle()));
-  } else if (auto* el = AcDbEllipse::cast(e)) {
+  } else if (auto* el = as(static_cast<AcDbEllipse*>(nullptr))) {
     s.kind = Kind::Ellipse;
     double a0 = el->startParam(), a1 = el->endParam();
     bool whole = el->isClosed();
@@ -807,22 +844,13 @@ bool curveShape(const AcDbEntity* e, ge::Shape& s) {
     s.closed = whole;
     if (!el->majorAxis().isZeroLength() && el->radiusRatio() > 0)
       s.pieces.push_back(Piece::conic(el->center(), el->majorAxis(), el->minorAxis(), a0, a1));
-  } else if (auto* sp = AcDbSpline::cast(e)) {
-    s.kind = Kind::Spline;
-    std::vector<AcGePoint3d> pts;
-    if (sp->flattening(pts, s.startTan, s.endTan)) {
-      for (size_t k = 0; k + 1 < pts.size(); ++k) {
-        if (pts[k].isEqualTo(pts[k + 1])) continue;
-        s.pieces.push_back(Piece::segment(pts[k], pts[k + 1]));
-        s.pieces.back().chord = true;
-      }
-      s.closed = sp->isClosed() || pts.front().isEqualTo(pts.back());
-    }
-  } else {
-    return polylineShape(e, s);
+  } else if (auto* sp = as(static_cast<AcDbSpline*>(nullptr))) {
+    return &sp->flat().shape;
+  } else if (!polylineShape(e, s)) {
+    return nullptr;
   }
   s.finish();
-  return true;
+  return &s;
 }
 
 }  // namespace cad
@@ -831,10 +859,12 @@ bool curveShape(const AcDbEntity* e, ge::Shape& s) {
 Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker, const AcGePoint3d& pickPoint,
                                              const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
                                              AcGePoint3dArray& snapPoints) const {
-  cad::ge::Shape s;
-  if (!cad::curveShape(this, s)) return Acad::eNotApplicable;
-  std::vector<AcGePoint3d> out;
-  if (!cad::ge::snapPoints(s, mode, pickPoint, lastPoint, out)) return Acad::eNotApplicable;
+  thread_local cad::ge::Shape scratch;
+  thread_local std::vector<AcGePoint3d> out;
+  const cad::ge::Shape* s = cad::curveShape(this, scratch);
+  if (!s) return Acad::eNotApplicable;
+  out.clear();
+  if (!cad::ge::snapPoints(*s, mode, pickPoint, lastPoint, out)) return Acad::eNotApplicable;
   for (const auto& p : out) snapPoints.append(p);
   return Acad::eOk;
 }
@@ -842,12 +872,13 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMark
 Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
                                             Adesk::GsMarker, Adesk::GsMarker) const {
   if (!other) return Acad::eNullEntityPointer;
-  cad::ge::Shape a, b;
-  if (!cad::curveShape(this, a) || !cad::curveShape(other, b)) return Acad::eNotApplicable;
-  if (type & AcDb::kExtendThis) a = cad::ge::extended(a);
-  if (type & AcDb::kExtendArg) b = cad::ge::extended(b);
-  std::vector<AcGePoint3d> out;
-  cad::ge::intersect(a, b, other == this, out);
+  thread_local cad::ge::Shape scratchA, scratchB;
+  thread_local std::vector<AcGePoint3d> out;
+  const cad::ge::Shape* a = cad::curveShape(this, scratchA);
+  const cad::ge::Shape* b = other == this ? a : cad::curveShape(other, scratchB);
+  if (!a || !b) return Acad::eNotApplicable;
+  out.clear();
+  cad::ge::intersect(*a, (type & AcDb::kExtendThis) != 0, *b, (type & AcDb::kExtendArg) != 0, other == this, out);
   for (const auto& p : out) points.append(p);
   return Acad::eOk;
 }

@@ -734,8 +734,11 @@ void chainShape(const std::vector<AcGePoint3d>& ocs, const std::vector<double>& 
 }  // namespace
 
 bool polylineShape(const AcDbEntity* e, ge::Shape& s) {
-  std::vector<AcGePoint3d> pts;
-  std::vector<double> bulges;
+  s.clear();
+  thread_local std::vector<AcGePoint3d> pts;
+  thread_local std::vector<double> bulges;
+  pts.clear();
+  bulges.clear();
   if (auto* lw = AcDbPolyline::cast(e)) {
     lwChain(lw, pts, bulges);
     chainShape(pts, bulges, lw->isClosed(), lw->normal(), s);

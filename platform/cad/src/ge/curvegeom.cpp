@@ -316,11 +316,6 @@ void Box::grow(double d) {
     hi[i] += d;
   }
 }
-bool Box::overlaps(const Box& b) const {
-  for (int i = 0; i < 3; ++i)
-    if (lo[i] > b.hi[i] || b.lo[i] > hi[i]) return false;
-  return true;
-}
 
 Piece Piece::segment(const AcGePoint3d& p, const AcGePoint3d& q) { return line(p, q - p, 0, 1); }
 Piece Piece::line(const AcGePoint3d& p, const AcGeVector3d& dir, double t0, double t1) {
@@ -339,6 +334,7 @@ Piece Piece::conic(const AcGePoint3d& c, const AcGeVector3d& u, const AcGeVector
   r.a = c;
   r.u = u;
   r.v = v;
+  r.n = u.crossProduct(v).normal();
   r.t0 = s0;
   r.t1 = s1;
   r.updateBox();
@@ -353,7 +349,6 @@ bool Piece::circular() const {
   double lu = u.length(), lv = v.length();
   return std::fabs(lu - lv) <= 1e-12 * lu;
 }
-AcGeVector3d Piece::normal() const { return u.crossProduct(v).normal(); }
 void Piece::updateBox() {
   box = Box();
   if (kind == kLine) {
@@ -376,10 +371,11 @@ void Piece::updateBox() {
 }
 
 void Shape::finish() {
-  if (vertices.empty())
-    for (const auto& p : pieces) {
-      addUnique(vertices, p.start(), 0);
-      addUnique(vertices, p.end(), 0);
+  blocks.clear();
+  if (pieces.size() > 2 * kBlock)
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (k % kBlock == 0) blocks.emplace_back();
+      blocks.back().add(pieces[k].box);
     }
   box = Box();
   size = 0;
@@ -392,26 +388,87 @@ void Shape::finish() {
   box.grow(tolOf(size));
 }
 
-Shape extended(const Shape& s) {
-  Shape e = s;
-  if (s.closed || s.pieces.empty()) return e;
-  if (s.kind == Kind::Spline) {
-    AcGePoint3d a = s.pieces.front().start(), b = s.pieces.back().end();
-    if (!s.startTan.isZeroLength()) e.pieces.push_back(Piece::line(a, -s.startTan, 0, kInf));
-    if (!s.endTan.isZeroLength()) e.pieces.push_back(Piece::line(b, s.endTan, 0, kInf));
-  } else {
-    auto grow = [](Piece& p, bool atStart) {
-      if (p.kind == Piece::kConic) p.t1 = p.t0 + cad::kTwoPi;
-      else if (atStart) p.t0 = -kInf;
-      else p.t1 = kInf;
+void Shape::clear() {
+  kind = Kind::Line;
+  pieces.clear();
+  closed = false;
+  normal = AcGeVector3d(0, 0, 1);
+  startTan = endTan = AcGeVector3d();
+  box = Box();
+  size = 1;
+  blocks.clear();
+}
+
+namespace {
+
+// A shape as intersect sees it: extended at its open ends without copying its pieces.
+struct View {
+  const Shape& s;
+  Piece first, last, extra[2];
+  int nExtra = 0;
+  bool ends = false;  // first and last replace the end pieces
+  Box box;
+
+  View(const Shape& shape, bool extend) : s(shape) {
+    box = s.box;
+    if (!extend || s.closed || s.pieces.empty()) return;
+    if (s.kind == Kind::Spline) {
+      AcGePoint3d a = s.pieces.front().start(), b = s.pieces.back().end();
+      if (!s.startTan.isZeroLength()) extra[nExtra++] = Piece::line(a, -s.startTan, 0, kInf);
+      if (!s.endTan.isZeroLength()) extra[nExtra++] = Piece::line(b, s.endTan, 0, kInf);
+      for (int k = 0; k < nExtra; ++k) box.add(extra[k].box);
+      return;
+    }
+    ends = true;
+    first = s.pieces.front();
+    last = s.pieces.back();
+    auto grow = [](Piece& p, bool atStart, bool atEnd) {
+      if (p.kind == Piece::kConic) {
+        p.t1 = p.t0 + cad::kTwoPi;
+      } else {
+        if (atStart) p.t0 = -kInf;
+        if (atEnd) p.t1 = kInf;
+      }
       p.updateBox();
     };
-    grow(e.pieces.front(), true);
-    grow(e.pieces.back(), false);
+    bool single = s.pieces.size() == 1;
+    grow(first, true, single);
+    grow(last, single, true);
+    box.add(first.box);
+    box.add(last.box);
   }
-  e.finish();
-  return e;
-}
+  // Calls f with every piece whose box meets b; the base pieces are skipped by whole blocks.
+  template <class F>
+  void near(const Box& b, const F& f) const {
+    size_t n = s.pieces.size();
+    if (b.overlaps(s.box)) {
+      size_t from = ends ? 1 : 0, to = ends ? n - 1 : n;
+      for (size_t i = from; i < to; ++i) {
+        if (!s.blocks.empty() && i % Shape::kBlock == 0 && !b.overlaps(s.blocks[i / Shape::kBlock])) {
+          i += Shape::kBlock - 1;
+          continue;
+        }
+        if (b.overlaps(s.pieces[i].box)) f(s.pieces[i]);
+      }
+    }
+    if (ends) {
+      if (b.overlaps(first.box)) f(first);
+      if (n > 1 && b.overlaps(last.box)) f(last);
+    }
+    for (int k = 0; k < nExtra; ++k)
+      if (b.overlaps(extra[k].box)) f(extra[k]);
+  }
+  size_t count() const { return s.pieces.size() + static_cast<size_t>(nExtra); }
+  const Piece& at(size_t i) const {
+    size_t n = s.pieces.size();
+    if (i >= n) return extra[i - n];
+    if (ends && i == 0) return first;
+    if (ends && i == n - 1) return last;
+    return s.pieces[i];
+  }
+};
+
+}  // namespace
 
 // --- intersections ---
 
@@ -422,35 +479,37 @@ void intersect(const Piece& p, const Piece& q, double tol, std::vector<AcGePoint
   else conicConic(p, q, tol, out);
 }
 
-void intersect(const Shape& a, const Shape& b, bool same, std::vector<AcGePoint3d>& out) {
-  if (a.pieces.empty() || b.pieces.empty() || !a.box.overlaps(b.box)) return;
-  double tol = tolOf(std::max(a.size, b.size));
+void intersect(const Shape& sa, bool extendA, const Shape& sb, bool extendB, bool same,
+               std::vector<AcGePoint3d>& out) {
+  if (sa.pieces.empty() || sb.pieces.empty()) return;
+  View a(sa, extendA), b(sb, extendB);
+  if (!a.box.overlaps(b.box)) return;
+  double tol = tolOf(std::max(sa.size, sb.size));
   std::vector<AcGePoint3d> pts;
-  if (same) {
-    size_t n = a.pieces.size();
+  if (same) {  // crossings of the (extended) curve away from its own vertices
+    size_t n = a.count();
     for (size_t i = 0; i < n; ++i)
       for (size_t j = i + 1; j < n; ++j) {
-        const Piece &p = a.pieces[i], &q = a.pieces[j];
+        const Piece &p = a.at(i), &q = a.at(j);
         if (!p.box.overlaps(q.box)) continue;
         pts.clear();
         intersect(p, q, tol, pts);
         for (const auto& x : pts) {
           bool vertex = false;
-          for (const auto& v : a.vertices) vertex = vertex || x.distanceTo(v) <= tol * 1e3;
+          for (const auto& v : sa.pieces)
+            vertex = vertex || x.distanceTo(v.start()) <= tol * 1e3 || x.distanceTo(v.end()) <= tol * 1e3;
           if (!vertex) addUnique(out, x, tol * 1e3);
         }
       }
     return;
   }
-  for (const auto& p : a.pieces) {
-    if (!p.box.overlaps(b.box)) continue;
-    for (const auto& q : b.pieces) {
-      if (!p.box.overlaps(q.box)) continue;
+  a.near(b.box, [&](const Piece& p) {
+    b.near(p.box, [&](const Piece& q) {
       pts.clear();
       intersect(p, q, tol, pts);
       for (const auto& x : pts) addUnique(out, x, tol * 1e3);
-    }
-  }
+    });
+  });
 }
 
 // --- snap points ---

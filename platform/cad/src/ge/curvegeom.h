@@ -18,7 +18,10 @@ struct Box {
   void add(const AcGePoint3d& p);
   void add(const Box& b);
   void grow(double d);
-  bool overlaps(const Box& b) const;
+  bool overlaps(const Box& b) const {
+    return lo[0] <= b.hi[0] && b.lo[0] <= hi[0] && lo[1] <= b.hi[1] && b.lo[1] <= hi[1] && lo[2] <= b.hi[2] &&
+           b.lo[2] <= hi[2];
+  }
   bool empty() const { return lo[0] > hi[0]; }
 };
 
@@ -30,6 +33,7 @@ struct Piece {
   // conic: p(s) = a + u cos s + v sin s for s in [t0, t1], 0 < t1 - t0 <= 2 pi, u perpendicular to v
   AcGePoint3d a;
   AcGeVector3d d, u, v;
+  AcGeVector3d n;  // conic plane normal
   double t0 = 0, t1 = 1;
   Box box;
 
@@ -41,7 +45,7 @@ struct Piece {
   AcGePoint3d end() const { return at(t1); }
   bool full() const;                   // a whole ellipse
   bool circular() const;               // |u| = |v|
-  AcGeVector3d normal() const;         // conic plane normal
+  const AcGeVector3d& normal() const { return n; }
   void updateBox();
 };
 
@@ -55,18 +59,19 @@ struct Shape {
   AcGeVector3d startTan, endTan;     // of a flattened curve, for its extension
   Box box;
   double size = 1;                   // a length for tolerances
-  std::vector<AcGePoint3d> vertices; // ends of the pieces before any extension
+  static constexpr size_t kBlock = 16;
+  std::vector<Box> blocks;           // boxes of runs of kBlock pieces (long shapes)
+  void clear();                      // empty, keeping the storage
   void finish();                     // box and size
 };
 
-// The same curve extended at its open ends (lines to infinity, arcs to whole ellipses, flattened
-// curves along their end tangents).
-Shape extended(const Shape& s);
-
 // The intersections of two pieces, appended; parallel and coincident pieces answer none.
 void intersect(const Piece& p, const Piece& q, double tol, std::vector<AcGePoint3d>& out);
-// Intersections of two shapes (a shape with itself: its crossings away from its vertices).
-void intersect(const Shape& a, const Shape& b, bool same, std::vector<AcGePoint3d>& out);
+// Intersections of two shapes, each extended at its open ends when asked (lines to infinity,
+// arcs to whole ellipses, flattened curves along their end tangents); a shape with itself
+// answers its crossings away from its vertices.
+void intersect(const Shape& a, bool extendA, const Shape& b, bool extendB, bool same,
+               std::vector<AcGePoint3d>& out);
 
 // Object snap points of a shape; mode as AcDb::OsnapMode. False for a mode the shape does not have.
 bool snapPoints(const Shape& s, int mode, const AcGePoint3d& pick, const AcGePoint3d& last,
