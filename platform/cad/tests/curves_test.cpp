@@ -171,6 +171,13 @@ TEST(CurveSnapsTest, EachModeOnEachKind) {
       /*50*/ {line(2, 2, 2, 2), AcDb::kOsModeEnd, {}, {}, {}, 0},  // zero length: skipped
       /*51*/ {arc(0, 0, 5, 0, kPi / 2, {0, 0, -1}), AcDb::kOsModeEnd, {}, {}, {{-5, 0, 0}, {0, 5, 0}}, 1e-12},
       /*52*/ {arc(0, 0, 5, 0, kPi / 2, {0, 0, -1}), AcDb::kOsModeMid, {}, {}, {{-r2, r2, 0}}, 1e-12},
+      // a symmetric spline: its ends, its middle on the axis of symmetry, no centre or quadrant
+      /*53*/ {spline({{0, 0, 0}, {2, 4, 0}, {8, 4, 0}, {10, 0, 0}}), AcDb::kOsModeEnd, {}, {}, {{0, 0, 0}, {10, 0, 0}}, 1e-12},
+      /*54*/ {spline({{0, 0, 0}, {2, 4, 0}, {8, 4, 0}, {10, 0, 0}}), AcDb::kOsModeMid, {}, {}, {{5, 3, 0}}, 2e-3},
+      /*55*/ {spline({{0, 0, 0}, {2, 4, 0}, {8, 4, 0}, {10, 0, 0}}), AcDb::kOsModeCen, {}, {}, {}, 0},
+      /*56*/ {spline({{0, 0, 0}, {2, 4, 0}, {8, 4, 0}, {10, 0, 0}}), AcDb::kOsModePerp, {}, {5, 9, 0}, {{5, 3, 0}}, 2e-3},
+      // nearest on the flat top: within a chord along the curve
+      /*57*/ {spline({{0, 0, 0}, {2, 4, 0}, {8, 4, 0}, {10, 0, 0}}), AcDb::kOsModeNear, {5, 1, 0}, {}, {{5, 3, 0}}, 0.05},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
