@@ -176,7 +176,8 @@ double userAngleToAbsolute(double a) {
 }
 
 // An object snap override typed before a point ("_none", "_end", "int" ...). The host applies
-// no object snaps of its own: the override is taken and the point is read next.
+// no object snaps of its own: the override is taken (and handed to the command with the point,
+// for CIRCLE's deferred tangents) and the point is read next.
 bool isOsnapOverride(const std::string& text) {
   static const char* const names[] = {"NONE", "NON", "END", "ENDP", "ENDPOINT", "MID", "MIDPOINT", "CEN", "CENTER",
                                       "NOD", "NODE", "QUA", "QUADRANT", "INT", "INTERSECTION", "INS", "INSERTION",
@@ -239,6 +240,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
 
     std::string keyword;
     if (pointLike && a.kind == Answer::Text && !ig.match(a.text, keyword) && isOsnapOverride(a.text)) {
+      out.osnap = upper(a.text[0] == '_' ? a.text.substr(1) : a.text);
       overridden = true;
       continue;
     }

@@ -30,6 +30,7 @@ struct InputValue {
   double real = 0;
   int integer = 0;
   std::string text;   // keyword, arbitrary text or string
+  std::string osnap;  // the object snap override typed before a point ("TAN"), upper case
 };
 
 int readInput(Want want, const double* base, const char* prompt, InputValue& out);

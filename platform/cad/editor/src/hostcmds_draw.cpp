@@ -11,8 +11,12 @@
 #include "cad/sysvars.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "db/curveshape.h"
+#include "ge/tangentcircle.h"
+#include "getinput_internal.h"
 #include "hostcmds.h"
 #include "internal.h"
+#include "selection_internal.h"
 
 namespace cad::cmd {
 
@@ -206,6 +210,74 @@ CommandResult lineCommand() {
   }
 }
 
+// A point of CIRCLE 3P; tangent is set when the point was given with the "_TAN" override (a
+// deferred tangent: the point picks the curve).
+int pointOnCircle(const char* prompt, const AcGePoint3d* base, AcGePoint3d& out, bool& tangent) {
+  double b[3];
+  if (base) base->toAds(b);
+  InputValue v;
+  setInitGet(0, "");
+  int rc = readInput(Want::Point, base ? b : nullptr, prompt, v);
+  if (rc == RTNORM) out = v.point;
+  tangent = v.osnap == "TAN" || v.osnap == "TANGENT";
+  return rc;
+}
+
+// The tangent condition of the curve nearest to a UCS point: a line, or a circle of the UCS
+// plane (circles, arcs and polyline arc segments).
+bool tangentCondition(const AcGePoint3d& ucsPick, ge::Condition2d& k) {
+  Hit hit;
+  if (!pickNearest(ucsToWcs(ucsPick), hit)) return false;
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, hit.leaf, AcDb::kForRead) != Acad::eOk) return false;
+  ge::Shape scratch;
+  const ge::Shape* found = curveShape(e, scratch);
+  ge::Shape shape = found ? *found : ge::Shape();
+  e->close();
+  if (shape.pieces.empty()) return false;
+  AcGePoint3d wpick = ucsToWcs(ucsPick);
+  const ge::Piece* best = nullptr;
+  for (const auto& p : shape.pieces)
+    if (!best || ge::distanceTo(p, wpick) < ge::distanceTo(*best, wpick)) best = &p;
+  // hit.xform maps a nested curve into the world
+  k.pick = AcGePoint2d(ucsPick.x, ucsPick.y);
+  if (best->kind == ge::Piece::kLine && !best->chord) {
+    AcGePoint3d p = wcsToUcs(hit.xform * best->a), q = wcsToUcs(hit.xform * (best->a + best->d));
+    k.kind = ge::Condition2d::kLine;
+    k.p = AcGePoint2d(p.x, p.y);
+    k.dir = AcGeVector2d(q.x - p.x, q.y - p.y);
+    return k.dir.length() > 0;
+  }
+  if (best->kind != ge::Piece::kConic || !best->circular()) return false;
+  AcGeVector3d n = hit.xform * best->normal();
+  if (!n.isParallelTo(ucsNormal())) return false;
+  AcGePoint3d c = wcsToUcs(hit.xform * best->a);
+  k.kind = ge::Condition2d::kCircle;
+  k.p = AcGePoint2d(c.x, c.y);
+  k.radius = (hit.xform * best->u).length();
+  return k.radius > 0;
+}
+
+// The circle of CIRCLE 3P with deferred tangents: tangent to the curves picked at the tangent
+// points, through the others, the solution nearest to the picks.
+bool tangentCircle(const std::vector<AcGePoint3d>& pts, const bool tan[3], AcGePoint3d& c, double& r) {
+  std::vector<ge::Condition2d> ks;
+  for (int i = 0; i < 3; ++i) {
+    ge::Condition2d k;
+    if (tan[i]) {
+      if (!tangentCondition(pts[i], k)) return false;
+    } else {
+      k.kind = ge::Condition2d::kPoint;
+      k.p = AcGePoint2d(pts[i].x, pts[i].y);
+    }
+    ks.push_back(k);
+  }
+  AcGePoint2d centre;
+  if (!ge::tangentCircle(ks, centre, r)) return false;
+  c = AcGePoint3d(centre.x, centre.y, pts[0].z);
+  return true;
+}
+
 CommandResult circleCommand() {
   AcGePoint3d c;
   std::string kw;
@@ -215,18 +287,20 @@ CommandResult circleCommand() {
   double r = 0;
   if (rc == RTKWORD && (kw == "3P" || kw == "2P")) {
     AcGePoint3d a, b, d;
-    if ((rc = cmd::point("\nSpecify first point on circle: ", nullptr, a)) != RTNORM) return cmd::resultOf(rc);
-    if ((rc = cmd::point("\nSpecify second point on circle: ", &a, b)) != RTNORM) return cmd::resultOf(rc);
+    bool tan[3] = {false, false, false};
+    if ((rc = pointOnCircle("\nSpecify first point on circle: ", nullptr, a, tan[0])) != RTNORM) return cmd::resultOf(rc);
+    if ((rc = pointOnCircle("\nSpecify second point on circle: ", &a, b, tan[1])) != RTNORM) return cmd::resultOf(rc);
     if (kw == "2P") {
       c = a + (b - a) * 0.5;
       r = a.distanceTo(b) / 2;
     } else {
-      if ((rc = cmd::point("\nSpecify third point on circle: ", &b, d)) != RTNORM) return cmd::resultOf(rc);
-      if (!circumcentre(a, b, d, c)) {
+      if ((rc = pointOnCircle("\nSpecify third point on circle: ", &b, d, tan[2])) != RTNORM) return cmd::resultOf(rc);
+      bool ok = tan[0] || tan[1] || tan[2] ? tangentCircle({a, b, d}, tan, c, r) : circumcentre(a, b, d, c);
+      if (!ok) {
         printText("\nCircle does not exist.");
         return CommandResult::Failed;
       }
-      r = c.distanceTo(a);
+      if (!(tan[0] || tan[1] || tan[2])) r = c.distanceTo(a);
     }
   } else if (rc == RTKWORD) {
     printText("\nTtr is not available here.");

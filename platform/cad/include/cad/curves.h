@@ -4,9 +4,14 @@
 // (acdbEntGet) gives centre and major axis in the coordinate system of its normal.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "cad/entity.h"
+
+namespace cad {
+struct SplineFlat;
+}
 
 class AcDbLine : public AcDbCurve {
  public:
@@ -73,6 +78,8 @@ class AcDbCircle : public AcDbCurve {
   Acad::ErrorStatus getEndPoint(AcGePoint3d& p) const override { return getStartPoint(p); }
   Acad::ErrorStatus getGeomExtents(AcDbExtents& e) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
+  // Under a scaling that is not the same in every direction of its plane the copy is an ellipse.
+  Acad::ErrorStatus getTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& ent) const override;
  protected:
   AcGePoint3d mCenter;  // OCS
   double mRadius = 0;
@@ -105,6 +112,9 @@ class AcDbArc : public AcDbCurve {
   AcGePoint3d pointAtAngle(double a) const;  // WCS point of an OCS angle
   Acad::ErrorStatus getGeomExtents(AcDbExtents& e) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
+  // Under a scaling that is not the same in every direction of its plane the copy is an
+  // elliptical arc.
+  Acad::ErrorStatus getTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& ent) const override;
  private:
   AcGePoint3d mCenter;  // OCS
   double mRadius = 0, mStartAngle = 0, mEndAngle = 0, mThickness = 0;
@@ -206,6 +216,18 @@ class AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
   // A polyline approximation in WCS (n points per knot span).
   std::vector<AcGePoint3d> sample(int perSpan = 8) const;
+  // Snap points and intersections of a spline are those of its flattening: chords that leave
+  // the curve by at most kChordTolerance times the diagonal of the box of its control points
+  // (fit points when it has none), found by halving each quarter of a knot span until the
+  // curve's middle point is that close. A spline given by fit points alone runs through them
+  // as a cubic with chord-length parameters, the end tangents given or else along the first
+  // and last chord, and inner tangents of the neighbouring points (Catmull-Rom).
+  static constexpr double kChordTolerance = 1e-4;
+  // The points of the flattening in WCS and the unit end tangents; false when the spline has
+  // no curve (fewer than two distinct points, degree outside 1..15).
+  bool flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
+  // Host internals: the flattening and its pieces, made again when the spline has changed.
+  const cad::SplineFlat& flat() const;
   static void countsOut(const AcDbObject* o, cad::DxfStream& s);
   static void knotsOut(const AcDbObject* o, cad::DxfStream& s);
   static void knotsIn(AcDbObject* o, cad::DxfStream& s, bool first);
@@ -224,4 +246,5 @@ class AcDbSpline : public AcDbCurve {
   AcGeVector3d mStartTan, mEndTan;
   std::vector<double> mKnots, mWeights;
   std::vector<AcGePoint3d> mControl, mFit;
+  mutable std::shared_ptr<const cad::SplineFlat> mFlat;  // the last flattening, with its input
 };

@@ -18,6 +18,23 @@ class AcCmColor {
   short mIndex = 256;
 };
 
+using AcGePoint3dArray = AcArray<AcGePoint3d>;
+
+namespace Adesk {
+typedef intptr_t GsMarker;
+}  // namespace Adesk
+
+namespace AcDb {
+// Object snap modes of getOsnapPoints.
+enum OsnapMode {
+  kOsModeEnd = 1, kOsModeMid = 2, kOsModeCen = 3, kOsModeNode = 4, kOsModeQuad = 5, kOsModeIntersec = 6,
+  kOsModeIns = 7, kOsModePerp = 8, kOsModeTan = 9, kOsModeNear = 10
+};
+// Which operands of intersectWith are extended: lines to infinity, arcs to whole circles and
+// ellipses, splines along their end tangents, polylines at their first and last segment.
+enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
+}  // namespace AcDb
+
 class AcDbEntity : public AcDbObject {
  public:
   ACRX_DECLARE_MEMBERS(AcDbEntity);
@@ -57,6 +74,17 @@ class AcDbEntity : public AcDbObject {
   virtual Acad::ErrorStatus getTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& ent) const;
   // New entities, not in a database, that together show this one (the caller owns them).
   virtual Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const;
+  // Snap points of a mode, appended: lines, rays, construction lines, circles, arcs, ellipses,
+  // splines and polylines (per segment) answer end, mid, centre, quadrant, perpendicular and
+  // tangent (from lastPoint) and nearest (to pickPoint, in space). eNotApplicable for other
+  // entities and modes; the marker and the view transform are not used.
+  virtual Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker gsSelectionMark,
+                                           const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                           const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints) const;
+  // Intersection points with another curve (with itself: its own crossings), appended.
+  // Parallel and coincident pieces give no point; curves of zero length are skipped.
+  virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
+                                          Adesk::GsMarker thisGsMarker = 0, Adesk::GsMarker otherGsMarker = 0) const;
   Acad::ErrorStatus highlight() const { return Acad::eOk; }
   Acad::ErrorStatus unhighlight() const { return Acad::eOk; }
   Acad::ErrorStatus draw() { return Acad::eOk; }

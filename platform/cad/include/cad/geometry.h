@@ -201,6 +201,53 @@ class AcDbExtents {
   AcGePoint3d mMin, mMax;
 };
 
+// A bounded line segment.
+class AcGeLineSeg3d {
+ public:
+  AcGeLineSeg3d() = default;
+  AcGeLineSeg3d(const AcGePoint3d& start, const AcGePoint3d& end) : mStart(start), mEnd(end) {}
+  AcGeLineSeg3d& set(const AcGePoint3d& start, const AcGePoint3d& end) { mStart = start; mEnd = end; return *this; }
+  AcGePoint3d startPoint() const { return mStart; }
+  AcGePoint3d endPoint() const { return mEnd; }
+  AcGePoint3d midPoint() const { return mStart + (mEnd - mStart) * 0.5; }
+  AcGeVector3d direction() const { return (mEnd - mStart).normal(); }
+  double length() const { return mStart.distanceTo(mEnd); }
+  // The point of the segment nearest to p.
+  AcGePoint3d closestPointTo(const AcGePoint3d& p) const;
+  // True when p lies within tol.equalPoint() of the segment.
+  bool isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+ private:
+  AcGePoint3d mStart, mEnd;
+};
+
+// A circular arc: centre, normal, reference vector (in the plane, angle 0), radius and the angles
+// from startAng to endAng counter-clockwise about the normal (endAng > startAng, at most 2pi more).
+class AcGeCircArc3d {
+ public:
+  AcGeCircArc3d() = default;
+  AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
+  AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec, double radius,
+                double startAng, double endAng);
+  AcGeCircArc3d& set(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec,
+                     double radius, double startAng, double endAng);
+  AcGePoint3d center() const { return mCenter; }
+  AcGeVector3d normal() const { return mNormal; }
+  AcGeVector3d refVec() const { return mRef; }
+  double radius() const { return mRadius; }
+  double startAng() const { return mStart; }
+  double endAng() const { return mEnd; }
+  AcGePoint3d startPoint() const { return pointAt(mStart); }
+  AcGePoint3d endPoint() const { return pointAt(mEnd); }
+  AcGePoint3d pointAt(double angle) const;
+  bool isClosed() const;
+  // True when p lies within tol.equalPoint() of the arc.
+  bool isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+ private:
+  AcGePoint3d mCenter;
+  AcGeVector3d mNormal{0, 0, 1}, mRef{1, 0, 0};
+  double mRadius = 0, mStart = 0, mEnd = 6.283185307179586;
+};
+
 namespace cad {
 
 constexpr double kPi = 3.14159265358979323846;

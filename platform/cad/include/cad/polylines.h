@@ -36,6 +36,12 @@ class AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
   Acad::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
   SegType segType(unsigned int index) const;
+  // Segment index (from vertex index to the next) in WCS; eNotApplicable when it is not of that
+  // type. An arc segment runs counter-clockwise about the polyline's normal from its start
+  // angle, measured from the X axis of the normal's coordinate system (so a segment of negative
+  // bulge starts at the segment's end vertex).
+  Acad::ErrorStatus getLineSegAt(unsigned int index, AcGeLineSeg3d& seg) const;
+  Acad::ErrorStatus getArcSegAt(unsigned int index, AcGeCircArc3d& arc) const;
   bool isClosed() const override { return (mFlags & 1) != 0; }
   void setClosed(bool v);
   bool hasPlinegen() const { return (mFlags & 128) != 0; }

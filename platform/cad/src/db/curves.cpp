@@ -1,10 +1,15 @@
 // Lines and curves: groups, geometry, extents and transformation of LINE, POINT, CIRCLE, ARC,
-// ELLIPSE, XLINE, RAY and SPLINE.
+// ELLIPSE, XLINE, RAY and SPLINE; their pieces for snap points and intersections, the spline's
+// flattening, and the ellipses that circles and arcs become under unequal scaling.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "cad/curves.h"
+#include "cad/polylines.h"
 #include "db/core.h"
+#include "db/curveshape.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
 #include "db/xdata.h"
@@ -578,4 +583,302 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& m) {
   mEndTan = m * mEndTan;
   mNormal = (m * mNormal).normal();
   return cad::xdataFollows(this, m);
+}
+
+// --- circles and arcs under unequal scaling ---
+
+namespace {
+
+// The ellipse through c + u cos s + v sin s (u, v conjugate semi-diameters): its major axis,
+// ratio, normal and the shift from s to the ellipse's parameter.
+bool ellipseOfConjugates(const AcGeVector3d& u, const AcGeVector3d& v, AcGeVector3d& major, double& ratio,
+                         AcGeVector3d& normal, double& shift) {
+  AcGeVector3d n = u.crossProduct(v);
+  if (n.length() <= 1e-12 * u.length() * v.length() || u.isZeroLength() || v.isZeroLength()) return false;
+  double s0 = 0.5 * std::atan2(2 * u.dotProduct(v), u.lengthSqrd() - v.lengthSqrd());
+  AcGeVector3d a = u * std::cos(s0) + v * std::sin(s0), b = v * std::cos(s0) - u * std::sin(s0);
+  normal = n.normal();
+  if (b.length() > a.length()) {
+    major = b;
+    ratio = a.length() / b.length();
+    shift = s0 + kPi / 2;
+  } else {
+    major = a;
+    ratio = b.length() / a.length();
+    shift = s0;
+  }
+  return true;
+}
+
+Acad::ErrorStatus ellipticCopy(const AcDbEntity* src, const AcGePoint3d& c, const AcGeVector3d& n, double r,
+                               double a0, double a1, const AcGeMatrix3d& m, AcDbEntity*& ent) {
+  AcGeVector3d x = cad::arbitraryXAxis(n), y = n.normal().crossProduct(x);
+  AcGeVector3d major, normal;
+  double ratio, shift;
+  if (!ellipseOfConjugates(m * (x * r), m * (y * r), major, ratio, normal, shift)) return Acad::eCannotScaleNonUniformly;
+  auto* e = new AcDbEllipse;
+  if (e->set(m * c, normal, major, std::min(ratio, 1.0), a0 - shift, a1 - shift) != Acad::eOk) {
+    delete e;
+    return Acad::eCannotScaleNonUniformly;
+  }
+  e->setPropertiesFrom(src);
+  ent = e;
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbCircle::getTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& ent) const {
+  if (planeScale(m, mNormal) >= 0) return AcDbEntity::getTransformedCopy(m, ent);
+  return ellipticCopy(this, center(), mNormal, mRadius, 0, kTwoPi, m, ent);
+}
+
+Acad::ErrorStatus AcDbArc::getTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& ent) const {
+  if (planeScale(m, mNormal) >= 0) return AcDbEntity::getTransformedCopy(m, ent);
+  return ellipticCopy(this, center(), mNormal, mRadius, mStartAngle, mStartAngle + totalAngle(), m, ent);
+}
+
+// --- the spline's flattening ---
+
+namespace cad {
+
+struct SplineFlat {
+  int degree = 3;
+  int flags = 0;
+  std::vector<double> knots, weights;
+  std::vector<AcGePoint3d> control, fit;
+  AcGeVector3d startTan, endTan;
+  // the result
+  bool ok = false;
+  std::vector<AcGePoint3d> points;
+  AcGeVector3d start, end;
+  ge::Shape shape;
+};
+
+}  // namespace cad
+
+namespace {
+
+// A point of a non-uniform rational B-spline (de Boor), t within the knots' domain.
+AcGePoint3d deBoor(const cad::SplineFlat& f, double t) {
+  const auto& P = f.control;
+  const auto& U = f.knots;
+  int p = f.degree;
+  size_t n = P.size();
+  size_t span = static_cast<size_t>(p);
+  while (span + 1 < n && t >= U[span + 1]) ++span;
+  std::array<std::array<double, 4>, 16> d;
+  bool rational = f.weights.size() == n;
+  for (int j = 0; j <= p; ++j) {
+    size_t i = span - static_cast<size_t>(p) + static_cast<size_t>(j);
+    double w = rational ? f.weights[i] : 1.0;
+    d[j] = {P[i].x * w, P[i].y * w, P[i].z * w, w};
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      size_t i = span - static_cast<size_t>(p) + static_cast<size_t>(j);
+      double den = U[i + static_cast<size_t>(p) + 1 - static_cast<size_t>(r)] - U[i];
+      double a = den == 0 ? 0 : (t - U[i]) / den;
+      for (int k = 0; k < 4; ++k) d[j][k] = d[j - 1][k] * (1 - a) + d[j][k] * a;
+    }
+  double w = d[p][3] != 0 ? d[p][3] : 1.0;
+  return AcGePoint3d(d[p][0] / w, d[p][1] / w, d[p][2] / w);
+}
+
+double boxDiagonal(const std::vector<AcGePoint3d>& pts) {
+  AcDbExtents e;
+  for (const auto& p : pts) e.addPoint(p);
+  return e.isEmpty() ? 0 : e.minPoint().distanceTo(e.maxPoint());
+}
+
+void flattenControl(cad::SplineFlat& f) {
+  size_t n = f.control.size();
+  int p = f.degree;
+  double tol = AcDbSpline::kChordTolerance * boxDiagonal(f.control);
+  if (tol <= 0) return;
+  double a = f.knots[static_cast<size_t>(p)], b = f.knots[n];
+  if (!(b > a)) return;
+  std::vector<double> breaks{a};
+  for (size_t k = static_cast<size_t>(p) + 1; k < n; ++k)
+    if (f.knots[k] > breaks.back() && f.knots[k] < b) breaks.push_back(f.knots[k]);
+  breaks.push_back(b);
+  auto eval = [&](double t) { return deBoor(f, std::clamp(t, a, b)); };
+  cad::ge::flatten(eval, breaks, tol, f.points);
+  double h = (b - a) * 1e-5;  // one-sided differences of second order
+  f.start = (eval(a + h).asVector() * 4 - eval(a).asVector() * 3 - eval(a + 2 * h).asVector()).normal();
+  f.end = (eval(b).asVector() * 3 - eval(b - h).asVector() * 4 + eval(b - 2 * h).asVector()).normal();
+}
+
+void flattenFit(cad::SplineFlat& f) {
+  std::vector<AcGePoint3d> q;
+  for (const auto& p : f.fit)
+    if (q.empty() || !q.back().isEqualTo(p)) q.push_back(p);
+  size_t n = q.size();
+  double tol = AcDbSpline::kChordTolerance * boxDiagonal(q);
+  if (n < 2 || tol <= 0) return;
+  std::vector<double> u(n, 0);
+  for (size_t k = 1; k < n; ++k) u[k] = u[k - 1] + q[k].distanceTo(q[k - 1]);
+  std::vector<AcGeVector3d> m(n);
+  for (size_t k = 1; k + 1 < n; ++k) m[k] = (q[k + 1] - q[k - 1]) / (u[k + 1] - u[k - 1]);
+  m[0] = f.startTan.isZeroLength() ? (q[1] - q[0]) / u[1] : f.startTan.normal();
+  m[n - 1] = f.endTan.isZeroLength() ? (q[n - 1] - q[n - 2]) / (u[n - 1] - u[n - 2]) : f.endTan.normal();
+  auto eval = [&](double t) {
+    t = std::clamp(t, 0.0, u[n - 1]);
+    size_t k = std::min(static_cast<size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin()), n - 1);
+    k = k == 0 ? 0 : k - 1;
+    double h = u[k + 1] - u[k], s = (t - u[k]) / h;
+    double h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
+    double h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
+    AcGeVector3d r = q[k].asVector() * h00 + m[k] * (h10 * h) + q[k + 1].asVector() * h01 + m[k + 1] * (h11 * h);
+    return AcGePoint3d(r.x, r.y, r.z);
+  };
+  cad::ge::flatten(eval, u, tol, f.points);
+  f.start = m[0].normal();
+  f.end = m[n - 1].normal();
+}
+
+}  // namespace
+
+const cad::SplineFlat& AcDbSpline::flat() const {
+  const cad::SplineFlat* f = mFlat.get();
+  if (f && f->degree == mDegree && f->flags == mFlags && f->knots == mKnots && f->weights == mWeights &&
+      f->control == mControl && f->fit == mFit && f->startTan == mStartTan && f->endTan == mEndTan)
+    return *f;
+  auto nf = std::make_shared<cad::SplineFlat>();
+  nf->degree = mDegree;
+  nf->flags = mFlags;
+  nf->knots = mKnots;
+  nf->weights = mWeights;
+  nf->control = mControl;
+  nf->fit = mFit;
+  nf->startTan = mStartTan;
+  nf->endTan = mEndTan;
+  size_t n = mControl.size();
+  if (n > 0 && mDegree >= 1 && mDegree <= 15 && n > static_cast<size_t>(mDegree) &&
+      mKnots.size() == n + static_cast<size_t>(mDegree) + 1)
+    flattenControl(*nf);
+  else if (n == 0)
+    flattenFit(*nf);
+  nf->ok = nf->points.size() >= 2;
+  cad::ge::Shape& s = nf->shape;
+  s.kind = cad::ge::Kind::Spline;
+  s.normal = mNormal.normal();
+  if (nf->ok) {
+    const auto& pts = nf->points;
+    for (size_t k = 0; k + 1 < pts.size(); ++k) {
+      if (pts[k].isEqualTo(pts[k + 1])) continue;
+      s.pieces.push_back(cad::ge::Piece::segment(pts[k], pts[k + 1]));
+      s.pieces.back().chord = true;
+    }
+    s.closed = isClosed() || pts.front().isEqualTo(pts.back());
+    s.startTan = nf->start;
+    s.endTan = nf->end;
+  }
+  s.finish();
+  mFlat = nf;
+  return *nf;
+}
+
+bool AcDbSpline::flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& startTangent,
+                            AcGeVector3d& endTangent) const {
+  const cad::SplineFlat& f = flat();
+  if (!f.ok) return false;
+  points = f.points;
+  startTangent = f.start;
+  endTangent = f.end;
+  return true;
+}
+
+// --- pieces of curves, snap points and intersections ---
+
+namespace cad {
+
+const ge::Shape* curveShape(const AcDbEntity* e, ge::Shape& s) {
+  using ge::Kind;
+  using ge::Piece;
+  s.clear();
+  const double tiny = 1e-12;
+  // the exact class first: most curves are of a host class, and casts walk the class chain
+  const AcRxClass* k = e ? e->isA() : nullptr;
+  const bool known = k == AcDbLine::desc() || k == AcDbRay::desc() || k == AcDbXline::desc() ||
+                     k == AcDbCircle::desc() || k == AcDbArc::desc() || k == AcDbEllipse::desc();
+  auto as = [&](auto* tag) -> decltype(tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    if (k == T::desc()) return static_cast<T*>(const_cast<AcDbEntity*>(e));
+    return known ? nullptr : T::cast(e);
+  };
+  if (k == AcDbSpline::desc()) return &static_cast<const AcDbSpline*>(e)->flat().shape;
+  if (k == AcDbPolyline::desc() || k == AcDb2dPolyline::desc()) {
+    if (!polylineShape(e, s)) return nullptr;
+    s.finish();
+    return &s;
+  }
+  if (auto* l = as(static_cast<AcDbLine*>(nullptr))) {
+    s.kind = Kind::Line;
+    if (l->startPoint().distanceTo(l->endPoint()) > tiny * (1 + l->startPoint().asVector().length()))
+      s.pieces.push_back(Piece::segment(l->startPoint(), l->endPoint()));
+  } else if (auto* r = as(static_cast<AcDbRay*>(nullptr))) {
+    s.kind = Kind::Ray;
+    if (!r->unitDir().isZeroLength()) s.pieces.push_back(Piece::line(r->basePoint(), r->unitDir(), 0, ge::kInf));
+  } else if (auto* x = as(static_cast<AcDbXline*>(nullptr))) {
+    s.kind = Kind::Xline;
+    if (!x->unitDir().isZeroLength())
+      s.pieces.push_back(Piece::line(x->basePoint(), x->unitDir(), -ge::kInf, ge::kInf));
+  } else if (auto* c = as(static_cast<AcDbCircle*>(nullptr))) {
+    s.kind = Kind::Circle;
+    s.closed = true;
+    AcGeVector3d ax = arbitraryXAxis(c->normal()), ay = c->normal().normal().crossProduct(ax);
+    if (c->radius() > 0) s.pieces.push_back(Piece::conic(c->center(), ax * c->radius(), ay * c->radius(), 0, kTwoPi));
+  } else if (auto* a = as(static_cast<AcDbArc*>(nullptr))) {
+    s.kind = Kind::Arc;
+    AcGeVector3d ax = arbitraryXAxis(a->normal()), ay = a->normal().normal().crossProduct(ax);
+    if (a->radius() > 0)
+      s.pieces.push_back(Piece::conic(a->center(), ax * a->radius(), ay * a->radius(), a->startAngle(),
+                                      a->startAngle() + a->totalAngle()));
+  } else if (auto* el = as(static_cast<AcDbEllipse*>(nullptr))) {
+    s.kind = Kind::Ellipse;
+    double a0 = el->startParam(), a1 = el->endParam();
+    bool whole = el->isClosed();
+    if (!whole) a1 = a0 + (normalizeAngle(a1 - a0) == 0 ? kTwoPi : normalizeAngle(a1 - a0));
+    else a1 = a0 + kTwoPi;
+    s.closed = whole;
+    if (!el->majorAxis().isZeroLength() && el->radiusRatio() > 0)
+      s.pieces.push_back(Piece::conic(el->center(), el->majorAxis(), el->minorAxis(), a0, a1));
+  } else if (auto* sp = as(static_cast<AcDbSpline*>(nullptr))) {
+    return &sp->flat().shape;
+  } else if (!polylineShape(e, s)) {
+    return nullptr;
+  }
+  s.finish();
+  return &s;
+}
+
+}  // namespace cad
+
+// Defined here with the curves they answer for.
+Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker, const AcGePoint3d& pickPoint,
+                                             const AcGePoint3d& lastPoint, const AcGeMatrix3d&,
+                                             AcGePoint3dArray& snapPoints) const {
+  thread_local cad::ge::Shape scratch;
+  thread_local std::vector<AcGePoint3d> out;
+  const cad::ge::Shape* s = cad::curveShape(this, scratch);
+  if (!s) return Acad::eNotApplicable;
+  out.clear();
+  if (!cad::ge::snapPoints(*s, mode, pickPoint, lastPoint, out)) return Acad::eNotApplicable;
+  for (const auto& p : out) snapPoints.append(p);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
+                                            Adesk::GsMarker, Adesk::GsMarker) const {
+  if (!other) return Acad::eNullEntityPointer;
+  thread_local cad::ge::Shape scratchA, scratchB;
+  thread_local std::vector<AcGePoint3d> out;
+  const cad::ge::Shape* a = cad::curveShape(this, scratchA);
+  const cad::ge::Shape* b = other == this ? a : cad::curveShape(other, scratchB);
+  if (!a || !b) return Acad::eNotApplicable;
+  out.clear();
+  cad::ge::intersect(*a, (type & AcDb::kExtendThis) != 0, *b, (type & AcDb::kExtendArg) != 0, other == this, out);
+  for (const auto& p : out) points.append(p);
+  return Acad::eOk;
 }

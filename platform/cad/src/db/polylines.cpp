@@ -6,6 +6,7 @@
 #include "cad/curves.h"
 #include "cad/polylines.h"
 #include "db/core.h"
+#include "db/curveshape.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
 #include "db/xdata.h"
@@ -232,6 +233,27 @@ AcDbPolyline::SegType AcDbPolyline::segType(unsigned int i) const {
   const auto& b = mVerts[(i + 1) % mVerts.size()].pt;
   if (a.isEqualTo(b)) return kCoincident;
   return mVerts[i].bulge != 0 ? kArc : kLine;
+}
+Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int i, AcGeLineSeg3d& seg) const {
+  if (segType(i) != kLine) return Acad::eNotApplicable;
+  AcGePoint3d a, b;
+  getPointAt(i, a);
+  getPointAt((i + 1) % numVerts(), b);
+  seg.set(a, b);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int i, AcGeCircArc3d& arc) const {
+  if (segType(i) != kArc) return Acad::eNotApplicable;
+  const Vertex& v0 = mVerts[i];
+  const Vertex& v1 = mVerts[(i + 1) % mVerts.size()];
+  AcGePoint3d c;
+  double r, a0, a1;
+  if (!cad::bulgeArc(AcGePoint3d(v0.pt.x, v0.pt.y, mElevation), AcGePoint3d(v1.pt.x, v1.pt.y, mElevation), v0.bulge,
+                     c, r, a0, a1))
+    return Acad::eNotApplicable;
+  double sweep = cad::normalizeAngle(a1 - a0);
+  arc.set(cad::ocsToWcs(c, mNormal), mNormal, cad::arbitraryXAxis(mNormal), r, a0, a0 + (sweep == 0 ? cad::kTwoPi : sweep));
+  return Acad::eOk;
 }
 void AcDbPolyline::setClosed(bool v) { mFlags = static_cast<int16_t>(v ? (mFlags | 1) : (mFlags & ~1)); }
 void AcDbPolyline::setElevation(double e) { mElevation = e; }
@@ -675,6 +697,66 @@ Acad::ErrorStatus appendSubEntity(AcDbEntity* owner, AcDbEntity* sub, std::vecto
   id = sub->objectId();
   notifyAppended(sub);
   return Acad::eOk;
+}
+
+}  // namespace cad
+
+// --- pieces for snap points and intersections ---
+
+namespace cad {
+
+namespace {
+
+void chainShape(const std::vector<AcGePoint3d>& ocs, const std::vector<double>& bulges, bool closed,
+                const AcGeVector3d& normal, ge::Shape& s) {
+  size_t n = ocs.size();
+  s.kind = ge::Kind::Polyline;
+  s.closed = closed;
+  s.normal = normal.normal();
+  AcGeVector3d ax = arbitraryXAxis(normal), ay = s.normal.crossProduct(ax);
+  size_t segs = n < 2 ? 0 : closed ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    const AcGePoint3d& a = ocs[i];
+    const AcGePoint3d& b = ocs[(i + 1) % n];
+    if (a.isEqualTo(b)) continue;
+    double bulge = i < bulges.size() ? bulges[i] : 0;
+    AcGePoint3d c;
+    double r, a0, a1;
+    if (bulge != 0 && bulgeArc(a, b, bulge, c, r, a0, a1)) {
+      double sweep = normalizeAngle(a1 - a0);
+      s.pieces.push_back(ge::Piece::conic(ocsToWcs(c, normal), ax * r, ay * r, a0, a0 + (sweep == 0 ? kTwoPi : sweep)));
+    } else {
+      s.pieces.push_back(ge::Piece::segment(ocsToWcs(a, normal), ocsToWcs(b, normal)));
+    }
+  }
+}
+
+}  // namespace
+
+bool polylineShape(const AcDbEntity* e, ge::Shape& s) {
+  s.clear();
+  thread_local std::vector<AcGePoint3d> pts;
+  thread_local std::vector<double> bulges;
+  pts.clear();
+  bulges.clear();
+  if (auto* lw = AcDbPolyline::cast(e)) {
+    lwChain(lw, pts, bulges);
+    chainShape(pts, bulges, lw->isClosed(), lw->normal(), s);
+  } else if (auto* p2 = AcDb2dPolyline::cast(e)) {
+    ocsChain(p2, pts, bulges);
+    chainShape(pts, bulges, p2->isClosed(), p2->normal(), s);
+  } else if (auto* p3 = AcDb3dPolyline::cast(e)) {
+    p3->getVertices(pts);
+    s.kind = ge::Kind::Polyline;
+    s.closed = p3->isClosed();
+    size_t n = pts.size(), segs = n < 2 ? 0 : s.closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i)
+      if (!pts[i].isEqualTo(pts[(i + 1) % n])) s.pieces.push_back(ge::Piece::segment(pts[i], pts[(i + 1) % n]));
+  } else {
+    return false;
+  }
+  s.finish();
+  return true;
 }
 
 }  // namespace cad

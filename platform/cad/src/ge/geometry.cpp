@@ -327,6 +327,57 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& m) {
   }
 }
 
+AcGePoint3d AcGeLineSeg3d::closestPointTo(const AcGePoint3d& p) const {
+  AcGeVector3d d = mEnd - mStart;
+  double l2 = d.lengthSqrd();
+  double t = l2 > 0 ? std::clamp((p - mStart).dotProduct(d) / l2, 0.0, 1.0) : 0.0;
+  return mStart + d * t;
+}
+
+bool AcGeLineSeg3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const {
+  return p.distanceTo(closestPointTo(p)) <= tol.equalPoint();
+}
+
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& c, const AcGeVector3d& n, double r) {
+  set(c, n, cad::arbitraryXAxis(n), r, 0, cad::kTwoPi);
+}
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& ref, double r,
+                             double a0, double a1) {
+  set(c, n, ref, r, a0, a1);
+}
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& ref, double r,
+                                  double a0, double a1) {
+  mCenter = c;
+  mNormal = n.normal();
+  // the reference vector made perpendicular to the normal
+  AcGeVector3d q = ref - mNormal * ref.dotProduct(mNormal);
+  mRef = q.isZeroLength() ? cad::arbitraryXAxis(mNormal) : q.normal();
+  mRadius = r;
+  mStart = a0;
+  mEnd = a1;
+  if (mEnd < mStart) mEnd += cad::kTwoPi * std::ceil((mStart - mEnd) / cad::kTwoPi);
+  if (mEnd - mStart > cad::kTwoPi) mEnd = mStart + cad::kTwoPi;
+  return *this;
+}
+AcGePoint3d AcGeCircArc3d::pointAt(double a) const {
+  AcGeVector3d y = mNormal.crossProduct(mRef);
+  return mCenter + (mRef * std::cos(a) + y * std::sin(a)) * mRadius;
+}
+bool AcGeCircArc3d::isClosed() const { return mEnd - mStart >= cad::kTwoPi - 1e-12; }
+bool AcGeCircArc3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const {
+  double t = tol.equalPoint();
+  AcGeVector3d w = p - mCenter;
+  double h = w.dotProduct(mNormal);
+  AcGeVector3d inPlane = w - mNormal * h;
+  double rho = inPlane.length();
+  if (std::hypot(h, rho - mRadius) > t) return false;
+  if (isClosed() || rho == 0) return isClosed() || mRadius <= t;
+  double a = std::atan2(inPlane.dotProduct(mNormal.crossProduct(mRef)), inPlane.dotProduct(mRef));
+  double x = mStart + cad::normalizeAngle(a - mStart);
+  if (x <= mEnd) return true;
+  return p.distanceTo(startPoint()) <= t || p.distanceTo(endPoint()) <= t;
+}
+
 namespace cad {
 
 AcGeVector3d arbitraryXAxis(const AcGeVector3d& normal) {
