@@ -194,7 +194,8 @@ struct DatabaseImpl {
   std::unique_ptr<PendingComplex> pendingComplex;
   std::unique_ptr<PendingBlock> pendingBlock;
   bool loading = false;                     // reading a drawing file: no journal, no reactors
-  int dimBlockCounter = 0;
+  int dimBlockCounter = 0;                  // the last "*Dn" number handed out
+  std::unordered_map<int32_t, AcDbObjectId> dimBlockOwner;  // "*Dn" block -> the dimension built into it
 };
 
 DatabaseImpl& dbi(AcDbDatabase* db);
