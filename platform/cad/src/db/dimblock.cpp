@@ -184,7 +184,10 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
         else textIn = arrowsIn = false;
     }
   }
-  if (v.flag(174)) textIn = true;  // DIMTIX
+  if (v.flag(174)) {  // DIMTIX: the text inside; the arrows too when both fit
+    textIn = true;
+    arrowsIn = both;
+  }
 
   // the text's place
   double tail = arrowsIn ? 0 : 2 * b.asz;  // an arrow outside with its tail
@@ -210,10 +213,11 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
     } else if (tmove == 1) {
       AcGePoint3d foot = q1 + dir * std::clamp(t, 0.0, len);
       AcGeVector3d toText = userAt - foot;
-      if (toText.length() > a) {
+      double reach = Builder::along(w, h, textRot, b.angleOf(toText)) / 2 + g;
+      if (toText.length() > reach) {
         leader = true;
         leaderFrom = foot;
-        leaderTo = userAt - unitOr(toText, up) * a;
+        leaderTo = userAt - unitOr(toText, up) * reach;
       }
     }
   } else if (just >= 3) {
@@ -238,10 +242,10 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
     textRot = v.flag(74) ? 0 : alignedRot;
     double a = Builder::along(w, h, textRot, lineAngle) / 2;
     AcGePoint3d start = q2 + dir * tail;
-    if (tmove == 0) {
+    if (tmove == 0) {  // beside the line, which runs on under a text above it
       textAt = start + dir * (g + a) + side * offAcross(textRot);
-      extend = true;
-      extendTo = start + dir * (tad ? 2 * (g + a) : 0);
+      extend = tad != 0;
+      extendTo = start + dir * 2 * (g + a);
     } else {
       textAt = start + dir * (b.asz + g + a) + up * (g + h);
       if (tmove == 1) {
@@ -257,13 +261,11 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
   bool arrowsShown = arrowsIn || !v.flag(175);  // DIMSOXD: no arrowheads outside
   bool insideLine = arrowsIn || v.flag(172);    // DIMTOFL
   double ext = tick ? b.dle : 0;
-  double mid = len / 2;
-  if (breakFrom > 0 && breakTo < len && breakFrom < breakTo) {
-    mid = (breakFrom + breakTo) / 2;
-  } else {
-    breakFrom = breakTo = mid;
-  }
-  if (insideLine) {
+  bool broken = breakFrom > 0 && breakTo < len && breakFrom < breakTo;
+  if (!broken) breakFrom = breakTo = len / 2;
+  if (insideLine && !broken && !sd1 && !sd2) {
+    b.line(q1 - dir * ext, q2 + dir * ext, b.clrd);
+  } else if (insideLine) {
     if (!sd1) b.line(q1 - dir * ext, q1 + dir * breakFrom, b.clrd);
     if (!sd2) b.line(q1 + dir * breakTo, q2 + dir * ext, b.clrd);
   }
@@ -305,7 +307,7 @@ void buildChord(Builder& b, AcDbDimension* d, const AcGePoint3d& from, const AcG
   double lineAngle = b.angleOf(dir);
   bool user = !d->isUsingDefaultTextPosition();
   bool outside = user && d->textPosition().distanceTo(centre) > r;
-  b.line(from, chord, b.clrd);
+  if (!outside || v.flag(172)) b.line(from, chord, b.clrd);  // DIMTOFL
   if (chord.distanceTo(from) > 1e-12) {
     b.arrow(chord, outside ? -dir : dir, b.arrow2);
     if (diametric) b.arrow(from, outside ? dir : -dir, b.arrow1);

@@ -32,7 +32,7 @@ std::string withPost(const std::string& number, const std::string& post, const s
 
 // A tolerance value with its sign: "+0.1", "-0.05", "0".
 std::string signedValue(const std::string& s) {
-  if (s.empty() || s[0] == '-' || s.find_first_not_of("0.,") == std::string::npos) return s;
+  if (s.empty() || s[0] == '-' || s.find_first_of("123456789") == std::string::npos) return s;
   return "+" + s;
 }
 
