@@ -592,3 +592,56 @@ TEST_F(DimVarsBlockTest, OverrideOutsideItsRangeIsKeptButTheStyleValueBuilds) {
   acdbHostApplicationServices()->setWorkingDatabase(db);
   delete other;
 }
+
+// A filled arrowhead's tip is its SOLID's third and fourth vertex: the built-in arrow block and
+// a leader's explode; a leader with DIMLDRBLK explodes into a reference of that block.
+TEST_F(DimVarsBlockTest, SolidArrowheadsEndInTheirTip) {
+  AcDbObjectId arrow;
+  ASSERT_TRUE(cad::arrowBlockFor(db, "_CLOSEDFILLED", arrow));
+  AcDbBlockTableRecord* btr = nullptr;
+  ASSERT_EQ(acdbOpenObject(btr, arrow, AcDb::kForRead), Acad::eOk);
+  int solids = 0;
+  for (auto id : btr->entityIds()) {
+    AcDbSolid* s = nullptr;
+    if (acdbOpenObject(s, id, AcDb::kForRead) != Acad::eOk) continue;
+    ++solids;
+    P p2, p3;
+    s->getPointAt(2, p2);
+    s->getPointAt(3, p3);
+    EXPECT_TRUE(p2.isEqualTo(P(0, 0, 0)));
+    EXPECT_TRUE(p3.isEqualTo(P(0, 0, 0)));
+    s->close();
+  }
+  btr->close();
+  EXPECT_EQ(solids, 1);
+
+  for (const char* block : {"", "_DOT"}) {
+    SCOPED_TRACE(std::string("DIMLDRBLK \"") + block + "\"");
+    auto* leader = new AcDbLeader;
+    leader->appendVertex(P(0, 0, 0));
+    leader->appendVertex(P(10, 0, 0));
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(ms->appendAcDbEntity(id, leader), Acad::eOk);
+    ms->close();
+    EXPECT_EQ(leader->setDimldrblk(block), Acad::eOk);
+    EXPECT_EQ(leader->setDimldrblk("NOSUCH"), Acad::eKeyNotFound);  // refused, the value stays
+    AcDbVoidPtrArray parts;
+    ASSERT_EQ(leader->explode(parts), Acad::eOk);
+    leader->close();
+    int tips = 0, refs = 0;
+    for (void* p : parts) {
+      auto* e = static_cast<AcDbEntity*>(p);
+      if (auto* s = AcDbSolid::cast(e)) {
+        P p0, p1, p2, p3;
+        s->getPointAt(0, p0), s->getPointAt(1, p1), s->getPointAt(2, p2), s->getPointAt(3, p3);
+        tips += p2.isEqualTo(P(0, 0, 0)) && p3.isEqualTo(P(0, 0, 0)) && p0.x > 0 && p1.x > 0;
+      }
+      if (auto* r = AcDbBlockReference::cast(e)) refs += r->position().isEqualTo(P(0, 0, 0));
+      delete e;
+    }
+    EXPECT_EQ(tips, *block ? 0 : 1);
+    EXPECT_EQ(refs, *block ? 1 : 0);
+  }
+}

@@ -382,6 +382,7 @@ void buildAngular(Builder& b, AcDbDimension* d, const DimText& dt, double& span,
     b.arrow(e1, -b.dirOf(a1 + kPi / 2), b.arrow1);
     b.arrow(e2, b.dirOf(a2 + kPi / 2), b.arrow2);
   }
+  b.defpoint(vx);
   double midA = a1 + span / 2;
   double tangent = Builder::readable(midA + kPi / 2);
   if (!d->isUsingDefaultTextPosition()) {
@@ -394,7 +395,6 @@ void buildAngular(Builder& b, AcDbDimension* d, const DimText& dt, double& span,
   double off = v.flag(77) == 4 ? -(std::fabs(b.gap) + Builder::across(w, h, textRot, tangent) / 2)
                                : std::fabs(b.gap) + Builder::across(w, h, textRot, tangent) / 2;
   textAt = vx + b.dirOf(midA) * (r + off);
-  b.defpoint(vx);
 }
 
 void buildOrdinate(Builder& b, AcDbOrdinateDimension* od, const DimText& dt, AcGePoint3d& textAt, double& textRot) {
