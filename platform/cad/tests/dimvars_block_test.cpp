@@ -278,7 +278,7 @@ const P kUserOutside(15, 0, 0);
 TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
   const P q1(0, 10, 0), q2(25, 10, 0);
   const Row rows[] = {
-      // 0 the base: text centred on the line, which breaks around it; arrows inside
+      // the base: text centred on the line, which breaks around it; arrows inside
       {"base", Kind::Rotated, {}, [&](const View& v) {
          EXPECT_EQ(v.text, "25.00");
          EXPECT_TRUE(v.textAt.isEqualTo(P(12.5, 10, 0)));
@@ -289,7 +289,7 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_TRUE(v.solidTip(q2, P(22.5, 10, 0)));
          EXPECT_TRUE(v.hasLine(P(0, 0.625, 0), P(0, 11.25, 0)));  // DIMEXO, DIMEXE
        }},
-      // 1-4 DIMTAD: above, outside (away from the points), below; DIMTVP when centred
+      // DIMTAD: above, outside (away from the points), below; DIMTVP when centred
       {"DIMTAD 1", Kind::Rotated, {{77, 1}}, [&](const View& v) {
          EXPECT_TRUE(v.textAt.isEqualTo(P(12.5, 11.875, 0)));
          EXPECT_TRUE(v.hasLine(q1, q2));  // the line is whole under the text
@@ -297,7 +297,7 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
       {"DIMTAD 2", Kind::Rotated, {{77, 2}}, [&](const View& v) { EXPECT_TRUE(v.textAt.isEqualTo(P(12.5, 11.875, 0))); }},
       {"DIMTAD 4", Kind::Rotated, {{77, 4}}, [&](const View& v) { EXPECT_TRUE(v.textAt.isEqualTo(P(12.5, 8.125, 0))); }},
       {"DIMTVP 1", Kind::Rotated, {{145, 1}}, [&](const View& v) { EXPECT_TRUE(v.textAt.isEqualTo(P(12.5, 12.5, 0))); }},
-      // 5-7 DIMJUST: next to the first or second extension line, over the first one
+      // DIMJUST: next to the first or second extension line, over the first one
       {"DIMJUST 1", Kind::Rotated, {{280, 1}}, [&](const View& v) { EXPECT_TRUE(v.textAt.isEqualTo(P(6.875, 10, 0))); }},
       {"DIMJUST 2", Kind::Rotated, {{280, 2}}, [&](const View& v) { EXPECT_TRUE(v.textAt.isEqualTo(P(18.125, 10, 0))); }},
       {"DIMJUST 3", Kind::Rotated, {{280, 3}}, [&](const View& v) {
@@ -305,7 +305,7 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_NEAR(v.textRot, kPi / 2, 1e-9);
          EXPECT_TRUE(v.hasLine(q1, q2));
        }},
-      // 8-11 DIMTIH and DIMTOH on a vertical dimension (text inside), and on a short one
+      // DIMTIH and DIMTOH on a vertical dimension (text inside), and on a short one (outside)
       {"DIMTIH 0", Kind::Vertical, {}, [&](const View& v) { EXPECT_NEAR(v.textRot, kPi / 2, 1e-9); }},
       {"DIMTIH 1", Kind::Vertical, {{73, 1}}, [&](const View& v) {
          EXPECT_NEAR(v.textRot, 0, 1e-9);
@@ -316,7 +316,7 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_NEAR(v.textRot, 0, 1e-9);
          EXPECT_GT(v.textAt.y, 8);  // outside, beyond the second extension line
        }},
-      // 11-15 DIMATFIT on an 8 long dimension: the text (7.25 with its gaps) and the arrows (5)
+      // DIMATFIT on an 8 long dimension: the text (7.25 with its gaps) and the arrows (5)
       // fit alone, not together
       {"DIMATFIT 0", Kind::Short, {{289, 0}}, [&](const View& v) {
          EXPECT_TRUE(v.solidTip(q1, P(-2.5, 10, 0)));  // arrows outside, pointing in
@@ -342,13 +342,13 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_TRUE(v.textAt.isEqualTo(P(4, 10, 0)));
          EXPECT_TRUE(v.solidTip(q1, P(-2.5, 10, 0)));
        }},
-      // 16-17 DIMSOXD: no arrowheads outside; DIMTOFL: the line between them all the same
+      // DIMSOXD: no arrowheads outside; DIMTOFL: the line between them all the same
       {"DIMSOXD 1", Kind::Short, {{289, 0}, {175, 1}}, [&](const View& v) {
          EXPECT_TRUE(v.solids.empty());
          EXPECT_FALSE(v.hasLine(P(-5, 10, 0), q1));
        }},
       {"DIMTOFL 1", Kind::Short, {{289, 0}, {172, 1}}, [&](const View& v) { EXPECT_TRUE(v.hasLine(q1, P(8, 10, 0))); }},
-      // 18-20 DIMTMOVE when the text does not fit: beside the line, over it with a leader, over it
+      // DIMTMOVE when the text does not fit: beside the line, over it with a leader, over it
       {"DIMTMOVE 0", Kind::Short, {{289, 2}, {279, 0}}, [&](const View& v) { EXPECT_NEAR(v.textAt.y, 10, 1e-9); }},
       {"DIMTMOVE 1", Kind::Short, {{289, 2}, {279, 1}}, [&](const View& v) {
          EXPECT_TRUE(v.textAt.isEqualTo(P(8 + 2.5 + 0.625 + 3, 10 + 0.625 + 2.5, 0)));
@@ -358,7 +358,7 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_NEAR(v.textAt.y, 13.125, 1e-9);
          EXPECT_FALSE(v.lineThrough(P(10.5, 13.125, 0)));
        }},
-      // 21-24 text at the user's place: the line follows it (DIMTMOVE 0, or DIMUPT 1), a leader
+      // text at the user's place: the line follows it (DIMTMOVE 0, or DIMUPT 1), a leader
       // reaches it (DIMTMOVE 1), or it stands alone (DIMTMOVE 2)
       {"user, DIMTMOVE 0", Kind::Rotated, {{279, 0}}, [&](const View& v) {
          EXPECT_TRUE(v.textAt.isEqualTo(kUserAbove));
@@ -376,7 +376,7 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
       {"user, DIMUPT 1", Kind::Rotated, {{279, 2}, {288, 1}}, [&](const View& v) {
          EXPECT_TRUE(v.solidTip(P(25, 20, 0), P(22.5, 20, 0)));
        }, &kUserAbove},
-      // 25-28 suppressed extension lines and dimension line halves
+      // suppressed extension lines and dimension line halves
       {"DIMSE1 1", Kind::Rotated, {{75, 1}}, [&](const View& v) {
          EXPECT_FALSE(v.hasLine(P(0, 0.625, 0), P(0, 11.25, 0)));
          EXPECT_TRUE(v.hasLine(P(25, 0.625, 0), P(25, 11.25, 0)));
@@ -392,18 +392,23 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_TRUE(v.solidTip(q1, P(2.5, 10, 0)));
          EXPECT_FALSE(v.hasLine(P(16.875, 10, 0), q2));
        }},
-      // 29 DIMGAP < 0: a frame |DIMGAP| around the text
+      // DIMGAP < 0: a frame |DIMGAP| around the text
       {"DIMGAP -1", Kind::Rotated, {{147, -1}}, [&](const View& v) {
          EXPECT_TRUE(v.hasLine(P(7.75, 7.75, 0), P(17.25, 7.75, 0)));
          EXPECT_TRUE(v.hasLine(P(17.25, 12.25, 0), P(7.75, 12.25, 0)));
          EXPECT_TRUE(v.hasLine(q1, P(7.75, 10, 0)));
        }},
-      // 30-32 arrowheads: ticks with DIMDLE, an arrow block, one block beside a solid
+      // arrowheads: ticks with DIMDLE, an arrow block, one block beside a solid
       {"DIMTSZ 1", Kind::Rotated, {{142, 1}, {46, 2}}, [&](const View& v) {
          EXPECT_TRUE(v.solids.empty());
          EXPECT_TRUE(v.lineThrough(P(-2, 10, 0)));
          EXPECT_TRUE(v.lineThrough(P(27, 10, 0)));
        }},
+      {"DIMDLE, oblique arrows", Kind::Rotated, {{342, 0, "_OBLIQUE"}, {46, 2}}, [&](const View& v) {
+         EXPECT_TRUE(v.lineThrough(P(-2, 10, 0)));
+         EXPECT_TRUE(v.insertAt(q2, "_OBLIQUE"));
+       }},
+      {"DIMDLE, arrowheads", Kind::Rotated, {{46, 2}}, [&](const View& v) { EXPECT_FALSE(v.lineThrough(P(-2, 10, 0))); }},
       {"DIMBLK _DOT", Kind::Rotated, {{342, 0, "_DOT"}}, [&](const View& v) {
          EXPECT_TRUE(v.insertAt(q1, "_DOT"));
          EXPECT_TRUE(v.insertAt(q2, "_DOT"));
@@ -413,9 +418,9 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
          EXPECT_TRUE(v.insertAt(q1, "_OPEN"));
          EXPECT_TRUE(v.solidTip(q2, P(22.5, 10, 0)));
        }},
-      // 33 DIMSCALE: sizes scaled
+      // DIMSCALE: sizes scaled
       {"DIMSCALE 1.5", Kind::Rotated, {{40, 1.5}}, [&](const View& v) { EXPECT_TRUE(v.solidTip(q1, P(3.75, 10, 0))); }},
-      // 34-40 the text: tolerances, limits, DIMTFAC, DIMTOLJ, DIMTZIN, symmetric deviations
+      // the text: tolerances, limits, DIMTFAC, DIMTOLJ, DIMTZIN, symmetric deviations
       {"DIMTOL 1", Kind::Rotated, {{71, 1}, {47, 0.1}, {48, 0.05}, {272, 2}}, [&](const View& v) {
          EXPECT_EQ(v.text, "\\A1;25.00\\S+0.10^-0.05;");
        }},
@@ -437,14 +442,14 @@ TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
       {"DIMTOL below zero", Kind::Rotated, {{71, 1}, {47, -0.02}, {48, 0.05}, {272, 2}}, [&](const View& v) {
          EXPECT_EQ(v.text, "\\A1;25.00\\S-0.02^-0.05;");
        }},
-      // 41-46 numbers: DIMLFAC, DIMRND, DIMZIN, DIMDSEP, DIMPOST, DIMLUNIT
+      // numbers: DIMLFAC, DIMRND, DIMZIN, DIMDSEP, DIMPOST, DIMLUNIT
       {"DIMLFAC 2", Kind::Rotated, {{144, 2}}, [&](const View& v) { EXPECT_EQ(v.text, "50.00"); }},
       {"DIMRND 2", Kind::Rotated, {{45, 2}}, [&](const View& v) { EXPECT_EQ(v.text, "26.00"); }},
       {"DIMZIN 8", Kind::Rotated, {{78, 8}}, [&](const View& v) { EXPECT_EQ(v.text, "25"); }},
       {"DIMDSEP ,", Kind::Rotated, {{278, ','}}, [&](const View& v) { EXPECT_EQ(v.text, "25,00"); }},
       {"DIMPOST", Kind::Rotated, {{3, 0, "<> mm"}}, [&](const View& v) { EXPECT_EQ(v.text, "25.00 mm"); }},
       {"DIMLUNIT 1", Kind::Rotated, {{277, 1}}, [&](const View& v) { EXPECT_EQ(v.text, "2.50E+01"); }},
-      // 47-52 other kinds
+      // other kinds
       {"aligned", Kind::Aligned, {}, [&](const View& v) {
          EXPECT_EQ(v.text, "25.00");
          EXPECT_NEAR(v.textRot, std::atan2(20, 15), 1e-9);

@@ -260,14 +260,19 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
   bool sd1 = v.flag(281) != 0, sd2 = v.flag(282) != 0;
   bool arrowsShown = arrowsIn || !v.flag(175);  // DIMSOXD: no arrowheads outside
   bool insideLine = arrowsIn || v.flag(172);    // DIMTOFL
-  double ext = tick ? b.dle : 0;
+  // DIMDLE: the line runs past the extension lines where its ends are strokes, not arrowheads
+  auto stroke = [&](AcDbObjectId arrow) {
+    std::string n = symbolNameOf(arrow);
+    return tick || n == "_ARCHTICK" || n == "_OBLIQUE" || n == "_INTEGRAL" || n == "_NONE";
+  };
+  double ext1 = stroke(b.arrow1) ? b.dle : 0, ext2 = stroke(b.arrow2) ? b.dle : 0;
   bool broken = breakFrom > 0 && breakTo < len && breakFrom < breakTo;
   if (!broken) breakFrom = breakTo = len / 2;
   if (insideLine && !broken && !sd1 && !sd2) {
-    b.line(q1 - dir * ext, q2 + dir * ext, b.clrd);
+    b.line(q1 - dir * ext1, q2 + dir * ext2, b.clrd);
   } else if (insideLine) {
-    if (!sd1) b.line(q1 - dir * ext, q1 + dir * breakFrom, b.clrd);
-    if (!sd2) b.line(q1 + dir * breakTo, q2 + dir * ext, b.clrd);
+    if (!sd1) b.line(q1 - dir * ext1, q1 + dir * breakFrom, b.clrd);
+    if (!sd2) b.line(q1 + dir * breakTo, q2 + dir * ext2, b.clrd);
   }
   if (arrowsShown && len > 1e-12) {
     if (arrowsIn) {
