@@ -31,6 +31,7 @@ class List {
     acutNewString(s.c_str(), rb->resval.rstring);
     return add(rb);
   }
+  List& marker(int code) { return add(acutNewRb(code)); }
   List& real(int code, double v) {
     resbuf* rb = acutNewRb(code);
     rb->resval.rreal = v;
@@ -187,7 +188,7 @@ class DimVarsBlockTest : public DbTest {
     resbuf* last = chain;
     while (last->rbnext) last = last->rbnext;
     List x;
-    x.str(-3, "").str(1001, "ACAD").str(1000, "DSTYLE").str(1002, "{");
+    x.marker(-3).str(1001, "ACAD").str(1000, "DSTYLE").str(1002, "{");
     for (const auto& [code, o] : ov) {
       x.shortv(1070, code);
       const cad::DimVarInfo* info = cad::dimVarByCode(code);
