@@ -52,7 +52,8 @@ TEST_F(DimensionTest, MadeDimensionGetsItsBlockAndMeasurement) {
   AcDbObjectId id = add(new AcDbRotatedDimension(0, AcGePoint3d(0, 0, 0), AcGePoint3d(25, 10, 0), AcGePoint3d(0, -5, 0)));
   std::string text;
   auto kinds = blockContents(id, &text);
-  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "AcDbLine"), 3);   // two extension lines, the dimension line
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "AcDbLine"), 4);   // two extension lines, the dimension line
+                                                                       // in two parts around the text
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "AcDbSolid"), 2);  // the arrow heads
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "AcDbMText"), 1);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "AcDbPoint"), 3);  // definition points

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "cad/dimensions.h"
 #include "cad/documents.h"
 #include "cad/editorreactors.h"
 #include "cad/tables.h"
@@ -121,18 +122,16 @@ struct Range {
 //  name          low     high
 const Range kRanges[] = {
     {"APERTURE",  1,     50},    {"ATTREQ",   0,  1},     {"AUNITS",   0,  4},     {"AUPREC",   0,  8},     {"BLIPMODE", 0,  1},
-    {"CMDECHO",   0,     1},     {"CVPORT",   1,  32767}, {"DIMADEC",  -1, 8},     {"DIMATFIT", 0,  3},
-    {"DIMAUNIT",  0,     4},     {"DIMDEC",   0,  8},     {"DIMJUST",  0,  4},     {"DIMLUNIT", 1,  6},
-    {"DIMTAD",    0,     4},     {"DIMTDEC",  0,  8},     {"DIMTMOVE", 0,  2},     {"DIMTOLJ",  0,  2},
-    {"DIMZIN",    0,     15},    {"FILEDIA",  0,  1},     {"FILLMODE", 0,  1},     {"GRIPSIZE", 1,  255},
+    {"CMDECHO",   0,     1},     {"CVPORT",   1,  32767}, {"FILEDIA",  0,  1},     {"FILLMODE", 0,  1},
+    {"GRIPSIZE",  1,     255},
     {"HIGHLIGHT", 0,     1},     {"HPDOUBLE", 0,  1},     {"LUNITS",   1,  5},     {"LUPREC",   0,  8},
     {"ORTHOMODE", 0,     1},     {"OSMODE",   0,  16383}, {"PELLIPSE", 0,  1},     {"PICKBOX",  0,  50},
     {"PICKSTYLE", 0,     3},     {"SNAPMODE", 0,  1},     {"TILEMODE", 0,  1},     {"UCSFOLLOW", 0, 1},
 };
 // Reals that must be above zero.
-const char* const kPositive[] = {"TEXTSIZE", "LTSCALE", "DIMTXT", "CELTSCALE", "HPSCALE"};
+const char* const kPositive[] = {"TEXTSIZE", "LTSCALE", "CELTSCALE", "HPSCALE"};
 // Reals that must not be negative.
-const char* const kNotNegative[] = {"DIMSCALE", "FILLETRAD", "CHAMFERA", "CHAMFERB", "HPSPACE"};
+const char* const kNotNegative[] = {"FILLETRAD", "CHAMFERA", "CHAMFERB", "HPSPACE"};
 
 const HostVar* hostVar(const std::string& name) {
   for (const HostVar& v : kHostVars)
@@ -259,6 +258,7 @@ int setComputed(const std::string& name, const HeaderValue& v) {
 
 bool inRange(const std::string& name, const HeaderValue& v) {
   double x = v.kind == K::Real ? v.r : static_cast<double>(v.i);
+  if (const DimVarInfo* dim = dimVarByName(name.c_str()); dim && v.kind != K::Text) return dimVarValueValid(dim, x);
   if (v.kind == K::Short || v.kind == K::Long || v.kind == K::Real) {
     for (const Range& r : kRanges)
       if (name == r.name && (x < r.lo || x > r.hi)) return false;
@@ -317,6 +317,24 @@ bool headerInfo(const std::string& name, K& kind) {
   const HeaderVarInfo* info = headerVarByName(name.c_str());
   if (!info) return false;
   kind = info->kind;
+  return true;
+}
+
+// The dimension variables that name a record: an arrow block (DIMBLK, DIMBLK1, DIMBLK2,
+// DIMLDRBLK: "" or "." the default arrowhead, a block of the drawing or a built-in arrow, kept by
+// its block's name) or a text style (DIMTXSTY). False for a name that is neither.
+bool dimNameValue(AcDbDatabase* db, const std::string& name, HeaderValue& v) {
+  const DimVarInfo* dim = dimVarByName(name.c_str());
+  if (!dim || v.kind != K::Text) return true;
+  if (dim->type == DimType::BLK) {
+    AcDbObjectId id;
+    if (!arrowBlockFor(db, v.s, id)) return false;
+    v = HeaderValue::text(recordName(id));
+  } else if (dim->type == DimType::STY) {
+    AcDbObjectId id = recordId(db->textStyleTableId(), trim(v.s));
+    if (id.isNull()) return false;
+    v = HeaderValue::text(recordName(id));
+  }
   return true;
 }
 
@@ -424,7 +442,7 @@ int setSysVar(const char* name, const HeaderValue& value, bool host) {
         break;
       case VarScope::Drawing: {
         AcDbDatabase* db = currentDatabase();
-        rc = db && db->setHeaderVar(n.c_str(), v) == Acad::eOk ? RTNORM : RTREJ;
+        rc = db && dimNameValue(db, n, v) && db->setHeaderVar(n.c_str(), v) == Acad::eOk ? RTNORM : RTREJ;
         break;
       }
       case VarScope::Document: {

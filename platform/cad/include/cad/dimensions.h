@@ -29,9 +29,13 @@ struct DimValue {
 };
 DimValue effectiveDimVar(const AcDbEntity* dimOrLeader, int code);
 Acad::ErrorStatus setDimVarOverride(AcDbEntity* dimOrLeader, int code, const DimValue& v);
-// Formats a measurement as the dimension shows it (DIMLFAC, DIMRND, DIMDEC, DIMZIN, DIMDSEP,
-// DIMPOST; angles in degrees with DIMADEC).
+// Formats a measurement as the dimension shows it (DIMLFAC with its paper-space sign rule,
+// DIMRND, DIMLUNIT, DIMDEC, DIMZIN, DIMDSEP, DIMPOST; angles with DIMAUNIT, DIMADEC, DIMAZIN).
 std::string formatMeasurement(const AcDbEntity* dim, double value, bool angular);
+// The arrow block a DIMBLK, DIMBLK1, DIMBLK2 or DIMLDRBLK value names: "" or "." none (the
+// default arrowhead; `id` null), a block of the drawing, or a built-in arrow ("_DOT", "DOT",
+// ...) made on first use. False for any other name.
+bool arrowBlockFor(AcDbDatabase* db, const std::string& name, AcDbObjectId& id);
 }  // namespace cad
 
 class AcDbDimension : public AcDbEntity {

@@ -93,5 +93,8 @@ struct DimVarInfo {
 const DimVarInfo* dimVars(int& count);
 const DimVarInfo* dimVarByCode(int code);
 const DimVarInfo* dimVarByName(const char* name);
+// Whether a number is in its variable's published range (switches 0 or 1, precisions 0-8, a
+// non-zero DIMLFAC, a positive DIMTXT, ...); never for NaN or infinities. Texts and ids: true.
+bool dimVarValueValid(const DimVarInfo* info, double number);
 
 }  // namespace cad

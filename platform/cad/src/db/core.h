@@ -3,6 +3,7 @@
 // journaling and notifying.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,7 +122,7 @@ class Journal : public UndoJournal {
   void recordChange(AcDbObject* obj, const std::string* state = nullptr);
   void recordCreate(AcDbObject* obj);
   void recordHeader(const std::string& name, const HeaderValue& old);
-  void recordAppend(AcDbBlockTableRecord* btr, AcDbObjectId entity);
+  void recordAppend(AcDbObject* list, AcDbObjectId item);  // a block record's entity, a table's record
   void recordEntityList(AcDbBlockTableRecord* btr);
   // Drops the change entry of this object made at its last open (it did not change).
   void dropLastChangeOf(AcDbObjectId id);
@@ -132,7 +133,7 @@ class Journal : public UndoJournal {
  private:
   void rollbackEntry(JournalEntry& e);
   AcDbDatabase* mDb;
-  std::vector<JournalEntry> mEntries;
+  std::deque<JournalEntry> mEntries;  // no moves of earlier entries as it grows
   uint64_t mSegment = 1;
   int mGroupDepth = 0;
   bool mRecording = true;
@@ -194,7 +195,8 @@ struct DatabaseImpl {
   std::unique_ptr<PendingComplex> pendingComplex;
   std::unique_ptr<PendingBlock> pendingBlock;
   bool loading = false;                     // reading a drawing file: no journal, no reactors
-  int dimBlockCounter = 0;
+  int dimBlockCounter = 0;                  // the last "*Dn" number handed out
+  std::unordered_map<int32_t, AcDbObjectId> dimBlockOwner;  // "*Dn" block -> the dimension built into it
 };
 
 DatabaseImpl& dbi(AcDbDatabase* db);
@@ -238,6 +240,9 @@ Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecor
 Acad::ErrorStatus appendEntityTo(AcDbBlockTableRecord* btr, AcDbEntity* ent, AcDbHandle handle = AcDbHandle());
 // Puts an entity of the database at the end of a block record's list (journaled as an append).
 void appendToBlockList(AcDbBlockTableRecord* btr, AcDbObjectId entity);
+// Puts a record of the database at the end of its table's list (journaled as an append, not as
+// a copy of the whole list).
+void appendToTable(AcDbSymbolTable* table, AcDbObjectId record);
 
 // Table helpers.
 AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t);

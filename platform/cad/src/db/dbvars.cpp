@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "cad/dimensions.h"
 #include "cad/dxf.h"
 #include "cad/entity.h"
 #include "cad/tables.h"
@@ -192,10 +193,9 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
     return cad::findRecord(const_cast<AcDbDatabase*>(this), cad::kBlockTbl, headerGet(this, #NAME).s);    \
   }                                                                                                      \
   Acad::ErrorStatus AcDbDatabase::set##Name(const char* v) {                                             \
-    std::string s = v ? v : "";                                                                          \
-    if (s == ".") s.clear();                                                                             \
-    if (!s.empty() && cad::ensureArrowBlock(this, s).isNull()) return Acad::eInvalidInput;               \
-    return setHeaderVar(#NAME, HeaderValue::text(s));                                                    \
+    AcDbObjectId id;                                                                                     \
+    if (!cad::arrowBlockFor(this, v ? v : "", id)) return Acad::eInvalidInput;                          \
+    return setHeaderVar(#NAME, HeaderValue::text(cad::symbolNameOf(id)));                                \
   }
 #define CAD_DIMVAR_DB_DEF_STY(NAME, name, Name)                                                          \
   AcDbObjectId AcDbDatabase::name() const {                                                              \

@@ -7,6 +7,7 @@
 #include "cad/dimensions.h"
 #include "cad/tables.h"
 #include "db/core.h"
+#include "db/dimbuild.h"
 #include "db/fields.h"
 #include "db/hostclass.h"
 #include "db/xdata.h"
@@ -61,26 +62,38 @@ AcDbObjectId styleOf(const AcDbEntity* e) {
 
 }  // namespace
 
-DimValue effectiveDimVar(const AcDbEntity* e, int code) {
-  DimValue r;
-  const DimVarInfo* info = dimVarByCode(code);
-  if (!info) return r;
-  code = info->code;
+DimVarSet::DimVarSet(const AcDbEntity* e) : mEnt(e) {
   Overrides ov = readOverrides(e);
-  for (const auto& [c, it] : ov.pairs)
-    if (c == code) {
-      switch (info->type) {
-        case DimType::I16: case DimType::DBL: r.number = it.v.asReal(); break;
-        case DimType::STR: r.text = it.v.s; break;
-        case DimType::BLK: case DimType::STY:
-          if (e->database() && !it.v.s.empty()) e->database()->getAcDbObjectId(r.id, false, AcDbHandle(it.v.s.c_str()));
-          r.text = symbolNameOf(r.id);
-          break;
-      }
-      return r;
+  for (const auto& [c, it] : ov.pairs) {
+    const DimVarInfo* info = dimVarByCode(c);
+    if (!info) continue;
+    DimValue r;
+    switch (info->type) {
+      case DimType::I16: case DimType::DBL: r.number = it.v.asReal(); break;
+      case DimType::STR: r.text = it.v.s; break;
+      case DimType::BLK: case DimType::STY:
+        if (e->database() && !it.v.s.empty()) e->database()->getAcDbObjectId(r.id, false, AcDbHandle(it.v.s.c_str()));
+        r.text = symbolNameOf(r.id);
+        break;
     }
-  if (auto* rec = AcDbDimStyleTableRecord::cast(objectOf(styleOf(e)))) {
-    const auto& v = rec->valueByCode(code);
+    mOverrides.push_back({info->code, r});
+  }
+  mStyle = AcDbDimStyleTableRecord::cast(objectOf(styleOf(e)));
+}
+
+bool DimVarSet::overrideOf(int code, DimValue& v) const {
+  for (const auto& [c, value] : mOverrides)
+    if (c == code) {
+      v = value;
+      return true;
+    }
+  return false;
+}
+
+DimValue DimVarSet::styleValue(const DimVarInfo* info) const {
+  DimValue r;
+  if (mStyle) {
+    const auto& v = mStyle->valueByCode(info->code);
     r.number = v.number;
     r.text = info->type == DimType::STR ? v.text : symbolNameOf(v.id);
     r.id = v.id;
@@ -90,6 +103,27 @@ DimValue effectiveDimVar(const AcDbEntity* e, int code) {
   r.text = info->type == DimType::STR ? info->defText : "";
   return r;
 }
+
+DimValue DimVarSet::effective(int code) const {
+  const DimVarInfo* info = dimVarByCode(code);
+  if (!info) return {};
+  DimValue r;
+  if (overrideOf(info->code, r)) return r;
+  return styleValue(info);
+}
+
+DimValue DimVarSet::usable(int code) const {
+  const DimVarInfo* info = dimVarByCode(code);
+  if (!info) return {};
+  DimValue r;
+  if (overrideOf(info->code, r) && dimVarValueValid(info, r.number)) return r;
+  r = styleValue(info);
+  if (dimVarValueValid(info, r.number)) return r;
+  r.number = info->defNumber;
+  return r;
+}
+
+DimValue effectiveDimVar(const AcDbEntity* e, int code) { return DimVarSet(e).effective(code); }
 
 Acad::ErrorStatus setDimVarOverride(AcDbEntity* e, int code, const DimValue& v) {
   const DimVarInfo* info = dimVarByCode(code);
@@ -292,13 +326,7 @@ Acad::ErrorStatus AcDbDimension::explode(AcDbVoidPtrArray& set) const {
   Acad::ErrorStatus AcDbDimension::set##Name(AcDbObjectId id) { cad::DimValue x; x.id = id; return cad::setDimVarOverride(this, code, x); } \
   Acad::ErrorStatus AcDbDimension::set##Name(const char* n) {                                                     \
     cad::DimValue x;                                                                                              \
-    std::string s = n ? n : "";                                                                                   \
-    if (s == ".") s.clear();                                                                                      \
-    if (!s.empty()) {                                                                                             \
-      AcDbDatabase* db = database() ? database() : acdbCurDwg();                                                  \
-      x.id = db ? cad::ensureArrowBlock(db, s) : AcDbObjectId::kNull;                                             \
-      if (x.id.isNull()) return Acad::eKeyNotFound;                                                               \
-    }                                                                                                             \
+    if (!cad::arrowBlockFor(database() ? database() : acdbCurDwg(), n ? n : "", x.id)) return Acad::eKeyNotFound; \
     return cad::setDimVarOverride(this, code, x);                                                                 \
   }
 #define CAD_DIMVAR_DIM_DEF_STY(name, Name, code)                                                                 \
@@ -564,13 +592,7 @@ AcDbObjectId AcDbLeader::dimldrblk() const { return cad::effectiveDimVar(this, 3
 Acad::ErrorStatus AcDbLeader::setDimldrblk(AcDbObjectId id) { cad::DimValue x; x.id = id; return cad::setDimVarOverride(this, 341, x); }
 Acad::ErrorStatus AcDbLeader::setDimldrblk(const char* name) {
   cad::DimValue x;
-  std::string s = name ? name : "";
-  if (s == ".") s.clear();
-  if (!s.empty()) {
-    AcDbDatabase* db = database() ? database() : acdbCurDwg();
-    x.id = db ? cad::ensureArrowBlock(db, s) : AcDbObjectId::kNull;
-    if (x.id.isNull()) return Acad::eKeyNotFound;
-  }
+  if (!cad::arrowBlockFor(database() ? database() : acdbCurDwg(), name ? name : "", x.id)) return Acad::eKeyNotFound;
   return cad::setDimVarOverride(this, 341, x);
 }
 Acad::ErrorStatus AcDbLeader::evaluateLeader() {

@@ -1,7 +1,9 @@
 // Dimension-style records: every dimension variable by its group code (dimvars.h), with the
 // named accessors generated from the one table, and the legacy block-name groups 5, 6, 7.
+#include <cmath>
 #include <vector>
 
+#include "cad/dimensions.h"
 #include "cad/tables.h"
 #include "db/core.h"
 #include "db/fields.h"
@@ -34,7 +36,86 @@ std::vector<int16_t> allCodes() {
   return r;
 }
 
+// Published ranges of the numeric variables; a variable not listed takes any finite number.
+struct DimRange {
+  int code;
+  double lo, hi;
+  bool zeroAllowed;
+};
+constexpr double kBig = 1e300;
+//  code     low     high    zero   variable
+const DimRange kDimRanges[] = {
+    {40,     0,      kBig,   true},   // DIMSCALE (0: the scale of the viewport)
+    {41,     0,      kBig,   true},   // DIMASZ
+    {42,     0,      kBig,   true},   // DIMEXO
+    {43,     0,      kBig,   true},   // DIMDLI
+    {44,     0,      kBig,   true},   // DIMEXE
+    {45,     0,      kBig,   true},   // DIMRND
+    {46,     0,      kBig,   true},   // DIMDLE
+    {71,     0,      1,      true},   // DIMTOL
+    {72,     0,      1,      true},   // DIMLIM
+    {73,     0,      1,      true},   // DIMTIH
+    {74,     0,      1,      true},   // DIMTOH
+    {75,     0,      1,      true},   // DIMSE1
+    {76,     0,      1,      true},   // DIMSE2
+    {77,     0,      4,      true},   // DIMTAD
+    {78,     0,      15,     true},   // DIMZIN
+    {79,     0,      3,      true},   // DIMAZIN
+    {140,    0,      kBig,   false},  // DIMTXT
+    {142,    0,      kBig,   true},   // DIMTSZ
+    {143,    0,      kBig,   false},  // DIMALTF
+    {144,    -kBig,  kBig,   false},  // DIMLFAC
+    {146,    0,      kBig,   false},  // DIMTFAC
+    {148,    0,      kBig,   true},   // DIMALTRND
+    {170,    0,      1,      true},   // DIMALT
+    {171,    0,      8,      true},   // DIMALTD
+    {172,    0,      1,      true},   // DIMTOFL
+    {173,    0,      1,      true},   // DIMSAH
+    {174,    0,      1,      true},   // DIMTIX
+    {175,    0,      1,      true},   // DIMSOXD
+    {176,    0,      256,    true},   // DIMCLRD
+    {177,    0,      256,    true},   // DIMCLRE
+    {178,    0,      256,    true},   // DIMCLRT
+    {179,    -1,     8,      true},   // DIMADEC
+    {270,    1,      8,      true},   // DIMUNIT
+    {271,    0,      8,      true},   // DIMDEC
+    {272,    0,      8,      true},   // DIMTDEC
+    {273,    1,      8,      true},   // DIMALTU
+    {274,    0,      8,      true},   // DIMALTTD
+    {275,    0,      4,      true},   // DIMAUNIT
+    {276,    0,      2,      true},   // DIMFRAC
+    {277,    1,      6,      true},   // DIMLUNIT
+    {278,    1,      255,    true},   // DIMDSEP
+    {279,    0,      2,      true},   // DIMTMOVE
+    {280,    0,      4,      true},   // DIMJUST
+    {281,    0,      1,      true},   // DIMSD1
+    {282,    0,      1,      true},   // DIMSD2
+    {283,    0,      2,      true},   // DIMTOLJ
+    {284,    0,      15,     true},   // DIMTZIN
+    {285,    0,      15,     true},   // DIMALTZ
+    {286,    0,      15,     true},   // DIMALTTZ
+    {287,    0,      5,      true},   // DIMFIT
+    {288,    0,      1,      true},   // DIMUPT
+    {289,    0,      3,      true},   // DIMATFIT
+    {371,    -3,     211,    true},   // DIMLWD
+    {372,    -3,     211,    true},   // DIMLWE
+};
+
 }  // namespace
+
+namespace cad {
+
+bool dimVarValueValid(const DimVarInfo* info, double number) {
+  if (!info) return false;
+  if (info->type != DimType::I16 && info->type != DimType::DBL) return true;
+  if (!std::isfinite(number)) return false;
+  if (info->type == DimType::I16 && std::floor(number) != number) return false;
+  for (const DimRange& r : kDimRanges)
+    if (r.code == info->code) return number >= r.lo && number <= r.hi && (r.zeroAllowed || number != 0);
+  return true;
+}
+
+}  // namespace cad
 
 AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() { varsReset(this); }
 
@@ -140,13 +221,8 @@ void AcDbDimStyleTableRecord::setValueByCode(int code, const Value& v) {
   Acad::ErrorStatus AcDbDimStyleTableRecord::set##Name(AcDbObjectId id) { Value x; x.id = id; setValueByCode(code, x); return Acad::eOk; } \
   Acad::ErrorStatus AcDbDimStyleTableRecord::set##Name(const char* blockName) {                       \
     Value x;                                                                                          \
-    std::string n = blockName ? blockName : "";                                                       \
-    if (n == ".") n.clear();                                                                          \
-    if (!n.empty()) {                                                                                 \
-      AcDbDatabase* db = database() ? database() : acdbCurDwg();                                      \
-      x.id = db ? cad::ensureArrowBlock(db, n) : AcDbObjectId::kNull;                                 \
-      if (x.id.isNull()) return Acad::eKeyNotFound;                                                   \
-    }                                                                                                 \
+    AcDbDatabase* db = database() ? database() : acdbCurDwg();                                        \
+    if (!cad::arrowBlockFor(db, blockName ? blockName : "", x.id)) return Acad::eKeyNotFound;         \
     setValueByCode(code, x);                                                                          \
     return Acad::eOk;                                                                                 \
   }

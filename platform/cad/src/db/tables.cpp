@@ -172,10 +172,9 @@ namespace cad {
 Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecord* rec, AcDbObjectId& id,
                                     AcDbHandle handle) {
   AcDbDatabase* db = table->database();
-  journalBeforeChange(table);
   Acad::ErrorStatus es = addObject(db, rec, table->objectId(), handle);
   if (es != Acad::eOk) return es;
-  table->appendRecordId(rec->objectId());
+  appendToTable(table, rec->objectId());
   id = rec->objectId();
   if (auto* btr = AcDbBlockTableRecord::cast(rec); btr && !dbi(db).loading) btr->ensureBeginEnd();
   notifyAppended(rec);

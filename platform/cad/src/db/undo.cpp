@@ -62,8 +62,8 @@ size_t Journal::stateBytes() const {
   return n;
 }
 
-void Journal::recordAppend(AcDbBlockTableRecord* btr, AcDbObjectId entity) {
-  mEntries.push_back({JournalEntry::Appended, btr->objectId(), {}, {}, {}, {entity}});
+void Journal::recordAppend(AcDbObject* list, AcDbObjectId item) {
+  mEntries.push_back({JournalEntry::Appended, list->objectId(), {}, {}, {}, {item}});
 }
 
 void Journal::recordEntityList(AcDbBlockTableRecord* btr) {
@@ -101,6 +101,12 @@ void appendToBlockList(AcDbBlockTableRecord* btr, AcDbObjectId entity) {
   if (c.writer) c.extras().listChanged = true;
 }
 
+void appendToTable(AcDbSymbolTable* table, AcDbObjectId record) {
+  AcDbDatabase* db = table->database();
+  if (!quiet(db) && dbi(db).journal->recording()) dbi(db).journal->recordAppend(table, record);
+  table->appendRecordId(record);
+}
+
 void Journal::dropLastChangeOf(AcDbObjectId id) {
   for (size_t k = mEntries.size(); k-- > 0;) {
     if (mEntries[k].kind == JournalEntry::Change && mEntries[k].id == id) {
@@ -130,6 +136,8 @@ void Journal::rollbackEntry(JournalEntry& e) {
       if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) {
         eraseLast(btr->entityIdsForWrite(), e.ids[0]);
         if (btr->isLayout()) eraseLast(dbi(mDb).layoutEntities, e.ids[0]);
+      } else if (auto* table = AcDbSymbolTable::cast(objectOf(e.id))) {
+        table->removeRecordId(e.ids[0]);
       }
       break;
     case JournalEntry::EntityList:

@@ -1,0 +1,79 @@
+// A drawing of dimensions made by cadhost from a script (entmake with the overrides of the
+// dimension-variable table, setvar of DIMBLK): a second DXF library (ezdxf) reads it strictly,
+// audits it clean and finds each dimension's block as golden/dimensions/blocks.txt says (text,
+// lines, arrowheads whose SOLIDs end in their tip); LibreCAD prints it to a PDF that draws.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "editor_fixture.h"
+#include "testsupport/process.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a shell command; answers its exit status and output.
+int shell(const std::string& cmd, std::string& out) {
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  return pclose(p);
+}
+
+class DimDrawingTest : public EditorTest {
+ protected:
+  std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  std::string golden = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/golden/dimensions/";
+  std::string checker = env("TORQVANE_SOURCE") + "/platform/cad/tests/ezdxf/dim_blocks.py";
+};
+
+}  // namespace
+
+TEST_F(DimDrawingTest, ScriptDrawingReadsInOtherPrograms) {
+  std::string out = root.native("D.dxf"), transcriptFile = root.native("transcript.txt");
+  int status = testsupport::runProgram({cadhost, "--root", root.path(), "--new", "D", "--script", golden + "script.scr",
+                                        "--save", out, "--transcript", transcriptFile});
+  ASSERT_EQ(status, 0);
+  // the DIMBLK rows: "" and "." the default, a built-in arrow, a block once it exists, and an
+  // unknown name refused with the value kept
+  std::string t = readText(transcriptFile);
+  for (const char* expected :
+       {"(setvar \"DIMBLK\" \".\")\n\".\"\nCommand: (getvar \"DIMBLK\")\n\"\"\n",
+        "(setvar \"DIMBLK\" \"_DOT\")\n\"_DOT\"\n",
+        "(setvar \"DIMBLK\" \"ISO25ARROW\")\n; error: AutoCAD variable setting rejected: \"DIMBLK\" \"ISO25ARROW\"\n",
+        "(setvar \"DIMBLK\" \"ISO25ARROW\")\n\"ISO25ARROW\"\n",
+        "(setvar \"DIMBLK\" \"NOSUCH\")\n; error: AutoCAD variable setting rejected: \"DIMBLK\" \"NOSUCH\"\n"
+        "Command: (getvar \"DIMBLK\")\n\"ISO25ARROW\"\n"}) {
+    EXPECT_NE(t.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_EQ(t.find("bad function"), std::string::npos) << t;
+
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  std::string report;
+  EXPECT_EQ(shell("/usr/bin/python3 " + checker + " " + out, report), 0) << report;
+  EXPECT_EQ(report, readText(golden + "blocks.txt"));
+
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  std::string printed;
+  EXPECT_EQ(shell("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a D.dxf", printed), 0) << printed;
+  std::string pdf;
+  EXPECT_EQ(shell("/usr/bin/python3 " + checker + " --pdf " + root.native("D.pdf"), pdf), 0) << pdf;
+  EXPECT_EQ(pdf, "pdf: drawn\n");
+}
