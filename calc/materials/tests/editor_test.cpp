@@ -208,18 +208,37 @@ TEST_F(EditorTest, SourceFailuresImportNothing) {
     EXPECT_EQ(DB_Im::ConnectType, "");
 }
 
-TEST_F(EditorTest, AHundredThousandRecordsImport) {
+TEST_F(EditorTest, ImportsOfAnySizeReadBackWholeOrAreRefusedBeforeWriting) {
+    // 100 000 records: more than a table file holds; refused before the definition is asked for.
     Sql("src/big.db",
         "CREATE TABLE t(Material TEXT, Rm INTEGER);"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO t SELECT 'M' || i, i FROM n;");
-    Edit("click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/big.db") +
-         "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportTable.cmdOK\n" + Define("Big", "Big") +
+        "INSERT INTO t SELECT 'M' || i, i FROM n;"
+        "CREATE TABLE most(Material TEXT, Rm INTEGER);"
+        "INSERT INTO most SELECT Material, Rm FROM t WHERE Rm <= 32000;");
+    const std::string import = "click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/big.db") +
+                               "\nclick frmMatImportFromDB.cmdImport\n";
+    Edit(import + "click frmMatImportTable.cmdOK\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table has 100000 rows; a material table holds at most 32000. "
+                                                    "Nothing was written."});
+    EXPECT_FALSE(win::fileExists(root.native("bin/Mat/Big.tb")));
+    EXPECT_FALSE(MatDB::GetMatDB().Tables->ExistTable("Big"));
+
+    // The most a table holds is written and read back whole by the next session.
+    Edit(import + "select frmMatImportTable.cboSelTable most\nclick frmMatImportTable.cmdOK\n" + Define("Most", "Most") +
          "close frmMatEditor\n");
-    CMatDB& db = MatDB::GetMatDB();
-    db.Tables->Refresh(db.GetDBPath());
-    ASSERT_TRUE(db.Tables->ExistTable("Big"));
-    EXPECT_EQ(db.Tables->Table("Big")->GetDataRowCount(), 100000);
+    EXPECT_TRUE(TakeBoxes().empty());
+    MatDB::ResetModule();
+    CMatDB& next = MatDB::GetMatDB();
+    next.Tables->Refresh(next.GetDBPath());
+    ASSERT_TRUE(next.Tables->ExistTable("Most"));
+    EXPECT_EQ(next.Tables->Table("Most")->GetDataRowCount(), 32000);
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    next.Tables->Table("Most")->GetData(columns, rows, count);
+    EXPECT_EQ(rows(32000)->value(next.GetCurrLanguage()), "M32000\t32000");
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_F(EditorTest, TableDefinitionDialog) {

@@ -8,6 +8,7 @@
 
 #include "materials/mat_table.h"
 #include "matdb_fixture.h"
+#include "win/paths.h"
 #include "win/files.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(TableFileTest, HeaderEdgeCases) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(boxes[0].find(c.boxHas), std::string::npos) << boxes[0];
             if (!c.opens) {
-                EXPECT_NE(boxes[0].find(DbPath("H.tb")), std::string::npos) << boxes[0];
+                EXPECT_NE(boxes[0].find(ShownDbPath("H.tb")), std::string::npos) << boxes[0];
             }
         } else {
             EXPECT_TRUE(boxes.empty());
@@ -196,7 +197,7 @@ TEST_F(TableFileTest, MalformedFilesAreReportedByLineAndTakeNothing) {
         std::vector<std::string> boxes = TakeBoxes();
         ASSERT_FALSE(boxes.empty());
         EXPECT_NE(boxes.back().find(c.where), std::string::npos) << boxes.back();
-        EXPECT_NE(boxes.back().find(DbPath("Bad.tb")), std::string::npos) << boxes.back();
+        EXPECT_NE(boxes.back().find(ShownDbPath("Bad.tb")), std::string::npos) << boxes.back();
         EXPECT_EQ(fresh.GetDataRowCount(), 0);
 
         // A table read whole keeps its rows when the file turns bad under it.
@@ -286,7 +287,7 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
         if (c.readOnly) SetFileAttributesA(DbPath("S.tb").c_str(), FILE_ATTRIBUTE_NORMAL);
         std::vector<std::string> boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        const std::string path = target.empty() ? DbPath("S.tb") : target;
+        const std::string path = win::nativePath(target.empty() ? DbPath("S.tb") : target);
         const std::string cannot = "The material table " + path + " cannot be saved.";
         EXPECT_EQ(boxes[0].substr(0, cannot.size()), cannot);
         if (*c.boxHas) {
