@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "forms/dialogs.h"
 #include "forms/keys.h"
@@ -45,7 +46,10 @@ frmMatSymbolAdv::frmMatSymbolAdv()
     cmdOK.OnClick = [this] {
         const std::string name = txtAdvName.Text(), rate = vbrt::Trim(txtRate.Text());
         // A rate says how many advanced units make one basic unit: a positive number, nothing else.
-        if (name.empty() || rate.empty() || !vbrt::IsNumeric(rate)) {
+        char* end = nullptr;
+        const double parsed = std::strtod(rate.c_str(), &end);
+        const bool huge = !rate.empty() && end == rate.c_str() + rate.size() && std::isinf(parsed) && parsed > 0;
+        if (!huge && (name.empty() || rate.empty() || !vbrt::IsNumeric(rate))) {
             Warn(121);
             return;
         }
