@@ -296,14 +296,16 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     // Rows never read come from the old file first, so that none is lost.
     if (!EnsureRows()) return false;
     if (!FileFullPath.empty()) fullPathName_ = FileFullPath;
-    // More rows than the reader takes would make the file unreadable: refused before a write.
-    if (static_cast<long>(dataRows_.size()) > kMaxRows) {
-        std::string message = MultiMsg::GetCalcMessage(194);
+    const std::string cannotSave = MultiMsg::GetCalcMessage(194);
+    auto failed = [&](const std::string& more) {
+        std::string message = cannotSave;
         size_t mark = message.find("%s");
         if (mark != std::string::npos) message.replace(mark, 2, MatDB::ShownPath(fullPathName_));
-        Warn(message + " " + MatDB::GetMessage(163, std::to_string(dataRows_.size())));
+        Warn(more.empty() ? message : message + " " + more);
         return false;
-    }
+    };
+    // More rows than the reader takes would make the file unreadable: refused before a write.
+    if (static_cast<long>(dataRows_.size()) > kMaxRows) return failed(MatDB::GetMessage(163, std::to_string(dataRows_.size())));
     const std::vector<std::string> languages = WrittenLanguages();
 
     std::vector<std::string> names, units;
@@ -358,14 +360,6 @@ bool CMatTable::Save(const std::string& FileFullPath) {
         tablefile::AppendSection(text, std::to_string(i + 1), lines(*dataRows_[i], withID));
     }
 
-    const std::string cannotSave = MultiMsg::GetCalcMessage(194);
-    auto failed = [&](const std::string& more) {
-        std::string message = cannotSave;
-        size_t mark = message.find("%s");
-        if (mark != std::string::npos) message.replace(mark, 2, MatDB::ShownPath(fullPathName_));
-        Warn(more.empty() ? message : message + " " + more);
-        return false;
-    };
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
     std::optional<win::FileInfo> old = win::fileInfo(fullPathName_);
     if (old && old->readOnly) return failed("");
