@@ -10,6 +10,13 @@ for args in "" "MatTypes.SI --language CS" "MatTypes --language EN" \
   matlist $args
   echo
 done
+# What is no finite number, and a language the database has no texts in, are refused (exit code 2).
+for args in "--convert 1,5 mm in" "--convert 1e400 mm in" "MatTypes.SI --language XX"; do
+  echo "\$ matlist $args"
+  # shellcheck disable=SC2086
+  matlist $args 2>&1 || echo "(exit code $?)"
+  echo
+done
 
 # The selection window the calculation programs open for a material, driven by a UI script:
 # open the find bar, look for 42CrMo4 in the Material column, confirm the row found with Enter.

@@ -114,7 +114,7 @@ bool CInfoWnd::AddNewMessage(const std::string& newMessage, int32_t textColor, c
     if (logFile_.empty()) return true;
     if (rewriteLogFile_) {
         rewriteLogFile_ = false;
-        WriteLogFile(logFile_);
+        WriteLogFile(logFile_, true);
     } else {
         WriteFile(logFile_, FileLine(entry), true);
     }

@@ -72,15 +72,16 @@ bool CInfoWnd::WriteFile(const std::string& path, const std::string& text, bool 
     return written;
 }
 
-bool CInfoWnd::WriteLogFile(const std::string& path) {
+bool CInfoWnd::WriteLogFile(const std::string& path, bool append) {
     std::string text = FileHeader();
     for (const CInfoWndMess& entry : entries_) text += FileLine(entry);
-    return WriteFile(path, text, false);
+    return WriteFile(path, text, append);
 }
 
 void CInfoWnd::SetLogFile(const std::string& path) {
     logFile_.clear();
-    if (path.empty() || !WriteLogFile(path)) return;
+    // The runs of a program follow each other in one file; nothing of an earlier run is lost.
+    if (path.empty() || !WriteFile(path, "", true)) return;
     logFile_ = path;
     rewriteLogFile_ = true;
 }

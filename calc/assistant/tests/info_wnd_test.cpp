@@ -176,6 +176,17 @@ TEST_F(InfoWndTest, LogFileHoldsWholeEntriesOneALine) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(InfoWndTest, LogFileKeepsTheEarlierRuns) {
+    std::string path = root.native("tmp/messages.txt");
+    root.write("tmp/messages.txt", "earlier run\r\n");
+    log.SetLogFile(path);
+    EXPECT_EQ(win::readFile(path).value_or(""), "earlier run\r\n");   // nothing replaced at the start
+    Add("this run");
+    std::string text = win::readFile(path).value_or("");
+    EXPECT_EQ(text.rfind("earlier run\r\n", 0), 0u);
+    EXPECT_NE(text.find("this run\r\n"), std::string::npos);
+}
+
 TEST_F(InfoWndTest, UnwritableLogFileIsToldOnceAndTheLogGoesOn) {
     std::string file = root.native("tmp/blocker");
     root.write("tmp/blocker", "x");

@@ -16,6 +16,7 @@
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "materials/mat_editor_dialogs.h"
+#include "win/paths.h"
 #include "materials/frm_mat_table_def.h"
 #include "forms/error.h"
 
@@ -209,9 +210,12 @@ void frmMatEditor::ShowMe(CMatDB& MatDBObject, const std::string& OpenTableFile,
     if (FilterDataCreator >= -1 && FilterDataCreator < cboFilterDataCreator.ListCount())
         cboFilterDataCreator.SetListIndex(FilterDataCreator);
     SetCaptions();
-    for (int i = 1; i <= trvDatabase.Count(); ++i) {
+    // The table to open by its name or its file name (a final ".tb"), without case.
+    std::string wanted = win::fileNameOf(OpenTableFile);
+    if (wanted.size() > 3 && win::equalsNoCase(wanted.substr(wanted.size() - 3), ".tb")) wanted.resize(wanted.size() - 3);
+    for (int i = 1; i <= trvDatabase.Count() && !wanted.empty(); ++i) {
         forms::Node& node = trvDatabase.Nodes(i);
-        if (node.Key == "P0" || node.Tag != OpenTableFile) continue;
+        if (node.Key == "P0" || !win::equalsNoCase(node.Tag, wanted)) continue;
         trvDatabase.SetSelectedItem(&node);
         NodeClick(&node);
         break;

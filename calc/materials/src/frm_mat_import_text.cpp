@@ -1,10 +1,13 @@
 // The import of a material table from a delimited text file (the separator chosen in the text
 // import dialog, the first line naming the fields), and the editor's options dialog.
 
+#include <algorithm>
+
 #include "forms/error.h"
 #include "materials/mat_editor_dialogs.h"
 #include "materials/matdb_module.h"
 #include "shell/ui_pending.h"
+#include "table_file.h"
 #include "win/files.h"
 #include "win/paths.h"
 
@@ -109,8 +112,16 @@ void frmMatImportFromTxt::ImportAttempt() {
         return;
     }
     std::vector<std::vector<std::string>> lines;
-    DB_Im::SplitDelimited(text, separator, lines);
-    while (!lines.empty() && lines.back().size() == 1 && lines.back()[0].empty()) lines.pop_back();
+    // Texts from other programs: an 8-bit file (not UTF-8) is read as Windows-1252.
+    DB_Im::SplitDelimited(tablefile::FileText(text), separator, lines);
+    // A blank line is no record.
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::vector<std::string>& line) {
+                                   return std::all_of(line.begin(), line.end(), [](const std::string& field) {
+                                       return field.find_first_not_of(" \t") == std::string::npos;
+                                   });
+                               }),
+                lines.end());
     if (lines.size() < 2) {
         MatDB::ShowMessage(MatDB::GetMessage(41), forms::vbExclamation);
         return;

@@ -126,10 +126,13 @@ frmMatSelect::frmMatSelect()
 bool frmMatSelect::Select(MatSelectionRequest& r) {
     frmMatSelect form;
     form.Load();
-    return form.GetSelectedMaterial(r.db, r.symbols, r.columns, r.caption, r.EnableEdit, r.captions, r.rows, r.language,
+    form.m_TableName = r.table;
+    const bool chosen = form.GetSelectedMaterial(r.db, r.symbols, r.columns, r.caption, r.EnableEdit, r.captions, r.rows, r.language,
                                     r.Edited, r.SelectedRow, r.SelectedMatID, r.ShowOnlySymbol,
                                     r.RequestedSymbolsMustBeValue, r.ExcludeSymbol, r.EnableColumnFilters, r.DlgWidth,
                                     r.DlgHeight, r.EasyFind);
+    r.SelectedRowNumber = form.m_SelectedRowNumber;
+    return chosen;
 }
 
 bool frmMatSelect::GetSelectedMaterial(CMatDB& MatDBObject_, CMatSymbols& Symbols_, const MatSymbolList& Symbol,
@@ -231,6 +234,17 @@ bool frmMatSelect::TakeCurrentRow() {
     }
     std::vector<std::string> cells;
     for (int c = 1; c < grdTable.Cols(); ++c) cells.push_back(grdTable.TextMatrix(row, c));
+    // A number the calculation cannot take (beyond the double range, infinity, NaN) is refused
+    // here, naming where it is; the window stays open.
+    for (int c = 1; c < grdTable.Cols(); ++c) {
+        const bool numeric = c <= m_Symbol.UBound() && m_Symbol.Count() > 0 && m_Symbol(c) && m_Symbol(c)->Unit() != "ND";
+        if (!numeric || MatDB::IsFiniteCell(cells[static_cast<size_t>(c - 1)])) continue;
+        forms::MsgBox(MatDB::NotFiniteMessage(m_TableName.empty() ? DlgCaption : m_TableName, row, m_Symbol(c)->Name(),
+                                              cells[static_cast<size_t>(c - 1)]),
+                      forms::vbExclamation);
+        return false;
+    }
+    m_SelectedRowNumber = row;
     m_SelectedRow = matlists::Join(cells, "\t");
     m_SelectedMatID = row <= m_DataRow.UBound() && m_DataRow(row) ? m_DataRow(row)->value("ID") : std::string();
     return true;

@@ -4,6 +4,9 @@
 #include "materials/frm_mat_symbol.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 
 #include "forms/dialogs.h"
 #include "forms/keys.h"
@@ -43,8 +46,28 @@ frmMatSymbolAdv::frmMatSymbolAdv()
     cmdOK.OnClick = [this] {
         const std::string name = txtAdvName.Text(), rate = vbrt::Trim(txtRate.Text());
         // A rate says how many advanced units make one basic unit: a positive number, nothing else.
-        if (name.empty() || rate.empty() || !vbrt::IsNumeric(rate) || vbrt::Val(rate) <= 0) {
+        char* end = nullptr;
+        const double parsed = std::strtod(rate.c_str(), &end);
+        const bool huge = !rate.empty() && end == rate.c_str() + rate.size() && std::isinf(parsed) && parsed > 0;
+        if (!huge && (name.empty() || rate.empty() || !vbrt::IsNumeric(rate))) {
             Warn(121);
+            return;
+        }
+        // The rate is kept in single precision: a value beyond its range would be stored as
+        // infinity, one below it as 0.
+        double value = HUGE_VAL;
+        try {
+            value = vbrt::Val(rate);
+        } catch (const std::exception&) {
+        }
+        const std::string mantissa = rate.substr(0, rate.find_first_of("eEdD"));
+        const bool underflow = value == 0 && mantissa.find_first_of("123456789") != std::string::npos;
+        if (value <= 0 && !underflow) {
+            Warn(121);
+            return;
+        }
+        if (underflow || value < FLT_MIN || value > FLT_MAX) {
+            MatDB::ShowMessage(MatDB::GetMessage(168, rate), forms::vbExclamation);
             return;
         }
         if (name != given_ && std::find(present_.begin(), present_.end(), name) != present_.end()) {

@@ -355,7 +355,11 @@ void frmMatTableDef::Confirm() {
     for (size_t i = static_cast<size_t>(programStandards_); i < standardIds_.size(); ++i)
         ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
     MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));
-    if (!m_MatDBObject->Symbols->SaveToDB()) return;
+    if (!m_MatDBObject->Symbols->SaveToDB()) {
+        // The dialog stays open with what the user entered; the files are as they were.
+        MatDB::ShowMessage(MatDB::GetMessage(167, MatDB::ShownPath(m_MatDBObject->GetDBPath())), forms::vbExclamation);
+        return;
+    }
     result_ = true;
     Hide();
 }

@@ -91,13 +91,25 @@ bool CMatDB::GetSelectedMaterial(bool EnableEdit, const std::string& Query, cons
     std::string chosenID = SelectedMatID;
     MatSelectionRequest request{*this, *Symbols, columns, table->GetDescription(), EnableEdit, captions, rows,
                                 currLanguage_, false, "", chosenID, ShowOnlySymbol, RequestedSymbolsMustBeValue,
-                                ExcludeSymbol, EnableColumnFilters, DlgWidth, DlgHeight, true};
-    const bool chosen = gSelectionForm ? gSelectionForm(request) : frmMatSelect::Select(request);
+                                ExcludeSymbol, EnableColumnFilters, DlgWidth, DlgHeight, true, table->GetTableFile()};
+    bool chosen = gSelectionForm ? gSelectionForm(request) : frmMatSelect::Select(request);
 
-    // Edits are kept only when the user confirmed a row; a cancelled choice changes no file.
-    if (request.Edited && chosen) {
+    // Edited is set only when the user kept the edits (confirmed a row or answered Yes to the
+    // question on closing): they are saved whether a row was taken or not.
+    if (request.Edited) {
         table->SetData(columns, rows);
         table->Save("");
+    }
+    if (chosen) {
+        // A value no calculation can take never reaches the caller.
+        TextArray cells;
+        StringsUtils::GetArrayFromList(request.SelectedRow, cells, "\t");
+        for (long j = 1; j <= columns.Count() && j <= cells.Count(); ++j) {
+            if (!columns(j) || columns(j)->Unit() == "ND" || MatDB::IsFiniteCell(cells(j))) continue;
+            MatDB::ShowMessage(MatDB::NotFiniteMessage(table->GetTableFile(), request.SelectedRowNumber, columns(j)->Name(), cells(j)),
+                               forms::vbExclamation);
+            return false;
+        }
     }
     if (chosen) {
         SelectedMatID = chosenID;

@@ -19,6 +19,8 @@
 #include "vbrt/numtext.h"
 #include "win/paths.h"
 
+static_assert(CMatTable::kMaxRows == tablefile::kMaxRows, "the writer's limit is the reader's");
+
 namespace {
 
 using matlists::Contains;
@@ -52,7 +54,7 @@ bool IsIdentifier(const std::string& id) {
 }
 
 bool IsRowNumber(const std::string& name, long& number) {
-    if (name.empty() || name.size() > 5) return false;
+    if (name.empty() || name.size() > 9) return false;
     if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
     number = std::stol(name);
     return true;
@@ -92,7 +94,7 @@ bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage,
     std::string text;
     tablefile::Document document;
     if (!win::readFile(path, text)) return false;
-    Problem problem = tablefile::Parse(text, document);
+    Problem problem = tablefile::Parse(tablefile::FileText(text), document);
     if (!problem) problem = OpenQuote(document);
     if (!problem && document.header.size() < tablefile::kHeaderLines)
         problem = {document.lineCount + 1, tablefile::kShortHeader, ""};
@@ -181,7 +183,7 @@ bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage,
 }
 
 void CMatTable::ReportUnreadable(int line, int reason, const std::string& language) const {
-    std::string text = MatDB::GetMessage(42, fullPathName_);
+    std::string text = MatDB::GetMessage(42, MatDB::ShownPath(fullPathName_));
     if (line > 0) {
         std::string where = MatDB::GetMessage(145, std::to_string(line));
         size_t mark = where.find("%s");
@@ -203,7 +205,7 @@ bool CMatTable::ReadData() {
     tablefile::Document document;
     Problem problem;
     if (!win::readFile(fullPathName_, text)) return false;
-    problem = tablefile::Parse(text, document);
+    problem = tablefile::Parse(tablefile::FileText(text), document);
     if (!problem) problem = OpenQuote(document);
     if (!problem && document.header.size() < tablefile::kHeaderLines)
         problem = {document.lineCount + 1, tablefile::kShortHeader, ""};
@@ -214,7 +216,8 @@ bool CMatTable::ReadData() {
         const std::vector<std::string> codes = Split(document.header[4], ",");
         const size_t columns = Split(document.header[6], ",").size();
         long last = 0;
-        for (long i = 1; i <= tablefile::kMaxRowSection && !problem; ++i) {
+        rows.reserve(std::min(document.sections.size(), static_cast<size_t>(tablefile::kMaxRows)));
+        for (long i = 1; i <= tablefile::kMaxRows && !problem; ++i) {
             const tablefile::Section* section = document.Find(std::to_string(i));
             if (!section) break;
             if (section->entries.empty()) {
@@ -247,14 +250,18 @@ bool CMatTable::ReadData() {
             rows.push_back(row);
             last = i;
         }
-        // Every numbered section must be a row: none after a gap, none twice.
-        std::vector<long> seen;
+        // Every numbered section must be a row: none beyond the most a table holds, none after a
+        // gap, none twice.
+        std::vector<char> seen(static_cast<size_t>(last) + 1, 0);
         for (const auto& section : document.sections) {
             long number = 0;
             if (problem || !IsRowNumber(section.name, number) || number == 0) continue;
-            if (number > last || std::count(seen.begin(), seen.end(), number) > 0)
+            if (number > tablefile::kMaxRows)
+                problem = {section.line, tablefile::kTooManyRows, ""};
+            else if (number > last || seen[static_cast<size_t>(number)])
                 problem = {section.line, tablefile::kRowAfterGap, ""};
-            seen.push_back(number);
+            else
+                seen[static_cast<size_t>(number)] = 1;
         }
     }
     if (problem) {
@@ -289,6 +296,16 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     // Rows never read come from the old file first, so that none is lost.
     if (!EnsureRows()) return false;
     if (!FileFullPath.empty()) fullPathName_ = FileFullPath;
+    const std::string cannotSave = MultiMsg::GetCalcMessage(194);
+    auto failed = [&](const std::string& more) {
+        std::string message = cannotSave;
+        size_t mark = message.find("%s");
+        if (mark != std::string::npos) message.replace(mark, 2, MatDB::ShownPath(fullPathName_));
+        Warn(more.empty() ? message : message + " " + more);
+        return false;
+    };
+    // More rows than the reader takes would make the file unreadable: refused before a write.
+    if (static_cast<long>(dataRows_.size()) > kMaxRows) return failed(MatDB::GetMessage(163, std::to_string(dataRows_.size())));
     const std::vector<std::string> languages = WrittenLanguages();
 
     std::vector<std::string> names, units;
@@ -343,14 +360,6 @@ bool CMatTable::Save(const std::string& FileFullPath) {
         tablefile::AppendSection(text, std::to_string(i + 1), lines(*dataRows_[i], withID));
     }
 
-    const std::string cannotSave = MultiMsg::GetCalcMessage(194);
-    auto failed = [&](const std::string& more) {
-        std::string message = cannotSave;
-        size_t mark = message.find("%s");
-        if (mark != std::string::npos) message.replace(mark, 2, fullPathName_);
-        Warn(more.empty() ? message : message + " " + more);
-        return false;
-    };
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
     std::optional<win::FileInfo> old = win::fileInfo(fullPathName_);
     if (old && old->readOnly) return failed("");

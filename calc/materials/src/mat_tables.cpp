@@ -2,6 +2,8 @@
 
 #include "materials/mat_tables.h"
 
+#include "forms/dialogs.h"
+
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
@@ -162,6 +164,12 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
     if (!table->Save(path)) return false;   // the save warned; no table without its file
     TableName = StringsUtils::RemoveExtension(win::fileNameOf(path));
     table->SetTableFile(TableName);
+    // A table whose file was replaced (the user agreed) gives its place to the new one.
+    for (auto& held : tables_)
+        if (vbrt::UCase(held->GetTableFile()) == vbrt::UCase(TableName)) {
+            held = table;
+            return true;
+        }
     tables_.push_back(table);
     return true;
 }
@@ -229,6 +237,11 @@ bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
     } else if (gTextImportForm) {
         if (!gTextImportForm(*m_MatDBObject, data)) return false;
     }
+    // A table the reader could not read back whole is refused before anything is asked or written.
+    if (data.Rows.Count() > CMatTable::kMaxRows) {
+        MatDB::ShowMessage(MatDB::GetMessage(163, std::to_string(data.Rows.Count())), forms::vbExclamation);
+        return false;
+    }
     std::string symbols = data.Symbols, units = data.SymbolsUnits, description, toolTip;
     if (!CreateTable(TableName, symbols, units, data.VisibleSymbols, data.Rows, description, toolTip)) return false;
     return Table(TableName) != nullptr;
@@ -270,6 +283,18 @@ bool CMatTables::AskTableFile(std::string& path) {
     }
     std::string chosen;
     if (!gFileDialog(DBPath(), chosen) || chosen.empty()) return false;
+    // A table lives in the database folder: a file elsewhere would be gone from the next session.
+    const size_t cut = chosen.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? std::string() : chosen.substr(0, cut + 1);
+    if (folder.empty() || win::nativePath(folder) != win::nativePath(DBPath())) {
+        MatDB::ShowMessage(MatDB::GetMessage(164, MatDB::ShownPath(DBPath())), forms::vbExclamation);
+        return false;
+    }
+    // An existing file is replaced only when the user says so.
+    if (win::fileExists(win::nativePath(chosen)) &&
+        MatDB::ShowMessage(MatDB::GetMessage(165, MatDB::ShownPath(chosen)),
+                           forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) != forms::vbYes)
+        return false;
     path = chosen;
     size_t slash = path.find_last_of("\\/");
     Common::SaveUsedFolder("Mat", slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
@@ -280,7 +305,8 @@ bool CMatTables::AskTableFile(std::string& path) {
 bool CMatTables::IsTableFile(const std::string& path) {
     std::string text;
     if (!win::readFile(path, text)) return false;
-    std::string first = text.substr(0, text.find_first_of("\r\n"));
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;   // a byte-order mark is no text
+    std::string first = text.substr(start, text.find_first_of("\r\n", start) - start);
     return win::equalsNoCase(vbrt::Trim(first), kTableHeader);
 }
 

@@ -3,16 +3,22 @@
 
 #include "materials/matdb_module.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "forms/dialogs.h"
 #include "forms/runtime.h"
 #include "materials/mat_db.h"
 #include "shell/common.h"
+#include "shell/language_codes.h"
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 #include "win/files.h"
+#include "win/paths.h"
 #include "win/shell.h"
 
 namespace MatDB {
@@ -57,6 +63,43 @@ std::string GetMessage(int n, const std::string& text) {
     size_t mark = message.find("%s");
     if (mark != std::string::npos) message.replace(mark, 2, text);
     return message;
+}
+
+std::string ShownPath(const std::string& path) {
+    return path.find('\\') == std::string::npos ? path : win::nativePath(path);
+}
+
+bool IsFiniteCell(const std::string& text) {
+    std::string number = vbrt::Trim(text);
+    for (char& c : number)
+        if (c == ',') c = '.';
+    if (number.empty()) return true;
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() && !std::isfinite(value)) return false;
+    try {
+        return std::isfinite(vbrt::Val(number));   // the reading of the calculation programs
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string NotFiniteMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
+    std::string message = GetMessage(166);
+    const std::string parts[] = {table, std::to_string(row), column, text};
+    for (int i = 0; i < 4; ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        size_t at = message.find(mark);
+        if (at != std::string::npos) message.replace(at, mark.size(), parts[i]);
+    }
+    return message;
+}
+
+std::string DatabaseLanguage(CMatDB& db, const std::string& code) {
+    db.Symbols->ReadFromDB();
+    for (const std::string& language : db.Symbols->Languages())
+        if (LanguageCodes::Same(language, code)) return language;
+    return {};
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && !win::listFiles(path, false).empty(); }

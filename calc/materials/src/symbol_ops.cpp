@@ -221,10 +221,25 @@ bool CMatSymbols::SetAdvUnits(bool MetricUnit, const std::vector<double>& ratios
     }
     // No advanced units given: a known basic unit keeps its own (other symbols share it).
     if (names.empty()) return known;
+    // An entry handed back with the value it was read with keeps its text: "Ekv" names a unit
+    // (its value reads as 0) and a ratio keeps the digits it was written with.
+    std::vector<std::string> oldNames;
+    std::vector<double> oldRatios;
+    const int had = unit->GetAdvUnitNamesAndRatio(MetricUnit, oldNames, oldRatios);
+    std::vector<std::string> oldTexts;
+    for (int k = 0; k < had; ++k) oldTexts.push_back(unit->RatioText(MetricUnit, k));
     unit->Clear(MetricUnit);
     for (size_t j = 0; j < names.size(); ++j) {
-        unit->AdvUnitsName(MetricUnit, names[j]);
-        unit->AdvUnitsRatio(MetricUnit, j < ratios.size() ? ratios[j] : 1.0);
+        if (names[j].empty()) continue;   // the dialog's placeholder of a unit without advanced units
+        const double ratio = j < ratios.size() ? ratios[j] : 1.0;
+        auto old = std::find(oldNames.begin(), oldNames.end(), names[j]);
+        const size_t k = static_cast<size_t>(old - oldNames.begin());
+        if (old != oldNames.end() && (oldRatios[k] == ratio || Hidden(names[j])))
+            unit->AppendAdvUnit(MetricUnit, names[j], oldTexts[k]);
+        else {
+            unit->AdvUnitsName(MetricUnit, names[j]);
+            unit->AdvUnitsRatio(MetricUnit, ratio);
+        }
     }
     return known;
 }

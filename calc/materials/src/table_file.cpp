@@ -4,6 +4,7 @@
 
 #include "shell/common.h"
 #include "vbrt/strings.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 namespace tablefile {
@@ -15,6 +16,13 @@ std::string Trim(const std::string& text) {
     if (begin == std::string::npos) return {};
     size_t end = text.find_last_not_of(" \t");
     return text.substr(begin, end - begin + 1);
+}
+
+std::string Upper(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -40,9 +48,13 @@ const Entry* Section::Find(const std::string& key) const {
 }
 
 const Section* Document::Find(const std::string& name) const {
-    for (const Section& section : sections)
-        if (win::equalsNoCase(section.name, name)) return &section;
-    return nullptr;
+    auto at = index.find(Upper(name));
+    return at == index.end() ? nullptr : &sections[at->second];
+}
+
+std::string FileText(const std::string& bytes) {
+    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    return win::textAsUtf8(bom ? std::string_view(bytes).substr(3) : std::string_view(bytes));
 }
 
 Problem Parse(const std::string& text, Document& document) {
@@ -75,6 +87,7 @@ Problem Parse(const std::string& text, Document& document) {
             entry.openQuote = true;
         document.sections.back().entries.push_back(std::move(entry));
     }
+    for (size_t i = 0; i < document.sections.size(); ++i) document.index.emplace(Upper(document.sections[i].name), i);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tablefile {
@@ -11,7 +12,9 @@ namespace tablefile {
 inline constexpr const char* kHeaderText = "Torqvane Material Database Table";
 inline constexpr const char* kFormatVersion = "2.0";
 inline constexpr int kHeaderLines = 7;
-inline constexpr int kMaxRowSection = 32000;
+// The most rows a table holds: the reader reads row sections 1 to kMaxRows, and the writer
+// refuses a table with more before it writes anything.
+inline constexpr long kMaxRows = 32000;
 
 // Reasons of a malformed file: numbers of the material database message table.
 enum Reason {
@@ -25,6 +28,7 @@ enum Reason {
     kRowAfterGap = 153,      // a row section after a missing number, or repeated
     kBadIdentifier = 154,    // a material identifier that is not 32 hexadecimal digits
     kNoCaptions = 155,       // no section 0
+    kTooManyRows = 162,      // a row section beyond kMaxRows
 };
 
 struct Problem {
@@ -53,9 +57,15 @@ struct Document {
     std::vector<std::string> header;  // the first seven lines (fewer when the file is short)
     std::vector<Section> sections;
     int lineCount = 0;
-    // The first section of the name (without case), or null.
+    // The first section of the name (without case), or null; a lookup in the index Parse builds.
     const Section* Find(const std::string& name) const;
+
+    std::unordered_map<std::string, size_t> index;   // upper-case name -> first section
 };
+
+// The bytes of a table file as UTF-8 text: a byte-order mark dropped, a file that is not UTF-8
+// (an older 8-bit file) read as Windows-1252.
+std::string FileText(const std::string& bytes);
 
 // Reads the text; a line of the INI part that is neither blank, a comment, a section nor an
 // entry is a problem.

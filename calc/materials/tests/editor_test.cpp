@@ -14,6 +14,7 @@
 
 #include "forms/uiscript.h"
 #include "materials/frm_mat_editor.h"
+#include "materials/frm_mat_symbol.h"
 #include "materials/frm_mat_table_def.h"
 #include "materials/mat_db.h"
 #include "materials/mat_editor_dialogs.h"
@@ -171,6 +172,16 @@ TEST_F(EditorTest, ImportsFromSqliteDbaseAndTextBecomeTables) {
     const std::string cast = ReadDb("Cast.tb");
     EXPECT_NE(cast.find("EN=\"EN-GJS-400-15; ferritic\t400 \"\r\n"), std::string::npos) << cast;
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Separators in field names or values were replaced (1 characters)."});
+    // A text of an 8-bit program (Windows-1252) with blank lines between and after its records.
+    root.write("src/latin.csv", "Material;Note\r\n\r\nGu\xDF;\xE9tir\xE9\r\n   \r\n;\r\nAlMg3;\x80 5\r\n\r\n");
+    Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+         root.native("src/latin.csv") + "\nclick frmMatImportFromTxt.cmdImport\n" + Define("Latin", "Latin") +
+         "close frmMatEditor\n");
+    const std::string latin = ReadDb("Latin.tb");
+    EXPECT_NE(latin.find("[1]\r\nEN=\"Gu\xC3\x9F\t\xC3\xA9tir\xC3\xA9\"\r\n"), std::string::npos) << latin;
+    EXPECT_NE(latin.find("[2]\r\nEN=\"AlMg3\t\xE2\x82\xAC 5\"\r\n"), std::string::npos) << latin;
+    EXPECT_EQ(latin.find("[3]"), std::string::npos) << latin;   // no empty rows
+    EXPECT_TRUE(TakeBoxes().empty());
 
     // A dBase file: its folder is the database, its name the table; deleted records stay out.
     std::ifstream dbf(std::string(std::getenv("TORQVANE_SOURCE")) + "/fuzz/corpus/dbf_fuzz/steels.dbf", std::ios::binary);
@@ -208,18 +219,37 @@ TEST_F(EditorTest, SourceFailuresImportNothing) {
     EXPECT_EQ(DB_Im::ConnectType, "");
 }
 
-TEST_F(EditorTest, AHundredThousandRecordsImport) {
+TEST_F(EditorTest, ImportsOfAnySizeReadBackWholeOrAreRefusedBeforeWriting) {
+    // 100 000 records: more than a table file holds; refused before the definition is asked for.
     Sql("src/big.db",
         "CREATE TABLE t(Material TEXT, Rm INTEGER);"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO t SELECT 'M' || i, i FROM n;");
-    Edit("click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/big.db") +
-         "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportTable.cmdOK\n" + Define("Big", "Big") +
+        "INSERT INTO t SELECT 'M' || i, i FROM n;"
+        "CREATE TABLE most(Material TEXT, Rm INTEGER);"
+        "INSERT INTO most SELECT Material, Rm FROM t WHERE Rm <= 32000;");
+    const std::string import = "click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/big.db") +
+                               "\nclick frmMatImportFromDB.cmdImport\n";
+    Edit(import + "click frmMatImportTable.cmdOK\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table has 100000 rows; a material table holds at most 32000. "
+                                                    "Nothing was written."});
+    EXPECT_FALSE(win::fileExists(root.native("bin/Mat/Big.tb")));
+    EXPECT_FALSE(MatDB::GetMatDB().Tables->ExistTable("Big"));
+
+    // The most a table holds is written and read back whole by the next session.
+    Edit(import + "select frmMatImportTable.cboSelTable most\nclick frmMatImportTable.cmdOK\n" + Define("Most", "Most") +
          "close frmMatEditor\n");
-    CMatDB& db = MatDB::GetMatDB();
-    db.Tables->Refresh(db.GetDBPath());
-    ASSERT_TRUE(db.Tables->ExistTable("Big"));
-    EXPECT_EQ(db.Tables->Table("Big")->GetDataRowCount(), 100000);
+    EXPECT_TRUE(TakeBoxes().empty());
+    MatDB::ResetModule();
+    CMatDB& next = MatDB::GetMatDB();
+    next.Tables->Refresh(next.GetDBPath());
+    ASSERT_TRUE(next.Tables->ExistTable("Most"));
+    EXPECT_EQ(next.Tables->Table("Most")->GetDataRowCount(), 32000);
+    MatSymbolList columns;
+    MatRowList rows;
+    int32_t count = 0;
+    next.Tables->Table("Most")->GetData(columns, rows, count);
+    EXPECT_EQ(rows(32000)->value(next.GetCurrLanguage()), "M32000\t32000");
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_F(EditorTest, TableDefinitionDialog) {
@@ -293,6 +323,74 @@ TEST_F(EditorTest, SymbolDialogs) {
     db.Symbols->ReadFromDB();
     EXPECT_TRUE(db.Symbols->ExistSymbol("Usr_Hardness"));
     EXPECT_NE(ReadDb("Units.mm.lng").find("HBW=0.3"), std::string::npos);
+    // The other entries of MPa came back from the dialog as they were read.
+    EXPECT_NE(ReadDb("Units.mm.lng").find("Ekv=psi\r\nimpRatio=145.03773773020923\r\n"), std::string::npos);
+}
+
+TEST_F(EditorTest, ASymbolConfirmedUnchangedLeavesTheUnitsAsTheyAre) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    forms::UiScript ui(runtime);
+    ui.Load("select frmMatTableDef.lstColumnsAll Density [kg/m^3]\nclick frmMatTableDef.cmdEditSymbol\n"
+            "click frmMatSymbolAdd.cmdOK\nclick frmMatTableDef.cmdOK\n");
+    ui.Install();
+    MatTableDefinition d{true, "", "", "", "Any", "", "", "EN", ""};
+    frmMatTableDef dialog;
+    ASSERT_TRUE(dialog.GetTableDef(db, d));
+    EXPECT_EQ(ui.Remaining(), 0u);
+    const std::string after = ReadDb("Units.mm.lng");
+    EXPECT_NE(after.find("Ekv=lb/ft^3\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("kg/mm^3=1E-09\r\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("=0\r\n"), std::string::npos) << after;
+    db.Symbols->ReadFromDB();
+    double perFt3 = 0;
+    ASSERT_TRUE(db.Symbols->ConvertValue(7850, "kg/m^3", "lb/ft^3", perFt3));
+    EXPECT_NEAR(perFt3, 490.06, 0.01);
+}
+
+TEST_F(EditorTest, RatesOutsideSinglePrecisionAreRefusedAtEntry) {
+    struct Case {
+        const char* rate;
+        const char* box;   // "" when the rate is taken
+    };
+    const Case cases[] = {
+        /* 1 */ {"1e39", "The rate \"1e39\" lies outside the single-precision range (1.2E-38 to 3.4E+38)."},
+        /* 2 */ {"1e-50", "The rate \"1e-50\" lies outside the single-precision range (1.2E-38 to 3.4E+38)."},
+        /* 3 */ {"1e400", "The rate \"1e400\" lies outside the single-precision range (1.2E-38 to 3.4E+38)."},
+        /* 4 */ {"-2", "Give the advanced unit a name and a rate: a positive number of advanced units in one basic unit."},
+        /* 5 */ {"0", "Give the advanced unit a name and a rate: a positive number of advanced units in one basic unit."},
+        /* 6 */ {"3e38", ""},
+        /* 7 */ {"2e-38", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        forms::UiScript ui(runtime);
+        std::string script = std::string("set frmMatSymbolAdv.txtAdvName X\nset frmMatSymbolAdv.txtRate ") + c.rate + "\n";
+        script += *c.box ? "answer OK\nclick frmMatSymbolAdv.cmdOK\nclick frmMatSymbolAdv.cmdCancel\n" : "click frmMatSymbolAdv.cmdOK\n";
+        ui.Load(script);
+        ui.Install();
+        frmMatSymbolAdv dialog;
+        std::string name, rate;
+        EXPECT_EQ(dialog.ShowMe(name, rate, {}), !*c.box);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        const std::vector<std::string> boxes = TakeBoxes();
+        if (*c.box) EXPECT_EQ(boxes, std::vector<std::string>{c.box});
+        else EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(EditorTest, AFailedSymbolSaveIsToldAndTheDialogStays) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    ASSERT_TRUE(CreateDirectoryA(DbPath("Units.in.lng.bak").c_str(), nullptr));   // the staging cannot be written
+    forms::UiScript ui(runtime);
+    ui.Load("answer OK\nclick frmMatTableDef.cmdOK\nexpect frmMatTableDef.Visible True\nclick frmMatTableDef.cmdCancel\n");
+    ui.Install();
+    MatTableDefinition d{true, "", "", "", "Any", "", "", "EN", ""};
+    frmMatTableDef dialog;
+    EXPECT_FALSE(dialog.GetTableDef(db, d));
+    EXPECT_EQ(ui.Remaining(), 0u);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The symbol definitions cannot be written to " + root.native("bin/Mat") + "."});
 }
 
 TEST_F(EditorTest, SelectionModesSplitterAndTree) {

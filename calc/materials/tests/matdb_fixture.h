@@ -23,6 +23,8 @@ protected:
     std::string ReadDb(const std::string& name) const;
     // The Windows-form path of a file below bin/Mat, and of the folder with a trailing "\".
     std::string DbPath(const std::string& name = "") const;
+    // The path of a file below bin/Mat as messages show it (the native form).
+    std::string ShownDbPath(const std::string& name) const { return root.native("bin/Mat/" + name); }
     // The prompts of the message boxes shown since the last call.
     std::vector<std::string> TakeBoxes();
 

@@ -148,25 +148,31 @@ TEST_F(FacadeTest, TheShippedDatabaseGivesTheChosenMaterial) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
-TEST_F(FacadeTest, EditsAreSavedOnlyWithAChosenRow) {
+TEST_F(FacadeTest, EditsTheUserKeepsAreSavedWithOrWithoutAChosenRow) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
     const std::string before = ReadDb("MatTypes.SI.tb");
-    auto edit = [](MatSelectionRequest& r) {
-        r.rows(1)->value("EN", "S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\tEdited");
-        return true;
+    auto edit = [](bool kept) {
+        return [kept](MatSelectionRequest& r) {
+            r.rows(1)->value("EN", "S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\tEdited");
+            return kept;
+        };
     };
     CMatDataRow chosen;
     std::string id = "kept";
-    Choose("Nothing", edit);   // the user edits, then cancels
+    Choose("Nothing", edit(false));   // the user edits, declines to keep them, takes nothing
     EXPECT_FALSE(db.GetSelectedMaterial(true, "MatTypes.SI", "", "", chosen, id, "", "", true, 0, 0));
     EXPECT_EQ(id, "kept");
     EXPECT_EQ(ReadDb("MatTypes.SI.tb"), before);
 
-    Choose("C45", edit);       // the user edits, then chooses a row
+    Choose("Nothing", edit(true));    // the user keeps the edits and takes nothing: saved all the same
+    EXPECT_FALSE(db.GetSelectedMaterial(true, "MatTypes.SI", "", "", chosen, id, "", "", true, 0, 0));
+    EXPECT_EQ(id, "kept");
+    EXPECT_NE(ReadDb("MatTypes.SI.tb").find("+AR\t210000\t81000\t7850\t235\t360\tEdited\""), std::string::npos);
+
+    Choose("C45", edit(true));        // the user edits, then chooses a row
     ASSERT_TRUE(db.GetSelectedMaterial(true, "MatTypes.SI", "", "", chosen, id, "", "", true, 0, 0));
     EXPECT_EQ(chosen.value("Heat"), "+N");   // the first C45 row
-    EXPECT_NE(ReadDb("MatTypes.SI.tb").find("+AR\t210000\t81000\t7850\t235\t360\tEdited\""), std::string::npos);
 
     EXPECT_FALSE(db.GetSelectedMaterial(true, "NoSuchTable", "", "", chosen, id, "", "", true, 0, 0));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The material table asked for is not in the database."});
@@ -177,6 +183,43 @@ TEST_F(FacadeTest, EditsAreSavedOnlyWithAChosenRow) {
     ui.Install();
     EXPECT_FALSE(db.GetSelectedMaterial(true, "MatTypes.SI", "", "", chosen, id, "", "", true, 0, 0));
     EXPECT_EQ(ui.Remaining(), 0u);
+}
+
+TEST_F(FacadeTest, YesToSavingInTheWindowSavesEvenWhenNoMaterialIsTaken) {
+    InstallShippedDatabase();
+    const std::string before = ReadDb("MatTypes.SI.tb");
+    CMatDataRow chosen;
+    std::string id;
+    // The Re of S275JR edited in place (the typed digits follow the cell's text).
+    const std::string edit = "dblcell frmMatSelect.grdTable 2 8\ntype frmMatSelect.txtCellEdit 777\n"
+                             "key frmMatSelect.txtCellEdit {ENTER}\n";
+    struct Case {
+        const char* answers;   // to "Save the changes?", then to "Take the selected material?"
+        bool saved;
+        bool taken;
+    };
+    const Case cases[] = {
+        /* 1 */ {"answer No\nanswer No\n", false, false},
+        /* 2 */ {"answer Yes\nanswer No\n", true, false},
+        /* 3 */ {"answer Yes\nanswer Yes\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        root.write("bin/Mat/MatTypes.SI.tb", before);
+        MatDB::ResetModule();
+        CMatDB& fresh = MatDB::GetMatDB();
+        CMatDB::SetSelectionForm({});
+        forms::UiScript ui(runtime);
+        ui.Load(edit + c.answers + "keys {ESC}\n");
+        ui.Install();
+        EXPECT_EQ(fresh.GetSelectedMaterial(true, "MatTypes.SI", "", "", chosen, id, "", "", true, 0, 0), c.taken);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        const std::string after = ReadDb("MatTypes.SI.tb");
+        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"The table was changed. Save the changes?",
+                                                          "Take the selected material?"}));
+        EXPECT_EQ(after.find("+AR\t210000\t81000\t7850\t275777\t410\tStructural steel\"") != std::string::npos, c.saved);
+        if (!c.saved) EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(FacadeTest, TheDatabaseFolderComesFromTheSettings) {

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "materials/mat_table.h"
+#include "materials/mat_tables.h"
 #include "matdb_fixture.h"
+#include "win/paths.h"
 #include "win/files.h"
 
 namespace {
@@ -141,7 +143,7 @@ TEST_F(TableFileTest, HeaderEdgeCases) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(boxes[0].find(c.boxHas), std::string::npos) << boxes[0];
             if (!c.opens) {
-                EXPECT_NE(boxes[0].find(DbPath("H.tb")), std::string::npos) << boxes[0];
+                EXPECT_NE(boxes[0].find(ShownDbPath("H.tb")), std::string::npos) << boxes[0];
             }
         } else {
             EXPECT_TRUE(boxes.empty());
@@ -187,6 +189,8 @@ TEST_F(TableFileTest, MalformedFilesAreReportedByLineAndTakeNothing) {
         /* 8 */ {"a stray line", good + "steel\n", "Line 29: the line is neither a section, a key nor a comment."},
         /* 9 */ {"no captions", kHeader + "\n[1]\nCS=\"a\"\nGR=\"a\"\nEN=\"a\"\nID=\n",
                  "Line 13: section 0 with the column captions is missing."},
+        /* 10 */ {"a row beyond the most a table holds", good + "\n[100000]\nCS=\"x\"\nGR=\"x\"\nEN=\"x\"\nID=\n",
+                  "Line 30: more rows than a material table holds (32000)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +200,7 @@ TEST_F(TableFileTest, MalformedFilesAreReportedByLineAndTakeNothing) {
         std::vector<std::string> boxes = TakeBoxes();
         ASSERT_FALSE(boxes.empty());
         EXPECT_NE(boxes.back().find(c.where), std::string::npos) << boxes.back();
-        EXPECT_NE(boxes.back().find(DbPath("Bad.tb")), std::string::npos) << boxes.back();
+        EXPECT_NE(boxes.back().find(ShownDbPath("Bad.tb")), std::string::npos) << boxes.back();
         EXPECT_EQ(fresh.GetDataRowCount(), 0);
 
         // A table read whole keeps its rows when the file turns bad under it.
@@ -286,7 +290,7 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
         if (c.readOnly) SetFileAttributesA(DbPath("S.tb").c_str(), FILE_ATTRIBUTE_NORMAL);
         std::vector<std::string> boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        const std::string path = target.empty() ? DbPath("S.tb") : target;
+        const std::string path = win::nativePath(target.empty() ? DbPath("S.tb") : target);
         const std::string cannot = "The material table " + path + " cannot be saved.";
         EXPECT_EQ(boxes[0].substr(0, cannot.size()), cannot);
         if (*c.boxHas) {
@@ -322,6 +326,66 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
     EXPECT_FALSE(table.Save(""));
     EXPECT_NE(TakeBoxes().at(0).find("\"ro,x\" holds a character"), std::string::npos);
     EXPECT_EQ(ReadDb("S.tb"), before);
+}
+
+// Files of other programs: a byte-order mark and an 8-bit (Windows-1252) file read as UTF-8, so
+// the collection lists them and their texts are whole characters.
+TEST_F(TableFileTest, AByteOrderMarkAndEightBitFilesAreRead) {
+    const std::string latin = "Torqvane Material Database Table\nM\xFCller\n2.0\nISO\nEN\nMaterial,E\nND,MPa\n"
+                              "\n[0]\nEN=\"Werkstoff\tE\"\n\n[1]\nEN=\"Gu\xDF\xE9\t210000\"\nID=\n";
+    WriteDb("Bom.tb", "\xEF\xBB\xBF" + kHeader + kTexts + kRow1);
+    WriteDb("Latin.tb", latin);
+    CMatTables tables;
+    tables.Refresh(DbPath());
+    ASSERT_NE(tables.Table("Bom"), nullptr);
+    ASSERT_NE(tables.Table("Latin"), nullptr);
+    CMatTable bom, eight;
+    ASSERT_TRUE(Open(bom, "Bom.tb", "EN"));
+    EXPECT_EQ(Rows(bom, "EN"), std::vector<std::string>{"Steel A\t7850\t210000"});
+    ASSERT_TRUE(Open(eight, "Latin.tb", "EN"));
+    EXPECT_EQ(eight.GetAuthor(), "M\xC3\xBCller");
+    EXPECT_EQ(Rows(eight, "EN"), std::vector<std::string>{"Gu\xC3\x9F\xC3\xA9\t210000"});
+    EXPECT_TRUE(TakeBoxes().empty());
+    // A save writes UTF-8 without the mark.
+    ASSERT_TRUE(bom.Save(""));
+    EXPECT_EQ(ReadDb("Bom.tb").rfind("Torqvane Material Database Table\r\n", 0), 0u);
+}
+
+// The writer refuses what the reader would not read back: more rows than a table holds.
+TEST_F(TableFileTest, MoreRowsThanATableHoldsAreRefusedBeforeAWrite) {
+    WriteDb("S.tb", kHeader + kTexts + kRow1);
+    CMatTable table;
+    ASSERT_TRUE(Open(table, "S.tb", "EN"));
+    const std::string before = ReadDb("S.tb");
+    for (const long n : {CMatTable::kMaxRows, CMatTable::kMaxRows + 1}) {
+        SCOPED_TRACE(n);
+        MatSymbolList columns;
+        MatRowList rows;
+        int32_t count = 0;
+        table.GetData(columns, rows, count);
+        TextArray texts;
+        texts.ReDim(1, n);
+        for (long i = 1; i <= n; ++i) texts(i) = "M" + std::to_string(i) + "\t1\t2";
+        MatUtils::MakeRows("EN", texts, rows);
+        table.SetData(columns, rows);
+        const bool fits = n <= CMatTable::kMaxRows;
+        EXPECT_EQ(table.Save(""), fits);
+        std::vector<std::string> boxes = TakeBoxes();
+        if (fits) {
+            EXPECT_TRUE(boxes.empty());
+            CMatTable again;
+            ASSERT_TRUE(Open(again, "S.tb", "EN"));
+            EXPECT_EQ(again.GetDataRowCount(), n);
+            EXPECT_TRUE(TakeBoxes().empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("The table has 32001 rows; a material table holds at most 32000. Nothing was written."),
+                      std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find(ShownDbPath("S.tb")), std::string::npos) << boxes[0];
+            EXPECT_EQ(Rows(table, "EN").size(), 32001u);   // the table keeps what it holds
+        }
+    }
+    EXPECT_NE(ReadDb("S.tb"), before);   // the table of 32000 rows
 }
 
 }  // namespace

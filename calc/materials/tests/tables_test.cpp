@@ -160,12 +160,36 @@ TEST_F(TablesTest, CreateEditAndImportThroughTheDialogs) {
     EXPECT_EQ(imported, "Empty");
     EXPECT_NE(ReadDb("Empty.tb").find("\r\nEN\r\n\r\n\r\n"), std::string::npos);   // no columns
     EXPECT_EQ(tables.Table("Empty")->GetDataRowCount(), 0);
-    // An import into a folder outside the database writes that file only.
+    // A file outside the database folder would be gone from the next session: refused, with the
+    // folder named, and nothing is written anywhere.
+    TakeBoxes();
     root.write("bin/Other/.keep", "");
-    chosen = win::windowsPath(root.native("bin/Other")) + "\\Outside.tb";
-    ASSERT_TRUE(tables.ImportTable(imported, 1));
-    EXPECT_TRUE(win::fileExists(chosen));
-    EXPECT_FALSE(win::fileExists(DbPath("Outside.tb")));
+    for (const std::string& outside : {win::windowsPath(root.native("bin/Other")) + "\\Outside.tb",
+                                       root.native("bin/Other/Outside.tb"), std::string("Outside.tb")}) {
+        SCOPED_TRACE(outside);
+        chosen = outside;
+        EXPECT_FALSE(tables.ImportTable(imported, 1));
+        EXPECT_FALSE(win::fileExists(root.native("bin/Other/Outside.tb")));
+        EXPECT_FALSE(win::fileExists(DbPath("Outside.tb")));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Material tables are kept in the database folder " +
+                                                        root.native("bin/Mat") + ": choose a file there."});
+    }
+    EXPECT_EQ(tables.count(), 2);
+
+    // An existing file is replaced only on Yes; No keeps the old table and its file.
+    const std::string old = ReadDb("New.tb");
+    const auto held = tables.Table("New");
+    chosen = DbPath("NEW.tb");   // the same file, in other letters
+    win::answers().push("No");
+    EXPECT_FALSE(tables.CreateTable(name, symbols, units, "Material\tE", rows, description, tip));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The file " + ShownDbPath("New.tb") + " exists already. Replace its table?"});
+    EXPECT_EQ(ReadDb("New.tb"), old);
+    EXPECT_EQ(tables.Table("New"), held);
+    win::answers().push("Yes");
+    ASSERT_TRUE(tables.CreateTable(name, symbols, units, "Material\tE", rows, description, tip));
+    EXPECT_EQ(tables.count(), 2);   // one table of the name, the new one
+    EXPECT_NE(tables.Table("New"), held);
+    EXPECT_NE(ReadDb("New.tb"), old);
 }
 
 TEST_F(TablesTest, TableColumnAndRowObjects) {

@@ -3,6 +3,9 @@
 // TORQVANE_UI_SCRIPT; what the editor shows in message boxes is printed.
 //
 //   matdbedit [--table FILE] [--view-only] [--language CODE]
+//
+// Exit codes: 0 done, 1 the editor failed, 2 a wrong command line (also a language the database
+// has no texts in) or a missing or unreadable UI script.
 
 #include <cstdio>
 #include <string>
@@ -26,6 +29,8 @@ int Usage() {
     return 2;
 }
 
+int ListTables(CMatDB& db);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,21 +49,39 @@ int main(int argc, char** argv) {
     });
     forms::Runtime runtime;
     forms::UiScript script(runtime);
-    if (!script.LoadFromEnvironment()) {
-        std::fprintf(stderr, "matdbedit: the user's actions come from the UI script named in TORQVANE_UI_SCRIPT\n");
+    try {
+        if (!script.LoadFromEnvironment()) {
+            std::fprintf(stderr, "matdbedit: the user's actions come from the UI script named in TORQVANE_UI_SCRIPT\n");
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "matdbedit: the UI script: %s\n", e.what());
         return 2;
     }
     script.Install();
     Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
-    CMatDB& db = MatDB::GetMatDB();
-    if (db.GetDBPath().empty()) return 1;
-    if (!language.empty()) db.SetCurrLanguage(language);
     try {
+        CMatDB& db = MatDB::GetMatDB();
+        if (db.GetDBPath().empty()) return 1;
+        if (!language.empty()) {
+            const std::string known = MatDB::DatabaseLanguage(db, language);
+            if (known.empty()) {
+                std::fprintf(stderr, "matdbedit: the database has no texts in the language \"%s\"\n", language.c_str());
+                return 2;
+            }
+            db.SetCurrLanguage(known);
+        }
         db.ShowEditor(edit, true, true, true, "", 0, table, 0, 0);
+        return ListTables(db);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "matdbedit: %s\n", e.what());
         return 1;
     }
+}
+
+namespace {
+
+int ListTables(CMatDB& db) {
     db.Tables->Refresh(db.GetDBPath());
     std::printf("Tables of %s:\n", win::nativePath(db.GetDBPath()).c_str());
     for (long i = 1; i <= db.Tables->count(); ++i) {
@@ -68,3 +91,5 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace

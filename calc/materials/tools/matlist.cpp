@@ -6,9 +6,14 @@
 //   matlist TABLE [--language CODE]
 //   matlist --convert VALUE FROM TO
 //   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
+//
+// Exit codes: 0 done, 1 no such table or no material chosen, 2 a wrong command line (also a value
+// that is no finite number, a language the database has no texts in) or an unreadable UI script.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +41,15 @@ int Usage() {
     return 2;
 }
 
+// A number as a command line gives it: decimal digits with "." and an exponent, nothing after
+// it, within the double range. "1,5", "abc", "nan", "inf" and "1e400" are no such number.
+bool ParseNumber(const std::string& text, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
 std::vector<std::string> Cells(const std::string& text) {
     std::vector<std::string> cells;
     size_t start = 0;
@@ -45,6 +59,12 @@ std::vector<std::string> Cells(const std::string& text) {
         if (tab == std::string::npos) return cells;
         start = tab + 1;
     }
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 // Width on a terminal: UTF-8 continuation bytes take no column.
@@ -74,8 +94,13 @@ void PrintTable(const std::vector<std::vector<std::string>>& lines) {
 int Choose(CMatDB& db, const std::string& table) {
     forms::Runtime runtime;
     forms::UiScript script(runtime);
-    if (!script.LoadFromEnvironment()) {
-        std::fprintf(stderr, "matlist: --choose takes the user's actions from the UI script named in TORQVANE_UI_SCRIPT\n");
+    try {
+        if (!script.LoadFromEnvironment()) {
+            std::fprintf(stderr, "matlist: --choose takes the user's actions from the UI script named in TORQVANE_UI_SCRIPT\n");
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "matlist: the UI script: %s\n", e.what());
         return 2;
     }
     script.Install();
@@ -117,16 +142,29 @@ int Choose(CMatDB& db, const std::string& table) {
         std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unit).c_str());
     }
     double perMm3 = 0;
-    if (db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), "kg/m^3", "kg/mm^3", perMm3))
+    if (MatDB::IsFiniteCell(row.value("ro")) &&
+        db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), "kg/m^3", "kg/mm^3", perMm3))
         std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
                     db.GetTranslatedUnit("kg/mm^3").c_str());
     return 0;
 }
 
+int Run(const std::vector<std::string>& args);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "matlist: %s\n", e.what());
+        return 1;
+    }
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     std::string table, language;
     bool choose = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -153,18 +191,36 @@ int main(int argc, char** argv) {
     Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
     CMatDB& db = MatDB::GetMatDB();
     if (db.GetDBPath().empty()) return 1;
-    if (!language.empty()) db.SetCurrLanguage(language);
+    if (!language.empty()) {
+        const std::string known = MatDB::DatabaseLanguage(db, language);
+        if (known.empty()) {
+            std::fprintf(stderr, "matlist: the database has no texts in the language \"%s\" (it has %s)\n",
+                         language.c_str(), Joined(db.Symbols->Languages()).c_str());
+            return 2;
+        }
+        db.SetCurrLanguage(known);
+    }
 
     if (table == "\n") {
         size_t at = 0;
         while (args[at] != "--convert") ++at;
         db.Symbols->ReadFromDB();
-        double result = 0;
+        double value = 0, result = 0;
         const std::string& from = args[at + 2];
         const std::string& to = args[at + 3];
-        if (!db.Symbols->ConvertValue(vbrt::Val(args[at + 1]), from, to, result)) {
+        if (!ParseNumber(args[at + 1], value)) {
+            std::fprintf(stderr, "matlist: \"%s\" is no finite number (digits with \".\" as the decimal point)\n",
+                         args[at + 1].c_str());
+            return 2;
+        }
+        if (!db.Symbols->ConvertValue(value, from, to, result)) {
             std::fprintf(stderr, "matlist: %s cannot be converted to %s\n", from.c_str(), to.c_str());
             return 1;
+        }
+        if (!std::isfinite(result)) {
+            std::fprintf(stderr, "matlist: %s %s is beyond the range of numbers in %s\n", args[at + 1].c_str(),
+                         from.c_str(), to.c_str());
+            return 2;
         }
         std::printf("%s %s = %s %s\n", args[at + 1].c_str(), db.GetTranslatedUnit(from).c_str(),
                     vbrt::CStr(result).c_str(), db.GetTranslatedUnit(to).c_str());
@@ -194,6 +250,11 @@ int main(int argc, char** argv) {
     std::string code = db.GetCurrLanguage();
     std::string path = t->GetFullPathName();
     if (!t->OpenTable(path, true, code)) return 1;
+    if (!language.empty() && !t->SetCurrLanguage(code, false)) {
+        std::fprintf(stderr, "matlist: the table %s has no texts in the language \"%s\" (it has %s)\n",
+                     t->GetTableFile().c_str(), language.c_str(), Joined(t->WrittenLanguages()).c_str());
+        return 2;
+    }
     MatSymbolList columns;
     MatRowList rows;
     int32_t count = 0;
@@ -207,3 +268,5 @@ int main(int argc, char** argv) {
     PrintTable(lines);
     return 0;
 }
+
+}  // namespace

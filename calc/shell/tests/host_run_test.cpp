@@ -206,6 +206,32 @@ TEST_F(HostRunTest, AScriptWaitsForTheMeasuringAnswer) {
     EXPECT_EQ(Value("T6", "Result"), "25");
 }
 
+// A density beyond the double range in the table: the window refuses that row, naming table,
+// row, column and value, and the calculation goes on with the next row taken.
+TEST_F(HostRunTest, AMaterialValueBeyondTheDoubleRangeIsRefused) {
+    for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
+        ASSERT_TRUE(Copy(part)) << part;
+    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
+    const std::string steel = "\t7850\t235\t360\tStructural steel";
+    ASSERT_NE(table.find(steel), std::string::npos);
+    table.replace(table.find(steel), steel.size(), "\t1e400\t235\t360\tStructural steel");
+    root.write("bin/Mat/MatTypes.SI.tb", table);
+    Prepare("T10", "21");
+    ProcessRun run = HostRun("T10", {},
+                             "click frmMain.mnuEditMaterial\n"
+                             "key frmMatSelect.grdTable {ENTER}\n"
+                             "key frmMatSelect.grdTable {DOWN}\n"
+                             "key frmMatSelect.grdTable {ENTER}\n"
+                             "click frmMain.cmdOK\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Value("T10", "Material"), "S275JR");
+    EXPECT_EQ(Value("T10", "Density"), "7.85E-06");
+    const std::string transcript = root.read("tmp/transcript.txt");
+    const size_t refusal = transcript.find("Table MatTypes.SI, row 1, column ro: ");
+    ASSERT_NE(refusal, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("1e400", refusal), std::string::npos) << transcript.substr(refusal, 200);
+}
+
 // The material database's selection window opened by the program: the steel found by the find
 // bar comes back with its density in the program's units; the choice, the search text and the
 // window's place stay in the registry.

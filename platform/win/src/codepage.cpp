@@ -69,6 +69,35 @@ std::optional<std::string> encodeText(std::string_view utf8, std::string_view ch
   return out;
 }
 
+bool isUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string textAsUtf8(std::string_view bytes) {
+  if (isUtf8(bytes)) return std::string(bytes);
+  // 0x80-0x9F of Windows-1252 (0 where the code page has no character: U+FFFD).
+  static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (unsigned char c : bytes) {
+    char32_t u = c;
+    if (c >= 0x80 && c < 0xA0) u = k80[c - 0x80] ? k80[c - 0x80] : 0xFFFD;
+    utf8Append(out, u);
+  }
+  return out;
+}
+
 char32_t utf8Next(std::string_view s, size_t& i) {
   const unsigned char c = static_cast<unsigned char>(s[i++]);
   char32_t cp;

@@ -44,4 +44,20 @@ TEST(CodePage, Utf8CodePoints) {
   EXPECT_EQ(win::utf8Encode(U"a\u0159\U0001F529"), "a\xC5\x99\xF0\x9F\x94\xA9");
 }
 
+TEST(CodePage, OutsideBytesAsUtf8) {
+  struct Row { const char* bytes; const char* utf8; };
+  const Row rows[] = {
+      /* 1 */ {"Stahl \xC5\xBE", "Stahl \xC5\xBE"},        // UTF-8 stays
+      /* 2 */ {"Gu\xDF \xE9", "Gu\xC3\x9F \xC3\xA9"},     // Latin-1 letters
+      /* 3 */ {"\x80 \x9E", "\xE2\x82\xAC \xC5\xBE"},      // the Windows-1252 range 0x80-0x9F
+      /* 4 */ {"a\x81", "a\xEF\xBF\xBD"},                  // unassigned: U+FFFD
+      /* 5 */ {"\xC5", "\xC3\x85"},                         // a sequence cut short is no UTF-8
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.bytes);
+    EXPECT_EQ(win::textAsUtf8(r.bytes), r.utf8);
+    EXPECT_TRUE(win::isUtf8(win::textAsUtf8(r.bytes)));
+  }
+}
+
 }  // namespace

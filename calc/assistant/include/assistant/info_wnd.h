@@ -95,11 +95,12 @@ public:
     // a cancelled dialog does nothing, a file that cannot be written is told to the user.
     void SaveMessagesToFile();
 
-    // Writes the whole log as a text file (header and one entry a line); false when it cannot be
-    // written, which is reported once.
-    bool WriteLogFile(const std::string& path);
-    // Keeps the log file up to date: written whole now and again with the first new entry (the
-    // program's caption in the header is known by then), then every new entry is appended.
+    // Writes the whole log as a text file (header and one entry a line), replacing the file or
+    // appended to it; false when it cannot be written, which is reported once.
+    bool WriteLogFile(const std::string& path, bool append = false);
+    // Keeps the log file up to date, appended to what earlier runs wrote: the first new entry
+    // appends the header (the program's caption is known by then) with the log so far, every
+    // later entry its line.
     // An empty path stops it.
     void SetLogFile(const std::string& path);
     const std::string& LogFile() const { return logFile_; }
@@ -137,7 +138,7 @@ private:
     int blockStart_ = 0;
     bool calcProcess_ = false;
     std::string logFile_;
-    bool rewriteLogFile_ = false;  // the first entry writes the file again, with the header then known
+    bool rewriteLogFile_ = false;  // the first entry appends the header (then known) and the log so far
     bool failureReported_ = false;
     std::function<void(const std::string&)> reporter_;
 };

@@ -108,6 +108,8 @@ private:
     MatRowList m_DataRow;
     std::string Language;
     std::string DlgCaption;
+    std::string m_TableName;          // named by the messages about a cell
+    long m_SelectedRowNumber = 0;     // the row taken (from 1)
     bool EnableEdit = false;
     bool EasyFind = false;
     std::string ShowOnlySymbol;

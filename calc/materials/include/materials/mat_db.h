@@ -37,6 +37,8 @@ struct MatSelectionRequest {
     int16_t DlgWidth = 0;
     int16_t DlgHeight = 0;
     bool EasyFind = true;
+    std::string table;          // the table's name, for the messages that name it
+    long SelectedRowNumber = 0; // out: the chosen row's number (from 1), 0 when unknown
 };
 
 class CMatDB {

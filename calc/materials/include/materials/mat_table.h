@@ -80,6 +80,9 @@ private:
 // languages, so that a save writes them back.
 class CMatTable {
 public:
+    // The most rows a table file holds; a save of more is refused before anything is written.
+    static constexpr long kMaxRows = 32000;
+
     // Opens the table from its file: header lines, description, tooltip and captions, and the
     // rows too with ReadAll. An empty Language becomes the user-interface language. A file that
     // cannot be read is reported with its name and line; the table then keeps what it held.
@@ -113,8 +116,9 @@ public:
     std::string GetFullPathName() const { return fullPathName_; }
     bool SetFullPathName(const std::string& newFullPathName);
     // Writes the whole table file atomically (the old file stays whole when the save fails) to
-    // FileFullPath, or to the table's own file when it is empty. A failure is shown as a
-    // warning naming the file; the result tells whether the file was written.
+    // FileFullPath, or to the table's own file when it is empty. A failure (also more than
+    // kMaxRows rows) is shown as a warning naming the file; the result tells whether the file
+    // was written.
     bool Save(const std::string& FileFullPath);
     // The grid cleared and filled: column titles (visible names and units in the table's
     // language) in row 0, then the rows numbered from 1 in column 0.

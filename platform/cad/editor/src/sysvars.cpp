@@ -121,9 +121,9 @@ struct Range {
 };
 //  name          low     high
 const Range kRanges[] = {
-    {"APERTURE",  1,     50},    {"ATTREQ",   0,  1},     {"AUNITS",   0,  4},     {"AUPREC",   0,  8},     {"BLIPMODE", 0,  1},
-    {"CMDECHO",   0,     1},     {"CVPORT",   1,  32767}, {"FILEDIA",  0,  1},     {"FILLMODE", 0,  1},
-    {"GRIPSIZE",  1,     255},
+    {"APERTURE",  1,     50},    {"ATTREQ",   0,  1},     {"AUNITS",   0,  4},     {"AUPREC",   0,  8},
+    {"BLIPMODE",  0,     1},     {"CMDECHO",  0,  1},     {"CVPORT",   1,  32767}, {"FILEDIA",  0,  1},
+    {"FILLMODE",  0,     1},     {"GRIPSIZE", 1,  255},
     {"HIGHLIGHT", 0,     1},     {"HPDOUBLE", 0,  1},     {"LUNITS",   1,  5},     {"LUPREC",   0,  8},
     {"ORTHOMODE", 0,     1},     {"OSMODE",   0,  16383}, {"PELLIPSE", 0,  1},     {"PICKBOX",  0,  50},
     {"PICKSTYLE", 0,     3},     {"SNAPMODE", 0,  1},     {"TILEMODE", 0,  1},     {"UCSFOLLOW", 0, 1},

@@ -5,8 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dbf.h"
@@ -16,8 +18,13 @@ namespace dao {
 
 std::string NumberText(double value) {
     if (value == 0) return "0";
+    // The fewest significant digits (15 to 17) that read back as the same double: no digit of a
+    // stored value is lost.
     char text[40];
-    std::snprintf(text, sizeof text, "%.15G", value);
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*G", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
     std::string s = text;
     // 1.00000000000000E-05 is written by %G as 1E-05 already; strip a trailing ".0..." of fixed form.
     if (s.find('E') == std::string::npos && s.find('.') != std::string::npos) {
@@ -76,7 +83,7 @@ public:
         for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         quoted += "\"";
         bool first = true;
-        Query("SELECT * FROM " + quoted + " ORDER BY rowid", [&](sqlite3_stmt* st) {
+        Query("SELECT * FROM " + quoted + StoredOrder(quoted), [&](sqlite3_stmt* st) {
             const int n = sqlite3_column_count(st);
             if (first) {
                 for (int i = 0; i < n; ++i) rs.Fields.push_back(sqlite3_column_name(st, i));
@@ -105,6 +112,27 @@ public:
     }
 
 private:
+    // The records' stored order: by rowid, or by the primary key of a table WITHOUT ROWID (such
+    // a table has no rowid to order by).
+    std::string StoredOrder(const std::string& quoted) const {
+        sqlite3_stmt* st = nullptr;
+        const bool rowid = sqlite3_prepare_v2(db_, ("SELECT rowid FROM " + quoted).c_str(), -1, &st, nullptr) == SQLITE_OK;
+        sqlite3_finalize(st);
+        if (rowid) return " ORDER BY rowid";
+        std::vector<std::pair<int, std::string>> key;
+        Query("PRAGMA table_info(" + quoted + ")", [&](sqlite3_stmt* info) {
+            const int position = sqlite3_column_int(info, 5);
+            if (position > 0) key.emplace_back(position, Text(info, 1));
+        });
+        std::sort(key.begin(), key.end());
+        std::string order;
+        for (const auto& [position, name] : key) {
+            order += order.empty() ? " ORDER BY \"" : ", \"";
+            for (char c : name) order += c == '"' ? std::string("\"\"") : std::string(1, c);
+            order += "\"";
+        }
+        return order;
+    }
     static std::string Escape(const std::string& path) {
         std::string out;
         for (char c : path) {

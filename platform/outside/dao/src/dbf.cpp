@@ -6,6 +6,7 @@
 // for Western languages). Every length is checked against the file before it is used.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "dbf.h"
+#include "win/codepage.h"
 
 namespace dao {
 namespace {
@@ -36,43 +38,7 @@ uint32_t Le(const std::string& b, size_t at, size_t size) {
     throw Error(kDamagedDatabase, "The database is damaged or is not a database (" + why + ").");
 }
 
-bool IsUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string FromWindows1252(const std::string& s) {
-    // 0x80-0x9F of Windows-1252 (0 where the code page has no character: kept as U+FFFD).
-    static const uint16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    for (unsigned char c : s) {
-        uint32_t u = c;
-        if (c >= 0x80 && c < 0xA0) u = k80[c - 0x80] ? k80[c - 0x80] : 0xFFFD;
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string Text(std::string s) { return IsUtf8(s) ? s : FromWindows1252(s); }
+std::string Text(const std::string& s) { return win::textAsUtf8(s); }
 
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(' ');
@@ -89,7 +55,8 @@ Value Convert(const Field& f, const std::string& raw) {
             char* end = nullptr;
             const double v = std::strtod(t.c_str(), &end);
             if (end == t.c_str()) return std::nullopt;
-            return NumberText(v);
+            // A number beyond the double range keeps its text: never silently "INF".
+            return std::isfinite(v) ? NumberText(v) : t;
         }
         case 'D': {
             const std::string t = Trim(raw);

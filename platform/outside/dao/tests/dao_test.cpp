@@ -126,6 +126,34 @@ TEST_F(DaoTest, DbaseFilesOfAFolder) {
     EXPECT_EQ(Error([&] { bad->OpenRecordset("short"); }), dao::kDamagedDatabase);
 }
 
+TEST_F(DaoTest, ValuesReadWhole) {
+    // A table WITHOUT ROWID is read in the order of its primary key; REAL values keep every digit.
+    Sql("src/keyed.db",
+        "CREATE TABLE grade(Name TEXT PRIMARY KEY, Rm REAL, Factor REAL) WITHOUT ROWID;"
+        "INSERT INTO grade VALUES('S355', 510.0, 0.1234567890123456789), ('C45', 650.25, 1e300);"
+        "CREATE TABLE pair(A INTEGER, B INTEGER, C TEXT, PRIMARY KEY(B, A)) WITHOUT ROWID;"
+        "INSERT INTO pair VALUES(2, 1, 'x'), (1, 2, 'y'), (1, 1, 'z');");
+    auto db = dao::OpenDatabase(root.native("src/keyed.db"), false, false, "");
+    dao::Recordset rs = db->OpenRecordset("grade");
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Records[0], (std::vector<dao::Value>{"C45", "650.25", "1E+300"}));
+    EXPECT_EQ(rs.Records[1][2], "0.12345678901234568");   // 15 digits would lose the last two
+    EXPECT_EQ(std::strtod(rs.Records[1][2]->c_str(), nullptr), 0.1234567890123456789);
+    dao::Recordset pair = db->OpenRecordset("pair");
+    ASSERT_EQ(pair.RecordCount(), 3);
+    EXPECT_EQ(pair.Records[0][2], "z");   // (B, A) = (1, 1), (1, 2), (2, 1)
+    EXPECT_EQ(pair.Records[1][2], "x");
+    EXPECT_EQ(pair.Records[2][2], "y");
+
+    // A dBase number beyond the double range keeps its text.
+    root.write("big/BIG.DBF", Dbf({{"E", 'N', 8, 0}}, {"    1e999", "   210000"}));
+    auto dbf = dao::OpenDatabase(root.native("big"), false, false, "Dbase IV;");
+    dao::Recordset big = dbf->OpenRecordset("BIG");
+    ASSERT_EQ(big.RecordCount(), 2);
+    EXPECT_EQ(big.Records[0][0], "1e999");
+    EXPECT_EQ(big.Records[1][0], "210000");
+}
+
 TEST_F(DaoTest, MissingDriversAndFolders) {
     for (const char* connect : {"Paradox 3.X;", "Excel 5.0", "Btrieve;", "Excel 3.0;"})
         EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("x"), false, false, connect); }), dao::kNoInstallableIsam)

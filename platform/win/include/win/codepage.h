@@ -16,6 +16,12 @@ namespace win {
 // UTF-8 are taken as "?" too. nullopt for a charset this system does not know.
 TQWIN std::optional<std::string> encodeText(std::string_view utf8, std::string_view charset);
 
+// A text of outside bytes as UTF-8: bytes that are UTF-8 already stay as they are; any other
+// text is taken as Windows-1252 (the ANSI code page of Western Windows, a superset of
+// Latin-1's printable characters), its five unassigned bytes as U+FFFD.
+TQWIN bool isUtf8(std::string_view bytes);
+TQWIN std::string textAsUtf8(std::string_view bytes);
+
 // The code point starting at byte `i` of `s`; `i` moves past it. A byte that starts no sequence
 // stands for itself; a sequence cut short ends where its continuation bytes end.
 TQWIN char32_t utf8Next(std::string_view s, size_t& i);

@@ -1,0 +1,131 @@
+// The database's command-line programs as a user runs them: matlist's conversions, languages and
+// material choice, and matdbedit's start, each refusal naming the value and ending with the
+// documented exit code (2 for a wrong command line, a value or a UI script).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace {
+
+class ToolsTest : public win::test::RootTest {
+protected:
+    void SetUp() override {
+        RootTest::SetUp();
+        install = std::getenv("TORQVANE_INSTALL");
+        for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
+            ASSERT_TRUE(root.copyFromInstall(part)) << part;
+    }
+    struct Run {
+        int exitCode = -1;
+        std::string output;
+    };
+    // The program of the installation on this test's root; script: the UI script's path.
+    Run Tool(const std::string& program, const std::vector<std::string>& args, const std::string& script = "") {
+        std::vector<std::string> argv{"/usr/bin/env", "TORQVANE_ROOT=" + root.path(), "TORQVANE_UI_SCRIPT=" + script,
+                                      install + "/bin/" + program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Run run;
+        run.exitCode = testsupport::runProgram(argv, "/dev/null", root.native("tmp/out.txt"));
+        run.output = root.read("tmp/out.txt");
+        return run;
+    }
+    std::string install;
+};
+
+TEST_F(ToolsTest, ConversionsTakeOnlyFiniteNumbers) {
+    struct Case {
+        const char* value;
+        const char* from;
+        const char* to;
+        int exitCode;
+        const char* output;   // a part of what the program prints
+    };
+    const Case cases[] = {
+        /* 1 */ {"25.4", "mm", "in", 0, "25.4 mm = 1 in"},
+        /* 2 */ {"-1.5e3", "MPa", "GPa", 0, "= -1.5 GPa"},
+        /* 3 */ {"abc", "mm", "in", 2, "\"abc\" is no finite number"},
+        /* 4 */ {"1,5", "mm", "in", 2, "\"1,5\" is no finite number"},
+        /* 5 */ {"nan", "mm", "in", 2, "\"nan\" is no finite number"},
+        /* 6 */ {"inf", "mm", "in", 2, "\"inf\" is no finite number"},
+        /* 7 */ {"1e400", "mm", "in", 2, "\"1e400\" is no finite number"},
+        /* 8 */ {"0x10", "mm", "in", 2, "\"0x10\" is no finite number"},
+        /* 9 */ {"", "mm", "in", 2, "\"\" is no finite number"},
+        /* 10 */ {"1e308", "MPa", "psi", 2, "1e308 MPa is beyond the range of numbers in psi"},
+        /* 11 */ {"1", "mm", "MPa", 1, "mm cannot be converted to MPa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Run run = Tool("matlist", {"--convert", c.value, c.from, c.to});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(ToolsTest, LanguagesTheDatabaseHasNot) {
+    Run run = Tool("matlist", {"MatTypes.SI", "--language", "XX"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("no texts in the language \"XX\" (it has CS, EN)"), std::string::npos) << run.output;
+    run = Tool("matlist", {"--language", "XX"});
+    EXPECT_EQ(run.exitCode, 2);
+    // Both spellings of Czech are the database's Czech.
+    run = Tool("matlist", {"MatTypes.SI", "--language", "cz"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Hustota"), std::string::npos) << run.output;
+    root.write("script.ui", "close frmMatEditor\n");
+    run = Tool("matdbedit", {"--language", "XX"}, root.native("script.ui"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("\"XX\""), std::string::npos) << run.output;
+}
+
+TEST_F(ToolsTest, AMissingOrUnreadableScriptEndsWithExitCode2) {
+    root.write("folder/.keep", "");
+    for (const std::string& script : {root.native("missing.ui"), root.native("folder")}) {
+        SCOPED_TRACE(script);
+        for (const auto& [program, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                 {"matlist", {"--choose", "MatTypes.SI"}}, {"matdbedit", {}}}) {
+            Run run = Tool(program, args, script);
+            EXPECT_EQ(run.exitCode, 2) << program << ": " << run.output;
+            EXPECT_NE(run.output.find(program + ": the UI script"), std::string::npos) << run.output;
+        }
+    }
+}
+
+TEST_F(ToolsTest, AValueBeyondTheDoubleRangeIsRefusedWhereItIs) {
+    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
+    const std::string steel = "\t7850\t235\t360\tStructural steel";
+    const size_t at = table.find(steel);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, steel.size(), "\t1e400\t235\t360\tStructural steel");
+    root.write("bin/Mat/MatTypes.SI.tb", table);
+    // Enter on the first row: refused, naming table, row, column and value; then the second row.
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\nkey frmMatSelect.grdTable {DOWN}\n"
+                            "key frmMatSelect.grdTable {ENTER}\n");
+    Run run = Tool("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Table MatTypes.SI, row 1, column ro: \"1e400\" is not a finite number."), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Chosen: S275JR"), std::string::npos) << run.output;
+    // Listing the table shows the text as it stands.
+    run = Tool("matlist", {"MatTypes.SI"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("1e400"), std::string::npos);
+}
+
+TEST_F(ToolsTest, TheEditorOpensTheTableGivenByItsFileName) {
+    root.write("edit.ui", "expect frmMatEditor.grdTable.Rows 21\nclose frmMatEditor\n");
+    for (const char* name : {"MatTypes.SI.tb", "mattypes.si", "MatTypes.SI"}) {
+        SCOPED_TRACE(name);
+        Run run = Tool("matdbedit", {"--table", name}, root.native("edit.ui"));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+    }
+    Run run = Tool("matdbedit", {"--table", "Nothing.tb"}, root.native("edit.ui"));
+    EXPECT_NE(run.exitCode, 0);   // no table opened: the grid is empty
+}
+
+}  // namespace
