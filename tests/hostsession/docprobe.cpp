@@ -10,7 +10,7 @@
 #include "cad/hostwindows.h"
 #include "cad/input.h"
 #include "cad/modules.h"
-#include "core/docstatemap.h"
+#include "common/docstatemap.h"
 #include "mfc/window.h"
 #include "win/keyboard.h"
 #include "win/windows.h"

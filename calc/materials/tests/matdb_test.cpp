@@ -218,7 +218,9 @@ TEST_F(FacadeTest, YesToSavingInTheWindowSavesEvenWhenNoMaterialIsTaken) {
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"The table was changed. Save the changes?",
                                                           "Take the selected material?"}));
         EXPECT_EQ(after.find("+AR\t210000\t81000\t7850\t275777\t410\tStructural steel\"") != std::string::npos, c.saved);
-        if (!c.saved) EXPECT_EQ(after, before);
+        if (!c.saved) {
+            EXPECT_EQ(after, before);
+        }
     }
 }
 
