@@ -1,6 +1,6 @@
 // The loop engine: pieces split where they cross or touch (a grid finds the candidate pairs),
 // ends snapped, duplicates and loose ends removed; half-edges sorted around every point, faces
-// traced, and a horizontal ray (with the edges filed by bands of y) that finds the face around a
+// traced, and a horizontal ray (with the edges filed in square cells) that finds the face around a
 // point and the face around every group of geometry.
 #include <algorithm>
 #include <cstdint>
@@ -80,10 +80,17 @@ struct Arrangement::Impl {
   std::vector<int> next, cycleOf;
   std::vector<Cycle> cycles;
   std::vector<int> outerOf;  // per group, its outer cycle
-  // Bands of y for the ray.
-  double bandY0 = 0, bandH = 1;
-  int bands = 0;
-  std::vector<std::vector<int>> bandEdges, bandVerts;
+  // Square cells for the ray, about one per edge: the edges and points near each.
+  Point gridOrigin;
+  double cellSide = 1;
+  int cols = 0, rows = 0;
+  std::vector<std::vector<int>> cellEdges, cellVerts;
+  int col(double x) const { return std::clamp(static_cast<int>((x - gridOrigin.x) / cellSide), 0, cols - 1); }
+  int row(double y) const { return std::clamp(static_cast<int>((y - gridOrigin.y) / cellSide), 0, rows - 1); }
+  bool inGrid(Point p) const {
+    return cols > 0 && p.x >= gridOrigin.x && p.y >= gridOrigin.y && p.x <= gridOrigin.x + cols * cellSide &&
+           p.y <= gridOrigin.y + rows * cellSide;
+  }
   mutable std::vector<int> faceOfGroup;  // memo: -2 not yet known, -1 outside everything
 
   int origin(int h) const { return h & 1 ? edges[h >> 1].v : edges[h >> 1].u; }
@@ -104,7 +111,7 @@ struct Arrangement::Impl {
   void split(const std::vector<Curve>& curves, Box all);
   void prune();
   void traceFaces();
-  void fileBands();
+  void fileCells();
   int rayFace(Point q, int skipGroup) const;
   int groupFace(int group) const;
   Loop loopOf(const Cycle& c) const;
@@ -126,7 +133,7 @@ void Arrangement::Impl::build(std::vector<Curve>& curves, const std::function<vo
   prune();
   traceFaces();
   if (progress) progress();
-  fileBands();
+  fileCells();
 }
 
 void Arrangement::Impl::split(const std::vector<Curve>& curves, Box all) {
@@ -137,16 +144,22 @@ void Arrangement::Impl::split(const std::vector<Curve>& curves, Box all) {
     boxes[i].grow(2 * snap);
   }
   all.grow(4 * snap);
-  // A grid of about one cell per curve; a pair is tested in the cell holding the lower-left
-  // corner of the overlap of its boxes, so once.
-  int g = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))), 1, 1024);
-  double cw = (all.x1 - all.x0) / g, ch = (all.y1 - all.y0) / g;
-  auto cx = [&](double x) { return std::clamp(static_cast<int>((x - all.x0) / cw), 0, g - 1); };
-  auto cy = [&](double y) { return std::clamp(static_cast<int>((y - all.y0) / ch), 0, g - 1); };
-  std::vector<std::vector<int>> cells(static_cast<size_t>(g) * g);
+  // A grid of square cells, about one per curve; a pair is tested in the cell holding the
+  // lower-left corner of the overlap of their boxes, so once.
+  double wx = all.x1 - all.x0, wy = all.y1 - all.y0;
+  double side = std::sqrt(wx * wy / std::max<size_t>(n, 1));
+  int gx = std::clamp(static_cast<int>(wx / side), 1, 4096), gy = std::clamp(static_cast<int>(wy / side), 1, 4096);
+  while (static_cast<size_t>(gx) * gy > 4 * n + 16) {
+    gx = std::max(1, gx / 2);
+    gy = std::max(1, gy / 2);
+  }
+  double cw = wx / gx, ch = wy / gy;
+  auto cx = [&](double x) { return std::clamp(static_cast<int>((x - all.x0) / cw), 0, gx - 1); };
+  auto cy = [&](double y) { return std::clamp(static_cast<int>((y - all.y0) / ch), 0, gy - 1); };
+  std::vector<std::vector<int>> cells(static_cast<size_t>(gx) * gy);
   for (size_t i = 0; i < n; ++i)
     for (int y = cy(boxes[i].y0); y <= cy(boxes[i].y1); ++y)
-      for (int x = cx(boxes[i].x0); x <= cx(boxes[i].x1); ++x) cells[static_cast<size_t>(y) * g + x].push_back(static_cast<int>(i));
+      for (int x = cx(boxes[i].x0); x <= cx(boxes[i].x1); ++x) cells[static_cast<size_t>(y) * gx + x].push_back(static_cast<int>(i));
 
   std::vector<std::vector<std::pair<double, Point>>> cuts(n);
   for (size_t i = 0; i < n; ++i) {
@@ -154,9 +167,9 @@ void Arrangement::Impl::split(const std::vector<Curve>& curves, Box all) {
     cuts[i].push_back({1.0, curves[i].b});
   }
   std::vector<Hit> hits;
-  for (int y = 0; y < g; ++y)
-    for (int x = 0; x < g; ++x) {
-      const auto& cell = cells[static_cast<size_t>(y) * g + x];
+  for (int y = 0; y < gy; ++y)
+    for (int x = 0; x < gx; ++x) {
+      const auto& cell = cells[static_cast<size_t>(y) * gx + x];
       for (size_t p = 0; p < cell.size(); ++p)
         for (size_t q = p + 1; q < cell.size(); ++q) {
           int i = cell[p], j = cell[q];
@@ -335,7 +348,7 @@ void Arrangement::Impl::traceFaces() {
   faceOfGroup.assign(groups, -2);
 }
 
-void Arrangement::Impl::fileBands() {
+void Arrangement::Impl::fileCells() {
   Box all;
   size_t live = 0;
   for (const auto& e : edges)
@@ -346,73 +359,83 @@ void Arrangement::Impl::fileBands() {
     }
   if (!live) return;
   all.grow(4 * snap);
-  bands = static_cast<int>(std::clamp<size_t>(live / 2, 1, 1 << 16));
-  bandY0 = all.y0;
-  bandH = (all.y1 - all.y0) / bands;
-  bandEdges.assign(bands, {});
-  bandVerts.assign(bands, {});
-  auto band = [&](double y) { return std::clamp(static_cast<int>((y - bandY0) / bandH), 0, bands - 1); };
+  double wx = all.x1 - all.x0, wy = all.y1 - all.y0;
+  cellSide = std::max(std::sqrt(wx * wy / static_cast<double>(live)), std::max(wx, wy) / 4096);
+  cols = std::max(1, static_cast<int>(std::ceil(wx / cellSide)));
+  rows = std::max(1, static_cast<int>(std::ceil(wy / cellSide)));
+  gridOrigin = {all.x0, all.y0};
+  cellEdges.assign(static_cast<size_t>(cols) * rows, {});
+  cellVerts.assign(static_cast<size_t>(cols) * rows, {});
   for (size_t e = 0; e < edges.size(); ++e) {
     if (!edges[e].live) continue;
-    for (int b = band(edges[e].box.y0 - 2 * snap); b <= band(edges[e].box.y1 + 2 * snap); ++b)
-      bandEdges[b].push_back(static_cast<int>(e));
+    const Box& b = edges[e].box;
+    for (int y = row(b.y0 - 2 * snap); y <= row(b.y1 + 2 * snap); ++y)
+      for (int x = col(b.x0 - 2 * snap); x <= col(b.x1 + 2 * snap); ++x)
+        cellEdges[static_cast<size_t>(y) * cols + x].push_back(static_cast<int>(e));
   }
   for (size_t v = 0; v < verts.size(); ++v) {
     if (degree[v] == 0) continue;
-    for (int b = band(verts[v].y - 2 * snap); b <= band(verts[v].y + 2 * snap); ++b)
-      bandVerts[b].push_back(static_cast<int>(v));
+    const Point& p = verts[v];
+    for (int y = row(p.y - 2 * snap); y <= row(p.y + 2 * snap); ++y)
+      for (int x = col(p.x - 2 * snap); x <= col(p.x + 2 * snap); ++x)
+        cellVerts[static_cast<size_t>(y) * cols + x].push_back(static_cast<int>(v));
   }
 }
 
 // The face that a ray from q towards -x enters first, skipping one group's edges: the cycle of
 // the half-edge that has q on its left, or -1 when the ray meets nothing.
 int Arrangement::Impl::rayFace(Point q, int skipGroup) const {
-  if (!bands) return -1;
-  int b = static_cast<int>(std::floor((q.y - bandY0) / bandH));
-  if (b < 0 || b >= bands) return -1;
+  if (!inGrid(q)) return -1;
   const double tol = 2 * snap;
   double best = -1e300;
   int bestHalf = -1, bestVert = -1;
-  for (int e : bandEdges[b]) {
-    const Edge& ed = edges[e];
-    if (ed.comp == skipGroup || ed.box.x0 >= q.x || ed.box.y0 > q.y + tol || ed.box.y1 < q.y - tol) continue;
-    Point pu = verts[ed.u], pv = verts[ed.v];
-    if (!ed.geo.arc) {
-      // Ends near the ray count as points (below); a line counts where it crosses.
-      if (std::fabs(pu.y - q.y) <= tol || std::fabs(pv.y - q.y) <= tol) continue;
-      if ((pu.y < q.y) == (pv.y < q.y)) continue;
-      double x = pu.x + (q.y - pu.y) * (pv.x - pu.x) / (pv.y - pu.y);
-      if (x >= q.x || x <= best) continue;
-      best = x;
-      bestHalf = pv.y < pu.y ? 2 * e : 2 * e + 1;  // the one running down has q on its left
-      bestVert = -1;
-      continue;
+  const int r = row(q.y);
+  // Cells from q's leftwards, until a cell has given a hit inside itself.
+  for (int c = col(q.x); c >= 0 && best < gridOrigin.x + c * cellSide; --c) {
+    size_t cell = static_cast<size_t>(r) * cols + c;
+    for (int e : cellEdges[cell]) {
+      const Edge& ed = edges[e];
+      if (ed.comp == skipGroup || ed.box.x0 >= q.x || ed.box.x1 <= best || ed.box.y0 > q.y + tol ||
+          ed.box.y1 < q.y - tol)
+        continue;
+      Point pu = verts[ed.u], pv = verts[ed.v];
+      if (!ed.geo.arc) {
+        // Ends near the ray count as points (below); a line counts where it crosses.
+        if (std::fabs(pu.y - q.y) <= tol || std::fabs(pv.y - q.y) <= tol) continue;
+        if ((pu.y < q.y) == (pv.y < q.y)) continue;
+        double x = pu.x + (q.y - pu.y) * (pv.x - pu.x) / (pv.y - pu.y);
+        if (x >= q.x || x <= best) continue;
+        best = x;
+        bestHalf = pv.y < pu.y ? 2 * e : 2 * e + 1;  // the one running down has q on its left
+        bestVert = -1;
+        continue;
+      }
+      const Curve& cv = ed.geo;
+      double dy = q.y - cv.c.y;
+      if (std::fabs(dy) >= cv.r) continue;
+      double dx = std::sqrt(cv.r * cv.r - dy * dy);
+      for (double sx : {-1.0, 1.0}) {
+        Point x{cv.c.x + sx * dx, q.y};
+        if (x.x >= q.x || x.x <= best) continue;
+        if (dist(x, pu) <= tol || dist(x, pv) <= tol) continue;
+        double t;
+        if (!cv.spans(std::atan2(dy, sx * dx), 0, t)) continue;
+        Point tan = cv.tangent(t);
+        if (std::fabs(tan.y) < 1e-12) continue;  // grazing
+        best = x.x;
+        bestHalf = tan.y < 0 ? 2 * e : 2 * e + 1;
+        bestVert = -1;
+      }
     }
-    const Curve& c = ed.geo;
-    double dy = q.y - c.c.y;
-    if (std::fabs(dy) >= c.r) continue;
-    double dx = std::sqrt(c.r * c.r - dy * dy);
-    for (double sx : {-1.0, 1.0}) {
-      Point x{c.c.x + sx * dx, q.y};
-      if (x.x >= q.x || x.x <= best) continue;
-      if (dist(x, pu) <= tol || dist(x, pv) <= tol) continue;
-      double t;
-      if (!c.spans(std::atan2(dy, sx * dx), 0, t)) continue;
-      Point tan = c.tangent(t);
-      if (std::fabs(tan.y) < 1e-12) continue;  // grazing
-      best = x.x;
-      bestHalf = tan.y < 0 ? 2 * e : 2 * e + 1;
-      bestVert = -1;
+    for (int v : cellVerts[cell]) {
+      const Point& p = verts[v];
+      if (p.x >= q.x || p.x <= best || std::fabs(p.y - q.y) > tol) continue;
+      int h0 = out[v].front();
+      if (edges[h0 >> 1].comp == skipGroup) continue;
+      best = p.x;
+      bestVert = v;
+      bestHalf = -1;
     }
-  }
-  for (int v : bandVerts[b]) {
-    const Point& p = verts[v];
-    if (p.x >= q.x || p.x <= best || std::fabs(p.y - q.y) > tol) continue;
-    int h0 = out[v].front();
-    if (edges[h0 >> 1].comp == skipGroup) continue;
-    best = p.x;
-    bestVert = v;
-    bestHalf = -1;
   }
   if (bestVert >= 0) {
     // The sector of the point that holds the direction to q; its face is left of the half-edge
@@ -496,11 +519,10 @@ size_t Arrangement::edgeCount() const {
 std::vector<Loop> Arrangement::find(Point p, Islands islands) const {
   const Impl& m = *impl_;
   std::vector<Loop> loops;
-  if (!m.bands || !std::isfinite(p.x) || !std::isfinite(p.y)) return loops;
+  if (!m.cols || !std::isfinite(p.x) || !std::isfinite(p.y)) return loops;
   // On a boundary: no face.
-  int b = static_cast<int>(std::floor((p.y - m.bandY0) / m.bandH));
-  if (b >= 0 && b < m.bands)
-    for (int e : m.bandEdges[b])
+  if (m.inGrid(p))
+    for (int e : m.cellEdges[static_cast<size_t>(m.row(p.y)) * m.cols + m.col(p.x)])
       if (distanceTo(m.edges[e].geo, p) <= m.snap) return loops;
   int face = m.rayFace(p, -1);
   while (face >= 0 && m.cycles[face].outer) face = m.groupFace(m.cycles[face].comp);
