@@ -126,6 +126,7 @@ void registerHostCommands() {
   addHostCommand("HELP", helpCommand, true);
   registerDrawCommands();
   registerEditCommands();
+  registerBoundaryCommands();
   registerFileCommands();
   registerMenuCommands();
 }

@@ -261,6 +261,7 @@ AcEditor* editorObject();
 AcApDocManager* docManagerObject();
 void registerDrawCommands();
 void registerEditCommands();
+void registerBoundaryCommands();
 void registerFileCommands();
 
 // ---------------------------------------------------------------------------------------------
