@@ -86,6 +86,21 @@ void polylineOf(const Loop& l, std::vector<AcGePoint2d>& pts, std::vector<double
   }
 }
 
+// A loop of arcs of one circle that go all the way round.
+bool isCircle(const Loop& l, AcGePoint2d& centre, double& radius) {
+  double turn = 0;
+  const auto& first = l.segments.front();
+  for (const auto& s : l.segments) {
+    if (!s.arc || std::hypot(s.centre.x - first.centre.x, s.centre.y - first.centre.y) > 1e-9 * (1 + first.radius) ||
+        std::fabs(s.radius - first.radius) > 1e-9 * (1 + first.radius))
+      return false;
+    turn += sweepOf(s);
+  }
+  centre = AcGePoint2d(first.centre.x, first.centre.y);
+  radius = first.radius;
+  return std::fabs(std::fabs(turn) - kTwoPi) < 1e-9;
+}
+
 const char* const kNotFound = "\nNo closed boundary around that point.";
 
 // --- -BOUNDARY ---
@@ -345,10 +360,23 @@ void makeHatch(const HatchProps& hp, const std::vector<std::vector<Loop>>& group
     for (size_t i = 0; i < group.size(); ++i) {
       AcDbHatch::Loop loop;
       loop.flags = i == 0 ? AcDbHatch::kExternal | AcDbHatch::kOutermost : AcDbHatch::kDefault;
-      loop.polyline = true;
-      loop.closed = true;
-      polylineOf(group[i], loop.points, loop.bulges);
-      for (double b : loop.bulges) loop.hasBulge = loop.hasBulge || b != 0;
+      AcGePoint2d centre;
+      double radius = 0;
+      if (isCircle(group[i], centre, radius)) {
+        // A whole circle as one edge, as drawing programs expect a round hole.
+        AcDbHatch::Edge e;
+        e.type = AcDbHatch::kCirArc;
+        e.a = centre;
+        e.radius = radius;
+        e.start = 0;
+        e.end = kTwoPi;
+        loop.edges.push_back(e);
+      } else {
+        loop.polyline = true;
+        loop.closed = true;
+        polylineOf(group[i], loop.points, loop.bulges);
+        for (double b : loop.bulges) loop.hasBulge = loop.hasBulge || b != 0;
+      }
       h->appendLoop(loop);
     }
   cmd::append(h);

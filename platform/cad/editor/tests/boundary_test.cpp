@@ -3,13 +3,16 @@
 // pattern file, layers that are off, and the points that find no loop (nothing made).
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "cad/hatch.h"
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
 #include "cad/sysvars.h"
 #include "cad/text.h"
+#include "cad/dxf.h"
 #include "editor_fixture.h"
+#include "testsupport/process.h"
 #include "win/files.h"
 
 namespace {
@@ -71,7 +74,11 @@ TEST_F(BoundaryCommandsTest, FlangeWithFourBoltHolesIsOneHatchOfFiveLoops) {
   EXPECT_EQ(h->hatchStyle(), AcDbHatch::kNormal);
   EXPECT_EQ(h->loopAt(0).flags & AcDbHatch::kExternal, AcDbHatch::kExternal);
   EXPECT_EQ(h->loopAt(0).points.size(), 8u);  // four sides, four corner arcs
-  for (int i = 1; i < 5; ++i) EXPECT_EQ(h->loopAt(i).points.size(), 2u);  // a hole: two half circles
+  for (int i = 1; i < 5; ++i) {  // a hole: one whole circle
+    ASSERT_EQ(h->loopAt(i).edges.size(), 1u);
+    EXPECT_EQ(h->loopAt(i).edges[0].type, AcDbHatch::kCirArc);
+    EXPECT_DOUBLE_EQ(h->loopAt(i).edges[0].radius, 6);
+  }
   // The pattern lines stay inside the flange and out of the holes.
   auto segs = h->hatchSegments();
   EXPECT_GT(segs.size(), 30u);
@@ -246,6 +253,76 @@ TEST_F(BoundaryCommandsTest, BoundaryRegionsAndPolylinesOfTheFlange) {
   }
   EXPECT_EQ(bulges, 4);
   closeAll(plines);
+}
+
+std::string sourceFile(const std::string& relative) {
+  const char* src = std::getenv("TORQVANE_SOURCE");
+  return std::string(src ? src : ".") + "/" + relative;
+}
+
+bool have(const std::string& program, const std::string& pythonModules = "") {
+  if (access(program.c_str(), X_OK) != 0) return false;
+  return pythonModules.empty() ||
+         testsupport::runProgram({program, "-c", "import " + pythonModules}) == 0;
+}
+
+// The flanges of flange.scr drawn, hatched (user lines and ANSI31) and outlined by the cadhost
+// program: the saved drawing read back, audited by ezdxf with the hatch lines it makes inside the
+// flange, and drawn by LibreCAD (its PDF turned into a PNG to look at).
+TEST(BoundaryDrawing, FlangesSavedHatchedAndShownByOtherPrograms) {
+  win::test::TempRoot root;
+  std::string pat;
+  ASSERT_TRUE(win::readFile(sourceFile("data/bin/cadhost.pat"), pat));
+  ASSERT_TRUE(root.write("bin/cadhost.pat", pat));
+  const std::string dir = sourceFile("platform/cad/editor/tests/boundary/");
+  const std::string dxf = root.native("flange.dxf"), said = root.native("flange.txt");
+  ASSERT_EQ(testsupport::runProgram({std::string(std::getenv("TORQVANE_INSTALL")) + "/bin/cadhost", "--root", root.path(),
+                                     "--new", "Flange", "--script", dir + "flange.scr", "--save", dxf, "--transcript",
+                                     said}),
+            0);
+  EXPECT_NE(root.read("flange.txt").find("BOUNDARY created 5 regions"), std::string::npos);
+  {
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dxf.c_str()), Acad::eOk);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    std::vector<AcDbObjectId> ids = ms->entityIds();
+    ms->close();
+    int hatches = 0, regions = 0;
+    for (AcDbObjectId id : ids) {
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+      if (auto* h = AcDbHatch::cast(e)) {
+        ++hatches;
+        EXPECT_EQ(h->numLoops(), 5);
+      } else if (AcDbRegion::cast(e)) {
+        ++regions;  // a drawing file keeps a region as a record without its outline
+      }
+      e->close();
+    }
+    EXPECT_EQ(hatches, 2);
+    EXPECT_EQ(regions, 5);
+  }
+  if (have("/usr/bin/python3", "ezdxf, shapely, PIL")) {
+    std::string out = root.native("ezdxf.txt");
+    EXPECT_EQ(testsupport::runProgram({"/usr/bin/python3", dir + "check_flange.py", dxf, root.native("flange-ezdxf.png")},
+                                      "/dev/null", out),
+              0)
+        << root.read("ezdxf.txt");
+    EXPECT_EQ(root.read("ezdxf.txt").rfind("ok: ", 0), 0u) << root.read("ezdxf.txt");
+  }
+  if (have("/usr/bin/librecad") && have("/usr/bin/python3", "PIL")) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string pdf = root.native("flange.pdf");
+    EXPECT_EQ(testsupport::runProgram({"/usr/bin/librecad", "dxf2pdf", "-a", "-o", pdf, dxf}), 0);
+    std::string out = root.native("pdf.txt");
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", dir + "pdf_to_png.py", pdf, root.native("flange-librecad.png")},
+                                      "/dev/null", out),
+              0);
+    // The outlines and the text are some 90 strokes; LibreCAD draws ANSI31 by its name, with
+    // some 200 lines more (user-defined lines it does not draw).
+    EXPECT_GT(std::stoi(root.read("pdf.txt")), 250) << root.read("pdf.txt");
+  }
 }
 
 }  // namespace
