@@ -390,8 +390,9 @@ int Arrangement::Impl::rayFace(Point q, int skipGroup) const {
   double best = -1e300;
   int bestHalf = -1, bestVert = -1;
   const int r = row(q.y);
-  // Cells from q's leftwards, until a cell has given a hit inside itself.
-  for (int c = col(q.x); c >= 0 && best < gridOrigin.x + c * cellSide; --c) {
+  // Cells from q's leftwards, while a nearer hit than the best so far can still lie in the next
+  // cell (an edge met in one cell may cross the ray in a cell further left).
+  for (int c = col(q.x); c >= 0 && best < gridOrigin.x + (c + 1) * cellSide; --c) {
     size_t cell = static_cast<size_t>(r) * cols + c;
     for (int e : cellEdges[cell]) {
       const Edge& ed = edges[e];
