@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "cad/dimensions.h"
 #include "cad/hatch.h"
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
@@ -147,6 +148,27 @@ TEST_F(BoundaryCommandsTest, TextsAreIslandsByTheirBoxes) {
   EXPECT_NEAR(x1, 20 + 6 * 0.6 * 5, 1e-9);
   EXPECT_NEAR(y0, 20, 1e-9);
   EXPECT_NEAR(y1, 25, 1e-9);
+  closeAll(hatches);
+}
+
+// A dimension inside counts by the box of its text only (its lines are no boundaries).
+TEST_F(BoundaryCommandsTest, DimensionTextsAreIslands) {
+  line(0, 0, 100, 0);
+  line(100, 0, 100, 60);
+  line(100, 60, 0, 60);
+  line(0, 60, 0, 0);
+  append(new AcDbRotatedDimension(0, AcGePoint3d(20, 20, 0), AcGePoint3d(80, 20, 0), AcGePoint3d(20, 35, 0)));
+  run("_-bhatch _p _u 45 2 _n _none 5,5\n\n");
+  auto hatches = all<AcDbHatch>();
+  ASSERT_EQ(hatches.size(), 1u) << transcript();
+  ASSERT_EQ(hatches[0]->numLoops(), 2);
+  const auto& box = hatches[0]->loopAt(1).points;
+  ASSERT_EQ(box.size(), 4u);
+  double cx = 0, cy = 0;
+  for (const auto& p : box) cx += p.x / 4, cy += p.y / 4;
+  EXPECT_NEAR(cx, 50, 1e-6);  // the measurement "60.0000" centred in the dimension line
+  EXPECT_NEAR(cy, 35, 1e-6);
+  EXPECT_NEAR(std::fabs(box[1].x - box[0].x) + std::fabs(box[2].x - box[1].x), 7 * 0.6 * 0.18, 1e-6);  // DIMTXT 0.18
   closeAll(hatches);
 }
 
