@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "cad/commands.h"
 #include "cad/dimensions.h"
+#include "cad/selection.h"
 #include "cad/hatch.h"
 #include "cad/polylines.h"
 #include "cad/surfaces.h"
@@ -238,6 +240,43 @@ TEST_F(BoundaryCommandsTest, BoundaryRegionsOfTheVisibilityOutline) {
   EXPECT_NEAR(a1, kOutlineArea, 2e-3 * kOutlineArea);
   closeAll(regions);
   EXPECT_NE(transcript().find("BOUNDARY created 2 regions"), std::string::npos);
+}
+
+// The same through acedCommand with a selection set, as the visibility-outline command sends it.
+std::vector<AcDbObjectId> gOutlineSet;
+void visibilityOutlineCall() {
+  ads_name ss, e;
+  acedSSAdd(nullptr, nullptr, ss);
+  for (AcDbObjectId id : gOutlineSet) {
+    acdbGetAdsName(e, id);
+    acedSSAdd(e, ss, ss);
+  }
+  ads_point p = {140, 140, 0};
+  acedCommand(RTSTR, "_-boundary", RTSTR, "_a", RTSTR, "_b", RTSTR, "_n", RTPICKS, ss, RTSTR, "", RTSTR, "_i", RTSTR,
+              "_y", RTSTR, "_o", RTSTR, "_r", RTSTR, "", RTSTR, "_none", RT3DPOINT, p, RTSTR, "", RTNONE);
+  acedSSFree(ss);
+}
+
+TEST_F(BoundaryCommandsTest, BoundaryThroughCommandCallWithASelectionSet) {
+  flange();
+  AcDbObjectId around = circle(60, 60, 120);
+  circle(300, 300, 10);  // not in the set: no island
+  gOutlineSet.clear();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  for (AcDbObjectId id : ms->entityIds())
+    if (id != around) gOutlineSet.push_back(id);
+  ms->close();
+  gOutlineSet.pop_back();  // the far circle
+  gOutlineSet.push_back(around);
+  acedRegCmds->addCommand("TEST", "ADDVISCALL", "ADDVISCALL", ACRX_CMD_MODAL, visibilityOutlineCall);
+  run("ADDVISCALL\n");
+  auto regions = all<AcDbRegion>();
+  ASSERT_EQ(regions.size(), 2u) << transcript();
+  double a = 0;
+  ASSERT_EQ(regions[1]->getArea(a), Acad::eOk);
+  EXPECT_NEAR(a, kOutlineArea, 2e-3 * kOutlineArea);
+  closeAll(regions);
 }
 
 TEST_F(BoundaryCommandsTest, BoundaryRegionsAndPolylinesOfTheFlange) {
