@@ -129,6 +129,7 @@ void registerHostCommands() {
   registerCreateCommands();
   registerBlockCommands();
   registerEditCommands();
+  registerBoundaryCommands();
   registerFileCommands();
   registerMenuCommands();
   registerUcsCommand();

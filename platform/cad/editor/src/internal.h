@@ -279,6 +279,7 @@ void registerDrawCommands();
 void registerCreateCommands();
 void registerBlockCommands();
 void registerEditCommands();
+void registerBoundaryCommands();
 void registerFileCommands();
 void registerDocumentCommands();
 // The commands that run while no drawing is open (NEW, OPEN, HELP, QUIT, EXIT).

@@ -78,6 +78,8 @@ class AcDbHatch : public AcDbEntity {
   // lines read from the drawing file).
   Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
   const std::vector<PatternLine>& patternLines() const { return mLines; }
+  // The definition lines of a predefined or custom pattern, placed (scaled and turned) already.
+  Acad::ErrorStatus setPatternLines(const std::vector<PatternLine>& lines);
   // The pattern lines clipped to the loops (even-odd), in WCS.
   std::vector<std::pair<AcGePoint3d, AcGePoint3d>> hatchSegments() const;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& e) const override;

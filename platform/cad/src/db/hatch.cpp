@@ -365,6 +365,12 @@ Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbHatch::setPatternLines(const std::vector<PatternLine>& lines) {
+  if (mPatternType == kUserDefined) return Acad::eNotApplicable;
+  mLines = lines;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbHatch::appendLoop(const Loop& loop) {
   mLoops.push_back(loop);
   return Acad::eOk;

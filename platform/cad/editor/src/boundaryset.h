@@ -1,0 +1,23 @@
+// The boundary set of -BOUNDARY and -BHATCH: entities turned into the lines and arcs of the loop
+// engine, in the XY plane of the world. Curves that are no lines or arcs (ellipses, splines, arcs
+// out of the plane) become chords within 1e-4 of the set's size; texts, and the texts of
+// dimensions, may count by their boxes (the host's text extents rule).
+#pragma once
+
+#include <vector>
+
+#include "boundary/loops.h"
+#include "cad/ids.h"
+
+namespace cad {
+
+struct BoundarySet {
+  std::vector<boundary::Piece> pieces;
+  size_t entities = 0;  // entities that gave at least one piece
+};
+
+// Lines, arcs, circles, ellipses, splines, polylines, regions, and what block references hold
+// (layer on and thawed inside them too); with `textBoxes`, texts and dimension texts by boxes.
+BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes);
+
+}  // namespace cad
