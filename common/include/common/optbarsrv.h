@@ -8,7 +8,7 @@
 
 class OptbarSrv : public CTQSrv {
  public:
-  // The toolbar with one button for each option of the keyword specification ("/" between
+  // The toolbar with one button for each option of the keyword list ("/" between
   // options) and the label text; the result is unused.
   virtual int showForCommand(const char* keywordSpec, const char* text, int flag) = 0;          // 1
   // The toolbar with the entries of one section of the option menu file (null: "option.mnu"
