@@ -23,6 +23,12 @@ Window* findWindow(HWND handle) {
   return it == windows.end() ? nullptr : it->second.get();
 }
 
+LRESULT windowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = findWindow(handle);
+  if (!w || !w->object) return 0;
+  return w->object->WindowProc(msg, wParam, lParam);
+}
+
 LRESULT notifyParent(Window& control, NMHDR& header) {
   header.hwndFrom = control.handle;
   header.idFrom = static_cast<UINT_PTR>(control.id);
@@ -65,19 +71,11 @@ void pumpWaitingMessages() {
 using mfc::findWindow;
 using mfc::model;
 
-LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  mfc::Window* w = findWindow(hWnd);
-  if (!w || !w->object) return 0;
-  return w->object->WindowProc(msg, wParam, lParam);
-}
-
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!findWindow(hWnd)) return FALSE;
   model().posted.push_back(MSG{hWnd, msg, wParam, lParam, 0, {}});
   return TRUE;
 }
-
-BOOL IsWindow(HWND hWnd) { return findWindow(hWnd) != nullptr; }
 
 SHORT GetKeyState(int virtualKey) {
   bool down = (virtualKey == VK_CONTROL && model().control) || (virtualKey == VK_SHIFT && model().shift) ||
@@ -148,21 +146,21 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                     CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
   auto& m = model();
-  auto w = std::make_unique<mfc::Window>();
-  w->handle = reinterpret_cast<HWND>(m.nextHandle);
-  m.nextHandle += 4;
-  w->parent = parent ? parent->m_hWnd : nullptr;
+  HWND parentHandle = parent ? parent->m_hWnd : nullptr;
+  auto w = std::make_unique<mfc::Window>(win::createWindow(parentHandle, mfc::windowProcedure, style));
+  w->parent = parentHandle;
   w->className = className ? className : "";
   w->text = windowName ? windowName : "";
   w->id = static_cast<int>(id);
-  w->style = style;
   w->exStyle = exStyle;
   w->rect = rect;
   w->object = this;
   if (w->className == WC_TREEVIEW) w->tree = std::make_unique<mfc::TreeData>();
   if (w->className == WC_TOOLBAR) w->toolbar = std::make_unique<mfc::ToolbarData>();
   if (w->className == WC_PROGRESS) w->progress = std::make_unique<mfc::ProgressData>();
-  if (w->className == WC_LISTVIEW || w->className == WC_LISTBOX) w->list = std::make_unique<mfc::ListData>();
+  if (w->className == WC_LISTVIEW || w->className == WC_LISTBOX || w->className == WC_COMBOBOX ||
+      w->className == WC_TABCONTROL)
+    w->list = std::make_unique<mfc::ListData>();
   m_hWnd = w->handle;
   if (mfc::Window* p = findWindow(w->parent)) p->children.push_back(w->handle);
   HWND handle = w->handle;
@@ -197,6 +195,7 @@ BOOL CWnd::DestroyWindow() {
   CWnd* object = w->object;
   std::unique_ptr<CWnd> owned = std::move(w->ownedObject);
   model().windows.erase(h);
+  win::destroyWindow(h);
   if (object) {
     object->m_hWnd = nullptr;
     if (object != owned.get()) object->PostNcDestroy();
@@ -314,6 +313,13 @@ void CWnd::Invalidate(BOOL) {
   if (mfc::Window* w = record()) ++w->invalidations;
 }
 
+void CWnd::UpdateWindow() {
+  mfc::Window* w = record();
+  if (!w || w->invalidations == w->paintedAt) return;
+  w->paintedAt = w->invalidations;
+  SendMessage(WM_PAINT);
+}
+
 BOOL CWnd::LockWindowUpdate() {
   mfc::Window* w = record();
   if (!w) return FALSE;
@@ -359,7 +365,13 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
     height = std::clamp(height, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
   }
   CSize before = w->rect.Size();
+  CPoint origin = w->rect.TopLeft();
   w->rect = CRect(x, y, x + width, y + height);
+  if (origin != w->rect.TopLeft()) {
+    CRect insets = NonClientInsets();
+    ::SendMessage(m_hWnd, WM_MOVE, 0, MAKELPARAM(x + insets.left, y + insets.top));
+    if ((w = record()) == nullptr) return;
+  }
   if (before != w->rect.Size()) {
     CRect client;
     GetClientRect(&client);
@@ -409,6 +421,18 @@ void CWnd::ClientToScreen(CRect* rect) const {
   GetWindowRect(&window);
   CRect insets = NonClientInsets();
   rect->OffsetRect(window.left + insets.left, window.top + insets.top);
+}
+
+void CWnd::ClientToScreen(CPoint* point) const {
+  CRect r(point->x, point->y, point->x, point->y);
+  ClientToScreen(&r);
+  *point = r.TopLeft();
+}
+
+void CWnd::ScreenToClient(CPoint* point) const {
+  CRect r(point->x, point->y, point->x, point->y);
+  ScreenToClient(&r);
+  *point = r.TopLeft();
 }
 
 void CWnd::ScreenToClient(CRect* rect) const {
@@ -482,6 +506,31 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_HELP:
       return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+    case WM_MOVE:
+      OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_NCHITTEST:
+      return OnNcHitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    case WM_MOUSEMOVE:
+      OnMouseMove(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_LBUTTONUP:
+      OnLButtonUp(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_SHOWWINDOW:
+      // Hidden through its handle: the focus it had goes to its parent.
+      if (!wParam && model().focus == m_hWnd)
+        if (CWnd* parent = GetParent()) parent->SetFocus();
+      return 0;
     default:
       return 0;
   }
@@ -492,6 +541,38 @@ BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {}
+void CWnd::OnMove(int, int) {}
+void CWnd::OnPaint() {}
+void CWnd::OnMouseMove(UINT, CPoint) {}
+void CWnd::OnLButtonDown(UINT, CPoint) {}
+void CWnd::OnLButtonUp(UINT, CPoint) {}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {}
+
+LRESULT CWnd::OnNcHitTest(CPoint) {
+  mfc::Window* w = record();
+  if (w && w->className == WC_STATIC && !(w->style & SS_NOTIFY)) return HTTRANSPARENT;
+  return HTCLIENT;
+}
+
+BOOL CWnd::MouseByUser(UINT msg, CPoint point) {
+  if (!record() || !IsWindowVisible() || !IsWindowEnabled()) return FALSE;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  win::setCursor(screen.x, screen.y);
+  // The window that takes the mouse: this one, or the first parent that does not pass it on.
+  CWnd* target = this;
+  while (target && target->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+    target = target->GetParent();
+  if (!target) return TRUE;
+  CPoint client = screen;
+  target->ScreenToClient(&client);
+  UINT flags = (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0u) | (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0u);
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
+  HWND handle = target->m_hWnd;
+  ::SendMessage(handle, msg, flags, MAKELPARAM(client.x, client.y));
+  if (CWnd* still = FromHandle(handle)) still->UpdateWindow();
+  return TRUE;
+}
 void CWnd::OnClose() { DestroyWindow(); }
 void CWnd::OnDestroy() {}
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }

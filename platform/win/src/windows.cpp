@@ -91,6 +91,17 @@ void win::setCursor(int x, int y) {
   g_cursor = POINT{x, y};
 }
 
+HWND CreateWindowEx(DWORD, LPCSTR, LPCSTR, DWORD dwStyle, int, int, int, int, HWND hWndParent, void*, HINSTANCE,
+                    void*) {
+  return win::createWindow(hWndParent, nullptr, dwStyle);
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+  if (!IsWindow(hWnd)) return FALSE;
+  win::destroyWindow(hWnd);
+  return TRUE;
+}
+
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WNDPROC procedure = nullptr;
   {

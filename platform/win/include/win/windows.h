@@ -100,6 +100,13 @@ TQWIN LONG_PTR GetWindowLongPtr(HWND hWnd, int index);
 TQWIN LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value);
 TQWIN LRESULT CallWindowProc(WNDPROC procedure, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// A window of the table with no procedure of its own (the hidden owner of a popup menu); the
+// class and the rectangle are not kept.
+TQWIN HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
+                          int nWidth, int nHeight, HWND hWndParent, void* hMenu, HINSTANCE hInstance, void* lpParam);
+// Takes a window made by CreateWindowEx out of the table; FALSE for an unknown one.
+TQWIN BOOL DestroyWindow(HWND hWnd);
+
 // Recorded calls on handles. ShowWindow answers whether the window was visible before (SW_HIDE
 // hides, every other command shows) and sends WM_SHOWWINDOW; EnableWindow answers whether it was
 // disabled before and sends WM_ENABLE.
