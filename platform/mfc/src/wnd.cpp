@@ -229,7 +229,12 @@ CString CWnd::GetClassName() const {
 }
 
 void CWnd::SetWindowText(LPCTSTR text) {
-  if (mfc::Window* w = record()) w->text = text ? text : "";
+  mfc::Window* w = record();
+  if (!w) return;
+  w->text = text ? text : "";
+  // An editable combo shows its text in its edit child.
+  if (w->className == WC_COMBOBOX)
+    if (CWnd* edit = GetDlgItem(1001)) edit->SetWindowText(text);
 }
 
 CString CWnd::GetWindowText() const {
