@@ -140,9 +140,9 @@ TEST_F(ControlsTest, ControlsAnswerAsTheirCallsSay) {
   EXPECT_FALSE(EnableWindow(gone, TRUE));
   EXPECT_FALSE(IsWindowEnabled(gone));
   EXPECT_FALSE(SetForegroundWindow(gone));
-  const std::vector<win::Event> calls = win::recorder().events("window");
+  const std::vector<win::Event> calls = win::recorder().events("windowcall");
   ASSERT_EQ(calls.size(), 8u);
-  EXPECT_EQ(calls[1].line(), "window call=\"EnableWindow\" hwnd=\"" + std::to_string(reinterpret_cast<uintptr_t>(dlg.m_hWnd)) +
+  EXPECT_EQ(calls[1].line(), "windowcall call=\"EnableWindow\" hwnd=\"" + std::to_string(reinterpret_cast<uintptr_t>(dlg.m_hWnd)) +
                                  "\" arg=\"FALSE\" answer=\"FALSE\"");
   EXPECT_EQ(calls[4].field("answer"), "FALSE");
   EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), mfc::kCaptionHeight);

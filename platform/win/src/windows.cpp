@@ -34,13 +34,13 @@ Window* find(HWND hWnd) {
 
 std::string handleText(HWND hWnd) { return std::to_string(reinterpret_cast<uintptr_t>(hWnd)); }
 
-// One "window" event per call on a handle: the call, the handle in decimal, its argument and
+// One "windowcall" event per call on a handle: the call, the handle in decimal, its argument and
 // what it answered.
 void recordCall(const char* call, HWND hWnd, const std::string& argument, BOOL answer) {
   win::Recorder::Fields fields{{"call", call}, {"hwnd", handleText(hWnd)}};
   if (!argument.empty()) fields.emplace_back("arg", argument);
   fields.emplace_back("answer", answer ? "TRUE" : "FALSE");
-  win::recorder().record("window", std::move(fields));
+  win::recorder().record("windowcall", std::move(fields));
 }
 
 struct Timer {

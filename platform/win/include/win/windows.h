@@ -2,7 +2,7 @@
 // (createWindow) and every window of the MFC subset, which gives each its window procedure.
 // A window has a style word (visibility, enabled state) and a procedure; SendMessage calls the
 // procedure. The calls a module makes on a handle (ShowWindow, EnableWindow, IsWindowEnabled,
-// SetForegroundWindow) are recorded (kind "window"); on a handle that names no window they answer
+// SetForegroundWindow) are recorded (kind "windowcall"); on a handle that names no window they answer
 // FALSE. Nothing is drawn. The screen, its frames and the cursor are fixed numbers of this model.
 // Timers without a window: the program's message loop (the CAD host's command loop) calls
 // runTimers when it is idle; there is no clock behind them, so every timer is due at each idle
