@@ -25,7 +25,13 @@ Window* findWindow(HWND handle) {
 
 LRESULT windowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = findWindow(handle);
-  if (!w || !w->object) return 0;
+  if (!w) return 0;
+  // ::DestroyWindow on a handle: the record goes the way CWnd::DestroyWindow takes it.
+  if (msg == WM_NCDESTROY) {
+    if (CWnd* object = CWnd::FromHandle(handle)) object->DestroyWindow();
+    return 0;
+  }
+  if (!w->object) return 0;
   return w->object->WindowProc(msg, wParam, lParam);
 }
 

@@ -223,6 +223,13 @@ TEST_F(ControlsTest, PopupMenusAnswerEachWay) {
   EXPECT_EQ(::TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, hidden, nullptr), 21);
   EXPECT_TRUE(DestroyWindow(hidden));
   EXPECT_FALSE(IsWindow(hidden));
+  // A window of the model destroyed through its handle leaves no record behind.
+  controlsdialog::Dialog other;
+  ASSERT_TRUE(other.Create(500));
+  const HWND combo = other.GetDlgItem(1001)->m_hWnd;
+  EXPECT_TRUE(::DestroyWindow(other.m_hWnd));
+  EXPECT_FALSE(IsWindow(combo));
+  EXPECT_EQ(other.m_hWnd, nullptr);
 }
 
 TEST_F(ControlsTest, RasterContextDrawsAndSavesPng) {

@@ -98,6 +98,7 @@ HWND CreateWindowEx(DWORD, LPCSTR, LPCSTR, DWORD dwStyle, int, int, int, int, HW
 
 BOOL DestroyWindow(HWND hWnd) {
   if (!IsWindow(hWnd)) return FALSE;
+  SendMessage(hWnd, WM_NCDESTROY, 0, 0);
   win::destroyWindow(hWnd);
   return TRUE;
 }

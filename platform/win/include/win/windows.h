@@ -37,6 +37,7 @@
 
 // Messages the window table sends
 #define WM_ENABLE 0x000A
+#define WM_NCDESTROY 0x0082
 #define WM_SHOWWINDOW 0x0018
 #define WM_COMMAND 0x0111
 
@@ -104,7 +105,8 @@ TQWIN LRESULT CallWindowProc(WNDPROC procedure, HWND hWnd, UINT msg, WPARAM wPar
 // class and the rectangle are not kept.
 TQWIN HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
                           int nWidth, int nHeight, HWND hWndParent, void* hMenu, HINSTANCE hInstance, void* lpParam);
-// Takes a window made by CreateWindowEx out of the table; FALSE for an unknown one.
+// Takes a window out of the table; FALSE for an unknown one. A window with a procedure is told
+// WM_NCDESTROY first, so that the model that made it (the MFC subset) destroys its own record.
 TQWIN BOOL DestroyWindow(HWND hWnd);
 
 // Recorded calls on handles. ShowWindow answers whether the window was visible before (SW_HIDE
