@@ -213,11 +213,7 @@ int CComboBox::FindRow(const CString& text) const {
   mfc::ListData* d = itemsOf(*this);
   const std::string t = text.str();
   if (!d) return -1;
-  if (t.size() > 1 && t[0] == '#') {
-    char* end = nullptr;
-    long n = std::strtol(t.c_str() + 1, &end, 10);
-    return *end == '\0' && n >= 0 && n < static_cast<long>(d->rows.size()) ? static_cast<int>(n) : -1;
-  }
+  if (const int n = mfc::rowNumber(t, d->rows.size()); n != -2) return n;
   return findFrom(d, -1, t, false);
 }
 

@@ -29,12 +29,7 @@ bool acceptsUser(const CWnd& w) { return w.IsWindowVisible() && w.IsWindowEnable
 int findRow(const mfc::ListData* d, const CString& text) {
   if (!d) return -1;
   const std::string t = text.str();
-  if (t.size() > 1 && t[0] == '#') {
-    char* end = nullptr;
-    long n = std::strtol(t.c_str() + 1, &end, 10);
-    if (*end == '\0' && n >= 0 && n < static_cast<long>(d->rows.size())) return static_cast<int>(n);
-    return -1;
-  }
+  if (const int n = mfc::rowNumber(t, d->rows.size()); n != -2) return n;
   for (size_t i = 0; i < d->rows.size(); ++i)
     if (!d->rows[i].texts.empty() && d->rows[i].texts[0] == t) return static_cast<int>(i);
   return -1;

@@ -7,6 +7,7 @@
 
 #include "mfc/gdi.h"
 #include "mfc/resources.h"
+#include "win/menumodel.h"
 #include "window_model.h"
 
 namespace {
@@ -14,15 +15,6 @@ namespace {
 mfc::ListData* tabsOf(const CWnd& w) {
   mfc::Window* r = w.record();
   return r ? r->list.get() : nullptr;
-}
-
-std::string withoutAmpersand(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -89,7 +81,7 @@ BOOL CTabCtrl::GetItemRect(int item, CRect* rect) const {
   int left = 0;
   CDC measure;
   for (int i = 0;; ++i) {
-    const int width = measure.GetTextExtent(CString(withoutAmpersand(d->rows[static_cast<size_t>(i)].texts[0]))).cx +
+    const int width = measure.GetTextExtent(CString(win::withoutAmpersand(d->rows[static_cast<size_t>(i)].texts[0]))).cx +
                       mfc::kTabPadding;
     if (i == item) {
       *rect = CRect(left, 0, left + width, mfc::kTabHeight);
@@ -130,14 +122,10 @@ int CTabCtrl::FindTab(const CString& text) const {
   mfc::ListData* d = tabsOf(*this);
   const std::string t = text.str();
   if (!d) return -1;
-  if (t.size() > 1 && t[0] == '#') {
-    char* end = nullptr;
-    long n = std::strtol(t.c_str() + 1, &end, 10);
-    return *end == '\0' && n >= 0 && n < static_cast<long>(d->rows.size()) ? static_cast<int>(n) : -1;
-  }
+  if (const int n = mfc::rowNumber(t, d->rows.size()); n != -2) return n;
   for (size_t i = 0; i < d->rows.size(); ++i) {
     const std::string& tab = d->rows[i].texts[0];
-    if (strcasecmp(tab.c_str(), t.c_str()) == 0 || strcasecmp(withoutAmpersand(tab).c_str(), t.c_str()) == 0)
+    if (strcasecmp(tab.c_str(), t.c_str()) == 0 || strcasecmp(win::withoutAmpersand(tab).c_str(), t.c_str()) == 0)
       return static_cast<int>(i);
   }
   return -1;

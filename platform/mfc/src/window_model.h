@@ -133,6 +133,9 @@ Model& model();
 Window* findWindow(HWND handle);
 // The window procedure of every window of the model: its C++ object's WindowProc.
 LRESULT windowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam);
+// The row a script's "#n" names among `count` rows: n, or -1 when out of range; -2 when the
+// text is no "#n" at all.
+int rowNumber(const std::string& text, size_t count);
 // Sends WM_NOTIFY with the given header (hwndFrom/idFrom filled from the control) to its parent.
 LRESULT notifyParent(Window& control, NMHDR& header);
 // Sends WM_COMMAND (notification code, control id) to the control's parent.

@@ -2,6 +2,7 @@
 // state, geometry with the min/max query and WM_SIZE, focus, the posted-message queue, the key
 // state, and the default message handling of CWnd.
 #include <algorithm>
+#include <cstdlib>
 
 #include "mfc/app.h"
 #include "mfc/listctrl.h"
@@ -33,6 +34,13 @@ LRESULT windowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (!w->object) return 0;
   return w->object->WindowProc(msg, wParam, lParam);
+}
+
+int rowNumber(const std::string& text, size_t count) {
+  if (text.size() < 2 || text[0] != '#') return -2;
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str() + 1, &end, 10);
+  return *end == '\0' && n >= 0 && n < static_cast<long>(count) ? static_cast<int>(n) : -1;
 }
 
 LRESULT notifyParent(Window& control, NMHDR& header) {

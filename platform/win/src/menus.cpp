@@ -15,17 +15,8 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 std::map<HMENU, std::vector<win::MenuItem>> g_menus;
 uintptr_t g_next = 0x90000;
 
-std::string withoutAmpersand(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 bool captionIs(const win::MenuItem& m, const std::string& answer) {
-  return !m.separator && (win::equalsNoCase(answer, m.text) || win::equalsNoCase(answer, withoutAmpersand(m.text)));
+  return !m.separator && (win::equalsNoCase(answer, m.text) || win::equalsNoCase(answer, win::withoutAmpersand(m.text)));
 }
 
 bool isCancel(const std::string& a) { return win::equalsNoCase(a, "Cancel") || win::equalsNoCase(a, "{Cancel}"); }
@@ -91,6 +82,15 @@ const win::MenuItem* named(const std::vector<win::MenuItem>& items, const std::s
 }  // namespace
 
 namespace win {
+
+std::string withoutAmpersand(const std::string& caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
 
 std::vector<MenuItem>* menuItems(HMENU menu) {
   Guard guard(g_lock);

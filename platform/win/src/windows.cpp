@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,38 +136,33 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND hWnd, UINT msg, WPARAM wParam, LP
   return procedure ? procedure(hWnd, msg, wParam, lParam) : 0;
 }
 
+namespace {
+
+// Sets or clears a style bit of a known window; answers whether it was set before (nullopt for a
+// window that is not in the table).
+std::optional<bool> changeStyle(HWND hWnd, DWORD bit, bool set) {
+  Guard guard(g_lock);
+  Window* w = find(hWnd);
+  if (!w) return std::nullopt;
+  const bool before = (w->style & bit) != 0;
+  w->style = set ? (w->style | bit) : (w->style & ~bit);
+  return before;
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
-  BOOL wasVisible = FALSE;
-  bool known = false;
-  {
-    Guard guard(g_lock);
-    if (Window* w = find(hWnd)) {
-      known = true;
-      wasVisible = (w->style & WS_VISIBLE) != 0;
-      if (nCmdShow == SW_HIDE) w->style &= ~WS_VISIBLE;
-      else w->style |= WS_VISIBLE;
-    }
-  }
-  recordCall("ShowWindow", hWnd, std::to_string(nCmdShow), known ? wasVisible : FALSE);
-  if (known) SendMessage(hWnd, WM_SHOWWINDOW, nCmdShow != SW_HIDE, 0);
-  return wasVisible;
+  const std::optional<bool> wasVisible = changeStyle(hWnd, WS_VISIBLE, nCmdShow != SW_HIDE);
+  recordCall("ShowWindow", hWnd, std::to_string(nCmdShow), wasVisible.value_or(false));
+  if (wasVisible) SendMessage(hWnd, WM_SHOWWINDOW, nCmdShow != SW_HIDE, 0);
+  return wasVisible.value_or(false);
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
-  BOOL wasDisabled = FALSE;
-  bool known = false;
-  {
-    Guard guard(g_lock);
-    if (Window* w = find(hWnd)) {
-      known = true;
-      wasDisabled = (w->style & WS_DISABLED) != 0;
-      if (bEnable) w->style &= ~WS_DISABLED;
-      else w->style |= WS_DISABLED;
-    }
-  }
-  recordCall("EnableWindow", hWnd, bEnable ? "TRUE" : "FALSE", wasDisabled);
-  if (known) SendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
-  return wasDisabled;
+  const std::optional<bool> wasDisabled = changeStyle(hWnd, WS_DISABLED, !bEnable);
+  recordCall("EnableWindow", hWnd, bEnable ? "TRUE" : "FALSE", wasDisabled.value_or(false));
+  if (wasDisabled) SendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+  return wasDisabled.value_or(false);
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {

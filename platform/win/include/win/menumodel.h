@@ -31,6 +31,9 @@ struct MenuChoice {
   std::string reason;       // why an answer was refused: "no menu item "X"", "... is greyed"
 };
 
+// A caption as the user reads it: "&x" is x (underlined), "&&" is "&".
+TQWIN std::string withoutAmpersand(const std::string& caption);
+
 // Shows the menu at a point (screen coordinates) and takes the answer; records the showing.
 // An unknown or empty menu closes at once without a record.
 TQWIN MenuChoice showMenu(HMENU menu, int x, int y);
