@@ -1,6 +1,7 @@
 // UI script lines of any bytes against the sample dialog of the MFC tests (an edit box, a check
-// box, a tree, buttons) with a toolbar: every line is run or refused; nothing crashes, and message boxes are answered
-// from the queue.
+// box, a tree, buttons) with a toolbar, then against the dialog with every control (combos,
+// radios, lists, tabs with a page, a subclassed preview with a tooltip, an owner-drawn button):
+// every line is run or refused; nothing crashes, and message boxes are answered from the queue.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -11,15 +12,22 @@
 #include "mfc/toolbar.h"
 #include "mfc/treectrl.h"
 #include "mfc/uiscript.h"
+#include "controls_dialog.h"
 #include "sample_resources.h"
 #include "win/recorder.h"
 
 namespace {
 
 const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x4000);
+const HINSTANCE kControlsModule = reinterpret_cast<HINSTANCE>(0x5000);
 
 const mfc::ResourceSet& resources() {
   static const mfc::ResourceSet set = sampleResources();
+  return set;
+}
+
+const mfc::ResourceSet& controlsResources() {
+  static const mfc::ResourceSet set = controlsdialog::resources();
   return set;
 }
 
@@ -50,18 +58,27 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     mfc::registerResources(kModule, &resources());
-    AfxSetResourceHandle(kModule);
+    mfc::registerResources(kControlsModule, &controlsResources());
     return true;
   }();
   (void)ready;
   static std::ostringstream sink;
-  sink.str("");
-  mfc::uiInput().clear();
-  mfc::uiInput().setOutput(&sink);
-  std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
-  mfc::uiInput().setStream(&script);
-  FuzzDialog dialog;
-  dialog.DoModal();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (int pass = 0; pass < 2; ++pass) {
+    sink.str("");
+    mfc::uiInput().clear();
+    mfc::uiInput().setOutput(&sink);
+    std::istringstream script(text);
+    mfc::uiInput().setStream(&script);
+    AfxSetResourceHandle(pass == 0 ? kModule : kControlsModule);
+    if (pass == 0) {
+      FuzzDialog dialog;
+      dialog.DoModal();
+    } else {
+      controlsdialog::Dialog dialog;
+      dialog.DoModal();
+    }
+  }
   mfc::uiInput().clear();
   win::answers().clear();
   win::recorder().clear();

@@ -122,7 +122,7 @@ TEST_F(ProgramTest, ACopiedRootRunsWithoutTheBuild) {
   // A copy of the program and its libraries loads its own libraries and runs.
   const std::string copy = root.native("copy/bin");
   ASSERT_TRUE(win::makeDirectories(copy));
-  for (const char* file : {"sysprobe", "libtqwin.so", "libtqmfc.so"})
+  for (const char* file : {"sysprobe", "libtqwin.so", "libtqmfc.so", "libtqforms.so"})
     std::filesystem::copy_file(install() + "/bin/" + file, copy + "/" + file);
   std::filesystem::permissions(copy + "/sysprobe", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
   ToolRun libraries = runTool("env LD_TRACE_LOADED_OBJECTS=1 " + quoted(copy + "/sysprobe"));

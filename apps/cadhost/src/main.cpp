@@ -128,10 +128,11 @@ class CommandLineBuffer : public std::streambuf {
 };
 #endif
 
-// "%" lines other than %answer go to the dialogs of the plug-ins.
+// "%" lines other than %answer go to the dialogs of the plug-ins: lines aimed at a modeless
+// window ("%window NAME" and those after it) run at once, others wait for the next modal dialog.
 void dialogLine(const std::string& line) {
 #ifdef CADHOST_WITH_MFC
-  mfc::uiInput().push(line);
+  if (!mfc::runHostLine(line)) mfc::uiInput().push(line);
 #else
   win::recorder().record("dialog-input", {{"line", line}, {"taken", "no"}});
 #endif

@@ -1,25 +1,17 @@
-// Popup menus: items, states and pictures, and their showing with the person's choice taken
-// from the answer queue.
+// Popup menus of the runtime: adapters over the Windows stand-in's menus (long handles, the
+// runtime's errors and window procedures).
 #include "forms/popupmenu.h"
 
-#include <optional>
-
 #include "forms/error.h"
-#include "forms/runtime.h"
 #include "forms/winproc.h"
-#include "win/paths.h"
-#include "win/recorder.h"
-#include "window_table.h"
 
 namespace forms {
 
 namespace {
 
-std::vector<PopupMenuItem>* Items(long hmenu) {
-  auto& menus = Runtime::Current().Windows().menus;
-  auto it = menus.find(hmenu);
-  return it == menus.end() ? nullptr : &it->second;
-}
+HMENU Menu(long hmenu) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(hmenu)); }
+
+std::vector<PopupMenuItem>* Items(long hmenu) { return win::menuItems(Menu(hmenu)); }
 
 // The index of an item by position or by command number; -1 when there is none.
 long Find(const std::vector<PopupMenuItem>& items, unsigned item, bool byPosition) {
@@ -29,28 +21,11 @@ long Find(const std::vector<PopupMenuItem>& items, unsigned item, bool byPositio
   return -1;
 }
 
-std::string WithoutAmpersand(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
-bool IsCancel(const std::string& a) { return win::equalsNoCase(a, "Cancel") || win::equalsNoCase(a, "{Cancel}"); }
-
 }  // namespace
 
-long CreatePopupMenu() {
-  Runtime& rt = Runtime::Current();
-  const long h = rt.NewHandle();
-  rt.Windows().menus[h];
-  return h;
-}
+long CreatePopupMenu() { return static_cast<long>(reinterpret_cast<uintptr_t>(::CreatePopupMenu())); }
 
-bool DestroyMenu(long hmenu) { return Runtime::Current().Windows().menus.erase(hmenu) != 0; }
-
+bool DestroyMenu(long hmenu) { return ::DestroyMenu(Menu(hmenu)) != FALSE; }
 bool InsertMenuItem(long hmenu, unsigned item, bool byPosition, const MENUITEMINFO& info) {
   std::vector<PopupMenuItem>* items = Items(hmenu);
   if (!items) return false;
@@ -91,41 +66,16 @@ bool SetMenuItemBitmaps(long hmenu, unsigned item, unsigned flags, long unchecke
   return true;
 }
 
-int GetMenuItemCount(long hmenu) {
-  const std::vector<PopupMenuItem>* items = Items(hmenu);
-  return items ? static_cast<int>(items->size()) : -1;
-}
+int GetMenuItemCount(long hmenu) { return ::GetMenuItemCount(Menu(hmenu)); }
 
 const std::vector<PopupMenuItem>* PopupMenuItems(long hmenu) { return Items(hmenu); }
 
 long TrackPopupMenu(long hmenu, unsigned flags, long x, long y, long owner) {
-  const std::vector<PopupMenuItem>* found = Items(hmenu);
-  if (!found || found->empty()) return 0;
-  const std::vector<PopupMenuItem> items = *found;
-  std::string shown;
-  for (const PopupMenuItem& m : items) {
-    if (!shown.empty()) shown += "|";
-    shown += m.separator ? "-" : (m.state & MFS_GRAYED) ? "[" + m.text + "]" : m.text;
-  }
-  win::Event question{"popupmenu", {{"items", shown}, {"x", std::to_string(x)}, {"y", std::to_string(y)}}};
-  const std::optional<std::string> answer = win::answers().pop(question);
-  const std::string a = answer ? *answer : "Cancel";
-  question.fields.push_back({"answer", IsCancel(a) ? "Cancel" : a});
-  win::recorder().record(question);
-  if (IsCancel(a)) return 0;
-  const PopupMenuItem* chosen = nullptr;
-  for (const PopupMenuItem& m : items) {
-    if (m.separator) continue;
-    const bool byNumber = a.size() > 1 && a[0] == '#' && a.substr(1) == std::to_string(m.id);
-    if (byNumber || win::equalsNoCase(a, m.text) || win::equalsNoCase(a, WithoutAmpersand(m.text))) {
-      chosen = &m;
-      break;
-    }
-  }
-  if (!chosen) Raise(kInvalidProcedureCall, "no menu item \"" + a + "\"");
-  if (chosen->state & MFS_GRAYED) Raise(kInvalidProcedureCall, "the menu item \"" + a + "\" is greyed");
-  if (flags & TPM_RETURNCMD) return static_cast<long>(chosen->id);
-  SendMessage(owner, WM_COMMAND, static_cast<intptr_t>(chosen->id), 0);
+  const win::MenuChoice choice = win::showMenu(Menu(hmenu), static_cast<int>(x), static_cast<int>(y));
+  if (choice.kind == win::MenuChoice::Refused) Raise(kInvalidProcedureCall, choice.reason);
+  if (choice.kind != win::MenuChoice::Chosen) return 0;
+  if (flags & TPM_RETURNCMD) return static_cast<long>(choice.id);
+  SendMessage(owner, WM_COMMAND, static_cast<intptr_t>(choice.id), 0);
   return 1;
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "forms/popupmenu.h"
 #include "forms/tooltip.h"
 #include "forms/winproc.h"
 
@@ -17,7 +16,6 @@ struct WindowTable {
   // The mouse press that a WM_RBUTTONDOWN stands for, handed to the runtime's own procedure.
   double pressX = 0, pressY = 0;
   int pressShift = 0;
-  std::map<long, std::vector<PopupMenuItem>> menus;
   std::map<long, TooltipState> tooltips;
 };
 

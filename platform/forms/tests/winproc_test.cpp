@@ -101,7 +101,7 @@ TEST_F(WinprocTest, AWindowMovedIntoAnotherFormsControl) {
 }
 
 TEST_F(WinprocTest, PopupMenusTakeTheirChoiceFromTheQueue) {
-  const long menu = CreatePopupMenu();
+  const long menu = forms::CreatePopupMenu();
   auto add = [&](unsigned id, const char* text, unsigned state, bool separator) {
     MENUITEMINFO info;
     info.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE | MIIM_DATA;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "mfc/gdi.h"
 #include "mfc/progress.h"
 #include "mfc/resources.h"
 #include "window_model.h"
@@ -25,14 +26,86 @@ void CButton::SetCheck(int check) {
   if (mfc::Window* w = record()) w->check = check;
 }
 
+HBITMAP CButton::SetBitmap(HBITMAP bitmap) {
+  mfc::Window* w = record();
+  if (!w) return nullptr;
+  return std::exchange(w->bitmap, bitmap);
+}
+
+HBITMAP CButton::GetBitmap() const {
+  mfc::Window* w = record();
+  return w ? w->bitmap : nullptr;
+}
+
+bool CButton::IsCheckKind() const {
+  const UINT kind = GetButtonStyle();
+  return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE || IsRadio();
+}
+
+bool CButton::IsRadio() const {
+  const UINT kind = GetButtonStyle();
+  return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
+
 BOOL CButton::ClickByUser() {
   mfc::Window* w = record();
   if (!w || !acceptsUser(*this)) return FALSE;
   SetFocus();   // a clicked button takes the focus
   if ((w = record()) == nullptr) return FALSE;
-  if ((w->style & 0xF) == BS_AUTOCHECKBOX) w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
+  const UINT kind = w->style & BS_TYPEMASK;
+  if (kind == BS_AUTOCHECKBOX) w->check = w->check ? BST_UNCHECKED : BST_CHECKED;
+  if (kind == BS_AUTO3STATE) w->check = (w->check + 1) % 3;
+  if (kind == BS_AUTORADIOBUTTON) {
+    // The group: from the WS_GROUP sibling at or before this button to the next WS_GROUP one.
+    mfc::Window* parent = mfc::findWindow(w->parent);
+    const std::vector<HWND> siblings = parent ? parent->children : std::vector<HWND>{m_hWnd};
+    auto self = std::find(siblings.begin(), siblings.end(), m_hWnd);
+    auto first = self;
+    while (first != siblings.begin()) {
+      mfc::Window* s = mfc::findWindow(*first);
+      if (s && (s->style & WS_GROUP)) break;
+      --first;
+    }
+    for (auto it = first; it != siblings.end(); ++it) {
+      mfc::Window* s = mfc::findWindow(*it);
+      if (!s) continue;
+      if (it != first && (s->style & WS_GROUP)) break;
+      const UINT k = s->style & BS_TYPEMASK;
+      if (s->className == WC_BUTTON && (k == BS_AUTORADIOBUTTON || k == BS_RADIOBUTTON))
+        s->check = *it == m_hWnd ? BST_CHECKED : BST_UNCHECKED;
+    }
+  }
+  Invalidate();
   mfc::commandParent(*w, BN_CLICKED);
   return TRUE;
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+  if (msg != WM_DRAWITEM || GetButtonStyle() != BS_OWNERDRAW) return FALSE;
+  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+  if (result) *result = TRUE;
+  return TRUE;
+}
+
+std::string CButton::Shown() {
+  mfc::Window* w = record();
+  if (!w) return {};
+  if ((w->style & BS_TYPEMASK) != BS_OWNERDRAW) return w->text;
+  CDC dc;
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(w->id);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = (CWnd::GetFocus() == this ? ODS_FOCUS : 0u) | (w->check ? ODS_SELECTED : 0u);
+  item.hwndItem = m_hWnd;
+  item.hDC = dc.m_hDC;
+  GetClientRect(&item.rcItem);
+  ::SendMessage(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
+  std::string shown;
+  for (const CDC::Text& t : dc.texts()) shown += (shown.empty() ? "" : " ") + t.text;
+  return shown.empty() ? "(drawn)" : shown;
 }
 
 BOOL CEdit::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {

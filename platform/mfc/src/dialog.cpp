@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "mfc/app.h"
+#include "mfc/combobox.h"
+#include "mfc/tabctrl.h"
 #include "mfc/controls.h"
 #include "mfc/listctrl.h"
 #include "mfc/progress.h"
@@ -23,6 +25,8 @@ std::unique_ptr<CWnd> objectFor(const std::string& className) {
   if (className == WC_STATIC) return std::make_unique<CStatic>();
   if (className == WC_LISTVIEW) return std::make_unique<CListCtrl>();
   if (className == WC_LISTBOX) return std::make_unique<CListBox>();
+  if (className == WC_COMBOBOX) return std::make_unique<CComboBox>();
+  if (className == WC_TABCONTROL) return std::make_unique<CTabCtrl>();
   return std::make_unique<CWnd>();
 }
 
@@ -63,23 +67,26 @@ BOOL CDialog::createFromTemplate(UINT templateId, CWnd* owner) {
   m_ended = false;
   m_result = -1;
   CRect client = mfc::mapDialogRect(CRect(0, 0, t->size.cx, t->size.cy));
-  DWORD style = t->style | WS_POPUP | WS_CAPTION;
-  int width = client.Width() + 2 * mfc::kFrameBorder;
-  int height = client.Height() + 2 * mfc::kFrameBorder + mfc::kCaptionHeight;
-  CRect rect((mfc::kScreenWidth - width) / 2, (mfc::kScreenHeight - height) / 2, 0, 0);
+  // A child template (a page of a tab control) sits in its owner's client area without a frame.
+  const bool child = (t->style & WS_CHILD) != 0 && owner && owner->m_hWnd;
+  DWORD style = child ? t->style : t->style | WS_POPUP | WS_CAPTION;
+  int width = child ? client.Width() : client.Width() + 2 * mfc::kFrameBorder;
+  int height = child ? client.Height() : client.Height() + 2 * mfc::kFrameBorder + mfc::kCaptionHeight;
+  CRect rect = child ? CRect(0, 0, 0, 0) : CRect((mfc::kScreenWidth - width) / 2, (mfc::kScreenHeight - height) / 2, 0, 0);
   rect.right = rect.left + width;
   rect.bottom = rect.top + height;
-  if (!CreateEx(0, "#32770", t->caption.c_str(), style, rect, nullptr, 0)) return FALSE;
+  if (!CreateEx(0, "#32770", t->caption.c_str(), style & ~WS_VISIBLE, rect, child ? owner : nullptr, 0)) return FALSE;
   for (const mfc::DialogControl& c : t->controls) {
     std::unique_ptr<CWnd> object = objectFor(c.className);
     DWORD controlStyle = c.style | WS_CHILD | (c.hidden ? 0 : WS_VISIBLE);
     object->CreateEx(0, c.className.c_str(), c.text.c_str(), controlStyle, mfc::mapDialogRect(c.rect), this,
                      static_cast<UINT>(c.id));
+    if (auto* combo = dynamic_cast<CComboBox*>(object.get())) combo->makeEditChild();
     mfc::Window* w = object->record();
     w->ownedObject = std::move(object);
   }
   ::SendMessage(m_hWnd, WM_INITDIALOG, 0, 0);
-  if (IsWindow(m_hWnd)) ShowWindow(SW_SHOW);
+  if (IsWindow(m_hWnd) && (!child || (t->style & WS_VISIBLE))) ShowWindow(SW_SHOW);
   return TRUE;
 }
 
@@ -91,6 +98,7 @@ INT_PTR CDialog::DoModal() {
   if (!createFromTemplate(m_nIDHelp, owner)) return -1;
   if (ownerWasEnabled) owner->EnableWindow(FALSE);
   mfc::UiInput& input = mfc::uiInput();
+  input.enterModal();
   while (!m_ended && IsWindow(m_hWnd)) {
     MSG msg;
     if (mfc::takePostedMessage(msg)) {
@@ -112,6 +120,7 @@ INT_PTR CDialog::DoModal() {
       input.requestExit();
     }
   }
+  input.leaveModal();
   if (ownerWasEnabled && IsWindow(owner->m_hWnd)) owner->EnableWindow(TRUE);
   int result = m_result;
   DestroyWindow();

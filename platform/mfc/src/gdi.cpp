@@ -1,7 +1,20 @@
-// System colours and the recording device context of the headless model.
+// System colours, pens, brushes, bitmaps and the device context of the headless model: texts
+// recorded, and pixels drawn on the forms runtime's canvas when the context has a raster.
+// The forms headers come first: the window macros (RGB) would change their names.
+#include "forms/canvas.h"
+#include "forms/error.h"
+#include "forms/font.h"
+#include "forms/picture.h"
+
 #include "mfc/gdi.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+
+#include "mfc/resources.h"
+#include "win/paths.h"
+#include "window_model.h"
 
 namespace {
 
@@ -10,7 +23,30 @@ std::map<HDC, CDC*>& contexts() {
   return table;
 }
 
+std::map<HBITMAP, CBitmap*>& bitmaps() {
+  static std::map<HBITMAP, CBitmap*> table;
+  return table;
+}
+
 uintptr_t gNextDc = 0x70000;
+uintptr_t gNextBitmap = 0x78000;
+
+// A canvas over a raster in pixels, with a pen and a brush.
+forms::Canvas canvasOn(const std::shared_ptr<forms::Picture>& raster, const CPen* pen, const CBrush* brush) {
+  forms::Canvas c;
+  c.SetTarget(*raster);
+  c.SetScaleMode(forms::vbPixels);
+  if (pen) {
+    c.SetForeColor(pen->m_color & 0xFFFFFF);
+    c.SetDrawWidth(std::max(1, pen->m_width));
+    c.SetDrawStyle(std::clamp(pen->m_style, 0, 5));
+  }
+  if (brush && !brush->IsHollow()) {
+    c.SetFillStyle(forms::vbFSSolid);
+    c.SetFillColor(brush->GetColor() & 0xFFFFFF);
+  }
+  return c;
+}
 
 }  // namespace
 
@@ -21,9 +57,85 @@ COLORREF GetSysColor(int index) {
     case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
     case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
     case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
     default: return RGB(192, 192, 192);
   }
 }
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+  m_style = style;
+  m_width = width;
+  m_color = color;
+  return style >= PS_SOLID && style <= PS_NULL;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CBitmap
+
+CBitmap::CBitmap() = default;
+
+CBitmap::~CBitmap() { DeleteObject(); }
+
+BOOL CBitmap::CreateBitmap(int width, int height, COLORREF fill) {
+  if (m_hBitmap || width <= 0 || height <= 0 || width > 16384 || height > 16384) return FALSE;
+  m_picture = std::make_shared<forms::Picture>(width, height, fill & 0xFFFFFF);
+  m_hBitmap = reinterpret_cast<HBITMAP>(gNextBitmap);
+  gNextBitmap += 4;
+  bitmaps()[m_hBitmap] = this;
+  return TRUE;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) { return CreateBitmap(width, height, RGB(255, 255, 255)); }
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+  const mfc::ResourceSet* set = mfc::currentResources();
+  const mfc::BitmapResource* b = set ? set->bitmap(static_cast<int>(id)) : nullptr;
+  if (!b || m_hBitmap) return FALSE;
+  if (b->size.cx > 0 && b->size.cy > 0) return CreateBitmap(b->size.cx, b->size.cy, GetSysColor(COLOR_BTNFACE));
+  // A bitmap declared without a size: loaded, with no pixels.
+  m_picture = std::make_shared<forms::Picture>();
+  m_hBitmap = reinterpret_cast<HBITMAP>(gNextBitmap);
+  gNextBitmap += 4;
+  bitmaps()[m_hBitmap] = this;
+  return TRUE;
+}
+
+BOOL CBitmap::LoadMappedBitmap(UINT id, UINT, void*, int) { return LoadBitmap(id); }
+
+BOOL CBitmap::DeleteObject() {
+  if (!m_hBitmap) return FALSE;
+  bitmaps().erase(m_hBitmap);
+  m_hBitmap = nullptr;
+  m_picture.reset();
+  return TRUE;
+}
+
+CSize CBitmap::GetSize() const {
+  return m_picture && !m_picture->Empty() ? CSize(m_picture->Width(), m_picture->Height()) : CSize();
+}
+
+COLORREF CBitmap::GetPixel(int x, int y) const {
+  if (!m_picture || m_picture->Empty() || x < 0 || y < 0 || x >= m_picture->Width() || y >= m_picture->Height()) return CLR_INVALID;
+  return m_picture->Pixel(x, y);
+}
+
+BOOL CBitmap::SavePng(const std::string& path) const {
+  if (!m_picture || m_picture->Empty()) return FALSE;
+  try {
+    forms::SavePng(*m_picture, path);
+  } catch (const forms::Error&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
+  auto it = bitmaps().find(bitmap);
+  return it == bitmaps().end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDC
 
 CDC::CDC() {
   m_hDC = reinterpret_cast<HDC>(gNextDc);
@@ -38,21 +150,79 @@ CDC* CDC::FromHandle(HDC hdc) {
   return it == contexts().end() ? nullptr : it->second;
 }
 
-COLORREF CDC::SetTextColor(COLORREF color) {
-  COLORREF old = m_textColor;
-  m_textColor = color;
-  return old;
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
+
+COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_bkColor, color); }
+
+int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
+
+void CDC::FillRect(const CRect* rect, CBrush* brush) {
+  if (!brush) return;
+  m_lastFill = brush->GetColor();
+  if (rect && !brush->IsHollow()) FillSolidRect(rect, brush->GetColor());
 }
 
-void CDC::FillRect(const CRect*, CBrush* brush) {
-  if (brush) m_lastFill = brush->GetColor();
+void CDC::FillSolidRect(const CRect* rect, COLORREF color) {
+  m_lastFill = color;
+  if (!m_raster || !rect) return;
+  for (int y = std::max(rect->top, 0); y < std::min(rect->bottom, m_raster->Height()); ++y)
+    for (int x = std::max(rect->left, 0); x < std::min(rect->right, m_raster->Width()); ++x)
+      m_raster->SetPixel(x, y, color & 0xFFFFFF);
 }
 
-int CDC::DrawText(LPCTSTR text, int count, CRect* rect, UINT) {
+void CDC::FrameRect(const CRect* rect, CBrush* brush) {
+  if (!rect || !brush || rect->IsRectEmpty()) return;
+  const COLORREF c = brush->GetColor();
+  const CRect sides[] = {{rect->left, rect->top, rect->right, rect->top + 1},
+                         {rect->left, rect->bottom - 1, rect->right, rect->bottom},
+                         {rect->left, rect->top, rect->left + 1, rect->bottom},
+                         {rect->right - 1, rect->top, rect->right, rect->bottom}};
+  for (const CRect& side : sides) FillSolidRect(&side, c);
+}
+
+void CDC::rasterText(const std::string& text, int x, int y) {
+  if (!m_raster) return;
+  static const forms::Font font("MS Sans Serif", 8);
+  int cell = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;   // one UTF-8 character
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    const int left = x + cell * mfc::kCharWidth;
+    if (m_bkMode == OPAQUE) {
+      CRect back(left, y, left + mfc::kCharWidth, y + mfc::kCharHeight);
+      const COLORREF fill = m_lastFill;
+      FillSolidRect(&back, m_bkColor);
+      m_lastFill = fill;
+    }
+    forms::DrawText(*m_raster, font, text.substr(i, n), left, y, m_textColor & 0xFFFFFF);
+    i += n;
+    ++cell;
+  }
+}
+
+int CDC::DrawText(LPCTSTR text, int count, CRect* rect, UINT format) {
   std::string s = text ? text : "";
   if (count >= 0 && static_cast<size_t>(count) < s.size()) s.resize(static_cast<size_t>(count));
   m_texts.push_back({s, rect ? *rect : CRect(), m_textColor});
+  if (m_raster && rect) {
+    std::string shown;
+    for (size_t i = 0; i < s.size(); ++i) {   // "&x" underlines x; the "&" is not drawn
+      if (s[i] == '&' && !(format & DT_NOPREFIX) && i + 1 < s.size()) ++i;
+      shown += s[i];
+    }
+    const int width = GetTextExtent(shown.c_str(), -1).cx;
+    int x = rect->left, y = rect->top;
+    if (format & DT_CENTER) x = rect->left + (rect->Width() - width) / 2;
+    if (format & DT_VCENTER) y = rect->top + (rect->Height() - mfc::kCharHeight) / 2;
+    rasterText(shown, x, y);
+  }
   return mfc::kCharHeight;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+  m_texts.push_back({text.str(), CRect(x, y, x + GetTextExtent(text).cx, y + mfc::kCharHeight), m_textColor});
+  rasterText(text.str(), x, y);
+  return TRUE;
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
@@ -69,4 +239,160 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++characters;   // UTF-8: continuation bytes add no character
   return CSize(characters * mfc::kCharWidth, mfc::kCharHeight);
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) { return TRUE; }
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  CBitmap* old = m_bitmap;
+  m_bitmap = bitmap;
+  m_raster = bitmap && bitmap->m_picture && !bitmap->m_picture->Empty() ? bitmap->m_picture : nullptr;
+  return old;
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+  CPen* old = m_pen == &m_defaultPen ? nullptr : m_pen;
+  m_pen = pen ? pen : &m_defaultPen;
+  return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+  CBrush* old = m_brush == &m_defaultBrush ? nullptr : m_brush;
+  m_brush = brush ? brush : &m_defaultBrush;
+  return old;
+}
+
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_position, CPoint(x, y)); }
+
+BOOL CDC::LineTo(int x, int y) {
+  if (m_raster && m_pen->m_style != PS_NULL) {
+    forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
+    c.Line(m_position.x, m_position.y, x, y);
+  }
+  m_position = CPoint(x, y);
+  return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+  if (!m_raster) return TRUE;
+  if (right - left < 1 || bottom - top < 1) return FALSE;
+  forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
+  c.Line(left, top, right - 1, bottom - 1, {}, forms::LineBox::B);
+  return TRUE;
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
+  if (!m_raster) return TRUE;
+  const double width = right - left - 1, height = bottom - top - 1;
+  if (width < 1 || height < 1) return FALSE;
+  forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
+  const double aspect = height / width;
+  c.Circle(left + width / 2, top + height / 2, aspect > 1 ? height / 2 : width / 2, {}, {}, {}, aspect);
+  return TRUE;
+}
+
+BOOL CDC::Polygon(const CPoint* points, int count) {
+  if (!points || count < 2) return FALSE;
+  if (!m_raster) return TRUE;
+  if (!m_brush->IsHollow() && count >= 3) {
+    // Alternate fill: pixel centres inside an odd number of edges.
+    int top = points[0].y, bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+      top = std::min(top, points[i].y);
+      bottom = std::max(bottom, points[i].y);
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, m_raster->Height() - 1);
+    for (int y = top; y <= bottom; ++y) {
+      const double cy = y + 0.5;
+      std::vector<double> crossings;
+      for (int i = 0; i < count; ++i) {
+        const CPoint a = points[i], b = points[(i + 1) % count];
+        if ((a.y <= cy) == (b.y <= cy)) continue;
+        crossings.push_back(a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (size_t k = 0; k + 1 < crossings.size(); k += 2)
+        for (int x = std::max(0, static_cast<int>(std::ceil(crossings[k] - 0.5)));
+             x < std::min(m_raster->Width(), static_cast<int>(std::ceil(crossings[k + 1] - 0.5))); ++x)
+          m_raster->SetPixel(x, y, m_brush->GetColor() & 0xFFFFFF);
+    }
+  }
+  if (m_pen->m_style != PS_NULL) {
+    forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
+    for (int i = 0; i < count; ++i) {
+      const CPoint a = points[i], b = points[(i + 1) % count];
+      c.Line(a.x, a.y, b.x, b.y);
+    }
+  }
+  return TRUE;
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+  if (!m_raster || x < 0 || y < 0 || x >= m_raster->Width() || y >= m_raster->Height()) return CLR_INVALID;
+  m_raster->SetPixel(x, y, color & 0xFFFFFF);
+  return color & 0xFFFFFF;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+  if (!m_raster || x < 0 || y < 0 || x >= m_raster->Width() || y >= m_raster->Height()) return CLR_INVALID;
+  return m_raster->Pixel(x, y);
+}
+
+namespace {
+
+COLORREF combine(DWORD rop, COLORREF dest, COLORREF source) {
+  switch (rop) {
+    case SRCPAINT: return dest | source;
+    case SRCAND: return dest & source;
+    case SRCINVERT: return dest ^ source;
+    default: return source;
+  }
+}
+
+}  // namespace
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop) {
+  return StretchBlt(x, y, width, height, source, xSource, ySource, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
+                     int sourceHeight, DWORD rop) {
+  if (!source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+  if (!m_raster || !source->m_raster) return m_raster == nullptr;   // a recording context draws nothing
+  // Copy first: the source may be this context's own raster.
+  const forms::Picture from = source->m_raster->Clone();
+  for (int j = 0; j < height; ++j) {
+    const int ty = y + j, sy = ySource + j * sourceHeight / height;
+    if (ty < 0 || ty >= m_raster->Height() || sy < 0 || sy >= from.Height()) continue;
+    for (int i = 0; i < width; ++i) {
+      const int tx = x + i, sx = xSource + i * sourceWidth / width;
+      if (tx < 0 || tx >= m_raster->Width() || sx < 0 || sx >= from.Width()) continue;
+      m_raster->SetPixel(tx, ty, combine(rop, m_raster->Pixel(tx, ty), from.Pixel(sx, sy)) & 0xFFFFFF);
+    }
+  }
+  return TRUE;
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) {
+  mfc::Window* w = wnd ? wnd->record() : nullptr;
+  if (!w) return;
+  CRect client;
+  wnd->GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
+  if (!w->picture) w->picture = std::make_shared<forms::Picture>(client.Width(), client.Height(), GetSysColor(COLOR_BTNFACE));
+  else if (w->picture->Width() != client.Width() || w->picture->Height() != client.Height())
+    w->picture->Resize(client.Width(), client.Height(), GetSysColor(COLOR_BTNFACE));
+  m_raster = w->picture;
+}
+
+bool mfc::savePicturePng(CWnd& wnd, const std::string& path) {
+  mfc::Window* w = wnd.record();
+  if (!w || !w->picture) return false;
+  try {
+    forms::SavePng(*w->picture, path);
+  } catch (const forms::Error&) {
+    return false;
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "mfc/resources.h"
 #include "window_model.h"
@@ -28,12 +29,7 @@ bool acceptsUser(const CWnd& w) { return w.IsWindowVisible() && w.IsWindowEnable
 int findRow(const mfc::ListData* d, const CString& text) {
   if (!d) return -1;
   const std::string t = text.str();
-  if (t.size() > 1 && t[0] == '#') {
-    char* end = nullptr;
-    long n = std::strtol(t.c_str() + 1, &end, 10);
-    if (*end == '\0' && n >= 0 && n < static_cast<long>(d->rows.size())) return static_cast<int>(n);
-    return -1;
-  }
+  if (const int n = mfc::rowNumber(t, d->rows.size()); n != -2) return n;
   for (size_t i = 0; i < d->rows.size(); ++i)
     if (!d->rows[i].texts.empty() && d->rows[i].texts[0] == t) return static_cast<int>(i);
   return -1;
@@ -331,7 +327,14 @@ BOOL CListBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id) {
   return CreateEx(0, WC_LISTBOX, "", style, rect, parent, id);
 }
 
-int CListBox::AddString(LPCTSTR text) { return InsertString(-1, text); }
+int CListBox::AddString(LPCTSTR text) {
+  mfc::ListData* d = listOf(*this);
+  if (!d || !(GetStyle() & LBS_SORT)) return InsertString(-1, text);
+  const std::string t = text ? text : "";
+  size_t at = 0;
+  while (at < d->rows.size() && strcasecmp(d->rows[at].texts[0].c_str(), t.c_str()) <= 0) ++at;
+  return InsertString(static_cast<int>(at), t.c_str());
+}
 
 int CListBox::InsertString(int index, LPCTSTR text) {
   mfc::ListData* d = listOf(*this);
@@ -385,13 +388,93 @@ int CListBox::SetCurSel(int index) {
   return index < 0 ? LB_ERR : index;
 }
 
+int CListBox::SetItemData(int index, DWORD_PTR data) {
+  mfc::ListRow* row = rowOf(*this, index);
+  if (!row) return LB_ERR;
+  row->data = data;
+  return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int index) const {
+  mfc::ListRow* row = rowOf(*this, index);
+  return row ? row->data : static_cast<DWORD_PTR>(LB_ERR);
+}
+
+int CListBox::FindStringExact(int start, LPCTSTR text) const {
+  mfc::ListData* d = listOf(*this);
+  if (!d || d->rows.empty()) return LB_ERR;
+  const int n = static_cast<int>(d->rows.size());
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((start < 0 ? -1 : start) + k) % n;
+    if (strcasecmp(d->rows[static_cast<size_t>(i)].texts[0].c_str(), text ? text : "") == 0) return i;
+  }
+  return LB_ERR;
+}
+
+int CListBox::GetSel(int index) const {
+  mfc::ListRow* row = rowOf(*this, index);
+  if (!row) return LB_ERR;
+  if (!IsMultiple()) return GetCurSel() == index ? 1 : 0;
+  return (row->state & LVIS_SELECTED) ? 1 : 0;
+}
+
+int CListBox::SetSel(int index, BOOL select) {
+  mfc::ListData* d = listOf(*this);
+  if (!d || !IsMultiple()) return LB_ERR;
+  if (index == -1) {
+    for (mfc::ListRow& r : d->rows) r.state = select ? (r.state | LVIS_SELECTED) : (r.state & ~LVIS_SELECTED);
+    return 0;
+  }
+  mfc::ListRow* row = rowOf(*this, index);
+  if (!row) return LB_ERR;
+  row->state = select ? (row->state | LVIS_SELECTED) : (row->state & ~LVIS_SELECTED);
+  return 0;
+}
+
+int CListBox::GetSelCount() const {
+  mfc::ListData* d = listOf(*this);
+  if (!d || !IsMultiple()) return LB_ERR;
+  int n = 0;
+  for (const mfc::ListRow& r : d->rows) n += (r.state & LVIS_SELECTED) ? 1 : 0;
+  return n;
+}
+
+int CListBox::GetSelItems(int maxItems, LPINT items) const {
+  mfc::ListData* d = listOf(*this);
+  if (!d || !IsMultiple() || !items) return LB_ERR;
+  int n = 0;
+  for (size_t i = 0; i < d->rows.size() && n < maxItems; ++i)
+    if (d->rows[i].state & LVIS_SELECTED) items[n++] = static_cast<int>(i);
+  return n;
+}
+
 BOOL CListBox::SelectByUser(int index) {
   mfc::Window* w = record();
   if (!w || !acceptsUser(*this) || index < 0 || index >= GetCount()) return FALSE;
   SetFocus();
   if ((w = record()) == nullptr) return FALSE;
-  const bool changed = w->list->selected != index;
-  w->list->selected = index;
+  mfc::ListData& d = *w->list;
+  bool changed = d.selected != index;
+  if (IsMultiple()) {
+    std::vector<UINT> before;
+    for (const mfc::ListRow& r : d.rows) before.push_back(r.state & LVIS_SELECTED);
+    const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    if ((w->style & LBS_MULTIPLESEL) || control) {
+      d.rows[static_cast<size_t>(index)].state ^= LVIS_SELECTED;
+      d.anchor = index;
+    } else if (shift) {
+      const int from = std::min(d.anchor < 0 ? index : d.anchor, index);
+      const int to = std::max(d.anchor < 0 ? index : d.anchor, index);
+      for (int i = 0; i < static_cast<int>(d.rows.size()); ++i)
+        d.rows[static_cast<size_t>(i)].state = (i >= from && i <= to) ? LVIS_SELECTED : 0u;
+    } else {
+      for (mfc::ListRow& r : d.rows) r.state &= ~LVIS_SELECTED;
+      d.rows[static_cast<size_t>(index)].state |= LVIS_SELECTED;
+      d.anchor = index;
+    }
+    for (size_t i = 0; i < d.rows.size(); ++i) changed = changed || before[i] != (d.rows[i].state & LVIS_SELECTED);
+  }
+  d.selected = index;
   if (changed && (w->style & LBS_NOTIFY)) mfc::commandParent(*w, LBN_SELCHANGE);
   return TRUE;
 }
@@ -409,6 +492,9 @@ int CListBox::FindRow(const CString& text) const { return findRow(listOf(*this),
 void CListBox::Print(std::ostream& out) const {
   mfc::ListData* d = listOf(*this);
   if (!d) return;
-  for (size_t i = 0; i < d->rows.size(); ++i)
-    out << (static_cast<int>(i) == d->selected ? "> " : "  ") << d->rows[i].texts[0] << "\n";
+  const bool multiple = IsMultiple();
+  for (size_t i = 0; i < d->rows.size(); ++i) {
+    const bool chosen = multiple ? (d->rows[i].state & LVIS_SELECTED) != 0 : static_cast<int>(i) == d->selected;
+    out << (chosen ? "> " : "  ") << d->rows[i].texts[0] << "\n";
+  }
 }

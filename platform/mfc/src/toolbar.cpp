@@ -1,4 +1,4 @@
-// CToolBar, CToolBarCtrl, CImageList and CBitmap of the headless model.
+// CToolBar, CToolBarCtrl and CImageList of the headless model.
 #include "mfc/toolbar.h"
 
 #include <cstring>
@@ -22,14 +22,6 @@ mfc::ToolbarButton* buttonOf(const CWnd& w, UINT command) {
 }
 
 }  // namespace
-
-BOOL CBitmap::LoadBitmap(UINT id) {
-  const mfc::ResourceSet* set = mfc::currentResources();
-  const mfc::BitmapResource* b = set ? set->bitmap(static_cast<int>(id)) : nullptr;
-  m_loaded = b != nullptr;
-  m_size = b ? b->size : CSize();
-  return m_loaded;
-}
 
 BOOL CImageList::Create(int cx, int cy, UINT flags, int, int) {
   if (cx <= 0 || cy <= 0) return FALSE;

@@ -12,8 +12,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "mfc/combobox.h"
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
+#include "mfc/tabctrl.h"
 #include "mfc/listctrl.h"
 #include "mfc/progress.h"
 #include "mfc/toolbar.h"
@@ -33,6 +35,7 @@ void UiInput::clear() {
   m_exit = false;
   m_stopOnFailure = false;
   m_failed = false;
+  m_target.clear();
 }
 
 void UiInput::setStream(std::istream* in, std::string prompt) {
@@ -178,33 +181,134 @@ CToolBar* toolbarWith(CWnd& dialog, UINT command) {
   return nullptr;
 }
 
-CTreeCtrl* treeWithId(CWnd& dialog, int id) { return dynamic_cast<CTreeCtrl*>(dialog.GetDlgItem(id)); }
+// A control of the window by id: its own, then those of its visible pages (child dialogs).
+CWnd* controlOf(CWnd& window, int id) {
+  if (CWnd* c = window.GetDlgItem(id)) return c;
+  Window* w = window.record();
+  if (!w) return nullptr;
+  for (HWND h : w->children) {
+    Window* page = findWindow(h);
+    if (page && page->className == "#32770" && (page->style & WS_VISIBLE))
+      if (CWnd* c = CWnd::FromHandle(h)->GetDlgItem(id)) return c;
+  }
+  return nullptr;
+}
+
+CTreeCtrl* treeWithId(CWnd& dialog, int id) { return dynamic_cast<CTreeCtrl*>(controlOf(dialog, id)); }
+
+// The modeless window a "window" line names: a visible top-level window with that title (without
+// case) or a dialog with that template id.
+CWnd* windowNamed(const std::string& name) {
+  int templateId = 0;
+  const bool byId = parseInt(name, templateId);
+  for (auto& [handle, w] : model().windows) {
+    if (w->parent || !(w->style & WS_VISIBLE)) continue;
+    CWnd* object = CWnd::FromHandle(handle);
+    auto* dialog = dynamic_cast<CDialog*>(object);
+    if (lower(w->text) == lower(name) || (byId && dialog && dialog->m_nIDHelp == static_cast<UINT>(templateId)))
+      return object;
+  }
+  return nullptr;
+}
+
+// Splits a trailing "ctrl" or "shift" off a text.
+std::string takeModifier(std::string& text, bool& control, bool& shift) {
+  const size_t last = text.find_last_of(' ');
+  const std::string modifier = last == std::string::npos ? std::string() : lower(text.substr(last + 1));
+  control = modifier == "ctrl";
+  shift = modifier == "shift";
+  if (control || shift) text = trim(text.substr(0, last));
+  return text;
+}
+
+bool runLine(CWnd* active, const std::string& rawLine);
 
 }  // namespace
 
-bool runUiLine(CWnd& dialog, const std::string& rawLine) {
+bool runUiLine(CWnd& dialog, const std::string& rawLine) { return runLine(&dialog, rawLine); }
+
+bool runHostLine(const std::string& rawLine) {
+  UiInput& input = uiInput();
+  const std::string line = trim(rawLine);
+  const std::string command = lower(splitWord(line).first);
+  if (input.modalDepth() > 0 || (command != "window" && input.target().empty())) return false;
+  runLine(nullptr, line);
+  return true;
+}
+
+namespace {
+
+bool runLine(CWnd* active, const std::string& rawLine) {
   std::ostream& out = uiInput().out();
   std::string line = trim(rawLine);
   if (line.empty() || line[0] == '#') return true;
   auto [command, rest] = splitWord(line);
   command = lower(command);
+  auto fail = [&](const std::string& why) {
+    out << "ui: " << why << "\n";
+    return false;
+  };
+  if (command == "window") {
+    if (rest.empty()) {
+      uiInput().setTarget({});
+      return true;
+    }
+    if (!windowNamed(rest)) return fail("no window \"" + rest + "\"");
+    uiInput().setTarget(rest);
+    return true;
+  }
+  if (command == "answer" && !rest.empty()) {
+    win::answers().push(rest);
+    return true;
+  }
+  if (!uiInput().target().empty()) {
+    active = windowNamed(uiInput().target());
+    if (!active) return fail("no window \"" + uiInput().target() + "\"");
+  }
+  if (!active) return fail("no window takes \"" + line + "\"");
+  CWnd& dialog = *active;
   auto [first, tail] = splitWord(rest);
   int id = 0;
   bool hasId = parseInt(first, id);
   auto dialogPtr = dynamic_cast<CDialog*>(&dialog);
   const std::string ids = std::to_string(id);
-  auto fail = [&](const std::string& why) {
-    out << "ui: " << why << "\n";
-    return false;
-  };
+  CWnd* control = hasId ? controlOf(dialog, id) : nullptr;
 
-  if (command == "exit") {
+  if (command == "move") {
+    int y = 0;
+    if (!hasId || !parseInt(tail, y)) return fail("move needs a point X Y");
+    CRect r;
+    dialog.GetWindowRect(&r);
+    dialog.MoveWindow(id, y, r.Width(), r.Height());
+  } else if (command == "mouse" && hasId) {
+    auto [action, point] = splitWord(tail);
+    auto [xs, ys] = splitWord(point);
+    int x = 0, y = 0;
+    static const std::pair<const char*, UINT> actions[] = {
+        {"move", WM_MOUSEMOVE}, {"down", WM_LBUTTONDOWN}, {"up", WM_LBUTTONUP}, {"dblclk", WM_LBUTTONDBLCLK}};
+    UINT msg = 0;
+    for (auto& [name, m] : actions)
+      if (lower(action) == name) msg = m;
+    if (!msg || !parseInt(xs, x) || !parseInt(ys, y)) return fail("mouse wants move|down|up|dblclk X Y");
+    CWnd* target = id == 0 ? &dialog : control;
+    if (!target) return fail("no control " + ids);
+    if (!target->MouseByUser(msg, CPoint(x, y))) return fail("control " + ids + " is disabled or hidden");
+  } else if (command == "tab" && hasId) {
+    auto* tabs = dynamic_cast<CTabCtrl*>(control);
+    if (!tabs) return fail("no tab control " + ids);
+    const int item = tabs->FindTab(CString(tail));
+    if (item < 0) return fail("no tab \"" + tail + "\" in " + ids);
+    if (!tabs->SelectByUser(item)) return fail("tab control " + ids + " is disabled or hidden");
+  } else if (command == "select" && hasId && dynamic_cast<CComboBox*>(control)) {
+    auto* combo = dynamic_cast<CComboBox*>(control);
+    const int row = combo->FindRow(CString(tail));
+    if (row < 0) return fail("no item \"" + tail + "\" in " + ids);
+    if (!combo->SelectByUser(row)) return fail("combo box " + ids + " is disabled or hidden");
+  } else if (command == "exit") {
     uiInput().requestExit();
     dialog.SendMessage(WM_CLOSE);
   } else if (command == "close") {
     dialog.SendMessage(WM_CLOSE);
-  } else if (command == "answer" && !rest.empty()) {
-    win::answers().push(rest);
   } else if (command == "show") {
     printWindow(dialog, out, lower(rest) == "all");
   } else if (command == "size") {
@@ -216,7 +320,7 @@ bool runUiLine(CWnd& dialog, const std::string& rawLine) {
     if (!parseKey(rest, key) || !dialogPtr) return fail("unknown key \"" + rest + "\"");
     dialogPtr->PressKeyByUser(key.vk, key.control, key.shift, key.alt);
   } else if (command == "click" && hasId) {
-    if (auto* button = dynamic_cast<CButton*>(dialog.GetDlgItem(id))) {
+    if (auto* button = dynamic_cast<CButton*>(control)) {
       if (!button->ClickByUser()) return fail("button " + ids + " is disabled or hidden");
     } else if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) {
       if (!bar->ClickButtonByUser(static_cast<UINT>(id))) return fail("toolbar button " + ids + " is disabled or hidden");
@@ -224,36 +328,57 @@ bool runUiLine(CWnd& dialog, const std::string& rawLine) {
       return fail("no button " + ids);
     }
   } else if (command == "tip" && hasId) {
-    CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id));
-    if (!bar) return fail("no toolbar button " + ids);
-    out << bar->ToolTipByUser(static_cast<UINT>(id)).str() << "\n";
+    if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) {
+      out << bar->ToolTipByUser(static_cast<UINT>(id)).str() << "\n";
+    } else {
+      CToolTipCtrl* tip = control ? CToolTipCtrl::ForTool(control->m_hWnd) : nullptr;
+      if (!tip) return fail("no tooltip over " + ids);
+      const CString shown = tip->ShownText();
+      out << "Tip " << ids << ": " << (shown.IsEmpty() ? std::string("(hidden)") : "\"" + shown.str() + "\"") << "\n";
+    }
   } else if (command == "set" && hasId) {
-    auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(id));
-    if (!edit || !edit->TypeByUser(tail.c_str())) return fail("no enabled edit box " + ids);
+    if (auto* combo = dynamic_cast<CComboBox*>(control)) {
+      if (!combo->IsEditable()) return fail("combo box " + ids + " takes no typed text");
+      if (!combo->TypeByUser(tail.c_str())) return fail("combo box " + ids + " is disabled or hidden");
+    } else {
+      auto* edit = dynamic_cast<CEdit*>(control);
+      if (!edit || !edit->TypeByUser(tail.c_str())) return fail("no enabled edit box " + ids);
+    }
   } else if (command == "check" && hasId) {
-    auto* box = dynamic_cast<CButton*>(dialog.GetDlgItem(id));
+    auto* box = dynamic_cast<CButton*>(control);
     int want = 0;
-    if (!box || !parseInt(tail, want)) return fail("no check box " + ids);
-    if ((box->GetCheck() != 0) != (want != 0) && !box->ClickByUser()) return fail("check box " + ids + " is disabled");
+    if (!box || !box->IsCheckKind() || !parseInt(tail, want) || want < 0 || want > 2) return fail("no check box " + ids);
+    const UINT kind = box->GetButtonStyle();
+    if (want == 2 && kind != BS_AUTO3STATE && kind != BS_3STATE) return fail("check box " + ids + " has no third state");
+    if (box->IsRadio() && want == 0 && box->GetCheck()) return fail("radio button " + ids + " is cleared by another of its group");
+    for (int clicks = 0; box->GetCheck() != want && clicks < 3; ++clicks)
+      if (!box->ClickByUser()) return fail("check box " + ids + " is disabled or hidden");
+    if (box->GetCheck() != want) return fail("check box " + ids + " does not take " + tail + " from a click");
   } else if (command == "focus" && hasId) {
-    CWnd* control = dialog.GetDlgItem(id);
     if (!control || !control->IsWindowVisible() || !control->IsWindowEnabled()) return fail("no enabled control " + ids);
     control->SetFocus();
   } else if (command == "type") {
     auto* edit = dynamic_cast<CEdit*>(CWnd::GetFocus());
     if (!edit || !edit->TypeByUser(rest.c_str())) return fail("no edit box has the focus");
-  } else if (command == "select" && hasId && dynamic_cast<CListBox*>(dialog.GetDlgItem(id))) {
-    auto* box = dynamic_cast<CListBox*>(dialog.GetDlgItem(id));
-    int row = box->FindRow(CString(tail));
-    if (row < 0 || !box->SelectByUser(row)) return fail("no row \"" + tail + "\" in " + ids);
-  } else if (command == "select" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
-    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
+  } else if (command == "select" && hasId && dynamic_cast<CListBox*>(control)) {
+    auto* box = dynamic_cast<CListBox*>(control);
+    bool withControl = false, withShift = false;
+    std::string rowText = tail;
+    if (box->IsMultiple()) takeModifier(rowText, withControl, withShift);
+    int row = box->FindRow(CString(rowText));
+    if (row < 0) return fail("no row \"" + rowText + "\" in " + ids);
+    setKeysDown(withControl, withShift, false);
+    const BOOL selected = box->SelectByUser(row);
+    setKeysDown(false, false, false);
+    if (!selected) return fail("list " + ids + " is disabled or hidden");
+  } else if (command == "select" && hasId && dynamic_cast<CListCtrl*>(control)) {
+    auto* list = dynamic_cast<CListCtrl*>(control);
     int row = list->FindRow(CString(tail));
     if (row < 0 || !list->ClickRowByUser(row)) return fail("no row \"" + tail + "\" in " + ids);
-  } else if (command == "dblclick" && hasId && dynamic_cast<CListBox*>(dialog.GetDlgItem(id))) {
-    if (!dynamic_cast<CListBox*>(dialog.GetDlgItem(id))->DoubleClickByUser()) return fail("the list " + ids + " is disabled");
-  } else if (command == "cell" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
-    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
+  } else if (command == "dblclick" && hasId && dynamic_cast<CListBox*>(control)) {
+    if (!dynamic_cast<CListBox*>(control)->DoubleClickByUser()) return fail("the list " + ids + " is disabled");
+  } else if (command == "cell" && hasId && dynamic_cast<CListCtrl*>(control)) {
+    auto* list = dynamic_cast<CListCtrl*>(control);
     std::string cell = tail;
     const size_t last = cell.find_last_of(' ');
     const std::string modifier = last == std::string::npos ? std::string() : lower(cell.substr(last + 1));
@@ -268,8 +393,8 @@ bool runUiLine(CWnd& dialog, const std::string& rawLine) {
     const BOOL clicked = list->ClickCellByUser(row, column);
     setKeysDown(false, false, false);
     if (!clicked) return fail("no cell " + std::to_string(column) + " in " + ids);
-  } else if (command == "dblclick" && hasId && dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id))) {
-    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(id));
+  } else if (command == "dblclick" && hasId && dynamic_cast<CListCtrl*>(control)) {
+    auto* list = dynamic_cast<CListCtrl*>(control);
     BOOL done = FALSE;
     if (lower(tail) == "below") {
       done = list->DoubleClickAtByUser(CPoint(1, kListHeaderHeight + list->GetItemCount() * kListRowHeight + 2));
@@ -299,6 +424,8 @@ bool runUiLine(CWnd& dialog, const std::string& rawLine) {
   }
   return true;
 }
+
+}  // namespace
 
 void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
   Window* w = window.record();
@@ -345,10 +472,32 @@ void printWindow(CWnd& window, std::ostream& out, bool allTreeItems) {
           << c->progress->upper - c->progress->lower << "\n";
     } else if (c->className == WC_EDIT) {
       out << "Edit " << c->id << disabled << ": \"" << c->text << "\"\n";
-    } else if (c->className == WC_BUTTON && (c->style & 0xF) == BS_AUTOCHECKBOX) {
-      out << "Check " << c->id << (c->check ? ": [x] " : ": [ ] ") << c->text << disabled << "\n";
+    } else if (c->className == WC_COMBOBOX) {
+      auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(h));
+      out << "Combo " << c->id << disabled << ": \"" << c->text << "\"" << (combo && !combo->IsEditable() ? " (list)" : "")
+          << "\n";
+      if (combo) combo->Print(out);
+    } else if (c->className == WC_TABCONTROL) {
+      out << "Tab " << c->id << disabled << ":";
+      if (auto* tabs = dynamic_cast<CTabCtrl*>(CWnd::FromHandle(h))) tabs->Print(out);
+      out << "\n";
+    } else if (c->className == "#32770") {
+      out << "Page ";
+      printWindow(*CWnd::FromHandle(h), out, allTreeItems);
     } else if (c->className == WC_BUTTON) {
-      buttons += " [" + std::to_string(c->id) + " " + c->text + "]" + disabled;
+      auto* button = dynamic_cast<CButton*>(CWnd::FromHandle(h));
+      std::string shown = button ? button->Shown() : c->text;
+      if (c->bitmap) shown += (shown.empty() ? "" : " ") + std::string("<bitmap>");
+      const bool pushLike = (c->style & BS_PUSHLIKE) != 0;
+      static const char* const marks[] = {"[ ]", "[x]", "[-]"};
+      if (button && button->IsRadio()) {
+        out << "Radio " << c->id << (c->check ? ": (o) " : ": ( ) ") << shown << disabled << "\n";
+      } else if (button && button->IsCheckKind()) {
+        out << (pushLike ? "Toggle " : "Check ") << c->id << ": " << marks[std::clamp(c->check, 0, 2)] << " " << shown
+            << disabled << "\n";
+      } else if ((c->style & BS_TYPEMASK) != BS_GROUPBOX) {
+        buttons += " [" + std::to_string(c->id) + " " + shown + "]" + disabled;
+      }
     } else if (c->className == WC_STATIC && !c->text.empty()) {
       out << c->text << "\n";
     }

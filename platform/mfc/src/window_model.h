@@ -12,6 +12,10 @@
 #include "mfc/treectrl.h"
 #include "mfc/wnd.h"
 
+namespace forms {
+class Picture;
+}
+
 namespace mfc {
 
 struct TreeItem {
@@ -73,19 +77,29 @@ struct ListData {
   std::vector<ListColumn> columns;
   std::vector<ListRow> rows;
   int selected = -1;
+  int anchor = -1;             // a multiple-selection list box's last clicked row
+};
+
+struct TooltipTool {
+  HWND window = nullptr;
+  UINT_PTR id = 0;
+  CRect rect;                  // the tool's window's client coordinates
+  std::string text;
 };
 
 struct Window {
+  explicit Window(HWND h) : handle(h), style(win::styleWord(h)) {}
   HWND handle = nullptr;
   HWND parent = nullptr;
   std::string className;
   std::string text;
   int id = 0;
-  DWORD style = 0;
+  DWORD& style;                // the word in the Windows stand-in's window table
   DWORD exStyle = 0;
   CRect rect;                  // parent client coordinates (screen for top-level windows)
   bool redraw = true;
   int invalidations = 0;
+  int paintedAt = 0;           // the invalidation count at the last WM_PAINT
   bool updateLocked = false;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
@@ -93,18 +107,23 @@ struct Window {
   std::unique_ptr<CWnd> ownedObject;   // a plain CWnd made by FromHandle
   std::vector<HWND> children;
   int check = 0;
+  HBITMAP bitmap = nullptr;    // a BS_BITMAP button's picture
+  int itemHeight = 0;          // a combo's item height when set
   int selStart = 0;
   int selEnd = 0;
   UINT textLimit = 0;
   std::unique_ptr<TreeData> tree;
   std::unique_ptr<ToolbarData> toolbar;
   std::unique_ptr<ProgressData> progress;
-  std::unique_ptr<ListData> list;
+  std::unique_ptr<ListData> list;          // list rows, combo items, tabs
+  std::unique_ptr<std::vector<TooltipTool>> tools;
+  bool tipActive = true;
+  int tipShown = -1;                        // the tool whose text shows
+  std::shared_ptr<forms::Picture> picture;  // what paint contexts drew
 };
 
 struct Model {
   std::map<HWND, std::unique_ptr<Window>> windows;
-  uintptr_t nextHandle = 0x10000;
   HWND focus = nullptr;
   std::deque<MSG> posted;
   bool control = false, shift = false, alt = false;
@@ -112,6 +131,11 @@ struct Model {
 
 Model& model();
 Window* findWindow(HWND handle);
+// The window procedure of every window of the model: its C++ object's WindowProc.
+LRESULT windowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam);
+// The row a script's "#n" names among `count` rows: n, or -1 when out of range; -2 when the
+// text is no "#n" at all.
+int rowNumber(const std::string& text, size_t count);
 // Sends WM_NOTIFY with the given header (hwndFrom/idFrom filled from the control) to its parent.
 LRESULT notifyParent(Window& control, NMHDR& header);
 // Sends WM_COMMAND (notification code, control id) to the control's parent.

@@ -2,13 +2,13 @@
 // state, geometry with the min/max query and WM_SIZE, focus, the posted-message queue, the key
 // state, and the default message handling of CWnd.
 #include <algorithm>
+#include <cstdlib>
 
 #include "mfc/app.h"
 #include "mfc/listctrl.h"
 #include "mfc/resources.h"
 #include "window_model.h"
 #include "win/clipboard.h"
-#include "win/windows.h"
 
 namespace mfc {
 
@@ -22,6 +22,25 @@ Window* findWindow(HWND handle) {
   auto& windows = model().windows;
   auto it = windows.find(handle);
   return it == windows.end() ? nullptr : it->second.get();
+}
+
+LRESULT windowProcedure(HWND handle, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = findWindow(handle);
+  if (!w) return 0;
+  // ::DestroyWindow on a handle: the record goes the way CWnd::DestroyWindow takes it.
+  if (msg == WM_NCDESTROY) {
+    if (CWnd* object = CWnd::FromHandle(handle)) object->DestroyWindow();
+    return 0;
+  }
+  if (!w->object) return 0;
+  return w->object->WindowProc(msg, wParam, lParam);
+}
+
+int rowNumber(const std::string& text, size_t count) {
+  if (text.size() < 2 || text[0] != '#') return -2;
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str() + 1, &end, 10);
+  return *end == '\0' && n >= 0 && n < static_cast<long>(count) ? static_cast<int>(n) : -1;
 }
 
 LRESULT notifyParent(Window& control, NMHDR& header) {
@@ -66,21 +85,11 @@ void pumpWaitingMessages() {
 using mfc::findWindow;
 using mfc::model;
 
-LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  mfc::Window* w = findWindow(hWnd);
-  LRESULT hosts = 0;  // a window of the program that hosts us (the CAD host's main window)
-  if (!w && win::callWindowProcedure(hWnd, msg, wParam, lParam, &hosts)) return hosts;
-  if (!w || !w->object) return 0;
-  return w->object->WindowProc(msg, wParam, lParam);
-}
-
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!findWindow(hWnd)) return FALSE;
   model().posted.push_back(MSG{hWnd, msg, wParam, lParam, 0, {}});
   return TRUE;
 }
-
-BOOL IsWindow(HWND hWnd) { return findWindow(hWnd) != nullptr; }
 
 SHORT GetKeyState(int virtualKey) {
   bool down = (virtualKey == VK_CONTROL && model().control) || (virtualKey == VK_SHIFT && model().shift) ||
@@ -151,21 +160,21 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                     CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
   auto& m = model();
-  auto w = std::make_unique<mfc::Window>();
-  w->handle = reinterpret_cast<HWND>(m.nextHandle);
-  m.nextHandle += 4;
-  w->parent = parent ? parent->m_hWnd : nullptr;
+  HWND parentHandle = parent ? parent->m_hWnd : nullptr;
+  auto w = std::make_unique<mfc::Window>(win::createWindow(parentHandle, mfc::windowProcedure, style));
+  w->parent = parentHandle;
   w->className = className ? className : "";
   w->text = windowName ? windowName : "";
   w->id = static_cast<int>(id);
-  w->style = style;
   w->exStyle = exStyle;
   w->rect = rect;
   w->object = this;
   if (w->className == WC_TREEVIEW) w->tree = std::make_unique<mfc::TreeData>();
   if (w->className == WC_TOOLBAR) w->toolbar = std::make_unique<mfc::ToolbarData>();
   if (w->className == WC_PROGRESS) w->progress = std::make_unique<mfc::ProgressData>();
-  if (w->className == WC_LISTVIEW || w->className == WC_LISTBOX) w->list = std::make_unique<mfc::ListData>();
+  if (w->className == WC_LISTVIEW || w->className == WC_LISTBOX || w->className == WC_COMBOBOX ||
+      w->className == WC_TABCONTROL)
+    w->list = std::make_unique<mfc::ListData>();
   m_hWnd = w->handle;
   if (mfc::Window* p = findWindow(w->parent)) p->children.push_back(w->handle);
   HWND handle = w->handle;
@@ -200,6 +209,7 @@ BOOL CWnd::DestroyWindow() {
   CWnd* object = w->object;
   std::unique_ptr<CWnd> owned = std::move(w->ownedObject);
   model().windows.erase(h);
+  win::destroyWindow(h);
   if (object) {
     object->m_hWnd = nullptr;
     if (object != owned.get()) object->PostNcDestroy();
@@ -233,7 +243,12 @@ CString CWnd::GetClassName() const {
 }
 
 void CWnd::SetWindowText(LPCTSTR text) {
-  if (mfc::Window* w = record()) w->text = text ? text : "";
+  mfc::Window* w = record();
+  if (!w) return;
+  w->text = text ? text : "";
+  // An editable combo shows its text in its edit child.
+  if (w->className == WC_COMBOBOX)
+    if (CWnd* edit = GetDlgItem(1001)) edit->SetWindowText(text);
 }
 
 CString CWnd::GetWindowText() const {
@@ -317,6 +332,13 @@ void CWnd::Invalidate(BOOL) {
   if (mfc::Window* w = record()) ++w->invalidations;
 }
 
+void CWnd::UpdateWindow() {
+  mfc::Window* w = record();
+  if (!w || w->invalidations == w->paintedAt) return;
+  w->paintedAt = w->invalidations;
+  SendMessage(WM_PAINT);
+}
+
 BOOL CWnd::LockWindowUpdate() {
   mfc::Window* w = record();
   if (!w) return FALSE;
@@ -362,7 +384,13 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
     height = std::clamp(height, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
   }
   CSize before = w->rect.Size();
+  CPoint origin = w->rect.TopLeft();
   w->rect = CRect(x, y, x + width, y + height);
+  if (origin != w->rect.TopLeft()) {
+    CRect insets = NonClientInsets();
+    ::SendMessage(m_hWnd, WM_MOVE, 0, MAKELPARAM(x + insets.left, y + insets.top));
+    if ((w = record()) == nullptr) return;
+  }
   if (before != w->rect.Size()) {
     CRect client;
     GetClientRect(&client);
@@ -412,6 +440,18 @@ void CWnd::ClientToScreen(CRect* rect) const {
   GetWindowRect(&window);
   CRect insets = NonClientInsets();
   rect->OffsetRect(window.left + insets.left, window.top + insets.top);
+}
+
+void CWnd::ClientToScreen(CPoint* point) const {
+  CRect r(point->x, point->y, point->x, point->y);
+  ClientToScreen(&r);
+  *point = r.TopLeft();
+}
+
+void CWnd::ScreenToClient(CPoint* point) const {
+  CRect r(point->x, point->y, point->x, point->y);
+  ScreenToClient(&r);
+  *point = r.TopLeft();
 }
 
 void CWnd::ScreenToClient(CRect* rect) const {
@@ -485,6 +525,31 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_HELP:
       return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+    case WM_MOVE:
+      OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_NCHITTEST:
+      return OnNcHitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    case WM_MOUSEMOVE:
+      OnMouseMove(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_LBUTTONUP:
+      OnLButtonUp(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnLButtonDblClk(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_SHOWWINDOW:
+      // Hidden through its handle: the focus it had goes to its parent.
+      if (!wParam && model().focus == m_hWnd)
+        if (CWnd* parent = GetParent()) parent->SetFocus();
+      return 0;
     default:
       return 0;
   }
@@ -495,6 +560,38 @@ BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {}
+void CWnd::OnMove(int, int) {}
+void CWnd::OnPaint() {}
+void CWnd::OnMouseMove(UINT, CPoint) {}
+void CWnd::OnLButtonDown(UINT, CPoint) {}
+void CWnd::OnLButtonUp(UINT, CPoint) {}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {}
+
+LRESULT CWnd::OnNcHitTest(CPoint) {
+  mfc::Window* w = record();
+  if (w && w->className == WC_STATIC && !(w->style & SS_NOTIFY)) return HTTRANSPARENT;
+  return HTCLIENT;
+}
+
+BOOL CWnd::MouseByUser(UINT msg, CPoint point) {
+  if (!record() || !IsWindowVisible() || !IsWindowEnabled()) return FALSE;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  win::setCursor(screen.x, screen.y);
+  // The window that takes the mouse: this one, or the first parent that does not pass it on.
+  CWnd* target = this;
+  while (target && target->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+    target = target->GetParent();
+  if (!target) return TRUE;
+  CPoint client = screen;
+  target->ScreenToClient(&client);
+  UINT flags = (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0u) | (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0u);
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) flags |= MK_LBUTTON;
+  HWND handle = target->m_hWnd;
+  ::SendMessage(handle, msg, flags, MAKELPARAM(client.x, client.y));
+  if (CWnd* still = FromHandle(handle)) still->UpdateWindow();
+  return TRUE;
+}
 void CWnd::OnClose() { DestroyWindow(); }
 void CWnd::OnDestroy() {}
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }

@@ -1,18 +1,19 @@
 // Popup menus a program builds itself (CreatePopupMenu): items by position, each a text with a
 // command number and a state (enabled, or greyed 3), or a separator, with check-mark pictures.
-// TrackPopupMenu shows the menu at a point and takes the person's choice from the answer queue
-// (the UI script's "answer ITEM"): an item's caption with or without its "&" (without case), or
-// "#N" for command N; "Cancel", or nothing queued, closes it without a choice. A greyed item
-// or a separator cannot be chosen (Invalid procedure call). Each showing is recorded (kind
-// "popupmenu": the items joined by "|", "-" a separator, a greyed item in brackets, and the
-// answer). Without TPM_RETURNCMD the chosen command goes to the owner window as WM_COMMAND once
-// the menu has closed.
+// The menus are the ones of the Windows stand-in (win/menus.h), under the runtime's long
+// handles. TrackPopupMenu shows the menu at a point and takes the person's choice from the
+// answer queue (the UI script's "answer ITEM", as win/menus.h describes it); "Cancel", or nothing
+// queued, closes it without a choice. An answer naming no item, a greyed item or a separator is
+// Invalid procedure call. Each showing is recorded (kind "popupmenu"). Without TPM_RETURNCMD the
+// chosen command goes to the owner window as WM_COMMAND once the menu has closed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "win/menumodel.h"
 
 namespace forms {
 
@@ -34,14 +35,7 @@ struct MENUITEMINFO {
   std::string dwTypeData;
 };
 
-struct PopupMenuItem {
-  unsigned id = 0;
-  std::string text;
-  unsigned state = 0;
-  bool separator = false;
-  intptr_t data = 0;
-  long checkedBitmap = 0, uncheckedBitmap = 0;
-};
+using PopupMenuItem = win::MenuItem;
 
 long CreatePopupMenu();
 bool DestroyMenu(long hmenu);

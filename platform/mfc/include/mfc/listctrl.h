@@ -6,7 +6,10 @@
 //   the selection), WM_LBUTTONDOWN selects the row under the point, WM_LBUTTONDBLCLK sends
 //   NM_DBLCLK. An owner-drawn list (LVS_OWNERDRAWFIXED) is drawn row by row through WM_DRAWITEM
 //   to its parent, which reflects it to DrawItem.
-//   List box: a user's selection sends LBN_SELCHANGE, a double click LBN_DBLCLK (LBS_NOTIFY).
+//   List box: sorted (LBS_SORT, without case), one selection, or several (LBS_MULTIPLESEL: a
+//   click toggles a row; LBS_EXTENDEDSEL: a click selects one row, with Ctrl it toggles, with
+//   Shift it selects the range from the last clicked row). A user's selection sends LBN_SELCHANGE,
+//   a double click LBN_DBLCLK (LBS_NOTIFY).
 #pragma once
 
 #include <ostream>
@@ -43,6 +46,9 @@ typedef NMLVKEYDOWN* LPNMLVKEYDOWN;
 
 // List box styles, answers and notifications
 #define LBS_NOTIFY 0x0001u
+#define LBS_SORT 0x0002u
+#define LBS_MULTIPLESEL 0x0008u
+#define LBS_EXTENDEDSEL 0x0800u
 #define LBS_NOINTEGRALHEIGHT 0x0100u
 #define LB_ERR (-1)
 #define LBN_SELCHANGE 1
@@ -112,9 +118,19 @@ public:
   void ResetContent();
   int GetCount() const;
   void GetText(int index, CString& text) const;
-  int GetCurSel() const;
+  int GetCurSel() const;       // a multiple-selection list: the row last clicked (the caret)
   int SetCurSel(int index);   // -1 clears; LB_ERR for an index out of range
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  int FindStringExact(int start, LPCTSTR text) const;
+  // Multiple selection: a row's state, setting it (index -1: every row), the count, the rows.
+  int GetSel(int index) const;
+  int SetSel(int index, BOOL select = TRUE);
+  int GetSelCount() const;
+  int GetSelItems(int maxItems, LPINT items) const;
+  bool IsMultiple() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
+  // A click on a row, with Ctrl or Shift held as GetKeyState says.
   BOOL SelectByUser(int index);
   BOOL DoubleClickByUser();
   // The row whose text is `text`, or "#n" for row n; -1 when none.

@@ -19,6 +19,9 @@ TQ_DECLARE_HANDLE(HACCEL);
 #define WC_TREEVIEW "SysTreeView32"
 #define WC_TOOLBAR "ToolbarWindow32"
 #define WC_PROGRESS "msctls_progress32"
+#define WC_COMBOBOX "ComboBox"
+#define WC_TABCONTROL "SysTabControl32"
+#define TOOLTIPS_CLASS "tooltips_class32"
 
 // Accelerator flags (fVirt)
 #define FVIRTKEY 0x01

@@ -1,9 +1,10 @@
-// CToolBar with its CToolBarCtrl, and the image lists (CImageList, CBitmap) a toolbar shows.
+// CToolBar with its CToolBarCtrl, and the image lists (CImageList of CBitmap strips) a toolbar shows.
 // Buttons come from a toolbar resource (0 = separator); a button can be hidden, disabled or
 // turned into a separator. A user's click sends WM_COMMAND with the button's command to the
 // owner; asking for a tooltip sends TTN_NEEDTEXT with the command as idFrom to the owner.
 #pragma once
 
+#include "mfc/gdi.h"
 #include "mfc/resources.h"
 #include "mfc/wnd.h"
 
@@ -33,18 +34,6 @@ struct TOOLTIPTEXT {
 };
 typedef TOOLTIPTEXT NMTTDISPINFO;
 typedef TOOLTIPTEXT* LPTOOLTIPTEXT;
-
-class TQMFC CBitmap {
-public:
-  // A bitmap of the current resources; FALSE when it has none with that id.
-  BOOL LoadBitmap(UINT id);
-  CSize GetSize() const { return m_size; }
-  bool IsLoaded() const { return m_loaded; }
-
-private:
-  CSize m_size;
-  bool m_loaded = false;
-};
 
 class TQMFC CImageList {
 public:

@@ -1,12 +1,18 @@
 // The UI input of a headless program: lines that say what the user does, taken from queued
 // lines (tests), then from a stream (a script file or the terminal). The modal loop of every
 // dialog runs them against the active dialog. Grammar, one command per line ("#" comments):
-//   click ID            press a button of the dialog, or a toolbar button with that command
+//   click ID            press a button of the dialog (a radio button clears the others of its
+//                       group), or a toolbar button with that command
 //   key KEYS            a key with modifiers: "Ctrl+F", "F3", "Enter", "Escape", "F1", "Ctrl+Shift+X"
-//   set ID TEXT         type TEXT into an edit box (EN_CHANGE)
-//   check ID 0|1        set a check box as a click would
-//   select ID PATH      select a tree item by its path of texts, separated by ">"; in a list box
-//                       or list view, the row with that text ("#n": row n, from 0)
+//   set ID TEXT         type TEXT into an edit box (EN_CHANGE) or an editable combo box
+//                       (CBN_EDITCHANGE)
+//   check ID 0|1|2      set a check box as clicks would (2: indeterminate, three-state boxes)
+//   select ID PATH      select a tree item by its path of texts, separated by ">"; in a list box,
+//                       combo box or list view, the row with that text ("#n": row n, from 0); a
+//                       multiple-selection list box takes "ctrl" or "shift" after the row
+//   tab ID TEXT|#n      choose a tab of a tab control (its text with or without "&")
+//   mouse ID move|down|up|dblclk X Y   the mouse at client point X Y of a control or window
+//                       (ID 0: the window itself); the cursor moves there (GetCursorPos)
 //   expand ID PATH      expand a tree item as the user does; collapse ID PATH folds it
 //   dblclick ID [ctrl]  double-click the tree's selected item, Ctrl held with "ctrl"
 //   dblclick ID [ROW]   double-click a list box's selection, or a list view's row (default: the
@@ -16,10 +22,12 @@
 //   focus ID            give a control the focus, as a click on it does
 //   type TEXT           replace the text of the edit box that has the focus (as typed)
 //   rclick ID           right-click the tree
-//   tip ID              show the tooltip of a toolbar button
+//   tip ID              print the tooltip of a toolbar button, or the text a tooltip control shows
+//                       over the control ID
 //   size W H            drag the window to W x H pixels (frame included)
 //   answer TEXT         queue the answer to the next message box ("Yes", "No", "OK", ...)
-//   show [all]          print the active window; "all" prints every tree item, folded or not
+//   show [all]          print the active window (with the page of its tab control); "all" prints
+//                       every tree item, folded or not
 //   close               close the active window (as its close box does)
 //   exit                close every window: the program ends
 #pragma once
@@ -54,6 +62,13 @@ public:
   bool stopOnFailure() const { return m_stopOnFailure; }
   void markFailed() { m_failed = true; }
   bool failed() const { return m_failed; }
+  // The modeless window that "window NAME" aims at ("" = the modal dialogs).
+  const std::string& target() const { return m_target; }
+  void setTarget(std::string name) { m_target = std::move(name); }
+  // Modal loops running now (CDialog::DoModal counts itself in).
+  int modalDepth() const { return m_modal; }
+  void enterModal() { ++m_modal; }
+  void leaveModal() { --m_modal; }
 
 private:
   std::deque<std::string> m_queued;
@@ -63,6 +78,8 @@ private:
   bool m_exit = false;
   bool m_stopOnFailure = false;
   bool m_failed = false;
+  std::string m_target;
+  int m_modal = 0;
 };
 
 // The process's UI input (like the thread's message queue of the real platform).
@@ -79,6 +96,11 @@ TQMFC bool attachTerminal(const std::string& prompt, std::string* error = nullpt
 // Runs one line against a dialog window; problems (unknown command, missing or disabled control)
 // are reported on the UI output, change nothing and answer false.
 TQMFC bool runUiLine(CWnd& dialog, const std::string& line);
+// A UI line of a host program (the CAD host's "%" lines): when no modal dialog runs, a "window"
+// line and every line while a modeless window is aimed at run at once (answering true; a failure
+// is reported on the UI output); any other line answers false and waits in the queue for the
+// next modal dialog.
+TQMFC bool runHostLine(const std::string& line);
 // Prints a window: its title and state, toolbar buttons with their tooltips, trees, buttons,
 // edit boxes, check boxes and a visible progress bar, each with the id a script names it by:
 //   Toolbar: | [32789 Refresh] [32781 Copy selected Item (disabled)]

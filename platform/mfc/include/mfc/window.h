@@ -1,11 +1,13 @@
 // The headless window system under the MFC subset: window messages and styles, the message and
 // notification structures, and the few user-interface functions that work on handles. Windows
 // are records (class, text, id, rectangle, styles, state) kept per process; messages are plain
-// calls into the window's C++ object. Nothing is drawn.
+// calls into the window's C++ object. Handles, style words and window procedures are those of
+// the Windows stand-in's window table (win/windows.h), so the calls on handles reach these windows.
 #pragma once
 
 #include "mfc/types.h"
 #include "win/shell.h"
+#include "win/windows.h"
 
 // Messages
 #define WM_NULL 0x0000
@@ -14,53 +16,62 @@
 #define WM_SIZE 0x0005
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
+#define WM_MOVE 0x0003
 #define WM_SETTEXT 0x000C
+#define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_GETMINMAXINFO 0x0024
 #define WM_DRAWITEM 0x002B
 #define WM_NOTIFY 0x004E
+#define WM_NCHITTEST 0x0084
 #define WM_HELP 0x0053
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_INITDIALOG 0x0110
-#define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
+#define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400
 
-// Window styles
-#define WS_OVERLAPPED 0x00000000u
-#define WS_POPUP 0x80000000u
-#define WS_CHILD 0x40000000u
-#define WS_MINIMIZE 0x20000000u
-#define WS_VISIBLE 0x10000000u
-#define WS_DISABLED 0x08000000u
-#define WS_BORDER 0x00800000u
-#define WS_CAPTION 0x00C00000u
-#define WS_VSCROLL 0x00200000u
-#define WS_SYSMENU 0x00080000u
-#define WS_THICKFRAME 0x00040000u
-#define WS_GROUP 0x00020000u
-#define WS_TABSTOP 0x00010000u
-#define WS_MINIMIZEBOX 0x00020000u
-#define WS_MAXIMIZEBOX 0x00010000u
-#define WS_EX_TOPMOST 0x00000008u
+// Window styles beyond win/windows.h
 #define DS_MODALFRAME 0x80u
 #define DS_SETFONT 0x40u
 #define DS_CENTER 0x0800u
 
+// Hit-test answers (WM_NCHITTEST) and the key flags of mouse messages
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define MK_LBUTTON 0x0001u
+#define MK_SHIFT 0x0004u
+#define MK_CONTROL 0x0008u
+
 // Button styles and notifications
 #define BS_PUSHBUTTON 0x0u
 #define BS_DEFPUSHBUTTON 0x1u
+#define BS_CHECKBOX 0x2u
 #define BS_AUTOCHECKBOX 0x3u
+#define BS_RADIOBUTTON 0x4u
+#define BS_3STATE 0x5u
+#define BS_AUTO3STATE 0x6u
+#define BS_GROUPBOX 0x7u
+#define BS_AUTORADIOBUTTON 0x9u
+#define BS_OWNERDRAW 0xBu
+#define BS_TYPEMASK 0xFu
+#define BS_BITMAP 0x80u
+#define BS_PUSHLIKE 0x1000u
 #define BN_CLICKED 0
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
+#define BST_INDETERMINATE 2
+// Static styles
+#define SS_NOTIFY 0x0100u
 // Edit notifications
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
@@ -137,6 +148,7 @@ struct MINMAXINFO {
 };
 
 // Owner drawing (WM_DRAWITEM)
+#define ODT_BUTTON 4
 #define ODT_LISTVIEW 102
 #define ODA_DRAWENTIRE 0x0001u
 #define ODS_SELECTED 0x0001u
@@ -165,14 +177,15 @@ struct HELPINFO {
 };
 typedef HELPINFO* LPHELPINFO;
 
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 
-// Handle functions of the model. SendMessage calls the window's C++ object at once; PostMessage
-// queues the message for the running message loop.
-TQMFC LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Handle functions of the model. SendMessage (win/windows.h) calls the window's procedure, which
+// for a window of this model calls its C++ object at once; PostMessage queues the message for the
+// running message loop.
 TQMFC BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-TQMFC BOOL IsWindow(HWND hWnd);
 // Key state during the event being handled (bit 0x8000 set when down): scripts press Ctrl,
 // Shift and Alt together with a double click or a key.
 TQMFC SHORT GetKeyState(int virtualKey);
@@ -180,11 +193,12 @@ TQMFC SHORT GetKeyState(int virtualKey);
 namespace mfc {
 
 // The screen's work area that top-level windows are centred in.
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-// Frame of a resizable top-level window around its client area, in pixels.
-constexpr int kFrameBorder = 4;
-constexpr int kCaptionHeight = 19;
+constexpr int kScreenWidth = win::kScreenWidth;
+constexpr int kScreenHeight = win::kScreenHeight;
+// Frame of a top-level window with a caption around its client area, in pixels (GetSystemMetrics
+// answers the same numbers); a tool window has the small caption.
+constexpr int kFrameBorder = win::kFrameBorder;
+constexpr int kCaptionHeight = win::kCaptionHeight;
 // Dialog base units of the 8-point dialog font: x = du * 6 / 4, y = du * 13 / 8.
 constexpr int kDialogBaseX = 6;
 constexpr int kDialogBaseY = 13;

@@ -65,6 +65,9 @@ public:
   static CWnd* GetFocus();
   void SetRedraw(BOOL redraw = TRUE);
   void Invalidate(BOOL erase = TRUE);
+  void InvalidateRect(const CRect* rect, BOOL erase = TRUE) { (void)rect; Invalidate(erase); }
+  // Sends WM_PAINT when the window was invalidated since its last paint.
+  void UpdateWindow();
   BOOL LockWindowUpdate();
   void UnlockWindowUpdate();
   bool IsUpdateLocked() const;
@@ -80,6 +83,8 @@ public:
   void GetClientRect(CRect* rect) const;   // (0, 0, width, height) of the client area
   void ScreenToClient(CRect* rect) const;
   void ClientToScreen(CRect* rect) const;
+  void ClientToScreen(CPoint* point) const;
+  void ScreenToClient(CPoint* point) const;
   // Centres the window over its parent, a top-level window in the screen's work area.
   void CenterWindow(CWnd* alternateOwner = nullptr);
   // Non-client insets of this window: the frame of a top-level window with a caption, else none.
@@ -98,6 +103,15 @@ public:
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void OnSize(UINT type, int cx, int cy);
+  virtual void OnMove(int x, int y);   // the client area's new origin
+  virtual void OnPaint();
+  // A static control without SS_NOTIFY answers HTTRANSPARENT (its parent gets the mouse), every
+  // other window HTCLIENT.
+  virtual LRESULT OnNcHitTest(CPoint screenPoint);
+  virtual void OnMouseMove(UINT flags, CPoint point);
+  virtual void OnLButtonDown(UINT flags, CPoint point);
+  virtual void OnLButtonUp(UINT flags, CPoint point);
+  virtual void OnLButtonDblClk(UINT flags, CPoint point);
   virtual void OnGetMinMaxInfo(MINMAXINFO* info);
   virtual void OnClose();
   virtual void OnDestroy();
@@ -109,6 +123,12 @@ public:
   // A notification of this control (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM) reflected by its parent
   // before the parent handles it; TRUE with `result` set when the control took it.
   virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+  // The user's mouse at a point of the client area: the cursor moves there (GetCursorPos), the
+  // window under it is asked WM_NCHITTEST (a transparent one hands the mouse to its parent), and
+  // that window gets WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP or WM_LBUTTONDBLCLK with the key
+  // flags of GetKeyState, then paints what it invalidated. FALSE when hidden or disabled.
+  BOOL MouseByUser(UINT msg, CPoint point);
 
   static const CWnd wndTop;
   static const CWnd wndTopMost;

@@ -50,6 +50,7 @@ typedef BYTE* PBYTE;
 typedef const BYTE* LPCBYTE;
 typedef WORD* LPWORD;
 typedef DWORD* LPDWORD;
+typedef int* LPINT;
 typedef DWORD* PDWORD;
 typedef LONG* PLONG;
 typedef LONG* LPLONG;

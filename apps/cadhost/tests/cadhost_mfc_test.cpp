@@ -1,0 +1,45 @@
+// cadhost end to end with the MFC subset: a module's modal dialog driven by "%" lines, a modeless
+// window clicked, its combo chosen and the window moved while LINE waits for its second point,
+// a popup menu with a submenu answered each way, and the calls on window handles recorded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CadhostMfc, DialogsModelessWindowAndMenusMatchTheGoldenTranscript) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string golden = env("TORQVANE_SOURCE") + "/apps/cadhost/tests/golden/mfc/";
+  const std::string transcriptFile = root.native("transcript.txt"), out = root.native("out.dxf");
+  EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--load", module, "--new", "Drawing1", "--script",
+                                     golden + "script.scr", "--save", out, "--transcript", transcriptFile}),
+            0);
+  const std::string got = readText(transcriptFile);
+  const std::string expected = readText(golden + "transcript.txt");
+  EXPECT_EQ(got, expected) << "the new transcript is in " << golden << "transcript.new";
+  if (got != expected) std::ofstream(golden + "transcript.new", std::ios::binary) << got;
+  // LINE finished after the window's lines: one line from 0,0 to 10,0 in the drawing.
+  const std::string drawing = readText(out);
+  EXPECT_NE(drawing.find("LINE"), std::string::npos);
+}
+
+}  // namespace
