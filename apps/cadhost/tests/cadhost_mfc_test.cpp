@@ -12,17 +12,9 @@
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testsupport::env;
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readText;
 
 TEST(CadhostMfc, DialogsModelessWindowAndMenusMatchTheGoldenTranscript) {
   win::test::TempRoot root;

@@ -15,13 +15,11 @@
 #include "commands.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
+#include "testsupport/process.h"
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testsupport::env;
 
 struct Output {
   int status = -1;

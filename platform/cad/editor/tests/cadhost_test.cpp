@@ -14,19 +14,11 @@ namespace {
 
 using editortest::EditorTest;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testsupport::env;
 
 using testsupport::runProgram;
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readText;
 
 class CadhostTest : public EditorTest {
  protected:

@@ -147,10 +147,7 @@ TEST_F(CircleTanTest, FormsWithoutACircleSaySoAndMakeNothing) {
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testsupport::env;
 
 bool have(const char* command) { return std::system((std::string(command) + " >/dev/null 2>&1").c_str()) == 0; }
 

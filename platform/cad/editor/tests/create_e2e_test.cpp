@@ -16,10 +16,7 @@ namespace {
 
 using editortest::CreateTest;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testsupport::env;
 
 std::string capture(const std::string& command) {
   std::string out;

@@ -14,17 +14,9 @@ namespace {
 
 using editortest::EditorTest;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testsupport::env;
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readText;
 
 // Runs a shell command; answers its exit status and output.
 int shell(const std::string& cmd, std::string& out) {

@@ -1,12 +1,15 @@
 // Runs a program as a test's user would: arguments as a vector, standard input from a file,
 // standard output and error into a file (discarded by default); answers its exit status (-1 when
-// it did not start or end normally).
+// it did not start or end normally). Also the environment and file reads such tests share.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,20 @@ inline int runProgram(const std::vector<std::string>& args, const std::string& s
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An environment variable's value, "" when it is not set.
+inline std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A file's bytes, "" when it cannot be read.
+inline std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace testsupport
