@@ -8,18 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "win/files.h"
+#include "testsupport/process.h"
 #include "win/testing.h"
 
 namespace commontest {
 
-inline std::string env(const char* name) { return std::getenv(name) ? std::getenv(name) : ""; }
-
-// The file's contents; empty when it cannot be read.
-inline std::string readText(const std::string& path) {
-  std::string contents;
-  return win::readFile(path, contents) ? contents : std::string();
-}
+using testsupport::env;
+using testsupport::readText;
 
 // The core with its configuration as the installation ships it, the outside libraries, and the
 // test module NAME.arx of the build with common/tests/data/NAME.msg.
