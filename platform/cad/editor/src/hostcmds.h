@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/commands.h"
+#include "cad/database.h"
 #include "cad/entity.h"
 #include "getinput_internal.h"
 
@@ -31,5 +32,30 @@ int selectObjects(std::vector<AcDbObjectId>& ids);
 CommandResult resultOf(int rc);
 std::string distText(double v);   // in the current units and precision
 std::string angleText(double v);
+
+// Copies of the objects in the current space (deep clones); the ids of the copies.
+std::vector<AcDbObjectId> cloneInto(const std::vector<AcDbObjectId>& ids);
+
+// Rolls back everything the command changed unless keep() is called.
+class AllOrNothing {
+ public:
+  AllOrNothing() : mDb(currentDatabase()) {
+    if (mDb) mDb->transactionManager()->startTransaction();
+  }
+  ~AllOrNothing() {
+    if (mDb && !mKept) mDb->transactionManager()->abortTransaction();
+  }
+  CommandResult keep() {
+    if (mDb && !mKept) mDb->transactionManager()->endTransaction();
+    mKept = true;
+    return CommandResult::Ended;
+  }
+  AllOrNothing(const AllOrNothing&) = delete;
+  AllOrNothing& operator=(const AllOrNothing&) = delete;
+
+ private:
+  AcDbDatabase* mDb;
+  bool mKept = false;
+};
 
 }  // namespace cad::cmd

@@ -27,27 +27,7 @@ namespace cad {
 
 namespace {
 
-// Rolls back everything the command changed unless keep() is called.
-class AllOrNothing {
- public:
-  AllOrNothing() : mDb(currentDatabase()) {
-    if (mDb) mDb->transactionManager()->startTransaction();
-  }
-  ~AllOrNothing() {
-    if (mDb && !mKept) mDb->transactionManager()->abortTransaction();
-  }
-  CommandResult keep() {
-    if (mDb && !mKept) mDb->transactionManager()->endTransaction();
-    mKept = true;
-    return CommandResult::Ended;
-  }
-  AllOrNothing(const AllOrNothing&) = delete;
-  AllOrNothing& operator=(const AllOrNothing&) = delete;
-
- private:
-  AcDbDatabase* mDb;
-  bool mKept = false;
-};
+using cmd::AllOrNothing;
 
 CommandResult refuse(const std::string& message) {
   printText("\n" + message);

@@ -86,22 +86,6 @@ CommandResult moveCommand() {
   return CommandResult::Ended;
 }
 
-std::vector<AcDbObjectId> cloneInto(const std::vector<AcDbObjectId>& ids) {
-  std::vector<AcDbObjectId> out;
-  AcDbDatabase* db = currentDatabase();
-  if (!db || ids.empty()) return out;
-  AcDbObjectIdArray src;
-  for (AcDbObjectId id : ids) src.append(id);
-  AcDbIdMapping map;
-  notifyBeginDeepClone(db, map);
-  if (db->deepCloneObjects(src, db->currentSpaceId(), map) != Acad::eOk) return out;
-  for (AcDbObjectId id : ids) {
-    AcDbIdPair pair(id, AcDbObjectId(), false);
-    if (map.compute(pair) && !pair.value().isNull()) out.push_back(pair.value());
-  }
-  return out;
-}
-
 CommandResult copyCommand() {
   std::vector<AcDbObjectId> ids;
   int rc = cmd::selectObjects(ids);
@@ -129,7 +113,7 @@ CommandResult copyCommand() {
     } else {
       d = ucsToWcsVector(second - base);
     }
-    transform(cloneInto(ids), AcGeMatrix3d::translation(d), true);
+    transform(cmd::cloneInto(ids), AcGeMatrix3d::translation(d), true);
     if (!multiple) return CommandResult::Ended;
   }
 }
@@ -703,6 +687,22 @@ CommandResult convertCommand() {
 }
 
 }  // namespace
+
+std::vector<AcDbObjectId> cmd::cloneInto(const std::vector<AcDbObjectId>& ids) {
+  std::vector<AcDbObjectId> out;
+  AcDbDatabase* db = currentDatabase();
+  if (!db || ids.empty()) return out;
+  AcDbObjectIdArray src;
+  for (AcDbObjectId id : ids) src.append(id);
+  AcDbIdMapping map;
+  notifyBeginDeepClone(db, map);
+  if (db->deepCloneObjects(src, db->currentSpaceId(), map) != Acad::eOk) return out;
+  for (AcDbObjectId id : ids) {
+    AcDbIdPair pair(id, AcDbObjectId(), false);
+    if (map.compute(pair) && !pair.value().isNull()) out.push_back(pair.value());
+  }
+  return out;
+}
 
 void registerEditCommands() {
   addHostCommand("ERASE", eraseCommand);

@@ -98,6 +98,7 @@ const HostVar kHostVars[] = {
     {"TARGET",          K::Point3, VarScope::Computed, true,  0, 0, 0, nullptr},
     {"TEXTSTYLE",       K::Text,   VarScope::Computed, false, 0, 0, 0, nullptr},
     {"TILEMODE",        K::Short,  VarScope::Document, false, 1, 0, 0, nullptr},
+    {"TRIMMODE",        K::Short,  VarScope::Session,  false, 1, 0, 0, nullptr},
     {"UCSFOLLOW",       K::Short,  VarScope::Document, false, 0, 0, 0, nullptr},
     {"UCSORG",          K::Point3, VarScope::Computed, true,  0, 0, 0, nullptr},
     {"UCSXDIR",         K::Point3, VarScope::Computed, true,  0, 0, 0, nullptr},
@@ -127,6 +128,7 @@ const Range kRanges[] = {
     {"HIGHLIGHT", 0,     1},     {"HPDOUBLE", 0,  1},     {"LUNITS",   1,  5},     {"LUPREC",   0,  8},
     {"ORTHOMODE", 0,     1},     {"OSMODE",   0,  16383}, {"PELLIPSE", 0,  1},     {"PICKBOX",  0,  50},
     {"PICKSTYLE", 0,     3},     {"SNAPMODE", 0,  1},     {"TILEMODE", 0,  1},     {"UCSFOLLOW", 0, 1},
+    {"TRIMMODE",  0,     1},
 };
 // Reals that must be above zero.
 const char* const kPositive[] = {"TEXTSIZE", "LTSCALE", "CELTSCALE", "HPSCALE"};
