@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "cad/commands.h"
 #include "cad/curves.h"
+#include "cad/documents.h"
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/polylines.h"
@@ -330,4 +332,209 @@ TEST_F(ModifyTest, TrimByPickAndByFence) {
   }
 }
 
+TEST_F(ModifyTest, MirrorCopiesOrMovesAndKeepsTextsReadableByMirrtext) {
+  for (bool t : {false, true}) {
+    SCOPED_TRACE(t ? "tilted" : "world");
+    tiltedUcs(t);
+    AcDbObjectId l = lineU(0, 0, 10, 0);
+    size_t count = entities().size();
+    runUndoable("MIRROR #" + handleOf(l) + " \n_none 0,5 _none 10,5 _N\n");
+    ASSERT_EQ(added(count).size(), 1u);
+    EXPECT_TRUE(near(startOf(added(count)[0]), W(0, 10)));
+    EXPECT_TRUE(near(startOf(l), W(0, 0)));
+    run("U\nMIRROR #" + handleOf(l) + " \n_none 0,5 _none 10,5 _Y\n");
+    EXPECT_EQ(entities().size(), count);
+    EXPECT_TRUE(near(endOf(l), W(10, 10)));
+
+    // A text "AB" at 0,0 mirrored about x = 5 and about y = 5.
+    struct Row {
+      int mirrtext;
+      double p1[2], p2[2];
+      bool vertical;       // the mirror line
+      double rotation;     // expected, about the text's normal (radians)
+      bool upsideDown;
+    } rows[] = {
+        /*0*/ {0, {5, 0}, {5, 10}, true, 0, false},
+        /*1*/ {0, {0, 5}, {10, 5}, false, 0, false},
+        /*2*/ {1, {5, 0}, {5, 10}, true, cad::kPi, true},
+        /*3*/ {1, {0, 5}, {10, 5}, false, 0, true},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE("mirrtext " + std::to_string(r.mirrtext) + (r.vertical ? " about x = 5" : " about y = 5"));
+      auto* text = new AcDbText(W(0, 0), "AB");
+      text->setNormal(V(0, 0, 1));
+      text->setPosition(W(0, 0));
+      text->setHeight(1);
+      AcDbObjectId id = append(text);
+      AcDbText* tx = nullptr;
+      ASSERT_EQ(acdbOpenObject(tx, id, AcDb::kForRead), Acad::eOk);
+      AcGePoint3d lo, hi;
+      tx->textBox(lo, hi);
+      tx->close();
+      ASSERT_GT(hi.x - lo.x, 0.5);
+      ASSERT_EQ(cad::setSysVar("MIRRTEXT", cad::HeaderValue::shortValue(r.mirrtext)), RTNORM);
+      run("MIRROR #" + handleOf(id) + " \n" + num(r.p1[0]) + "," + num(r.p1[1]) + " " + num(r.p2[0]) + "," +
+          num(r.p2[1]) + " _Y\n");
+      ASSERT_EQ(acdbOpenObject(tx, id, AcDb::kForRead), Acad::eOk);
+      // Readable: the text fills the mirrored box from its start; mirrored: it starts at the
+      // mirrored insertion point.
+      AcGePoint3d expected = r.mirrtext == 1 ? (r.vertical ? W(10, 0) : W(0, 10))
+                                             : (r.vertical ? W(10 - lo.x - hi.x, 0) : W(0, 10 - lo.y - hi.y));
+      EXPECT_TRUE(near(tx->position(), expected, 1e-9));
+      EXPECT_NEAR(tx->rotation(), r.rotation, 1e-9);
+      EXPECT_EQ(tx->isMirroredInY(), r.upsideDown);
+      EXPECT_FALSE(tx->isMirroredInX());
+      tx->close();
+    }
+    for (AcDbObjectId id : entities()) {
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForWrite) == Acad::eOk) e->erase(), e->close();
+    }
+  }
+}
+
+TEST_F(ModifyTest, StretchMovesPointsInsideThePolygonAndObjectsWhollyInside) {
+  for (bool t : {false, true}) {
+    SCOPED_TRACE(t ? "tilted" : "world");
+    tiltedUcs(t);
+    AcDbObjectId a = lineU(0, 0, 10, 0), b = lineU(10, 0, 10, 10);
+    AcDbObjectId inside = circleU(10, 0, 1), across = circleU(12, 10, 1), outside = circleU(0, 0, 1);
+    AcDbObjectId pl = lwU({{0, 20}, {10, 20}, {10, 30}}, {0, 0, 0}, false);
+    runUndoable("STRETCH _CP 8,-2 12,-2 12,22 8,22 \n\n_none 0,0 _none 3,0\n");
+    EXPECT_TRUE(near(startOf(a), W(0, 0)));
+    EXPECT_TRUE(near(endOf(a), W(13, 0)));
+    EXPECT_TRUE(near(startOf(b), W(13, 0)));
+    EXPECT_TRUE(near(endOf(b), W(13, 10)));
+    auto centre = [&](AcDbObjectId id) {
+      AcDbCircle* c = nullptr;
+      AcGePoint3d p;
+      if (acdbOpenObject(c, id, AcDb::kForRead) == Acad::eOk) {
+        p = c->center();
+        c->close();
+      }
+      return p;
+    };
+    EXPECT_TRUE(near(centre(inside), W(13, 0)));
+    EXPECT_TRUE(near(centre(across), W(12, 10)));
+    EXPECT_TRUE(near(centre(outside), W(0, 0)));
+    AcDbPolyline* p = nullptr;
+    ASSERT_EQ(acdbOpenObject(p, pl, AcDb::kForRead), Acad::eOk);
+    AcGePoint3d v1, v2;
+    p->getPointAt(1, v1);
+    p->getPointAt(2, v2);
+    p->close();
+    EXPECT_TRUE(near(v1, W(13, 20)));
+    EXPECT_TRUE(near(v2, W(10, 30)));
+    for (AcDbObjectId id : entities()) {
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, id, AcDb::kForWrite) == Acad::eOk) e->erase(), e->close();
+    }
+  }
+}
+
+TEST_F(ModifyTest, StretchOfADimensionedLineMovesTheDimensionsPoints) {
+  AcDbObjectId l = line(0, 0, 10, 0);
+  AcDbObjectId d = append(new AcDbRotatedDimension(0, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, -5, 0)));
+  runUndoable("STRETCH _C 8,-8 12,2 \n_none 0,0 _none 3,0\n");
+  EXPECT_TRUE(near(endOf(l), AcGePoint3d(13, 0, 0)));
+  AcDbRotatedDimension* dim = nullptr;
+  ASSERT_EQ(acdbOpenObject(dim, d, AcDb::kForRead), Acad::eOk);
+  double m = 0;
+  dim->measurement(m);
+  EXPECT_NEAR(m, 13, 1e-12);
+  EXPECT_TRUE(near(dim->xLine1Point(), AcGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(near(dim->xLine2Point(), AcGePoint3d(13, 0, 0)));
+  EXPECT_TRUE(near(dim->dimLinePoint(), AcGePoint3d(13, -5, 0)));
+  dim->close();
+}
+
+TEST_F(ModifyTest, RefusedInputsAndEscapeLeaveTheDrawingAsItWas) {
+  AcDbObjectId a = line(0, 0, 10, 0), b = line(0, 0, 0, 10), c = circle(30, 0, 1);
+  auto* text = new AcDbText(AcGePoint3d(40, 0, 0), "T");
+  AcDbObjectId tx = append(text);
+  std::string A = "#" + handleOf(a), B = "#" + handleOf(b), C = "#" + handleOf(c), T = "#" + handleOf(tx);
+  struct Row {
+    std::string script;
+    const char* message;  // expected in the transcript (null: none particular)
+  } rows[] = {
+      /*0*/ {"FILLET _radius 20\nFILLET " + A + "@5,0 " + B + "@0,5\n", "Radius is too large."},
+      /*1*/ {"CHAMFER _distance 20 20\nCHAMFER " + A + "@5,0 " + B + "@0,5\n", "Distance is too large."},
+      /*2*/ {"OFFSET 2 " + C + "@31,0 30,0.5 \n", "passes the centre of an arc"},
+      /*3*/ {"OFFSET -1\n", "Value must be positive and nonzero."},
+      /*4*/ {"OFFSET 0\n", "Value must be positive and nonzero."},
+      /*5*/ {"MIRROR " + A + " \n5,5 5,5\n", "Invalid mirror line"},
+      /*6*/ {"STRETCH _CP 0,0 1,1 \n\n", "at least three points"},
+      /*7*/ {"TRIM " + B + "@0,5 \n" + C + "@31,0 \n", "Object does not intersect an edge."},
+      /*8*/ {"FILLET " + A + "@5,0 " + A + "@8,0\n", "Cannot fillet an object with itself."},
+      /*9*/ {"OFFSET 1 " + T + " 40,5 \n", "Cannot offset that object."},
+      /*10*/ {"FILLET " + A + "@5,0 " + C + "@31,0\n", "Cannot fillet that object."},
+      /*11*/ {"OFFSET 2 " + A + "@5,0 5,5 " + B + "@0,5 ^C\n", nullptr},
+      /*12*/ {"TRIM " + B + "@0,5 \n" + A + "@-1,0 ^C\n", nullptr},
+      /*13*/ {"STRETCH _CP -1,-1 1,-1 1,1 -1,1 \n\n0,0 ^C\n", nullptr},
+      /*14*/ {"MIRROR " + A + " \n0,5 10,5 ^C\n", nullptr},
+      /*15*/ {"FILLET " + A + "@5,0 ^C\n", nullptr},
+      /*16*/ {"CHAMFER _distance 1 ^C\n", nullptr},
+  };
+  line(-5, -1, -5, 1);  // an edge for row 12's first cut
+  std::string before = snapshot();
+  double radius = cad::getSysVarReal("FILLETRAD");
+  int k = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(k++) + ": " + r.script);
+    cad::commandLine().clearTranscript();
+    run(r.script);
+    if (r.message) {
+      EXPECT_NE(transcript().find(r.message), std::string::npos) << transcript();
+    }
+    // The radius and distance options are settings, not drawing changes; put them back.
+    cad::setSysVar("FILLETRAD", cad::HeaderValue::realValue(radius));
+    EXPECT_EQ(snapshot(), before) << transcript();
+  }
+  EXPECT_DOUBLE_EQ(cad::getSysVarReal("CHAMFERA"), 20);
+}
+
+// What plug-ins send, from inside their own commands.
+ads_name gEdge, gLeader;
+std::string gQueued;
+void filletFromCode() {
+  ads_point p1 = {5, 0, 0}, p2 = {0, 5, 0};
+  acedCommand(RTSTR, "_.fillet", RTSTR, "_radius", RTREAL, 2.0, RTNONE);
+  acedCommand(RTSTR, "_.fillet", RTSTR, "_trim", RTSTR, "_trim", RTSTR, "_none", RTPOINT, p1, RTSTR, "_none", RTPOINT,
+              p2, RTNONE);
+}
+void trimAndOffsetFromCode() {
+  ads_point at = {8, 3, 0}, side = {6, 10, 0};
+  acedCommand(RTSTR, "_.trim", RTENAME, gEdge, RTSTR, "", RTLB, RTENAME, gLeader, RTPOINT, at, RTLE, RTSTR, "",
+              RTNONE);
+  acedCommand(RTSTR, "_.offset", RTREAL, 1.0, RTENAME, gLeader, RTSTR, "_none", RTPOINT, side, RTSTR, "", RTNONE);
+}
+void mirrorQueued() { acDocManagerPtr()->sendStringToExecute(curDoc(), gQueued.c_str()); }
+
+TEST_F(ModifyTest, RunFromProgramsWithTheirAnswerOrders) {
+  acedRegCmds->addCommand("TEST", "FILLETPROG", "FILLETPROG", ACRX_CMD_MODAL, filletFromCode);
+  acedRegCmds->addCommand("TEST", "TRIMPROG", "TRIMPROG", ACRX_CMD_MODAL, trimAndOffsetFromCode);
+  acedRegCmds->addCommand("TEST", "MIRRORPROG", "MIRRORPROG", ACRX_CMD_MODAL, mirrorQueued);
+  AcDbObjectId a = line(0, 0, 10, 0), b = line(0, 0, 0, 10);
+  run("FILLETPROG\n");
+  EXPECT_TRUE(near(startOf(a), AcGePoint3d(2, 0, 0))) << transcript();
+  EXPECT_TRUE(near(startOf(b), AcGePoint3d(0, 2, 0)));
+  EXPECT_DOUBLE_EQ(cad::getSysVarReal("FILLETRAD"), 2);
+  // TRIM with an edge and a line picked at a point; OFFSET with a name and a "_none" side point.
+  AcDbObjectId edge = line(5, -5, 5, 5), leader = line(3, 3, 9, 3);
+  nameOf(edge, gEdge);
+  nameOf(leader, gLeader);
+  size_t count = entities().size();
+  run("TRIMPROG\n");
+  EXPECT_TRUE(near(endOf(leader), AcGePoint3d(5, 3, 0))) << transcript();
+  ASSERT_EQ(added(count).size(), 1u);
+  EXPECT_TRUE(near(startOf(added(count)[0]), AcGePoint3d(3, 4, 0)));
+  EXPECT_TRUE(near(endOf(added(count)[0]), AcGePoint3d(5, 4, 0)));
+  // Queued text runs after the command that queued it, as typed.
+  gQueued = "MIRROR #" + handleOf(leader) + " \n_none 0,10 _none 10,10 _N\n";
+  run("MIRRORPROG\n");
+  EXPECT_TRUE(near(startOf(entities().back()), AcGePoint3d(3, 17, 0))) << transcript();
+  acedRegCmds->removeGroup("TEST");
+}
+
 }  // namespace
+
