@@ -1,4 +1,4 @@
-// cadhost end to end with the creating commands: one script, in the world and in a tilted UCS
+// cadhost end to end with the creating and the modifying commands: one script, in the world and in a tilted UCS
 // (a drawing whose header holds it), saved as DXF; a second DXF library (ezdxf) finds the
 // entities, blocks and groups at hand-computed world coordinates and its audit finds nothing,
 // also in the drawing WBLOCK wrote; LibreCAD renders the drawing to PDF.
@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cad/curves.h"
+#include "cad/dimensions.h"
 #include "cad/header.h"
+#include "cad/polylines.h"
+#include "cad/text.h"
 #include "create_fixture.h"
 #include "testsupport/process.h"
 #include "win/files.h"
@@ -120,4 +124,85 @@ TEST_F(CreateEndToEndTest, ScriptInTheWorldAndATiltedUcsOpensCleanInOtherProgram
   }
 }
 
+// The modifying commands from one script, each in the answer order plug-ins send: another DXF
+// library finds fillet tangent points, chamfer legs, offset radii and bulges, trimmed ends, the
+// mirrored text's place and stretched ends (with a dimension's new measurement) where they were
+// computed by hand.
+TEST_F(CreateEndToEndTest, ModifyingCommandsLeaveGeometryOtherProgramsRead) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  for (bool t : {false, true}) {
+    SCOPED_TRACE(t ? "tilted UCS" : "world");
+    cad::resetEditorState();
+    doc = cad::newDocument("Test.dwg");
+    db = doc->database();
+    tiltedUcs(t);
+    AcGeVector3d n = V(0, 0, 1);
+    auto lineU = [&](double x1, double y1, double x2, double y2) {
+      return "#" + handleOf(append(new AcDbLine(W(x1, y1), W(x2, y2))));
+    };
+    std::string A = lineU(0, 0, 10, 0), B = lineU(0, 0, 0, 10), C = lineU(20, 0, 30, 0), D = lineU(20, 0, 20, 10);
+    std::string E = "#" + handleOf(append(new AcDbCircle(W(40, 0), n, 5)));
+    auto* pl = new AcDbPolyline();
+    pl->setNormal(n);
+    const double verts[3][3] = {{60, 0, 0}, {70, 0, 1}, {70, 10, 0}};
+    for (unsigned k = 0; k < 3; ++k) {
+      AcGePoint3d o = cad::wcsToOcs(W(verts[k][0], verts[k][1]), n);
+      pl->addVertexAt(k, AcGePoint2d(o.x, o.y), verts[k][2]);
+      pl->setElevation(o.z);
+    }
+    std::string P = "#" + handleOf(append(pl));
+    std::string F = lineU(75, 0, 95, 0), G = lineU(80, -5, 80, 5);
+    auto* text = new AcDbText(W(100, 0), "AB");
+    text->setNormal(n);
+    text->setPosition(W(100, 0));
+    text->setHeight(1);
+    AcGePoint3d lo, hi;
+    text->textBox(lo, hi);
+    std::string T = "#" + handleOf(append(text));
+    lineU(110, 0, 120, 0);
+    if (!t) append(new AcDbRotatedDimension(0, AcGePoint3d(110, 0, 0), AcGePoint3d(120, 0, 0), AcGePoint3d(120, -5, 0)));
+    std::string tag = t ? "mod-tilted" : "mod-world";
+    std::string start = root.native(tag + "-start.dxf"), out = root.native(tag + ".dxf");
+    ASSERT_EQ(db->saveAs(start.c_str()), Acad::eOk);
+    root.write(tag + ".scr",
+               "FILLET _radius 2\nFILLET _none " + A + "@5,0 _none " + B + "@0,5\n"
+               "CHAMFER _distance 2 3\nCHAMFER _none " + C + "@25,0 _none " + D + "@20,5\n"
+               "OFFSET 2 " + E + "@45,0 _none 50,0 " + P + "@65,0 _none 60,-10 \n"
+               "TRIM " + G + "@80,1 \n" + F + "@85,0 \n"
+               "(setvar \"MIRRTEXT\" 0)\n"
+               "MIRROR " + T + " \n_none 105,0 _none 105,10 _Y\n"
+               "STRETCH _CP 118,-2 122,-2 122,2 118,2 \n\n_none 0,0 _none 3,0\n");
+    int status = testsupport::runProgram({cadhost, "--root", root.path(), "--open", start, "--script",
+                                          root.native(tag + ".scr"), "--save", out});
+    ASSERT_EQ(status, 0);
+    std::string got = summary(out);
+    std::vector<std::string> expected = {
+        "audit errors=0 fixes=0",
+        "LINE " + p(W(2, 0)) + " " + p(W(10, 0)),
+        "LINE " + p(W(0, 2)) + " " + p(W(0, 10)),
+        "ARC center=" + p(W(2, 2)) + " r=2 start=" + p(W(0, 2)) + " end=" + p(W(2, 0)),
+        "LINE " + p(W(22, 0)) + " " + p(W(30, 0)),
+        "LINE " + p(W(20, 3)) + " " + p(W(20, 10)),
+        "LINE " + p(W(22, 0)) + " " + p(W(20, 3)),
+        "CIRCLE center=" + p(W(40, 0)) + " r=7 normal=" + p(n),
+        "LWPOLYLINE closed=0 " + p(W(60, -2)) + ":0 " + p(W(70, -2)) + ":1 " + p(W(70, 12)) + ":0",
+        "LINE " + p(W(75, 0)) + " " + p(W(80, 0)),
+        "TEXT 'AB' at=" + p(W(110 - lo.x - hi.x, 0)) + " rotation=0 flags=0",
+        "LINE " + p(W(110, 0)) + " " + p(W(123, 0)),
+    };
+    if (!t) expected.push_back("DIMENSION p1=(110,0,0) p2=(123,0,0) measurement=13");
+    for (const std::string& e : expected) EXPECT_NE(got.find(e), std::string::npos) << e << "\nin:\n" << got;
+    if (haveLibreCad()) {
+      std::string pdf = root.native(tag + ".pdf");
+      capture("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a " + out);
+      ASSERT_TRUE(win::fileExists(pdf)) << "LibreCAD wrote no " << pdf;
+      std::string segments = capture("/usr/bin/python3 " + summaryScript + " --pdf " + pdf);
+      int k = 0;
+      std::sscanf(segments.c_str(), "pdf segments=%d", &k);
+      EXPECT_GT(k, 10) << segments;
+    }
+  }
+}
+
 }  // namespace
+

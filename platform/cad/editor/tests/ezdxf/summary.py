@@ -40,6 +40,20 @@ def describe(e):
             num(e.dxf.zscale), num(e.dxf.rotation), pt(e.dxf.extrusion))
     if t == "POLYLINE":
         return "POLYLINE closed=%d vertices=%d normal=%s" % (e.is_closed, len(e.vertices), pt(e.dxf.extrusion))
+    if t == "ARC":
+        ocs = e.ocs()
+        return "ARC center=%s r=%s start=%s end=%s" % (
+            pt(ocs.to_wcs(e.dxf.center)), num(e.dxf.radius), pt(e.start_point), pt(e.end_point))
+    if t == "LWPOLYLINE":
+        ocs = e.ocs()
+        vs = ["%s:%s" % (pt(ocs.to_wcs((x, y, e.dxf.elevation))), num(b)) for x, y, b in e.get_points("xyb")]
+        return "LWPOLYLINE closed=%d %s" % (e.closed, " ".join(vs))
+    if t == "TEXT":
+        return "TEXT '%s' at=%s rotation=%s flags=%d" % (
+            e.dxf.text, pt(e.ocs().to_wcs(e.dxf.insert)), num(e.dxf.rotation), e.dxf.text_generation_flag)
+    if t == "DIMENSION":
+        return "DIMENSION p1=%s p2=%s measurement=%s" % (
+            pt(e.dxf.defpoint2), pt(e.dxf.defpoint3), num(e.get_measurement()))
     return t
 
 
