@@ -327,7 +327,7 @@ bool offsetObject(AcDbObjectId id, const AcGePoint3d& sideUcs, double dist, std:
 
 CommandResult offsetCommand() {
   double dist = 0;
-  int rc = cmd::distance("\nSpecify offset distance or [Through] <Through>: ", nullptr, dist,
+  int rc = cmd::distance("\nSpecify offset distance: ", nullptr, dist,
                          RSG_NONULL | RSG_NOZERO | RSG_NONEG);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AllOrNothing change;

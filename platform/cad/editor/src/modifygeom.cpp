@@ -309,7 +309,7 @@ bool offsetPolyline(const std::vector<Vertex>& in, bool closed, double left, std
       b.p0 = a.p1;
       continue;
     }
-    AcGePoint2d corner = segs[i].p1 + (a.p1 - segs[i].p1) * 1.0;
+    AcGePoint2d corner = a.p1 + (b.p0 - a.p1) * 0.5;
     std::vector<AcGePoint2d> xs = crossings(a, b);
     const AcGePoint2d* best = nullptr;
     for (const AcGePoint2d& x : xs)
