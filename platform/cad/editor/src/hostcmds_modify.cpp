@@ -721,7 +721,8 @@ CommandResult cornerCommand(bool isFillet) {
       if (rc == RTNORM) break;
     }
     AllOrNothing change;
-    CommandResult r = isFillet ? cornerOf(id1, p1, id2, p2, filletFn, getSysVarReal("FILLETRAD"), 0, what)
+    CommandResult r = isFillet ? cornerOf(id1, p1, id2, p2, filletFn, getSysVarReal("FILLETRAD"),
+                                          getSysVarReal("FILLETRAD"), what)
                                : cornerOf(id1, p1, id2, p2, modify::chamfer, getSysVarReal("CHAMFERA"),
                                           getSysVarReal("CHAMFERB"), what);
     return r == CommandResult::Ended ? change.keep() : r;

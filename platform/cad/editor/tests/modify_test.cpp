@@ -1,6 +1,7 @@
 // The modifying commands MIRROR, OFFSET, TRIM, FILLET, CHAMFER and STRETCH run from scripts, in the
 // world and in a tilted UCS: the geometry they leave at hand-computed coordinates, U after each
 // restoring the drawing, and the refused inputs with their messages leaving it unchanged.
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -238,6 +239,56 @@ TEST_F(ModifyTest, FilletTrimModeAndPolylineSegmentsAndLineWithArc) {
     for (AcDbObjectId id : entities()) {
       AcDbEntity* e = nullptr;
       if (acdbOpenObject(e, id, AcDb::kForWrite) == Acad::eOk) e->erase(), e->close();
+    }
+  }
+}
+
+TEST_F(ModifyTest, FilletAndChamferOfNeighbouringPolylineSegments) {
+  const double q = std::tan(cad::kPi / 8);  // bulge of a quarter circle
+  struct Row {
+    std::vector<AcGePoint2d> pts;
+    bool closed;
+    const char* settings;
+    bool fillet;
+    double pa[2], pb[2];
+    std::vector<std::array<double, 3>> expected;  // x, y, bulge
+  } rows[] = {
+      /*0 turning right: a clockwise arc*/
+      {{{0, 0}, {10, 0}, {10, -10}}, false, "FILLET _radius 2\n", true, {5, 0}, {10, -5},
+       {{0, 0, 0}, {8, 0, -q}, {10, -2, 0}, {10, -10, 0}}},
+      /*1 picked in the other order*/
+      {{{0, 0}, {10, 0}, {10, -10}}, false, "FILLET _radius 2\n", true, {10, -5}, {5, 0},
+       {{0, 0, 0}, {8, 0, -q}, {10, -2, 0}, {10, -10, 0}}},
+      /*2 chamfer: A along the first picked segment*/
+      {{{0, 0}, {10, 0}, {10, 10}}, false, "CHAMFER _distance 2 3\n", false, {5, 0}, {10, 5},
+       {{0, 0, 0}, {8, 0, 0}, {10, 3, 0}, {10, 10, 0}}},
+      /*3 closed: the corner at the first vertex; the arc closes the outline*/
+      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, "FILLET _radius 2\n", true, {0, 5}, {5, 0},
+       {{2, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 2, q}}},
+  };
+  for (bool t : {false, true}) {
+    tiltedUcs(t);
+    int k = 0;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(t ? "tilted " : "world ") + "row " + std::to_string(k++));
+      std::vector<double> zeros(r.pts.size(), 0.0);
+      AcDbObjectId pl = lwU(r.pts, zeros, r.closed);
+      run(r.settings);
+      runUndoable(std::string(r.fillet ? "FILLET " : "CHAMFER ") + pick(pl, r.pa[0], r.pa[1]) + " " +
+                  pick(pl, r.pb[0], r.pb[1]) + "\n");
+      AcDbPolyline* p = nullptr;
+      ASSERT_EQ(acdbOpenObject(p, pl, AcDb::kForRead), Acad::eOk);
+      ASSERT_EQ(p->numVerts(), r.expected.size());
+      EXPECT_EQ(p->isClosed(), r.closed);
+      for (unsigned v = 0; v < r.expected.size(); ++v) {
+        AcGePoint3d at;
+        double bulge = 0;
+        p->getPointAt(v, at);
+        p->getBulgeAt(v, bulge);
+        EXPECT_TRUE(near(at, W(r.expected[v][0], r.expected[v][1]), 1e-9)) << v;
+        EXPECT_NEAR(bulge, r.expected[v][2], 1e-12) << v;
+      }
+      p->close();
     }
   }
 }
