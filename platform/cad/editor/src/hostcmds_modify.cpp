@@ -312,7 +312,10 @@ bool offsetObject(AcDbObjectId id, const AcGePoint3d& sideUcs, double dist, std:
       return false;
     }
     std::vector<Vertex> out;
-    if (!modify::offsetPolyline(it.verts, it.closed, s * dist, out)) return false;
+    if (!modify::offsetPolyline(it.verts, it.closed, s * dist, out)) {
+      why = "Cannot offset that object: the distance is too large for it.";
+      return false;
+    }
     return !appendLike(polylineLike(e, out, it.closed, it.elev, n), e).isNull();
   }
   int s = it.seg.side(side);

@@ -322,6 +322,9 @@ bool offsetPolyline(const std::vector<Vertex>& in, bool closed, double left, std
       bridge[i] = true;
     }
   }
+  // A line that turned round (an inward offset wider than the outline) leaves no polyline.
+  for (size_t i = 0; i < n; ++i)
+    if (!segs[i].arc && dot(off[i].p1 - off[i].p0, segs[i].p1 - segs[i].p0) <= 0) return false;
   out.clear();
   for (size_t i = 0; i < n; ++i) {
     out.push_back(Vertex{off[i].p0, off[i].bulge()});

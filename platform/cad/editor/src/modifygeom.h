@@ -61,7 +61,8 @@ struct Vertex {
 std::vector<Seg> segmentsOf(const std::vector<Vertex>& v, bool closed);
 // The polyline moved by `left` to the left of its travel: each segment offset, neighbours
 // joined where their offsets meet nearest the offset of the shared vertex (or by a straight
-// piece when they do not meet). False when an arc segment would vanish.
+// piece when they do not meet). False when an arc segment would vanish or a line segment
+// would turn round (the distance is wider than the outline).
 bool offsetPolyline(const std::vector<Vertex>& in, bool closed, double left, std::vector<Vertex>& out);
 
 // The result of FILLET or CHAMFER on two segments: both shortened or lengthened to the joint,

@@ -503,7 +503,13 @@ TEST_F(ModifyTest, RefusedInputsAndEscapeLeaveTheDrawingAsItWas) {
   AcDbObjectId a = line(0, 0, 10, 0), b = line(0, 0, 0, 10), c = circle(30, 0, 1);
   auto* text = new AcDbText(AcGePoint3d(40, 0, 0), "T");
   AcDbObjectId tx = append(text);
+  auto* square = new AcDbPolyline();
+  const double corners[4][2] = {{0, -20}, {10, -20}, {10, -10}, {0, -10}};
+  for (unsigned k = 0; k < 4; ++k) square->addVertexAt(k, AcGePoint2d(corners[k][0], corners[k][1]));
+  square->setClosed(true);
+  AcDbObjectId sq = append(square);
   std::string A = "#" + handleOf(a), B = "#" + handleOf(b), C = "#" + handleOf(c), T = "#" + handleOf(tx);
+  std::string R = "#" + handleOf(sq);
   struct Row {
     std::string script;
     const char* message;  // expected in the transcript (null: none particular)
@@ -525,6 +531,8 @@ TEST_F(ModifyTest, RefusedInputsAndEscapeLeaveTheDrawingAsItWas) {
       /*14*/ {"MIRROR " + A + " \n0,5 10,5 ^C\n", nullptr},
       /*15*/ {"FILLET " + A + "@5,0 ^C\n", nullptr},
       /*16*/ {"CHAMFER _distance 1 ^C\n", nullptr},
+      /*17*/ {"OFFSET 6 " + R + "@5,-20 5,-15 \n", "the distance is too large for it."},
+      /*18*/ {"OFFSET 0.5 " + R + "@5,-20 5,-20 \n", "The side point lies on the object."},
   };
   line(-5, -1, -5, 1);  // an edge for row 12's first cut
   std::string before = snapshot();
