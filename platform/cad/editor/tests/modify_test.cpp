@@ -383,6 +383,25 @@ TEST_F(ModifyTest, TrimByPickAndByFence) {
   }
 }
 
+// A callout's leader trimmed at the outline of an ellipse drawn as an old-style polyline of
+// arcs (PELLIPSE 1), picked beyond the outline, and by a fence inside it.
+TEST_F(ModifyTest, TrimAtAnEllipsePolylineOutline) {
+  run("(setvar \"PELLIPSE\" 1)\nELLIPSE _c 0,0 10,0 10\n");
+  AcDbObjectId outline = entities().back();
+  AcDbObjectId leader = line(0, 0, 30, 0), inner = line(-20, 5, 20, 5);
+  run("TRIM " + pick(outline, -10, 0) + " \n" + pick(leader, 20, 0) + " \n");
+  EXPECT_TRUE(near(startOf(leader), AcGePoint3d(0, 0, 0)));
+  EXPECT_NEAR(endOf(leader).x, 10, 1e-6) << transcript();
+  EXPECT_NEAR(endOf(leader).y, 0, 1e-9);
+  run("TRIM " + pick(outline, -10, 0) + " \n_fence 0,4 0,6 \n\n");
+  // The middle went: what is left runs from the outline outwards on both sides.
+  double x = std::sqrt(100 - 25);
+  EXPECT_NEAR(startOf(inner).x, -20, 1e-9);
+  EXPECT_NEAR(endOf(inner).x, -x, 1e-3) << transcript();
+  EXPECT_NEAR(startOf(entities().back()).x, x, 1e-3);
+  EXPECT_NEAR(endOf(entities().back()).x, 20, 1e-9);
+}
+
 TEST_F(ModifyTest, MirrorCopiesOrMovesAndKeepsTextsReadableByMirrtext) {
   for (bool t : {false, true}) {
     SCOPED_TRACE(t ? "tilted" : "world");
