@@ -4,18 +4,10 @@
 // (or is cancelled) the user's layer, linetype, colour and values come back.
 #pragma once
 
-#include <memory>
-
-#include "cad/resbuf.h"
 #include "common/docstatemap.h"
 #include "common/reactors.h"
+#include "layerswitch.h"
 #include "mfc/cstring.h"
-
-// A host value list owned by its holder.
-struct CTQResbufFree {
-  void operator()(resbuf* list) const;
-};
-using CTQOwnedResbuf = std::unique_ptr<resbuf, CTQResbufFree>;
 
 // The state of one drawing: idle (nothing expected) -> prepared -> active (the expected command
 // runs) -> prepared (it ended; a repeat runs alike) -> idle (another command started or ended).
@@ -24,7 +16,7 @@ struct CommandLayerState {
   CTQOwnedResbuf variables;  // pairs: a system variable's name (5005), the value to swap in
   int layer = -1;            // defined layer; -1: the current layer stays
   int active = 0;            // 1 while the expected command runs
-  CTQOwnedResbuf userLook;   // CELTYPE and CECOLOR from before the layer switch
+  CTQDefinedLayerSwitch layerSwitch;
 };
 
 class CTQMechEventHandler : public CTQAppEventHandler {
@@ -48,8 +40,3 @@ class CTQMechEventHandler : public CTQAppEventHandler {
  private:
   CTQDocStateMap<CommandLayerState> records_;
 };
-
-// Sets each variable named in the list (5005 name, then its value) to the value and answers the
-// list of the values they had; a pair whose read or set fails is left out. The walk stops at the
-// first item that is not a name. The list handed in stays the caller's.
-resbuf* tqSwapVariableList(const resbuf* list);

@@ -8,11 +8,11 @@
 #include "common/blockref.h"
 #include "common/curves.h"
 #include "common/kernelsrv.h"
-#include "common/layersrv.h"
 #include "common/records.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
 #include "common/wrapperarrays.h"
+#include "layerswitch.h"
 #include "mechapp.h"
 
 namespace {
@@ -55,7 +55,7 @@ void placeTextWithHeight(const char* heightKey, int definedLayer) {
   TQKernelSrv* k = kernel();
   CTQMechApp* app = tqMechApp();
   ads_point start;
-  if (!ui || !utils || !k || !app || ui->getPointNoBase(message(kMsgTextStart), start) != RTNORM) return;
+  if (!ui || !utils || !k || !app || !ui->getPointNoBase(message(kMsgTextStart), start)) return;
   double height = 1.0;
   k->getProfileDist("Drawing", heightKey, &height);
   height *= k->getScale();
@@ -75,15 +75,15 @@ void drawCircleMark(int definedLayer) {
   if (!marker.openOrLoad(kMarkerBlock, kMarkerBlock)) return;
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
-  TQLayerSrv* layers = tqLayerSrv();
   ads_point centre;
-  if (!ui || !utils || !layers || ui->getPointNoBase(message(kMsgCentre), centre) != RTNORM) return;
+  if (!ui || !utils || !ui->getPointNoBase(message(kMsgCentre), centre)) return;
   undo("_m");
   const CTQPoint3d world = CTQPoint3d(centre[0], centre[1], centre[2]).ucsToWcs();
-  layers->setCurrentLayer(definedLayer);
+  CTQDefinedLayerSwitch layer;
+  layer.set(definedLayer);
   CTQCircle circle;
   circle.createFromCenter(world, 1.0, utils->getUcsZDir());
-  layers->restoreCurrentLayer();
+  layer.restore();
   CTQSelectionSet set;
   set.Add(circle.getEntityName());
   ads_point end;
@@ -91,10 +91,10 @@ void drawCircleMark(int definedLayer) {
   circle.erase();
   if (dragged == RTNORM) {
     const double radius = CTQPoint3d(centre[0], centre[1], centre[2]).distanceTo(CTQPoint3d(end[0], end[1], end[2]));
-    layers->setCurrentLayer(definedLayer);
+    layer.set(definedLayer);
     CTQBlock reference;
     reference.createInsert(kMarkerBlock, world, 0.0, radius, radius, radius, 1);
-    layers->restoreCurrentLayer();
+    layer.restore();
   }
   undo("_e");
 }
