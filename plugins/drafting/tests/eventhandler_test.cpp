@@ -12,6 +12,7 @@
 namespace {
 
 using drafttest::DraftTest;
+using drafttest::RecordingLayers;
 
 // Host events: "+NAME" a command starts, "-NAME" it ends (or is cancelled or fails: the
 // library's editor reactor reports all three alike).
