@@ -35,8 +35,6 @@ const char* message(int number) {
   return app ? app->getMessage(number) : "";
 }
 
-TQKernelSrv* kernel() { return static_cast<TQKernelSrv*>(tqFindService("TQKernelSrv")); }
-
 void runLayerCommand(const char* command, int definedLayer) {
   if (CTQMechApp* app = tqMechApp()) app->runCommand(command, definedLayer, nullptr);
 }
@@ -52,7 +50,7 @@ bool currentStyleHasFixedHeight() {
 void placeTextWithHeight(const char* heightKey, int definedLayer) {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
-  TQKernelSrv* k = kernel();
+  TQKernelSrv* k = tqKernelSrv();
   CTQMechApp* app = tqMechApp();
   ads_point start;
   if (!ui || !utils || !k || !app || !ui->getPointNoBase(message(kMsgTextStart), start)) return;

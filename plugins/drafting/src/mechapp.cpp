@@ -35,7 +35,7 @@ BOOL CTQMechApp::onLoadDrawing() {
   m_nextLispCode = 1000;
   addLispFunction("MSG", tqGetMsgText);
   tqRegisterDraftCommands(*this);
-  if (TQKernelSrv* kernel = static_cast<TQKernelSrv*>(tqFindService("TQKernelSrv"))) {
+  if (TQKernelSrv* kernel = tqKernelSrv()) {
     CString group;
     kernel->loadMenuGroup("MechMenu", group);
   }
