@@ -1,8 +1,9 @@
 // draftkit.arx under cadhost, loaded by the core from its module list: every layer-bound command
 // in the world and in a UCS turned by 30 degrees, the user's layer, linetype, colour and text
 // height after each (and after a cancel), the drawn entities checked with ezdxf against a table
-// and rendered by LibreCAD; two drawings with their own command state; TQMSG; and the starts and
-// commands that must end quietly.
+// and rendered by LibreCAD; two drawings with their own command state; TQMSG; the starts and
+// commands that must end quietly; and the whole command table registered.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commandtable.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -241,4 +243,27 @@ TEST_F(DraftkitHostTest, RefusedStartsAndMissingPiecesEndQuietly) {
   EXPECT_NE(transcript.find("Command: (getvar \"CLAYER\")\n\"0\""), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   EXPECT_EQ(entities(drawing), "errors 0\n");
+}
+
+// All 74 commands are registered as "TQ" + name; those not built yet record that they ran.
+TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
+  const std::vector<std::string> built = {"LOUTLINE", "LEXTREME", "LAXIS",    "LHIDDEN",   "LTHIN",
+                                          "LINECUR",  "COUTLINE", "CAXIS",    "CHIDDEN",   "CTHIN",
+                                          "CEXTREME", "CIRCLECUR", "TEXTSMALL", "TEXTMIDDLE", "TEXTBIG",
+                                          "SCALECIRC"};
+  std::string script;
+  std::vector<std::string> stubs;
+  for (int i = 0; i < kTQDraftCommandCount; ++i) {
+    const std::string name = tqDraftCommandName(i);
+    if (std::find(built.begin(), built.end(), name) != built.end()) continue;
+    stubs.push_back("TQ" + name);
+    script += "TQ" + name + "\n";
+  }
+  ASSERT_EQ(stubs.size(), 58u);
+  EXPECT_EQ(tqDraftCommandName(kTQDraftCommandCount), nullptr);
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+  EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
+  for (const std::string& stub : stubs)
+    EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
 }
