@@ -10,8 +10,8 @@ greetings
 2: "Texts live in \"message files\", one per module."
 EOF2
 cat > "$out/plugins.scr" <<EOF2
-; The core's own message file, then a message file of an AutoLISP program.
-(TQmsg 91)
+; The core's own message file (handle 0), then a message file of an AutoLISP program.
+(TQmsg 91 0)
 (setq h (TQmsgload "$out/greetings.msg"))
 (princ (TQmsg 1 h))
 (princ (TQmsg 2 h))

@@ -178,3 +178,10 @@ int CTQMatrix3d::invert(CTQMatrix3d& result) const {
   std::copy(&inverse[0][0], &inverse[0][0] + 16, &result.entry[0][0]);
   return 1;
 }
+
+int CTQMatrix3d::invertInPlace() {
+  CTQMatrix3d inverse;
+  if (!invert(inverse)) return 0;
+  copyFrom(inverse);
+  return 1;
+}

@@ -212,3 +212,26 @@ TEST(Matrix3d, SingularMatricesAreReportedAndLeaveTheResult) {
       for (double e : r) EXPECT_TRUE(std::isfinite(e));
   }
 }
+
+// invertInPlace gives what invert gives, on both paths; a singular matrix stays as it was.
+TEST(Matrix3d, InvertInPlaceReplacesTheMatrixByItsInverse) {
+  struct Row { const char* what; double rows[4][4]; int result; } rows[] = {
+      /* 0 */ {"block transform: turned, scaled, moved", {{0, -2, 0, 10}, {2, 0, 0, 5}, {0, 0, 2, 0}, {0, 0, 0, 1}}, 1},
+      /* 1 */ {"projective", {{1, 0, 0, 1}, {0, 2, 0, 0}, {0, 0, 1, 0}, {0.5, 0, 0, 2}}, 1},
+      /* 2 */ {"flattened to a plane", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 5}, {0, 0, 0, 1}}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const CTQMatrix3d m = fromRows(row.rows);
+    CTQMatrix3d self = m;
+    ASSERT_EQ(self.invertInPlace(), row.result);
+    if (row.result) {
+      EXPECT_TRUE(sameMatrix(product(self, m), tqIdentityMatrix, 1e-12));
+      CTQMatrix3d inverse;
+      m.invert(inverse);
+      EXPECT_TRUE(sameMatrix(self, inverse, 0));
+    } else {
+      EXPECT_TRUE(sameMatrix(self, m, 0));
+    }
+  }
+}

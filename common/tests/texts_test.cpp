@@ -53,6 +53,23 @@ TEST_F(TextsTest, ListsTakeTheStyleValues) {
   EXPECT_EQ(again.getText(), "M16");
 }
 
+// The constructor of a new text builds the list only: height and rotation 0 leave 40 and 50
+// out (the host then takes the style's), other values are kept; nothing is made.
+TEST_F(TextsTest, ConstructedTextsHoldTheListOnly) {
+  struct Row { const char* what; double height, rotation; const char* list; } rows[] = {
+      /* 0 */ {"zero height and rotation", 0.0, 0.0, "0 TEXT | 10 5,6,0 | 1 A | 7 SLANTED | 51 0.25 | 41 0.8"},
+      /* 1 */ {"height only", 3.5, 0.0, "0 TEXT | 10 5,6,0 | 1 A | 7 SLANTED | 40 3.5 | 51 0.25 | 41 0.8"},
+      /* 2 */ {"rotation only", 0.0, 1.5, "0 TEXT | 10 5,6,0 | 1 A | 7 SLANTED | 50 1.5 | 51 0.25 | 41 0.8"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTQText text({5, 6, 0}, "A", "SLANTED", row.height, row.rotation);
+    EXPECT_EQ(commontest::describe(text.getList()), row.list);
+    EXPECT_TRUE(text.isNew());
+    EXPECT_TRUE(text.getEntityName() == CTQEname());
+  }
+}
+
 TEST_F(TextsTest, DefaultsOfBareLists) {
   CTQText text;
   text.setNewList(commontest::parse("0 TEXT | 10 3,4,0"));

@@ -33,6 +33,8 @@ class CTQMatrix3d {
   // The inverse into result (which may be this): 1. A singular matrix answers 0 and leaves the
   // result as it was.
   int invert(CTQMatrix3d& result) const;
+  // This matrix replaced by its inverse (through a temporary); a singular one stays as it was.
+  int invertInPlace();
 };
 
 // out = identity with translation v.

@@ -7,6 +7,11 @@
 #include "common/wrapperclass.h"
 
 TQ_WRAPPER_CLASS_BODY(CTQText, CTQEntity, "TEXT")
+  CTQText() = default;
+  // A new text's list as createList builds it, not made yet.
+  CTQText(const CTQPoint3d& position, const char* text, const char* style, double height, double rotation) {
+    createList(position, text, style, height, rotation);
+  }
   // A "TEXT" list in the named style (the current style when the name names none), with the
   // style's oblique angle and width factor; no group 40 for height 0 (the host's default
   // height), no group 50 for rotation 0. Attached as a new list.

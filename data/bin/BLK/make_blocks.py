@@ -14,6 +14,9 @@ style or the lettering height):
            insertion point, length 1 (ISO 129-1:2018).
   DATUM    datum feature triangle: a filled equilateral triangle standing on the insertion
            point's horizontal, side 1 (ISO 5459:2011, ISO 1101:2017).
+  zlcirtop circle marker of the drafting module: a circle of radius 1 about the insertion point
+           on layer "0", colour and linetype BYLAYER, so that a reference scaled to a radius
+           draws in the reference's layer (centre-line or hidden-line circles).
 
 Run with the system Python and ezdxf (scripts/deps.sh installs it): /usr/bin/python3 make_blocks.py
 Feature modules add their blocks here.
@@ -50,7 +53,11 @@ def datum(msp):
     msp.add_solid([(-0.5, 0), (0.5, 0), (0, h)])
 
 
-BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum}
+def circle_marker(msp):
+    msp.add_circle((0, 0), 1.0, dxfattribs={"layer": "0", "color": 256, "linetype": "BYLAYER"})
+
+
+BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "zlcirtop": circle_marker}
 
 
 def main():

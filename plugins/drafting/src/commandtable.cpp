@@ -1,0 +1,119 @@
+// The drafting module's 74 commands in table order, with the handler of each built command; the
+// others get a stub that records "stub: TQ<name>".
+#include "commandtable.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "layercommands.h"
+#include "win/recorder.h"
+
+namespace {
+
+struct DraftCommand {
+  const char* name;
+  AcRxFunctionPtr handler;   // null: not built yet
+};
+
+// clang-format off
+constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
+    /*  1 */ {"ZIGZAG", nullptr},
+    /*  2 */ {"AXIS", nullptr},
+    /*  3 */ {"MOVEX", nullptr},
+    /*  4 */ {"MOVEY", nullptr},
+    /*  5 */ {"MOVEZ", nullptr},
+    /*  6 */ {"MOVEANDROT", nullptr},
+    /*  7 */ {"COPYANDROT", nullptr},
+    /*  8 */ {"LOUTLINE", cmdLineOutline},
+    /*  9 */ {"LEXTREME", cmdLineExtreme},
+    /* 10 */ {"LAXIS", cmdLineAxis},
+    /* 11 */ {"LHIDDEN", cmdLineHidden},
+    /* 12 */ {"LTHIN", cmdLineThin},
+    /* 13 */ {"LINECUR", cmdLineCurrent},
+    /* 14 */ {"COUTLINE", cmdCircleOutline},
+    /* 15 */ {"CAXIS", cmdCircleMarkAxis},
+    /* 16 */ {"CHIDDEN", cmdCircleMarkHidden},
+    /* 17 */ {"CTHIN", cmdCircleThin},
+    /* 18 */ {"CEXTREME", cmdCircleExtreme},
+    /* 19 */ {"CIRCLECUR", cmdCircleCurrent},
+    /* 20 */ {"CIRCLEAXIS", nullptr},
+    /* 21 */ {"TUBE", nullptr},
+    /* 22 */ {"TEXTSMALL", cmdTextSmall},
+    /* 23 */ {"TEXTMIDDLE", cmdTextMiddle},
+    /* 24 */ {"TEXTBIG", cmdTextBig},
+    /* 25 */ {"TEXTEDIT", nullptr},
+    /* 26 */ {"FILLET", nullptr},
+    /* 27 */ {"FILLETSH", nullptr},
+    /* 28 */ {"FILLETDIM", nullptr},
+    /* 29 */ {"CHAMFER", nullptr},
+    /* 30 */ {"CHAMFERSH", nullptr},
+    /* 31 */ {"CHAMFERDIM", nullptr},
+    /* 32 */ {"CCONVERT", nullptr},
+    /* 33 */ {"HATCHSMALL", nullptr},
+    /* 34 */ {"HATCHMIDDLE", nullptr},
+    /* 35 */ {"HATCHLARGE", nullptr},
+    /* 36 */ {"HATCHSMALLN", nullptr},
+    /* 37 */ {"HATCHMIDDLEN", nullptr},
+    /* 38 */ {"HATCHLARGEN", nullptr},
+    /* 39 */ {"HATCH", nullptr},
+    /* 40 */ {"HATCHP", nullptr},
+    /* 41 */ {"BOUNDARY", nullptr},
+    /* 42 */ {"DETCIRC", nullptr},
+    /* 43 */ {"DETRECT", nullptr},
+    /* 44 */ {"DETELLIP", nullptr},
+    /* 45 */ {"DETSCALE", nullptr},
+    /* 46 */ {"DETRENAME", nullptr},
+    /* 47 */ {"DETUPDATE", nullptr},
+    /* 48 */ {"DETSETDIM", nullptr},
+    /* 49 */ {"DETSETDIMFAC", nullptr},
+    /* 50 */ {"BLKEDIT", nullptr},
+    /* 51 */ {"BLKCOMP", nullptr},
+    /* 52 */ {"HIDESOL", nullptr},
+    /* 53 */ {"HIDEBOX", nullptr},
+    /* 54 */ {"HIDERECT", nullptr},
+    /* 55 */ {"HIDEARC", nullptr},
+    /* 56 */ {"HIDEARC2", nullptr},
+    /* 57 */ {"HIDECIRC", nullptr},
+    /* 58 */ {"HIDESOLON", nullptr},
+    /* 59 */ {"HIDEFILLOFF", nullptr},
+    /* 60 */ {"HIDESOLOFF", nullptr},
+    /* 61 */ {"ADDVIS", nullptr},
+    /* 62 */ {"EXPLODE", nullptr},
+    /* 63 */ {"PARTSOFF", nullptr},
+    /* 64 */ {"PARTSON", nullptr},
+    /* 65 */ {"ARC2CIRCLE", nullptr},
+    /* 66 */ {"ENTSON", nullptr},
+    /* 67 */ {"ENTSOFF", nullptr},
+    /* 68 */ {"SCALECIRC", cmdScaleByDrag},
+    /* 69 */ {"INSTABLE", nullptr},
+    /* 70 */ {"MIRROR", nullptr},
+    /* 71 */ {"ZOOMBYPOINT", nullptr},
+    /* 72 */ {"ZOOMBYPREVIEW", nullptr},
+    /* 73 */ {"RECTANG", nullptr},
+    /* 74 */ {"LAYXLINE", nullptr},
+};
+// clang-format on
+
+template <int I>
+void notBuiltYet() {
+  win::recordStub(std::string("TQ") + kCommands[I].name);
+}
+
+template <int... I>
+constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<int, I...>) {
+  return {notBuiltYet<I>...};
+}
+
+constexpr auto kStubs = stubs(std::make_integer_sequence<int, kTQDraftCommandCount>{});
+
+}  // namespace
+
+const char* tqDraftCommandName(int index) {
+  return index >= 0 && index < kTQDraftCommandCount ? kCommands[index].name : nullptr;
+}
+
+void tqRegisterDraftCommands(CTQModuleApp& app) {
+  for (int i = 0; i < kTQDraftCommandCount; ++i)
+    app.addCommand(kCommands[i].name, kCommands[i].handler ? kCommands[i].handler : kStubs[i], 0);
+}

@@ -1,0 +1,118 @@
+// CTQMechApp: the drafting module's start-up, its registrations at every drawing load, the host
+// commands it runs on defined layers, the presence service and the AutoLISP function TQMSG.
+#include "mechapp.h"
+
+#include <cstring>
+
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "commandtable.h"
+#include "common/kernelsrv.h"
+#include "common/lispargs.h"
+#include "common/utilssrv.h"
+#include "common/xavstring.h"
+#include "eventhandler.h"
+#include "win/recorder.h"
+
+namespace {
+
+XavString* messageService() { return static_cast<XavString*>(tqFindService("XavString")); }
+
+// The text every message of a handle answers when its file could not be read.
+constexpr char kInvalidFile[] = "MsgFile is not valid ";
+
+}  // namespace
+
+CTQMechApp* tqMechApp() { return static_cast<CTQMechApp*>(tqGetApp()); }
+
+BOOL CTQMechApp::initApplication() {
+  m_pEventHandler = new CTQMechEventHandler;
+  new DraftkitSrv;   // owned by the registry until ExitInstance
+  return TRUE;
+}
+
+BOOL CTQMechApp::onLoadDrawing() {
+  m_nextLispCode = 1000;
+  addLispFunction("MSG", tqGetMsgText);
+  tqRegisterDraftCommands(*this);
+  if (TQKernelSrv* kernel = tqKernelSrv()) {
+    CString group;
+    kernel->loadMenuGroup("MechMenu", group);
+  }
+  return TRUE;
+}
+
+BOOL CTQMechApp::onUnloadApp() {
+  onUnloadDrawing();
+  delete m_pEventHandler;
+  m_pEventHandler = nullptr;
+  return TRUE;
+}
+
+BOOL CTQMechApp::loadMessages() {
+  if (!CTQModuleApp::loadMessages()) return FALSE;
+  XavString* messages = messageService();
+  const char* text = nullptr;
+  if (messages && messages->getMessage(m_msgHandle, 1, &text) && text && std::strcmp(text, kInvalidFile) != 0)
+    return TRUE;
+  if (messages) messages->unloadMessageFile(m_msgHandle);
+  m_msgHandle = -1;
+  return FALSE;
+}
+
+int CTQMechApp::ExitInstance() {
+  tqDeleteService("DraftkitSrv");
+  return CTQModuleApp::ExitInstance();
+}
+
+CTQMechEventHandler* CTQMechApp::eventHandler() { return static_cast<CTQMechEventHandler*>(m_pEventHandler); }
+
+void CTQMechApp::runCommand(const char* command, int definedLayer, resbuf* variables) {
+  CTQMechEventHandler* handler = eventHandler();
+  if (!handler || !command || !*command) {
+    if (variables) acutRelRb(variables);
+    return;
+  }
+  handler->prepareCommand(command + 1, definedLayer, variables);
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand(command, 1);
+}
+
+void CTQMechApp::runCommandList(const char* command, int definedLayer, const CStringList& answers,
+                                resbuf* variables) {
+  runCommand(command, definedLayer, variables);
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils) return;
+  for (POSITION pos = answers.GetHeadPosition(); pos;) utils->sendCommand(answers.GetNext(pos), 1);
+}
+
+int DraftkitSrv::makeDetailView(int, const char*, double) {
+  win::recordStub("DraftkitSrv::makeDetailView");
+  return 0;
+}
+
+int tqGetMsgText() {
+  CTQLispArgs args;
+  const char* text = nullptr;
+  if (args.getString(text)) {
+    acedRetStr(text);
+    return RSRSLT;
+  }
+  int number = 0;
+  if (!args.getInt(number)) {
+    acedRetNil();
+    return RSRSLT;
+  }
+  int handle = 0;
+  if (!args.getInt(handle)) {
+    CTQModuleApp* app = tqGetApp();
+    acedRetStr(app ? app->getMessage(number) : "");
+    return RSRSLT;
+  }
+  XavString* messages = messageService();
+  if (!messages || !messages->getMessage(handle, number, &text)) {
+    acutPrintf("\nMSG : Failed to get message %d from handle %d.", number, handle);
+    return RSERR;
+  }
+  acedRetStr(text);
+  return RSRSLT;
+}

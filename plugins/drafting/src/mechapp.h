@@ -1,0 +1,51 @@
+// The drafting module's application object CTQMechApp (start-up, the registrations made at every
+// drawing, the host commands it runs on defined layers) and its presence service DraftkitSrv.
+#pragma once
+
+#include "cad/resbuf.h"
+#include "common/moduleapp.h"
+#include "mfc/collections.h"
+
+class CTQMechEventHandler;
+
+class CTQMechApp : public CTQModuleApp {
+ public:
+  // The event handler and the presence service; 1.
+  BOOL initApplication() override;
+  // AutoLISP TQMSG, the command table and the menu group "MechMenu"; 1.
+  BOOL onLoadDrawing() override;
+  // The drawing-unloaded operation; the per-drawing records go with the event handler.
+  BOOL onUnloadApp() override;
+  // The message file must be there: a missing or unreadable file gives a handle whose every
+  // text says so, and the module does not start on such texts.
+  BOOL loadMessages() override;
+  // Frees the presence service while the core still holds the registry.
+  int ExitInstance() override;
+
+  // Hands the host command (its text without the leading "_"), the defined layer (-1: none) and
+  // the variable list (owned from now on; null: none) to the event handler, then sends the text
+  // with a line feed to the current drawing's command line. The host command runs after the
+  // calling command has ended.
+  void runCommand(const char* command, int definedLayer, resbuf* variables);
+  // runCommand, then each answer in order as the next input of the command's prompts.
+  void runCommandList(const char* command, int definedLayer, const CStringList& answers, resbuf* variables);
+
+  CTQMechEventHandler* eventHandler();
+};
+
+// The module's application object once it has started (tqGetApp); null before.
+CTQMechApp* tqMechApp();
+
+// The presence service "DraftkitSrv": nothing looks it up; it marks that the module runs.
+class DraftkitSrv : public CTQSrv {
+ public:
+  DraftkitSrv() { registerAs("DraftkitSrv"); }
+  // A detail view of the drawing's selection around the centre (not built yet: records the stub
+  // and answers 0).
+  virtual int makeDetailView(int kind, const char* name, double scale);   // slot 1
+};
+
+// AutoLISP (TQMSG x [handle]): a string comes back unchanged; a number n gives message n of the
+// module's message file, with a handle h message n of that file (a failure prints a line and
+// answers the AutoLISP error); anything else answers nil.
+int tqGetMsgText();

@@ -1,0 +1,269 @@
+// draftkit.arx under cadhost, loaded by the core from its module list: every layer-bound command
+// in the world and in a UCS turned by 30 degrees, the user's layer, linetype, colour and text
+// height after each (and after a cancel), the drawn entities checked with ezdxf against a table
+// and rendered by LibreCAD; two drawings with their own command state; TQMSG; the starts and
+// commands that must end quietly; and the whole command table registered.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commandtable.h"
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+// What the user has current before every drafting command; the probe's answer must stay this.
+const char kUserSetup[] =
+    "(TQla 1)\n"                 // the user's layer: THIN
+    "(setvar \"CELTYPE\" \"CONTINUOUS\")\n"
+    "(setvar \"CECOLOR\" \"1\")\n"
+    "(TQSetScale 2)\n"           // drawing scale 2: texts twice their configured height
+    "(setvar \"TEXTSIZE\" 1.5)\n";
+const char kProbe[] = "(list (getvar \"CLAYER\") (getvar \"CELTYPE\") (getvar \"CECOLOR\") (getvar \"TEXTSIZE\"))";
+const char kUserAnswer[] = "(\"THIN\" \"CONTINUOUS\" \"1\" 1.5)";
+
+struct CommandRow {
+  const char* command;
+  const char* input;   // the lines after the command, "\n"-separated
+  const char* drawn;   // the entity as drafting_dxf.py prints it; "" for none
+};
+
+// clang-format off
+const CommandRow kCommands[] = {
+    // Host LINE on the defined layers (0, 11, 4, 7, 14) and on the current layer.
+    /*  0 */ {"TQLOUTLINE",  "0,0\n10,0\n\n",  "LINE CONTOUR CONTINUOUS 10"},
+    /*  1 */ {"TQLEXTREME",  "0,1\n10,1\n\n",  "LINE ADJACENT ISO05W100 10"},
+    /*  2 */ {"TQLAXIS",     "0,2\n10,2\n\n",  "LINE AXIS ISO04W100 10"},
+    /*  3 */ {"TQLHIDDEN",   "0,3\n10,3\n\n",  "LINE HIDDEN ISO02W100 10"},
+    /*  4 */ {"TQLTHIN",     "0,4\n10,4\n\n",  "LINE BREAK CONTINUOUS 10"},
+    /*  5 */ {"TQLINECUR",   "0,5\n10,5\n\n",  "LINE THIN CONTINUOUS 10"},
+    // Host CIRCLE likewise.
+    /*  6 */ {"TQCOUTLINE",  "20,0\n2\n",      "CIRCLE CONTOUR CONTINUOUS 2"},
+    /*  7 */ {"TQCEXTREME",  "20,5\n2.5\n",    "CIRCLE ADJACENT ISO05W100 2.5"},
+    /*  8 */ {"TQCTHIN",     "20,10\n3\n",     "CIRCLE BREAK CONTINUOUS 3"},
+    /*  9 */ {"TQCIRCLECUR", "20,15\n3.5\n",   "CIRCLE THIN CONTINUOUS 3.5"},
+    // DTEXT with [Drawing] ZLTextHeight1/2/3 = 2.5, 3.5, 5 at drawing scale 2.
+    /* 10 */ {"TQTEXTSMALL",  "30,0\nsmall\n\n",  "TEXT TEXT-2.5 CONTINUOUS 5"},
+    /* 11 */ {"TQTEXTMIDDLE", "30,5\nmiddle\n\n", "TEXT TEXT-3.5 CONTINUOUS 7"},
+    /* 12 */ {"TQTEXTBIG",    "30,10\nbig\n\n",   "TEXT TEXT-5 CONTINUOUS 10"},
+    // Circle markers scaled to the dragged radius on the centre-line and hidden-line layers.
+    /* 13 */ {"TQCAXIS",     "50,0\n53,0\n",    "INSERT AXIS ISO04W100 3"},
+    /* 14 */ {"TQCHIDDEN",   "50,10\n50,14\n",  "INSERT HIDDEN ISO02W100 4"},
+    // Cancelled: the host command, DTEXT at its text, the marker's drag. Nothing is left.
+    /* 15 */ {"TQLOUTLINE",  "0,9\n^C\n",       ""},
+    /* 16 */ {"TQTEXTBIG",   "30,20\n^C\n",     ""},
+    /* 17 */ {"TQCAXIS",     "60,0\n^C\n",      ""},
+    // SCALECIRC on a line changes nothing (the first line, picked at its middle).
+    /* 18 */ {"TQSCALECIRC", "5,0\n",           ""},
+};
+// clang-format on
+
+class DraftkitHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
+    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "draftkit.arx",
+                             "draftkit.msg", "draftkit.mnu", "BLK/zlcirtop.dwg"})
+      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
+    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
+      ASSERT_TRUE(root.write(std::string("tools/") + library,
+                             readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
+  }
+
+  // cadhost with the modules and a new drawing "D"; answers the exit status and the transcript.
+  int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
+              const std::string& save = "") {
+    if (!root.write("session.scr", script)) return -1;
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(root.native("bin/" + module));
+    }
+    for (const std::string& a : {std::string("--new"), std::string("D"), std::string("--script"),
+                                 root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
+      args.push_back(a);
+    if (!save.empty()) {
+      args.push_back("--save");
+      args.push_back(save);
+    }
+    const int status = testsupport::runProgram(args);
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
+
+  // drafting_dxf.py's report on the drawing.
+  std::string entities(const std::string& drawing) {
+    const std::string report = drawing + ".txt";
+    const std::string check = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
+                              "/plugins/drafting/tests/drafting_dxf.py " + drawing + " > " + report;
+    std::system(check.c_str());
+    return readText(report);
+  }
+
+  static bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+
+  // The answers the probe got, in order.
+  static std::vector<std::string> probeAnswers(const std::string& transcript) {
+    std::vector<std::string> answers;
+    const std::string asked = std::string("Command: ") + kProbe + "\n";
+    for (size_t at = transcript.find(asked); at != std::string::npos; at = transcript.find(asked, at + 1)) {
+      const size_t start = at + asked.size();
+      answers.push_back(transcript.substr(start, transcript.find('\n', start) - start));
+    }
+    return answers;
+  }
+
+  bool remove(const std::string& relative) { return std::remove(root.native(relative).c_str()) == 0; }
+
+  win::test::TempRoot root;
+};
+
+}  // namespace
+
+TEST_F(DraftkitHostTest, EveryCommandDrawsOnItsLayerAndGivesTheUserBack) {
+  std::string script = kUserSetup;
+  std::string expected = "errors 0\n";
+  for (const char* ucs : {"UCS _w\n", "UCS _z 30\n"}) {
+    script += ucs;
+    for (const CommandRow& row : kCommands) {
+      script += std::string(row.command) + "\n" + row.input + kProbe + "\n";
+      if (*row.drawn) expected += std::string(row.drawn) + "\n";
+    }
+  }
+  const std::string drawing = root.native("D.dxf");
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  EXPECT_NE(transcript.find("Loading draftkit.arx."), std::string::npos) << transcript;
+  // DTEXT ran with TEXTSIZE 2.5 x 2.
+  EXPECT_NE(transcript.find("Text height:  5\n"), std::string::npos) << transcript;
+
+  const std::vector<std::string> answers = probeAnswers(transcript);
+  ASSERT_EQ(answers.size(), 2 * std::size(kCommands)) << transcript;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(std::string(kCommands[i % std::size(kCommands)].command) + (i < std::size(kCommands) ? "" : " in the turned UCS"));
+    EXPECT_EQ(answers[i], kUserAnswer);
+  }
+
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  EXPECT_EQ(entities(drawing), expected);
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
+  EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");
+}
+
+// A second drawing registers the commands again, and each drawing keeps its own command state:
+// LINE repeated in the first drawing runs on the thin layer again, LINE in the second drawing
+// (which prepared nothing) on its current layer.
+TEST_F(DraftkitHostTest, ASecondDrawingKeepsItsOwnState) {
+  const std::string second = root.native("Second.dxf"), first = root.native("D.dxf");
+  const std::string script = "NEW\nSecond\n%document D\nTQLTHIN\n0,0\n10,0\n\n"
+                             "%document Second\nLINE 0,0 5,0 \nTQLHIDDEN\n0,5\n5,5\n\n"
+                             "%document D\nLINE 0,10 10,10 \n"
+                             "%document Second\nSAVEAS\n" + second + "\n%document D\n";
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, first), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  EXPECT_EQ(entities(first), "errors 0\nLINE BREAK CONTINUOUS 10\nLINE BREAK CONTINUOUS 10\n");
+  EXPECT_EQ(entities(second), "errors 0\nLINE 0 CONTINUOUS 5\nLINE HIDDEN ISO02W100 5\n");
+}
+
+// DTEXT answers only the prompts it asks: a style of fixed height asks no height, so the
+// rotation "0.0" does not land at the height prompt and the user's line stays the text.
+TEST_F(DraftkitHostTest, TextCommandsAnswerOnlyWhatDtextAsks) {
+  const std::string drawing = root.native("D.dxf");
+  const std::string script =
+      "(entmake '((0 . \"STYLE\") (2 . \"FIXED\") (70 . 0) (40 . 4.0) (41 . 1.0) (3 . \"txt\")))\n"
+      "(setvar \"TEXTSTYLE\" \"FIXED\")\nTQTEXTMIDDLE\n0,0\nfixed\n\n";
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  EXPECT_EQ(transcript.find("Specify height"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Enter text: fixed"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("Enter text: 0.0"), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  EXPECT_EQ(entities(drawing), "errors 0\nTEXT TEXT-3.5 CONTINUOUS 4\n");
+}
+
+// TQMSG: a string comes back, a number is the module's message, a number and a handle the
+// message of that file (a handle of no file prints the failure and answers the error), anything
+// else nil.
+TEST_F(DraftkitHostTest, MsgAnswersByItsArguments) {
+  struct Row {
+    const char* call;
+    const char* answer;
+  };
+  const Row rows[] = {
+      /* 0 */ {"(TQMSG \"abc\")", "\"abc\""},
+      /* 1 */ {"(TQMSG 5)", "\"Next point or\""},
+      /* 2 */ {"(TQMSG 5 99)", "MSG : Failed to get message 5 from handle 99.\n; error: function failed: TQMSG"},
+      /* 3 */ {"(TQMSG 1.5)", "nil"},
+      /* 4 */ {"(TQMSG 999)", "\"Msg no. 999 not found\""},
+  };
+  std::string script;
+  for (const Row& row : rows) script += std::string(row.call) + "\n";
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    EXPECT_NE(transcript.find(std::string("Command: ") + row.call + "\n" + row.answer + "\n"), std::string::npos)
+        << transcript;
+  }
+}
+
+// Starts that fail answer 3 with their line (the host then unloads the module), and the marker
+// commands end quietly without the block and its file.
+TEST_F(DraftkitHostTest, RefusedStartsAndMissingPiecesEndQuietly) {
+  std::string transcript;
+  // Without the core: no registry to bind.
+  EXPECT_EQ(session({"draftkit.arx"}, "TQLOUTLINE\n", transcript), 1);
+  EXPECT_NE(transcript.find("\nService error !"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Unknown command \"TQLOUTLINE\""), std::string::npos) << transcript;
+
+  // Without its message file (loaded by the core, which goes on without it).
+  ASSERT_TRUE(remove("bin/draftkit.msg"));
+  EXPECT_EQ(session({"torqvane.arx"}, "TQLOUTLINE\n", transcript), 0);
+  EXPECT_NE(transcript.find("\nMSG not loaded !"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Unknown command \"TQLOUTLINE\""), std::string::npos) << transcript;
+  ASSERT_TRUE(root.write("bin/draftkit.msg", readText(env("TORQVANE_INSTALL") + "/bin/draftkit.msg")));
+
+  // Neither the block "zlcirtop" nor its file: CAXIS asks nothing and draws nothing.
+  ASSERT_TRUE(remove("bin/BLK/zlcirtop.dwg"));
+  const std::string drawing = root.native("D.dxf");
+  EXPECT_EQ(session({"torqvane.arx"}, "TQCAXIS\nTQCHIDDEN\n(getvar \"CLAYER\")\n", transcript, drawing), 0);
+  EXPECT_EQ(transcript.find("Centre:"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Command: (getvar \"CLAYER\")\n\"0\""), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  EXPECT_EQ(entities(drawing), "errors 0\n");
+}
+
+// All 74 commands are registered as "TQ" + name; those not built yet record that they ran.
+TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
+  const std::vector<std::string> built = {"LOUTLINE", "LEXTREME", "LAXIS",    "LHIDDEN",   "LTHIN",
+                                          "LINECUR",  "COUTLINE", "CAXIS",    "CHIDDEN",   "CTHIN",
+                                          "CEXTREME", "CIRCLECUR", "TEXTSMALL", "TEXTMIDDLE", "TEXTBIG",
+                                          "SCALECIRC"};
+  std::string script;
+  std::vector<std::string> stubs;
+  for (int i = 0; i < kTQDraftCommandCount; ++i) {
+    const std::string name = tqDraftCommandName(i);
+    if (std::find(built.begin(), built.end(), name) != built.end()) continue;
+    stubs.push_back("TQ" + name);
+    script += "TQ" + name + "\n";
+  }
+  ASSERT_EQ(stubs.size(), 58u);
+  EXPECT_EQ(tqDraftCommandName(kTQDraftCommandCount), nullptr);
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
+  EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
+  for (const std::string& stub : stubs)
+    EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
+}
