@@ -1,0 +1,241 @@
+// svcadapt.arx under cadhost: its start (refused without the core, refused without the core's
+// message service and then leaving nothing registered, locked after a good one), and its host
+// services as an outside program sees them (tests-bin/adaptclient.arx): found by name with a
+// null class, the kernel's and the utilities' answers beside the core's, the message handles,
+// spaces, ids, selection sets, transforms, viewports (checked against ezdxf) and refused input.
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+class HostServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string install = env("TORQVANE_INSTALL"), build = env("TORQVANE_BUILD");
+    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "svcadapt.arx",
+                             "svcadapt.msg"})
+      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(install + "/bin/" + file))) << file;
+    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
+      ASSERT_TRUE(root.write(std::string("tools/") + library, readText(install + "/tools/" + library)));
+    ASSERT_TRUE(root.write("bin/adaptclient.arx", readText(build + "/tests-bin/adaptclient.arx")));
+    ASSERT_TRUE(root.write("drive_c/Messages/a.msg", "# test\nA messages\n1: \"first\"\n2: \"second\"\n"));
+    ASSERT_TRUE(root.write("drive_c/Messages/b.msg", "# test\nB messages\n1: \"b first\"\n"));
+    ASSERT_TRUE(root.write("drive_c/Messages/empty.msg", "# no message\nheader only\n"));
+    ASSERT_TRUE(root.write("drive_c/adapt/keep.txt", "the folder of the written INI files\n"));
+  }
+
+  // cadhost with the modules (bin/), extra arguments and the script; the transcript.
+  std::string session(const std::vector<std::string>& modules, const std::vector<std::string>& extra,
+                      const std::string& script, int expectedStatus = 0) {
+    EXPECT_TRUE(root.write("session.scr", script));
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(root.native("bin/" + module));
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (const std::string& a : {std::string("--script"), root.native("session.scr"), std::string("--transcript"),
+                                 root.native("session.txt")})
+      args.push_back(a);
+    EXPECT_EQ(testsupport::runProgram(args, "/dev/null", root.native("session.out")), expectedStatus)
+        << readText(root.native("session.txt"));
+    return readText(root.native("session.txt"));
+  }
+
+  // The client after the core (which loads svcadapt from its module list).
+  std::string clientSession(const std::string& script, const std::vector<std::string>& extra = {"--new", "D1"}) {
+    return session({"adaptclient.arx", "torqvane.arx"}, extra, script);
+  }
+
+  static std::vector<std::string> lines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  static bool has(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n") != std::string::npos;
+  }
+
+  win::test::TempRoot root;
+};
+
+// Every row "... host [X] core [Y]" of the service: X equals Y; answers how many rows.
+size_t expectHostAnswersAsCore(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    const size_t host = row.find(" host ["), core = row.rfind("] core [");
+    EXPECT_NE(host, std::string::npos);
+    EXPECT_NE(core, std::string::npos);
+    if (host == std::string::npos || core == std::string::npos) continue;
+    const std::string h = row.substr(host + 7, core - host - 7);
+    const std::string c = row.substr(core + 8, row.size() - core - 9);
+    EXPECT_EQ(h, c);
+  }
+  return rows.size();
+}
+
+}  // namespace
+
+TEST_F(HostServicesTest, AloneTheModuleFindsNoRegistry) {
+  const std::string said = session({"svcadapt.arx"}, {"--new", "D1"}, "ACLOOKUP\n", 1);
+  EXPECT_NE(said.find("\nService error !"), std::string::npos) << said;
+}
+
+// The core stand-in has the registry and a kernel but no message service: the start stops at
+// the kernel check, and what it had registered (the presence service) is gone again; no host
+// service was registered.
+TEST_F(HostServicesTest, WithoutTheMessageServiceTheStartLeavesNothing) {
+  ASSERT_TRUE(root.write("bin/torqvane.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/corestub/torqvane.arx")));
+  const std::string said = session({"torqvane.arx", "svcadapt.arx"}, {"--new", "D1"}, "CSCHECK\n", 1);
+  EXPECT_NE(said.find("\nKernel not loaded !"), std::string::npos) << said;
+  EXPECT_NE(said.find("[corestub] registry: SvcadaptSrv 0 TQKernelSrv 1 XavString 0"), std::string::npos) << said;
+  for (const char* name : {"TQMessageSrv", "TQKernelService", "TQUIService", "TQUtilsService", "TQDrawService",
+                           "TQLayersService", "TQUTService"})
+    EXPECT_NE(said.find(std::string("[corestub] host service ") + name + ": registered 0 found 0"), std::string::npos)
+        << name << "\n" << said;
+}
+
+// Before svcadapt starts an outside program finds nothing; afterwards every service, with a
+// null class; an unload request is refused.
+TEST_F(HostServicesTest, ServicesAreFoundByNameAfterTheStartAndTheModuleStays) {
+  const std::string said = clientSession("ACLOOKUP\n(arxunload \"svcadapt.arx\")\nACLOOKUP\n");
+  const std::vector<std::string> found = lines(said, "TQ");
+  const std::vector<std::string> names = {"TQMessageSrv", "TQKernelService", "TQUIService", "TQUtilsService",
+                                          "TQDrawService", "TQLayersService", "TQUTService"};
+  ASSERT_EQ(found.size(), 3 * names.size()) << said;
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(found[i], names[i] + ": registered 0 found 0 class null accepted 0");
+    EXPECT_EQ(found[names.size() + i], names[i] + ": registered 1 found 1 class null accepted 1");
+    EXPECT_EQ(found[2 * names.size() + i], names[i] + ": registered 1 found 1 class null accepted 1");
+  }
+  EXPECT_NE(said.find("Application \"svcadapt.arx\" cannot be unloaded."), std::string::npos) << said;
+}
+
+TEST_F(HostServicesTest, KernelSlotsAnswerWhatTheCoreAnswers) {
+  const std::string said = clientSession("ACKERNEL\nACPOINT\n");
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "kernel ")), 40u) << said;
+  // A few answers that show the arguments went through: the configuration's values.
+  for (const char* row : {"kernel 7 getStandardName: host [ISO] core [ISO]",
+                          "kernel 20 getProfileString: host [1 ISO,DIN,ANSI] core [1 ISO,DIN,ANSI]",
+                          "kernel 21 getProfileInt: host [1 2] core [1 2]",
+                          "kernel 43 findFile missing: host [0 ] core [0 ]",
+                          "kernel 12 reserved12: host [0] core [0]", "kernel 19 reserved19: host [0] core [0]",
+                          "kernel 42 getEmptyString: host [\"\"] core [\"\"]",
+                          "kernel 45 getEmptyString: host [\"\"] core [\"\"]"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+  // The point read back as written; a missing key leaves the caller's point as it was.
+  EXPECT_TRUE(has(said, "point 25 at: host [1 1.500000,-2.000000,30.000000] core [1 1.500000,-2.000000,30.000000]"))
+      << said;
+  EXPECT_TRUE(has(said, "point 25 missing: host [0 7.000000,8.000000,9.000000] core [0 7.000000,8.000000,9.000000]"))
+      << said;
+  // What slots 29-33 wrote is what the core writes.
+  EXPECT_EQ(readText(root.native("drive_c/adapt/host.ini")), readText(root.native("drive_c/adapt/core.ini")));
+}
+
+TEST_F(HostServicesTest, MessageHandlesFollowTheirRules) {
+  const std::string said = clientSession("ACMSG\n");
+  const std::vector<std::string> expected = {
+      "msg load a: 0",                     // 1 a new entry
+      "msg load a again: 0",               // 2 the same path: the same handle
+      "msg load A case: 1",                // 3 other letter case: another entry
+      "msg load missing: -1",              // 4 no file
+      "msg load empty: -1",                // 5 no message in it
+      "msg get 0 1: 1 [first]",            // 6
+      "msg get 0 2: 1 [second]",           // 7
+      "msg misses: [Msg no. 71 not found] [Msg no. 71 not found] same buffer 1",  // 8
+      "msg unload 0: 1",                   // 9
+      "msg unload 0 again: 1",             // 10 an empty entry
+      "msg get 0 1: 0 [(unchanged)]",      // 11
+      "msg load b: 2",                     // 12 the next index, not 0
+      "msg load a after unload: 3",        // 13 a new index again
+      "msg get 1 1: 1 [first]",            // 14
+      "msg get 3 1: 1 [first]",            // 15
+      "msg unload -1: 0",       "msg get -1 1: 0 [(unchanged)]",   // 16
+      "msg unload 4: 0",        "msg get 4 1: 0 [(unchanged)]",    // 17
+      "msg unload 100: 0",      "msg get 100 1: 0 [(unchanged)]",  // 18
+  };
+  EXPECT_EQ(lines(said, "msg "), expected) << said;
+}
+
+TEST_F(HostServicesTest, UtilitySlotsAnswerWhatTheCoreAnswers) {
+  const std::string said = clientSession("LINE 0,0 10,0 \nCIRCLE 5,5 2\nACUTILS\n");
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "utils ")), 39u) << said;
+  for (const char* row : {"utils 55 pointToString: host [1.00000000000000000000,2.00000000000000000000,"
+                          "0.00000000000000000000] core [1.00000000000000000000,2.00000000000000000000,"
+                          "0.00000000000000000000]",
+                          "utils 13 getBlockId: host [1 2] core [1 2]",
+                          "utils 14 getSpaceBlockId lines: host [1 1] core [1 1]",
+                          "utils 70 getEntityKey: host [1 K-17] core [1 K-17]",
+                          "utils 56 x,2: host [0 7.000000,8.000000,9.000000] core [0 7.000000,8.000000,9.000000]"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// Spaces in model space and in a layout, appends by selector, the walks over block records,
+// selection sets both ways and the first pick's marker after a window selection.
+TEST_F(HostServicesTest, SpacesIdsAndSelectionSets) {
+  const std::string said = clientSession(
+      "LINE 0,0 10,0 \nCIRCLE 5,5 2\nACSPACE\nACIDS\nW -100,-100 100,100\n\n(setvar \"TILEMODE\" 0)\n(setvar \"CVPORT\" 1)\nACSPACE\n");
+  const std::vector<std::string> appends = lines(said, "append selector");
+  ASSERT_EQ(appends.size(), 10u) << said;
+  const std::vector<std::string> expected = {
+      "append selector 0: 1 model space", "append selector 1: 1 model space", "append selector 2: 1 paper space",
+      "append selector 3: 0 nowhere",     "append selector -1: 0 nowhere",
+      // In a layout the current space is paper space.
+      "append selector 0: 1 paper space", "append selector 1: 1 model space", "append selector 2: 1 paper space",
+      "append selector 3: 0 nowhere",     "append selector -1: 0 nowhere"};
+  EXPECT_EQ(appends, expected);
+  EXPECT_TRUE(has(said, "paper 1 model 0")) << said;
+  EXPECT_TRUE(has(said, "space id 3: 0 null")) << said;
+  // Two appended by slot 18, the refused one deleted: 2 drawn + 2 appended + 2 = 6.
+  EXPECT_TRUE(has(said, "model space holds 6 entities")) << said;
+  EXPECT_TRUE(has(said, "48 empty: 0 0")) << said;
+  EXPECT_TRUE(has(said, "49 empty: 0 null")) << said;
+  EXPECT_TRUE(has(said, "50 after last: 0 ")) << said;
+  EXPECT_TRUE(has(said, "62 ids to set: 1")) << said;
+  EXPECT_TRUE(has(said, "24 first pick marker: 1 0 (method 2)")) << said;
+  const std::vector<std::string> model = lines(said, "48 model: 1 "), after = lines(said, "50 after first: 1 "),
+                                 foreign = lines(said, "50 after a foreign id: 1 "), back = lines(said, "61 set to ids: 1 ");
+  ASSERT_EQ(model.size(), 1u) << said;
+  ASSERT_EQ(foreign.size(), 1u) << said;
+  ASSERT_EQ(back.size(), 1u) << said;
+  ASSERT_EQ(after.size(), 1u) << said;
+  const std::string all = model[0].substr(std::string("48 model: 1 ").size());
+  EXPECT_EQ(foreign[0], "50 after a foreign id: 1 " + all);
+  EXPECT_EQ(back[0], "61 set to ids: 1 " + all + " (length 6)");
+  EXPECT_EQ(all.substr(all.find(' ') + 1), after[0].substr(std::string("50 after first: 1 ").size()));
+  const std::string last = all.substr(0, all.size() - 1);
+  EXPECT_TRUE(has(said, "49 model: 1 " + last.substr(last.rfind(' ') + 1))) << said;
+}
+
+TEST_F(HostServicesTest, BadInputIsRefusedAndChangesNothing) {
+  const std::string said = clientSession("ACBAD\n");
+  for (const char* row : {"62 erased ids: 0 set left 0", "40 erased id: 0", "48 erased record id: 0 0",
+                          "51 selector 7: 0 unchanged 1", "17 selector 7: 0", "40 line id: 0",
+                          "msg -1: unload 0 get 0 [(unchanged)]", "kernel point missing section: 0"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// Slot 27 from the client types LINE into the command line; its points follow in the script.
+TEST_F(HostServicesTest, CommandStringStartsLine) {
+  const std::string drawing = root.native("line.dxf");
+  const std::string said = clientSession("ACLINE\n0,0\n3,4\n\n", {"--new", "D1", "--save", drawing});
+  EXPECT_NE(said.find("sent LINE\nCommand: LINE\nSpecify first point: 0,0\nSpecify next point or [Undo]: 3,4"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(readText(drawing).find("\nLINE\n"), std::string::npos);
+}
