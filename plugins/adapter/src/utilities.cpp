@@ -2,9 +2,11 @@
 // main window and its view, entity append, system variables, the command line, and the
 // operations that answer what the core's TQUtilsSrv answers.
 #include <cstring>
+#include <string>
 
 #include "cad/database.h"
 #include "cad/entity.h"
+#include "cad/header.h"
 #include "cad/hostwindows.h"
 #include "cad/sysvars.h"
 #include "cad/tables.h"
@@ -88,22 +90,26 @@ void UtilsRxSrv::appendEntitiesToSpace(AcDbVoidPtrArray* entities, int space) {
 
 // --- the UCS of the space in use ------------------------------------------------------------
 
-AcGePoint3d UtilsRxSrv::getSpaceUcsOrigin() {
+namespace {
+
+// The drawing's model-space UCS value ("UCS" + what) or its paper-space one ("PUCS" + what).
+AcGePoint3d spaceUcsValue(bool model, const char* what, const AcGePoint3d& otherwise) {
   AcDbDatabase* db = workingDatabase();
-  if (!db) return AcGePoint3d::kOrigin;
-  return isModelSpace() ? db->ucsorg() : db->pucsorg();
+  cad::HeaderValue value;
+  const std::string name = std::string(model ? "UCS" : "PUCS") + what;
+  return db && db->getHeaderVar(name.c_str(), value) ? value.p : otherwise;
 }
 
+}  // namespace
+
+AcGePoint3d UtilsRxSrv::getSpaceUcsOrigin() { return spaceUcsValue(isModelSpace(), "ORG", AcGePoint3d::kOrigin); }
+
 AcGeVector3d UtilsRxSrv::getSpaceUcsXDir() {
-  AcDbDatabase* db = workingDatabase();
-  if (!db) return AcGeVector3d::kXAxis;
-  return isModelSpace() ? db->ucsxdir() : db->pucsxdir();
+  return spaceUcsValue(isModelSpace(), "XDIR", AcGePoint3d(1, 0, 0)).asVector();
 }
 
 AcGeVector3d UtilsRxSrv::getSpaceUcsYDir() {
-  AcDbDatabase* db = workingDatabase();
-  if (!db) return AcGeVector3d::kYAxis;
-  return isModelSpace() ? db->ucsydir() : db->pucsydir();
+  return spaceUcsValue(isModelSpace(), "YDIR", AcGePoint3d(0, 1, 0)).asVector();
 }
 
 AcGeVector3d UtilsRxSrv::getSpaceUcsZDir() { return getSpaceUcsXDir().crossProduct(getSpaceUcsYDir()); }

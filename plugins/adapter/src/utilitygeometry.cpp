@@ -132,7 +132,7 @@ AcGeMatrix3d UtilsRxSrv::getViewportMatrix(const AcDbViewport* viewport) {
     y = z.crossProduct(x);
   }
   AcGeMatrix3d m = AcGeMatrix3d::translation(AcGePoint3d::kOrigin - c);
-  m = AcGeMatrix3d::scaling(s, c) * m;
+  m = m * AcGeMatrix3d::scaling(s, c);
   m = AcGeMatrix3d::translation(v - AcGePoint3d::kOrigin) * m;
   AcGeMatrix3d axes;
   axes.setCoordSystem(AcGePoint3d::kOrigin, x, y, z);

@@ -239,3 +239,26 @@ TEST_F(HostServicesTest, CommandStringStartsLine) {
       << said;
   EXPECT_NE(readText(drawing).find("\nLINE\n"), std::string::npos);
 }
+
+// The paper-to-world matrix of a top view twisted 30 degrees agrees with ezdxf's viewport
+// transformation (the twist's sign); a view along (1,1,1) maps the sheet centre to the target,
+// and its view centre is the target moved along the direction onto the XY plane, (-2,-1,0).
+TEST_F(HostServicesTest, ViewportsAgreeWithEzdxf) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string drawing = root.native("viewports.dxf"), mapped = root.native("mapped.txt");
+  const std::string command = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/adapter/tests/viewports.py " +
+                              drawing + " 5.830127,0.098076 18.820508,-7.401924 -2.331730,0.961325 > " + mapped;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readText(mapped), "100.0000,80.0000\n130.0000,80.0000\n85.0000,73.3333\n");
+  const std::string said = clientSession("ACVPORT\n", {"--open", drawing});
+  for (const char* row : {
+           "  paper 100.000000,80.000000,0.000000 world 5.830127,0.098076,0.000000 back 100.000000,80.000000,0.000000 inside 1",
+           "  paper 130.000000,80.000000,0.000000 world 18.820508,-7.401924,0.000000 back 130.000000,80.000000,0.000000 inside 1",
+           "  paper 85.000000,73.333333,0.000000 world -2.331730,0.961325,0.000000 back 85.000000,73.333333,0.000000 inside 1",
+           "  66 view centre 5.830127,0.098076,0.000000", "  67 scale 2.000000",
+           "  paper 200.000000,80.000000,0.000000 world 2.000000,3.000000,4.000000 back 200.000000,80.000000,0.000000 inside 1",
+           "  66 view centre -2.000000,-1.000000,0.000000", "  67 scale 4.000000",
+           "  65 border 1 outside 0", "  64 outside: test 0 no test 1"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}

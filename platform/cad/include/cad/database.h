@@ -134,10 +134,6 @@ class AcDbDatabase : public AcRxObject {
   AcGePoint3d ucsorg() const;
   AcGeVector3d ucsxdir() const;
   AcGeVector3d ucsydir() const;
-  // The paper-space UCS.
-  AcGePoint3d pucsorg() const;
-  AcGeVector3d pucsxdir() const;
-  AcGeVector3d pucsydir() const;
   CAD_DIMVARS(CAD_DIMVAR_DB_ACCESSORS)
 
   // --- drawing files ---

@@ -149,9 +149,6 @@ AcGePoint3d AcDbDatabase::extmax() const { return headerGet(this, "EXTMAX").p; }
 AcGePoint3d AcDbDatabase::ucsorg() const { return headerGet(this, "UCSORG").p; }
 AcGeVector3d AcDbDatabase::ucsxdir() const { return headerGet(this, "UCSXDIR").p.asVector(); }
 AcGeVector3d AcDbDatabase::ucsydir() const { return headerGet(this, "UCSYDIR").p.asVector(); }
-AcGePoint3d AcDbDatabase::pucsorg() const { return headerGet(this, "PUCSORG").p; }
-AcGeVector3d AcDbDatabase::pucsxdir() const { return headerGet(this, "PUCSXDIR").p.asVector(); }
-AcGeVector3d AcDbDatabase::pucsydir() const { return headerGet(this, "PUCSYDIR").p.asVector(); }
 
 Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
   AcDbExtents ext;

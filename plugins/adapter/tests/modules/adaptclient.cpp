@@ -503,7 +503,7 @@ void cmdTransforms() {
     AcTransaction* tr = manager->startTransaction();
     const int r38 = u->getBlockRefTransformTr(tr, reference, m38);
     manager->endTransaction();
-    say("reference %s: 39 %d 40 %d 38 %d same %d", ids[i].handle().ascii(), r39, r40, r38,
+    say("reference %s: 39 %d 40 %d 38 %d same %d", ids[i].handle().ascii().c_str(), r39, r40, r38,
         matrix(m39) == matrix(m40) && matrix(m39) == matrix(m38) ? 1 : 0);
     say("  matrix %s", matrix(m39).c_str());
     say("  raw %s", matrix(reference->blockTransform()).c_str());
@@ -539,7 +539,7 @@ void cmdViewports() {
     AcDbViewport* vp = nullptr;
     if (acdbOpenObject(vp, ids[i], AcDb::kForRead) != Acad::eOk) continue;
     const AcGeMatrix3d m = u->getViewportMatrix(vp);
-    say("viewport %s", ids[i].handle().ascii());
+    say("viewport %s", ids[i].handle().ascii().c_str());
     say("  63 matrix %s", matrix(m).c_str());
     const AcGePoint3d c = vp->centerPoint();
     const double w = vp->width() / 2, h = vp->height() / 2;
