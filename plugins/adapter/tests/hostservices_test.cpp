@@ -262,3 +262,47 @@ TEST_F(HostServicesTest, ViewportsAgreeWithEzdxf) {
            "  65 border 1 outside 0", "  64 outside: test 0 no test 1"})
     EXPECT_TRUE(has(said, row)) << row << "\n" << said;
 }
+
+// A drawing written by ezdxf with a turned UCS in model space and in paper space, and two
+// references of a block whose base point is (1,1,0): the UCS of the space in use, and block
+// transforms mapping definition coordinates to world (0 with the raw transform for X scale 0).
+TEST_F(HostServicesTest, UcsAndBlockTransformsOfAnOpenedDrawing) {
+  const std::string fixture = env("TORQVANE_SOURCE") + "/plugins/adapter/tests/data/ucs-blocks.dxf";
+  const std::string said =
+      clientSession("ACSPACE\nACXFORM\n(setvar \"TILEMODE\" 0)\n(setvar \"CVPORT\" 1)\nACSPACE\n", {"--open", fixture});
+  const std::vector<std::string> expected = {
+      // 1 model space: origin (10,20,0), X along world Y
+      "ucs origin 10.000000,20.000000,0.000000",
+      "ucs x 0.000000,1.000000,0.000000 y -1.000000,0.000000,0.000000 z 0.000000,0.000000,1.000000",
+      "ucs matrix 0.000000 -1.000000 0.000000 10.000000 1.000000 0.000000 0.000000 20.000000 0.000000 0.000000 "
+      "1.000000 0.000000",
+      // 2 paper space: the drawing's paper-space UCS
+      "ucs origin 1.000000,2.000000,0.000000",
+      "ucs x 0.600000,0.800000,0.000000 y -0.800000,0.600000,0.000000 z 0.000000,0.000000,1.000000",
+      "ucs matrix 0.600000 -0.800000 0.000000 1.000000 0.800000 0.600000 0.000000 2.000000 0.000000 0.000000 "
+      "1.000000 0.000000"};
+  EXPECT_EQ(lines(said, "ucs "), expected) << said;
+  // (1,1) of the definition lands on the insertion point (10,0): turned 90 degrees, scale 2.
+  EXPECT_TRUE(has(said, "  matrix 0.000000 -2.000000 0.000000 12.000000 2.000000 0.000000 0.000000 -2.000000 "
+                        "0.000000 0.000000 2.000000 0.000000"))
+      << said;
+  const std::vector<std::string> references = lines(said, "reference ");
+  ASSERT_EQ(references.size(), 2u) << said;
+  EXPECT_NE(references[0].find(": 39 1 40 1 38 1 same 1"), std::string::npos) << references[0];
+  EXPECT_NE(references[1].find(": 39 0 40 0 38 0 same 1"), std::string::npos) << references[1];
+  const std::vector<std::string> matrices = lines(said, "  matrix "), raws = lines(said, "  raw ");
+  ASSERT_EQ(matrices.size(), 2u);
+  ASSERT_EQ(raws.size(), 2u);
+  EXPECT_EQ(matrices[1].substr(9), raws[1].substr(6));
+  // Coordinate systems as matrices: origin (1,2,3), X (0,2,0), Y (-3,0,0), Z (0,0,1).
+  for (const char* row : {
+           "41 valid 1", "41 zero axis 0",
+           "44 align: origin 5.000000,0.000000,0.000000 x 0.500000,0.000000,0.000000",
+           "45 transform 0.000000 -3.000000 0.000000 11.000000 2.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
+           "1.000000 3.000000",
+           "46 normalize 0.000000 -1.000000 0.000000 1.000000 1.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
+           "1.000000 3.000000",
+           "47 mirror 0.000000 -3.000000 0.000000 1.000000 -2.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
+           "-1.000000 3.000000"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
