@@ -93,21 +93,19 @@ int UtilsRxSrv::ssToIds(const ads_name ss, AcDbObjectIdArray& out) {
   return out.isEmpty() ? 0 : 1;
 }
 
+// The members are the ids that name a live entity (erased ones have names but belong in no
+// selection), made one set at once: adding 100 000 names one by one tests membership each time.
+// No set is made when none is left.
 int UtilsRxSrv::idsToSs(AcDbObjectIdArray ids, ads_name ss) {
-  if (acedSSAdd(nullptr, nullptr, ss) != RTNORM) return 0;
+  AcRxClass* entityClass = AcDbEntity::desc();
+  AcDbObjectIdArray members;
   for (int i = 0; i < ids.length(); ++i) {
-    // Erased entities have names but belong in no selection.
-    AcDbEntity* entity = nullptr;
-    if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-    entity->close();
-    ads_name name;
-    if (acdbGetAdsName(name, ids[i]) != Acad::eOk) continue;
-    acedSSAdd(name, ss, ss);
+    AcRxClass* kind = ids[i].objectClass();   // null unless the id names an object
+    if (!kind || !kind->isDerivedFrom(entityClass) || ids[i].isErased()) continue;
+    members.append(ids[i]);
   }
-  long length = 0;
-  if (acedSSLength(ss, &length) == RTNORM && length > 0) return 1;
-  acedSSFree(ss);
-  return 0;
+  if (members.isEmpty()) return 0;
+  return cad::newSelection(members, ss) == RTNORM ? 1 : 0;
 }
 
 int UtilsRxSrv::getFirstPickMarker(const ads_name ss, int* marker) {
