@@ -2,7 +2,6 @@
 // matrices, viewports (paper to world and back, the view centre, the scale) and the point text.
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "cad/blocks.h"
 #include "cad/surfaces.h"
@@ -181,11 +180,8 @@ double UtilsRxSrv::getViewportScale(const AcDbViewport* viewport) {
 // --- text -----------------------------------------------------------------------------------
 
 CString UtilsRxSrv::pointToString(AcGePoint3d point) {
-  const char* format = "%.20f,%.20f,%.20f";
-  const int length = std::snprintf(nullptr, 0, format, point.x, point.y, point.z);
-  if (length < 0) return CString();
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, point.x, point.y, point.z);
-  text.resize(static_cast<size_t>(length));
-  return CString(text.c_str());
+  // Room for the longest: three coordinates of 309 digits, 20 decimals and a sign each.
+  char text[1024];
+  std::snprintf(text, sizeof text, "%.20f,%.20f,%.20f", point.x, point.y, point.z);
+  return CString(text);
 }

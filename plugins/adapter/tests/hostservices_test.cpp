@@ -3,7 +3,9 @@
 // services as an outside program sees them (tests-bin/adaptclient.arx): found by name with a
 // null class, the kernel's and the utilities' answers beside the core's, the message handles,
 // spaces, ids, selection sets, transforms, viewports (checked against ezdxf) and refused input.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -174,7 +176,7 @@ TEST_F(HostServicesTest, MessageHandlesFollowTheirRules) {
 
 TEST_F(HostServicesTest, UtilitySlotsAnswerWhatTheCoreAnswers) {
   const std::string said = clientSession("LINE 0,0 10,0 \nCIRCLE 5,5 2\nACUTILS\n");
-  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "utils ")), 39u) << said;
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "utils ")), 40u) << said;
   for (const char* row : {"utils 55 pointToString: host [1.00000000000000000000,2.00000000000000000000,"
                           "0.00000000000000000000] core [1.00000000000000000000,2.00000000000000000000,"
                           "0.00000000000000000000]",
@@ -305,4 +307,21 @@ TEST_F(HostServicesTest, UcsAndBlockTransformsOfAnOpenedDrawing) {
            "47 mirror 0.000000 -3.000000 0.000000 1.000000 -2.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
            "-1.000000 3.000000"})
     EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// A drawing made while svcadapt is loaded costs one lock for writing and its unlock, and
+// nothing else: the session without svcadapt says the same but for those two lines.
+TEST_F(HostServicesTest, ANewDrawingIsOnlyLockedAndUnlocked) {
+  const std::string script = "ACWATCH\nNEW\n\nACWATCH\n";
+  std::string with = clientSession(script);
+  ASSERT_EQ(std::remove(root.native("bin/svcadapt.arx").c_str()), 0);
+  std::string without = clientSession(script);
+  with = with.substr(std::min(with.find("Command: ACWATCH"), with.size()));
+  without = without.substr(std::min(without.find("Command: ACWATCH"), without.size()));
+  // Locked for writing, then back to the lock of the command NEW.
+  const std::string pair = "\n[lock] mode 4\n[lock] mode 2";
+  ASSERT_NE(with.find(pair), std::string::npos) << with;
+  // The other modules' locks come first: svcadapt was loaded after the core.
+  const size_t last = with.rfind(pair);
+  EXPECT_EQ(with.substr(0, last) + with.substr(last + pair.size()), without) << with << "\n---\n" << without;
 }

@@ -9,6 +9,7 @@
 //   ACSPACE    spaces, their UCS and appends; ACIDS block records and selection sets
 //   ACXFORM    block transforms and coordinate systems; ACVPORT every paper-space viewport
 //   ACBAD      refused input; ACLINE types LINE into the command line
+//   ACWATCH    prints the document locks from now on (again: no more)
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -346,6 +347,8 @@ void cmdUtils() {
       "1.00000000000000000000,2.00000000000000000000,0.00000000000000000000");
   row("utils", 55, "pointToString negative", str(u->pointToString(AcGePoint3d(-0.5, 1e6, 0.1))),
       "-0.50000000000000000000,1000000.00000000000000000000,0.10000000000000000555");
+  row("utils", 55, "pointToString long", str(static_cast<int>(u->pointToString(AcGePoint3d(1e300, -1e300, 0)).GetLength())),
+      "669");
   // Entity keys by object id against the core's by entity name, on the last entity.
   ads_name last;
   if (acdbEntLast(last) == RTNORM) {
@@ -606,6 +609,24 @@ void cmdLine() {
   say("sent LINE");
 }
 
+// --- ACWATCH: document locks while it is on ---------------------------------------------------
+
+class LockWatcher : public AcApDocManagerReactor {
+ public:
+  bool on = false;
+  void documentLockModeChanged(AcApDocument*, AcAp::DocLockMode, AcAp::DocLockMode, AcAp::DocLockMode current,
+                               const char*) override {
+    if (on) say("[lock] mode %d", static_cast<int>(current));
+  }
+};
+
+LockWatcher gWatcher;
+
+void cmdWatch() {
+  gWatcher.on = !gWatcher.on;
+  say("watching locks: %d", gWatcher.on ? 1 : 0);
+}
+
 struct Command {
   const char* name;
   AcRxFunctionPtr handler;
@@ -613,7 +634,7 @@ struct Command {
 const Command kCommands[] = {
     {"ACLOOKUP", cmdLookup},     {"ACKERNEL", cmdKernel}, {"ACPOINT", cmdPoint}, {"ACMSG", cmdMessages},
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
-    {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},
+    {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
 };
 
 }  // namespace
@@ -625,6 +646,9 @@ TQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
     AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
     for (const Command& c : kCommands)
       if (stack) stack->addCommand("ADAPTCLIENT", c.name, c.name, ACRX_CMD_MODAL, c.handler, nullptr, -1, nullptr, nullptr);
+    acDocManagerPtr()->addReactor(&gWatcher);
+  } else if (msg == AcRx::kUnloadAppMsg) {
+    acDocManagerPtr()->removeReactor(&gWatcher);
   }
   return AcRx::kRetOK;
 }
