@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/msgfile.h"
+#include "common/msgfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTQMessageFile file;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/msgfile.h"
+#include "common/msgfile.h"
 
 CTQXavString::CTQXavString() : m_notFound{} { registerAs("XavString"); }
 

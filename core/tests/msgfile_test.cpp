@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/xavstring_impl.h"
-#include "core/msgfile.h"
+#include "common/msgfile.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 

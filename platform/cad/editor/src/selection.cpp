@@ -4,6 +4,7 @@
 #include "cad/selection.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -503,8 +504,10 @@ bool selectionIds(const ads_name ss, AcDbObjectIdArray& ids) {
 
 int newSelection(const AcDbObjectIdArray& ids, ads_name ss) {
   std::vector<Member> members;
+  std::unordered_set<int32_t> seen;   // large sets: no quadratic duplicate test
+  seen.reserve(static_cast<size_t>(ids.length()));
   for (AcDbObjectId id : ids)
-    if (!contains(members, id)) members.push_back(Member{id, 0, AcGePoint3d()});
+    if (seen.insert(id.asOldId()).second) members.push_back(Member{id, 0, AcGePoint3d()});
   makeSet(std::move(members), ss);
   return RTNORM;
 }

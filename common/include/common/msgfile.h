@@ -1,5 +1,5 @@
-// CTQMessageFile: one loaded message file of the message service, a table from message number
-// (modulo 65536) to text, the texts kept inside the file's own buffer.
+// CTQMessageFile: one loaded message file (of the core's message service and of the host message
+// service), a table from message number (modulo 65536) to text, kept inside the file's own buffer.
 //
 // Format: lines end at LF (a CR before it is dropped), ^Z or a zero byte; an empty line ends the
 // reading. Comment lines ("#", ";") come first, then one header line, then body lines

@@ -1,6 +1,6 @@
 // CTQMessageFile: reading a message file whole and parsing it in place (line ends, comments and
 // header, numbered lines with quoted texts and their escapes).
-#include "core/msgfile.h"
+#include "common/msgfile.h"
 
 #include <cstdlib>
 #include <cstring>

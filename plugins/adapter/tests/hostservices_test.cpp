@@ -1,0 +1,327 @@
+// svcadapt.arx under cadhost: its start (refused without the core, refused without the core's
+// message service and then leaving nothing registered, locked after a good one), and its host
+// services as an outside program sees them (tests-bin/adaptclient.arx): found by name with a
+// null class, the kernel's and the utilities' answers beside the core's, the message handles,
+// spaces, ids, selection sets, transforms, viewports (checked against ezdxf) and refused input.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+class HostServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string install = env("TORQVANE_INSTALL"), build = env("TORQVANE_BUILD");
+    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "svcadapt.arx",
+                             "svcadapt.msg"})
+      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(install + "/bin/" + file))) << file;
+    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
+      ASSERT_TRUE(root.write(std::string("tools/") + library, readText(install + "/tools/" + library)));
+    ASSERT_TRUE(root.write("bin/adaptclient.arx", readText(build + "/tests-bin/adaptclient.arx")));
+    ASSERT_TRUE(root.write("drive_c/Messages/a.msg", "# test\nA messages\n1: \"first\"\n2: \"second\"\n"));
+    ASSERT_TRUE(root.write("drive_c/Messages/b.msg", "# test\nB messages\n1: \"b first\"\n"));
+    ASSERT_TRUE(root.write("drive_c/Messages/empty.msg", "# no message\nheader only\n"));
+    ASSERT_TRUE(root.write("drive_c/adapt/keep.txt", "the folder of the written INI files\n"));
+  }
+
+  // cadhost with the modules (bin/), extra arguments and the script; the transcript.
+  std::string session(const std::vector<std::string>& modules, const std::vector<std::string>& extra,
+                      const std::string& script, int expectedStatus = 0) {
+    EXPECT_TRUE(root.write("session.scr", script));
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(root.native("bin/" + module));
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (const std::string& a : {std::string("--script"), root.native("session.scr"), std::string("--transcript"),
+                                 root.native("session.txt")})
+      args.push_back(a);
+    EXPECT_EQ(testsupport::runProgram(args, "/dev/null", root.native("session.out")), expectedStatus)
+        << readText(root.native("session.txt"));
+    return readText(root.native("session.txt"));
+  }
+
+  // The client after the core (which loads svcadapt from its module list).
+  std::string clientSession(const std::string& script, const std::vector<std::string>& extra = {"--new", "D1"}) {
+    return session({"adaptclient.arx", "torqvane.arx"}, extra, script);
+  }
+
+  static std::vector<std::string> lines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  static bool has(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n") != std::string::npos;
+  }
+
+  win::test::TempRoot root;
+};
+
+// Every row "... host [X] core [Y]" of the service: X equals Y; answers how many rows.
+size_t expectHostAnswersAsCore(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    const size_t host = row.find(" host ["), core = row.rfind("] core [");
+    EXPECT_NE(host, std::string::npos);
+    EXPECT_NE(core, std::string::npos);
+    if (host == std::string::npos || core == std::string::npos) continue;
+    const std::string h = row.substr(host + 7, core - host - 7);
+    const std::string c = row.substr(core + 8, row.size() - core - 9);
+    EXPECT_EQ(h, c);
+  }
+  return rows.size();
+}
+
+}  // namespace
+
+TEST_F(HostServicesTest, AloneTheModuleFindsNoRegistry) {
+  const std::string said = session({"svcadapt.arx"}, {"--new", "D1"}, "ACLOOKUP\n", 1);
+  EXPECT_NE(said.find("\nService error !"), std::string::npos) << said;
+}
+
+// The core stand-in has the registry and a kernel but no message service: the start stops at
+// the kernel check, and what it had registered (the presence service) is gone again; no host
+// service was registered.
+TEST_F(HostServicesTest, WithoutTheMessageServiceTheStartLeavesNothing) {
+  ASSERT_TRUE(root.write("bin/torqvane.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/corestub/torqvane.arx")));
+  const std::string said = session({"torqvane.arx", "svcadapt.arx"}, {"--new", "D1"}, "CSCHECK\n", 1);
+  EXPECT_NE(said.find("\nKernel not loaded !"), std::string::npos) << said;
+  EXPECT_NE(said.find("[corestub] registry: SvcadaptSrv 0 TQKernelSrv 1 XavString 0"), std::string::npos) << said;
+  for (const char* name : {"TQMessageSrv", "TQKernelService", "TQUIService", "TQUtilsService", "TQDrawService",
+                           "TQLayersService", "TQUTService"})
+    EXPECT_NE(said.find(std::string("[corestub] host service ") + name + ": registered 0 found 0"), std::string::npos)
+        << name << "\n" << said;
+}
+
+// Before svcadapt starts an outside program finds nothing; afterwards every service, with a
+// null class; an unload request is refused.
+TEST_F(HostServicesTest, ServicesAreFoundByNameAfterTheStartAndTheModuleStays) {
+  const std::string said = clientSession("ACLOOKUP\n(arxunload \"svcadapt.arx\")\nACLOOKUP\n");
+  const std::vector<std::string> found = lines(said, "TQ");
+  const std::vector<std::string> names = {"TQMessageSrv", "TQKernelService", "TQUIService", "TQUtilsService",
+                                          "TQDrawService", "TQLayersService", "TQUTService"};
+  ASSERT_EQ(found.size(), 3 * names.size()) << said;
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(found[i], names[i] + ": registered 0 found 0 class null accepted 0");
+    EXPECT_EQ(found[names.size() + i], names[i] + ": registered 1 found 1 class null accepted 1");
+    EXPECT_EQ(found[2 * names.size() + i], names[i] + ": registered 1 found 1 class null accepted 1");
+  }
+  EXPECT_NE(said.find("Application \"svcadapt.arx\" cannot be unloaded."), std::string::npos) << said;
+}
+
+TEST_F(HostServicesTest, KernelSlotsAnswerWhatTheCoreAnswers) {
+  const std::string said = clientSession("ACKERNEL\nACPOINT\n");
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "kernel ")), 40u) << said;
+  // A few answers that show the arguments went through: the configuration's values.
+  for (const char* row : {"kernel 7 getStandardName: host [ISO] core [ISO]",
+                          "kernel 20 getProfileString: host [1 ISO,DIN,ANSI] core [1 ISO,DIN,ANSI]",
+                          "kernel 21 getProfileInt: host [1 2] core [1 2]",
+                          "kernel 43 findFile missing: host [0 ] core [0 ]",
+                          "kernel 12 reserved12: host [0] core [0]", "kernel 19 reserved19: host [0] core [0]",
+                          "kernel 42 getEmptyString: host [\"\"] core [\"\"]",
+                          "kernel 45 getEmptyString: host [\"\"] core [\"\"]"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+  // The point read back as written; a missing key leaves the caller's point as it was.
+  EXPECT_TRUE(has(said, "point 25 at: host [1 1.500000,-2.000000,30.000000] core [1 1.500000,-2.000000,30.000000]"))
+      << said;
+  EXPECT_TRUE(has(said, "point 25 missing: host [0 7.000000,8.000000,9.000000] core [0 7.000000,8.000000,9.000000]"))
+      << said;
+  // What slots 29-33 wrote is what the core writes.
+  EXPECT_EQ(readText(root.native("drive_c/adapt/host.ini")), readText(root.native("drive_c/adapt/core.ini")));
+}
+
+TEST_F(HostServicesTest, MessageHandlesFollowTheirRules) {
+  const std::string said = clientSession("ACMSG\n");
+  const std::vector<std::string> expected = {
+      "msg load a: 0",                     // 1 a new entry
+      "msg load a again: 0",               // 2 the same path: the same handle
+      "msg load A case: 1",                // 3 other letter case: another entry
+      "msg load missing: -1",              // 4 no file
+      "msg load empty: -1",                // 5 no message in it
+      "msg get 0 1: 1 [first]",            // 6
+      "msg get 0 2: 1 [second]",           // 7
+      "msg misses: [Msg no. 71 not found] [Msg no. 71 not found] same buffer 1",  // 8
+      "msg unload 0: 1",                   // 9
+      "msg unload 0 again: 1",             // 10 an empty entry
+      "msg get 0 1: 0 [(unchanged)]",      // 11
+      "msg load b: 2",                     // 12 the next index, not 0
+      "msg load a after unload: 3",        // 13 a new index again
+      "msg get 1 1: 1 [first]",            // 14
+      "msg get 3 1: 1 [first]",            // 15
+      "msg unload -1: 0",       "msg get -1 1: 0 [(unchanged)]",   // 16
+      "msg unload 4: 0",        "msg get 4 1: 0 [(unchanged)]",    // 17
+      "msg unload 100: 0",      "msg get 100 1: 0 [(unchanged)]",  // 18
+  };
+  EXPECT_EQ(lines(said, "msg "), expected) << said;
+}
+
+TEST_F(HostServicesTest, UtilitySlotsAnswerWhatTheCoreAnswers) {
+  const std::string said = clientSession("LINE 0,0 10,0 \nCIRCLE 5,5 2\nACUTILS\n");
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "utils ")), 40u) << said;
+  for (const char* row : {"utils 55 pointToString: host [1.00000000000000000000,2.00000000000000000000,"
+                          "0.00000000000000000000] core [1.00000000000000000000,2.00000000000000000000,"
+                          "0.00000000000000000000]",
+                          "utils 13 getBlockId: host [1 2] core [1 2]",
+                          "utils 14 getSpaceBlockId lines: host [1 1] core [1 1]",
+                          "utils 70 getEntityKey: host [1 K-17] core [1 K-17]",
+                          "utils 56 x,2: host [0 7.000000,8.000000,9.000000] core [0 7.000000,8.000000,9.000000]"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// Spaces in model space and in a layout, appends by selector, the walks over block records,
+// selection sets both ways and the first pick's marker after a window selection.
+TEST_F(HostServicesTest, SpacesIdsAndSelectionSets) {
+  const std::string said = clientSession(
+      "LINE 0,0 10,0 \nCIRCLE 5,5 2\nACSPACE\nACIDS\nW -100,-100 100,100\n\n(setvar \"TILEMODE\" 0)\n(setvar \"CVPORT\" 1)\nACSPACE\n");
+  const std::vector<std::string> appends = lines(said, "append selector");
+  ASSERT_EQ(appends.size(), 10u) << said;
+  const std::vector<std::string> expected = {
+      "append selector 0: 1 model space", "append selector 1: 1 model space", "append selector 2: 1 paper space",
+      "append selector 3: 0 nowhere",     "append selector -1: 0 nowhere",
+      // In a layout the current space is paper space.
+      "append selector 0: 1 paper space", "append selector 1: 1 model space", "append selector 2: 1 paper space",
+      "append selector 3: 0 nowhere",     "append selector -1: 0 nowhere"};
+  EXPECT_EQ(appends, expected);
+  EXPECT_TRUE(has(said, "paper 1 model 0")) << said;
+  EXPECT_TRUE(has(said, "space id 3: 0 null")) << said;
+  // Two appended by slot 18, the refused one deleted: 2 drawn + 2 appended + 2 = 6.
+  EXPECT_TRUE(has(said, "model space holds 6 entities")) << said;
+  EXPECT_TRUE(has(said, "48 empty: 0 0")) << said;
+  EXPECT_TRUE(has(said, "49 empty: 0 null")) << said;
+  EXPECT_TRUE(has(said, "50 after last: 0 ")) << said;
+  EXPECT_TRUE(has(said, "62 ids to set: 1")) << said;
+  EXPECT_TRUE(has(said, "24 first pick marker: 1 0 (method 2)")) << said;
+  const std::vector<std::string> model = lines(said, "48 model: 1 "), after = lines(said, "50 after first: 1 "),
+                                 foreign = lines(said, "50 after a foreign id: 1 "), back = lines(said, "61 set to ids: 1 ");
+  ASSERT_EQ(model.size(), 1u) << said;
+  ASSERT_EQ(foreign.size(), 1u) << said;
+  ASSERT_EQ(back.size(), 1u) << said;
+  ASSERT_EQ(after.size(), 1u) << said;
+  const std::string all = model[0].substr(std::string("48 model: 1 ").size());
+  EXPECT_EQ(foreign[0], "50 after a foreign id: 1 " + all);
+  EXPECT_EQ(back[0], "61 set to ids: 1 " + all + " (length 6)");
+  EXPECT_EQ(all.substr(all.find(' ') + 1), after[0].substr(std::string("50 after first: 1 ").size()));
+  const std::string last = all.substr(0, all.size() - 1);
+  EXPECT_TRUE(has(said, "49 model: 1 " + last.substr(last.rfind(' ') + 1))) << said;
+}
+
+TEST_F(HostServicesTest, BadInputIsRefusedAndChangesNothing) {
+  const std::string said = clientSession("ACBAD\n");
+  for (const char* row : {"62 erased ids: 0 set left 0", "40 erased id: 0", "48 erased record id: 0 0",
+                          "51 selector 7: 0 unchanged 1", "17 selector 7: 0", "40 line id: 0",
+                          "msg -1: unload 0 get 0 [(unchanged)]", "kernel point missing section: 0"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// Slot 27 from the client types LINE into the command line; its points follow in the script.
+TEST_F(HostServicesTest, CommandStringStartsLine) {
+  const std::string drawing = root.native("line.dxf");
+  const std::string said = clientSession("ACLINE\n0,0\n3,4\n\n", {"--new", "D1", "--save", drawing});
+  EXPECT_NE(said.find("sent LINE\nCommand: LINE\nSpecify first point: 0,0\nSpecify next point or [Undo]: 3,4"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(readText(drawing).find("\nLINE\n"), std::string::npos);
+}
+
+// The paper-to-world matrix of a top view twisted 30 degrees agrees with ezdxf's viewport
+// transformation (the twist's sign); a view along (1,1,1) maps the sheet centre to the target,
+// and its view centre is the target moved along the direction onto the XY plane, (-2,-1,0).
+TEST_F(HostServicesTest, ViewportsAgreeWithEzdxf) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string drawing = root.native("viewports.dxf"), mapped = root.native("mapped.txt");
+  const std::string command = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/adapter/tests/viewports.py " +
+                              drawing + " 5.830127,0.098076 18.820508,-7.401924 -2.331730,0.961325 > " + mapped;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readText(mapped), "100.0000,80.0000\n130.0000,80.0000\n85.0000,73.3333\n");
+  const std::string said = clientSession("ACVPORT\n", {"--open", drawing});
+  for (const char* row : {
+           "  paper 100.000000,80.000000,0.000000 world 5.830127,0.098076,0.000000 back 100.000000,80.000000,0.000000 inside 1",
+           "  paper 130.000000,80.000000,0.000000 world 18.820508,-7.401924,0.000000 back 130.000000,80.000000,0.000000 inside 1",
+           "  paper 85.000000,73.333333,0.000000 world -2.331730,0.961325,0.000000 back 85.000000,73.333333,0.000000 inside 1",
+           "  66 view centre 5.830127,0.098076,0.000000", "  67 scale 2.000000",
+           "  paper 200.000000,80.000000,0.000000 world 2.000000,3.000000,4.000000 back 200.000000,80.000000,0.000000 inside 1",
+           "  66 view centre -2.000000,-1.000000,0.000000", "  67 scale 4.000000",
+           "  65 border 1 outside 0", "  64 outside: test 0 no test 1"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// A drawing written by ezdxf with a turned UCS in model space and in paper space, and two
+// references of a block whose base point is (1,1,0): the UCS of the space in use, and block
+// transforms mapping definition coordinates to world (0 with the raw transform for X scale 0).
+TEST_F(HostServicesTest, UcsAndBlockTransformsOfAnOpenedDrawing) {
+  const std::string fixture = env("TORQVANE_SOURCE") + "/plugins/adapter/tests/data/ucs-blocks.dxf";
+  const std::string said =
+      clientSession("ACSPACE\nACXFORM\n(setvar \"TILEMODE\" 0)\n(setvar \"CVPORT\" 1)\nACSPACE\n", {"--open", fixture});
+  const std::vector<std::string> expected = {
+      // 1 model space: origin (10,20,0), X along world Y
+      "ucs origin 10.000000,20.000000,0.000000",
+      "ucs x 0.000000,1.000000,0.000000 y -1.000000,0.000000,0.000000 z 0.000000,0.000000,1.000000",
+      "ucs matrix 0.000000 -1.000000 0.000000 10.000000 1.000000 0.000000 0.000000 20.000000 0.000000 0.000000 "
+      "1.000000 0.000000",
+      // 2 paper space: the drawing's paper-space UCS
+      "ucs origin 1.000000,2.000000,0.000000",
+      "ucs x 0.600000,0.800000,0.000000 y -0.800000,0.600000,0.000000 z 0.000000,0.000000,1.000000",
+      "ucs matrix 0.600000 -0.800000 0.000000 1.000000 0.800000 0.600000 0.000000 2.000000 0.000000 0.000000 "
+      "1.000000 0.000000"};
+  EXPECT_EQ(lines(said, "ucs "), expected) << said;
+  // (1,1) of the definition lands on the insertion point (10,0): turned 90 degrees, scale 2.
+  EXPECT_TRUE(has(said, "  matrix 0.000000 -2.000000 0.000000 12.000000 2.000000 0.000000 0.000000 -2.000000 "
+                        "0.000000 0.000000 2.000000 0.000000"))
+      << said;
+  const std::vector<std::string> references = lines(said, "reference ");
+  ASSERT_EQ(references.size(), 2u) << said;
+  EXPECT_NE(references[0].find(": 39 1 40 1 38 1 same 1"), std::string::npos) << references[0];
+  EXPECT_NE(references[1].find(": 39 0 40 0 38 0 same 1"), std::string::npos) << references[1];
+  const std::vector<std::string> matrices = lines(said, "  matrix "), raws = lines(said, "  raw ");
+  ASSERT_EQ(matrices.size(), 2u);
+  ASSERT_EQ(raws.size(), 2u);
+  EXPECT_EQ(matrices[1].substr(9), raws[1].substr(6));
+  // Coordinate systems as matrices: origin (1,2,3), X (0,2,0), Y (-3,0,0), Z (0,0,1).
+  for (const char* row : {
+           "41 valid 1", "41 zero axis 0",
+           "44 align: origin 5.000000,0.000000,0.000000 x 0.500000,0.000000,0.000000",
+           "45 transform 0.000000 -3.000000 0.000000 11.000000 2.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
+           "1.000000 3.000000",
+           "46 normalize 0.000000 -1.000000 0.000000 1.000000 1.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
+           "1.000000 3.000000",
+           "47 mirror 0.000000 -3.000000 0.000000 1.000000 -2.000000 0.000000 0.000000 2.000000 0.000000 0.000000 "
+           "-1.000000 3.000000"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// A drawing made while svcadapt is loaded costs one lock for writing and its unlock, and
+// nothing else: the session without svcadapt says the same but for those two lines.
+TEST_F(HostServicesTest, ANewDrawingIsOnlyLockedAndUnlocked) {
+  const std::string script = "ACWATCH\nNEW\n\nACWATCH\n";
+  std::string with = clientSession(script);
+  ASSERT_EQ(std::remove(root.native("bin/svcadapt.arx").c_str()), 0);
+  std::string without = clientSession(script);
+  with = with.substr(std::min(with.find("Command: ACWATCH"), with.size()));
+  without = without.substr(std::min(without.find("Command: ACWATCH"), without.size()));
+  // Locked for writing, then back to the lock of the command NEW.
+  const std::string pair = "\n[lock] mode 4\n[lock] mode 2";
+  ASSERT_NE(with.find(pair), std::string::npos) << with;
+  // The other modules' locks come first: svcadapt was loaded after the core.
+  const size_t last = with.rfind(pair);
+  EXPECT_EQ(with.substr(0, last) + with.substr(last + pair.size()), without) << with << "\n---\n" << without;
+}
