@@ -155,6 +155,18 @@ class TapeFiler : public AcDbDwgFiler {
   Acad::ErrorStatus readScale3d(AcGeScale3d* s) override { return read3(s->sx, s->sy, s->sz); }
   Acad::ErrorStatus writeScale3d(const AcGeScale3d& s) override { dbl(s.sx).dbl(s.sy).dbl(s.sz); return status_; }
 
+ protected:
+  // The next value of the kind; null (the status set) at the end or on another kind.
+  virtual const Value* next(Kind kind) {
+    if (status_ != Acad::eOk) return nullptr;
+    if (pos >= tape.size() || tape[pos].kind != kind) {
+      status_ = pos >= tape.size() ? Acad::eEndOfFile : Acad::eFilerError;
+      return nullptr;
+    }
+    return &tape[pos++];
+  }
+  Acad::ErrorStatus status_ = Acad::eOk;
+
  private:
   TapeFiler& put(const Value& v) {
     tape.push_back(v);
@@ -163,14 +175,6 @@ class TapeFiler : public AcDbDwgFiler {
   Acad::ErrorStatus putId(const AcDbObjectId& v) {
     id(v);
     return status_;
-  }
-  const Value* next(Kind kind) {
-    if (status_ != Acad::eOk) return nullptr;
-    if (pos >= tape.size() || tape[pos].kind != kind) {
-      status_ = pos >= tape.size() ? Acad::eEndOfFile : Acad::eFilerError;
-      return nullptr;
-    }
-    return &tape[pos++];
   }
   Acad::ErrorStatus read2(double& a, double& b) {
     readDouble(&a);
@@ -181,7 +185,6 @@ class TapeFiler : public AcDbDwgFiler {
     readDouble(&b);
     return readDouble(&c);
   }
-  Acad::ErrorStatus status_ = Acad::eOk;
 };
 
 }  // namespace bomtest
