@@ -1,7 +1,7 @@
 // A bill of materials of 10 000 rows with 20 000 links (two occurrences a row, one balloon each,
 // half the balloons in paper space): rows in rank order, the largest numbers, the balloon check
 // over both spaces (every balloon opened), and the records of the bill and its rows written and
-// read. Each should take well under a second.
+// read (through a filer that keeps typed values). Each should take well under a second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -126,20 +126,42 @@ void BM_PruneBalloons(benchmark::State& state) {
 }
 BENCHMARK(BM_PruneBalloons)->Unit(benchmark::kMillisecond);
 
-void BM_RecordsWrittenAndRead(benchmark::State& state) {
+// The bill's record and every row's, in one tape.
+void writeRecords(Bill& b, bomtest::TapeFiler& tape) {
+  TQPBom* bom = nullptr;
+  acdbOpenObject(bom, b.bomId, AcDb::kForRead);
+  bom->dwgOutFields(&tape);
+  bom->close();
+  for (const AcDbObjectId& id : b.rows) {
+    TQPBomRow* row = nullptr;
+    acdbOpenObject(row, id, AcDb::kForRead);
+    row->dwgOutFields(&tape);
+    row->close();
+  }
+}
+
+void BM_RecordsWritten(benchmark::State& state) {
   Bill& b = bill();
+  size_t values = 0;
   for (auto _ : state) {
     bomtest::TapeFiler tape;
-    TQPBom* bom = nullptr;
-    acdbOpenObject(bom, b.bomId, AcDb::kForRead);
-    bom->dwgOutFields(&tape);
-    bom->close();
-    for (const AcDbObjectId& id : b.rows) {
-      TQPBomRow* row = nullptr;
-      acdbOpenObject(row, id, AcDb::kForRead);
-      row->dwgOutFields(&tape);
-      row->close();
-    }
+    tape.tape.reserve(static_cast<size_t>(kRows) * 40);  // the test filer's own growth is not measured
+    writeRecords(b, tape);
+    values = tape.tape.size();
+  }
+  state.counters["records"] = kRows + 1;
+  state.counters["values"] = static_cast<double>(values);
+}
+BENCHMARK(BM_RecordsWritten)->Unit(benchmark::kMillisecond);
+
+
+
+void BM_RecordsRead(benchmark::State& state) {
+  Bill& b = bill();
+  bomtest::TapeFiler tape;
+  writeRecords(b, tape);
+  for (auto _ : state) {
+    tape.rewind();
     TQPBom bomCopy;
     bomCopy.dwgInFields(&tape);
     size_t links = 0;
@@ -152,7 +174,7 @@ void BM_RecordsWrittenAndRead(benchmark::State& state) {
   }
   state.counters["records"] = kRows + 1;
 }
-BENCHMARK(BM_RecordsWrittenAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
