@@ -2,6 +2,7 @@
 // back with it) and the operations over its rows and tables.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 
 #include "cad/input.h"
@@ -93,12 +94,17 @@ Acad::ErrorStatus addNewRow(TQPBom* bom, TQPBomRow* row, AcDbObjectId& rowId) {
   return es;
 }
 
-// The decimal value of the leading digits of a position text (0 when it has none).
+// The decimal value of the leading number of a position text, as atoi reads it (blanks and a sign
+// first; 0 when there is none), kept within int.
 int leadingNumber(const char* text) {
-  long value = 0;
-  for (const char* p = text; *p && std::isdigit(static_cast<unsigned char>(*p)) && value < 1000000000L; ++p)
-    value = value * 10 + (*p - '0');
-  return static_cast<int>(value);
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  long long value = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+    if ((value = value * 10 + (*p - '0')) >= INT_MAX) return negative ? -INT_MAX : INT_MAX;
+  return static_cast<int>(negative ? -value : value);
 }
 
 }  // namespace
@@ -150,9 +156,10 @@ Acad::ErrorStatus TQPBom::addListRow(const TQPartPlace& place, AcDbObjectId& row
 Acad::ErrorStatus TQPBom::removeRow(AcDbObjectId rowId, bool eraseBalloons) {
   assertWriteEnabled();
   if (rowId.isNull() || !has(rowId)) return kBomRowNotInBom;
-  remove(rowId);
+  // Opened before its entry goes, so that a row that cannot be opened stays listed.
   TQPBomRow* row = nullptr;
   if (Acad::ErrorStatus es = acdbOpenObject(row, rowId, AcDb::kForWrite); es != Acad::eOk) return es;
+  remove(rowId);
   for (TQPBomEntry& e : tables_) {
     if (e.style == 0) continue;
     if (e.rowIds.remove(rowId) && e.rowIds.isEmpty()) tqEraseObject(e.tableId);
@@ -193,8 +200,8 @@ TQPBomRow* TQPBom::findRowByKey(const char* key) const {
   const std::string wanted = key ? key : "";
   for (const auto& [k, id] : entries()) {
     TQPBomRow* row = nullptr;
-    if (acdbOpenObject(row, id, AcDb::kForWrite) != Acad::eOk) continue;
-    if (wanted == row->key()) return row;
+    if (acdbOpenObject(row, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (wanted == row->key() && row->upgradeOpen() == Acad::eOk) return row;
     row->close();
   }
   return nullptr;

@@ -294,6 +294,7 @@ TEST_F(BomObjectsTest, MaxNumbers) {
       {{}, 0, 0},                                // 1
       {{{"A7", 3}, {"007", 1}}, 7, 3},           // 2
       {{{"9", -2}}, 9, 0},                       // 3: both start at 0
+      {{{" 15", 1}, {"-40", 2}, {"99999999999", 1}}, 2147483647, 2},  // 4: as atoi reads, within int
   };
   int n = 0;
   for (const Case& c : cases) {
