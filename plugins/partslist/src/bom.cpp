@@ -42,7 +42,7 @@ Acad::ErrorStatus TQPBom::dwgOutFields(AcDbDwgFiler* filer) const {
   return filer->filerStatus();
 }
 
-// Entries whose table insert is dead are dropped, and dead row ids.
+// Read from a drawing file, entries whose table insert is dead are dropped, and dead row ids.
 Acad::ErrorStatus TQPBom::dwgInFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
   if (Acad::ErrorStatus es = AcDbDictionary::dwgInFields(filer); es != Acad::eOk) return es;
@@ -66,10 +66,10 @@ Acad::ErrorStatus TQPBom::dwgInFields(AcDbDwgFiler* filer) {
     for (int r = 0; r < rows; ++r) {
       AcDbSoftPointerId rowId;
       if (filer->readSoftPointerId(&rowId) != Acad::eOk) return bomfile::failed(filer);
-      if (bomfile::isLive(rowId)) e.rowIds.append(rowId);
+      if (bomfile::keep(filer, rowId)) e.rowIds.append(rowId);
     }
     e.tableId = tableId;
-    if (bomfile::isLive(e.tableId)) tables_.push_back(std::move(e));
+    if (bomfile::keep(filer, e.tableId)) tables_.push_back(std::move(e));
   }
   return filer->filerStatus();
 }

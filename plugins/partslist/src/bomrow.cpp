@@ -34,7 +34,7 @@ Acad::ErrorStatus readIds16(AcDbDwgFiler* filer, AcDbObjectIdArray& ids, bool ke
   for (int k = 0; k < n; ++k) {
     AcDbSoftPointerId id;
     if (filer->readSoftPointerId(&id) != Acad::eOk) return bomfile::failed(filer);
-    if (keepDead || bomfile::isLive(id)) ids.append(id);
+    if (keepDead || bomfile::keep(filer, id)) ids.append(id);
   }
   return Acad::eOk;
 }
@@ -65,8 +65,9 @@ Acad::ErrorStatus TQPBomRow::dwgOutFields(AcDbDwgFiler* filer) const {
   return filer->filerStatus();
 }
 
-// Links whose carrier (when not null) or picked insert is dead are dropped; so are dead ids of
-// idsA and idsB. Balloon ids stay as read (the balloon check prunes them).
+// Read from a drawing file, links whose carrier (when not null) or picked insert is dead are
+// dropped; so are dead ids of idsA and idsB. Balloon ids stay as read (the balloon check prunes
+// them).
 Acad::ErrorStatus TQPBomRow::dwgInFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
   if (Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
@@ -89,8 +90,8 @@ Acad::ErrorStatus TQPBomRow::dwgInFields(AcDbDwgFiler* filer) {
     if (Acad::ErrorStatus es = readIds16(filer, link.balloonIds, true); es != Acad::eOk) return es;
     link.idLink = idLink;
     link.idReference = idReference;
-    const bool carrierOk = link.idLink.isNull() || bomfile::isLive(link.idLink);
-    if (carrierOk && bomfile::isLive(link.idReference)) links_.push_back(std::move(link));
+    const bool carrierOk = link.idLink.isNull() || bomfile::keep(filer, link.idLink);
+    if (carrierOk && bomfile::keep(filer, link.idReference)) links_.push_back(std::move(link));
   }
   if (Acad::ErrorStatus es = readIds16(filer, idsA_, false); es != Acad::eOk) return es;
   if (Acad::ErrorStatus es = readIds16(filer, idsB_, false); es != Acad::eOk) return es;

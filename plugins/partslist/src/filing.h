@@ -10,6 +10,12 @@ namespace bomfile {
 // A live id: not null, naming an object of an open drawing that is not erased.
 inline bool isLive(AcDbObjectId id) { return !id.isNull() && id.isValid() && !id.isErased(); }
 
+// Dead ids are dropped only when a drawing file is read. Undo, copies and clones read what was
+// written at a moment when the objects may be erased or not yet made (an undo brings an erased
+// part back after its row), so they keep every id.
+inline bool dropsDeadIds(const AcDbDwgFiler* filer) { return filer->filerType() == AcDb::kFileFiler; }
+inline bool keep(const AcDbDwgFiler* filer, AcDbObjectId id) { return !dropsDeadIds(filer) || isLive(id); }
+
 // Counts: a failed read answers the filer's status; a negative count sets and answers
 // eFilerError. Nothing is reserved from a count: items are read one by one until the count or
 // the first failure, so a count larger than the record stops at its end.

@@ -558,3 +558,43 @@ TEST_F(BomObjectsTest, RowLookUps) {
   ASSERT_EQ(v.idsB.length(), 1);
   EXPECT_EQ(v.idsB[0], c);
 }
+
+// A change undone brings back what it erased: the row and the bill keep the ids of parts and
+// tables that were erased when they were changed, since undo reads them while those are erased.
+TEST_F(BomObjectsTest, AbortedChangeKeepsTheLinksOfErasedParts) {
+  const AcDbObjectId a = insert(part, {0, 0, 0}), b = insert(part, {10, 0, 0}), table = insert(part, {0, -9, 0});
+  const AcDbObjectId rowId = addRow("1", "A", 1);
+  changeRow(rowId, [&](TQPBomRow& row) {
+    row.addLink(place("A", a, a));
+    row.addLink(place("A", b, b));
+    row.appendIdA(a);
+  });
+  TQPBom* bom = openBom();
+  TQPBomEntry e;
+  e.style = 1;
+  e.tableId = table;
+  e.rowIds.append(rowId);
+  bom->addTable(e);
+  bom->close();
+
+  AcDbTransactionManager* tm = db->transactionManager();
+  ASSERT_NE(tm->startTransaction(), nullptr);
+  erase(a);
+  erase(table);
+  changeRow(rowId, [&](TQPBomRow& row) { row.setRank(9); });
+  bom = openBom();
+  bom->setName("Changed");
+  bom->close();
+  ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
+
+  EXPECT_FALSE(a.isErased());
+  const RowView v = viewRow(rowId);
+  EXPECT_EQ(v.rank, 1);
+  EXPECT_EQ(v.links.size(), 2u);
+  EXPECT_EQ(v.idsA.length(), 1);
+  bom = openBom(AcDb::kForRead);
+  EXPECT_STREQ(bom->name(), "Gearbox");
+  ASSERT_EQ(bom->tables().size(), 1u);
+  EXPECT_EQ(bom->tables()[0].tableId, table);
+  bom->close();
+}

@@ -29,6 +29,7 @@ class TapeFiler : public AcDbDwgFiler {
  public:
   std::vector<Value> tape;
   size_t pos = 0;
+  AcDb::FilerType type = AcDb::kFileFiler;
 
   // Appends values for a hand-made record.
   TapeFiler& i16(int v) { return put({Kind::Int16, v}); }
@@ -46,7 +47,7 @@ class TapeFiler : public AcDbDwgFiler {
   bool atEnd() const { return pos >= tape.size(); }
 
   Acad::ErrorStatus filerStatus() const override { return status_; }
-  AcDb::FilerType filerType() const override { return AcDb::kFileFiler; }
+  AcDb::FilerType filerType() const override { return type; }
   void setFilerStatus(Acad::ErrorStatus es) override { status_ = es; }
   void resetFilerStatus() override { status_ = Acad::eOk; }
   AcDbDatabase* database() const override { return nullptr; }
