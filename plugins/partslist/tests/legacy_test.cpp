@@ -218,7 +218,7 @@ TEST_F(LegacyTest, ConversionKeepsEveryRow) {
   const std::vector<AcDbObjectId> oldRows = generate(
       1, {
              {2, "SHAFT", "3", 2, false,
-              {{a, b, false}, {{}, x, true}, {dead, b, false}, {a, {}, false}, {a, dead, false}, {{}, {}, false}},
+              {{a, b, false}, {b, x, true}, {dead, b, false}, {a, {}, false}, {a, dead, false}, {{}, {}, false}},
               {a, dead},
               {b},
               false,
