@@ -1,0 +1,54 @@
+// Reading helpers shared by the records of the bill's objects: counts that stop a read when
+// negative, ids that count as live, and the module's message texts.
+#pragma once
+
+#include "cad/filer.h"
+#include "cad/ids.h"
+
+namespace bomfile {
+
+// A live id: not null, naming an object of an open drawing that is not erased.
+inline bool isLive(AcDbObjectId id) { return !id.isNull() && id.isValid() && !id.isErased(); }
+
+// Dead ids are dropped only when a drawing file is read. Undo, copies and clones read what was
+// written at a moment when the objects may be erased or not yet made (an undo brings an erased
+// part back after its row), so they keep every id.
+inline bool dropsDeadIds(const AcDbDwgFiler* filer) { return filer->filerType() == AcDb::kFileFiler; }
+inline bool keep(const AcDbDwgFiler* filer, AcDbObjectId id) { return !dropsDeadIds(filer) || isLive(id); }
+
+// Counts: a failed read answers the filer's status; a negative count sets and answers
+// eFilerError. Nothing is reserved from a count: items are read one by one until the count or
+// the first failure, so a count larger than the record stops at its end.
+inline Acad::ErrorStatus readCount16(AcDbDwgFiler* filer, int& count) {
+  Adesk::Int16 n = 0;
+  count = 0;
+  if (filer->readInt16(&n) != Acad::eOk) return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eFilerError;
+  if (n < 0) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  count = n;
+  return Acad::eOk;
+}
+
+inline Acad::ErrorStatus readCount32(AcDbDwgFiler* filer, int& count) {
+  Adesk::Int32 n = 0;
+  count = 0;
+  if (filer->readInt32(&n) != Acad::eOk) return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eFilerError;
+  if (n < 0) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  count = n;
+  return Acad::eOk;
+}
+
+// The status a failed read leaves (eFilerError when the filer kept none).
+inline Acad::ErrorStatus failed(AcDbDwgFiler* filer) {
+  return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : Acad::eFilerError;
+}
+
+}  // namespace bomfile
+
+// The text of a message of the module's message file ("" while the module has no messages).
+const char* tqBomMessage(int number);
