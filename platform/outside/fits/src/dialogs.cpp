@@ -312,6 +312,7 @@ private:
     double size = 0;
     std::string texts[3];
     const CString hole = selectedText(combo(kZoneList)), shaft = selectedText(combo(kShaftList));
+    combo(kFitList)->SetCurSel(combo(kFitList)->FindStringExact(-1, (hole.str() + "/" + shaft.str()).c_str()));
     if (parseSize(GetDlgItemText(kSize), size)) {
       auto h = hole.IsEmpty() ? std::nullopt : deviations(hole.str(), size);
       auto s = shaft.IsEmpty() ? std::nullopt : deviations(shaft.str(), size);
