@@ -11,13 +11,6 @@
 
 namespace {
 
-const char* const kNames[23] = {
-    "GetValidGrades",      "GetGradeSize",        "GetDeviations",      "GetShaftSymbols",   "GetHoleSymbols",
-    "FreeSymbols",         "FreeGrades",          "GetValidAngleGrades", "GetAngleDeviation", "CurrentStandard",
-    "SetCurrentStandard",  "ShowFitDialog",       "ShowFitDialog2",     "ShowDevDialog",     "ShowAngleDevDialog",
-    "GetUsualFitBaseShaft", "GetUsualFitBaseHole", "GetUsualDeviations", "GetEqFitSymbol",    "GetDimDevUntoler",
-    "GetAngDevUntoler",    "GetCurrUnit",         "SetHlpCmdPtr"};
-
 void help(int context) { acutPrintf("\n[fitsprobe] help context %d", context); }
 
 template <class F>
@@ -34,7 +27,7 @@ void fitsProbe() {
     return;
   }
   int found = 0;
-  for (const char* name : kNames) found += GetProcAddress(library, name) ? 1 : 0;
+  for (const char* name : kDuDezUriNames) found += GetProcAddress(library, name) ? 1 : 0;
   acutPrintf("\n[fitsprobe] %d of 23 entry points found", found);
   if (found == 23) {
     entry<decltype(SetCurrentStandard)>(library, "SetCurrentStandard")("ISO");

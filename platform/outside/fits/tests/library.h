@@ -15,13 +15,6 @@ namespace fitstest {
 // The library's entry point of that name, with its declared type (in a Library test).
 #define fn(name) proc<decltype(::name)>(#name)
 
-inline const char* const kNames[23] = {
-    "GetValidGrades",      "GetGradeSize",      "GetDeviations",      "GetShaftSymbols",      "GetHoleSymbols",
-    "FreeSymbols",         "FreeGrades",        "GetValidAngleGrades", "GetAngleDeviation",   "CurrentStandard",
-    "SetCurrentStandard",  "ShowFitDialog",     "ShowFitDialog2",     "ShowDevDialog",        "ShowAngleDevDialog",
-    "GetUsualFitBaseShaft", "GetUsualFitBaseHole", "GetUsualDeviations", "GetEqFitSymbol",     "GetDimDevUntoler",
-    "GetAngDevUntoler",    "GetCurrUnit",       "SetHlpCmdPtr"};
-
 inline std::string libraryPath() { return testsupport::env("TORQVANE_INSTALL") + "/Oxtrelle/DuDezUri.Dll"; }
 
 class Library : public ::testing::Test {
@@ -30,8 +23,8 @@ class Library : public ::testing::Test {
     lib_ = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib_, nullptr) << dlerror();
     for (int i = 0; i < 23; ++i) {
-      procs_[i] = dlsym(lib_, kNames[i]);
-      ASSERT_NE(procs_[i], nullptr) << kNames[i];
+      procs_[i] = dlsym(lib_, kDuDezUriNames[i]);
+      ASSERT_NE(procs_[i], nullptr) << kDuDezUriNames[i];
     }
   }
   void TearDown() override {
@@ -45,7 +38,7 @@ class Library : public ::testing::Test {
   template <class F>
   F* proc(const char* name) const {
     for (int i = 0; i < 23; ++i)
-      if (std::string(kNames[i]) == name) return reinterpret_cast<F*>(procs_[i]);
+      if (std::string(kDuDezUriNames[i]) == name) return reinterpret_cast<F*>(procs_[i]);
     return nullptr;
   }
 

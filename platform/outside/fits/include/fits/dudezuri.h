@@ -51,6 +51,14 @@ enum { DUDEZURI_HELP_ZONE = 2001, DUDEZURI_HELP_FIT = 2002, DUDEZURI_HELP_ANGLE 
 
 typedef void (*DuDezUriHelpProc)(int context);
 
+/* The 23 entry points in the order the callers look them up. */
+static const char* const kDuDezUriNames[23] = {
+    "GetValidGrades",      "GetGradeSize",        "GetDeviations",      "GetShaftSymbols",   "GetHoleSymbols",
+    "FreeSymbols",         "FreeGrades",          "GetValidAngleGrades", "GetAngleDeviation", "CurrentStandard",
+    "SetCurrentStandard",  "ShowFitDialog",       "ShowFitDialog2",     "ShowDevDialog",     "ShowAngleDevDialog",
+    "GetUsualFitBaseShaft", "GetUsualFitBaseHole", "GetUsualDeviations", "GetEqFitSymbol",    "GetDimDevUntoler",
+    "GetAngDevUntoler",    "GetCurrUnit",         "SetHlpCmdPtr"};
+
 DUDEZURI_API int GetValidGrades(double size, const char* letters, char*** grades, int* count);
 DUDEZURI_API int GetGradeSize(double size, const char* grade, double* tolerance);
 DUDEZURI_API int GetDeviations(double size, const char* symbol, double* upper, double* lower);
