@@ -9,9 +9,10 @@ cp "$TORQVANE_ROOT/../tests-bin/fitsprobe.arx" "$out/"
 cat > "$out/fits.scr" <<'SCR'
 FITSPROBE
 %select 1007 H7/g6
+%show
 %key F1
 %click 1
 SCR
 echo "\$ cadhost --load fitsprobe.arx --script fits.scr"
 cadhost --load "$out/fitsprobe.arx" --script "$out/fits.scr" --transcript "$out/fits.txt" >/dev/null
-sed -n 's/\(\[fitsprobe\] library \).*\(\\Oxtrelle\\\)/\1<root>\2/p; /^\[fitsprobe\] [^l]/p' "$out/fits.txt"
+sed -n 's/\(\[fitsprobe\] library \).*\(\\Oxtrelle\\\)/\1<root>\2/p; /^\[fitsprobe\] [^l]/p; /^\(Hole\|Shaft\|Clearance\) /p' "$out/fits.txt"

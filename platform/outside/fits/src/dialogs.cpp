@@ -129,9 +129,8 @@ std::string mm(double um) {
   if (std::fabs(um) < 1e-9) return "0";
   char text[32];
   std::snprintf(text, sizeof text, "%+.4f", um / 1000.0);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
+  std::string s = text;   // three decimals at least: "-0.020", "+0.0065"
+  if (s.back() == '0') s.pop_back();
   return s;
 }
 
