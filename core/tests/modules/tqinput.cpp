@@ -180,6 +180,8 @@ void cmdInters() {
 
 void cmdPick() {
   TQUtilsSrv* utils = tqUtilsSrv();
+  int before = 0;
+  utils->getVarInt("OSMODE", &before);
   utils->setVarInt("OSMODE", 33);
   resbuf* list = ui()->nentSelPSegment("\nSelect a segment: ");
   printList(list);
@@ -187,6 +189,7 @@ void cmdPick() {
   int osmode = 0;
   utils->getVarInt("OSMODE", &osmode);
   acutPrintf("\nOSMODE afterwards %d", osmode);
+  utils->setVarInt("OSMODE", before);  // the running snaps would move the later points
 }
 
 // Drags a new line from 0,0 to 10,0 (erased afterwards) and prints where it went.
