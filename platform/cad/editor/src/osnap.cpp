@@ -110,6 +110,10 @@ struct SnapIndex {
   std::vector<int> order;     // finite items in tree order
   std::vector<Node> nodes;
 
+  bool current(AcDbDatabase* d, const ViewAxes& axes) const {
+    return db == d && serial == d->serial() && space == d->currentSpaceId() && changes == dbi(d).changes &&
+           dir.isEqualTo(axes.z);
+  }
   void build(AcDbDatabase* d, const ViewAxes& axes);
   int buildNode(int first, int count);
   template <class F>
@@ -137,10 +141,13 @@ bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, Item&
     it.nodes.push_back(xform * pt->position());
     return true;
   }
-  const AcDbEntity* text = AcDbText::cast(e) ? e : AcDbMText::cast(e) ? e : nullptr;
-  if (text) {
-    if (auto* t = AcDbText::cast(e)) it.inserts.push_back(xform * t->position());
-    else it.inserts.push_back(xform * AcDbMText::cast(e)->location());
+  if (auto* t = AcDbText::cast(e)) {
+    it.inserts.push_back(xform * t->position());
+    it.area = true;
+    return true;
+  }
+  if (auto* t = AcDbMText::cast(e)) {
+    it.inserts.push_back(xform * t->location());
     it.area = true;
     return true;
   }
@@ -214,6 +221,9 @@ void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
   if (!order.empty()) buildNode(0, static_cast<int>(order.size()));
   db = d;
   serial = d->serial();
+  space = d->currentSpaceId();
+  changes = dbi(d).changes;  // building opens for read only: the count is what it was
+  dir = axes.z;
 }
 
 // A node over order[first, first + count): leaves of a few items, else split at the median of the
@@ -278,16 +288,7 @@ const SnapIndex* currentIndex(const ViewAxes& axes) {
   static auto* index = new SnapIndex;
   AcDbDatabase* db = currentDatabase();
   if (!db) return nullptr;
-  AcDbObjectId space = db->currentSpaceId();
-  uint64_t changes = dbi(db).changes;
-  if (index->db != db || index->serial != db->serial() || index->space != space || index->changes != changes ||
-      !index->dir.isEqualTo(axes.z)) {
-    index->build(db, axes);
-    index->space = space;
-    index->dir = axes.z;
-    // building opens objects for read only; the count is taken after it all the same
-    index->changes = dbi(db).changes;
-  }
+  if (!index->current(db, axes)) index->build(db, axes);
   return index;
 }
 
