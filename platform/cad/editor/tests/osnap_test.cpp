@@ -1,6 +1,7 @@
 // Object snaps: acedOsnap per mode on every curve kind, plain and nested in rotated and scaled
 // block references; objects out of the aperture, hidden or erased; running snaps (OSMODE) and
 // overrides on point input from scripts, acedCommand and the terminal; snaps in a rotated UCS.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -15,6 +16,8 @@
 namespace {
 
 using editortest::EditorTest;
+
+int keepPoint(ads_point, ads_matrix) { return RTNORM; }
 constexpr double kPi = 3.14159265358979323846;
 
 class OsnapTest : public EditorTest {
@@ -286,6 +289,31 @@ TEST_F(OsnapTest, DistancesAndSelectionWindows) {
   // does not snap out to them and so does not select the line.
   run("ERASE W 0.2,-1 9.8,1 \n");
   EXPECT_EQ(countEntities(), 1);
+}
+
+TEST_F(OsnapTest, TheFinalPointOfADragSnaps) {
+  line(0, 0, 10, 0);
+  setShort("OSMODE", 1);
+  // Each row: the answers, the final point.
+  struct {
+    const char* answers;
+    double ex, ey;
+  } rows[] = {
+      /*0*/ {"~9.6,0.3 9.6,0.3", 10, 0},  // the cursor position is not snapped, the final point is
+      /*1*/ {"~1,1 _mid 9.6,0.3", 5, 0},
+      /*2*/ {"_none 9.6,0.3", 9.6, 0.3},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    script(std::string(rows[i].answers) + "\n");
+    ads_point p;
+    ASSERT_EQ(acedDragGen(nullptr, "\nDrag: ", 0, keepPoint, p), RTNORM);
+    EXPECT_EQ(p[0], rows[i].ex);
+    EXPECT_EQ(p[1], rows[i].ey);
+  }
+  // the sampler is given the snapped point before it is accepted
+  const auto& log = cad::graphicsLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "drag sample 10,0,0 5100"), log.end());
 }
 
 TEST_F(OsnapTest, AcedCommandPointsWithAndWithoutNone) {
