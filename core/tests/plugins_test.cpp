@@ -50,6 +50,8 @@ const HostRun kRuns[] = {
     {"input",     {"torqvane.arx", "tqinput.arx"},                 0},
     // The same prompts with the option toolbar's service present.
     {"optbar",    {"torqvane.arx", "tqoptrec.arx", "tqinput.arx"}, 0},
+    // Object snaps through acedOsnap, the interaction service's point prompt and acedCommand.
+    {"snaps",     {"torqvane.arx", "tqinput.arx"},                 0},
     // The AutoLISP functions of the interaction and utility services.
     {"uilisp",    {"torqvane.arx"},                                0},
     // Defined layers, layer states, layer groups and the layer commands and functions.

@@ -7,8 +7,13 @@
 //   TQIDIST, TQIANGLE, TQISTRING, TQIKWORD, TQIREL (relative, polar, midpoint), TQIINTERS
 //   TQIPICK    one picked segment, printed as its description list
 //   TQIDRAG    a selection dragged by a kind chosen with a keyword
+//   TQISNAP    object snaps: acedOsnap of each mode at a point of the fixture, the core's point
+//              prompt under each OSMODE bit, and a LINE through acedCommand with and without
+//              "_none" before its points
 #include <cmath>
+#include <cstdio>
 
+#include "cad/commands.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
@@ -180,6 +185,8 @@ void cmdInters() {
 
 void cmdPick() {
   TQUtilsSrv* utils = tqUtilsSrv();
+  int before = 0;
+  utils->getVarInt("OSMODE", &before);
   utils->setVarInt("OSMODE", 33);
   resbuf* list = ui()->nentSelPSegment("\nSelect a segment: ");
   printList(list);
@@ -187,6 +194,7 @@ void cmdPick() {
   int osmode = 0;
   utils->getVarInt("OSMODE", &osmode);
   acutPrintf("\nOSMODE afterwards %d", osmode);
+  utils->setVarInt("OSMODE", before);  // the running snaps would move the later points
 }
 
 // Drags a new line from 0,0 to 10,0 (erased afterwards) and prints where it went.
@@ -218,6 +226,63 @@ void cmdDrag() {
   if (made.open(set[0])) made.erase();
 }
 
+// Object snaps on the fixture (and a point entity drawn here). Per mode: acedOsnap at the mode's
+// pick (perpendicular and tangent from LASTPOINT, set to the row's base first), then the core's
+// point prompt under that OSMODE bit (from the base), answered by the script.
+void cmdSnap() {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  const double node[3] = {80, 30, 0};
+  make(acutBuildList(RTDXF0, "POINT", 10, node, RTNONE));
+  struct Row {
+    const char* mode;
+    int bit;
+    double pick[2];
+    bool hasBase;
+    double base[2];
+  } rows[] = {
+      {"_end", 1, {9.6, 0.3}, false, {0, 0}},      {"_mid", 2, {4.6, 0.3}, false, {0, 0}},
+      {"_cen", 4, {50.4, 2.6}, false, {0, 0}},     {"_node", 8, {80.3, 30.4}, false, {0, 0}},
+      {"_qua", 16, {30.4, 4.7}, false, {0, 0}},    {"_int", 32, {5.3, 65.4}, false, {0, 0}},
+      {"_ins", 64, {100.4, 6}, false, {0, 0}},     {"_per", 128, {10.4, 45.3}, true, {20, 45}},
+      {"_tan", 256, {52.6, 1.3}, true, {50, 10}},  {"_nea", 512, {15, 14.6}, false, {0, 0}},
+      {"_int", 32, {25, 61}, false, {0, 0}},       {"_end", 1, {60, 30}, false, {0, 0}},
+  };
+  int osmode = 0;
+  utils->getVarInt("OSMODE", &osmode);
+  for (const Row& row : rows) {
+    const ads_point pick = {row.pick[0], row.pick[1], 0}, base = {row.base[0], row.base[1], 0};
+    utils->setVarPoint("LASTPOINT", CTQPoint3d(base[0], base[1], 0));
+    ads_point out;
+    const int r = acedOsnap(pick, row.mode, out);
+    acutPrintf("\nacedOsnap %s %s", row.mode, codeName(r));
+    if (r == RTNORM) printPoint(":", out);
+    utils->setVarInt("OSMODE", row.bit);
+    char prompt[64];
+    std::snprintf(prompt, sizeof prompt, "\nPoint under OSMODE %d: ", row.bit);
+    const int got = ui()->getPoint(row.hasBase ? base : nullptr, prompt, out, 0);
+    utils->setVarInt("OSMODE", osmode);
+    acutPrintf("\ngetPoint %d", got);
+    if (got) printPoint(":", out);
+  }
+  // A LINE through acedCommand under OSMODE 33: near an end to near a crossing, then the same
+  // points after "_none".
+  utils->setVarInt("OSMODE", 33);
+  const ads_point a = {0.3, 0.4, 0}, b = {5.3, 65.4, 0};
+  for (bool none : {false, true}) {
+    const int r = none ? acedCommand(RTSTR, "_line", RTSTR, "_none", RT3DPOINT, a, RTSTR, "_none", RT3DPOINT, b,
+                                     RTSTR, "", RTNONE)
+                       : acedCommand(RTSTR, "_line", RT3DPOINT, a, RT3DPOINT, b, RTSTR, "", RTNONE);
+    ads_name last;
+    acdbEntLast(last);
+    resbuf* list = acdbEntGet(last);
+    acutPrintf("\nLINE %s%s", none ? "with _none " : "", codeName(r));
+    for (const resbuf* rb = list; rb; rb = rb->rbnext)
+      if (rb->restype == 10 || rb->restype == 11) printPoint(rb->restype == 10 ? " from" : " to", rb->resval.rpoint);
+    acutRelRb(list);
+  }
+  utils->setVarInt("OSMODE", osmode);
+}
+
 class InputApp : public CTQModuleApp {
  public:
   BOOL onLoadDrawing() override {
@@ -231,6 +296,7 @@ class InputApp : public CTQModuleApp {
     addCommand("IINTERS", cmdInters, ACRX_CMD_MODAL);
     addCommand("IPICK", cmdPick, ACRX_CMD_MODAL);
     addCommand("IDRAG", cmdDrag, ACRX_CMD_MODAL);
+    addCommand("ISNAP", cmdSnap, ACRX_CMD_MODAL);
     return TRUE;
   }
 };

@@ -12,6 +12,7 @@
 #include "cad/sysvars.h"
 #include "getinput_internal.h"
 #include "internal.h"
+#include "osnap.h"
 
 namespace cad {
 
@@ -175,30 +176,6 @@ double userAngleToAbsolute(double a) {
   return clockwise ? base - a : base + a;
 }
 
-// An object snap override typed before a point ("_none", "_end", "int" ...). The host applies
-// no object snaps of its own: the override is taken (and handed to the command with the point,
-// for CIRCLE's deferred tangents) and the point is read next.
-bool isOsnapOverride(const std::string& text) {
-  static const char* const names[] = {"NONE", "NON", "END", "ENDP", "ENDPOINT", "MID", "MIDPOINT", "CEN", "CENTER",
-                                      "NOD", "NODE", "QUA", "QUADRANT", "INT", "INTERSECTION", "INS", "INSERTION",
-                                      "PER", "PERPENDICULAR", "TAN", "TANGENT", "NEA", "NEAREST", "APP", "APPINT",
-                                      "EXT", "EXTENSION", "PAR", "PARALLEL", "QUI", "QUICK"};
-  std::string t = upper(text);
-  if (!t.empty() && t[0] == '_') t.erase(0, 1);
-  if (t.empty()) return false;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = t.find(',', start);
-    std::string part = t.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    bool known = false;
-    for (const char* n : names)
-      if (part == n) known = true;
-    if (!known) return false;
-    if (comma == std::string::npos) return true;
-    start = comma + 1;
-  }
-}
-
 double normalize(double a) {
   double r = std::fmod(a, 2 * kPi);
   if (r < 0) r += 2 * kPi;
@@ -218,6 +195,8 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
                    want == Want::Orient;
   Units units = currentUnits();
   bool overridden = false;
+  bool hasSnapOverride = false;
+  int snapOverride = 0;
   bool hasAngleOverride = false;
   double angleOverride = 0;
   for (;;) {
@@ -239,11 +218,25 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
     }
 
     std::string keyword;
-    if (pointLike && a.kind == Answer::Text && !ig.match(a.text, keyword) && isOsnapOverride(a.text)) {
+    int bits = 0;
+    if (pointLike && a.kind == Answer::Text && !ig.match(a.text, keyword) && parseSnapOverride(a.text, bits)) {
       out.osnap = upper(a.text[0] == '_' ? a.text.substr(1) : a.text);
+      hasSnapOverride = true;
+      snapOverride = bits;
       overridden = true;
       continue;
     }
+    // Object snaps of a point answer: the override typed before it, else the running snaps
+    // (not for a point typed at the terminal). A deferred tangent keeps the pick.
+    auto snapped = [&](AcGePoint3d& p) {
+      int modes = hasSnapOverride ? snapOverride : a.typed || !out.snaps ? 0 : runningSnaps();
+      if (hasSnapOverride && out.deferTangent && (snapOverride & kSnapTan)) modes = 0;
+      hasSnapOverride = false;
+      AcGePoint3d from = base ? AcGePoint3d(base) : AcGePoint3d();
+      AcGePoint3d s;
+      if (modes && snapPoint(modes, p, base ? &from : nullptr, s)) p = s;
+    };
+    bool pointSnapped = false;
     // "<angle": the next point lies on the ray at that angle from the base (or LASTPOINT).
     double overrideAngle = 0;
     if ((want == Want::Point || want == Want::Corner || want == Want::Dist) && a.kind == Answer::Text &&
@@ -257,6 +250,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
     if (hasAngleOverride) {
       AcGePoint3d p;
       if (pointOf(a, p)) {
+        snapped(p);
         AcGePoint3d from = base ? AcGePoint3d(base) : lastPoint();
         AcGeVector3d dir(std::cos(angleOverride), std::sin(angleOverride), 0);
         double along = (p - from).dotProduct(dir);
@@ -272,6 +266,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         }
       }
       hasAngleOverride = false;
+      pointSnapped = true;
     }
 
     auto tryKeyword = [&]() -> int {
@@ -294,6 +289,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
       case Want::Corner: {
         AcGePoint3d p;
         if (pointOf(a, p)) {
+          if (!pointSnapped) snapped(p);
           out.point = p;
           setLastPoint(p);
           return RTNORM;
@@ -308,6 +304,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
         bool have = numberOf(a, v) || (a.kind == Answer::Text && a.text.find_first_of(",<@") == std::string::npos &&
                                        stringToDistance(a.text, units.lunits, v));
         if (!have && pointOf(a, p)) {
+          if (!pointSnapped) snapped(p);
           AcGePoint3d from;
           if (base) {
             from = AcGePoint3d(base);
@@ -347,6 +344,7 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
           v = userAngleToAbsolute(v);
           have = true;
         } else if (pointOf(a, p)) {
+          if (!pointSnapped) snapped(p);
           AcGePoint3d from;
           if (base) {
             from = AcGePoint3d(base);

@@ -31,6 +31,10 @@ struct InputValue {
   int integer = 0;
   std::string text;   // keyword, arbitrary text or string
   std::string osnap;  // the object snap override typed before a point ("TAN"), upper case
+  // Set by the caller: object snaps apply to the point (not to selection windows); a "_tan"
+  // override is left to the caller (a deferred tangent), the point kept as picked.
+  bool snaps = true;
+  bool deferTangent = false;
 };
 
 int readInput(Want want, const double* base, const char* prompt, InputValue& out);

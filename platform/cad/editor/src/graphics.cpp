@@ -11,6 +11,7 @@
 #include "cad/selection.h"
 #include "getinput_internal.h"
 #include "internal.h"
+#include "osnap.h"
 
 namespace cad {
 
@@ -195,6 +196,8 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
     return rc;
   };
   bool promptShown = false;
+  bool hasSnapOverride = false;
+  int snapOverride = 0;
   for (;;) {
     // Cursor positions do not show the prompt again.
     Answer a = cad::askAnswer(promptShown ? std::string() : prompt, cad::ReadMode::Command, true);
@@ -214,11 +217,22 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
       s.log.push_back("drag none");
       return RTNONE;
     }
+    std::string keyword;
+    int bits = 0;
+    if (a.kind == Answer::Text && !ig.match(a.text, keyword) && cad::parseSnapOverride(a.text, bits)) {
+      hasSnapOverride = true;
+      snapOverride = bits;
+      continue;
+    }
     AcGePoint3d at;
     bool isPoint = a.kind == Answer::Point || (a.kind == Answer::Entity && a.hasPoint) ||
                    (a.kind == Answer::Text && cad::parsePointText(a.text, at));
     if (a.kind != Answer::Text) at = a.point;
     if (isPoint) {
+      // The final point snaps as every point input does; cursor positions do not.
+      int modes = hasSnapOverride ? snapOverride : a.typed ? 0 : cad::runningSnaps();
+      AcGePoint3d snapped;
+      if (modes && cad::snapPoint(modes, at, nullptr, snapped)) at = snapped;
       int rc = sample(at);
       if (rc != RTNORM && rc != RTNONE) return rc == RTCAN ? RTCAN : RTERROR;
       p[0] = at.x;
@@ -240,5 +254,6 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
     }
     cad::printText("\nInvalid point.");
     promptShown = false;
+    hasSnapOverride = false;
   }
 }

@@ -216,6 +216,7 @@ int pointOnCircle(const char* prompt, const AcGePoint3d* base, AcGePoint3d& out,
   double b[3];
   if (base) base->toAds(b);
   InputValue v;
+  v.deferTangent = true;
   setInitGet(0, "");
   int rc = readInput(Want::Point, base ? b : nullptr, prompt, v);
   if (rc == RTNORM) out = v.point;

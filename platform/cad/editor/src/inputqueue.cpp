@@ -1,5 +1,6 @@
 // The input stack: acedCommand feeds over the typed input (queued text, the script, the
 // terminal), the script rules for cutting answers, "%" lines for dialogs and message boxes.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,8 @@ void Input::clear() {
   mPos = 0;
   mEnds = 0;
   mStream = nullptr;
+  mInteractive = false;
+  mQueuedEnd = 0;
   mFeeds.clear();
 }
 
@@ -93,6 +96,7 @@ void Input::insertTyped(const std::string& text) {
   std::string t;
   for (char c : text)
     if (c != '\r') t += c;
+  mQueuedEnd = std::max(mQueuedEnd, mPos) + t.size();
   mBuf.insert(mPos, t);
 }
 
@@ -107,6 +111,7 @@ bool Input::fill() {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   // Drop what was consumed to keep the buffer small.
   mBuf.erase(0, mPos);
+  mQueuedEnd = mQueuedEnd > mPos ? mQueuedEnd - mPos : 0;
   mPos = 0;
   mBuf += line + "\n";
   return true;
@@ -208,6 +213,7 @@ Answer Input::readText(ReadMode mode) {
     if (atLineStart()) takeDirectives(true);
     if (mPos < mBuf.size()) break;
   }
+  mTokenStart = mPos;
   std::string token;
   if (mode == ReadMode::Command && mBuf[mPos] == '(') {
     // An AutoLISP expression: up to the matching parenthesis, over several lines if needed.
@@ -276,7 +282,11 @@ Answer Input::counted(Answer a) {
   return a;
 }
 
-Answer Input::nextTyped(ReadMode mode) { return counted(readText(mode)); }
+Answer Input::nextTyped(ReadMode mode) {
+  Answer a = counted(readText(mode));
+  a.typed = mInteractive && a.kind != Answer::End && mTokenStart >= mQueuedEnd;
+  return a;
+}
 
 Answer Input::next(ReadMode mode) {
   if (!mFeeds.empty()) {

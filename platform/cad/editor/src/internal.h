@@ -50,6 +50,7 @@ struct Answer {
   long name[2] = {0, 0};
   int eventType = 0, eventValue = 0;
   bool fromCode = false;  // an acedCommand argument
+  bool typed = false;     // typed at the terminal (running object snaps do not move it)
 
   static Answer makeText(std::string t, bool code = false) {
     Answer a;
@@ -93,7 +94,11 @@ class Input {
   bool takeFeedItem(Answer& a);
 
   void addScript(const std::string& text);
-  void setStream(std::istream* in) { mStream = in; }
+  // The terminal: its answers are typed by the user.
+  void setStream(std::istream* in) {
+    mStream = in;
+    mInteractive = in != nullptr;
+  }
   bool exhausted();
   // Inserts typed text in front of the typed input (queued text running now).
   void insertTyped(const std::string& text);
@@ -114,6 +119,9 @@ class Input {
   size_t mPos = 0;
   int mEnds = 0;
   std::istream* mStream = nullptr;
+  bool mInteractive = false;
+  size_t mQueuedEnd = 0;   // mBuf before this holds text queued by code, not typed
+  size_t mTokenStart = 0;  // where the last answer read began in mBuf
   std::vector<std::deque<Answer>> mFeeds;
   std::function<void(const std::string&)> mDialogSink;
 };

@@ -82,7 +82,7 @@ bool layerShown(AcDbObjectId layerId) {
 }
 
 void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
-              int depth) {
+              int depth, bool outlines) {
   AcDbEntity* e = nullptr;
   if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return;
   if (depth > 0 && !isShown(e)) {
@@ -105,7 +105,7 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
       if (acdbOpenObject(c, child, AcDb::kForRead) != Acad::eOk) continue;
       bool skip = AcDbAttributeDefinition::cast(c) != nullptr;
       c->close();
-      if (!skip) leavesOf(child, m, containers, out, depth + 1);
+      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines);
     }
     containers.pop_back();
     // The reference's own attributes lie in WCS.
@@ -118,7 +118,7 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
         leaf.xform = xf;
         leaf.containers = containers;
         leaf.attribute = true;
-        outlineOf(at, xf, leaf.outline);
+        if (outlines) outlineOf(at, xf, leaf.outline);
         out.push_back(leaf);
       }
       at->close();
@@ -129,7 +129,7 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
   leaf.id = id;
   leaf.xform = xf;
   leaf.containers = containers;
-  outlineOf(e, xf, leaf.outline);
+  if (outlines) outlineOf(e, xf, leaf.outline);
   e->close();
   out.push_back(leaf);
 }
@@ -273,9 +273,9 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
   if (!pts.empty()) out.lines.push_back(std::move(pts));
 }
 
-void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves) {
+void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
   std::vector<AcDbObjectId> containers;
-  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0);
+  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines);
 }
 
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {

@@ -346,6 +346,7 @@ AcDbObjectId lastEntity() {
 // A point from the user for a selection mode. RTNORM, RTNONE, RTCAN.
 int askPoint(const char* prompt, const double* base, AcGePoint3d& p, bool corner) {
   InputValue v;
+  v.snaps = false;
   int rc = readInput(corner ? Want::Corner : Want::Point, base, prompt, v);
   if (rc == RTNORM) p = v.point;
   return rc;
@@ -360,6 +361,7 @@ int askPolygon(const char* first, std::vector<AcGePoint3d>& pts) {
     setInitGet(0, "Undo");
     double base[3] = {pts.back().x, pts.back().y, pts.back().z};
     InputValue v;
+    v.snaps = false;
     rc = readInput(Want::Point, base, "\nSpecify endpoint of line or [Undo]: ", v);
     if (rc == RTNONE) return RTNORM;
     if (rc == RTKWORD) {

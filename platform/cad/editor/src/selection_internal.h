@@ -30,7 +30,7 @@ struct Leaf {
 };
 
 void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out);
-void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves);
+void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines = true);
 // The top-level entities of the current space in drawing order; with `visibleOnly` those that
 // are shown (not erased, visible, layer on and thawed).
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly);

@@ -197,6 +197,7 @@ struct DatabaseImpl {
   bool loading = false;                     // reading a drawing file: no journal, no reactors
   int dimBlockCounter = 0;                  // the last "*Dn" number handed out
   std::unordered_map<int32_t, AcDbObjectId> dimBlockOwner;  // "*Dn" block -> the dimension built into it
+  uint64_t changes = 0;  // counts write opens, closes and undone changes (for derived indexes)
 };
 
 DatabaseImpl& dbi(AcDbDatabase* db);

@@ -58,6 +58,7 @@ bool onLockedLayer(AcDbObject* o) {
 void startWrite(AcDbObject* o) {
   auto& c = o->core();
   c.writer = true;
+  if (c.db) ++dbi(c.db).changes;
   if (quiet(c.db)) {
     if (ObjectExtras* x = c.extrasIfAny()) x->openStateValid = false;
     return;
@@ -76,6 +77,7 @@ void startWrite(AcDbObject* o) {
 void finishWrite(AcDbObject* o) {
   auto& c = o->core();
   c.writer = false;
+  if (c.db) ++dbi(c.db).changes;
   ObjectExtras* x = c.extrasIfAny();
   if (!x) return;
   bool listChanged = x->listChanged;

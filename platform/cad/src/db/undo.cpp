@@ -118,6 +118,7 @@ void Journal::dropLastChangeOf(AcDbObjectId id) {
 }
 
 void Journal::rollbackEntry(JournalEntry& e) {
+  ++dbi(mDb).changes;
   switch (e.kind) {
     case JournalEntry::Change:
       if (AcDbObject* o = objectOf(e.id)) {

@@ -82,6 +82,14 @@ int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
 // non-zero converts a displacement.
 int acedTrans(const ads_point pt, const struct resbuf* from, const struct resbuf* to, int disp, ads_point result);
 
+// The object snap of a point (UCS): mode names "_end", "_mid", "_cen", "_node", "_qua", "_int",
+// "_ins", "_per", "_tan", "_nea" (three letters or more, several joined by ","). The result is
+// the nearest snap point of those modes of the shown objects (nested ones too) within APERTURE
+// pixels of the point (VIEWSIZE high on a screen of SCREENSIZE); "_nea" only when no other mode
+// has a point within the aperture; perpendicular and tangent points from LASTPOINT. RTNORM, or
+// RTERROR when there is none or the mode is unknown.
+int acedOsnap(const ads_point pt, const char* mode, ads_point result);
+
 // The command line.
 int acutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int acedPrompt(const char* str);

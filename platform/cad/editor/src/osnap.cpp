@@ -1,0 +1,433 @@
+// Object snaps: the override names, an index of the snappable pieces of the current space (nested
+// entities of block references transformed into the world, boxed in the view plane), the search
+// of the objects within the aperture and their snap points, and acedOsnap.
+#include "osnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/blocks.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/input.h"
+#include "cad/sysvars.h"
+#include "cad/text.h"
+#include "db/core.h"
+#include "db/curveshape.h"
+#include "internal.h"
+#include "selection_internal.h"
+
+namespace cad {
+
+namespace {
+
+// Override names: the full name and the shortest form the host takes.
+struct SnapName {
+  const char* name;
+  size_t shortest;
+  int bits;
+};
+const SnapName kSnapNames[] = {
+    // name            shortest  bits
+    {"ENDPOINT",       3,        kSnapEnd},
+    {"MIDPOINT",       3,        kSnapMid},
+    {"CENTER",         3,        kSnapCen},
+    {"CENTRE",         6,        kSnapCen},
+    {"NODE",           3,        kSnapNode},
+    {"QUADRANT",       3,        kSnapQuad},
+    {"INTERSECTION",   3,        kSnapInt},
+    {"APPINT",         3,        kSnapInt},   // apparent intersection: the intersection in the view
+    {"APPARENT",       4,        kSnapInt},
+    {"INSERTION",      3,        kSnapIns},
+    {"PERPENDICULAR",  3,        kSnapPerp},
+    {"TANGENT",        3,        kSnapTan},
+    {"NEAREST",        3,        kSnapNear},
+    {"NONE",           3,        0},
+    {"EXTENSION",      3,        0},
+    {"PARALLEL",       3,        0},
+    {"QUICK",          3,        0},
+};
+
+bool snapName(std::string word, int& bits) {
+  if (!word.empty() && word[0] == '_') word.erase(0, 1);
+  word = upper(word);
+  for (const SnapName& n : kSnapNames) {
+    std::string full = n.name;
+    if (word.size() >= n.shortest && word.size() <= full.size() && full.compare(0, word.size(), word) == 0) {
+      bits |= n.bits;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The view plane: points are compared by their projections along the view direction.
+struct ViewAxes {
+  AcGeVector3d x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  AcGePoint2d flat(const AcGePoint3d& p) const {
+    AcGeVector3d v = p.asVector();
+    return AcGePoint2d(v.dotProduct(x), v.dotProduct(y));
+  }
+};
+
+ViewAxes viewAxes() {
+  ViewAxes a;
+  AcApDocument* doc = curDoc();
+  AcGeVector3d dir = doc ? viewOf(doc).direction : AcGeVector3d(0, 0, 1);
+  if (dir.isZeroLength()) return a;
+  a.z = dir.normal();
+  a.x = arbitraryXAxis(a.z);
+  a.y = a.z.crossProduct(a.x).normal();
+  return a;
+}
+
+// One snappable object: a curve, points (nodes) or a text, in WCS.
+struct Item {
+  ge::Shape shape;                   // no pieces when the object is no curve
+  std::vector<AcGePoint3d> nodes;    // POINT entities
+  std::vector<AcGePoint3d> inserts;  // its own insertion point (texts), its outermost block reference's
+  bool area = false;                 // a text: a pick inside its box touches it
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  bool infinite = false;
+};
+
+struct Node {
+  double lo[2], hi[2];
+  int left = -1, right = -1;
+  int first = 0, count = 0;
+};
+
+// The snappable objects of the current space with a tree of their boxes in the view plane. It is
+// made again when the drawing, its current space or the view direction has changed.
+struct SnapIndex {
+  const AcDbDatabase* db = nullptr;
+  long serial = 0;
+  AcDbObjectId space;
+  uint64_t changes = 0;
+  AcGeVector3d dir;
+  std::vector<Item> items;
+  std::vector<int> infinite;  // items without a finite box, always tested
+  std::vector<int> order;     // finite items in tree order
+  std::vector<Node> nodes;
+
+  bool current(AcDbDatabase* d, const ViewAxes& axes) const {
+    return db == d && serial == d->serial() && space == d->currentSpaceId() && changes == dbi(d).changes &&
+           dir.isEqualTo(axes.z);
+  }
+  void build(AcDbDatabase* d, const ViewAxes& axes);
+  int buildNode(int first, int count);
+  template <class F>
+  void query(const double lo[2], const double hi[2], const F& visit) const;
+};
+
+void addBox(Item& it, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoint3d& hi) {
+  for (int k = 0; k < 8; ++k) {
+    AcGePoint3d c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+      it.infinite = true;
+      return;
+    }
+    AcGePoint2d f = axes.flat(c);
+    it.lo[0] = std::min(it.lo[0], f.x);
+    it.lo[1] = std::min(it.lo[1], f.y);
+    it.hi[0] = std::max(it.hi[0], f.x);
+    it.hi[1] = std::max(it.hi[1], f.y);
+  }
+}
+
+// The item of one drawn entity (xform maps it into the world); false when nothing snaps to it.
+bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, Item& it) {
+  if (auto* pt = AcDbPoint::cast(e)) {
+    it.nodes.push_back(xform * pt->position());
+    return true;
+  }
+  if (auto* t = AcDbText::cast(e)) {
+    it.inserts.push_back(xform * t->position());
+    it.area = true;
+    return true;
+  }
+  if (auto* t = AcDbMText::cast(e)) {
+    it.inserts.push_back(xform * t->location());
+    it.area = true;
+    return true;
+  }
+  ge::Shape scratch;
+  if (identity) {
+    const ge::Shape* s = curveShape(e, scratch);
+    if (!s) return false;
+    it.shape = *s;
+    return true;
+  }
+  AcDbEntity* copy = nullptr;
+  if (e->getTransformedCopy(xform, copy) != Acad::eOk || !copy) return false;
+  const ge::Shape* s = curveShape(copy, scratch);
+  if (s) it.shape = *s;
+  delete copy;
+  return s != nullptr;
+}
+
+void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
+  items.clear();
+  infinite.clear();
+  order.clear();
+  nodes.clear();
+  std::vector<Leaf> leaves;
+  for (AcDbObjectId top : spaceEntities(true)) {
+    leaves.clear();
+    collectLeaves(top, leaves, false);
+    bool haveInsert = false;
+    AcGePoint3d insert;
+    for (const Leaf& leaf : leaves) {
+      if (!leaf.containers.empty() && !haveInsert) {
+        AcDbBlockReference* ref = nullptr;
+        if (acdbOpenObject(ref, leaf.containers.front(), AcDb::kForRead) == Acad::eOk) {
+          insert = ref->position();
+          ref->close();
+        }
+        haveInsert = true;
+      }
+      AcDbEntity* e = nullptr;
+      if (acdbOpenObject(e, leaf.id, AcDb::kForRead) != Acad::eOk) continue;
+      Item it;
+      it.lo[0] = it.lo[1] = ge::kInf;
+      it.hi[0] = it.hi[1] = -ge::kInf;
+      bool identity = leaf.xform.isEqualTo(AcGeMatrix3d());
+      bool ok = itemOf(e, leaf.xform, identity, it);
+      if (ok && it.area) {
+        AcDbExtents ext;
+        if (e->getGeomExtents(ext) == Acad::eOk && !ext.isEmpty()) {
+          AcGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
+          for (int k = 0; k < 8; ++k) {
+            AcGePoint3d c = leaf.xform * AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+            addBox(it, axes, c, c);
+          }
+        }
+      }
+      e->close();
+      if (!ok) continue;
+      if (!leaf.containers.empty() && !leaf.attribute) it.inserts.push_back(insert);
+      if (!it.shape.box.empty()) {
+        AcGePoint3d lo(it.shape.box.lo[0], it.shape.box.lo[1], it.shape.box.lo[2]);
+        AcGePoint3d hi(it.shape.box.hi[0], it.shape.box.hi[1], it.shape.box.hi[2]);
+        addBox(it, axes, lo, hi);
+      }
+      for (const auto& n : it.nodes) addBox(it, axes, n, n);
+      if (!it.infinite && it.lo[0] > it.hi[0]) continue;  // nothing to touch
+      items.push_back(std::move(it));
+    }
+  }
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    (items[static_cast<size_t>(i)].infinite ? infinite : order).push_back(i);
+  if (!order.empty()) buildNode(0, static_cast<int>(order.size()));
+  db = d;
+  serial = d->serial();
+  space = d->currentSpaceId();
+  changes = dbi(d).changes;  // building opens for read only: the count is what it was
+  dir = axes.z;
+}
+
+// A node over order[first, first + count): leaves of a few items, else split at the median of the
+// box centres along the longer side.
+int SnapIndex::buildNode(int first, int count) {
+  Node n;
+  n.lo[0] = n.lo[1] = ge::kInf;
+  n.hi[0] = n.hi[1] = -ge::kInf;
+  for (int k = first; k < first + count; ++k) {
+    const Item& it = items[static_cast<size_t>(order[static_cast<size_t>(k)])];
+    for (int a = 0; a < 2; ++a) {
+      n.lo[a] = std::min(n.lo[a], it.lo[a]);
+      n.hi[a] = std::max(n.hi[a], it.hi[a]);
+    }
+  }
+  int index = static_cast<int>(nodes.size());
+  nodes.push_back(n);
+  constexpr int kLeafSize = 8;
+  if (count <= kLeafSize) {
+    nodes[static_cast<size_t>(index)].first = first;
+    nodes[static_cast<size_t>(index)].count = count;
+    return index;
+  }
+  int axis = n.hi[0] - n.lo[0] >= n.hi[1] - n.lo[1] ? 0 : 1;
+  auto begin = order.begin() + first, mid = begin + count / 2, end = begin + count;
+  std::nth_element(begin, mid, end, [&](int a, int b) {
+    const Item& p = items[static_cast<size_t>(a)];
+    const Item& q = items[static_cast<size_t>(b)];
+    return p.lo[axis] + p.hi[axis] < q.lo[axis] + q.hi[axis];
+  });
+  int left = buildNode(first, count / 2);
+  int right = buildNode(first + count / 2, count - count / 2);
+  nodes[static_cast<size_t>(index)].left = left;
+  nodes[static_cast<size_t>(index)].right = right;
+  return index;
+}
+
+template <class F>
+void SnapIndex::query(const double lo[2], const double hi[2], const F& visit) const {
+  for (int i : infinite) visit(i);
+  if (nodes.empty()) return;
+  int stack[128];
+  int depth = 0;
+  stack[depth++] = 0;
+  while (depth > 0) {
+    const Node& n = nodes[static_cast<size_t>(stack[--depth])];
+    if (n.lo[0] > hi[0] || n.hi[0] < lo[0] || n.lo[1] > hi[1] || n.hi[1] < lo[1]) continue;
+    if (n.left < 0) {
+      for (int k = n.first; k < n.first + n.count; ++k) {
+        int i = order[static_cast<size_t>(k)];
+        const Item& it = items[static_cast<size_t>(i)];
+        if (it.lo[0] <= hi[0] && it.hi[0] >= lo[0] && it.lo[1] <= hi[1] && it.hi[1] >= lo[1]) visit(i);
+      }
+      continue;
+    }
+    stack[depth++] = n.left;
+    stack[depth++] = n.right;
+  }
+}
+
+const SnapIndex* currentIndex(const ViewAxes& axes) {
+  static auto* index = new SnapIndex;
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return nullptr;
+  if (!index->current(db, axes)) index->build(db, axes);
+  return index;
+}
+
+// The point of a piece nearest to the pick as seen in the view.
+AcGePoint3d nearestInView(const ge::Piece& p, const AcGePoint3d& pick, const ViewAxes& axes) {
+  if (p.kind == ge::Piece::kLine) {
+    AcGePoint2d a = axes.flat(p.a), q = axes.flat(pick);
+    AcGeVector2d d(p.d.dotProduct(axes.x), p.d.dotProduct(axes.y));
+    double len2 = d.x * d.x + d.y * d.y;
+    double t = len2 > 1e-24 ? ((q.x - a.x) * d.x + (q.y - a.y) * d.y) / len2 : 0.0;
+    t = std::max(p.t0, std::min(p.t1, t));
+    return p.at(t);
+  }
+  // a conic: the pick moved along the view into the conic's plane
+  AcGePoint3d q = pick;
+  double across = p.n.dotProduct(axes.z);
+  if (std::fabs(across) > 1e-9) q = pick + axes.z * ((p.a - pick).dotProduct(p.n) / across);
+  return ge::nearestOn(p, q);
+}
+
+struct Candidate {
+  int item;
+  bool touches;      // a curve or a node is within the aperture (not only a text's box)
+  AcGePoint3d near;  // its nearest point in the view
+  double distance;
+};
+
+}  // namespace
+
+bool parseSnapOverride(const std::string& text, int& bits) {
+  bits = 0;
+  if (text.empty()) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!snapName(part, bits)) return false;
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+int runningSnaps() {
+  int bits = getSysVarInt("OSMODE", 0);
+  return (bits & kSnapsSuppressed) ? 0 : bits;
+}
+
+bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGePoint3d& out) {
+  const int wanted = kSnapEnd | kSnapMid | kSnapCen | kSnapNode | kSnapQuad | kSnapInt | kSnapIns | kSnapPerp |
+                     kSnapTan | kSnapNear;
+  bits &= wanted;
+  if (!from) bits &= ~(kSnapPerp | kSnapTan);
+  if (!bits) return false;
+  ViewAxes axes = viewAxes();
+  const SnapIndex* index = currentIndex(axes);
+  if (!index) return false;
+  double aperture = std::max(getSysVarInt("APERTURE", 10), 1) * getSysVarReal("VIEWSIZE", 9.0) / kScreenHeight;
+  AcGePoint3d wpick = ucsToWcs(pick);
+  AcGePoint3d wfrom = from ? ucsToWcs(*from) : AcGePoint3d();
+  AcGePoint2d at = axes.flat(wpick);
+  auto seen = [&](const AcGePoint3d& w) { return axes.flat(w).distanceTo(at); };
+
+  std::vector<Candidate> cands;
+  double lo[2] = {at.x - aperture, at.y - aperture}, hi[2] = {at.x + aperture, at.y + aperture};
+  index->query(lo, hi, [&](int i) {
+    const Item& it = index->items[static_cast<size_t>(i)];
+    Candidate c{i, false, AcGePoint3d(), ge::kInf};
+    for (const auto& p : it.shape.pieces) {
+      AcGePoint3d q = nearestInView(p, wpick, axes);
+      double d = seen(q);
+      if (d < c.distance) c.distance = d, c.near = q;
+    }
+    for (const auto& n : it.nodes)
+      if (seen(n) < c.distance) c.distance = seen(n), c.near = n;
+    c.touches = c.distance <= aperture;
+    if (!c.touches && it.area && at.x >= it.lo[0] - aperture && at.x <= it.hi[0] + aperture &&
+        at.y >= it.lo[1] - aperture && at.y <= it.hi[1] + aperture)
+      c.distance = aperture;
+    if (c.distance <= aperture) cands.push_back(c);
+  });
+  if (cands.empty()) return false;
+
+  bool found = false;
+  double best = ge::kInf;
+  auto consider = [&](const AcGePoint3d& w, bool withinOnly) {
+    double d = seen(w);
+    if (withinOnly && d > aperture) return;
+    if (d < best) best = d, out = w, found = true;
+  };
+  static const struct { int bit, mode; } kModes[] = {
+      {kSnapEnd, AcDb::kOsModeEnd},   {kSnapMid, AcDb::kOsModeMid},   {kSnapCen, AcDb::kOsModeCen},
+      {kSnapQuad, AcDb::kOsModeQuad}, {kSnapPerp, AcDb::kOsModePerp}, {kSnapTan, AcDb::kOsModeTan}};
+  std::vector<AcGePoint3d> pts;
+  for (const Candidate& c : cands) {
+    const Item& it = index->items[static_cast<size_t>(c.item)];
+    for (const auto& m : kModes) {
+      if (!(bits & m.bit) || it.shape.pieces.empty()) continue;
+      pts.clear();
+      ge::snapPoints(it.shape, m.mode, wpick, wfrom, pts);
+      for (const auto& p : pts) consider(p, false);
+    }
+    if (bits & kSnapNode)
+      for (const auto& n : it.nodes) consider(n, false);
+    if (bits & kSnapIns)
+      for (const auto& p : it.inserts) consider(p, false);
+  }
+  if (bits & kSnapInt) {
+    for (size_t a = 0; a < cands.size(); ++a) {
+      const ge::Shape& sa = index->items[static_cast<size_t>(cands[a].item)].shape;
+      if (sa.pieces.empty()) continue;
+      for (size_t b = a; b < cands.size(); ++b) {
+        const ge::Shape& sb = index->items[static_cast<size_t>(cands[b].item)].shape;
+        if (sb.pieces.empty()) continue;
+        pts.clear();
+        ge::intersect(sa, false, sb, false, a == b, pts);
+        for (const auto& p : pts) consider(p, true);
+      }
+    }
+  }
+  if ((bits & kSnapNear) && (!found || best > aperture)) {
+    found = false;
+    best = ge::kInf;
+    for (const Candidate& c : cands)
+      if (c.touches) consider(c.near, false);
+  }
+  if (found) out = wcsToUcs(out);
+  return found;
+}
+
+}  // namespace cad
+
+int acedOsnap(const ads_point pt, const char* mode, ads_point result) {
+  int bits = 0;
+  if (!pt || !mode || !result || !cad::parseSnapOverride(mode, bits)) return RTERROR;
+  AcGePoint3d last = cad::lastPoint();
+  AcGePoint3d out;
+  if (!cad::snapPoint(bits, AcGePoint3d(pt[0], pt[1], pt[2]), &last, out)) return RTERROR;
+  result[0] = out.x;
+  result[1] = out.y;
+  result[2] = out.z;
+  return RTNORM;
+}
