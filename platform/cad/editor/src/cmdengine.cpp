@@ -134,6 +134,7 @@ void registerHostCommands() {
   registerMenuCommands();
   registerUcsCommand();
   registerDocumentCommands();
+  registerDimCommands();
 }
 
 int cmdActive() {

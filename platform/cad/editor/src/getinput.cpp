@@ -175,6 +175,8 @@ double userAngleToAbsolute(double a) {
   return clockwise ? base - a : base + a;
 }
 
+}  // namespace
+
 // An object snap override typed before a point ("_none", "_end", "int" ...). The host applies
 // no object snaps of its own: the override is taken (and handed to the command with the point,
 // for CIRCLE's deferred tangents) and the point is read next.
@@ -198,6 +200,8 @@ bool isOsnapOverride(const std::string& text) {
     start = comma + 1;
   }
 }
+
+namespace {
 
 double normalize(double a) {
   double r = std::fmod(a, 2 * kPi);

@@ -34,6 +34,8 @@ struct InputValue {
 };
 
 int readInput(Want want, const double* base, const char* prompt, InputValue& out);
+// An object snap override typed before a point ("_none", "_end", "int" ...).
+bool isOsnapOverride(const std::string& text);
 // One prompt and its answer (echoed), with 'commands run and AutoLISP evaluated when allowed.
 Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands);
 

@@ -282,6 +282,7 @@ void registerEditCommands();
 void registerBoundaryCommands();
 void registerFileCommands();
 void registerDocumentCommands();
+void registerDimCommands();
 // The commands that run while no drawing is open (NEW, OPEN, HELP, QUIT, EXIT).
 bool worksWithoutDrawing(const std::string& globalName);
 

@@ -151,8 +151,14 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
     double rot = userRot != 0 ? userRot : (v.flag(73) ? 0 : alignedRot);
     base = userAt - side * offAcross(rot);
   }
-  AcGePoint3d q1 = base + u * (p1 - base).dotProduct(u);
-  AcGePoint3d q2 = base + u * (p2 - base).dotProduct(u);
+  // the extension lines run across the dimension line, or at the oblique angle (group 52)
+  AcGeVector3d across = n.crossProduct(u), ext = across;
+  if (al->oblique() != 0) {
+    AcGeVector3d o = b.dirOf(al->oblique());
+    if (std::fabs(o.dotProduct(across)) > 1e-9) ext = o;
+  }
+  auto foot = [&](const AcGePoint3d& p) { return p + ext * ((base - p).dotProduct(across) / ext.dotProduct(across)); };
+  AcGePoint3d q1 = foot(p1), q2 = foot(p2);
   double len = q1.distanceTo(q2);
   AcGeVector3d dir = unitOr(q2 - q1, u);
 
