@@ -23,17 +23,8 @@ class DimCommandsTest : public EditorTest {
   // circle of radius 5 at 20,20, all drawn in the current UCS.
   void shape() { run("LINE 0,0 40,0 \nLINE 0,0 30,30 \nCIRCLE 20,20 5\n"); }
 
-  std::vector<AcDbObjectId> entities() {
-    std::vector<AcDbObjectId> out;
-    AcDbBlockTableRecord* btr = nullptr;
-    if (acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
-    for (AcDbObjectId id : btr->entityIds())
-      if (!id.isErased()) out.push_back(id);
-    btr->close();
-    return out;
-  }
   AcDbObjectId lastId() {
-    std::vector<AcDbObjectId> ids = entities();
+    std::vector<AcDbObjectId> ids = modelSpaceIds();
     return ids.empty() ? AcDbObjectId() : ids.back();
   }
   // The last entity as a dimension; its measurement and type flags (-1 when not a dimension).
@@ -160,7 +151,7 @@ TEST_F(DimCommandsTest, MeasurementsAgainstClosedForms) {
 // measured from the UCS origin along the UCS axes.
 TEST_F(DimCommandsTest, TurnedUcsPointsAreWorldPoints) {
   run("UCS _o 10,5\nUCS _z 90\nDIMLINEAR 0,0 4,0 _hor 2,-3\nDIMORDINATE 3,2 _X 3,8\n");
-  std::vector<AcDbObjectId> ids = entities();
+  std::vector<AcDbObjectId> ids = modelSpaceIds();
   ASSERT_EQ(ids.size(), 2u);
   AcDbRotatedDimension* lin = nullptr;
   ASSERT_EQ(acdbOpenObject(lin, ids[0], AcDb::kForRead), Acad::eOk);
@@ -200,15 +191,15 @@ TEST_F(DimCommandsTest, RefusedAnswersAreAskedAgain) {
     shape();
     run("LINE 20,0 30,0 \n");  // lies on the first line: parallel to it
     if (rows[i].value < 0) run("DIMLINEAR 0,0 40,0 20,-5\n");
-    size_t before = entities().size();
+    size_t before = modelSpaceIds().size();
     cad::commandLine().clearTranscript();
     run(rows[i].script);
     EXPECT_NE(transcript().find(std::string("\n") + rows[i].message + "\n"), std::string::npos) << transcript();
     if (rows[i].value < 0) {
-      EXPECT_EQ(entities().size(), before);
+      EXPECT_EQ(modelSpaceIds().size(), before);
       continue;
     }
-    EXPECT_EQ(entities().size(), before + 1) << transcript();
+    EXPECT_EQ(modelSpaceIds().size(), before + 1) << transcript();
     double value = -1;
     int flags = 0;
     ASSERT_TRUE(lastDimension(value, flags));
@@ -240,10 +231,10 @@ TEST_F(DimCommandsTest, EscapeAtAnyPromptLeavesNothing) {
       TearDown();
       SetUp();
       shape();
-      size_t before = entities().size();
+      size_t before = modelSpaceIds().size();
       int blocks = blockCount();
       run(text);
-      EXPECT_EQ(entities().size(), before) << transcript();
+      EXPECT_EQ(modelSpaceIds().size(), before) << transcript();
       EXPECT_EQ(blockCount(), blocks);
     }
   }
@@ -252,14 +243,14 @@ TEST_F(DimCommandsTest, EscapeAtAnyPromptLeavesNothing) {
 // A command is one undo step; reactors and CMDNAMES see its name.
 TEST_F(DimCommandsTest, OneUndoStep) {
   shape();
-  size_t before = entities().size();
+  size_t before = modelSpaceIds().size();
   int blocks = blockCount();
   run("DIMLINEAR 0,0 40,0 20,-5\nDIM1 _rot 0 0,0 40,0 20,-15 \nLEADER 0,0 10,10 \nnote\n\n");
-  EXPECT_EQ(entities().size(), before + 4);  // two dimensions, the note and its leader
+  EXPECT_EQ(modelSpaceIds().size(), before + 4);  // two dimensions, the note and its leader
   run("U\n");
-  EXPECT_EQ(entities().size(), before + 2);
+  EXPECT_EQ(modelSpaceIds().size(), before + 2);
   run("U\nU\n");
-  EXPECT_EQ(entities().size(), before);
+  EXPECT_EQ(modelSpaceIds().size(), before);
   EXPECT_EQ(blockCount(), blocks);
 }
 
@@ -366,7 +357,7 @@ TEST_F(DimCommandsTest, ObliqueExtensionLines) {
 TEST_F(DimCommandsTest, LeaderWithAnnotation) {
   run("(setvar \"DIMLDRBLK\" \"_DOT\")\n(setvar \"DIMSCALE\" 2.0)\nLEADER 0,0 10,10 20,10 _U 25,10 \n"
       "first line\nsecond line\n\n");
-  std::vector<AcDbObjectId> ids = entities();
+  std::vector<AcDbObjectId> ids = modelSpaceIds();
   ASSERT_EQ(ids.size(), 2u);
   AcDbMText* m = nullptr;
   ASSERT_EQ(acdbOpenObject(m, ids[0], AcDb::kForRead), Acad::eOk);
@@ -418,7 +409,7 @@ TEST_F(DimModuleTest, AcedCommandWithPauseAndQueuedText) {
             "start PROBEDIMRAD; start DIMRADIUS; cancel DIMRADIUS; end PROBEDIMRAD; ")
       << transcript();
   EXPECT_NE(transcript().find("DIMRADIUS answered -5002"), std::string::npos);
-  std::vector<AcDbObjectId> ids = entities();
+  std::vector<AcDbObjectId> ids = modelSpaceIds();
   ASSERT_EQ(ids.size(), 5u);  // two lines, the circle, two dimensions
   struct Row {
     int code;

@@ -55,6 +55,28 @@ Overrides readOverrides(const AcDbObject* o) {
   return r;
 }
 
+// The items of an object's "ACAD" section after its name, less the "DSTYLE" block.
+ItemList acadWithoutOverrides(const AcDbObject* o, bool& found) {
+  ItemList acad = xdataSections(o->core(), {"ACAD"});
+  ItemList rest;
+  found = false;
+  for (size_t k = 1; k < acad.size(); ++k) {
+    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
+      found = true;
+      int depth = 0;
+      size_t j = k + 1;
+      for (; j < acad.size(); ++j) {
+        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
+        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
+      }
+      k = j;
+      continue;
+    }
+    rest.push_back(acad[k]);
+  }
+  return rest;
+}
+
 AcDbObjectId styleOf(const AcDbEntity* e) {
   if (auto* d = AcDbDimension::cast(e)) return d->dimensionStyle();
   if (auto* l = AcDbLeader::cast(e)) return l->dimensionStyle();
@@ -148,21 +170,8 @@ Acad::ErrorStatus setDimVarOverride(AcDbEntity* e, int code, const DimValue& v) 
     }
   if (!replaced) ov.pairs.push_back({code, val});
   // Keep the other parts of the ACAD section; put the DSTYLE block first.
-  ItemList acad = xdataSections(e->core(), {"ACAD"});
-  ItemList rest;
-  for (size_t k = 1; k < acad.size(); ++k) {
-    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
-      int depth = 0;
-      size_t j = k + 1;
-      for (; j < acad.size(); ++j) {
-        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
-        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
-      }
-      k = j;
-      continue;
-    }
-    rest.push_back(acad[k]);
-  }
+  bool found = false;
+  ItemList rest = acadWithoutOverrides(e, found);
   ItemList section;
   section.emplace_back(1001, DxfValue::ofString("ACAD"));
   section.emplace_back(1000, DxfValue::ofString("DSTYLE"));
@@ -179,24 +188,9 @@ Acad::ErrorStatus setDimVarOverride(AcDbEntity* e, int code, const DimValue& v) 
 
 Acad::ErrorStatus clearDimVarOverrides(AcDbEntity* e) {
   if (!e) return Acad::eNullEntityPointer;
-  ItemList acad = xdataSections(e->core(), {"ACAD"});
-  ItemList section;
-  section.emplace_back(1001, DxfValue::ofString("ACAD"));
   bool found = false;
-  for (size_t k = 1; k < acad.size(); ++k) {
-    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
-      found = true;
-      int depth = 0;
-      size_t j = k + 1;
-      for (; j < acad.size(); ++j) {
-        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
-        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
-      }
-      k = j;
-      continue;
-    }
-    section.push_back(acad[k]);
-  }
+  ItemList section = acadWithoutOverrides(e, found);
+  section.insert(section.begin(), DxfItem(1001, DxfValue::ofString("ACAD")));
   if (!found) return Acad::eOk;
   return applyXData(e, section, false);  // a section of "ACAD" alone removes it
 }
