@@ -296,6 +296,12 @@ TEST_F(DimCommandsTest, TextEditHomeAndOverridesCleared) {
     return f;
   };
   EXPECT_EQ(flags() & 128, 0);
+  // a reactor entry (group 330, as a file gives one) stays through the edits; no command makes one
+  AcDbDimension* w = nullptr;
+  ASSERT_EQ(acdbOpenObject(w, dim, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(w->persistentReactorIds().length(), 0);
+  w->addPersistentReactor(db->namedObjectsDictionaryId());
+  w->close();
   run("DIMTEDIT #" + handleOf(dim) + " 30,-12\n");
   EXPECT_EQ(flags() & 128, 128);
   AcDbDimension* d = nullptr;
@@ -313,6 +319,11 @@ TEST_F(DimCommandsTest, TextEditHomeAndOverridesCleared) {
   run("DIMOVERRIDE DIMDEC 9 2 DIMPOST mm<> \n#" + handleOf(dim) + " \n");
   EXPECT_NE(transcript().find("\nValue out of range or not a number.\n"), std::string::npos);
   EXPECT_EQ(blockText(dim), "mm40.00");
+  ASSERT_EQ(acdbOpenObject(d, dim, AcDb::kForRead), Acad::eOk);
+  AcDbObjectIdArray reactors = d->persistentReactorIds();
+  d->close();
+  ASSERT_EQ(reactors.length(), 1);
+  EXPECT_EQ(reactors[0], db->namedObjectsDictionaryId());
 }
 
 // DIM1 OBLique turns the extension lines; Enter at the angle straightens them again.

@@ -2,7 +2,7 @@
 audit without errors or fixes. Prints one line per DIMENSION and LEADER in the order of the file:
 the kind, the measurement, whether the text was placed by the user (group 70 bit 128), the text
 override, the "ACAD" "DSTYLE" overrides by variable name, and the text the dimension's block shows
-(a leader: its annotation's text).
+(a leader: its annotation's text). Last, how many associativity objects (DIMASSOC) there are.
 
 usage: dim_commands.py DRAWING.dxf"""
 import sys
@@ -53,6 +53,7 @@ def main(path):
             note = doc.entitydb.get(e.dxf.annotation_handle) if e.dxf.hasattr("annotation_handle") else None
             print("leader    %d points %s shows %r" % (len(e.vertices), overrides(e, doc),
                                                       note.text if note is not None else None))
+    print("associativity objects:", len(doc.objects.query("DIMASSOC")))
     return 0
 
 
