@@ -211,6 +211,7 @@ CommandResult finish(AcDbDimension* d, const TextChoice& tc) {
     return CommandResult::Failed;
   }
   d->setDimensionStyle(db->dimstyle());
+  acdbRegApp("ACAD");  // the overrides' application, also in drawings of other programs that lack it
   if (tc.hasText) d->setDimensionText(tc.text.c_str());
   if (tc.hasAngle) d->setTextRotation(ocsAngleOfUcs(tc.angle));
   recordDimVarOverrides(d, db);
@@ -707,6 +708,7 @@ CommandResult leaderCommand() {
   auto* l = new AcDbLeader;
   for (const AcGePoint3d& q : pts) l->appendVertex(ucsToWcs(q));
   l->setDimensionStyle(db->dimstyle());
+  acdbRegApp("ACAD");
   if (!arrow) l->disableArrowHead();
   recordDimVarOverrides(l, db);
   l->setDimscale(scale);

@@ -357,6 +357,11 @@ TEST_F(DimCommandsTest, ObliqueExtensionLines) {
   int flags = 0;
   ASSERT_TRUE(lastDimension(value, flags));
   EXPECT_NEAR(value, 40, 1e-9);
+  // the angle is read in the angular units (AUNITS 3: radians)
+  run("(setvar \"AUNITS\" 3)\nDIM1 _OBLIQUE #" + handleOf(dim) + " \n" + std::to_string(kPi / 3 * 2) + "\n");
+  a = extensionAngles();
+  ASSERT_EQ(a.size(), 2u);
+  for (double v : a) EXPECT_NEAR(v, 120, 1e-4);
   run("DIM1 _OBLIQUE #" + handleOf(dim) + " \n\n");
   a = extensionAngles();
   ASSERT_EQ(a.size(), 2u);
