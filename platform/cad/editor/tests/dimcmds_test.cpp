@@ -240,6 +240,43 @@ TEST_F(DimCommandsTest, EscapeAtAnyPromptLeavesNothing) {
   }
 }
 
+// Two crossing lines: the angle and the arc the block draws are those of the sector (under half
+// a turn) that holds the location, in each of the four sectors.
+TEST_F(DimCommandsTest, CrossingLinesAngleInEachSector) {
+  struct Row {
+    const char* at;
+    double angle;
+  } rows[] = {{"6,2", kPi / 4}, {"0,6", 3 * kPi / 4}, {"-6,-2", kPi / 4}, {"0,-6", 3 * kPi / 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.at);
+    TearDown();
+    SetUp();
+    run("LINE -10,0 10,0 \nLINE -10,-10 10,10 \n");
+    run(std::string("DIMANGULAR 5,0 5,5 ") + row.at + "\n");
+    double value = 0;
+    int flags = 0;
+    ASSERT_TRUE(lastDimension(value, flags));
+    EXPECT_NEAR(value, row.angle, 1e-9);
+    AcDbDimension* d = nullptr;
+    ASSERT_EQ(acdbOpenObject(d, lastId(), AcDb::kForRead), Acad::eOk);
+    AcDbObjectId block = d->dimBlockId();
+    d->close();
+    AcDbBlockTableRecord* btr = nullptr;
+    ASSERT_EQ(acdbOpenObject(btr, block, AcDb::kForRead), Acad::eOk);
+    int arcs = 0;
+    for (AcDbObjectId id : btr->entityIds()) {
+      AcDbArc* arc = nullptr;
+      if (acdbOpenObject(arc, id, AcDb::kForRead) != Acad::eOk) continue;
+      double sweep = std::fmod(arc->endAngle() - arc->startAngle() + 4 * kPi, 2 * kPi);
+      EXPECT_NEAR(sweep, row.angle, 1e-9);
+      ++arcs;
+      arc->close();
+    }
+    btr->close();
+    EXPECT_EQ(arcs, 1);
+  }
+}
+
 // A command is one undo step; reactors and CMDNAMES see its name.
 TEST_F(DimCommandsTest, OneUndoStep) {
   shape();
