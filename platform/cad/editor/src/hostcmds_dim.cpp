@@ -202,8 +202,8 @@ int location(const char* prompt, const char* keywords, const std::function<std::
   }
 }
 
-// Gives a new dimension the current style, the UCS plane, the text choices and the recorded
-// overrides, appends it (its block is built) and prints its text.
+// Gives a new dimension (its points and plane set) the current style, the text choices and the
+// recorded overrides, appends it (its block is built) and prints its text.
 CommandResult finish(AcDbDimension* d, const TextChoice& tc) {
   AcDbDatabase* db = currentDatabase();
   if (!db) {
