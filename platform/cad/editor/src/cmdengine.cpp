@@ -135,6 +135,7 @@ void registerHostCommands() {
   registerMenuCommands();
   registerUcsCommand();
   registerDocumentCommands();
+  registerDimCommands();
 }
 
 int cmdActive() {

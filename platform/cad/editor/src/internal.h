@@ -291,6 +291,7 @@ void registerBoundaryCommands();
 void registerModifyCommands();
 void registerFileCommands();
 void registerDocumentCommands();
+void registerDimCommands();
 // The commands that run while no drawing is open (NEW, OPEN, HELP, QUIT, EXIT).
 bool worksWithoutDrawing(const std::string& globalName);
 

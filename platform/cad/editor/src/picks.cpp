@@ -6,6 +6,7 @@
 #include "cad/blocks.h"
 #include "cad/curves.h"
 #include "cad/database.h"
+#include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/polylines.h"
@@ -265,6 +266,24 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
     return;
   } else if (auto* pt = AcDbPoint::cast(e)) {
     pts = {pt->position()};
+  } else if (auto* d = AcDbDimension::cast(e)) {
+    // what its block draws (lines, arrowheads, the text's box), not its extents
+    AcDbBlockTableRecord* btr = nullptr;
+    std::vector<AcDbObjectId> drawn;
+    if (acdbOpenObject(btr, d->dimBlockId(), AcDb::kForRead) == Acad::eOk) {
+      drawn = btr->entityIds();
+      btr->close();
+    }
+    for (AcDbObjectId id : drawn) {
+      AcDbEntity* c = nullptr;
+      if (acdbOpenObject(c, id, AcDb::kForRead) != Acad::eOk) continue;
+      if (!c->isErased() && !AcDbPoint::cast(c)) outlineOf(c, xf, out);
+      c->close();
+    }
+    if (out.lines.empty()) boxOutline(e, xf, out);
+    return;
+  } else if (auto* ld = AcDbLeader::cast(e)) {
+    for (int i = 0; i < ld->numVertices(); ++i) pts.push_back(ld->vertexAt(i));
   } else {
     boxOutline(e, xf, out);
     return;
@@ -418,8 +437,6 @@ AcDbObjectId pickAt(const AcGePoint3d& wcsPoint) {
   return pickNearest(wcsPoint, hit) ? hit.top : AcDbObjectId();
 }
 
-namespace {
-
 // "#2F" or "#2F@10,5": an entity by handle, with an optional pick point (UCS).
 bool parseHandlePick(const std::string& text, AcDbObjectId& id, AcGePoint3d& pt, bool& hasPoint) {
   if (text.size() < 2 || text[0] != '#') return false;
@@ -449,6 +466,8 @@ bool parseHandlePick(const std::string& text, AcDbObjectId& id, AcGePoint3d& pt,
   e->close();
   return true;
 }
+
+namespace {
 
 // The vertex of an old-style polyline that begins the segment nearest to a screen point.
 AcDbObjectId vertexNear(AcDbObjectId polyId, const AcGeMatrix3d& xf, const AcGePoint2d& p) {

@@ -3,6 +3,7 @@
 // (the view's DCS), and the tests of picks, windows, crossings, polygons and fences.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "cad/entity.h"
@@ -55,5 +56,8 @@ struct Hit {
 };
 // The nearest shown entity within the pick box of a WCS point (newest on a tie).
 bool pickNearest(const AcGePoint3d& wcs, Hit& hit);
+// A pick answer typed as a handle: "#2F" or "#2F@10,5" (pick point in UCS; without one, a point
+// of the entity). False when no such entity exists.
+bool parseHandlePick(const std::string& text, AcDbObjectId& id, AcGePoint3d& pt, bool& hasPoint);
 
 }  // namespace cad

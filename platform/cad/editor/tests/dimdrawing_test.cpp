@@ -69,3 +69,31 @@ TEST_F(DimDrawingTest, ScriptDrawingReadsInOtherPrograms) {
   EXPECT_EQ(shell("/usr/bin/python3 " + checker + " --pdf " + root.native("D.pdf"), pdf), 0) << pdf;
   EXPECT_EQ(pdf, "pdf: drawn\n");
 }
+
+// A stepped shaft outline dimensioned with every dimension command and variant from a script
+// (tolerances, limits, framed text and DIMLFAC set with setvar, an oblique, a text sent home,
+// overrides cleared, ordinates after UCS "_o", a leader): ezdxf audits it clean and reads each
+// dimension's measurement, overrides and block text as golden/dimcmds/dimensions.txt says;
+// LibreCAD prints it.
+TEST_F(DimDrawingTest, CommandsDrawingReadsInOtherPrograms) {
+  std::string out = root.native("S.dxf"), transcriptFile = root.native("transcript.txt");
+  std::string dir = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/";
+  int status = testsupport::runProgram({cadhost, "--root", root.path(), "--new", "S", "--script",
+                                        dir + "golden/dimcmds/script.scr", "--save", out, "--transcript", transcriptFile});
+  ASSERT_EQ(status, 0);
+  std::string t = readText(transcriptFile);
+  for (const char* wrong : {"Unknown command", "No object found", "*Invalid selection*", "not a", "Requires"})
+    EXPECT_EQ(t.find(wrong), std::string::npos) << wrong << "\n" << t;
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  std::string report;
+  EXPECT_EQ(shell("/usr/bin/python3 " + dir + "ezdxf/dim_commands.py " + out, report), 0) << report;
+  EXPECT_EQ(report, readText(dir + "golden/dimcmds/dimensions.txt"));
+
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  std::string printed;
+  EXPECT_EQ(shell("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a S.dxf", printed), 0) << printed;
+  std::string pdf;
+  EXPECT_EQ(shell("/usr/bin/python3 " + checker + " --pdf " + root.native("S.pdf"), pdf), 0) << pdf;
+  EXPECT_EQ(pdf, "pdf: drawn\n");
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cad/blocks.h"
 #include "cad/commandline.h"
@@ -59,6 +60,16 @@ class EditorTest : public ::testing::Test {
     return id;
   }
   std::string handleOf(AcDbObjectId id) { return id.handle().ascii(); }
+  // The entities of model space that are not erased, in drawing order.
+  std::vector<AcDbObjectId> modelSpaceIds() {
+    std::vector<AcDbObjectId> out;
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
+    for (AcDbObjectId id : btr->entityIds())
+      if (!id.isErased()) out.push_back(id);
+    btr->close();
+    return out;
+  }
   int countEntities() {
     AcDbBlockTableRecord* btr = nullptr;
     if (acdbOpenObject(btr, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return -1;

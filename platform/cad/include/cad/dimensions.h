@@ -29,6 +29,11 @@ struct DimValue {
 };
 DimValue effectiveDimVar(const AcDbEntity* dimOrLeader, int code);
 Acad::ErrorStatus setDimVarOverride(AcDbEntity* dimOrLeader, int code, const DimValue& v);
+// Removes every "DSTYLE" override (the rest of the "ACAD" extended data stays).
+Acad::ErrorStatus clearDimVarOverrides(AcDbEntity* dimOrLeader);
+// Records as overrides the drawing's current dimension variables (its header) that differ from
+// the entity's style, as a dimension command does; answers how many were recorded.
+int recordDimVarOverrides(AcDbEntity* dimOrLeader, AcDbDatabase* db);
 // Formats a measurement as the dimension shows it (DIMLFAC with its paper-space sign rule,
 // DIMRND, DIMLUNIT, DIMDEC, DIMZIN, DIMDSEP, DIMPOST; angles with DIMAUNIT, DIMADEC, DIMAZIN).
 std::string formatMeasurement(const AcDbEntity* dim, double value, bool angular);

@@ -151,8 +151,14 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
     double rot = userRot != 0 ? userRot : (v.flag(73) ? 0 : alignedRot);
     base = userAt - side * offAcross(rot);
   }
-  AcGePoint3d q1 = base + u * (p1 - base).dotProduct(u);
-  AcGePoint3d q2 = base + u * (p2 - base).dotProduct(u);
+  // the extension lines run across the dimension line, or at the oblique angle (group 52)
+  AcGeVector3d across = n.crossProduct(u), ext = across;
+  if (al->oblique() != 0) {
+    AcGeVector3d o = b.dirOf(al->oblique());
+    if (std::fabs(o.dotProduct(across)) > 1e-9) ext = o;
+  }
+  auto foot = [&](const AcGePoint3d& p) { return p + ext * ((base - p).dotProduct(across) / ext.dotProduct(across)); };
+  AcGePoint3d q1 = foot(p1), q2 = foot(p2);
   double len = q1.distanceTo(q2);
   AcGeVector3d dir = unitOr(q2 - q1, u);
 
@@ -360,9 +366,32 @@ void buildAngular(Builder& b, AcDbDimension* d, const DimText& dt, double& span,
   } else {
     auto* a2 = AcDb2LineAngularDimension::cast(d);
     if (!a2->vertex(vx)) vx = a2->xLine1Start();
-    s1 = a2->xLine1End().distanceTo(vx) > a2->xLine1Start().distanceTo(vx) ? a2->xLine1End() : a2->xLine1Start();
-    s2 = a2->xLine2End().distanceTo(vx) > a2->xLine2Start().distanceTo(vx) ? a2->xLine2End() : a2->xLine2Start();
     arcPt = a2->arcPoint();
+    // the sides are the half-lines whose sector (under half a turn) holds the arc point, as the
+    // measurement takes them; each side's point is its line's end on it (the vertex when none)
+    AcGePoint3d e1[2] = {a2->xLine1Start(), a2->xLine1End()}, e2[2] = {a2->xLine2Start(), a2->xLine2End()};
+    AcGeVector3d d1 = unitOr(e1[1] - e1[0], b.ax), d2 = unitOr(e2[1] - e2[0], b.ax), r = arcPt - vx;
+    auto onSide = [&](const AcGePoint3d* ends, const AcGeVector3d& h) {
+      double t = std::max((ends[0] - vx).dotProduct(h), (ends[1] - vx).dotProduct(h));
+      return vx + h * std::max(t, 1e-9);
+    };
+    s1 = onSide(e1, d1);
+    s2 = onSide(e2, d2);
+    for (int k = 0; k < 4; ++k) {
+      AcGeVector3d u = (k & 1) ? -d1 : d1, w = (k & 2) ? -d2 : d2;
+      AcGePoint3d p = onSide(e1, u), q = onSide(e2, w);
+      double total = u.angleTo(w, n);
+      if (total > kPi) {
+        std::swap(u, w);
+        std::swap(p, q);
+        total = kTwoPi - total;
+      }
+      if (u.angleTo(r, n) <= total) {
+        s1 = p;
+        s2 = q;
+        break;
+      }
+    }
   }
   double r = arcPt.distanceTo(vx);
   double a1 = b.angleOf(s1 - vx), a2 = b.angleOf(s2 - vx), am = b.angleOf(arcPt - vx);

@@ -1,5 +1,6 @@
 // Dimensions of every kind and leaders: groups, measurement, effective dimension variables with
 // per-entity overrides ("ACAD" extended data, section "DSTYLE"), extents, transformation, explode.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -52,6 +53,28 @@ Overrides readOverrides(const AcDbObject* o) {
     }
   }
   return r;
+}
+
+// The items of an object's "ACAD" section after its name, less the "DSTYLE" block.
+ItemList acadWithoutOverrides(const AcDbObject* o, bool& found) {
+  ItemList acad = xdataSections(o->core(), {"ACAD"});
+  ItemList rest;
+  found = false;
+  for (size_t k = 1; k < acad.size(); ++k) {
+    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
+      found = true;
+      int depth = 0;
+      size_t j = k + 1;
+      for (; j < acad.size(); ++j) {
+        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
+        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
+      }
+      k = j;
+      continue;
+    }
+    rest.push_back(acad[k]);
+  }
+  return rest;
 }
 
 AcDbObjectId styleOf(const AcDbEntity* e) {
@@ -147,21 +170,8 @@ Acad::ErrorStatus setDimVarOverride(AcDbEntity* e, int code, const DimValue& v) 
     }
   if (!replaced) ov.pairs.push_back({code, val});
   // Keep the other parts of the ACAD section; put the DSTYLE block first.
-  ItemList acad = xdataSections(e->core(), {"ACAD"});
-  ItemList rest;
-  for (size_t k = 1; k < acad.size(); ++k) {
-    if (acad[k].code == 1000 && namesEqual(acad[k].v.s, "DSTYLE") && k + 1 < acad.size() && acad[k + 1].code == 1002) {
-      int depth = 0;
-      size_t j = k + 1;
-      for (; j < acad.size(); ++j) {
-        if (acad[j].code == 1002 && acad[j].v.s == "{") ++depth;
-        if (acad[j].code == 1002 && acad[j].v.s == "}" && --depth == 0) break;
-      }
-      k = j;
-      continue;
-    }
-    rest.push_back(acad[k]);
-  }
+  bool found = false;
+  ItemList rest = acadWithoutOverrides(e, found);
   ItemList section;
   section.emplace_back(1001, DxfValue::ofString("ACAD"));
   section.emplace_back(1000, DxfValue::ofString("DSTYLE"));
@@ -174,6 +184,65 @@ Acad::ErrorStatus setDimVarOverride(AcDbEntity* e, int code, const DimValue& v) 
   section.insert(section.end(), rest.begin(), rest.end());
   if (e->database() && findRecord(e->database(), kAppIdTbl, "ACAD").isNull()) return Acad::eRegappIdNotFound;
   return applyXData(e, section, false);
+}
+
+Acad::ErrorStatus clearDimVarOverrides(AcDbEntity* e) {
+  if (!e) return Acad::eNullEntityPointer;
+  bool found = false;
+  ItemList section = acadWithoutOverrides(e, found);
+  section.insert(section.begin(), DxfItem(1001, DxfValue::ofString("ACAD")));
+  if (!found) return Acad::eOk;
+  return applyXData(e, section, false);  // a section of "ACAD" alone removes it
+}
+
+int recordDimVarOverrides(AcDbEntity* e, AcDbDatabase* db) {
+  if (!e || !db) return 0;
+  auto* style = AcDbDimStyleTableRecord::cast(objectOf(styleOf(e)));
+  int n = 0, recorded = 0;
+  const DimVarInfo* vars = dimVars(n);
+  for (int i = 0; i < n; ++i) {
+    const DimVarInfo& info = vars[i];
+    HeaderValue h;
+    bool has = db->getHeaderVar(info.name, h);
+    DimValue cur, sty;
+    if (style) {
+      const auto& sv = style->valueByCode(info.code);
+      sty.number = sv.number;
+      sty.text = info.type == DimType::STR ? sv.text : symbolNameOf(sv.id);
+    } else {
+      sty.number = info.defNumber;
+      sty.text = info.type == DimType::STR ? info.defText : "";
+    }
+    bool differs = false;
+    switch (info.type) {
+      case DimType::I16:
+        cur.number = has ? (h.kind == HeaderValue::Real ? h.r : h.i) : info.defNumber;
+        differs = cur.number != sty.number;
+        break;
+      case DimType::DBL:  // equal within what a file's text of the two values keeps
+        cur.number = has ? (h.kind == HeaderValue::Real ? h.r : h.i) : info.defNumber;
+        differs = std::fabs(cur.number - sty.number) > 1e-12 * std::max(1.0, std::fabs(sty.number));
+        break;
+      case DimType::STR:
+        cur.text = has ? h.s : info.defText;
+        differs = cur.text != sty.text;
+        break;
+      case DimType::BLK:
+        cur.text = has ? h.s : "";
+        if (cur.text == ".") cur.text.clear();
+        differs = !namesEqual(cur.text, sty.text);
+        if (differs && !arrowBlockFor(db, cur.text, cur.id)) differs = false;
+        break;
+      case DimType::STY:
+        cur.text = has ? h.s : "";
+        differs = !cur.text.empty() && !namesEqual(cur.text, sty.text);
+        if (differs) cur.id = findRecord(db, kStyleTbl, cur.text);
+        differs = differs && !cur.id.isNull();
+        break;
+    }
+    if (differs && setDimVarOverride(e, info.code, cur) == Acad::eOk) ++recorded;
+  }
+  return recorded;
 }
 
 }  // namespace cad
@@ -434,14 +503,17 @@ double AcDb2LineAngularDimension::computeMeasurement() const {
   if (d1.isZeroLength() || d2.isZeroLength()) return 0;
   AcGePoint3d v;
   if (!vertex(v)) return 0;
-  // the sides of the angle are the halves that hold the arc point's sector
+  // the sides of the angle are the halves whose sector (under half a turn) holds the arc point
   AcGeVector3d r = mArc - v;
   AcGeVector3d n = mNormal.normal();
   for (int k = 0; k < 4; ++k) {
     AcGeVector3d u = (k & 1) ? -d1 : d1, w = (k & 2) ? -d2 : d2;
     double total = u.angleTo(w, n);
-    double part = u.angleTo(r, n);
-    if (part <= total) return total;
+    if (total > cad::kPi) {
+      std::swap(u, w);
+      total = cad::kTwoPi - total;
+    }
+    if (u.angleTo(r, n) <= total) return total;
   }
   return d1.angleTo(d2);
 }

@@ -13,6 +13,7 @@
 #include "cad/lisp.h"
 #include "cad/modules.h"
 #include "cad/reactors.h"
+#include "cad/selection.h"
 #include "cad/services.h"
 #include "win/shell.h"
 
@@ -77,6 +78,22 @@ void probeLoop() {
   }
 }
 
+// PROBEDIMRAD: a circle picked by the user, then DIMRADIUS with the circle and the pick point
+// and a PAUSE for the location; after a cancel an empty call ends the pending command.
+void probeDimRad() {
+  ads_name circle;
+  ads_point at;
+  if (acedEntSel("\nCircle to dimension: ", circle, at) != RTNORM) return;
+  int rc = acedCommand(RTSTR, "_DIMRADIUS", RTLB, RTENAME, circle, RT3DPOINT, at, RTLE, RTSTR, PAUSE, RTNONE);
+  if (rc == RTCAN) acedCommand(RTNONE);
+  acutPrintf("\nDIMRADIUS answered %d", rc);
+}
+
+// PROBEDIMQUEUE: a DIMLINEAR queued as text, to run after this command.
+void probeDimQueue() {
+  acDocManager->sendStringToExecute(curDoc(), "_DIMLINEAR _none 0,0 _none 30,0 _hor _none 15,-8\n");
+}
+
 // (probeadd a b): the sum of two numbers.
 int probeAdd() {
   resbuf* args = acedGetArgs();
@@ -122,6 +139,8 @@ PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) 
       acedRegCmds->addCommand("PROBE", "PROBEASK", "PROBEASK", ACRX_CMD_MODAL, probeAsk);
       acedRegCmds->addCommand("PROBE", "PROBELOOP", "PROBELOOP", ACRX_CMD_MODAL, probeLoop);
       acedRegCmds->addCommand("PROBE", "PROBELOCK", "PROBELOCK", ACRX_CMD_MODAL, probeLock);
+      acedRegCmds->addCommand("PROBE", "PROBEDIMRAD", "PROBEDIMRAD", ACRX_CMD_MODAL, probeDimRad);
+      acedRegCmds->addCommand("PROBE", "PROBEDIMQUEUE", "PROBEDIMQUEUE", ACRX_CMD_MODAL, probeDimQueue);
       gReactor = new ProbeReactor;
       acedEditor->addReactor(gReactor);
       static ProbeService service;
