@@ -575,6 +575,14 @@ TEST_F(SolidFilesTest, RecordsAreWrittenInTheirDataLinesAndReadBackWhole) {
   auto* box = new AcDb3dSolid;
   ASSERT_EQ(box->createBox(10, 20, 30), Acad::eOk);
   box->transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 10, 15)));
+  box->transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d(1, 2, 3).normal(), AcGePoint3d(-1.0 / 3, 0, 0)));
+  const std::vector<std::string> boxLines = box->dataLines();
+  // another program's record with a line longer than one group holds
+  const std::vector<std::string> foreign = {"700 0 1 0", std::string(300, 'a') + std::string(300, 'b'), "End"};
+  auto* body = new AcDbBody;
+  body->setDataLines(foreign);
+  AcDbObjectId bodyId;
+  ASSERT_EQ(appendEntity(body, bodyId), Acad::eOk);
   auto* tube = new AcDb3dSolid;
   ASSERT_EQ(tube->revolve(profile.get(), AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 2 * kPi), Acad::eOk);
   double area = 0;
@@ -606,12 +614,17 @@ TEST_F(SolidFilesTest, RecordsAreWrittenInTheirDataLinesAndReadBackWhole) {
       double a = 0;
       ASSERT_EQ(r->getArea(a), Acad::eOk);
       EXPECT_DOUBLE_EQ(a, area);
+    } else if (auto* b = AcDbBody::cast(e)) {
+      EXPECT_EQ(b->dataLines(), foreign);
     } else if (auto* s = AcDb3dSolid::cast(e)) {
       ++solids;
       Props p;
       ASSERT_EQ(massOf(*s, p), Acad::eOk);
       EXPECT_TRUE(p.volume == boxBefore.volume || p.volume == tubeBefore.volume);
       const Props& w = p.volume == boxBefore.volume ? boxBefore : tubeBefore;
+      if (&w == &boxBefore) {
+        EXPECT_EQ(s->dataLines(), boxLines);
+      }
       EXPECT_DOUBLE_EQ(p.centroid.x, w.centroid.x);
       EXPECT_DOUBLE_EQ(p.prin[2], w.prin[2]);
     }

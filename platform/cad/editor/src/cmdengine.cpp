@@ -130,6 +130,7 @@ void registerHostCommands() {
   registerBlockCommands();
   registerEditCommands();
   registerBoundaryCommands();
+  registerSolidCommands();
   registerFileCommands();
   registerMenuCommands();
   registerUcsCommand();

@@ -280,6 +280,7 @@ void registerCreateCommands();
 void registerBlockCommands();
 void registerEditCommands();
 void registerBoundaryCommands();
+void registerSolidCommands();
 void registerFileCommands();
 void registerDocumentCommands();
 // The commands that run while no drawing is open (NEW, OPEN, HELP, QUIT, EXIT).

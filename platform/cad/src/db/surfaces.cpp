@@ -193,13 +193,18 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& m) {
 // --- modeler records ---
 void AcDbModelerGeometry::linesOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* g = static_cast<const AcDbModelerGeometry*>(o);
-  for (size_t k = 0; k < g->mLines.size(); ++k) s.putString(k == 0 ? 1 : 3, g->mLines[k]);
+  // one group 1 a line; a line longer than a group holds goes on in groups 3
+  for (const std::string& line : g->mLines) {
+    s.putString(1, line.substr(0, 255));
+    for (size_t at = 255; at < line.size(); at += 255) s.putString(3, line.substr(at, 255));
+  }
 }
 void AcDbModelerGeometry::linesIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   auto* g = static_cast<AcDbModelerGeometry*>(o);
   if (first) g->mLines.clear();
   const auto& it = s.cur();
-  if (it.code == 1 || it.code == 3) g->mLines.push_back(it.v.s);
+  if (it.code == 1 || (it.code == 3 && g->mLines.empty())) g->mLines.push_back(it.v.s);
+  else if (it.code == 3) g->mLines.back() += it.v.s;
   ++g->mGeneration;
   ++s.pos;
 }
