@@ -21,9 +21,9 @@ SUBTRACT W -3,297 2.5,303  W -0.5,297 5,303
 EOF2
 printf 'MASSPROP ALL \n' > "$out/solids-check.scr"
 echo "\$ cadhost --new Solids --script solids.scr --save solids.dxf"
-cadhost --new Solids --script "$out/solids.scr" --save "$out/solids.dxf" --transcript "$out/solids.txt"
+cadhost --new Solids --script "$out/solids.scr" --save "$out/solids.dxf" --transcript "$out/solids.txt" >/dev/null
 echo "\$ cadhost --open solids.dxf --script solids-check.scr   (MASSPROP ALL)"
-cadhost --open "$out/solids.dxf" --script "$out/solids-check.scr" --transcript "$out/solids-check.txt"
+cadhost --open "$out/solids.dxf" --script "$out/solids-check.scr" --transcript "$out/solids-check.txt" >/dev/null
 grep -E "^(-|Area|Volume|Centroid|Principal)" "$out/solids-check.txt" || true
 if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   /usr/bin/python3 - "$out/solids.dxf" <<'EOF2'

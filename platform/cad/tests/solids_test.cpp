@@ -318,6 +318,31 @@ TEST(SolidsTest, RegionExplodesIntoItsOwnCurves) {
   EXPECT_NEAR(back->majorAxis().length(), 3, 1e-12);
   EXPECT_NEAR(back->radiusRatio(), 0.5, 1e-12);
   delete static_cast<AcDbEntity*>(eparts[0]);
+  // a half disc stretched unequally along a slanted direction: an elliptical arc and its chord
+  auto half = regionOf({{{-1, 0, 1}}, {{1, 0, 0}}});
+  AcGeMatrix3d stretch;
+  stretch(0, 0) = 3;  // x three times, then turned
+  ASSERT_EQ(half->transformBy(stretch), Acad::eOk);
+  ASSERT_EQ(half->transformBy(AcGeMatrix3d::rotation(0.4, AcGeVector3d::kZAxis)), Acad::eOk);
+  double area = 0;
+  ASSERT_EQ(half->getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 3 * kPi / 2, 1e-12);
+  AcDbVoidPtrArray hparts;
+  ASSERT_EQ(half->explode(hparts), Acad::eOk);
+  ASSERT_EQ(hparts.length(), 2);
+  int ellipses = 0;
+  for (auto* p : hparts) {
+    if (auto* arc = AcDbEllipse::cast(static_cast<AcDbEntity*>(p))) {
+      ++ellipses;
+      EXPECT_NEAR(arc->majorAxis().length(), 3, 1e-12);
+      EXPECT_NEAR(arc->radiusRatio(), 1.0 / 3, 1e-12);
+      AcGePoint3d mid = arc->pointAtParam((arc->startParam() + arc->endParam()) / 2);
+      AcGePoint3d want = AcGeMatrix3d::rotation(0.4, AcGeVector3d::kZAxis) * AcGePoint3d(0, -1, 0);
+      EXPECT_NEAR(mid.distanceTo(want), 0, 1e-12);  // the bulge runs counter-clockwise: below
+    }
+    delete static_cast<AcDbEntity*>(p);
+  }
+  EXPECT_EQ(ellipses, 1);
 }
 
 TEST(SolidsTest, RegionBooleansAgreeWithShapely) {

@@ -195,20 +195,30 @@ bool Shape::orient() {
   return std::isfinite(area) && area > 1e-12 * std::max(1.0, size() * size());
 }
 
+// Any map that keeps the plane a plane: lines stay lines and conic arcs conic arcs, their plane
+// coordinates mapped by the 2×2 part of the map in the new plane's frame.
 Acad::ErrorStatus Shape::transformBy(const AcGeMatrix3d& m) {
-  if (!m.isUniScaledOrtho()) return Acad::eCannotScaleNonUniformly;
-  double s = m.scale();
-  if (!(s > 0) || !std::isfinite(s)) return Acad::eInvalidInput;
+  AcGeVector3d mx = m * xAxis, my = m * yAxis;
+  double lx = mx.length();
+  if (!(lx > 0) || !std::isfinite(lx)) return Acad::eInvalidInput;
+  AcGeVector3d nx = mx / lx;
+  AcGeVector3d ry = my - nx * my.dotProduct(nx);
+  double ly = ry.length();
+  if (!(ly > 1e-12 * std::max(lx, my.length())) || !std::isfinite(ly)) return Acad::eInvalidInput;
+  AcGeVector3d ny = ry / ly;
+  double a = lx, b = my.dotProduct(nx), d = ly;  // p' = (a x + b y, d y)
+  auto mp = [&](const AcGePoint2d& p) { return AcGePoint2d(a * p.x + b * p.y, d * p.y); };
+  auto mv = [&](const AcGeVector2d& v) { return AcGeVector2d(a * v.x + b * v.y, d * v.y); };
   origin = m * origin;
-  xAxis = (m * xAxis) / s;
-  yAxis = (m * yAxis) / s;
+  xAxis = nx;
+  yAxis = ny;
   for (Loop& l : loops)
     for (Edge& e : l) {
-      e.p0 = AcGePoint2d(e.p0.x * s, e.p0.y * s);
-      e.p1 = AcGePoint2d(e.p1.x * s, e.p1.y * s);
-      e.c = AcGePoint2d(e.c.x * s, e.c.y * s);
-      e.u = e.u * s;
-      e.v = e.v * s;
+      e.p0 = mp(e.p0);
+      e.p1 = mp(e.p1);
+      e.c = mp(e.c);
+      e.u = mv(e.u);
+      e.v = mv(e.v);
     }
   return Acad::eOk;
 }

@@ -269,6 +269,11 @@ Acad::ErrorStatus AcDbRegion::explode(AcDbVoidPtrArray& set) const {
             piece = new AcDbArc(c, n, r, ang(lo), ang(hi));
           }
         } else {
+          // conjugate half axes (after an unequal scaling) turned into the principal ones
+          double phi = 0.5 * std::atan2(2 * u.dotProduct(v), u.lengthSqrd() - v.lengthSqrd());
+          AcGeVector3d pu = u * std::cos(phi) + v * std::sin(phi), pv = v * std::cos(phi) - u * std::sin(phi);
+          u = pu, v = pv;
+          lo -= phi, hi -= phi;
           if (v.length() > u.length()) {  // the longer one is the major axis
             AcGeVector3d nu = v, nv = -u;
             u = nu, v = nv;
