@@ -114,7 +114,8 @@ enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
 // A plane region: loops of lines, circular and elliptical arcs (splines flattened to their
-// chord tolerance). Booleans work on outlines flattened as cad/modeler states.
+// chord tolerance). Booleans work on outlines flattened to chords within 1e-5 of the shapes'
+// size; the result keeps those chords.
 class AcDbRegion : public AcDbModelerGeometry {
  public:
   ACRX_DECLARE_MEMBERS(AcDbRegion);

@@ -184,7 +184,7 @@ bool Shape::orient() {
   for (size_t i = 0; i < loops.size(); ++i) {
     int depth = 0;
     if (polys[i].empty()) continue;
-    // a point just inside the loop: the middle of the first edge nudged to its left
+    // the loops around this one's first point, larger than it
     for (size_t j = 0; j < loops.size(); ++j)
       if (j != i && polys[j].size() > 2 && inside(polys[j], polys[i][0]) && std::fabs(loopArea(loops[j])) > std::fabs(loopArea(loops[i])))
         ++depth;
