@@ -140,8 +140,8 @@ class Feeder {
       cp->getVertices(pts, &bulges);
       polyline(pts, bulges, cp->isClosed(), cp->normal());
     } else if (auto* r = AcDbRegion::cast(e)) {
-      const auto& o = r->outline();
-      for (size_t i = 0; i < o.size(); ++i) line(o[i], o[(i + 1) % o.size()]);
+      for (const auto& o : r->outlines())
+        for (size_t i = 0; i < o.size(); ++i) line(o[i], o[(i + 1) % o.size()]);
     } else if (AcDbAttributeDefinition::cast(e)) {
       // shown only in the block's references, as attributes
     } else if (auto* t = AcDbText::cast(e)) {

@@ -131,6 +131,7 @@ void registerHostCommands() {
   registerEditCommands();
   registerBoundaryCommands();
   registerModifyCommands();
+  registerSolidCommands();
   registerFileCommands();
   registerMenuCommands();
   registerUcsCommand();

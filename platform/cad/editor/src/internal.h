@@ -289,6 +289,7 @@ void registerBlockCommands();
 void registerEditCommands();
 void registerBoundaryCommands();
 void registerModifyCommands();
+void registerSolidCommands();
 void registerFileCommands();
 void registerDocumentCommands();
 void registerDimCommands();

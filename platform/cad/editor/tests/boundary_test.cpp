@@ -356,8 +356,11 @@ TEST(BoundaryDrawing, FlangesSavedHatchedAndShownByOtherPrograms) {
       if (auto* h = AcDbHatch::cast(e)) {
         ++hatches;
         EXPECT_EQ(h->numLoops(), 5);
-      } else if (AcDbRegion::cast(e)) {
-        ++regions;  // a drawing file keeps a region as a record without its outline
+      } else if (auto* r = AcDbRegion::cast(e)) {
+        ++regions;  // the outline comes back with the drawing
+        double area = 0;
+        EXPECT_EQ(r->getArea(area), Acad::eOk);
+        EXPECT_GT(area, 0);
       }
       e->close();
     }

@@ -179,6 +179,12 @@ class AcGePlane {
   AcGePoint3d pointOnPlane() const { return mOrigin; }
   AcGeVector3d normal() const { return mNormal; }
   void set(const AcGePoint3d& origin, const AcGeVector3d& normal) { mOrigin = origin; mNormal = normal.normal(); }
+  // The plane's frame: x is the normal's perpVector, y = normal × x.
+  void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis) const {
+    origin = mOrigin;
+    xAxis = mNormal.perpVector();
+    yAxis = mNormal.crossProduct(xAxis);
+  }
  private:
   AcGePoint3d mOrigin;
   AcGeVector3d mNormal{0, 0, 1};

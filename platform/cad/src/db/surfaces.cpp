@@ -1,5 +1,6 @@
 // Filled and surface entities: SOLID, TRACE, 3DFACE, SHAPE, the modeler records (REGION,
-// 3DSOLID, BODY) with regions made from closed curves, VIEWPORT, and the generic entity.
+// 3DSOLID, BODY: their data lines; regions and solids in regions.cpp, solids.cpp), VIEWPORT, and
+// the generic entity.
 #include <algorithm>
 #include <cmath>
 
@@ -192,27 +193,25 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& m) {
 // --- modeler records ---
 void AcDbModelerGeometry::linesOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* g = static_cast<const AcDbModelerGeometry*>(o);
-  for (size_t k = 0; k < g->mLines.size(); ++k) s.putString(k == 0 ? 1 : 3, g->mLines[k]);
-  if (s.mode == cad::Mode::Binary) {
-    s.putInt(90, static_cast<int64_t>(g->mOutline.size()));
-    for (const auto& p : g->mOutline) s.putPoint(1010, p);
+  // one group 1 a line; a line longer than a group holds goes on in groups 3
+  for (const std::string& line : g->mLines) {
+    s.putString(1, line.substr(0, 255));
+    for (size_t at = 255; at < line.size(); at += 255) s.putString(3, line.substr(at, 255));
   }
 }
 void AcDbModelerGeometry::linesIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   auto* g = static_cast<AcDbModelerGeometry*>(o);
-  if (first) {
-    g->mLines.clear();
-    g->mOutline.clear();
-  }
+  if (first) g->mLines.clear();
   const auto& it = s.cur();
-  if (it.code == 1 || it.code == 3) g->mLines.push_back(it.v.s);
-  else if (it.code == 1010) g->mOutline.push_back(it.v.p);
+  if (it.code == 1 || (it.code == 3 && g->mLines.empty())) g->mLines.push_back(it.v.s);
+  else if (it.code == 3) g->mLines.back() += it.v.s;
+  ++g->mGeneration;
   ++s.pos;
 }
 void AcDbModelerGeometry::linesReset(AcDbObject* o) {
   auto* g = static_cast<AcDbModelerGeometry*>(o);
   g->mLines.clear();
-  g->mOutline.clear();
+  ++g->mGeneration;
 }
 const cad::FieldTable* AcDbModelerGeometry::fieldTableOf() {
   using namespace cad;
@@ -237,162 +236,16 @@ const cad::FieldTable* AcDbBody::fieldTableOf() {
   static const cad::FieldTable t{AcDbModelerGeometry::fieldTableOf(), {}};
   return &t;
 }
-void AcDbModelerGeometry::setDataLines(std::vector<std::string> lines) { mLines = std::move(lines); }
+void AcDbModelerGeometry::setDataLines(std::vector<std::string> lines) {
+  mLines = std::move(lines);
+  ++mGeneration;
+}
+// A record of another program: no geometry known here.
 Acad::ErrorStatus AcDbModelerGeometry::getGeomExtents(AcDbExtents& e) const {
   e = AcDbExtents();
-  for (const auto& p : mOutline) e.addPoint(p);
-  return e.isEmpty() ? Acad::eNullExtents : Acad::eOk;
+  return Acad::eNullExtents;
 }
-Acad::ErrorStatus AcDbModelerGeometry::transformBy(const AcGeMatrix3d& m) {
-  for (auto& p : mOutline) p = m * p;
-  return cad::xdataFollows(this, m);
-}
-
-namespace {
-
-// Points along a curve (arcs by 64 steps a turn) in WCS.
-void curvePoints(const AcDbEntity* c, std::vector<AcGePoint3d>& pts) {
-  if (auto* l = AcDbLine::cast(c)) {
-    pts.push_back(l->startPoint());
-    pts.push_back(l->endPoint());
-  } else if (auto* a = AcDbArc::cast(c)) {
-    int n = std::max(2, static_cast<int>(a->totalAngle() / cad::kTwoPi * 64) + 1);
-    for (int k = 0; k <= n; ++k) pts.push_back(a->pointAtAngle(a->startAngle() + a->totalAngle() * k / n));
-  } else if (auto* ci = AcDbCircle::cast(c)) {
-    AcGeVector3d ax = cad::arbitraryXAxis(ci->normal()), ay = ci->normal().crossProduct(ax);
-    for (int k = 0; k < 64; ++k)
-      pts.push_back(ci->center() + ax * (ci->radius() * std::cos(cad::kTwoPi * k / 64)) + ay * (ci->radius() * std::sin(cad::kTwoPi * k / 64)));
-  } else if (auto* el = AcDbEllipse::cast(c)) {
-    double span = el->endParam() - el->startParam();
-    for (int k = 0; k <= 64; ++k) pts.push_back(el->pointAtParam(el->startParam() + span * k / 64));
-  } else if (auto* sp = AcDbSpline::cast(c)) {
-    for (const auto& p : sp->sample(8)) pts.push_back(p);
-  } else if (AcDbPolyline::cast(c) || AcDbComplexPolyline::cast(c)) {
-    AcDbVoidPtrArray parts;
-    c->explode(parts);
-    for (auto* p : parts) {
-      curvePoints(static_cast<AcDbEntity*>(p), pts);
-      delete static_cast<AcDbEntity*>(p);
-    }
-  }
-}
-
-bool closedCurve(const AcDbEntity* c) {
-  if (AcDbCircle::cast(c)) return true;
-  if (auto* e = AcDbEllipse::cast(c)) return e->isClosed();
-  if (auto* p = AcDbPolyline::cast(c)) return p->isClosed();
-  if (auto* p = AcDbComplexPolyline::cast(c)) return p->isClosed();
-  if (auto* s = AcDbSpline::cast(c)) return s->isClosed();
-  return false;
-}
-
-void dedupe(std::vector<AcGePoint3d>& pts) {
-  std::vector<AcGePoint3d> r;
-  for (const auto& p : pts)
-    if (r.empty() || !r.back().isEqualTo(p, AcGeTol())) r.push_back(p);
-  if (r.size() > 1 && r.front().isEqualTo(r.back())) r.pop_back();
-  pts = r;
-}
-
-}  // namespace
-
-Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, AcDbVoidPtrArray& regions) {
-  std::vector<const AcDbEntity*> open;
-  for (auto* p : curves) {
-    auto* c = static_cast<const AcDbEntity*>(p);
-    if (!c) continue;
-    if (closedCurve(c)) {
-      std::vector<AcGePoint3d> pts;
-      curvePoints(c, pts);
-      dedupe(pts);
-      if (pts.size() < 3) continue;
-      auto* r = new AcDbRegion;
-      r->mOutline = pts;
-      r->setPropertiesFrom(c);
-      regions.append(r);
-    } else {
-      open.push_back(c);
-    }
-  }
-  // chains of open curves that close
-  std::vector<bool> used(open.size(), false);
-  const double tol = 1e-8;
-  for (size_t i = 0; i < open.size(); ++i) {
-    if (used[i]) continue;
-    std::vector<AcGePoint3d> chain;
-    curvePoints(open[i], chain);
-    used[i] = true;
-    bool grew = true;
-    while (grew && !chain.front().isEqualTo(chain.back(), AcGeTol())) {
-      grew = false;
-      for (size_t j = 0; j < open.size(); ++j) {
-        if (used[j]) continue;
-        std::vector<AcGePoint3d> pts;
-        curvePoints(open[j], pts);
-        if (pts.empty()) continue;
-        if (pts.front().distanceTo(chain.back()) < tol) {
-        } else if (pts.back().distanceTo(chain.back()) < tol) {
-          std::reverse(pts.begin(), pts.end());
-        } else {
-          continue;
-        }
-        chain.insert(chain.end(), pts.begin() + 1, pts.end());
-        used[j] = true;
-        grew = true;
-        break;
-      }
-    }
-    if (chain.size() > 2 && chain.front().distanceTo(chain.back()) < tol) {
-      dedupe(chain);
-      auto* r = new AcDbRegion;
-      r->mOutline = chain;
-      r->setPropertiesFrom(open[i]);
-      regions.append(r);
-    }
-  }
-  return regions.isEmpty() ? Acad::eInvalidInput : Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbRegion::getPlane(AcGePlane& plane) const {
-  if (mOutline.size() < 3) return Acad::eNotApplicable;
-  AcGeVector3d n;
-  for (size_t i = 0; i < mOutline.size(); ++i) {
-    const auto& a = mOutline[i];
-    const auto& b = mOutline[(i + 1) % mOutline.size()];
-    n += AcGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-  }
-  if (n.isZeroLength()) return Acad::eNotApplicable;
-  plane.set(mOutline[0], n);
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbRegion::getArea(double& area) const {
-  AcGePlane pl;
-  if (getPlane(pl) != Acad::eOk) return Acad::eNotApplicable;
-  AcGeVector3d n = pl.normal();
-  AcGeVector3d sum;
-  for (size_t i = 0; i < mOutline.size(); ++i)
-    sum += mOutline[i].asVector().crossProduct(mOutline[(i + 1) % mOutline.size()].asVector());
-  area = std::fabs(sum.dotProduct(n)) / 2;
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const {
-  if (mOutline.size() < 2) return Acad::eNotApplicable;
-  perimeter = 0;
-  for (size_t i = 0; i < mOutline.size(); ++i) perimeter += mOutline[i].distanceTo(mOutline[(i + 1) % mOutline.size()]);
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbRegion::explode(AcDbVoidPtrArray& set) const {
-  if (mOutline.size() < 2) return Acad::eNotApplicable;
-  for (size_t i = 0; i < mOutline.size(); ++i) {
-    auto* l = new AcDbLine(mOutline[i], mOutline[(i + 1) % mOutline.size()]);
-    l->setPropertiesFrom(this);
-    set.append(l);
-  }
-  return Acad::eOk;
-}
+Acad::ErrorStatus AcDbModelerGeometry::transformBy(const AcGeMatrix3d& m) { return cad::xdataFollows(this, m); }
 
 // --- VIEWPORT ---
 void AcDbViewport::frozenOut(const AcDbObject* o, cad::DxfStream& s) {
