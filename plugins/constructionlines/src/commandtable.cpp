@@ -15,15 +15,18 @@ namespace {
 
 typedef int (*AuxBody)();
 
+// The body of a command that is not built yet (its handler records the stub).
+int notBuilt() { return 0; }
+
 struct AuxCommand {
   const char* name;
-  AuxBody body;   // null: not built yet
+  AuxBody body;
 };
 
 // clang-format off
 constexpr AuxCommand kCommands[kTQAuxCommandCount] = {
-    /*  1 */ {"XC2PTS",      nullptr},
-    /*  2 */ {"XCCENDIAM",   nullptr},
+    /*  1 */ {"XC2PTS",      notBuilt},
+    /*  2 */ {"XCCENDIAM",   notBuilt},
     /*  3 */ {"XLHOR",       tqAuxHorizontal},
     /*  4 */ {"XLHORVER",    tqAuxHorizontalVertical},
     /*  5 */ {"XLVER",       tqAuxVertical},
@@ -33,43 +36,42 @@ constexpr AuxCommand kCommands[kTQAuxCommandCount] = {
     /*  9 */ {"XLPARPOS",    tqAuxParallelThroughPoint},
     /* 10 */ {"XLPERMID",    tqAuxPerpendicularBisector},
     /* 11 */ {"XLMIDANG",    tqAuxAngleBisector},
-    /* 12 */ {"XLPERTAN",    nullptr},
-    /* 13 */ {"XL1PERTAN",   nullptr},
-    /* 14 */ {"XLPARTAN",    nullptr},
-    /* 15 */ {"XL1PARTAN",   nullptr},
-    /* 16 */ {"XLTANPOS",    nullptr},
+    /* 12 */ {"XLPERTAN",    notBuilt},
+    /* 13 */ {"XL1PERTAN",   notBuilt},
+    /* 14 */ {"XLPARTAN",    notBuilt},
+    /* 15 */ {"XL1PARTAN",   notBuilt},
+    /* 16 */ {"XLTANPOS",    notBuilt},
     /* 17 */ {"XLPERPOS",    tqAuxPerpendicularThroughPoint},
-    /* 18 */ {"XLTAN2CIR",   nullptr},
-    /* 19 */ {"XC3PTS",      nullptr},
-    /* 20 */ {"XCTANCEN",    nullptr},
-    /* 21 */ {"XC2TANRAD",   nullptr},
-    /* 22 */ {"XCTANDIAMPT", nullptr},
-    /* 23 */ {"XCCONCEN",    nullptr},
+    /* 18 */ {"XLTAN2CIR",   notBuilt},
+    /* 19 */ {"XC3PTS",      notBuilt},
+    /* 20 */ {"XCTANCEN",    notBuilt},
+    /* 21 */ {"XC2TANRAD",   notBuilt},
+    /* 22 */ {"XCTANDIAMPT", notBuilt},
+    /* 23 */ {"XCCONCEN",    notBuilt},
     /* 24 */ {"XLPARDIST",   tqAuxParallelsBothSides},
     /* 25 */ {"XL1PARDIST",  tqAuxParallelsOneSide},
     /* 26 */ {"XLABSANG",    tqAuxAbsoluteAngle},
     /* 27 */ {"XLRELANG",    tqAuxRelativeAngle},
     /* 28 */ {"XLAUTOM",     tqAuxAutomatic},
-    /* 29 */ {"XLSWITCH",    nullptr},
-    /* 30 */ {"XLGRID",      nullptr},
-    /* 31 */ {"XLOUTLPTS",   nullptr},
-    /* 32 */ {"XLERASE",     nullptr},
-    /* 33 */ {"XCCENRAD",    nullptr},
-    /* 34 */ {"XC2TANPT",    nullptr},
-    /* 35 */ {"XCTAN2PTS",   nullptr},
-    /* 36 */ {"XLLOCK",      nullptr},
-    /* 37 */ {"XLLENGTH",    nullptr},
+    /* 29 */ {"XLSWITCH",    notBuilt},
+    /* 30 */ {"XLGRID",      notBuilt},
+    /* 31 */ {"XLOUTLPTS",   notBuilt},
+    /* 32 */ {"XLERASE",     notBuilt},
+    /* 33 */ {"XCCENRAD",    notBuilt},
+    /* 34 */ {"XC2TANPT",    notBuilt},
+    /* 35 */ {"XCTAN2PTS",   notBuilt},
+    /* 36 */ {"XLLOCK",      notBuilt},
+    /* 37 */ {"XLLENGTH",    notBuilt},
 };
 // clang-format on
 
 // The handler of command I: its body (or the stub record), then no value for the host.
 template <int I>
 void handler() {
-  constexpr AuxBody body = kCommands[I].body;
-  if constexpr (body == nullptr)
+  if (kCommands[I].body == notBuilt)
     win::recordStub(std::string("TQ") + kCommands[I].name);
   else
-    body();
+    kCommands[I].body();
   acedRetVoid();
 }
 
@@ -87,7 +89,7 @@ const char* tqAuxCommandName(int index) {
 }
 
 int tqAuxCommandBuilt(int index) {
-  return index >= 0 && index < kTQAuxCommandCount && kCommands[index].body ? 1 : 0;
+  return index >= 0 && index < kTQAuxCommandCount && kCommands[index].body != notBuilt ? 1 : 0;
 }
 
 void tqRegisterAuxgeomCommands(CTQModuleApp& app) {
