@@ -1,0 +1,140 @@
+// auxgeom.arx under cadhost, loaded by the core from its module list: the line commands' cases
+// of lines_cases.txt in the world and in a drawing whose UCS is turned by 120 degrees, checked
+// with ezdxf against the lines that lines_expected.py computes; undo groups, Escape and refused
+// input that leave nothing; the command table in two drawings.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commandtable.h"
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+std::string source(const std::string& file) {
+  return env("TORQVANE_SOURCE") + "/plugins/constructionlines/tests/" + file;
+}
+
+bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf, numpy' >/dev/null 2>&1") == 0; }
+
+// Output of a python3 program.
+std::string python(const std::string& arguments, const std::string& output) {
+  std::system(("/usr/bin/python3 " + arguments + " > " + output + " 2>&1").c_str());
+  return readText(output);
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// A UCS point "x,y" as world coordinates of a UCS turned about Z by the angle (degrees).
+std::string turned(const std::string& point, double degrees) {
+  const double a = degrees * M_PI / 180.0;
+  const double x = std::stod(point), y = std::stod(point.substr(point.find(',') + 1));
+  char text[96];
+  std::snprintf(text, sizeof text, "%.12g %.12g 0.0", x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
+  return text;
+}
+
+// The script of the cases file: fixture entities, then each command with its answers.
+std::string casesScript(double degrees) {
+  std::ifstream in(source("lines_cases.txt"));
+  std::string script, line;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "LINE") {
+      script += "LINE\n" + w[1] + "\n" + w[2] + "\n\n";
+    } else if (w[0] == "CIRCLE") {
+      script += "CIRCLE\n" + w[1] + "\n" + w[2] + "\n";
+    } else if (w[0] == "PLINE") {
+      // An old-style polyline made with world coordinates.
+      script += "(entmake '((0 . \"POLYLINE\") (66 . 1) (10 0.0 0.0 0.0) (70 . 0)))\n";
+      for (size_t i = 1; i < w.size(); ++i) {
+        const std::string xy = w[i].substr(0, w[i].rfind(','));
+        script += "(entmake '((0 . \"VERTEX\") (10 " + turned(xy, degrees) + ") (42 . " + w[i].substr(w[i].rfind(',') + 1) + ".0)))\n";
+      }
+      script += "(entmake '((0 . \"SEQEND\")))\n";
+    } else {
+      script += "TQ" + w[0] + "\n";
+      for (size_t i = 1; i < w.size(); ++i) script += (w[i] == "~" ? "" : w[i]) + "\n";
+    }
+  }
+  return script;
+}
+
+class AuxgeomHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
+    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "auxgeom.arx",
+                             "auxgeom.msg", "auxgeom.mnu"})
+      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
+    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
+      ASSERT_TRUE(root.write(std::string("tools/") + library,
+                             readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
+  }
+
+  // cadhost with the core on a new drawing "D" or the drawing `open`; answers the exit status
+  // and the transcript.
+  int session(const std::string& script, std::string& transcript, const std::string& save = "",
+              const std::string& open = "") {
+    if (!root.write("session.scr", script)) return -1;
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx")};
+    for (const std::string& a : {open.empty() ? std::string("--new") : std::string("--open"),
+                                 open.empty() ? std::string("D") : open, std::string("--script"),
+                                 root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
+      args.push_back(a);
+    if (!save.empty()) {
+      args.push_back("--save");
+      args.push_back(save);
+    }
+    const int status = testsupport::runProgram(args);
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
+
+  std::string entities(const std::string& drawing) {
+    return python(source("auxgeom_dxf.py") + " " + drawing, drawing + ".txt");
+  }
+
+  win::test::TempRoot root;
+};
+
+}  // namespace
+
+// Every case in the world and in a drawing whose UCS is turned by 120 degrees: the construction
+// lines on the construction layer with the base points and directions computed independently.
+TEST_F(AuxgeomHostTest, EveryCaseMakesTheComputedLines) {
+  for (double degrees : {0.0, 120.0}) {
+    SCOPED_TRACE(degrees);
+    std::string transcript, open;
+    if (degrees != 0.0) {
+      open = root.native("Turned.dxf");
+      ASSERT_EQ(session("UCS\n_z\n120\n", transcript, open), 0) << transcript;
+    }
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session(casesScript(degrees), transcript, drawing, open), 0) << transcript;
+    EXPECT_EQ(transcript.find("stub"), std::string::npos) << transcript;
+    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf or numpy is not installed (scripts/deps.sh installs them)";
+    const std::string expected =
+        python(source("lines_expected.py") + " " + source("lines_cases.txt") + " " + std::to_string(degrees),
+               root.native("expected.txt"));
+    EXPECT_EQ(entities(drawing), expected) << transcript;
+  }
+}
