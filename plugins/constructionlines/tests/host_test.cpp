@@ -131,6 +131,10 @@ TEST_F(AuxgeomHostTest, EveryCaseMakesTheComputedLines) {
     const std::string drawing = root.native("D.dxf");
     ASSERT_EQ(session(casesScript(degrees), transcript, drawing, open), 0) << transcript;
     EXPECT_EQ(transcript.find("stub"), std::string::npos) << transcript;
+    // The distance prompt offers the last distance used; after a negative one it offers none.
+    EXPECT_NE(transcript.find("<10>: \nSide point: "), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("separated by \";\" <%g>: \nCommand: TQXLABSANG"), std::string::npos)
+        << transcript;
     if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf or numpy is not installed (scripts/deps.sh installs them)";
     const std::string expected =
         python(source("lines_expected.py") + " " + source("lines_cases.txt") + " " + std::to_string(degrees),

@@ -16,6 +16,7 @@
 #include "cad/commandline.h"
 #include "cad/documents.h"
 #include "common/curves.h"
+#include "common/optbarsrv.h"
 #include "common/wrappers.h"
 #include "core/registry.h"
 #include "core/uisrv_impl.h"
@@ -167,6 +168,32 @@ TEST_F(RoutinesTest, DistancesComeFromNumbersListsAndTheDefault) {
     // The default is offered only when there is one.
     const std::string shown = row.defaultValue < 0 ? "Distance <%g>: " : "Distance <" + num(row.defaultValue) + ">: ";
     EXPECT_NE(cad::commandLine().transcript().find(shown), std::string::npos) << cad::commandLine().transcript();
+  }
+}
+
+// The option toolbar, when loaded, shows the caller's section while the distance is asked and
+// is hidden after it; without an option context it is not shown.
+TEST_F(RoutinesTest, TheOptionToolbarFollowsTheDistanceInput) {
+  class Toolbar : public OptbarSrv {
+   public:
+    Toolbar() { registerAs("OptbarSrv"); }
+    int showForCommand(const char*, const char*, int) override { return 0; }
+    int showMenuForPrompt(const char* file, const char* section, const char*, const char*, int) override {
+      calls += std::string("show ") + (file ? file : "-") + " " + (section ? section : "-") + ";";
+      return 1;
+    }
+    void hide() override { calls += "hide;"; }
+    void setValue(const char*, CString) override {}
+    std::string calls;
+  };
+  auto* toolbar = new Toolbar;   // owned by the registry
+  for (const char* context : {"GETDISTANCE", static_cast<const char*>(nullptr)}) {
+    toolbar->calls.clear();
+    cad::resetCommandLine();
+    cad::commandLine().addScript("^C\n");
+    CArray<double, double> values;
+    EXPECT_EQ(tqAuxGetDistances(nullptr, "\nDistance: ", -1.0, values, context), 0);
+    EXPECT_EQ(toolbar->calls, context ? "show - GETDISTANCE;hide;" : "");
   }
 }
 
