@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "text.h"
+#include "win/paths.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ bool CTQCommandExpression::apply(const std::string& rawName, const std::string& 
   auto args = [&](int n) { return splitArguments(text, n); };
   auto compare = [&]() {
     auto a = args(2);
-    return popsel::compareNoCase(a[0], a[1]);
+    return win::compareNoCase(a[0], a[1]);
   };
   auto number = [](const std::string& t) { return std::atof(t.c_str()); };
   if (name == "getvar") {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "text.h"
+#include "win/paths.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void CTQPopupMenuTable::clear() {
 }
 
 int CTQPopupMenuTable::load(const char* path) {
-  FILE* file = path ? std::fopen(path, "rb") : nullptr;
+  FILE* file = path ? std::fopen(win::nativePath(path).c_str(), "rb") : nullptr;
   if (!file) return 0;
   clear();
   CTQPopupMenu* popup = nullptr;

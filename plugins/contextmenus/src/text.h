@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <string>
-#include <strings.h>
 
 namespace popsel {
 
@@ -17,8 +16,5 @@ inline std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
-
-// Like _mbsicmp: below, at or above 0.
-inline int compareNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
 
 }  // namespace popsel

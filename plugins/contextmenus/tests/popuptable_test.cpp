@@ -105,7 +105,7 @@ TEST(ShippedPopupMenus, EveryPopupTheSettingsNameExists) {
   const std::string data = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/";
   ASSERT_EQ(table.load((data + "popsel.mnu").c_str()), 1);
   for (const char* name : {"LINE", "LINE.MB", "CENTRELINE", "ARC", "CIRCLE", "LWPOLYLINE", "TEXT", "MTEXT",
-                           "DIMENSION", "INSERT", "HATCH", "DEFAULT", "DEFAULT.MB"}) {
+                           "DIMENSION", "INSERT", "HATCH", "DEFAULT", "CIRCLE.MB"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(table.findPopup(name), nullptr);
   }
