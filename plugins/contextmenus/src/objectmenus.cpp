@@ -133,9 +133,7 @@ int CTQObjectMenus::getObjectProperty(const CTQMenuObject& object, int code, std
   if (!rb) return 0;
   auto kind = m_kinds.find(code);
   if (kind == m_kinds.end()) {
-    char message[80];
-    std::snprintf(message, sizeof message, "\nObjProp: Undefined group code %d", code);
-    if (m_print) m_print(message);
+    reportUndeclared(code);
     return 0;
   }
   text = valueText(rb, kind->second);
@@ -147,11 +145,30 @@ std::string CTQObjectMenus::choosePopupName(const CTQMenuObject* object) const {
   auto section = m_rules.find(popsel::upper(object->className));
   if (section == m_rules.end()) section = m_rules.find(popsel::upper(object->typeName));
   if (section == m_rules.end()) return kNoRulePopup;
+  // Each code's value is looked up once per choice; an undeclared code is reported every time a
+  // rule meets it.
+  struct Value {
+    bool found;
+    bool undeclared;
+    std::string upperText;
+  };
+  std::map<int, Value> values;
+  auto valueOf = [&](int code) -> const Value& {
+    auto it = values.find(code);
+    if (it == values.end()) {
+      std::string text;
+      Value v{getObjectProperty(*object, code, text) == 1, false, popsel::upper(text)};
+      v.undeclared = !v.found && m_kinds.count(code) == 0 && hasCode(*object, code);
+      return values.emplace(code, std::move(v)).first->second;
+    }
+    if (it->second.undeclared) reportUndeclared(code);
+    return it->second;
+  };
   for (const CTQObjectMenuRule& rule : section->second) {
     bool matches = true;
     for (const auto& [code, pattern] : rule.conditions) {
-      std::string value;
-      if (!getObjectProperty(*object, code, value) || !matchesPattern(value, pattern)) {
+      const Value& value = valueOf(code);
+      if (!value.found || acutWcMatch(value.upperText.c_str(), pattern.c_str()) != RTNORM) {
         matches = false;
         break;
       }
@@ -159,4 +176,16 @@ std::string CTQObjectMenus::choosePopupName(const CTQMenuObject* object) const {
     if (matches) return rule.popup;
   }
   return kNoRulePopup;
+}
+
+bool CTQObjectMenus::hasCode(const CTQMenuObject& object, int code) {
+  for (const resbuf* rb = object.list; rb; rb = rb->rbnext)
+    if (rb->restype == code) return true;
+  return false;
+}
+
+void CTQObjectMenus::reportUndeclared(int code) const {
+  char message[80];
+  std::snprintf(message, sizeof message, "\nObjProp: Undefined group code %d", code);
+  if (m_print) m_print(message);
 }

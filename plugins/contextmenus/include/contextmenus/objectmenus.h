@@ -64,6 +64,9 @@ class CTQObjectMenus {
   void setPrinter(Printer printer) { m_print = std::move(printer); }
 
  private:
+  static bool hasCode(const CTQMenuObject& object, int code);
+  void reportUndeclared(int code) const;
+
   std::map<int, Kind> m_kinds;
   std::vector<int> m_propertyCodes;
   std::string m_defaultPopup;
