@@ -1,0 +1,191 @@
+// Reading the object menu settings (INI file) and choosing the popup of a picked object.
+#include "contextmenus/objectmenus.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "cad/convert.h"
+#include "cad/input.h"
+#include "cad/resbuf.h"
+#include "common/tqstring.h"
+#include "text.h"
+#include "win/profile.h"
+
+namespace {
+
+constexpr DWORD kListSize = 32767;   // section names, one section
+constexpr DWORD kValueSize = 1023;   // one value
+
+// A double-NUL list of Windows cut into its strings.
+std::vector<std::string> splitNulList(const char* list) {
+  std::vector<std::string> out;
+  for (const char* p = list; *p; p += out.back().size() + 1) out.emplace_back(p);
+  return out;
+}
+
+// The product's split of a list (pieces trimmed of blanks; an empty last piece dropped).
+std::vector<std::string> splitList(const std::string& text, char separator) {
+  CStringList list;
+  CTQString(text.c_str()).split(list, separator);
+  std::vector<std::string> out;
+  for (POSITION pos = list.GetHeadPosition(); pos;) out.emplace_back(list.GetNext(pos).GetString());
+  return out;
+}
+
+std::string iniString(const char* path, const char* section, const char* key) {
+  char value[kValueSize + 1] = {};
+  GetPrivateProfileString(section, key, "", value, kValueSize, path);
+  return value;
+}
+
+std::vector<int> codeList(const char* path, const char* key, const char* section = "GroupCodes") {
+  std::vector<int> codes;
+  for (const std::string& piece : splitList(iniString(path, section, key), ',')) codes.push_back(std::atoi(piece.c_str()));
+  return codes;
+}
+
+std::string format(const char* fmt, double a, double b = 0, double c = 0) {
+  char text[1024];
+  std::snprintf(text, sizeof text, fmt, a, b, c);
+  return text;
+}
+
+// The value text of an item by its declared kind; an item whose storage does not hold that kind
+// (a string declared for a number, or the reverse) is written by its own kind instead.
+std::string valueText(const resbuf* rb, CTQObjectMenus::Kind declared) {
+  using Kind = CTQObjectMenus::Kind;
+  cad::RbKind stored = cad::groupValueKind(rb->restype);
+  const bool storedString = stored == cad::RbKind::String;
+  Kind kind = declared;
+  if (storedString != (declared == Kind::String) || stored == cad::RbKind::Name || stored == cad::RbKind::Binary) {
+    switch (stored) {
+      case cad::RbKind::String: kind = Kind::String; break;
+      case cad::RbKind::Point: kind = Kind::Point; break;
+      case cad::RbKind::Real: kind = Kind::Real; break;
+      case cad::RbKind::Short: kind = Kind::Integer; break;
+      case cad::RbKind::Long: return std::to_string(rb->resval.rlong);
+      default: return std::string();
+    }
+  }
+  switch (kind) {
+    case Kind::String: return rb->resval.rstring ? rb->resval.rstring : "";
+    case Kind::Integer:
+      return stored == cad::RbKind::Long ? std::to_string(static_cast<short>(rb->resval.rlong))
+                                          : std::to_string(rb->resval.rint);
+    case Kind::Real: return format("%f", rb->resval.rreal);
+    case Kind::Point: return format("%f,%f,%f", rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+CTQObjectMenus::CTQObjectMenus() : m_print([](const std::string& text) { acutPrintf("%s", text.c_str()); }) {}
+
+int CTQObjectMenus::read(const char* path, const LayerName& layerName) {
+  m_kinds.clear();
+  m_rules.clear();
+  m_propertyCodes.clear();
+  std::vector<char> buffer(kListSize + 2, '\0');
+  if (!path || GetPrivateProfileSectionNames(buffer.data(), kListSize, path) == 0) return 0;
+  const std::vector<std::string> sections = splitNulList(buffer.data());
+  const std::pair<const char*, Kind> kinds[] = {
+      {"Strings", Kind::String}, {"Integers", Kind::Integer}, {"Points", Kind::Point}, {"Doubles", Kind::Real}};
+  for (const auto& [key, kind] : kinds)
+    for (int code : codeList(path, key)) m_kinds[code] = kind;
+  m_propertyCodes = codeList(path, "SetProp", "General");
+  m_defaultPopup = iniString(path, "General", "DefaultPopUp");
+  for (const std::string& section : sections) {
+    const std::string name = popsel::upper(section);
+    if (name == "GROUPCODES" || name == "GENERAL") continue;
+    CTQObjectMenuRuleArray& rules = m_rules[name];
+    rules.clear();
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    if (GetPrivateProfileSection(section.c_str(), buffer.data(), kListSize, path) == 0) continue;
+    for (const std::string& line : splitNulList(buffer.data())) {
+      std::vector<std::string> sides = splitList(line, '=');
+      if (sides.size() != 2) continue;
+      CTQObjectMenuRule rule;
+      rule.popup = sides[1];
+      for (const std::string& condition : splitList(sides[0], ';')) {
+        std::vector<std::string> parts = splitList(condition, ':');
+        if (parts.size() != 2) continue;
+        int code = std::atoi(parts[0].c_str());
+        std::string pattern = parts[1];
+        std::string layer;
+        if (code == 8 && layerName && layerName(std::atoi(pattern.c_str()), layer)) pattern = layer;
+        rule.conditions[code] = pattern;
+      }
+      rules.push_back(std::move(rule));
+    }
+  }
+  return 1;
+}
+
+bool CTQObjectMenus::matchesPattern(const std::string& value, const std::string& pattern) {
+  return acutWcMatch(popsel::upper(value).c_str(), pattern.c_str()) == RTNORM;
+}
+
+int CTQObjectMenus::getObjectProperty(const CTQMenuObject& object, int code, std::string& text) const {
+  const resbuf* rb = object.list;
+  while (rb && rb->restype != code) rb = rb->rbnext;
+  if (!rb) return 0;
+  auto kind = m_kinds.find(code);
+  if (kind == m_kinds.end()) {
+    reportUndeclared(code);
+    return 0;
+  }
+  text = valueText(rb, kind->second);
+  return 1;
+}
+
+std::string CTQObjectMenus::choosePopupName(const CTQMenuObject* object) const {
+  if (!object) return m_defaultPopup;
+  auto section = m_rules.find(popsel::upper(object->className));
+  if (section == m_rules.end()) section = m_rules.find(popsel::upper(object->typeName));
+  if (section == m_rules.end()) return kNoRulePopup;
+  // Each code's value is looked up once per choice; an undeclared code is reported every time a
+  // rule meets it.
+  struct Value {
+    bool found;
+    bool undeclared;
+    std::string upperText;
+  };
+  std::map<int, Value> values;
+  auto valueOf = [&](int code) -> const Value& {
+    auto it = values.find(code);
+    if (it == values.end()) {
+      std::string text;
+      Value v{getObjectProperty(*object, code, text) == 1, false, popsel::upper(text)};
+      v.undeclared = !v.found && m_kinds.count(code) == 0 && hasCode(*object, code);
+      return values.emplace(code, std::move(v)).first->second;
+    }
+    if (it->second.undeclared) reportUndeclared(code);
+    return it->second;
+  };
+  for (const CTQObjectMenuRule& rule : section->second) {
+    bool matches = true;
+    for (const auto& [code, pattern] : rule.conditions) {
+      const Value& value = valueOf(code);
+      if (!value.found || acutWcMatch(value.upperText.c_str(), pattern.c_str()) != RTNORM) {
+        matches = false;
+        break;
+      }
+    }
+    if (matches) return rule.popup;
+  }
+  return kNoRulePopup;
+}
+
+bool CTQObjectMenus::hasCode(const CTQMenuObject& object, int code) {
+  for (const resbuf* rb = object.list; rb; rb = rb->rbnext)
+    if (rb->restype == code) return true;
+  return false;
+}
+
+void CTQObjectMenus::reportUndeclared(int code) const {
+  char message[80];
+  std::snprintf(message, sizeof message, "\nObjProp: Undefined group code %d", code);
+  if (m_print) m_print(message);
+}
