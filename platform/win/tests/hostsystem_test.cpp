@@ -1,8 +1,10 @@
 // The real machine as the stand-in reports it, checked against uname, df and the mount table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "win/files.h"
 #include "win/hostsystem.h"
@@ -31,16 +33,22 @@ TEST(HostSystem, OperatingSystemProcessorAndMountsMatchTheSystemsOwnTools) {
   win::HostProcessor p = win::hostProcessor();
   EXPECT_EQ(p.modelName, command("sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1"));
 
+  // df counts 1K blocks available to the user. Other processes write meanwhile, so the mounts'
+  // figure must lie between df's before and after (with a margin for what happens in between).
+  auto dfFree = [] { return std::stod(command("df -P -k / | tail -n 1 | awk '{print $4}'")) * 1024; };
+  double before = dfFree();
+  std::vector<win::HostMount> mounts = win::hostMounts();
+  double after = dfFree();
   bool root = false;
-  for (const win::HostMount& m : win::hostMounts()) {
+  for (const win::HostMount& m : mounts) {
     EXPECT_NE(m.type, "proc");
     EXPECT_NE(m.type, "sysfs");
     if (m.mountPoint != "/") continue;
     root = true;
     ASSERT_TRUE(m.freeBytes.has_value());
-    // df counts 1K blocks available to the user; both read the same moment closely enough.
-    double df = std::stod(command("df -P -k / | tail -n 1 | awk '{print $4}'")) * 1024;
-    EXPECT_NEAR(static_cast<double>(*m.freeBytes), df, 64.0 * 1024 * 1024);
+    double margin = 64.0 * 1024 * 1024;
+    EXPECT_GE(static_cast<double>(*m.freeBytes), std::min(before, after) - margin);
+    EXPECT_LE(static_cast<double>(*m.freeBytes), std::max(before, after) + margin);
   }
   EXPECT_TRUE(root);
   for (const auto& address : win::hostAdapterAddresses()) EXPECT_EQ(address.size(), 6u);
