@@ -128,7 +128,7 @@ const char* const kShaftReport =
     "click frmWizard.cmdNav(4)\n";
 
 TEST_F(InstallationTest, TheShaftProgramWritesItsReportFromTheTemplatesOfItsOwnRoot) {
-    Protocol("SHAFT", {{"Calc", "WizardMode", "2"}, {"Data", "Ready", "0"}});
+    Protocol("SHAFT", {{"Main", "DataFile", "XavData|rotacalc.cbf"}, {"Calc", "WizardMode", "2"}, {"Data", "Ready", "0"}});
     const std::string out = RunCalculation("rotacalc", "SHAFT", kShaftReport);
     EXPECT_NE(out.find("exit code: 2"), std::string::npos) << out;   // handed back
     EXPECT_EQ(Count(Boxes(), kMissingDatabase), 0u) << readText(Transcript());
