@@ -4,8 +4,6 @@
 # with "/C_BASE NAME"; the lines of a UI script (TORQVANE_UI_SCRIPT) are what its user does.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
-# The database folder of host starts (its Report\ holds REPORTS.INI and the templates).
-name_data_library
 calchost protocol erase SHELLDEMO 2>/dev/null || true
 calchost protocol new SHELLDEMO >/dev/null
 calchost protocol set SHELLDEMO Data Value 21

@@ -8,7 +8,6 @@ source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place, launch) for the user; the demonstration leaves
 # the user's settings as it found them.
 keep_user_registry user
-name_data_library
 # The parts program (a stand-in) says which views of the data file suit the calculation.
 printf '[CBase]\nValidViews = MODEL,FRONT,SIDE\n' > "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"
 wizard_protocol() {

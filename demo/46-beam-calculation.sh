@@ -103,10 +103,10 @@ echo "\$ calchost run beam BEAMMEASURED --send 1010 --send 1003   (element 2 wit
 calchost run beam BEAMMEASURED --send 1010 --send 1003 >/dev/null
 grep -ai "torsion stress" "$tmp/CalcProt.txt"
 
-# The standard sections the beam offers (section-type menu and data files of data/data).
+# The standard sections the beam offers (the shared database's section-type menu, data files of data/).
 echo
-echo "Section types offered ($TORQVANE_ROOT/data/CBF/MENU.EN.ISO):"
-sed -n '/^\[PROFIL\]/,$p' "$TORQVANE_ROOT/data/CBF/MENU.EN.ISO" | tail -n +2 | sed 's/^/  /'
+echo "Section types offered ($TORQVANE_ROOT/bin/CBF/MENU.EN.ISO):"
+sed -n '/^\[PROFIL\]/,$p' "$TORQVANE_ROOT/bin/CBF/MENU.EN.ISO" | tail -n +2 | sed 's/^/  /'
 echo "IPE 200 in data/ipe.cbf (published values; Wk, Beta and the mass by formula):"
 grep -E '^(Name  |"IPE 200")' "$TORQVANE_ROOT/data/ipe.cbf" | sed 's/^/  /'
 grep -E '^(Wk|Avz|Beta) ' "$TORQVANE_ROOT/data/ipe.cbf" | grep ' = [A-Z]' | sed 's/^/  /'

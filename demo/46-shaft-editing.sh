@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration leaves them as it found them.
 keep_user_registry user
-name_data_library
 
 # A shaft of three plain elements (30x40, 40x60, 30x40 mm) on two supports with one load.
 calchost protocol erase SHAFTDEMO 2>/dev/null || true

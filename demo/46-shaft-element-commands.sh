@@ -9,7 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user
-name_data_library
 
 p=SHAFTCMDS
 calchost protocol erase $p 2>/dev/null || true

@@ -8,7 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user
-name_data_library
 
 shaft_protocol() {
   calchost protocol erase "$1" 2>/dev/null || true

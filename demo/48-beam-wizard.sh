@@ -7,7 +7,6 @@ set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration puts the user's back afterwards.
 keep_user_registry beamwizard
-name_data_library
 printf '[CBase]\nValidViews = MODEL_3,FRONT\n' > "$TORQVANE_ROOT/tools/Rundholm.CBase.ini"
 calchost protocol erase BEAMWIZ 2>/dev/null || true
 calchost protocol new BEAMWIZ >/dev/null

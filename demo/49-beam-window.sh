@@ -6,24 +6,10 @@
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
-# The database folder of the run: the section tables and menu, the material database and the
-# report texts of the installation. The user's settings and the database settings are put back
-# afterwards.
-db="$tmp/beamdb"
-mkdir -p "$db"
-for f in "$TORQVANE_ROOT"/data/*.cbf "$TORQVANE_ROOT/data/CBF" "$TORQVANE_ROOT/bin/Mat" "$TORQVANE_ROOT/bin/Report"; do
-  ln -sfn "$f" "$db/$(basename "$f")"
-done
+# The root as built holds the section tables and menu, the material database and the report
+# texts; the user's settings are put back afterwards.
 cp "$TORQVANE_ROOT/registry/HKCU.reg" "$tmp/HKCU.reg.beamwindow"
-ini="$TORQVANE_ROOT/bin/RUNDHOLM.INI"
-[ -e "$ini" ] && cp "$ini" "$tmp/RUNDHOLM.INI.beamwindow" || rm -f "$tmp/RUNDHOLM.INI.beamwindow"
-restore() {
-  cp "$tmp/HKCU.reg.beamwindow" "$TORQVANE_ROOT/registry/HKCU.reg"
-  if [ -e "$tmp/RUNDHOLM.INI.beamwindow" ]; then cp "$tmp/RUNDHOLM.INI.beamwindow" "$ini"; else rm -f "$ini"; fi
-}
-trap restore EXIT
-windb="$(printf '%s' "$db" | sed 's|/|\\|g')"
-printf '[DataBases]\r\nXAVData=%s\r\nUserData=%s\r\n' "$windb" "$windb" > "$ini"
+trap 'cp "$tmp/HKCU.reg.beamwindow" "$TORQVANE_ROOT/registry/HKCU.reg"' EXIT
 
 calchost protocol erase BEAMWINDOW 2>/dev/null || true
 calchost protocol new BEAMWINDOW >/dev/null

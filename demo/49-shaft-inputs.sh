@@ -9,7 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user
-name_data_library
 
 # Three plain elements (30x40, 40x60, 30x40 mm) on supports at 10 and 130 with 1000 N at 70.
 p=SHAFTINPUTS

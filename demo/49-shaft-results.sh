@@ -9,7 +9,6 @@ source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place) for the user; the demonstration leaves the
 # user's settings as it found them.
 keep_user_registry user
-name_data_library
 
 # A shaft of three plain elements (40x60, 50x120, 45x80 mm) on two supports, a force with a
 # torque and an axial force, and the torque taken off near the right end; ndx 200.

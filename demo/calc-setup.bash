@@ -1,5 +1,7 @@
 # Sourced by the demonstration steps of the calculation programs (run.sh runs only *.sh):
-# the temporary and report folders of the installation root, and two set-ups those steps share.
+# the temporary and report folders of the installation root, and the set-up those steps share.
+# The programs need no set-up of their own: the root as built names its databases
+# (bin/RUNDHOLM.INI).
 tmp="$TORQVANE_ROOT/tmp"
 reports="$TORQVANE_ROOT/reports"
 mkdir -p "$tmp" "$reports"
@@ -12,8 +14,3 @@ keep_user_registry() {
   trap "cp '$saved' '$TORQVANE_ROOT/registry/HKCU.reg'" EXIT
 }
 
-# RUNDHOLM.INI names the installation's bin folder as the data library XAVData.
-name_data_library() {
-  printf '[DataBases]\r\nXAVData=%s\r\n' "$(printf '%s' "$TORQVANE_ROOT/bin" | sed 's|/|\\|g')" \
-    > "$TORQVANE_ROOT/bin/RUNDHOLM.INI"
-}

@@ -74,11 +74,11 @@ void FillMenuCombo(forms::ComboBox& combo, const std::string& section, bool clea
             gPrefix = dataFile.substr(0, bar + 1);
             const std::string upper = vbrt::UCase(gPrefix);
             if (upper != "XAVDATA|" && upper != "USERDATA|")
-                ReadMenuSection(combo, section, Common::GetDatabasePath(false, false) + MenuFile(), count, gPrefix);
+                ReadMenuSection(combo, section, Common::GetDatabaseFile(false, false, MenuFile()), count, gPrefix);
         }
         gPrefix = "XavData|";
-        ReadMenuSection(combo, section, Common::GetDatabasePath(false, true) + MenuFile(), count, gPrefix);
-        ReadMenuSection(combo, section, Common::GetDatabasePath(true, false) + "CBF\\MENU.000", count, "UserData|");
+        ReadMenuSection(combo, section, Common::GetDatabaseFile(false, true, MenuFile()), count, gPrefix);
+        ReadMenuSection(combo, section, Common::GetDatabaseFile(true, false, "CBF\\MENU.000"), count, "UserData|");
         if (count == 0) {
             Tools0::ShowMessage("ERROR: Cannot set Standard files!", kWarningStyle, "");
             return;

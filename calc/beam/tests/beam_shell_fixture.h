@@ -39,9 +39,11 @@ protected:
         forms::App().SetVersion(3, 2, 1);
         for (const char* file : {"bin/beam.lng", "bin/calc.lng", "data/rudo.cbf", "data/ipe.cbf", "data/hea.cbf",
                                  "data/heb.cbf", "data/upn.cbf", "data/angle_eq.cbf", "data/angle_uneq.cbf",
-                                 "data/chs.cbf", "data/rhs.cbf", "data/CBF/MENU.EN.ISO"}) {
+                                 "data/chs.cbf", "data/rhs.cbf", "bin/CBF/MENU.EN.ISO"}) {
             std::filesystem::path from = std::filesystem::path(std::getenv("TORQVANE_INSTALL")) / file;
-            std::filesystem::path to = std::filesystem::path(root.path()) / file;
+            // The tests' database folder is data\ (with the menu beside the section tables).
+            const std::string into = std::string(file) == "bin/CBF/MENU.EN.ISO" ? "data/CBF/MENU.EN.ISO" : file;
+            std::filesystem::path to = std::filesystem::path(root.path()) / into;
             std::filesystem::create_directories(to.parent_path());
             std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
         }

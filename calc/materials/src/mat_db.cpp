@@ -203,7 +203,7 @@ std::shared_ptr<CMatTable> CMatDB::OpenQueriedTable(const std::string& Query, Ma
 void CMatDB::LoadStandards() {
     standardNames_.clear();
     standardInternalNames_.clear();
-    const std::string names = Common::GetDatabasePath(false, false) + "stdsname.ini";
+    const std::string names = Common::GetDatabaseFile(false, false, "stdsname.ini");
     for (const std::string& key : KeyNames(names, "Names")) {
         standardInternalNames_.push_back(key);
         standardNames_.push_back(ini::ReadString(names, "Names", key, ""));

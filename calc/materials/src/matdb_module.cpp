@@ -151,7 +151,7 @@ void SaveMatSetting(const std::string& name, const std::string& value) {
     Registry::SaveString(HKEY_CURRENT_USER, MatKey(), name, value);
 }
 
-std::string GetDBPath() { return GetMatSetting("DBPath", Common::GetDatabasePath(false, true) + "Mat"); }
+std::string GetDBPath() { return GetMatSetting("DBPath", Common::GetDatabaseFile(false, true, "Mat")); }
 
 void SetDataChanged() { SaveMatSetting("DataChanged", "1"); }
 

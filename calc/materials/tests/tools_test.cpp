@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         RootTest::SetUp();
         install = std::getenv("TORQVANE_INSTALL");
-        for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini"})
+        for (const char* part : {"bin/Mat", "bin/matdb.lng", "bin/MatDb.msg", "bin/MatEditor.ini", "bin/calc.lng"})
             ASSERT_TRUE(root.copyFromInstall(part)) << part;
     }
     struct Run {
@@ -115,6 +115,22 @@ TEST_F(ToolsTest, AValueBeyondTheDoubleRangeIsRefusedWhereItIs) {
     run = Tool("matlist", {"MatTypes.SI"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("1e400"), std::string::npos);
+}
+
+TEST_F(ToolsTest, TheBoxesOfTheToolsSayWhatTheCalculationProgramsSay) {
+    // S235JR without its modulus E, which a calculation program needs.
+    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
+    const std::string steel = "EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t";
+    const size_t at = table.find(steel);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, steel.size(), "EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t\t");
+    root.write("bin/Mat/MatTypes.SI.tb", table);
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\nkey frmMatSelect.grdTable {DOWN}\n"
+                            "key frmMatSelect.grdTable {ENTER}\n");
+    Run run = Tool("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("matlist: Enter a value for E."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Chosen: S275JR"), std::string::npos) << run.output;
 }
 
 TEST_F(ToolsTest, TheEditorOpensTheTableGivenByItsFileName) {

@@ -16,6 +16,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
+#include "shell/multimsg.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     }
     script.Install();
     Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
+    MultiMsg::LoadCalcMessages();      // the texts of the boxes shared with the calculation programs
     try {
         CMatDB& db = MatDB::GetMatDB();
         if (db.GetDBPath().empty()) return 1;

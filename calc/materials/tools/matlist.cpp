@@ -23,6 +23,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
+#include "shell/multimsg.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "win/paths.h"
@@ -189,6 +190,7 @@ int Run(const std::vector<std::string>& args) {
         if (e.kind == "messagebox") std::fprintf(stderr, "matlist: %s\n", e.field("text").c_str());
     });
     Common::GlobalStandalone = true;   // the database folder of the installation: bin\Mat
+    MultiMsg::LoadCalcMessages();      // the texts of the boxes shared with the calculation programs
     CMatDB& db = MatDB::GetMatDB();
     if (db.GetDBPath().empty()) return 1;
     if (!language.empty()) {

@@ -1,6 +1,7 @@
 // Common: the application folder, the user-interface language, the database folder, the
 // temporary and dialog folders, file tests and listings, and the loading flag.
 
+#include <set>
 #include <vector>
 
 #include "app_info.h"
@@ -8,6 +9,7 @@
 #include "shell/registry.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
+#include "vbrt/strings.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/profile.h"
@@ -19,6 +21,7 @@ namespace {
 
 std::string gAppPath;
 std::string gLanguage;
+std::set<std::string> gMissedDatabases;   // keys warned about in this run, upper case
 
 // [DataBases] key of one RUNDHOLM.INI, read whole.
 std::string ReadDatabaseEntry(const std::string& iniFile, const std::string& key) {
@@ -68,11 +71,18 @@ std::string GetDatabasePath(bool userData, bool xavData) {
     std::string value = ReadDatabaseEntry(GetAppPath() + "RUNDHOLM.INI", key);
     if (value.size() < 3) value = ReadDatabaseEntry(WindowsFolder() + "RUNDHOLM.INI", key);
     if (value.size() < 3) {
-        if (!win::equalsNoCase(key, "CFGDATA")) Tools0::ShowMessage("ERROR: Cannot read database settings for '" + key + "'! ", 48, "");
+        const bool first = gMissedDatabases.insert(vbrt::UCase(key)).second;
+        if (first && !win::equalsNoCase(key, "CFGDATA"))
+            Tools0::ShowMessage("ERROR: Cannot read database settings for '" + key + "'! ", 48, "");
         return {};
     }
     if (value.back() != '\\') value += '\\';
     return value;
+}
+
+std::string GetDatabaseFile(bool userData, bool xavData, const std::string& relative) {
+    const std::string folder = GetDatabasePath(userData, xavData);
+    return folder.empty() ? std::string() : folder + relative;
 }
 
 std::string GetTempFolder() {
@@ -121,6 +131,7 @@ bool IsLoadingProtocol() { return GlobalLoading; }
 void ResetCaches() {
     gAppPath.clear();
     gLanguage.clear();
+    gMissedDatabases.clear();
 }
 
 }  // namespace Common

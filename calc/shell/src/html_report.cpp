@@ -199,7 +199,7 @@ void ShowHtmlReport(bool forced, std::optional<bool> show) {
 
 bool CreateHtmlReport(std::string& path, bool forced) {
     if (gMarkStart.empty() || gMarkEnd.empty()) {
-        std::string reports = Common::GetDatabasePath(false, false) + "Report\\REPORTS.INI";
+        std::string reports = Common::GetDatabaseFile(false, false, "Report\\REPORTS.INI");
         gMarkStart = ini::ReadString(reports, "MARKS", "MARK_START", "");
         gMarkEnd = ini::ReadString(reports, "MARKS", "MARK_END", "");
     }

@@ -154,10 +154,16 @@ void LoadMessages() {
     gLanguage = vbrt::UCase(vbrt::Trim(Common::GetLanguage(false)));
     if (gProgramPath.empty()) gProgramPath = Common::GetAppPath() + Settings::GetProgramName() + ".lng";
     ReadMessageFile(gProgramTable, gProgramPath);
+    LoadCalcMessages();
+    if (gReportPath.empty()) gReportPath = Common::GetDatabaseFile(false, false, "Report\\Reports.lng");
+    // Without a database folder there is no report message file (the database warning said so).
+    if (!gReportPath.empty()) ReadMessageFile(gReportTable, gReportPath);
+}
+
+void LoadCalcMessages() {
+    gLanguage = vbrt::UCase(vbrt::Trim(Common::GetLanguage(false)));
     if (gCalcPath.empty()) gCalcPath = Common::GetAppPath() + "calc.lng";
     ReadMessageFile(gCalcTable, gCalcPath);
-    if (gReportPath.empty()) gReportPath = Common::GetDatabasePath(false, false) + "Report\\Reports.lng";
-    ReadMessageFile(gReportTable, gReportPath);
 }
 
 std::string GetProgramMessage(int n) { return Lookup(gProgramTable, n); }

@@ -90,7 +90,7 @@ void RepList::FormLoad() {
     SetShowInTaskbar(false);
     SetStartUpPosition(2);  // centre of the screen
     SetKeyPreview(true);
-    iniFile_ = Common::GetDatabasePath(false, false) + "Report\\REPORTS.INI";
+    iniFile_ = Common::GetDatabaseFile(false, false, "Report\\REPORTS.INI");
     try {
         FontSetting::ApplyFonts(*this, false);
     } catch (const std::exception&) {

@@ -53,7 +53,7 @@ void LoadViews() {
     SkipOnError([&] { XavCBF::GetViewCount(Common::GlobalDataHandle, count); });
     std::string calcMod, section;
     SkipOnError([&] {
-        calcMod = Common::GetDatabasePath(false, false) + "calc.mod";
+        calcMod = Common::GetDatabaseFile(false, false, "calc.mod");
         section = CalcModSection(Common::GlobalDataFile);
     });
     for (int16_t i = 1; i <= count; ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/common.h"
 #include "shell/ini.h"
@@ -12,6 +13,7 @@
 #include "shell/registry.h"
 #include "shell/settings.h"
 #include "shell_fixture.h"
+#include "win/paths.h"
 #include "win/recorder.h"
 #include "win/registry.h"
 #include "win/testing.h"
@@ -242,6 +244,43 @@ TEST_F(SettingsTest, KdxModeIsDecidedOnceAndKept) {
         EXPECT_EQ(Settings::IsKdxMode("ROTACALC"), r.kdx);
         Protocol::EraseProtocol(name);
     }
+}
+
+TEST_F(SettingsTest, AMissingDatabaseWarnsOncePerRunAndKeyAndNamesNoFileOfTheCurrentFolder) {
+    // Damaged: a value too short, binary garbage, no [DataBases] keys of the wanted names.
+    root.write("bin/RUNDHOLM.INI", std::string("[DataBases]\r\nXavData=C:\r\n\x01\xff\x00garbage\r\nUserData\r\n"));
+    ASSERT_TRUE(win::setCurrentDirectory(win::windowsPath(root.native("tmp"))));
+    root.write("tmp/Report/REPORTS.INI", "[MARKS]\r\nMARK_START=##\r\n");
+    Common::GlobalStandalone = false;
+    auto warnings = [] {
+        std::vector<std::string> texts;
+        for (const win::Event& e : win::recorder().events("messagebox")) texts.push_back(e.field("text"));
+        return texts;
+    };
+    struct Lookup {
+        const char* dataFile;
+        bool userData, xavData;
+    } lookups[] = {{"XavData|a.cbf", false, false}, {"a.cbf", false, true},  {"XAVDATA|b", false, false},
+                   {"x", true, false},              {"x", true, false},      {"CfgData|c", false, false},
+                   {"Other|d", false, false},       {"other|d", false, false}};
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Common::ResetCaches();
+        win::recorder().clear();
+        for (const Lookup& l : lookups) {
+            Common::GlobalDataFile = l.dataFile;
+            EXPECT_EQ(Common::GetDatabasePath(l.userData, l.xavData), "");
+            EXPECT_EQ(Common::GetDatabaseFile(l.userData, l.xavData, "Report\\REPORTS.INI"), "");
+        }
+        EXPECT_EQ(warnings(), (std::vector<std::string>{"ERROR: Cannot read database settings for 'XavData'! ",
+                                                        "ERROR: Cannot read database settings for 'UserData'! ",
+                                                        "ERROR: Cannot read database settings for 'Other'! "}));
+    }
+    // Once the setting is repaired, the next look-up finds it: only the warning is remembered.
+    root.write("bin/RUNDHOLM.INI", "[DataBases]\r\nXavData=C:\\Db\r\n");
+    Common::GlobalDataFile = "XavData|a.cbf";
+    EXPECT_EQ(Common::GetDatabaseFile(false, false, "Report\\REPORTS.INI"), "C:\\Db\\Report\\REPORTS.INI");
+    Common::GlobalDataFile.clear();
 }
 
 TEST_F(SettingsTest, DatabaseFolderFromRundholmIni) {

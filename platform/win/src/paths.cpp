@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "internal.h"
+#include "win/registry.h"
 #include "win/root.h"
 
 namespace win::detail {
@@ -265,10 +266,42 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+namespace {
+
+// The folder a substituted drive stands for (HKLM "DOS Devices", as `subst` keeps it): the value
+// "X:" holds "\??\" and a target; a target with a drive or a leading separator is mapped as any
+// path, else it is a folder below the installation root ("." is the root). "" when X: is plain.
+std::string substitutedDrive(char letter, const std::string& rootDir) {
+  const char name[] = {static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':', '\0'};
+  std::optional<std::string> target =
+      regGetString(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\DOS Devices", name);
+  if (!target) return {};
+  std::string_view to = *target;
+  if (to.substr(0, 4) == "\\??\\") to.remove_prefix(4);
+  to = std::string_view(to).substr(0, to.find_last_not_of(" \t") + 1);
+  if (to.empty()) return {};
+  const bool driveForm = to.size() >= 2 && std::isalpha(static_cast<unsigned char>(to[0])) && to[1] == ':';
+  if (driveForm && std::tolower(static_cast<unsigned char>(to[0])) == std::tolower(static_cast<unsigned char>(letter)))
+    return {};   // a drive substituted by itself stays plain
+  if (driveForm || isSeparator(to[0])) {
+    thread_local int depth = 0;   // drives substituted by each other in a ring stay plain
+    if (depth > 8) return {};
+    ++depth;
+    std::string folder = nativePath(to);
+    --depth;
+    return folder;
+  }
+  return resolve(rootDir, splitComponents(to), true);
+}
+
+}  // namespace
+
 std::string nativePath(std::string_view windowsPath) {
   const std::string rootDir = root();
   std::string path(windowsPath);
   if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    if (std::string folder = substitutedDrive(path[0], rootDir); !folder.empty())
+      return resolve(folder, splitComponents(path.substr(2)), true);
     std::string drive = rootDir + "/drive_" + static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
     if (!exists(drive) && exists(rootDir)) mkdir(drive.c_str(), 0755);
     return resolve(drive, splitComponents(path.substr(2)), true);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/registry.h"
 #include "win/root.h"
 #include "win/testing.h"
 
@@ -46,6 +48,43 @@ TEST_F(PathsTest, WindowsPathsMapBelowTheRoot) {
   }
   // D: came into being when it was named.
   EXPECT_TRUE(win::isDirectory("D:\\"));
+}
+
+TEST_F(PathsTest, SubstitutedDrivesNameTheirTargetWhereverTheRootLies) {
+  const std::string devices = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\DOS Devices";
+  const struct Sub {
+    const char* drive;
+    const char* target;
+  } subs[] = {{"R:", "\\??\\."}, {"S:", "\\??\\DATA\\reports"}, {"T:", "C:\\Db"}, {"U:", "\\??\\V:\\"},
+              {"V:", "U:\\"}, {"W:", "W:\\x"}, {"Y:", "\\??\\..\\.."}, {"Z:", "  "}};
+  for (const Sub& sub : subs) ASSERT_TRUE(win::regSetString(HKEY_LOCAL_MACHINE, devices, sub.drive, sub.target));
+  struct Row {
+    int row;
+    std::string path;
+    std::string expected;   // relative to the root
+  } rows[] = {
+      {1, "R:\\data\\reports\\reports.lng", "data/Reports/Reports.LNG"},   // the root itself
+      {2, "r:\\", ""},
+      {3, "S:\\REPORTS.LNG", "data/Reports/Reports.LNG"},                    // a folder of the root
+      {4, "S:\\..\\..\\..\\x", "data/Reports/x"},                            // never above the target
+      {5, "T:\\shaft.cbf", "drive_c/Db/Shaft.CBF"},                          // a drive of its own
+      {6, "W:\\a", "drive_w/a"},                                             // substituted by itself: plain
+      {7, "Y:\\bin", "bin"},                                                 // a target never leaves the root
+      {8, "Z:\\a", "drive_z/a"},                                             // an empty target: plain
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.row) + ": " + row.path);
+    EXPECT_EQ(win::nativePath(row.path), row.expected.empty() ? root.path() : root.native(row.expected));
+  }
+  // Two drives naming each other end somewhere below the root instead of looping.
+  EXPECT_EQ(win::nativePath("U:\\a").rfind(root.path(), 0), 0u);
+  // A copied root answers for its own place.
+  const std::string copy = root.path() + "-copy";
+  std::filesystem::copy(root.path(), copy, std::filesystem::copy_options::recursive);
+  win::setRoot(copy);
+  EXPECT_EQ(win::nativePath("S:\\reports.lng"), copy + "/data/Reports/Reports.LNG");
+  win::setRoot(root.path());
+  std::filesystem::remove_all(copy);
 }
 
 TEST_F(PathsTest, RelativePathsUseTheCurrentDirectory) {

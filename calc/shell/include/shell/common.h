@@ -32,9 +32,12 @@ std::string GetAppPath();
 std::string GetLanguage(bool reload);
 // The database folder with a trailing backslash: the application folder in a standalone start;
 // otherwise the [DataBases] entry of RUNDHOLM.INI (application folder, then Windows folder)
-// named "XAVData", "UserData" or by the data file's key before "|". Empty (with a warning,
-// except for "CFGDATA") when no entry of 3 or more characters is found.
+// named "XAVData", "UserData" or by the data file's key before "|". Empty when no entry of 3 or
+// more characters is found, with a warning (none for "CFGDATA") the first time a run misses the key.
 std::string GetDatabasePath(bool userData, bool xavData);
+// A file below that database folder ("Report\REPORTS.INI"); empty when the folder is unknown, so
+// that nothing is ever read from the current folder instead.
+std::string GetDatabaseFile(bool userData, bool xavData, const std::string& relative);
 
 // The Windows temporary folder with a trailing backslash.
 std::string GetTempFolder();
@@ -61,7 +64,7 @@ bool IsLoadingProtocol();
 // or in quiet mode would have been. The third text is not used.
 bool ShowMessageOnce(const std::string& id, const std::string& text, const std::string& unused);
 
-// Forgets the cached folder and language, as a new run of the program would (tests).
+// Forgets the cached folder, the language and the warned database keys, as a new run would (tests).
 void ResetCaches();
 
 }  // namespace Common

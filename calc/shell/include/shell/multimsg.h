@@ -22,6 +22,9 @@ using MessageTable = std::vector<std::string>;
 
 // Sets the language code, then reads the program, calc and report tables in this order.
 void LoadMessages();
+// Sets the language code and reads only the calc table: the material database's own tools, which
+// are no calculation program, show the shared texts.
+void LoadCalcMessages();
 // Replaces the table by the texts of one .lng file in the current language. A failure ends the
 // reading of that file with a warning; what was read stays.
 void ReadMessageFile(MessageTable& table, const std::string& path);

@@ -1,5 +1,8 @@
 // Windows paths mapped onto the native file system below the installation root.
-// "\" and "/" both separate; "X:" maps to <root>/drive_x/; existing names are found without case,
+// "\" and "/" both separate; "X:" maps to <root>/drive_x/, or, when HKLM "SYSTEM\CurrentControl-
+// Set\Control\Session Manager\DOS Devices" names the drive as `subst` does ("R:"="\??\bin"), to
+// its target: a drive or "\" path as any other, else a folder of the root ("." the root itself),
+// so that a root that is copied or moved keeps its meaning; existing names are found without case,
 // component by component; "." and ".." fold; a path starting with "/" or a single "\" is native.
 #pragma once
 

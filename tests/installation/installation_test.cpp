@@ -1,0 +1,185 @@
+// The installation root as built, copied to a new place (a blank in its name) and run from a
+// folder that holds decoy databases: every program finds its files from its own location,
+// offers its databases and writes its reports from their templates, with no set-up and without
+// TORQVANE_ROOT. A damaged database setting warns once per start and key.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+
+namespace fs = std::filesystem;
+using testsupport::readText;
+
+namespace {
+
+const char* const kMissingDatabase = "Cannot read database settings";
+
+// Programs and libraries are linked where the file system allows it (they are large and never
+// written); everything else is copied, so the runs below change nothing of the build's root.
+void CopyRoot(const fs::path& from, const fs::path& to) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        std::error_code linked;
+        if ((entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+            fs::create_hard_link(entry.path(), target, linked);
+        else
+            linked = std::make_error_code(std::errc::operation_not_permitted);
+        if (linked) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+}
+
+class InstallationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        base_ = fs::temp_directory_path() / ("torqvane-installation-" + std::to_string(::getpid()));
+        fs::remove_all(base_);
+        CopyRoot(testsupport::env("TORQVANE_INSTALL"), base_ / "moved root");
+    }
+    static void TearDownTestSuite() { fs::remove_all(base_); }
+
+    void SetUp() override {
+        // An unrelated current folder with databases that must never be read.
+        elsewhere_ = base_ / ("elsewhere-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(elsewhere_ / "Report");
+        fs::create_directories(elsewhere_ / "Mat");
+        Write(elsewhere_ / "Report" / "REPORTS.INI", "[MARKS]\r\nMARK_START=<<\r\nMARK_END=>>\r\n");
+        Write(elsewhere_ / "Report" / "Reports.lng", "[0]\r\nEN=\"decoy\"\r\n");
+        Write(elsewhere_ / "RUNDHOLM.INI", "[DataBases]\r\nXavData=\\nowhere\r\n");
+        saved_ = fs::current_path();
+        fs::current_path(elsewhere_);
+        saved_root_ = testsupport::env("TORQVANE_ROOT");
+        unsetenv("TORQVANE_ROOT");
+        setenv("TORQVANE_TRANSCRIPT", Transcript().c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TORQVANE_UI_SCRIPT");
+        unsetenv("TORQVANE_TRANSCRIPT");
+        if (!saved_root_.empty()) setenv("TORQVANE_ROOT", saved_root_.c_str(), 1);
+        fs::current_path(saved_);
+    }
+
+    static fs::path Root() { return base_ / "moved root"; }
+    std::string Transcript() const { return (elsewhere_ / "transcript.txt").string(); }
+    static void Write(const fs::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
+    // Runs a program of the copied root; its output is answered.
+    std::string Run(const std::vector<std::string>& args, int* status = nullptr) const {
+        std::vector<std::string> command = args;
+        command[0] = (Root() / "bin" / args[0]).string();
+        const std::string out = (elsewhere_ / "out.txt").string();
+        const int code = testsupport::runProgram(command, "/dev/null", out);
+        if (status) *status = code;
+        return readText(out);
+    }
+    void Protocol(const std::string& name, const std::vector<std::vector<std::string>>& settings) const {
+        Run({"calchost", "protocol", "erase", name});
+        Run({"calchost", "protocol", "new", name});
+        for (const auto& s : settings) Run({"calchost", "protocol", "set", name, s[0], s[1], s[2]});
+    }
+    std::string Get(const std::string& name, const std::string& section, const std::string& key) const {
+        std::string value = Run({"calchost", "protocol", "get", name, section, key});
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+        return value;
+    }
+    // Runs a calculation program under the host with the user's actions of a UI script.
+    std::string RunCalculation(const std::string& program, const std::string& name, const std::string& script) {
+        Write(elsewhere_ / "user.ui", script);
+        setenv("TORQVANE_UI_SCRIPT", (elsewhere_ / "user.ui").string().c_str(), 1);
+        return Run({"calchost", "run", program, name, "--timeout", "300"});
+    }
+    // The texts of the message boxes the runs showed.
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> boxes;
+        std::istringstream lines(readText(Transcript()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("messagebox ", 0) == 0) boxes.push_back(line);
+        return boxes;
+    }
+    static size_t Count(const std::vector<std::string>& lines, const std::string& part) {
+        size_t n = 0;
+        for (const std::string& line : lines) n += line.find(part) != std::string::npos;
+        return n;
+    }
+
+    static fs::path base_;
+    fs::path elsewhere_, saved_;
+    std::string saved_root_;
+};
+
+fs::path InstallationTest::base_;
+
+// The shaft, stored at the Advanced level, past the wizard to the main window's HTML report.
+const char* const kShaftReport =
+    "click frmWizard.cmdNav(3)\n"
+    "click frmMain.mnuToolsHTMLRecord\n"
+    "click frmMain.cmdNav(3)\n"
+    "click frmWizard.cmdNav(4)\n";
+
+TEST_F(InstallationTest, TheShaftProgramWritesItsReportFromTheTemplatesOfItsOwnRoot) {
+    Protocol("SHAFT", {{"Main", "DataFile", "XavData|rotacalc.cbf"}, {"Calc", "WizardMode", "2"}, {"Data", "Ready", "0"}});
+    const std::string out = RunCalculation("rotacalc", "SHAFT", kShaftReport);
+    EXPECT_NE(out.find("exit code: 2"), std::string::npos) << out;   // handed back
+    EXPECT_EQ(Count(Boxes(), kMissingDatabase), 0u) << readText(Transcript());
+    const std::string report = readText((Root() / "tmp" / "CalcProt.htm").string());
+    ASSERT_FALSE(report.empty());
+    // The style sheet of the root's report folder (as a URL); every mark of the template filled.
+    std::string css = "file://" + (Root() / "bin" / "Report" / "colors.css").string();
+    css.replace(css.find(' '), 1, "%20");
+    EXPECT_NE(report.find(css), std::string::npos) << report;
+    EXPECT_EQ(report.find("\xC2\xA7"), std::string::npos);   // "§", the marks' delimiter
+    EXPECT_EQ(report.find("decoy"), std::string::npos);
+}
+
+TEST_F(InstallationTest, TheBeamProgramOffersTheStandardSectionsAndTheirTables) {
+    Protocol("BEAM", {{"Main", "DataFile", "RUDO"}, {"Globals", "Unit", "mm"}, {"Globals", "Standard", "ISO"},
+                      {"Globals", "Language", "EN"}});
+    const std::string out = RunCalculation("beam", "BEAM",
+                                           "click frmWizard.OptionWiz(2)\n"
+                                           "click frmWizard.cmdNav(3)\n"
+                                           "select frmMain.cboSections IPE\n"
+                                           "cell frmMain.grd 5 0\n"
+                                           "click frmMain.cmdDatabase\n");
+    EXPECT_NE(out.find("exit code: 0"), std::string::npos) << out;
+    EXPECT_EQ(Count(Boxes(), kMissingDatabase), 0u) << readText(Transcript());
+    // IPE 160 (row 5 of the IPE table): A = 20.09 cm^2, Wy = 108.7 cm^3 (EN 10365).
+    EXPECT_EQ(Get("BEAM", "Data", "PartIdx_1"), "5");
+    EXPECT_EQ(Get("BEAM", "Data", "S_1"), "2009");
+    EXPECT_EQ(Get("BEAM", "Data", "Wx_1"), "108700");
+}
+
+TEST_F(InstallationTest, TheMaterialToolListsTheDatabaseOfItsOwnRoot) {
+    int status = -1;
+    const std::string out = Run({"matlist"}, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find((Root() / "bin" / "Mat").string()), std::string::npos) << out;
+    EXPECT_NE(out.find("MatTypes.SI"), std::string::npos) << out;
+}
+
+TEST_F(InstallationTest, ADamagedDatabaseSettingWarnsOncePerStartAndKey) {
+    const fs::path ini = Root() / "bin" / "RUNDHOLM.INI";
+    const std::string shipped = readText(ini.string());
+    Write(ini, std::string("[DataBases]\r\nXavData=R:\r\n\x01\xfe garbage\r\n"));
+    Protocol("DAMAGED", {{"Calc", "WizardMode", "2"}, {"Data", "Ready", "0"}});
+    RunCalculation("rotacalc", "DAMAGED", kShaftReport);
+    Write(ini, shipped);
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_EQ(Count(boxes, "Cannot read database settings for 'XavData'! "), 1u) << readText(Transcript());
+    EXPECT_EQ(Count(boxes, kMissingDatabase), 1u);
+    // Nothing of the current folder stood in for the missing database.
+    EXPECT_EQ(Count(boxes, "decoy"), 0u);
+    EXPECT_EQ(Count(boxes, elsewhere_.string()), 0u) << readText(Transcript());
+}
+
+}  // namespace
