@@ -737,22 +737,12 @@ CommandResult chamferCommand() { return cornerCommand(false); }
 
 // --- STRETCH ---------------------------------------------------------------------------------
 
-bool inPolygon2d(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const AcGePoint2d& a = poly[i];
-    const AcGePoint2d& b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
-}
-
 struct Windows {
   std::vector<std::vector<AcGePoint2d>> polygons;  // UCS XY
   bool inside(const AcGePoint3d& wcs) const {
     AcGePoint2d p = wcsToUcs(wcs).convert2d();
     for (const auto& poly : polygons)
-      if (inPolygon2d(p, poly)) return true;
+      if (pointInPolygon(p, poly)) return true;
     return false;
   }
 };
@@ -789,7 +779,7 @@ std::vector<AcDbObjectId> crossingPolygon(const std::vector<AcGePoint3d>& ucsPol
     bool hit = false;
     for (const auto& line : outlineUcs(e)) {
       for (size_t k = 0; k < line.size() && !hit; ++k) {
-        if (inPolygon2d(line[k], poly)) hit = true;
+        if (pointInPolygon(line[k], poly)) hit = true;
         for (size_t m = 0; k + 1 < line.size() && m < poly.size() && !hit; ++m)
           hit = segmentsCross(line[k], line[k + 1], poly[m], poly[(m + 1) % poly.size()]);
       }
@@ -845,7 +835,7 @@ void stretchEntity(AcDbObjectId id, const Windows& w, const AcGeVector3d& d) {
       for (const AcGePoint2d& p : line) {
         any = true;
         bool in = false;
-        for (const auto& poly : w.polygons) in = in || inPolygon2d(p, poly);
+        for (const auto& poly : w.polygons) in = in || pointInPolygon(p, poly);
         if (!in) all = false;
       }
     if (any && all) e->transformBy(AcGeMatrix3d::translation(d));

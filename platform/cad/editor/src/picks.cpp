@@ -160,6 +160,8 @@ bool segmentsCross(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d
   return false;
 }
 
+}  // namespace
+
 bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) {
   bool in = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -169,6 +171,8 @@ bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly) 
   }
   return in;
 }
+
+namespace {
 
 std::vector<std::vector<AcGePoint2d>> screenLines(const Outline& o) {
   std::vector<std::vector<AcGePoint2d>> out;

@@ -60,4 +60,7 @@ bool pickNearest(const AcGePoint3d& wcs, Hit& hit);
 // of the entity). False when no such entity exists.
 bool parseHandlePick(const std::string& text, AcDbObjectId& id, AcGePoint3d& pt, bool& hasPoint);
 
+// Whether a point lies inside a closed polygon (even-odd rule).
+bool pointInPolygon(const AcGePoint2d& p, const std::vector<AcGePoint2d>& poly);
+
 }  // namespace cad
