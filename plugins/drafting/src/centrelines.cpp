@@ -308,7 +308,8 @@ int tqCurveNormalAt(CTQEntity* curve, const CTQPoint3d& point, CTQPoint3d& norma
     normal = g.normal();
     return 1;
   }
-  if (auto* circle = CTQCircle::cast(curve)) return radial(circle->getCenter(), point, normal);  // arcs too
+  if (auto* arc = CTQArc::cast(curve)) return radial(arc->getCenter(), point, normal);
+  if (auto* circle = CTQCircle::cast(curve)) return radial(circle->getCenter(), point, normal);
   if (auto* polyline = CTQPolyline::cast(curve)) return segmentNormal(polyline, point, normal);
   if (auto* lw = CTQLWPolyline::cast(curve)) return segmentNormal(lw, point, normal);
   return 0;
