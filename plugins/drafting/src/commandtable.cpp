@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "centrelines.h"
+#include "circleconvert.h"
 #include "layercommands.h"
 #include "win/recorder.h"
 
@@ -19,7 +21,7 @@ struct DraftCommand {
 // clang-format off
 constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /*  1 */ {"ZIGZAG", nullptr},
-    /*  2 */ {"AXIS", nullptr},
+    /*  2 */ {"AXIS", cmdDrawAxis},
     /*  3 */ {"MOVEX", nullptr},
     /*  4 */ {"MOVEY", nullptr},
     /*  5 */ {"MOVEZ", nullptr},
@@ -37,8 +39,8 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 17 */ {"CTHIN", cmdCircleThin},
     /* 18 */ {"CEXTREME", cmdCircleExtreme},
     /* 19 */ {"CIRCLECUR", cmdCircleCurrent},
-    /* 20 */ {"CIRCLEAXIS", nullptr},
-    /* 21 */ {"TUBE", nullptr},
+    /* 20 */ {"CIRCLEAXIS", cmdDrawCircleWithAxes},
+    /* 21 */ {"TUBE", cmdDrawTube},
     /* 22 */ {"TEXTSMALL", cmdTextSmall},
     /* 23 */ {"TEXTMIDDLE", cmdTextMiddle},
     /* 24 */ {"TEXTBIG", cmdTextBig},
@@ -49,7 +51,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 29 */ {"CHAMFER", nullptr},
     /* 30 */ {"CHAMFERSH", nullptr},
     /* 31 */ {"CHAMFERDIM", nullptr},
-    /* 32 */ {"CCONVERT", nullptr},
+    /* 32 */ {"CCONVERT", cmdConvertCircles},
     /* 33 */ {"HATCHSMALL", nullptr},
     /* 34 */ {"HATCHMIDDLE", nullptr},
     /* 35 */ {"HATCHLARGE", nullptr},
@@ -82,7 +84,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 62 */ {"EXPLODE", nullptr},
     /* 63 */ {"PARTSOFF", nullptr},
     /* 64 */ {"PARTSON", nullptr},
-    /* 65 */ {"ARC2CIRCLE", nullptr},
+    /* 65 */ {"ARC2CIRCLE", cmdArcToCircle},
     /* 66 */ {"ENTSON", nullptr},
     /* 67 */ {"ENTSOFF", nullptr},
     /* 68 */ {"SCALECIRC", cmdScaleByDrag},
@@ -91,7 +93,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 71 */ {"ZOOMBYPOINT", nullptr},
     /* 72 */ {"ZOOMBYPREVIEW", nullptr},
     /* 73 */ {"RECTANG", nullptr},
-    /* 74 */ {"LAYXLINE", nullptr},
+    /* 74 */ {"LAYXLINE", cmdLayerXline},
 };
 // clang-format on
 

@@ -79,16 +79,17 @@ class DraftkitHostTest : public ::testing::Test {
                              readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
   }
 
-  // cadhost with the modules and a new drawing "D"; answers the exit status and the transcript.
+  // cadhost with the modules and a new drawing "D" (or the drawing `open`); answers the exit
+  // status and the transcript.
   int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
-              const std::string& save = "") {
+              const std::string& save = "", const std::string& open = "") {
     if (!root.write("session.scr", script)) return -1;
     std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
     for (const std::string& module : modules) {
       args.push_back("--load");
       args.push_back(root.native("bin/" + module));
     }
-    for (const std::string& a : {std::string("--new"), std::string("D"), std::string("--script"),
+    for (const std::string& a : {open.empty() ? std::string("--new") : std::string("--open"), open.empty() ? std::string("D") : open, std::string("--script"),
                                  root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
       args.push_back(a);
     if (!save.empty()) {
@@ -250,7 +251,8 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
   const std::vector<std::string> built = {"LOUTLINE", "LEXTREME", "LAXIS",    "LHIDDEN",   "LTHIN",
                                           "LINECUR",  "COUTLINE", "CAXIS",    "CHIDDEN",   "CTHIN",
                                           "CEXTREME", "CIRCLECUR", "TEXTSMALL", "TEXTMIDDLE", "TEXTBIG",
-                                          "SCALECIRC"};
+                                          "SCALECIRC", "AXIS",     "CIRCLEAXIS", "TUBE",    "CCONVERT",
+                                          "ARC2CIRCLE", "LAYXLINE"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDraftCommandCount; ++i) {
@@ -259,11 +261,59 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 58u);
+  ASSERT_EQ(stubs.size(), 52u);
   EXPECT_EQ(tqDraftCommandName(kTQDraftCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
   EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
   for (const std::string& stub : stubs)
     EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
+}
+
+// Centre lines, tubes and the circle conversion on a drawing of curves, in make styles 0, 1 and
+// 2 (set in the root's configuration) and each in the world and in a UCS turned by 30 degrees:
+// curves_dxf.py writes the drawing and the script and checks the saved drawing's entities,
+// unnamed groups and layers against its table; LibreCAD renders the result.
+TEST_F(DraftkitHostTest, CentreLinesTubesAndConversionsOnCurves) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string tool = env("TORQVANE_SOURCE") + "/plugins/drafting/tests/curves_dxf.py";
+  const std::string config = readText(env("TORQVANE_INSTALL") + "/bin/torqvane.cfg");
+  ASSERT_NE(config.find("axisMakeStyle=0\n"), std::string::npos);
+  for (int style : {0, 1, 2}) {
+    std::string styled = config;
+    styled.replace(styled.find("axisMakeStyle=0\n"), 16, "axisMakeStyle=" + std::to_string(style) + "\n");
+    ASSERT_TRUE(root.write("bin/torqvane.cfg", styled));
+    for (const char* turn : {"0", "30"}) {
+      SCOPED_TRACE(std::string("style ") + std::to_string(style) + ", UCS turned by " + turn);
+      const std::string dir = root.path();
+      ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", tool, "make", dir, std::to_string(style), turn}), 0);
+      const std::string drawing = root.native("D.dxf");
+      std::string transcript;
+      ASSERT_EQ(session({"torqvane.arx"}, readText(root.native("session.scr")), transcript, drawing,
+                        root.native("curves.dxf")),
+                0)
+          << transcript;
+      const std::string report = root.native("check.txt");
+      testsupport::runProgram({"/usr/bin/python3", tool, "check", dir, std::to_string(style), drawing}, "/dev/null",
+                              report);
+      EXPECT_EQ(readText(report), "ok\n") << transcript;
+    }
+  }
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
+  EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");
+}
+
+// Without the marker block and its file CCONVERT keeps every circle.
+TEST_F(DraftkitHostTest, ConvertWithoutTheMarkerKeepsEveryCircle) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  ASSERT_TRUE(remove("bin/BLK/zlcirtop.dwg"));
+  const std::string drawing = root.native("D.dxf");
+  const std::string script =
+      "(entmake '((0 . \"LAYER\") (100 . \"AcDbSymbolTableRecord\") (100 . \"AcDbLayerTableRecord\") (2 . \"HIDDEN\") (70 . 0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (8 . \"HIDDEN\") (10 0.0 0.0 0.0) (40 . 2.5)))\nTQCCONVERT\n";
+  std::string transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  EXPECT_EQ(entities(drawing), "errors 0\nCIRCLE HIDDEN CONTINUOUS 2.5\n") << transcript;
 }

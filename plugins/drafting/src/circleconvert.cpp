@@ -1,0 +1,158 @@
+// Circle and arc conversion: ARC2CIRCLE, CCONVERT and LAYXLINE.
+#include "circleconvert.h"
+
+#include <set>
+#include <utility>
+
+#include "cad/commands.h"
+#include "cad/entlist.h"
+#include "cad/lisp.h"
+#include "cad/selection.h"
+#include "common/blockdef.h"
+#include "common/blockref.h"
+#include "common/curves.h"
+#include "common/layersrv.h"
+#include "common/records.h"
+#include "common/uisrv.h"
+#include "layerswitch.h"
+#include "mechapp.h"
+#include "win/keyboard.h"
+
+namespace {
+
+constexpr int kMsgArcTo = 40;
+constexpr int kMsgArcToKeywords = 41;
+constexpr int kCentreLine = 4, kConstruction = 3, kHidden = 7, kDimension = 5;
+constexpr char kMarkerBlock[] = "zlcirtop";
+
+const char* message(int number) {
+  CTQMechApp* app = tqMechApp();
+  return app ? app->getMessage(number) : "";
+}
+
+void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
+
+bool escapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+
+}  // namespace
+
+void tqCirclesToConvert(CArray<CTQEname, const CTQEname&>& out) {
+  TQLayerSrv* layers = tqLayerSrv();
+  if (!layers) return;
+  std::set<std::pair<long, long>> seen;
+  for (int kind : {kCentreLine, kDimension, kHidden}) {
+    CString name;
+    // "*" alone would take every circle of the drawing.
+    if (!layers->getLayerName(kind, &name, 0) || name.IsEmpty()) continue;
+    const CString pattern = "*" + name;
+    resbuf* filter = acutBuildList(RTDXF0, "CIRCLE", 8, pattern.GetString(), RTNONE);
+    ads_name ss;
+    const int r = acedSSGet("_X", nullptr, nullptr, filter, ss);
+    acutRelRb(filter);
+    if (r != RTNORM) continue;
+    long count = 0;
+    acedSSLength(ss, &count);
+    for (long i = 0; i < count; ++i) {
+      ads_name e;
+      if (acedSSName(ss, i, e) != RTNORM || !seen.insert({e[0], e[1]}).second) continue;
+      out.Add(CTQEname(e));
+    }
+    acedSSFree(ss);
+  }
+}
+
+int tqConvertCircleList(const CArray<CTQEname, const CTQEname&>& circles) {
+  TQUISrv* ui = tqUISrv();
+  const int count = static_cast<int>(circles.GetSize());
+  for (int i = 0; i < count; ++i) {
+    if (ui) ui->setProgressMeterPos(static_cast<int>(i / (count * 0.01)));
+    if (escapeHeld()) return 0;
+    CTQCircle circle;
+    if (!circle.open(circles[i]) || circle.getType() != "CIRCLE") continue;
+    const double r = circle.getRadius();
+    const CTQPoint3d centre = circle.getCenter();
+    bool made = false;
+    {
+      CTQBlock reference;
+      if (reference.createInsert(kMarkerBlock, centre, 0.0, r, r, r, 1) && !reference.isNew()) {
+        reference.setLayer(circle.getLayer());
+        reference.setNormal(circle.getNormal());
+        reference.setPosition(centre);
+        made = true;
+      }
+    }
+    if (made) circle.erase();
+  }
+  return 1;
+}
+
+void cmdArcToCircle() {
+  TQUISrv* ui = tqUISrv();
+  CTQEntity* picked = nullptr;
+  ads_point pick;
+  if (!ui || !ui->entSel(nullptr, &picked, pick) || !picked) {
+    delete picked;
+    return;
+  }
+  CTQArc* arc = CTQArc::cast(picked);
+  int k = 1;
+  if (!arc || !ui->getKword(message(kMsgArcTo), message(kMsgArcToKeywords), &k, nullptr, nullptr, 1)) {
+    delete picked;
+    return;
+  }
+  undo("_g");
+  if (k == 1) {
+    arc->erase();
+    CTQResbufList list(picked->getList());
+    picked->detach();
+    delete picked;
+    picked = nullptr;
+    for (list.first(); !list.isEnd();) {
+      const int code = list.getType();
+      if (code == 50 || code == 51 || code == 100 || code == -1 || code == 5 || code == 330)
+        list.removeCurrent();
+      else
+        list.next();
+    }
+    list.setString(0, "CIRCLE");
+    resbuf* chain = list.getList();
+    list.detach();
+    CTQEntity circle;
+    circle.make(chain);
+  } else {
+    const double start = arc->getStartAngle(), end = arc->getEndAngle();
+    arc->duplicateWithXData();
+    arc->setStartAngle(end);
+    arc->setEndAngle(start);
+    CTQDefinedLayerSwitch layer;
+    layer.set(kHidden);
+    CTQLayer current;
+    arc->setLayer(current.getCurrentName());
+    layer.restore();
+    delete picked;
+    picked = nullptr;
+    ui->updateDisplay();
+  }
+  undo("_e");
+  acedRetVoid();
+}
+
+void cmdConvertCircles() {
+  acedRetVoid();
+  CArray<CTQEname, const CTQEname&> circles;
+  tqCirclesToConvert(circles);
+  if (circles.GetSize() == 0) return;
+  CTQBlockDef marker;
+  if (!marker.openOrLoad(kMarkerBlock, kMarkerBlock)) return;
+  TQUISrv* ui = tqUISrv();
+  if (ui) ui->setProgressMeter();
+  undo("_m");
+  const int done = tqConvertCircleList(circles);
+  if (ui) ui->restoreStatusBar();
+  undo(done ? "_e" : "_b");
+}
+
+void cmdLayerXline() {
+  if (CTQMechApp* app = tqMechApp()) app->runCommand("_xline", kConstruction, nullptr);
+  acedRetVoid();
+}
