@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bomfixture.h"
+#include "cad/sysvars.h"
 #include "partslist/module.h"
 
 namespace {
@@ -138,6 +139,29 @@ TEST_F(ItemrollHostTest, OldFormatQuestionAndUnload) {
                             saved + " > " + report;
   EXPECT_EQ(std::system(check.c_str()), 0) << readText(report);
   EXPECT_EQ(readText(report).rfind("errors 0\n", 0), 0u) << readText(report);
+}
+
+// The parts program's service as the core and the module's callers reach it: a drawing with an
+// old information mark reaches slot 2 with 0 when the configuration converts such drawings, and
+// the list-format folder comes back with its separator.
+TEST_F(ItemrollHostTest, PartsProgramServiceAsTheCoreCallsIt) {
+  resbuf mark{};
+  mark.restype = RTSHORT;
+  mark.resval.rint = 11;   // an old information mark of torqvane.ini [Compactibility]
+  ASSERT_EQ(acedSetVar("USERI2", &mark), RTNORM);
+  const std::string fixture = root.native("Info.dxf");
+  ASSERT_EQ(db->saveAs(fixture.c_str()), Acad::eOk);
+  std::string config = readText(root.native("bin/torqvane.cfg"));
+  const size_t at = config.find("infoLTAutoConvert=0");
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, std::string("infoLTAutoConvert=0").size(), "infoLTAutoConvert=1");
+  ASSERT_TRUE(root.write("bin/torqvane.cfg", config));
+
+  std::string transcript;
+  session({"torqvane.arx", "fakeparts.arx"}, {"--new", "D"}, "FPFOLDER\nOPEN\n" + fixture + "\n", transcript);
+  EXPECT_NE(transcript.find("[fakeparts] folder \"C:\\Rundholm\\Formats\\\""), std::string::npos) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] slot 2 (0)"), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] slot 1"), 0) << transcript;
 }
 
 }  // namespace
