@@ -172,6 +172,30 @@ TEST_F(ModuleTest, UnreadableStandardsListSkipsTheOldFormatQuestion) {
   EXPECT_TRUE(messageBoxes().empty());
 }
 
+TEST_F(ModuleTest, OlderConfigurationIsSearchedOnlyWhileNotYetOffered) {
+  struct Row {
+    const char* variables;   // [BomVariables] body
+    bool searched;
+  };
+  const Row rows[] = {
+      /* 0 */ {"", true},
+      /* 1 */ {"CONVINIFILE=\n", true},
+      /* 2 */ {"CONVINIFILE=1\n", false},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    configure(std::string("[General]\nStandards=ISO\n[BomVariables]\n") + rows[i].variables);
+    win::recorder().clear();
+    tqCheckIniConversion();
+    bool searched = false;
+    for (const win::Event& e : win::recorder().events("stub")) searched |= e.field("name") == "tqFindOldConfiguration";
+    EXPECT_EQ(searched, rows[i].searched);
+    EXPECT_TRUE(messageBoxes().empty());
+    // Without an older file found the key is left as it was.
+    EXPECT_EQ(setting("BomVariables", "CONVINIFILE"), rows[i].searched ? "" : "1");
+  }
+}
+
 // --- Command table -------------------------------------------------------------------------------
 
 TEST_F(ModuleTest, CommandsRegisterAtStartNotAtDrawingLoads) {
