@@ -4,10 +4,10 @@
 #include "partslist/legacy.h"
 
 void tqBomRegisterClasses() {
-  TQPBom::rxInit();
-  TQPBomRow::rxInit();
   ZelkoBom::rxInit();
   ZelkoBomRow::rxInit();
+  TQPBom::rxInit();
+  TQPBomRow::rxInit();
   acrxBuildClassHierarchy();
 }
 

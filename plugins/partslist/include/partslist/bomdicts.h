@@ -10,6 +10,9 @@
 
 inline constexpr const char* kBomModelDictionary = "TQPITEMROLLDICTIONARY";
 inline constexpr const char* kBomPaperDictionary = "TQPPSBOMDICTIONARY";
+// The previous generation's entries (paper space, model space).
+inline constexpr const char* kOldBomPaperDictionary = "PSZELKOBOM";
+inline constexpr const char* kOldBomModelDictionary = "TQZELKOBOM";
 
 // The entry name of the current space's dictionary.
 const char* tqBomCurrentDictionaryName();
@@ -35,3 +38,5 @@ int tqFindPartReference(AcDbObjectId idReference, AcDbObjectId& idLink);
 // The first row with a link whose carrier is in ids adds the carriers of its other links.
 int tqExpandByRows(AcDbObjectIdArray& ids);
 int tqReplaceBalloonInRows(AcDbObjectId oldId, AcDbObjectId newId);
+// True when the working drawing holds a dictionary of the previous generation's bills.
+bool tqHasOldBomDictionaries();

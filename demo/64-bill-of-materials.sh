@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Demo: The bill-of-materials module itemroll.arx under the core: its commands, a drawing with an old-format bill that asks once, and the module unloaded
+set -euo pipefail
+out="$TORQVANE_ROOT/drawings/itemroll"
+mkdir -p "$out"
+cp "$TORQVANE_ROOT/bin/torqvane.cfg" "$out/torqvane.cfg.saved"
+restore() { cp "$out/torqvane.cfg.saved" "$TORQVANE_ROOT/bin/torqvane.cfg"; }
+trap restore EXIT
+# A drawing that holds the previous generation's dictionary of bills, written by ezdxf.
+/usr/bin/python3 - "$out/old.dxf" <<'EOF2'
+import sys
+import ezdxf
+doc = ezdxf.new()
+doc.rootdict.add_new_dict("TQZELKOBOM")
+doc.saveas(sys.argv[1])
+EOF2
+cat > "$out/itemroll.scr" <<EOF2
+HELP
+%answer No
+OPEN
+$out/old.dxf
+(arxunload "itemroll.arx")
+TQCREATEBOM
+EOF2
+echo "\$ cadhost --load torqvane.arx --script itemroll.scr   (the core loads itemroll.arx)"
+status=0
+cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --script "$out/itemroll.scr" --transcript "$out/itemroll.txt" \
+  > "$out/itemroll.out" || status=$?
+sed -n '/^Command: HELP/,$p' "$out/itemroll.out" | grep -v '^\[progress'
+[ "$status" -eq 0 ] || echo "(cadhost ended with status $status: a module of the core's list did not start)"
+echo
+echo "[BomVariables] CONVBOM after the answer No:"
+grep '^CONVBOM' "$TORQVANE_ROOT/bin/torqvane.cfg"

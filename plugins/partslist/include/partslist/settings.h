@@ -1,0 +1,97 @@
+// The bill-of-materials settings carried over from the previous product line: the parts-list
+// layout and print-set records with their defaults, the converter that owns them for one
+// conversion run, and the list-format folder named by the parts program's service.
+#pragma once
+
+#include "cad/ids.h"
+#include "mfc/cstring.h"
+
+// The layout of a parts-list table as the previous product line kept it.
+struct TQPartsListLayout {
+  int insertType = 0;             // 0 drawn table, 1 user blocks
+  CString headingTextStyle;
+  CString rowTextStyle;
+  CString partsListBlock;
+  double rowTextHeight = 2.5;
+  double headingTextHeight = 2.5;
+  double rowHeight = 5.0;
+  double headingRowHeight = 5.0;
+  int headingShown = 1;
+  int headingAbove = 0;
+  int rowsAscending = 0;
+  int boldFrame = 1;
+};
+
+// The print settings of a list as the previous product line kept them. Texts are kept whole,
+// whatever their length.
+struct TQBomPrintSet {
+  int borderLineWidth = 4;
+  int titleLineWidth = 3;
+  int headerLineWidth = 3;
+  int horizontalLineWidth = 2;
+  int verticalLineWidth = 2;
+  int titleShown = 1;
+  int titleAbove = 0;
+  CString titleText;              // empty when the old settings have none
+  int titleHeight = 16;
+  CString titleFont = "ARIAL";
+  int titleFontHeight = 16;
+  int titleFontBold = 1;
+  int titleFontItalic = 0;
+  int headingShown = 1;
+  int headingHeight = 10;
+  CString headingFont = "ARIAL";
+  int headingFontHeight = 10;
+  int headingFontBold = 1;
+  int headingFontItalic = 0;
+  int rowHeight = 8;
+  CString rowFont = "ARIAL";
+  int rowFontHeight = 7;
+  int rowFontBold = 0;
+  int rowFontItalic = 0;
+  int centred = 1;
+  long margins[4] = {10, 10, 10, 10};   // left, top, right, bottom
+
+  void setMargins(long all);
+};
+
+// One conversion run of the previous product line's settings; lives for that run only.
+class CTQBomConverter {
+ public:
+  CTQBomConverter();
+  virtual ~CTQBomConverter();
+  CTQBomConverter(const CTQBomConverter&) = delete;
+  CTQBomConverter& operator=(const CTQBomConverter&) = delete;
+
+  // The print set from [BOMPRINTSET] of the old configuration file: defaults first, then each
+  // key present (integers cut from the number, a text that is no number reads 0).
+  void readPrintSet();
+  // The layout from [PartsList] of the old file; a missing key takes its loaded default (row and
+  // heading heights 6.0, heading shown and above, bold frame).
+  void readLayout();
+  // [BomVariables] of the old file: BOMMASS and BOMCOUNT copied into the active configuration when
+  // present; the count variable is the old BOMCOUNT, else the active one, else empty.
+  void copyBomVariables();
+
+  CString m_oldConfigFile;
+  CString m_formatFolder;
+  AcDbObjectId m_spaceBlock;
+  CString m_formatPath;
+  CString m_formatName;
+  AcDbObjectIdArray m_oldPaperLists;
+  AcDbObjectIdArray m_oldModelLists;
+  AcDbObjectIdArray m_oldBalloonGroups;
+  CString m_countVariable;
+  TQPartsListLayout m_layout;
+  TQBomPrintSet m_printSet;
+};
+
+// A setting's text read as a number the plain way: a leading decimal number, 0 when there is none.
+double tqBomReadReal(const char* text);
+// The same cut to an integer (toward zero), held within the integer's range.
+int tqBomReadInt(const char* text);
+long tqBomReadLong(const char* text);
+
+// The list-format folder from the parts program's service, ending in a path separator; 0 and an
+// empty folder when the service is not registered or answers no folder.
+int tqGetListFormatFolder(CString& folder);

@@ -1,0 +1,100 @@
+// CTQBomApp: the bill-of-materials module's start-up, its work at each drawing load (the standards
+// map for the parts program, the question about old-format bills) and its shutdown.
+#include <string>
+
+#include "common/kernelsrv.h"
+#include "common/xavlink.h"
+#include "mfc/app.h"
+#include "partslist/bomdicts.h"
+#include "partslist/bomobjects.h"
+#include "partslist/module.h"
+#include "win/recorder.h"
+#include "win/shell.h"
+
+namespace {
+
+constexpr int kMsgConvertOldBoms = 73;
+
+}  // namespace
+
+CTQBomApp* tqBomApp() { return dynamic_cast<CTQBomApp*>(tqGetApp()); }
+
+BOOL CTQBomApp::initServices() {
+  new CTQPBOMSrv;   // owned by the registry until ExitInstance
+  return TRUE;
+}
+
+BOOL CTQBomApp::initApplication() {
+  if (!CTQXavLink::load()) return FALSE;
+  tqBomRegisterClasses();
+  m_classesRegistered = true;
+  tqRegisterBomCommands();
+  tqCheckIniConversion();
+  return TRUE;
+}
+
+BOOL CTQBomApp::onLoadDrawing() {
+  if (!tqLoadStandardsMapping(m_stdMap)) return FALSE;
+  return tqCheckBomConversion();
+}
+
+int CTQBomApp::ExitInstance() {
+  if (m_classesRegistered) tqBomUnregisterClasses();
+  m_classesRegistered = false;
+  tqDeleteService("TQPBOMSrv");
+  tqRemoveBomCommands();
+  return CTQModuleApp::ExitInstance();
+}
+
+int tqLoadStandardsMapping(CMapStringToString& map) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  CStringList standards;
+  if (!kernel || !kernel->getProfileList("General", "Standards", &standards, nullptr)) return 0;
+  for (POSITION pos = standards.GetHeadPosition(); pos;) {
+    CString standard = standards.GetNext(pos);
+    standard.Trim();
+    if (standard.IsEmpty()) continue;
+    CString mapped;
+    if (!kernel->getProfileString("StdRHMapping", standard, mapped, nullptr)) mapped = standard;
+    map.SetAt(standard, mapped);
+  }
+  return 1;
+}
+
+CString tqGetRhStandardName() {
+  TQKernelSrv* kernel = tqKernelSrv();
+  const CString standard = kernel ? kernel->getStandardName() : CString();
+  CString mapped;
+  CTQBomApp* app = tqBomApp();
+  if (app && app->m_stdMap.Lookup(standard, mapped)) return mapped;
+  return standard;
+}
+
+int tqCheckBomConversion() {
+  if (!tqHasOldBomDictionaries()) return 1;
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return 1;
+  CString asked;
+  kernel->getProfileString("BomVariables", "CONVBOM", asked, nullptr);
+  if (asked == "0") return 1;
+  CTQModuleApp* app = tqGetApp();
+  const char* question = app ? app->getMessage(kMsgConvertOldBoms) : "";
+  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+    kernel->writeProfileString("BomVariables", "CONVBOM", "0", nullptr);
+    return 1;
+  }
+  // Converting the drawing's old lists comes with the old-list conversion.
+  win::recordStub("tqConvertOldDrawingLists");
+  return 1;
+}
+
+void tqCheckIniConversion() {
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return;
+  CString offered;
+  kernel->getProfileString("BomVariables", "CONVINIFILE", offered, nullptr);
+  if (!offered.IsEmpty()) return;
+  // Finding the older installation's configuration file (and message 105 with its path) comes
+  // with the configuration conversion; until then there is none, and the key stays empty.
+  win::recordStub("tqFindOldConfiguration");
+}

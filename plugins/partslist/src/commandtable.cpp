@@ -1,0 +1,73 @@
+// The module's 22 commands in the group "ITEMROLLCOMMAND", registered once at start-up in table
+// order; commands whose bodies are not built yet are stubs that record their name.
+#include <array>
+#include <string>
+#include <utility>
+
+#include "cad/commands.h"
+#include "partslist/module.h"
+#include "win/recorder.h"
+
+namespace {
+
+// clang-format off
+constexpr const char* kCommands[kBomCommandCount] = {
+    /*  1 */ "TQCREATEBOM",
+    /*  2 */ "TQEDITBOM",
+    /*  3 */ "TQEXEDITBOM",
+    /*  4 */ "TQADDBOMPART",
+    /*  5 */ "TQDELBOMPART",
+    /*  6 */ "TQDELBOM",
+    /*  7 */ "TQBOMPROP",
+    /*  8 */ "TQBALL2",
+    /*  9 */ "TQAUTOMATICBALLX",
+    /* 10 */ "TQAUTOMATICBALLY",
+    /* 11 */ "TQBALL1",
+    /* 12 */ "TQHORCOLLECT",
+    /* 13 */ "TQVERCOLLECT",
+    /* 14 */ "TQBALLLEADER",
+    /* 15 */ "TQCHECKBALL",
+    /* 16 */ "TQBALLINFO",
+    /* 17 */ "TQMANUALBALL",
+    /* 18 */ "TQBALLMIRROR",
+    /* 19 */ "ITEMROLLCONVERT",
+    /* 20 */ "TQEDITBALLROW",
+    /* 21 */ "TQREFRPARTLIST",
+    /* 22 */ "TQREFREXPLIST",
+};
+// clang-format on
+
+template <int I>
+void notBuiltYet() {
+  win::recordStub(kCommands[I]);
+}
+
+template <int... I>
+constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<int, I...>) {
+  return {notBuiltYet<I>...};
+}
+
+constexpr auto kBodies = stubs(std::make_integer_sequence<int, kBomCommandCount>{});
+
+AcEdCommandStack* commandStack() { return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK)); }
+
+}  // namespace
+
+const char* tqBomCommandName(int index) {
+  return index >= 0 && index < kBomCommandCount ? kCommands[index] : nullptr;
+}
+
+int tqRegisterBomCommands() {
+  AcEdCommandStack* stack = commandStack();
+  if (!stack) return 0;
+  int added = 0;
+  for (int i = 0; i < kBomCommandCount; ++i)
+    if (stack->addCommand(kBomCommandGroup, kCommands[i], kCommands[i], ACRX_CMD_MODAL, kBodies[i], nullptr, -1,
+                          nullptr, nullptr) == Acad::eOk)
+      ++added;
+  return added;
+}
+
+void tqRemoveBomCommands() {
+  if (AcEdCommandStack* stack = commandStack()) stack->removeGroup(kBomCommandGroup);
+}

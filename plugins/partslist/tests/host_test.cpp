@@ -1,0 +1,167 @@
+// itemroll.arx under cadhost: the starts it refuses (no core, a core without the message
+// service, no link library), each said once and leaving nothing of the module behind; under the
+// core its commands registered once over two drawings; the old-format question asked for a saved
+// drawing that holds an old dictionary, answered No and not asked again; the module unloaded
+// with its commands and classes; and the parts program played by the test module fakeparts.arx.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bomfixture.h"
+#include "cad/sysvars.h"
+#include "partslist/module.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class ItemrollHostTest : public bomtest::BomTest {
+ protected:
+  void SetUp() override {
+    BomTest::SetUp();
+    const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
+    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "itemroll.arx",
+                             "itemroll.msg"})
+      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
+    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
+      ASSERT_TRUE(root.write(std::string("tools/") + library,
+                             readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
+    ASSERT_TRUE(root.write("bin/fakeparts.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/fakeparts.arx")));
+  }
+
+  // cadhost with the modules, then the drawing arguments and the script; the exit status and the
+  // transcript.
+  int session(const std::vector<std::string>& modules, const std::vector<std::string>& drawing,
+              const std::string& script, std::string& transcript) {
+    if (!root.write("session.scr", script)) return -1;
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(root.native("bin/" + module));
+    }
+    args.insert(args.end(), drawing.begin(), drawing.end());
+    for (const std::string& a : {std::string("--script"), root.native("session.scr"), std::string("--transcript"),
+                                 root.native("session.txt")})
+      args.push_back(a);
+    const int status = testsupport::runProgram(args);
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
+
+  static void expectNothingLeft(const std::string& transcript) {
+    EXPECT_NE(transcript.find("TQPBOMSrv 0"), std::string::npos) << transcript;
+    for (const char* name : {"ZelkoBom", "ZelkoBomRow", "TQPBom", "TQPBomRow"})
+      EXPECT_NE(transcript.find(std::string("[fakeparts] class ") + name + " 0"), std::string::npos) << name;
+    EXPECT_NE(transcript.find("Unknown command \"TQCREATEBOM\""), std::string::npos) << transcript;
+  }
+};
+
+TEST_F(ItemrollHostTest, RefusedStartsSayWhyOnceAndLeaveNothing) {
+  struct Row {
+    const char* line;
+    const char* core;           // the core module's file: "" none loaded, else under tests-bin
+    bool withoutLinkLibrary;
+  };
+  const Row rows[] = {
+      /* 0 */ {"\nService error !", "", false},
+      /* 1 */ {"\nKernel not loaded !", "corestub/torqvane.arx", false},
+      /* 2 */ {"\nInitialization error !", "installed", true},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const Row& r = rows[i];
+    std::vector<std::string> modules;
+    if (std::string(r.core) == "corestub/torqvane.arx") {
+      ASSERT_TRUE(root.write("bin/torqvane.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/" + r.core)));
+    }
+    if (*r.core) modules.push_back("torqvane.arx");
+    // The installed core loads itemroll.arx from its module list; the others are given it.
+    if (std::string(r.core) != "installed") modules.push_back("itemroll.arx");
+    modules.push_back("fakeparts.arx");
+    if (r.withoutLinkLibrary) {
+      ASSERT_EQ(std::remove(root.native("tools/XavLink.dll").c_str()), 0);
+    }
+    std::string transcript;
+    session(modules, {"--new", "D"}, "FPCHECK\nTQCREATEBOM\n", transcript);
+    EXPECT_EQ(occurrences(transcript, r.line), 1) << transcript;
+    expectNothingLeft(transcript);
+    ASSERT_TRUE(root.write("bin/torqvane.arx", readText(env("TORQVANE_INSTALL") + "/bin/torqvane.arx")));
+  }
+}
+
+// A drawing saved with an old-format dictionary asks once; No is kept in the configuration.
+// The module then goes with its command group and classes; the saved drawing passes the audit.
+TEST_F(ItemrollHostTest, OldFormatQuestionAndUnload) {
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+  auto* old = new AcDbDictionary;
+  AcDbObjectId oldId, billId;
+  ASSERT_EQ(nod->setAt(kOldBomModelDictionary, old, oldId), Acad::eOk);
+  nod->close();
+  auto* bill = new ZelkoBom;
+  ASSERT_EQ(old->setAt("*P", bill, billId), Acad::eOk);
+  bill->close();
+  old->close();
+  const std::string fixture = root.native("Old.dxf");
+  ASSERT_EQ(db->saveAs(fixture.c_str()), Acad::eOk);
+
+  const std::string saved = root.native("Saved.dxf");
+  // The drawing is closed without saving (when the host asks) and opened again.
+  const std::string script = "HELP\nNEW\nSecond\nHELP\n%answer No\nOPEN\n" + fixture + "\nCLOSE\nNo\nOPEN\n" +
+                             fixture + "\n(arxunload \"itemroll.arx\")\nFPCHECK\nTQCREATEBOM\n";
+  std::string transcript;
+  session({"torqvane.arx", "fakeparts.arx"}, {"--new", "D", "--save", saved}, script, transcript);
+  // Two HELP listings, each naming every command once.
+  std::string listings;
+  for (size_t at = transcript.find("Commands:"); at != std::string::npos; at = transcript.find("Commands:", at + 1))
+    listings += transcript.substr(at, transcript.find("A line in parentheses", at) - at);
+  for (int i = 0; i < kBomCommandCount; ++i) {
+    const std::string name = std::string(" ") + tqBomCommandName(i);
+    EXPECT_EQ(occurrences(listings, name + " ") + occurrences(listings, name + "\n"), 2) << name;
+  }
+  EXPECT_EQ(occurrences(transcript, "[messagebox"), 1) << transcript;
+  EXPECT_NE(transcript.find("previous format"), std::string::npos) << transcript;
+  EXPECT_NE(readText(root.native("bin/torqvane.cfg")).find("CONVBOM=0"), std::string::npos);
+  expectNothingLeft(transcript);
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = saved + ".txt";
+  const std::string check = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/check_bills.py " +
+                            saved + " > " + report;
+  EXPECT_EQ(std::system(check.c_str()), 0) << readText(report);
+  EXPECT_EQ(readText(report).rfind("errors 0\n", 0), 0u) << readText(report);
+}
+
+// The parts program's service as the core and the module's callers reach it: a drawing with an
+// old information mark reaches slot 2 with 0 when the configuration converts such drawings, and
+// the list-format folder comes back with its separator.
+TEST_F(ItemrollHostTest, PartsProgramServiceAsTheCoreCallsIt) {
+  resbuf mark{};
+  mark.restype = RTSHORT;
+  mark.resval.rint = 11;   // an old information mark of torqvane.ini [Compactibility]
+  ASSERT_EQ(acedSetVar("USERI2", &mark), RTNORM);
+  const std::string fixture = root.native("Info.dxf");
+  ASSERT_EQ(db->saveAs(fixture.c_str()), Acad::eOk);
+  std::string config = readText(root.native("bin/torqvane.cfg"));
+  const size_t at = config.find("infoLTAutoConvert=0");
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, std::string("infoLTAutoConvert=0").size(), "infoLTAutoConvert=1");
+  ASSERT_TRUE(root.write("bin/torqvane.cfg", config));
+
+  std::string transcript;
+  session({"torqvane.arx", "fakeparts.arx"}, {"--new", "D"}, "FPFOLDER\nOPEN\n" + fixture + "\n", transcript);
+  EXPECT_NE(transcript.find("[fakeparts] folder \"C:\\Rundholm\\Formats\\\""), std::string::npos) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] slot 2 (0)"), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] slot 1"), 0) << transcript;
+}
+
+}  // namespace
