@@ -1,11 +1,13 @@
 // The utilities host service on a drawing of 100 000 lines: the entity ids of model space (slot
 // 48), the ids made a selection set (slot 62) and the set made ids again (slot 61). Each should
-// take well under 100 ms.
+// take well under 100 ms. Also 1 000 segment searches (slots 82 and 81) on a lightweight polyline
+// of 10 000 segments, under 100 ms each batch.
 #include <benchmark/benchmark.h>
 
 #include "cad/curves.h"
 #include "cad/database.h"
 #include "cad/documents.h"
+#include "cad/polylines.h"
 #include "cad/selection.h"
 #include "cad/tables.h"
 #include "services_impl.h"
@@ -72,6 +74,57 @@ void BM_SelectionSetToIds(benchmark::State& state) {
   acedSSFree(ss);
 }
 BENCHMARK(BM_SelectionSetToIds)->Unit(benchmark::kMillisecond);
+
+// The utilities service with the pick-box variables answered here (no core in the benchmark):
+// PICKBOX 3, VIEWSIZE 256, a screen 768 pixels high, so a tolerance of 1.
+class BenchUtils final : public UtilsRxSrv {
+ public:
+  int getVarInt(CString, int* out) override { *out = 3; return 1; }
+  int getVarReal(CString, double* out) override { *out = 256; return 1; }
+  int getVarPoint2d(const char*, AcGePoint2d* out) override { *out = AcGePoint2d(1024, 768); return 1; }
+};
+
+constexpr int kSegments = 10000, kSearches = 1000;
+
+// A zigzag of line segments, each tenth an arc (bulge 0.5), closed.
+AcDbPolyline* zigzag() {
+  static AcDbPolyline* polyline = [] {
+    auto* p = new AcDbPolyline;
+    for (int k = 0; k < kSegments; ++k) p->addVertexAt(k, AcGePoint2d(10.0 * k, k % 2 ? 5.0 : 0.0), k % 10 == 9 ? 0.5 : 0.0);
+    p->setClosed(true);
+    return p;
+  }();
+  return polyline;
+}
+
+// Points spread over the polyline's length, each the midpoint between two vertices, so most
+// searches walk far.
+template <class Segment, class Search>
+void searches(benchmark::State& state, Search search) {
+  BenchUtils utils;
+  AcDbPolyline* p = zigzag();
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (int k = 0; k < kSearches; ++k) {
+      const int i = (k * 37) % (kSegments - 1);
+      const AcGePoint3d at(10.0 * i + 5.0, 2.5, 0);
+      Segment segment;
+      found += (utils.*search)(p, at, segment);
+    }
+  }
+  state.counters["found"] = found;
+}
+
+void BM_LineSegmentSearches(benchmark::State& state) {
+  searches<AcGeLineSeg3d>(state, &UtilsRxSrv::getPolylineLineSeg);
+}
+BENCHMARK(BM_LineSegmentSearches)->Unit(benchmark::kMillisecond);
+
+void BM_ArcSegmentSearches(benchmark::State& state) {
+  searches<AcGeCircArc3d>(state, &UtilsRxSrv::getPolylineArcSeg);
+}
+BENCHMARK(BM_ArcSegmentSearches)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

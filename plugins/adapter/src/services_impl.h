@@ -68,7 +68,8 @@ class MessageRxSrv final : public CTQRxMessageSrv {
   std::vector<std::unique_ptr<CTQMessageFile>> m_files;
 };
 
-class UtilsRxSrv final : public TQRxUtilsSrv {
+// Not final: the benchmarks answer the system variables themselves.
+class UtilsRxSrv : public TQRxUtilsSrv {
  public:
   int isPaperSpace() override;
   int isModelSpace() override;
@@ -136,13 +137,13 @@ class UtilsRxSrv final : public TQRxUtilsSrv {
   void copyPoint(const ads_point src, ads_point dst) override;
   int getEntityKey(AcDbObjectId id, CString* key) override;
   int setEntityKey(AcDbObjectId id, const char* key) override;
-  resbuf* getLwPolylineData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getRayData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getXlineData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getEllipseData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getCircleData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getArcData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getLineData(AcDbEntity* curve, AcGePoint3d pick) override;
+  resbuf* getLwPolylineData(AcDbPolyline* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getRayData(AcDbRay* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getXlineData(AcDbXline* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getEllipseData(AcDbEllipse* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getCircleData(AcDbCircle* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getArcData(AcDbArc* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getLineData(AcDbLine* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
   int getPickboxTolerance(AcGeTol& tol) override;
   int getApertureTolerance(AcGeTol& tol) override;
   int getPolylineArcSeg(AcDbPolyline* polyline, AcGePoint3d point, AcGeCircArc3d& arc) override;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../src/curvedata.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -324,4 +325,81 @@ TEST_F(HostServicesTest, ANewDrawingIsOnlyLockedAndUnlocked) {
   // The other modules' locks come first: svcadapt was loaded after the core.
   const size_t last = with.rfind(pair);
   EXPECT_EQ(with.substr(0, last) + with.substr(last + pair.size()), without) << with << "\n---\n" << without;
+}
+
+// Curves of a drawing written by ezdxf, in a model-space UCS turned 90 degrees about Z at
+// (10,20,0): UCS x = world y - 20, UCS y = 10 - world x. Each curve is picked at its start (a
+// circle at centre + (r,0,0)); the polyline at two shared vertices, on its arc and far away.
+TEST_F(HostServicesTest, CurveListsInATurnedUcs) {
+  const std::string fixture = env("TORQVANE_SOURCE") + "/plugins/adapter/tests/data/curves.dxf";
+  const std::string said = clientSession("ACCURVE\n", {"--open", fixture});
+  const std::vector<std::string> curves = lines(said, "curve ");
+  const std::vector<std::string> expected = {
+      "curve model AcDbLine at 0.000000,0.000000,0.000000: (7) 0=LINE 5009=-20.000000,10.000000,0.000000 "
+      "10=-20.000000,10.000000,0.000000 11=-20.000000,0.000000,0.000000 70=3 8=EDGES 5006=2F",
+      "curve model AcDbArc at 7.000000,5.000000,0.000000: (12) 0=ARC 5009=-15.000000,3.000000,0.000000 40=2.000000 "
+      "50=0.000000 51=1.570796 10=-15.000000,5.000000,0.000000 11=-15.000000,3.000000,0.000000 "
+      "12=-13.000000,5.000000,0.000000 70=3 8=0 210=0.000000,0.000000,1.000000 5006=30",
+      // d1 = (1,0,0), d2 = d1 x normal = (0,-1,0)
+      "curve model AcDbCircle at 23.000000,0.000000,0.000000: (12) 0=CIRCLE 5009=-20.000000,-13.000000,0.000000 "
+      "40=3.000000 10=-20.000000,-10.000000,0.000000 11=-20.000000,-13.000000,0.000000 "
+      "12=-23.000000,-10.000000,0.000000 13=-20.000000,-7.000000,0.000000 14=-17.000000,-10.000000,0.000000 70=3 "
+      "8=0 210=0.000000,0.000000,1.000000 5006=31",
+      "curve model AcDbEllipse at 4.000000,10.000000,0.000000: (12) 0=ELLIPSE 5009=-10.000000,6.000000,0.000000 "
+      "40=0.500000 10=-10.000000,10.000000,0.000000 11=-10.000000,6.000000,0.000000 12=-8.000000,10.000000,0.000000 "
+      "13=-10.000000,14.000000,0.000000 14=-12.000000,10.000000,0.000000 70=3 8=0 210=0.000000,0.000000,1.000000 "
+      "5006=32",
+      "curve model AcDbEllipse at 4.000000,20.000000,0.000000: (16) 0=ELLIPSE 5009=0.000000,6.000000,0.000000 "
+      "40=0.500000 10=0.000000,10.000000,0.000000 11=0.000000,6.000000,0.000000 12=2.000000,10.000000,0.000000 "
+      "13=0.000000,14.000000,0.000000 14=-2.000000,10.000000,0.000000 15=0.000000,6.000000,0.000000 "
+      "16=2.000000,10.000000,0.000000 41=0.000000 42=1.570796 70=3 8=0 210=0.000000,0.000000,1.000000 5006=33",
+      "curve model AcDbXline at 1.000000,1.000000,0.000000: (7) 0=XLINE 5009=-19.000000,9.000000,0.000000 "
+      "10=-19.000000,9.000000,0.000000 11=-19.000000,8.000000,0.000000 70=3 8=0 5006=34",
+      "curve model AcDbRay at 2.000000,2.000000,0.000000: (7) 0=RAY 5009=-18.000000,8.000000,0.000000 "
+      "10=-18.000000,8.000000,0.000000 11=-17.000000,8.000000,0.000000 70=3 8=0 5006=35",
+      // (40,0) ends line 0 and starts arc 1: the line; (30,0) ends line 3 and starts line 0: line 0
+      "curve pline AcDbPolyline at 40.000000,0.000000,0.000000: (7) 0=LINE 5009=-20.000000,-30.000000,0.000000 "
+      "10=-20.000000,-20.000000,0.000000 11=-20.000000,-30.000000,0.000000 70=3 8=0 5006=36",
+      "curve pline AcDbPolyline at 30.000000,0.000000,0.000000: (7) 0=LINE 5009=-20.000000,-20.000000,0.000000 "
+      "10=-20.000000,-20.000000,0.000000 11=-20.000000,-30.000000,0.000000 70=3 8=0 5006=36",
+      "curve pline AcDbPolyline at 45.000000,5.000000,0.000000: (12) 0=ARC 5009=-15.000000,-35.000000,0.000000 "
+      "40=5.000000 50=4.712389 51=7.853982 10=-15.000000,-30.000000,0.000000 11=-20.000000,-30.000000,0.000000 "
+      "12=-10.000000,-30.000000,0.000000 70=3 8=0 210=0.000000,0.000000,1.000000 5006=36",
+      "curve pline AcDbPolyline at 35.000000,5.000000,0.000000: null",
+      // CIRC (circle at (1,0) r 1) referenced at (100,0) with scale 2: world points, the block's radius
+      "curve nested AcDbCircle at 104.000000,0.000000,0.000000: (12) 0=CIRCLE 5009=-20.000000,-94.000000,0.000000 "
+      "40=1.000000 10=-20.000000,-92.000000,0.000000 11=-20.000000,-94.000000,0.000000 "
+      "12=-22.000000,-92.000000,0.000000 13=-20.000000,-90.000000,0.000000 14=-18.000000,-92.000000,0.000000 70=3 "
+      "8=0 210=0.000000,0.000000,2.000000 5006=3A",
+      // BAR ((0,0)-(5,0)) turned 90 degrees at (50,50): the points turn, the pick point does not
+      "curve nested AcDbLine at 50.000000,50.000000,0.000000: (7) 0=LINE 5009=30.000000,-40.000000,0.000000 "
+      "10=30.000000,-40.000000,0.000000 11=35.000000,-40.000000,0.000000 70=3 8=0 5006=3E"};
+  EXPECT_EQ(curves, expected) << said;
+  // Segment searches: both kinds at the shared vertex, none far away.
+  const std::vector<std::string> searches = lines(said, "  82 ");
+  const std::vector<std::string> expectedSearches = {
+      "  82 1 30.000000,0.000000,0.000000-40.000000,0.000000,0.000000 81 1 40.000000,5.000000,0.000000 r 5.000000",
+      "  82 1 30.000000,0.000000,0.000000-40.000000,0.000000,0.000000 81 0  r ", "  82 0 - 81 1 40.000000,5.000000,0.000000 r 5.000000",
+      "  82 0 - 81 0  r "};
+  EXPECT_EQ(searches, expectedSearches) << said;
+  // Tolerances from the view height on the 768-pixel screen: PICKBOX 3, APERTURE 10.
+  const std::vector<std::string> view = lines(said, "viewsize ");
+  ASSERT_EQ(view.size(), 1u) << said;
+  const double height = std::atof(view[0].c_str() + 9);
+  char tolerances[160];
+  std::snprintf(tolerances, sizeof tolerances, "79 pickbox 1 %.6f 80 aperture 1 %.6f", height / 768 * 3, height / 768 * 10);
+  EXPECT_TRUE(has(said, tolerances)) << tolerances << "\n" << said;
+  // No entity name: no list.
+  EXPECT_TRUE(has(said, "78 loose: null")) << said;
+  EXPECT_TRUE(has(said, "78 null: null")) << said;
+}
+
+// The pick box in drawing units: view height per screen pixel times the box in pixels.
+TEST(PickTolerance, ViewHeightPerPixelTimesTheBox) {
+  struct Case {
+    double viewSize, screenHeight;
+    int box;
+    double expected;
+  } cases[] = {{100, 500, 3, 0.6}, {9, 768, 10, 0.1171875}, {100, 500, 0, 0.0}, {250, 1000, 5, 1.25}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(tqPickTolerance(c.viewSize, c.screenHeight, c.box), c.expected) << c.box;
 }

@@ -10,6 +10,8 @@
 //   ACXFORM    block transforms and coordinate systems; ACVPORT every paper-space viewport
 //   ACBAD      refused input; ACLINE types LINE into the command line
 //   ACWATCH    prints the document locks from now on (again: no more)
+//   ACCURVE    the description list of every model-space curve and of the curves in references,
+//              the pick tolerances and polyline segment searches
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "cad/modules.h"
 #include "cad/selection.h"
 #include "cad/surfaces.h"
+#include "cad/polylines.h"
 #include "cad/tables.h"
 #include "common/kernelsrv.h"
 #include "common/moduleapp.h"
@@ -627,6 +630,103 @@ void cmdWatch() {
   say("watching locks: %d", gWatcher.on ? 1 : 0);
 }
 
+
+// --- ACCURVE ------------------------------------------------------------------------------------
+
+std::string items(const resbuf* list) {
+  if (!list) return "null";
+  std::string out;
+  int count = 0;
+  for (const resbuf* rb = list; rb; rb = rb->rbnext, ++count) {
+    out += (out.empty() ? "" : " ") + std::to_string(rb->restype) + "=";
+    switch (cad::groupValueKind(rb->restype == 0 ? static_cast<int>(RTDXF0) : rb->restype)) {
+      case cad::RbKind::String: out += rb->resval.rstring; break;
+      case cad::RbKind::Point: out += pt(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2])); break;
+      case cad::RbKind::Real: out += num(rb->resval.rreal); break;
+      case cad::RbKind::Short: out += std::to_string(rb->resval.rint); break;
+      case cad::RbKind::Name: {
+        AcDbObjectId id;
+        out += acdbGetObjectId(id, rb->resval.rlname) == Acad::eOk ? id.handle().ascii() : std::string("?");
+        break;
+      }
+      default: out += "?";
+    }
+  }
+  return "(" + std::to_string(count) + ") " + out;
+}
+
+// The list of one curve picked at `pick` (world), with the transform of its nesting.
+resbuf* describe(TQRxUtilsSrv* u, AcDbEntity* e, const AcGePoint3d& pick, const AcGeMatrix3d& m) {
+  if (auto* c = AcDbPolyline::cast(e)) return u->getLwPolylineData(c, pick, m, 3);
+  if (auto* c = AcDbRay::cast(e)) return u->getRayData(c, pick, m, 3);
+  if (auto* c = AcDbXline::cast(e)) return u->getXlineData(c, pick, m, 3);
+  if (auto* c = AcDbEllipse::cast(e)) return u->getEllipseData(c, pick, m, 3);
+  if (auto* c = AcDbArc::cast(e)) return u->getArcData(c, pick, m, 3);
+  if (auto* c = AcDbCircle::cast(e)) return u->getCircleData(c, pick, m, 3);
+  if (auto* c = AcDbLine::cast(e)) return u->getLineData(c, pick, m, 3);
+  return nullptr;
+}
+
+void describeOne(TQRxUtilsSrv* u, const char* label, AcDbEntity* e, const AcGePoint3d& pick, const AcGeMatrix3d& m) {
+  resbuf* list = describe(u, e, pick, m);
+  say("curve %s %s at %s: %s", label, e->isA()->name(), pt(pick).c_str(), items(list).c_str());
+  acutRelRb(list);
+}
+
+void cmdCurves() {
+  TQRxUtilsSrv* u = utils();
+  if (!u) return say("curves: no service");
+  AcGeTol box, aperture;
+  const int rb = u->getPickboxTolerance(box), ra = u->getApertureTolerance(aperture);
+  double viewSize = 0;
+  u->getVarReal("VIEWSIZE", &viewSize);
+  say("viewsize %s", num(viewSize).c_str());
+  say("79 pickbox %d %s 80 aperture %d %s", rb, num(box.equalPoint()).c_str(), ra, num(aperture.equalPoint()).c_str());
+  AcDbObjectIdArray ids;
+  u->getBlockEntityIds(db()->modelSpaceId(), ids);
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* reference = AcDbBlockReference::cast(e)) {
+      AcGeMatrix3d m;
+      u->getBlockRefTransform(reference, m);
+      AcDbObjectIdArray inner;
+      u->getBlockEntityIds(reference->blockTableRecord(), inner);
+      for (int j = 0; j < inner.length(); ++j) {
+        AcDbEntity* nested = nullptr;
+        if (acdbOpenObject(nested, inner[j], AcDb::kForRead) != Acad::eOk) continue;
+        AcGePoint3d at;
+        if (auto* c = AcDbCircle::cast(nested)) at = c->center() + AcGeVector3d(c->radius(), 0, 0);
+        else if (auto* curve = AcDbCurve::cast(nested)) curve->getStartPoint(at);
+        describeOne(u, "nested", nested, m * at, m);
+        nested->close();
+      }
+    } else if (auto* p = AcDbPolyline::cast(e)) {
+      // Shared vertices, a point on the arc only, a point far from every segment.
+      for (const AcGePoint3d& at : {AcGePoint3d(40, 0, 0), AcGePoint3d(30, 0, 0), AcGePoint3d(45, 5, 0),
+                                    AcGePoint3d(35, 5, 0)}) {
+        describeOne(u, "pline", e, at, AcGeMatrix3d::kIdentity);
+        AcGeLineSeg3d line;
+        AcGeCircArc3d arc;
+        const int fl = u->getPolylineLineSeg(p, at, line), fa = u->getPolylineArcSeg(p, at, arc);
+        say("  82 %d %s-%s 81 %d %s r %s", fl, fl ? pt(line.startPoint()).c_str() : "", fl ? pt(line.endPoint()).c_str() : "",
+            fa, fa ? pt(arc.center()).c_str() : "", fa ? num(arc.radius()).c_str() : "");
+      }
+    } else {
+      AcGePoint3d at;
+      if (auto* c = AcDbCircle::cast(e)) at = c->center() + AcGeVector3d(c->radius(), 0, 0);
+      else if (auto* x = AcDbXline::cast(e)) at = x->basePoint();
+      else if (auto* curve = AcDbCurve::cast(e)) curve->getStartPoint(at);
+      describeOne(u, "model", e, at, AcGeMatrix3d::kIdentity);
+    }
+    e->close();
+  }
+  // A curve outside the drawing has no entity name.
+  AcDbLine loose(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  say("78 loose: %s", items(u->getLineData(&loose, AcGePoint3d(0, 0, 0), AcGeMatrix3d::kIdentity, 0)).c_str());
+  say("78 null: %s", items(u->getLineData(nullptr, AcGePoint3d(0, 0, 0), AcGeMatrix3d::kIdentity, 0)).c_str());
+}
+
 struct Command {
   const char* name;
   AcRxFunctionPtr handler;
@@ -635,6 +735,7 @@ const Command kCommands[] = {
     {"ACLOOKUP", cmdLookup},     {"ACKERNEL", cmdKernel}, {"ACPOINT", cmdPoint}, {"ACMSG", cmdMessages},
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
     {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
+    {"ACCURVE", cmdCurves},
 };
 
 }  // namespace
