@@ -403,3 +403,67 @@ TEST(PickTolerance, ViewHeightPerPixelTimesTheBox) {
   } cases[] = {{100, 500, 3, 0.6}, {9, 768, 10, 0.1171875}, {100, 500, 0, 0.0}, {250, 1000, 5, 1.25}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(tqPickTolerance(c.viewSize, c.screenHeight, c.box), c.expected) << c.box;
 }
+
+// Library blocks from BLK\<name>.dwg, block ids and entities into referenced blocks, in the
+// drawing of ucs-blocks.dxf (its second reference has an X scale of 0). The saved drawing, read
+// by ezdxf, holds the appended line in the block's definition.
+TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
+  const std::string flange =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+      "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n10\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+  ASSERT_TRUE(root.write("bin/BLK/flange.dwg", flange));
+  ASSERT_TRUE(root.write("bin/BLK/notdwg.dwg", "not a drawing\x01\x02\n"));
+  const std::string fixture = env("TORQVANE_SOURCE") + "/plugins/adapter/tests/data/ucs-blocks.dxf";
+  const std::string saved = root.native("saved.dxf");
+  const std::string said = clientSession("ACDRAW\n", {"--open", fixture, "--save", saved});
+  const std::vector<std::string> expected = {
+      "6 find flange: 0 null",
+      "7 flange reload 0: 1 record 2 AcDbLine AcDbLine",
+      "6 find flange: 1 same 1",
+      // a circle added to the definition: reload 0 keeps it, reload 1 reads the file again
+      "7 defined, reload 0: 1 same 1 record 3 AcDbLine AcDbLine AcDbCircle",
+      "7 defined, reload 1: 1 same 1 record 2 AcDbLine AcDbLine",
+      // a block of the drawing without a file: taken as it is unless it is to be read again
+      "7 no file, defined, reload 0: 1 same 1",
+      "7 no file, defined, reload 1: 0",
+      "7 no file: 0 id null blocks +0",
+      "7 not a drawing: 0 id null blocks +0",
+      // model space, paper space, PIN, then flange and ONLYHERE
+      "8 block ids: 1 5 core 1 5 same 1 (before 3)",
+      // (100,50)-(100,60) in a reference turned 90 degrees, scale 2, at (100,50); the line stays
+      // open for the caller, so the record lists only the two others by name
+      "9 turned: 1 line 0.000000,0.000000,0.000000-5.000000,0.000000,0.000000 record 3 AcDbLine AcDbLine",
+      // PIN holds one line
+      "9 scale 0: 0 line 1.000000,2.000000,0.000000-3.000000,4.000000,0.000000 record 1 AcDbLine",
+      "9 null entity: 0 line null record 3 AcDbLine AcDbLine AcDbLine",
+      "9 null reference: 0 line 1.000000,2.000000,0.000000-3.000000,4.000000,0.000000 record -",
+      "9 other drawing: 0 line 1.000000,2.000000,0.000000-3.000000,4.000000,0.000000 record 3 AcDbLine AcDbLine "
+      "AcDbLine"};
+  std::vector<std::string> rows = lines(said, "6 ");
+  for (const char* prefix : {"7 ", "8 ", "9 "})
+    for (const std::string& row : lines(said, prefix)) rows.push_back(row);
+  std::vector<std::string> inOrder;
+  for (const std::string& row : lines(said, ""))
+    if (std::find(rows.begin(), rows.end(), row) != rows.end()) inOrder.push_back(row);
+  EXPECT_EQ(inOrder, expected) << said;
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string listed = root.native("flange.txt");
+  const std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                              "[print('%.4f,%.4f %.4f,%.4f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)) "
+                              "for e in d.blocks.get('flange') if e.dxftype()=='LINE']\" " + saved + " > " + listed;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readText(listed), "0.0000,0.0000 10.0000,0.0000\n0.0000,0.0000 0.0000,10.0000\n0.0000,0.0000 5.0000,0.0000\n");
+}
+
+// The nine layer slots answer as the core's layer service; the bridge answers 0 until a module
+// registers TQRhSrv, then its slots 1 and 2, and 0 again once it is gone.
+TEST_F(HostServicesTest, LayerSlotsAndTheBridge) {
+  const std::string said = clientSession("ACLAYER\nACUT\n");
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "layers ")), 11u) << said;
+  for (const char* row : {"layers 6 getLayerName: host [1 THIN] core [1 THIN]",
+                          "layers 7 setCurrentLayer: host [1 THIN] core [1 THIN]",
+                          "layers 14 splitLayerName: host [1 GEAR|THIN] core [1 GEAR|THIN]",
+                          "ut without: 0 0", "ut with: 41 52", "ut after: 0 0"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}

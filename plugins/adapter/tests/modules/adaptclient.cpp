@@ -10,6 +10,9 @@
 //   ACXFORM    block transforms and coordinate systems; ACVPORT every paper-space viewport
 //   ACBAD      refused input; ACLINE types LINE into the command line
 //   ACWATCH    prints the document locks from now on (again: no more)
+//   ACLAYER    layer slots with the core's answers
+//   ACDRAW     library blocks (BLK\<name>.dwg), block ids, entities into referenced blocks
+//   ACUT       the parts-program bridge without and with a TQRhSrv registered here
 //   ACCURVE    the description list of every model-space curve and of the curves in references,
 //              the pick tolerances and polyline segment searches
 #include <cmath>
@@ -31,9 +34,12 @@
 #include "cad/modules.h"
 #include "cad/selection.h"
 #include "cad/surfaces.h"
+#include "cad/sysvars.h"
 #include "cad/polylines.h"
 #include "cad/tables.h"
 #include "common/kernelsrv.h"
+#include "common/layersrv.h"
+#include "common/rhsrv.h"
 #include "common/moduleapp.h"
 #include "common/transaction.h"
 #include "common/utilssrv.h"
@@ -631,6 +637,237 @@ void cmdWatch() {
 }
 
 
+// --- ACLAYER ------------------------------------------------------------------------------------
+
+TQRxLayerSrv* layers() { return tqHostService<TQRxLayerSrv>("TQLayersService"); }
+
+std::string clayer() {
+  resbuf value;
+  std::string name = "?";
+  if (acedGetVar("CLAYER", &value) == RTNORM && value.restype == RTSTR) {
+    name = value.resval.rstring;
+    acutDelString(value.resval.rstring);
+  }
+  return name;
+}
+
+void cmdLayers() {
+  TQRxLayerSrv* l = layers();
+  TQLayerSrv* c = tqBindServiceRegistry() ? tqLayerSrv() : nullptr;
+  if (!l || !c) return say("layers: no service");
+  CString hs, cs;
+  row("layers", 6, "getLayerName", THEN(l->getLayerName(1, &hs, 0), str(hs)), THEN(c->getLayerName(1, &cs, 0), str(cs)));
+  hs = cs = "";
+  row("layers", 6, "getLayerName missing", THEN(l->getLayerName(999, &hs, 0), str(hs)),
+      THEN(c->getLayerName(999, &cs, 0), str(cs)));
+  const std::string before = clayer();
+  std::string host = THEN(l->setCurrentLayer(1), clayer());
+  std::string back = THEN(l->restoreCurrentLayer(), clayer());
+  std::string core = THEN(c->setCurrentLayer(1), clayer());
+  std::string coreBack = THEN(c->restoreCurrentLayer(), clayer());
+  row("layers", 7, "setCurrentLayer", host, core);
+  row("layers", 8, "restoreCurrentLayer", back, coreBack);
+  say("current layer before %s", before.c_str());
+  int hf = -1, cf = -1;
+  row("layers", 9, "getLayerState", THEN(l->getLayerState("THIN", &hf), str(hf)), THEN(c->getLayerState("THIN", &cf), str(cf)));
+  hf = cf = -1;
+  row("layers", 9, "getLayerState missing", THEN(l->getLayerState("NOSUCH", &hf), str(hf)),
+      THEN(c->getLayerState("NOSUCH", &cf), str(cf)));
+  hf = cf = -1;
+  row("layers", 10, "getLayerStateByIndex", THEN(l->getLayerStateByIndex(1, &hf), str(hf)),
+      THEN(c->getLayerStateByIndex(1, &cf), str(cf)));
+  // Set through one service from the same state, read through the other.
+  c->setLayerState("THIN", 0);
+  host = str(l->setLayerState("THIN", 1)) + " " + THEN(c->getLayerState("THIN", &cf), str(cf));
+  c->setLayerState("THIN", 0);
+  core = str(c->setLayerState("THIN", 1)) + " " + THEN(l->getLayerState("THIN", &hf), str(hf));
+  row("layers", 11, "setLayerState", host, core);
+  c->setLayerStateByIndex(1, 0);
+  host = str(l->setLayerStateByIndex(1, 1)) + " " + THEN(c->getLayerStateByIndex(1, &cf), str(cf));
+  c->setLayerStateByIndex(1, 0);
+  core = str(c->setLayerStateByIndex(1, 1)) + " " + THEN(l->getLayerStateByIndex(1, &hf), str(hf));
+  row("layers", 12, "setLayerStateByIndex", host, core);
+  c->setLayerStateByIndex(1, 0);
+  hs = cs = "";
+  row("layers", 13, "getLayerGroup", THEN(l->getLayerGroup("GEAR$THIN", &hs), str(hs)),
+      THEN(c->getLayerGroup("GEAR$THIN", &cs), str(cs)));
+  CString hg, hp, cg, cp;
+  row("layers", 14, "splitLayerName", THEN(l->splitLayerName("GEAR$THIN", &hg, &hp), str(hg) + "|" + str(hp)),
+      THEN(c->splitLayerName("GEAR$THIN", &cg, &cp), str(cg) + "|" + str(cp)));
+}
+
+// --- ACDRAW -------------------------------------------------------------------------------------
+
+TQDrawSrv* drawing() { return tqHostService<TQDrawSrv>("TQDrawService"); }
+
+// The entities of a block record, as their DXF names.
+std::string contents(const AcDbObjectId& recordId) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (recordId.isNull() || acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) return "(none)";
+  AcDbBlockTableRecordIterator* it = nullptr;
+  std::string out;
+  int count = 0;
+  if (record->newIterator(it) == Acad::eOk) {
+    for (; !it->done(); it->step(), ++count) {
+      AcDbEntity* e = nullptr;
+      if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+      out += std::string(" ") + e->isA()->name();
+      e->close();
+    }
+    delete it;
+  }
+  record->close();
+  return std::to_string(count) + out;
+}
+
+int blockCount() {
+  AcDbObjectIdArray ids;
+  if (TQDrawSrv* d = drawing()) d->getBlockIds(ids);
+  return ids.length();
+}
+
+void addToBlock(const AcDbObjectId& recordId, AcDbEntity* entity) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, recordId, AcDb::kForWrite) != Acad::eOk) return (void)delete entity;
+  AcDbObjectId id;
+  if (record->appendAcDbEntity(id, entity) == Acad::eOk) entity->close(); else delete entity;
+  record->close();
+}
+
+AcDbObjectId defineBlock(const char* name) {
+  AcDbBlockTable* table = nullptr;
+  AcDbObjectId id;
+  if (db()->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return id;
+  auto* record = new AcDbBlockTableRecord;
+  record->setName(name);
+  if (table->add(id, record) == Acad::eOk) record->close(); else delete record;
+  table->close();
+  return id;
+}
+
+// A reference of the block in model space; its id.
+AcDbObjectId placeReference(const AcDbObjectId& recordId, const AcGePoint3d& at, double rotation, double scale) {
+  auto* reference = new AcDbBlockReference(at, recordId);
+  reference->setRotation(rotation);
+  AcGeScale3d factors;
+  factors.sx = factors.sy = factors.sz = scale;
+  reference->setScaleFactors(factors);
+  AcDbObjectId id;
+  TQRxUtilsSrv* u = utils();
+  if (u && u->appendEntityToSpaceId(reference, &id, 1)) reference->close(); else delete reference;
+  return id;
+}
+
+std::string linePoints(const AcDbLine& line) { return pt(line.startPoint()) + "-" + pt(line.endPoint()); }
+
+void appendCase(const char* label, const AcDbObjectId& referenceId, AcDbLine* line) {
+  AcDbBlockReference* reference = nullptr;
+  if (!referenceId.isNull()) acdbOpenObject(reference, referenceId, AcDb::kForRead);
+  const int r = drawing()->appendToReferencedBlock(reference, line);
+  say("9 %s: %d line %s record %s", label, r, line ? linePoints(*line).c_str() : "null",
+      reference ? contents(reference->blockTableRecord()).c_str() : "-");
+  if (reference) reference->close();
+}
+
+void cmdDraw() {
+  TQDrawSrv* d = drawing();
+  TQKernelSrv* k = coreKernel();
+  if (!d || !k) return say("draw: no service");
+  AcDbObjectId id;
+  int found = d->findBlock("flange", id);
+  say("6 find flange: %d %s", found, id.isNull() ? "null" : "set");
+  const int blocks = blockCount();
+  AcDbObjectId first;
+  int r = d->insertLibraryBlock("flange", first, 0);
+  say("7 flange reload 0: %d record %s", r, contents(first).c_str());
+  found = d->findBlock("flange", id);
+  say("6 find flange: %d same %d", found, id == first ? 1 : 0);
+  addToBlock(first, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1));
+  AcDbObjectId again;
+  r = d->insertLibraryBlock("flange", again, 0);
+  say("7 defined, reload 0: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
+  r = d->insertLibraryBlock("flange", again, 1);
+  say("7 defined, reload 1: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
+  const AcDbObjectId here = defineBlock("ONLYHERE");
+  again = AcDbObjectId();
+  r = d->insertLibraryBlock("ONLYHERE", again, 0);
+  say("7 no file, defined, reload 0: %d same %d", r, again == here ? 1 : 0);
+  r = d->insertLibraryBlock("ONLYHERE", again, 1);
+  say("7 no file, defined, reload 1: %d", r);
+  const int before = blockCount();
+  again = AcDbObjectId();
+  r = d->insertLibraryBlock("nofile", again, 0);
+  say("7 no file: %d id %s blocks +%d", r, again.isNull() ? "null" : "set", blockCount() - before);
+  r = d->insertLibraryBlock("notdwg", again, 0);
+  say("7 not a drawing: %d id %s blocks +%d", r, again.isNull() ? "null" : "set", blockCount() - before);
+  AcDbObjectIdArray host, core;
+  const int hr = d->getBlockIds(host);
+  const int cr = coreUtils() ? coreUtils()->getBlockIds(&core) : -1;
+  say("8 block ids: %d %d core %d %d same %d (before %d)", hr, host.length(), cr, core.length(),
+      handles(host) == handles(core) ? 1 : 0, blocks);
+  // Entities into referenced blocks: a reference turned 90 degrees and scaled 2 at (100,50); the
+  // drawing's reference on layer ZEROSCALE, if any, has an X scale of 0.
+  const AcDbObjectId turned = placeReference(first, AcGePoint3d(100, 50, 0), cad::kPi / 2, 2);
+  auto* line = new AcDbLine(AcGePoint3d(100, 50, 0), AcGePoint3d(100, 60, 0));
+  appendCase("turned", turned, line);
+  line->close();
+  AcDbObjectIdArray ids;
+  utils()->getBlockEntityIds(db()->modelSpaceId(), ids);
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbBlockReference* reference = nullptr;
+    if (acdbOpenObject(reference, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+    char* layer = reference->layer();
+    const bool flat = std::string(layer) == "ZEROSCALE";
+    acutDelString(layer);
+    reference->close();
+    if (!flat) continue;
+    auto* loose = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+    appendCase("scale 0", ids[i], loose);
+    delete loose;
+  }
+  appendCase("null entity", turned, nullptr);
+  auto* loose = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+  appendCase("null reference", AcDbObjectId(), loose);
+  delete loose;
+  // A line of another drawing: the append is refused and the line put back.
+  AcDbDatabase other(true, true);
+  auto* foreign = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+  AcDbBlockTableRecord* space = nullptr;
+  AcDbObjectId foreignId;
+  if (acdbOpenObject(space, other.modelSpaceId(), AcDb::kForWrite) == Acad::eOk) {
+    if (space->appendAcDbEntity(foreignId, foreign) != Acad::eOk) foreignId = AcDbObjectId();
+    space->close();
+  }
+  if (foreignId.isNull()) {
+    delete foreign;
+    return say("9 other drawing: no line");
+  }
+  appendCase("other drawing", turned, foreign);
+  foreign->close();
+}
+
+// --- ACUT ---------------------------------------------------------------------------------------
+
+// The parts program's service as its module registers it: slot 1 answers 10 v + 1, slot 2 10 v + 2.
+class PartsProgram final : public TQRhSrv {
+ public:
+  PartsProgram() { registerAs("TQRhSrv"); }
+  int reserved1(int v) override { return 10 * v + 1; }
+  int convertInfo(int v) override { return 10 * v + 2; }
+  int runRequest(const char*) override { return 0; }
+  void getFormatFolder(CString*) override {}
+};
+
+void cmdBridge() {
+  TQUTSrv* ut = tqHostService<TQUTSrv>("TQUTService");
+  if (!ut || !tqBindServiceRegistry()) return say("bridge: no service");
+  say("ut without: %d %d", ut->rhCall1(4), ut->rhCall2(4));
+  new PartsProgram;
+  say("ut with: %d %d", ut->rhCall1(4), ut->rhCall2(5));
+  tqDeleteService("TQRhSrv");
+  say("ut after: %d %d", ut->rhCall1(4), ut->rhCall2(4));
+}
+
 // --- ACCURVE ------------------------------------------------------------------------------------
 
 std::string items(const resbuf* list) {
@@ -735,7 +972,7 @@ const Command kCommands[] = {
     {"ACLOOKUP", cmdLookup},     {"ACKERNEL", cmdKernel}, {"ACPOINT", cmdPoint}, {"ACMSG", cmdMessages},
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
     {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
-    {"ACCURVE", cmdCurves},
+    {"ACCURVE", cmdCurves},      {"ACLAYER", cmdLayers},  {"ACDRAW", cmdDraw},   {"ACUT", cmdBridge},
 };
 
 }  // namespace
