@@ -4,6 +4,7 @@
 // null class, the kernel's and the utilities' answers beside the core's, the message handles,
 // spaces, ids, selection sets, transforms, viewports (checked against ezdxf) and refused input.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -466,4 +467,36 @@ TEST_F(HostServicesTest, LayerSlotsAndTheBridge) {
                           "layers 14 splitLayerName: host [1 GEAR|THIN] core [1 GEAR|THIN]",
                           "ut without: 0 0", "ut with: 41 52", "ut after: 0 0"})
     EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// Picks hand out opened entities, nested picks their transform and references; point input
+// keeps the host's codes in slot 14 only; cancelled input and drags leave the caller's point.
+TEST_F(HostServicesTest, InteractionSlots) {
+  const std::string said = clientSession("ACUI\n5,0\n104,0\n5,0\n\nExit\nExit\n3,4\n2,2\n^C\n^C\n");
+  const std::vector<std::string> expected = {
+      "6 entSelOpen: 1 AcDbLine at 5.000000,0.000000,0.000000",
+      // the line of NEST, referenced at (100,0) with scale 2: its transform and one reference
+      "7 nentSelPOpen: 1 AcDbLine at 104.000000,0.000000,0.000000 containers 1",
+      "7 matrix: 2.000000 0.000000 0.000000 100.000000 0.000000 2.000000 0.000000 0.000000 0.000000 0.000000 "
+      "2.000000 0.000000",
+      // a line selected, no circle: nothing handed out
+      "8 selectObjects circles: 0 0",
+      // slot 14 answers the host's codes (RTKWORD, RTNORM), 12 and 13 only 1 for a point
+      "14 keyword: -5005", "13 keyword: 0", "14 point: 5100 3.000000,4.000000,0.000000",
+      "12 point: 1 2.000000,2.000000,0.000000",
+      // cancelled: the caller's point stays
+      "15 cancelled: 0 7.000000,7.000000,7.000000", "26 cancelled: -5001 7.000000,7.000000,7.000000",
+      // erased ids: RTERROR without a drag
+      "26 erased: -5001 7.000000,7.000000,7.000000"};
+  std::vector<std::string> rows;
+  for (const std::string& row : lines(said, ""))
+    if (row.size() > 3 && std::isdigit(static_cast<unsigned char>(row[0])) && row.find(": ") != std::string::npos &&
+        row.find(',') != 0 && row.rfind("1 found", 0) != 0)
+      rows.push_back(row);
+  EXPECT_EQ(rows, expected) << said;
+  // The erased ids' drag never prompted.
+  const size_t erasedRow = said.find("26 erased");
+  ASSERT_NE(erasedRow, std::string::npos);
+  const size_t lastDrag = said.rfind("Drag: ");
+  EXPECT_LT(lastDrag, said.find("26 cancelled")) << said;
 }

@@ -13,6 +13,7 @@
 //   ACLAYER    layer slots with the core's answers
 //   ACDRAW     library blocks (BLK\<name>.dwg), block ids, entities into referenced blocks
 //   ACUT       the parts-program bridge without and with a TQRhSrv registered here
+//   ACUI       picks, selections, point input and drags (answers read from the script)
 //   ACCURVE    the description list of every model-space curve and of the curves in references,
 //              the pick tolerances and polyline segment searches
 #include <cmath>
@@ -868,6 +869,78 @@ void cmdBridge() {
   say("ut after: %d %d", ut->rhCall1(4), ut->rhCall2(4));
 }
 
+// --- ACUI ---------------------------------------------------------------------------------------
+
+TQRxUISrv* ui() { return tqHostService<TQRxUISrv>("TQUIService"); }
+
+// Script: a pick of the line (0,0)-(10,0) at 5,0; a nested pick at 104,0 of the line in the
+// block NEST referenced at (100,0) with scale 2; a selection "5,0" and Enter; then the point
+// inputs and drags below in order.
+void cmdInteraction() {
+  TQRxUISrv* u = ui();
+  if (!u || !utils()) return say("ui: no service");
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  AcDbObjectId lineId;
+  utils()->appendEntityToSpaceId(line, &lineId, 1);
+  line->close();
+  const AcDbObjectId nest = defineBlock("NEST");
+  addToBlock(nest, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+  placeReference(nest, AcGePoint3d(100, 0, 0), 0, 2);
+
+  AcDbEntity* entity = nullptr;
+  AcGePoint3d pick(-1, -1, -1);
+  int r = u->entSelOpen(nullptr, "\nPick: ", AcDb::kForRead, entity, pick);
+  say("6 entSelOpen: %d %s at %s", r, entity ? entity->isA()->name() : "null", pt(pick).c_str());
+  if (entity) entity->close();
+  AcGeMatrix3d xform;
+  resbuf* containers = nullptr;
+  entity = nullptr;
+  r = u->nentSelPOpen(nullptr, "\nNested pick: ", AcDb::kForRead, entity, pick, xform, containers);
+  int count = 0;
+  for (resbuf* rb = containers; rb; rb = rb->rbnext) ++count;
+  say("7 nentSelPOpen: %d %s at %s containers %d", r, entity ? entity->isA()->name() : "null", pt(pick).c_str(), count);
+  say("7 matrix: %s", matrix(xform).c_str());
+  if (entity) entity->close();
+  acutRelRb(containers);
+  AcDbVoidPtrArray objects;
+  r = u->selectObjects(nullptr, AcDbCircle::desc(), objects);
+  say("8 selectObjects circles: %d %d", r, objects.length());
+
+  // Slot 14's codes against 12 and 13: a keyword, a point.
+  AcGePoint3d p(7, 7, 7);
+  u->initGet(0, "Exit");
+  r = u->getPointEx(nullptr, "\nPoint or [Exit]: ", p);
+  say("14 keyword: %d", r);
+  u->initGet(0, "Exit");
+  p = AcGePoint3d(7, 7, 7);
+  r = u->getPointExNoBase("\nPoint or [Exit]: ", p);
+  say("13 keyword: %d", r);
+  r = u->getPointEx(nullptr, "\nPoint: ", p);
+  say("14 point: %d %s", r, pt(p).c_str());
+  p = AcGePoint3d(7, 7, 7);
+  r = u->getPointExFrom(AcGePoint3d(1, 1, 0), "\nPoint: ", p);
+  say("12 point: %d %s", r, pt(p).c_str());
+  // Cancelled: the points stay.
+  p = AcGePoint3d(7, 7, 7);
+  r = u->getRelativePoint(AcGePoint3d(0, 0, 0), p);
+  say("15 cancelled: %d %s", r, pt(p).c_str());
+  AcDbObjectIdArray ids;
+  ids.append(lineId);
+  p = AcGePoint3d(7, 7, 7);
+  int keyword = -1;
+  r = u->dragGenIds(0, "\nDrag: ", "", ids, AcGePoint3d(0, 0, 0), p, &keyword, 1);
+  say("26 cancelled: %d %s", r, pt(p).c_str());
+  // Erased ids make no set: nothing is dragged.
+  AcDbEntity* erased = nullptr;
+  if (acdbOpenObject(erased, lineId, AcDb::kForWrite) == Acad::eOk) {
+    erased->erase();
+    erased->close();
+  }
+  p = AcGePoint3d(7, 7, 7);
+  r = u->dragGenIds(0, "\nDrag: ", "", ids, AcGePoint3d(0, 0, 0), p, &keyword, 1);
+  say("26 erased: %d %s", r, pt(p).c_str());
+}
+
 // --- ACCURVE ------------------------------------------------------------------------------------
 
 std::string items(const resbuf* list) {
@@ -973,6 +1046,7 @@ const Command kCommands[] = {
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
     {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
     {"ACCURVE", cmdCurves},      {"ACLAYER", cmdLayers},  {"ACDRAW", cmdDraw},   {"ACUT", cmdBridge},
+    {"ACUI", cmdInteraction},
 };
 
 }  // namespace
