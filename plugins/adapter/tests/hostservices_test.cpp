@@ -486,6 +486,8 @@ TEST_F(HostServicesTest, InteractionSlots) {
       "12 point: 1 2.000000,2.000000,0.000000",
       // cancelled: the caller's point stays
       "15 cancelled: 0 7.000000,7.000000,7.000000", "26 cancelled: -5001 7.000000,7.000000,7.000000",
+      // the attribute editor only for block references
+      "37 a line: 0",
       // erased ids: RTERROR without a drag
       "26 erased: -5001 7.000000,7.000000,7.000000"};
   std::vector<std::string> rows;

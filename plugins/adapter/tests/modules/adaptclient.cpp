@@ -930,6 +930,7 @@ void cmdInteraction() {
   int keyword = -1;
   r = u->dragGenIds(0, "\nDrag: ", "", ids, AcGePoint3d(0, 0, 0), p, &keyword, 1);
   say("26 cancelled: %d %s", r, pt(p).c_str());
+  say("37 a line: %d", u->filterAttributesOfId(lineId, 0));
   // Erased ids make no set: nothing is dragged.
   AcDbEntity* erased = nullptr;
   if (acdbOpenObject(erased, lineId, AcDb::kForWrite) == Acad::eOk) {
