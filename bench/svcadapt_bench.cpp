@@ -2,6 +2,8 @@
 // 48), the ids made a selection set (slot 62) and the set made ids again (slot 61). Each should
 // take well under 100 ms. Also 1 000 segment searches (slots 82 and 81) on a lightweight polyline
 // of 10 000 segments, under 100 ms each batch.
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "cad/curves.h"
@@ -97,18 +99,24 @@ AcDbPolyline* zigzag() {
   return polyline;
 }
 
-// Points spread over the polyline's length, each the midpoint between two vertices, so most
-// searches walk far.
-template <class Segment, class Search>
-void searches(benchmark::State& state, Search search) {
+AcGePoint3d middle(const AcGeLineSeg3d& line) { return line.midPoint(); }
+AcGePoint3d middle(const AcGeCircArc3d& arc) { return arc.pointAt((arc.startAng() + arc.endAng()) / 2); }
+
+// 1 000 points, each the middle of a segment of the wanted kind, spread over the polyline, so
+// that most searches walk far.
+template <class Segment, class Search, class Read>
+void searches(benchmark::State& state, Search search, Read read) {
   BenchUtils utils;
   AcDbPolyline* p = zigzag();
+  std::vector<AcGePoint3d> points;
+  for (int k = 0; static_cast<int>(points.size()) < kSearches; ++k) {
+    Segment segment;
+    if (read(*p, static_cast<unsigned int>((k * 37) % kSegments), segment) == Acad::eOk) points.push_back(middle(segment));
+  }
   int found = 0;
   for (auto _ : state) {
     found = 0;
-    for (int k = 0; k < kSearches; ++k) {
-      const int i = (k * 37) % (kSegments - 1);
-      const AcGePoint3d at(10.0 * i + 5.0, 2.5, 0);
+    for (const AcGePoint3d& at : points) {
       Segment segment;
       found += (utils.*search)(p, at, segment);
     }
@@ -117,12 +125,14 @@ void searches(benchmark::State& state, Search search) {
 }
 
 void BM_LineSegmentSearches(benchmark::State& state) {
-  searches<AcGeLineSeg3d>(state, &UtilsRxSrv::getPolylineLineSeg);
+  searches<AcGeLineSeg3d>(state, &UtilsRxSrv::getPolylineLineSeg,
+                          [](const AcDbPolyline& p, unsigned int i, AcGeLineSeg3d& s) { return p.getLineSegAt(i, s); });
 }
 BENCHMARK(BM_LineSegmentSearches)->Unit(benchmark::kMillisecond);
 
 void BM_ArcSegmentSearches(benchmark::State& state) {
-  searches<AcGeCircArc3d>(state, &UtilsRxSrv::getPolylineArcSeg);
+  searches<AcGeCircArc3d>(state, &UtilsRxSrv::getPolylineArcSeg,
+                          [](const AcDbPolyline& p, unsigned int i, AcGeCircArc3d& s) { return p.getArcSegAt(i, s); });
 }
 BENCHMARK(BM_ArcSegmentSearches)->Unit(benchmark::kMillisecond);
 
