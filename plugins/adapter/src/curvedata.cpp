@@ -1,6 +1,8 @@
 // "TQUtilsService" slots 72 to 82: picked curves described as result lists in the current UCS,
 // the pick-box and aperture tolerances, and the segment of a lightweight polyline under a point.
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "cad/curves.h"
 #include "cad/entlist.h"
@@ -191,14 +193,38 @@ int boxTolerance(TQRxUtilsSrv& utils, const char* boxVariable, AcGeTol& tol) {
   return 1;
 }
 
+// False only when the point is surely farther than `tol` from segment i (from vertex i to the
+// next): a cheap test on the vertices in the polyline's own plane before the exact one. A line
+// lies within its end points' box; an arc of bulge b over a chord of half length h has the
+// sagitta s = |b| h and radius r = (h^2 + s^2) / 2s, so no point of it is farther than
+// r + |s - r| from the chord's middle.
+bool mayLieOn(const AcDbPolyline& polyline, unsigned int i, const AcGePoint3d& ocs, double tol) {
+  const std::vector<AcDbPolyline::Vertex>& vertices = polyline.vertices();
+  if (std::fabs(ocs.z - polyline.elevation()) > tol) return false;
+  const AcDbPolyline::Vertex& a = vertices[i];
+  const AcGePoint2d& b = vertices[(i + 1) % vertices.size()].pt;
+  const AcGePoint2d q(ocs.x, ocs.y);
+  if (a.bulge == 0)
+    return q.x >= std::min(a.pt.x, b.x) - tol && q.x <= std::max(a.pt.x, b.x) + tol &&
+           q.y >= std::min(a.pt.y, b.y) - tol && q.y <= std::max(a.pt.y, b.y) + tol;
+  const double h = a.pt.distanceTo(b) / 2, s = std::fabs(a.bulge) * h;
+  if (s <= 0) return true;
+  const double r = (h * h + s * s) / (2 * s);
+  const AcGePoint2d middle((a.pt.x + b.x) / 2, (a.pt.y + b.y) / 2);
+  return q.distanceTo(middle) <= r + std::fabs(s - r) + tol;
+}
+
 template <class Segment, class Read>
 int findSegment(TQRxUtilsSrv& utils, AcDbPolyline* polyline, const AcGePoint3d& point, AcDbPolyline::SegType kind,
                 Segment& segment, Read read) {
   AcGeTol tol;
   if (!polyline || !utils.getPickboxTolerance(tol)) return 0;
   const unsigned int n = polyline->numVerts();
+  const AcGePoint3d ocs = cad::wcsToOcs(point, polyline->normal());
   for (unsigned int i = 0; i < n; ++i)
-    if (polyline->segType(i) == kind && read(*polyline, i, segment) == Acad::eOk && segment.isOn(point, tol)) return 1;
+    if (mayLieOn(*polyline, i, ocs, tol.equalPoint()) && polyline->segType(i) == kind &&
+        read(*polyline, i, segment) == Acad::eOk && segment.isOn(point, tol))
+      return 1;
   return 0;
 }
 

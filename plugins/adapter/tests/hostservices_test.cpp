@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "../src/curvedata.h"
+#include "../src/services_impl.h"
+#include "cad/polylines.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -501,4 +503,62 @@ TEST_F(HostServicesTest, InteractionSlots) {
   ASSERT_NE(erasedRow, std::string::npos);
   const size_t lastDrag = said.rfind("Drag: ");
   EXPECT_LT(lastDrag, said.find("26 cancelled")) << said;
+}
+
+// Segment search without a host: the pick box answered here (PICKBOX 3, VIEWSIZE 256 on 768
+// pixels: a tolerance of 1). Polylines in the XY plane, upside down (normal -Z) and raised by
+// their elevation, with a major arc (bulge 2) whose far side lies well beyond its chord.
+class ToleranceOfOne final : public UtilsRxSrv {
+ public:
+  int getVarInt(CString, int* out) override { *out = 3; return 1; }
+  int getVarReal(CString, double* out) override { *out = 256; return 1; }
+  int getVarPoint2d(const char*, AcGePoint2d* out) override { *out = AcGePoint2d(1024, 768); return 1; }
+};
+
+TEST(SegmentSearch, FirstSegmentOfTheKindWithinThePickBox) {
+  struct Case {
+    const char* what;
+    AcGeVector3d normal;
+    double elevation;
+    AcGePoint3d point;
+    int line, arc;  // the segment index found, -1 for none
+  } cases[] = {
+      {"on line 0", {0, 0, 1}, 0, {5, 0.5, 0}, 0, -1},
+      {"shared vertex of line 0 and arc 1", {0, 0, 1}, 0, {10, 0, 0}, 0, 1},
+      // bulge 2 from (10,0) to (10,10): sagitta 10 to the right, centre (13.75,5), radius 6.25
+      {"far side of the major arc", {0, 0, 1}, 0, {20, 5, 0}, -1, 1},
+      {"top of the major arc, beyond the chord", {0, 0, 1}, 0, {13.75, 11.25, 0}, -1, 1},
+      {"inside the major arc", {0, 0, 1}, 0, {14, 5, 0}, -1, -1},
+      {"beyond the box", {0, 0, 1}, 0, {5, 1.5, 0}, -1, -1},
+      // normal -Z: OCS x is world -x
+      {"upside down, on line 0", {0, 0, -1}, 0, {-5, 0.5, 0}, 0, -1},
+      {"upside down, mirrored point", {0, 0, -1}, 0, {5, 0.5, 0}, -1, -1},
+      // elevation 4 on normal +Z: z must be 4
+      {"raised, at its height", {0, 0, 1}, 4, {5, 0, 4}, 0, -1},
+      {"raised, below it", {0, 0, 1}, 4, {5, 0, 2}, -1, -1},
+  };
+  ToleranceOfOne utils;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbPolyline polyline;
+    polyline.addVertexAt(0, AcGePoint2d(0, 0));
+    polyline.addVertexAt(1, AcGePoint2d(10, 0), 2);
+    polyline.addVertexAt(2, AcGePoint2d(10, 10));
+    polyline.setNormal(c.normal);
+    polyline.setElevation(c.elevation);
+    AcGeLineSeg3d line;
+    AcGeCircArc3d arc;
+    const int foundLine = utils.getPolylineLineSeg(&polyline, c.point, line);
+    const int foundArc = utils.getPolylineArcSeg(&polyline, c.point, arc);
+    EXPECT_EQ(foundLine, c.line >= 0 ? 1 : 0);
+    EXPECT_EQ(foundArc, c.arc >= 0 ? 1 : 0);
+    if (foundLine) {
+      AcGeLineSeg3d expected;
+      polyline.getLineSegAt(static_cast<unsigned int>(c.line), expected);
+      EXPECT_LT(line.startPoint().distanceTo(expected.startPoint()) + line.endPoint().distanceTo(expected.endPoint()), 1e-9);
+    }
+    if (foundArc) {
+      EXPECT_NEAR(arc.radius(), 6.25, 1e-9);
+    }
+  }
 }
