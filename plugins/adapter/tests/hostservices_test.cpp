@@ -474,13 +474,15 @@ TEST_F(HostServicesTest, LayerSlotsAndTheBridge) {
 // Picks hand out opened entities, nested picks their transform and references; point input
 // keeps the host's codes in slot 14 only; cancelled input and drags leave the caller's point.
 TEST_F(HostServicesTest, InteractionSlots) {
-  const std::string said = clientSession("ACUI\n5,0\n104,0\n5,0\n\nExit\nExit\n3,4\n2,2\n^C\n^C\n");
+  const std::string said = clientSession("ACUI\n5,0\n104,0\n104,0\n5,0\n\nExit\nExit\n3,4\n2,2\n^C\n^C\n");
   const std::vector<std::string> expected = {
       "6 entSelOpen: 1 AcDbLine at 5.000000,0.000000,0.000000",
       // the line of NEST, referenced at (100,0) with scale 2: its transform and one reference
       "7 nentSelPOpen: 1 AcDbLine at 104.000000,0.000000,0.000000 containers 1",
       "7 matrix: 2.000000 0.000000 0.000000 100.000000 0.000000 2.000000 0.000000 0.000000 0.000000 0.000000 "
       "2.000000 0.000000",
+      // the nested line open for read elsewhere cannot be opened for write: 0, the list released
+      "7 nentSelPOpen held: 0 entity set containers null",
       // a line selected, no circle: nothing handed out
       "8 selectObjects circles: 0 0",
       // slot 14 answers the host's codes (RTKWORD, RTNORM), 12 and 13 only 1 for a point

@@ -902,6 +902,19 @@ void cmdInteraction() {
   say("7 matrix: %s", matrix(xform).c_str());
   if (entity) entity->close();
   acutRelRb(containers);
+  // The nested line already open for read cannot be opened for write: the references are
+  // released.
+  AcDbObjectIdArray nested;
+  utils()->getBlockEntityIds(nest, nested);
+  AcDbEntity* held = nullptr;
+  if (!nested.isEmpty()) acdbOpenObject(held, nested[0], AcDb::kForRead);
+  entity = reinterpret_cast<AcDbEntity*>(&pick);
+  containers = acutNewRb(RTSHORT);
+  resbuf* mine = containers;
+  r = u->nentSelPOpen(nullptr, "\nNested pick: ", AcDb::kForWrite, entity, pick, xform, containers);
+  say("7 nentSelPOpen held: %d entity %s containers %s", r, entity ? "set" : "null", containers ? "set" : "null");
+  acutRelRb(mine);
+  if (held) held->close();
   AcDbVoidPtrArray objects;
   r = u->selectObjects(nullptr, AcDbCircle::desc(), objects);
   say("8 selectObjects circles: %d %d", r, objects.length());
