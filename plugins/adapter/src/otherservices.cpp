@@ -1,33 +1,30 @@
-// The host services whose operations are not built yet: each records "stub: <name>" and
-// answers its failure value.
+// "TQLayersService", the core's layer operations for host applications, and "TQUTService", the
+// bridge to the parts program's service TQRhSrv: both answer what the core's service answers,
+// looked up at each call, and 0 without it.
+#include "common/layersrv.h"
+#include "common/rhsrv.h"
+#include "forward.h"
 #include "services_impl.h"
-#include "win/recorder.h"
 
-namespace {
+#define LAYERS(expression) tqForward(tqLayerSrv(), [&](TQLayerSrv& l) { return l.expression; }, 0)
 
-int notBuilt(const char* name) {
-  win::recordStub(name);
-  return 0;
+int LayerRxSrv::getLayerName(int n, CString* name, int withGroup) { return LAYERS(getLayerName(n, name, withGroup)); }
+int LayerRxSrv::setCurrentLayer(int n) { return LAYERS(setCurrentLayer(n)); }
+int LayerRxSrv::restoreCurrentLayer() { return LAYERS(restoreCurrentLayer()); }
+int LayerRxSrv::getLayerState(const char* name, int* flags) { return LAYERS(getLayerState(name, flags)); }
+int LayerRxSrv::getLayerStateByIndex(int n, int* flags) { return LAYERS(getLayerStateByIndex(n, flags)); }
+int LayerRxSrv::setLayerState(const char* name, int flags) { return LAYERS(setLayerState(name, flags)); }
+int LayerRxSrv::setLayerStateByIndex(int n, int flags) { return LAYERS(setLayerStateByIndex(n, flags)); }
+int LayerRxSrv::getLayerGroup(const char* name, CString* group) { return LAYERS(getLayerGroup(name, group)); }
+int LayerRxSrv::splitLayerName(const char* name, CString* group, CString* plain) {
+  return LAYERS(splitLayerName(name, group, plain));
 }
 
-}  // namespace
-
-int DrawSrv::findBlock(CString, AcDbObjectId&) { return notBuilt("TQDrawSrv::findBlock"); }
-int DrawSrv::insertLibraryBlock(CString, AcDbObjectId&, int) { return notBuilt("TQDrawSrv::insertLibraryBlock"); }
-int DrawSrv::getBlockIds(AcDbObjectIdArray&) { return notBuilt("TQDrawSrv::getBlockIds"); }
-int DrawSrv::appendToReferencedBlock(AcDbBlockReference*, AcDbEntity*) {
-  return notBuilt("TQDrawSrv::appendToReferencedBlock");
+// The parts program's service exists only while its module runs: found through the module's
+// registry binding at each call.
+int UTSrv::rhCall1(int value) {
+  return tqForward(tqGetSrv ? tqRhSrv() : nullptr, [&](TQRhSrv& rh) { return rh.reserved1(value); }, 0);
 }
-
-int LayerRxSrv::getLayerName(int, CString*, int) { return notBuilt("TQRxLayerSrv::getLayerName"); }
-int LayerRxSrv::setCurrentLayer(int) { return notBuilt("TQRxLayerSrv::setCurrentLayer"); }
-int LayerRxSrv::restoreCurrentLayer() { return notBuilt("TQRxLayerSrv::restoreCurrentLayer"); }
-int LayerRxSrv::getLayerState(const char*, int*) { return notBuilt("TQRxLayerSrv::getLayerState"); }
-int LayerRxSrv::getLayerStateByIndex(int, int*) { return notBuilt("TQRxLayerSrv::getLayerStateByIndex"); }
-int LayerRxSrv::setLayerState(const char*, int) { return notBuilt("TQRxLayerSrv::setLayerState"); }
-int LayerRxSrv::setLayerStateByIndex(int, int) { return notBuilt("TQRxLayerSrv::setLayerStateByIndex"); }
-int LayerRxSrv::getLayerGroup(const char*, CString*) { return notBuilt("TQRxLayerSrv::getLayerGroup"); }
-int LayerRxSrv::splitLayerName(const char*, CString*, CString*) { return notBuilt("TQRxLayerSrv::splitLayerName"); }
-
-int UTSrv::rhCall1(int) { return notBuilt("TQUTSrv::rhCall1"); }
-int UTSrv::rhCall2(int) { return notBuilt("TQUTSrv::rhCall2"); }
+int UTSrv::rhCall2(int value) {
+  return tqForward(tqGetSrv ? tqRhSrv() : nullptr, [&](TQRhSrv& rh) { return rh.convertInfo(value); }, 0);
+}

@@ -68,7 +68,8 @@ class MessageRxSrv final : public CTQRxMessageSrv {
   std::vector<std::unique_ptr<CTQMessageFile>> m_files;
 };
 
-class UtilsRxSrv final : public TQRxUtilsSrv {
+// Not final: the benchmarks answer the system variables themselves.
+class UtilsRxSrv : public TQRxUtilsSrv {
  public:
   int isPaperSpace() override;
   int isModelSpace() override;
@@ -136,20 +137,61 @@ class UtilsRxSrv final : public TQRxUtilsSrv {
   void copyPoint(const ads_point src, ads_point dst) override;
   int getEntityKey(AcDbObjectId id, CString* key) override;
   int setEntityKey(AcDbObjectId id, const char* key) override;
-  resbuf* getLwPolylineData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getRayData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getXlineData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getEllipseData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getCircleData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getArcData(AcDbEntity* curve, AcGePoint3d pick) override;
-  resbuf* getLineData(AcDbEntity* curve, AcGePoint3d pick) override;
+  resbuf* getLwPolylineData(AcDbPolyline* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getRayData(AcDbRay* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getXlineData(AcDbXline* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getEllipseData(AcDbEllipse* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getCircleData(AcDbCircle* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getArcData(AcDbArc* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
+  resbuf* getLineData(AcDbLine* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) override;
   int getPickboxTolerance(AcGeTol& tol) override;
   int getApertureTolerance(AcGeTol& tol) override;
   int getPolylineArcSeg(AcDbPolyline* polyline, AcGePoint3d point, AcGeCircArc3d& arc) override;
   int getPolylineLineSeg(AcDbPolyline* polyline, AcGePoint3d point, AcGeLineSeg3d& line) override;
 };
 
-class UIRxSrv final : public TQRxUISrv {};
+class UIRxSrv final : public TQRxUISrv {
+ public:
+  int entSelOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode mode, AcDbEntity*& entity,
+                 AcGePoint3d& pick) override;
+  int nentSelPOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode mode, AcDbEntity*& entity, AcGePoint3d& pick,
+                   AcGeMatrix3d& xform, resbuf*& containers) override;
+  int selectObjects(AcTransaction* tr, AcRxClass* cls, AcDbVoidPtrArray& objects) override;
+  resbuf* nentSelPSegment(const char* prompt) override;
+  int initGet(int flags, const char* keywords) override;
+  int getLastKeyword(CString* keyword) override;
+  int getPointExFrom(AcGePoint3d base, const char* prompt, AcGePoint3d& point) override;
+  int getPointExNoBase(const char* prompt, AcGePoint3d& point) override;
+  int getPointEx(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point) override;
+  int getRelativePoint(AcGePoint3d base, AcGePoint3d& point) override;
+  int getRelativePointFrom(AcGePoint3d& point) override;
+  int getPolarPoint(AcGePoint3d& point) override;
+  int getIntersectionPoint(AcGePoint3d& point) override;
+  int getMidPoint(AcGePoint3d& point) override;
+  int getDist(AcGePoint3d base, const char* prompt, double* out, const char* menuSection) override;
+  int getDistNoBase(const char* prompt, double* out, const char* menuSection) override;
+  int getAngle(AcGePoint3d base, const char* prompt, double* out, const char* menuSection) override;
+  int getAngleNoBase(const char* prompt, double* out, const char* menuSection) override;
+  int invokePointKeyword(const char* keyword, AcGePoint3d& point) override;
+  int redrawSS(const ads_name ss, int mode) override;
+  int dragGenIds(int kind, const char* prompt, const char* keywordSpec, AcDbObjectIdArray ids, AcGePoint3d base,
+                 AcGePoint3d& point, int* keywordIndex, int rubberBand) override;
+  int dragGen(int kind, const char* prompt, const char* keywordSpec, const ads_name ss, AcGePoint3d base,
+              AcGePoint3d& point, int* keywordIndex, int rubberBand) override;
+  void setDragScaleRef(double reference) override;
+  int getKword(const char* promptFormat, const char* keywordSpec, int* index, const char* toolbarText,
+               const char* toolbarKeywords, int hideFlag) override;
+  int matchKeyword(const char* input, const char* keywordSpec) override;
+  void parseKeywordPrompt(const char* keywordSpec, CString* keywords, int* defaultIndex) override;
+  int askYesNo(const char* text) override;
+  int selectFromList(const CStringList& items, const char* caption, const char* label, int* index,
+                     CString* text) override;
+  int chooseScale(const char* caption, double current, double* out) override;
+  int getString(const char* prompt, CString* out) override;
+  int editStringMap(const char* title, const char* keyHeading, const char* valueHeading, CStringList* keys,
+                    CStringList* values) override;
+  int filterAttributesOfId(AcDbObjectId id, int filter) override;
+};
 
 class DrawSrv final : public TQDrawSrv {
  public:

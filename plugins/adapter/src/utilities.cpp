@@ -13,7 +13,6 @@
 #include "common/utilssrv.h"
 #include "forward.h"
 #include "services_impl.h"
-#include "win/recorder.h"
 #include "win/windows.h"
 
 #define UTILS(expression, failure) tqForward(tqUtilsSrv(), [&](TQUtilsSrv& u) { return u.expression; }, failure)
@@ -219,43 +218,3 @@ void UtilsRxSrv::copyPoint(const ads_point src, ads_point dst) {
   if (TQUtilsSrv* core = tqUtilsSrv()) core->copyPoint(src, dst);
 }
 void UtilsRxSrv::setPoint(double x, double y, double z, AcGePoint3d& out) { out = AcGePoint3d(x, y, z); }
-
-// --- pick tolerances and curve descriptions: not built yet ----------------------------------
-
-namespace {
-template <class Result>
-Result notBuilt(const char* name, Result failure) {
-  win::recordStub(name);
-  return failure;
-}
-}  // namespace
-
-resbuf* UtilsRxSrv::getLwPolylineData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getLwPolylineData", static_cast<resbuf*>(nullptr));
-}
-resbuf* UtilsRxSrv::getRayData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getRayData", static_cast<resbuf*>(nullptr));
-}
-resbuf* UtilsRxSrv::getXlineData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getXlineData", static_cast<resbuf*>(nullptr));
-}
-resbuf* UtilsRxSrv::getEllipseData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getEllipseData", static_cast<resbuf*>(nullptr));
-}
-resbuf* UtilsRxSrv::getCircleData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getCircleData", static_cast<resbuf*>(nullptr));
-}
-resbuf* UtilsRxSrv::getArcData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getArcData", static_cast<resbuf*>(nullptr));
-}
-resbuf* UtilsRxSrv::getLineData(AcDbEntity*, AcGePoint3d) {
-  return notBuilt("TQRxUtilsSrv::getLineData", static_cast<resbuf*>(nullptr));
-}
-int UtilsRxSrv::getPickboxTolerance(AcGeTol&) { return notBuilt("TQRxUtilsSrv::getPickboxTolerance", 0); }
-int UtilsRxSrv::getApertureTolerance(AcGeTol&) { return notBuilt("TQRxUtilsSrv::getApertureTolerance", 0); }
-int UtilsRxSrv::getPolylineArcSeg(AcDbPolyline*, AcGePoint3d, AcGeCircArc3d&) {
-  return notBuilt("TQRxUtilsSrv::getPolylineArcSeg", 0);
-}
-int UtilsRxSrv::getPolylineLineSeg(AcDbPolyline*, AcGePoint3d, AcGeLineSeg3d&) {
-  return notBuilt("TQRxUtilsSrv::getPolylineLineSeg", 0);
-}

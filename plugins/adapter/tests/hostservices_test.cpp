@@ -4,6 +4,7 @@
 // null class, the kernel's and the utilities' answers beside the core's, the message handles,
 // spaces, ids, selection sets, transforms, viewports (checked against ezdxf) and refused input.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../src/curvedata.h"
+#include "../src/services_impl.h"
+#include "cad/polylines.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -324,4 +328,239 @@ TEST_F(HostServicesTest, ANewDrawingIsOnlyLockedAndUnlocked) {
   // The other modules' locks come first: svcadapt was loaded after the core.
   const size_t last = with.rfind(pair);
   EXPECT_EQ(with.substr(0, last) + with.substr(last + pair.size()), without) << with << "\n---\n" << without;
+}
+
+// Curves of a drawing written by ezdxf, in a model-space UCS turned 90 degrees about Z at
+// (10,20,0): UCS x = world y - 20, UCS y = 10 - world x. Each curve is picked at its start (a
+// circle at centre + (r,0,0)); the polyline at two shared vertices, on its arc and far away.
+TEST_F(HostServicesTest, CurveListsInATurnedUcs) {
+  const std::string fixture = env("TORQVANE_SOURCE") + "/plugins/adapter/tests/data/curves.dxf";
+  const std::string said = clientSession("ACCURVE\n", {"--open", fixture});
+  const std::vector<std::string> curves = lines(said, "curve ");
+  const std::vector<std::string> expected = {
+      "curve model AcDbLine at 0.000000,0.000000,0.000000: (7) 0=LINE 5009=-20.000000,10.000000,0.000000 "
+      "10=-20.000000,10.000000,0.000000 11=-20.000000,0.000000,0.000000 70=3 8=EDGES 5006=2F",
+      "curve model AcDbArc at 7.000000,5.000000,0.000000: (12) 0=ARC 5009=-15.000000,3.000000,0.000000 40=2.000000 "
+      "50=0.000000 51=1.570796 10=-15.000000,5.000000,0.000000 11=-15.000000,3.000000,0.000000 "
+      "12=-13.000000,5.000000,0.000000 70=3 8=0 210=0.000000,0.000000,1.000000 5006=30",
+      // d1 = (1,0,0), d2 = d1 x normal = (0,-1,0)
+      "curve model AcDbCircle at 23.000000,0.000000,0.000000: (12) 0=CIRCLE 5009=-20.000000,-13.000000,0.000000 "
+      "40=3.000000 10=-20.000000,-10.000000,0.000000 11=-20.000000,-13.000000,0.000000 "
+      "12=-23.000000,-10.000000,0.000000 13=-20.000000,-7.000000,0.000000 14=-17.000000,-10.000000,0.000000 70=3 "
+      "8=0 210=0.000000,0.000000,1.000000 5006=31",
+      "curve model AcDbEllipse at 4.000000,10.000000,0.000000: (12) 0=ELLIPSE 5009=-10.000000,6.000000,0.000000 "
+      "40=0.500000 10=-10.000000,10.000000,0.000000 11=-10.000000,6.000000,0.000000 12=-8.000000,10.000000,0.000000 "
+      "13=-10.000000,14.000000,0.000000 14=-12.000000,10.000000,0.000000 70=3 8=0 210=0.000000,0.000000,1.000000 "
+      "5006=32",
+      "curve model AcDbEllipse at 4.000000,20.000000,0.000000: (16) 0=ELLIPSE 5009=0.000000,6.000000,0.000000 "
+      "40=0.500000 10=0.000000,10.000000,0.000000 11=0.000000,6.000000,0.000000 12=2.000000,10.000000,0.000000 "
+      "13=0.000000,14.000000,0.000000 14=-2.000000,10.000000,0.000000 15=0.000000,6.000000,0.000000 "
+      "16=2.000000,10.000000,0.000000 41=0.000000 42=1.570796 70=3 8=0 210=0.000000,0.000000,1.000000 5006=33",
+      "curve model AcDbXline at 1.000000,1.000000,0.000000: (7) 0=XLINE 5009=-19.000000,9.000000,0.000000 "
+      "10=-19.000000,9.000000,0.000000 11=-19.000000,8.000000,0.000000 70=3 8=0 5006=34",
+      "curve model AcDbRay at 2.000000,2.000000,0.000000: (7) 0=RAY 5009=-18.000000,8.000000,0.000000 "
+      "10=-18.000000,8.000000,0.000000 11=-17.000000,8.000000,0.000000 70=3 8=0 5006=35",
+      // (40,0) ends line 0 and starts arc 1: the line; (30,0) ends line 3 and starts line 0: line 0
+      "curve pline AcDbPolyline at 40.000000,0.000000,0.000000: (7) 0=LINE 5009=-20.000000,-30.000000,0.000000 "
+      "10=-20.000000,-20.000000,0.000000 11=-20.000000,-30.000000,0.000000 70=3 8=0 5006=36",
+      "curve pline AcDbPolyline at 30.000000,0.000000,0.000000: (7) 0=LINE 5009=-20.000000,-20.000000,0.000000 "
+      "10=-20.000000,-20.000000,0.000000 11=-20.000000,-30.000000,0.000000 70=3 8=0 5006=36",
+      "curve pline AcDbPolyline at 45.000000,5.000000,0.000000: (12) 0=ARC 5009=-15.000000,-35.000000,0.000000 "
+      "40=5.000000 50=4.712389 51=7.853982 10=-15.000000,-30.000000,0.000000 11=-20.000000,-30.000000,0.000000 "
+      "12=-10.000000,-30.000000,0.000000 70=3 8=0 210=0.000000,0.000000,1.000000 5006=36",
+      "curve pline AcDbPolyline at 35.000000,5.000000,0.000000: null",
+      // CIRC (circle at (1,0) r 1) referenced at (100,0) with scale 2: world points, the block's radius
+      "curve nested AcDbCircle at 104.000000,0.000000,0.000000: (12) 0=CIRCLE 5009=-20.000000,-94.000000,0.000000 "
+      "40=1.000000 10=-20.000000,-92.000000,0.000000 11=-20.000000,-94.000000,0.000000 "
+      "12=-22.000000,-92.000000,0.000000 13=-20.000000,-90.000000,0.000000 14=-18.000000,-92.000000,0.000000 70=3 "
+      "8=0 210=0.000000,0.000000,2.000000 5006=3A",
+      // BAR ((0,0)-(5,0)) turned 90 degrees at (50,50): the points turn, the pick point does not
+      "curve nested AcDbLine at 50.000000,50.000000,0.000000: (7) 0=LINE 5009=30.000000,-40.000000,0.000000 "
+      "10=30.000000,-40.000000,0.000000 11=35.000000,-40.000000,0.000000 70=3 8=0 5006=3E"};
+  EXPECT_EQ(curves, expected) << said;
+  // Segment searches: both kinds at the shared vertex, none far away.
+  const std::vector<std::string> searches = lines(said, "  82 ");
+  const std::vector<std::string> expectedSearches = {
+      "  82 1 30.000000,0.000000,0.000000-40.000000,0.000000,0.000000 81 1 40.000000,5.000000,0.000000 r 5.000000",
+      "  82 1 30.000000,0.000000,0.000000-40.000000,0.000000,0.000000 81 0  r ", "  82 0 - 81 1 40.000000,5.000000,0.000000 r 5.000000",
+      "  82 0 - 81 0  r "};
+  EXPECT_EQ(searches, expectedSearches) << said;
+  // Tolerances from the view height on the 768-pixel screen: PICKBOX 3, APERTURE 10.
+  const std::vector<std::string> view = lines(said, "viewsize ");
+  ASSERT_EQ(view.size(), 1u) << said;
+  const double height = std::atof(view[0].c_str() + 9);
+  char tolerances[160];
+  std::snprintf(tolerances, sizeof tolerances, "79 pickbox 1 %.6f 80 aperture 1 %.6f", height / 768 * 3, height / 768 * 10);
+  EXPECT_TRUE(has(said, tolerances)) << tolerances << "\n" << said;
+  // No entity name: no list.
+  EXPECT_TRUE(has(said, "78 loose: null")) << said;
+  EXPECT_TRUE(has(said, "78 null: null")) << said;
+}
+
+// The pick box in drawing units: view height per screen pixel times the box in pixels.
+TEST(PickTolerance, ViewHeightPerPixelTimesTheBox) {
+  struct Case {
+    double viewSize, screenHeight;
+    int box;
+    double expected;
+  } cases[] = {{100, 500, 3, 0.6}, {9, 768, 10, 0.1171875}, {100, 500, 0, 0.0}, {250, 1000, 5, 1.25}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(tqPickTolerance(c.viewSize, c.screenHeight, c.box), c.expected) << c.box;
+}
+
+// Library blocks from BLK\<name>.dwg, block ids and entities into referenced blocks, in the
+// drawing of ucs-blocks.dxf (its second reference has an X scale of 0). The saved drawing, read
+// by ezdxf, holds the appended line in the block's definition.
+TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
+  const std::string flange =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+      "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n10\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+  ASSERT_TRUE(root.write("bin/BLK/flange.dwg", flange));
+  ASSERT_TRUE(root.write("bin/BLK/notdwg.dwg", "not a drawing\x01\x02\n"));
+  const std::string fixture = env("TORQVANE_SOURCE") + "/plugins/adapter/tests/data/ucs-blocks.dxf";
+  const std::string saved = root.native("saved.dxf");
+  const std::string said = clientSession("ACDRAW\n", {"--open", fixture, "--save", saved});
+  const std::vector<std::string> expected = {
+      "6 find flange: 0 null",
+      "7 flange reload 0: 1 record 2 AcDbLine AcDbLine",
+      "6 find flange: 1 same 1",
+      // a circle added to the definition: reload 0 keeps it, reload 1 reads the file again
+      "7 defined, reload 0: 1 same 1 record 3 AcDbLine AcDbLine AcDbCircle",
+      "7 defined, reload 1: 1 same 1 record 2 AcDbLine AcDbLine",
+      // a block of the drawing without a file: taken as it is unless it is to be read again
+      "7 no file, defined, reload 0: 1 same 1",
+      "7 no file, defined, reload 1: 0",
+      "7 no file: 0 id null blocks +0",
+      "7 not a drawing: 0 id null blocks +0",
+      // model space, paper space, PIN, then flange and ONLYHERE
+      "8 block ids: 1 5 core 1 5 same 1 (before 3)",
+      // (100,50)-(100,60) in a reference turned 90 degrees, scale 2, at (100,50); the line stays
+      // open for the caller, so the record lists only the two others by name
+      "9 turned: 1 line 0.000000,0.000000,0.000000-5.000000,0.000000,0.000000 record 3 AcDbLine AcDbLine",
+      // PIN holds one line
+      "9 scale 0: 0 line 1.000000,2.000000,0.000000-3.000000,4.000000,0.000000 record 1 AcDbLine",
+      "9 null entity: 0 line null record 3 AcDbLine AcDbLine AcDbLine",
+      "9 null reference: 0 line 1.000000,2.000000,0.000000-3.000000,4.000000,0.000000 record -",
+      "9 other drawing: 0 line 1.000000,2.000000,0.000000-3.000000,4.000000,0.000000 record 3 AcDbLine AcDbLine "
+      "AcDbLine"};
+  std::vector<std::string> rows = lines(said, "6 ");
+  for (const char* prefix : {"7 ", "8 ", "9 "})
+    for (const std::string& row : lines(said, prefix)) rows.push_back(row);
+  std::vector<std::string> inOrder;
+  for (const std::string& row : lines(said, ""))
+    if (std::find(rows.begin(), rows.end(), row) != rows.end()) inOrder.push_back(row);
+  EXPECT_EQ(inOrder, expected) << said;
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string listed = root.native("flange.txt");
+  const std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                              "[print('%.4f,%.4f %.4f,%.4f' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)) "
+                              "for e in d.blocks.get('flange') if e.dxftype()=='LINE']\" " + saved + " > " + listed;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readText(listed), "0.0000,0.0000 10.0000,0.0000\n0.0000,0.0000 0.0000,10.0000\n0.0000,0.0000 5.0000,0.0000\n");
+}
+
+// The nine layer slots answer as the core's layer service; the bridge answers 0 until a module
+// registers TQRhSrv, then its slots 1 and 2, and 0 again once it is gone.
+TEST_F(HostServicesTest, LayerSlotsAndTheBridge) {
+  const std::string said = clientSession("ACLAYER\nACUT\n");
+  EXPECT_EQ(expectHostAnswersAsCore(lines(said, "layers ")), 11u) << said;
+  for (const char* row : {"layers 6 getLayerName: host [1 THIN] core [1 THIN]",
+                          "layers 7 setCurrentLayer: host [1 THIN] core [1 THIN]",
+                          "layers 14 splitLayerName: host [1 GEAR|THIN] core [1 GEAR|THIN]",
+                          "ut without: 0 0", "ut with: 41 52", "ut after: 0 0"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
+// Picks hand out opened entities, nested picks their transform and references; point input
+// keeps the host's codes in slot 14 only; cancelled input and drags leave the caller's point.
+TEST_F(HostServicesTest, InteractionSlots) {
+  const std::string said = clientSession("ACUI\n5,0\n104,0\n104,0\n5,0\n\nExit\nExit\n3,4\n2,2\n^C\n^C\n");
+  const std::vector<std::string> expected = {
+      "6 entSelOpen: 1 AcDbLine at 5.000000,0.000000,0.000000",
+      // the line of NEST, referenced at (100,0) with scale 2: its transform and one reference
+      "7 nentSelPOpen: 1 AcDbLine at 104.000000,0.000000,0.000000 containers 1",
+      "7 matrix: 2.000000 0.000000 0.000000 100.000000 0.000000 2.000000 0.000000 0.000000 0.000000 0.000000 "
+      "2.000000 0.000000",
+      // the nested line open for read elsewhere cannot be opened for write: 0, the list released
+      "7 nentSelPOpen held: 0 entity set containers null",
+      // a line selected, no circle: nothing handed out
+      "8 selectObjects circles: 0 0",
+      // slot 14 answers the host's codes (RTKWORD, RTNORM), 12 and 13 only 1 for a point
+      "14 keyword: -5005", "13 keyword: 0", "14 point: 5100 3.000000,4.000000,0.000000",
+      "12 point: 1 2.000000,2.000000,0.000000",
+      // cancelled: the caller's point stays
+      "15 cancelled: 0 7.000000,7.000000,7.000000", "26 cancelled: -5001 7.000000,7.000000,7.000000",
+      // the attribute editor only for block references
+      "37 a line: 0",
+      // erased ids: RTERROR without a drag
+      "26 erased: -5001 7.000000,7.000000,7.000000"};
+  std::vector<std::string> rows;
+  for (const std::string& row : lines(said, ""))
+    if (row.size() > 3 && std::isdigit(static_cast<unsigned char>(row[0])) && row.find(": ") != std::string::npos &&
+        row.find(',') != 0 && row.rfind("1 found", 0) != 0)
+      rows.push_back(row);
+  EXPECT_EQ(rows, expected) << said;
+  // The erased ids' drag never prompted.
+  const size_t erasedRow = said.find("26 erased");
+  ASSERT_NE(erasedRow, std::string::npos);
+  const size_t lastDrag = said.rfind("Drag: ");
+  EXPECT_LT(lastDrag, said.find("26 cancelled")) << said;
+}
+
+// Segment search without a host: the pick box answered here (PICKBOX 3, VIEWSIZE 256 on 768
+// pixels: a tolerance of 1). Polylines in the XY plane, upside down (normal -Z) and raised by
+// their elevation, with a major arc (bulge 2) whose far side lies well beyond its chord.
+class ToleranceOfOne final : public UtilsRxSrv {
+ public:
+  int getVarInt(CString, int* out) override { *out = 3; return 1; }
+  int getVarReal(CString, double* out) override { *out = 256; return 1; }
+  int getVarPoint2d(const char*, AcGePoint2d* out) override { *out = AcGePoint2d(1024, 768); return 1; }
+};
+
+TEST(SegmentSearch, FirstSegmentOfTheKindWithinThePickBox) {
+  struct Case {
+    const char* what;
+    AcGeVector3d normal;
+    double elevation;
+    AcGePoint3d point;
+    int line, arc;  // the segment index found, -1 for none
+  } cases[] = {
+      {"on line 0", {0, 0, 1}, 0, {5, 0.5, 0}, 0, -1},
+      {"shared vertex of line 0 and arc 1", {0, 0, 1}, 0, {10, 0, 0}, 0, 1},
+      // bulge 2 from (10,0) to (10,10): sagitta 10 to the right, centre (13.75,5), radius 6.25
+      {"far side of the major arc", {0, 0, 1}, 0, {20, 5, 0}, -1, 1},
+      {"top of the major arc, beyond the chord", {0, 0, 1}, 0, {13.75, 11.25, 0}, -1, 1},
+      {"inside the major arc", {0, 0, 1}, 0, {14, 5, 0}, -1, -1},
+      {"beyond the box", {0, 0, 1}, 0, {5, 1.5, 0}, -1, -1},
+      // normal -Z: OCS x is world -x
+      {"upside down, on line 0", {0, 0, -1}, 0, {-5, 0.5, 0}, 0, -1},
+      {"upside down, mirrored point", {0, 0, -1}, 0, {5, 0.5, 0}, -1, -1},
+      // elevation 4 on normal +Z: z must be 4
+      {"raised, at its height", {0, 0, 1}, 4, {5, 0, 4}, 0, -1},
+      {"raised, below it", {0, 0, 1}, 4, {5, 0, 2}, -1, -1},
+  };
+  ToleranceOfOne utils;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AcDbPolyline polyline;
+    polyline.addVertexAt(0, AcGePoint2d(0, 0));
+    polyline.addVertexAt(1, AcGePoint2d(10, 0), 2);
+    polyline.addVertexAt(2, AcGePoint2d(10, 10));
+    polyline.setNormal(c.normal);
+    polyline.setElevation(c.elevation);
+    AcGeLineSeg3d line;
+    AcGeCircArc3d arc;
+    const int foundLine = utils.getPolylineLineSeg(&polyline, c.point, line);
+    const int foundArc = utils.getPolylineArcSeg(&polyline, c.point, arc);
+    EXPECT_EQ(foundLine, c.line >= 0 ? 1 : 0);
+    EXPECT_EQ(foundArc, c.arc >= 0 ? 1 : 0);
+    if (foundLine) {
+      AcGeLineSeg3d expected;
+      polyline.getLineSegAt(static_cast<unsigned int>(c.line), expected);
+      EXPECT_LT(line.startPoint().distanceTo(expected.startPoint()) + line.endPoint().distanceTo(expected.endPoint()), 1e-9);
+    }
+    if (foundArc) {
+      EXPECT_NEAR(arc.radius(), 6.25, 1e-9);
+    }
+  }
 }

@@ -20,7 +20,13 @@
 class AcDbBlockReference;
 class AcDbBlockTableRecord;
 class AcDbEntity;
+class AcDbArc;
+class AcDbCircle;
+class AcDbEllipse;
+class AcDbLine;
 class AcDbPolyline;
+class AcDbRay;
+class AcDbXline;
 class AcDbViewport;
 class AcRxClass;
 class AcTransaction;
@@ -117,16 +123,33 @@ class TQRxUtilsSrv : public AcRxService {
   virtual void copyPoint(const ads_point src, ads_point dst) = 0;                             // 69
   virtual int getEntityKey(AcDbObjectId id, CString* key) = 0;                                // 70
   virtual int setEntityKey(AcDbObjectId id, const char* key) = 0;                             // 71
-  // Descriptions of picked curves and the pick tolerances (not built yet: each answers 0 or null).
-  virtual resbuf* getLwPolylineData(AcDbEntity* curve, AcGePoint3d pick) = 0;                 // 72
-  virtual resbuf* getRayData(AcDbEntity* curve, AcGePoint3d pick) = 0;                        // 73
-  virtual resbuf* getXlineData(AcDbEntity* curve, AcGePoint3d pick) = 0;                      // 74
-  virtual resbuf* getEllipseData(AcDbEntity* curve, AcGePoint3d pick) = 0;                    // 75
-  virtual resbuf* getCircleData(AcDbEntity* curve, AcGePoint3d pick) = 0;                     // 76
-  virtual resbuf* getArcData(AcDbEntity* curve, AcGePoint3d pick) = 0;                        // 77
-  virtual resbuf* getLineData(AcDbEntity* curve, AcGePoint3d pick) = 0;                       // 78
+  // Descriptions of picked curves as new result lists in the current UCS (the caller frees them):
+  // the curve, the world pick point, the transform from the curve's coordinates to world (a
+  // curve nested in a block) and a flag copied into group 70. Null when the curve has no entity
+  // name. Items, in order:
+  //   LINE     5020 "LINE", 5009 pick, 10 start, 11 end, 70 flag, 8 layer, 5006 name
+  //   ARC      5020 "ARC", 5009 pick, 40 radius, 50/51 angles, 10 centre, 11 start, 12 end, 70, 8,
+  //            210 normal (world), 5006
+  //   CIRCLE   5020, 5009, 40 radius, 10 centre, 11..14 centre +r d1, +r d2, -r d1, -r d2
+  //            (d1 = normal.perpVector(), d2 = d1 x normal), 70, 8, 210, 5006
+  //   ELLIPSE  5020, 5009, 40 ratio, 10 centre, 11..14 centre +major, +minor, -major, -minor;
+  //            only when not closed: 15 start, 16 end, 41/42 parameters; then 70, 8, 210, 5006
+  //   XLINE/RAY 5020, 5009, 10 base, 11 base + unit direction, 70, 8, 5006
+  // The pick point is only converted to the UCS; radii and angles are the curve's own. A
+  // polyline gives the LINE or ARC list of the segment under the pick point, or null.
+  virtual resbuf* getLwPolylineData(AcDbPolyline* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;  // 72
+  virtual resbuf* getRayData(AcDbRay* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;          // 73
+  virtual resbuf* getXlineData(AcDbXline* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;      // 74
+  virtual resbuf* getEllipseData(AcDbEllipse* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;  // 75
+  virtual resbuf* getCircleData(AcDbCircle* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;    // 76
+  virtual resbuf* getArcData(AcDbArc* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;          // 77
+  virtual resbuf* getLineData(AcDbLine* curve, AcGePoint3d pick, AcGeMatrix3d transform, int flag) = 0;        // 78
+  // The pick box (aperture) in drawing units: VIEWSIZE / SCREENSIZE.y * PICKBOX (APERTURE) as
+  // the equal-point value; 0 with the tolerance unchanged when a variable cannot be read.
   virtual int getPickboxTolerance(AcGeTol& tol) = 0;                                          // 79
   virtual int getApertureTolerance(AcGeTol& tol) = 0;                                         // 80
+  // The first segment of the kind (lowest index) on which the point lies within the pick-box
+  // tolerance; 0 when none is.
   virtual int getPolylineArcSeg(AcDbPolyline* polyline, AcGePoint3d point, AcGeCircArc3d& arc) = 0;  // 81
   virtual int getPolylineLineSeg(AcDbPolyline* polyline, AcGePoint3d point, AcGeLineSeg3d& line) = 0;  // 82
 };

@@ -10,6 +10,12 @@
 //   ACXFORM    block transforms and coordinate systems; ACVPORT every paper-space viewport
 //   ACBAD      refused input; ACLINE types LINE into the command line
 //   ACWATCH    prints the document locks from now on (again: no more)
+//   ACLAYER    layer slots with the core's answers
+//   ACDRAW     library blocks (BLK\<name>.dwg), block ids, entities into referenced blocks
+//   ACUT       the parts-program bridge without and with a TQRhSrv registered here
+//   ACUI       picks, selections, point input and drags (answers read from the script)
+//   ACCURVE    the description list of every model-space curve and of the curves in references,
+//              the pick tolerances and polyline segment searches
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -29,8 +35,12 @@
 #include "cad/modules.h"
 #include "cad/selection.h"
 #include "cad/surfaces.h"
+#include "cad/sysvars.h"
+#include "cad/polylines.h"
 #include "cad/tables.h"
 #include "common/kernelsrv.h"
+#include "common/layersrv.h"
+#include "common/rhsrv.h"
 #include "common/moduleapp.h"
 #include "common/transaction.h"
 #include "common/utilssrv.h"
@@ -627,6 +637,420 @@ void cmdWatch() {
   say("watching locks: %d", gWatcher.on ? 1 : 0);
 }
 
+
+// --- ACLAYER ------------------------------------------------------------------------------------
+
+TQRxLayerSrv* layers() { return tqHostService<TQRxLayerSrv>("TQLayersService"); }
+
+std::string clayer() {
+  resbuf value;
+  std::string name = "?";
+  if (acedGetVar("CLAYER", &value) == RTNORM && value.restype == RTSTR) {
+    name = value.resval.rstring;
+    acutDelString(value.resval.rstring);
+  }
+  return name;
+}
+
+void cmdLayers() {
+  TQRxLayerSrv* l = layers();
+  TQLayerSrv* c = tqBindServiceRegistry() ? tqLayerSrv() : nullptr;
+  if (!l || !c) return say("layers: no service");
+  CString hs, cs;
+  row("layers", 6, "getLayerName", THEN(l->getLayerName(1, &hs, 0), str(hs)), THEN(c->getLayerName(1, &cs, 0), str(cs)));
+  hs = cs = "";
+  row("layers", 6, "getLayerName missing", THEN(l->getLayerName(999, &hs, 0), str(hs)),
+      THEN(c->getLayerName(999, &cs, 0), str(cs)));
+  const std::string before = clayer();
+  std::string host = THEN(l->setCurrentLayer(1), clayer());
+  std::string back = THEN(l->restoreCurrentLayer(), clayer());
+  std::string core = THEN(c->setCurrentLayer(1), clayer());
+  std::string coreBack = THEN(c->restoreCurrentLayer(), clayer());
+  row("layers", 7, "setCurrentLayer", host, core);
+  row("layers", 8, "restoreCurrentLayer", back, coreBack);
+  say("current layer before %s", before.c_str());
+  int hf = -1, cf = -1;
+  row("layers", 9, "getLayerState", THEN(l->getLayerState("THIN", &hf), str(hf)), THEN(c->getLayerState("THIN", &cf), str(cf)));
+  hf = cf = -1;
+  row("layers", 9, "getLayerState missing", THEN(l->getLayerState("NOSUCH", &hf), str(hf)),
+      THEN(c->getLayerState("NOSUCH", &cf), str(cf)));
+  hf = cf = -1;
+  row("layers", 10, "getLayerStateByIndex", THEN(l->getLayerStateByIndex(1, &hf), str(hf)),
+      THEN(c->getLayerStateByIndex(1, &cf), str(cf)));
+  // Set through one service from the same state, read through the other.
+  c->setLayerState("THIN", 0);
+  host = str(l->setLayerState("THIN", 1)) + " " + THEN(c->getLayerState("THIN", &cf), str(cf));
+  c->setLayerState("THIN", 0);
+  core = str(c->setLayerState("THIN", 1)) + " " + THEN(l->getLayerState("THIN", &hf), str(hf));
+  row("layers", 11, "setLayerState", host, core);
+  c->setLayerStateByIndex(1, 0);
+  host = str(l->setLayerStateByIndex(1, 1)) + " " + THEN(c->getLayerStateByIndex(1, &cf), str(cf));
+  c->setLayerStateByIndex(1, 0);
+  core = str(c->setLayerStateByIndex(1, 1)) + " " + THEN(l->getLayerStateByIndex(1, &hf), str(hf));
+  row("layers", 12, "setLayerStateByIndex", host, core);
+  c->setLayerStateByIndex(1, 0);
+  hs = cs = "";
+  row("layers", 13, "getLayerGroup", THEN(l->getLayerGroup("GEAR$THIN", &hs), str(hs)),
+      THEN(c->getLayerGroup("GEAR$THIN", &cs), str(cs)));
+  CString hg, hp, cg, cp;
+  row("layers", 14, "splitLayerName", THEN(l->splitLayerName("GEAR$THIN", &hg, &hp), str(hg) + "|" + str(hp)),
+      THEN(c->splitLayerName("GEAR$THIN", &cg, &cp), str(cg) + "|" + str(cp)));
+}
+
+// --- ACDRAW -------------------------------------------------------------------------------------
+
+TQDrawSrv* drawing() { return tqHostService<TQDrawSrv>("TQDrawService"); }
+
+// The entities of a block record, as their DXF names.
+std::string contents(const AcDbObjectId& recordId) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (recordId.isNull() || acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk) return "(none)";
+  AcDbBlockTableRecordIterator* it = nullptr;
+  std::string out;
+  int count = 0;
+  if (record->newIterator(it) == Acad::eOk) {
+    for (; !it->done(); it->step(), ++count) {
+      AcDbEntity* e = nullptr;
+      if (it->getEntity(e, AcDb::kForRead) != Acad::eOk) continue;
+      out += std::string(" ") + e->isA()->name();
+      e->close();
+    }
+    delete it;
+  }
+  record->close();
+  return std::to_string(count) + out;
+}
+
+int blockCount() {
+  AcDbObjectIdArray ids;
+  if (TQDrawSrv* d = drawing()) d->getBlockIds(ids);
+  return ids.length();
+}
+
+void addToBlock(const AcDbObjectId& recordId, AcDbEntity* entity) {
+  AcDbBlockTableRecord* record = nullptr;
+  if (acdbOpenObject(record, recordId, AcDb::kForWrite) != Acad::eOk) return (void)delete entity;
+  AcDbObjectId id;
+  if (record->appendAcDbEntity(id, entity) == Acad::eOk) entity->close(); else delete entity;
+  record->close();
+}
+
+AcDbObjectId defineBlock(const char* name) {
+  AcDbBlockTable* table = nullptr;
+  AcDbObjectId id;
+  if (db()->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return id;
+  auto* record = new AcDbBlockTableRecord;
+  record->setName(name);
+  if (table->add(id, record) == Acad::eOk) record->close(); else delete record;
+  table->close();
+  return id;
+}
+
+// A reference of the block in model space; its id.
+AcDbObjectId placeReference(const AcDbObjectId& recordId, const AcGePoint3d& at, double rotation, double scale) {
+  auto* reference = new AcDbBlockReference(at, recordId);
+  reference->setRotation(rotation);
+  AcGeScale3d factors;
+  factors.sx = factors.sy = factors.sz = scale;
+  reference->setScaleFactors(factors);
+  AcDbObjectId id;
+  TQRxUtilsSrv* u = utils();
+  if (u && u->appendEntityToSpaceId(reference, &id, 1)) reference->close(); else delete reference;
+  return id;
+}
+
+std::string linePoints(const AcDbLine& line) { return pt(line.startPoint()) + "-" + pt(line.endPoint()); }
+
+void appendCase(const char* label, const AcDbObjectId& referenceId, AcDbLine* line) {
+  AcDbBlockReference* reference = nullptr;
+  if (!referenceId.isNull()) acdbOpenObject(reference, referenceId, AcDb::kForRead);
+  const int r = drawing()->appendToReferencedBlock(reference, line);
+  say("9 %s: %d line %s record %s", label, r, line ? linePoints(*line).c_str() : "null",
+      reference ? contents(reference->blockTableRecord()).c_str() : "-");
+  if (reference) reference->close();
+}
+
+void cmdDraw() {
+  TQDrawSrv* d = drawing();
+  TQKernelSrv* k = coreKernel();
+  if (!d || !k) return say("draw: no service");
+  AcDbObjectId id;
+  int found = d->findBlock("flange", id);
+  say("6 find flange: %d %s", found, id.isNull() ? "null" : "set");
+  const int blocks = blockCount();
+  AcDbObjectId first;
+  int r = d->insertLibraryBlock("flange", first, 0);
+  say("7 flange reload 0: %d record %s", r, contents(first).c_str());
+  found = d->findBlock("flange", id);
+  say("6 find flange: %d same %d", found, id == first ? 1 : 0);
+  addToBlock(first, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1));
+  AcDbObjectId again;
+  r = d->insertLibraryBlock("flange", again, 0);
+  say("7 defined, reload 0: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
+  r = d->insertLibraryBlock("flange", again, 1);
+  say("7 defined, reload 1: %d same %d record %s", r, again == first ? 1 : 0, contents(again).c_str());
+  const AcDbObjectId here = defineBlock("ONLYHERE");
+  again = AcDbObjectId();
+  r = d->insertLibraryBlock("ONLYHERE", again, 0);
+  say("7 no file, defined, reload 0: %d same %d", r, again == here ? 1 : 0);
+  r = d->insertLibraryBlock("ONLYHERE", again, 1);
+  say("7 no file, defined, reload 1: %d", r);
+  const int before = blockCount();
+  again = AcDbObjectId();
+  r = d->insertLibraryBlock("nofile", again, 0);
+  say("7 no file: %d id %s blocks +%d", r, again.isNull() ? "null" : "set", blockCount() - before);
+  r = d->insertLibraryBlock("notdwg", again, 0);
+  say("7 not a drawing: %d id %s blocks +%d", r, again.isNull() ? "null" : "set", blockCount() - before);
+  AcDbObjectIdArray host, core;
+  const int hr = d->getBlockIds(host);
+  const int cr = coreUtils() ? coreUtils()->getBlockIds(&core) : -1;
+  say("8 block ids: %d %d core %d %d same %d (before %d)", hr, host.length(), cr, core.length(),
+      handles(host) == handles(core) ? 1 : 0, blocks);
+  // Entities into referenced blocks: a reference turned 90 degrees and scaled 2 at (100,50); the
+  // drawing's reference on layer ZEROSCALE, if any, has an X scale of 0.
+  const AcDbObjectId turned = placeReference(first, AcGePoint3d(100, 50, 0), cad::kPi / 2, 2);
+  auto* line = new AcDbLine(AcGePoint3d(100, 50, 0), AcGePoint3d(100, 60, 0));
+  appendCase("turned", turned, line);
+  line->close();
+  AcDbObjectIdArray ids;
+  utils()->getBlockEntityIds(db()->modelSpaceId(), ids);
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbBlockReference* reference = nullptr;
+    if (acdbOpenObject(reference, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+    char* layer = reference->layer();
+    const bool flat = std::string(layer) == "ZEROSCALE";
+    acutDelString(layer);
+    reference->close();
+    if (!flat) continue;
+    auto* loose = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+    appendCase("scale 0", ids[i], loose);
+    delete loose;
+  }
+  appendCase("null entity", turned, nullptr);
+  auto* loose = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+  appendCase("null reference", AcDbObjectId(), loose);
+  delete loose;
+  // A line of another drawing: the append is refused and the line put back.
+  AcDbDatabase other(true, true);
+  auto* foreign = new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0));
+  AcDbBlockTableRecord* space = nullptr;
+  AcDbObjectId foreignId;
+  if (acdbOpenObject(space, other.modelSpaceId(), AcDb::kForWrite) == Acad::eOk) {
+    if (space->appendAcDbEntity(foreignId, foreign) != Acad::eOk) foreignId = AcDbObjectId();
+    space->close();
+  }
+  if (foreignId.isNull()) {
+    delete foreign;
+    return say("9 other drawing: no line");
+  }
+  appendCase("other drawing", turned, foreign);
+  foreign->close();
+}
+
+// --- ACUT ---------------------------------------------------------------------------------------
+
+// The parts program's service as its module registers it: slot 1 answers 10 v + 1, slot 2 10 v + 2.
+class PartsProgram final : public TQRhSrv {
+ public:
+  PartsProgram() { registerAs("TQRhSrv"); }
+  int reserved1(int v) override { return 10 * v + 1; }
+  int convertInfo(int v) override { return 10 * v + 2; }
+  int runRequest(const char*) override { return 0; }
+  void getFormatFolder(CString*) override {}
+};
+
+void cmdBridge() {
+  TQUTSrv* ut = tqHostService<TQUTSrv>("TQUTService");
+  if (!ut || !tqBindServiceRegistry()) return say("bridge: no service");
+  say("ut without: %d %d", ut->rhCall1(4), ut->rhCall2(4));
+  new PartsProgram;
+  say("ut with: %d %d", ut->rhCall1(4), ut->rhCall2(5));
+  tqDeleteService("TQRhSrv");
+  say("ut after: %d %d", ut->rhCall1(4), ut->rhCall2(4));
+}
+
+// --- ACUI ---------------------------------------------------------------------------------------
+
+TQRxUISrv* ui() { return tqHostService<TQRxUISrv>("TQUIService"); }
+
+// Script: a pick of the line (0,0)-(10,0) at 5,0; a nested pick at 104,0 of the line in the
+// block NEST referenced at (100,0) with scale 2; a selection "5,0" and Enter; then the point
+// inputs and drags below in order.
+void cmdInteraction() {
+  TQRxUISrv* u = ui();
+  if (!u || !utils()) return say("ui: no service");
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  AcDbObjectId lineId;
+  utils()->appendEntityToSpaceId(line, &lineId, 1);
+  line->close();
+  const AcDbObjectId nest = defineBlock("NEST");
+  addToBlock(nest, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+  placeReference(nest, AcGePoint3d(100, 0, 0), 0, 2);
+
+  AcDbEntity* entity = nullptr;
+  AcGePoint3d pick(-1, -1, -1);
+  int r = u->entSelOpen(nullptr, "\nPick: ", AcDb::kForRead, entity, pick);
+  say("6 entSelOpen: %d %s at %s", r, entity ? entity->isA()->name() : "null", pt(pick).c_str());
+  if (entity) entity->close();
+  AcGeMatrix3d xform;
+  resbuf* containers = nullptr;
+  entity = nullptr;
+  r = u->nentSelPOpen(nullptr, "\nNested pick: ", AcDb::kForRead, entity, pick, xform, containers);
+  int count = 0;
+  for (resbuf* rb = containers; rb; rb = rb->rbnext) ++count;
+  say("7 nentSelPOpen: %d %s at %s containers %d", r, entity ? entity->isA()->name() : "null", pt(pick).c_str(), count);
+  say("7 matrix: %s", matrix(xform).c_str());
+  if (entity) entity->close();
+  acutRelRb(containers);
+  // The nested line already open for read cannot be opened for write: the references are
+  // released.
+  AcDbObjectIdArray nested;
+  utils()->getBlockEntityIds(nest, nested);
+  AcDbEntity* held = nullptr;
+  if (!nested.isEmpty()) acdbOpenObject(held, nested[0], AcDb::kForRead);
+  entity = reinterpret_cast<AcDbEntity*>(&pick);
+  containers = acutNewRb(RTSHORT);
+  resbuf* mine = containers;
+  r = u->nentSelPOpen(nullptr, "\nNested pick: ", AcDb::kForWrite, entity, pick, xform, containers);
+  say("7 nentSelPOpen held: %d entity %s containers %s", r, entity ? "set" : "null", containers ? "set" : "null");
+  acutRelRb(mine);
+  if (held) held->close();
+  AcDbVoidPtrArray objects;
+  r = u->selectObjects(nullptr, AcDbCircle::desc(), objects);
+  say("8 selectObjects circles: %d %d", r, objects.length());
+
+  // Slot 14's codes against 12 and 13: a keyword, a point.
+  AcGePoint3d p(7, 7, 7);
+  u->initGet(0, "Exit");
+  r = u->getPointEx(nullptr, "\nPoint or [Exit]: ", p);
+  say("14 keyword: %d", r);
+  u->initGet(0, "Exit");
+  p = AcGePoint3d(7, 7, 7);
+  r = u->getPointExNoBase("\nPoint or [Exit]: ", p);
+  say("13 keyword: %d", r);
+  r = u->getPointEx(nullptr, "\nPoint: ", p);
+  say("14 point: %d %s", r, pt(p).c_str());
+  p = AcGePoint3d(7, 7, 7);
+  r = u->getPointExFrom(AcGePoint3d(1, 1, 0), "\nPoint: ", p);
+  say("12 point: %d %s", r, pt(p).c_str());
+  // Cancelled: the points stay.
+  p = AcGePoint3d(7, 7, 7);
+  r = u->getRelativePoint(AcGePoint3d(0, 0, 0), p);
+  say("15 cancelled: %d %s", r, pt(p).c_str());
+  AcDbObjectIdArray ids;
+  ids.append(lineId);
+  p = AcGePoint3d(7, 7, 7);
+  int keyword = -1;
+  r = u->dragGenIds(0, "\nDrag: ", "", ids, AcGePoint3d(0, 0, 0), p, &keyword, 1);
+  say("26 cancelled: %d %s", r, pt(p).c_str());
+  say("37 a line: %d", u->filterAttributesOfId(lineId, 0));
+  // Erased ids make no set: nothing is dragged.
+  AcDbEntity* erased = nullptr;
+  if (acdbOpenObject(erased, lineId, AcDb::kForWrite) == Acad::eOk) {
+    erased->erase();
+    erased->close();
+  }
+  p = AcGePoint3d(7, 7, 7);
+  r = u->dragGenIds(0, "\nDrag: ", "", ids, AcGePoint3d(0, 0, 0), p, &keyword, 1);
+  say("26 erased: %d %s", r, pt(p).c_str());
+}
+
+// --- ACCURVE ------------------------------------------------------------------------------------
+
+std::string items(const resbuf* list) {
+  if (!list) return "null";
+  std::string out;
+  int count = 0;
+  for (const resbuf* rb = list; rb; rb = rb->rbnext, ++count) {
+    out += (out.empty() ? "" : " ") + std::to_string(rb->restype) + "=";
+    switch (cad::groupValueKind(rb->restype == 0 ? static_cast<int>(RTDXF0) : rb->restype)) {
+      case cad::RbKind::String: out += rb->resval.rstring; break;
+      case cad::RbKind::Point: out += pt(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2])); break;
+      case cad::RbKind::Real: out += num(rb->resval.rreal); break;
+      case cad::RbKind::Short: out += std::to_string(rb->resval.rint); break;
+      case cad::RbKind::Name: {
+        AcDbObjectId id;
+        out += acdbGetObjectId(id, rb->resval.rlname) == Acad::eOk ? id.handle().ascii() : std::string("?");
+        break;
+      }
+      default: out += "?";
+    }
+  }
+  return "(" + std::to_string(count) + ") " + out;
+}
+
+// The list of one curve picked at `pick` (world), with the transform of its nesting.
+resbuf* describe(TQRxUtilsSrv* u, AcDbEntity* e, const AcGePoint3d& pick, const AcGeMatrix3d& m) {
+  if (auto* c = AcDbPolyline::cast(e)) return u->getLwPolylineData(c, pick, m, 3);
+  if (auto* c = AcDbRay::cast(e)) return u->getRayData(c, pick, m, 3);
+  if (auto* c = AcDbXline::cast(e)) return u->getXlineData(c, pick, m, 3);
+  if (auto* c = AcDbEllipse::cast(e)) return u->getEllipseData(c, pick, m, 3);
+  if (auto* c = AcDbArc::cast(e)) return u->getArcData(c, pick, m, 3);
+  if (auto* c = AcDbCircle::cast(e)) return u->getCircleData(c, pick, m, 3);
+  if (auto* c = AcDbLine::cast(e)) return u->getLineData(c, pick, m, 3);
+  return nullptr;
+}
+
+void describeOne(TQRxUtilsSrv* u, const char* label, AcDbEntity* e, const AcGePoint3d& pick, const AcGeMatrix3d& m) {
+  resbuf* list = describe(u, e, pick, m);
+  say("curve %s %s at %s: %s", label, e->isA()->name(), pt(pick).c_str(), items(list).c_str());
+  acutRelRb(list);
+}
+
+void cmdCurves() {
+  TQRxUtilsSrv* u = utils();
+  if (!u) return say("curves: no service");
+  AcGeTol box, aperture;
+  const int rb = u->getPickboxTolerance(box), ra = u->getApertureTolerance(aperture);
+  double viewSize = 0;
+  u->getVarReal("VIEWSIZE", &viewSize);
+  say("viewsize %s", num(viewSize).c_str());
+  say("79 pickbox %d %s 80 aperture %d %s", rb, num(box.equalPoint()).c_str(), ra, num(aperture.equalPoint()).c_str());
+  AcDbObjectIdArray ids;
+  u->getBlockEntityIds(db()->modelSpaceId(), ids);
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* reference = AcDbBlockReference::cast(e)) {
+      AcGeMatrix3d m;
+      u->getBlockRefTransform(reference, m);
+      AcDbObjectIdArray inner;
+      u->getBlockEntityIds(reference->blockTableRecord(), inner);
+      for (int j = 0; j < inner.length(); ++j) {
+        AcDbEntity* nested = nullptr;
+        if (acdbOpenObject(nested, inner[j], AcDb::kForRead) != Acad::eOk) continue;
+        AcGePoint3d at;
+        if (auto* c = AcDbCircle::cast(nested)) at = c->center() + AcGeVector3d(c->radius(), 0, 0);
+        else if (auto* curve = AcDbCurve::cast(nested)) curve->getStartPoint(at);
+        describeOne(u, "nested", nested, m * at, m);
+        nested->close();
+      }
+    } else if (auto* p = AcDbPolyline::cast(e)) {
+      // Shared vertices, a point on the arc only, a point far from every segment.
+      for (const AcGePoint3d& at : {AcGePoint3d(40, 0, 0), AcGePoint3d(30, 0, 0), AcGePoint3d(45, 5, 0),
+                                    AcGePoint3d(35, 5, 0)}) {
+        describeOne(u, "pline", e, at, AcGeMatrix3d::kIdentity);
+        AcGeLineSeg3d line;
+        AcGeCircArc3d arc;
+        const int fl = u->getPolylineLineSeg(p, at, line), fa = u->getPolylineArcSeg(p, at, arc);
+        say("  82 %d %s-%s 81 %d %s r %s", fl, fl ? pt(line.startPoint()).c_str() : "", fl ? pt(line.endPoint()).c_str() : "",
+            fa, fa ? pt(arc.center()).c_str() : "", fa ? num(arc.radius()).c_str() : "");
+      }
+    } else {
+      AcGePoint3d at;
+      if (auto* c = AcDbCircle::cast(e)) at = c->center() + AcGeVector3d(c->radius(), 0, 0);
+      else if (auto* x = AcDbXline::cast(e)) at = x->basePoint();
+      else if (auto* curve = AcDbCurve::cast(e)) curve->getStartPoint(at);
+      describeOne(u, "model", e, at, AcGeMatrix3d::kIdentity);
+    }
+    e->close();
+  }
+  // A curve outside the drawing has no entity name.
+  AcDbLine loose(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  say("78 loose: %s", items(u->getLineData(&loose, AcGePoint3d(0, 0, 0), AcGeMatrix3d::kIdentity, 0)).c_str());
+  say("78 null: %s", items(u->getLineData(nullptr, AcGePoint3d(0, 0, 0), AcGeMatrix3d::kIdentity, 0)).c_str());
+}
+
 struct Command {
   const char* name;
   AcRxFunctionPtr handler;
@@ -635,6 +1059,8 @@ const Command kCommands[] = {
     {"ACLOOKUP", cmdLookup},     {"ACKERNEL", cmdKernel}, {"ACPOINT", cmdPoint}, {"ACMSG", cmdMessages},
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
     {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
+    {"ACCURVE", cmdCurves},      {"ACLAYER", cmdLayers},  {"ACDRAW", cmdDraw},   {"ACUT", cmdBridge},
+    {"ACUI", cmdInteraction},
 };
 
 }  // namespace
