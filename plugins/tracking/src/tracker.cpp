@@ -2,6 +2,7 @@
 // rubber band and the erasing of what it drew. The settings and modes are in modes.cpp.
 #include "tracker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
