@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cad/input.h"
+#include "creation.h"
 #include "win/recorder.h"
 
 namespace {
@@ -19,28 +20,28 @@ struct DimCommand {
 // clang-format off
 constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*   1 */ {"DIMTest", cmdDimTest},
-    /*   2 */ {"DIMLIN", nullptr},
-    /*   3 */ {"DIMALI", nullptr},
-    /*   4 */ {"DIMROT", nullptr},
-    /*   5 */ {"DIMRAD1", nullptr},
-    /*   6 */ {"DIMRAD2", nullptr},
-    /*   7 */ {"DIMRAD3", nullptr},
-    /*   8 */ {"DIMRAD4", nullptr},
-    /*   9 */ {"DIMRAD5", nullptr},
-    /*  10 */ {"DIMRAD6", nullptr},
-    /*  11 */ {"DIMDIAM1", nullptr},
-    /*  12 */ {"DIMDIAM2", nullptr},
-    /*  13 */ {"DIMDIAM3", nullptr},
-    /*  14 */ {"DIMDIAM4", nullptr},
-    /*  15 */ {"DIMDIAM5", nullptr},
-    /*  16 */ {"DIMDIAM6", nullptr},
-    /*  17 */ {"DIMANG", nullptr},
+    /*   2 */ {"DIMLIN", cmdDimlin},
+    /*   3 */ {"DIMALI", cmdDimali},
+    /*   4 */ {"DIMROT", cmdDimrot},
+    /*   5 */ {"DIMRAD1", cmdDimrad1},
+    /*   6 */ {"DIMRAD2", cmdDimrad2},
+    /*   7 */ {"DIMRAD3", cmdDimrad3},
+    /*   8 */ {"DIMRAD4", cmdDimrad4},
+    /*   9 */ {"DIMRAD5", cmdDimrad5},
+    /*  10 */ {"DIMRAD6", cmdDimrad6},
+    /*  11 */ {"DIMDIAM1", cmdDimdiam1},
+    /*  12 */ {"DIMDIAM2", cmdDimdiam2},
+    /*  13 */ {"DIMDIAM3", cmdDimdiam3},
+    /*  14 */ {"DIMDIAM4", cmdDimdiam4},
+    /*  15 */ {"DIMDIAM5", cmdDimdiam5},
+    /*  16 */ {"DIMDIAM6", cmdDimdiam6},
+    /*  17 */ {"DIMANG", cmdDimang},
     /*  18 */ {"DIMLEA", nullptr},
     /*  19 */ {"DIMLEAX", nullptr},
-    /*  20 */ {"DIMORD", nullptr},
-    /*  21 */ {"DIMORDX", nullptr},
-    /*  22 */ {"DIMORDY", nullptr},
-    /*  23 */ {"DIMORDORG", nullptr},
+    /*  20 */ {"DIMORD", cmdDimord},
+    /*  21 */ {"DIMORDX", cmdDimordx},
+    /*  22 */ {"DIMORDY", cmdDimordy},
+    /*  23 */ {"DIMORDORG", cmdDimordorg},
     /*  24 */ {"DIMHALF", nullptr},
     /*  25 */ {"DIMRUNBOTH", nullptr},
     /*  26 */ {"DIMRUN", nullptr},
