@@ -126,7 +126,7 @@ void runFamily(const char* command) {
     TQUISrv* ui = tqUISrv();
     TQUtilsSrv* utils = tqUtilsSrv();
     ads_point point = {0, 0, 0};
-    if (!ui || !utils || ui->getPointNoBase(app->getMessage(4), point) != RTNORM) return;
+    if (!ui || !utils || !ui->getPointNoBase(app->getMessage(4), point)) return;
     inputs.AddTail(utils->pointToString(tqPoint3dFromAds(point)));
   }
   app->runDimCommandWithInputs(row->host, inputs, tqDimFamilyVariables(command));
@@ -166,12 +166,17 @@ void dimensionNestedArc(bool diameter) {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!app || !ui || !utils) return;
+  // Without an arc the host command never runs: the request lapses at once, so that a later
+  // DIMRADIUS of the user's own does not take it.
+  auto lapse = [] { request("", nullptr); };
   resbuf* segment = ui->nentSelPSegment(app->getMessage(23));
-  if (!segment) return;
+  if (!segment) return lapse();
   CTQResbufList picked;
   picked.attach(segment);
   const resbuf* type = picked.find(0);
-  if (!type || (type->restype != 0 && type->restype != RTDXF0) || !type->resval.rstring || strcasecmp(type->resval.rstring, "ARC") != 0) return;
+  if (!type || (type->restype != 0 && type->restype != RTDXF0) || !type->resval.rstring ||
+      strcasecmp(type->resval.rstring, "ARC") != 0)
+    return lapse();
   auto point = [&](int code) {
     const resbuf* item = picked.find(code);
     return item ? tqPoint3dFromAds(item->resval.rpoint) : CTQPoint3d();
@@ -191,7 +196,7 @@ void dimensionNestedArc(bool diameter) {
   }
   CTQArc temporary(centre, utils->getUcsZDir(), radius, start, end);
   temporary.setLayerByNumber(7);
-  if (!temporary.update()) return;
+  if (!temporary.update()) return lapse();
   ads_name before = {0, 0};
   acdbEntLast(before);
   ads_name arc = {0, 0};
