@@ -7,6 +7,7 @@
 #include "common/rundholm.h"
 #include "common/utilssrv.h"
 #include "eventhandler.h"
+#include "geomstate.h"
 
 CTQDimApp* tqDimApp() { return static_cast<CTQDimApp*>(tqGetApp()); }
 
@@ -55,4 +56,9 @@ void CTQDimApp::runDimCommandWithInputs(const CString& command, const CStringLis
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return;
   for (POSITION pos = answers.GetHeadPosition(); pos;) utils->sendCommand(answers.GetNext(pos), 1);
+}
+
+CTQGeomDocReactor& tqGeomDocReactor() {
+  static CTQGeomDocReactor reactor;
+  return reactor;
 }

@@ -11,6 +11,7 @@
 #include "common/dimkinds.h"
 #include "dimfixture.h"
 #include "eventhandler.h"
+#include "geomstate.h"
 
 namespace {
 
@@ -206,4 +207,20 @@ TEST_F(DimTest, OneAdjustmentPerAppendedOrModifiedDimension) {
   handler.setWatch(0);
   handler.onListItem2(dimension.adsName());
   EXPECT_EQ(adjuster.calls.size(), 2u);
+}
+
+TEST_F(DimTest, GeometryEditRecordsArePerDrawingWithDefaults) {
+  CTQGeomDocReactor reactor;
+  CTQGeomDocRecord& mine = reactor.recordOf(first);
+  EXPECT_EQ(mine.mode, 0);
+  EXPECT_EQ(mine.flag, 1);
+  EXPECT_EQ(mine.points[2].z, 0.0);
+  mine.mode = 7;
+  AcApDocument* second = cad::newDocument("Second.dwg");
+  EXPECT_EQ(reactor.recordOf(second).mode, 0);
+  EXPECT_EQ(reactor.recordOf(first).mode, 7);
+  EXPECT_EQ(reactor.count(), 2);
+  // A drawing the host destroys takes its record along.
+  reactor.documentToBeDestroyed(second);
+  EXPECT_EQ(reactor.count(), 1);
 }

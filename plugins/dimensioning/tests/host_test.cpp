@@ -12,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "commandtable.h"
-#include "testsupport/process.h"
-#include "win/testing.h"
+#include "testsupport/cadhost.h"
 
 namespace {
 
-using testsupport::env;
 using testsupport::readText;
 
 // The user's settings before the commands; the probe's answer must stay this after each.
@@ -66,50 +64,16 @@ const CommandRow kCommands[] = {
 };
 // clang-format on
 
-class MeasuraHostTest : public ::testing::Test {
+class MeasuraHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
  protected:
   void SetUp() override {
-    const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
-    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "measura.arx",
-                             "measura.msg", "measura.mnu"})
-      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
-    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
-      ASSERT_TRUE(root.write(std::string("tools/") + library,
-                             readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
   }
 
-  // cadhost with the modules and a new drawing "D"; answers the exit status and the transcript.
-  int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
-              const std::string& save = "") {
-    if (!root.write("session.scr", script)) return -1;
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
-    for (const std::string& module : modules) {
-      args.push_back("--load");
-      args.push_back(root.native("bin/" + module));
-    }
-    for (const std::string& a : {std::string("--new"), std::string("D"), std::string("--script"),
-                                 root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
-      args.push_back(a);
-    if (!save.empty()) {
-      args.push_back("--save");
-      args.push_back(save);
-    }
-    const int status = testsupport::runProgram(args);
-    transcript = readText(root.native("session.txt"));
-    return status;
-  }
-
-  // measura_dxf.py's report on the drawing.
   std::string entities(const std::string& drawing) {
-    const std::string report = drawing + ".txt";
-    const std::string check = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
-                              "/plugins/dimensioning/tests/measura_dxf.py " + drawing + " > " + report;
-    std::system(check.c_str());
-    return readText(report);
+    return report("plugins/dimensioning/tests/measura_dxf.py", drawing);
   }
-
-  static bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
 
   // The answers the probe got, in order.
   static std::vector<std::string> probeAnswers(const std::string& transcript) {
@@ -121,8 +85,6 @@ class MeasuraHostTest : public ::testing::Test {
     }
     return answers;
   }
-
-  win::test::TempRoot root;
 };
 
 }  // namespace
