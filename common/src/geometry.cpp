@@ -47,6 +47,39 @@ CTQPoint3d& CTQPoint3d::negate() {
 
 double CTQPoint3d::length() const { return std::sqrt(x * x + y * y + z * z); }
 
+CTQPoint3d CTQPoint3d::projectAlong(const CTQPoint3d& normal, const CTQPoint3d& direction) const {
+  return *this - direction * (dotProduct(normal) / direction.dotProduct(normal));
+}
+
+bool CTQPoint3d::isEqualWithin(const CTQPoint3d& p, const CTQTol& tol) const {
+  const CTQPoint3d d = *this - p;
+  return d.dotProduct(d) <= tol.equalPoint() * tol.equalPoint();
+}
+
+bool CTQPoint3d::isZero(const CTQTol& tol) const { return isEqualWithin(CTQPoint3d(), tol); }
+
+bool CTQVector3d::isEqualWithin(const CTQPoint3d& v, const CTQTol& tol) const {
+  const CTQPoint3d d = *this - v;
+  return d.dotProduct(d) <= tol.equalVector() * tol.equalVector();
+}
+
+bool CTQVector3d::isEqualTo(const CTQPoint3d& v) const { return isEqualWithin(v, tqDefaultTol); }
+
+bool CTQVector3d::isCodirectional(const CTQPoint3d& v, const CTQTol& tol) const {
+  return (normal(tqDefaultTol) - v.normal(tqDefaultTol)).length() <= tol.equalPoint();
+}
+
+bool CTQVector3d::isPerpendicularTo(const CTQPoint3d& v, const CTQTol& tol) const {
+  return std::fabs(normal(tqDefaultTol).dotProduct(v.normal(tqDefaultTol))) <= tol.equalPoint();
+}
+
+double CTQVector3d::angleTo(const CTQPoint3d& v) const {
+  const double ratio = dotProduct(v) / (length() * v.length());
+  if (ratio > 1.0) return 0.0;
+  if (ratio < -1.0) return M_PI;
+  return std::acos(ratio);
+}
+
 double CTQPoint3d::distanceTo(const CTQPoint3d& p) const { return (*this - p).length(); }
 
 CTQPoint3d CTQPoint3d::midPoint(const CTQPoint3d& p) const { return (*this + p) * 0.5; }

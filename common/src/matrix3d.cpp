@@ -185,3 +185,13 @@ int CTQMatrix3d::invertInPlace() {
   copyFrom(inverse);
   return 1;
 }
+
+double CTQMatrix3d::scale() const {
+  double largest = 0.0;
+  for (int column = 0; column < 3; ++column) {
+    double sum = 0.0;
+    for (int row = 0; row < 3; ++row) sum += entry[row][column] * entry[row][column];
+    if (sum > largest) largest = sum;
+  }
+  return std::sqrt(largest);
+}

@@ -221,3 +221,15 @@ int CTQDimstyle::openOrCreate(const char* name) {
   db->setDimstyle(id);
   return open(name);
 }
+
+CString CTQDimstyle::arrowBlockName(int referenceCode, int nameCode) {
+  if (find(referenceCode)) {
+    CString name;
+    if (CTQObject* block = CTQObject::createFromName(groupEname(referenceCode))) {
+      name = block->getName();
+      delete block;
+    }
+    return name;
+  }
+  return groupString(nameCode);
+}

@@ -130,6 +130,16 @@ CTQEname CTQObject::getEntityName() { return groupEname(-1); }
 
 CTQEname CTQObject::getOwnerName() { return groupEname(330); }
 
+int CTQObject::getCornerPoint(int n, CTQPoint3d& out) {
+  if (n < 0 || n > 3 || !find(10 + n)) return 0;
+  out = groupPoint(10 + n, tqOrigin);
+  if (n == 3) {
+    const resbuf* third = find(12);
+    if (third && out.isEqualWithin(tqPoint3dFromAds(third->resval.rpoint), tqDefaultTol)) return 0;
+  }
+  return 1;
+}
+
 int CTQObject::hasSubclass(const char* name) {
   if (!name) return 0;
   for (const resbuf* item = head; item; item = item->rbnext)

@@ -325,3 +325,79 @@ TEST_F(DimensionsTest, Leaders) {
   EXPECT_EQ(annotation->getText(), "NOTE");
   delete annotation;
 }
+
+TEST_F(DimensionsTest, ClassTestsAcceptTheTypeOrASubclassMarker) {
+  CTQRadialDimension radial;
+  ASSERT_EQ(radial.create({0, 0, 0}, {0, 2, 0}, ""), 1);
+  CTQDiametricDimension diametric;
+  ASSERT_EQ(diametric.create({0, 0, 0}, {2, 0, 0}, ""), 1);
+  CTQObject* r = CTQObject::createFromName(radial.getEntityName());
+  CTQObject* d = CTQObject::createFromName(diametric.getEntityName());
+  EXPECT_EQ(CTQRadialDimension::cast(r), r);
+  EXPECT_EQ(CTQRadialDimension::cast(d), nullptr);
+  EXPECT_EQ(CTQDiametricDimension::cast(d), d);
+  EXPECT_EQ(CTQRotatedDimension::cast(d), nullptr);
+  EXPECT_TRUE(r->hasSubclass("AcDbRadialDimension"));   // named only as a subclass marker
+  delete r;
+  delete d;
+  EXPECT_STREQ(tqRotatedDimensionClass(), "AcDbRotatedDimension");
+  EXPECT_STREQ(tq3PointAngularDimensionClass(), "AcDb3PointAngularDimension");
+  EXPECT_STREQ(tq2LineAngularDimensionClass(), "AcDb2LineAngularDimension");
+  EXPECT_STREQ(tqAlignedDimensionClass(), "AcDbAlignedDimension");
+}
+
+TEST_F(DimensionsTest, StyleDefaultsAndArrowBlockNames) {
+  struct Row {
+    const char* what;
+    resbuf* list;
+    double dimexe;
+    int dimaunit;
+    const char* dimblk, *dimblk1;
+  };
+  const Row rows[] = {
+      /* 0 */ {"an empty style: the defaults, no arrow block", acutBuildList(RTDXF0, "DIMSTYLE", 2, "A", RTNONE),
+               0.18, 0, "", ""},
+      /* 1 */ {"the groups of the style", acutBuildList(RTDXF0, "DIMSTYLE", 2, "B", 44, 2.0, 275, 3, 5, "_DOT",
+                                                          6, "_OPEN", RTNONE),
+               2.0, 3, "_DOT", "_OPEN"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTQDimstyle style;
+    style.attach(row.list);
+    EXPECT_DOUBLE_EQ(style.getDimexe(), row.dimexe);
+    EXPECT_EQ(style.getDimaunit(), row.dimaunit);
+    EXPECT_EQ(std::string(style.getDimblkName().GetString()), row.dimblk);
+    EXPECT_EQ(std::string(style.getDimblk1Name().GetString()), row.dimblk1);
+    EXPECT_EQ(std::string(style.getDimblk2Name().GetString()), "");
+  }
+}
+
+TEST_F(DimensionsTest, CornersOfSolids) {
+  const double p0[3] = {0, 0, 0}, p1[3] = {4, 0, 0}, p2[3] = {0, 3, 0}, p3[3] = {4, 3, 0};
+  struct Row {
+    const char* what;
+    resbuf* list;
+    int has[4];
+  };
+  const Row rows[] = {
+      /* 0 */ {"four corners", acutBuildList(RTDXF0, "SOLID", 10, p0, 11, p1, 12, p2, 13, p3, RTNONE), {1, 1, 1, 1}},
+      /* 1 */ {"three: the fourth repeats the third",
+               acutBuildList(RTDXF0, "SOLID", 10, p0, 11, p1, 12, p2, 13, p2, RTNONE), {1, 1, 1, 0}},
+      /* 2 */ {"a list without the last corner", acutBuildList(RTDXF0, "SOLID", 10, p0, 11, p1, 12, p2, RTNONE),
+               {1, 1, 1, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CTQObject solid;
+    solid.attach(row.list);
+    for (int n = 0; n < 4; ++n) {
+      CTQPoint3d corner;
+      EXPECT_EQ(solid.getCornerPoint(n, corner), row.has[n]) << n;
+    }
+    CTQPoint3d corner;
+    EXPECT_EQ(solid.getCornerPoint(4, corner), 0);
+    ASSERT_EQ(solid.getCornerPoint(1, corner), 1);
+    EXPECT_EQ(corner.x, 4.0);
+  }
+}

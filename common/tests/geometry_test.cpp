@@ -288,3 +288,73 @@ TEST_F(PointArrayArchiveTest, SerializedPointsReadBackAndAShortArchiveChangesNot
   ASSERT_EQ(kept.GetSize(), 1);
   EXPECT_TRUE(kept[0] == CTQPoint3d(1, 2, 3));
 }
+
+TEST(Point3d, ComparisonsWithinTolerances) {
+  const CTQTol tol(0.1, 0.01);
+  struct Row {
+    CTQPoint3d a, b;
+    bool pointEqual;    // within 0.1
+    bool vectorEqual;   // within 0.01
+  };
+  const Row rows[] = {
+      /* 0 */ {{1, 1, 1}, {1, 1, 1}, true, true},
+      /* 1 */ {{0, 0, 0}, {0.1, 0, 0}, true, false},      // exactly at the point tolerance
+      /* 2 */ {{0, 0, 0}, {0.06, 0.06, 0}, true, false},      // 0.0849 apart
+      /* 3 */ {{0, 0, 0}, {0, 0, 0.005}, true, true},
+      /* 4 */ {{5, 0, 0}, {5, 0, 0.2}, false, false},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].a.isEqualWithin(rows[i].b, tol), rows[i].pointEqual);
+    EXPECT_EQ(CTQVector3d(rows[i].a).isEqualWithin(rows[i].b, tol), rows[i].vectorEqual);
+  }
+  EXPECT_TRUE(CTQPoint3d(0, 0, 0.05).isZero(tol));
+  EXPECT_FALSE(CTQPoint3d(0, 0.2, 0).isZero(tol));
+  EXPECT_TRUE(CTQVector3d(1, 2, 3).isEqualTo({1, 2, 3}));
+  EXPECT_FALSE(CTQVector3d(1, 2, 3).isEqualTo({1, 2, 3.001}));
+}
+
+TEST(Point3d, DirectionsAndAngles) {
+  const CTQTol tol(1e-9, 1e-12);
+  struct Row {
+    CTQVector3d a;
+    CTQPoint3d b;
+    bool codirectional, perpendicular;
+    double angle;
+  };
+  const Row rows[] = {
+      /* 0 */ {{1, 0, 0}, {5, 0, 0}, true, false, 0.0},
+      /* 1 */ {{1, 0, 0}, {-5, 0, 0}, false, false, kPi},
+      /* 2 */ {{1, 1, 0}, {-3, 3, 0}, false, true, kPi / 2},
+      /* 3 */ {{0, 0, 2}, {0, 1, 1}, false, false, kPi / 4},
+      // Equal vectors whose cosine rounds just above 1: still 0, not NaN.
+      /* 4 */ {{0.1, 0.2, 0.3}, {0.1, 0.2, 0.3}, true, false, 0.0},
+      /* 5 */ {{1e-3, 7.1, 1e5}, {1e-3, 7.1, 1e5}, true, false, 0.0},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].a.isCodirectional(rows[i].b, tol), rows[i].codirectional);
+    EXPECT_EQ(rows[i].a.isPerpendicularTo(rows[i].b, tol), rows[i].perpendicular);
+    const double angle = rows[i].a.angleTo(rows[i].b);
+    EXPECT_FALSE(std::isnan(angle));
+    EXPECT_NEAR(angle, rows[i].angle, 1e-7);
+  }
+  // The opposite rounding: a cosine just below -1 gives pi.
+  EXPECT_NEAR(CTQVector3d(0.1, 0.2, 0.3).angleTo(CTQPoint3d(-0.1, -0.2, -0.3)), kPi, 1e-7);
+}
+
+TEST(Point3d, ProjectionAlongADirectionAndInPlaceArithmetic) {
+  // Onto the XY plane straight down, and along a slanted direction.
+  EXPECT_TRUE(near(CTQPoint3d(3, 4, 5).projectAlong({0, 0, 1}, {0, 0, 1}), {3, 4, 0}));
+  EXPECT_TRUE(near(CTQPoint3d(3, 4, 5).projectAlong({0, 0, 1}, {1, 0, 1}), {-2, 4, 0}));
+  // Onto the plane x + y = 0 along X: the result lies in the plane.
+  const CTQPoint3d q = CTQPoint3d(2, 1, 7).projectAlong({1, 1, 0}, {1, 0, 0});
+  EXPECT_NEAR(q.x + q.y, 0.0, 1e-12);
+  EXPECT_TRUE(near(q, {-1, 1, 7}));
+  CTQPoint3d p(1, 2, 3);
+  p += {1, 1, 1};
+  EXPECT_TRUE(near(p, {2, 3, 4}));
+  p -= {2, 0, 0};
+  EXPECT_TRUE(near(p, {0, 3, 4}));
+  EXPECT_TRUE(near(p / 2.0, {0, 1.5, 2}));
+}

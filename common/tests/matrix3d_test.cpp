@@ -235,3 +235,26 @@ TEST(Matrix3d, InvertInPlaceReplacesTheMatrixByItsInverse) {
     }
   }
 }
+
+TEST(Matrix3d, ScaleIsTheLongestAxisAndProductsAccumulate) {
+  CTQMatrix3d m;
+  EXPECT_DOUBLE_EQ(m.scale(), 1.0);
+  m.setToScaling(2.5, {1, 2, 3});
+  EXPECT_DOUBLE_EQ(m.scale(), 2.5);
+  // A rotation keeps the scale; unequal axes give the longest; the translation does not count.
+  CTQMatrix3d r;
+  r.setToRotationAxis(0.7, {1, 2, 3}, {4, 5, 6});
+  EXPECT_NEAR(r.scale(), 1.0, 1e-12);
+  CTQMatrix3d axes;
+  axes.setCoordSystem({100, 100, 100}, {3, 0, 0}, {0, 4, 0}, {0, 0, 0.5});
+  EXPECT_DOUBLE_EQ(axes.scale(), 4.0);
+  // this := this x m: scaling by 2 then by 3 about the origin is scaling by 6.
+  CTQMatrix3d a, b, expected;
+  a.setToScaling(2, {0, 0, 0});
+  b.setToTranslation({1, 0, 0});
+  a *= b;
+  CTQPoint3d p(1, 1, 1);
+  p.transformBy(a);
+  EXPECT_DOUBLE_EQ(p.x, 4.0);   // translated first, then scaled
+  EXPECT_DOUBLE_EQ(p.y, 2.0);
+}

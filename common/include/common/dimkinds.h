@@ -5,6 +5,12 @@
 
 #include "common/dimensions.h"
 
+// The class names of the kinds that runs of dimensions make.
+inline const char* tqRotatedDimensionClass() { return "AcDbRotatedDimension"; }
+inline const char* tq3PointAngularDimensionClass() { return "AcDb3PointAngularDimension"; }
+inline const char* tq2LineAngularDimensionClass() { return "AcDb2LineAngularDimension"; }
+inline const char* tqAlignedDimensionClass() { return "AcDbAlignedDimension"; }
+
 // A definition point's getter (the origin when the group is absent) and setter.
 #define TQ_DIMENSION_POINT(Get, Set, code)                                      \
   virtual CTQPoint3d Get() { return groupPoint(code, tqOrigin); }              \

@@ -27,6 +27,10 @@ class CTQPoint3d {
   CTQPoint3d operator-(const CTQPoint3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
   CTQPoint3d operator*(double s) const { return {x * s, y * s, z * s}; }
   CTQPoint3d& operator*=(double s);
+  // Each coordinate times 1 / s.
+  CTQPoint3d operator/(double s) const { return *this * (1.0 / s); }
+  CTQPoint3d& operator+=(const CTQPoint3d& p) { return set(x + p.x, y + p.y, z + p.z); }
+  CTQPoint3d& operator-=(const CTQPoint3d& p) { return set(x - p.x, y - p.y, z - p.z); }
   bool operator==(const CTQPoint3d& p) const { return x == p.x && y == p.y && z == p.z; }
 
   CTQPoint3d negated() const { return {-x, -y, -z}; }
@@ -43,6 +47,12 @@ class CTQPoint3d {
   CTQPoint3d normal() const;
   // The angle from this vector to v, 0 to 2 pi, counter-clockwise seen from the reference.
   double angleTo(const CTQPoint3d& v, const CTQPoint3d& reference) const;
+  // This point moved along the direction into the plane through the origin with the normal:
+  // q - r (q . n) / (r . n).
+  CTQPoint3d projectAlong(const CTQPoint3d& normal, const CTQPoint3d& direction) const;
+  // Within the tolerance's equal-point value of the point (of the origin).
+  bool isEqualWithin(const CTQPoint3d& p, const CTQTol& tol) const;
+  bool isZero(const CTQTol& tol) const;
   // Parallel in either sense within the tolerance's equal-vector value.
   int isParallelTo(const CTQPoint3d& v, const CTQTol& tol) const;
   int isParallelTo(const CTQPoint3d& v) const;
@@ -70,6 +80,24 @@ class CTQPoint3d {
 
   // The three coordinates into an ads_point.
   void toAds(double out[3]) const;
+};
+
+// A point read as a vector: comparisons of directions.
+class CTQVector3d : public CTQPoint3d {
+ public:
+  using CTQPoint3d::CTQPoint3d;
+  using CTQPoint3d::angleTo;
+  constexpr CTQVector3d(const CTQPoint3d& p) : CTQPoint3d(p) {}
+
+  // Within the tolerance's equal-vector value; isEqualTo with the default tolerance.
+  bool isEqualWithin(const CTQPoint3d& v, const CTQTol& tol) const;
+  bool isEqualTo(const CTQPoint3d& v) const;
+  // Both normalised: the same direction (their difference no longer than the tolerance's
+  // equal-point value), or at right angles (|dot product| no more than it).
+  bool isCodirectional(const CTQPoint3d& v, const CTQTol& tol) const;
+  bool isPerpendicularTo(const CTQPoint3d& v, const CTQTol& tol) const;
+  // The angle between the two, 0 to pi; a cosine that rounding puts past +-1 counts as +-1.
+  double angleTo(const CTQPoint3d& v) const;
 };
 
 CTQPoint3d tqScaleVector(double s, const CTQPoint3d& p);

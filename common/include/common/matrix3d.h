@@ -35,6 +35,10 @@ class CTQMatrix3d {
   int invert(CTQMatrix3d& result) const;
   // This matrix replaced by its inverse (through a temporary); a singular one stays as it was.
   int invertInPlace();
+  // this = this x m.
+  CTQMatrix3d& operator*=(const CTQMatrix3d& m) { return setToProduct(*this, m); }
+  // The largest length of the x, y and z axis parts (the first three columns).
+  double scale() const;
 };
 
 // out = identity with translation v.

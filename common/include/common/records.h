@@ -125,8 +125,16 @@ class CTQDimstyle : public CTQObject {
   virtual int getDimadec() { return groupInt(179, 0); }
   virtual int setDimscale(double value) { return changed(putReal(40, value)); }
   virtual int setDimlfac(double value) { return changed(putReal(144, value)); }
+  // The arrow blocks: the name of the block record that group 342 (343, 344) refers to, else the
+  // text of group 5 (6, 7), else "".
+  CString getDimblkName() { return arrowBlockName(342, 5); }
+  CString getDimblk1Name() { return arrowBlockName(343, 6); }
+  CString getDimblk2Name() { return arrowBlockName(344, 7); }
   int getDimse1() { return groupInt(75, 0) != 0 ? 1 : 0; }
   int getDimse2() { return groupInt(76, 0) != 0 ? 1 : 0; }
+
+ private:
+  CString arrowBlockName(int referenceCode, int nameCode);
 };
 
 class CTQBlockRecord : public CTQObject {

@@ -56,6 +56,9 @@ class CTQObject : public CTQResbufList {
   virtual int regen();
 
   int isNew() const { return m_isNew; }
+  // Corner n (0 to 3) of a face: the point of group 10 + n; 0 when the list lacks it. Corner 3
+  // repeating corner 2 (a three-cornered SOLID or face) counts as missing.
+  int getCornerPoint(int n, CTQPoint3d& out);
 
  protected:
   CString groupString(int code);

@@ -1,0 +1,64 @@
+// CTQDimApp: the dimensioning module's start-up, its registrations at every drawing load, the
+// presence service and the asynchronous host dimension commands.
+#include "dimapp.h"
+
+#include "commandtable.h"
+#include "common/kernelsrv.h"
+#include "common/rundholm.h"
+#include "common/utilssrv.h"
+#include "eventhandler.h"
+#include "geomstate.h"
+
+CTQDimApp* tqDimApp() { return static_cast<CTQDimApp*>(tqGetApp()); }
+
+void tqDimHelpCallback(int context) {
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(context, nullptr);
+}
+
+BOOL CTQDimApp::initApplication() {
+  m_pEventHandler = new CTQDimEventHandler;
+  new MeasuraSrv;   // owned by the registry until ExitInstance
+  fits_.setFileName(tqFindRundholmExe() + "\\DuDezUri.Dll");
+  fits_.setHelpCallback(tqDimHelpCallback);
+  return TRUE;
+}
+
+BOOL CTQDimApp::onLoadDrawing() {
+  m_nextLispCode = 2000;
+  tqRegisterDimCommands(*this);
+  if (TQKernelSrv* kernel = tqKernelSrv()) {
+    CString group;
+    kernel->loadMenuGroup("DimensionMenu", group);
+  }
+  return TRUE;
+}
+
+int CTQDimApp::ExitInstance() {
+  tqDeleteService("MeasuraSrv");
+  return CTQModuleApp::ExitInstance();
+}
+
+CTQDimEventHandler* CTQDimApp::eventHandler() { return static_cast<CTQDimEventHandler*>(m_pEventHandler); }
+
+void CTQDimApp::runDimCommand(const CString& command, resbuf* variables, const char* postText) {
+  CTQDimEventHandler* handler = eventHandler();
+  if (!handler || command.IsEmpty()) {
+    if (variables) acutRelRb(variables);
+    return;
+  }
+  handler->saveCommandVariables(command.Mid(1), variables, postText);
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->sendCommand(command, 1);
+}
+
+void CTQDimApp::runDimCommandWithInputs(const CString& command, const CStringList& answers, resbuf* variables,
+                                        const char* postText) {
+  runDimCommand(command, variables, postText);
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils) return;
+  for (POSITION pos = answers.GetHeadPosition(); pos;) utils->sendCommand(answers.GetNext(pos), 1);
+}
+
+CTQGeomDocReactor& tqGeomDocReactor() {
+  static CTQGeomDocReactor reactor;
+  return reactor;
+}

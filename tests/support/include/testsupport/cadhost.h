@@ -1,0 +1,73 @@
+// A plug-in's tests under cadhost: an installation root laid out in a temporary folder with the
+// core's files, the plug-in's own and the outside libraries the core loads, and a session that
+// runs a script in a new drawing "D" (optionally saving it) and reads the transcript back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace testsupport {
+
+class CadhostRoot {
+ public:
+  // Copies the core's files, the named files of bin/ and the outside libraries; false and the
+  // file's name in `missing` when one cannot be copied.
+  bool layOut(const std::vector<std::string>& pluginFiles, std::string& missing) {
+    const std::string install = env("TORQVANE_INSTALL");
+    std::vector<std::string> files = {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini",
+                                      "torqvane.cfg", "torqvane.mnu", "torqvane.lsp", "torqvane.rx",
+                                      "Help/torqvane.htm"};
+    files.insert(files.end(), pluginFiles.begin(), pluginFiles.end());
+    for (const std::string& file : files) {
+      if (root.write("bin/" + file, readText(install + "/bin/" + file))) continue;
+      missing = file;
+      return false;
+    }
+    for (const std::string library : {"xavcomm.dll", "XavLink.dll"}) {
+      if (root.write("tools/" + library, readText(install + "/tools/" + library))) continue;
+      missing = library;
+      return false;
+    }
+    return true;
+  }
+
+  // cadhost with the modules of bin/ and a new drawing "D"; answers the exit status and the
+  // transcript.
+  int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
+              const std::string& save = "") {
+    if (!root.write("session.scr", script)) return -1;
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(root.native("bin/" + module));
+    }
+    for (const std::string& a : {std::string("--new"), std::string("D"), std::string("--script"),
+                                 root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
+      args.push_back(a);
+    if (!save.empty()) {
+      args.push_back("--save");
+      args.push_back(save);
+    }
+    const int status = runProgram(args);
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
+
+  // A checking script's output on a drawing (python3 with ezdxf, the script under the sources).
+  std::string report(const std::string& script, const std::string& drawing) {
+    const std::string out = drawing + ".txt";
+    const std::string check =
+        "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/" + script + " " + drawing + " > " + out;
+    if (std::system(check.c_str()) == -1) return "";
+    return readText(out);
+  }
+
+  static bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+
+  win::test::TempRoot root;
+};
+
+}  // namespace testsupport
