@@ -1,10 +1,31 @@
 # Build helpers shared by every folder.
 
+option(TORQ_TEST_PCH "Precompile the headers every test program reads" ON)
+
 # What every test sees: where the build, the sources and the installation root are. Given as a
 # launcher, since test properties holding lists do not survive test discovery.
 set(TORQ_TEST_ENV ${CMAKE_COMMAND} -E env TORQVANE_BUILD=${CMAKE_BINARY_DIR}
     TORQVANE_SOURCE=${CMAKE_SOURCE_DIR} TORQVANE_INSTALL=${CMAKE_BINARY_DIR}/root
     ASAN_OPTIONS=detect_leaks=0)
+
+# The headers nearly every test reads (GoogleTest and the standard library), precompiled once by
+# the program torq_test_headers and reused by every test program: its flags are those of a test.
+function(torq_test_headers TARGET)
+  if(NOT TORQ_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET torq_test_headers)
+    set(source ${CMAKE_BINARY_DIR}/torq_test_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Precompiles the test headers; never run.\nint main() { return 0; }\n")
+    add_executable(torq_test_headers ${source})
+    target_link_libraries(torq_test_headers PRIVATE GTest::gtest)
+    set_target_properties(torq_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+    target_precompile_headers(torq_test_headers PRIVATE
+      <gtest/gtest.h> <algorithm> <array> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+      <functional> <map> <memory> <sstream> <string> <vector>)
+  endif()
+  target_precompile_headers(${TARGET} REUSE_FROM torq_test_headers)
+endfunction()
 
 # torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest executable per folder; CTest runs each of its cases as a test. Tests learn the build and
@@ -18,6 +39,7 @@ function(torq_tests NAME)
   endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  torq_test_headers(${NAME})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
     CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
   add_dependencies(${NAME} root-data ${T_DEPENDS})
@@ -57,4 +79,31 @@ function(torq_fuzzer NAME)
   endif()
   target_link_libraries(${NAME} PRIVATE ${F_LIBS})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
+endfunction()
+
+# torq_unity_apart(LIST_FILE): the sources named in LIST_FILE (one path under the source folder a
+# line, "#" comments) are compiled on their own in a unity build, because a name they define at
+# file scope or a header they read clashes with another source of their target.
+function(torq_unity_apart LIST_FILE)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LIST_FILE})
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(todo ${CMAKE_SOURCE_DIR})
+  while(todo)
+    list(POP_FRONT todo dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    list(APPEND todo ${subdirs})
+  endwhile()
+  file(STRINGS ${LIST_FILE} lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" path)
+    if(path AND EXISTS ${CMAKE_SOURCE_DIR}/${path})
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/${path} DIRECTORY ${dirs}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
