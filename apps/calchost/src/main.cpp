@@ -43,6 +43,30 @@ const char* const kUsage =
     "Global items are keys of [Globals], data parameters keys of [Data] (units in [DataUnits]),\n"
     "the data file, view key and DDErrCode keys of [Main].\n";
 
+const char* const kHelp =
+    "\n"
+    "The calculation host: keeps the protocols (the calculations' data) under the installation\n"
+    "root's protocols/ and runs a calculation program on one of them, serving its messages.\n"
+    "\n"
+    "Programs: rotacalc (the shaft), beam (the beam), shelltestcalc (a one-value calculation of\n"
+    "the calculation shell). Without a UI script (TORQVANE_UI_SCRIPT) a program shows nothing\n"
+    "and waits for host messages.\n"
+    "\n"
+    "run options:\n"
+    "  --answer-measure SPEC  answers the next measuring request (4101) with message 4102\n"
+    "  --answer-file FILE     more answers, one SPEC a line\n"
+    "  --send CODE[=TEXT]     sends a host message after the login, in order:\n"
+    "                           1003  exit (the program ends one second later)\n"
+    "                           1005  reload and save the protocol (this run's without TEXT)\n"
+    "                           1010  the same with the text report\n"
+    "  --timeout SECONDS      stops the program if it is still running then (default 60)\n"
+    "  --quiet                starts it in quiet mode (/OPTIM): no window, it works on the\n"
+    "                         protocols that the messages 1005 and 1010 name\n"
+    "\n"
+    "Exit status: 0 done (run: the program ended with 0), 1 bad arguments or a protocol command\n"
+    "that failed, 2 the program was not found, did not start or was stopped at the timeout,\n"
+    "3 the program failed (its exit code or signal on standard error).\n";
+
 int usage() {
   std::cerr << kUsage;
   return 1;
@@ -63,7 +87,8 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "--answer-file") {
       const std::string* v = value();
       std::string text, why;
-      if (!v || !win::readFile(*v, text)) return std::cerr << "calchost: cannot read the answer file\n", 1;
+      if (!v) return std::cerr << "calchost: --answer-file needs a FILE\n", 1;
+      if (!win::readFile(*v, text)) return std::cerr << "calchost: cannot read the answer file \"" << *v << "\"\n", 1;
       auto answers = calchost::parseAnswerFile(text, &why);
       if (!answers) return std::cerr << "calchost: " << *v << ": " << why << "\n", 1;
       options.answers.insert(options.answers.end(), answers->begin(), answers->end());
@@ -111,7 +136,7 @@ int main(int argc, char** argv) {
   }
   if (args.empty()) return usage();
   if (args[0] == "--help" || args[0] == "-h") {
-    std::cout << kUsage;
+    std::cout << kUsage << kHelp;
     return 0;
   }
   win::ensureRootLayout();

@@ -85,11 +85,10 @@ std::string awaited(const RunOptions& options) {
   const char* script = std::getenv("TORQVANE_UI_SCRIPT");
   bool exitSent = false;
   for (const auto& send : options.sends) exitSent = exitSent || send.code == 1003;
-  const std::string limit = "stopped after " + std::to_string(options.timeoutSeconds) + " s";
+  const std::string limit = "it is stopped if still running after " + std::to_string(options.timeoutSeconds) + " s";
   if (script && *script) return std::string("the program follows the UI script ") + script + "; " + limit;
   if (exitSent) return "no UI script: the program ends on the message 1003 sent after its login; " + limit;
-  return "no UI script (TORQVANE_UI_SCRIPT) and no --send 1003: the program waits for host messages "
-         "until it is " + limit;
+  return "no UI script (TORQVANE_UI_SCRIPT) and no --send 1003: the program waits for host messages; " + limit;
 }
 
 // Why a program's exit code is a failure: killed programs end with 128 + the signal's number.

@@ -211,3 +211,20 @@ TEST_F(CalchostTest, RunRefusesABadTimeoutByName) {
     EXPECT_EQ(run.out, std::string("calchost: --timeout needs whole seconds from 1 to 86400, not \"") + value + "\"\n");
   }
 }
+
+TEST_F(CalchostTest, HelpNamesTheProgramsTheSendCodesAndTheExitStatus) {
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  Output help = runProgram({calchost, "--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* said : {"usage: calchost", "rotacalc (the shaft), beam (the beam), shelltestcalc", "1003  exit",
+                           "1005  reload and save", "1010  the same with the text report", "Exit status: 0 done",
+                           "2 the program was not found, did not start or was stopped at the timeout"})
+    EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
+
+  // A missing answer file is named.
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string missing = root.native("no/answers.txt");
+  Output run = runProgram({calchost, "--root", root.path(), "run", probe, "C1", "--answer-file", missing});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "calchost: cannot read the answer file \"" + missing + "\"\n");
+}

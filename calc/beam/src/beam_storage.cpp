@@ -343,9 +343,14 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     put("MaxDeflection", FormatRounded(r.MaxDeflection, 6), u.Deflection());
     if (IsRudo(m.DataFile)) {
         put("mass", FormatRounded(r.mass, 3), u.Mass());
-    } else if (m.CurrentElement >= 1 && m.CurrentElement <= count) {
-        sections.SetVarValue("L", FormatRounded(m.Element(m.CurrentElement).L, 4));
-        put("mass", sections.VarValueByName("mass"), u.Mass());
+    } else {
+        // The section library's mass of the current element; without one, the calculated mass.
+        std::string mass;
+        if (m.CurrentElement >= 1 && m.CurrentElement <= count) {
+            sections.SetVarValue("L", FormatRounded(m.Element(m.CurrentElement).L, 4));
+            mass = sections.VarValueByName("mass");
+        }
+        put("mass", mass.empty() ? FormatRounded(r.mass, 3) : mass, u.Mass());
     }
 
     if (EndsRudo(m.DataFile)) {

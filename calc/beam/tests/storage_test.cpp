@@ -155,6 +155,9 @@ TEST_F(BeamShellTest, WriterOfAnotherDataFile) {
     EXPECT_EQ(Get(p, "Ppy_1"), "3");   // in/lb as µin/lb
     EXPECT_EQ(Get(p, "W_2"), "16000");  // one modulus: W[1]
     EXPECT_EQ(Get(p, "Wx_2"), "(none)");
+    // No section library gives the mass: the calculated one is stored, as the report shows it.
+    EXPECT_EQ(Get(p, "mass"), StringsUtils::FormatRounded(m.results.mass, 3));
+    EXPECT_NE(Get(p, "mass"), "");
     BeamModel loaded;
     loaded.Unit = "in";
     LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});

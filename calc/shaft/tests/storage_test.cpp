@@ -201,6 +201,10 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     EXPECT_EQ(m.Beta, 0);
     EXPECT_EQ(m.Loads[0].ZM0, 60);
     EXPECT_NEAR(m.Supports[0].Pp, 2e-6, 1e-18);
+    EXPECT_EQ(m.Alfa, 3.0);  // no hypothesis stored: HMH, as the window starts
+    Protocol::PutDataParam(protocol, "Alfa", "Tresca", "ND");
+    ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    EXPECT_EQ(m.Alfa, 4.0);
     // The writer's key wins over the old one.
     Protocol::PutDataParam(protocol, "#xavInsPtX", "0", "ND");
     ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));

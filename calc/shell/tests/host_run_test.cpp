@@ -376,6 +376,30 @@ TEST_F(HostRunTest, QuietRunAnswersTheHost) {
     EXPECT_FALSE(Transcribed("beep"));
 }
 
+TEST_F(HostRunTest, AStartThatCanDoNothingSaysHowToRunTheProgramAndLeavesNothing) {
+    const size_t before = xavcomm::ProtocolStore::atRoot().list().size();
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* said;
+    } starts[] = {
+        {{}, 2, "shelltestcalc: started without the calculation host and without a UI script"},
+        {{"--bogus"}, 2, "shelltestcalc: unknown argument \"--bogus\""},
+        {{"/C_BASE"}, 2, "shelltestcalc: /C_BASE needs the name of a protocol"},
+        {{"--help"}, 0, "usage: shelltestcalc /C_BASE NAME"},
+    };
+    for (const auto& start : starts) {
+        std::vector<std::string> args{install + "/bin/shelltestcalc"};
+        args.insert(args.end(), start.args.begin(), start.args.end());
+        SCOPED_TRACE(args.back());
+        ProcessRun run = Spawn(args, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")}});
+        EXPECT_EQ(run.exitCode, start.exitCode) << run.output;
+        EXPECT_EQ(run.output.find(start.said), 0u) << run.output;
+        EXPECT_NE(run.output.find("calchost run shelltestcalc NAME"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);
+}
+
 TEST_F(HostRunTest, StandaloneStart) {
     root.write("tmp/script.txt", "set frmMain.txtValue 3\n");
     ProcessRun run = Spawn({install + "/bin/shelltestcalc"}, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "forms/form.h"
@@ -16,6 +17,7 @@
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "shell/start_usage.h"
 #include "shell/startup.h"
 #include "shell/xavcbf.h"
 #include "shell_fixture.h"
@@ -292,4 +294,25 @@ TEST_F(StartupTest, OutsideLibrariesLoadFromTheInstallation) {
     EXPECT_TRUE(program.frmMain.IsLoaded());  // the login read the main form's handle
     EXPECT_EQ(Common::WaitHostMessage(0), -1);
     ::unsetenv("TORQVANE_CALCHOST");
+}
+
+TEST(StartCheck, WhichStartsRunAndWhichPrintTheUsage) {
+    const struct {
+        const char* arguments;
+        bool uiScript;
+        int code;  // -1: the program runs
+    } rows[] = {
+        {"/C_BASE SHAFT1", false, -1}, {"/c_base SHAFT1", false, -1}, {"/OPTIM", false, -1},
+        {"", true, -1},                 {"", false, 2},               {"/C_BASE ", false, 2},
+        {"--bogus", false, 2},         {"--help", false, 0},         {"-h", true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        std::ostringstream out, err;
+        EXPECT_EQ(Common::CheckStart("rotacalc", row.arguments, row.uiScript, out, err), row.code);
+        EXPECT_EQ(out.str().empty(), row.code != 0);
+        EXPECT_EQ(err.str().empty(), row.code != 2);
+        const std::string said = out.str() + err.str();
+        if (row.code >= 0) EXPECT_NE(said.find("usage: rotacalc /C_BASE NAME"), std::string::npos) << said;
+    }
 }

@@ -99,6 +99,7 @@ INT_PTR CDialog::DoModal() {
   if (ownerWasEnabled) owner->EnableWindow(FALSE);
   mfc::UiInput& input = mfc::uiInput();
   input.enterModal();
+  if (input.prompting()) mfc::printDialogIntro(*this, input.out());
   while (!m_ended && IsWindow(m_hWnd)) {
     MSG msg;
     if (mfc::takePostedMessage(msg)) {

@@ -223,7 +223,20 @@ std::string takeModifier(std::string& text, bool& control, bool& shift) {
 
 bool runLine(CWnd* active, const std::string& rawLine);
 
+const char kLineForms[] =
+    "Lines: click ID (a button) | set ID TEXT | check ID 0|1|2 | select ID TEXT | tab ID TEXT\n"
+    "       key KEYS (Enter, Escape, Ctrl+F ...) | answer TEXT (the next message box) | show [all]\n"
+    "       close (as the close box: Cancel) | help\n"
+    "The IDs are those that show and help print; the end of the input cancels the dialog.\n";
+
 }  // namespace
+
+void printDialogIntro(CWnd& dialog, std::ostream& out) {
+  CString title;
+  dialog.GetWindowText(title);
+  out << "Dialog \"" << title.str() << "\" is open: answer with a line such as \"click ID\" or \"key Escape\";"
+      << " \"help\" lists its buttons and the line forms.\n";
+}
 
 bool runUiLine(CWnd& dialog, const std::string& rawLine) { return runLine(&dialog, rawLine); }
 
@@ -311,6 +324,9 @@ bool runLine(CWnd* active, const std::string& rawLine) {
     dialog.SendMessage(WM_CLOSE);
   } else if (command == "show") {
     printWindow(dialog, out, lower(rest) == "all");
+  } else if (command == "help" || command == "?") {
+    printWindow(dialog, out);
+    out << kLineForms;
   } else if (command == "size") {
     int h = 0;
     if (!hasId || !parseInt(tail, h) || !dialogPtr) return fail("size needs a width and a height");

@@ -136,6 +136,30 @@ TEST_F(DialogTest, EndOfInputPostedCloseAndExitCancel) {
   }
 }
 
+TEST_F(DialogTest, APromptedDialogSaysHowToAnswerAndHelpListsButtonsAndLineForms) {
+  // A person at a prompt: the dialog introduces itself, "help" prints its controls and the line
+  // forms, a wrong line is refused, and the end of the input cancels the dialog.
+  std::istringstream typed("QUIT\nhelp\n");
+  mfc::uiInput().setStream(&typed, "Dialog: ");
+  TestDialog dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  const std::string shown = out.str();
+  EXPECT_EQ(shown.rfind("Dialog \"Test\" is open: answer with a line such as \"click ID\"", 0), 0u) << shown;
+  EXPECT_NE(shown.find("Dialog: ui: unknown command \"QUIT\"\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Dialog: [Test]\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Buttons: [1 OK]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Lines: click ID (a button)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("the end of the input cancels the dialog"), std::string::npos) << shown;
+
+  // Lines queued by a script get no introduction.
+  mfc::uiInput().clear();
+  out.str("");
+  mfc::uiInput().push("click 1");
+  TestDialog queued;
+  EXPECT_EQ(queued.DoModal(), IDOK);
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(DialogTest, KeysGoThroughTheApplicationsAcceleratorsFirst) {
   AccelApp app;
   TestDialog dlg;

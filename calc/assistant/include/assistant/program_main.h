@@ -3,13 +3,24 @@
 // ends; the program's Main runs, then the message loop until the program ends.
 #pragma once
 
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
 #include "assistant/info_wnd_seam.h"
 #include "forms/runtime.h"
 #include "shell/calc_program.h"
+#include "shell/start_usage.h"
 #include "shell/startup.h"
+#include "win/shell.h"
 
 template <class Program>
 [[noreturn]] void RunCalcProgram() {
+    // A start that can do nothing says how to run the program and leaves nothing behind.
+    const char* script = std::getenv("TORQVANE_UI_SCRIPT");
+    const int refused = Common::CheckStart(program_invocation_short_name, Common::CommandArguments(GetCommandLineA()),
+                                           script && *script, std::cout, std::cerr);
+    if (refused >= 0) std::exit(refused);
     static forms::Runtime* runtime = new forms::Runtime;
     (void)runtime;
     static Program* program = new Program;

@@ -261,7 +261,7 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     if (!text.empty()) m.Density = number(text);
     m.ShearFactor = number(in.Param("Beta", "ND", "1.188"));
     m.ndx = static_cast<int16_t>(std::clamp<double>(std::floor(number(in.Param("ndx", "ND", "600"))), -32768, 32767));
-    m.Alfa = in.Param("Alfa", "ND", "") == "HMH" ? 3.0 : 4.0;
+    m.Alfa = in.Param("Alfa", "ND", "HMH") == "Tresca" ? 4.0 : 3.0;  // the window's default: HMH
     m.SelfWeight = std::floor(number(in.Param("ChkRo", "ND", "1"))) != 0;
     m.ShearDeflection = std::floor(number(in.Param("ChkBeta", "ND", "1"))) != 0;
     m.ApplyMaterialSwitches();

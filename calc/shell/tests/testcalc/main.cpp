@@ -5,6 +5,9 @@
 // Its text boxes have the program's edit menu. The runtime, the program and the assistant live
 // until the process ends.
 
+#include <cstdlib>
+#include <iostream>
+
 #include "assistant/assistant.h"
 #include "assistant/context_menu.h"
 #include "assistant/info_wnd_seam.h"
@@ -12,10 +15,12 @@
 #include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
+#include "shell/start_usage.h"
 #include "shell/startup.h"
 #include "test_program.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
+#include "win/shell.h"
 
 namespace {
 
@@ -35,6 +40,10 @@ void Calculate(frmTestMain& form) {
 }  // namespace
 
 int main() {
+    const char* script = std::getenv("TORQVANE_UI_SCRIPT");
+    const int refused = Common::CheckStart("shelltestcalc", Common::CommandArguments(GetCommandLineA()),
+                                           script && *script, std::cout, std::cerr);
+    if (refused >= 0) return refused;
     static forms::Runtime* runtime = new forms::Runtime;
     static TestProgram* program = new TestProgram;
     static InfoWndSeam* assistant = new InfoWndSeam;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "cad/editorreactors.h"
 #include "cad/reactors.h"
 #include "internal.h"
@@ -154,6 +156,24 @@ std::string unreadableReason(const std::string& native) {
   return {};
 }
 
+// Why a drawing could not be written to `native`, in words: the folder, or the file, and the
+// system's reason.
+std::string unwritableReason(const std::string& native, Acad::ErrorStatus es) {
+  if (es != Acad::eFileAccessErr) return acadErrorStatusText(es);
+  const size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash ? slash : 1);
+  if (!win::isDirectory(folder))
+    return "the folder \"" + folder + "\" " + (win::fileExists(folder) ? "is a file" : "does not exist");
+  if (win::isDirectory(native)) return "it is a folder, not a file";
+  errno = 0;
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "the folder \"" + folder + "\" cannot be written (" + std::strerror(errno) + ")";
+  errno = 0;
+  if (win::fileExists(native) && ::access(native.c_str(), W_OK) != 0)
+    return std::string("the file cannot be written (") + std::strerror(errno) + ")";
+  return "writing the file failed";
+}
+
 }  // namespace
 
 AcApDocument* openDocument(const char* path) {
@@ -189,7 +209,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
   Acad::ErrorStatus es = d.db->saveAs(target.c_str());
   if (es != Acad::eOk) {
-    printText("\nCannot save \"" + target + "\": " + acadErrorStatusText(es) + ".");
+    printText("\nCannot save \"" + target + "\": " + unwritableReason(win::nativePath(target), es) + ".");
     return false;
   }
   d.fileName = win::windowsPath(win::nativePath(target));

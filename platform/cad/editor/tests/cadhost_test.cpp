@@ -68,9 +68,20 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
                         golden + "script.scr"}),
             1);
   root.write("s.scr", "LINE 0,0 1,1 \n");
+  // A failed save names the folder and the reason, not an internal code.
+  const std::string said = root.native("said.txt");
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
-                        root.native("no/such/folder/x.dxf")}),
+                        root.native("no/such/folder/x.dxf")}, "/dev/null", said),
             1);
+  const std::string text = readText(said);
+  EXPECT_NE(text.find("Cannot save \"" + root.native("no/such/folder/x.dxf") + "\": the folder \"" +
+                      root.native("no/such/folder") + "\" does not exist."),
+            std::string::npos) << text;
+  EXPECT_EQ(text.find("eFileAccessErr"), std::string::npos) << text;
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", root.path()},
+                       "/dev/null", said),
+            1);
+  EXPECT_NE(readText(said).find("it is a folder, not a file."), std::string::npos) << readText(said);
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
                         root.native("x.dxf")}),
             0);

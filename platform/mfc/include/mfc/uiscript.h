@@ -30,6 +30,7 @@
 //                       every tree item, folded or not
 //   close               close the active window (as its close box does)
 //   exit                close every window: the program ends
+//   help                print the active window and these line forms
 #pragma once
 
 #include <deque>
@@ -52,6 +53,8 @@ public:
   std::ostream& out() const;
   // The next line: queued first, then the stream; nullopt at the end of both.
   std::optional<std::string> next();
+  // True when the next line comes from a stream read with a prompt (a person may be answering).
+  bool prompting() const { return m_queued.empty() && m_in && !m_prompt.empty(); }
   // Set by "exit": every modal loop ends.
   bool exitRequested() const { return m_exit; }
   void requestExit() { m_exit = true; }
@@ -101,6 +104,8 @@ TQMFC bool runUiLine(CWnd& dialog, const std::string& line);
 // is reported on the UI output); any other line answers false and waits in the queue for the
 // next modal dialog.
 TQMFC bool runHostLine(const std::string& line);
+// What a modal dialog says when a person answers it at a prompt: its title and how to answer.
+TQMFC void printDialogIntro(CWnd& dialog, std::ostream& out);
 // Prints a window: its title and state, toolbar buttons with their tooltips, trees, buttons,
 // edit boxes, check boxes and a visible progress bar, each with the id a script names it by:
 //   Toolbar: | [32789 Refresh] [32781 Copy selected Item (disabled)]

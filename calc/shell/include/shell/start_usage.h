@@ -1,0 +1,22 @@
+// How a calculation program is started, told before it does anything: a host start
+// ("/C_BASE NAME"), a quiet run ("/OPTIM") and a start alone with a UI script acting as its user
+// run; a start that has neither a host nor a window to show, and "--help", print the usage.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace Common {
+
+// The usage of the program `program` (its file name), one form a line.
+std::string StartUsage(const std::string& program);
+
+// Checks the command line's arguments (`arguments`, as CommandArguments gives them) of `program`;
+// `uiScript` is true when TORQVANE_UI_SCRIPT names a script. Answers -1 when the program runs;
+// otherwise the exit code for a start that ends at once, with the usage written: 0 for "--help"
+// (on `out`), 2 for a start that can do nothing (on `err`, with the reason). Nothing is written
+// to the protocols or the settings before this check.
+int CheckStart(const std::string& program, const std::string& arguments, bool uiScript, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace Common

@@ -1,0 +1,44 @@
+// The start check of a calculation program: which starts run and the usage of the others.
+#include "shell/start_usage.h"
+
+#include <ostream>
+
+#include "vbrt/strings.h"
+
+namespace Common {
+
+std::string StartUsage(const std::string& program) {
+    const std::string pad(program.size(), ' ');
+    return "usage: " + program + " /C_BASE NAME   the calculation host's start on the protocol NAME\n" +
+           "       " + pad + " /OPTIM         a quiet run: the host's messages name the protocols\n" +
+           "       TORQVANE_UI_SCRIPT=FILE " + program + "   alone, the UI script FILE acting as the user\n" +
+           "       " + program + " --help\n" +
+           "The calculation host runs it: calchost run " + program + " NAME (see calchost --help).\n";
+}
+
+int CheckStart(const std::string& program, const std::string& arguments, bool uiScript, std::ostream& out,
+               std::ostream& err) {
+    const std::string args = vbrt::Trim(arguments);
+    const std::string first = args.substr(0, args.find(' '));
+    if (first == "--help" || first == "-h" || first == "/?") {
+        out << StartUsage(program);
+        return 0;
+    }
+    const std::string head = vbrt::UCase(first);
+    if (head == "/OPTIM") return -1;
+    if (head == "/C_BASE") {
+        if (!vbrt::Trim(args.substr(first.size())).empty()) return -1;
+        err << program << ": /C_BASE needs the name of a protocol\n" << StartUsage(program);
+        return 2;
+    }
+    if (uiScript) return -1;
+    if (!args.empty())
+        err << program << ": unknown argument \"" << first << "\"\n";
+    else
+        err << program << ": started without the calculation host and without a UI script, it has nothing to "
+                          "show and nothing to do\n";
+    err << StartUsage(program);
+    return 2;
+}
+
+}  // namespace Common
