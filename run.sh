@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" -- --quiet
+echo "Building into build/ (a first build takes a while; later ones reuse the compiler cache) ..."
+cmake --build build -j "$(nproc)" | scripts/build-progress.sh
 export TORQVANE_ROOT="$PWD/build/root"
 export PATH="$TORQVANE_ROOT/bin:$PATH"
 for step in demo/*.sh; do

@@ -136,6 +136,27 @@ TEST_F(EntListTest, ListsKeepTypesAndMarkers) {
   EXPECT_NE(group(got, 210), nullptr);      // the normal is, even when it is the z axis
 }
 
+TEST_F(EntListTest, ADimensionWithoutAStyleTakesTheCurrentOne) {
+  Chain style(acutBuildList(RTDXF0, "DIMSTYLE", 100, "AcDbSymbolTableRecord", 100, "AcDbDimStyleTableRecord", 2,
+                            "ISO35", 70, 0, 140, 3.5, 0));
+  ads_name made;
+  ASSERT_EQ(acdbEntMakeX(style, made), RTNORM);
+  AcDbObjectId styleId;
+  ASSERT_EQ(acdbGetObjectId(styleId, made), Acad::eOk);
+  ASSERT_EQ(db->setDimstyle(styleId), Acad::eOk);
+  for (const char* given : {"", "STANDARD"}) {
+    SCOPED_TRACE(given);
+    Chain dim(*given ? acutBuildList(RTDXF0, "DIMENSION", 100, "AcDbEntity", 100, "AcDbDimension", 10, p1, 11, p3, 70, 1,
+                                     3, given, 100, "AcDbAlignedDimension", 13, p0, 14, p1, 0)
+                     : acutBuildList(RTDXF0, "DIMENSION", 100, "AcDbEntity", 100, "AcDbDimension", 10, p1, 11, p3, 70, 1,
+                                     100, "AcDbAlignedDimension", 13, p0, 14, p1, 0));
+    ads_name ent;
+    ASSERT_EQ(acdbEntMakeX(dim, ent), RTNORM);
+    Chain got(acdbEntGet(ent));
+    EXPECT_EQ(str(got, 3), *given ? given : "ISO35");  // a given style stays
+  }
+}
+
 TEST_F(EntListTest, MakeRefusesWhatTheHostRefuses) {
   // 1 no type, 2 an unknown layer is made, 3 an unknown linetype, 4 an unknown style,
   // 5 an insert of a missing block, 6 an attribute without a header

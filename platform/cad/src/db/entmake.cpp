@@ -336,6 +336,13 @@ int acdbEntMakeX(const resbuf* entm, ads_name result) {
     }
     if (!hasLayer) ent->setLayer(db->clayer().isNull() ? findRecord(db, kLayerTbl, "0") : db->clayer());
     if (!hasLtype) ent->setLinetype(db->byLayerLinetype());
+    // A dimension or leader without a style (3) takes the drawing's current one, as a new
+    // entity's database defaults do.
+    const bool hasStyle = std::any_of(body.begin(), body.end(), [](const auto& it) { return it.code == 3; });
+    if (!hasStyle && !db->dimstyle().isNull()) {
+      if (auto* dim = AcDbDimension::cast(obj)) dim->setDimensionStyle(db->dimstyle());
+      else if (auto* leader = AcDbLeader::cast(obj)) leader->setDimensionStyle(db->dimstyle());
+    }
   }
   if (applyList(obj, body, db) != Acad::eOk) {
     delete obj;
