@@ -32,6 +32,8 @@ TQDATTEDIT
 %press OK
 TQDPROGRESS
 EOF2
+echo "The script's lines, which the transcript below answers (%set 1001 abc makes \"Invalid input\"):"
+sed 's/^/  /' "$out/dialogs.scr"
 echo "\$ cadhost --load torqvane.arx --load tqdialog.arx --script dialogs.scr --save dialogs.dxf"
 cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --load "$out/tqdialog.arx" \
   --script "$out/dialogs.scr" --transcript "$out/dialogs.txt" --save "$out/dialogs.dxf" >/dev/null

@@ -56,4 +56,4 @@ sysprobe "$TORQVANE_ROOT/reports/no-such-report.zip" </dev/null || status=$?
 [ "$status" -eq 1 ] || { echo "expected exit code 1, got $status"; exit 1; }
 echo "(exit code $status)"
 echo "--- The usage: sysprobe --help"
-sysprobe --help | head -n 4
+sysprobe --help | head -n 6
