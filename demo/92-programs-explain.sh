@@ -20,7 +20,7 @@ echo "\$ printf 'TQABOUT\\nQUIT\\nhelp\\n' | cadhost --load torqvane.arx"
 echo "  (the input lines: TQABOUT opens the About dialog; QUIT and help are typed at its prompt; the"
 echo "   end of the input cancels it)"
 printf 'TQABOUT\nQUIT\nhelp\n' | cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" 2>&1 |
-  grep -E '^(Dialog|Buttons:|Lines:|       |The IDs)' || true
+  grep -E 'Dialog|^Buttons:|^Lines:|^       |^The IDs' || true
 
 echo
 echo "\$ cadhost --save /nonexistent/dir/x.dxf < /dev/null"

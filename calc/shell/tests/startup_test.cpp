@@ -313,6 +313,8 @@ TEST(StartCheck, WhichStartsRunAndWhichPrintTheUsage) {
         EXPECT_EQ(out.str().empty(), row.code != 0);
         EXPECT_EQ(err.str().empty(), row.code != 2);
         const std::string said = out.str() + err.str();
-        if (row.code >= 0) EXPECT_NE(said.find("usage: rotacalc /C_BASE NAME"), std::string::npos) << said;
+        if (row.code >= 0) {
+            EXPECT_NE(said.find("usage: rotacalc /C_BASE NAME"), std::string::npos) << said;
+        }
     }
 }
