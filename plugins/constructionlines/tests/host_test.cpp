@@ -227,18 +227,17 @@ TEST_F(AuxgeomHostTest, TheCommandsRunInTwoDrawings) {
                               "ISO02W100 3,3 1,0\nXLINE CONSTRUCTION 8 ISO02W100 3,3 0,1\n");
 }
 
-// The commands whose bodies are not built yet are registered and record that they ran.
-TEST_F(AuxgeomHostTest, CommandsNotBuiltYetRecordTheirStub) {
-  std::string script;
-  std::vector<std::string> stubs;
-  for (int i = 0; i < kTQAuxCommandCount; ++i) {
-    if (tqAuxCommandBuilt(i)) continue;
-    stubs.push_back(std::string("TQ") + tqAuxCommandName(i));
-    script += stubs.back() + "\n";
-  }
-  ASSERT_EQ(stubs.size(), 22u);
+// Every command of the table has its body: none records a stub, and Escape at its first prompt
+// leaves nothing behind (no provisional circle, the user's layer current).
+TEST_F(AuxgeomHostTest, EveryCommandRunsAndEscapeLeavesNothing) {
+  std::string script = "LINE\n0,0\n10,0\n\nCIRCLE\n20,5\n5\n";
+  for (int i = 0; i < kTQAuxCommandCount; ++i) script += std::string("TQ") + tqAuxCommandName(i) + "\n^C\n";
+  script += "(getvar \"CLAYER\")\n";
+  const std::string drawing = root.native("D.dxf");
   std::string transcript;
-  ASSERT_EQ(session(script, transcript), 0) << transcript;
-  for (const std::string& stub : stubs)
-    EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
+  ASSERT_EQ(session(script, transcript, drawing), 0) << transcript;
+  EXPECT_EQ(transcript.find("stub"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("(getvar \"CLAYER\")\n\"0\""), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf or numpy is not installed (scripts/deps.sh installs them)";
+  EXPECT_EQ(entities(drawing), "errors 0\nLINE 0\nCIRCLE 0\n") << transcript;
 }
