@@ -14,8 +14,6 @@
 
 namespace {
 
-void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
-
 CTQPoint3d ucsAxis(int which) {
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return which == 0 ? tqXAxis : tqZAxis;
@@ -204,10 +202,10 @@ int tqAuxConcentricCircles() {
   int made = 0;
   CArray<double, double> radii;
   while (tqAuxGetDistances(&base, tqAuxMessage(8), -1.0, radii, "GETRADIUS")) {
-    undo("_g");
+    tqAuxUndo("_g");
     for (int i = 0; i < radii.GetSize(); ++i)
       if (radii[i] > 0) made = tqAuxMakeCircle(c, radii[i]);
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }

@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include "auxinput.h"
-#include "cad/commands.h"
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "common/curves.h"
@@ -19,8 +18,6 @@
 #include "win/keyboard.h"
 
 namespace {
-
-void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
 
 // The name of the construction layer; false when the layer service has none.
 bool constructionName(CString& name) {
@@ -40,10 +37,16 @@ CString endsWithPattern(const CString& name) {
 
 // The selected entities on the construction layer; the host set is freed.
 void takeConstructionEntities(ads_name set, const CString& name, CTQEntityArray& entities) {
-  entities.setFromSelectionSet(set);
+  CTQEntityArray selected;
+  selected.setFromSelectionSet(set);
   acedSSFree(set);
-  for (int i = entities.GetSize() - 1; i >= 0; --i)
-    if (!tqAuxOnConstructionLayer(entities[i]->getLayer(), name)) entities.removeAt(i);
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    if (tqAuxOnConstructionLayer(selected[i]->getLayer(), name))
+      entities.Add(selected[i]);
+    else
+      delete selected[i];
+  }
+  selected.RemoveAll();
 }
 
 // The rectangle of the grid (UCS corners), drawn on the screen; false when refused.
@@ -170,7 +173,7 @@ int tqAuxLength() {
   if (rc != RTNORM) return 0;
   CTQEntityArray entities;
   takeConstructionEntities(set, name, entities);
-  undo("_g");
+  tqAuxUndo("_g");
   ui->setProgressMeter();
   bool cancelled = false;
   const int n = entities.GetSize();
@@ -191,6 +194,6 @@ int tqAuxLength() {
   ui->restoreStatusBar();
   if (!cancelled)
     if (TQKernelSrv* kernel = tqKernelSrv()) kernel->writeProfileReal("Modelling", "XlineLength", length);
-  undo("_e");
+  tqAuxUndo("_e");
   return cancelled ? 0 : 1;
 }

@@ -13,27 +13,17 @@
 #include <gtest/gtest.h>
 
 #include "auxcircles.h"
+#include "auxgeom_inprocess.h"
+#include "auxgeom_session.h"
 #include "auxlayer.h"
 #include "auxtangents.h"
 #include "testsupport/process.h"
 
 namespace {
 
+using namespace auxgeomtest;
 using testsupport::env;
 using testsupport::readText;
-
-std::string source(const std::string& file) {
-  return env("TORQVANE_SOURCE") + "/plugins/constructionlines/tests/" + file;
-}
-
-std::string num(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", v);
-  std::string s = text;
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
 
 std::string xy(const CTQPoint3d& p) { return num(p.x) + "," + num(p.y); }
 

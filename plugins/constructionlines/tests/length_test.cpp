@@ -6,17 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "auxgeom_inprocess.h"
 #include "auxlayer.h"
 #include "cad/commandline.h"
-#include "cad/documents.h"
 #include "cad/entlist.h"
 #include "common/curves.h"
-#include "common/wrappers.h"
 #include "core/layersrv_impl.h"
-#include "core/registry.h"
 #include "core/uisrv_impl.h"
-#include "core/utilssrv_impl.h"
-#include "win/keyboard.h"
 
 namespace {
 
@@ -40,27 +36,12 @@ class EscapeAt : public CTQUISrv {
   int escapeAt = 1000;
 };
 
-class LengthTest : public ::testing::Test {
+class LengthTest : public auxgeomtest::AuxgeomServices {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
-    tqRegisterWrapperClasses();
-    cad::newDocument("Length.dwg");
-    new CTQUtilsSrv;
+    AuxgeomServices::SetUp();
     new NamedLayers;
     ui = new EscapeAt;
-  }
-  void TearDown() override {
-    win::releaseAllKeys();
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
   }
 
   // A line (x, y)-(x + 10, y) on the layer; its name.
