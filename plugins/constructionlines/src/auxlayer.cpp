@@ -85,15 +85,17 @@ int toggle(int bit) {
 std::vector<double> tqAuxGridPositions(double b, double lo, double hi, double step) {
   std::vector<double> positions;
   if (!(step > 0)) return positions;
+  // A step too small to move the position any more ends the row instead of repeating it.
   for (long i = 0;; ++i) {
     const double x = b + step * static_cast<double>(i);
-    if (!(x < hi)) break;
+    if (!(x < hi) || (i > 0 && x == positions.back())) break;
     positions.push_back(x);
   }
+  double last = b;
   for (long i = 1;; ++i) {
     const double x = b - step * static_cast<double>(i);
-    if (!(x > lo)) break;
-    positions.push_back(x);
+    if (!(x > lo) || x == last) break;
+    positions.push_back(last = x);
   }
   return positions;
 }

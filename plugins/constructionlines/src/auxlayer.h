@@ -20,7 +20,8 @@ int tqAuxOutline();       // XLOUTLPTS
 constexpr int kTQAuxNoHostValue = -3;
 
 // The grid positions along one axis from the base b with the step: b, b + step, ... while below
-// hi, then b - step, ... while above lo. None for a step that is not positive.
+// hi, then b - step, ... while above lo. None for a step that is not positive; a row ends where
+// the step no longer moves the position.
 std::vector<double> tqAuxGridPositions(double b, double lo, double hi, double step);
 // The new state word of XLLOCK (bit 2) and XLSWITCH (bit 4): the bit alone when it was clear,
 // else 0. The whole word is replaced, so locking also thaws the layer and switches it on.

@@ -100,6 +100,7 @@ bool tqAuxCommonTangent(const CTQPoint3d& c1, double r1, const CTQPoint3d& k1, c
   const CTQPoint3d i = crossing[0];
   if (i.distanceTo(c1) < d && i.distanceTo(c2) < d) {
     // Inner tangent through the inner centre of similitude.
+    if (!(r1 + r2 > 0)) return false;
     const CTQPoint3d h = c1 + e * (d * r1 / (r1 + r2));
     CTQPointArray touch;
     if (!tqAuxTangentPoints(h, c1, r1, touch)) return false;

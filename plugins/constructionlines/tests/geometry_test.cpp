@@ -135,4 +135,11 @@ TEST(AuxgeomGeometry, LockAndSwitchReplaceTheStateWord) {
   }
 }
 
+// A grid step too small to move the position (beside a large base) gives the base once in each
+// row instead of repeating it without end.
+TEST(AuxgeomGeometry, AStepThatNoLongerMovesEndsTheGridRow) {
+  const std::vector<double> positions = tqAuxGridPositions(1e6, 0, 2e6, 1e-12);
+  EXPECT_EQ(positions, std::vector<double>{1e6});
+}
+
 }  // namespace
