@@ -14,10 +14,15 @@
 
 namespace {
 
-CTQPoint3d ucsAxis(int which) {
+// The current UCS X axis and Z axis in world coordinates.
+CTQPoint3d ucsXAxis() {
   TQUtilsSrv* utils = tqUtilsSrv();
-  if (!utils) return which == 0 ? tqXAxis : tqZAxis;
-  return which == 0 ? utils->getUcsXDir() : utils->getUcsZDir();
+  return utils ? utils->getUcsXDir() : tqXAxis;
+}
+
+CTQPoint3d ucsZAxis() {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  return utils ? utils->getUcsZDir() : tqZAxis;
 }
 
 // The line of centres at distance r from the segment (s, e) on the side nearer to `side`
@@ -51,9 +56,9 @@ int dragged(const DragSpec& spec) {
   bool asked = ui && ui->getPointNoBase(tqAuxMessage(spec.prompt), at) == 1;
   while (asked) {
     CTQPoint3d centre = tqUcsToWcs(tqPoint3dFromAds(at));
-    if (spec.offsetAlongX) centre = centre + ucsAxis(0);
+    if (spec.offsetAlongX) centre = centre + ucsXAxis();
     auto circle = std::make_unique<CTQCircle>();
-    if (!circle->createFromCenter(centre, 1.0, ucsAxis(2))) break;
+    if (!circle->createFromCenter(centre, 1.0, ucsZAxis())) break;
     CTQSelectionSet names;
     names.Add(circle->getEntityName());
     ui = tqUISrv();
