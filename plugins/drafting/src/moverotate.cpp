@@ -2,6 +2,8 @@
 // COPYANDROT that is cancelled erases the copies it made, so nothing is left on the originals.
 #include "moverotate.h"
 
+#include <cstring>
+
 #include "cad/commands.h"
 #include "cad/selection.h"
 #include "common/optbarsrv.h"
@@ -51,9 +53,12 @@ int moveAndRotate(TQUISrv* ui, CTQSelectionSet& set, const ads_point base) {
   return ui->dragObjects(kDragMove, tqDraftMessage(kMsgMoveTo), nullptr, &set, base, moved, nullptr, 1);
 }
 
-// The points of groups 10 and 11 of a segment list; false when it lacks one (arcs, circles).
+// The ends (groups 10 and 11) of a straight segment's list; false for any other list (an arc's or
+// a circle's list holds its centre and a point on it as 10 and 11).
 bool segmentEnds(const resbuf* list, ads_point first, ads_point second) {
   bool have10 = false, have11 = false;
+  if (!list || list->restype != 0 || !list->resval.rstring || std::strcmp(list->resval.rstring, "LINE") != 0)
+    return false;
   for (const resbuf* rb = list; rb; rb = rb->rbnext) {
     double* target = rb->restype == 10 ? first : rb->restype == 11 ? second : nullptr;
     if (!target) continue;
