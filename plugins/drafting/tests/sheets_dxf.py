@@ -8,7 +8,8 @@
 #       line per model-space entity in drawing order: type, layer, colour, "hidden" when group 60
 #       says so, and its geometry in world coordinates rounded to 3 decimals (reference: name,
 #       position, X scale, rotation in degrees and its attributes as TAG=value); then the
-#       references inside named block definitions, as "in BLOCK: INSERT ...".
+#       drawing's layer names in order, as "layers A B ...", and the references inside named
+#       block definitions, as "in BLOCK: INSERT ...".
 import math
 import sys
 
@@ -83,9 +84,11 @@ def geometry(e):
     kind = e.dxftype()
     if kind == "LINE":
         return point(e.dxf.start) + " " + point(e.dxf.end)
-    if kind in ("CIRCLE", "ARC"):
-        centre = e.ocs().to_wcs(e.dxf.center)
-        return point(centre) + " r" + number(e.dxf.radius)
+    if kind == "CIRCLE":
+        return point(e.ocs().to_wcs(e.dxf.center)) + " r" + number(e.dxf.radius)
+    if kind == "ARC":
+        return "%s r%s %s-%sdeg" % (point(e.ocs().to_wcs(e.dxf.center)), number(e.dxf.radius),
+                                    number(e.dxf.start_angle), number(e.dxf.end_angle))
     if kind == "TEXT":
         return '"%s" %s h%s' % (e.dxf.text, point(e.ocs().to_wcs(e.dxf.insert)), number(e.dxf.height))
     if kind == "MTEXT":
@@ -112,6 +115,7 @@ def report(path):
     for e in doc.modelspace():
         hidden = " hidden" if e.dxf.get("invisible", 0) else ""
         print("%s %s %d%s %s" % (e.dxftype(), e.dxf.layer, e.dxf.get("color", 256), hidden, geometry(e)))
+    print("layers " + " ".join(sorted(layer.dxf.name for layer in doc.layers)))
     for block in doc.blocks:
         if block.name.startswith("*"):
             continue
