@@ -72,8 +72,8 @@ def circle_marker(msp):
 GEAR_ROWS = [
     ("Normal module", "mn", "MODULE", "Normal module (mm)", "2", "2"),
     ("Number of teeth", "z", "TEETH", "Number of teeth", "30", "30"),
-    ("Normal pressure angle", "an", "PRESSUREANGLE", "Normal pressure angle", "20%%d", "20%%d"),
-    ("Helix angle", "b", "HELIXANGLE", "Helix angle", "0%%d", "15%%d"),
+    ("Normal pressure angle", "\u03b1n", "PRESSUREANGLE", "Normal pressure angle", "20%%d", "20%%d"),
+    ("Helix angle", "\u03b2", "HELIXANGLE", "Helix angle", "0%%d", "15%%d"),
     ("Hand of helix", "", "HAND", "Hand of helix (left/right)", "-", "right"),
     ("Profile shift coefficient", "x", "PROFILESHIFT", "Profile shift coefficient", "0", "0"),
     ("Accuracy grade ISO 1328-1", "", "GRADE", "Accuracy grade (ISO 1328-1)", "7", "7"),

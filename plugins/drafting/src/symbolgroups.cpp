@@ -64,8 +64,13 @@ const char* tqSymbolKindPattern(int kind) {
 }
 
 void tqSetBlockVisibility(int visible, const char* pattern) {
+  // Only block references can change: the drawing-wide selection asks the host for those alone
+  // rather than reading every entity of the drawing.
+  resbuf* references = acutBuildList(RTDXF0, "INSERT", RTNONE);
   ads_name ss;
-  if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return;
+  const int selected = acedSSGet("_X", nullptr, nullptr, references, ss);
+  acutRelRb(references);
+  if (selected != RTNORM) return;
   CTQEntityArray entities;
   entities.setFromSelectionSet(ss);
   acedSSFree(ss);
