@@ -208,6 +208,7 @@ TEST_F(EditingHostTest, TextEditChangesTextsAndAttributesAndRemembersItsPlace) {
       "TQTEXTEDIT\n51,110.5\n%type Hub\n%click 2\n"                       // a multiline text, cancelled
       "TQTEXTEDIT\n50.5,120.5\n%key S\n%click 1\n"                        // a reference's attribute
       "TQTEXTEDIT\n110,40\n"                                              // a line
+      "TQTEXTEDIT\n50.5,120.5\n%key F1\n%click 2\n"                       // help, then cancelled
       "TQTEXTEDIT\n^C\n";
   const Change change = run(script);
   ASSERT_EQ(status, 0) << transcript;
@@ -217,6 +218,9 @@ TEST_F(EditingHostTest, TextEditChangesTextsAndAttributesAndRemembersItsPlace) {
                                  "INSERT NOTES 256 LABEL (50,120,0) x1 0deg NAME=Gears"}));
   EXPECT_NE(transcript.find("Select object: 110,40\nThat is no text, multiline text or attribute."),
             std::string::npos)
+      << transcript;
+  // The dialog's help topic in the shipped HTML help.
+  EXPECT_NE(transcript.find("Help\\\\torqvane.htm\" command=\"HH_HELP_CONTEXT\" data=\"8000\"]"), std::string::npos)
       << transcript;
   const std::string registry = userHive();
   const std::string key = "[HKEY_CURRENT_USER\\Software\\Dulmo\\Torqvane\\TextEdit]\n";
@@ -310,6 +314,24 @@ TEST_F(EditingHostTest, ZoomsToSheetsByPointAndByOverview) {
   ASSERT_EQ(status, 0) << transcript;
   got = answers(kLimits);
   EXPECT_EQ(got, std::vector<std::string>(3, sheet)) << transcript;
+}
+
+TEST_F(EditingHostTest, ZigzagKeywordsRedrawOnlyTheLastSegment) {
+  // Two segments of 8.0546 and 10 at the default settings; on the second Fewer (no mark), More
+  // (one again) and Flip (at 0.65 of its length); the first keeps its mark at 0.35.
+  const Change change = run(
+      "TQZIGZAG\n^C\n"
+      "TQZIGZAG\n0,-20\n^C\n"
+      "TQZIGZAG\n0,-20\n8.0546,-20\n18.0546,-20\nFewer\nMore\nFlip\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_EQ(change.gone, std::vector<std::string>{"layers 0 AXES CONTOUR Defpoints NOTES PARTS"});
+  EXPECT_EQ(change.came,
+            sorted({"POLYLINE BREAK 256 (0,-20,0) (0.805,-20,0) (1.71,-17.304,0) (3.52,-22.696,0) (4.425,-20,0) "
+                    "(8.055,-20,0)",
+                    "POLYLINE BREAK 256 (8.055,-20,0) (12.541,-20,0) (13.446,-17.304,0) (15.256,-22.696,0) "
+                    "(16.161,-20,0) (18.055,-20,0)",
+                    "layers 0 AXES BREAK CONTOUR Defpoints NOTES PARTS"}))
+      << after;
 }
 
 TEST_F(EditingHostTest, LibreCadRendersTheEditedDrawing) {
