@@ -78,10 +78,16 @@ class EditingHostTest : public ::testing::Test {
     const std::string saved = host.root.native("D.dxf");
     std::remove(saved.c_str());
     host.root.write("session.scr", script);
-    const std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", host.root.path(),
-                                           "--load", host.root.native("bin/torqvane.arx"), "--open", fixture,
-                                           "--script", host.root.native("session.scr"), "--transcript",
-                                           host.root.native("session.txt"), "--save", saved};
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", host.root.path(),
+                                     "--load", host.root.native("bin/torqvane.arx")};
+    for (const std::string& module : modules) {
+      args.push_back("--load");
+      args.push_back(module);
+    }
+    for (const std::string& a : {std::string("--open"), fixture, std::string("--script"),
+                                 host.root.native("session.scr"), std::string("--transcript"),
+                                 host.root.native("session.txt"), std::string("--save"), saved})
+      args.push_back(a);
     status = testsupport::runProgram(args);
     transcript = readText(host.root.native("session.txt"));
     after = report(saved);
@@ -107,6 +113,7 @@ class EditingHostTest : public ::testing::Test {
   }
 
   testsupport::CadhostRoot host;
+  std::vector<std::string> modules;   // loaded after the core
   std::string fixture, base, after, transcript;
   int status = -1;
 };
@@ -332,6 +339,23 @@ TEST_F(EditingHostTest, ZigzagKeywordsRedrawOnlyTheLastSegment) {
                     "(16.161,-20,0) (18.055,-20,0)",
                     "layers 0 AXES BREAK CONTOUR Defpoints NOTES PARTS"}))
       << after;
+}
+
+TEST_F(EditingHostTest, TheOptionToolbarIsShownWhenItsModuleIsLoaded) {
+  // A recording toolbar module prints every call; the commands look the service up at each use.
+  modules = {env("TORQVANE_BUILD") + "/tests-bin/tqoptrec.arx"};
+  const Change change = run(
+      "TQMOVEY\n110,40\n\n0,0\n0,5\n"
+      "TQCOPYANDROT\n110,40\n\n^C\n"
+      "TQZIGZAG\n0,-20\n8.0546,-20\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string moveY = "Select objects: 110,40\n1 found\nSelect objects: \n[optbar 3] hide\nBase point: ";
+  EXPECT_NE(transcript.find("[optbar 2] show menu: (none) | MOVEY | (none) | (none) | 0\n" + moveY),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("[optbar 2] show menu: (none) | COPYANDROT | (none) | (none) | 0"), std::string::npos);
+  EXPECT_NE(transcript.find("[optbar 2] show menu: (none) | ZIGZAGLINE | (none) | (none) | 0"), std::string::npos);
+  EXPECT_EQ(change.came.size(), 3u) << after;   // the moved line, the break line and its layer
 }
 
 TEST_F(EditingHostTest, LibreCadRendersTheEditedDrawing) {
