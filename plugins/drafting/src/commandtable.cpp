@@ -8,8 +8,14 @@
 
 #include "centrelines.h"
 #include "circleconvert.h"
+#include "explode.h"
 #include "layercommands.h"
+#include "moverotate.h"
+#include "sheetzoom.h"
+#include "symbolgroups.h"
+#include "textedit.h"
 #include "win/recorder.h"
+#include "zigzag.h"
 
 namespace {
 
@@ -20,13 +26,13 @@ struct DraftCommand {
 
 // clang-format off
 constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
-    /*  1 */ {"ZIGZAG", nullptr},
+    /*  1 */ {"ZIGZAG", cmdDrawZigzagLine},
     /*  2 */ {"AXIS", cmdDrawAxis},
-    /*  3 */ {"MOVEX", nullptr},
-    /*  4 */ {"MOVEY", nullptr},
-    /*  5 */ {"MOVEZ", nullptr},
-    /*  6 */ {"MOVEANDROT", nullptr},
-    /*  7 */ {"COPYANDROT", nullptr},
+    /*  3 */ {"MOVEX", cmdMoveX},
+    /*  4 */ {"MOVEY", cmdMoveY},
+    /*  5 */ {"MOVEZ", cmdMoveZ},
+    /*  6 */ {"MOVEANDROT", cmdMoveAndRotate},
+    /*  7 */ {"COPYANDROT", cmdCopyAndRotate},
     /*  8 */ {"LOUTLINE", cmdLineOutline},
     /*  9 */ {"LEXTREME", cmdLineExtreme},
     /* 10 */ {"LAXIS", cmdLineAxis},
@@ -44,7 +50,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 22 */ {"TEXTSMALL", cmdTextSmall},
     /* 23 */ {"TEXTMIDDLE", cmdTextMiddle},
     /* 24 */ {"TEXTBIG", cmdTextBig},
-    /* 25 */ {"TEXTEDIT", nullptr},
+    /* 25 */ {"TEXTEDIT", cmdEditText},
     /* 26 */ {"FILLET", nullptr},
     /* 27 */ {"FILLETSH", nullptr},
     /* 28 */ {"FILLETDIM", nullptr},
@@ -81,17 +87,17 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 59 */ {"HIDEFILLOFF", nullptr},
     /* 60 */ {"HIDESOLOFF", nullptr},
     /* 61 */ {"ADDVIS", nullptr},
-    /* 62 */ {"EXPLODE", nullptr},
-    /* 63 */ {"PARTSOFF", nullptr},
-    /* 64 */ {"PARTSON", nullptr},
+    /* 62 */ {"EXPLODE", cmdExplode},
+    /* 63 */ {"PARTSOFF", cmdPartsOff},
+    /* 64 */ {"PARTSON", cmdPartsOn},
     /* 65 */ {"ARC2CIRCLE", cmdArcToCircle},
-    /* 66 */ {"ENTSON", nullptr},
-    /* 67 */ {"ENTSOFF", nullptr},
+    /* 66 */ {"ENTSON", cmdSymbolsOn},
+    /* 67 */ {"ENTSOFF", cmdSymbolsOff},
     /* 68 */ {"SCALECIRC", cmdScaleByDrag},
-    /* 69 */ {"INSTABLE", nullptr},
-    /* 70 */ {"MIRROR", nullptr},
-    /* 71 */ {"ZOOMBYPOINT", nullptr},
-    /* 72 */ {"ZOOMBYPREVIEW", nullptr},
+    /* 69 */ {"INSTABLE", cmdInsertTableStamp},
+    /* 70 */ {"MIRROR", cmdMirror},
+    /* 71 */ {"ZOOMBYPOINT", cmdZoomByPoint},
+    /* 72 */ {"ZOOMBYPREVIEW", cmdZoomByPreview},
     /* 73 */ {"RECTANG", nullptr},
     /* 74 */ {"LAYXLINE", cmdLayerXline},
 };

@@ -252,7 +252,11 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "LINECUR",  "COUTLINE", "CAXIS",    "CHIDDEN",   "CTHIN",
                                           "CEXTREME", "CIRCLECUR", "TEXTSMALL", "TEXTMIDDLE", "TEXTBIG",
                                           "SCALECIRC", "AXIS",     "CIRCLEAXIS", "TUBE",    "CCONVERT",
-                                          "ARC2CIRCLE", "LAYXLINE"};
+                                          "ARC2CIRCLE", "LAYXLINE",
+                                          "ZIGZAG",   "MOVEX",    "MOVEY",    "MOVEZ",     "MOVEANDROT",
+                                          "COPYANDROT", "MIRROR", "TEXTEDIT", "PARTSOFF",  "PARTSON",
+                                          "ENTSON",   "ENTSOFF",  "INSTABLE", "EXPLODE",   "ZOOMBYPOINT",
+                                          "ZOOMBYPREVIEW"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDraftCommandCount; ++i) {
@@ -261,7 +265,7 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 52u);
+  ASSERT_EQ(stubs.size(), 36u);
   EXPECT_EQ(tqDraftCommandName(kTQDraftCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
