@@ -15,6 +15,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "common/kernelsrv.h"
+#include "common/tqstring.h"
 #include "filing.h"
 #include "mfc/app.h"
 #include "partslist/bomdicts.h"
@@ -78,23 +79,16 @@ CString tqNormalizeKey(const char* text) {
   return CString(std::move(key));
 }
 
-void tqTrimString(CString& text) { text.Trim(" \t"); }
+void tqTrimString(CString& text) {
+  std::string buffer = text.str();
+  CTQString::trimBlanks(buffer.data());
+  text = buffer.c_str();
+}
 
 int tqSplitList(const char* text, char separator, CStringList& list) {
   list.RemoveAll();
   if (!text) return -1;
-  const char* start = text;
-  for (const char* p = text; *p; ++p) {
-    if (*p != separator) continue;
-    CString piece(start, static_cast<int>(p - start));
-    tqTrimString(piece);
-    list.AddTail(piece);
-    start = p + 1;
-  }
-  CString rest(start);
-  rest.TrimRight(' ');
-  if (!rest.IsEmpty()) list.AddTail(rest);
-  return list.GetCount();
+  return CTQString(text).split(list, separator);
 }
 
 int tqSelectionToIds(const ads_name selectionSet, AcDbObjectIdArray& ids) {
