@@ -16,15 +16,16 @@
 namespace {
 
 constexpr int kMsgPositionVariable = 57;
+constexpr int kMsgNoListFormat = 84;
 constexpr int kMsgEditTitle = 91;
 constexpr int kMsgPositionLabel = 92;
 constexpr int kMsgNameHeading = 93;
 constexpr int kMsgValueHeading = 94;
 
 // Calls visit(bomId, rowId, row) for every row of every bill of the current space that has a
-// link whose carrier is the part; the row is open for write.
+// link whose carrier is one of the ids; the row is open for write.
 template <class Visit>
-void eachRowOfPart(AcDbObjectId partId, Visit visit) {
+void eachRowOfCarriers(const AcDbObjectIdArray& carriers, Visit visit) {
   AcDbObjectIdArray boms;
   tqGetBomIds(boms);
   for (const AcDbObjectId& bomId : boms) {
@@ -36,7 +37,7 @@ void eachRowOfPart(AcDbObjectId partId, Visit visit) {
       TQPBomRow* row = nullptr;
       if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) continue;
       bool holds = false;
-      for (const TQPBomLink& link : row->links()) holds = holds || link.idLink == partId;
+      for (const TQPBomLink& link : row->links()) holds = holds || carriers.contains(link.idLink);
       if (holds) visit(bomId, rowId, *row);
       row->close();
     }
@@ -94,7 +95,10 @@ int CTQPartEdit::editFromRow(AcDbObjectId bomId, AcDbObjectId rowId) {
   const CString numItems = autoNumber ? collector.sumCount(links) : userNumItem;
 
   CString folder;
-  tqGetListFormatFolder(folder);
+  if (!tqGetListFormatFolder(folder)) {
+    acutPrintf("%s", tqBomMessage(kMsgNoListFormat));
+    return 0;
+  }
   worker.formatPath = folder + format;
   CStringArray tags, prompts;
   if (!tqListSourceAttributes(worker.formatPath, tags, prompts)) return 0;
@@ -208,14 +212,24 @@ int CTQPartEdit::applyOutsideEdit(int confirm) {
 int CTQPartEdit::applyToAllOccurrences(int keyChanged) {
   CMapStringToString tagMap;
   worker.mapAttributeSets(newValues, tagMap);
-  AcDbObjectIdArray carriers;
+  // The rows holding the part, then the rows holding any carrier of those, until no row adds a
+  // carrier: a row of another bill that lists only some of the occurrences takes the change too.
+  AcDbObjectIdArray carriers, rows;
   carriers.append(partId);
-  eachRowOfPart(partId, [&](AcDbObjectId bomId, AcDbObjectId, TQPBomRow& row) {
-    queue(bomId);
-    for (const TQPBomLink& link : row.links())
-      if (!link.idLink.isNull() && !carriers.contains(link.idLink)) carriers.append(link.idLink);
-    if (keyChanged) row.setKey(key);
-  });
+  for (bool grown = true; grown;) {
+    grown = false;
+    eachRowOfCarriers(carriers, [&](AcDbObjectId bomId, AcDbObjectId rowId, TQPBomRow& row) {
+      if (rows.contains(rowId)) return;
+      rows.append(rowId);
+      queue(bomId);
+      for (const TQPBomLink& link : row.links())
+        if (!link.idLink.isNull() && !carriers.contains(link.idLink)) {
+          carriers.append(link.idLink);
+          grown = true;
+        }
+      if (keyChanged) row.setKey(key);
+    });
+  }
   int written = 1;
   for (const AcDbObjectId& carrier : carriers)
     if (!worker.completeAttributes(carrier, tagMap)) written = 0;
@@ -232,7 +246,9 @@ int CTQPartEdit::setRowNumbers(AcDbObjectId rowId, const char* newPosition, cons
 }
 
 void CTQPartEdit::queueAutoNumberedBoms() {
-  eachRowOfPart(partId, [&](AcDbObjectId bomId, AcDbObjectId, TQPBomRow& row) {
+  AcDbObjectIdArray part;
+  part.append(partId);
+  eachRowOfCarriers(part, [&](AcDbObjectId bomId, AcDbObjectId, TQPBomRow& row) {
     if (row.autoNumber()) queue(bomId);
   });
 }

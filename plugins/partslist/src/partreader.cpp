@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "cad/blocks.h"
 #include "cad/database.h"
@@ -308,17 +310,32 @@ int CTQPartReader::addPartsToBom(AcDbObjectId bomId) {
   int position = maxPosition + 1;
   int rank = maxRank + 1;
   int added = 0;
+  // Places of one key after its first go straight into the row it found or made, opened once:
+  // the same rows, numbers and link order as filing them one by one.
+  std::map<std::string, std::vector<const TQPartPlace*>> followers;
+  std::vector<const TQPartPlace*> firsts;
   for (const auto& place : places) {
+    auto [it, isNew] = followers.try_emplace(place->key);
+    if (isNew) firsts.push_back(place.get());
+    else it->second.push_back(place.get());
+  }
+  for (const TQPartPlace* place : firsts) {
     CString text;
     text.Format("%i", position);
     const Acad::ErrorStatus es = bom->addPart(*place, text, static_cast<Adesk::Int16>(rank));
+    if (es != Acad::eOk && es != kBomJoinedRow) continue;
+    ++added;
     if (es == Acad::eOk) {
-      ++added;
       ++position;
       ++rank;
-    } else if (es == kBomJoinedRow) {
-      ++added;
     }
+    const std::vector<const TQPartPlace*>& rest = followers[place->key];
+    if (rest.empty()) continue;
+    TQPBomRow* row = bom->findRowByKey(place->key.c_str());
+    if (!row) continue;
+    for (const TQPartPlace* other : rest) row->addLink(*other);
+    row->close();
+    added += static_cast<int>(rest.size());
   }
   bom->close();
   return added;

@@ -234,7 +234,7 @@ TEST_F(WriteValueTest, TheChosenAttributeTakesTheValue) {
   configure("[General]\nAttribFilter=POS,QTY,NAME\n");
   cad::commandLine().addScript("105,100\n");
   uiLines({"select 1004 MASS", "click 1"});
-  ASSERT_EQ(tqWriteValueToAttribute("0.0170"), 1);
+  ASSERT_EQ(tqWriteValueToAttribute("0.0170"), 1) << transcript();
   EXPECT_EQ(attribute("MASS"), "0.0170");
   EXPECT_EQ(attribute("NAME"), gearbox::kKey.name);
 }

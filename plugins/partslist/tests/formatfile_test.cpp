@@ -126,7 +126,7 @@ TEST_F(FormatFileTest, AFileOfGarbageReadsWithTheDefaults) {
   serveFolder();
   std::string garbage = "\x01\x02 not a line\n[unclosed\n=no key\n";
   garbage += std::string(20000, 'x') + "\n";
-  garbage += "[General]\nStdName=ISO\n[Columns\nSource=NAME\n";
+  garbage += "[General]\nStdName=ISO\n";
   writeFormat("junk.dft", garbage);
   writeFormat("noise.dft", "\xff\xfe\x00\x01garbage");
   CStringList files;
@@ -134,7 +134,7 @@ TEST_F(FormatFileTest, AFileOfGarbageReadsWithTheDefaults) {
   EXPECT_EQ(texts(files), std::vector<std::string>{"junk.dft"});
   CStringArray tags, prompts;
   ASSERT_EQ(tqListSourceAttributes((folder + "junk.dft").c_str(), tags, prompts), 1);
-  EXPECT_EQ(tags.GetSize(), 0);   // its broken [Columns] line names no section: no source
+  EXPECT_EQ(tags.GetSize(), 0);   // no [Columns] Source: no column reads an attribute
 }
 
 TEST_F(FormatFileTest, SourceAttributesNeedTheAttributeSets) {

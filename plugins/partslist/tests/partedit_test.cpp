@@ -156,6 +156,16 @@ TEST_F(PartEditTest, AnOutsideKeyChangeIsAskedAndPutBackOrSpread) {
   }
 }
 
+TEST_F(PartEditTest, WithoutTheListFormatFolderMessage84AndNoDialog) {
+  tqDeleteService("TQRhSrv");
+  answer("Name", "Hex screw");
+  CTQPartEdit edit;
+  EXPECT_EQ(edit.editFromRow(first, rowsOf(first)[0]), 0);
+  EXPECT_TRUE(shownKeys.empty());
+  EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
+  EXPECT_EQ(attribute(screws[0], "NAME"), gearbox::kScrew.name);
+}
+
 TEST_F(PartEditTest, RowKeysComeFromSetNamesOrFirstTags) {
   CTQPartsList worker;
   ASSERT_EQ(worker.loadAttributeSets(), 1);

@@ -33,15 +33,18 @@ class PartsTest : public BomTest {
     configure(kPartsConfig);
     ASSERT_TRUE(root.write("formats/.keep", ""));
     folder = root.native("formats") + "/";
-    mfc::registerResources(kModule, &tqBomResources());
+    // The dialogs make the module's resources current themselves, or the test does.
+    if (!testApp().m_hModule) testApp().m_hModule = reinterpret_cast<HINSTANCE>(0x7900);
+    module = testApp().m_hModule;
+    mfc::registerResources(module, &tqBomResources());
     savedResources = AfxGetResourceHandle();
-    AfxSetResourceHandle(kModule);
+    AfxSetResourceHandle(module);
     mfc::uiInput().clear();
     win::answers().clear();
   }
   void TearDown() override {
     AfxSetResourceHandle(savedResources);
-    mfc::registerResources(kModule, nullptr);
+    mfc::registerResources(module, nullptr);
     mfc::uiInput().clear();
     BomTest::TearDown();
   }
@@ -65,7 +68,7 @@ class PartsTest : public BomTest {
     return texts;
   }
 
-  static inline const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x7900);
+  HINSTANCE module = nullptr;
   HINSTANCE savedResources = nullptr;
   std::string folder;
 };

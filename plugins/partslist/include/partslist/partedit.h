@@ -23,8 +23,9 @@ class CTQPartEdit {
   int editDialog(const CStringArray& tags, const CStringArray& prompts, const CString& numItems);
   // Values changed outside the dialog; confirm applies a changed key without asking.
   int applyOutsideEdit(int confirm);
-  // The new values into the part and every other carrier of the rows holding it, in every bill;
-  // with keyChanged those rows take the new key. The bills are queued for refreshing.
+  // The new values into the part and every other carrier of the rows holding it, in every bill
+  // (and of the rows holding those carriers); with keyChanged those rows take the new key. The
+  // bills are queued for refreshing.
   int applyToAllOccurrences(int keyChanged);
   int setRowNumbers(AcDbObjectId rowId, const char* newPosition, const char* numItems);
   // Queues each bill whose row of the part counts its items automatically.
