@@ -15,21 +15,10 @@
 namespace {
 
 using bomtest::PartsTest;
+using bomtest::texts;
 using bomtest::RowView;
 using bomtest::rowsOf;
 using bomtest::viewRow;
-
-std::vector<std::string> texts(const CStringList& list) {
-  std::vector<std::string> out;
-  for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).GetString());
-  return out;
-}
-
-std::vector<std::string> texts(const CStringArray& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i].GetString());
-  return out;
-}
 
 class FormatFileTest : public PartsTest {
  protected:

@@ -12,15 +12,10 @@
 namespace {
 
 using bomtest::PartsTest;
+using bomtest::texts;
 using bomtest::RowView;
 using bomtest::rowsOf;
 using bomtest::viewRow;
-
-std::vector<std::string> texts(const CStringList& list) {
-  std::vector<std::string> out;
-  for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).GetString());
-  return out;
-}
 
 class PartEditTest : public PartsTest {
  protected:

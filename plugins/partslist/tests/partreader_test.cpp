@@ -5,6 +5,8 @@
 
 #include "cad/curves.h"
 #include "cad/documents.h"
+#include "cad/entlist.h"
+#include "cad/selection.h"
 #include "gearbox.h"
 #include "partsfixture.h"
 #include "partslist/partreader.h"
@@ -12,15 +14,10 @@
 namespace {
 
 using bomtest::PartsTest;
+using bomtest::texts;
 using bomtest::RowView;
 using bomtest::rowsOf;
 using bomtest::viewRow;
-
-std::vector<std::string> texts(const CStringList& list) {
-  std::vector<std::string> out;
-  for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).GetString());
-  return out;
-}
 
 TEST(PartKeys, NormalisedWithoutBlanksAndDotsInUpperCase) {
   struct Row {
@@ -120,6 +117,69 @@ TEST_F(PartsTest, RefreshQuestionOnlyForValuesOtherThanZeroAndOne) {
     EXPECT_EQ(tqAskUpdatePartsLists(), rows[i].result);
     EXPECT_EQ(messageBoxes().size(), rows[i].asked ? 1u : 0u);
   }
+}
+
+TEST_F(PartsTest, FrameValuesGiveTheStepsBetweenTheDxAndDyAttributes) {
+  struct Row {
+    const char* dx;
+    const char* dy;
+    int result;
+    double steps;
+  };
+  const Row rows[] = {
+      /* 0 */ {"100", "2", RTNORM, 2.0},   // DX at y 0, DY at y -4 in the block
+      /* 1 */ {"100", "0.5mm", RTNORM, 8.0},
+      /* 2 */ {"100", "0.00001", RTERROR, 0},
+      /* 3 */ {"100", "none", RTERROR, 0},
+  };
+  const AcDbObjectId block = makeBlock("FRAME", {{"DX", ""}, {"DY", ""}});
+  for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const AcDbObjectId frame = insert(block, AcGePoint3d(0, 0, 0));
+    AcDbBlockReference* ref = nullptr;
+    ASSERT_EQ(acdbOpenObject(ref, frame, AcDb::kForWrite), Acad::eOk);
+    CMapStringToString values;
+    values.SetAt("DX", rows[i].dx);
+    values.SetAt("DY", rows[i].dy);
+    tqAddAttributesFromDefinitions(ref, values, 1.0);
+    ref->close();
+    ads_name name;
+    ASSERT_EQ(acdbGetAdsName(name, frame), Acad::eOk);
+    AcGePoint3d dyAt, dxAt;
+    double dx = 0, dy = 0, steps = 0;
+    ASSERT_EQ(tqReadFrameValues(name, dyAt, dxAt, dx, dy, steps), rows[i].result);
+    EXPECT_EQ(dx, 100.0);
+    if (rows[i].result == RTNORM) {
+      EXPECT_DOUBLE_EQ(steps, rows[i].steps);
+    }
+  }
+}
+
+TEST_F(PartsTest, SelectionIdsAreAppendedOnce) {
+  const AcDbObjectId block = makeBlock("B");
+  const AcDbObjectId a = insert(block, AcGePoint3d(0, 0, 0));
+  const AcDbObjectId b = insert(block, AcGePoint3d(5, 0, 0));
+  ads_name na, nb, set = {0, 0};
+  ASSERT_EQ(acdbGetAdsName(na, a), Acad::eOk);
+  ASSERT_EQ(acdbGetAdsName(nb, b), Acad::eOk);
+  ASSERT_EQ(acedSSAdd(na, nullptr, set), RTNORM);
+  ASSERT_EQ(acedSSAdd(nb, set, set), RTNORM);
+  AcDbObjectIdArray ids;
+  ids.append(b);
+  ASSERT_EQ(tqSelectionToIds(set, ids), 1);
+  EXPECT_EQ(ids.length(), 2);
+  EXPECT_EQ(ids[0], b);
+  EXPECT_EQ(ids[1], a);
+  acedSSFree(set);
+  const ads_name gone = {0, 0};
+  EXPECT_EQ(tqSelectionToIds(gone, ids), 0);
+  EXPECT_NE(transcript().find("Invalid selection set.\n"), std::string::npos);
+}
+
+TEST(ValidAxes, AnAxisOfLengthZeroIsRefused) {
+  EXPECT_EQ(tqHasValidAxes(AcGeMatrix3d::kIdentity), 1);
+  EXPECT_EQ(tqHasValidAxes(AcGeMatrix3d::scaling(2.0)), 1);
+  EXPECT_EQ(tqHasValidAxes(AcGeMatrix3d::scaling(0.0)), 0);
 }
 
 // --- Parts in the gearbox ------------------------------------------------------------------------

@@ -23,6 +23,18 @@ inline constexpr const char* kPartsConfig =
     "[BomAttribsPrompt]\nBOMPOSITION=Item\nQTY=Quantity\nNAME=Name\nDESIGNATION=Reference\n"
     "MATERIAL=Material\nMASS=Mass\n";
 
+// The texts of a list or an array, for comparing.
+inline std::vector<std::string> texts(const CStringList& list) {
+  std::vector<std::string> out;
+  for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).GetString());
+  return out;
+}
+inline std::vector<std::string> texts(const CStringArray& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i].GetString());
+  return out;
+}
+
 // The module's message text, as the module looks it up.
 inline std::string message(int number) { return testApp().getMessage(number); }
 
