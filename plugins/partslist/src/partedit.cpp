@@ -178,6 +178,7 @@ int CTQPartEdit::editDialog(const CStringArray& sets, const CStringArray& prompt
 
 int CTQPartEdit::applyOutsideEdit(int confirm) {
   if (!worker.loadAttributeSets()) return 0;
+  if (countVariable.IsEmpty()) countVariable = worker.countVariable;
   CString oldKey;
   worker.makeRowKey(oldValues, oldKey);
   worker.makeRowKey(newValues, key);
@@ -198,13 +199,13 @@ int CTQPartEdit::applyOutsideEdit(int confirm) {
   worker.completeAttributes(partId, tagMap);
   dropUnchanged();
   CString count;
-  if (newValues.GetCount() == 1 && newValues.Lookup(countVariable.IsEmpty() ? worker.countVariable : countVariable, count)) {
+  if (newValues.GetCount() == 1 && newValues.Lookup(countVariable, count)) {
     queueAutoNumberedBoms();
     refreshQueuedLists();
     return 1;
   }
   if (newValues.IsEmpty()) return 1;
-  newValues.RemoveKey(countVariable.IsEmpty() ? worker.countVariable : countVariable);
+  newValues.RemoveKey(countVariable);
   if (applyToAllOccurrences(keyChanged)) refreshQueuedLists();
   return 1;
 }
