@@ -151,6 +151,20 @@ TEST_F(PartEditTest, AnOutsideKeyChangeIsAskedAndPutBackOrSpread) {
   }
 }
 
+TEST_F(PartEditTest, AnOutsideChangeOfTheQuantityOnlyQueuesTheCountingBills) {
+  CMapStringToString changed;
+  changed.SetAt("QTY", "2");
+  ASSERT_EQ(tqWriteAttributes(screws[1], changed), 1);
+  CTQPartEdit edit;
+  edit.partId = screws[1];
+  ASSERT_EQ(edit.readValues(screws[0], screws[1]), 1);
+  ASSERT_EQ(edit.applyOutsideEdit(0), 1);
+  ASSERT_EQ(edit.bomsToRefresh.length(), 1);   // the second bill does not hold this screw
+  EXPECT_EQ(edit.bomsToRefresh[0], first);
+  EXPECT_EQ(attribute(screws[3], "QTY"), "1");   // a quantity is no value of the other parts
+  EXPECT_EQ(win::recorder().events("stub").size(), 1u);
+}
+
 TEST_F(PartEditTest, WithoutTheListFormatFolderMessage84AndNoDialog) {
   tqDeleteService("TQRhSrv");
   answer("Name", "Hex screw");

@@ -20,8 +20,8 @@ CString tqNormalizeKey(const char* text);
 // Removes blanks and tabs at both ends in place.
 void tqTrimString(CString& text);
 // Splits at every separator: the pieces before a separator trimmed and kept even when empty, the
-// rest after the last one kept when not empty after its trailing blanks go. The number of texts,
-// -1 for a null text.
+// rest after the last one trimmed and kept when not empty. The number of texts, -1 for a null
+// text.
 int tqSplitList(const char* text, char separator, CStringList& list);
 // Appends the id of each entity of the set not yet in ids; 1 (also for an empty set) or 0 with
 // the line printed for a set that cannot be measured or an entity without id.
