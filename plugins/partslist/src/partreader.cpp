@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "cad/blocks.h"
@@ -31,8 +32,6 @@ constexpr int kMsgBomNotOpened = 1;
 constexpr int kMsgNoAttributeSets = 71;
 constexpr int kMsgNoKeyDefinition = 83;
 constexpr int kMsgUpdateQuestion = 97;
-// Blocks do not nest deeper than this in any drawing a user makes; a deeper chain is a loop.
-constexpr int kMaxNesting = 64;
 
 // An insert of a level of the nested search with the matrix from its owner block to the world.
 struct Candidate {
@@ -58,7 +57,11 @@ AcGeMatrix3d insertTransform(const AcDbBlockReference* insert) {
   return matrix;
 }
 
-void appendBlockEntities(const AcDbBlockReference* insert, const AcGeMatrix3d& toWorld, std::vector<Candidate>& next) {
+// The entities of the insert's block join the next level, each block once a search: a block met
+// again holds nothing the search has not looked at already (and a block holding itself ends).
+void appendBlockEntities(const AcDbBlockReference* insert, const AcGeMatrix3d& toWorld, std::vector<Candidate>& next,
+                         std::set<AcDbObjectId>& expanded) {
+  if (!expanded.insert(insert->blockTableRecord()).second) return;
   AcDbBlockTableRecord* block = nullptr;
   if (acdbOpenObject(block, insert->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return;
   AcDbObjectIdArray ids;
@@ -255,10 +258,11 @@ int CTQPartReader::makePlace(AcDbObjectId pickedId, std::unique_ptr<TQPartPlace>
     pickedBlock->close();
   }
   std::vector<Candidate> level;
-  appendBlockEntities(picked, pickedTransform, level);
+  std::set<AcDbObjectId> expanded;
+  appendBlockEntities(picked, pickedTransform, level, expanded);
   picked->close();
   // Level by level; a carrier's position goes through the transforms of its own chain of inserts.
-  for (int depth = 0; !level.empty() && depth < kMaxNesting; ++depth) {
+  while (!level.empty()) {
     std::vector<Candidate> next;
     for (const Candidate& candidate : level) {
       AcDbBlockReference* insert = openVisibleInsert(candidate.id);
@@ -270,7 +274,7 @@ int CTQPartReader::makePlace(AcDbObjectId pickedId, std::unique_ptr<TQPartPlace>
         place = std::move(found);
         return 1;
       }
-      appendBlockEntities(insert, candidate.toWorld * insertTransform(insert), next);
+      appendBlockEntities(insert, candidate.toWorld * insertTransform(insert), next, expanded);
       insert->close();
     }
     level = std::move(next);

@@ -280,6 +280,14 @@ TEST_F(GearboxTest, InvisibleInsertsAreNoParts) {
   EXPECT_EQ(place->key, (std::string(gearbox::kCover.name) + gearbox::kCover.designation));
 }
 
+TEST_F(GearboxTest, ABlockHoldingItselfEndsTheSearch) {
+  const AcDbObjectId loop = makeBlock("LOOP");
+  insert(loop, AcGePoint3d(1, 0, 0), loop);
+  insert(loop, AcGePoint3d(2, 0, 0), loop);
+  std::unique_ptr<TQPartPlace> place;
+  EXPECT_EQ(reader.makePlace(insert(loop, AcGePoint3d(0, 0, 0)), place), 0);
+}
+
 TEST_F(GearboxTest, LinesAndBlocksWithoutKeyAttributesAddNothing) {
   AcDbObjectId line;
   {

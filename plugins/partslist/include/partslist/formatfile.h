@@ -9,8 +9,6 @@
 
 #include "mfc/collections.h"
 
-struct ZelkoBomColumn;
-
 inline constexpr const char* kDefaultFormatName = "AAA.dft";
 
 // The list-format files (names, in listing order) whose [General] StdName is the current standard
