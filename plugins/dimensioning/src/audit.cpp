@@ -4,11 +4,14 @@
 #include "audit.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "cad/adscodes.h"
 #include "cad/entlist.h"
 #include "cad/selection.h"
 #include "common/dimensions.h"
+#include "common/records.h"
 #include "common/texts.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
@@ -86,12 +89,20 @@ bool isSymmetric(CTQDimension& dimension, double& up, double& low) {
 
 }  // namespace
 
-int tqToleranceTextPoints(CTQDimension& dimension, CTQPoint3d& upper, CTQPoint3d& lower) {
-  CTQDimTextPlace text;
-  if (!tqDimTextPlace(dimension, text)) return 0;
+namespace {
+
+void pointsFor(CTQDimension& dimension, const CTQDimTextPlace& text, CTQPoint3d& upper, CTQPoint3d& lower) {
   double h = 0.0, g = 0.0, up = 0.0, low = 0.0;
   heightAndGap(dimension, h, g);
   tqTolerancePointsAt(text, h, g, dimension.getDimtolj(), isSymmetric(dimension, up, low), upper, lower);
+}
+
+}  // namespace
+
+int tqToleranceTextPoints(CTQDimension& dimension, CTQPoint3d& upper, CTQPoint3d& lower) {
+  CTQDimTextPlace text;
+  if (!tqDimTextPlace(dimension, text)) return 0;
+  pointsFor(dimension, text, upper, lower);
   return 1;
 }
 
@@ -110,20 +121,27 @@ int tqUpdateToleranceTexts(CTQDimension& dimension, int fresh) {
   }
   CTQDimTextPlace text;
   CTQPoint3d upperAt, lowerAt;
-  if (!tqDimTextPlace(dimension, text) || !tqToleranceTextPoints(dimension, upperAt, lowerAt)) {
+  if (!tqDimTextPlace(dimension, text)) {
     release();
     return 0;
   }
+  pointsFor(dimension, text, upperAt, lowerAt);
   double h = 0.0, g = 0.0, up = 0.0, low = 0.0;
   heightAndGap(dimension, h, g);
   const bool symmetric = isSymmetric(dimension, up, low);
   CTQZelkoXData xdata(dimension.getEntityName());
+  CString before500, before501;
+  xdata.getHandle500(before500);
+  const bool had501 = xdata.getHandle501(before501);
   CString value;
   if (symmetric) {
     value.Format("%s%g", "%%p", std::fabs(up));
     first = placeText(first, upperAt, value, h, text.rotation, dimension);
-    xdata.setHandle500(first->getHandle());
-    xdata.removeIdBlock(501);
+    if (first->getHandle() != before500 || had501) {
+      xdata.setHandle500(first->getHandle());
+      xdata.removeIdBlock(501);
+      xdata.save();
+    }
     // The former lower text would stay behind, tied to nothing.
     if (second) second->erase();
   } else {
@@ -134,13 +152,29 @@ int tqUpdateToleranceTexts(CTQDimension& dimension, int fresh) {
     else
       value.Format("-%g", low);
     second = placeText(second, lowerAt, value, h, text.rotation, dimension);
-    xdata.setHandle500(first->getHandle());
-    xdata.setHandle501(second->getHandle());
+    if (first->getHandle() != before500 || second->getHandle() != before501) {
+      xdata.setHandle500(first->getHandle());
+      xdata.setHandle501(second->getHandle());
+      xdata.save();
+    }
   }
-  xdata.save();
   release();
   return 1;
 }
+
+namespace {
+
+// DIMTOL of the dimension: its override, else its style's, each style read once per audit.
+int dimtolOf(CTQDimension& dimension, std::map<std::string, int>& styles) {
+  int value = 0;
+  if (dimension.overrides().getDimTol(value)) return value != 0 ? 1 : 0;
+  const CString name = dimension.getDimstyleName();
+  auto [style, fresh] = styles.emplace(name.str(), 0);
+  if (fresh) style->second = CTQDimstyle(name).getDimtol();
+  return style->second;
+}
+
+}  // namespace
 
 void cmdDimaudit() {
   ads_name all = {0, 0};
@@ -152,12 +186,16 @@ void cmdDimaudit() {
   if (handler) handler->setWatch(0);
   {
     CTQDimUndoGroup undo;
+    std::map<std::string, int> styles;
     for (int i = 0; i < names.GetSize(); ++i) {
       CTQObject* object = CTQObject::createFromName(names[i]);
       if (CTQDimension* dimension = tqCastDimension(object)) {
-        CTQDimApp::updateArcSymbol(*dimension);
-        CTQDimApp::updateUnderline(*dimension);
-        tqUpdateToleranceTexts(*dimension, 0);
+        // Only the companions the dimension has a key for are looked for.
+        CTQZelkoXData keys(dimension->getEntityName());
+        if (keys.findIdBlock(502)) CTQDimApp::updateArcSymbol(*dimension);
+        if (keys.findIdBlock(498)) CTQDimApp::updateUnderline(*dimension);
+        if (dimtolOf(*dimension, styles) || keys.findIdBlock(500) || keys.findIdBlock(501))
+          tqUpdateToleranceTexts(*dimension, 0);
       }
       delete object;
     }

@@ -79,7 +79,7 @@ void CTQDimApp::formatDeviation(double value, CString& text, int precision, int 
   if (!separator.empty() && separator != ".")
     for (size_t at = out.find('.'); at != npos; at = out.find('.', at + separator.size()))
       out.replace(at, 1, separator);
-  if (withSign && value > 0) out.insert(0, "+");
+  if (withSign && value > 0) out = "+" + out;
   text = out;
 }
 
