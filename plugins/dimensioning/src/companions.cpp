@@ -254,46 +254,30 @@ int CTQDimApp::getExtensionArcGeometry(CTQDimension& dimension, CTQArc& arc, dou
 
 // --- updating, copying, erasing ---------------------------------------------------------------
 
-void CTQDimApp::updateUnderline(CTQDimension& dimension) {
-  if (CTQLine* line = findUnderline(dimension)) {
-    setUnderline(dimension, *line);
-    delete line;
-  }
+namespace {
+
+// The companion found by `find` moved to the dimension (`copy`: a duplicate of it first, kept
+// under the key instead).
+template <class T>
+void follow(CTQDimension& dimension, T* (*find)(CTQDimension&), int (*place)(CTQDimension&, T&), bool copy,
+            short key) {
+  T* companion = find(dimension);
+  if (!companion) return;
+  if (!copy || duplicateFor(dimension, companion, key)) place(dimension, *companion);
+  delete companion;
 }
 
-void CTQDimApp::updateArcSymbol(CTQDimension& dimension) {
-  if (CTQArc* arc = findArcSymbol(dimension)) {
-    setArcSymbol(dimension, *arc);
-    delete arc;
-  }
-}
+}  // namespace
 
-void CTQDimApp::updateExtensionArc(CTQDimension& dimension) {
-  if (CTQArc* arc = findExtensionArc(dimension)) {
-    setExtensionArc(dimension, *arc);
-    delete arc;
-  }
+void CTQDimApp::updateUnderline(CTQDimension& d) { follow(d, findUnderline, setUnderline, false, kUnderline); }
+void CTQDimApp::updateArcSymbol(CTQDimension& d) { follow(d, findArcSymbol, setArcSymbol, false, kArcSymbol); }
+void CTQDimApp::updateExtensionArc(CTQDimension& d) {
+  follow(d, findExtensionArc, setExtensionArc, false, kExtensionArc);
 }
-
-void CTQDimApp::copyUnderline(CTQDimension& dimension) {
-  if (CTQLine* line = findUnderline(dimension)) {
-    if (duplicateFor(dimension, line, kUnderline)) setUnderline(dimension, *line);
-    delete line;
-  }
-}
-
-void CTQDimApp::copyArcSymbol(CTQDimension& dimension) {
-  if (CTQArc* arc = findArcSymbol(dimension)) {
-    if (duplicateFor(dimension, arc, kArcSymbol)) setArcSymbol(dimension, *arc);
-    delete arc;
-  }
-}
-
-void CTQDimApp::copyExtensionArc(CTQDimension& dimension) {
-  if (CTQArc* arc = findExtensionArc(dimension)) {
-    if (duplicateFor(dimension, arc, kExtensionArc)) setExtensionArc(dimension, *arc);
-    delete arc;
-  }
+void CTQDimApp::copyUnderline(CTQDimension& d) { follow(d, findUnderline, setUnderline, true, kUnderline); }
+void CTQDimApp::copyArcSymbol(CTQDimension& d) { follow(d, findArcSymbol, setArcSymbol, true, kArcSymbol); }
+void CTQDimApp::copyExtensionArc(CTQDimension& d) {
+  follow(d, findExtensionArc, setExtensionArc, true, kExtensionArc);
 }
 
 void CTQDimApp::eraseToleranceTexts(CTQDimension& dimension) {
