@@ -49,13 +49,15 @@ TEST_F(CompanionsHostTest, LeadersCompanionsAndTheAudit) {
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing, root.native("dims.dxf")), 0) << transcript;
 
+  // The configured object snap held for the first leader points only: the user's is back.
+  EXPECT_NE(transcript.find("Command: (getvar \"OSMODE\")\n2\n"), std::string::npos) << transcript;
   // A line where a dimension is asked ends the command at once: no undo group, no prompt.
   EXPECT_EQ(stepOf(transcript, "Command: TQDIMVALLEA\nSelect a dimension: 30,0"),
             "Command: TQDIMVALLEA\nSelect a dimension: 30,0")
       << transcript;
   // Cancelled at the first point and at the text: the undo group is closed all the same.
   const std::string undoLine = "Current settings: Auto = On, Control = All, Combine = Yes";
-  const size_t cancels = transcript.find("Select a dimension: 5,-90");
+  const size_t cancels = transcript.find("Select a dimension: 5,-90", transcript.find("Select a dimension: 30,0"));
   ASSERT_NE(cancels, std::string::npos) << transcript;
   EXPECT_EQ(stepOf(transcript, "Select a dimension: 5,-90", cancels),
             "Select a dimension: 5,-90\n" + undoLine + "\nFirst point: *Cancel*\n" + undoLine);
