@@ -11,6 +11,7 @@
 #include "common/dimkinds.h"
 #include "common/zelkoxdata.h"
 #include "companions.h"
+#include "core/uisrv_impl.h"
 #include "dimapp.h"
 #include "dimfixture.h"
 #include "leaders.h"
@@ -266,4 +267,42 @@ TEST_F(DimTest, CompanionsFollowTheDimensionText) {
   const double gap = dimension.getDimgap() * dimension.getDimscale() * 0.5;
   EXPECT_NEAR(a.y, text.middle.y - text.height / 2 - gap, 1e-9);
   EXPECT_NEAR(b.x - a.x, text.width, 1e-9);
+}
+
+// The pick with keywords asks again after a line or an unknown word, and ends with a dimension,
+// a keyword of the list (by its index), Enter, Escape or a pick of nothing.
+TEST_F(DimTest, PickingADimensionOrAKeyword) {
+  new CTQUISrv;   // owned by the registry
+  CTQRotatedDimension made;
+  ASSERT_EQ(made.create({0, 0, 0}, {40, 0, 0}, {20, 10, 0}, 0.0, ""), 1);
+  CTQLine line;
+  ASSERT_EQ(line.createFromPoints({0, 50, 0}, {40, 50, 0}), 1);
+  const std::string dimension = "#" + made.getHandle().str(), other = "#" + line.getHandle().str();
+  const char kKeywords[] = "Symmetric/Limits/Fit/Deviation";
+  struct Row {
+    std::string answers;
+    int status, keyword;
+  };
+  const Row rows[] = {
+      /* 0 */ {dimension + "\n", RTNORM, 0},
+      /* 1 */ {other + "\n" + dimension + "\n", RTNORM, 0},   // a line: asked again
+      /* 2 */ {other + "\nfit\n", RTKWORD, 3},
+      /* 3 */ {"Nothing\nLimits\n", RTKWORD, 2},                         // no such keyword: asked again
+      /* 4 */ {"\n", RTNONE, 0},
+      /* 5 */ {"^C\n", RTCAN, 0},
+      /* 6 */ {"500,500\n", RTERROR, 0},                        // nothing there
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    cad::commandLine().addScript(rows[i].answers);
+    CTQDimension* picked = nullptr;
+    int keyword = 0;
+    EXPECT_EQ(CTQDimApp::selectDimensionOrKeyword("\nDimension: ", &picked, kKeywords, &keyword), rows[i].status);
+    EXPECT_EQ(keyword, rows[i].keyword);
+    EXPECT_EQ(picked != nullptr, rows[i].status == RTNORM);
+    if (picked) {
+      EXPECT_EQ(picked->getEntityName(), made.getEntityName());
+    }
+    delete picked;
+  }
 }
