@@ -196,6 +196,23 @@ TEST_F(EntListTest, LayerNamesFollowTheHostsOneRule) {
     Chain found(acdbTblSearch("LAYER", byGroup.c_str()));
     EXPECT_EQ(found.rb != nullptr, row.valid);
   }
+  // Renaming a layer to a refused name fails through a list and through the API; the name stays.
+  ads_name axis;
+  ASSERT_EQ(acdbTblObjName("LAYER", "AXIS", axis), RTNORM);
+  Chain axisList(acdbEntGet(axis));
+  for (resbuf* rb = axisList.rb; rb; rb = rb->rbnext)
+    if (rb->restype == 2) {
+      free(rb->resval.rstring);
+      rb->resval.rstring = strdup("A<B");
+    }
+  EXPECT_EQ(acdbEntMod(axisList), RTERROR);
+  AcDbObjectId axisId;
+  ASSERT_EQ(acdbGetObjectId(axisId, axis), Acad::eOk);
+  AcDbLayerTableRecord* record = nullptr;
+  ASSERT_EQ(acdbOpenObject(record, axisId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(record->setName("COMMA;SEMI"), Acad::eInvalidInput);
+  EXPECT_STREQ(record->name(), "AXIS");
+  record->close();
   // The pipe of an external reference's names is kept by the rule without the pipe test.
   EXPECT_EQ(acdbSNValid("XREF|LAYER", 0), RTNORM);
   std::string text;

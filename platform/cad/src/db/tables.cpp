@@ -281,6 +281,8 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
     if (table && table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateRecordName;
     if (auto* btr = AcDbBlockTableRecord::cast(this); btr && btr->isLayout() && !cad::namesEqual(mName, name))
       return Acad::eIllegalEntityType;
+    if (AcDbLayerTableRecord::cast(this) && !cad::dbi(database()).loading && acdbSNValid(name, 1) != RTNORM)
+      return Acad::eInvalidInput;
   }
   const bool wasCurrent = isCurrentLayer(this);
   mName = name;
