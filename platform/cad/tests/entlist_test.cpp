@@ -213,8 +213,12 @@ TEST_F(EntListTest, LayerNamesFollowTheHostsOneRule) {
   EXPECT_EQ(record->setName("COMMA;SEMI"), Acad::eInvalidInput);
   EXPECT_STREQ(record->name(), "AXIS");
   record->close();
-  // The pipe of an external reference's names is kept by the rule without the pipe test.
+  // The pipe of an external reference's names is kept by the rule without the pipe test, and a
+  // layer marked as an external reference's takes it.
   EXPECT_EQ(acdbSNValid("XREF|LAYER", 0), RTNORM);
+  ads_name ent;
+  Chain dependent(acutBuildList(RTDXF0, "LAYER", 2, "XREF|LAYER", 70, 16, 62, 7, 6, "CONTINUOUS", 0));
+  EXPECT_EQ(acdbEntMakeX(dependent, ent), RTNORM);
   std::string text;
   ASSERT_EQ(cad::writeDxfText(acdbHostApplicationServices()->workingDatabase(), text), Acad::eOk);
   AcDbDatabase reopened(false, true);

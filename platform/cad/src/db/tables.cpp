@@ -188,8 +188,10 @@ namespace cad {
 Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecord* rec, AcDbObjectId& id,
                                     AcDbHandle handle) {
   AcDbDatabase* db = table->database();
-  // A layer the drawing file could not keep under its name is refused (files are repaired as read).
-  if (db && !dbi(db).loading && AcDbLayerTableRecord::cast(rec) && acdbSNValid(rec->name(), 1) != RTNORM)
+  // A layer the drawing file could not keep under its name is refused (files are repaired as read);
+  // only a layer of an external reference has a "|" in its name.
+  if (db && !dbi(db).loading && AcDbLayerTableRecord::cast(rec) &&
+      acdbSNValid(rec->name(), rec->isDependent() ? 0 : 1) != RTNORM)
     return Acad::eInvalidInput;
   Acad::ErrorStatus es = addObject(db, rec, table->objectId(), handle);
   if (es != Acad::eOk) return es;
@@ -281,7 +283,8 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
     if (table && table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateRecordName;
     if (auto* btr = AcDbBlockTableRecord::cast(this); btr && btr->isLayout() && !cad::namesEqual(mName, name))
       return Acad::eIllegalEntityType;
-    if (AcDbLayerTableRecord::cast(this) && !cad::dbi(database()).loading && acdbSNValid(name, 1) != RTNORM)
+    if (AcDbLayerTableRecord::cast(this) && !cad::dbi(database()).loading &&
+        acdbSNValid(name, isDependent() ? 0 : 1) != RTNORM)
       return Acad::eInvalidInput;
   }
   const bool wasCurrent = isCurrentLayer(this);
