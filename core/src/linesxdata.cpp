@@ -9,6 +9,7 @@
 
 #include "cad/database.h"
 #include "cad/input.h"
+#include "common/docstatemap.h"
 #include "common/records.h"
 #include "core/kernel.h"
 #include "win/files.h"
@@ -33,6 +34,9 @@ bool readTrimmedLines(const char* file, CStringArray& out) {
 bool isSectionLine(const CString& line) { return line.GetLength() > 0 && line[0] == '['; }
 
 bool hasWorkingDatabase() { return acdbHostApplicationServices()->workingDatabase() != nullptr; }
+
+// The drawings that were told their copy of the configuration does not fit.
+CTQDocStateMap<bool> gOversizeTold;
 
 }  // namespace
 
@@ -92,7 +96,10 @@ int CTQLinesXData::saveTo(const CTQEname& name) {
   // The layer record has no next object to continue on: what does not fit is refused whole.
   if (getXDataSize() > kTQXDataLimit) {
     release();
-    acutPrintf("%s", tqKernel().getMessage(120));
+    // Every settings read of the drawing tries again; the user is told once per drawing.
+    bool& told = gOversizeTold.current();
+    if (!told) acutPrintf("%s", tqKernel().getMessage(120));
+    told = true;
     return 0;
   }
   return CTQXData::saveTo(name);
