@@ -264,6 +264,27 @@ TEST_F(LevelsTest, SolveLiftsByLevelAndLayerAndRestoresToTheBase) {
   for (AcDbObjectId id : ids) EXPECT_NEAR(startZ(id), 0.0, 1e-12);
 }
 
+TEST_F(LevelsTest, ALevelBeyondTheLiftIsRefusedAndTheObjectStaysExactly) {
+  const double levels[] = {1e300, -1e300, 1e8, INFINITY};
+  std::vector<AcDbObjectId> ids;
+  for (double level : levels) {
+    ids.push_back(line(7.25, "CONTOUR"));
+    CTQVisibility::setObjectLevel(enameOf(ids.back()), level);
+  }
+  const AcDbObjectId lifted = line(7.25, "CONTOUR");
+  CTQVisibility::setObjectLevel(enameOf(lifted), 2.0);
+  cad::commandLine().clearTranscript();
+  CTQSolveRecord record;
+  ASSERT_EQ(engine.solveForView(record), 1);
+  EXPECT_EQ(record.ids.length(), 1);
+  const std::string said = cad::commandLine().transcript();
+  EXPECT_NE(said.find("An object's level 1e+300 is beyond what a hidden view can lift"), std::string::npos) << said;
+  for (AcDbObjectId id : ids) EXPECT_EQ(startZ(id), 7.25);
+  ASSERT_EQ(engine.restoreAfterSolve(record), 1);
+  for (AcDbObjectId id : ids) EXPECT_EQ(startZ(id), 7.25);
+  EXPECT_EQ(startZ(lifted), 7.25);
+}
+
 TEST_F(LevelsTest, RestoreReversesTheAppliedOffsetWhateverChangedMeanwhile) {
   const AcDbObjectId relevelled = line(0, "CONTOUR"), switchedOff = line(0, "AXIS"), erased = line(0, "AXIS");
   CTQVisibility::setObjectLevel(enameOf(relevelled), 5.0);
