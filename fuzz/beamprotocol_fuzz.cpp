@@ -13,6 +13,7 @@
 #include "forms/app.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/runtime.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
@@ -41,6 +42,7 @@ struct Session {
     MultiMsg::LoadMessages();
     XavCBF::InitData(Common::GlobalDataHandle, 0);
   }
+  forms::Runtime runtime;   // made first: the forms and the program's name live in it
   win::test::TempRoot root;
   forms::Form form;
   forms::ComboBox combo;

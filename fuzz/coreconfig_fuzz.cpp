@@ -5,16 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/documents.h"
-#include "cad/commandline.h"
-#include "common/wrappers.h"
 #include "core/kernel.h"
+#include "core/layersrv_impl.h"
 #include "core/linesxdata.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
-#include "win/paths.h"
-#include "win/testing.h"
-
+#include "core_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzcore::Session session;

@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int registered = acdbRegApp("ZELKO");
   (void)registered;
 
-  resbuf* list = acutBuildList(RTDXF0, "LINE", 8, "CONTOUR", 10, ads_point{0, 0, 0}, 11, ads_point{10, 0, 0}, -3,
-                               1001, "ZELKO", RTNONE);
+  const ads_point start = {0, 0, 0}, end = {10, 0, 0};
+  resbuf* list = acutBuildList(RTDXF0, "LINE", 8, "CONTOUR", 10, start, 11, end, -3, 1001, "ZELKO", RTNONE);
   resbuf** tail = &list;
   while (*tail) tail = &(*tail)->rbnext;
   const uint8_t* p = data;

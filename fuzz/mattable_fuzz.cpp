@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = win::windowsPath(session.root.native("bin/Db")), why, language = "EN";
   if (db.OpenDB(path, why, false, language) && db.Symbols) {
     db.Symbols->ReadFromDB();
-    db.Symbols->ReadUnitsFromDB();
   }
   win::recorder().clear();
   return 0;

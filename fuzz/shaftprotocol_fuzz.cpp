@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/app.h"
+#include "forms/runtime.h"
 #include "shaft/calculation.h"
 #include "shaft/graphs.h"
 #include "shaft/shaft_model.h"
@@ -27,6 +28,7 @@ struct Session {
     Common::GlobalQuiet = true;
     MultiMsg::LoadMessages();
   }
+  forms::Runtime runtime;   // made first: the forms and the program's name live in it
   win::test::TempRoot root;
 };
 

@@ -175,6 +175,31 @@ TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
     }
 }
 
+TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreHeldToTheirRange) {
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutDataParam(protocol, "#xavCount", "1", "ND");
+    Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
+    Protocol::PutDataParam(protocol, "PShaftID_0", "1e10", "ND");
+    Protocol::PutDataParam(protocol, "TypID_0", "-1e300", "ND");
+    Protocol::PutDataParam(protocol, "axial_0", "nan", "ND");
+    Protocol::PutDataParam(protocol, "PShaftID_1", "2.7", "ND");
+    Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
+    Protocol::PutDataParam(protocol, "ZShaftID_0", "-40000", "ND");
+    Protocol::PutDataParam(protocol, "ndx", "1e99", "ND");
+    ShaftModel m;
+    RecordingMessages messages;
+    ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    ASSERT_EQ(m.SupportCount(), 2);
+    EXPECT_EQ(m.Supports[0].PShaftID, 32767);
+    EXPECT_EQ(m.Supports[0].TypID, -32768);
+    EXPECT_EQ(m.Supports[0].axial, 0);
+    EXPECT_EQ(m.Supports[1].PShaftID, 2);
+    ASSERT_EQ(m.LoadCount(), 1);
+    EXPECT_EQ(m.Loads[0].ZShaftID, -32768);
+    EXPECT_EQ(m.ndx, 32767);
+}
+
 TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     std::string protocol;
     Protocol::OpenProtocol(protocol);
