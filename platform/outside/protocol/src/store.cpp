@@ -357,6 +357,7 @@ bool ProtocolStore::open(std::string_view name) {
   FolderLock lock(folder_, true);
   lastError_ = lock.error();
   if (!lock.held()) return false;
+  removeStaleTemporaries();
   std::error_code ec;
   if (std::filesystem::is_regular_file(filePath(*normal), ec)) return true;
   return writeUnlocked(*normal, Protocol{});
