@@ -14,11 +14,11 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "calc_protocols.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/xavcbf.h"
-#include "vbrt/numtext.h"
 #include "win/paths.h"
 #include "win/testing.h"
 
@@ -48,12 +48,6 @@ struct Session {
   forms::ComboBox combo;
 };
 
-double Count(const std::string& protocol, const char* key) {
-  std::string value;
-  Protocol::GetDataParam(protocol, key, value, "", "0");
-  return vbrt::Val(value);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,18 +76,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string stored = "BEAMFUZZ", again = "BEAMFUZZ2";
   Protocol::OpenProtocol(stored);
   if (Protocol::SetWholeProtocol(stored, bytes + std::string(1, '\0')) != 1) return 0;
-  if (!(Count(stored, "#xavnSupports") <= 1000) || !(Count(stored, "#xavnForces") <= 1000)) return 0;
+  if (!fuzzcalc::CountsWithinReach(stored)) return 0;
   BeamModel model;
   model.Unit = "mm";
-  BeamGlb::LoadBeamFromProtocol(stored, model, sections, {"Steel", nullptr});
+  if (!fuzzcalc::RunStep([&] {
+        BeamGlb::LoadBeamFromProtocol(stored, model, sections, {"Steel", nullptr});
+        return true;
+      }))
+    return 0;
   QuietMessages messages;
-  if (Vypocet::ComputeAbsolutePositions(model, messages, false) && Vypocet::CheckBeamInput(model, messages))
-    Vypocet::CalculateBeam(model, messages);
+  fuzzcalc::RunStep([&] {
+    return Vypocet::ComputeAbsolutePositions(model, messages, false) && Vypocet::CheckBeamInput(model, messages) &&
+           Vypocet::CalculateBeam(model, messages);
+  });
   Protocol::OpenProtocol(again);
   BeamGlb::SaveBeamToProtocol(again, model, sections, 0);
   BeamModel reloaded;
   reloaded.Unit = "mm";
-  BeamGlb::LoadBeamFromProtocol(again, reloaded, sections, {"Steel", nullptr});
+  if (!fuzzcalc::RunStep([&] {
+        BeamGlb::LoadBeamFromProtocol(again, reloaded, sections, {"Steel", nullptr});
+        return true;
+      }))
+    std::abort();   // saved, yet unreadable
   if (reloaded.ElementCount() != model.ElementCount()) std::abort();   // saved, yet another beam
   Protocol::EraseProtocol(again);
   return 0;

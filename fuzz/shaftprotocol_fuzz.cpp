@@ -11,10 +11,10 @@
 #include "shaft/graphs.h"
 #include "shaft/shaft_model.h"
 #include "shaft/shaft_storage.h"
+#include "calc_protocols.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
-#include "vbrt/numtext.h"
 #include "win/testing.h"
 
 namespace {
@@ -32,13 +32,6 @@ struct Session {
   win::test::TempRoot root;
 };
 
-// The support and load counts stored, read as the loader reads them.
-double Count(const std::string& protocol, const char* key) {
-  std::string value;
-  Protocol::GetDataParam(protocol, key, value, "", "0");
-  return vbrt::Val(value);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,19 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string stored = "FUZZ", again = "FUZZ2";
   Protocol::OpenProtocol(stored);
   if (Protocol::SetWholeProtocol(stored, text + std::string(1, '\0')) != 1) return 0;
-  // Counts far beyond any table are refused by the loader's own checks; here they would only
-  // measure the machine's memory.
-  if (!(Count(stored, "#xavnSupports") <= 1000) || !(Count(stored, "#xavnForces") <= 1000)) return 0;
+  if (!fuzzcalc::CountsWithinReach(stored)) return 0;
 
   CalcMessages messages;
   ShaftModel model;
-  if (!GlobalHridel::LoadShaftFromProtocol(stored, model, 0, messages)) return 0;
+  if (!fuzzcalc::RunStep([&] { return GlobalHridel::LoadShaftFromProtocol(stored, model, 0, messages); })) return 0;
   ShaftResults results;
-  if (Vypocet::CheckInput(model, messages)) Vypocet::Calculate(model, results, messages);
+  fuzzcalc::RunStep([&] { return Vypocet::CheckInput(model, messages) && Vypocet::Calculate(model, results, messages); });
   Protocol::OpenProtocol(again);
   GlobalHridel::SaveShaftToProtocol(again, model, results, ShaftGraphs{}, 0);
   ShaftModel reloaded;
-  if (!GlobalHridel::LoadShaftFromProtocol(again, reloaded, 0, messages)) std::abort();   // saved, yet no shaft
+  if (!fuzzcalc::RunStep([&] { return GlobalHridel::LoadShaftFromProtocol(again, reloaded, 0, messages); }))
+    std::abort();   // saved, yet no shaft
   if (reloaded.OuterCount != model.OuterCount) std::abort();
   Protocol::EraseProtocol(again);
   return 0;

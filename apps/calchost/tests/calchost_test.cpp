@@ -218,18 +218,11 @@ TEST_F(CalchostTest, ChangesOnAFullOrReadOnlyDiskNameTheReasonAndKeepTheOldFile)
   ASSERT_EQ(tool({"set", "B1", "Main", "DDErrCode", "1"}), 0);
   const std::string folder = root.native("protocols");
   const std::string before = root.read("protocols/B1.txt");
-  const struct {
-    testsupport::DiskFault fault;
-    const char* reason;
-  } faults[] = {
-      /* 1 */ {testsupport::DiskFault::Full, "No space left on device"},
-      /* 2 */ {testsupport::DiskFault::ReadOnly, "Read-only file system"},
-  };
   const std::vector<std::vector<std::string>> changes = {
       {"set", "B1", "Main", "DDErrCode", "0"}, {"erase", "B1", "Main", "DDErrCode"},
       {"import", "B1", root.native("tmp/b1.txt")}};
   ASSERT_TRUE(root.write("tmp/b1.txt", "[Main]\nDDErrCode=7\n"));
-  for (const auto& f : faults) {
+  for (const auto& f : testsupport::kDiskFaults) {
     for (const auto& args : changes) {
       SCOPED_TRACE(f.reason + std::string(": ") + args[0] + " " + args.back());
       const std::string after = root.native("tmp/after");

@@ -200,6 +200,31 @@ TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreHeldToTheirRange) {
     EXPECT_EQ(m.ndx, 32767);
 }
 
+TEST_F(ShaftShellTest, TheInsertionPointStaysOverLoadAndSaveRounds) {
+    // Element 1 is stored without length; the undercut to its right lends it its allowance, which
+    // the load takes out again (element 1 then has length -5.08 in the model).
+    ShaftModel m = MakeShaft({{30, -5.08}, {29, 20}, {40, 50}});
+    for (int i = 1; i <= 3; ++i)
+        for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) m.Outer(i).at(n) = 1;
+    m.Outer(2).at(kFeatureType) = UndercutA;
+    m.Outer(2).at(kFeatureSide) = 0;
+    m.Outer(2).at(18) = 5.08;
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutGlobalData(protocol, "Unit", "mm");
+    GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ShaftModel loaded;
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadShaftFromProtocol(protocol, loaded, 0, messages));
+        GlobalHridel::SaveShaftToProtocol(protocol, loaded, ShaftResults{}, ShaftGraphs{}, 0);
+        std::string insertion;
+        Protocol::GetDataParam(protocol, "#xavInsPtX", insertion, "", "");
+        EXPECT_EQ(insertion, "0");
+    }
+}
+
 TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     std::string protocol;
     Protocol::OpenProtocol(protocol);

@@ -405,13 +405,6 @@ TEST_F(HostRunTest, StandaloneStart) {
 
 TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
     const struct {
-        testsupport::DiskFault fault;
-        const char* reason;
-    } faults[] = {
-        /* 1 */ {testsupport::DiskFault::Full, "No space left on device"},
-        /* 2 */ {testsupport::DiskFault::ReadOnly, "Read-only file system"},
-    };
-    const struct {
         const char* road;
         std::vector<std::string> options;
         bool automatic;
@@ -421,7 +414,7 @@ TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
         /* 3 */ {"automatic hand-back", {}, true},   // not quiet: the message is shown
     };
     const std::string folder = xavcomm::ProtocolStore::atRoot().folder();
-    for (const auto& f : faults) {
+    for (const auto& f : testsupport::kDiskFaults) {
         for (const auto& r : roads) {
             SCOPED_TRACE(std::string(f.reason) + ", " + r.road);
             Prepare("T9", "21");

@@ -144,13 +144,6 @@ TEST_F(CadhostTest, AFailedSaveNamesTheFolderAndTheReasonAndFailsTheRun) {
   root.write("qsave.scr", "LINE 0,0 5,5 \nQSAVE\nLINE 1,0 2,2 \n");
   root.write("saveas.scr", "SAVEAS " + root.native("drawings/old.dxf") + "\nYes\n");
   const struct {
-    testsupport::DiskFault fault;
-    const char* reason;
-  } faults[] = {
-      /* 1 */ {testsupport::DiskFault::Full, "No space left on device"},
-      /* 2 */ {testsupport::DiskFault::ReadOnly, "Read-only file system"},
-  };
-  const struct {
     const char* road;
     std::vector<std::string> args;
   } roads[] = {
@@ -158,7 +151,7 @@ TEST_F(CadhostTest, AFailedSaveNamesTheFolderAndTheReasonAndFailsTheRun) {
       /* 2 */ {"SAVEAS", {"--script", root.native("saveas.scr")}},
       /* 3 */ {"--save", {"--script", root.native("s.scr"), "--save", root.native("drawings/old.dxf")}},
   };
-  for (const auto& f : faults) {
+  for (const auto& f : testsupport::kDiskFaults) {
     for (const auto& r : roads) {
       SCOPED_TRACE(std::string(f.reason) + ", " + r.road);
       std::vector<std::string> args{cadhost, "--root", root.path()};

@@ -24,6 +24,16 @@ namespace testsupport {
 
 enum class DiskFault { Full, ReadOnly };
 
+// Each fault with the system's reason a program names for it.
+struct DiskFaultCase {
+  DiskFault fault;
+  const char* reason;
+};
+inline constexpr DiskFaultCase kDiskFaults[] = {
+    {DiskFault::Full, "No space left on device"},
+    {DiskFault::ReadOnly, "Read-only file system"},
+};
+
 namespace detail {
 
 inline bool writeWhole(const std::string& path, const std::string& text) {
