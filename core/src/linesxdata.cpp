@@ -23,7 +23,8 @@ bool readTrimmedLines(const char* file, CStringArray& out) {
   std::istringstream in(*text);
   std::string raw;
   while (std::getline(in, raw)) {
-    CString line(raw);
+    // A line is read as the host's line reader gives it: up to its first NUL.
+    CString line(raw.substr(0, raw.find('\0')));
     line.Trim(" \t\r\n");
     if (line.IsEmpty() || line[0] == ';') continue;
     out.Add(line);

@@ -175,6 +175,56 @@ TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
     }
 }
 
+TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreHeldToTheirRange) {
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutDataParam(protocol, "#xavCount", "1", "ND");
+    Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
+    Protocol::PutDataParam(protocol, "PShaftID_0", "1e10", "ND");
+    Protocol::PutDataParam(protocol, "TypID_0", "-1e300", "ND");
+    Protocol::PutDataParam(protocol, "axial_0", "nan", "ND");
+    Protocol::PutDataParam(protocol, "PShaftID_1", "2.7", "ND");
+    Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
+    Protocol::PutDataParam(protocol, "ZShaftID_0", "-40000", "ND");
+    Protocol::PutDataParam(protocol, "ndx", "1e99", "ND");
+    ShaftModel m;
+    RecordingMessages messages;
+    ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    ASSERT_EQ(m.SupportCount(), 2);
+    EXPECT_EQ(m.Supports[0].PShaftID, 32767);
+    EXPECT_EQ(m.Supports[0].TypID, -32768);
+    EXPECT_EQ(m.Supports[0].axial, 0);
+    EXPECT_EQ(m.Supports[1].PShaftID, 2);
+    ASSERT_EQ(m.LoadCount(), 1);
+    EXPECT_EQ(m.Loads[0].ZShaftID, -32768);
+    EXPECT_EQ(m.ndx, 32767);
+}
+
+TEST_F(ShaftShellTest, TheInsertionPointStaysOverLoadAndSaveRounds) {
+    // Element 1 is stored without length; the undercut to its right lends it its allowance, which
+    // the load takes out again (element 1 then has length -5.08 in the model).
+    ShaftModel m = MakeShaft({{30, -5.08}, {29, 20}, {40, 50}});
+    for (int i = 1; i <= 3; ++i)
+        for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) m.Outer(i).at(n) = 1;
+    m.Outer(2).at(kFeatureType) = UndercutA;
+    m.Outer(2).at(kFeatureSide) = 0;
+    m.Outer(2).at(18) = 5.08;
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutGlobalData(protocol, "Unit", "mm");
+    GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ShaftModel loaded;
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadShaftFromProtocol(protocol, loaded, 0, messages));
+        GlobalHridel::SaveShaftToProtocol(protocol, loaded, ShaftResults{}, ShaftGraphs{}, 0);
+        std::string insertion;
+        Protocol::GetDataParam(protocol, "#xavInsPtX", insertion, "", "");
+        EXPECT_EQ(insertion, "0");
+    }
+}
+
 TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     std::string protocol;
     Protocol::OpenProtocol(protocol);

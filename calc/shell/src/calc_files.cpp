@@ -4,6 +4,10 @@
 
 #include "shell/calc_files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "app_info.h"
 #include "forms/dialogs.h"
 #include "forms/error.h"
@@ -20,6 +24,7 @@
 #include "shell/wizard.h"
 #include "shell/xavcbf.h"
 #include "shell/xavlink.h"
+#include "vbrt/error.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
@@ -34,6 +39,7 @@ namespace {
 std::string gOpenPath;
 std::string gOpenToProtocolPath;
 std::string gSaveName;
+bool gSaveFailed = false;
 
 // Every step of a load runs; errors are ignored.
 template <class F>
@@ -154,7 +160,23 @@ void SaveToProtocol(const std::string& protocol) {
     AssistantSeam& assistant = Assistant();
     if (assistant.KeepMessageHistory()) assistant.SaveMessagesToProtocol(GlobalProtocolName);
     Protocol::PutKeyWord(protocol, "Acad", "ReCalc", GlobalRecalc ? "2" : "0");
+    if (!batch.End()) {
+        const int error = errno != 0 ? errno : EIO;
+        throw ProtocolWriteError(vbrt::kPathFileAccessError,
+                          "The calculation cannot be saved in the protocol " + protocol + ": " + std::strerror(error) + ".");
+    }
 }
+
+void ReportFailedSave(const std::exception& e) {
+    gSaveFailed = true;
+    if (GlobalQuiet) {
+        std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
+        std::fflush(stderr);
+    }
+    Tools0::ShowMessage(ErrorText(e), 48, "");
+}
+
+bool SaveFailed() { return gSaveFailed; }
 
 bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
     std::string backup;
@@ -246,6 +268,7 @@ void SaveCalcFile(forms::CommonDialog& dialog) {
 }
 
 void ResetCalcFiles() {
+    gSaveFailed = false;
     gOpenPath.clear();
     gOpenToProtocolPath.clear();
     gSaveName.clear();

@@ -118,7 +118,7 @@ void ExitApplication() {
     });
     Quietly([] { forms::DoEvents(); });
     Quietly([] { HostLibrary::FreeLibrary(); });
-    EndProcess(0);
+    EndProcess(SaveFailed() ? 1 : 0);
 }
 
 void RunMessageLoop() {

@@ -234,7 +234,11 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             Protocol::OpenProtocol(GlobalProtocolName);
             LoadFromProtocol(GlobalProtocolName);
             if (code == 1010) RequireProgram().WriteTextReport();
-            SaveToProtocol(GlobalProtocolName);
+            try {
+                SaveToProtocol(GlobalProtocolName);
+            } catch (const std::exception& e) {
+                ReportFailedSave(e);
+            }
             Protocol::CloseProtocol(GlobalProtocolName);
             break;
         case 4102:

@@ -228,7 +228,7 @@ struct Reading {
 // out; false when the protocol holds no element.
 bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::string* changed, CalcMessages& messages) {
     double count = vbrt::Round(Reading::Number(in.Param("#xavCount", "ND", "0")));
-    if (count < 1) return false;
+    if (!(count >= 1)) return false;
     if (count > ShaftModel::kMaxOuterElements) {
         messages.Warning(kMsgTooManyElements, 0, "");
         count = ShaftModel::kMaxOuterElements;
@@ -248,6 +248,12 @@ bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::stri
     return true;
 }
 
+// A stored number as a 16-bit whole number: floored, held to the 16-bit range (not a number: 0).
+int16_t Whole16(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int16_t>(std::clamp<double>(std::floor(value), -32768, 32767));
+}
+
 // Material name and constants, calculation settings, supports and loads, whenever stored.
 void ReadCalculationData(const Reading& in, ShaftModel& m) {
     Units units{m.IsInch()};
@@ -260,7 +266,7 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     text = in.Param("ro", units.Density(), "");
     if (!text.empty()) m.Density = number(text);
     m.ShearFactor = number(in.Param("Beta", "ND", "1.188"));
-    m.ndx = static_cast<int16_t>(std::clamp<double>(std::floor(number(in.Param("ndx", "ND", "600"))), -32768, 32767));
+    m.ndx = Whole16(number(in.Param("ndx", "ND", "600")));
     m.Alfa = in.Param("Alfa", "ND", "") == "HMH" ? 3.0 : 4.0;
     m.SelfWeight = std::floor(number(in.Param("ChkRo", "ND", "1"))) != 0;
     m.ShearDeflection = std::floor(number(in.Param("ChkBeta", "ND", "1"))) != 0;
@@ -271,13 +277,13 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     for (int j = 0; j < m.SupportCount(); ++j) {
         SupportRecord& s = m.Supports[j];
         std::string x = Suffix(j);
-        s.PShaftID = static_cast<int16_t>(std::floor(number(in.Param("PShaftID" + x, "ND", "1"))));
+        s.PShaftID = Whole16(number(in.Param("PShaftID" + x, "ND", "1")));
         s.PXrel = number(in.Param("PXrel" + x, m.Unit, "0"));
-        s.TypID = static_cast<int16_t>(std::floor(number(in.Param("TypID" + x, "ND", "0"))));
+        s.TypID = Whole16(number(in.Param("TypID" + x, "ND", "0")));
         s.Pdd = number(in.Param("Pdd" + x, m.Unit, "0"));
         s.Pb = number(in.Param("Pb" + x, m.Unit, "10"));
         s.Pp = number(in.Param("Pp" + x, units.Compliance(), "0")) * (m.IsInch() ? 1e-6 : 0.001);
-        s.axial = static_cast<int16_t>(std::floor(number(in.Param("axial" + x, "ND", "0"))));
+        s.axial = Whole16(number(in.Param("axial" + x, "ND", "0")));
     }
     double loads = std::max(0.0, std::floor(number(in.Param("#xavnForces", "ND", supports >= 2 ? "1" : "0"))));
     m.Loads.assign(static_cast<size_t>(loads), LoadRecord{});
@@ -285,7 +291,7 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
     for (int k = 0; k < m.LoadCount(); ++k) {
         LoadRecord& load = m.Loads[k];
         std::string x = Suffix(k);
-        load.ZShaftID = static_cast<int16_t>(std::floor(number(in.Param("ZShaftID" + x, "ND", "1"))));
+        load.ZShaftID = Whole16(number(in.Param("ZShaftID" + x, "ND", "1")));
         load.ZXrel = number(in.Param("ZXrel" + x, m.Unit, "0"));
         load.ZF0 = number(in.Param("ZF0" + x, units.Force(), "0"));
         load.ZF1 = number(in.Param("ZF1" + x, units.Force(), "0"));
