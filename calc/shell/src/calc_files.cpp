@@ -13,6 +13,7 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/strings_utils.h"
@@ -94,6 +95,7 @@ void ReportNotACalculation(const std::string& path) {
 
 void LoadFromProtocol(std::string& protocol) {
     GlobalCalcState = 0;
+    ClearRefusal();
     LoadStep([&] {
         Protocol::GetDataFile(protocol, GlobalDataFile);
         Protocol::GetGlobalData(protocol, "Standard", GlobalStandard);
@@ -133,7 +135,10 @@ void LoadFromProtocol(std::string& protocol) {
         SetLoadingProtocol(false);
     });
     if (GlobalAutomatic && !GlobalStandalone) {
-        WizUtils::ReturnToHost();
+        if (CalculationRefusal().empty())
+            WizUtils::ReturnToHost();
+        else
+            HandBackRefusal(protocol);
         ExitApplication();
     }
 }
