@@ -198,11 +198,15 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
         XavLink::ClearBadVars();
         CopyProtocolSection("LinksFrom", backup, GlobalProtocolName);
         CopyProtocolSection("LinksTo", backup, GlobalProtocolName);
-        Protocol::CloseProtocol(backup);
-        Protocol::EraseProtocol(backup);
-        backup.clear();
         LoadFromProtocol(GlobalProtocolName);
         GlobalRecalc = recalc;
+        if (LoadRefused()) {
+            // The program refused the file's calculation and goes on with its own.
+            restore();
+            return false;
+        }
+        Protocol::CloseProtocol(backup);
+        Protocol::EraseProtocol(backup);
         return true;
     } catch (const std::exception& e) {
         restore();

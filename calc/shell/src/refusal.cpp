@@ -13,6 +13,7 @@ namespace Common {
 namespace {
 
 std::string gReason;
+bool gLoadRefused = false;
 int gRefusedRuns = 0;
 
 }  // namespace
@@ -31,9 +32,19 @@ void RefuseCalculation(const std::string& reason) {
     if (gReason.empty()) gReason = reason.empty() ? "refused" : reason;
 }
 
+void RefuseLoad(const std::string& reason) {
+    RefuseCalculation(reason);
+    gLoadRefused = true;
+}
+
+bool LoadRefused() { return gLoadRefused; }
+
 const std::string& CalculationRefusal() { return gReason; }
 
-void ClearRefusal() { gReason.clear(); }
+void ClearRefusal() {
+    gReason.clear();
+    gLoadRefused = false;
+}
 
 void HandBackRefusal(const std::string& protocol) {
     ++gRefusedRuns;
@@ -53,7 +64,7 @@ void HandBackRefusal(const std::string& protocol) {
 int RunExitCode() { return gRefusedRuns > 0 && (GlobalQuiet || GlobalAutomatic) ? kRefusedExitCode : 0; }
 
 void ResetRefusals() {
-    gReason.clear();
+    ClearRefusal();
     gRefusedRuns = 0;
 }
 

@@ -162,8 +162,10 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         put("TypID" + x, Blank(s.TypID), "ND");
         put("Pdd" + x, Exact(FormatRounded(s.Pdd, 3), s.Pdd), unit);
         put("Pb" + x, Exact(FormatRounded(s.Pb, 3), s.Pb), unit);
-        put("Pp" + x, Exact(FormatRounded(s.Pp * (m.IsInch() ? 1e6 : 1000), 8), s.Pp, m.IsInch() ? 1e-6 : 0.001),
-            units.Compliance());
+        // A bearing's compliance follows from its reactions; the user's own is kept exactly.
+        std::string compliance = FormatRounded(s.Pp * (m.IsInch() ? 1e6 : 1000), 8);
+        if (s.TypID < 1 || s.TypID > 8) compliance = Exact(compliance, s.Pp, m.IsInch() ? 1e-6 : 0.001);
+        put("Pp" + x, compliance, units.Compliance());
         put("axial" + x, Blank(s.axial), "ND");
         put("PV" + x, FormatRounded(deflection, 3), unit);
         put("PF" + x, FormatRounded(slope, 7), Msg(120));

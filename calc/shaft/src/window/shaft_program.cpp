@@ -288,7 +288,7 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages, &refused);
     if (!refused.Empty()) {
         // The program goes on with what it held; the protocol keeps what it stores.
-        Common::RefuseCalculation(messages.FirstText());
+        Common::RefuseLoad(messages.FirstText());
         return;
     }
     Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));

@@ -28,6 +28,10 @@ constexpr int kRefusedExitCode = 1;
 
 // The load or calculation under way is refused for `reason` (the first reason is kept).
 void RefuseCalculation(const std::string& reason);
+// The protocol itself was refused (the program kept what it held): a refused calculation that
+// an opened file must not replace either.
+void RefuseLoad(const std::string& reason);
+bool LoadRefused();
 // The reason of the refusal since the last ClearRefusal; empty when none.
 const std::string& CalculationRefusal();
 void ClearRefusal();
