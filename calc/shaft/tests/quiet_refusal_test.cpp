@@ -27,22 +27,7 @@ const char* const kShaft =
     "\"#xavnForces\"=1\nZShaftID_0=2\nZXrel_0=0\nZF0_0=1000\n"
     "SigmaMax=77\nPF0_0=123\n";
 
-// The protocol with lines changed: each edit replaces the line that starts with its text up to
-// "=" or, when there is none, is added at the end.
-std::string Edited(const std::vector<std::string>& edits) {
-    std::string text = kShaft;
-    for (const std::string& edit : edits) {
-        std::string head = "\n" + edit.substr(0, edit.find('=') + 1);
-        size_t at = text.find(head);
-        if (at == std::string::npos) {
-            text += edit + "\n";
-            continue;
-        }
-        size_t end = text.find('\n', at + 1);
-        text.replace(at + 1, end - at - 1, edit);
-    }
-    return text;
-}
+std::string Edited(const std::vector<std::string>& edits) { return testsupport::editedProtocol(kShaft, edits); }
 
 struct Refusal {
     const char* name;
@@ -92,21 +77,7 @@ class QuietRefusalTest : public ShaftShellTest, public ::testing::WithParamInter
 TEST_P(QuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
     const Refusal& row = GetParam();
     testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", Edited(row.edits));
-    EXPECT_EQ(run.status, 3) << run.output;
-    EXPECT_NE(run.output.find("exit code: 1"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("DDErrCode: 0"), std::string::npos) << run.output;
-    std::string line = "rotacalc: HOSTRUN: ";
-    size_t at = run.output.find(line);
-    ASSERT_NE(at, std::string::npos) << run.output;
-    std::string said = run.output.substr(at, run.output.find('\n', at) - at);
-    EXPECT_NE(said.find(row.reason), std::string::npos) << said;
-    // Nothing stored is rewritten: a refused load leaves the whole protocol, a refused
-    // calculation its data (the load's bookkeeping of the owner window may stand).
-    EXPECT_EQ(run.Section("Data", run.AfterWithout("DDErrCode")), run.Section("Data", run.before));
-    EXPECT_EQ(run.Section("Main", run.AfterWithout("DDErrCode")), run.Section("Main", run.before));
-    if (std::string(row.reason).rfind("[Data]", 0) == 0) {
-        EXPECT_EQ(run.AfterWithout("DDErrCode"), run.before);
-    }
+    EXPECT_TRUE(testsupport::refusedAsStored(run, "rotacalc", row.reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, QuietRefusalTest, ::testing::ValuesIn(kRefusals),

@@ -287,8 +287,17 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     Common::LoadFault refused;
     bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages, &refused);
     if (!refused.Empty()) {
-        // The program goes on with what it held; the protocol keeps what it stores.
+        // The program goes on with what it held (a program that held nothing yet with its default
+        // shaft); the protocol keeps what it stores.
         Common::RefuseLoad(messages.FirstText());
+        if (model.OuterCount >= 1) return;
+        model.CurrentElement = 1;
+        Module1::LoadDefaultShaft(model, editor.Special, messages);
+        editor.ShaftReplaced();
+        editor.FillValueLists();
+        editor.RefillElementList();
+        editor.ShowElementInControls();
+        RedrawShaft();
         return;
     }
     Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
