@@ -16,6 +16,8 @@ DataFile=ROTACALC|shaft.cbf
 
 [Data]
 "#xavCount"=2
+"#xavType_1"=1
+"#xavType_2"=1
 d_1=50
 l_1=500
 d_2=50
@@ -44,8 +46,14 @@ calchost protocol set REFUSED Data l_2 666.6666666666667
 calchost protocol set REFUSED Data PXrel_1 666.6666666666667
 echo
 echo "\$ calchost run rotacalc REFUSED --quiet --send 1010 --send 1010 --send 1003   (a third and two thirds)"
-calchost run rotacalc REFUSED --quiet --send 1010 --send 1010 --send 1003 | grep -E '^(exit code|DDErrCode|l_1|PXrel_1|PF0_0|SigmaMax|DataFile)='
-calchost run rotacalc REFUSED --quiet --send 1010 --send 1003 | grep -E '^(exit code|l_1|PXrel_1|PF0_0|SigmaMax|DataFile)=' || true
+calchost run rotacalc REFUSED --quiet --send 1010 --send 1010 --send 1003 | grep -E '^(exit code|DDErrCode):'
+for key in l_1 PXrel_1 PF0_0 SigmaMax; do
+  printf '  %-9s %s\n' "$key" "$(calchost protocol get REFUSED Data "$key")"
+done
+echo "  DataFile  $(calchost protocol get REFUSED Main DataFile)"
+echo "(saved twice; the saved thirds calculate again:)"
+calchost run rotacalc REFUSED --quiet --send 1010 --send 1003 | grep -E '^(exit code|DDErrCode):'
+echo "  SigmaMax  $(calchost protocol get REFUSED Data SigmaMax)"
 
 cat > "$tmp/refused-beam.txt" <<'EOF2'
 [Globals]

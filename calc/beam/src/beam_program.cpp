@@ -73,7 +73,7 @@ void BeamProgram::LoadFromProtocol(std::string& protocol) {
         // The program goes on with the beam it held; the protocol keeps what it stores.
         model = std::move(before);
         messages.Warning(kMsgRefusedLoad, refused.Describe());
-        Common::RefuseLoad(messages.FirstText());
+        Common::RefuseLoad(messages.Text(kMsgRefusedLoad) + refused.Describe());
         return;
     }
     Protocol::PutGlobalData(Common::GlobalProtocolName, "OwnerHWND", std::to_string(frmMain.hWnd()));

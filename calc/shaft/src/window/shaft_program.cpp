@@ -289,7 +289,7 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     if (!refused.Empty()) {
         // The program goes on with what it held (a program that held nothing yet with its default
         // shaft); the protocol keeps what it stores.
-        Common::RefuseLoad(messages.FirstText());
+        Common::RefuseLoad(ShellCalcMessages::Text(kMsgRefusedLoad, 0, refused.Describe()));
         if (model.OuterCount >= 1) return;
         model.CurrentElement = 1;
         Module1::LoadDefaultShaft(model, editor.Special, messages);
