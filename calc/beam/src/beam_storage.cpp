@@ -425,11 +425,8 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
         const int current = Rounded(r.Text("#xavAct", "ND", "1"));
         m.CurrentElement = static_cast<int16_t>(current < 1 || current > m.ElementCount() ? 1 : current);
         const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
-        for (int i = 1; i <= m.ElementCount(); ++i) {
-            // A stored element has its length: a count beyond the stored elements invents none.
-            if (!r.Has("L" + Suffix(i))) fault.Note("Data", "L" + Suffix(i), "", "the element's length");
+        for (int i = 1; i <= m.ElementCount(); ++i)
             ReadElement(r, Suffix(i), m.Element(i), u, pairW, pairJ, ctx.defaultMaterial);
-        }
         m.ChkRo = r.Whole("ChkRo", "1", -32768, 32767) != 0;
         m.ChkBeta = r.Whole("ChkBeta", "1", -32768, 32767) != 0;
         BeamElement& current_ = m.Element(m.CurrentElement);

@@ -57,7 +57,6 @@ const std::vector<Refusal> kRefusals = {
     {"TextForANumber",         {"ZF0_0=much"},                   "[Data] ZF0_0 = much"},
     {"NotANumber",             {"Jx_1=nan"},                     "[Data] Jx_1 = nan"},
     {"CountBeyondTheTable",    {"\"#xavCount\"=26"},             "[Data] #xavCount = 26"},
-    {"CountBeyondTheElements", {"\"#xavCount\"=3"},              "[Data] L_2 = (missing)"},
     {"ZeroSectionModulus",     {"Wx_1=0"},                       "W <= 0"},
     {"NegativeArea",           {"S_1=-5"},                       "S <= 0"},
     {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},

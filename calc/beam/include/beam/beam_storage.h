@@ -35,7 +35,7 @@ struct LoadContext {
 // when the protocol holds no beam, the current element's section from unsuffixed keys). A
 // stored beam without any support count gets the default supports (support 0 axial) and load.
 // The load is strict: every number must be a finite number, every count one the model holds
-// (elements 1..25, each with its length; supports 1..10; loads 0..20), element numbers name
+// (elements 1..25; supports 1..10; loads 0..20), element numbers name
 // elements and every support and load stands on its element. Otherwise the load is refused:
 // the fault goes to `refused` and the model stays as it was.
 void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, SectionLibrary& sections,
