@@ -242,7 +242,9 @@ TEST_F(BeamShellTest, StandardSectionIsFoundByItsKeyValues) {
     Protocol::PutDataParam(p, "h", "200", "mm");
     Protocol::PutDataParam(p, "L", "2750", "mm");  // a length of no row: lengths are skipped
     BeamModel m;
-    LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr});
+    Common::LoadFault refused;
+    LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr}, &refused);
+    EXPECT_TRUE(refused.Empty()) << refused.Describe();
     EXPECT_EQ(m.Element(1).PartIdx, 7);
     std::string name;
     ASSERT_TRUE(Database::TryGetVarValue(sections, "Name", name));
