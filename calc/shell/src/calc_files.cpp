@@ -17,6 +17,7 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/strings_utils.h"
@@ -100,6 +101,7 @@ void ReportNotACalculation(const std::string& path) {
 
 void LoadFromProtocol(std::string& protocol) {
     GlobalCalcState = 0;
+    ClearRefusal();
     LoadStep([&] {
         Protocol::GetDataFile(protocol, GlobalDataFile);
         Protocol::GetGlobalData(protocol, "Standard", GlobalStandard);
@@ -139,7 +141,10 @@ void LoadFromProtocol(std::string& protocol) {
         SetLoadingProtocol(false);
     });
     if (GlobalAutomatic && !GlobalStandalone) {
-        WizUtils::ReturnToHost();
+        if (CalculationRefusal().empty())
+            WizUtils::ReturnToHost();
+        else
+            HandBackRefusal(protocol);
         ExitApplication();
     }
 }
@@ -215,11 +220,15 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
         XavLink::ClearBadVars();
         CopyProtocolSection("LinksFrom", backup, GlobalProtocolName);
         CopyProtocolSection("LinksTo", backup, GlobalProtocolName);
-        Protocol::CloseProtocol(backup);
-        Protocol::EraseProtocol(backup);
-        backup.clear();
         LoadFromProtocol(GlobalProtocolName);
         GlobalRecalc = recalc;
+        if (LoadRefused()) {
+            // The program refused the file's calculation and goes on with its own.
+            restore();
+            return false;
+        }
+        Protocol::CloseProtocol(backup);
+        Protocol::EraseProtocol(backup);
         return true;
     } catch (const std::exception& e) {
         restore();
