@@ -188,7 +188,7 @@ TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
     }
 }
 
-TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreHeldToTheirRange) {
+TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreRefused) {
     std::string protocol;
     Protocol::OpenProtocol(protocol);
     Protocol::PutDataParam(protocol, "#xavCount", "1", "ND");
@@ -202,15 +202,10 @@ TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreHeldToTheirRange) {
     Protocol::PutDataParam(protocol, "ndx", "1e99", "ND");
     ShaftModel m;
     RecordingMessages messages;
-    ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
-    ASSERT_EQ(m.SupportCount(), 2);
-    EXPECT_EQ(m.Supports[0].PShaftID, 32767);
-    EXPECT_EQ(m.Supports[0].TypID, -32768);
-    EXPECT_EQ(m.Supports[0].axial, 0);
-    EXPECT_EQ(m.Supports[1].PShaftID, 2);
-    ASSERT_EQ(m.LoadCount(), 1);
-    EXPECT_EQ(m.Loads[0].ZShaftID, -32768);
-    EXPECT_EQ(m.ndx, 32767);
+    // Ids and counts beyond their range refuse the load; the model keeps its shaft.
+    const int before = m.OuterCount;
+    EXPECT_FALSE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    EXPECT_EQ(m.OuterCount, before);
 }
 
 TEST_F(ShaftShellTest, TheInsertionPointStaysOverLoadAndSaveRounds) {
