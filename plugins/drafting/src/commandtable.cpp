@@ -13,6 +13,7 @@
 #include "hidemasks.h"
 #include "layercommands.h"
 #include "moverotate.h"
+#include "rectangle.h"
 #include "sheetzoom.h"
 #include "symbolgroups.h"
 #include "textedit.h"
@@ -100,7 +101,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 70 */ {"MIRROR", cmdMirror},
     /* 71 */ {"ZOOMBYPOINT", cmdZoomByPoint},
     /* 72 */ {"ZOOMBYPREVIEW", cmdZoomByPreview},
-    /* 73 */ {"RECTANG", nullptr},
+    /* 73 */ {"RECTANG", cmdRectangle},
     /* 74 */ {"LAYXLINE", cmdLayerXline},
 };
 // clang-format on
