@@ -143,6 +143,8 @@ TEST_F(ShapesHostTest, FilletsAndChamfersWithTheirAids) {
       "TQFILLET\n2.5\n\n(getvar \"FILLETRAD\")\nTQCHAMFER\n3\n4\n\n(list (getvar \"CHAMFERA\") (getvar \"CHAMFERB\"))\n"
       // Refused: capital X, the same line twice, a segment not longer than the radius.
       "TQCHAMFER\n10X30\nTQFILLETSH\n2\n10,0\n10,0\nTQFILLETSH\n15\n0,15\n15,0\n"
+      // The refusals left no undo group open: one UNDO takes back the last line only.
+      "LINE 0,100 10,100 \nLINE 0,110 10,110 \nUNDO\n1\n"
       "(getvar \"CLAYER\")\n";
   const std::string shapes = run(script);
   ASSERT_EQ(status, 0) << transcript;
@@ -160,7 +162,8 @@ TEST_F(ShapesHostTest, FilletsAndChamfersWithTheirAids) {
             "LWPOLYLINE 0 60,0/0 77,0/0.414 80,3/0 80,20/0\nLINE 0 60,0 80,0\n"
             "LINE 0 10,40 30,40\nLINE 0 0,45.774 0,70\nLINE 0 10,40 0,45.774\n"
             "LINE DIMENSION 10,40 0,40\nLINE DIMENSION 0,45.774 0,40\n"
-            "LINE 0 50,40 70,40\nLINE 0 40,45.774 40,70\nLINE 0 50,40 40,45.774\nLINE 0 40,40 70,40\n");
+            "LINE 0 50,40 70,40\nLINE 0 40,45.774 40,70\nLINE 0 50,40 40,45.774\nLINE 0 40,40 70,40\n"
+            "LINE 0 0,100 10,100\n");
   render();
 }
 
