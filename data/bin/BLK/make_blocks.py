@@ -28,6 +28,12 @@ style or the lettering height):
            it stands above a title block; frame on TABLEFRAME, inner lines on TABLELINE,
            texts on TABLETEXT-2.5 and the heading on TABLETEXT-5 (layer definitions 28, 35,
            29 and 30 of torqvane.cfg).
+  hidebox, hidearc, hidearc2, hidecirc
+           masks of the drafting module over hidden areas: a filled unit square (corners 0,0 and
+           1,1), a half disc above the X axis, a quarter disc in the first quadrant and a full
+           disc, each of radius 1 about the insertion point. Filled SOLIDs (discs as fans of
+           triangles, 64 to the full turn) on layer "0", so that a reference fills on the mask
+           layer it is inserted on and shows as outlines when FILLMODE is 0.
 
 Run with the system Python and ezdxf (scripts/deps.sh installs it): /usr/bin/python3 make_blocks.py
 Feature modules add their blocks here.
@@ -66,6 +72,24 @@ def datum(msp):
 
 def circle_marker(msp):
     msp.add_circle((0, 0), 1.0, dxfattribs={"layer": "0", "color": 256, "linetype": "BYLAYER"})
+
+
+MASK = {"layer": "0", "color": 256}
+
+
+def mask_box(msp):
+    msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)], dxfattribs=MASK)
+
+
+def mask_sector(turn):
+    """A filled sector of the unit disc from angle 0 through turn x 360 degrees."""
+    def draw(msp):
+        steps = int(64 * turn)
+        for i in range(steps):
+            a = 2.0 * math.pi * turn * i / steps
+            b = 2.0 * math.pi * turn * (i + 1) / steps
+            msp.add_solid([(0, 0), (math.cos(a), math.sin(a)), (math.cos(b), math.sin(b))], dxfattribs=MASK)
+    return draw
 
 
 # Rows of the gear data tables: caption, symbol, attribute tag, prompt, spur and helical value.
@@ -113,7 +137,9 @@ def gear_table(heading, column):
 
 
 BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "zlcirtop": circle_marker,
-          "GEARDATA_SPUR": gear_table("Spur gear", 0), "GEARDATA_HELICAL": gear_table("Helical gear", 1)}
+          "GEARDATA_SPUR": gear_table("Spur gear", 0), "GEARDATA_HELICAL": gear_table("Helical gear", 1),
+          "hidebox": mask_box, "hidearc": mask_sector(0.5), "hidearc2": mask_sector(0.25),
+          "hidecirc": mask_sector(1.0)}
 
 
 def main():

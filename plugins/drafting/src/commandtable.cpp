@@ -9,8 +9,11 @@
 #include "centrelines.h"
 #include "circleconvert.h"
 #include "explode.h"
+#include "filletchamfer.h"
+#include "hidemasks.h"
 #include "layercommands.h"
 #include "moverotate.h"
+#include "rectangle.h"
 #include "sheetzoom.h"
 #include "symbolgroups.h"
 #include "textedit.h"
@@ -51,12 +54,12 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 23 */ {"TEXTMIDDLE", cmdTextMiddle},
     /* 24 */ {"TEXTBIG", cmdTextBig},
     /* 25 */ {"TEXTEDIT", cmdEditText},
-    /* 26 */ {"FILLET", nullptr},
-    /* 27 */ {"FILLETSH", nullptr},
-    /* 28 */ {"FILLETDIM", nullptr},
-    /* 29 */ {"CHAMFER", nullptr},
-    /* 30 */ {"CHAMFERSH", nullptr},
-    /* 31 */ {"CHAMFERDIM", nullptr},
+    /* 26 */ {"FILLET", cmdFillet},
+    /* 27 */ {"FILLETSH", cmdFilletWhole},
+    /* 28 */ {"FILLETDIM", cmdFilletDim},
+    /* 29 */ {"CHAMFER", cmdChamfer},
+    /* 30 */ {"CHAMFERSH", cmdChamferWhole},
+    /* 31 */ {"CHAMFERDIM", cmdChamferDim},
     /* 32 */ {"CCONVERT", cmdConvertCircles},
     /* 33 */ {"HATCHSMALL", nullptr},
     /* 34 */ {"HATCHMIDDLE", nullptr},
@@ -77,15 +80,15 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 49 */ {"DETSETDIMFAC", nullptr},
     /* 50 */ {"BLKEDIT", nullptr},
     /* 51 */ {"BLKCOMP", nullptr},
-    /* 52 */ {"HIDESOL", nullptr},
-    /* 53 */ {"HIDEBOX", nullptr},
-    /* 54 */ {"HIDERECT", nullptr},
-    /* 55 */ {"HIDEARC", nullptr},
-    /* 56 */ {"HIDEARC2", nullptr},
-    /* 57 */ {"HIDECIRC", nullptr},
-    /* 58 */ {"HIDESOLON", nullptr},
-    /* 59 */ {"HIDEFILLOFF", nullptr},
-    /* 60 */ {"HIDESOLOFF", nullptr},
+    /* 52 */ {"HIDESOL", cmdHideSolid},
+    /* 53 */ {"HIDEBOX", cmdHideBox},
+    /* 54 */ {"HIDERECT", cmdHideRectangle},
+    /* 55 */ {"HIDEARC", cmdHideArc},
+    /* 56 */ {"HIDEARC2", cmdHideQuarterArc},
+    /* 57 */ {"HIDECIRC", cmdHideCircle},
+    /* 58 */ {"HIDESOLON", cmdHideSolidOn},
+    /* 59 */ {"HIDEFILLOFF", cmdHideFillOff},
+    /* 60 */ {"HIDESOLOFF", cmdHideSolidOff},
     /* 61 */ {"ADDVIS", nullptr},
     /* 62 */ {"EXPLODE", cmdExplode},
     /* 63 */ {"PARTSOFF", cmdPartsOff},
@@ -98,7 +101,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 70 */ {"MIRROR", cmdMirror},
     /* 71 */ {"ZOOMBYPOINT", cmdZoomByPoint},
     /* 72 */ {"ZOOMBYPREVIEW", cmdZoomByPreview},
-    /* 73 */ {"RECTANG", nullptr},
+    /* 73 */ {"RECTANG", cmdRectangle},
     /* 74 */ {"LAYXLINE", cmdLayerXline},
 };
 // clang-format on

@@ -256,7 +256,11 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "ZIGZAG",   "MOVEX",    "MOVEY",    "MOVEZ",     "MOVEANDROT",
                                           "COPYANDROT", "MIRROR", "TEXTEDIT", "PARTSOFF",  "PARTSON",
                                           "ENTSON",   "ENTSOFF",  "INSTABLE", "EXPLODE",   "ZOOMBYPOINT",
-                                          "ZOOMBYPREVIEW"};
+                                          "ZOOMBYPREVIEW",
+                                          "HIDESOL",  "HIDEBOX",  "HIDERECT", "HIDEARC",   "HIDEARC2",
+                                          "HIDECIRC", "HIDESOLON", "HIDEFILLOFF", "HIDESOLOFF",
+                                          "FILLET",   "FILLETSH", "FILLETDIM", "CHAMFER",  "CHAMFERSH",
+                                          "CHAMFERDIM", "RECTANG"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDraftCommandCount; ++i) {
@@ -265,7 +269,7 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 36u);
+  ASSERT_EQ(stubs.size(), kTQDraftCommandCount - built.size());
   EXPECT_EQ(tqDraftCommandName(kTQDraftCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
