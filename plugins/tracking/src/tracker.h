@@ -99,6 +99,7 @@ class CPointaidTracker {
 
   // State shown to the module and its tests.
   int setting(int position) const { return settings_[position]; }
+  void setSetting(int position, int on) { settings_[position] = on ? 1 : 0; }
   double angleStep() const { return angleStep_; }
   const std::string& buffer() const { return buffer_; }
   int currentMode() const { return currentMode_; }
