@@ -133,6 +133,15 @@ TEST_F(GeometryTest, WhatEachKindAdds) {
   }
 }
 
+TEST_F(GeometryTest, SplineOfTenThousandFitPointsIsAcquired) {
+  std::vector<AcGePoint3d> fit;
+  for (int i = 0; i < 10000; ++i) fit.emplace_back(i * 0.1, (i % 7) * 0.05, 0);
+  CPointaidTracker tracker(1);
+  EXPECT_EQ(tracker.addEntity(append(new AcDbSpline(fit, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0)))), 1);
+  EXPECT_EQ(sizes(tracker), "1 0 2 0 0 0 0 0 | 0 0");
+  EXPECT_EQ(tags(tracker, T::kAxisLines), "88");
+}
+
 TEST_F(GeometryTest, ExtensionsAndComplementArcs) {
   CPointaidTracker tracker(1);
   tracker.addEntity(append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0))));
