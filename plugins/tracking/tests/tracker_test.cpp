@@ -4,36 +4,13 @@
 // the events that end the loop.
 #include <gtest/gtest.h>
 
-#include "cad/commandline.h"
-#include "cad/documents.h"
-#include "cad/input.h"
-#include "common/wrappers.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
 #include "tracker.h"
+#include "trackerfixture.h"
 
 namespace {
 
-class TrackerTest : public ::testing::Test {
+class TrackerTest : public TrackerFixture {
  protected:
-  void SetUp() override {
-    cad::resetEditorState();
-    cad::newDocument("Track.dwg");
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
-    new CTQUtilsSrv;
-    tqRegisterWrapperClasses();
-  }
-  void TearDown() override {
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
-  }
-
   // Runs one loop on the script; answers run's result.
   static int runOn(CPointaidTracker& tracker, const char* script, int loopMode, AcGePoint3d* result,
                    const AcGePoint3d* base = nullptr) {
