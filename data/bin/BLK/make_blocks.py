@@ -17,6 +17,23 @@ style or the lettering height):
   zlcirtop circle marker of the drafting module: a circle of radius 1 about the insertion point
            on layer "0", colour and linetype BYLAYER, so that a reference scaled to a radius
            draws in the reference's layer (centre-line or hidden-line circles).
+  GEARDATA_SPUR, GEARDATA_HELICAL
+           table stamps of the drafting module ([Tablestamps] of torqvane.cfg): the data table
+           of a spur and of a helical gear with the items ISO 1340:1976 asks the drawing to
+           give (normal module, number of teeth, normal pressure angle, helix angle and hand,
+           profile shift coefficient, accuracy grade of ISO 1328-1:2013, mating gear). One
+           attribute per value; defaults are a module of the ISO 54 first series (2 mm), the
+           basic rack pressure angle of ISO 53 (20 degrees) and accuracy grade 7. Drawn at
+           scale 1 in millimetres with its lower-right corner at the insertion point, so that
+           it stands above a title block; frame on TABLEFRAME, inner lines on TABLELINE,
+           texts on TABLETEXT-2.5 and the heading on TABLETEXT-5 (layer definitions 28, 35,
+           29 and 30 of torqvane.cfg).
+  hidebox, hidearc, hidearc2, hidecirc
+           masks of the drafting module over hidden areas: a filled unit square (corners 0,0 and
+           1,1), a half disc above the X axis, a quarter disc in the first quadrant and a full
+           disc, each of radius 1 about the insertion point. Filled SOLIDs (discs as fans of
+           triangles, 64 to the full turn) on layer "0", so that a reference fills on the mask
+           layer it is inserted on and shows as outlines when FILLMODE is 0.
 
 Run with the system Python and ezdxf (scripts/deps.sh installs it): /usr/bin/python3 make_blocks.py
 Feature modules add their blocks here.
@@ -57,7 +74,72 @@ def circle_marker(msp):
     msp.add_circle((0, 0), 1.0, dxfattribs={"layer": "0", "color": 256, "linetype": "BYLAYER"})
 
 
-BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "zlcirtop": circle_marker}
+MASK = {"layer": "0", "color": 256}
+
+
+def mask_box(msp):
+    msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)], dxfattribs=MASK)
+
+
+def mask_sector(turn):
+    """A filled sector of the unit disc from angle 0 through turn x 360 degrees."""
+    def draw(msp):
+        steps = int(64 * turn)
+        for i in range(steps):
+            a = 2.0 * math.pi * turn * i / steps
+            b = 2.0 * math.pi * turn * (i + 1) / steps
+            msp.add_solid([(0, 0), (math.cos(a), math.sin(a)), (math.cos(b), math.sin(b))], dxfattribs=MASK)
+    return draw
+
+
+# Rows of the gear data tables: caption, symbol, attribute tag, prompt, spur and helical value.
+GEAR_ROWS = [
+    ("Normal module", "mn", "MODULE", "Normal module (mm)", "2", "2"),
+    ("Number of teeth", "z", "TEETH", "Number of teeth", "30", "30"),
+    ("Normal pressure angle", "\u03b1n", "PRESSUREANGLE", "Normal pressure angle", "20%%d", "20%%d"),
+    ("Helix angle", "\u03b2", "HELIXANGLE", "Helix angle", "0%%d", "15%%d"),
+    ("Hand of helix", "", "HAND", "Hand of helix (left/right)", "-", "right"),
+    ("Profile shift coefficient", "x", "PROFILESHIFT", "Profile shift coefficient", "0", "0"),
+    ("Accuracy grade ISO 1328-1", "", "GRADE", "Accuracy grade (ISO 1328-1)", "7", "7"),
+    ("Mating gear, number of teeth", "z2", "MATINGTEETH", "Mating gear: number of teeth", "-", "-"),
+    ("Mating gear, drawing number", "", "MATINGDRAWING", "Mating gear: drawing number", "-", "-"),
+]
+ROW = 7.0
+WIDTHS = (58.0, 12.0, 30.0)
+
+
+def gear_table(heading, column):
+    def draw(msp):
+        width = sum(WIDTHS)
+        rows = len(GEAR_ROWS) + 1
+        left, top = -width, ROW * rows
+        frame = {"layer": "TABLEFRAME"}
+        inner = {"layer": "TABLELINE"}
+        text = {"layer": "TABLETEXT-2.5", "height": 2.5}
+        msp.add_lwpolyline([(left, 0), (0, 0), (0, top), (left, top)], close=True, dxfattribs=frame)
+        for r in range(1, rows):
+            msp.add_line((left, ROW * r), (0, ROW * r), dxfattribs=inner)
+        x = left
+        for w in WIDTHS[:-1]:
+            x += w
+            msp.add_line((x, 0), (x, top - ROW), dxfattribs=inner)
+        msp.add_text(heading, dxfattribs={"layer": "TABLETEXT-5", "height": 5.0,
+                                          "insert": (left + 1.5, top - ROW + 1.0)})
+        for i, (caption, symbol, tag, prompt, spur, helical) in enumerate(GEAR_ROWS):
+            y = top - ROW * (i + 2) + 2.25
+            msp.add_text(caption, dxfattribs=dict(text, insert=(left + 1.5, y)))
+            if symbol:
+                msp.add_text(symbol, dxfattribs=dict(text, insert=(left + WIDTHS[0] + 1.5, y)))
+            value = (spur, helical)[column]
+            msp.add_attdef(tag, (left + WIDTHS[0] + WIDTHS[1] + 1.5, y), value,
+                           dxfattribs=dict(text, prompt=prompt))
+    return draw
+
+
+BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "zlcirtop": circle_marker,
+          "GEARDATA_SPUR": gear_table("Spur gear", 0), "GEARDATA_HELICAL": gear_table("Helical gear", 1),
+          "hidebox": mask_box, "hidearc": mask_sector(0.5), "hidearc2": mask_sector(0.25),
+          "hidecirc": mask_sector(1.0)}
 
 
 def main():

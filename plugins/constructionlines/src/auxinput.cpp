@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cad/commands.h"
 #include "cad/input.h"
 #include "common/curves.h"
 #include "common/layersrv.h"
@@ -216,6 +217,8 @@ int tqAuxGetDistances(const CTQPoint3d* base, const char* prompt, double default
   }
   return 0;
 }
+
+void tqAuxUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
 
 double tqAuxMatrixScale(const CTQMatrix3d& m) {
   double largest = 0.0;

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "auxinput.h"
-#include "cad/commands.h"
 #include "cad/selection.h"
 #include "common/curves.h"
 #include "common/polylines.h"
@@ -18,8 +17,6 @@
 namespace {
 
 double rememberedDistance = 1.0;
-
-void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
 
 // The current UCS axes in world coordinates.
 struct UcsAxes {
@@ -42,10 +39,10 @@ int pointsAlong(const CTQPoint3d* first, const CTQPoint3d* second) {
   int made = 0;
   CTQPoint3d p;
   while (tqAuxPickPoint(p)) {
-    undo("_g");
+    tqAuxUndo("_g");
     made = tqAuxMakeXline(p, *first);
     if (made && second) made = tqAuxMakeXline(p, *second);
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }
@@ -233,9 +230,9 @@ int tqAuxTwoPoints() {
   int made = 0;
   CTQPoint3d a, b;
   while (tqAuxPickPoint(a) && tqAuxPickPointFrom(a, b)) {
-    undo("_g");
+    tqAuxUndo("_g");
     made = tqAuxLineThrough(a, b);
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }
@@ -245,9 +242,9 @@ int tqAuxSuccessivePoints() {
   CTQPoint3d a, b;
   if (!tqAuxPickPoint(a)) return 0;
   while (tqAuxPickPointFrom(a, b)) {
-    undo("_g");
+    tqAuxUndo("_g");
     made = tqAuxLineThrough(a, b);
-    undo("_e");
+    tqAuxUndo("_e");
     a = b;
   }
   return made;
@@ -257,9 +254,9 @@ int tqAuxThroughSegment() {
   int made = 0;
   CTQPoint3d s, e;
   while (tqAuxPickSegment(s, e)) {
-    undo("_g");
+    tqAuxUndo("_g");
     made = tqAuxLineThrough(s, e);
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }
@@ -268,9 +265,9 @@ int tqAuxParallelThroughPoint() {
   int made = 0;
   CTQPoint3d s, e, p;
   while (tqAuxPickSegment(s, e) && tqAuxPickPoint(p)) {
-    undo("_g");
+    tqAuxUndo("_g");
     made = tqAuxMakeXline(p, e - s);
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }
@@ -316,14 +313,14 @@ int tqAuxParallelsBothSides() {
   CArray<double, double> distances;
   while (tqAuxPickSegment(s, e) && askDistances(distances)) {
     const CTQPoint3d u = (e - s).normal(), n = u.arbitraryAxis();
-    undo("_g");
+    tqAuxUndo("_g");
     for (int i = 0; i < distances.GetSize(); ++i) {
       const double m = distances[i];
       rememberedDistance = m;
       made = tqAuxMakeXline(s + n * m, u);
       if (made) made = tqAuxMakeXline(s - n * m, u);
     }
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }
@@ -338,14 +335,14 @@ int tqAuxParallelsOneSide() {
     if (!ui || ui->getPointNoBase(tqAuxMessage(6), side) != 1) break;
     const CTQPoint3d q = tqUcsToWcs(tqPoint3dFromAds(side));
     const CTQPoint3d u = (e - s).normal(), n = u.arbitraryAxis();
-    undo("_g");
+    tqAuxUndo("_g");
     for (int i = 0; i < distances.GetSize(); ++i) {
       const double m = distances[i];
       rememberedDistance = m;
       const CTQPoint3d a = s + n * m, b = s - n * m;
       made = tqAuxMakeXline(b.distanceTo(q) > a.distanceTo(q) ? a : b, u);
     }
-    undo("_e");
+    tqAuxUndo("_e");
   }
   return made;
 }

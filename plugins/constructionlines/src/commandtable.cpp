@@ -1,22 +1,19 @@
-// The construction geometry module's 37 commands in registration order, each with its body;
-// the bodies of the tangent, circle, grid and layer commands are not built yet and record
-// "stub: TQ<name>".
+// The construction geometry module's 37 commands in registration order, each with its body.
 #include "commandtable.h"
 
 #include <array>
 #include <string>
 #include <utility>
 
+#include "auxcircles.h"
+#include "auxlayer.h"
 #include "auxlines.h"
+#include "auxtangents.h"
 #include "cad/lisp.h"
-#include "win/recorder.h"
 
 namespace {
 
 typedef int (*AuxBody)();
-
-// The body of a command that is not built yet (its handler records the stub).
-int notBuilt() { return 0; }
 
 struct AuxCommand {
   const char* name;
@@ -25,8 +22,8 @@ struct AuxCommand {
 
 // clang-format off
 constexpr AuxCommand kCommands[kTQAuxCommandCount] = {
-    /*  1 */ {"XC2PTS",      notBuilt},
-    /*  2 */ {"XCCENDIAM",   notBuilt},
+    /*  1 */ {"XC2PTS",      tqAuxCircleTwoPoints},
+    /*  2 */ {"XCCENDIAM",   tqAuxCircleCentreDiameter},
     /*  3 */ {"XLHOR",       tqAuxHorizontal},
     /*  4 */ {"XLHORVER",    tqAuxHorizontalVertical},
     /*  5 */ {"XLVER",       tqAuxVertical},
@@ -36,43 +33,39 @@ constexpr AuxCommand kCommands[kTQAuxCommandCount] = {
     /*  9 */ {"XLPARPOS",    tqAuxParallelThroughPoint},
     /* 10 */ {"XLPERMID",    tqAuxPerpendicularBisector},
     /* 11 */ {"XLMIDANG",    tqAuxAngleBisector},
-    /* 12 */ {"XLPERTAN",    notBuilt},
-    /* 13 */ {"XL1PERTAN",   notBuilt},
-    /* 14 */ {"XLPARTAN",    notBuilt},
-    /* 15 */ {"XL1PARTAN",   notBuilt},
-    /* 16 */ {"XLTANPOS",    notBuilt},
+    /* 12 */ {"XLPERTAN",    tqAuxPerpendicularTangents},
+    /* 13 */ {"XL1PERTAN",   tqAuxOnePerpendicularTangent},
+    /* 14 */ {"XLPARTAN",    tqAuxParallelTangents},
+    /* 15 */ {"XL1PARTAN",   tqAuxOneParallelTangent},
+    /* 16 */ {"XLTANPOS",    tqAuxTangentsThroughPoint},
     /* 17 */ {"XLPERPOS",    tqAuxPerpendicularThroughPoint},
-    /* 18 */ {"XLTAN2CIR",   notBuilt},
-    /* 19 */ {"XC3PTS",      notBuilt},
-    /* 20 */ {"XCTANCEN",    notBuilt},
-    /* 21 */ {"XC2TANRAD",   notBuilt},
-    /* 22 */ {"XCTANDIAMPT", notBuilt},
-    /* 23 */ {"XCCONCEN",    notBuilt},
+    /* 18 */ {"XLTAN2CIR",   tqAuxTangentToTwoCircles},
+    /* 19 */ {"XC3PTS",      tqAuxCircleThreePoints},
+    /* 20 */ {"XCTANCEN",    tqAuxCircleCentreTangent},
+    /* 21 */ {"XC2TANRAD",   tqAuxCircleTwoTangentsRadius},
+    /* 22 */ {"XCTANDIAMPT", tqAuxCircleTangentDiameterPoint},
+    /* 23 */ {"XCCONCEN",    tqAuxConcentricCircles},
     /* 24 */ {"XLPARDIST",   tqAuxParallelsBothSides},
     /* 25 */ {"XL1PARDIST",  tqAuxParallelsOneSide},
     /* 26 */ {"XLABSANG",    tqAuxAbsoluteAngle},
     /* 27 */ {"XLRELANG",    tqAuxRelativeAngle},
     /* 28 */ {"XLAUTOM",     tqAuxAutomatic},
-    /* 29 */ {"XLSWITCH",    notBuilt},
-    /* 30 */ {"XLGRID",      notBuilt},
-    /* 31 */ {"XLOUTLPTS",   notBuilt},
-    /* 32 */ {"XLERASE",     notBuilt},
-    /* 33 */ {"XCCENRAD",    notBuilt},
-    /* 34 */ {"XC2TANPT",    notBuilt},
-    /* 35 */ {"XCTAN2PTS",   notBuilt},
-    /* 36 */ {"XLLOCK",      notBuilt},
-    /* 37 */ {"XLLENGTH",    notBuilt},
+    /* 29 */ {"XLSWITCH",    tqAuxSwitch},
+    /* 30 */ {"XLGRID",      tqAuxGrid},
+    /* 31 */ {"XLOUTLPTS",   tqAuxOutline},
+    /* 32 */ {"XLERASE",     tqAuxErase},
+    /* 33 */ {"XCCENRAD",    tqAuxCircleCentreRadius},
+    /* 34 */ {"XC2TANPT",    tqAuxCircleTwoTangentsPoint},
+    /* 35 */ {"XCTAN2PTS",   tqAuxCircleTangentTwoPoints},
+    /* 36 */ {"XLLOCK",      tqAuxLock},
+    /* 37 */ {"XLLENGTH",    tqAuxLength},
 };
 // clang-format on
 
-// The handler of command I: its body (or the stub record), then no value for the host.
+// The handler of command I: its body, then no value for the host (unless the body says not to).
 template <int I>
 void handler() {
-  if (kCommands[I].body == notBuilt)
-    win::recordStub(std::string("TQ") + kCommands[I].name);
-  else
-    kCommands[I].body();
-  acedRetVoid();
+  if (kCommands[I].body() != kTQAuxNoHostValue) acedRetVoid();
 }
 
 template <int... I>
@@ -86,10 +79,6 @@ constexpr auto kHandlers = handlers(std::make_integer_sequence<int, kTQAuxComman
 
 const char* tqAuxCommandName(int index) {
   return index >= 0 && index < kTQAuxCommandCount ? kCommands[index].name : nullptr;
-}
-
-int tqAuxCommandBuilt(int index) {
-  return index >= 0 && index < kTQAuxCommandCount && kCommands[index].body != notBuilt ? 1 : 0;
 }
 
 void tqRegisterAuxgeomCommands(CTQModuleApp& app) {

@@ -1,6 +1,6 @@
 // The construction geometry module's command table: 37 commands registered as "TQ" + name in
 // the group "Torqvane" at every drawing load. Each handler runs its command body and answers
-// the host with no value; commands whose bodies are not built yet record that they ran.
+// the host with no value.
 #pragma once
 
 #include "common/moduleapp.h"
@@ -9,7 +9,5 @@ constexpr int kTQAuxCommandCount = 37;
 
 // The command's table name ("XC2PTS" ...) by its 0-based position; null outside the table.
 const char* tqAuxCommandName(int index);
-// 1 when the command's body is built (not a stub).
-int tqAuxCommandBuilt(int index);
 // Registers every command in table order with flags 0; a failed registration is ignored.
 void tqRegisterAuxgeomCommands(CTQModuleApp& app);

@@ -12,26 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "auxgeom_session.h"
 #include "commandtable.h"
 #include "testsupport/process.h"
-#include "win/testing.h"
 
 namespace {
 
+using namespace auxgeomtest;
 using testsupport::env;
 using testsupport::readText;
-
-std::string source(const std::string& file) {
-  return env("TORQVANE_SOURCE") + "/plugins/constructionlines/tests/" + file;
-}
-
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf, numpy' >/dev/null 2>&1") == 0; }
-
-// Output of a python3 program.
-std::string python(const std::string& arguments, const std::string& output) {
-  std::system(("/usr/bin/python3 " + arguments + " > " + output + " 2>&1").c_str());
-  return readText(output);
-}
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -76,45 +65,7 @@ std::string casesScript(double degrees) {
   return script;
 }
 
-class AuxgeomHostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
-    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "auxgeom.arx",
-                             "auxgeom.msg", "auxgeom.mnu"})
-      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
-    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
-      ASSERT_TRUE(root.write(std::string("tools/") + library,
-                             readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
-  }
-
-  // cadhost with the core on a new drawing "D" or the drawing `open`; answers the exit status
-  // and the transcript.
-  int session(const std::string& script, std::string& transcript, const std::string& save = "",
-              const std::string& open = "") {
-    if (!root.write("session.scr", script)) return -1;
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
-                                     root.native("bin/torqvane.arx")};
-    for (const std::string& a : {open.empty() ? std::string("--new") : std::string("--open"),
-                                 open.empty() ? std::string("D") : open, std::string("--script"),
-                                 root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
-      args.push_back(a);
-    if (!save.empty()) {
-      args.push_back("--save");
-      args.push_back(save);
-    }
-    const int status = testsupport::runProgram(args);
-    transcript = readText(root.native("session.txt"));
-    return status;
-  }
-
-  std::string entities(const std::string& drawing) {
-    return python(source("auxgeom_dxf.py") + " " + drawing, drawing + ".txt");
-  }
-
-  win::test::TempRoot root;
-};
+class AuxgeomHostTest : public AuxgeomSession {};
 
 }  // namespace
 
@@ -227,18 +178,17 @@ TEST_F(AuxgeomHostTest, TheCommandsRunInTwoDrawings) {
                               "ISO02W100 3,3 1,0\nXLINE CONSTRUCTION 8 ISO02W100 3,3 0,1\n");
 }
 
-// The commands whose bodies are not built yet are registered and record that they ran.
-TEST_F(AuxgeomHostTest, CommandsNotBuiltYetRecordTheirStub) {
-  std::string script;
-  std::vector<std::string> stubs;
-  for (int i = 0; i < kTQAuxCommandCount; ++i) {
-    if (tqAuxCommandBuilt(i)) continue;
-    stubs.push_back(std::string("TQ") + tqAuxCommandName(i));
-    script += stubs.back() + "\n";
-  }
-  ASSERT_EQ(stubs.size(), 22u);
+// Every command of the table has its body: none records a stub, and Escape at its first prompt
+// leaves nothing behind (no provisional circle, the user's layer current).
+TEST_F(AuxgeomHostTest, EveryCommandRunsAndEscapeLeavesNothing) {
+  std::string script = "LINE\n0,0\n10,0\n\nCIRCLE\n20,5\n5\n";
+  for (int i = 0; i < kTQAuxCommandCount; ++i) script += std::string("TQ") + tqAuxCommandName(i) + "\n^C\n";
+  script += "(getvar \"CLAYER\")\n";
+  const std::string drawing = root.native("D.dxf");
   std::string transcript;
-  ASSERT_EQ(session(script, transcript), 0) << transcript;
-  for (const std::string& stub : stubs)
-    EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
+  ASSERT_EQ(session(script, transcript, drawing), 0) << transcript;
+  EXPECT_EQ(transcript.find("stub"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("(getvar \"CLAYER\")\n\"0\""), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf or numpy is not installed (scripts/deps.sh installs them)";
+  EXPECT_EQ(entities(drawing), "errors 0\nLINE 0\nCIRCLE 0\n") << transcript;
 }

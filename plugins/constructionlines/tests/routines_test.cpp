@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "auxgeom_inprocess.h"
 #include "auxinput.h"
 #include "auxlines.h"
 #include "cad/commandline.h"
@@ -25,20 +26,12 @@
 
 namespace {
 
+using namespace auxgeomtest;
 using testsupport::env;
 using testsupport::readText;
 
 std::string source(const std::string& file) {
   return env("TORQVANE_SOURCE") + "/plugins/constructionlines/tests/" + file;
-}
-
-std::string num(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", v);
-  std::string s = text;
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
 }
 
 std::string show(const CTQPointArray& points) {
@@ -68,27 +61,16 @@ class PreparedPicks : public CTQUISrv {
   CTQPoint3d pick;
 };
 
-class RoutinesTest : public ::testing::Test {
+class RoutinesTest : public AuxgeomServices {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
-    tqRegisterWrapperClasses();
-    cad::newDocument("First.dwg");
-    new CTQUtilsSrv;
+    AuxgeomServices::SetUp();
     picks = new PreparedPicks;
   }
   void TearDown() override {
     delete picks->next;
     picks->next = nullptr;
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
+    AuxgeomServices::TearDown();
   }
 
   PreparedPicks* picks = nullptr;   // owned by the registry

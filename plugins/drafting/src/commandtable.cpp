@@ -8,8 +8,17 @@
 
 #include "centrelines.h"
 #include "circleconvert.h"
+#include "explode.h"
+#include "filletchamfer.h"
+#include "hidemasks.h"
 #include "layercommands.h"
+#include "moverotate.h"
+#include "rectangle.h"
+#include "sheetzoom.h"
+#include "symbolgroups.h"
+#include "textedit.h"
 #include "win/recorder.h"
+#include "zigzag.h"
 
 namespace {
 
@@ -20,13 +29,13 @@ struct DraftCommand {
 
 // clang-format off
 constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
-    /*  1 */ {"ZIGZAG", nullptr},
+    /*  1 */ {"ZIGZAG", cmdDrawZigzagLine},
     /*  2 */ {"AXIS", cmdDrawAxis},
-    /*  3 */ {"MOVEX", nullptr},
-    /*  4 */ {"MOVEY", nullptr},
-    /*  5 */ {"MOVEZ", nullptr},
-    /*  6 */ {"MOVEANDROT", nullptr},
-    /*  7 */ {"COPYANDROT", nullptr},
+    /*  3 */ {"MOVEX", cmdMoveX},
+    /*  4 */ {"MOVEY", cmdMoveY},
+    /*  5 */ {"MOVEZ", cmdMoveZ},
+    /*  6 */ {"MOVEANDROT", cmdMoveAndRotate},
+    /*  7 */ {"COPYANDROT", cmdCopyAndRotate},
     /*  8 */ {"LOUTLINE", cmdLineOutline},
     /*  9 */ {"LEXTREME", cmdLineExtreme},
     /* 10 */ {"LAXIS", cmdLineAxis},
@@ -44,13 +53,13 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 22 */ {"TEXTSMALL", cmdTextSmall},
     /* 23 */ {"TEXTMIDDLE", cmdTextMiddle},
     /* 24 */ {"TEXTBIG", cmdTextBig},
-    /* 25 */ {"TEXTEDIT", nullptr},
-    /* 26 */ {"FILLET", nullptr},
-    /* 27 */ {"FILLETSH", nullptr},
-    /* 28 */ {"FILLETDIM", nullptr},
-    /* 29 */ {"CHAMFER", nullptr},
-    /* 30 */ {"CHAMFERSH", nullptr},
-    /* 31 */ {"CHAMFERDIM", nullptr},
+    /* 25 */ {"TEXTEDIT", cmdEditText},
+    /* 26 */ {"FILLET", cmdFillet},
+    /* 27 */ {"FILLETSH", cmdFilletWhole},
+    /* 28 */ {"FILLETDIM", cmdFilletDim},
+    /* 29 */ {"CHAMFER", cmdChamfer},
+    /* 30 */ {"CHAMFERSH", cmdChamferWhole},
+    /* 31 */ {"CHAMFERDIM", cmdChamferDim},
     /* 32 */ {"CCONVERT", cmdConvertCircles},
     /* 33 */ {"HATCHSMALL", nullptr},
     /* 34 */ {"HATCHMIDDLE", nullptr},
@@ -71,28 +80,28 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 49 */ {"DETSETDIMFAC", nullptr},
     /* 50 */ {"BLKEDIT", nullptr},
     /* 51 */ {"BLKCOMP", nullptr},
-    /* 52 */ {"HIDESOL", nullptr},
-    /* 53 */ {"HIDEBOX", nullptr},
-    /* 54 */ {"HIDERECT", nullptr},
-    /* 55 */ {"HIDEARC", nullptr},
-    /* 56 */ {"HIDEARC2", nullptr},
-    /* 57 */ {"HIDECIRC", nullptr},
-    /* 58 */ {"HIDESOLON", nullptr},
-    /* 59 */ {"HIDEFILLOFF", nullptr},
-    /* 60 */ {"HIDESOLOFF", nullptr},
+    /* 52 */ {"HIDESOL", cmdHideSolid},
+    /* 53 */ {"HIDEBOX", cmdHideBox},
+    /* 54 */ {"HIDERECT", cmdHideRectangle},
+    /* 55 */ {"HIDEARC", cmdHideArc},
+    /* 56 */ {"HIDEARC2", cmdHideQuarterArc},
+    /* 57 */ {"HIDECIRC", cmdHideCircle},
+    /* 58 */ {"HIDESOLON", cmdHideSolidOn},
+    /* 59 */ {"HIDEFILLOFF", cmdHideFillOff},
+    /* 60 */ {"HIDESOLOFF", cmdHideSolidOff},
     /* 61 */ {"ADDVIS", nullptr},
-    /* 62 */ {"EXPLODE", nullptr},
-    /* 63 */ {"PARTSOFF", nullptr},
-    /* 64 */ {"PARTSON", nullptr},
+    /* 62 */ {"EXPLODE", cmdExplode},
+    /* 63 */ {"PARTSOFF", cmdPartsOff},
+    /* 64 */ {"PARTSON", cmdPartsOn},
     /* 65 */ {"ARC2CIRCLE", cmdArcToCircle},
-    /* 66 */ {"ENTSON", nullptr},
-    /* 67 */ {"ENTSOFF", nullptr},
+    /* 66 */ {"ENTSON", cmdSymbolsOn},
+    /* 67 */ {"ENTSOFF", cmdSymbolsOff},
     /* 68 */ {"SCALECIRC", cmdScaleByDrag},
-    /* 69 */ {"INSTABLE", nullptr},
-    /* 70 */ {"MIRROR", nullptr},
-    /* 71 */ {"ZOOMBYPOINT", nullptr},
-    /* 72 */ {"ZOOMBYPREVIEW", nullptr},
-    /* 73 */ {"RECTANG", nullptr},
+    /* 69 */ {"INSTABLE", cmdInsertTableStamp},
+    /* 70 */ {"MIRROR", cmdMirror},
+    /* 71 */ {"ZOOMBYPOINT", cmdZoomByPoint},
+    /* 72 */ {"ZOOMBYPREVIEW", cmdZoomByPreview},
+    /* 73 */ {"RECTANG", cmdRectangle},
     /* 74 */ {"LAYXLINE", cmdLayerXline},
 };
 // clang-format on

@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "cad/commands.h"
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "commandtable.h"
+#include "draftresources.h"
 #include "common/kernelsrv.h"
 #include "common/lispargs.h"
 #include "common/utilssrv.h"
@@ -25,8 +27,16 @@ constexpr char kInvalidFile[] = "MsgFile is not valid ";
 
 CTQMechApp* tqMechApp() { return static_cast<CTQMechApp*>(tqGetApp()); }
 
+const char* tqDraftMessage(int number) {
+  CTQMechApp* app = tqMechApp();
+  return app ? app->getMessage(number) : "";
+}
+
+void tqDraftUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
+
 BOOL CTQMechApp::initApplication() {
   m_pEventHandler = new CTQMechEventHandler;
+  mfc::registerResources(m_hModule, &tqDraftResources());
   new DraftkitSrv;   // owned by the registry until ExitInstance
   return TRUE;
 }
@@ -62,6 +72,7 @@ BOOL CTQMechApp::loadMessages() {
 
 int CTQMechApp::ExitInstance() {
   tqDeleteService("DraftkitSrv");
+  mfc::registerResources(m_hModule, nullptr);
   return CTQModuleApp::ExitInstance();
 }
 

@@ -49,3 +49,8 @@ class DraftkitSrv : public CTQSrv {
 // module's message file, with a handle h message n of that file (a failure prints a line and
 // answers the AutoLISP error); anything else answers nil.
 int tqGetMsgText();
+
+// Message n of the module's message file; "" before the module has started.
+const char* tqDraftMessage(int number);
+// Sends the host command "_undo" with the option ("_m", "_b", "_g", "_e") at once.
+void tqDraftUndo(const char* option);

@@ -71,7 +71,7 @@ class DraftkitHostTest : public ::testing::Test {
   void SetUp() override {
     const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
     for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "draftkit.arx",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "Help/helpmap.ini", "draftkit.arx",
                              "draftkit.msg", "draftkit.mnu", "BLK/zlcirtop.dwg"})
       ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
     for (const char* library : {"xavcomm.dll", "XavLink.dll"})
@@ -252,7 +252,15 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "LINECUR",  "COUTLINE", "CAXIS",    "CHIDDEN",   "CTHIN",
                                           "CEXTREME", "CIRCLECUR", "TEXTSMALL", "TEXTMIDDLE", "TEXTBIG",
                                           "SCALECIRC", "AXIS",     "CIRCLEAXIS", "TUBE",    "CCONVERT",
-                                          "ARC2CIRCLE", "LAYXLINE"};
+                                          "ARC2CIRCLE", "LAYXLINE",
+                                          "ZIGZAG",   "MOVEX",    "MOVEY",    "MOVEZ",     "MOVEANDROT",
+                                          "COPYANDROT", "MIRROR", "TEXTEDIT", "PARTSOFF",  "PARTSON",
+                                          "ENTSON",   "ENTSOFF",  "INSTABLE", "EXPLODE",   "ZOOMBYPOINT",
+                                          "ZOOMBYPREVIEW",
+                                          "HIDESOL",  "HIDEBOX",  "HIDERECT", "HIDEARC",   "HIDEARC2",
+                                          "HIDECIRC", "HIDESOLON", "HIDEFILLOFF", "HIDESOLOFF",
+                                          "FILLET",   "FILLETSH", "FILLETDIM", "CHAMFER",  "CHAMFERSH",
+                                          "CHAMFERDIM", "RECTANG"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDraftCommandCount; ++i) {
@@ -261,7 +269,7 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 52u);
+  ASSERT_EQ(stubs.size(), kTQDraftCommandCount - built.size());
   EXPECT_EQ(tqDraftCommandName(kTQDraftCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;

@@ -75,8 +75,9 @@ void tqLoc() {
   g_locatorActive = 1;
   {
     CPointaidTracker tracker(0);
-    // The choice among the host's object snaps around the centre comes with the locator; until
-    // then nothing is posted.
+    const AcGePoint3d centre(event.resval.rpoint[0], event.resval.rpoint[1], event.resval.rpoint[2]);
+    AcGePoint3d chosen;
+    if (tracker.locate(&centre, &chosen)) tqPostPoint(chosen);
   }
   g_locatorActive = 0;
 }

@@ -23,45 +23,6 @@ namespace {
 // The smallest angle step: finer steps would make a ray fan of millions of lines.
 constexpr double kMinAngleStep = 0.1 * 3.141592653589793 / 180.0;
 
-resbuf* pointItem(const AcGePoint3d& p) {
-  resbuf* rb = acutNewRb(RT3DPOINT);
-  rb->resval.rpoint[0] = p.x;
-  rb->resval.rpoint[1] = p.y;
-  rb->resval.rpoint[2] = p.z;
-  return rb;
-}
-
-// Appends a colour item, or a segment of two points, to a vector list.
-class VectorList {
- public:
-  void colour(int c) {
-    resbuf* rb = acutNewRb(RTSHORT);
-    rb->resval.rint = static_cast<short>(c);
-    append(rb);
-  }
-  void segment(const AcGePoint3d& a, const AcGePoint3d& b) {
-    append(pointItem(a));
-    append(pointItem(b));
-  }
-  resbuf* take() {
-    resbuf* h = head_;
-    head_ = tail_ = nullptr;
-    return h;
-  }
-  ~VectorList() {
-    if (head_) acutRelRb(head_);
-  }
-
- private:
-  void append(resbuf* rb) {
-    if (!head_) head_ = rb;
-    else tail_->rbnext = rb;
-    tail_ = rb;
-  }
-  resbuf* head_ = nullptr;
-  resbuf* tail_ = nullptr;
-};
-
 AcGePoint3d transPoint(const AcGePoint3d& p, int from, int to, int disp) {
   resbuf rf = {}, rt = {};
   rf.restype = RTSHORT;
@@ -83,34 +44,6 @@ int cmdNamesLength() {
 }
 
 }  // namespace
-
-// --- tracking lists ----------------------------------------------------------------------------
-
-int CTrackList::addXline(const AcGePoint3d& point, const AcGeVector3d& direction, int tag) {
-  if (direction.length() == 0.0) return 0;
-  const AcGeVector3d unit = direction.normal();
-  for (const Item& item : items_) {
-    if (item.isLine || item.tag != tag) continue;
-    const AcGeVector3d d = item.direction.normal();
-    const bool parallel = (d - unit).length() < 1e-10 || (d + unit).length() < 1e-10;
-    const AcGeVector3d offset = point - item.point;
-    if (parallel && (offset - d * offset.dotProduct(d)).length() < 1e-10) return 0;
-  }
-  Item item;
-  item.point = point;
-  item.direction = unit;
-  item.tag = tag;
-  items_.push_back(item);
-  return 1;
-}
-
-void CTrackList::addSegment(const AcGePoint3d& from, const AcGePoint3d& to) {
-  Item item;
-  item.isLine = true;
-  item.point = from;
-  item.end = to;
-  items_.push_back(item);
-}
 
 // --- life ------------------------------------------------------------------------------------
 
@@ -152,6 +85,7 @@ CPointaidTracker::CPointaidTracker(int mode) : mode_(mode) {
   }
   cmdNamesLength_ = cmdNamesLength();
   hotkeys_ = pointaidMessage(23);
+  updateView();
 }
 
 CPointaidTracker::~CPointaidTracker() {
@@ -160,6 +94,26 @@ CPointaidTracker::~CPointaidTracker() {
   for (int i = 0; i < 3; ++i) lists_[i].removeAll();
   g_pointaidApostrophe = 1;
   saveMode();
+}
+
+AcGePoint3d CPointaidTracker::toDcs(const AcGePoint3d& wcs) const { return metric_.toDcs * wcs; }
+
+AcGePoint3d CPointaidTracker::fromDcs(const AcGePoint3d& dcs) const {
+  AcGeMatrix3d back;
+  metric_.toDcs.inverse(back);
+  return back * dcs;
+}
+
+// The WCS to DCS transform of the current view, and the view transform of the snap queries.
+void CPointaidTracker::updateView() {
+  const AcGePoint3d o = transPoint(AcGePoint3d::kOrigin, 0, 2, 0);
+  const AcGePoint3d x = transPoint(AcGePoint3d(1, 0, 0), 0, 2, 1);
+  const AcGePoint3d y = transPoint(AcGePoint3d(0, 1, 0), 0, 2, 1);
+  const AcGePoint3d z = transPoint(AcGePoint3d(0, 0, 1), 0, 2, 1);
+  metric_.toDcs.setCoordSystem(o, AcGeVector3d(x.x, x.y, x.z), AcGeVector3d(y.x, y.y, y.z), AcGeVector3d(z.x, z.y, z.z));
+  AcGeMatrix3d view;
+  for (int c = 0; c < 3; ++c) view(2, c) = display_[2][c];
+  for (CTrackList& list : lists_) list.setView(view);
 }
 
 AcGePoint3d CPointaidTracker::toUcs(const AcGePoint3d& wcs) const { return transPoint(wcs, 0, 1, 0); }
@@ -180,6 +134,8 @@ void CPointaidTracker::updateTolerances() {
   markerSize_ = matchTol_.equalPoint() * symbolSize_;
   ads_point screen = {0, 0, 0};
   if (utils->getVarPoint("screensize", screen)) halfLength_ = 10.0 * std::max(screen[0], screen[1]);
+  metric_.screen = g_pointaid3d != 0;
+  updateView();
 }
 
 void CPointaidTracker::drawRubberBand() {
@@ -237,39 +193,6 @@ void CPointaidTracker::eraseMarkers() {
   }
 }
 
-// --- tracking geometry -------------------------------------------------------------------------
-
-void CPointaidTracker::setBasePoint(const AcGePoint3d& baseUcs) {
-  baseUcs_ = baseUcs;
-  base_ = toWcs(baseUcs);
-  basePointSet_ = 1;
-}
-
-int CPointaidTracker::setAngleStep(double radians) {
-  if (!std::isfinite(radians) || radians < kMinAngleStep) return 0;
-  angleStep_ = radians;
-  return 1;
-}
-
-void CPointaidTracker::clearTracking() {
-  eraseMarkers();
-  for (CTrackList& list : lists_) list.removeAll();
-  centres_.clear();
-  textPoints_.clear();
-  processed_.clear();
-}
-
-void CPointaidTracker::addEntity(const AcDbObjectId& id) {
-  for (const AcDbObjectId& known : processed_)
-    if (known == id) return;
-  processed_.push_back(id);
-}
-
-void CPointaidTracker::evaluateSnaps() {
-  snapped_ = cursor_;
-  snapKind_ = -1;
-}
-
 // --- the input loop ----------------------------------------------------------------------------
 
 // 1: the loop ends with the point; -1: it ends without; 0: it goes on.
@@ -318,9 +241,19 @@ int CPointaidTracker::run(int loopMode, const AcGePoint3d* base, AcGePoint3d* re
           ads_matrix xform;
           resbuf* containers = nullptr;
           if (acedNEntSelP(nullptr, ent, pick, 1, xform, &containers) == RTNORM) {
+            // The references the pick went through, outermost first, and their transform.
+            std::vector<AcDbObjectId> path;
+            for (resbuf* rb = containers; rb; rb = rb->rbnext) {
+              AcDbObjectId container;
+              if (rb->restype == RTENAME && acdbGetObjectId(container, rb->resval.rlname) == Acad::eOk)
+                path.insert(path.begin(), container);
+            }
             if (containers) acutRelRb(containers);
+            AcGeMatrix3d nesting;
+            for (int r = 0; r < 4; ++r)
+              for (int c = 0; c < 4; ++c) nesting(r, c) = xform[r][c];
             AcDbObjectId id;
-            if (acdbGetObjectId(id, ent) == Acad::eOk && !id.isNull()) addEntity(id);
+            if (acdbGetObjectId(id, ent) == Acad::eOk && !id.isNull()) addEntity(id, path, nesting);
           }
           evaluateSnaps();
           drawRubberBand();

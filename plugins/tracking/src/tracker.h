@@ -12,28 +12,12 @@
 #include "cad/ids.h"
 #include "cad/resbuf.h"
 #include "mfc/cstring.h"
+#include "snapchoice.h"
+#include "tracklist.h"
+#include "vectorlist.h"
 
-// One list of tracking geometry: construction lines (a point, a direction and a tag) and
-// temporary segments. The geometry derived from acquired entities fills these lists.
-class CTrackList {
- public:
-  struct Item {
-    bool isLine = false;       // a segment from point to end; else an infinite line
-    AcGePoint3d point;
-    AcGeVector3d direction;    // construction lines
-    AcGePoint3d end;           // segments
-    int tag = 0;
-  };
-  // A tagged construction line through the point; 0 when the direction is null or an equal
-  // line with that tag is there already.
-  int addXline(const AcGePoint3d& point, const AcGeVector3d& direction, int tag);
-  void addSegment(const AcGePoint3d& from, const AcGePoint3d& to);
-  void removeAll() { items_.clear(); }
-  const std::vector<Item>& items() const { return items_; }
-
- private:
-  std::vector<Item> items_;
-};
+class AcDbRegion;
+class AcDb3dSolid;
 
 // Settings of a mode, in the order of their hotkey positions 0 to 15 (11 clears the tracking
 // and has no setting).
@@ -70,8 +54,36 @@ class CPointaidTracker {
   // Refuses a step below 0.1 degree (keeps the old one); 1 when taken.
   int setAngleStep(double radians);
   void clearTracking();
-  void addEntity(const AcDbObjectId& id);
-  void evaluateSnaps();
+  // 1 when the entity was acquired now: a WCS copy through the nesting transform and the
+  // tracking geometry of its kind. An entity is acquired once per nesting path (the block
+  // references it was picked through, outermost first) until the tracking is cleared.
+  int addEntity(const AcDbObjectId& id, const std::vector<AcDbObjectId>& path = {},
+                const AcGeMatrix3d& nesting = AcGeMatrix3d::kIdentity);
+  // Chooses the snapped point near the cursor (WCS) and shows it; 1 when one was chosen.
+  int evaluateSnaps();
+  int evaluateSnapsAt(const AcGePoint3d& cursorWcs);
+  int showSnap();
+  // The marker of a kind at a WCS point, in DCS offsets (null for an unknown kind).
+  resbuf* makeMarker(const AcGePoint3d& p, int kind) const;
+  // A polygon of n sides about a centre in its own coordinate system (null when n < 1).
+  resbuf* makePolygon(const AcGePoint3d& centre, double radius, int colour, int n) const;
+  int snapKind() const { return snapKind_; }
+  double markerSize() const { return markerSize_; }
+  const resbuf* markerList() const { return markers_; }
+  const resbuf* segmentList() const { return segments_; }
+  const std::vector<AcGePoint3d>& centres() const { return centres_; }
+  const std::vector<AcGePoint3d>& textPoints() const { return textPoints_; }
+
+  // The locator: the host's object snaps around a centre (UCS) as callouts to click; 1 with the
+  // chosen snap point (UCS) in result.
+  struct Candidate {
+    AcGePoint3d point;     // WCS
+    int kind = 0;
+    AcGePoint3d callout;   // DCS, z 0
+  };
+  int locate(const AcGePoint3d* centre, AcGePoint3d* result);
+  int collectCandidates(const AcGePoint3d& centreUcs, std::vector<Candidate>& candidates);
+  resbuf* layoutCallouts(const AcGePoint3d& centreWcs, std::vector<Candidate>& candidates);
 
   // Modes and settings.
   void loadMode();
@@ -87,6 +99,7 @@ class CPointaidTracker {
 
   // State shown to the module and its tests.
   int setting(int position) const { return settings_[position]; }
+  void setSetting(int position, int on) { settings_[position] = on ? 1 : 0; }
   double angleStep() const { return angleStep_; }
   const std::string& buffer() const { return buffer_; }
   int currentMode() const { return currentMode_; }
@@ -108,6 +121,18 @@ class CPointaidTracker {
   AcGePoint3d toUcs(const AcGePoint3d& wcs) const;
   AcGePoint3d toWcs(const AcGePoint3d& ucs) const;
   void releaseList(resbuf*& list);
+  AcGePoint3d toDcs(const AcGePoint3d& wcs) const;
+  AcGePoint3d fromDcs(const AcGePoint3d& dcs) const;
+  void updateView();
+  // Handlers of the entity kinds; each takes the copy.
+  void dispatch(AcDbEntity* copy);
+  void addLine(AcDbLine* line);
+  void addArc(AcDbArc* arc);
+  void addEllipse(AcDbEllipse* ellipse);
+  void addRegion(AcDbRegion* region);
+  void addSolid(AcDb3dSolid* solid);
+  void axisLinesThrough(const AcGePoint3d& p, int tag, bool z);
+  void appendCurvePolygon(VectorList& list, const AcDbEllipse* arc);
 
   int mode_;
   std::string prompt_;
@@ -115,7 +140,12 @@ class CPointaidTracker {
   CTrackList lists_[kListCount];
   std::vector<AcGePoint3d> centres_;
   std::vector<AcGePoint3d> textPoints_;
-  std::vector<AcDbObjectId> processed_;
+  struct Acquired {
+    AcDbObjectId id;
+    std::vector<AcDbObjectId> path;
+  };
+  std::vector<Acquired> processed_;
+  SnapMetric metric_;
   int settings_[kSettingCount] = {};
   int basePointSet_ = 0;
   AcGePoint3d snapped_;

@@ -33,11 +33,12 @@ TEST(PointText, FormsByHostAndCommandState) {
   }
 }
 
-TEST(TrackList, RefusesTheSameLineWithTheSameTag) {
+TEST(TrackList, RefusesTheSameLineInTheSameSense) {
   CTrackList list;
   EXPECT_EQ(list.addXline({1, 1, 0}, {1, 0, 0}, 1), 1);
-  EXPECT_EQ(list.addXline({5, 1, 0}, {-2, 0, 0}, 1), 0);   // the same line, other point and sense
-  EXPECT_EQ(list.addXline({5, 1, 0}, {1, 0, 0}, 2), 1);    // another tag
+  EXPECT_EQ(list.addXline({5, 1, 0}, {2, 0, 0}, 1), 0);    // the same line through another point
+  EXPECT_EQ(list.addXline({5, 1, 0}, {-2, 0, 0}, 1), 1);   // the opposite sense is another line
+  EXPECT_EQ(list.addXline({5, 1, 0}, {1, 0, 0}, 2), 0);    // another tag: still the same line
   EXPECT_EQ(list.addXline({5, 2, 0}, {1, 0, 0}, 1), 1);    // a parallel line
   EXPECT_EQ(list.addXline({5, 2, 0}, {0, 0, 0}, 1), 0);    // no direction
   EXPECT_EQ(list.items().size(), 3u);

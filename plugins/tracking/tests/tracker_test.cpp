@@ -4,36 +4,13 @@
 // the events that end the loop.
 #include <gtest/gtest.h>
 
-#include "cad/commandline.h"
-#include "cad/documents.h"
-#include "cad/input.h"
-#include "common/wrappers.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
 #include "tracker.h"
+#include "trackerfixture.h"
 
 namespace {
 
-class TrackerTest : public ::testing::Test {
+class TrackerTest : public TrackerFixture {
  protected:
-  void SetUp() override {
-    cad::resetEditorState();
-    cad::newDocument("Track.dwg");
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
-    new CTQUtilsSrv;
-    tqRegisterWrapperClasses();
-  }
-  void TearDown() override {
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
-  }
-
   // Runs one loop on the script; answers run's result.
   static int runOn(CPointaidTracker& tracker, const char* script, int loopMode, AcGePoint3d* result,
                    const AcGePoint3d* base = nullptr) {
@@ -57,9 +34,10 @@ TEST_F(TrackerTest, UserLineFromTwoPressesAndItsRubberBand) {
     ASSERT_EQ(runOn(tracker, "~2,0\n&11:1001\n~2,5\n&11:1001\n!9,9\n", kLoopNoBase, &result), 1);
     const auto& items = tracker.list(CPointaidTracker::kExtensions).items();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_TRUE(items[0].isLine);
-    EXPECT_EQ(items[0].point, AcGePoint3d(2, 0, 0));
-    EXPECT_EQ(items[0].end, AcGePoint3d(2, 5, 0));
+    const AcDbLine* line = AcDbLine::cast(items[0].curve.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->startPoint(), AcGePoint3d(2, 0, 0));
+    EXPECT_EQ(line->endPoint(), AcGePoint3d(2, 5, 0));
     EXPECT_EQ(result, AcGePoint3d(9, 9, 0));
   }
   EXPECT_EQ(cad::screenVectorCount(), 0);
@@ -75,17 +53,19 @@ TEST_F(TrackerTest, AxisAndBaseButtons) {
   ASSERT_EQ(axes.size(), 3u);
   for (const auto& axis : axes) {
     EXPECT_EQ(axis.tag, 1);
-    EXPECT_EQ(axis.point, AcGePoint3d(4, 3, 0));
+    EXPECT_EQ(AcDbXline::cast(axis.curve.get())->basePoint(), AcGePoint3d(4, 3, 0));
   }
-  EXPECT_EQ(axes[2].direction, AcGeVector3d(0, 0, 1));
+  EXPECT_EQ(AcDbXline::cast(axes[2].curve.get())->unitDir(), AcGeVector3d(0, 0, 1));
   // With a base point: one line through the snapped point towards the base.
   const AcGePoint3d base(0, 0, 0);
   ASSERT_EQ(runOn(tracker, "~8,6\n&11:2001\n!1,1\n", kLoopBase, &result, &base), 1);
   const auto& extensions = tracker.list(CPointaidTracker::kExtensions).items();
   ASSERT_EQ(extensions.size(), 1u);
-  EXPECT_EQ(extensions[0].point, AcGePoint3d(8, 6, 0));
-  EXPECT_NEAR(extensions[0].direction.x, -0.8, 1e-12);
-  EXPECT_NEAR(extensions[0].direction.y, -0.6, 1e-12);
+  const AcDbXline* towardsBase = AcDbXline::cast(extensions[0].curve.get());
+  ASSERT_NE(towardsBase, nullptr);
+  EXPECT_EQ(towardsBase->basePoint(), AcGePoint3d(8, 6, 0));
+  EXPECT_NEAR(towardsBase->unitDir().x, -0.8, 1e-12);
+  EXPECT_NEAR(towardsBase->unitDir().y, -0.6, 1e-12);
 }
 
 TEST_F(TrackerTest, RadiusFeedbackDrawsThePolygon) {

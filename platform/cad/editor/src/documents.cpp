@@ -38,6 +38,7 @@ struct ManagerState {
   std::vector<AcApDocManagerReactor*> reactors;
   int walking = 0;
   int untitled = 0;
+  int failedSaves = 0;
 };
 
 ManagerState& state() {
@@ -156,24 +157,6 @@ std::string unreadableReason(const std::string& native) {
   return {};
 }
 
-// Why a drawing could not be written to `native`, in words: the folder, or the file, and the
-// system's reason.
-std::string unwritableReason(const std::string& native, Acad::ErrorStatus es) {
-  if (es != Acad::eFileAccessErr) return acadErrorStatusText(es);
-  const size_t slash = native.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash ? slash : 1);
-  if (!win::isDirectory(folder))
-    return "the folder \"" + folder + "\" " + (win::fileExists(folder) ? "is a file" : "does not exist");
-  if (win::isDirectory(native)) return "it is a folder, not a file";
-  errno = 0;
-  if (::access(folder.c_str(), W_OK) != 0)
-    return "the folder \"" + folder + "\" cannot be written (" + std::strerror(errno) + ")";
-  errno = 0;
-  if (win::fileExists(native) && ::access(native.c_str(), W_OK) != 0)
-    return std::string("the file cannot be written (") + std::strerror(errno) + ")";
-  return "writing the file failed";
-}
-
 }  // namespace
 
 AcApDocument* openDocument(const char* path) {
@@ -207,9 +190,17 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   std::string target = path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
   if (target.empty()) return false;
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
+  errno = 0;
   Acad::ErrorStatus es = d.db->saveAs(target.c_str());
   if (es != Acad::eOk) {
-    printText("\nCannot save \"" + target + "\": " + unwritableReason(win::nativePath(target), es) + ".");
+    const int error = errno;
+    // The file, its folder and the system's reason (the status only when no file step failed).
+    const std::string native = win::nativePath(target);
+    const size_t slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const std::string reason = error != 0 ? std::string(std::strerror(error)) : acadErrorStatusText(es);
+    printText("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
+    ++state().failedSaves;
     return false;
   }
   d.fileName = win::windowsPath(win::nativePath(target));
@@ -219,6 +210,8 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->saveComplete(d.db, d.fileName.c_str()); });
   return true;
 }
+
+int failedSaveCount() { return state().failedSaves; }
 
 void closeDocument(AcApDocument* doc) {
   ManagerState& s = state();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "cad/rx.h"
@@ -21,6 +22,7 @@ char* dupString(const char* s) {
 struct Registry {
   std::map<std::string, AcRxClass*> byName;
   std::map<std::string, AcRxClass*> byDxf;
+  std::vector<AcRxClass*> retired;  // deleted classes, kept for objects that still answer isA()
 };
 
 Registry& registry() {
@@ -117,7 +119,7 @@ bool deleteAcRxClass(AcRxClass* cls) {
       r.byDxf.erase(it);
       break;
     }
-  // The class object stays allocated: objects made from it may still answer isA().
+  r.retired.push_back(cls);
   return true;
 }
 

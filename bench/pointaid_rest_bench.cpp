@@ -1,0 +1,114 @@
+// One cursor rest of the tracking aid in a drawing of 5 000 lines and circles with 50 of them
+// acquired: the host pick under the cursor, the acquisition of the entity found, the snap
+// candidates of every kind, the choice and the markers with the tracking lines drawn and
+// erased. It should stay under 10 ms. A second run acquires a spline of 10 000 fit points.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "cad/commandline.h"
+#include "cad/documents.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "common/utilssrv.h"
+#include "common/wrappers.h"
+#include "core/registry.h"
+#include "core/utilssrv_impl.h"
+#include "tracker.h"
+
+namespace {
+
+AcDbObjectId append(AcDbEntity* entity) {
+  entity->setDatabaseDefaults();
+  tqUtilsSrv()->appendEntity(entity, 0);
+  const AcDbObjectId id = entity->objectId();
+  entity->close();
+  return id;
+}
+
+void startHost() {
+  cad::resetEditorState();
+  cad::newDocument("Rest.dwg");
+  tqAddSrvToList = TQAddSrvToList;
+  tqGetSrv = TQGetSrv;
+  tqDelSrvFromList = TQDelSrvFromList;
+  new CTQUtilsSrv;
+  tqRegisterWrapperClasses();
+}
+
+void stopHost() {
+  tqSweepServiceRegistry();
+  cad::closeAllDocuments();
+}
+
+void everySettingOn(CPointaidTracker& tracker) {
+  for (int s = 0; s < kSettingCount; ++s) tracker.setSetting(s, s != kSet3d);
+  tracker.setBasePoint(AcGePoint3d(-3, -3, 0));
+  tracker.updateTolerances();
+}
+
+void BM_CursorRest(benchmark::State& state) {
+  startHost();
+  // 50 rows of 100: lines 1.5 long on a grid of 2, every tenth a circle.
+  std::vector<AcDbObjectId> ids;
+  for (int row = 0; row < 50; ++row)
+    for (int col = 0; col < 100; ++col) {
+      const AcGePoint3d p(col * 2.0, row * 2.0, 0);
+      ids.push_back(col % 10 == 9 ? append(new AcDbCircle(p, AcGeVector3d(0, 0, 1), 0.6))
+                                  : append(new AcDbLine(p, p + AcGeVector3d(1.5, 0.3, 0))));
+    }
+  // The 50 acquired: the entities around the cursor's corner of the drawing.
+  std::vector<AcDbObjectId> acquired;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 10; ++col) acquired.push_back(ids[row * 100 + col]);
+  CPointaidTracker tracker(1);
+  everySettingOn(tracker);
+  const double m = tracker.markerSize();
+  // The cursor rests next to the end of the line at (10,10), not yet acquired.
+  const AcGePoint3d cursor(11.5 + 0.2 * m, 10.3 + 0.1 * m, 0);
+  int chosen = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tracker.clearTracking();
+    for (const AcDbObjectId& id : acquired) tracker.addEntity(id);
+    state.ResumeTiming();
+    ads_name ent = {0, 0};
+    ads_point pick = {cursor.x, cursor.y, cursor.z};
+    ads_matrix xform;
+    resbuf* containers = nullptr;
+    if (acedNEntSelP(nullptr, ent, pick, 1, xform, &containers) == RTNORM) {
+      if (containers) acutRelRb(containers);
+      AcDbObjectId id;
+      if (acdbGetObjectId(id, ent) == Acad::eOk) tracker.addEntity(id);
+    }
+    chosen = tracker.evaluateSnapsAt(cursor);
+    tracker.eraseMarkers();
+  }
+  state.counters["entities"] = static_cast<double>(ids.size());
+  state.counters["acquired"] = static_cast<double>(acquired.size() + 1);
+  state.counters["snapped"] = chosen;
+  state.counters["kind"] = tracker.snapKind();
+  stopHost();
+}
+
+void BM_AcquireLongSpline(benchmark::State& state) {
+  startHost();
+  std::vector<AcGePoint3d> fit;
+  for (int i = 0; i < 10000; ++i) fit.emplace_back(i * 0.1, (i % 7) * 0.05, 0);
+  const AcDbObjectId spline = append(new AcDbSpline(fit, AcGeVector3d(), AcGeVector3d()));
+  CPointaidTracker tracker(1);
+  for (auto _ : state) {
+    tracker.clearTracking();
+    benchmark::DoNotOptimize(tracker.addEntity(spline));
+  }
+  state.counters["lines"] = static_cast<double>(tracker.list(CPointaidTracker::kAxisLines).items().size());
+  stopHost();
+}
+
+}  // namespace
+
+BENCHMARK(BM_CursorRest)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AcquireLongSpline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+// EXPLODE: block references, dimensions, polylines and hatches into their pieces, with the
+// layer mode and the attribute mode of CTQExplodeSettings.
+#include "explode.h"
+
+#include "cad/lisp.h"
+#include "common/blockref.h"
+#include "common/kernelsrv.h"
+#include "common/uisrv.h"
+#include "common/wrapperarrays.h"
+#include "common/wrappers.h"
+#include "mechapp.h"
+
+namespace {
+
+constexpr int kMsgYes = 31, kMsgNo = 32, kMsgOptions = 35, kMsgOptionKeywords = 36, kMsgBlock = 37;
+constexpr char kSection[] = "System";
+
+}  // namespace
+
+CTQExplodeSettings::CTQExplodeSettings() {
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return;
+  kernel->getProfileInt(kSection, "explodeLayerMode", &layerMode);
+  kernel->getProfileBool(kSection, "explodeAttribsMode", &attributeMode);
+  if (layerMode < kKeepLayers || layerMode > kMoveAll) layerMode = kKeepLayers;
+}
+
+CTQExplodeSettings::~CTQExplodeSettings() {
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return;
+  kernel->writeProfileInt(kSection, "explodeLayerMode", layerMode);
+  kernel->writeProfileBool(kSection, "explodeAttribsMode", attributeMode ? 1 : 0);
+}
+
+CString CTQExplodeSettings::layerModeText() const {
+  return tqDraftMessage(layerMode == kMoveLayerZero ? kMsgYes : layerMode == kMoveAll ? kMsgBlock : kMsgNo);
+}
+
+CString CTQExplodeSettings::attributeModeText() const { return tqDraftMessage(attributeMode ? kMsgYes : kMsgNo); }
+
+void CTQExplodeSettings::askOptions() {
+  TQUISrv* ui = tqUISrv();
+  if (!ui) return;
+  for (;;) {
+    CString prompt;
+    prompt.Format(tqDraftMessage(kMsgOptions), layerModeText().GetString(), attributeModeText().GetString());
+    int k = 0;
+    if (!ui->getKword(prompt, tqDraftMessage(kMsgOptionKeywords), &k, nullptr, nullptr, 1) || k == 3) return;
+    if (k == 1) layerMode = layerMode >= kMoveAll ? kKeepLayers : layerMode + 1;
+    if (k == 2) attributeMode = !attributeMode;
+  }
+}
+
+void CTQExplodeSettings::applyLayerMode(CTQEntity& piece, const CString& layer) const {
+  if (layerMode == kMoveAll || (layerMode == kMoveLayerZero && piece.getLayer() == "0")) {
+    piece.setLayer(layer);
+    piece.setColor(256);
+  }
+}
+
+void CTQExplodeSettings::applyLayerModeAll(CTQEntityArray& pieces, const CString& layer) const {
+  for (int i = 0; i < pieces.GetSize(); ++i) applyLayerMode(*pieces[i], layer);
+}
+
+void CTQExplodeSettings::eraseAttributeDefinitions(CTQEntityArray& pieces) const {
+  if (!attributeMode) return;
+  for (int i = 0; i < pieces.GetSize(); ++i)
+    if (CTQAttributeDef::cast(pieces[i])) pieces[i]->erase();
+}
+
+void CTQExplodeSettings::attributesToTexts(CTQBlock& reference) const {
+  CTQEntityArray attributes;
+  if (!attributeMode || !reference.getAttributes(attributes)) return;
+  const CString layer = reference.getLayer();
+  for (int i = 0; i < attributes.GetSize(); ++i) {
+    CTQAttribute* attribute = CTQAttribute::cast(attributes[i]);
+    if (!attribute) continue;
+    CTQText text(attribute->getPosition(), attribute->getText(), attribute->getStyle(), attribute->getHeight(),
+                 attribute->getRotation());
+    if (!text.make()) continue;
+    text.setHorizontalAlignment(attribute->getHorizontalAlignment());
+    if (attribute->find(11)) text.setAlignmentPoint(attribute->getAlignmentPoint());
+    text.setVerticalAlignment(attribute->getVerticalAlignment());
+    text.setNormal(attribute->getNormal());
+    text.setObliqueAngle(attribute->getObliqueAngle());
+    text.setThickness(attribute->getThickness());
+    text.setWidthFactor(attribute->getWidthFactor());
+    text.setPropertiesFrom(*attribute);
+    applyLayerMode(text, layer);
+  }
+}
+
+void CTQExplodeSettings::run() {
+  CTQEntityArray selected;
+  if (!selected.select()) return;
+  bool asked = false;
+  CTQEntityArray pieces;
+  for (int i = 0; i < selected.GetSize(); ++i) {
+    pieces.deleteAll();
+    CTQEntity* entity = selected[i];
+    CTQBlock* reference = CTQBlock::cast(entity);
+    if (reference && !asked) {
+      askOptions();
+      asked = true;
+    }
+    if (!entity->explode(pieces)) continue;
+    if (reference) {
+      applyLayerModeAll(pieces, reference->getLayer());
+      eraseAttributeDefinitions(pieces);
+      attributesToTexts(*reference);
+    } else if (tqCastDimension(entity)) {
+      // A dimension's pieces on layer "0" always go to the dimension's layer.
+      const int chosen = layerMode;
+      layerMode = kMoveLayerZero;
+      applyLayerModeAll(pieces, entity->getLayer());
+      layerMode = chosen;
+    }
+    entity->erase();
+  }
+  pieces.deleteAll();
+  if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
+}
+
+void cmdExplode() {
+  tqDraftUndo("_m");
+  {
+    CTQExplodeSettings settings;
+    settings.run();
+    tqDraftUndo("_e");
+    acedRetVoid();
+  }
+}
