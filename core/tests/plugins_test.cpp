@@ -375,7 +375,7 @@ TEST_F(PluginsTest, TheAboutDialogSavesTheSystemInformationTree) {
     args.push_back(a);
   ASSERT_EQ(runProgram(args), 0);
   const std::string text = readText(saved);
-  EXPECT_EQ(text.rfind("Torqvane Torqvane 3.1\r\n  Made by Dulmo\r\n  Version: Torqvane 3.1 (Build: ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("Torqvane 3.1\r\n  Made by Dulmo\r\n  Version: 3.1 (Build: ", 0), 0u) << text;
   for (const char* part : {"\r\nFolders\r\n  Home folder: ", "\r\nConfiguration in the drawing\r\n  [General]\r\n",
                            "    Default=ISO\r\n", "\r\nConfiguration file\r\n  [General]\r\n    Standards=ISO,DIN,ANSI\r\n",
                            "\r\nServices\r\n  XavString: present\r\n", "  TQPBOMSrv: missing\r\n",
