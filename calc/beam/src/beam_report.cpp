@@ -67,6 +67,8 @@ std::string FormatFixed(double value, int width, int decimals) {
     const size_t comma = text.find(',');
     if (comma != std::string::npos) text[comma] = '.';
     if (!text.empty() && text.back() == '.') text.pop_back();
+    // A value that rounds to zero carries no sign.
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
     const long length = vbrt::Len(text);
     if (length < width) text.insert(0, static_cast<size_t>(width - length), ' ');
     return text;

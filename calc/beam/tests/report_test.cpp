@@ -27,7 +27,9 @@ TEST(FormatFixed, WidthsAndDecimals) {
         {2, 6, 0, "     2"},           // 1 no decimals, no "."
         {123456.7, 4, 1, "123456.7"},    // 2 longer than the width: kept whole
         {25, 10, 2, "     25.00"},     // 3
-        {-0.0000004, 12, 6, "   -0.000000"},  // 4
+        {-0.0000004, 12, 6, "    0.000000"},  // 4 rounds to zero: no sign
+        {-0.4, 3, 0, "  0"},               // 5
+        {-0.0000006, 10, 6, " -0.000001"},  // 6
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
