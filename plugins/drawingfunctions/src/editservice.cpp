@@ -213,7 +213,13 @@ int XavEditSrv::Erase(const AcDbObjectIdArray& ids) {
       transactions->abortTransaction();
       return 0;
     }
-    object->erase();
+    // An object the host refuses to erase undoes the call as well: no partial erasure.
+    if (const Acad::ErrorStatus erased = object->erase(); erased != Acad::eOk) {
+      acutPrintf("\nXavEdit Erase(): Error erasing object [es==%d : %s]\n", static_cast<int>(erased),
+                 acadErrorStatusText(erased));
+      transactions->abortTransaction();
+      return 0;
+    }
   }
   transactions->endTransaction();
   return 1;
