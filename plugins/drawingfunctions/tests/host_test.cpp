@@ -108,7 +108,28 @@ const Call kEditingCalls[] = {
     /* 13 */ {"(_erase \"x\")", kError},
     /* 14 */ {"(_union (entlast) 1)", kError},
     /* 15 */ {"(_union (entlast) (entlast))", kError},  // lines are neither solids nor regions
+    /* 16 */ {"(_rot s '(0 0) 0)", "nil"},
+    /* 17 */ {"(_rotx s '(0 0))", kError},
+    /* 18 */ {"(_roty s '(0 0 0) 0)", "nil"},
+    /* 19 */ {"(_roty s \"x\" 0)", kError},
+    /* 20 */ {"(_array s '(0 0) 2)", ""},
+    /* 21 */ {"(_erase s)", ""},
 };
+
+// Rows: Booleans of the boxes a b, c d, e f that the host's BOX made (each kept by its name).
+const Call kBooleanCalls[] = {
+    /*  0 */ {"(_subtract a b)", "<Entity"},
+    /*  1 */ {"(_intersect c d)", "<Entity"},
+    /*  2 */ {"(_union e f)", "<Entity"},
+    /*  3 */ {"(_subtract a \"b\")", kError},
+    /*  4 */ {"(_intersect c)", kError},
+    /*  5 */ {"(_union e b)", kError},  // b is gone: its name opens nothing
+};
+
+// BOX at x with sides 10, kept in the symbol.
+std::string box(const char* symbol, int x) {
+  return "BOX\n" + std::to_string(x) + ",0,0\n10\n10\n10\n(setq " + symbol + " (entlast))\n";
+}
 
 bool answered(const std::string& line, const std::string& expected) {
   if (expected == kError) return line.rfind("; error:", 0) == 0;
@@ -121,6 +142,9 @@ TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
   for (const Call& c : kDrawingCalls) script += std::string(c.expression) + "\n";
   script += "(_xavline '(1 2 5) '(3 2 5))\n";
   for (const Call& c : kEditingCalls) script += std::string(c.expression) + "\n";
+  script += box("a", 100) + box("b", 105) + box("c", 200) + box("d", 205) + box("e", 300) + box("f", 305);
+  for (const Call& c : kBooleanCalls) script += std::string(c.expression) + "\n";
+  script += "(progn a)\n(progn c)\n";
   const std::string drawing = host.root.native("drawn.dxf");
   std::string said;
   ASSERT_EQ(host.session({"torqvane.arx"}, script, said, drawing), 0) << said;
@@ -134,6 +158,14 @@ TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
     SCOPED_TRACE("editing row " + std::to_string(row++) + ": " + c.expression);
     EXPECT_PRED2(answered, answerOf(said, c.expression), c.answer) << said;
   }
+  row = 0;
+  for (const Call& c : kBooleanCalls) {
+    SCOPED_TRACE("Boolean row " + std::to_string(row++) + ": " + c.expression);
+    EXPECT_PRED2(answered, answerOf(said, c.expression), c.answer) << said;
+  }
+  // The result is the first solid, which now holds the difference or the common part.
+  EXPECT_EQ(answerOf(said, "(_subtract a b)"), answerOf(said, "(progn a)"));
+  EXPECT_EQ(answerOf(said, "(_intersect c d)"), answerOf(said, "(progn c)"));
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   const std::vector<std::string> expected = {
       "errors 0",
@@ -150,11 +182,14 @@ TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
       "SOLID VISIBILITY 10,0,0 14,0,0 10,3,0 14,3,0",
       "SPLINE 0 degree 3 fit 0,0,0 5,5,0 10,0,0",
       "POLYLINE 0 3d open 0,0,0(0/0) 1,1,1(0/0) 2,0,3(0/0)",
-      "LINE 0 1,2,5 3,2,5",
-      "LINE 0 1,8,5 3,8,5",   // _miy about (0,5,0): z kept
-      "LINE 0 9,2,5 7,2,5",   // _mix about (5,0,0)
+      "LINE 0 1,8,5 3,8,5",      // _miy about (0,5,0): z kept
+      "LINE 0 9,2,5 7,2,5",      // _mix about (5,0,0)
       "LINE 0 1,102,5 3,102,5",  // _cpy
       "LINE 0 1,202,5 3,202,5",  // _copy: the same
+      "LINE 0 -1,-2,5 -3,-2,5",  // _array of 2; the source line is erased
+      "3DSOLID 0 ",              // a - b, c * d, e + f; b, d and f are erased
+      "3DSOLID 0 ",
+      "3DSOLID 0 ",
   };
   EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected);
 }
