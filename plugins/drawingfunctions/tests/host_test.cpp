@@ -1,0 +1,228 @@
+// drawlib.arx under cadhost, loaded by the core after svcadapt: its AutoLISP functions with good
+// arguments and with a wrong type (an AutoLISP error, nothing drawn), the drawing they make as
+// ezdxf reads it, a second drawing, and both services as an outside program sees them
+// (tests-bin/drawclient.arx).
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+class DrawlibHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(host.layOut({"svcadapt.arx", "svcadapt.msg", "drawlib.arx"}, missing)) << missing;
+  }
+
+  // The transcript's line after the command line of `expression`, stub records passed over.
+  static std::string answerOf(const std::string& transcript, const std::string& expression) {
+    const std::string marker = "\nCommand: " + expression + "\n";
+    const size_t at = transcript.find(marker);
+    if (at == std::string::npos) return "(not run)";
+    std::istringstream rest(transcript.substr(at + marker.size()));
+    std::string line;
+    while (std::getline(rest, line) && line.rfind("[stub", 0) == 0) {
+    }
+    return line;
+  }
+
+  static std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+  testsupport::CadhostRoot host;
+};
+
+struct Call {
+  const char* expression;
+  const char* answer;  // "nil", an AutoLISP error, or the value printed
+};
+
+constexpr const char* kError = "error";
+
+// Rows: each drawing function with good arguments, then with a missing or mistyped one.
+const Call kDrawingCalls[] = {
+    /*  0 */ {"(_xavline '(0 0) '(10 0))", "nil"},
+    /*  1 */ {"(_xavline '(0 0) 5)", kError},
+    /*  2 */ {"(_xavarcppr '(0 0) '(10 0) 5)", "nil"},
+    /*  3 */ {"(_xavarcppr '(0 0) '(10 0) \"5\")", kError},
+    /*  4 */ {"(_xavarc3p '(1 0) '(0 1) '(-1 0))", "nil"},
+    /*  5 */ {"(_xavarc3p '(0 0) '(1 1) '(2 2))", "nil"},  // collinear: nothing drawn
+    /*  6 */ {"(_xavarc3p '(1 0) '(0 1))", kError},
+    /*  7 */ {"(_xavarccpp '(0 0) '(2 0) '(0 5))", "nil"},
+    /*  8 */ {"(_xavarccpp '(0 0) '(2 0) 3)", kError},
+    /*  9 */ {"(_circd '(20 0 0) 10)", "nil"},
+    /* 10 */ {"(_circd '(20 0 0) '(1 1))", kError},
+    /* 11 */ {"(_ellips '(0 0) '(10 0) 4)", "nil"},
+    /* 12 */ {"(_ellips '(3 3) '(3 3) 4)", "nil"},  // coincident axis ends: nothing drawn
+    /* 13 */ {"(_ellips '(0 0) '(10 0))", kError},
+    /* 14 */ {"(_ellipsc '(0 0) '(3 0) '(0 6))", "nil"},
+    /* 15 */ {"(_ellipsc '(0 0) '(0 0) '(0 6))", "nil"},  // zero first axis: nothing drawn
+    /* 16 */ {"(_polyg 4 '(0 0) '(1 0))", "nil"},
+    /* 17 */ {"(_polyg 0 '(0 0) '(1 0))", "nil"},  // no side: nothing drawn
+    /* 18 */ {"(_polyg 4.0 '(0 0) '(1 0))", kError},  // a real where an integer is read
+    /* 19 */ {"(_solid2d '(0 0) '(4 0) '(0 3))", "nil"},
+    /* 20 */ {"(_solid2d '(10 0) '(14 0) '(10 3) '(14 3))", "nil"},
+    /* 21 */ {"(_solid2d '(0 0) '(4 0))", kError},
+    /* 22 */ {"(_spline '(1 0) '(1 0) '(0 0) '(5 5) '(10 0))", "<Entity"},
+    /* 23 */ {"(_spline '(1 0) '(1 0) '(0 0) \"x\")", kError},
+    /* 24 */ {"(_pline3d '(0 0 0) '(1 1 1) '(2 0 3))", "<Entity"},
+    /* 25 */ {"(_pline3d '(0 0 0) 7)", kError},
+    /* 26 */ {"(_tan 0.5)", "0.546302"},
+    /* 27 */ {"(_tan \"a\")", kError},
+    /* 28 */ {"(_getnormal '(0 0 0) '(1 1 1) '(2 2 2))", "(0.0 0.0 0.0)"},
+    /* 29 */ {"(_getnormal '(0 0) '(1 0) '(0 1))", "(0.0 0.0 1.0)"},
+    /* 30 */ {"(_getnormal '(0 0) 1 2)", kError},
+    /* 31 */ {"(_pointonvector '(1 1 1) '(2 0 0) 3)", "(7.0 1.0 1.0)"},
+    /* 32 */ {"(_pointonvector '(1 1 1) '(2 0 0) \"3\")", kError},
+    /* 33 */ {"(_pin '(0 0 0) 1 2 3.0 4)", kError},  // no pin service without the link module
+    /* 34 */ {"(_box3d 1 2 3)", kError},               // not built yet
+};
+
+// Rows: the editing functions on a line from (1,2,5) to (3,2,5) kept in `s`.
+const Call kEditingCalls[] = {
+    /*  0 */ {"(setq s (ssget \"L\"))", "<Selection"},
+    /*  1 */ {"(_miy s '(0 5 0))", "nil"},
+    /*  2 */ {"(_mix s '(5 0 0))", "nil"},
+    /*  3 */ {"(_miy s 1)", kError},
+    /*  4 */ {"(_mix 1 '(5 0 0))", kError},
+    /*  5 */ {"(_move s '(0 0) '(0 0))", ""},
+    /*  6 */ {"(_move s '(0 0) \"x\")", kError},
+    /*  7 */ {"(_cpy s '(0 0) '(0 100))", ""},
+    /*  8 */ {"(_copy s '(0 0) '(0 200))", ""},
+    /*  9 */ {"(_copy s '(0 0))", kError},
+    /* 10 */ {"(_rot s '(0 0) \"a\")", kError},
+    /* 11 */ {"(_rotx s '(0 0 0) 0)", "nil"},
+    /* 12 */ {"(_array s '(0 0) 6.0)", kError},
+    /* 13 */ {"(_erase \"x\")", kError},
+    /* 14 */ {"(_union (entlast) 1)", kError},
+    /* 15 */ {"(_union (entlast) (entlast))", kError},  // lines are neither solids nor regions
+    /* 16 */ {"(_rot s '(0 0) 0)", "nil"},
+    /* 17 */ {"(_rotx s '(0 0))", kError},
+    /* 18 */ {"(_roty s '(0 0 0) 0)", "nil"},
+    /* 19 */ {"(_roty s \"x\" 0)", kError},
+    /* 20 */ {"(_array s '(0 0) 2)", ""},
+    /* 21 */ {"(_erase s)", ""},
+};
+
+// Rows: Booleans of the boxes a b, c d, e f that the host's BOX made (each kept by its name).
+const Call kBooleanCalls[] = {
+    /*  0 */ {"(_subtract a b)", "<Entity"},
+    /*  1 */ {"(_intersect c d)", "<Entity"},
+    /*  2 */ {"(_union e f)", "<Entity"},
+    /*  3 */ {"(_subtract a \"b\")", kError},
+    /*  4 */ {"(_intersect c)", kError},
+    /*  5 */ {"(_union e b)", kError},  // b is gone: its name opens nothing
+};
+
+// BOX at x with sides 10, kept in the symbol.
+std::string box(const char* symbol, int x) {
+  return "BOX\n" + std::to_string(x) + ",0,0\n10\n10\n10\n(setq " + symbol + " (entlast))\n";
+}
+
+bool answered(const std::string& line, const std::string& expected) {
+  if (expected == kError) return line.rfind("; error:", 0) == 0;
+  if (expected.empty()) return line.empty() || line.rfind("Command:", 0) == 0;
+  return line.rfind(expected, 0) == 0;
+}
+
+TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
+  std::string script;
+  for (const Call& c : kDrawingCalls) script += std::string(c.expression) + "\n";
+  script += "(_xavline '(1 2 5) '(3 2 5))\n";
+  for (const Call& c : kEditingCalls) script += std::string(c.expression) + "\n";
+  script += box("a", 100) + box("b", 105) + box("c", 200) + box("d", 205) + box("e", 300) + box("f", 305);
+  for (const Call& c : kBooleanCalls) script += std::string(c.expression) + "\n";
+  script += "(progn a)\n(progn c)\n";
+  const std::string drawing = host.root.native("drawn.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"torqvane.arx"}, script, said, drawing), 0) << said;
+  int row = 0;
+  for (const Call& c : kDrawingCalls) {
+    SCOPED_TRACE("drawing row " + std::to_string(row++) + ": " + c.expression);
+    EXPECT_PRED2(answered, answerOf(said, c.expression), c.answer) << said;
+  }
+  row = 0;
+  for (const Call& c : kEditingCalls) {
+    SCOPED_TRACE("editing row " + std::to_string(row++) + ": " + c.expression);
+    EXPECT_PRED2(answered, answerOf(said, c.expression), c.answer) << said;
+  }
+  row = 0;
+  for (const Call& c : kBooleanCalls) {
+    SCOPED_TRACE("Boolean row " + std::to_string(row++) + ": " + c.expression);
+    EXPECT_PRED2(answered, answerOf(said, c.expression), c.answer) << said;
+  }
+  // The result is the first solid, which now holds the difference or the common part.
+  EXPECT_EQ(answerOf(said, "(_subtract a b)"), answerOf(said, "(progn a)"));
+  EXPECT_EQ(answerOf(said, "(_intersect c d)"), answerOf(said, "(progn c)"));
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> expected = {
+      "errors 0",
+      "LINE 0 0,0,0 10,0,0",
+      "ARC 0 c 5,0,0 r 5 180..0",
+      "ARC 0 c 0,0,0 r 1 0..180",
+      "ARC 0 c 0,0,0 r 2 0..90",
+      "ARC 0 c 20,0,0 r 5 0..180",
+      "ARC 0 c 20,0,0 r 5 180..0",
+      "ELLIPSE 0 c 5,0,0 major 5,0,0 ratio 0.4",
+      "ELLIPSE 0 c 0,0,0 major 0,6,0 ratio 0.5",
+      "POLYLINE 0 2d closed 1,0,0(0/0) 0,1,0(0/0) -1,0,0(0/0) 0,-1,0(0/0)",
+      "SOLID VISIBILITY 0,0,0 4,0,0 0,3,0 0,3,0",
+      "SOLID VISIBILITY 10,0,0 14,0,0 10,3,0 14,3,0",
+      "SPLINE 0 degree 3 fit 0,0,0 5,5,0 10,0,0",
+      "POLYLINE 0 3d open 0,0,0(0/0) 1,1,1(0/0) 2,0,3(0/0)",
+      "LINE 0 1,8,5 3,8,5",      // _miy about (0,5,0): z kept
+      "LINE 0 9,2,5 7,2,5",      // _mix about (5,0,0)
+      "LINE 0 1,102,5 3,102,5",  // _cpy
+      "LINE 0 1,202,5 3,202,5",  // _copy: the same
+      "LINE 0 -1,-2,5 -3,-2,5",  // _array of 2; the source line is erased
+      "3DSOLID 0 ",              // a - b, c * d, e + f; b, d and f are erased
+      "3DSOLID 0 ",
+      "3DSOLID 0 ",
+  };
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected);
+}
+
+// After a second drawing is opened, the first call fetches that drawing's space.
+TEST_F(DrawlibHostTest, ASecondDrawingGetsTheNextCalls) {
+  const std::string drawing = host.root.native("second.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"torqvane.arx"}, "(_xavline '(0 0) '(10 0))\nNEW\nD2\n(_xavline '(0 0) '(0 7))\n", said,
+                         drawing),
+            0)
+      << said;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> expected = {"errors 0", "LINE 0 0,0,0 0,7,0"};
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected) << said;
+}
+
+// The outside program's view: both services by name with a null class, and the cases of the
+// drawing and the editing service (expected answers in client_expected.txt).
+TEST_F(DrawlibHostTest, AnOutsideProgramFindsAndUsesBothServices) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCLOOKUP\nDCDRAW\nDCEDIT\n", said), 0) << said;
+  const size_t from = said.find("Command: DCLOOKUP");
+  ASSERT_NE(from, std::string::npos) << said;
+  const std::vector<std::string> got = linesOf(said.substr(from));
+  const std::vector<std::string> expected =
+      linesOf(readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/client_expected.txt"));
+  ASSERT_FALSE(expected.empty());
+  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1));
+    EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,573 @@
+// A test module standing for the outside parts program (drawclient.arx): it finds drawlib's two
+// host services by name in the host's service dictionary, as such programs do, and prints one
+// line per case of what they answered and made. Its commands:
+//   DCLOOKUP  both services: registered, found, class, accepted
+//   DCDRAW    the drawing service's cases (curves, polygons, splines, polylines, blocks, spaces)
+//   DCEDIT    the editing service's cases (mirrors, arrays, erase, moves, scale, copies of block
+//             references with attributes, Booleans of regions and solids)
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "adapter/utilsrxsrv.h"
+#include "cad/blocks.h"
+#include "cad/commands.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/documents.h"
+#include "cad/entity.h"
+#include "cad/input.h"
+#include "cad/modules.h"
+#include "cad/polylines.h"
+#include "cad/surfaces.h"
+#include "cad/tables.h"
+#include "cad/text.h"
+#include "common/moduleapp.h"
+#include "drawlib/drawsrv.h"
+#include "drawlib/editsrv.h"
+
+namespace {
+
+void say(const char* format, ...) {
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  acutPrintf("\n%s", text);
+}
+
+std::string num(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", std::fabs(v) < 5e-7 ? 0.0 : v);
+  return text;
+}
+std::string pt(const AcGePoint3d& p) { return num(p.x) + "," + num(p.y) + "," + num(p.z); }
+std::string vec(const AcGeVector3d& v) { return num(v.x) + "," + num(v.y) + "," + num(v.z); }
+std::string deg(double a) { return num(a * 180 / cad::kPi); }
+
+TQXavDrawSrv* draw() { return tqHostService<TQXavDrawSrv>("TQXavDrawSrv"); }
+TQXavEditSrv* edit() { return tqHostService<TQXavEditSrv>("TQEditSrv"); }
+AcDbDatabase* db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// What an entity is, in a few words: its type and the values the cases check.
+std::string describe(AcDbObjectId id) {
+  if (id.isNull()) return "null";
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead, true) != Acad::eOk) return "unopened";
+  std::string out = e->isErased() ? "erased " : "";
+  if (auto* l = AcDbLine::cast(e)) {
+    out += "LINE " + pt(l->startPoint()) + " " + pt(l->endPoint());
+  } else if (auto* a = AcDbArc::cast(e)) {
+    out += "ARC c " + pt(a->center()) + " r " + num(a->radius()) + " " + deg(a->startAngle()) + ".." +
+           deg(a->endAngle());
+  } else if (auto* c = AcDbCircle::cast(e)) {
+    out += "CIRCLE c " + pt(c->center()) + " r " + num(c->radius());
+  } else if (auto* el = AcDbEllipse::cast(e)) {
+    out += "ELLIPSE c " + pt(el->center()) + " major " + vec(el->majorAxis()) + " ratio " + num(el->radiusRatio()) +
+           " n " + vec(el->normal());
+  } else if (auto* s = AcDbSpline::cast(e)) {
+    out += "SPLINE degree " + std::to_string(s->degree()) + " fit " + std::to_string(s->numFitPoints());
+    for (int i = 0; i < s->numFitPoints(); ++i) {
+      AcGePoint3d p;
+      s->getFitPointAt(i, p);
+      out += " " + pt(p);
+    }
+  } else if (auto* p = AcDbComplexPolyline::cast(e)) {
+    out += std::string(AcDb3dPolyline::cast(e) ? "POLYLINE3D" : "POLYLINE2D") + (p->isClosed() ? " closed" : " open") +
+           " widths " + num(p->defaultStartWidth()) + "/" + num(p->defaultEndWidth()) + " elevation " +
+           num(p->elevation());
+    AcDbObjectIterator* it = p->vertexIterator();
+    for (it->start(); !it->done(); it->step()) {
+      AcDbEntity* v = it->entity();
+      if (auto* vertex = AcDbVertex::cast(v)) {
+        out += " " + pt(vertex->position());
+        if (auto* v2 = AcDb2dVertex::cast(v)) out += "(" + num(v2->startWidth()) + "/" + num(v2->endWidth()) + ")";
+      }
+      if (v) v->close();
+    }
+    delete it;
+  } else if (auto* r = AcDbBlockReference::cast(e)) {
+    AcDbBlockTableRecord* record = nullptr;
+    std::string name = "?";
+    if (acdbOpenObject(record, r->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+      record->getName(name);
+      record->close();
+    }
+    out += "INSERT " + name + " at " + pt(r->position()) + " rot " + deg(r->rotation());
+    AcDbObjectIterator* it = r->attributeIterator();
+    for (it->start(); !it->done(); it->step()) {
+      AcDbEntity* a = it->entity();
+      if (auto* attribute = AcDbAttribute::cast(a))
+        out += " [" + std::string(attribute->tagConst()) + "=" + attribute->textStringConst() + " at " +
+               pt(attribute->position()) + "]";
+      if (a) a->close();
+    }
+    delete it;
+  } else if (auto* rg = AcDbRegion::cast(e)) {
+    double area = 0;
+    rg->getArea(area);
+    out += std::string("REGION area ") + num(area) + (rg->isNull() ? " null" : "");
+  } else if (auto* so = AcDb3dSolid::cast(e)) {
+    out += std::string("3DSOLID") + (so->isNull() ? " null" : "");
+  } else {
+    out += e->isA() ? e->isA()->name() : "?";
+  }
+  e->close();
+  return out;
+}
+
+int countIn(AcDbObjectId recordId) {
+  TQRxUtilsSrv* u = tqHostService<TQRxUtilsSrv>("TQUtilsService");
+  AcDbObjectIdArray ids;
+  if (u) u->getBlockEntityIds(recordId, ids);
+  return ids.length();
+}
+
+AcDbObjectId append(AcDbEntity* e) {
+  AcDbBlockTableRecord* model = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(model, db()->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete e;
+    return id;
+  }
+  if (model->appendAcDbEntity(id, e) == Acad::eOk)
+    e->close();
+  else
+    delete e;
+  model->close();
+  return id;
+}
+
+AcDbObjectId line(const AcGePoint3d& a, const AcGePoint3d& b) { return append(new AcDbLine(a, b)); }
+
+AcDbObjectId newBlock(const char* name, AcDbEntity* content) {
+  AcDbBlockTable* table = nullptr;
+  AcDbObjectId id;
+  if (db()->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return id;
+  auto* record = new AcDbBlockTableRecord;
+  record->setName(name);
+  if (table->add(id, record) == Acad::eOk) {
+    if (content) record->appendAcDbEntity(content) == Acad::eOk ? content->close() : (delete content, Acad::eOk);
+    record->close();
+  } else {
+    delete record;
+    delete content;
+  }
+  table->close();
+  return id;
+}
+
+// A reference to the block with one attribute.
+AcDbObjectId reference(AcDbObjectId block, const AcGePoint3d& at, const char* value) {
+  AcDbBlockTableRecord* model = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(model, db()->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return id;
+  auto* r = new AcDbBlockReference(at, block);
+  if (model->appendAcDbEntity(id, r) == Acad::eOk) {
+    r->appendAttribute(new AcDbAttribute(at + AcGeVector3d(0, 1, 0), value, "NO"));
+    r->close();
+  } else {
+    delete r;
+  }
+  model->close();
+  return id;
+}
+
+std::string list(const AcDbObjectIdArray& ids) {
+  std::string out;
+  for (const AcDbObjectId& id : ids) out += "\n  " + describe(id);
+  return out;
+}
+
+// --- DCLOOKUP -----------------------------------------------------------------------------------
+
+void cmdLookup() {
+  for (const char* name : {"TQXavDrawSrv", "TQEditSrv"}) {
+    AcRxDictionary* dict = acrxServiceDictionary;
+    AcRxObject* found = dict ? dict->at(name) : nullptr;
+    AcRxClass* kind = found ? found->isA() : nullptr;
+    const bool accepted = std::string(name) == "TQEditSrv" ? edit() != nullptr : draw() != nullptr;
+    {
+      say("%s: registered %d found %d class %s accepted %d", name, acrxServiceIsRegistered(name) ? 1 : 0, found ? 1 : 0,
+          kind ? kind->name() : "null", accepted ? 1 : 0);
+    }
+  }
+}
+
+// --- DCDRAW -------------------------------------------------------------------------------------
+
+void cmdDraw() {
+  TQXavDrawSrv* d = draw();
+  if (!d) return say("draw: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  AcDbObjectId id, second;
+
+  // A null target draws nothing.
+  d->setSpaceId(AcDbObjectId());
+  const int before = countIn(model);
+  {
+    const int r0 = d->addLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), &id);
+    say("null target: line %d drawn %d", r0,
+        countIn(model) - before);
+  }
+  d->setSpaceId(model);
+  AcDbObjectId target;
+  d->getSpaceId(&target);
+  say("target is model space %d", target == model ? 1 : 0);
+
+  struct Arc {
+    const char* what;
+    AcGePoint3d a, b, c;
+    double radius;
+  };
+  const Arc byRadius[] = {
+      {"touching", {0, 0, 0}, {10, 0, 0}, {}, 5},
+      {"wider", {0, 0, 0}, {10, 0, 0}, {}, 10},
+      {"too far", {0, 0, 0}, {30, 0, 0}, {}, 5},
+      {"same point", {1, 1, 0}, {1, 1, 0}, {}, 5},
+  };
+  for (const Arc& c : byRadius) {
+    id = AcDbObjectId();
+    const int r = d->addArcPointsRadius(c.a, c.b, c.radius, &id);
+    say("arc by radius %s: %d %s", c.what, r, describe(id).c_str());
+  }
+  const Arc by3[] = {
+      {"upper", {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 0},
+      {"lower", {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0},
+      {"collinear", {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, 0},
+  };
+  for (const Arc& c : by3) {
+    id = AcDbObjectId();
+    const int r = d->addArc3Points(c.a, c.b, c.c, &id);
+    say("arc 3 points %s: %d %s", c.what, r, describe(id).c_str());
+  }
+  id = AcDbObjectId();
+  {
+    const int r0 = d->addArcCenterPoints(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0), AcGePoint3d(0, 5, 0), &id, 7);
+    say("arc centre points: %d %s",
+        r0,
+        describe(id).c_str());
+  }
+
+  for (int flag : {1, 0}) {
+    id = second = AcDbObjectId();
+    const int r = d->addCircle(AcGePoint3d(20, 0, 0), 3, &id, &second, flag);
+    say("circle flag %d: %d first %s second %s", flag, r, describe(id).c_str(), describe(second).c_str());
+  }
+  id = second = AcDbObjectId();
+  {
+    const int r0 = d->addCircle(AcGePoint3d(20, 0, 0), 0, &id, &second, 0);
+    say("circle radius 0: %d first %s", r0, describe(id).c_str());
+  }
+
+  struct Ellipse {
+    const char* what;
+    AcGePoint3d a, b;
+    double other;
+  };
+  const Ellipse byAxis[] = {
+      {"other 4", {0, 0, 0}, {10, 0, 0}, 4},
+      {"other 20", {0, 0, 0}, {10, 0, 0}, 20},
+      {"coincident ends", {3, 3, 0}, {3, 3, 0}, 4},
+      {"other 0", {0, 0, 0}, {10, 0, 0}, 0},
+  };
+  for (const Ellipse& c : byAxis) {
+    id = AcDbObjectId();
+    const int r = d->addEllipse(c.a, c.b, c.other, &id);
+    say("ellipse %s: %d %s", c.what, r, describe(id).c_str());
+  }
+  const Arc byCentre[] = {
+      {"u major", {0, 0, 0}, {6, 0, 0}, {0, 3, 0}, 0},
+      {"v major", {0, 0, 0}, {3, 0, 0}, {0, 6, 0}, 0},
+      {"zero first axis", {0, 0, 0}, {0, 0, 0}, {0, 6, 0}, 0},
+  };
+  for (const Arc& c : byCentre) {
+    id = AcDbObjectId();
+    const int r = d->addEllipse3Points(c.a, c.b, c.c, &id);
+    say("ellipse 3 points %s: %d %s", c.what, r, describe(id).c_str());
+  }
+
+  for (short sides : {4, 3, 1, 0, -3}) {
+    id = AcDbObjectId();
+    const int r = d->addPolygon(sides, AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), &id);
+    say("polygon %d: %d %s", sides, r, describe(id).c_str());
+  }
+
+  AcGePoint3dArray fit;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0), AcGePoint3d(10, 0, 0)}) fit.append(p);
+  id = AcDbObjectId();
+  {
+    const int r0 = d->addSpline(&id, AcGeVector3d(1, 1, 0), AcGeVector3d(1, -1, 0), fit);
+    say("spline: %d %s", r0, describe(id).c_str());
+  }
+  ads_name name = {0, 0};
+  {
+    const int r0 = d->addSplineAds(name, AcGeVector3d(1, 0, 0), AcGeVector3d(1, 0, 0), fit);
+    say("spline by name: %d named %d", r0,
+        name[0] != 0 || name[1] != 0 ? 1 : 0);
+  }
+  AcGePoint3dArray one;
+  one.append(AcGePoint3d(1, 1, 1));
+  {
+    const int r0 = d->addSpline(&id, AcGeVector3d(1, 0, 0), AcGeVector3d(1, 0, 0), one);
+    say("spline of one point: %d", r0);
+  }
+  AcGePoint3dArray vertices = fit;
+  vertices.append(AcGePoint3d(10, 10, 7));
+  id = AcDbObjectId();
+  {
+    const int r0 = d->add3dPolyline(&id, vertices);
+    say("3d polyline: %d %s", r0, describe(id).c_str());
+  }
+  {
+    const int r0 = d->add3dPolyline(&id, one);
+    say("3d polyline of one vertex: %d", r0);
+  }
+  id = AcDbObjectId();
+  {
+    const int r0 = d->addLineByVector(AcGePoint3d(1, 1, 0), AcGeVector3d(2, 0, 0), 3, &id);
+    say("line by vector: %d %s", r0,
+        describe(id).c_str());
+  }
+
+  {
+    const int r0 = d->addPin(&id, AcGePoint3d(0, 0, 0), 1, 2, 3, 4);
+    say("pin without the pin service: %d", r0);
+  }
+
+  // Blocks and moving into another space.
+  const AcDbObjectId block = newBlock("TARGET", nullptr);
+  AcDbObjectId found;
+  {
+    const int r0 = d->hasBlock("TARGET", nullptr);
+    const int r1 = d->findBlock("TARGET", &found, nullptr);
+    const int r2 = d->hasBlock("NONE", nullptr);
+    say("block TARGET: has %d find %d same %d; NONE: has %d", r0,
+        r1, found == block ? 1 : 0, r2);
+  }
+  AcDbObjectIdArray nothing;
+  {
+    const int r0 = d->moveToSpace(nothing);
+    say("move nothing to space: %d", r0);
+  }
+  AcDbObjectIdArray moving;
+  moving.append(line(AcGePoint3d(50, 0, 0), AcGePoint3d(60, 0, 0)));
+  d->setSpaceId(block);
+  const int modelBefore = countIn(model);
+  {
+    const int r0 = d->moveToSpace(moving);
+    say("move a line into TARGET: %d; model %d fewer, TARGET holds %d, source %s", r0,
+        modelBefore - countIn(model), countIn(block), describe(moving[0]).c_str());
+  }
+  {
+    const int r0 = d->eraseSpaceContents();
+    say("erase TARGET's contents: %d; holds %d", r0, countIn(block));
+  }
+  d->setSpaceId(model);
+}
+
+// --- DCEDIT -------------------------------------------------------------------------------------
+
+void cmdEdit() {
+  TQXavEditSrv* e = edit();
+  if (!e) return say("edit: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  AcDbObjectIdArray ids, result;
+
+  e->resetSpaceId();
+  ids.append(line(AcGePoint3d(1, 2, 5), AcGePoint3d(3, 2, 5)));
+  {
+    const int r0 = e->copyIds(ids, result);
+    say("copy without target: %d", r0);
+  }
+  {
+    const int r0 = e->mirrorIds(ids, 0, AcGePoint3d(0, 5, 0), result);
+    say("mirror without target: %d", r0);
+  }
+  {
+    const int r0 = e->arrayIds(ids, AcGePoint3d(0, 0, 0), 6, result);
+    say("array without target: %d", r0);
+  }
+  e->setSpaceId(model);
+
+  struct Mirror {
+    const char* what;
+    short axis;
+    AcGePoint3d point;
+  };
+  const Mirror mirrors[] = {
+      {"_miy about 0,5,0", 0, {0, 5, 0}},
+      {"_mix about 5,0,0", 1, {5, 0, 0}},
+      {"code 7 by 1,1,1", 7, {1, 1, 1}},
+  };
+  for (const Mirror& m : mirrors) {
+    result.setLogicalLength(0);
+    const int r = e->mirrorIds(ids, m.axis, m.point, result);
+    say("%s: %d source %s copies%s", m.what, r, describe(ids[0]).c_str(), list(result).c_str());
+  }
+
+  AcDbObjectIdArray spoke;
+  spoke.append(line(AcGePoint3d(10, 0, 0), AcGePoint3d(11, 0, 0)));
+  result.setLogicalLength(0);
+  {
+    const int r0 = e->arrayIds(spoke, AcGePoint3d(0, 0, 0), 6, result);
+    say("array of 6: %d source %s copies%s", r0,
+        describe(spoke[0]).c_str(), list(result).c_str());
+  }
+  result.setLogicalLength(0);
+  {
+    const int r0 = e->arrayIds(spoke, AcGePoint3d(0, 0, 0), 1, result);
+    say("array of 1: %d copies %d", r0, result.length());
+  }
+
+  AcDbObjectIdArray moved;
+  moved.append(line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  {
+    const int r0 = e->moveIds(moved, AcGePoint3d(3, 3, 3), AcGePoint3d(3, 3, 3));
+    say("equal-point move: %d %s", r0,
+        describe(moved[0]).c_str());
+  }
+  {
+    const int r0 = e->moveIds(moved, AcGePoint3d(1, 1, 1), AcGePoint3d(2, 3, 4));
+    say("move by 1,2,3: %d %s", r0,
+        describe(moved[0]).c_str());
+  }
+  AcDbObjectIdArray scaled;
+  scaled.append(line(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 1, 0)));
+  {
+    const int r0 = e->scaleIds(scaled, 2);
+    say("scale by 2: %d %s", r0, describe(scaled[0]).c_str());
+  }
+  {
+    const int r0 = e->rotateIds(scaled, AcGePoint3d(1, 0, 0), cad::kPi / 2, AcGeVector3d::kZAxis);
+    say("rotate 90 about 1,0,0: %d %s", r0,
+        describe(scaled[0]).c_str());
+  }
+  {
+    const int r0 = e->rotateIdsX(scaled, AcGePoint3d(0, 0, 0), cad::kPi / 2);
+    say("rotate 90 about X: %d %s", r0,
+        describe(scaled[0]).c_str());
+  }
+  AcDbObjectIdArray none;
+  {
+    const int r0 = e->transformObjects(none, AcGeMatrix3d::kIdentity);
+    say("transform nothing: %d", r0);
+  }
+  result.setLogicalLength(0);
+  {
+    const int r0 = e->copyMoveIds(moved, AcGePoint3d(0, 0, 0), AcGePoint3d(0, 10, 0), result);
+    say("copy and move: %d copies%s", r0,
+        list(result).c_str());
+  }
+
+  // Erase: an object already erased is passed over; an id that cannot be opened undoes the call.
+  AcDbObjectIdArray doomed;
+  doomed.append(line(AcGePoint3d(0, 20, 0), AcGePoint3d(1, 20, 0)));
+  doomed.append(line(AcGePoint3d(0, 21, 0), AcGePoint3d(1, 21, 0)));
+  AcDbObjectIdArray first;
+  first.append(doomed[0]);
+  {
+    const int r0 = e->Erase(first);
+    say("erase one: %d", r0);
+  }
+  {
+    const int r0 = e->Erase(doomed);
+    say("erase both: %d%s", r0, list(doomed).c_str());
+  }
+  AcDbObjectIdArray bad;
+  bad.append(line(AcGePoint3d(0, 22, 0), AcGePoint3d(1, 22, 0)));
+  bad.append(AcDbObjectId());
+  {
+    const int r0 = e->Erase(bad);
+    say("erase with an id that cannot be opened: %d%s", r0, list(bad).c_str());
+  }
+  {
+    const int r0 = e->Erase(none);
+    say("erase nothing: %d", r0);
+  }
+  const ads_name invalid = {0, 0};
+  {
+    const int r0 = e->SelsetIds(invalid, result);
+    say("ids of an invalid set: %d", r0);
+  }
+
+  // Block references with attributes: the copies are the references, in order.
+  const AcDbObjectId part = newBlock("PART", new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1));
+  AcDbObjectIdArray parts;
+  parts.append(reference(part, AcGePoint3d(30, 0, 0), "1"));
+  parts.append(reference(part, AcGePoint3d(40, 0, 0), "2"));
+  result.setLogicalLength(0);
+  {
+    const int r0 = e->copyIds(parts, result);
+    say("copy references: %d%s", r0, list(result).c_str());
+  }
+  result.setLogicalLength(0);
+  {
+    const int r0 = e->mirrorIds(parts, 0, AcGePoint3d(0, 5, 0), result);
+    say("mirror references (_miy about 0,5,0): %d%s", r0,
+        list(result).c_str());
+  }
+  result.setLogicalLength(0);
+  {
+    const int r0 = e->arrayIds(parts, AcGePoint3d(0, 0, 0), 3, result);
+    say("array references of 3: %d%s", r0, list(result).c_str());
+  }
+
+  // Booleans.
+  auto region = [](const AcGePoint3d& c, double r) {
+    AcDbCircle circle(c, AcGeVector3d::kZAxis, r);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(&circle);
+    if (AcDbRegion::createFromCurves(curves, regions) != Acad::eOk || regions.isEmpty()) return AcDbObjectId();
+    for (int i = 1; i < regions.length(); ++i) delete static_cast<AcDbRegion*>(regions[i]);
+    return append(static_cast<AcDbRegion*>(regions[0]));
+  };
+  auto box = [](double size) {
+    auto* solid = new AcDb3dSolid;
+    solid->createBox(size, size, size);
+    return append(solid);
+  };
+  const AcDbObjectId r1 = region(AcGePoint3d(0, 0, 0), 1), r2 = region(AcGePoint3d(1, 0, 0), 1);
+  AcDbObjectId out;
+  {
+    const int r0 = e->unite(&out, r1, r2);
+    say("unite regions: %d result is first %d: %s; second %s", r0, out == r1 ? 1 : 0,
+        describe(r1).c_str(), describe(r2).c_str());
+  }
+  const AcDbObjectId s1 = box(2), r3 = region(AcGePoint3d(5, 5, 0), 1);
+  out = AcDbObjectId();
+  {
+    const int r0 = e->subtract(&out, s1, r3);
+    say("subtract a region from a solid: %d; %s; %s", r0, describe(s1).c_str(),
+        describe(r3).c_str());
+  }
+  const AcDbObjectId s2 = box(1);
+  {
+    const int r0 = e->subtract(&out, s1, s2);
+    say("subtract solids: %d; %s; %s", r0, describe(s1).c_str(), describe(s2).c_str());
+  }
+  {
+    const int r0 = e->booleanIds(&out, r1, r3, 5);
+    say("operation 5: %d", r0);
+  }
+}
+
+struct Command {
+  const char* name;
+  AcRxFunctionPtr handler;
+};
+const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}};
+
+}  // namespace
+
+TQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
+  if (msg == AcRx::kInitAppMsg) {
+    AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
+    for (const Command& c : kCommands)
+      if (stack) stack->addCommand("DRAWCLIENT", c.name, c.name, ACRX_CMD_MODAL, c.handler, nullptr, -1, nullptr, nullptr);
+  }
+  return AcRx::kRetOK;
+}
