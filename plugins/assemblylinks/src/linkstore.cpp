@@ -63,7 +63,7 @@ AcDbDictionary* openZelko(AcTransaction* tr, AcDbDatabase* db, int mode) {
       zelko = AcDbDictionary::cast(found);
       if (!zelko) release(tr, found);
     }
-  } else if (mode == kCreate && nod->upgradeOpen() == Acad::eOk) {
+  } else if (mode == kCreate && (nod->isWriteEnabled() || nod->upgradeOpen() == Acad::eOk)) {
     zelko = new AcDbDictionary;
     if (nod->setAt(kZelko, zelko, zelkoId) != Acad::eOk) {
       delete zelko;
@@ -130,7 +130,7 @@ int getLinksObject(AcTransaction* tr, XLinks*& xlinks, int mode, AcDbDatabase* d
       xlinks = XLinks::cast(obj);
       if (!xlinks) release(tr, obj);
     }
-  } else if (mode == kCreate && zelko->upgradeOpen() == Acad::eOk) {
+  } else if (mode == kCreate && (zelko->isWriteEnabled() || zelko->upgradeOpen() == Acad::eOk)) {
     auto* made = new XLinks;
     if (zelko->setAt(key, made, id) == Acad::eOk) {
       adopt(tr, made);
