@@ -76,14 +76,11 @@ AcDbDictionary* openZelko(AcTransaction* tr, AcDbDatabase* db, int mode) {
   return zelko;
 }
 
-// Whether the new link would close a cycle: its child reaches its parent down the stored links.
+// Whether the new link would close a cycle: its child reaches its parent down the stored links
+// (a scan of the store for each part reached, so a new leaf costs one pass).
 bool closesCycle(const XLinks* xlinks, const XLink* link) {
   const AcDbObjectId parent = link->sourceId();
-  std::map<AcDbObjectId, std::vector<AcDbObjectId>> children;
-  for (int i = 0, n = xlinks->count(); i < n; ++i) {
-    const XLink* stored = xlinks->at(i);
-    children[stored->sourceId()].push_back(stored->targetId());
-  }
+  const int n = xlinks->count();
   std::vector<AcDbObjectId> todo = {link->targetId()};
   std::set<AcDbObjectId> seen;
   while (!todo.empty()) {
@@ -91,9 +88,10 @@ bool closesCycle(const XLinks* xlinks, const XLink* link) {
     todo.pop_back();
     if (part == parent) return true;
     if (!seen.insert(part).second) continue;
-    auto it = children.find(part);
-    if (it == children.end()) continue;
-    for (AcDbObjectId child : it->second) todo.push_back(child);
+    for (int i = 0; i < n; ++i) {
+      const XLink* stored = xlinks->at(i);
+      if (stored->sourceId() == part) todo.push_back(stored->targetId());
+    }
   }
   return false;
 }
@@ -262,6 +260,11 @@ void cloneLinks(AcDbIdMapping& map) {
       target = directTarget;
       break;
   }
+  // The store that changes is opened for write once, at its first change (each write open
+  // files the whole store).
+  XLinks* changing = context == AcDb::kDcBlock ? source : target;
+  bool writable = false, downgrade = false;
+  auto makeChangeable = [&] { return writable || (writable = makeWritable(changing, downgrade)); };
   if (ready) {
     // Child part -> its link (the first one, as a search by child finds it).
     std::map<AcDbObjectId, int> byTarget;
@@ -274,12 +277,10 @@ void cloneLinks(AcDbIdMapping& map) {
       XLink* link = source->at(it->second);
       const AcDbObjectId parentClone = cloneOf(map, link->sourceId());
       if (parentClone.isNull()) continue;  // a child without its parent keeps no link
+      if (!makeChangeable()) break;
       if (context == AcDb::kDcBlock) {
-        bool downgrade = false;
-        if (!makeWritable(source, downgrade)) continue;
         link->setSourceId(parentClone);
         link->setTargetId(pair.value());
-        if (downgrade) source->downgradeOpen();
         continue;
       }
       auto* copy = new XLink(*link);
@@ -287,6 +288,7 @@ void cloneLinks(AcDbIdMapping& map) {
       copy->setTargetId(pair.value());
       if (!appendLinkChecked(target, copy)) delete copy;
     }
+    if (downgrade) changing->downgradeOpen();
   }
   if (directSource) directSource->close();
   if (directTarget) directTarget->close();
