@@ -124,6 +124,30 @@ TEST_F(SolidlinkHost, StoreIsSavedAndReadBack) {
   EXPECT_TRUE(inOrder(report, {"errors 0", "ZELKO XAVXLINKSMSPACE XLINKS", "class XLINKS XLinks"})) << report;
 }
 
+// The record between "XLINKS" and the next object of a drawing text.
+std::string xlinksRecord(const std::string& text) {
+  const size_t at = text.find("\n  0\nXLINKS\n");
+  if (at == std::string::npos) return "";
+  return text.substr(at, text.find("\n  0\n", at + 5) - at);
+}
+
+TEST_F(SolidlinkHost, NewerRecordSurvivesTheSaveByteForByte) {
+  const std::string fixture =
+      testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/plugins/assemblylinks/tests/data/newer-links.dxf");
+  ASSERT_TRUE(root.root.write("newer.dxf", fixture));
+  const std::string saved = root.root.native("saved.dxf");
+  std::string t;
+  ASSERT_EQ(run("LTLIST\n", t, saved, root.root.native("newer.dxf")), 0) << t;
+  // the store is kept as a proxy: the module finds no store of its own
+  EXPECT_NE(t.find("model: no store"), std::string::npos) << t;
+  const std::string before = xlinksRecord(fixture);
+  ASSERT_NE(before.find("\n310\n"), std::string::npos);
+  EXPECT_EQ(xlinksRecord(testsupport::readText(saved)), before);
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string report = root.report("plugins/assemblylinks/tests/solidlink_dxf.py", saved);
+  EXPECT_TRUE(inOrder(report, {"errors 0", "ZELKO XAVXLINKSMSPACE XLINKS"})) << report;
+}
+
 TEST_F(SolidlinkHost, PinDisplaySwitchesAndComesBack) {
   std::string t;
   ASSERT_EQ(run("LTPIN\nTQPINONOFF\nLTPIN\nTQPINONOFF\nLTPIN\n", t), 0) << t;
