@@ -5,6 +5,7 @@
 // its load and undefined at its unload.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,34 @@
 #include "cad/services.h"
 #include "commandtable.h"
 #include "lispfunctions.h"
+#include "pinconfig.h"
+#include "solidlinkapp.h"
 #include "startup.h"
 #include "testsupport/drawing.h"
 
 namespace {
 
-// The kernel: answers nothing but findFile, which answers as the test sets and records names.
+// The kernel: findFile answers as the test sets; the profile reads answer the values the test
+// sets (a key it did not set leaves the value) and are recorded with the writes of booleans.
 class RecordingKernel final : public TQKernelRxSrv {
  public:
+  std::map<std::string, int> ints;
+  std::map<std::string, double> reals;
+  std::vector<std::string> read, written;
+  int readInt(const char* key, int* value) {
+    read.push_back(key);
+    auto it = ints.find(key);
+    if (it == ints.end()) return 0;
+    *value = it->second;
+    return 1;
+  }
+  int readReal(const char* key, double* value) {
+    read.push_back(key);
+    auto it = reals.find(key);
+    if (it == reals.end()) return 0;
+    *value = it->second;
+    return 1;
+  }
   int found = 0;
   std::string foundPath;
   std::vector<std::string> searched;
@@ -47,10 +68,10 @@ class RecordingKernel final : public TQKernelRxSrv {
   CString getDdeTopic() override { return {}; }
   int reserved19() override { return {}; }
   int getProfileString(const char*, const char*, CString&, const char*) override { return {}; }
-  int getProfileInt(const char*, const char*, int*, const char*) override { return {}; }
-  int getProfileDist(const char*, const char*, double*, const char*) override { return {}; }
+  int getProfileInt(const char*, const char* key, int* value, const char*) override { return readInt(key, value); }
+  int getProfileDist(const char*, const char* key, double* value, const char*) override { return readReal(key, value); }
   int getProfileAngle(const char*, const char*, double*, const char*) override { return {}; }
-  int getProfileBool(const char*, const char*, int*, const char*) override { return {}; }
+  int getProfileBool(const char*, const char* key, int* value, const char*) override { return readInt(key, value); }
   int getProfilePoint(const char*, const char*, AcGePoint3d*, const char*) override { return {}; }
   int getProfileList(const char*, const char*, CStringList*, const char*) override { return {}; }
   int getSectionKeys(const char*, CStringList*, const char*) override { return {}; }
@@ -58,7 +79,11 @@ class RecordingKernel final : public TQKernelRxSrv {
   int writeProfileString(const char*, const char*, const char*, const char*) override { return {}; }
   int writeProfileInt(const char*, const char*, int, const char*) override { return {}; }
   int writeProfileReal(const char*, const char*, double, const char*) override { return {}; }
-  int writeProfileBool(const char*, const char*, int, const char*) override { return {}; }
+  int writeProfileBool(const char*, const char* key, int value, const char*) override {
+    written.push_back(std::string(key) + "=" + std::to_string(value));
+    ints[key] = value;
+    return 1;
+  }
   int writeProfilePoint(const char*, const char*, AcGePoint3d, const char*) override { return {}; }
   int getRegString(HKEY, const char*, const char*, CString&) override { return {}; }
   int getRegStringAbs(HKEY, const char*, const char*, CString&) override { return {}; }
@@ -206,6 +231,41 @@ TEST_F(SolidlinkStart, FunctionsAreDefinedPerDrawingAndUndefinedAtItsUnload) {
   solidlinkUnloadDwg();
   for (int code = 0; code < kLispFunctionCount; ++code)
     EXPECT_EQ(acedUndef(kLispFunctionNames[code], static_cast<short>(code)), RTERROR) << kLispFunctionNames[code];
+}
+
+TEST_F(SolidlinkStart, PinSettingsAreReadInOrderAndKeepTheCloneSwitch) {
+  registerFakes();
+  gKernel.read.clear();
+  gKernel.ints = {{"isCloneReactorOn", 0}};
+  solidlinkApp().cloneLinksEnabled = 1;
+  applyPinConfig();
+  EXPECT_EQ(gKernel.read, (std::vector<std::string>{"pinFactor3d", "pinFactor2d", "pinDraw", "pinColor",
+                                                    "pinArrowSideFactor", "isCloneReactorOn"}));
+  EXPECT_EQ(solidlinkApp().cloneLinksEnabled, 0);
+  gKernel.ints.clear();  // a configuration without the key keeps links following clones
+  applyPinConfig();
+  EXPECT_EQ(solidlinkApp().cloneLinksEnabled, 1);
+}
+
+TEST_F(SolidlinkStart, HiddenPinsAreShownForTheScopeOnly) {
+  registerFakes();
+  struct Row {
+    int pinDraw;
+    std::vector<std::string> writes;
+  };
+  // 1 hidden: shown on entry, hidden again on leaving; 2 shown: nothing is written
+  const Row rows[] = {{0, {"pinDraw=1", "pinDraw=0"}}, {1, {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("pinDraw " + std::to_string(row.pinDraw));
+    gKernel.ints = {{"pinDraw", row.pinDraw}};
+    gKernel.written.clear();
+    {
+      PinsVisibleScope scope;
+      EXPECT_EQ(gKernel.ints["pinDraw"], 1);
+    }
+    EXPECT_EQ(gKernel.written, row.writes);
+    EXPECT_EQ(gKernel.ints["pinDraw"], row.pinDraw);
+  }
 }
 
 TEST_F(SolidlinkStart, OnlyTheFourFunctionCodesRun) {
