@@ -50,15 +50,20 @@ void cfgChanged() {
   acedRetVoid();
 }
 
+// The entity of the call's next argument, open for read. False when the call ends here: without
+// the argument nothing is answered, an entity that cannot be opened answers nil.
+bool openEntityArgument(CTQLispArgs& args, AcDbEntity*& entity) {
+  ads_name name;
+  if (!args.getEntityName(name)) return false;
+  entity = openNamed<AcDbEntity>(name);
+  if (!entity) acedRetNil();
+  return entity != nullptr;
+}
+
 void getArea() {
   CTQLispArgs args;
-  ads_name name;
-  if (!args.getEntityName(name)) return;
-  AcDbEntity* entity = openNamed<AcDbEntity>(name);
-  if (!entity) {
-    acedRetNil();
-    return;
-  }
+  AcDbEntity* entity = nullptr;
+  if (!openEntityArgument(args, entity)) return;
   double area = 0;
   const AcDbRegion* region = AcDbRegion::cast(entity);
   const bool found = region && region->getArea(area) == Acad::eOk;
@@ -69,13 +74,8 @@ void getArea() {
 
 void extents() {
   CTQLispArgs args;
-  ads_name name;
-  if (!args.getEntityName(name)) return;
-  AcDbEntity* entity = openNamed<AcDbEntity>(name);
-  if (!entity) {
-    acedRetNil();
-    return;
-  }
+  AcDbEntity* entity = nullptr;
+  if (!openEntityArgument(args, entity)) return;
   AcDbExtents box;
   const Acad::ErrorStatus es = entity->getGeomExtents(box);
   entity->close();
