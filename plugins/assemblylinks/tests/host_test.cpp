@@ -191,6 +191,29 @@ TEST_F(SolidlinkHost, RegionAreaIsAnswered) {
   EXPECT_NE(after(t, "(TQGETAREA (entlast))").find("12.566"), std::string::npos) << t;
 }
 
+// A pin made from its list keeps its frame, size and number, in the drawing and in the file;
+// the library's pin reads the same groups.
+TEST_F(SolidlinkHost, PinKeepsItsFrameThroughListAndFile) {
+  const std::string groups =
+      "(10 1.0 2.0 3.0) (210 0.0 1.0 0.0) (211 -1.0 0.0 0.0) (212 0.0 0.0 1.0) (40 . 2.5) (41 . 7.0)";
+  const std::string saved = root.root.native("pin.dxf");
+  std::string t;
+  ASSERT_EQ(run("(entmake '((0 . \"ASSEMBLYPIN\") (100 . \"AcDbEntity\") (100 . \"AssemblyPin\") " + groups +
+                    "))\n(entget (entlast))\n(TQISKINDOF (entlast) \"cpin\")\n(TQEXTENTS (entlast))\n",
+                t, saved),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"(entget (entlast))", "(100 . \"AssemblyPin\") " + groups, "(TQISKINDOF", "\nT\n",
+                          "((-1.5 -0.5 0.5) (3.5 4.5 5.5))"}))
+      << t;
+  std::string second;
+  ASSERT_EQ(run("(entget (entlast))\n", second, "", saved), 0) << second;
+  EXPECT_NE(second.find("(100 . \"AssemblyPin\") " + groups), std::string::npos) << second;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string report = root.report("plugins/assemblylinks/tests/solidlink_dxf.py", saved);
+  EXPECT_TRUE(inOrder(report, {"errors 0", "class ASSEMBLYPIN CPin"})) << report;
+}
+
 TEST_F(SolidlinkHost, UnloadRemovesTheCommandsAndLoadRegistersThemAgain) {
   const char* const names[] = {"TQPIN2D", "TQTOPIN", "TQEPIN",  "TQREF",     "TQREFH",     "TQREFL",
                                "TQREFE",  "TQREFHL", "TQREFCH", "TQREFDW",   "TQELINK",    "TQBLINK",

@@ -1,6 +1,8 @@
 // zelkpin.dbx: the object enabler of the pin entity. Loading it registers the class CPin
 // (DXF "ASSEMBLYPIN") with the host; unloading removes it. The display setting of all pins lives
 // here and is set and read through the two exported functions.
+#include <cstring>
+
 #include "cad/modules.h"
 #include "pins/cpin.h"
 
@@ -62,12 +64,35 @@ Acad::ErrorStatus CPin::dxfOutFields(AcDbDxfFiler* filer) const {
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus CPin::dxfInFields(AcDbDxfFiler* filer) { return AcDbEntity::dxfInFields(filer); }
+// The pin's groups after its marker are taken first; then the filer goes back to the start and
+// the entity reads its own groups.
+Acad::ErrorStatus CPin::dxfInFields(AcDbDxfFiler* filer) {
+  assertWriteEnabled();
+  int items = 0;
+  bool ours = false;
+  resbuf rb;
+  while (filer->readItem(&rb) == Acad::eOk) {
+    ++items;
+    if (rb.restype == 100) ours = rb.resval.rstring && std::strcmp(rb.resval.rstring, "AssemblyPin") == 0;
+    if (!ours) continue;
+    const AcGePoint3d p(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+    switch (rb.restype) {
+      case 10: mOrigin = p; break;
+      case 210: mX = p.asVector(); break;
+      case 211: mY = p.asVector(); break;
+      case 212: mZ = p.asVector(); break;
+      case 40: mSize = rb.resval.rreal; break;
+      case 41: mNumber = rb.resval.rreal; break;
+      default: break;
+    }
+  }
+  while (items-- > 0) filer->pushBackItem();
+  return AcDbEntity::dxfInFields(filer);
+}
 
 Acad::ErrorStatus CPin::getGeomExtents(AcDbExtents& extents) const {
-  extents.set(mOrigin, mOrigin);
-  extents.expandBy(AcGeVector3d(mSize, mSize, mSize));
-  extents.expandBy(AcGeVector3d(-mSize, -mSize, -mSize));
+  const AcGeVector3d half(mSize, mSize, mSize);
+  extents.set(mOrigin - half, mOrigin + half);
   return Acad::eOk;
 }
 
