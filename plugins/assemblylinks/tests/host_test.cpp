@@ -231,6 +231,22 @@ TEST_F(SolidlinkHost, UnloadRemovesTheCommandsAndLoadRegistersThemAgain) {
   }
 }
 
+// Unloading the module with links in the drawing keeps them as records that a save writes and
+// a second load makes links again.
+TEST_F(SolidlinkHost, LinksOutliveAnUnloadOfTheModule) {
+  const std::string saved = root.root.native("away.dxf");
+  std::string t;
+  ASSERT_EQ(run("LTPARTS\n(arxunload \"solidlink.arx\")\nLTLIST\nQSAVE " + saved +
+                    "\n(arxload \"solidlink.arx\")\nLTLIST\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"(arxunload", "model: no store", "(arxload", "model: 2 links", "20 -> 21 ", kLinkBC})) << t;
+  std::string second;
+  ASSERT_EQ(run("LTLIST\n", second, "", saved), 0) << second;
+  EXPECT_TRUE(inOrder(second, {"model: 2 links", "20 -> 21 " + std::string(kLinkAB), kLinkBC})) << second;
+}
+
 // A fresh root without the pin enabler.
 class SolidlinkHostWithoutPins : public SolidlinkHost {
  protected:

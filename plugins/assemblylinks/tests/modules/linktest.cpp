@@ -22,6 +22,10 @@ namespace {
 
 AcDbDatabase* db() { return acdbHostApplicationServices()->workingDatabase(); }
 
+// The store's class as registered now: solidlink may have been unloaded and loaded again since
+// this module last looked.
+void findStoreClass() { XLinks::gpDesc = acrxFindAcRxClass("XLinks"); }
+
 std::string handleOf(AcDbObjectId id) { return id.isNull() ? "null" : id.handle().ascii(); }
 
 AcDbObjectId insertPart(AcDbObjectId space, AcDbObjectId block, double x) {
@@ -36,6 +40,7 @@ AcDbObjectId insertPart(AcDbObjectId space, AcDbObjectId block, double x) {
 }
 
 void makeParts() {
+  findStoreClass();
   AcDbBlockTable* table = nullptr;
   if (db()->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
   AcDbObjectId block;
@@ -94,11 +99,13 @@ void listSpace(const char* label, int space) {
 }
 
 void listLinks() {
+  findStoreClass();
   listSpace("model", linkstore::kModelSpace);
   listSpace("paper", linkstore::kPaperSpace);
 }
 
 void listRoots() {
+  findStoreClass();
   AcDbObjectIdArray roots;
   const int found = linkstore::findRootParts(nullptr, roots);
   std::string text;
