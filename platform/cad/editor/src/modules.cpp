@@ -139,18 +139,22 @@ void forgetDatabaseReactorsOf(Module* m) {
 
 namespace {
 
-// The custom classes whose objects the module makes (their constructor is its code).
-std::vector<AcRxClass*> classesOf(Module* m) {
+// The custom classes whose objects the module makes (their constructor is its code); with
+// `retired`, also those the module deleted from the registry itself.
+std::vector<AcRxClass*> classesOf(Module* m, bool retired = false) {
   std::vector<AcRxClass*> out;
   for (AcRxClass* cls : customClasses())
     if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
+  if (retired)
+    for (AcRxClass* cls : retiredCustomClasses())
+      if (cls->constructor() && moduleOwning(reinterpret_cast<const void*>(cls->constructor())) == m) out.push_back(cls);
   return out;
 }
 
 // The module's classes leave the registry; their objects in open drawings stay as records that
-// a save writes unchanged.
+// a save writes unchanged (also objects of classes the module deleted at its unload).
 void forgetClassesOf(Module* m) {
-  for (AcRxClass* cls : classesOf(m)) {
+  for (AcRxClass* cls : classesOf(m, true)) {
     for (AcApDocument* doc : documentList()) recordObjectsOfClass(doc->database(), cls);
     deleteAcRxClass(cls);
   }

@@ -84,7 +84,9 @@ class AcDbObject : public AcRxObject {
   bool isNewObject() const;
   bool isUndoing() const;
   bool isModified() const;
-  bool isAProxy() const { return false; }
+  // True for an object kept as read because its class refused its record (eMakeMeProxy); it
+  // is written back unchanged.
+  bool isAProxy() const;
   void assertReadEnabled() const;
   void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
   void assertNotifyEnabled() const {}

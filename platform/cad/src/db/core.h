@@ -47,6 +47,7 @@ struct ObjectCore {
   bool writer = false;
   bool modified = false;
   bool undoing = false;
+  bool proxy = false;       // kept as read: its class refused the record (eMakeMeProxy)
   uint64_t journalSegment = 0;
   // Objects read from a drawing file: bit 63 set, and bit k for each row k (in the order of its
   // field-table chain) whose group the file held; a save leaves out defaults the file lacked.

@@ -34,6 +34,44 @@ ItemList* genericItems(AcDbObject* o, const char* dxfName) {
 
 }  // namespace
 
+namespace {
+
+// Replaces the object by a generic record of its groups and the given filer record.
+AcDbObject* replaceByRecord(AcDbObject* o, const AcRxClass* cls, const std::string& filerRecord) {
+  AcDbDatabase* db = o->database();
+  DatabaseImpl& d = dbi(db);
+  // The class's entry of the drawing file stays with its records.
+  bool known = false;
+  for (const ClassRecord& c : d.fileClasses) known = known || strcasecmp(c.dxfName.c_str(), cls->dxfName()) == 0;
+  if (!known)
+    d.fileClasses.push_back(
+        {cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
+  DxfStream s;
+  s.mode = Mode::File;
+  s.db = db;
+  AcDbDxfFiler out(s);
+  o->dxfOutFields(&out);
+  s.putString(100, cls->name());
+  s.put(310, DxfValue::ofBinary(filerRecord));
+  AcDbObject* generic = nullptr;
+  if (AcDbEntity::cast(o)) {
+    auto* g = new AcDbGenericEntity;
+    g->setDxfName(cls->dxfName());
+    generic = g;
+  } else {
+    auto* g = new AcDbGenericObject;
+    g->setDxfName(cls->dxfName());
+    generic = g;
+  }
+  s.pos = 0;
+  AcDbDxfFiler in(s);
+  generic->dxfInFields(&in);
+  replaceObject(o, generic);
+  return generic;
+}
+
+}  // namespace
+
 int recordObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
   if (!db || !cls || cls->isHostClass()) return 0;
   int count = 0;
@@ -42,39 +80,19 @@ int recordObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
   for (AcDbObjectId id : ids) {
     AcDbObject* o = objectOf(id);
     if (!o || o->isA() != cls) continue;
-    // The class's entry of the drawing file stays with its records.
-    bool known = false;
-    for (const ClassRecord& c : d.fileClasses) known = known || strcasecmp(c.dxfName.c_str(), cls->dxfName()) == 0;
-    if (!known)
-      d.fileClasses.push_back(
-          {cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
-    DxfStream s;
-    s.mode = Mode::File;
-    s.db = db;
-    AcDbDxfFiler out(s);
-    o->dxfOutFields(&out);
-    s.putString(100, cls->name());
     BinaryFiler record(AcDb::kFileFiler, db);
     record.fileIds = true;
     o->dwgOutFields(&record);
-    s.put(310, DxfValue::ofBinary(record.bytes()));
-    AcDbObject* generic = nullptr;
-    if (AcDbEntity::cast(o)) {
-      auto* g = new AcDbGenericEntity;
-      g->setDxfName(cls->dxfName());
-      generic = g;
-    } else {
-      auto* g = new AcDbGenericObject;
-      g->setDxfName(cls->dxfName());
-      generic = g;
-    }
-    s.pos = 0;
-    AcDbDxfFiler in(s);
-    generic->dxfInFields(&in);
-    replaceObject(o, generic);
+    replaceByRecord(o, cls, record.bytes());
     ++count;
   }
   return count;
+}
+
+void keepAsProxy(AcDbObject* o, const std::string& filerRecord) {
+  const AcRxClass* cls = o ? o->isA() : nullptr;
+  if (!cls || cls->isHostClass() || !o->database()) return;
+  replaceByRecord(o, cls, filerRecord)->core().proxy = true;
 }
 
 int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
@@ -83,7 +101,8 @@ int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls) {
   const std::vector<AcDbObjectId> ids = dbi(db).all;
   for (AcDbObjectId id : ids) {
     AcDbObject* generic = objectOf(id);
-    ItemList* kept = generic ? genericItems(generic, cls->dxfName()) : nullptr;
+    // a proxy stays one: its class refused its record
+    ItemList* kept = generic && !generic->core().proxy ? genericItems(generic, cls->dxfName()) : nullptr;
     if (!kept) continue;
     const size_t marker = findMarker(*kept, 0, cls->name());
     if (marker >= kept->size()) continue;

@@ -6,14 +6,22 @@
 
 class AcDbDatabase;
 class AcRxClass;
+class AcDbObject;
+
+#include <string>
 
 #include <vector>
 
 namespace cad {
 // The registered classes of plug-ins, by class name.
 std::vector<AcRxClass*> customClasses();
+// Classes of plug-ins deleted from the registry (their objects may still answer them).
+std::vector<AcRxClass*> retiredCustomClasses();
 // Objects of the class become records; answers how many.
 int recordObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls);
 // Records of the class (its DXF name and its filer record) become objects of it; how many.
 int reviveObjectsOfClass(AcDbDatabase* db, const AcRxClass* cls);
+// An object whose filer record its class refuses to read (eMakeMeProxy) becomes a proxy: a
+// record holding its groups and the filer record as read, written back unchanged.
+void keepAsProxy(AcDbObject* o, const std::string& filerRecord);
 }  // namespace cad

@@ -39,6 +39,7 @@ bool AcDbObject::isWriteEnabled() const { return !mCore->db || mCore->writer; }
 bool AcDbObject::isNotifyEnabled() const { return isReadEnabled(); }
 bool AcDbObject::isErased() const { return mCore->erased; }
 bool AcDbObject::isNewObject() const { return !mCore->db; }
+bool AcDbObject::isAProxy() const { return mCore->proxy; }
 bool AcDbObject::isUndoing() const { return mCore->undoing; }
 bool AcDbObject::isModified() const { return mCore->modified; }
 void AcDbObject::assertReadEnabled() const {}

@@ -13,6 +13,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "db/core.h"
+#include "db/customrecords.h"
 #include "db/filers.h"
 #include "db/generic.h"
 #include "db/listio.h"
@@ -622,6 +623,13 @@ class Reader {
       AcDbObjectId owner = o->ownerId();
       ItemList xdata = o->core().peek().xdata;
       Acad::ErrorStatus es = o->dwgInFields(&f);
+      if (es == Acad::eMakeMeProxy) {
+        // a newer record than the class reads: the object goes back to its groups as read
+        o->core().owner = owner;
+        keepAsProxy(o, c.bytes);
+        note(108, c.id.handle().ascii(), "record of a newer version kept as a proxy", true);
+        continue;
+      }
       if (es != Acad::eOk) note(108, o->handle().ascii(), std::string("record of ") + o->isA()->name() + " failed to read: " + acadErrorStatusText(es), false);
       o->core().owner = owner;
       if (o->core().peek().xdata.empty() && !xdata.empty()) o->core().extras().xdata = std::move(xdata);

@@ -139,6 +139,13 @@ std::vector<AcRxClass*> customClasses() {
   return out;
 }
 
+std::vector<AcRxClass*> retiredCustomClasses() {
+  std::vector<AcRxClass*> out;
+  for (AcRxClass* cls : registry().retired)
+    if (!cls->isHostClass()) out.push_back(cls);
+  return out;
+}
+
 AcRxClass* hostClass(const char* name, AcRxClass* parent, AppPseudoConstructor ctor, const char* dxfName) {
   auto& r = registry();
   auto it = r.byName.find(name);

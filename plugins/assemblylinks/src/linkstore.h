@@ -1,0 +1,38 @@
+// The links of a drawing: one XLinks object per space under "ZELKO" in the named-objects
+// dictionary, found or made on demand, kept free of second parents and cycles, searched by
+// child part, pruned of links whose parts are gone, and carried along when the host clones parts.
+//
+// Every operation takes the transaction of the calling command: objects are opened through it
+// and closed when it ends. Without a transaction (null) objects are opened directly; the caller
+// then closes the XLinks object it is handed.
+#pragma once
+
+#include "cad/clone.h"
+#include "cad/transactions.h"
+#include "xlinks.h"
+
+class AcDbDatabase;
+
+namespace linkstore {
+
+enum Space { kCurrentSpace = 0, kModelSpace = 1, kPaperSpace = 2 };
+enum Mode { kRead = 0, kCreate = 1 };
+
+// Mode kRead opens the space's store for read and never creates; kCreate opens it for write and
+// makes "ZELKO" and the store when missing. A null database is the working database.
+int getLinksObject(AcTransaction* tr, XLinks*& xlinks, int mode, AcDbDatabase* db, int space);
+// Stores the link in the space's store; 0 (the caller keeps the link) when refused.
+int storeLink(AcTransaction* tr, XLink* link, AcDbDatabase* db, int space);
+// Appends unless the child has a parent already, the link closes a cycle, the store is full or
+// cannot be written; 1 when the store took the link.
+int appendLinkChecked(XLinks* xlinks, XLink* link);
+// The first link of the current space whose child is the part.
+int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, XLink*& link, int& index, XLinks*& xlinks);
+int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part);
+// The parents that are nobody's child, in first-seen order; links naming a missing part are
+// removed on the way. 1 when there is at least one.
+int findRootParts(AcTransaction* tr, AcDbObjectIdArray& ids);
+// The links of cloned children whose parents were cloned too, by the clone's context.
+void cloneLinks(AcDbIdMapping& map);
+
+}  // namespace linkstore

@@ -1,0 +1,119 @@
+// Start-up and unload of solidlink. The checks (message and kernel services, the message file,
+// the pin class) come before anything is registered: a refused start leaves nothing behind
+// that points into a module the host then unloads.
+#include "startup.h"
+
+#include <string>
+
+#include "assemblylinks/hostservices.h"
+#include "cad/commands.h"
+#include "cad/editorreactors.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "commandtable.h"
+#include "linkstore.h"
+#include "lispfunctions.h"
+#include "pinconfig.h"
+#include "solidlinkapp.h"
+#include "xlinks.h"
+
+namespace {
+
+class PinSrv final : public TQPinSrv {};
+class UI3dSrv final : public TQUI3dSrv {};
+
+PinSrv gPinSrv;
+UI3dSrv gUI3dSrv;
+
+// Links follow the parts the host clones.
+class LinkCloneReactor final : public AcEditorReactor {
+ public:
+  void endDeepClone(AcDbIdMapping& map) override { linkstore::cloneLinks(map); }
+};
+
+LinkCloneReactor* gReactor = nullptr;
+
+void registerHostService(const char* name, AcRxService* service) {
+  if (AcRxDynamicLinker* linker = AcRxDynamicLinker::cast(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER)))
+    linker->registerService(name, service);
+}
+
+// The module's path with its extension replaced by ".msg".
+std::string messageFilePath() {
+  const char* app = acedGetAppName();
+  std::string path = app ? app : "solidlink.arx";
+  const size_t dot = path.rfind('.');
+  if (dot != std::string::npos) path.erase(dot);
+  return path + ".msg";
+}
+
+// The pin class, loading its enabler when it is not registered yet.
+bool ensurePinClass(TQKernelRxSrv* kernel) {
+  AcRxDictionary* classes = acrxClassDictionary;
+  if (classes && classes->at("CPin")) return true;
+  CString found;
+  if (!kernel->findFile("zelkpin.dbx", found)) {
+    acutPrintf("\nERROR: Cannot find zelkpin.dbx");
+    return false;
+  }
+  AcRxDynamicLinker* linker = acrxDynamicLinker;
+  if (!linker || !linker->loadModule(found, true, false)) {
+    acutPrintf("\nERROR: Cannot load zelkpin.dbx");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+AcRx::AppRetCode solidlinkStart(void* appId) {
+  SolidlinkApp& app = solidlinkApp();
+  app.appId = appId;
+  TQKernelRxSrv* kernel = slKernel();
+  CTQRxMessageSrv* messages = slMessages();
+  if (!messages || !kernel) return AcRx::kRetError;
+  const int handle = messages->loadMessageFile(messageFilePath().c_str());
+  if (handle < 0) return AcRx::kRetError;
+  if (!ensurePinClass(kernel)) {
+    messages->unloadMessageFile(handle);
+    return AcRx::kRetError;
+  }
+  app.messageHandle = handle;
+
+  registerHostService("TQUI3DService", &gUI3dSrv);
+  registerXLinksClass();
+  registerHostService("TQPinService", &gPinSrv);
+  gReactor = new LinkCloneReactor;
+  acedEditor->addReactor(gReactor);
+  registerCommands();
+  return AcRx::kRetOK;
+}
+
+void solidlinkUnload() {
+  if (gReactor) {
+    acedEditor->removeReactor(gReactor);
+    delete gReactor;
+    gReactor = nullptr;
+  }
+  unregisterXLinksClass();
+  removeCommands();
+}
+
+void solidlinkLoadDwg() {
+  for (int code = 0; code < kLispFunctionCount; ++code)
+    if (acedDefun(kLispFunctionNames[code], static_cast<short>(code)) != RTNORM) break;
+  if (TQKernelRxSrv* kernel = slKernel()) {
+    CString group;
+    kernel->loadMenuGroup("SOLIDLINK", group);
+  }
+  applyPinConfig();
+}
+
+void solidlinkUnloadDwg() {
+  for (int code = 0; code < kLispFunctionCount; ++code) acedUndef(kLispFunctionNames[code], static_cast<short>(code));
+}
+
+void solidlinkInvokeFunction() {
+  acedRetVoid();
+  runLispFunction(acedGetFunCode());
+}

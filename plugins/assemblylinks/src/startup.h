@@ -1,0 +1,11 @@
+// The module's life in the host: start-up (checks first, then registrations), unload, and what
+// happens at each drawing's load and unload and at an AutoLISP call.
+#pragma once
+
+#include "cad/modules.h"
+
+AcRx::AppRetCode solidlinkStart(void* appId);
+void solidlinkUnload();
+void solidlinkLoadDwg();
+void solidlinkUnloadDwg();
+void solidlinkInvokeFunction();

@@ -1,0 +1,158 @@
+// XLinks and its links: access, and the record format of the drawing file. A store is a legacy
+// marker (false), the version, a 16-bit count and the records; each record has its own marker
+// and version. Version 1 named the parts by handle; version 2 files them as hard pointers.
+#include "xlinks.h"
+
+#include "cad/database.h"
+
+ACRX_DXF_DEFINE_MEMBERS(XLinks, AcDbObject, AcDb::kDHL_1800, AcDb::kMRelease0, 0, XLINKS,
+                        SolidlinkAssemblyLinksObjectEnabler)
+
+namespace {
+
+// The marker and version that open a store or a record: a true marker means version 1.
+Acad::ErrorStatus readVersion(AcDbDwgFiler* filer, Adesk::Int32& version) {
+  Adesk::Boolean legacy = false;
+  if (filer->readBoolean(&legacy) != Acad::eOk) return filer->filerStatus();
+  version = 1;
+  if (!legacy && filer->readInt32(&version) != Acad::eOk) return filer->filerStatus();
+  return version > XLinks::kVersion ? Acad::eMakeMeProxy : Acad::eOk;
+}
+
+// A part named by its handle in the object's drawing; null when it cannot be found.
+AcDbObjectId readHandleId(AcDbDwgFiler* filer, AcDbDatabase* db) {
+  AcDbHandle handle;
+  AcDbObjectId id;
+  if (filer->readAcDbHandle(&handle) != Acad::eOk || !db) return AcDbObjectId::kNull;
+  if (db->getAcDbObjectId(id, false, handle) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+AcDbObjectId readPointerId(AcDbDwgFiler* filer) {
+  AcDbHardPointerId id;
+  if (filer->readHardPointerId(&id) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+}  // namespace
+
+bool XLink::operator==(const XLink& o) const {
+  return m_sourceId == o.m_sourceId && m_targetId == o.m_targetId && m_sourcePinNumber == o.m_sourcePinNumber &&
+         m_targetPinNumber == o.m_targetPinNumber && m_extrusion == o.m_extrusion &&
+         m_highOffset == o.m_highOffset && m_lowOffset == o.m_lowOffset && m_angle == o.m_angle &&
+         m_explodeFactor == o.m_explodeFactor && m_orientation == o.m_orientation;
+}
+
+Acad::ErrorStatus XLink::dwgOutFields(AcDbDwgFiler* filer) const {
+  filer->writeBoolean(false);
+  filer->writeInt32(XLinks::kVersion);
+  filer->writeHardPointerId(AcDbHardPointerId(m_sourceId));
+  filer->writeDouble(m_sourcePinNumber);
+  filer->writeHardPointerId(AcDbHardPointerId(m_targetId));
+  filer->writeDouble(m_targetPinNumber);
+  filer->writeBoolean(m_orientation != 0);
+  filer->writeDouble(m_extrusion);
+  filer->writeDouble(m_highOffset);
+  filer->writeDouble(m_lowOffset);
+  filer->writeDouble(m_angle);
+  filer->writeDouble(m_explodeFactor);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus XLink::dwgInFields(AcDbDwgFiler* filer, AcDbDatabase* db) {
+  Adesk::Int32 version = 0;
+  if (Acad::ErrorStatus es = readVersion(filer, version); es != Acad::eOk) return es;
+  if (version == 1) {
+    m_sourceId = readHandleId(filer, db);
+    filer->readDouble(&m_sourcePinNumber);
+    Adesk::Boolean dropped = false;
+    filer->readBoolean(&dropped);
+    m_targetId = readHandleId(filer, db);
+  } else {
+    m_sourceId = readPointerId(filer);
+    filer->readDouble(&m_sourcePinNumber);
+    m_targetId = readPointerId(filer);
+  }
+  filer->readDouble(&m_targetPinNumber);
+  Adesk::Boolean orientation = true;
+  filer->readBoolean(&orientation);
+  m_orientation = orientation ? 1 : 0;
+  filer->readDouble(&m_extrusion);
+  filer->readDouble(&m_highOffset);
+  filer->readDouble(&m_lowOffset);
+  filer->readDouble(&m_angle);
+  filer->readDouble(&m_explodeFactor);
+  return filer->filerStatus();
+}
+
+int XLinks::count() const {
+  assertReadEnabled();
+  return static_cast<int>(m_links.size());
+}
+
+XLink* XLinks::at(int index) const {
+  assertReadEnabled();
+  if (index < 0 || index >= static_cast<int>(m_links.size())) return nullptr;
+  return m_links[static_cast<size_t>(index)].get();
+}
+
+int XLinks::append(XLink* link) {
+  assertWriteEnabled();
+  if (!link || static_cast<int>(m_links.size()) >= kMaxLinks) return -1;
+  if (m_links.capacity() == m_links.size()) m_links.reserve(m_links.size() + 8);
+  m_links.emplace_back(link);
+  return static_cast<int>(m_links.size()) - 1;
+}
+
+bool XLinks::removeAt(int index) {
+  assertWriteEnabled();
+  if (index < 0 || index >= static_cast<int>(m_links.size())) return false;
+  m_links.erase(m_links.begin() + index);
+  return true;
+}
+
+Acad::ErrorStatus XLinks::dwgOutFields(AcDbDwgFiler* filer) const {
+  assertReadEnabled();
+  Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+  if (es != Acad::eOk) return es;
+  if ((es = filer->writeBoolean(false)) != Acad::eOk) return es;
+  if ((es = filer->writeInt32(kVersion)) != Acad::eOk) return es;
+  if ((es = filer->writeInt16(static_cast<Adesk::Int16>(m_links.size()))) != Acad::eOk) return es;
+  for (const auto& link : m_links)
+    if ((es = link->dwgOutFields(filer)) != Acad::eOk) return es;
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus XLinks::dwgInFields(AcDbDwgFiler* filer) {
+  assertWriteEnabled();
+  Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+  if (es != Acad::eOk) return es;
+  Adesk::Int32 version = 0;
+  if ((es = readVersion(filer, version)) != Acad::eOk) return es;
+  Adesk::Int16 n = 0;
+  if ((es = filer->readInt16(&n)) != Acad::eOk) return es;
+  // A negative count is a damaged record, not an empty store.
+  if (n < 0) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  m_links.clear();
+  m_links.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto link = std::make_unique<XLink>();
+    es = link->dwgInFields(filer, database());
+    m_links.push_back(std::move(link));
+    if (es != Acad::eOk) return es;
+  }
+  return filer->filerStatus();
+}
+
+void registerXLinksClass() {
+  if (!acrxFindAcRxClass("XLinks")) XLinks::rxInit();
+  XLinks::gpDesc = acrxFindAcRxClass("XLinks");
+}
+
+void unregisterXLinksClass() {
+  if (AcRxClass* cls = acrxFindAcRxClass("XLinks")) deleteAcRxClass(cls);
+  XLinks::gpDesc = nullptr;
+}

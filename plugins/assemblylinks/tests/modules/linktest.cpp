@@ -1,0 +1,134 @@
+// A test module (linktest.arx) that stands for the link commands: it makes parts and links
+// them through solidlink's link store, and prints what the store holds. Its commands:
+//   LTPARTS  the block "PART" and four references A, B, C, D at x = 0, 10, 20, 30 in the
+//            current space; links A->B (orientation 0, negative offsets) and B->C
+//   LTLIST   every link of both spaces by the handles of its parts, with its fields
+//   LTROOTS  the root parts of the current space
+//   LTPIN    a pin of the enabler (class from the host's dictionary) with the pins' setting
+#include <cstdio>
+#include <string>
+
+#include "cad/blocks.h"
+#include "cad/commands.h"
+#include "cad/curves.h"
+#include "cad/database.h"
+#include "cad/input.h"
+#include "cad/modules.h"
+#include "cad/tables.h"
+#include "linkstore.h"
+#include "pins/cpin.h"
+
+namespace {
+
+AcDbDatabase* db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// The store's class as registered now: solidlink may have been unloaded and loaded again since
+// this module last looked.
+void findStoreClass() { XLinks::gpDesc = acrxFindAcRxClass("XLinks"); }
+
+std::string handleOf(AcDbObjectId id) { return id.isNull() ? "null" : id.handle().ascii(); }
+
+AcDbObjectId insertPart(AcDbObjectId space, AcDbObjectId block, double x) {
+  AcDbBlockTableRecord* owner = nullptr;
+  if (acdbOpenObject(owner, space, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId::kNull;
+  auto* reference = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
+  AcDbObjectId id;
+  owner->appendAcDbEntity(id, reference);
+  reference->close();
+  owner->close();
+  return id;
+}
+
+void makeParts() {
+  findStoreClass();
+  AcDbBlockTable* table = nullptr;
+  if (db()->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
+  AcDbObjectId block;
+  if (table->getAt("PART", block) != Acad::eOk) {
+    auto* record = new AcDbBlockTableRecord;
+    record->setName("PART");
+    table->add(block, record);
+    auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2);
+    AcDbObjectId circleId;
+    record->appendAcDbEntity(circleId, circle);
+    circle->close();
+    record->close();
+  }
+  table->close();
+  const AcDbObjectId space = db()->currentSpaceId();
+  AcDbObjectId parts[4];
+  for (int i = 0; i < 4; ++i) parts[i] = insertPart(space, block, 10.0 * i);
+  for (int i = 0; i < 2; ++i) {
+    auto* link = new XLink;
+    link->setSourceId(parts[i]);
+    link->setTargetId(parts[i + 1]);
+    link->setSourcePinNumber(1 + i);
+    link->setTargetPinNumber(2 + i);
+    if (i == 0) {
+      link->setOrientation(0);
+      link->setExtrusion(-2.5);
+      link->setHighOffset(-0.125);
+      link->setLowOffset(-7);
+      link->setAngle(-0.5);
+      link->setExplodeFactor(-3);
+    }
+    if (!linkstore::storeLink(nullptr, link, nullptr, linkstore::kCurrentSpace)) {
+      delete link;
+      acutPrintf("\nlink refused");
+    }
+  }
+  acutPrintf("\nparts %s %s %s %s", handleOf(parts[0]).c_str(), handleOf(parts[1]).c_str(),
+             handleOf(parts[2]).c_str(), handleOf(parts[3]).c_str());
+}
+
+void listSpace(const char* label, int space) {
+  XLinks* xlinks = nullptr;
+  if (!linkstore::getLinksObject(nullptr, xlinks, linkstore::kRead, nullptr, space)) {
+    acutPrintf("\n%s: no store", label);
+    return;
+  }
+  acutPrintf("\n%s: %d links", label, xlinks->count());
+  for (int i = 0; i < xlinks->count(); ++i) {
+    const XLink* l = xlinks->at(i);
+    acutPrintf("\n  %s -> %s pins %g %g orient %d ext %g %g %g angle %g exp %g", handleOf(l->sourceId()).c_str(),
+               handleOf(l->targetId()).c_str(), l->sourcePinNumber(), l->targetPinNumber(),
+               static_cast<int>(l->orientation()), l->extrusion(), l->highOffset(), l->lowOffset(), l->angle(),
+               l->explodeFactor());
+  }
+  xlinks->close();
+}
+
+void listLinks() {
+  findStoreClass();
+  listSpace("model", linkstore::kModelSpace);
+  listSpace("paper", linkstore::kPaperSpace);
+}
+
+void listRoots() {
+  findStoreClass();
+  AcDbObjectIdArray roots;
+  const int found = linkstore::findRootParts(nullptr, roots);
+  std::string text;
+  for (int i = 0; i < roots.length(); ++i) text += " " + handleOf(roots[i]);
+  acutPrintf("\nroots %d:%s", found, text.c_str());
+}
+
+void pinSetting() {
+  CPin::Config config;
+  const bool loaded = CPin::GetConfig(config);
+  acutPrintf("\npins loaded %d draw %d colour %d 3d %g 2d %g arrow %g", loaded ? 1 : 0, config.pinDraw ? 1 : 0,
+             config.pinColor, config.pinFactor3d, config.pinFactor2d, config.pinArrowSideFactor);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
+  AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
+  if (msg == AcRx::kInitAppMsg && stack) {
+    stack->addCommand("LINKTEST", "LTPARTS", "LTPARTS", ACRX_CMD_MODAL, makeParts);
+    stack->addCommand("LINKTEST", "LTLIST", "LTLIST", ACRX_CMD_MODAL, listLinks);
+    stack->addCommand("LINKTEST", "LTROOTS", "LTROOTS", ACRX_CMD_MODAL, listRoots);
+    stack->addCommand("LINKTEST", "LTPIN", "LTPIN", ACRX_CMD_MODAL, pinSetting);
+  }
+  return AcRx::kRetOK;
+}
