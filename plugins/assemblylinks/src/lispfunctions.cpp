@@ -10,28 +10,11 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/surfaces.h"
+#include "common/lispargs.h"
 #include "pinconfig.h"
 
 const char* const kLispFunctionNames[kLispFunctionCount] = {"SOLIDLINKCFGCHANGED", "TQGETAREA", "TQEXTENTS",
                                                             "TQISKINDOF"};
-
-CTQLispArgs::CTQLispArgs() : m_args(acedGetArgs()), m_next(m_args) {}
-CTQLispArgs::~CTQLispArgs() { acutRelRb(m_args); }
-
-bool CTQLispArgs::getEntityName(ads_name name) {
-  if (!m_next || m_next->restype != RTENAME) return false;
-  name[0] = m_next->resval.rlname[0];
-  name[1] = m_next->resval.rlname[1];
-  m_next = m_next->rbnext;
-  return true;
-}
-
-bool CTQLispArgs::getString(const char*& text) {
-  if (!m_next || m_next->restype != RTSTR || !m_next->resval.rstring) return false;
-  text = m_next->resval.rstring;
-  m_next = m_next->rbnext;
-  return true;
-}
 
 namespace {
 
