@@ -10,6 +10,9 @@ style or the lettering height):
            (ISO 129-1:2018 filled arrowhead; ASME Y14.2-2014 arrowhead about 3:1).
   ORIGIN   origin indicator of running dimensions: an open circle (ISO 129-1:2018, 5.4.3),
            diameter 1.
+  P-HLFARW half arrow of half dimensions (diameters of parts drawn to their axis): one side of
+           ARROW, a filled closed triangle with its tip at the insertion point, pointing to +X,
+           length 1, the barb on the +Y side (ISO 129-1:2018 filled arrowhead, 3:1).
   OBLIQUE  oblique stroke for dimension line terminations: a line at 45 degrees through the
            insertion point, length 1 (ISO 129-1:2018).
   DATUM    datum feature triangle: a filled equilateral triangle standing on the insertion
@@ -48,6 +51,10 @@ def drawing():
 def arrow(msp):
     half = 1.0 / 6.0
     msp.add_solid([(0, 0), (-1, half), (-1, -half)])
+
+
+def half_arrow(msp):
+    msp.add_solid([(0, 0), (-1, 1.0 / 6.0), (-1, 0)])
 
 
 def origin(msp):
@@ -112,7 +119,7 @@ def gear_table(heading, column):
     return draw
 
 
-BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "zlcirtop": circle_marker,
+BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "P-HLFARW": half_arrow, "zlcirtop": circle_marker,
           "GEARDATA_SPUR": gear_table("Spur gear", 0), "GEARDATA_HELICAL": gear_table("Helical gear", 1)}
 
 
