@@ -10,6 +10,7 @@
 #include "audit.h"
 #include "creation.h"
 #include "leaders.h"
+#include "runs.h"
 #include "win/recorder.h"
 
 namespace {
@@ -45,8 +46,8 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  22 */ {"DIMORDY", cmdDimordy},
     /*  23 */ {"DIMORDORG", cmdDimordorg},
     /*  24 */ {"DIMHALF", nullptr},
-    /*  25 */ {"DIMRUNBOTH", nullptr},
-    /*  26 */ {"DIMRUN", nullptr},
+    /*  25 */ {"DIMRUNBOTH", cmdDimrunboth},
+    /*  26 */ {"DIMRUN", cmdDimrun},
     /*  27 */ {"DIMHOLES", nullptr},
     /*  28 */ {"DIMSMART", nullptr},
     /*  29 */ {"DIMCHAM", nullptr},

@@ -1,6 +1,7 @@
 // Variable sets and the origin side of running dimensions.
 #include "runs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -89,8 +90,9 @@ resbuf* tqRunDimVarsAngular(const char* originBlock, const char* endArrow, int s
 }
 
 double tqRunLinearDistance(const CTQPoint3d& picked, const CTQPoint3d& extensionOrigin, double direction) {
-  const double towards = std::atan2(extensionOrigin.y - picked.y, extensionOrigin.x - picked.x);
-  return std::fabs(picked.distanceTo(extensionOrigin) * std::cos(std::fabs(direction - towards)));
+  // The distance times the cosine of the angle to the direction: the projection on it.
+  const CTQPoint3d towards = extensionOrigin - picked;
+  return std::fabs(towards.x * std::cos(direction) + towards.y * std::sin(direction));
 }
 
 double tqRunAngularDistance(const CTQPoint3d& picked, const CTQPoint3d& vertex, const CTQPoint3d& extensionOrigin,
@@ -99,4 +101,8 @@ double tqRunAngularDistance(const CTQPoint3d& picked, const CTQPoint3d& vertex, 
   return picked.distanceTo(onArc);
 }
 
-int tqRunSide(double firstDistance, double secondDistance) { return firstDistance < secondDistance ? 1 : 2; }
+int tqRunSide(double firstDistance, double secondDistance) {
+  // Distances equal but for rounding are a tie.
+  const double tie = 1e-9 * std::max(1.0, std::max(firstDistance, secondDistance));
+  return firstDistance < secondDistance - tie ? 1 : 2;
+}

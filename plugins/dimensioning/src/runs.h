@@ -25,3 +25,18 @@ double tqRunAngularDistance(const CTQPoint3d& picked, const CTQPoint3d& vertex, 
 // The side of a continued dimension: 1 when the first extension line is nearer to the picked
 // point (the second one is the origin), else 2 (a tie takes the first one as the origin).
 int tqRunSide(double firstDistance, double secondDistance);
+
+class CTQDimension;
+
+// DIMRUN (continues a selected linear or angular dimension) and DIMRUNBOTH (horizontal and
+// vertical pairs from a picked origin).
+void cmdDimrun();
+void cmdDimrunboth();
+
+// The drawing's last entity as a dimension wrapper (the caller's), or null.
+CTQDimension* tqGetLastDimension();
+// The same, but only when the last entity is not the one noted before the host command ran
+// ({0, 0}: the drawing was empty), so that a command that made nothing hands out nothing.
+CTQDimension* tqGetNewDimension(const long before[2]);
+// The drawing's last entity now ({0, 0} when empty), to be noted before a host command.
+void tqNoteLastEntity(long out[2]);

@@ -1,0 +1,81 @@
+// Running dimensions under cadhost: DIMRUN continues a linear and an angular dimension from the
+// extension line away from the first pick, DIMRUNBOTH makes horizontal and vertical pairs, zero
+// dimensions show only their value, and nothing selected or a dimension that cannot run gets its
+// message with no undo group left open. Every dimension is read back with ezdxf.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+class RunsHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
+  }
+  std::string run(const std::string& script, std::string& transcript) {
+    const std::string drawing = root.native("D.dxf");
+    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+    return haveEzdxf() ? report("plugins/dimensioning/tests/runs_dxf.py", drawing) : std::string();
+  }
+};
+
+}  // namespace
+
+// The first pick nearer the second extension line makes the first one the origin (side 2); a
+// pick halfway is a tie, which takes the first one too.
+TEST_F(RunsHostTest, ALinearDimensionRunsOnFromItsFarEnd) {
+  std::string transcript;
+  const std::string dims = run(
+      "DIMLINEAR\n0,0\n20,0\n10,10\n"
+      "TQDIMRUN\n10,10\n35,0\n50,0\n\n"
+      "DIMLINEAR\n0,-40\n20,-40\n10,-30\n"
+      "TQDIMRUN\n10,-30\n10,-60\n\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // Members: the origin block first, the first extension line suppressed, the text at the end.
+  const std::string member = "DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "rotated 20 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "rotated 35 '' " + member + "\n"
+                  "rotated 50 '' " + member + "\n"
+                  "rotated 20 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "rotated 10 '' " + member + "\n") << transcript;
+}
+
+TEST_F(RunsHostTest, AnAngularDimensionRunsOnAndZeroDimensionsShowOnlyTheirValue) {
+  std::string transcript;
+  const std::string dims = run(
+      "(setvar \"DIMAUNIT\" 0)\n"
+      "LINE 0,0 100,0 \nLINE 0,0 0,100 \n"
+      "DIMANGULAR\n\n0,0\n10,0\n10,10\n30,10\n"
+      "TQDIMRUN\n30,10\n0,10\n\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "angular3 0.7854 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=1 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "angular3 1.571 '' DIMBLK1=_DOTBLANK DIMJUST=1 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n") << transcript;
+}
+
+TEST_F(RunsHostTest, PairsFromAnOriginAndBadSelections) {
+  std::string transcript;
+  const std::string dims = run(
+      "TQDIMRUNBOTH\n0,0\n30,20\n-10,40\n0,0\n"
+      "TQDIMRUN\n500,500\n"
+      "(princ)\n",
+      transcript);
+  // Nothing selected: the message, no undo group.
+  EXPECT_NE(transcript.find("Select a dimension: 500,500\n\nNo dimension selected.\nCommand: (princ)"),
+            std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The first pair's members keep their first extension line, the later ones suppress it.
+  const std::string first = "DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=2 DIMTOFL=1";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "rotated 30 '' " + first + "\n"
+                  "rotated 20 '' " + first + "\n"
+                  "rotated 10 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n"
+                  "rotated 40 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n") << transcript;
+}
