@@ -206,21 +206,28 @@ void rework(CTQDimension& dimension, const Run& run) {
   dimension.update();
 }
 
-bool zeroDimension(const Run& run) {
-  long before[2];
-  tqNoteLastEntity(before);
-  if (!run.angular) {
-    linearMember(run.origin, run.origin, run.line, run.direction);
-  } else {
-    const CTQPoint3d towards = run.origin - run.vertex;
-    const double radius = run.vertex.distanceTo(run.line);
-    const double direction = std::atan2(towards.y, towards.x) + M_PI / 2;
-    linearMember(run.origin, run.origin, run.vertex + towards.normal() * radius, direction);
-  }
-  std::unique_ptr<CTQDimension> zero(tqGetNewDimension(before));
-  if (!zero) return false;
-  makeZeroOnly(*zero, false);
+// The host refuses a dimension between coincident points and would keep asking for them, so
+// the zero dimension is made directly: from the origin to itself (UCS points), its dimension
+// line through the line point, at the direction (radians from the UCS X axis).
+bool zeroDimension(const CTQPoint3d& origin, const CTQPoint3d& line, double direction, bool zeroSuppression) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils) return false;
+  const double ucsAngle = CTQPoint3d(1, 0, 0).angleTo(utils->getUcsXDir(), utils->getUcsZDir());
+  CTQRotatedDimension zero;
+  const CTQPoint3d o = tqUcsToWcs(origin);
+  if (!zero.createList(o, o, tqUcsToWcs(line), direction + ucsAngle, "")) return false;
+  zero.setLayerByNumber(5);
+  if (!zero.make()) return false;
+  makeZeroOnly(zero, zeroSuppression);
   return true;
+}
+
+bool zeroDimension(const Run& run) {
+  if (!run.angular) return zeroDimension(run.origin, run.line, run.direction, false);
+  const CTQPoint3d towards = run.origin - run.vertex;
+  const double radius = run.vertex.distanceTo(run.line);
+  return zeroDimension(run.origin, run.vertex + towards.normal() * radius,
+                       std::atan2(towards.y, towards.x) + M_PI / 2, false);
 }
 
 }  // namespace
@@ -327,19 +334,9 @@ void cmdDimrunboth() {
       pairMember(o, CTQPoint3d(d.x, o.y, o.z), horizontalLine, "_hor", later);
       pairMember(o, CTQPoint3d(o.x, d.y, o.z), verticalLine, "_ver", later);
       later = 1;
-      if (first && zero) {
-        long before[2];
-        tqNoteLastEntity(before);
-        pairMember(o, o, horizontalLine, "_hor", 1);
-        std::unique_ptr<CTQDimension> horizontal(tqGetNewDimension(before));
-        if (!horizontal) break;
-        makeZeroOnly(*horizontal, true);
-        tqNoteLastEntity(before);
-        pairMember(o, o, verticalLine, "_ver", 1);
-        std::unique_ptr<CTQDimension> vertical(tqGetNewDimension(before));
-        if (!vertical) break;
-        makeZeroOnly(*vertical, true);
-      }
+      if (first && zero &&
+          (!zeroDimension(o, horizontalLine, 0.0, true) || !zeroDimension(o, verticalLine, M_PI / 2, true)))
+        break;
       first = false;
     }
   }

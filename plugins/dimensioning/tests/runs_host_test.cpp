@@ -79,3 +79,30 @@ TEST_F(RunsHostTest, PairsFromAnOriginAndBadSelections) {
                   "rotated 10 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n"
                   "rotated 40 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n") << transcript;
 }
+
+// With zero dimensions on, the origin gets a dimension that shows only its value: both extension
+// and dimension lines suppressed, no arrows, the text inside; DIMRUNBOTH's also DIMZIN 12. The
+// host refuses coincident extension line origins, so they are made directly and no host
+// command is left asking for points.
+TEST_F(RunsHostTest, ZeroDimensionsShowOnlyTheirValue) {
+  std::string config = testsupport::readText(root.native("bin/torqvane.cfg"));
+  const size_t at = config.find("_zlq_drawzero=0");
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, 15, "_zlq_drawzero=1");
+  ASSERT_TRUE(root.write("bin/torqvane.cfg", config));
+  std::string transcript;
+  const std::string dims = run(
+      "DIMLINEAR\n0,0\n20,0\n10,10\n"
+      "TQDIMRUN\n10,10\n35,0\n\n"
+      "TQDIMRUNBOTH\n100,0\n130,20\n\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string zero = "rotated 0 '' DIMBLK1=_NONE DIMBLK2=_NONE DIMSAH=1 DIMSD1=1 DIMSD2=1 DIMSE1=1 DIMSE2=1 DIMSOXD=1 DIMTIX=1";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "rotated 20 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "rotated 35 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n" +
+                  zero + "\n"
+                  "rotated 30 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=2 DIMTOFL=1\n"
+                  "rotated 20 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=2 DIMTOFL=1\n" +
+                  zero + " DIMZIN=12\n" + zero + " DIMZIN=12\n") << transcript;
+}
