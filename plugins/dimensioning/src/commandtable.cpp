@@ -11,6 +11,7 @@
 #include "creation.h"
 #include "leaders.h"
 #include "runs.h"
+#include "smart.h"
 #include "win/recorder.h"
 
 namespace {
@@ -49,7 +50,7 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  25 */ {"DIMRUNBOTH", cmdDimrunboth},
     /*  26 */ {"DIMRUN", cmdDimrun},
     /*  27 */ {"DIMHOLES", nullptr},
-    /*  28 */ {"DIMSMART", nullptr},
+    /*  28 */ {"DIMSMART", cmdDimsmart},
     /*  29 */ {"DIMCHAM", nullptr},
     /*  30 */ {"DIMARCLEN", nullptr},
     /*  31 */ {"DIMARCSYM", nullptr},

@@ -21,3 +21,15 @@ int tqSmartNextCircleState(int state);
 int tqSmartNextArcState(int state, const CTQPoint3d& start, const CTQPoint3d& end);
 // The text prefix of a circle variant: "%%c" for the horizontal and vertical diameters.
 const char* tqSmartCirclePrefix(int state);
+
+class CTQDimension;
+
+// DIMSMART: picked lines, circles and arcs get the variant the user places.
+void cmdDimsmart();
+// Drags the dimension line of a linear or aligned dimension from the base point (UCS) with the
+// drag mode (7 along the reference direction, 3 along the UCS Y axis, 2 along its X axis); its
+// extension lines are hidden meanwhile. The host status (RTNORM placed, RTNONE Enter); on any
+// other answer the dimension is erased.
+int tqDragDimensionLine(const char* prompt, CTQDimension& dimension, const CTQPoint3d& base, int mode);
+// Turns a radius or diameter dimension about the centre (UCS); cancelled: erased.
+int tqDragRotateDimension(CTQDimension& dimension, const CTQPoint3d& centre);
