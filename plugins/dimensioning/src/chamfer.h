@@ -42,3 +42,10 @@ class CTQDimChamferModel {
   CString m_edit;
   CString m_result;
 };
+
+// The four chamfer dimensions: the "C" label (DIMCHAM), one leg and the angle (DIMCHAM1), both
+// legs (DIMCHAM2) and the length with the angle in one dimension (DIMCHAM3).
+void cmdDimcham();
+void cmdDimcham1();
+void cmdDimcham2();
+void cmdDimcham3();

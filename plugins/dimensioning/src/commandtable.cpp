@@ -8,6 +8,7 @@
 
 #include "cad/input.h"
 #include "audit.h"
+#include "chamfer.h"
 #include "creation.h"
 #include "leaders.h"
 #include "runs.h"
@@ -51,7 +52,7 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  26 */ {"DIMRUN", cmdDimrun},
     /*  27 */ {"DIMHOLES", nullptr},
     /*  28 */ {"DIMSMART", cmdDimsmart},
-    /*  29 */ {"DIMCHAM", nullptr},
+    /*  29 */ {"DIMCHAM", cmdDimcham},
     /*  30 */ {"DIMARCLEN", nullptr},
     /*  31 */ {"DIMARCSYM", nullptr},
     /*  32 */ {"DIMAUDIT", cmdDimaudit},
@@ -140,9 +141,9 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /* 115 */ {"DIMTOLTBL", nullptr},
     /* 116 */ {"DIMTOLREF", nullptr},
     /* 117 */ {"DIMSYMDEL", nullptr},
-    /* 118 */ {"DIMCHAM1", nullptr},
-    /* 119 */ {"DIMCHAM2", nullptr},
-    /* 120 */ {"DIMCHAM3", nullptr},
+    /* 118 */ {"DIMCHAM1", cmdDimcham1},
+    /* 119 */ {"DIMCHAM2", cmdDimcham2},
+    /* 120 */ {"DIMCHAM3", cmdDimcham3},
     /* 121 */ {"DIMQUICK", nullptr},
     /* 122 */ {"DIMBASEEDIT", nullptr},
     /* 123 */ {"DIMCONTEDIT", nullptr},

@@ -28,7 +28,7 @@ const char* message(int number) {
   return text ? text : "";
 }
 
-void printMessage(int number) { acutPrintf("\n%s", message(number)); }
+void printMessage(int number) { acutPrintf("%s", message(number)); }
 
 CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
 

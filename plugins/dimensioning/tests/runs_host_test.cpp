@@ -68,7 +68,7 @@ TEST_F(RunsHostTest, PairsFromAnOriginAndBadSelections) {
       "(princ)\n",
       transcript);
   // Nothing selected: the message, no undo group.
-  EXPECT_NE(transcript.find("Select a dimension: 500,500\n\nNo dimension selected.\nCommand: (princ)"),
+  EXPECT_NE(transcript.find("Select a dimension: 500,500\nNo dimension selected.\nCommand: (princ)"),
             std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   // The first pair's members keep their first extension line, the later ones suppress it.
