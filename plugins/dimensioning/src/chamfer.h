@@ -43,6 +43,9 @@ class CTQDimChamferModel {
   CString m_result;
 };
 
+// A LINE picked (also nested in a block or a polyline), its end points in world coordinates.
+bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b);
+
 // The four chamfer dimensions: the "C" label (DIMCHAM), one leg and the angle (DIMCHAM1), both
 // legs (DIMCHAM2) and the length with the angle in one dimension (DIMCHAM3).
 void cmdDimcham();

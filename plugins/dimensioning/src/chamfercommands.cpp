@@ -29,27 +29,11 @@ const char* message(int number) {
 
 CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
 
-// A picked LINE's end points in world coordinates.
-bool pickLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b) {
-  TQUISrv* ui = tqUISrv();
-  resbuf* segment = ui ? ui->nentSelPSegment(prompt) : nullptr;
-  if (!segment) return false;
-  CTQResbufList picked;
-  picked.attach(segment);
-  const resbuf* type = picked.find(0);
-  const resbuf* p10 = picked.find(10);
-  const resbuf* p11 = picked.find(11);
-  if (!type || !type->resval.rstring || strcasecmp(type->resval.rstring, "LINE") != 0 || !p10 || !p11) return false;
-  a = tqUcsToWcs(tqPoint3dFromAds(p10->resval.rpoint));
-  b = tqUcsToWcs(tqPoint3dFromAds(p11->resval.rpoint));
-  return true;
-}
-
 // The chamfer line; refused along a UCS axis. With a side point, A becomes the end nearer it.
 bool pickChamferLine(CTQPoint3d& a, CTQPoint3d& b, CTQPoint3d& side, bool askSide) {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
-  if (!ui || !utils || !pickLine(message(59), a, b)) return false;
+  if (!ui || !utils || !tqPickWorldLine(message(59), a, b)) return false;
   const CTQPoint3d g = b - a;
   if (tqChamferAxisParallel(g, utils->getUcsXDir(), utils->getUcsYDir())) {
     acutPrintf("%s", message(60));
@@ -108,12 +92,27 @@ double dimdli() {
 
 }  // namespace
 
+bool tqPickWorldLine(const char* prompt, CTQPoint3d& a, CTQPoint3d& b) {
+  TQUISrv* ui = tqUISrv();
+  resbuf* segment = ui ? ui->nentSelPSegment(prompt) : nullptr;
+  if (!segment) return false;
+  CTQResbufList picked;
+  picked.attach(segment);
+  const resbuf* type = picked.find(0);
+  const resbuf* p10 = picked.find(10);
+  const resbuf* p11 = picked.find(11);
+  if (!type || !type->resval.rstring || strcasecmp(type->resval.rstring, "LINE") != 0 || !p10 || !p11) return false;
+  a = tqUcsToWcs(tqPoint3dFromAds(p10->resval.rpoint));
+  b = tqUcsToWcs(tqPoint3dFromAds(p11->resval.rpoint));
+  return true;
+}
+
 void cmdDimcham() {
   TQUISrv* ui = tqUISrv();
   if (!ui || !tqUtilsSrv()) return;
   CTQDimUndoGroup undo;
   CTQPoint3d a, b;
-  if (!pickLine(nullptr, a, b)) return;
+  if (!tqPickWorldLine(nullptr, a, b)) return;
   const CTQPoint3d m = a.midPoint(b);
   if (m.isEqualWithin(b, CTQTol())) return;
   const double c = tqChamferSize(a, b);

@@ -9,6 +9,7 @@
 #include "cad/input.h"
 #include "audit.h"
 #include "chamfer.h"
+#include "halfholes.h"
 #include "creation.h"
 #include "leaders.h"
 #include "runs.h"
@@ -47,10 +48,10 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  21 */ {"DIMORDX", cmdDimordx},
     /*  22 */ {"DIMORDY", cmdDimordy},
     /*  23 */ {"DIMORDORG", cmdDimordorg},
-    /*  24 */ {"DIMHALF", nullptr},
+    /*  24 */ {"DIMHALF", cmdDimhalf},
     /*  25 */ {"DIMRUNBOTH", cmdDimrunboth},
     /*  26 */ {"DIMRUN", cmdDimrun},
-    /*  27 */ {"DIMHOLES", nullptr},
+    /*  27 */ {"DIMHOLES", cmdDimholes},
     /*  28 */ {"DIMSMART", cmdDimsmart},
     /*  29 */ {"DIMCHAM", cmdDimcham},
     /*  30 */ {"DIMARCLEN", nullptr},

@@ -183,7 +183,7 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "DIMRAD3", "DIMRAD4",  "DIMRAD5",  "DIMRAD6",  "DIMDIAM1", "DIMDIAM2",
                                           "DIMDIAM3", "DIMDIAM4", "DIMDIAM5", "DIMDIAM6", "DIMANG",   "DIMORD",
                                           "DIMORDX", "DIMORDY",  "DIMORDORG", "DIMLEA",   "DIMLEAX",  "DIMAUDIT",
-                                          "DIMVALLEA", "DIMRUN",   "DIMRUNBOTH", "DIMSMART", "DIMCHAM", "DIMCHAM1", "DIMCHAM2", "DIMCHAM3"};
+                                          "DIMVALLEA", "DIMRUN",   "DIMRUNBOTH", "DIMSMART", "DIMCHAM", "DIMCHAM1", "DIMCHAM2", "DIMCHAM3", "DIMHALF", "DIMHOLES"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDimCommandCount; ++i) {
@@ -192,7 +192,7 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 91u);
+  ASSERT_EQ(stubs.size(), 89u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
