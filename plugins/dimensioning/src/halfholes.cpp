@@ -84,6 +84,13 @@ void cmdDimholes() {
   double asked = angle;
   if (ui->getAngleNoBase(prompt, &asked, "GETANGLE") == 1) angle = asked;
   kernel->writeProfileReal("Dimstyle", "_zlq_dimdiamangle", utils->rad2Deg(angle));
+  tqDimensionHoles(selected, angle);
+}
+
+void tqDimensionHoles(CTQEntityArray& selected, double angle) {
+  TQUISrv* ui = tqUISrv();
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils) return;
   if (CTQDimEventHandler* h = handler()) h->setWatch(0);
   CTQPoint3d direction = utils->getUcsXDir();
   direction.rotateBy(angle, utils->getUcsZDir());
@@ -100,7 +107,7 @@ void cmdDimholes() {
     for (int i = 0; i < count; ++i) dimension(selected[i]);
     for (int i = 0; i < static_cast<int>(parts.GetSize()); ++i) dimension(parts[i]);
     parts.eraseAll();
-    ui->updateDisplay();
+    if (ui) ui->updateDisplay();
   }
   if (CTQDimEventHandler* h = handler()) h->resumeWatch();
 }
