@@ -115,7 +115,8 @@ void cmdDimcham() {
   if (!tqPickWorldLine(nullptr, a, b)) return;
   const CTQPoint3d m = a.midPoint(b);
   if (m.isEqualWithin(b, CTQTol())) return;
-  const double c = tqChamferSize(a, b);
+  // The extents along the UCS axes, so that a rotated UCS labels the chamfer as drawn there.
+  const double c = tqChamferSize(tqWcsToUcs(a), tqWcsToUcs(b));
   ads_point base, at;
   tqWcsToUcs(m).toAds(base);
   if (ui->getPoint(base, message(9), at, 0) != 1) return;

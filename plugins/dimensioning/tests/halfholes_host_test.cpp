@@ -2,6 +2,7 @@
 // point to the axis with the diameter sign and the half arrow; a circle picked as the axis does
 // nothing; DIMHOLES dimensions every selected circle at the remembered angle and writes the
 // angle back in degrees. Every dimension is read back with ezdxf.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,4 +46,26 @@ TEST_F(HalfHolesHostTest, HalfDimensionsAndHoles) {
                   "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n"
                   "diameter 10 '' DIMLFAC=1 DIMSCALE=1\n")
       << transcript;
+}
+
+// Four holes inside a block: each gets its diameter at the chosen angle; the exploded copies the
+// dimensions were made on do not stay in the drawing.
+TEST_F(HalfHolesHostTest, HolesInsideABlock) {
+  std::string transcript;
+  const std::string dims = run(
+      "CIRCLE 300,0 4\nCIRCLE 320,0 4\nCIRCLE 340,0 3\nCIRCLE 360,0 3\n"
+      "BLOCK HOLES 300,0 W 290,-10 370,10 \n"
+      "-INSERT HOLES 300,0 1 1 0\n"
+      "TQDIMHOLES\n304,0\n\n60\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "diameter 8 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 8 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n")
+      << transcript;
+  const std::string count = "/usr/bin/python3 -c \"import ezdxf,sys; sys.exit(len(ezdxf.readfile('" +
+                            root.native("D.dxf") + "').modelspace().query('CIRCLE')))\"";
+  EXPECT_EQ(std::system(count.c_str()), 0) << "exploded circles stayed";
 }

@@ -106,3 +106,26 @@ TEST_F(RunsHostTest, ZeroDimensionsShowOnlyTheirValue) {
                   "rotated 20 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=2 DIMTOFL=1\n" +
                   zero + " DIMZIN=12\n" + zero + " DIMZIN=12\n") << transcript;
 }
+
+// Under a UCS rotated 30 degrees the runs, a smart dimension and a chamfer label measure along
+// its axes as they do in the world.
+TEST_F(RunsHostTest, UnderARotatedUcs) {
+  std::string transcript;
+  const std::string dims = run(
+      "UCS\n_z\n30\n"
+      "DIMLINEAR\n0,0\n20,0\n10,10\n"
+      "TQDIMRUN\n10,10\n35,0\n\n"
+      "TQDIMRUNBOTH\n100,0\n130,20\n\n"
+      "LINE 200,0 202,2 \nTQDIMCHAM\n201,1\n205,0\n"
+      "LINE 0,-50 30,-10 \nTQDIMSMART\n15,-30\n\n\n40,-30\n\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "rotated 20 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "rotated 35 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n"
+                  "rotated 30 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=2 DIMTOFL=1\n"
+                  "rotated 20 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=2 DIMTOFL=1\n"
+                  "radius 2 'C2' DIMATFIT=0 DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n"
+                  "rotated 40 '' DIMLFAC=1 DIMSCALE=1 DIMSE1=0 DIMSE2=0\n")
+      << transcript;
+}
