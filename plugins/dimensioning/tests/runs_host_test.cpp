@@ -129,3 +129,25 @@ TEST_F(RunsHostTest, UnderARotatedUcs) {
                   "rotated 40 '' DIMLFAC=1 DIMSCALE=1 DIMSE1=0 DIMSE2=0\n")
       << transcript;
 }
+
+// A two-line angular dimension runs on about the lines' intersection; an aligned one along its
+// own direction.
+TEST_F(RunsHostTest, TwoLineAngularAndAlignedDimensionsRunOn) {
+  std::string transcript;
+  const std::string dims = run(
+      "LINE 0,0 100,0 \nLINE 0,0 100,100 \n"
+      "DIMANGULAR\n50,0\n50,50\n30,10\n"
+      "TQDIMRUN\n30,10\n0,60\n\n"
+      "DIMALIGNED\n200,0\n230,40\n190,20\n"
+      "TQDIMRUN\n190,20\n260,80\n\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The run from the first line to 0,60 measures 90 degrees; the aligned run to 260,80 measures
+  // 100 along the dimension's direction (0.6, 0.8).
+  EXPECT_EQ(dims, "errors 0\n"
+                  "angular 0.7854 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=1 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "angular3 1.571 '' DIMBLK1=_DOTBLANK DIMJUST=1 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n"
+                  "aligned 50 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
+                  "rotated 100 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n")
+      << transcript;
+}
