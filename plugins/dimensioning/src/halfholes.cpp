@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "cad/adscodes.h"
@@ -29,6 +30,30 @@ const char* message(int number) {
 CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
 
 constexpr double kDefaultHoleAngle = 0.7853981633974483;
+
+// The prompt from a format of the message file that should take one real; a format with any
+// other conversion is shown with the angle appended instead of being handed a wrong argument.
+CString anglePrompt(const char* format, double degrees) {
+  int reals = 0;
+  bool other = false;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    if (*p == '%') continue;
+    while (*p && std::strchr("0123456789.-+ #", *p)) ++p;
+    if (*p && std::strchr("gfeGFE", *p))
+      ++reals;
+    else
+      other = true;
+    if (!*p) break;
+  }
+  char text[256];
+  if (reals == 1 && !other)
+    std::snprintf(text, sizeof text, format, degrees);
+  else
+    std::snprintf(text, sizeof text, "%s <%g>: ", format, degrees);
+  return CString(text);
+}
 
 }  // namespace
 
@@ -79,8 +104,7 @@ void cmdDimholes() {
   if (!selected.select() || selected.GetSize() == 0) return;
   double angle = kDefaultHoleAngle;
   if (!kernel->getProfileAngle("Dimstyle", "_zlq_dimdiamangle", &angle)) angle = kDefaultHoleAngle;
-  char prompt[256];
-  std::snprintf(prompt, sizeof prompt, message(16), utils->rad2Deg(angle));
+  const CString prompt = anglePrompt(message(16), utils->rad2Deg(angle));
   double asked = angle;
   if (ui->getAngleNoBase(prompt, &asked, "GETANGLE") == 1) angle = asked;
   kernel->writeProfileReal("Dimstyle", "_zlq_dimdiamangle", utils->rad2Deg(angle));
