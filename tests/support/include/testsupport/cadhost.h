@@ -19,7 +19,7 @@ class CadhostRoot {
     const std::string install = env("TORQVANE_INSTALL");
     std::vector<std::string> files = {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini",
                                       "torqvane.cfg", "torqvane.mnu", "torqvane.lsp", "torqvane.rx",
-                                      "Help/torqvane.htm"};
+                                      "Help/torqvane.htm", "Help/helpmap.ini"};
     files.insert(files.end(), pluginFiles.begin(), pluginFiles.end());
     for (const std::string& file : files) {
       if (root.write("bin/" + file, readText(install + "/bin/" + file))) continue;
