@@ -15,34 +15,27 @@
 #include "common/utilssrv.h"
 #include "creation.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 #include "eventhandler.h"
 #include "smart.h"
 #include "undogroup.h"
 
 namespace {
 
-const char* message(int number) {
-  CTQDimApp* app = tqDimApp();
-  const char* text = app ? app->getMessage(number) : nullptr;
-  return text ? text : "";
-}
-
-CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
-
 // The chamfer line; refused along a UCS axis. With a side point, A becomes the end nearer it.
 bool pickChamferLine(CTQPoint3d& a, CTQPoint3d& b, CTQPoint3d& side, bool askSide) {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
-  if (!ui || !utils || !tqPickWorldLine(message(59), a, b)) return false;
+  if (!ui || !utils || !tqPickWorldLine(tqDimMessage(59), a, b)) return false;
   const CTQPoint3d g = b - a;
   if (tqChamferAxisParallel(g, utils->getUcsXDir(), utils->getUcsYDir())) {
-    acutPrintf("%s", message(60));
+    acutPrintf("%s", tqDimMessage(60));
     return false;
   }
   if (!askSide) return true;
   ads_point base, at;
   tqWcsToUcs(a + g * 0.5).toAds(base);
-  if (ui->getPoint(base, message(61), at, 0) != 1) return false;
+  if (ui->getPoint(base, tqDimMessage(61), at, 0) != 1) return false;
   side = tqUcsToWcs(tqPoint3dFromAds(at));
   if (side.distanceTo(b) < side.distanceTo(a)) std::swap(a, b);
   return true;
@@ -119,14 +112,14 @@ void cmdDimcham() {
   const double c = tqChamferSize(tqWcsToUcs(a), tqWcsToUcs(b));
   ads_point base, at;
   tqWcsToUcs(m).toAds(base);
-  if (ui->getPoint(base, message(9), at, 0) != 1) return;
+  if (ui->getPoint(base, tqDimMessage(9), at, 0) != 1) return;
   const CTQPoint3d label = tqUcsToWcs(tqPoint3dFromAds(at));
   const CTQPoint3d u = (b - a).normal();
   CTQPoint3d n = CTQPoint3d(-u.y, u.x, 0.0).normal();
   if (label.distanceTo(m - n * c) < label.distanceTo(m + n * c)) n = n.negated();
   const CTQPoint3d centre = m - n * c;
   const CTQPoint3d text = m + n * m.distanceTo(label);
-  if (CTQDimEventHandler* h = handler()) h->setWatch(0);
+  tqDimWatchOff();
   {
     CTQRadialDimension radius;
     if (radius.createList(centre, m, tqChamferLabel(c, tqGetDimLfac()))) {
@@ -144,7 +137,7 @@ void cmdDimcham() {
       }
     }
   }
-  if (CTQDimEventHandler* h = handler()) h->resumeWatch();
+  tqDimWatchOn();
 }
 
 void cmdDimcham3() {
@@ -166,7 +159,7 @@ void cmdDimcham3() {
     if (!dimension->make()) return;
     legSettings(*dimension, theta, true);
     dimension->update();
-    const int status = tqDragDimensionLine(message(62), *dimension, tqWcsToUcs(a), alongX ? 3 : 2);
+    const int status = tqDragDimensionLine(tqDimMessage(62), *dimension, tqWcsToUcs(a), alongX ? 3 : 2);
     if (status != RTNONE) return;
     dimension->erase();
     alongX = !alongX;

@@ -16,18 +16,11 @@
 #include "common/wrapperarrays.h"
 #include "creation.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 #include "eventhandler.h"
 #include "undogroup.h"
 
 namespace {
-
-const char* message(int number) {
-  CTQDimApp* app = tqDimApp();
-  const char* text = app ? app->getMessage(number) : nullptr;
-  return text ? text : "";
-}
-
-CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
 
 constexpr double kDefaultHoleAngle = 0.7853981633974483;
 
@@ -76,7 +69,7 @@ void cmdDimhalf() {
   CTQPoint3d m, n;
   if (!tqPickWorldLine(nullptr, m, n)) return;
   ads_point at;
-  if (ui->getPointNoBase(message(9), at) != 1) return;
+  if (ui->getPointNoBase(tqDimMessage(9), at) != 1) return;
   const CTQPoint3d h = tqUcsToWcs(tqPoint3dFromAds(at));
   const CTQPoint3d u = n - m;
   if (u.isZero(CTQTol())) return;
@@ -104,7 +97,7 @@ void cmdDimholes() {
   if (!selected.select() || selected.GetSize() == 0) return;
   double angle = kDefaultHoleAngle;
   if (!kernel->getProfileAngle("Dimstyle", "_zlq_dimdiamangle", &angle)) angle = kDefaultHoleAngle;
-  const CString prompt = anglePrompt(message(16), utils->rad2Deg(angle));
+  const CString prompt = anglePrompt(tqDimMessage(16), utils->rad2Deg(angle));
   double asked = angle;
   if (ui->getAngleNoBase(prompt, &asked, "GETANGLE") == 1) angle = asked;
   kernel->writeProfileReal("Dimstyle", "_zlq_dimdiamangle", utils->rad2Deg(angle));
@@ -115,7 +108,7 @@ void tqDimensionHoles(CTQEntityArray& selected, double angle) {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return;
-  if (CTQDimEventHandler* h = handler()) h->setWatch(0);
+  tqDimWatchOff();
   CTQPoint3d direction = utils->getUcsXDir();
   direction.rotateBy(angle, utils->getUcsZDir());
   {
@@ -133,5 +126,5 @@ void tqDimensionHoles(CTQEntityArray& selected, double angle) {
     parts.eraseAll();
     if (ui) ui->updateDisplay();
   }
-  if (CTQDimEventHandler* h = handler()) h->resumeWatch();
+  tqDimWatchOn();
 }

@@ -14,6 +14,7 @@
 #include "common/wrappers.h"
 #include "creation.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 #include "eventhandler.h"
 #include "runs.h"
 #include "undogroup.h"
@@ -22,23 +23,7 @@ namespace {
 
 const CTQPoint3d kUcsZ(0, 0, 1);
 
-const char* message(int number) {
-  CTQDimApp* app = tqDimApp();
-  const char* text = app ? app->getMessage(number) : nullptr;
-  return text ? text : "";
-}
-
-void printMessage(int number) { acutPrintf("%s", message(number)); }
-
-CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
-
-void watchOff() {
-  if (CTQDimEventHandler* h = handler()) h->setWatch(0);
-}
-
-void watchOn() {
-  if (CTQDimEventHandler* h = handler()) h->resumeWatch();
-}
+void printMessage(int number) { acutPrintf("%s", tqDimMessage(number)); }
 
 bool isKind(CTQDimension& dimension, const char* name) {
   return dimension.getClassName() == name || dimension.hasSubclass(name);
@@ -272,12 +257,12 @@ void cmdDimrun() {
   }
   TQUISrv* ui = tqUISrv();
   if (!ui) return;
-  watchOff();
+  tqDimWatchOff();
   {
     CTQDimUndoGroup undo;
     bool first = true;
     ads_point at;
-    while (ui->getPointNoBase(message(9), at) == 1) {
+    while (ui->getPointNoBase(tqDimMessage(9), at) == 1) {
       const CTQPoint3d p = tqPoint3dFromAds(at);
       if (!first) {
         run.angular ? angularMember(run.vertex, run.origin, p, run.line)
@@ -303,7 +288,7 @@ void cmdDimrun() {
       if (drawZero() && !zeroDimension(run)) break;
     }
   }
-  watchOn();
+  tqDimWatchOn();
 }
 
 void cmdDimrunboth() {
@@ -311,9 +296,9 @@ void cmdDimrunboth() {
   TQUtilsSrv* utils = tqUtilsSrv();
   TQKernelSrv* kernel = tqKernelSrv();
   ads_point at;
-  if (!ui || !utils || ui->getPointNoBase(message(9), at) != 1) return;
+  if (!ui || !utils || ui->getPointNoBase(tqDimMessage(9), at) != 1) return;
   const CTQPoint3d o = tqPoint3dFromAds(at);
-  watchOff();
+  tqDimWatchOff();
   // The points are in the UCS, so the offsets are taken along its own axes.
   const CTQPoint3d x(1, 0, 0), y(0, 1, 0);
   double dimdli = 1.0;
@@ -326,7 +311,7 @@ void cmdDimrunboth() {
     ads_point base;
     o.toAds(base);
     const bool zero = drawZero();
-    while (ui->getPoint(base, message(8), at, 0) == 1) {
+    while (ui->getPoint(base, tqDimMessage(8), at, 0) == 1) {
       const CTQPoint3d d = tqPoint3dFromAds(at);
       if (d.isEqualWithin(o, CTQTol())) break;
       const CTQPoint3d verticalLine = o.x < d.x ? o - x * spacing : o + x * spacing;
@@ -340,5 +325,5 @@ void cmdDimrunboth() {
       first = false;
     }
   }
-  watchOn();
+  tqDimWatchOn();
 }

@@ -14,20 +14,13 @@
 #include "common/wrapperarrays.h"
 #include "creation.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 #include "eventhandler.h"
 #include "runs.h"
 #include "smart.h"
 #include "undogroup.h"
 
 namespace {
-
-const char* message(int number) {
-  CTQDimApp* app = tqDimApp();
-  const char* text = app ? app->getMessage(number) : nullptr;
-  return text ? text : "";
-}
-
-CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
 
 enum Outcome { kEndCommand, kNextObject, kAgain };
 
@@ -70,7 +63,7 @@ Outcome lineRoutine(const CTQPoint3d& s, const CTQPoint3d& e) {
   const TQSmartLineStart start = tqSmartLineStart(w, x, y);
   int state = start.state;
   const bool cycling = start.cycling;
-  const char* prompt = message(cycling ? 17 : 8);
+  const char* prompt = tqDimMessage(cycling ? 17 : 8);
   const double space = spacing();
   const CTQPoint3d mid = s.midPoint(e);
   for (;;) {
@@ -127,7 +120,7 @@ Outcome roundRoutine(const CTQPoint3d& k, const CTQPoint3d& c, double r, bool ar
       status = tqDragRotateDimension(*dimension, c);
     } else {
       const CTQPoint3d line = horizontal ? c + y * ((arc ? r : 0.0) + space) : c + x * ((arc ? r : 0.0) + space);
-      status = tqDragDimensionLine(message(17), *dimension, line, horizontal ? 3 : 2);
+      status = tqDragDimensionLine(tqDimMessage(17), *dimension, line, horizontal ? 3 : 2);
       if (!arc && status == RTNORM) {
         dimension->setPrefix("%%c");
         dimension->update();
@@ -182,7 +175,7 @@ int tqDragRotateDimension(CTQDimension& dimension, const CTQPoint3d& centre) {
   ads_point from, to;
   centre.toAds(from);
   centre.toAds(to);
-  const int status = ui->dragObjects(1, message(17), nullptr, &set, from, to, nullptr, 0);
+  const int status = ui->dragObjects(1, tqDimMessage(17), nullptr, &set, from, to, nullptr, 0);
   if (status != RTNORM && status != RTNONE) {
     dimension.erase();
     return status;
@@ -197,7 +190,7 @@ void cmdDimsmart() {
   TQKernelSrv* kernel = tqKernelSrv();
   if (!ui || !utils) return;
   CTQDimUndoGroup undo;
-  if (CTQDimEventHandler* h = handler()) h->setWatch(0);
+  tqDimWatchOff();
   int osmode = 0, snap = 0;
   const bool changeSnap = kernel && kernel->getProfileInt("Dimstyle", "_zlq_dimosnap", &snap) &&
                           utils->getVarInt("OSMODE", &osmode);
@@ -227,5 +220,5 @@ void cmdDimsmart() {
     if (outcome == kEndCommand) break;
   }
   if (changeSnap) utils->setVarInt("OSMODE", osmode);
-  if (CTQDimEventHandler* h = handler()) h->resumeWatch();
+  tqDimWatchOn();
 }
