@@ -2,6 +2,7 @@
 // extension line away from the first pick, DIMRUNBOTH makes horizontal and vertical pairs, zero
 // dimensions show only their value, and nothing selected or a dimension that cannot run gets its
 // message with no undo group left open. Every dimension is read back with ezdxf.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -150,4 +151,37 @@ TEST_F(RunsHostTest, TwoLineAngularAndAlignedDimensionsRunOn) {
                   "aligned 50 '' DIMBLK1=_DOTBLANK DIMBLK2= DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1\n"
                   "rotated 100 '' DIMBLK1=_DOTBLANK DIMJUST=2 DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMSE1=1 DIMTMOVE=2 DIMTOFL=1\n")
       << transcript;
+}
+
+// An aligned dimension whose extension line origins coincide has no direction to run along: the
+// message, and no undo group left open (a later UNDO takes back only the line drawn after).
+TEST_F(RunsHostTest, AnAlignedDimensionWithCoincidentOriginsCannotRun) {
+  std::string transcript;
+  const std::string made = root.native("E.dxf");
+  ASSERT_EQ(session({},
+                    "(entmake (list (cons 0 \"DIMENSION\") (cons 100 \"AcDbEntity\") (cons 100 \"AcDbDimension\") "
+                    "(list 10 20.0 10.0 0.0) (list 11 10.0 10.0 0.0) (cons 70 33) (cons 1 \"\") "
+                    "(cons 100 \"AcDbAlignedDimension\") (list 13 5.0 5.0 0.0) (list 14 5.0 5.0 0.0)))\n"
+                    "(strcat \"handle=\" (cdr (assoc 5 (entget (entlast)))) \";\")\n",
+                    transcript, made),
+            0)
+      << transcript;
+  // The answer's line, not the echoed expression.
+  size_t at = transcript.find("\n\"handle=");
+  ASSERT_NE(at, std::string::npos) << transcript;
+  ++at;
+  const std::string handle = transcript.substr(at + 8, transcript.find(';', at) - at - 8);
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, "TQDIMRUN\n#" + handle + "\nLINE 0,0 10,0 \nUNDO\n1\n", transcript, drawing, made),
+            0)
+      << transcript;
+  EXPECT_NE(transcript.find("Select a dimension: #" + handle + "\nThis is not possible for that kind of dimension.\n"
+                            "Command: LINE"),
+            std::string::npos)
+      << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report("plugins/dimensioning/tests/runs_dxf.py", drawing), "errors 0\naligned 0 ''\n");
+  const std::string lines = "/usr/bin/python3 -c \"import ezdxf,sys; sys.exit(len(ezdxf.readfile('" + drawing +
+                            "').modelspace().query('LINE')))\"";
+  EXPECT_EQ(std::system(lines.c_str()), 0) << "the line drawn after stayed";
 }
