@@ -1,5 +1,6 @@
-// The dimensioning module's 123 commands in table order, with the handler of each built command;
-// the others get a stub that records "stub: TQ<name>".
+// The dimensioning module's 123 commands in table order, with the handler of each built command
+// (the text editing commands' handlers come from their own list); the others get a stub that
+// records "stub: TQ<name>".
 #include "commandtable.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "cad/input.h"
+#include "arclength.h"
 #include "audit.h"
 #include "chamfer.h"
 #include "halfholes.h"
@@ -14,6 +16,7 @@
 #include "leaders.h"
 #include "runs.h"
 #include "smart.h"
+#include "textcommands.h"
 #include "win/recorder.h"
 
 namespace {
@@ -54,7 +57,7 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  27 */ {"DIMHOLES", cmdDimholes},
     /*  28 */ {"DIMSMART", cmdDimsmart},
     /*  29 */ {"DIMCHAM", cmdDimcham},
-    /*  30 */ {"DIMARCLEN", nullptr},
+    /*  30 */ {"DIMARCLEN", cmdDimarclen},
     /*  31 */ {"DIMARCSYM", nullptr},
     /*  32 */ {"DIMAUDIT", cmdDimaudit},
     /*  33 */ {"DIMPREFD", nullptr},
@@ -172,6 +175,8 @@ const char* tqDimCommandName(int index) {
 }
 
 void tqRegisterDimCommands(CTQModuleApp& app) {
-  for (int i = 0; i < kTQDimCommandCount; ++i)
-    app.addCommand(kCommands[i].name, kCommands[i].handler ? kCommands[i].handler : kStubs[i], 0);
+  for (int i = 0; i < kTQDimCommandCount; ++i) {
+    AcRxFunctionPtr handler = kCommands[i].handler ? kCommands[i].handler : tqDimTextCommand(kCommands[i].name);
+    app.addCommand(kCommands[i].name, handler ? handler : kStubs[i], 0);
+  }
 }
