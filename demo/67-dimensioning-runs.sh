@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Demo: running, smart, chamfer, half and hole dimensions of the dimensioning plug-in on a
-# stepped shaft, read back with ezdxf and rendered by LibreCAD
+# Demo: running, smart, chamfer, half and hole dimensions, one-dimension edits and an arc length
+# of the dimensioning plug-in on a stepped shaft, read back with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"
@@ -38,6 +38,17 @@ TQDIMHOLES
 220,5
 
 
+; One-dimension edits on the run's 120: a diameter sign, then 118 with its underline.
+TQDIMPREFD
+30,40
+TQDIMVAL
+30,40
+118
+; The length of a quarter arc of radius 15 with the arc symbol over it.
+ARC _c 200,40 215,40 200,55
+TQDIMARCLEN
+210.6066,50.6066
+225,65
 EOF2
 echo "\$ cadhost --load torqvane.arx --new Shaft --script shaft.scr --save shaft.dxf"
 cadhost --load torqvane.arx --new Shaft --script "$out/shaft.scr" --save "$out/shaft.dxf" \
