@@ -1,5 +1,5 @@
 // The dimensioning module's 123 commands in table order, with the handler of each built command
-// (the text editing commands' handlers come from their own list); the others get a stub that
+// (the text editing and symbol commands' handlers come from their own lists); the others get a stub that
 // records "stub: TQ<name>".
 #include "commandtable.h"
 
@@ -16,6 +16,7 @@
 #include "leaders.h"
 #include "runs.h"
 #include "smart.h"
+#include "symbols.h"
 #include "textcommands.h"
 #include "win/recorder.h"
 
@@ -176,7 +177,9 @@ const char* tqDimCommandName(int index) {
 
 void tqRegisterDimCommands(CTQModuleApp& app) {
   for (int i = 0; i < kTQDimCommandCount; ++i) {
-    AcRxFunctionPtr handler = kCommands[i].handler ? kCommands[i].handler : tqDimTextCommand(kCommands[i].name);
+    AcRxFunctionPtr handler = kCommands[i].handler;
+    if (!handler) handler = tqDimTextCommand(kCommands[i].name);
+    if (!handler) handler = tqDimSymbolCommand(kCommands[i].name);
     app.addCommand(kCommands[i].name, handler ? handler : kStubs[i], 0);
   }
 }

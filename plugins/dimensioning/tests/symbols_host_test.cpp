@@ -1,0 +1,65 @@
+// Dimension and technical symbols under cadhost: with the shape font a modifier goes into the
+// dimension text and a second run takes it out again; without it the modifier's block lands at
+// the dimension's text; bar symbols scale to the text picked, or stand at the UCS origin turned
+// with the UCS; a cancelled drag leaves no block.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+class SymbolsHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu", "BLK/tol_m.dwg", "BLK/tech_kr.dwg",
+                        "BLK/tech_4hr.dwg"},
+                       missing))
+        << missing;
+  }
+  std::string run(const std::string& script, std::string& transcript) {
+    const std::string drawing = root.native("D.dxf");
+    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+    return haveEzdxf() ? report("plugins/dimensioning/tests/edits_dxf.py", drawing) : std::string();
+  }
+};
+
+}  // namespace
+
+TEST_F(SymbolsHostTest, WithTheShapeFontTheSymbolTogglesInTheText) {
+  ASSERT_TRUE(root.write("bin/xavgdt.shx", "fixture"));
+  std::string transcript;
+  const std::string read = run(
+      "DIMLINEAR\n0,0\n20,0\n10,10\nTQDIMSYMM\n10,10\nTQDIMSYMM\n10,10\n"
+      "DIMLINEAR\n0,50\n20,50\n10,60\nTQDIMSYMM\n10,60\nTQDIMSYML\n10,60\n"
+      "DIMLINEAR\n0,100\n20,100\n10,110\nTQDIMSYMDEL\n10,110\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(read, "errors 0\n"
+                  "rotated 20 '<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
+                  "rotated 20 '<>{\\Fxavgdt;l}' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
+                  "rotated 20 '<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n")
+      << transcript;
+}
+
+TEST_F(SymbolsHostTest, BlocksWithoutTheFontAndBarSymbols) {
+  std::string transcript;
+  const std::string read = run(
+      "DIMLINEAR\n0,0\n20,0\n10,10\nTQDIMSYMM\n10,10\n@0,0\n"
+      "TEXT 50,0 7 0 Shaft\n\nTQTECH_KR\n51,1\n@0,0\n"
+      "UCS\n_z\n30\nTQTECH_4HR\n\n@0,0\nTQTECH_4HR\n\n^C\nUCS\n_w\n",
+      transcript);
+  EXPECT_NE(transcript.find("The symbol font xavgdt.shx is missing."), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The modifier at the dimension's text; the round bar at the middle of the text, scale 7/3.5;
+  // the square at the origin turned 30 degrees; the cancelled one gone.
+  EXPECT_EQ(read, "errors 0\n"
+                  "rotated 20 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "INSERT 0 tol_m (10,11.75) x1 0deg\n"
+                  "TEXT 0\n"
+                  "INSERT 0 tech_kr (60.5,3.5) x2 0deg\n"
+                  "INSERT DIMENSION tech_4hr (0,0) x0.714286 30deg\n")
+      << transcript;
+}
