@@ -39,7 +39,7 @@ TEST_F(SymbolsHostTest, WithTheShapeFontTheSymbolTogglesInTheText) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(read, "errors 0\n"
                   "rotated 20 '<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
-                  "rotated 20 '<>{\\Fxavgdt;l}' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
+                  "rotated 20 '<>{\\\\Fxavgdt;l}' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
                   "rotated 20 '<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n")
       << transcript;
 }
@@ -47,19 +47,20 @@ TEST_F(SymbolsHostTest, WithTheShapeFontTheSymbolTogglesInTheText) {
 TEST_F(SymbolsHostTest, BlocksWithoutTheFontAndBarSymbols) {
   std::string transcript;
   const std::string read = run(
-      "DIMLINEAR\n0,0\n20,0\n10,10\nTQDIMSYMM\n10,10\n@0,0\n"
-      "TEXT 50,0 7 0 Shaft\n\nTQTECH_KR\n51,1\n@0,0\n"
-      "UCS\n_z\n30\nTQTECH_4HR\n\n@0,0\nTQTECH_4HR\n\n^C\nUCS\n_w\n",
+      "DIMLINEAR\n0,0\n20,0\n10,10\nTQDIMSYMM\n10,10\n30,30\n"
+      "TEXT 50,0 7 0 Shaft\n\nTQTECH_KR\n50,0\n80,10\n"
+      "UCS\n_z\n30\nTQTECH_4HR\n\n0,0\nTQTECH_4HR\n\n^C\nUCS\n_w\n",
       transcript);
   EXPECT_NE(transcript.find("The symbol font xavgdt.shx is missing."), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  // The modifier at the dimension's text; the round bar at the middle of the text, scale 7/3.5;
-  // the square at the origin turned 30 degrees; the cancelled one gone.
+  // Each dragged from where it was put: the modifier from the dimension's text, the round bar
+  // from the text's middle at scale 7/3.5 on the text's layer, the square from the origin turned
+  // with the UCS on the dimension layer; the cancelled one gone.
   EXPECT_EQ(read, "errors 0\n"
                   "rotated 20 '' DIMLFAC=1 DIMSCALE=1\n"
-                  "INSERT 0 tol_m (10,11.75) x1 0deg\n"
+                  "INSERT 0 tol_m (30,30) x1 0deg\n"
                   "TEXT 0\n"
-                  "INSERT 0 tech_kr (60.5,3.5) x2 0deg\n"
-                  "INSERT DIMENSION tech_4hr (0,0) x0.714286 30deg\n")
+                  "INSERT 0 tech_kr (80,10) x2 0deg\n"
+                  "INSERT DIMENSION tech_4hr (0,0) x1 30deg\n")
       << transcript;
 }
