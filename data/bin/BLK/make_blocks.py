@@ -10,6 +10,9 @@ style or the lettering height):
            (ISO 129-1:2018 filled arrowhead; ASME Y14.2-2014 arrowhead about 3:1).
   ORIGIN   origin indicator of running dimensions: an open circle (ISO 129-1:2018, 5.4.3),
            diameter 1.
+  P-HLFARW half arrow of half dimensions (diameters of parts drawn to their axis): one side of
+           ARROW, a filled closed triangle with its tip at the insertion point, pointing to +X,
+           length 1, the barb on the +Y side (ISO 129-1:2018 filled arrowhead, 3:1).
   OBLIQUE  oblique stroke for dimension line terminations: a line at 45 degrees through the
            insertion point, length 1 (ISO 129-1:2018).
   DATUM    datum feature triangle: a filled equilateral triangle standing on the insertion
@@ -34,6 +37,21 @@ style or the lettering height):
            disc, each of radius 1 about the insertion point. Filled SOLIDs (discs as fans of
            triangles, 64 to the full turn) on layer "0", so that a reference fills on the mask
            layer it is inserted on and shows as outlines when FILLMODE is 0.
+  p-dot    dot terminator of dimension lines (ISO 129-1:2018): a filled circle about the
+           insertion point, diameter 0.5 of the unit arrow length, drawn as a fan of SOLIDs.
+  tol_m, tol_l, tol_e, tol_f, tol_p, tol_r, tol_s, tol_t
+           the circled modifier letters of geometrical tolerancing (ISO 1101:2017 and ISO
+           2692:2014: M maximum material, L least material, E envelope, F free state, P projected
+           tolerance zone, R reciprocity, S regardless of feature size, T tangent plane), for a
+           lettering height of 3.5: a circle of diameter 3.5 about the insertion point with the
+           capital letter 2.5 high in its middle.
+  tech_kr ... tech_bf
+           bar and section symbols of ISO 5261:1995 for a lettering height of 3.5, the symbol's
+           middle at the insertion point, 3.5 high: tech_kr round bar (circle), tech_4hr square
+           bar, tech_plo flat bar (rectangle 2:1), tech_6hr hexagon bar, tech_3hr triangle bar,
+           tech_sc half-round bar, tech_l angle, tech_t T section, tech_i I section, tech_u U
+           (channel) section, tech_z Z section, tech_k rail, tech_bas bulb angle, tech_bf bulb
+           flat.
 
 Run with the system Python and ezdxf (scripts/deps.sh installs it): /usr/bin/python3 make_blocks.py
 Feature modules add their blocks here.
@@ -54,6 +72,10 @@ def drawing():
 def arrow(msp):
     half = 1.0 / 6.0
     msp.add_solid([(0, 0), (-1, half), (-1, -half)])
+
+
+def half_arrow(msp):
+    msp.add_solid([(0, 0), (-1, 1.0 / 6.0), (-1, 0)])
 
 
 def origin(msp):
@@ -136,10 +158,94 @@ def gear_table(heading, column):
     return draw
 
 
-BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "zlcirtop": circle_marker,
+BLOCKS = {"ARROW": arrow, "ORIGIN": origin, "OBLIQUE": oblique, "DATUM": datum, "P-HLFARW": half_arrow, "zlcirtop": circle_marker,
           "GEARDATA_SPUR": gear_table("Spur gear", 0), "GEARDATA_HELICAL": gear_table("Helical gear", 1),
           "hidebox": mask_box, "hidearc": mask_sector(0.5), "hidearc2": mask_sector(0.25),
           "hidecirc": mask_sector(1.0)}
+
+
+# --- symbols of the dimensioning module -------------------------------------------------------
+
+LETTERING = 3.5
+
+
+def dot(msp):
+    r, n = 0.25, 16
+    pts = [(r * math.cos(2 * math.pi * k / n), r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+    for k in range(n):
+        msp.add_solid([(0, 0), pts[k], pts[(k + 1) % n]])
+
+
+def circled_letter(letter):
+    def draw(msp):
+        msp.add_circle((0, 0), LETTERING / 2)
+        text = msp.add_text(letter, dxfattribs={"height": 2.5})
+        text.dxf.halign = 1  # centre
+        text.dxf.valign = 2  # middle
+        text.dxf.insert = (0, 0)
+        text.dxf.align_point = (0, 0)
+    return draw
+
+
+def outline(points):
+    def draw(msp):
+        msp.add_lwpolyline(points, close=True)
+    return draw
+
+
+def regular(sides, start):
+    r = LETTERING / 2
+    return outline([(r * math.cos(start + 2 * math.pi * k / sides), r * math.sin(start + 2 * math.pi * k / sides))
+                    for k in range(sides)])
+
+
+H = LETTERING / 2      # half the symbol's height
+T = 0.35               # wall thickness of the section outlines
+
+
+def round_bar(msp):
+    msp.add_circle((0, 0), H)
+
+
+def half_round(msp):
+    msp.add_line((-H, -H / 2), (H, -H / 2))
+    msp.add_arc((0, -H / 2), H, 0, 180)
+
+
+def bulb_flat(msp):
+    msp.add_lwpolyline([(-T / 2, -H), (T / 2, -H), (T / 2, H - 0.9), (0.6, H - 0.5), (0.6, H), (-T / 2, H)],
+                       close=True)
+
+
+SYMBOLS = {
+    "p-dot": dot,
+    "tol_m": circled_letter("M"), "tol_l": circled_letter("L"), "tol_e": circled_letter("E"),
+    "tol_f": circled_letter("F"), "tol_p": circled_letter("P"), "tol_r": circled_letter("R"),
+    "tol_s": circled_letter("S"), "tol_t": circled_letter("T"),
+    "tech_kr": round_bar,
+    "tech_4hr": outline([(-H, -H), (H, -H), (H, H), (-H, H)]),
+    "tech_plo": outline([(-H, -H / 2), (H, -H / 2), (H, H / 2), (-H, H / 2)]),
+    "tech_6hr": regular(6, 0.0),
+    "tech_3hr": regular(3, math.pi / 2),
+    "tech_sc": half_round,
+    "tech_l": outline([(-H, -H), (H, -H), (H, -H + T), (-H + T, -H + T), (-H + T, H), (-H, H)]),
+    "tech_t": outline([(-H, H), (H, H), (H, H - T), (T / 2, H - T), (T / 2, -H), (-T / 2, -H), (-T / 2, H - T),
+                       (-H, H - T)]),
+    "tech_i": outline([(-H * 0.6, H), (H * 0.6, H), (H * 0.6, H - T), (T / 2, H - T), (T / 2, -H + T),
+                       (H * 0.6, -H + T), (H * 0.6, -H), (-H * 0.6, -H), (-H * 0.6, -H + T), (-T / 2, -H + T),
+                       (-T / 2, H - T), (-H * 0.6, H - T)]),
+    "tech_u": outline([(H * 0.6, H), (-H * 0.6, H), (-H * 0.6, -H), (H * 0.6, -H), (H * 0.6, -H + T),
+                       (-H * 0.6 + T, -H + T), (-H * 0.6 + T, H - T), (H * 0.6, H - T)]),
+    "tech_z": outline([(-H * 0.7, H), (T / 2, H), (T / 2, -H + T), (H * 0.7, -H + T), (H * 0.7, -H), (-T / 2, -H),
+                       (-T / 2, H - T), (-H * 0.7, H - T)]),
+    "tech_k": outline([(-0.6, H), (0.6, H), (0.6, H - 0.8), (T / 2, H - 1.0), (T / 2, -H + 0.5), (H * 0.7, -H + 0.3),
+                       (H * 0.7, -H), (-H * 0.7, -H), (-H * 0.7, -H + 0.3), (-T / 2, -H + 0.5), (-T / 2, H - 1.0),
+                       (-0.6, H - 0.8)]),
+    "tech_bas": outline([(-H, -H), (H - 0.4, -H), (H, -H + 0.4), (H - 0.4, -H + T + 0.2), (-H + T, -H + T),
+                         (-H + T, H), (-H, H)]),
+    "tech_bf": bulb_flat,
+}
+BLOCKS.update(SYMBOLS)
 
 
 def main():

@@ -1,5 +1,6 @@
-// The dimensioning module's 123 commands in table order, with the handler of each built command;
-// the others get a stub that records "stub: TQ<name>".
+// The dimensioning module's 123 commands in table order, with the handler of each built command
+// (the text editing and symbol commands' handlers come from their own lists); the others get a stub that
+// records "stub: TQ<name>".
 #include "commandtable.h"
 
 #include <array>
@@ -7,9 +8,16 @@
 #include <utility>
 
 #include "cad/input.h"
+#include "arclength.h"
 #include "audit.h"
+#include "chamfer.h"
+#include "halfholes.h"
 #include "creation.h"
 #include "leaders.h"
+#include "runs.h"
+#include "smart.h"
+#include "symbols.h"
+#include "textcommands.h"
 #include "win/recorder.h"
 
 namespace {
@@ -44,13 +52,13 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  21 */ {"DIMORDX", cmdDimordx},
     /*  22 */ {"DIMORDY", cmdDimordy},
     /*  23 */ {"DIMORDORG", cmdDimordorg},
-    /*  24 */ {"DIMHALF", nullptr},
-    /*  25 */ {"DIMRUNBOTH", nullptr},
-    /*  26 */ {"DIMRUN", nullptr},
-    /*  27 */ {"DIMHOLES", nullptr},
-    /*  28 */ {"DIMSMART", nullptr},
-    /*  29 */ {"DIMCHAM", nullptr},
-    /*  30 */ {"DIMARCLEN", nullptr},
+    /*  24 */ {"DIMHALF", cmdDimhalf},
+    /*  25 */ {"DIMRUNBOTH", cmdDimrunboth},
+    /*  26 */ {"DIMRUN", cmdDimrun},
+    /*  27 */ {"DIMHOLES", cmdDimholes},
+    /*  28 */ {"DIMSMART", cmdDimsmart},
+    /*  29 */ {"DIMCHAM", cmdDimcham},
+    /*  30 */ {"DIMARCLEN", cmdDimarclen},
     /*  31 */ {"DIMARCSYM", nullptr},
     /*  32 */ {"DIMAUDIT", cmdDimaudit},
     /*  33 */ {"DIMPREFD", nullptr},
@@ -138,9 +146,9 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /* 115 */ {"DIMTOLTBL", nullptr},
     /* 116 */ {"DIMTOLREF", nullptr},
     /* 117 */ {"DIMSYMDEL", nullptr},
-    /* 118 */ {"DIMCHAM1", nullptr},
-    /* 119 */ {"DIMCHAM2", nullptr},
-    /* 120 */ {"DIMCHAM3", nullptr},
+    /* 118 */ {"DIMCHAM1", cmdDimcham1},
+    /* 119 */ {"DIMCHAM2", cmdDimcham2},
+    /* 120 */ {"DIMCHAM3", cmdDimcham3},
     /* 121 */ {"DIMQUICK", nullptr},
     /* 122 */ {"DIMBASEEDIT", nullptr},
     /* 123 */ {"DIMCONTEDIT", nullptr},
@@ -168,6 +176,10 @@ const char* tqDimCommandName(int index) {
 }
 
 void tqRegisterDimCommands(CTQModuleApp& app) {
-  for (int i = 0; i < kTQDimCommandCount; ++i)
-    app.addCommand(kCommands[i].name, kCommands[i].handler ? kCommands[i].handler : kStubs[i], 0);
+  for (int i = 0; i < kTQDimCommandCount; ++i) {
+    AcRxFunctionPtr handler = kCommands[i].handler;
+    if (!handler) handler = tqDimTextCommand(kCommands[i].name);
+    if (!handler) handler = tqDimSymbolCommand(kCommands[i].name);
+    app.addCommand(kCommands[i].name, handler ? handler : kStubs[i], 0);
+  }
 }

@@ -16,16 +16,11 @@
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 
 namespace {
 
 constexpr short kUnderline = 498, kUpperText = 500, kLowerText = 501, kArcSymbol = 502, kExtensionArc = 503;
-
-const char* message(int number) {
-  CTQDimApp* app = tqDimApp();
-  const char* text = app ? app->getMessage(number) : nullptr;
-  return text ? text : "";
-}
 
 CTQPoint3d pointOf(const resbuf* item) { return tqPoint3dFromAds(item->resval.rpoint); }
 
@@ -152,7 +147,7 @@ int CTQDimApp::selectDimension(CTQDimension** out) {
   TQUISrv* ui = tqUISrv();
   CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  if (!ui || !ui->entSel(message(3), &picked, at)) return 0;
+  if (!ui || !ui->entSel(tqDimMessage(3), &picked, at)) return 0;
   if (CTQDimension* dimension = tqCastDimension(picked)) {
     *out = dimension;
     return 1;

@@ -20,6 +20,7 @@
 #include "common/utilssrv.h"
 #include "common/zelkoxdata.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 #include "eventhandler.h"
 
 namespace {
@@ -132,13 +133,8 @@ void runFamily(const char* command) {
   app->runDimCommandWithInputs(row->host, inputs, tqDimFamilyVariables(command));
 }
 
-CTQDimEventHandler* handler() {
-  CTQDimApp* app = tqDimApp();
-  return app ? app->eventHandler() : nullptr;
-}
-
 void request(const char* command, resbuf* variables) {
-  if (CTQDimEventHandler* h = handler())
+  if (CTQDimEventHandler* h = tqDimHandler())
     h->saveCommandVariables(command, variables, nullptr);
   else if (variables)
     acutRelRb(variables);

@@ -7,6 +7,7 @@
 #include "common/kernelsrv.h"
 #include "common/rundholm.h"
 #include "common/utilssrv.h"
+#include "dimresources.h"
 #include "eventhandler.h"
 #include "geomstate.h"
 
@@ -21,6 +22,7 @@ BOOL CTQDimApp::initApplication() {
   auto* handler = new CTQDimEventHandler;
   handler->setAdjuster(&companions);
   m_pEventHandler = handler;
+  mfc::registerResources(m_hModule, &tqDimResources());
   new MeasuraSrv;   // owned by the registry until ExitInstance
   fits_.setFileName(tqFindRundholmExe() + "\\DuDezUri.Dll");
   fits_.setHelpCallback(tqDimHelpCallback);
@@ -39,6 +41,7 @@ BOOL CTQDimApp::onLoadDrawing() {
 
 int CTQDimApp::ExitInstance() {
   tqDeleteService("MeasuraSrv");
+  mfc::registerResources(m_hModule, nullptr);
   return CTQModuleApp::ExitInstance();
 }
 

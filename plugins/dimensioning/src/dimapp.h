@@ -46,6 +46,22 @@ class CTQDimApp : public CTQModuleApp {
   // back to the style's, key 497's first integer 0 and key 498 gone; 1 when there was one.
   static int removeUnderline(CTQDimension& dimension);
 
+  // --- Editing one dimension (textcommands.cpp): each picks the dimension when none is given ---
+  static void setDimPrecision(int decimals);
+  static void setTolPrecision(int decimals);
+  // DIMJUST with DIMTIX on for the centre only; the text goes back home.
+  static void setTextJustification(int justification);
+  // The prefix or symbol part set, or removed when it already is that text; a changed symbol part
+  // dissolves a split fit when asked.
+  static void setDimensionPrefix(const CString& text, CTQDimension* dimension);
+  static void setDimensionSuffix(const CString& text, CTQDimension* dimension, int dissolve);
+  // The arrow block loaded from the library when it is one, then set on a picked dimension.
+  static void setFirstArrow(const char* name);
+  static void setSecondArrow(const char* name);
+  // A changed value: the configured colour and, when configured, an underline (a former one
+  // replaced), remembered under keys 497 and 498; 0 without a text to underline.
+  static int markChangedValue(CTQDimension& dimension);
+
   // --- Picking (companions.cpp) ---
   // One pick (message 3); a dimension as a new wrapper, else 0 with nothing handed out.
   static int selectDimension(CTQDimension** out);

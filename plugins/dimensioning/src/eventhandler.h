@@ -26,6 +26,8 @@ struct CTQDimDocRecord {
   int savedOsmode = -1;                                       // -1: OSMODE left alone
   int watch = 1;                                              // 1: adjust at command end
   int inCommand = 0;                                          // 1 while the expected command runs
+  int arcLengthPending = 0;                                   // 1: an arc length was asked of the host
+  long arcLengthBefore[2] = {0, 0};                           // the last entity before it
 };
 
 class CTQDimension;

@@ -20,26 +20,11 @@
 #include "common/wrapperarrays.h"
 #include "companions.h"
 #include "dimapp.h"
+#include "dimmessages.h"
 #include "eventhandler.h"
 #include "undogroup.h"
 
 namespace {
-
-const char* message(int number) {
-  CTQDimApp* app = tqDimApp();
-  const char* text = app ? app->getMessage(number) : nullptr;
-  return text ? text : "";
-}
-
-CTQDimEventHandler* handler() { return tqDimApp() ? tqDimApp()->eventHandler() : nullptr; }
-
-void watchOff() {
-  if (CTQDimEventHandler* h = handler()) h->setWatch(0);
-}
-
-void watchOn() {
-  if (CTQDimEventHandler* h = handler()) h->resumeWatch();
-}
 
 double variable(TQUtilsSrv* utils, const char* name, double fallback) {
   double value = fallback;
@@ -63,14 +48,14 @@ void cmdDimleax() {
   CTQDimApp* app = tqDimApp();
   TQUISrv* ui = tqUISrv();
   CString name;
-  if (!app || !ui || !ui->getString(message(100), &name) || name.IsEmpty()) return;
+  if (!app || !ui || !ui->getString(tqDimMessage(100), &name) || name.IsEmpty()) return;
   {
     CTQDimUndoGroup undo;
-    watchOff();
+    tqDimWatchOff();
     CTQBlockDef block;
     block.openOrLoad(name, name);
   }
-  watchOn();
+  tqDimWatchOn();
   app->runDimCommand("_LEADER", acutBuildList(RTSTR, "DIMLDRBLK", RTSTR, name.GetString(), RTNONE));
 }
 
@@ -85,12 +70,12 @@ int tqGetLeaderPoints(CTQPointArray& points) {
       utils->getVarInt("osmode", &saved))
     utils->setVarInt("osmode", snap | 512);
   ads_point last = {0, 0, 0};
-  const int first = ui->getPointNoBase(message(9), last);
+  const int first = ui->getPointNoBase(tqDimMessage(9), last);
   if (saved != -1) utils->setVarInt("osmode", saved);
   if (!first) return 0;
   points.Add(tqUcsToWcs(tqPoint3dFromAds(last)));
   ads_point next = {0, 0, 0};
-  while (ui->getPoint(last, message(19), next, 0)) {
+  while (ui->getPoint(last, tqDimMessage(19), next, 0)) {
     points.Add(tqUcsToWcs(tqPoint3dFromAds(next)));
     std::memcpy(last, next, sizeof last);
   }
@@ -116,7 +101,7 @@ int tqMakeTextLeader(const CString& layer, const CString& arrowBlock, CTQSelecti
   CTQPointArray points;
   if (!tqGetLeaderPoints(points)) return 0;
   char answer[133] = {};
-  if (acedGetString(1, message(18), answer, sizeof answer) != RTNORM) return 0;
+  if (acedGetString(1, tqDimMessage(18), answer, sizeof answer) != RTNORM) return 0;
   TQUtilsSrv* utils = tqUtilsSrv();
   TQKernelSrv* kernel = tqKernelSrv();
   TQLayerSrv* layers = tqLayerSrv();
@@ -165,7 +150,7 @@ void cmdDimvallea() {
   CTQSelectionSet created;
   {
     CTQDimUndoGroup undo;
-    watchOff();
+    tqDimWatchOff();
     const double scale = dimension->getDimscale();
     CTQEllipse ellipse;
     bool made = false;
@@ -204,5 +189,5 @@ void cmdDimvallea() {
       }
     }
   }
-  watchOn();
+  tqDimWatchOn();
 }

@@ -22,8 +22,9 @@ namespace {
 
 constexpr auto npos = std::string::npos;
 
-// DIMDSEP as text: the host keeps it as a character code.
-std::string decimalSeparator() {
+}  // namespace
+
+std::string tqDimsepText() {
   resbuf value{};
   if (acedGetVar("DIMDSEP", &value) != RTNORM) return "";
   std::string separator;
@@ -35,8 +36,6 @@ std::string decimalSeparator() {
   }
   return separator;
 }
-
-}  // namespace
 
 int CTQDimApp::splitDimensionText(const CString& text, CString& prefix, CString& symbol, CString& suffix) {
   prefix.Empty();
@@ -75,7 +74,7 @@ void CTQDimApp::formatDeviation(double value, CString& text, int precision, int 
   if (acdbRToS(value, 2, precision, buffer, sizeof buffer) != RTNORM)
     std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
   std::string out = buffer;
-  const std::string separator = decimalSeparator();
+  const std::string separator = tqDimsepText();
   if (!separator.empty() && separator != ".")
     for (size_t at = out.find('.'); at != npos; at = out.find('.', at + separator.size()))
       out.replace(at, 1, separator);

@@ -2,6 +2,8 @@
 // partner's symbol and the default text of each dimension kind.
 #pragma once
 
+#include <string>
+
 #include "mfc/cstring.h"
 
 class CTQDimension;
@@ -14,3 +16,5 @@ int tqJoinFitSymbol(CTQDimension& dimension, CString& symbol);
 // "%%c<>" for a diameter, "R<>" for a radius, "" otherwise; tolerances and limits off; key 497's
 // second integer 0; the value underline removed.
 void tqResetDimensionText(CTQDimension& dimension);
+// DIMDSEP as text (the host keeps it as a character code); "" when unset.
+std::string tqDimsepText();

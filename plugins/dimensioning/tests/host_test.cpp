@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "commandtable.h"
+#include "symbols.h"
+#include "textcommands.h"
 #include "testsupport/cadhost.h"
 
 namespace {
@@ -183,16 +185,19 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "DIMRAD3", "DIMRAD4",  "DIMRAD5",  "DIMRAD6",  "DIMDIAM1", "DIMDIAM2",
                                           "DIMDIAM3", "DIMDIAM4", "DIMDIAM5", "DIMDIAM6", "DIMANG",   "DIMORD",
                                           "DIMORDX", "DIMORDY",  "DIMORDORG", "DIMLEA",   "DIMLEAX",  "DIMAUDIT",
-                                          "DIMVALLEA"};
+                                          "DIMVALLEA", "DIMRUN",   "DIMRUNBOTH", "DIMSMART", "DIMCHAM", "DIMCHAM1", "DIMCHAM2", "DIMCHAM3", "DIMHALF", "DIMHOLES",
+                                          "DIMARCLEN"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDimCommandCount; ++i) {
     const std::string name = tqDimCommandName(i);
     if (std::find(built.begin(), built.end(), name) != built.end()) continue;
+    // The one-dimension edits and the symbol commands come from their own lists.
+    if (tqDimTextCommand(name.c_str()) || tqDimSymbolCommand(name.c_str())) continue;
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 98u);
+  ASSERT_EQ(stubs.size(), 14u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;

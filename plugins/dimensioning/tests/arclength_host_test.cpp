@@ -1,0 +1,72 @@
+// Arc lengths under cadhost: the length as the angular dimension's text (the sweep across 0
+// degrees, the decimal separator of DIMDSEP or of the user's locale), the arc-length symbol on
+// the dimension made, and none on an older dimension when the host command was cancelled or the
+// pick was no arc.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+class ArcLengthHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
+  }
+  std::string run(const std::string& script, std::string& transcript) {
+    const std::string drawing = root.native("D.dxf");
+    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+    return haveEzdxf() ? report("plugins/dimensioning/tests/edits_dxf.py", drawing) : std::string();
+  }
+};
+
+// Arcs of radius 10 from 350 to 10 degrees and from 10 to 100 degrees.
+const char kArcs[] =
+    "(setvar \"DIMDEC\" 2)\n"
+    "ARC _c 0,0 9.848078,-1.736482 9.848078,1.736482\n"
+    "ARC _c 100,0 109.848078,1.736482 98.263518,9.848078\n";
+
+}  // namespace
+
+TEST_F(ArcLengthHostTest, TheLengthWithItsSymbolAndNoSymbolAfterACancel) {
+  std::string transcript;
+  const std::string read = run(std::string(kArcs) +
+                                   "TQDIMARCLEN\n10,0\n15,0\n"
+                                   "TQDIMARCLEN\n107.071068,7.071068\n115,15\n"
+                                   "TQDIMARCLEN\n107.071068,7.071068\n^C\n"   // cancelled in the host
+                                   "LINE 200,0 210,0 \nTQDIMARCLEN\n205,0\n"  // no arc: nothing sent
+                                   "TQDIMARCSYM\n",                            // after a line: nothing
+                               transcript);
+  EXPECT_NE(transcript.find("Enter dimension text <20%%d>: 3.49\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Enter dimension text <90%%d>: 15.71\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Select an arc: 205,0\nCommand: TQDIMARCSYM"), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // Each symbol an arc of the text's height over the text; the cancelled run put none on the
+  // second dimension's neighbour.
+  EXPECT_EQ(read, "errors 0\n"
+                  "ARC 0 r=10 350..10\n"
+                  "ARC 0 r=10 10..100\n"
+                  "angular3 0.3491 '3.49' DIMLFAC=1 DIMSCALE=1 502=ARC\n"
+                  "ARC DIMENSION r=3.5 135..225\n"
+                  "angular3 1.571 '15.71' DIMLFAC=1 DIMSCALE=1 502=ARC\n"
+                  "ARC DIMENSION r=3.5 10..100\n"
+                  "LINE 0 (200,0)-(210,0)\n")
+      << transcript;
+}
+
+// A comma from DIMDSEP with decimal units, and from the user's locale with DIMLUNIT 6.
+TEST_F(ArcLengthHostTest, TheSeparatorOfTheUnits) {
+  ASSERT_TRUE(root.write("registry/HKCU.reg",
+                         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\International]\n\"sDecimal\"=\",\"\n\n"));
+  std::string transcript;
+  run(std::string(kArcs) +
+          "(setvar \"DIMLUNIT\" 2)\n(setvar \"DIMDSEP\" 44)\nTQDIMARCLEN\n107.071068,7.071068\n115,15\n"
+          "(setvar \"DIMLUNIT\" 6)\n(setvar \"DIMDSEP\" 46)\nTQDIMARCLEN\n107.071068,7.071068\n120,20\n",
+      transcript);
+  const size_t first = transcript.find("Enter dimension text <90%%d>: 15,71\n");
+  EXPECT_NE(first, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Enter dimension text <90%%d>: 15,71\n", first + 1), std::string::npos) << transcript;
+}

@@ -1,0 +1,52 @@
+// Chamfer dimensions under cadhost: the "C" label of a 45 degree chamfer, the length-and-angle
+// dimension switching between its X and Y variants with Enter, one leg with the angle, both
+// legs, and a chamfer along an axis refused. Every dimension is read back with ezdxf.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+class ChamferHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
+  }
+  std::string run(const std::string& script, std::string& transcript) {
+    const std::string drawing = root.native("D.dxf");
+    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+    return haveEzdxf() ? report("plugins/dimensioning/tests/runs_dxf.py", drawing) : std::string();
+  }
+};
+
+}  // namespace
+
+TEST_F(ChamferHostTest, EachCommandDimensionsTheChamfer) {
+  std::string transcript;
+  const std::string dims = run(
+      "LINE 0,0 2,2 \nLINE 10,0 14,3 \nLINE 20,0 23,3 \nLINE 30,0 33,3 \nLINE 80,0 80,5 \n"
+      "TQDIMCHAM\n1,1\n5,0\n"
+      "TQDIMCHAM3\n12,1.5\n\n\n\n8,8\n"
+      "TQDIMCHAM2\n21.5,1.5\n25,0\n"
+      "TQDIMCHAM1\n31.5,1.5\n35,0\n"
+      "TQDIMCHAM1\n80,2\n",
+      transcript);
+  EXPECT_NE(transcript.find("Select the chamfer line: 80,2\nThe chamfer line runs along a UCS axis.\nCommand: "),
+            std::string::npos)
+      << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The label of the 45 degree chamfer; the length-and-angle dimension left at its Y variant after
+  // three Enters (the angle to the Y axis, 53 degrees, never above 90); both legs; one leg with
+  // the chamfer's angle.
+  EXPECT_EQ(dims, "errors 0\n"
+                  "radius 2 'C2' DIMATFIT=0 DIMSCALE=1 DIMTMOVE=0 DIMTOFL=0 DIMUPT=1\n"
+                  "rotated 3 '<>x53%%d' DIMLFAC=1 DIMSCALE=1 DIMSE1=0 DIMSE2=0\n"
+                  "rotated 3 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "rotated 3 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "rotated 3 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "angular 0.7854 '' DIMSCALE=1\n")
+      << transcript;
+}

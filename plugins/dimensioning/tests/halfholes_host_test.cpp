@@ -1,0 +1,71 @@
+// Half and hole dimensions under cadhost: DIMHALF shows twice the distance from the contour
+// point to the axis with the diameter sign and the half arrow; a circle picked as the axis does
+// nothing; DIMHOLES dimensions every selected circle at the remembered angle and writes the
+// angle back in degrees. Every dimension is read back with ezdxf.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+class HalfHolesHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu", "BLK/P-HLFARW.dwg"}, missing)) << missing;
+  }
+  std::string run(const std::string& script, std::string& transcript) {
+    const std::string drawing = root.native("D.dxf");
+    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+    return haveEzdxf() ? report("plugins/dimensioning/tests/runs_dxf.py", drawing) : std::string();
+  }
+};
+
+}  // namespace
+
+TEST_F(HalfHolesHostTest, HalfDimensionsAndHoles) {
+  std::string transcript;
+  const std::string dims = run(
+      "LINE 0,0 100,0 \nCIRCLE 200,0 5\nCIRCLE 220,0 3\n"
+      "TQDIMHALF\n50,0\n20,15\n30,40\n"
+      "TQDIMHALF\n205,0\n"
+      "TQDIMHOLES\n200,5\n220,3\n\n\n"
+      "TQDIMHOLES\n200,5\n\n30\n",
+      transcript);
+  EXPECT_NE(testsupport::readText(root.native("bin/torqvane.cfg")).find("_zlq_dimdiamangle=30"), std::string::npos);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The half dimension measures 15 and shows 30 (DIMLFAC 2) after the diameter sign; the
+  // circle taken for an axis made nothing; two holes, then one.
+  EXPECT_NE(transcript.find("Dimension text = %%c30\n"), std::string::npos) << transcript;
+  EXPECT_EQ(dims, "errors 0\n"
+                  "rotated 15 '' DIMBLK2=P-HLFARW DIMLFAC=2 DIMPOST=%%c<> DIMSAH=1 DIMSCALE=1 DIMSE2=1 DIMTIX=1\n"
+                  "diameter 10 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 10 '' DIMLFAC=1 DIMSCALE=1\n")
+      << transcript;
+}
+
+// Four holes inside a block: each gets its diameter at the chosen angle; the exploded copies the
+// dimensions were made on do not stay in the drawing.
+TEST_F(HalfHolesHostTest, HolesInsideABlock) {
+  std::string transcript;
+  const std::string dims = run(
+      "CIRCLE 300,0 4\nCIRCLE 320,0 4\nCIRCLE 340,0 3\nCIRCLE 360,0 3\n"
+      "BLOCK HOLES 300,0 W 290,-10 370,10 \n"
+      "-INSERT HOLES 300,0 1 1 0\n"
+      "TQDIMHOLES\n304,0\n\n60\n",
+      transcript);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(dims, "errors 0\n"
+                  "diameter 8 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 8 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n"
+                  "diameter 6 '' DIMLFAC=1 DIMSCALE=1\n")
+      << transcript;
+  const std::string count = "/usr/bin/python3 -c \"import ezdxf,sys; sys.exit(len(ezdxf.readfile('" +
+                            root.native("D.dxf") + "').modelspace().query('CIRCLE')))\"";
+  EXPECT_EQ(std::system(count.c_str()), 0) << "exploded circles stayed";
+}
