@@ -1,0 +1,25 @@
+// The bodies of the bill commands that hand a bill to the outside list editor, and the steps they
+// share: the check for the editor's window, choosing a bill from a list or by its table, and
+// sending a request.
+#pragma once
+
+#include "cad/ids.h"
+
+// 1 when the list editor's window of the last request of this drawing is alive: it is brought to
+// the front and restored, and the command ends. 0 when the command goes on.
+int tqActivateListEditor();
+// The only bill of the current space, else the one chosen in dialog 102; 0 when none.
+int tqChooseBom(AcDbObjectId& bomId);
+// The bill whose parts-list table is picked; 0 when the pick finds none.
+int tqPickBomOfTable(AcDbObjectId& bomId);
+// Writes the editing request (action 1, editor action 0) and hands it to the parts program.
+int tqSendBomForEdit(AcDbObjectId bomId);
+
+void tqCmdEditBom();
+void tqCmdExEditBom();
+void tqCmdAddBomPart();
+void tqCmdDelBomPart();
+void tqCmdDelBom();
+void tqCmdBomProperties();
+void tqCmdRefreshPartsList();
+void tqCmdRefreshExPartsList();
