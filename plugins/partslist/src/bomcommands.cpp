@@ -4,17 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "cad/blocks.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "cad/ucs.h"
 #include "common/moduleapp.h"
 #include "common/rhsrv.h"
+#include "common/uisrv.h"
 #include "filing.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
 #include "partslist/drawing.h"
 #include "partslist/exchangeprotocol.h"
+#include "partslist/formatfile.h"
 #include "partslist/module.h"
 #include "partslist/partcollector.h"
 #include "partslist/partreader.h"
@@ -25,7 +29,12 @@ namespace {
 
 constexpr int kMsgBomNotOpened = 1;
 constexpr int kMsgNoPartData = 3;
+constexpr int kMsgPickFrame = 4;
 constexpr int kMsgSelectParts = 5;
+constexpr int kMsgBomNotCreated = 40;
+constexpr int kMsgFirstWay = 59;
+constexpr int kMsgFurtherWay = 60;
+constexpr int kMsgWayPrompt = 61;
 constexpr int kMsgPartsAdded = 66;
 constexpr int kMsgPartsRemoved = 67;
 constexpr int kMsgNoBom = 76;
@@ -57,18 +66,45 @@ int sendBom(AcDbObjectId bomId, Request kind) {
   return 1;
 }
 
-// Parts chosen by the user's selection of inserts; 0 when the selection was cancelled.
-int selectInserts(AcDbObjectIdArray& ids) {
+enum SelectionWay { kByFrame = 1, kBySelection = 2, kAll = 3 };
+
+// The inserts inside the window a title block's DX (lower left) and DY (upper right) attributes
+// span. RTNORM also when the frame gives no window (nothing is selected then).
+int selectByFrame(AcDbObjectIdArray& ids) {
+  ads_name frame = {0, 0};
+  ads_point at = {0, 0, 0};
+  const int rc = acedEntSel(tqBomMessage(kMsgPickFrame), frame, at);
+  if (rc != RTNORM) return rc;
+  AcGePoint3d dyPosition, dxPosition;
+  double dx = 0, dy = 0, steps = 0;
+  if (tqReadFrameValues(frame, dyPosition, dxPosition, dx, dy, steps) != RTNORM) return RTNORM;
+  ads_point lowerLeft = {dxPosition.x, dxPosition.y, dxPosition.z};
+  ads_point upperRight = {dyPosition.x, dyPosition.y, dyPosition.z};
+  acdbWcs2Ucs(lowerLeft, lowerLeft, false);
+  acdbWcs2Ucs(upperRight, upperRight, false);
+  resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
+  ads_name set;
+  const int found = acedSSGet("_W", lowerLeft, upperRight, filter, set);
+  acutRelRb(filter);
+  if (found == RTNORM) {
+    tqSelectionToIds(set, ids);
+    acedSSFree(set);
+  }
+  return RTNORM;
+}
+
+int selectByUser(AcDbObjectIdArray& ids) {
   acutPrintf("%s", tqBomMessage(kMsgSelectParts));
   resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
   ads_name set;
   const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
   acutRelRb(filter);
-  if (rc == RTCAN) return 0;
-  if (rc != RTNORM) return 1;
-  tqSelectionToIds(set, ids);
-  acedSSFree(set);
-  return 1;
+  if (rc == RTNORM) {
+    tqSelectionToIds(set, ids);
+    acedSSFree(set);
+    return RTNORM;
+  }
+  return rc == RTCAN ? RTCAN : RTNORM;
 }
 
 // Adds (or removes) the selected parts and refreshes the bill's parts lists when asked.
@@ -77,7 +113,7 @@ void changeParts(bool add) {
   AcDbObjectId bomId;
   if (!tqChooseBom(bomId)) return;
   CTQPartReader reader;
-  if (!selectInserts(reader.selection)) return;
+  if (selectByUser(reader.selection) == RTCAN) return;
   if (!reader.loadKeyDefinition()) return;
   if (!reader.collectPlaces()) {
     acutPrintf("%s", tqBomMessage(kMsgNoPartData));
@@ -141,6 +177,73 @@ int tqPickBomOfTable(AcDbObjectId& bomId) {
   AcDbObjectId id;
   if (acdbGetObjectId(id, picked) != Acad::eOk) return 0;
   return tqFindBomByTable(id, bomId);
+}
+
+int tqSelectParts(AcDbObjectIdArray& ids) {
+  TQUISrv* ui = tqUISrv();
+  if (!ui) return 0;
+  for (bool first = true;; first = false) {
+    int way = 0;
+    if (!ui->getKword(tqBomMessage(kMsgWayPrompt), tqBomMessage(first ? kMsgFirstWay : kMsgFurtherWay), &way,
+                      nullptr, nullptr, 1))
+      return 0;
+    int rc = RTNORM;
+    if (way == kByFrame) rc = selectByFrame(ids);
+    else if (way == kBySelection) rc = selectByUser(ids);
+    else if (way == kAll) {
+      AcDbObjectIdArray all;
+      tqCollectCurrentSpaceEntities(AcDbBlockReference::desc(), all);
+      for (const AcDbObjectId& id : all)
+        if (!ids.contains(id)) ids.append(id);
+      return 1;
+    } else {
+      return 1;
+    }
+    if (rc == RTCAN) return 0;
+    if (rc == RTERROR) acutPrintf("%s", tqBomMessage(kMsgNoPartData));
+  }
+}
+
+CString tqProposeBomName() {
+  CString proposal;
+  tqDefaultBomName(proposal);
+  std::vector<std::string> names;
+  tqGetBomNames(names);
+  auto taken = [&](const CString& name) {
+    for (const std::string& existing : names)
+      if (existing == name.GetString()) return true;
+    return false;
+  };
+  CString candidate = proposal;
+  for (int i = 1; taken(candidate); ++i) candidate.Format("%s_%i", proposal.GetString(), i);
+  return candidate;
+}
+
+void tqCmdCreateBom() {
+  if (tqActivateListEditor()) return;
+  CTQPartReader reader;
+  if (!tqSelectParts(reader.selection)) return;
+  if (!reader.loadKeyDefinition()) return;
+  if (!reader.collectPlaces()) {
+    acutPrintf("%s", tqBomMessage(kMsgNoPartData));
+    return;
+  }
+  CTQBomNameDlg dialog;
+  if (!tqListFormatsOfStandard(dialog.formats)) return;
+  dialog.name = tqProposeBomName();
+  std::vector<std::string> names;
+  tqGetBomNames(names);
+  for (const std::string& name : names) dialog.bomNames.AddTail(name.c_str());
+  {
+    CTQResourceOverride resources;
+    if (dialog.DoModal() != IDOK) return;
+  }
+  AcDbObjectId bomId;
+  if (tqCreateBom(dialog.name, dialog.format, bomId) != Acad::eOk) {
+    acutPrintf("%s", tqBomMessage(kMsgBomNotCreated));
+    return;
+  }
+  if (reader.addPartsToBom(bomId) > 0) tqSendBomForEdit(bomId);
 }
 
 int tqSendBomForEdit(AcDbObjectId bomId) { return sendBom(bomId, Request::edit); }

@@ -51,6 +51,7 @@ constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<
 // The built bodies replace their stubs.
 constexpr std::array<AcRxFunctionPtr, kBomCommandCount> bodies() {
   auto table = stubs(std::make_integer_sequence<int, kBomCommandCount>{});
+  table[0] = tqCmdCreateBom;
   table[1] = tqCmdEditBom;
   table[2] = tqCmdExEditBom;
   table[3] = tqCmdAddBomPart;

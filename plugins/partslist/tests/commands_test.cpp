@@ -10,6 +10,8 @@
 #include "partsfixture.h"
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
+#include "partslist/partreader.h"
+#include "testsupport/process.h"
 
 namespace {
 
@@ -178,6 +180,68 @@ TEST_F(BomCommandsTest, NoBillSaysSoAndPickingEmptySpaceFallsBackToTheList) {
   tqCmdEditBom();
   EXPECT_NE(transcript().find(bomtest::message(76)), std::string::npos);
   EXPECT_EQ(FolderService::sent.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class CreateBomTest : public BomCommandsTest {
+ protected:
+  void SetUp() override {
+    BomCommandsTest::SetUp();
+    writeFormat("ISO_BOM.dft",
+                testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft"));
+  }
+};
+
+TEST_F(CreateBomTest, AllPartsMakeANewBillThatIsSentForEditing) {
+  cad::commandLine().addScript("All\n");
+  uiLines({"set 1000 DRIVE", "click 1"});
+  tqCmdCreateBom();
+  AcDbObjectId drive;
+  ASSERT_TRUE(tqFindBomByName("DRIVE", drive));
+  EXPECT_EQ(rowsOf(drive).size(), 5u);
+  ASSERT_EQ(FolderService::sent.size(), 1u);
+  const std::string name = FolderService::sent[0];
+  EXPECT_EQ(globals(name).at("BomName"), "DRIVE");
+  EXPECT_EQ(globals(name).at("FormatFile"), "ISO_BOM.dft");
+  EXPECT_EQ(FakeStore::section(name, "BOMRows").size(), 5u);
+}
+
+TEST_F(CreateBomTest, ExitOrCancelMakesNoBill) {
+  for (const char* answer : {"eXit\n", "^C\n"}) {
+    SCOPED_TRACE(answer);
+    cad::commandLine().addScript(answer);
+    tqCmdCreateBom();
+    std::vector<std::string> names;
+    tqGetBomNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"GEARBOX"}));
+    EXPECT_TRUE(FolderService::sent.empty());
+  }
+}
+
+TEST_F(CreateBomTest, WithoutThePartsProgramTheCommandSaysSoAndWritesNothing) {
+  TQRhSrv* service = tqRhSrv();
+  ASSERT_TRUE(tqDelSrvFromList("TQRhSrv"));
+  cad::commandLine().addScript("All\n");
+  tqCmdCreateBom();
+  EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
+  EXPECT_EQ(FakeStore::created, 0);
+  std::vector<std::string> names;
+  tqGetBomNames(names);
+  EXPECT_EQ(names.size(), 1u);
+  delete service;
+}
+
+TEST_F(CreateBomTest, TheProposedNameSkipsNamesOfBills) {
+  CString drawing;
+  ASSERT_TRUE(tqDefaultBomName(drawing));
+  EXPECT_EQ(tqProposeBomName(), drawing);
+  AcDbObjectId id;
+  ASSERT_EQ(tqCreateBom(drawing, "ISO_BOM.dft", id), Acad::eOk);
+  ASSERT_EQ(tqCreateBom(drawing + "_1", "ISO_BOM.dft", id), Acad::eOk);
+  EXPECT_EQ(tqProposeBomName(), drawing + "_2");
 }
 
 }  // namespace
