@@ -150,6 +150,14 @@ int CTQExchangeProtocol::putGlobalData(const char* item, const char* value) {
   return com().Com_PutGlobalData(name, item, value);
 }
 
+void CTQExchangeProtocol::beginChanges() {
+  if (openState != 0 && com().Com_BeginChanges) com().Com_BeginChanges(name);
+}
+
+void CTQExchangeProtocol::endChanges() {
+  if (openState != 0 && com().Com_EndChanges) com().Com_EndChanges(name);
+}
+
 int CTQExchangeProtocol::putSubProtocol(const char* subProtocol, const char* identifier) {
   if (openState == 0) return 0;
   const int result = com().Com_PutProtocol ? com().Com_PutProtocol(name, subProtocol, identifier) : 0;

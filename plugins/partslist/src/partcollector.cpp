@@ -100,6 +100,7 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
     if (!readValues(idLink, values)) continue;
     CTQExchangeProtocol part;
     if (!part.createNew()) return 0;
+    part.beginChanges();
     bool written = part.putKeyWord("PartData", "rowId", key) &&
                    part.putKeyWord("PartData", "idLink", decimal(idLink.asOldId())) &&
                    part.putKeyWord("PartData", "idReference", decimal(idReference.asOldId()));
@@ -109,6 +110,7 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
       values.Lookup(tag->first, value);
       written = part.putKeyWord("PartData", tag->second, value);
     }
+    part.endChanges();
     written = written && protocol.putSubProtocol(part.name, key);
     part.close();
     if (!written) return 0;
@@ -117,6 +119,14 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
 }
 
 int CTQPartCollector::writeRequest(CTQExchangeProtocol& protocol, int actionType, int editorAction) const {
+  // The request is written in one batch; closing or an early return's close writes it too.
+  protocol.beginChanges();
+  const int result = writeRequestBody(protocol, actionType, editorAction);
+  protocol.endChanges();
+  return result;
+}
+
+int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int actionType, int editorAction) const {
   TQKernelSrv* kernel = tqKernelSrv();
   CString drawingName;
   if (kernel) kernel->getProfileString("DrawingData", "UTDrawingName", drawingName, nullptr);

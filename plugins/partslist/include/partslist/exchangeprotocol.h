@@ -35,6 +35,9 @@ class CTQExchangeProtocol {
   int getKeyList(const char* section, CStringList& list);
   int getGlobalData(const char* item, CString& value);
   int putGlobalData(const char* item, const char* value);
+  // A batch of changes written together at its end (nothing happens when the store has none).
+  void beginChanges();
+  void endChanges();
   // Attaches another protocol under an identifier and remembers its name in the order list.
   int putSubProtocol(const char* subProtocol, const char* identifier);
   // The attached protocols, in writing order when the stored order record fits the store's list.

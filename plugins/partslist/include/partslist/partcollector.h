@@ -34,4 +34,7 @@ class CTQPartCollector : public CTQPartReader {
   AcDbObjectId bomId;
   CString countVariable;
   CStringList countTags;
+
+ private:
+  int writeRequestBody(CTQExchangeProtocol& protocol, int actionType, int editorAction) const;
 };
