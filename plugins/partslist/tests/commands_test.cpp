@@ -245,3 +245,44 @@ TEST_F(CreateBomTest, TheProposedNameSkipsNamesOfBills) {
 }
 
 }  // namespace
+
+namespace {
+
+// A title block whose DX attribute lies at the lower-left and DY at the upper-right corner of
+// the sheet's window: the standard parts inside it are chosen, the unit at its corner is not.
+TEST_F(CreateBomTest, AFrameChoosesThePartsInsideItsWindow) {
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord;
+  block->setName("SHEET");
+  AcDbObjectId blockId;
+  ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+  table->close();
+  for (const auto& [tag, at] : {std::pair<const char*, AcGePoint3d>{"DX", AcGePoint3d(0, -10, 0)},
+                                {"DY", AcGePoint3d(195, 95, 0)}}) {
+    auto* def = new AcDbAttributeDefinition(at, "", tag, "");
+    def->setHeight(2.5);
+    block->appendAcDbEntity(def);
+    def->close();
+  }
+  block->close();
+  const AcDbObjectId frame = insert(blockId, AcGePoint3d(0, 0, 0));
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, frame, AcDb::kForWrite), Acad::eOk);
+  CMapStringToString values;
+  values.SetAt("DX", "200");
+  values.SetAt("DY", "100");
+  tqAddAttributesFromDefinitions(ref, values, 1.0);
+  ref->close();
+  char handle[17];
+  frame.handle().getIntoAsciiBuffer(handle);
+
+  cad::commandLine().addScript(std::string("Frame\n#") + handle + "\neXit\n");
+  uiLines({"set 1000 SHEET", "click 1"});
+  tqCmdCreateBom();
+  AcDbObjectId sheet;
+  ASSERT_TRUE(tqFindBomByName("SHEET", sheet)) << transcript();
+  EXPECT_EQ(rowsOf(sheet).size(), 4u);   // screw, washer, nut and key; not the shaft unit
+}
+
+}  // namespace
