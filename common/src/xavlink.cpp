@@ -99,6 +99,8 @@ void bindXavcomm(HMODULE h, CTQXavFunctions& t) {
   bind(h, "Com_PutProtocol", t.Com_PutProtocol);
   bind(h, "Com_RemoveProtocol", t.Com_RemoveProtocol);
   bind(h, "Com_CopyProtocol", t.Com_CopyProtocol);
+  bind(h, "Com_BeginChanges", t.Com_BeginChanges);
+  bind(h, "Com_EndChanges", t.Com_EndChanges);
 }
 
 void bindXavlink(HMODULE h, CTQXavFunctions& t) {

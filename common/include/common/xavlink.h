@@ -65,6 +65,9 @@ struct CTQXavFunctions {
   TQ_XAV_ENTRY(Com_PutProtocol)
   TQ_XAV_ENTRY(Com_RemoveProtocol)
   TQ_XAV_ENTRY(Com_CopyProtocol)
+  // Batches of changes, bound when the library has them (writers of many keys use them).
+  TQ_XAV_ENTRY(Com_BeginChanges)
+  TQ_XAV_ENTRY(Com_EndChanges)
   // xavlink
   TQ_XAV_ENTRY(Link_CreateUniquePID)
   TQ_XAV_ENTRY(Link_GetLinksFromCount)

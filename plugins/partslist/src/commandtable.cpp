@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cad/commands.h"
+#include "partslist/bomcommands.h"
 #include "partslist/module.h"
 #include "win/recorder.h"
 
@@ -47,7 +48,22 @@ constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<
   return {notBuiltYet<I>...};
 }
 
-constexpr auto kBodies = stubs(std::make_integer_sequence<int, kBomCommandCount>{});
+// The built bodies replace their stubs.
+constexpr std::array<AcRxFunctionPtr, kBomCommandCount> bodies() {
+  auto table = stubs(std::make_integer_sequence<int, kBomCommandCount>{});
+  table[0] = tqCmdCreateBom;
+  table[1] = tqCmdEditBom;
+  table[2] = tqCmdExEditBom;
+  table[3] = tqCmdAddBomPart;
+  table[4] = tqCmdDelBomPart;
+  table[5] = tqCmdDelBom;
+  table[6] = tqCmdBomProperties;
+  table[20] = tqCmdRefreshPartsList;
+  table[21] = tqCmdRefreshExPartsList;
+  return table;
+}
+
+constexpr auto kBodies = bodies();
 
 AcEdCommandStack* commandStack() { return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK)); }
 
@@ -72,7 +88,3 @@ void tqRemoveBomCommands() {
   if (AcEdCommandStack* stack = commandStack()) stack->removeGroup(kBomCommandGroup);
 }
 
-int tqSendBomForRefresh(AcDbObjectId) {
-  win::recordStub("tqSendBomForRefresh");
-  return 0;
-}

@@ -1,15 +1,29 @@
-// The part collector's count settings and the summed number of items of a row.
+// The part collector: its count settings, the summed number of items of a row and the request
+// it writes for the list editor.
 #include "partslist/partcollector.h"
+
+#include <utility>
+#include <vector>
 
 #include "cad/input.h"
 #include "common/kernelsrv.h"
+#include "common/uisrv.h"
 #include "filing.h"
 #include "partslist/drawing.h"
+#include "partslist/exchangeprotocol.h"
+#include "partslist/module.h"
 #include "partslist/settings.h"
 
 namespace {
 
+constexpr int kMsgBomNotOpened = 1;
 constexpr int kMsgNoCountVariable = 29;
+
+CString decimal(int value) {
+  CString text;
+  text.Format("%i", value);
+  return text;
+}
 
 }  // namespace
 
@@ -34,4 +48,113 @@ CString CTQPartCollector::sumCount(const TQPBomLinkList& links) const {
   CString text;
   text.Format("%ld", sum);
   return text;
+}
+
+int CTQPartCollector::readRowValues(const TQPBomLinkList& links, CMapStringToString& values) const {
+  for (const bool fromXref : {false, true})
+    for (const TQPBomLink& link : links)
+      if (link.fromXref == fromXref && readValues(link.idLink, values)) return 1;
+  return 0;
+}
+
+CString CTQPartCollector::rowKey(AcDbObjectId rowId) { return decimal(rowId.asOldId()); }
+
+int CTQPartCollector::writeCommonItems(CTQExchangeProtocol& protocol) const {
+  TQKernelSrv* kernel = tqKernelSrv();
+  return protocol.putGlobalData("Standard", tqGetRhStandardName()) &&
+         protocol.putGlobalData("ZlqStd", kernel ? kernel->getStandardName() : CString()) &&
+         protocol.putGlobalData("Language", "NO") && protocol.putKeyWord("Main", "DataFile", "vornel") &&
+         protocol.putKeyWord("Acad", "Recalc", "1");
+}
+
+int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol) const {
+  TQPBomRow* row = nullptr;
+  if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) return 0;
+  if (row->isErased()) {
+    row->close();
+    return 0;
+  }
+  const CString editNumItem = row->autoNumber() ? "0" : "1";
+  const CString userNumItem = row->userNumItem();
+  const CString position = row->position();
+  const CString rank = decimal(row->rank());
+  const CString key = rowKey(rowId);
+  std::vector<std::pair<AcDbObjectId, AcDbObjectId>> occurrences;
+  for (const TQPBomLink& link : row->links()) {
+    if (!link.fromXref) {
+      occurrences.emplace_back(link.idLink, link.idReference);
+      continue;
+    }
+    std::unique_ptr<TQPartPlace> place;
+    if (makePlace(link.idReference, place) && place) occurrences.emplace_back(place->idLink, link.idReference);
+  }
+  row->close();
+
+  if (!protocol.putKeyWord("BOMRows", key, "x") || !protocol.putKeyWord(key, "rank", rank) ||
+      !protocol.putKeyWord(key, "editNumItem", editNumItem) ||
+      !protocol.putKeyWord(key, "userNumItem", userNumItem) || !protocol.putKeyWord(key, "position", position))
+    return 0;
+
+  for (const auto& [idLink, idReference] : occurrences) {
+    CMapStringToString values;
+    if (!readValues(idLink, values)) continue;
+    CTQExchangeProtocol part;
+    if (!part.createNew()) return 0;
+    part.beginChanges();
+    bool written = part.putKeyWord("PartData", "rowId", key) &&
+                   part.putKeyWord("PartData", "idLink", decimal(idLink.asOldId())) &&
+                   part.putKeyWord("PartData", "idReference", decimal(idReference.asOldId()));
+    // Values are filed by set (variable) and written under the set's first tag.
+    for (auto tag = firstTags.begin(); written && tag != firstTags.end(); ++tag) {
+      CString value;
+      values.Lookup(tag->first, value);
+      written = part.putKeyWord("PartData", tag->second, value);
+    }
+    part.endChanges();
+    written = written && protocol.putSubProtocol(part.name, key);
+    part.close();
+    if (!written) return 0;
+  }
+  return 1;
+}
+
+int CTQPartCollector::writeRequest(CTQExchangeProtocol& protocol, int actionType, int editorAction) const {
+  // The request is written in one batch; closing or an early return's close writes it too.
+  protocol.beginChanges();
+  const int result = writeRequestBody(protocol, actionType, editorAction);
+  protocol.endChanges();
+  return result;
+}
+
+int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int actionType, int editorAction) const {
+  TQKernelSrv* kernel = tqKernelSrv();
+  CString drawingName;
+  if (kernel) kernel->getProfileString("DrawingData", "UTDrawingName", drawingName, nullptr);
+  if (!protocol.putKeyWord("Globals", "UTDrawingName", drawingName)) return 0;
+
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) {
+    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    return 0;
+  }
+  if (!protocol.putKeyWord("Globals", "BomName", bom->name()) ||
+      !protocol.putKeyWord("Globals", "FormatFile", bom->format()) ||
+      !protocol.putKeyWord("Globals", "ActionType", decimal(actionType)) ||
+      !protocol.putKeyWord("Globals", "BOMActionType", decimal(editorAction))) {
+    bom->close();
+    return 0;
+  }
+  writeCommonItems(protocol);
+  const AcDbObjectIdArray rows = bom->rowIds();
+  bom->close();
+
+  TQUISrv* ui = tqUISrv();
+  if (ui) ui->setProgressMeter();
+  const int count = rows.length();
+  for (int i = 0; i < count; ++i) {
+    writeRow(rows[i], protocol);
+    if (ui) ui->setProgressMeterPos(static_cast<int>(100LL * i / count));
+  }
+  if (ui) ui->restoreStatusBar();
+  return 1;
 }

@@ -203,6 +203,7 @@ int CTQPartReader::loadKeyDefinition() {
 
 int CTQPartReader::loadAttributeMap() {
   TQKernelSrv* kernel = tqKernelSrv();
+  firstTags.clear();
   CStringList sets;
   if (!kernel || !kernel->getSectionKeys("BomAttribs", &sets, nullptr)) {
     AfxMessageBox(tqBomMessage(kMsgNoAttributeSets), MB_OK);
@@ -212,6 +213,7 @@ int CTQPartReader::loadAttributeMap() {
     const CString& set = sets.GetNext(pos);
     CStringList tags;
     kernel->getProfileList("BomAttribs", set, &tags, nullptr);
+    if (!tags.IsEmpty()) firstTags.emplace_back(set, tags.GetHead());
     for (POSITION t = tags.GetHeadPosition(); t;) tagToVariable.SetAt(tags.GetNext(t), set);
   }
   return 1;

@@ -55,14 +55,19 @@ class RecordingUI : public CTQUISrv {
   std::function<int(CStringList&, CStringList&, const CArray<int, int>*)> onEditStringMap;
 };
 
-// A parts program's service that answers a prepared folder.
+// A parts program's service that answers a prepared folder and keeps the requests it is given.
 class FolderService : public TQRhSrv {
  public:
   explicit FolderService(const char* answer) : answer_(answer) { registerAs("TQRhSrv"); }
   int reserved1(int) override { return 0; }
   int convertInfo(int) override { return 0; }
-  int runRequest(const char*) override { return 0; }
+  int runRequest(const char* protocolName) override {
+    sent.emplace_back(protocolName);
+    return 0;
+  }
   void getFormatFolder(CString* folder) override { *folder = answer_; }
+  // The protocols handed over, in order.
+  static inline std::vector<std::string> sent;
 
  private:
   CString answer_;

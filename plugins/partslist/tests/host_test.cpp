@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bomfixture.h"
+#include "gearbox.h"
 #include "cad/sysvars.h"
 #include "partslist/module.h"
 
@@ -162,6 +163,43 @@ TEST_F(ItemrollHostTest, PartsProgramServiceAsTheCoreCallsIt) {
   EXPECT_NE(transcript.find("[fakeparts] folder \"C:\\Rundholm\\Formats\\\""), std::string::npos) << transcript;
   EXPECT_EQ(occurrences(transcript, "[fakeparts] slot 2 (0)"), 1) << transcript;
   EXPECT_EQ(occurrences(transcript, "[fakeparts] slot 1"), 0) << transcript;
+}
+
+}  // namespace
+
+namespace {
+
+// The list editor played by fakeparts.arx: a bill made from every part of a saved gearbox and sent
+// for editing; while the editor's window is open the commands only bring it to the front; after
+// it closed they run again; the bill is deleted at the end and the saved drawing audits clean.
+TEST_F(ItemrollHostTest, BillsSentToTheListEditorAndItsWindow) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  const std::string saved = root.native("out.dxf");
+  std::string transcript;
+  session({"torqvane.arx", "itemroll.arx", "fakeparts.arx"}, {"--open", drawing},
+          "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n"
+          "TQEDITBOM\n"                      // the editor is open: only brought to the front
+          "TQBOMPROP\n"
+          "FPCLOSE\n"
+          "TQBOMPROP\n"                      // the editor closed: the request is sent
+          "FPCLOSE\n"
+          "TQDELBOM\n%click 1\n"
+          "TQEDITBOM\n"
+          "SAVEAS\n" + saved + "\n",
+          transcript);
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] list editor open for \"GEARBOX\""), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] list editor open for \"\""), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] runRequest"), 2) << transcript;
+  EXPECT_NE(transcript.find("holds no bill of materials"), std::string::npos) << transcript;
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string audit = "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+                            "sys.exit(1 if a.has_errors else 0)' " + saved;
+  EXPECT_EQ(std::system(audit.c_str()), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // outside the dialog with the changed-key question, and the row keys and attribute writers.
 #include <string>
 
+#include "fakestore.h"
 #include "gearbox.h"
 #include "partsfixture.h"
 #include "partslist/partedit.h"
@@ -21,6 +22,8 @@ class PartEditTest : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
+    savedStore = tqXavFunctions();
+    bomtest::FakeStore::install();
     serveFolder();
     writeFormat("ISO_BOM.dft",
                 testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft"));
@@ -32,6 +35,18 @@ class PartEditTest : public PartsTest {
     // Two bills: the first holds every screw and the nut, the second two of the screws.
     first = fill("FIRST", {screws[0], screws[1], screws[2], screws[3], nut});
     second = fill("SECOND", {screws[2], screws[3]});
+  }
+  void TearDown() override {
+    tqXavFunctions() = savedStore;
+    PartsTest::TearDown();
+  }
+  // The refresh requests handed to the parts program.
+  static size_t refreshRequests() {
+    size_t count = 0;
+    for (const std::string& name : bomtest::FolderService::sent)
+      count += bomtest::FakeStore::section(name, "Globals").count("ActionType") &&
+               bomtest::FakeStore::section(name, "Globals").at("ActionType") == "2";
+    return count;
   }
   AcDbObjectId fill(const char* name, const std::vector<AcDbObjectId>& ids) {
     AcDbObjectId bomId;
@@ -67,6 +82,7 @@ class PartEditTest : public PartsTest {
     };
   }
 
+  CTQXavFunctions savedStore;
   std::vector<AcDbObjectId> screws;
   AcDbObjectId nut, first, second;
   std::vector<std::string> shownKeys, shownValues;
@@ -81,7 +97,7 @@ TEST_F(PartEditTest, TheDialogShowsThePositionAndTheFormatsColumnsWithACountedQu
   EXPECT_EQ(shownValues, (std::vector<std::string>{"1", "4", gearbox::kScrew.name, gearbox::kScrew.designation,
                                                    gearbox::kScrew.material, gearbox::kScrew.mass}));
   EXPECT_EQ(shownFlags, (std::vector<int>{1, 0, 1, 1, 1, 1}));
-  EXPECT_TRUE(win::recorder().events("stub").empty());
+  EXPECT_TRUE(bomtest::FolderService::sent.empty());
 }
 
 TEST_F(PartEditTest, AnEditOfNameReachesEveryOccurrenceAndReKeysTheRows) {
@@ -96,7 +112,7 @@ TEST_F(PartEditTest, AnEditOfNameReachesEveryOccurrenceAndReKeysTheRows) {
   EXPECT_EQ(viewRow(rowsOf(first)[1]).key,
             tqNormalizeKey((std::string(gearbox::kNut.name) + gearbox::kNut.designation).c_str()).str());
   EXPECT_EQ(edit.bomsToRefresh.length(), 2);
-  EXPECT_EQ(win::recorder().events("stub").size(), 2u);   // each bill sent for refreshing
+  EXPECT_EQ(refreshRequests(), 2u);   // each bill sent for refreshing
 }
 
 TEST_F(PartEditTest, ANewPositionChangesOnlyTheRow) {
@@ -162,7 +178,7 @@ TEST_F(PartEditTest, AnOutsideChangeOfTheQuantityOnlyQueuesTheCountingBills) {
   ASSERT_EQ(edit.bomsToRefresh.length(), 1);   // the second bill does not hold this screw
   EXPECT_EQ(edit.bomsToRefresh[0], first);
   EXPECT_EQ(attribute(screws[3], "QTY"), "1");   // a quantity is no value of the other parts
-  EXPECT_EQ(win::recorder().events("stub").size(), 1u);
+  EXPECT_EQ(refreshRequests(), 1u);
 }
 
 TEST_F(PartEditTest, WithoutTheListFormatFolderMessage84AndNoDialog) {

@@ -67,7 +67,10 @@ class PartsTest : public BomTest {
     tqKernel().standardName = standard;
   }
   // The parts program answers the test's folder.
-  void serveFolder() { new FolderService(folder.c_str()); }
+  void serveFolder() {
+    FolderService::sent.clear();
+    new FolderService(folder.c_str());
+  }
   void writeFormat(const std::string& name, const std::string& text) {
     ASSERT_TRUE(root.write("formats/" + name, text));
   }

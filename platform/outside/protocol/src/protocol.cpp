@@ -11,7 +11,8 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool namesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  // From the end: generated names ("XAV00000123") share their beginnings.
+  for (size_t i = a.size(); i-- > 0;)
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   return true;
 }

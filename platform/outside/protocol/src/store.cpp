@@ -22,6 +22,8 @@ namespace xavcomm {
 namespace {
 
 constexpr std::string_view kSuffix = ".txt";
+// The empty file that new protocols are linked to until their first change.
+constexpr std::string_view kEmptyFile = ".empty";
 
 // flock on <folder>/.lock for the lifetime of the object. Locks of separate opens exclude each
 // other also inside one process, so threads are serialised as well as processes.
@@ -198,6 +200,22 @@ ParsedFiles& parsedFiles() {
   return files;
 }
 
+// The name counter is rewritten in place with a record of fixed width: replacing the file at
+// each new name would free and allocate a block each time, which is slow on file systems that
+// discard freed blocks. A record torn by a crash reads as no counter: the next name is then the
+// first free one.
+bool writeCounter(const std::string& path, unsigned long next) {
+  char record[16];
+  const int length = std::snprintf(record, sizeof record, "%08lu\n", next);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = ::pwrite(fd, record, static_cast<size_t>(length), 0) == length;
+  const int error = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written) errno = error != 0 ? error : EIO;
+  return written && closed;
+}
+
 bool folderExists(const std::string& folder) {
   std::error_code ec;
   return std::filesystem::is_directory(folder, ec);
@@ -236,6 +254,29 @@ std::optional<Protocol> ProtocolStore::readUnlocked(const std::string& normal) c
   return *protocol;
 }
 
+bool ProtocolStore::createEmptyUnlocked(const std::string& normal, bool shared) const {
+  // An empty protocol is an empty file, whole from its creation on. New names are linked to one
+  // shared empty file, which the store never writes (changes replace a protocol's file): the
+  // first change then replaces a link and frees no file, where a file of its own would be freed
+  // at once (file systems that keep freed files apart make each new file slower by one).
+  const std::string path = filePath(normal);
+  const std::string empty = folder_ + "/" + std::string(kEmptyFile);
+  struct stat st {};
+  const bool linked = shared && ::stat(empty.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+                      ::link(empty.c_str(), path.c_str()) == 0;
+  if (!linked) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || ::close(fd) != 0) return noted(false, true);
+    if (shared) {
+      // The next new names share this one's file (until its first change replaces it).
+      ::unlink(empty.c_str());
+      (void)::link(path.c_str(), empty.c_str());
+    }
+  }
+  parsedFiles().written(path, Protocol{});
+  return true;
+}
+
 bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& content) const {
   const std::string path = filePath(normal);
   removeStaleTemporaries();
@@ -266,7 +307,7 @@ std::optional<std::string> ProtocolStore::newNameUnlocked() const {
     name = buf;
     if (!std::filesystem::exists(filePath(name), ec)) break;
   }
-  if (!win::writeFileAtomic(counterFile, std::to_string(next) + "\n")) {
+  if (!writeCounter(counterFile, next)) {
     noted(false, true);
     return std::nullopt;
   }
@@ -339,7 +380,8 @@ std::optional<std::string> ProtocolStore::create(const Protocol& content) {
   lastError_ = lock.error();
   if (!lock.held()) return std::nullopt;
   auto name = newNameUnlocked();
-  if (!name || !writeUnlocked(*name, content)) return std::nullopt;
+  if (!name) return std::nullopt;
+  if (!(content.empty() ? createEmptyUnlocked(*name, true) : writeUnlocked(*name, content))) return std::nullopt;
   return name;
 }
 
@@ -360,7 +402,7 @@ bool ProtocolStore::open(std::string_view name) {
   removeStaleTemporaries();
   std::error_code ec;
   if (std::filesystem::is_regular_file(filePath(*normal), ec)) return true;
-  return writeUnlocked(*normal, Protocol{});
+  return createEmptyUnlocked(*normal, false);
 }
 
 bool ProtocolStore::write(std::string_view name, const Protocol& content) {

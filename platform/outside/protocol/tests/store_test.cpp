@@ -85,6 +85,42 @@ TEST_F(StoreTest, NewNamesAreUniqueAndShort) {
   EXPECT_EQ(store.read("XAV00000003")->value("S", "k"), "v");
 }
 
+// New protocols share one empty file until their first change: a change reaches only its own
+// protocol, also when the shared file was spoilt by hand.
+TEST_F(StoreTest, NewProtocolsStayApartWhenChanged) {
+  auto a = store.create();
+  auto b = store.create();
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(store.update(*a, [](Protocol& p) {
+    p.put("PartData", "rowId", "7");
+    return true;
+  }));
+  EXPECT_EQ(store.read(*a)->value("PartData", "rowId"), "7");
+  EXPECT_TRUE(store.read(*b)->empty());
+  EXPECT_EQ(root.read("protocols/" + *b + ".txt"), "");
+  ASSERT_TRUE(root.write("protocols/.empty", "[Spoilt]\nk=v\n"));
+  auto c = store.create();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(store.read(*c)->empty());
+  EXPECT_TRUE(store.erase(*b));
+  auto d = store.create();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(store.read(*d)->empty());
+  EXPECT_TRUE(store.read(*c)->empty());
+  EXPECT_EQ(store.list(), (std::vector<std::string>{*a, *c, *d}));
+}
+
+// The counter goes on from a record of any width and is kept with a fixed width.
+TEST_F(StoreTest, NewNamesGoOnFromTheCounter) {
+  ASSERT_TRUE(root.write("protocols/.counter", "41\n"));
+  EXPECT_EQ(store.create(), "XAV00000042");
+  EXPECT_EQ(root.read("protocols/.counter"), "00000042\n");
+  EXPECT_EQ(store.reserveName(), "XAV00000043");
+  EXPECT_EQ(store.create(), "XAV00000044");
+  ASSERT_TRUE(root.write("protocols/.counter", "spoilt"));
+  EXPECT_EQ(store.create(), "XAV00000001");   // the first free name
+}
+
 TEST_F(StoreTest, ASpoiltFileIsLeftAlone) {
   ASSERT_TRUE(root.write("protocols/BAD.txt", "no section here\n"));
   EXPECT_TRUE(store.exists("BAD"));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cad/geometry.h"
@@ -73,4 +74,6 @@ class CTQPartReader {
   AcDbObjectIdArray selection;
   std::vector<std::unique_ptr<CStringList>> keyComponents;
   CMapStringToString tagToVariable;
+  // Every [BomAttribs] set in the section's order with its first tag (sets without tags left out).
+  std::vector<std::pair<CString, CString>> firstTags;
 };

@@ -4,7 +4,9 @@
 // folder (flock on "<folder>/.lock": exclusive; listing takes it shared) and replaces the file
 // atomically, so that processes that change one protocol at once lose nothing, and a read sees
 // a whole file. A protocol parsed once is read again only when its file was replaced. The
-// temporary files of a change that never ended are removed by the next change.
+// temporary files of a change that never ended are removed by the next change. New protocols
+// made under a new name are links to one empty file (".empty") until their first change; the
+// name counter (".counter") is rewritten in place.
 #pragma once
 
 #include <functional>
@@ -66,6 +68,9 @@ class ProtocolStore {
  private:
   std::optional<Protocol> readUnlocked(const std::string& normal) const;
   bool writeUnlocked(const std::string& normal, const Protocol& content) const;
+  // Makes an empty protocol of a name that has no file yet; `shared`: linked to the folder's
+  // shared empty file.
+  bool createEmptyUnlocked(const std::string& normal, bool shared) const;
   std::optional<std::string> newNameUnlocked() const;
 
   // Removes the temporary files of changes that never ended (a process killed while writing);

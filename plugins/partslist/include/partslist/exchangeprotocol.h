@@ -1,0 +1,64 @@
+// CTQExchangeProtocol: the module's handle on one protocol of the outside protocol store, the
+// channel to the list editor. Every call goes through the bound Com_ functions (tqXavFunctions);
+// every failure is told by the result alone.
+#pragma once
+
+#include "mfc/collections.h"
+#include "mfc/cstring.h"
+#include "win/types.h"
+
+// The window a decimal handle text names: null unless the text is a whole positive decimal
+// number naming a live window.
+HWND tqWindowFromText(const char* text);
+
+class CTQExchangeProtocol {
+ public:
+  CTQExchangeProtocol() = default;
+  virtual ~CTQExchangeProtocol();
+  CTQExchangeProtocol(const CTQExchangeProtocol&) = delete;
+  CTQExchangeProtocol& operator=(const CTQExchangeProtocol&) = delete;
+
+  // Opens the named protocol (25 blanks make a new one, whose name the store writes back into
+  // the text); 1 when opened. Empties the order list.
+  int open(CString& protocolName);
+  // Closes the current protocol, then opens a new one with a name chosen by the store.
+  virtual int createNew();
+  // Writes the order list when there is one and closes (keepOpen: only forgets the name).
+  // 0, the name kept, when the store refuses.
+  int close();
+  // Removes the protocol from the store; name emptied, no longer open.
+  int erase();
+
+  int getKeyWord(const char* section, const char* key, CString& value);
+  int putKeyWord(const char* section, const char* key, const char* value);
+  // The key names of a section appended to the list.
+  int getKeyList(const char* section, CStringList& list);
+  int getGlobalData(const char* item, CString& value);
+  int putGlobalData(const char* item, const char* value);
+  // A batch of changes written together at its end (nothing happens when the store has none).
+  void beginChanges();
+  void endChanges();
+  // Attaches another protocol under an identifier and remembers its name in the order list.
+  int putSubProtocol(const char* subProtocol, const char* identifier);
+  // The attached protocols, in writing order when the stored order record fits the store's list.
+  int getSubProtocolList(CStringList& list);
+  int getSubProtocolKey(const char* subProtocol, CString& identifier);
+  // Opens or creates the protocol named in an exchange text "name<@PID>a<@EL>b<@EL>" and stores
+  // its list; 0 when the protocol's owner window is alive (brought to front when asked).
+  virtual int openFromText(const char* text, int bringToFront, int alternativeMarkers);
+
+  static int tqProtocolExists(const char* protocolName);
+  // The text before the list-start marker; 0 when there is none.
+  static int tqSplitExchangeName(const char* text, CString& protocolName, int alternativeMarkers);
+  // The pieces of a ";" list appended (a trailing ";" gives no empty piece).
+  static void splitList(const char* text, CStringList& list);
+
+  int openState = 0;
+  int broughtToFront = 0;
+  CString name;
+  int keepOpen = 0;
+  CString order;
+
+ private:
+  int storeList(const char* text, int alternativeMarkers);
+};

@@ -1,0 +1,328 @@
+// The bill commands that talk to the outside list editor through exchange protocols.
+#include "partslist/bomcommands.h"
+
+#include <string>
+#include <vector>
+
+#include "cad/blocks.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "cad/ucs.h"
+#include "common/moduleapp.h"
+#include "common/rhsrv.h"
+#include "common/uisrv.h"
+#include "filing.h"
+#include "partslist/bomdicts.h"
+#include "partslist/bomobjects.h"
+#include "partslist/dialogs.h"
+#include "partslist/drawing.h"
+#include "partslist/exchangeprotocol.h"
+#include "partslist/formatfile.h"
+#include "partslist/module.h"
+#include "partslist/partcollector.h"
+#include "partslist/partreader.h"
+#include "mfc/app.h"
+#include "win/windows.h"
+
+namespace {
+
+constexpr int kMsgBomNotOpened = 1;
+constexpr int kMsgNoPartData = 3;
+constexpr int kMsgPickFrame = 4;
+constexpr int kMsgSelectParts = 5;
+constexpr int kMsgBomNotCreated = 40;
+constexpr int kMsgFirstWay = 59;
+constexpr int kMsgFurtherWay = 60;
+constexpr int kMsgWayPrompt = 61;
+constexpr int kMsgPartsAdded = 66;
+constexpr int kMsgPartsRemoved = 67;
+constexpr int kMsgNoBom = 76;
+
+enum class Request { edit, refresh };
+
+// Hands the closed protocol to the parts program; without it the request stays unsent.
+void runRequest(const CString& protocolName, bool clearKeys) {
+  TQRhSrv* rh = tqRhSrv();
+  if (!rh) return;
+  if (clearKeys) {
+    tqGetDocKeyMap().RemoveAll();
+    tqGetDocKeyList().RemoveAll();
+  }
+  tqSetDocProtocolName(protocolName);
+  rh->runRequest(protocolName);
+}
+
+int sendBom(AcDbObjectId bomId, Request kind) {
+  CTQExchangeProtocol protocol;
+  if (!protocol.createNew()) return 0;
+  CTQPartCollector collector(bomId);
+  collector.loadCountSettings();
+  const bool edit = kind == Request::edit;
+  const int written = collector.writeRequest(protocol, edit ? 1 : 2, edit ? 0 : 1);
+  const CString name = protocol.name;
+  if (!protocol.close() || !written) return 0;
+  runRequest(name, true);
+  return 1;
+}
+
+enum SelectionWay { kByFrame = 1, kBySelection = 2, kAll = 3 };
+
+// The inserts inside the window a title block's DX (lower left) and DY (upper right) attributes
+// span. RTNORM also when the frame gives no window (nothing is selected then).
+int selectByFrame(AcDbObjectIdArray& ids) {
+  ads_name frame = {0, 0};
+  ads_point at = {0, 0, 0};
+  const int rc = acedEntSel(tqBomMessage(kMsgPickFrame), frame, at);
+  if (rc != RTNORM) return rc;
+  AcGePoint3d dyPosition, dxPosition;
+  double dx = 0, dy = 0, steps = 0;
+  if (tqReadFrameValues(frame, dyPosition, dxPosition, dx, dy, steps) != RTNORM) return RTNORM;
+  ads_point lowerLeft = {dxPosition.x, dxPosition.y, dxPosition.z};
+  ads_point upperRight = {dyPosition.x, dyPosition.y, dyPosition.z};
+  acdbWcs2Ucs(lowerLeft, lowerLeft, false);
+  acdbWcs2Ucs(upperRight, upperRight, false);
+  resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
+  ads_name set;
+  const int found = acedSSGet("_W", lowerLeft, upperRight, filter, set);
+  acutRelRb(filter);
+  if (found == RTNORM) {
+    tqSelectionToIds(set, ids);
+    acedSSFree(set);
+  }
+  return RTNORM;
+}
+
+int selectByUser(AcDbObjectIdArray& ids) {
+  acutPrintf("%s", tqBomMessage(kMsgSelectParts));
+  resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
+  ads_name set;
+  const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+  acutRelRb(filter);
+  if (rc == RTNORM) {
+    tqSelectionToIds(set, ids);
+    acedSSFree(set);
+    return RTNORM;
+  }
+  return rc == RTCAN ? RTCAN : RTNORM;
+}
+
+// Adds (or removes) the selected parts and refreshes the bill's parts lists when asked.
+void changeParts(bool add) {
+  if (tqActivateListEditor()) return;
+  AcDbObjectId bomId;
+  if (!tqChooseBom(bomId)) return;
+  CTQPartReader reader;
+  if (selectByUser(reader.selection) == RTCAN) return;
+  if (!reader.loadKeyDefinition()) return;
+  if (!reader.collectPlaces()) {
+    acutPrintf("%s", tqBomMessage(kMsgNoPartData));
+    return;
+  }
+  const int changed = add ? reader.addPartsToBom(bomId) : reader.removePartsFromBom(bomId);
+  if (changed <= 0) return;
+  acutPrintf(tqBomMessage(add ? kMsgPartsAdded : kMsgPartsRemoved), changed);
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) return;
+  const int tables = bom->countLiveTables();
+  bom->close();
+  if (tables > 0 && tqAskUpdatePartsLists()) tqSendBomForRefresh(bomId);
+}
+
+}  // namespace
+
+int tqActivateListEditor() {
+  CString name = tqGetDocProtocolName();
+  if (name.IsEmpty()) return 0;
+  CTQExchangeProtocol protocol;
+  if (!protocol.open(name)) return 0;
+  CString handle;
+  const int found = protocol.getGlobalData("hwnd", handle);
+  protocol.close();
+  if (!found) return 0;
+  HWND editor = tqWindowFromText(handle);
+  if (!editor) return 0;
+  SetForegroundWindow(editor);
+  ShowWindow(editor, SW_RESTORE);
+  return 1;
+}
+
+int tqChooseBom(AcDbObjectId& bomId) {
+  std::vector<std::string> names;
+  AcDbObjectIdArray ids;
+  if (tqGetBomNamesAndIds(names, ids) != Acad::eOk) {
+    AfxMessageBox(tqBomMessage(kMsgNoBom), MB_OK);
+    return 0;
+  }
+  if (names.empty() || ids.isEmpty()) {
+    acutPrintf("%s", tqBomMessage(kMsgNoBom));
+    return 0;
+  }
+  if (ids.length() == 1) {
+    bomId = ids[0];
+    return 1;
+  }
+  CTQListChoiceDlg dialog(IDD_TQ_BOMCHOOSE);
+  for (const std::string& name : names) dialog.items.AddTail(name.c_str());
+  CTQResourceOverride resources;
+  if (dialog.DoModal() != IDOK || dialog.chosen < 0 || dialog.chosen >= ids.length()) return 0;
+  bomId = ids[dialog.chosen];
+  return 1;
+}
+
+int tqPickBomOfTable(AcDbObjectId& bomId) {
+  ads_name picked = {0, 0};
+  ads_point at = {0, 0, 0};
+  if (acedEntSel("", picked, at) != RTNORM) return 0;
+  AcDbObjectId id;
+  if (acdbGetObjectId(id, picked) != Acad::eOk) return 0;
+  return tqFindBomByTable(id, bomId);
+}
+
+int tqSelectParts(AcDbObjectIdArray& ids) {
+  TQUISrv* ui = tqUISrv();
+  if (!ui) return 0;
+  for (bool first = true;; first = false) {
+    int way = 0;
+    if (!ui->getKword(tqBomMessage(kMsgWayPrompt), tqBomMessage(first ? kMsgFirstWay : kMsgFurtherWay), &way,
+                      nullptr, nullptr, 1))
+      return 0;
+    int rc = RTNORM;
+    if (way == kByFrame) rc = selectByFrame(ids);
+    else if (way == kBySelection) rc = selectByUser(ids);
+    else if (way == kAll) {
+      AcDbObjectIdArray all;
+      tqCollectCurrentSpaceEntities(AcDbBlockReference::desc(), all);
+      for (const AcDbObjectId& id : all)
+        if (!ids.contains(id)) ids.append(id);
+      return 1;
+    } else {
+      return 1;
+    }
+    if (rc == RTCAN) return 0;
+    if (rc == RTERROR) acutPrintf("%s", tqBomMessage(kMsgNoPartData));
+  }
+}
+
+CString tqProposeBomName() {
+  CString proposal;
+  tqDefaultBomName(proposal);
+  std::vector<std::string> names;
+  tqGetBomNames(names);
+  auto taken = [&](const CString& name) {
+    for (const std::string& existing : names)
+      if (existing == name.GetString()) return true;
+    return false;
+  };
+  CString candidate = proposal;
+  for (int i = 1; taken(candidate); ++i) candidate.Format("%s_%i", proposal.GetString(), i);
+  return candidate;
+}
+
+void tqCmdCreateBom() {
+  if (tqActivateListEditor()) return;
+  CTQPartReader reader;
+  if (!tqSelectParts(reader.selection)) return;
+  if (!reader.loadKeyDefinition()) return;
+  if (!reader.collectPlaces()) {
+    acutPrintf("%s", tqBomMessage(kMsgNoPartData));
+    return;
+  }
+  CTQBomNameDlg dialog;
+  if (!tqListFormatsOfStandard(dialog.formats)) return;
+  dialog.name = tqProposeBomName();
+  std::vector<std::string> names;
+  tqGetBomNames(names);
+  for (const std::string& name : names) dialog.bomNames.AddTail(name.c_str());
+  {
+    CTQResourceOverride resources;
+    if (dialog.DoModal() != IDOK) return;
+  }
+  AcDbObjectId bomId;
+  if (tqCreateBom(dialog.name, dialog.format, bomId) != Acad::eOk) {
+    acutPrintf("%s", tqBomMessage(kMsgBomNotCreated));
+    return;
+  }
+  if (reader.addPartsToBom(bomId) > 0) tqSendBomForEdit(bomId);
+}
+
+int tqSendBomForEdit(AcDbObjectId bomId) { return sendBom(bomId, Request::edit); }
+
+int tqSendBomForRefresh(AcDbObjectId bomId) { return sendBom(bomId, Request::refresh); }
+
+void tqCmdEditBom() {
+  if (tqActivateListEditor()) return;
+  AcDbObjectId bomId;
+  if (tqChooseBom(bomId)) tqSendBomForEdit(bomId);
+}
+
+void tqCmdExEditBom() {
+  if (tqActivateListEditor()) return;
+  AcDbObjectId bomId;
+  if (tqPickBomOfTable(bomId)) tqSendBomForEdit(bomId);
+  else tqCmdEditBom();
+}
+
+void tqCmdRefreshPartsList() {
+  if (tqActivateListEditor()) return;
+  AcDbObjectId bomId;
+  if (tqChooseBom(bomId)) tqSendBomForRefresh(bomId);
+}
+
+void tqCmdRefreshExPartsList() {
+  if (tqActivateListEditor()) return;
+  AcDbObjectId bomId;
+  if (tqPickBomOfTable(bomId)) tqSendBomForRefresh(bomId);
+  else tqCmdRefreshPartsList();
+}
+
+void tqCmdAddBomPart() { changeParts(true); }
+
+void tqCmdDelBomPart() { changeParts(false); }
+
+void tqCmdDelBom() {
+  if (tqActivateListEditor()) return;
+  AcDbObjectId bomId;
+  if (!tqChooseBom(bomId)) return;
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) {
+    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    return;
+  }
+  CTQBomDeleteDlg dialog;
+  dialog.bomName = bom->name();
+  AcDbObjectIdArray tableIds;
+  for (const TQPBomEntry& entry : bom->tables()) tableIds.append(entry.tableId);
+  bom->close();
+  {
+    CTQResourceOverride resources;
+    if (dialog.DoModal() != IDOK) return;
+  }
+  // Opened for write before it leaves its dictionary, so a bill that cannot be opened stays
+  // where it is.
+  if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) {
+    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    return;
+  }
+  if (tqRemoveBom(bomId) != Acad::eOk) {
+    bom->close();
+    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    return;
+  }
+  bom->removeAllRows(dialog.deleteLists != 0, dialog.deletePositions != 0);
+  bom->erase();
+  bom->close();
+  if (dialog.deleteLists)
+    for (const AcDbObjectId& id : tableIds) tqEraseObject(id);
+}
+
+void tqCmdBomProperties() {
+  if (tqActivateListEditor()) return;
+  CTQExchangeProtocol protocol;
+  if (!protocol.createNew()) return;
+  if (!protocol.putKeyWord("Globals", "ActionType", "4")) return;
+  CTQPartCollector collector;
+  if (!collector.writeCommonItems(protocol)) return;
+  const CString name = protocol.name;
+  if (protocol.close()) runRequest(name, false);
+}

@@ -1,0 +1,288 @@
+// The commands that hand a bill to the list editor, run in this process against the recording
+// fake store: the request each sends, the editor's open window brought to the front instead, and
+// window handles that name no window.
+#include <string>
+#include <vector>
+
+#include "cad/commandline.h"
+#include "fakestore.h"
+#include "gearbox.h"
+#include "partsfixture.h"
+#include "partslist/bomcommands.h"
+#include "partslist/module.h"
+#include "partslist/partreader.h"
+#include "testsupport/process.h"
+
+namespace {
+
+using bomtest::FakeStore;
+using bomtest::FolderService;
+using bomtest::rowsOf;
+
+class BomCommandsTest : public bomtest::PartsTest {
+ protected:
+  void SetUp() override {
+    PartsTest::SetUp();
+    savedStore = tqXavFunctions();
+    FakeStore::install();
+    serveFolder();
+    gearbox::makeDrawing(db);
+    EXPECT_EQ(tqCreateBom("GEARBOX", "ISO_BOM.dft", bomId), Acad::eOk);
+    tqSetDocProtocolName("");
+  }
+  void TearDown() override {
+    tqXavFunctions() = savedStore;
+    PartsTest::TearDown();
+  }
+  static const std::map<std::string, std::string>& globals(const std::string& name) {
+    return FakeStore::section(name, "Globals");
+  }
+  // The last request's protocol names this window as the list editor's.
+  static void editorWindow(const std::string& handle) {
+    FakeStore::keys["REQ|Globals"]["hwnd"] = handle;
+    tqSetDocProtocolName("REQ");
+  }
+  static std::string text(HWND window) { return std::to_string(reinterpret_cast<uintptr_t>(window)); }
+
+  CTQXavFunctions savedStore;
+  AcDbObjectId bomId;
+};
+
+TEST_F(BomCommandsTest, EditingSendsTheBillAndKeepsTheProtocolOfTheDrawing) {
+  tqGetDocKeyMap().SetAt("1", "2");
+  tqCmdEditBom();
+  ASSERT_EQ(FolderService::sent.size(), 1u);
+  const std::string name = FolderService::sent[0];
+  EXPECT_EQ(globals(name).at("BomName"), "GEARBOX");
+  EXPECT_EQ(globals(name).at("ActionType"), "1");
+  EXPECT_EQ(globals(name).at("BOMActionType"), "0");
+  EXPECT_EQ(std::string(tqGetDocProtocolName()), name);
+  EXPECT_TRUE(tqGetDocKeyMap().IsEmpty());
+
+  tqCmdRefreshPartsList();
+  ASSERT_EQ(FolderService::sent.size(), 2u);
+  EXPECT_EQ(globals(FolderService::sent[1]).at("ActionType"), "2");
+  EXPECT_EQ(globals(FolderService::sent[1]).at("BOMActionType"), "1");
+}
+
+TEST_F(BomCommandsTest, WithoutThePartsProgramTheRequestIsWrittenAndNotSent) {
+  TQRhSrv* service = tqRhSrv();
+  ASSERT_TRUE(tqDelSrvFromList("TQRhSrv"));
+  ASSERT_EQ(tqRhSrv(), nullptr);
+  tqCmdEditBom();
+  EXPECT_TRUE(FolderService::sent.empty());
+  EXPECT_EQ(globals("P1").at("BomName"), "GEARBOX");
+  EXPECT_TRUE(tqGetDocProtocolName().IsEmpty());
+  delete service;
+}
+
+TEST_F(BomCommandsTest, PropertiesAskOnlyForTheCommonItems) {
+  tqGetDocKeyMap().SetAt("1", "2");
+  tqCmdBomProperties();
+  ASSERT_EQ(FolderService::sent.size(), 1u);
+  const std::string name = FolderService::sent[0];
+  EXPECT_EQ(globals(name).at("ActionType"), "4");
+  EXPECT_EQ(globals(name).count("BomName"), 0u);
+  EXPECT_EQ(globals(name).at("Language"), "NO");
+  EXPECT_EQ(FakeStore::section(name, "Main").at("DataFile"), "vornel");
+  EXPECT_FALSE(tqGetDocKeyMap().IsEmpty());   // the properties request keeps the row keys
+}
+
+TEST_F(BomCommandsTest, AnOpenListEditorIsBroughtToTheFrontInstead) {
+  HWND editor = win::createWindow(nullptr);
+  ShowWindow(editor, SW_HIDE);
+  editorWindow(text(editor));
+  const struct {
+    const char* name;
+    void (*body)();
+  } commands[] = {{"edit", tqCmdEditBom},          {"exedit", tqCmdExEditBom},   {"add", tqCmdAddBomPart},
+                  {"remove", tqCmdDelBomPart},     {"delete", tqCmdDelBom},      {"properties", tqCmdBomProperties},
+                  {"refresh", tqCmdRefreshPartsList}, {"exrefresh", tqCmdRefreshExPartsList}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    win::recorder().clear();
+    c.body();
+    EXPECT_TRUE(FolderService::sent.empty());
+    EXPECT_EQ(GetForegroundWindow(), editor);
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_EQ(win::recorder().events("windowcall").size(), 2u);
+  }
+  EXPECT_EQ(rowsOf(bomId).size(), 0u);
+  AcDbObjectId found;
+  EXPECT_TRUE(tqFindBomByName("GEARBOX", found));
+
+  // Once the editor has closed the commands run.
+  win::destroyWindow(editor);
+  tqCmdEditBom();
+  EXPECT_EQ(FolderService::sent.size(), 1u);
+}
+
+TEST_F(BomCommandsTest, AHandleThatNamesNoWindowIsNeverUsed) {
+  HWND closed = win::createWindow(nullptr);
+  win::destroyWindow(closed);
+  for (const std::string& handle : {std::string("abc"), std::string("0"), text(closed)}) {
+    SCOPED_TRACE(handle);
+    FolderService::sent.clear();
+    editorWindow(handle);
+    win::recorder().clear();
+    tqCmdEditBom();
+    EXPECT_EQ(FolderService::sent.size(), 1u);
+    EXPECT_TRUE(win::recorder().events("windowcall").empty());
+  }
+}
+
+TEST_F(BomCommandsTest, AddedPartsAreCountedAndNoneSendsNothing) {
+  // Two screws picked: one row with two occurrences.
+  cad::commandLine().addScript("25,20\n65,20\n\n");
+  tqCmdAddBomPart();
+  char expected[128];
+  std::snprintf(expected, sizeof expected, bomtest::message(66).c_str(), 2);
+  EXPECT_NE(transcript().find(expected), std::string::npos);
+  ASSERT_EQ(rowsOf(bomId).size(), 1u);
+  EXPECT_TRUE(FolderService::sent.empty());   // the bill has no parts list to refresh
+
+  // Nothing selected: no count.
+  cad::commandLine().clearTranscript();
+  cad::commandLine().addScript("\n");
+  tqCmdAddBomPart();
+  EXPECT_EQ(transcript().find("part(s) added"), std::string::npos);
+  EXPECT_EQ(rowsOf(bomId).size(), 1u);
+
+  cad::commandLine().clearTranscript();
+  cad::commandLine().addScript("25,20\n\n");
+  tqCmdDelBomPart();
+  std::snprintf(expected, sizeof expected, bomtest::message(67).c_str(), 1);
+  EXPECT_NE(transcript().find(expected), std::string::npos);
+  EXPECT_TRUE(FolderService::sent.empty());
+}
+
+TEST_F(BomCommandsTest, DeletingABillErasesItAndCancelKeepsIt) {
+  uiLines({"click 2"});
+  tqCmdDelBom();
+  AcDbObjectId found;
+  EXPECT_TRUE(tqFindBomByName("GEARBOX", found));
+
+  uiLines({"click 1"});
+  tqCmdDelBom();
+  EXPECT_FALSE(tqFindBomByName("GEARBOX", found));
+  AcDbObject* bill = nullptr;
+  EXPECT_EQ(acdbOpenObject(bill, bomId, AcDb::kForRead), Acad::eWasErased);
+}
+
+TEST_F(BomCommandsTest, NoBillSaysSoAndPickingEmptySpaceFallsBackToTheList) {
+  cad::commandLine().addScript("900,900\n");
+  tqCmdExEditBom();   // one bill: the list chooses it without a question
+  EXPECT_EQ(FolderService::sent.size(), 1u);
+
+  uiLines({"click 1"});
+  tqCmdDelBom();
+  cad::commandLine().clearTranscript();
+  tqCmdEditBom();
+  EXPECT_NE(transcript().find(bomtest::message(76)), std::string::npos);
+  EXPECT_EQ(FolderService::sent.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class CreateBomTest : public BomCommandsTest {
+ protected:
+  void SetUp() override {
+    BomCommandsTest::SetUp();
+    writeFormat("ISO_BOM.dft",
+                testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft"));
+  }
+};
+
+TEST_F(CreateBomTest, AllPartsMakeANewBillThatIsSentForEditing) {
+  cad::commandLine().addScript("All\n");
+  uiLines({"set 1000 DRIVE", "click 1"});
+  tqCmdCreateBom();
+  AcDbObjectId drive;
+  ASSERT_TRUE(tqFindBomByName("DRIVE", drive));
+  EXPECT_EQ(rowsOf(drive).size(), 5u);
+  ASSERT_EQ(FolderService::sent.size(), 1u);
+  const std::string name = FolderService::sent[0];
+  EXPECT_EQ(globals(name).at("BomName"), "DRIVE");
+  EXPECT_EQ(globals(name).at("FormatFile"), "ISO_BOM.dft");
+  EXPECT_EQ(FakeStore::section(name, "BOMRows").size(), 5u);
+}
+
+TEST_F(CreateBomTest, ExitOrCancelMakesNoBill) {
+  for (const char* answer : {"eXit\n", "^C\n"}) {
+    SCOPED_TRACE(answer);
+    cad::commandLine().addScript(answer);
+    tqCmdCreateBom();
+    std::vector<std::string> names;
+    tqGetBomNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"GEARBOX"}));
+    EXPECT_TRUE(FolderService::sent.empty());
+  }
+}
+
+TEST_F(CreateBomTest, WithoutThePartsProgramTheCommandSaysSoAndWritesNothing) {
+  TQRhSrv* service = tqRhSrv();
+  ASSERT_TRUE(tqDelSrvFromList("TQRhSrv"));
+  cad::commandLine().addScript("All\n");
+  tqCmdCreateBom();
+  EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
+  EXPECT_EQ(FakeStore::created, 0);
+  std::vector<std::string> names;
+  tqGetBomNames(names);
+  EXPECT_EQ(names.size(), 1u);
+  delete service;
+}
+
+TEST_F(CreateBomTest, TheProposedNameSkipsNamesOfBills) {
+  CString drawing;
+  ASSERT_TRUE(tqDefaultBomName(drawing));
+  EXPECT_EQ(tqProposeBomName(), drawing);
+  AcDbObjectId id;
+  ASSERT_EQ(tqCreateBom(drawing, "ISO_BOM.dft", id), Acad::eOk);
+  ASSERT_EQ(tqCreateBom(drawing + "_1", "ISO_BOM.dft", id), Acad::eOk);
+  EXPECT_EQ(tqProposeBomName(), drawing + "_2");
+}
+
+}  // namespace
+
+namespace {
+
+// A title block whose DX attribute lies at the lower-left and DY at the upper-right corner of
+// the sheet's window: the standard parts inside it are chosen, the unit at its corner is not.
+TEST_F(CreateBomTest, AFrameChoosesThePartsInsideItsWindow) {
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* block = new AcDbBlockTableRecord;
+  block->setName("SHEET");
+  AcDbObjectId blockId;
+  ASSERT_EQ(table->add(blockId, block), Acad::eOk);
+  table->close();
+  for (const auto& [tag, at] : {std::pair<const char*, AcGePoint3d>{"DX", AcGePoint3d(0, -10, 0)},
+                                {"DY", AcGePoint3d(195, 95, 0)}}) {
+    auto* def = new AcDbAttributeDefinition(at, "", tag, "");
+    def->setHeight(2.5);
+    block->appendAcDbEntity(def);
+    def->close();
+  }
+  block->close();
+  const AcDbObjectId frame = insert(blockId, AcGePoint3d(0, 0, 0));
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, frame, AcDb::kForWrite), Acad::eOk);
+  CMapStringToString values;
+  values.SetAt("DX", "200");
+  values.SetAt("DY", "100");
+  tqAddAttributesFromDefinitions(ref, values, 1.0);
+  ref->close();
+  char handle[17];
+  frame.handle().getIntoAsciiBuffer(handle);
+
+  cad::commandLine().addScript(std::string("Frame\n#") + handle + "\neXit\n");
+  uiLines({"set 1000 SHEET", "click 1"});
+  tqCmdCreateBom();
+  AcDbObjectId sheet;
+  ASSERT_TRUE(tqFindBomByName("SHEET", sheet)) << transcript();
+  EXPECT_EQ(rowsOf(sheet).size(), 4u);   // screw, washer, nut and key; not the shaft unit
+}
+
+}  // namespace
