@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "win/paths.h"
@@ -73,7 +74,10 @@ std::vector<std::string> tqSplitOptbarList(const std::string& text, char separat
 
 bool OptbarLayoutCache::load(const std::string& path) {
   if (isCached(path)) return true;
-  std::ifstream in(win::nativePath(path));
+  const std::string native = win::nativePath(path);
+  std::error_code error;
+  if (std::filesystem::is_directory(native, error)) return false;
+  std::ifstream in(native);
   if (!in) return false;
   const size_t old = m_lines.size();
   for (std::string line; std::getline(in, line);) {

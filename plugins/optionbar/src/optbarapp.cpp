@@ -80,12 +80,21 @@ BOOL COptbarApp::initApplication() {
   return TRUE;
 }
 
-int COptbarApp::ExitInstance() {
+void COptbarApp::reset() {
   if (current) {
     CTQOptionBarDlg* bar = current;
     current = nullptr;
     bar->DestroyWindow();
   }
+  layouts = OptbarLayoutCache();
+  m_values.clear();
+  saved = OptbarRequest();
+  temporaryShown = 0;
+  enabled = 1;
+}
+
+int COptbarApp::ExitInstance() {
+  reset();
   mfc::registerResources(m_hModule, nullptr);
   if (g_serviceAlive && tqDeleteService("OptbarSrv")) g_serviceAlive = 0;
   return CTQModuleApp::ExitInstance();

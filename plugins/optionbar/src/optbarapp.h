@@ -33,6 +33,8 @@ class COptbarApp : public CTQModuleApp {
   // The value stored under the name (any case); false when there is none.
   bool lookupValue(const std::string& name, std::string& value) const;
   void setNamedValue(const std::string& name, const std::string& value);
+  // Closes the toolbar and forgets the cache, the values and the saved request (module exit).
+  void reset();
   // A variable of a layout entry: named value, then AutoLISP string symbol, then the registry's
   // "General" key (an empty name reads the key's unnamed value only).
   std::string resolveVariable(const std::string& name) const;

@@ -168,11 +168,12 @@ void CTQOptionBarDlg::placeCombo(const OptbarEntry& entry, int& x, int y, CRect&
 BOOL CTQOptionBarDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   COptbarApp& app = tqOptbarApp();
-  CWnd* measure = GetDlgItem(IDC_TQ_OPTBAR_MEASURE);
+  auto* measure = dynamic_cast<CComboBox*>(GetDlgItem(IDC_TQ_OPTBAR_MEASURE));
   if (measure) {
+    // The closed combo box: its selection field and a 3-pixel frame above and below.
     CRect r;
     measure->GetWindowRect(&r);
-    m_rowHeight = std::max(24, static_cast<int>(r.Height()));
+    m_rowHeight = std::max(24, measure->GetItemHeight(-1) + 6);
     m_comboExtra = r.Width();
     measure->SetWindowPos(nullptr, 2000, 2000, 1, 1, SWP_NOZORDER);
   }
