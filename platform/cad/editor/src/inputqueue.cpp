@@ -161,7 +161,10 @@ void Input::takeDirectives(bool atRead) {
     // The host's own lines wait for the next read, so that they act between two answers.
     std::string word, rest;
     bool host = c == '%' && hostScriptLine(line, word, rest);
-    if (host && !atRead) return;
+    // A line aimed at a modeless window waits as well: it looks at the window the running
+    // prompt shows.
+    const bool waits = host || (c == '%' && word == "WINDOW");
+    if (waits && !atRead) return;
     mPos = end < mBuf.size() ? end + 1 : end;
     if (host) runHostScriptLine(word, rest);
     else if (c == '%') handleDialogLine(line);

@@ -18,8 +18,8 @@
 // A line that names an unknown drawing or key, or comes while a command runs where it needs the
 // Command prompt, fails with a message naming it and changes nothing.
 // "%" lines are taken when the input reaches them: at the start of the script and after each
-// answer that ends a line; the host's own lines wait until the input is read next, so that they
-// act between the answers around them. An input that has run out answers like Escape; code that keeps asking
+// answer that ends a line; the host's own lines and "%window" (with the lines after it) wait
+// until the input is read next, so that they act between the answers around them. An input that has run out answers like Escape; code that keeps asking
 // after that (a thousand answers in a row) makes the host end with exit status 3.
 #pragma once
 
