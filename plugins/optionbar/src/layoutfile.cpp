@@ -89,6 +89,9 @@ bool OptbarLayoutCache::load(const std::string& path) {
   if (m_lines.size() > old) {
     m_lines.push_back(kEndMark);
     m_index[path] = static_cast<int>(old);
+    auto& sections = m_sections[static_cast<int>(old)];
+    for (size_t n = old; n + 1 < m_lines.size(); ++n)
+      if (m_lines[n].compare(0, 3, "***") == 0) sections.emplace(tqOptbarUpper(m_lines[n]), static_cast<int>(n) + 1);
   }
   return true;
 }
@@ -101,10 +104,10 @@ const std::string* OptbarLayoutCache::line(int n) const {
 int OptbarLayoutCache::findSection(const std::string& path, const std::string& section) const {
   auto found = m_index.find(path);
   if (found == m_index.end()) return -1;
-  const std::string wanted = tqOptbarUpper("***" + section);
-  for (int n = found->second; const std::string* text = line(n); ++n)
-    if (tqOptbarUpper(*text) == wanted) return n + 1;
-  return -1;
+  auto sections = m_sections.find(found->second);
+  if (sections == m_sections.end()) return -1;
+  auto at = sections->second.find(tqOptbarUpper("***" + section));
+  return at == sections->second.end() ? -1 : at->second;
 }
 
 bool tqParseOptbarTitle(const std::string& line, std::string& caption, std::string& closeAction) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Layout lines of every file read, each file followed by the end mark.
@@ -26,6 +27,9 @@ class OptbarLayoutCache {
  private:
   std::vector<std::string> m_lines;
   std::map<std::string, int> m_index;
+  // Per file (by its first line): the upper-cased section line -> the line after its first
+  // occurrence, so that a lookup does not walk the file.
+  std::unordered_map<int, std::unordered_map<std::string, int>> m_sections;
 };
 
 // One entry line of a section.

@@ -1,0 +1,78 @@
+// The option toolbar's requests against an option.mnu of 2 000 sections: 10 000 section
+// requests (the cache, not the file, is read after the first) parsed as the window builds them,
+// which should stay under 100 ms; and 10 000 whole shows with their windows for comparison.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "cad/commandline.h"
+#include "cad/documents.h"
+#include "common/wrappers.h"
+#include "core/kernel.h"
+#include "core/kernelsrv_impl.h"
+#include "core/registry.h"
+#include "layoutfile.h"
+#include "optbarapp.h"
+#include "optbarresources.h"
+#include "win/paths.h"
+#include "win/testing.h"
+
+namespace {
+
+constexpr int kSections = 2000;
+constexpr int kRequests = 10000;
+
+std::string bigLayout() {
+  std::string text = "; generated\n";
+  for (int n = 0; n < kSections; ++n) {
+    const std::string name = "CMD" + std::to_string(n);
+    text += "***" + name + "\n[" + name + "]_close\n[One]1;\n[Two]2;\n[--]\n[Three]3;\n[**]\n[Four]4;\n";
+  }
+  return text;
+}
+
+void BM_SectionRequests(benchmark::State& state) {
+  win::test::TempRoot root;
+  root.write("bin/option.mnu", bigLayout());
+  const std::string path = root.native("bin/option.mnu");
+  size_t entries = 0;
+  for (auto _ : state) {
+    OptbarLayoutCache cache;
+    for (int i = 0; i < kRequests; ++i) {
+      if (!cache.load(path)) state.SkipWithError("layout file not read");
+      const int line = cache.findSection(path, "cmd" + std::to_string((i * 7919) % kSections));
+      entries += tqReadOptbarSection(cache, line).entries.size();
+    }
+  }
+  benchmark::DoNotOptimize(entries);
+}
+BENCHMARK(BM_SectionRequests)->Unit(benchmark::kMillisecond);
+
+void BM_WholeShows(benchmark::State& state) {
+  win::test::TempRoot root;
+  root.write("bin/option.mnu", bigLayout());
+  cad::resetEditorState();
+  tqAddSrvToList = TQAddSrvToList;
+  tqGetSrv = TQGetSrv;
+  tqDelSrvFromList = TQDelSrvFromList;
+  new CTQKernelSrv;
+  auto* service = new OptbarService;
+  tqKernel().homeDir = win::windowsPath(root.native("bin")).c_str();
+  const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7700);
+  mfc::registerResources(module, &tqOptbarResources());
+  AfxSetResourceHandle(module);
+  for (auto _ : state) {
+    for (int i = 0; i < kRequests; ++i)
+      service->showMenuForPrompt(nullptr, ("CMD" + std::to_string((i * 7919) % kSections)).c_str(), nullptr,
+                                 nullptr, 0);
+    service->hide();
+  }
+  tqOptbarApp().reset();
+  tqDestroyKernel();
+  tqSweepServiceRegistry();
+}
+BENCHMARK(BM_WholeShows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
