@@ -1,11 +1,14 @@
 // The layout file: the line cache over several files, the section lookup, the entry and title
-// parser over its odd forms, the '|' lists and the combo contents with their first choice.
+// parser over its odd forms, the '|' lists, the combo contents with their first choice, and the
+// shipped layout file.
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "layoutfile.h"
+#include "testsupport/process.h"
 #include "win/testing.h"
 
 namespace {
@@ -209,6 +212,47 @@ TEST_F(ComboContentsTest, EntriesWithoutTheirPiecesOrSwitchedOffAreDropped) {
   EXPECT_TRUE(contents("[_ComboSet(\"\",D:S)]N").dropped);       // no label
   EXPECT_TRUE(contents("[_ComboSet(\"L\",D:S)]").dropped);       // no NAME
   EXPECT_FALSE(contents("[_ComboSet(\"L\",NONE:S)]N").dropped);  // an empty display list is kept
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped option.mnu: every section the host commands and the drafting and dimensioning
+// prompts ask for is there with a title, and each combo box lists values from torqvane.cfg
+// [Environment] (the values the core hands over at a drawing start).
+TEST(ShippedLayoutTest, SectionsInUseExistAndTheirCombosHaveValues) {
+  const std::string source = testsupport::env("TORQVANE_SOURCE") + "/data/bin/";
+  std::map<std::string, std::string> environment;
+  std::istringstream cfg(testsupport::readText(source + "torqvane.cfg"));
+  bool inEnvironment = false;
+  for (std::string line; std::getline(cfg, line);) {
+    if (!line.empty() && line[0] == '[') inEnvironment = line == "[Environment]";
+    const size_t eq = line.find('=');
+    if (inEnvironment && eq != std::string::npos) environment[tqOptbarUpper(line.substr(0, eq))] = line.substr(eq + 1);
+  }
+  ASSERT_FALSE(environment.empty());
+  OptbarLayoutCache cache;
+  const std::string path = source + "option.mnu";
+  ASSERT_TRUE(cache.load(path));
+  for (const char* name : {"LINE", "CIRCLE", "ARC", "PLINE", "DTEXT", "MOVE", "COPY", "ZOOM", "UNDO", "ZIGZAGLINE",
+                           "DETAIL", "GETDIAMETER", "GETDISTANCE", "GETRADIUS", "GETANGLE", "GETTOLERANCE", "MOVEX",
+                           "MOVEY", "MOVEZ", "MOVEANDROT", "COPYANDROT", "HATCHMAN", "HATCHMANPROP", "POINTAID"}) {
+    SCOPED_TRACE(name);
+    const int line = cache.findSection(path, name);
+    ASSERT_GE(line, 0);
+    const OptbarSection section = tqReadOptbarSection(cache, line);
+    EXPECT_TRUE(section.titleSet);
+    EXPECT_FALSE(section.entries.empty());
+    for (const OptbarEntry& entry : section.entries) {
+      if (entry.kind != OptbarEntry::kCombo) continue;
+      const OptbarComboContents combo = tqOptbarComboContents(
+          entry, [&](const std::string& n) { return environment.count(tqOptbarUpper(n)) ? environment[tqOptbarUpper(n)] : ""; },
+          [](const std::string&, std::string&) { return false; });
+      EXPECT_FALSE(combo.dropped) << entry.display;
+      EXPECT_GE(combo.display.size(), 5u) << entry.display;
+    }
+  }
 }
 
 }  // namespace
