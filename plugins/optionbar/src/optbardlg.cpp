@@ -50,6 +50,7 @@ void CTQBarButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
 void CTQBarButton::PostNcDestroy() { delete this; }
 void CTQBarCombo::PostNcDestroy() { delete this; }
 void CTQBarComboEdit::PostNcDestroy() { delete this; }
+void CTQBarLabel::PostNcDestroy() { delete this; }
 
 // --- Window --------------------------------------------------------------------------------------
 
@@ -111,9 +112,10 @@ void CTQOptionBarDlg::placeCombo(const OptbarEntry& entry, int& x, int y, CRect&
     return;
   }
   const int labelWidth = textWidth(entry.caption, IDC_TQ_OPTBAR_DEFAULT);
-  auto* label = new CStatic;
-  label->Create(entry.caption.c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHT,
-                CRect(x, y + 4, x + labelWidth, y + 4 + m_rowHeight), this);
+  auto* label = new CTQBarLabel;
+  if (!label->Create(entry.caption.c_str(), WS_CHILD | WS_VISIBLE | SS_RIGHT,
+                     CRect(x, y + 4, x + labelWidth, y + 4 + m_rowHeight), this))
+    delete label;
   x += labelWidth + kGap;
 
   const int id = kOptbarFirstItemId + static_cast<int>(m_items.size());

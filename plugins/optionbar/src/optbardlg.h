@@ -46,6 +46,12 @@ class CTQBarCombo : public CComboBox {
   void PostNcDestroy() override;
 };
 
+// A combo box's label; deletes itself with its window.
+class CTQBarLabel : public CStatic {
+ public:
+  void PostNcDestroy() override;
+};
+
 // The edit field of an editable toolbar combo box.
 class CTQBarComboEdit : public CEdit {
  public:

@@ -247,7 +247,11 @@ TEST(ShippedLayoutTest, SectionsInUseExistAndTheirCombosHaveValues) {
     for (const OptbarEntry& entry : section.entries) {
       if (entry.kind != OptbarEntry::kCombo) continue;
       const OptbarComboContents combo = tqOptbarComboContents(
-          entry, [&](const std::string& n) { return environment.count(tqOptbarUpper(n)) ? environment[tqOptbarUpper(n)] : ""; },
+          entry,
+          [&](const std::string& n) {
+            auto found = environment.find(tqOptbarUpper(n));
+            return found == environment.end() ? std::string() : found->second;
+          },
           [](const std::string&, std::string&) { return false; });
       EXPECT_FALSE(combo.dropped) << entry.display;
       EXPECT_GE(combo.display.size(), 5u) << entry.display;
