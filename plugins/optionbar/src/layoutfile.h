@@ -46,6 +46,16 @@ struct OptbarEntry {
   std::string picture;      // picture or picture-button name
 };
 
+// One control's record, as the toolbar keeps it for its actions.
+struct OptbarItem {
+  enum Kind { kButton = 1, kSendCombo = 2, kSetCombo = 3 };
+  int kind = kButton;
+  std::string text;        // button action, or the combo's NAME/action
+  std::string indexText;   // 1-based chosen entry, "0" for free text
+  std::string value;       // chosen send value or typed text
+  std::vector<std::string> sendValues;
+};
+
 // A section as the toolbar builds it: the title line and the entries after it.
 struct OptbarSection {
   bool hasTitle = false;   // false: no title line before the section ended

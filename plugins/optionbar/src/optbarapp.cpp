@@ -11,6 +11,7 @@
 #include "cad/modules.h"
 #include "cad/resbuf.h"
 #include "common/kernelsrv.h"
+#include "follow.h"
 #include "optbardlg.h"
 #include "optbarresources.h"
 #include "win/registry.h"
@@ -38,7 +39,7 @@ OptbarService::OptbarService() {
 
 int OptbarService::showForCommand(const char* keywords, const char* caption, int temporary) {
   COptbarApp& app = tqOptbarApp();
-  app.enabled = 0;
+  if (!tqOptbarInsideTimer()) app.setFollowing(0);   // the caller owns the toolbar now
   return app.showBar({"", "", text(keywords), text(caption)}, temporary);
 }
 
@@ -53,13 +54,13 @@ int OptbarService::showMenuForPrompt(const char* layoutFile, const char* section
     if (kernel && kernel->findFile("option.mnu", found)) path = found.GetString();
     else path = app.moduleFolder() + "option.mnu";
   }
-  app.enabled = 0;
+  if (!tqOptbarInsideTimer()) app.setFollowing(0);
   return app.showBar({path, text(section), text(keywords), text(caption)}, temporary);
 }
 
 void OptbarService::hide() {
   COptbarApp& app = tqOptbarApp();
-  app.enabled = 1;
+  app.setFollowing(1);
   app.restoreOrClose();
 }
 
@@ -74,7 +75,10 @@ BOOL COptbarApp::initServices() {
 
 BOOL COptbarApp::initApplication() {
   mfc::registerResources(m_hModule, &tqOptbarResources());
-  enabled = 1;
+  if (!m_pEventHandler) m_pEventHandler = new COptbarEventHandler;
+  setFollowing(1);
+  // The module's own profile (optbar.ini) keeps the distances measured for the toolbar.
+  if (!m_pszExeName) SetExeName("optbar");
   hostWindow = adsw_acadMainWnd();
   loadPosition();
   return TRUE;
@@ -86,11 +90,18 @@ void COptbarApp::reset() {
     current = nullptr;
     bar->DestroyWindow();
   }
+  tqOptbarStopFollowing();
   layouts = OptbarLayoutCache();
   m_values.clear();
   saved = OptbarRequest();
   temporaryShown = 0;
-  enabled = 1;
+  setFollowing(1);
+}
+
+COptbarEventHandler* COptbarApp::follower() const { return dynamic_cast<COptbarEventHandler*>(m_pEventHandler); }
+
+void COptbarApp::setFollowing(int enabled) {
+  if (COptbarEventHandler* handler = follower()) handler->enabled = enabled;
 }
 
 int COptbarApp::ExitInstance() {
@@ -124,7 +135,8 @@ int COptbarApp::showBar(const OptbarRequest& request, int temporary) {
     delete bar;
     return 0;
   }
-  if (hostWindow) SetForegroundWindow(hostWindow);
+  // The keyboard stays with the host.
+  if (hostWindow && GetForegroundWindow() != hostWindow) SetForegroundWindow(hostWindow);
   current = bar;
   bar->ShowWindow(SW_HIDE);
   if (!bar->IsWindowVisible()) bar->ShowWindow(SW_SHOWNOACTIVATE);
@@ -206,4 +218,12 @@ void COptbarApp::savePosition(int x, int y) {
   kernel->setRegStringAbs(HKEY_CURRENT_USER, kOptbarRegKey, "LastX", number);
   std::snprintf(number, sizeof number, "%d", y);
   kernel->setRegStringAbs(HKEY_CURRENT_USER, kOptbarRegKey, "LastY", number);
+}
+
+void COptbarApp::setPendingDistance(const std::string& text) {
+  if (!current) return;
+  std::string name;
+  const std::string section = current->section();
+  if (!current->receiveDistance(text, name)) return;
+  WriteProfileString(section.c_str(), name.c_str(), text.c_str());
 }

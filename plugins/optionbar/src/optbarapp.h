@@ -11,6 +11,7 @@
 #include "layoutfile.h"
 
 class CTQOptionBarDlg;
+class COptbarEventHandler;
 
 // The four fields of a toolbar request.
 struct OptbarRequest {
@@ -20,7 +21,7 @@ struct OptbarRequest {
 class COptbarApp : public CTQModuleApp {
  public:
   BOOL initServices() override;
-  // The host window and the saved position; 1.
+  // The event handler that follows host commands, the host window and the saved position; 1.
   BOOL initApplication() override;
   int ExitInstance() override;
 
@@ -33,7 +34,8 @@ class COptbarApp : public CTQModuleApp {
   // The value stored under the name (any case); false when there is none.
   bool lookupValue(const std::string& name, std::string& value) const;
   void setNamedValue(const std::string& name, const std::string& value);
-  // Closes the toolbar and forgets the cache, the values and the saved request (module exit).
+  // Closes the toolbar, stops following and forgets the cache, the values and the saved request
+  // (module exit).
   void reset();
   // A variable of a layout entry: named value, then AutoLISP string symbol, then the registry's
   // "General" key (an empty name reads the key's unnamed value only).
@@ -43,12 +45,20 @@ class COptbarApp : public CTQModuleApp {
 
   void loadPosition();
   void savePosition(int x, int y);
+  // DIST has measured a distance: it goes into the combo box of the toolbar that asked for it,
+  // and into the module's profile under the toolbar's section and the combo box's NAME.
+  void setPendingDistance(const std::string& text);
+
+  // The event handler (null before the start).
+  COptbarEventHandler* follower() const;
+  // Sets whether the toolbar follows host commands (no handler: nothing).
+  void setFollowing(int enabled);
 
   // Forgets the toolbar window (it is being destroyed by other means than a new show).
   void forgetBar(CTQOptionBarDlg* bar);
 
-  // The service's ownership flag: 1 while the toolbar may follow host commands.
-  int enabled = 1;
+  // Elapse of the follow timer in milliseconds; nothing assigns it.
+  unsigned followElapse = 0;
   int lastX = 0, lastY = 0;
   OptbarLayoutCache layouts;
   CTQOptionBarDlg* current = nullptr;

@@ -1,5 +1,5 @@
 // The toolbar window: building its controls from a request, its size and place, the owner-drawn
-// buttons, and the window messages that are not actions.
+// buttons, and the window messages that are not actions (those are in optbaractions.cpp).
 #include "optbardlg.h"
 
 #include <algorithm>
@@ -51,6 +51,10 @@ void CTQBarButton::PostNcDestroy() { delete this; }
 void CTQBarCombo::PostNcDestroy() { delete this; }
 void CTQBarComboEdit::PostNcDestroy() { delete this; }
 void CTQBarLabel::PostNcDestroy() { delete this; }
+
+CTQBarCombo* CTQOptionBarDlg::combo(int item) const {
+  return dynamic_cast<CTQBarCombo*>(GetDlgItem(kOptbarFirstItemId + item));
+}
 
 // --- Window --------------------------------------------------------------------------------------
 
@@ -249,16 +253,6 @@ BOOL CTQOptionBarDlg::OnInitDialog() {
   return FALSE;
 }
 
-BOOL CTQOptionBarDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_TQ_OPTBAR_DEFAULT) return TRUE;
-  return CDialog::OnCommand(wParam, lParam);
-}
-
-LRESULT CTQOptionBarDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kOptbarFocusQuery) return m_focusFlag;
-  return CDialog::WindowProc(msg, wParam, lParam);
-}
-
 void CTQOptionBarDlg::OnMove(int x, int y) {
   CDialog::OnMove(x, y);
   if (!IsWindowVisible()) return;
@@ -267,7 +261,6 @@ void CTQOptionBarDlg::OnMove(int x, int y) {
   tqOptbarApp().savePosition(rect.left, rect.top);
 }
 
-void CTQOptionBarDlg::OnClose() { DestroyWindow(); }
 void CTQOptionBarDlg::OnCancel() {}
 void CTQOptionBarDlg::OnOK() {}
 

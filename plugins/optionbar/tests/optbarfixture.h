@@ -1,9 +1,11 @@
 // The option toolbar in this process: the core's kernel service over a temporary installation
 // whose bin/ holds the test's option.mnu, the toolbar's resources current, the toolbar service
-// registered, and the application object's state fresh for every test.
+// registered with its event handler, and the application object's state fresh for every test.
+// The utility service, when a test makes one, keeps what the toolbar sends to the command line.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include "core/kernel.h"
 #include "core/registry.h"
 #include "core/kernelsrv_impl.h"
+#include "core/utilssrv_impl.h"
+#include "follow.h"
 #include "optbarapp.h"
 #include "optbardlg.h"
 #include "optbarresources.h"
@@ -22,6 +26,17 @@
 namespace optbartest {
 
 const HINSTANCE kOptbarModule = reinterpret_cast<HINSTANCE>(0x7700);
+
+// The core's utility service, keeping the texts sent and whether a line feed was asked for.
+class SentCommands : public CTQUtilsSrv {
+ public:
+  void sendCommand(CString text, int addNewline) override {
+    sent.push_back(text.str());
+    if (addNewline) newlines.push_back(text.str());
+  }
+  std::vector<std::string> sent;
+  std::vector<std::string> newlines;
+};
 
 class OptbarTest : public ::testing::Test {
  protected:
@@ -36,6 +51,7 @@ class OptbarTest : public ::testing::Test {
     mfc::registerResources(kOptbarModule, &tqOptbarResources());
     savedResources = AfxGetResourceHandle();
     AfxSetResourceHandle(kOptbarModule);
+    if (!app().follower()) app().m_pEventHandler = new COptbarEventHandler;
     app().reset();
     app().hostWindow = nullptr;
     app().lastX = app().lastY = 0;
@@ -54,6 +70,7 @@ class OptbarTest : public ::testing::Test {
   }
 
   static COptbarApp& app() { return tqOptbarApp(); }
+  static int following() { return app().follower()->enabled; }
   void layout(const std::string& text, const std::string& name = "option.mnu") {
     ASSERT_TRUE(root.write("bin/" + name, text));
   }

@@ -44,16 +44,16 @@ TEST_F(OptbarTest, HideAfterTwoTemporaryShowsBringsBackTheLastNonTemporaryToolba
   ASSERT_EQ(1, service->showMenuForPrompt(nullptr, "CIRCLE", nullptr, nullptr, 1));
   ASSERT_EQ(1, service->showForCommand("Yes/No", "Sure?", 1));
   EXPECT_EQ("Sure?", title());
-  EXPECT_EQ(0, app().enabled);
+  EXPECT_EQ(0, following());
   service->hide();
   EXPECT_EQ("Line", title());
-  EXPECT_EQ(1, app().enabled);
+  EXPECT_EQ(1, following());
   EXPECT_EQ(0, app().temporaryShown);
   service->hide();   // a non-temporary toolbar just goes
   EXPECT_EQ(nullptr, bar());
   service->hide();   // nothing left: still enabled
   EXPECT_EQ(nullptr, bar());
-  EXPECT_EQ(1, app().enabled);
+  EXPECT_EQ(1, following());
 }
 
 TEST_F(OptbarTest, AnUnreadableLayoutFileLeavesTheCurrentToolbar) {
