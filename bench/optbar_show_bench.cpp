@@ -1,6 +1,8 @@
 // The option toolbar's requests against an option.mnu of 2 000 sections: 10 000 section
 // requests (the cache, not the file, is read after the first) parsed as the window builds them,
 // which should stay under 100 ms; and 10 000 whole shows with their windows for comparison.
+// Command following: 1 000 commands started and ended, each with a toolbar of 30 controls (20
+// buttons, 10 combo boxes) built at the idle turn and destroyed at the end, under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,8 +13,10 @@
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
 #include "core/registry.h"
+#include "follow.h"
 #include "layoutfile.h"
 #include "optbarapp.h"
+#include "optbardlg.h"
 #include "optbarresources.h"
 #include "win/paths.h"
 #include "win/testing.h"
@@ -72,6 +76,42 @@ void BM_WholeShows(benchmark::State& state) {
   tqSweepServiceRegistry();
 }
 BENCHMARK(BM_WholeShows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FollowedCommands(benchmark::State& state) {
+  std::string big = "***BIG\n[Big];\n";
+  for (int n = 0; n < 20; ++n) big += "[B" + std::to_string(n) + "]_b" + std::to_string(n) + ";\n";
+  for (int n = 0; n < 10; ++n) big += "[_ComboSendE(\"L" + std::to_string(n) + "\",LIST)]~;\n";
+  win::test::TempRoot root;
+  root.write("bin/option.mnu", big);
+  cad::resetEditorState();
+  tqAddSrvToList = TQAddSrvToList;
+  tqGetSrv = TQGetSrv;
+  tqDelSrvFromList = TQDelSrvFromList;
+  new CTQKernelSrv;
+  auto* service = new OptbarService;
+  service->setValue("LIST", CString("1|1.25|1.6|2|2.5|3.15|4|5|6.3|8"));
+  tqKernel().homeDir = win::windowsPath(root.native("bin")).c_str();
+  const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7700);
+  mfc::registerResources(module, &tqOptbarResources());
+  AfxSetResourceHandle(module);
+  COptbarApp& app = tqOptbarApp();
+  auto* handler = new COptbarEventHandler;
+  app.m_pEventHandler = handler;
+  size_t controls = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      handler->commandWillStart("BIG");
+      win::runTimers();
+      if (app.current) controls += app.current->items().size();
+      handler->commandEnded("BIG");
+    }
+  }
+  if (controls != static_cast<size_t>(30 * 1000 * state.iterations())) state.SkipWithError("the toolbar was not built each time");
+  app.reset();
+  tqDestroyKernel();
+  tqSweepServiceRegistry();
+}
+BENCHMARK(BM_FollowedCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
