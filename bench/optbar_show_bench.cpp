@@ -52,28 +52,45 @@ void BM_SectionRequests(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionRequests)->Unit(benchmark::kMillisecond);
 
+// The toolbar module in this process over a temporary installation whose bin/ holds `layout` as
+// option.mnu: the kernel, the toolbar service and the toolbar's resources.
+class ToolbarSession {
+ public:
+  explicit ToolbarSession(const std::string& layout) {
+    root_.write("bin/option.mnu", layout);
+    cad::resetEditorState();
+    tqAddSrvToList = TQAddSrvToList;
+    tqGetSrv = TQGetSrv;
+    tqDelSrvFromList = TQDelSrvFromList;
+    new CTQKernelSrv;
+    service = new OptbarService;
+    tqKernel().homeDir = win::windowsPath(root_.native("bin")).c_str();
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7700);
+    mfc::registerResources(module, &tqOptbarResources());
+    AfxSetResourceHandle(module);
+  }
+  ~ToolbarSession() {
+    tqOptbarApp().reset();
+    tqDestroyKernel();
+    tqSweepServiceRegistry();
+  }
+  ToolbarSession(const ToolbarSession&) = delete;
+  ToolbarSession& operator=(const ToolbarSession&) = delete;
+
+  OptbarService* service = nullptr;
+
+ private:
+  win::test::TempRoot root_;
+};
+
 void BM_WholeShows(benchmark::State& state) {
-  win::test::TempRoot root;
-  root.write("bin/option.mnu", bigLayout());
-  cad::resetEditorState();
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
-  new CTQKernelSrv;
-  auto* service = new OptbarService;
-  tqKernel().homeDir = win::windowsPath(root.native("bin")).c_str();
-  const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7700);
-  mfc::registerResources(module, &tqOptbarResources());
-  AfxSetResourceHandle(module);
+  ToolbarSession session(bigLayout());
   for (auto _ : state) {
     for (int i = 0; i < kRequests; ++i)
-      service->showMenuForPrompt(nullptr, ("CMD" + std::to_string((i * 7919) % kSections)).c_str(), nullptr,
-                                 nullptr, 0);
-    service->hide();
+      session.service->showMenuForPrompt(nullptr, ("CMD" + std::to_string((i * 7919) % kSections)).c_str(),
+                                         nullptr, nullptr, 0);
+    session.service->hide();
   }
-  tqOptbarApp().reset();
-  tqDestroyKernel();
-  tqSweepServiceRegistry();
 }
 BENCHMARK(BM_WholeShows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -81,19 +98,8 @@ void BM_FollowedCommands(benchmark::State& state) {
   std::string big = "***BIG\n[Big];\n";
   for (int n = 0; n < 20; ++n) big += "[B" + std::to_string(n) + "]_b" + std::to_string(n) + ";\n";
   for (int n = 0; n < 10; ++n) big += "[_ComboSendE(\"L" + std::to_string(n) + "\",LIST)]~;\n";
-  win::test::TempRoot root;
-  root.write("bin/option.mnu", big);
-  cad::resetEditorState();
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
-  new CTQKernelSrv;
-  auto* service = new OptbarService;
-  service->setValue("LIST", CString("1|1.25|1.6|2|2.5|3.15|4|5|6.3|8"));
-  tqKernel().homeDir = win::windowsPath(root.native("bin")).c_str();
-  const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7700);
-  mfc::registerResources(module, &tqOptbarResources());
-  AfxSetResourceHandle(module);
+  ToolbarSession session(big);
+  session.service->setValue("LIST", CString("1|1.25|1.6|2|2.5|3.15|4|5|6.3|8"));
   COptbarApp& app = tqOptbarApp();
   auto* handler = new COptbarEventHandler;
   app.m_pEventHandler = handler;
@@ -106,10 +112,8 @@ void BM_FollowedCommands(benchmark::State& state) {
       handler->commandEnded("BIG");
     }
   }
-  if (controls != static_cast<size_t>(30 * 1000 * state.iterations())) state.SkipWithError("the toolbar was not built each time");
-  app.reset();
-  tqDestroyKernel();
-  tqSweepServiceRegistry();
+  if (controls != static_cast<size_t>(30 * 1000 * state.iterations()))
+    state.SkipWithError("the toolbar was not built each time");
 }
 BENCHMARK(BM_FollowedCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
 

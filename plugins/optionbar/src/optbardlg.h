@@ -1,6 +1,7 @@
 // The option toolbar window CTQOptionBarDlg and its controls: a row of keyword buttons, then the
 // title and entries of a layout section as buttons, labelled combo boxes, gaps and row breaks,
-// sized around its controls and placed at the saved position within the screen.
+// sized around its controls and placed at the saved position within the screen; and what its
+// controls do (optbaractions.cpp).
 #pragma once
 
 #include <string>
