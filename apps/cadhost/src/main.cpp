@@ -17,12 +17,14 @@
 
 #include "cad/commandline.h"
 #include "cad/documents.h"
+#include "cad/hostwindows.h"
 #include "cad/modules.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/root.h"
 #include "win/shell.h"
+#include "win/windows.h"
 #ifdef CADHOST_WITH_MFC
 #include "mfc/uiscript.h"
 #endif
@@ -164,6 +166,8 @@ int main(int argc, char** argv) {
   static std::ostream dialogOutput(&dialogBuffer);
   mfc::uiInput().setOutput(&dialogOutput);
 #endif
+  // The user works in the host's main window: it is the foreground window from the start.
+  SetForegroundWindow(adsw_acadMainWnd());
   // What the stand-ins show (message boxes, processes, help ...) goes to the command line too.
   win::recorder().setListener([](const win::Event& e) {
     if (e.kind == "dialog-input") return;

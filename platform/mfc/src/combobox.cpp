@@ -184,8 +184,10 @@ BOOL CComboBox::SelectByUser(int index) {
   SetFocus();
   if ((w = record()) == nullptr) return FALSE;
   SetCurSel(index);
+  // The parent may destroy the combo (and this object) while it handles the change.
+  const HWND self = m_hWnd;
   mfc::commandParent(*w, CBN_SELCHANGE);
-  if ((w = record()) != nullptr) mfc::commandParent(*w, CBN_SELENDOK);
+  if ((w = mfc::findWindow(self)) != nullptr) mfc::commandParent(*w, CBN_SELENDOK);
   return TRUE;
 }
 

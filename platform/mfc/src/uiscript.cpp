@@ -305,7 +305,33 @@ bool runLine(CWnd* active, const std::string& rawLine) {
     if (!msg || !parseInt(xs, x) || !parseInt(ys, y)) return fail("mouse wants move|down|up|dblclk X Y");
     CWnd* target = id == 0 ? &dialog : control;
     if (!target) return fail("no control " + ids);
+    if (auto* combo = dynamic_cast<CComboBox*>(target))
+      if (CWnd* edit = combo->GetEditCtrl()) target = edit;
     if (!target->MouseByUser(msg, CPoint(x, y))) return fail("control " + ids + " is disabled or hidden");
+  } else if (command == "char" && hasId) {
+    CWnd* target = id == 0 ? &dialog : control;
+    if (auto* combo = dynamic_cast<CComboBox*>(target))
+      if (CWnd* edit = combo->GetEditCtrl()) target = edit;
+    if (!target || !target->IsWindowVisible() || !target->IsWindowEnabled()) return fail("no enabled control " + ids);
+    std::string keys;
+    for (size_t i = 0; i < tail.size(); ++i) {
+      const size_t close = tail[i] == '{' ? tail.find('}', i) : std::string::npos;
+      const std::string name = close == std::string::npos ? std::string() : lower(tail.substr(i + 1, close - i - 1));
+      if (name == "enter" || name == "esc") {
+        keys += name == "enter" ? '\r' : '\x1b';
+        i = close;
+      } else {
+        keys += tail[i];
+      }
+    }
+    const HWND handle = target->m_hWnd;
+    target->SetFocus();
+    // Each character as its character message; the window may go while it handles one.
+    for (char key : keys) {
+      CWnd* still = CWnd::FromHandle(handle);
+      if (!still) break;
+      still->SendMessage(WM_CHAR, static_cast<unsigned char>(key), 0);
+    }
   } else if (command == "tab" && hasId) {
     auto* tabs = dynamic_cast<CTabCtrl*>(control);
     if (!tabs) return fail("no tab control " + ids);

@@ -290,6 +290,21 @@ void flushTypedQueue() {
   if (!typed.empty()) input().insertTyped(typed);
 }
 
+size_t typedQueueMark() { return engine().queued.size(); }
+
+void flushTypedQueueFrom(size_t mark) {
+  EngineState& e = engine();
+  if (mark >= e.queued.size()) return;
+  std::string typed;
+  std::vector<QueuedText> keep(e.queued.begin(), e.queued.begin() + static_cast<std::ptrdiff_t>(mark));
+  for (size_t i = mark; i < e.queued.size(); ++i) {
+    if (e.queued[i].expression) keep.push_back(e.queued[i]);
+    else typed += e.queued[i].text;
+  }
+  e.queued = std::move(keep);
+  if (!typed.empty()) input().insertTyped(typed);
+}
+
 void flushIdleQueues() {
   EngineState& e = engine();
   if (e.queued.empty()) return;

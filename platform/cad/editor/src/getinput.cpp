@@ -13,6 +13,7 @@
 #include "getinput_internal.h"
 #include "internal.h"
 #include "osnap.h"
+#include "win/windows.h"
 
 namespace cad {
 
@@ -85,6 +86,8 @@ bool InitGet::match(const std::string& text, std::string& keyword) const {
 Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
   for (;;) {
     bool user = input().nextFromUser();
+    // Waiting for the user is an idle turn of the message loop: due timers run first.
+    if (user && !input().typedPending()) win::runTimers();
     showPrompt(prompt, user);
     Answer a = input().next(mode);
     bool fromUser = !a.fromCode;

@@ -90,6 +90,7 @@ void Input::clear() {
   mInteractive = false;
   mQueuedEnd = 0;
   mFeeds.clear();
+  mAimed = false;
 }
 
 void Input::insertTyped(const std::string& text) {
@@ -161,10 +162,20 @@ void Input::takeDirectives(bool atRead) {
     // The host's own lines wait for the next read, so that they act between two answers.
     std::string word, rest;
     bool host = c == '%' && hostScriptLine(line, word, rest);
-    if (host && !atRead) return;
+    // Lines aimed at a modeless window ("%window NAME" and those after it) wait as well: they act
+    // on the window the running prompt shows.
+    const bool waits = host || (c == '%' && (word == "WINDOW" || mAimed));
+    if (waits && !atRead) return;
     mPos = end < mBuf.size() ? end + 1 : end;
-    if (host) runHostScriptLine(word, rest);
-    else if (c == '%') handleDialogLine(line);
+    if (host) {
+      runHostScriptLine(word, rest);
+    } else if (c == '%') {
+      if (word == "WINDOW") mAimed = !rest.empty();
+      // What a window types meanwhile goes in now, ahead of the lines after the action.
+      const size_t mark = typedQueueMark();
+      handleDialogLine(line);
+      flushTypedQueueFrom(mark);
+    }
   }
 }
 

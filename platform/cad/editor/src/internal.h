@@ -102,6 +102,8 @@ class Input {
   bool exhausted();
   // Inserts typed text in front of the typed input (queued text running now).
   void insertTyped(const std::string& text);
+  // Typed text inserted by code is still waiting to be read.
+  bool typedPending() const { return mPos < mQueuedEnd; }
   void clear();
   void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
 
@@ -124,6 +126,7 @@ class Input {
   size_t mTokenStart = 0;  // where the last answer read began in mBuf
   std::vector<std::deque<Answer>> mFeeds;
   std::function<void(const std::string&)> mDialogSink;
+  bool mAimed = false;     // "%" lines go to a modeless window ("%window NAME" ... "%window")
 };
 
 Input& input();
@@ -173,6 +176,10 @@ void queueTyped(const std::string& text);
 void queueExpression(const std::string& text);
 // Moves queued typed text to the front of the input (a command started from the input ended).
 void flushTypedQueue();
+// How much is queued now, and moving the typed text queued after that mark to the front of the
+// input (what a window typed while the host waited for input).
+size_t typedQueueMark();
+void flushTypedQueueFrom(size_t mark);
 // Moves queued expressions and typed text to the front of the input (idle at the prompt).
 void flushIdleQueues();
 // CMDACTIVE bits of the current state.

@@ -13,6 +13,7 @@
 #define CBS_SIMPLE 0x0001u
 #define CBS_DROPDOWN 0x0002u
 #define CBS_DROPDOWNLIST 0x0003u
+#define CBS_AUTOHSCROLL 0x0040u
 #define CBS_SORT 0x0100u
 #define CB_ERR (-1)
 #define CBN_SELCHANGE 1

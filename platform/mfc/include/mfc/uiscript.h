@@ -12,7 +12,11 @@
 //                       multiple-selection list box takes "ctrl" or "shift" after the row
 //   tab ID TEXT|#n      choose a tab of a tab control (its text with or without "&")
 //   mouse ID move|down|up|dblclk X Y   the mouse at client point X Y of a control or window
-//                       (ID 0: the window itself); the cursor moves there (GetCursorPos)
+//                       (ID 0: the window itself; a combo box with an edit field: that field); the
+//                       cursor moves there (GetCursorPos)
+//   char ID TEXT        type TEXT as character messages (WM_CHAR) into control ID, which takes the
+//                       focus first (ID 0: the window itself; a combo box: its edit field);
+//                       "{Enter}" and "{Esc}" type those keys
 //   expand ID PATH      expand a tree item as the user does; collapse ID PATH folds it
 //   dblclick ID [ctrl]  double-click the tree's selected item, Ctrl held with "ctrl"
 //   dblclick ID [ROW]   double-click a list box's selection, or a list view's row (default: the

@@ -18,9 +18,13 @@
 // A line that names an unknown drawing or key, or comes while a command runs where it needs the
 // Command prompt, fails with a message naming it and changes nothing.
 // "%" lines are taken when the input reaches them: at the start of the script and after each
-// answer that ends a line; the host's own lines wait until the input is read next, so that they
-// act between the answers around them. An input that has run out answers like Escape; code that keeps asking
-// after that (a thousand answers in a row) makes the host end with exit status 3.
+// answer that ends a line; the host's own lines and "%window NAME" (with the lines after it, up to
+// "%window") wait until the input is read next, so that they act between the answers around them.
+// What a modeless window types into the command line there is read next, before the script's
+// following lines. Waiting for the user's input at a prompt is an idle turn: the timers of the
+// message loop run before the prompt is shown. An input that has run out answers like Escape;
+// code that keeps asking after that (a thousand answers in a row) makes the host end with exit
+// status 3.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,111 @@
+// The toolbar module under cadhost, loaded by the core from its module list, with a module of
+// test prompts: the keyword prompt's toolbar as the modeless-window lines print it, gone once
+// the prompt is answered; a distance prompt's toolbar filled from the configuration's values
+// handed over at the drawing start; the moved toolbar's place in the registry file; the same
+// prompts without the module; and the shipped LINE toolbar following the host's LINE, with what
+// its buttons and combo boxes send and remember.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+class OptbarHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(host.layOut({"optbar.arx", "optbar.msg", "option.mnu"}, missing)) << missing;
+    const std::string tests = env("TORQVANE_BUILD") + "/tests-bin/";
+    ASSERT_TRUE(host.root.write("bin/tqinput.arx", readText(tests + "tqinput.arx")));
+    ASSERT_TRUE(host.root.write("bin/tqinput.msg",
+                                readText(env("TORQVANE_SOURCE") + "/core/tests/data/tqinput.msg")));
+  }
+  std::string run(const std::vector<std::string>& modules, const std::string& script) {
+    std::string transcript;
+    EXPECT_EQ(0, host.session(modules, script, transcript)) << transcript;
+    return transcript;
+  }
+  testsupport::CadhostRoot host;
+};
+
+TEST_F(OptbarHostTest, KeywordPromptShowsItsButtonsUntilAnswered) {
+  const std::string t = run({"torqvane.arx", "tqinput.arx"},
+                            "TQIDRAG\n%window Options\n%show\n%window\nRotate\n%window Options\n0,0\n^C\n");
+  const std::string shown =
+      "Kind [Move/Rotate/Scale/Xaxis/Bad]: \n[Options]\nCombo 1005: \"\"\n"
+      "Buttons: [1006 Button1] [10000 Move] [10001 Rotate] [10002 Scale] [10003 Xaxis] [10004 Bad]\n"
+      "Kind [Move/Rotate/Scale/Xaxis/Bad]: Rotate\n";
+  EXPECT_NE(t.find(shown), std::string::npos) << t;
+  EXPECT_NE(t.find("Base point: \nui: no window \"Options\""), std::string::npos) << t;
+}
+
+TEST_F(OptbarHostTest, DistancePromptListsTheConfiguredPreferredNumbers) {
+  const std::string t = run({"torqvane.arx", "tqinput.arx"},
+                            "TQIDIST\n%window Distance\n%show\n%move 300 200\n%window\n12.5\n");
+  EXPECT_NE(t.find("[Distance]"), std::string::npos) << t;
+  // The R10 series from torqvane.cfg [Environment], handed over at the drawing start.
+  for (const char* value : {"  > 1\n", "    1.25\n", "    31.5\n", "    100\n"})
+    EXPECT_NE(t.find(value), std::string::npos) << value << "\n" << t;
+  EXPECT_NE(t.find("Distance: 12.5"), std::string::npos) << t;
+  const std::string hive = host.root.read("registry/HKCU.reg");
+  const size_t key = hive.find("[HKEY_CURRENT_USER\\Software\\Dulmo\\OptionMenu]");
+  ASSERT_NE(key, std::string::npos) << hive;
+  EXPECT_NE(hive.find("\"LastX\"=\"300\"", key), std::string::npos) << hive;
+  EXPECT_NE(hive.find("\"LastY\"=\"200\"", key), std::string::npos) << hive;
+}
+
+TEST_F(OptbarHostTest, TheLineToolbarFollowsLineAndSendsWhatItsControlsChoose) {
+  const std::string t = run({"torqvane.arx"},
+                            // Direction 30 chosen, a length of 10 chosen, 12 typed and sent.
+                            "LINE\n%window Line\n%select 10002 30\n%window\n0,0\n"
+                            "%window Line\n%select 10003 10\n%window\n"
+                            "%window Line\n%set 10003 12\n%char 10003 {Enter}\n%window\n"
+                            // A transparent ZOOM keeps the toolbar.
+                            "'ZOOM\n%window Line\n%show\n%window\n_e\n"
+                            // A double click measures 3,4 with DIST; Enter sends the distance.
+                            "%window Line\n%mouse 10003 dblclk 4 4\n%window\n0,0\n3,4\n"
+                            "%window Line\n%char 10003 {Enter}\n%click 10001\n%window\n"
+                            // The next LINE chooses direction 30 again; then the keyword toolbar
+                            // takes a word typed on it as one answer.
+                            "LINE\n%window Line\n%show\n%window\n^C\n"
+                            "(TQgetkwd \"\\nFinish [%s]: \" \"Bright/Matt/Brushed\")\n"
+                            "%window Options\n%char 0 Matt{Enter}\n%window\n");
+  for (const char* line : {"Specify first point: 0,0\n", "Specify next point or [Undo]: @10<30\n",
+                           "Specify next point or [Undo]: @12<30\n", "Specify next point or [Close/Undo]: '_dist\n",
+                           "Specify second point: 3,4\nDistance = 5,", "Specify next point or [Close/Undo]: @5<30\n",
+                           "Specify next point or [Close/Undo]: _close\nCommand: LINE\n",
+                           "Finish [Bright/Matt/Brushed]: Matt\n2\n"})
+    EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
+  // Shown inside ZOOM and again at the next LINE, with the remembered direction chosen.
+  const std::string shown = "[Line]\nCombo 1005: \"\"\nDirection\nCombo 10002: \"30\" (list)\n";
+  const size_t first = t.find(shown);
+  ASSERT_NE(first, std::string::npos) << t;
+  EXPECT_NE(t.find(shown, first + 1), std::string::npos) << t;
+  EXPECT_NE(t.find("Buttons: [1006 Button1] [10000 Undo] [10001 Close]\n"), std::string::npos) << t;
+  const std::string hive = host.root.read("registry/HKCU.reg");
+  const size_t key = hive.find("[HKEY_CURRENT_USER\\Software\\Dulmo\\OptionMenu\\LINE]");
+  ASSERT_NE(key, std::string::npos) << hive;
+  EXPECT_NE(hive.find("\"LINEDIRECTION\"=\"30\"", key), std::string::npos) << hive;
+  EXPECT_NE(hive.find("\"@~<$(LINEDIRECTION);\"=\"12\"", key), std::string::npos) << hive;
+}
+
+TEST_F(OptbarHostTest, WithoutTheModuleThePromptsRunAsBefore) {
+  const std::string script = "TQIDRAG\n%window Options\n%window\nRotate\n0,0\n^C\nTQIDIST\n12.5\n";
+  const std::string with = run({"torqvane.arx", "tqinput.arx"}, script);
+  ASSERT_TRUE(std::filesystem::remove(host.root.native("bin/optbar.arx")));
+  const std::string without = run({"torqvane.arx", "tqinput.arx"}, script);
+  for (const char* line : {"Kind [Move/Rotate/Scale/Xaxis/Bad]: Rotate\n", "Distance: 12.5\n"}) {
+    EXPECT_NE(with.find(line), std::string::npos) << with;
+    EXPECT_NE(without.find(line), std::string::npos) << without;
+  }
+  EXPECT_EQ(with.find("ui: no window"), std::string::npos) << with;
+  EXPECT_NE(without.find("ui: no window \"Options\""), std::string::npos) << without;
+}
+
+}  // namespace
