@@ -1,7 +1,10 @@
 // One whole shaft calculation (input checks, both planes, bearing compliances settled, result
-// sampling) of a 10-element shaft on three supports, two of them ball bearings, by ndx.
+// sampling) of a 10-element shaft on three supports, two of them ball bearings, by ndx; and of
+// the largest shafts a protocol may hold, by the number of supports.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "shaft/calculation.h"
 
@@ -67,6 +70,51 @@ void BM_ShaftCalculation(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ShaftCalculation)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// The largest shafts a protocol may hold: 25 elements, `supports` rigid supports (100 at most)
+// and ten loads per support (1000 at most) spread over the shaft, ndx 600.
+ShaftModel CrowdedShaft(int supports) {
+    ShaftModel m;
+    m.OuterCount = 25;
+    for (int k = 1; k <= 25; ++k) {
+        ShaftElement& e = m.Outer(k);
+        e.at(kDiameter) = 40 + (k % 5) * 5;
+        e.at(kLength) = 40;
+        e.at(kFeatureType) = Plain;
+    }
+    m.ndx = 600;
+    const double length = 25 * 40;
+    auto place = [&](double x, int16_t& element, double& xrel) {
+        int k = std::min(25, static_cast<int>(x / 40) + 1);
+        element = static_cast<int16_t>(k);
+        xrel = x - (k - 1) * 40;
+    };
+    for (int i = 0; i < supports; ++i) {
+        SupportRecord s;
+        place(length * i / (supports - 1), s.PShaftID, s.PXrel);
+        m.Supports.push_back(s);
+    }
+    for (int i = 0; i < 10 * supports; ++i) {
+        LoadRecord l;
+        place(length * (i + 0.5) / (10 * supports), l.ZShaftID, l.ZXrel);
+        l.ZF0 = 100 + i % 7, l.ZF1 = -50;
+        m.Loads.push_back(l);
+    }
+    return m;
+}
+
+void BM_ShaftCalculationBySupports(benchmark::State& state) {
+    ShaftModel shaft = CrowdedShaft(static_cast<int>(state.range(0)));
+    CalcMessages quiet;
+    ShaftResults results;
+    for (auto _ : state) {
+        ShaftModel m = shaft;
+        if (!Vypocet::Calculate(m, results, quiet)) state.SkipWithError("calculation failed");
+        benchmark::DoNotOptimize(results.ResultDeflection[0].data());
+    }
+    state.counters["loads"] = static_cast<double>(shaft.LoadCount());
+}
+BENCHMARK(BM_ShaftCalculationBySupports)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

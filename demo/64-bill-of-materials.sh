@@ -31,3 +31,9 @@ sed -n '/^Command: HELP/,$p' "$out/itemroll.out" | grep -v '^\[progress'
 echo
 echo "[BomVariables] CONVBOM after the answer No:"
 grep '^CONVBOM' "$TORQVANE_ROOT/bin/torqvane.cfg"
+echo
+echo "List formats where the parts program's folder points (C:\\Rundholm\\Formats\\):"
+for f in "$TORQVANE_ROOT"/drive_c/Rundholm/Formats/*.dft; do
+  printf '  %s: %s, %s columns: %s\n' "$(basename "$f")" "$(sed -n 's/^Description=//p' "$f")" \
+    "$(sed -n 's/^Columns=//p' "$f")" "$(sed -n '/^\[Heading\]/,/^\[/s/^Text=//p' "$f")"
+done

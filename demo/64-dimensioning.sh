@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Demo: The dimensioning plug-in measura.arx: dimensions made by the host's own dimension commands on layer DIMENSION with the module's variables, the user's layer, object snap and variables back after each and after a cancel, and an extension arc beyond a radius dimension's arc, checked with ezdxf and rendered by LibreCAD
+# Demo: The dimensioning plug-in measura.arx: dimensions made by the host's own dimension commands on layer DIMENSION with the module's variables, the user's layer, object snap and variables back after each and after a cancel, and an extension arc beyond a radius dimension's arc, checked with ezdxf and rendered by LibreCAD; leaders, a value leader and the separate tolerance texts of the dimension audit
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"
@@ -50,4 +50,46 @@ fi
 if command -v librecad >/dev/null 2>&1; then
   (cd "$out" && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a bracket.dxf >librecad.txt 2>&1) &&
     echo "LibreCAD rendered drawings/dimensioning/bracket.pdf ($(wc -c <"$out/bracket.pdf") bytes)"
+fi
+# Leaders, a value leader and the tolerance audit on a drawing with a toleranced dimension.
+cat > "$out/leaders.scr" <<EOF2
+LINE 0,0 40,0 
+(setvar "DIMTOL" 1)
+(setvar "DIMTP" 0.2)
+(setvar "DIMTM" 0.1)
+(setvar "DIMTDEC" 2)
+TQDIMLIN
+0,0
+40,0
+20,-10
+(setvar "DIMTOL" 0)
+CIRCLE 80,0 10
+TQDIMRAD1
+90,0
+100,5
+TQDIMLEAX
+ARROW
+0,20
+10,25
+
+note
+
+TQDIMVALLEA
+92,3
+100,15
+115,15
+
+checked
+TQDIMAUDIT
+EOF2
+echo "\$ cadhost --load torqvane.arx --new Leaders --script leaders.scr --save leaders.dxf"
+cadhost --load torqvane.arx --new Leaders --script "$out/leaders.scr" --save "$out/leaders.dxf" \
+  --transcript "$out/leaders.txt" >/dev/null
+if "$python" -c 'import ezdxf' 2>/dev/null; then
+  echo "leaders.dxf as ezdxf reads it (#n: entities in drawing order; keys 500/501: tolerance texts):"
+  "$python" "$(dirname "$0")/../plugins/dimensioning/tests/companions_dxf.py" "$out/leaders.dxf" | sed 's/^/  /'
+fi
+if command -v librecad >/dev/null 2>&1; then
+  (cd "$out" && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a leaders.dxf >>librecad.txt 2>&1) &&
+    echo "LibreCAD rendered drawings/dimensioning/leaders.pdf ($(wc -c <"$out/leaders.pdf") bytes)"
 fi

@@ -5,6 +5,7 @@
 #include "common/dimensions.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "cad/dimensions.h"
@@ -114,6 +115,15 @@ CTQMtext* CTQDimension::getMtextEntity() {
   return static_cast<CTQMtext*>(firstBlockEntity([](CTQObject* o) -> CTQEntity* { return CTQMtext::cast(o); }));
 }
 
+CTQDimstyle& CTQDimension::style() {
+  const CString name = getDimstyleName();
+  if (!m_style || m_styleName != name) {
+    m_style = std::make_unique<CTQDimstyle>(name);
+    m_styleName = name;
+  }
+  return *m_style;
+}
+
 // --- the text pattern -------------------------------------------------------------------------------
 
 CString CTQDimension::getTextPattern() {
@@ -165,7 +175,7 @@ int CTQDimension::setText(const char* text) {
 CString CTQDimension::getDimpost() {
   CString value;
   if (m_overrides.getDimPost(value)) return value;
-  return CTQDimstyle(getDimstyleName()).getDimpost();
+  return style().getDimpost();
 }
 
 CString CTQDimension::getPrefix() {
@@ -268,44 +278,44 @@ int CTQDimension::getMeasurement(double& value) {
 
 double CTQDimension::getDimscale() {
   double value;
-  return m_overrides.getDimScale(value) ? value : CTQDimstyle(getDimstyleName()).getDimscale();
+  return m_overrides.getDimScale(value) ? value : style().getDimscale();
 }
 
 double CTQDimension::getDimlfac() {
   double value;
-  return m_overrides.getDimLfac(value) ? value : CTQDimstyle(getDimstyleName()).getDimlfac();
+  return m_overrides.getDimLfac(value) ? value : style().getDimlfac();
 }
 
 int CTQDimension::isFirstExtensionLineShown() {
   int value;
   if (m_overrides.getDimSe1(value)) return value == 0 ? 1 : 0;
-  return CTQDimstyle(getDimstyleName()).isFirstExtensionLineShown();
+  return style().isFirstExtensionLineShown();
 }
 
 int CTQDimension::isSecondExtensionLineShown() {
   int value;
   if (m_overrides.getDimSe2(value)) return value == 0 ? 1 : 0;
-  return CTQDimstyle(getDimstyleName()).isSecondExtensionLineShown();
+  return style().isSecondExtensionLineShown();
 }
 
 int CTQDimension::getUnitFormat() {
   int value;
-  return m_overrides.getDimUnit(value) ? value : CTQDimstyle(getDimstyleName()).getUnitFormat();
+  return m_overrides.getDimUnit(value) ? value : style().getUnitFormat();
 }
 
 double CTQDimension::getDimgap() {
   double value;
-  return m_overrides.getDimGap(value) ? value : CTQDimstyle(getDimstyleName()).getDimgap();
+  return m_overrides.getDimGap(value) ? value : style().getDimgap();
 }
 
 double CTQDimension::getDimtxt() {
   double value;
-  return m_overrides.getDimTxt(value) ? value : CTQDimstyle(getDimstyleName()).getDimtxt();
+  return m_overrides.getDimTxt(value) ? value : style().getDimtxt();
 }
 
 int CTQDimension::getDimclrt() {
   int value;
-  return m_overrides.getDimClrt(value) ? value : CTQDimstyle(getDimstyleName()).getDimclrt();
+  return m_overrides.getDimClrt(value) ? value : style().getDimclrt();
 }
 
 // Unlike the other effective getters, the fit mode comes from the overrides only: 3 without one.
@@ -316,54 +326,54 @@ int CTQDimension::getFitMode() {
 
 int CTQDimension::getDimtol() {
   int value;
-  return m_overrides.getDimTol(value) ? value : CTQDimstyle(getDimstyleName()).getDimtol();
+  return m_overrides.getDimTol(value) ? value : style().getDimtol();
 }
 
 int CTQDimension::getDimtolj() {
   int value;
-  return m_overrides.getDimTolj(value) ? value : CTQDimstyle(getDimstyleName()).getDimtolj();
+  return m_overrides.getDimTolj(value) ? value : style().getDimtolj();
 }
 
 double CTQDimension::getToleranceTextHeight() {
   double factor;
-  if (!m_overrides.getDimTfac(factor)) factor = CTQDimstyle(getDimstyleName()).getDimtfac();
+  if (!m_overrides.getDimTfac(factor)) factor = style().getDimtfac();
   return getDimtxt() * factor;
 }
 
 int CTQDimension::getDimtdec() {
   int value;
-  return m_overrides.getDimTdec(value) ? value : CTQDimstyle(getDimstyleName()).getDimtdec();
+  return m_overrides.getDimTdec(value) ? value : style().getDimtdec();
 }
 
 double CTQDimension::getDimtp() {
   double value;
-  return m_overrides.getDimTp(value) ? value : CTQDimstyle(getDimstyleName()).getDimtp();
+  return m_overrides.getDimTp(value) ? value : style().getDimtp();
 }
 
 double CTQDimension::getDimtm() {
   double value;
-  return m_overrides.getDimTm(value) ? value : CTQDimstyle(getDimstyleName()).getDimtm();
+  return m_overrides.getDimTm(value) ? value : style().getDimtm();
 }
 
 double CTQDimension::getDimexe() {
   double value;
-  return m_overrides.getDimexe(value) ? value : CTQDimstyle(getDimstyleName()).getDimexe();
+  return m_overrides.getDimexe(value) ? value : style().getDimexe();
 }
 
 int CTQDimension::getDimlim() {
   int value;
   if (m_overrides.getDimlim(value)) return value != 0 ? 1 : 0;
-  return CTQDimstyle(getDimstyleName()).getDimlim();
+  return style().getDimlim();
 }
 
 int CTQDimension::getDimadec() {
   int value;
-  return m_overrides.getDimadec(value) ? value : CTQDimstyle(getDimstyleName()).getDimadec();
+  return m_overrides.getDimadec(value) ? value : style().getDimadec();
 }
 
 int CTQDimension::getDimaunit() {
   int value;
-  return m_overrides.getDimaunit(value) ? value : CTQDimstyle(getDimstyleName()).getDimaunit();
+  return m_overrides.getDimaunit(value) ? value : style().getDimaunit();
 }
 
 // --- override setters with more to them ------------------------------------------------------------

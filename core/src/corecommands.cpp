@@ -165,8 +165,9 @@ void cmdDdatte() {
   TQUISrv* ui = tqUISrv();
   CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  // Nothing picked, or no block reference: the command ends without editing.
-  if (ui && ui->entSel(nullptr, &picked, at) == RTNORM && picked) {
+  // Nothing picked, or no block reference: the command ends without editing. The service's
+  // pick answers 1 or 0, not a host result code.
+  if (ui && ui->entSel(nullptr, &picked, at) && picked) {
     if (CTQBlock* reference = CTQBlock::cast(picked)) ui->editAttributes(reference, 1);
   }
   delete picked;
@@ -185,9 +186,10 @@ void cmdSetBaseSnap() {
 }
 
 void cmdLisp() {
-  char expression[1025] = {};
-  if (acedGetString(1, "\nLisp expression: ", expression, sizeof expression) != RTNORM || !expression[0]) return;
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->queueExpression(expression);
+  // The expression is taken whole, however long.
+  std::string expression;
+  if (acedGetString(1, "\nLisp expression: ", expression) != RTNORM || expression.empty()) return;
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->queueExpression(expression.c_str());
 }
 
 void cmdUndShapeTxt() {

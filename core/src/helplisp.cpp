@@ -22,6 +22,15 @@ int findHelpFile(const CTQKernel& kernel, const CString& name, CString& path) {
              : 0;
 }
 
+// The topic of a context number in the map shipped beside an HTML help file ("helpmap.ini",
+// [Topics] number=page#anchor); 0 when the map has none.
+int helpTopic(CTQKernel& kernel, const CString& helpPath, int context, CString& topic) {
+  const std::string map = win::joinPath(win::folderOf(helpPath.str()), "helpmap.ini");
+  CString key;
+  key.Format("%d", context);
+  return kernel.getProfileString("Topics", key, topic, map.c_str()) && !topic.IsEmpty() ? 1 : 0;
+}
+
 }  // namespace
 
 int CTQKernel::showHelp(int context, const char* file) {
@@ -38,10 +47,16 @@ int CTQKernel::showHelp(int context, const char* file) {
     if (getRegString(HKEY_CURRENT_USER, "", "HelpPath", prefix)) name = prefix + name;
     if (!findHelpFile(*this, name, path)) return 0;
   }
-  // Compiled HTML help; here its pages are plain HTML files, opened the same way.
-  const int chm = path.Find(".chm", 2), htm = path.Find(".htm", 2);
-  if (chm >= 2 || htm >= 2) {
+  // Compiled HTML help maps its context numbers itself.
+  if (path.Find(".chm", 2) >= 2) {
     HtmlHelpA(nullptr, path, context ? HH_HELP_CONTEXT : HH_DISPLAY_TOPIC, static_cast<DWORD_PTR>(context));
+    return 1;
+  }
+  // Plain HTML help opens at the topic its map gives the context, else at its first page.
+  if (path.Find(".htm", 2) >= 2) {
+    CString topic;
+    const bool mapped = context != 0 && context != -1 && helpTopic(*this, path, context, topic);
+    HtmlHelpA(nullptr, path, HH_DISPLAY_TOPIC, mapped ? reinterpret_cast<DWORD_PTR>(topic.GetString()) : 0);
     return 1;
   }
   TQUtilsSrv* utils = tqUtilsSrv();

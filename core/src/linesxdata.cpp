@@ -9,6 +9,7 @@
 
 #include "cad/database.h"
 #include "cad/input.h"
+#include "common/docstatemap.h"
 #include "common/records.h"
 #include "core/kernel.h"
 #include "win/files.h"
@@ -22,7 +23,8 @@ bool readTrimmedLines(const char* file, CStringArray& out) {
   std::istringstream in(*text);
   std::string raw;
   while (std::getline(in, raw)) {
-    CString line(raw);
+    // A line is read as the host's line reader gives it: up to its first NUL.
+    CString line(raw.substr(0, raw.find('\0')));
     line.Trim(" \t\r\n");
     if (line.IsEmpty() || line[0] == ';') continue;
     out.Add(line);
@@ -33,6 +35,9 @@ bool readTrimmedLines(const char* file, CStringArray& out) {
 bool isSectionLine(const CString& line) { return line.GetLength() > 0 && line[0] == '['; }
 
 bool hasWorkingDatabase() { return acdbHostApplicationServices()->workingDatabase() != nullptr; }
+
+// The drawings that were told their copy of the configuration does not fit.
+CTQDocStateMap<bool> gOversizeTold;
 
 }  // namespace
 
@@ -92,7 +97,10 @@ int CTQLinesXData::saveTo(const CTQEname& name) {
   // The layer record has no next object to continue on: what does not fit is refused whole.
   if (getXDataSize() > kTQXDataLimit) {
     release();
-    acutPrintf("%s", tqKernel().getMessage(120));
+    // Every settings read of the drawing tries again; the user is told once per drawing.
+    bool& told = gOversizeTold.current();
+    if (!told) acutPrintf("%s", tqKernel().getMessage(120));
+    told = true;
     return 0;
   }
   return CTQXData::saveTo(name);

@@ -2,6 +2,7 @@
 // section first), else in the file (the standard's section, the plain one, then the "$" key in
 // both); typed reads convert the text, writes land where the drawing copy holds the key, else in
 // the file. The standards of the configuration and the layer-group separator.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +91,10 @@ int CTQKernel::getProfileDist(const char* section, const char* key, double* valu
 int CTQKernel::getProfileInt(const char* section, const char* key, int* value, const char* file) {
   double number = 0;
   if (!getProfileDist(section, key, &number, file)) return 0;
-  *value = static_cast<int>(std::trunc(number));
+  // A value no int holds (or not a number) is not read.
+  number = std::trunc(number);
+  if (!(number >= INT_MIN && number <= INT_MAX)) return 0;
+  *value = static_cast<int>(number);
   return 1;
 }
 

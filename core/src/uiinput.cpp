@@ -9,6 +9,7 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/convert.h"
+#include "cad/ucs.h"
 #include "common/lispargs.h"
 #include "common/optbarsrv.h"
 #include "common/utilssrv.h"
@@ -170,9 +171,29 @@ int CTQUISrv::getAngleNoBase(const char* prompt, double* out, const char* menuSe
 // The answer is an offset from the base in the caller's coordinate system: base + p. The rubber
 // band starts at the base.
 int CTQUISrv::getRelativePoint(const ads_point base, ads_point out) {
+  // The answer is read in a UCS whose origin is moved to the base, with LASTPOINT on it, so that
+  // "x,y", "@x,y" and "d<a" all count from the base. The axes stay: the base plus the answer is
+  // the point in the caller's UCS.
+  TQUtilsSrv* utils = tqUtilsSrv();
+  AcGeMatrix3d ucs;
+  ads_point world;
+  if (!utils || acedGetCurrentUCS(ucs) != Acad::eOk || !acdbUcs2Wcs(base, world, false)) return 0;
+  AcGeMatrix3d moved = ucs;
+  for (int i = 0; i < 3; ++i) moved(i, 3) = world[i];
+  if (acedSetCurrentUCS(moved) != Acad::eOk) return 0;
+  ads_point lastBefore = {0, 0, 0};
+  const int hadLast = utils->getVarPoint("LASTPOINT", lastBefore);
+  utils->setVarPoint("LASTPOINT", CTQPoint3d(0, 0, 0));
+  const ads_point origin = {0, 0, 0};
   ads_point p;
-  if (!getPoint(base, message(20), p, 0)) return 0;
+  const int answered = getPoint(origin, message(20), p, 0);
+  acedSetCurrentUCS(ucs);
+  if (!answered) {
+    if (hadLast) utils->setVarPoint("LASTPOINT", tqPoint3dFromAds(lastBefore));
+    return 0;
+  }
   for (int i = 0; i < 3; ++i) out[i] = base[i] + p[i];
+  utils->setVarPoint("LASTPOINT", tqPoint3dFromAds(out));
   return 1;
 }
 

@@ -32,7 +32,7 @@ Lines linesOf(const CTQLinesXData& copy) {
 
 TEST_F(KernelTest, LinesTakenFromTheConfigurationFile) {
   struct Row {
-    const char* file;
+    std::string file;
     Lines lines;
   };
   // clang-format off
@@ -43,6 +43,8 @@ TEST_F(KernelTest, LinesTakenFromTheConfigurationFile) {
       /* 4 "$=" and "$" without "=" */      {"[S]\n$=1\n$A\n$B=\n",                    {"[S]", "$B="}},
       /* 5 blanks around "=" kept */        {"[S]\n  $len = 3  \n",                    {"[S]", "$len = 3"}},
       /* 6 comments skipped, text after ]*/ {"; c\n[S] x\n;$A=1\n$A=2\n[T]\n$C=3\n",   {"[S]", "$A=2", "[T]", "$C=3"}},
+      /* 7 a tail of NULs (a crash) */     {std::string("[S]\n$A=1\n\0\0\0\n\0\0\n", 16), {"[S]", "$A=1"}},
+      /* 8 a line cut at its NUL */        {std::string("[S]\n$A=1\0junk\n$B=2\n", 19),    {"[S]", "$A=1", "$B=2"}},
   };
   // clang-format on
   ASSERT_TRUE(start(kCfg));

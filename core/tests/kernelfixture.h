@@ -10,11 +10,13 @@
 
 #include "cad/commandline.h"
 #include "cad/documents.h"
+#include "common/moduleapp.h"
 #include "common/wrappers.h"
 #include "core/kernel.h"
 #include "core/linesxdata.h"
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
+#include "core/xavstring_impl.h"
 #include "win/paths.h"
 #include "win/testing.h"
 
@@ -45,6 +47,15 @@ inline const char kIni[] =
     "+P5=POP2\n"
     "Toolbars=TB1\n"
     "TestId=7\n";
+
+// The module application of the test process, with the shipped core message file: prompts and
+// keyword lists are its texts.
+inline void useShippedMessages(const std::string& winPathOfFile) {
+  static CTQModuleApp app;
+  app.initModule();
+  auto* messages = new CTQXavString;   // owned by the registry
+  app.m_msgHandle = messages->loadMessageFile(winPathOfFile.c_str());
+}
 
 class KernelTest : public ::testing::Test {
  protected:

@@ -24,6 +24,7 @@
 namespace {
 
 using kerneltest::KernelTest;
+using kerneltest::useShippedMessages;
 
 const char kCfg[] =
     "[General]\n"
@@ -70,15 +71,6 @@ class ScriptedUI : public CTQUISrv {
   std::vector<std::string> answers;
   std::vector<std::string> captions;
 };
-
-// The module application of the test process, with the shipped core message file: prompts and
-// keyword lists are its texts.
-void useShippedMessages(const std::string& winPathOfFile) {
-  static CTQModuleApp app;
-  app.initModule();
-  auto* messages = new CTQXavString;   // owned by the registry
-  app.m_msgHandle = messages->loadMessageFile(winPathOfFile.c_str());
-}
 
 class LayerCommandTest : public KernelTest {
  protected:

@@ -3,6 +3,7 @@
 // commands and the hidden edges of block references, on drawings built in this process.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "core/uisrv_impl.h"
 #include "core/visibility.h"
 #include "kernelfixture.h"
+#include "win/files.h"
 
 namespace {
 
@@ -262,6 +264,29 @@ TEST_F(LevelsTest, SolveLiftsByLevelAndLayerAndRestoresToTheBase) {
   EXPECT_EQ(record.ids.length(), 8);
   ASSERT_EQ(engine.restoreAfterSolve(record), 1);
   for (AcDbObjectId id : ids) EXPECT_NEAR(startZ(id), 0.0, 1e-12);
+}
+
+TEST_F(LevelsTest, ALevelBeyondTheLiftIsRefusedAndTheObjectStaysExactly) {
+  const double levels[] = {1e300, -1e300, 1e8, INFINITY};
+  std::vector<AcDbObjectId> ids;
+  for (double level : levels) {
+    ids.push_back(line(7.25, "CONTOUR"));
+    CTQVisibility::setObjectLevel(enameOf(ids.back()), level);
+  }
+  const AcDbObjectId lifted = line(7.25, "CONTOUR");
+  CTQVisibility::setObjectLevel(enameOf(lifted), 2.0);
+  root.write("bin/torqvane.msg", win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
+  cad::commandLine().clearTranscript();
+  CTQSolveRecord record;
+  ASSERT_EQ(engine.solveForView(record), 1);
+  EXPECT_EQ(record.ids.length(), 1);
+  const std::string said = cad::commandLine().transcript();
+  EXPECT_NE(said.find("An object's level 1e+300 is beyond what a hidden view can lift"), std::string::npos) << said;
+  for (AcDbObjectId id : ids) EXPECT_EQ(startZ(id), 7.25);
+  ASSERT_EQ(engine.restoreAfterSolve(record), 1);
+  for (AcDbObjectId id : ids) EXPECT_EQ(startZ(id), 7.25);
+  EXPECT_NEAR(startZ(lifted), 7.25, 1e-12);
 }
 
 TEST_F(LevelsTest, RestoreReversesTheAppliedOffsetWhateverChangedMeanwhile) {

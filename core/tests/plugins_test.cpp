@@ -60,6 +60,14 @@ const HostRun kRuns[] = {
     {"superlayers", {"torqvane.arx"},                              0},
     // Levels, the hidden view, hidden edges and the conversion for the light host, undone.
     {"levels",    {"torqvane.arx"},                                0},
+    // A point relative to a base point counts from the base once.
+    {"relpoint",  {"torqvane.arx"},                                0},
+    // The scale chooser: the list's notation typed, scales out of range refused.
+    {"scales",    {"torqvane.arx"},                                0},
+    // A long TQLISP expression; AutoLISP answers at the selection prompts.
+    {"lispanswers", {"torqvane.arx"},                              0},
+    // Help at the topics of the shipped map.
+    {"help",      {"torqvane.arx"},                                0},
 };
 // clang-format on
 
@@ -72,7 +80,8 @@ class PluginsTest : public ::testing::Test {
     ASSERT_TRUE(copy(install + "/bin/torqvane.msg", "bin/torqvane.msg"));
     ASSERT_TRUE(copy(install + "/bin/torqvane.lin", "bin/torqvane.lin"));
     // The core's configuration as the installation ships it, and the outside link libraries.
-    for (const char* file : {"torqvane.ini", "torqvane.cfg", "torqvane.mnu", "torqvane.lsp", "Help/torqvane.htm"})
+    for (const char* file : {"torqvane.ini", "torqvane.cfg", "torqvane.mnu", "torqvane.lsp", "Help/torqvane.htm",
+                             "Help/helpmap.ini"})
       ASSERT_TRUE(copy(install + "/bin/" + file, std::string("bin/") + file));
     for (const char* library : {"xavcomm.dll", "XavLink.dll"})
       ASSERT_TRUE(copy(install + "/tools/" + library, std::string("tools/") + library));
@@ -418,4 +427,101 @@ TEST_F(PluginsTest, TheLevelsDrawingsShowTheVisibilityInASecondDxfLibrary) {
   };
   EXPECT_EQ(check(root.native("drive_c/levels-lt.dxf")), kLevelsLight);
   EXPECT_EQ(check(drawing), kLevelsStart);
+}
+
+namespace {
+
+// What core/tests/drawing_dxf.py reads from a drawing with the second DXF library.
+std::string drawingReport(const win::test::TempRoot& root, const std::string& drawing) {
+  const std::string report = root.native("drawing.txt");
+  const std::string command = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/core/tests/drawing_dxf.py " + drawing +
+                              " > " + report;
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return readText(report);
+}
+
+// The text with `lines` put in front of the first line after `after`.
+std::string withLinesAfter(std::string text, const std::string& after, const std::string& lines) {
+  const size_t at = text.find(after);
+  if (at == std::string::npos) return text;
+  text.insert(text.find('\n', at) + 1, lines);
+  return text;
+}
+
+}  // namespace
+
+// TQDDATTE on a block reference opens the attribute editor (tests/golden/attedit); the edited
+// values are in the saved drawing as the second DXF library reads it.
+TEST_F(PluginsTest, AttributeEditorCommandEditsAPickedReference) {
+  const std::string drawing = root.native("attedit.dxf"), transcript = root.native("attedit.txt");
+  std::vector<std::string> args = cadhost({"torqvane.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                               goldenFolder("attedit") + "script.scr", std::string("--transcript"), transcript,
+                               std::string("--save"), drawing})
+    args.push_back(a);
+  ASSERT_EQ(runProgram(args), 0);
+  expectGoldenTranscript("attedit", transcript);
+  EXPECT_EQ(attributeValues(readText(drawing)), (std::vector<std::string>{"PART=Hollow shaft", "MAT=42CrMo4"}));
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = drawingReport(root, drawing);
+  EXPECT_NE(report.find("\nTAGGED PART=Hollow shaft MAT=42CrMo4\n"), std::string::npos) << report;
+}
+
+// Layer definitions and layer names a drawing file cannot keep are refused (tests/golden/
+// layernames); the layers made keep their names when the drawing is saved and opened again.
+TEST_F(PluginsTest, LayerNamesADrawingCannotKeepAreRefused) {
+  const std::string cfg = readText(root.native("bin/torqvane.cfg"));
+  ASSERT_TRUE(root.write("bin/torqvane.cfg",
+                         withLinesAfter(cfg, "[Layers]", "Layer90=COMMA;SEMI,3\nLayer91=TAB\tBED,3\nLayer92=A<B\n"
+                                                         "Layer93=" + std::string(300, 'L') + "\nLayer94=,3\n"
+                                                         "Layer95=VALID NAME (ISO),3\n")));
+  const std::string drawing = root.native("names.dxf"), again = root.native("names-again.dxf");
+  runCoreSession("layernames", {"--new", "Names", "--save", drawing});
+  std::vector<std::string> args = cadhost({"torqvane.arx"});
+  for (const std::string& a : {std::string("--open"), drawing, std::string("--save"), again}) args.push_back(a);
+  ASSERT_EQ(runProgram(args), 0);
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string first = drawingReport(root, drawing);
+  EXPECT_NE(first.find("\nlayers 0|X$AXIS|X$VALID NAME (ISO)|Bolt M8 (ISO 4014)|"), std::string::npos) << first;
+  const std::string second = drawingReport(root, again);
+  EXPECT_EQ(first.substr(first.find("\nlayers ")), second.substr(second.find("\nlayers "))) << second;
+}
+
+// A drawing copy of the configuration too large for the drawing is refused with one message per
+// drawing, not one per settings read (tests/golden/cfgcopy).
+TEST_F(PluginsTest, AnOversizeDrawingCopyIsToldOncePerDrawing) {
+  std::string notes = "[Notes]\n";
+  for (int i = 0; i < 200; ++i) notes += "$Note" + std::to_string(i) + "=" + std::string(100, 'n') + "\n";
+  ASSERT_TRUE(root.write("bin/torqvane.cfg", readText(root.native("bin/torqvane.cfg")) + notes));
+  runCoreSession("cfgcopy", {"--new", "First"});
+  const std::string said = readText(root.native("cfgcopy.txt"));
+  size_t told = 0;
+  for (size_t at = said.find("does not fit"); at != std::string::npos; at = said.find("does not fit", at + 1)) ++told;
+  EXPECT_EQ(told, 2u) << said;
+}
+
+// New drawings get the limits of their standard's sheet: A3 for the metric standards, B for ANSI.
+TEST_F(PluginsTest, NewDrawingsGetTheLimitsOfTheirSheet) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string cfg = readText(root.native("bin/torqvane.cfg"));
+  struct Row {
+    const char* standard;
+    const char* limits;
+  };
+  const Row rows[] = {{"ISO", "\nLIMMAX 420,297\nPLIMMIN 0,0\nPLIMMAX 420,297\n"},
+                      {"DIN", "\nLIMMAX 420,297\nPLIMMIN 0,0\nPLIMMAX 420,297\n"},
+                      {"ANSI", "\nLIMMAX 17,11\nPLIMMIN 0,0\nPLIMMAX 17,11\n"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.standard);
+    std::string text = cfg;
+    text.replace(text.find("$Default=ISO"), 12, std::string("$Default=") + row.standard);
+    ASSERT_TRUE(root.write("bin/torqvane.cfg", text));
+    const std::string drawing = root.native(std::string("limits-") + row.standard + ".dxf");
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    for (const std::string& a : {std::string("--new"), std::string("Sheet"), std::string("--save"), drawing})
+      args.push_back(a);
+    ASSERT_EQ(runProgram(args), 0);
+    const std::string report = drawingReport(root, drawing);
+    EXPECT_NE(report.find(row.limits), std::string::npos) << report;
+  }
 }

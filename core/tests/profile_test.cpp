@@ -181,6 +181,23 @@ TEST_F(KernelTest, TypedReads) {
   EXPECT_EQ(items.GetTail(), "c");
 }
 
+TEST_F(KernelTest, AnIntegerNoIntHoldsIsNotRead) {
+  ASSERT_TRUE(start("[General]\nStandards=ISO\n$Default=ISO\n[T]\nbig=1e99\nsmall=-1e99\nnan=nan\n"
+                    "top=2147483647.9\nbottom=-2147483648\n"));
+  CTQKernel& k = tqKernel();
+  for (const char* key : {"big", "small", "nan"}) {
+    SCOPED_TRACE(key);
+    int value = 7;
+    EXPECT_FALSE(k.getProfileInt("T", key, &value));
+    EXPECT_EQ(value, 7);
+  }
+  int value = 0;
+  ASSERT_TRUE(k.getProfileInt("T", "top", &value));
+  EXPECT_EQ(value, 2147483647);
+  ASSERT_TRUE(k.getProfileInt("T", "bottom", &value));
+  EXPECT_EQ(value, -2147483647 - 1);
+}
+
 TEST_F(KernelTest, SectionKeysValuesAndWrittenNumbers) {
   ASSERT_TRUE(start(kCfg));
   CTQKernel& k = tqKernel();

@@ -8,7 +8,7 @@
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on) or the drawing
-// could not be saved, 2 for a wrong command line, 3 when a command kept asking after the input
+// (or a QSAVE or SAVEAS of the script) could not be saved, 2 for a wrong command line, 3 when a command kept asking after the input
 // had run out.
 #include <cstring>
 #include <iostream>
@@ -56,8 +56,9 @@ const char kHelp[] =
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
     "\n"
-    "Exit status: 0 done, 1 a module, drawing or script could not be loaded or the drawing not\n"
-    "saved, 2 a wrong command line, 3 a command still asked for input when the input ended.\n";
+    "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
+    "drawing failed, 2 a wrong command line, 3 a command still asked for input when the input\n"
+    "ended.\n";
 
 int usage(const char* why) {
   std::cerr << "cadhost: " << why << "\n" << kUsage << "Try 'cadhost --help' for more.\n";
@@ -220,9 +221,10 @@ int main(int argc, char** argv) {
       std::cout << "\ncadhost: saved the drawing as \"" << win::nativePath(o.save) << "\"." << std::flush;
     } else {
       std::cerr << "\ncadhost: the drawing was not saved.\n";
-      status = 1;
     }
   }
+  // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
+  if (cad::failedSaveCount() > 0) status = 1;
   cad::shutdownHost();
   win::recorder().setListener({});
   cl.print("\n");

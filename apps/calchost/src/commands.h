@@ -15,6 +15,9 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
 // Why a protocol could not be read: "no protocol NAME", or that its file is unreadable, with the
 // file's path and the reason (the line that cannot be parsed).
 std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& name);
+// Why the store's last change of a protocol failed: the file and the system's reason ("No space
+// left on device", "Read-only file system", ...).
+std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string& name);
 
 struct SendRequest {
   int code = 0;

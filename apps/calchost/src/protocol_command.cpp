@@ -1,5 +1,7 @@
 // `calchost protocol ...`: create, list, dump, read, change, erase, import and export protocols
 // of the store of the installation root.
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "commands.h"
@@ -32,13 +34,18 @@ std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& na
   return "protocol " + name + " is unreadable: " + path + ": " + why;
 }
 
+std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string& name) {
+  return "cannot write protocol " + name + ": " + store.filePath(name) + ": " + std::strerror(store.lastError());
+}
+
 int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return usage(err);
   const std::string& verb = args[0];
   const size_t n = args.size();
   auto store = xavcomm::ProtocolStore::atRoot();
+  // A change that failed: the file step that failed, else why the protocol was not read.
   auto missing = [&](const std::string& name) {
-    err << "calchost: " << whyUnread(store, name) << "\n";
+    err << "calchost: " << (store.lastError() != 0 ? whyUnwritten(store, name) : whyUnread(store, name)) << "\n";
     return 1;
   };
   auto checkedName = [&](const std::string& name) -> std::optional<std::string> {
@@ -50,14 +57,16 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (verb == "new" && n <= 2) {
     if (n == 1) {
       auto name = store.create();
-      if (!name) return err << "calchost: cannot create a protocol in " << store.folder() << "\n", 1;
+      if (!name)
+        return err << "calchost: cannot create a protocol in " << store.folder() << ": "
+                   << std::strerror(store.lastError() != 0 ? store.lastError() : EIO) << "\n", 1;
       out << *name << "\n";
       return 0;
     }
     auto name = checkedName(args[1]);
     if (!name) return 1;
     if (store.exists(*name)) return err << "calchost: protocol " << *name << " exists\n", 1;
-    if (!store.open(*name)) return err << "calchost: cannot create " << *name << "\n", 1;
+    if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
     out << *name << "\n";
     return 0;
   }
@@ -93,6 +102,7 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
     bool found = store.update(args[1], [&](xavcomm::Protocol& p) {
       return n == 3 ? p.eraseSection(args[2]) : p.remove(args[2], args[3]);
     });
+    if (!found && store.lastError() != 0) return missing(args[1]);
     if (!found) err << "calchost: nothing to erase\n";
     return found ? 0 : 1;
   }
@@ -104,7 +114,7 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::string why;
     auto p = xavcomm::Protocol::fromText(text, &why);
     if (!p) return err << "calchost: " << args[2] << " is not a protocol text (" << why << ")\n", 1;
-    if (!store.write(*name, *p)) return err << "calchost: cannot write " << *name << "\n", 1;
+    if (!store.write(*name, *p)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
     return 0;
   }
   if (verb == "export" && n == 3) {
@@ -112,7 +122,8 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (!p) return missing(args[1]);
     // A calculation file is the whole text followed by one line end.
     const std::string text = p->toText() + (endsWithCal(args[2]) ? "\r\n" : "");
-    if (!win::writeFileAtomic(args[2], text)) return err << "calchost: cannot write " << args[2] << "\n", 1;
+    if (!win::writeFileAtomic(args[2], text))
+      return err << "calchost: cannot write " << args[2] << ": " << std::strerror(errno) << "\n", 1;
     return 0;
   }
   return usage(err);

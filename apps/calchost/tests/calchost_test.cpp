@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
+#include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 
 namespace {
@@ -209,5 +210,33 @@ TEST_F(CalchostTest, RunRefusesABadTimeoutByName) {
     Output run = runProgram({calchost, "--root", root.path(), "run", probe, "C1", "--timeout", value});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, std::string("calchost: --timeout needs whole seconds from 1 to 86400, not \"") + value + "\"\n");
+  }
+}
+
+TEST_F(CalchostTest, ChangesOnAFullOrReadOnlyDiskNameTheReasonAndKeepTheOldFile) {
+  ASSERT_EQ(tool({"new", "B1"}), 0);
+  ASSERT_EQ(tool({"set", "B1", "Main", "DDErrCode", "1"}), 0);
+  const std::string folder = root.native("protocols");
+  const std::string before = root.read("protocols/B1.txt");
+  const std::vector<std::vector<std::string>> changes = {
+      {"set", "B1", "Main", "DDErrCode", "0"}, {"erase", "B1", "Main", "DDErrCode"},
+      {"import", "B1", root.native("tmp/b1.txt")}};
+  ASSERT_TRUE(root.write("tmp/b1.txt", "[Main]\nDDErrCode=7\n"));
+  for (const auto& f : testsupport::kDiskFaults) {
+    for (const auto& args : changes) {
+      SCOPED_TRACE(f.reason + std::string(": ") + args[0] + " " + args.back());
+      const std::string after = root.native("tmp/after");
+      std::filesystem::remove_all(after);
+      const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+        const int rc = tool(args);
+        root.write("tmp/said.txt", err.str());
+        return rc;
+      }, after);
+      if (status < 0) GTEST_SKIP() << "no private mount on this system";
+      EXPECT_EQ(status, 1);
+      const std::string said = root.read("tmp/said.txt");
+      EXPECT_EQ(said.rfind("calchost: cannot write protocol B1: " + folder + "/B1.txt: " + f.reason, 0), 0u) << said;
+      EXPECT_EQ(testsupport::readText(after + "/B1.txt"), before);
+    }
   }
 }

@@ -16,6 +16,7 @@
 #include "shell/multimsg.h"
 #include "shell/program_rules.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/strings_utils.h"
 #include "shell/startup.h"
@@ -55,23 +56,32 @@ bool BeamProgram::ApplyMeasuredSection(const std::string& answerProtocol) {
 
 void BeamProgram::LoadFromProtocol(std::string& protocol) {
     if (frmMain.Opening && !frmMain.AcceptOpenedFile(protocol)) return;
+    BeamModel before = model;
     model.Unit = Common::GlobalUnit;
     model.DataFile = Common::GlobalDataFile;
     model.Standard = Common::GlobalStandard;
     model.Language = Common::GlobalLanguage;
     model.ProtocolName = Common::GlobalProtocolName;
-    Protocol::PutGlobalData(Common::GlobalProtocolName, "OwnerHWND", std::to_string(frmMain.hWnd()));
     XavLink::ReadLinks(protocol);
     BeamGlb::LoadContext context{MultiMsg::GetCalcMessage(82), [](const std::string& p, const std::string& name) -> int {
                                       return XavLink::GetLinkState(p, name);
                                   }};
-    BeamGlb::LoadBeamFromProtocol(protocol, model, sections, context);
+    BeamShellMessages messages;
+    Common::LoadFault refused;
+    BeamGlb::LoadBeamFromProtocol(protocol, model, sections, context, &refused);
+    if (!refused.Empty()) {
+        // The program goes on with the beam it held; the protocol keeps what it stores.
+        model = std::move(before);
+        messages.Warning(kMsgRefusedLoad, refused.Describe());
+        Common::RefuseLoad(messages.Text(kMsgRefusedLoad) + refused.Describe());
+        return;
+    }
+    Protocol::PutGlobalData(Common::GlobalProtocolName, "OwnerHWND", std::to_string(frmMain.hWnd()));
     frmMain.TextNdx.SetText(model.NdxText);
     frmMain.BeamLoaded();
-    BeamShellMessages messages;
     // Positions are reported unless a new calculation is loaded or the wizard level is 0.
     const bool show = !Common::GlobalNewCalc && Wizard::GetWizardMode() != 0;
-    Vypocet::Recalculate(model, messages, show);
+    if (!Vypocet::Recalculate(model, messages, show)) Common::RefuseCalculation(messages.FirstText());
 }
 
 void BeamProgram::SaveToProtocol(const std::string& protocol) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "beam/calculation.h"
 #include "beam/section_library.h"
 #include "shell/common_functions.h"
+#include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/strings_utils.h"
@@ -21,6 +23,10 @@ namespace BeamGlb {
 namespace {
 
 using StringsUtils::FormatRounded;
+// The input values keep their usual form wherever it reads back as the value.
+std::string Exact(const std::string& text, double v, double factor = 1) {
+    return ExactNumbers::KeepExact(text, v, factor);
+}
 
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
 std::string Suffix(int n) { return "_" + std::to_string(n); }
@@ -61,17 +67,38 @@ int Floor(const std::string& text) {
     return std::isfinite(v) ? Clamp16(std::floor(v)) : 0;
 }
 
+// Reads data parameters. A strict reader (with a fault record) takes only finite numbers and
+// notes the first text that is not one; otherwise leading numbers are read as the runtime does.
 class Reader {
 public:
-    Reader(const std::string& protocol, const Units& units) : p_(protocol), u_(units) {}
+    Reader(const std::string& protocol, const Units& units, Common::LoadFault* fault = nullptr)
+        : p_(protocol), u_(units), fault_(fault) {}
     std::string Text(const std::string& key, const std::string& unit, const std::string& fallback) const {
         std::string value;
         Protocol::GetDataParam(p_, key, value, unit, fallback);
         return value;
     }
     double Value(const std::string& key, const std::string& unit, const std::string& fallback) const {
-        return Number(Text(key, unit, fallback));
+        const std::string text = Text(key, unit, fallback);
+        if (!fault_) return Number(text);
+        std::optional<double> v = ExactNumbers::FiniteNumber(text);
+        if (!v) fault_->Note("Data", key, text, "");
+        return v.value_or(0);
     }
+    // A whole number lo..hi of the key (the fallback when missing); strictly read, anything else
+    // is the load's fault.
+    int Whole(const std::string& key, const std::string& fallback, int lo, int hi, bool round = false) const {
+        const std::string text = Text(key, "ND", fallback);
+        if (!fault_) return round ? Rounded(text) : Floor(text);
+        std::optional<double> v = ExactNumbers::FiniteNumber(text);
+        if (!v || *v != std::floor(*v) || *v < lo || *v > hi) {
+            fault_->Note("Data", key, text, "a whole number " + std::to_string(lo) + " - " + std::to_string(hi));
+            return lo;
+        }
+        return static_cast<int>(*v);
+    }
+    bool Has(const std::string& key) const { return !vbrt::Trim(Text(key, "", "")).empty(); }
+    Common::LoadFault* fault() const { return fault_; }
     // The fallback of the unit system in use.
     double Value(const std::string& key, const std::string& unit, const char* mm, const char* in) const {
         return Value(key, unit, u_.inch ? in : mm);
@@ -81,6 +108,7 @@ public:
 private:
     std::string p_;
     const Units& u_;
+    Common::LoadFault* fault_;
 };
 
 // The UserSection parameters in block order with their metric and inch defaults.
@@ -138,11 +166,11 @@ std::string WriteElement(const std::string& protocol, const std::string& s, cons
     Protocol::PutKeyWord(protocol, "Material", "MatID" + s, e.MatID);
     Protocol::PutKeyWord(protocol, "Material", "Material" + s, e.Material);
     Protocol::PutKeyWord(protocol, "Material", "Density" + s, vbrt::CStr(e.ro));
-    put("E", FormatRounded(e.E, 4), u.Stress());
-    put("G", FormatRounded(e.G, 4), u.Stress());
+    put("E", Exact(FormatRounded(e.E, 4), e.E), u.Stress());
+    put("G", Exact(FormatRounded(e.G, 4), e.G), u.Stress());
     put("ro", u.inch ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1), u.Density());
-    put("L", FormatRounded(e.L, 4), u.Length());
-    put("S", FormatRounded(e.S, 4), u.Area());
+    put("L", Exact(FormatRounded(e.L, 4), e.L), u.Length());
+    put("S", Exact(FormatRounded(e.S, 4), e.S), u.Area());
     std::vector<std::string> keys{"E", "G", "ro", "L", "S"};
     if (pairW) {
         put("Wx", FormatRounded(e.W[0], 15), u.Modulus());
@@ -173,8 +201,8 @@ void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Un
                  const std::string& defaultMaterial) {
     e.Material = r.Text("mat" + s, "ND", defaultMaterial);
     Protocol::GetKeyWord(r.protocol(), "Material", "MatID" + s, e.MatID);
-    e.CBFIdx = static_cast<int16_t>(Rounded(r.Text("CBFIdx" + s, "ND", "0")));
-    e.PartIdx = static_cast<int16_t>(Rounded(r.Text("PartIdx" + s, "ND", "1")));
+    e.CBFIdx = static_cast<int16_t>(r.Whole("CBFIdx" + s, "0", 0, 32767, true));
+    e.PartIdx = static_cast<int16_t>(r.Whole("PartIdx" + s, "1", -32768, 32767, true));
     e.E = r.Value("E" + s, u.Stress(), "210000", "30450000");
     e.G = r.Value("G" + s, u.Stress(), "81000", "11745000");
     const double ro = r.Value("ro" + s, u.Density(), "7850", "490");
@@ -292,7 +320,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         }
         putItemResults("YS", "RS", r.YS, r.RS, k);
         put("PShaftID" + s, Int(sp.PShaftID), "ND");
-        put("PXrel" + s, FormatRounded(sp.PXrel, 5), u.Length());
+        put("PXrel" + s, Exact(FormatRounded(sp.PXrel, 5), sp.PXrel), u.Length());
         put("PX" + s, FormatRounded(sp.PX, 5), u.Length());
         put("PF0" + s, FormatRounded(sp.PF[0], 3), u.Force());
         put("PF1" + s, FormatRounded(sp.PF[1], 3), u.Force());
@@ -300,10 +328,10 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         put("PF2" + s, FormatRounded(sp.PF[2], 3), u.Force());
         put("PM0" + s, FormatRounded(sp.PM[0] / u.MomentDivisor(), 3), u.Moment());
         put("PM1" + s, FormatRounded(sp.PM[1] / u.MomentDivisor(), 3), u.Moment());
-        put("Ppy" + s, FormatRounded(sp.Pp[0] * u.ComplianceFactor(), 8), u.Compliance());
-        put("Ppz" + s, FormatRounded(sp.Pp[1] * u.ComplianceFactor(), 8), u.Compliance());
-        put("PVy" + s, FormatRounded(sp.PV[0], 3), u.Length());
-        put("PVz" + s, FormatRounded(sp.PV[1], 3), u.Length());
+        put("Ppy" + s, Exact(FormatRounded(sp.Pp[0] * u.ComplianceFactor(), 8), sp.Pp[0], 1 / u.ComplianceFactor()), u.Compliance());
+        put("Ppz" + s, Exact(FormatRounded(sp.Pp[1] * u.ComplianceFactor(), 8), sp.Pp[1], 1 / u.ComplianceFactor()), u.Compliance());
+        put("PVy" + s, Exact(FormatRounded(sp.PV[0], 3), sp.PV[0]), u.Length());
+        put("PVz" + s, Exact(FormatRounded(sp.PV[1], 3), sp.PV[1]), u.Length());
         put("axial" + s, Int(sp.axial), "ND");
         put("fixed" + s, Int(sp.fixed), "ND");
         put("PV" + s, FormatRounded(magnitude(r.DeflectionCurve, sp.PX), 3), u.Length());
@@ -327,12 +355,12 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
         }
         putItemResults("YF", "RF", r.YF, r.RF, k);
         put("ZShaftID" + s, Int(ld.ZShaftID), "ND");
-        put("ZXrel" + s, FormatRounded(ld.ZXrel, 5), u.Length());
+        put("ZXrel" + s, Exact(FormatRounded(ld.ZXrel, 5), ld.ZXrel), u.Length());
         put("ZX" + s, FormatRounded(ld.ZX, 5), u.Length());
-        for (int c = 0; c < 3; ++c) put("ZF" + Int(c) + s, FormatRounded(ld.ZF[c], 3), u.Force());
+        for (int c = 0; c < 3; ++c) put("ZF" + Int(c) + s, Exact(FormatRounded(ld.ZF[c], 3), ld.ZF[c]), u.Force());
         for (int c = 0; c < 3; ++c)
-            put("ZM" + Int(c) + s, FormatRounded(ld.ZM[c] / u.MomentDivisor(), 3), u.Moment());
-        for (int c = 0; c < 2; ++c) put("ZQ" + Int(c) + s, FormatRounded(ld.ZQ[c], 3), u.LineLoad());
+            put("ZM" + Int(c) + s, Exact(FormatRounded(ld.ZM[c] / u.MomentDivisor(), 3), ld.ZM[c], u.MomentDivisor()), u.Moment());
+        for (int c = 0; c < 2; ++c) put("ZQ" + Int(c) + s, Exact(FormatRounded(ld.ZQ[c], 3), ld.ZQ[c]), u.LineLoad());
         put("ZV" + s, FormatRounded(magnitude(r.DeflectionCurve, ld.ZX), 6), u.Length());
         put("ZF" + s, FormatRounded(magnitude(r.RotationCurve, ld.ZX), 7), "rad");
     }
@@ -378,32 +406,40 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     put("Ready", Int(calcState), "ND");
 }
 
-void LoadBeamFromProtocol(const std::string& protocol, BeamModel& m, SectionLibrary& sections, const LoadContext& ctx) {
+void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, SectionLibrary& sections,
+                          const LoadContext& ctx, Common::LoadFault* refused) {
+    // Everything is read into a copy and checked; the model changes only when the whole beam
+    // was read.
+    BeamModel m = model;
+    Common::LoadFault fault;
     const Units u{m.IsInch(), m.Unit};
-    const Reader r(protocol, u);
-    std::string count = r.Text("#xavCount", "ND", "0");
-    if (count == "0") count = r.Text("ElNum", "ND", "0");
+    const Reader r(protocol, u, &fault);
+    std::string count = vbrt::Trim(r.Text("#xavCount", "ND", "0"));
+    std::string countKey = "#xavCount";
+    if (count == "0") count = vbrt::Trim(r.Text(countKey = "ElNum", "ND", "0"));
     NewBeam(m, ctx.defaultMaterial);
     m.NdxText = "600";
-    const int elements = Rounded(count);
-    if (elements >= 1) {
-        m.Elements.assign(static_cast<size_t>(std::min(elements, BeamModel::kMaxElements)), BeamElement{});
+    if (count != "0") {
+        const int elements = r.Whole(countKey, "0", 1, BeamModel::kMaxElements, true);
+        m.Elements.assign(static_cast<size_t>(elements), BeamElement{});
         const int current = Rounded(r.Text("#xavAct", "ND", "1"));
         m.CurrentElement = static_cast<int16_t>(current < 1 || current > m.ElementCount() ? 1 : current);
         const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
         for (int i = 1; i <= m.ElementCount(); ++i)
             ReadElement(r, Suffix(i), m.Element(i), u, pairW, pairJ, ctx.defaultMaterial);
-        m.ChkRo = Floor(r.Text("ChkRo", "ND", "1")) != 0;
-        m.ChkBeta = Floor(r.Text("ChkBeta", "ND", "1")) != 0;
+        m.ChkRo = r.Whole("ChkRo", "1", -32768, 32767) != 0;
+        m.ChkBeta = r.Whole("ChkBeta", "1", -32768, 32767) != 0;
         BeamElement& current_ = m.Element(m.CurrentElement);
         const double plainL = r.Value("L", u.Length(), FormatRounded(current_.L, 15));
         const std::string lname = "l_" + Int(m.CurrentElement);
         if (!ctx.linkState || ctx.linkState(protocol, lname) == 0) current_.L = plainL;
 
-        int supports = Floor(r.Text("#xavnSupports", "ND", "0"));
-        if (supports < 1) supports = Floor(r.Text("npodpor", "ND", "0"));
-        if (supports < 1 || supports > BeamModel::kMaxSupports) {
-            // The default supports at both ends of element 1 and one load in its middle.
+        // Supports: the protocol's count, 1..10; a protocol that names none gets the default
+        // supports at both ends of element 1 and one load in its middle.
+        std::string supportKey = "#xavnSupports";
+        if (vbrt::Trim(r.Text(supportKey, "ND", "0")) == "0" && r.Has("npodpor")) supportKey = "npodpor";
+        if (!r.Has(supportKey) || vbrt::Trim(r.Text(supportKey, "ND", "0")) == "0") {
+            if (r.Has(supportKey)) fault.Note("Data", supportKey, "0", "a whole number 1 - 10");
             const double L = m.Element(1).L;
             m.Supports.assign(2, BeamSupport{});
             m.Supports[0].PShaftID = m.Supports[1].PShaftID = 1;
@@ -413,32 +449,46 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& m, SectionLibr
             m.Loads[0].ZShaftID = 1;
             m.Loads[0].ZXrel = m.Loads[0].ZX = L / 2;
         } else {
+            const int supports = r.Whole(supportKey, "0", 1, BeamModel::kMaxSupports);
             m.Supports.assign(static_cast<size_t>(supports), BeamSupport{});
             m.NdxText = r.Text("ndx", "ND", "600");
+            r.Whole("ndx", "600", 1, 32767);
             for (int k = 0; k < supports; ++k) {
                 BeamSupport& s = m.Supports[static_cast<size_t>(k)];
                 const std::string x = Suffix(k);
-                s.PShaftID = static_cast<int16_t>(Floor(r.Text("PShaftID" + x, "ND", "1")));
+                s.PShaftID = static_cast<int16_t>(r.Whole("PShaftID" + x, "1", 1, m.ElementCount()));
                 s.PXrel = r.Value("PXrel" + x, u.Length(), "0");
                 s.Pp[0] = r.Value("Ppy" + x, u.Compliance(), "0") / u.ComplianceFactor();
                 s.Pp[1] = r.Value("Ppz" + x, u.Compliance(), "0") / u.ComplianceFactor();
                 s.PV[0] = r.Value("PVy" + x, u.Length(), "0");
                 s.PV[1] = r.Value("PVz" + x, u.Length(), "0");
-                s.axial = static_cast<int16_t>(Floor(r.Text("axial" + x, "ND", "0")));
-                s.fixed = static_cast<int16_t>(Floor(r.Text("fixed" + x, "ND", "0")));
+                s.axial = static_cast<int16_t>(r.Whole("axial" + x, "0", 0, 1));
+                s.fixed = static_cast<int16_t>(r.Whole("fixed" + x, "0", 0, 1));
             }
-            int loads = Floor(r.Text("#xavnForces", "ND", "0"));
-            if (loads < 1) loads = Floor(r.Text("nzat", "ND", "0"));
-            m.Loads.assign(static_cast<size_t>(std::clamp(loads, 0, BeamModel::kMaxLoads)), BeamLoad{});
+            std::string loadKey = "#xavnForces";
+            if (vbrt::Trim(r.Text(loadKey, "ND", "0")) == "0" && r.Has("nzat")) loadKey = "nzat";
+            const int loads = r.Whole(loadKey, "0", 0, BeamModel::kMaxLoads);
+            m.Loads.assign(static_cast<size_t>(loads), BeamLoad{});
             for (int k = 0; k < m.LoadCount(); ++k) {
                 BeamLoad& l = m.Loads[static_cast<size_t>(k)];
                 const std::string x = Suffix(k);
-                l.ZShaftID = static_cast<int16_t>(Floor(r.Text("ZShaftID" + x, "ND", "1")));
+                l.ZShaftID = static_cast<int16_t>(r.Whole("ZShaftID" + x, "1", 1, m.ElementCount()));
                 l.ZXrel = r.Value("ZXrel" + x, u.Length(), "0");
                 for (int c = 0; c < 3; ++c) l.ZF[c] = r.Value("ZF" + Int(c) + x, u.Force(), "0");
                 for (int c = 0; c < 3; ++c) l.ZM[c] = r.Value("ZM" + Int(c) + x, u.Moment(), "0") * u.MomentDivisor();
                 for (int c = 0; c < 2; ++c) l.ZQ[c] = r.Value("ZQ" + Int(c) + x, u.LineLoad(), "0");
             }
+            // Every support and load stands on its element: none is moved there.
+            auto within = [&](const std::string& key, int element, double xrel) {
+                if (!fault.Empty() || element < 1 || element > m.ElementCount()) return;
+                const double L = m.Element(element).L;
+                if (!(xrel >= 0 && xrel <= L))
+                    fault.Note("Data", key, r.Text(key, u.Length(), ""), "0 - " + FormatRounded(L, 15));
+            };
+            for (int k = 0; k < m.SupportCount(); ++k)
+                within("PXrel" + Suffix(k), m.Supports[static_cast<size_t>(k)].PShaftID, m.Supports[static_cast<size_t>(k)].PXrel);
+            for (int k = 0; k < m.LoadCount(); ++k)
+                within("ZXrel" + Suffix(k), m.Loads[static_cast<size_t>(k)].ZShaftID, m.Loads[static_cast<size_t>(k)].ZXrel);
         }
     } else {
         // No beam yet: the current element may take a section from unsuffixed keys.
@@ -472,16 +522,22 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& m, SectionLibr
         }
     }
     ReadUserSection(r, m.Section, u);
+    if (!fault.Empty()) {
+        if (refused) *refused = fault;
+        return;
+    }
+    model = std::move(m);
 
     // The standard section of the current element, found again by its key values.
+    const Reader lenient(protocol, u);
     std::string partKey;
     Protocol::GetKeyWord(protocol, "Main", "PartKey", partKey);
     sections.SetCurrentPartKey(partKey);
     int row = Database::FindPartByKeyValues(sections, [&](const std::string& name) {
-        return Number(r.Text(name, u.unit, ""));
+        return Number(lenient.Text(name, u.unit, ""));
     });
     if (row < 1) row = sections.CurrentPartIndex();
-    m.Element(m.CurrentElement).PartIdx = static_cast<int16_t>(row);
+    model.Element(model.CurrentElement).PartIdx = static_cast<int16_t>(row);
     if (row >= 1) sections.SetCurrentPart(row);
 }
 

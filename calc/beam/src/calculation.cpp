@@ -20,16 +20,46 @@ using beamsolver::WorkBeam;
 using beamsolver::WorkLoad;
 using beamsolver::WorkSupport;
 
-// The first element that cannot be integrated (no length overall, no bending stiffness), as the
-// description of message 117; empty when every element can.
+// The first element that cannot be calculated (no length overall, no bending stiffness, no
+// area or section modulus, a negative density), as the description of message 117; empty when
+// every element can.
 std::string UnusableElement(const BeamModel& m) {
     if (!(m.TotalLength > 0)) return " L = 0";
     for (int k = 1; k <= m.ElementCount(); ++k) {
         const BeamElement& e = m.Element(k);
+        const std::string which = " (" + std::to_string(k) + ")";
         if (!(e.L >= 0) || !(e.E * e.J[0] > 0) || !(e.E * e.J[1] > 0) || !std::isfinite(e.E * e.J[0] * e.J[1]))
-            return " E*J = 0 (" + std::to_string(k) + ")";
+            return " E*J = 0" + which;
+        if (!(e.S > 0)) return " S <= 0" + which;
+        if (!(e.W[0] > 0) || !(e.W[1] > 0)) return " W <= 0" + which;
+        if (!(e.ro >= 0) || !(e.G >= 0)) return " ro, G < 0" + which;
     }
     return {};
+}
+
+// Two supports closer than a millionth of the beam leave the reactions undetermined (a clamped
+// support's own companion stands exactly that far away and is not counted).
+bool SupportsCoincide(const BeamModel& m) {
+    std::vector<double> x;
+    for (const BeamSupport& s : m.Supports) x.push_back(s.PX);
+    std::sort(x.begin(), x.end());
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i] - x[i - 1] <= m.TotalLength * 1e-6) return true;
+    return false;
+}
+
+// The results are numbers: loads too large for doubles give none.
+bool ResultsFinite(const BeamModel& m) {
+    for (const BeamSupport& s : m.Supports)
+        for (double v : {s.PF[0], s.PF[1], s.PF[2], s.PM[0], s.PM[1]})
+            if (!std::isfinite(v)) return false;
+    const BeamResults& r = m.results;
+    for (size_t i = 0; i < r.DeflectionCurve.size(); ++i)
+        for (int p = 0; p < 2; ++p)
+            if (!std::isfinite(r.DeflectionCurve[i][p]) || !std::isfinite(r.RotationCurve[i][p]) ||
+                !std::isfinite(r.MomentCurve[i][p]))
+                return false;
+    return std::isfinite(r.SigmaMax) && std::isfinite(r.MaxDeflection) && std::isfinite(r.mass);
 }
 
 WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
@@ -169,8 +199,16 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
         messages.Warning(kMsgCalcFailed, unusable);
         return false;
     }
+    if (SupportsCoincide(m)) {
+        messages.Warning(kMsgSingular, messages.Text(103));
+        messages.Warning(kMsgCalcFailed, "");
+        return false;
+    }
     try {
-        if (Solve(m, messages, ndx)) return true;
+        if (Solve(m, messages, ndx)) {
+            if (ResultsFinite(m)) return true;
+            messages.Warning(kMsgCalcFailed, " (not a finite number)");
+        }
     } catch (const std::exception& e) {
         messages.Warning(kMsgCalcFailed, std::string(" ") + e.what());
     }

@@ -25,8 +25,13 @@ void Show(const std::string& text) {
 
 std::string BeamShellMessages::Text(int n) { return MultiMsg::GetProgramMessage(n); }
 
-void BeamShellMessages::Warning(int message, const std::string& suffix) { Show(Text(message) + suffix); }
+void BeamShellMessages::Note(const std::string& text) {
+    if (first_.empty()) first_ = text;
+    Show(text);
+}
+
+void BeamShellMessages::Warning(int message, const std::string& suffix) { Note(Text(message) + suffix); }
 
 void BeamShellMessages::InputError(int first, int second, const std::string& /*helpTopic*/) {
-    Show(Text(first) + " " + Text(second));
+    Note(Text(first) + " " + Text(second));
 }

@@ -104,8 +104,8 @@ TEST_F(BeamShellTest, ReportGoesToTheHostsFileOrSaysWhyNot) {
 TEST_F(BeamShellTest, HtmlReportValuesUnitsAndTables) {
     BeamModel m = ReportedBeam("mm");
     m.Supports[0].Pp[0] = 0.002;
-    m.Elements[0].W[1] = 0;  // no division by a missing modulus
     ASSERT_TRUE(Calculate(m));
+    m.Elements[0].W[1] = 0;  // no division by a missing modulus
     int16_t colour = 5;
     struct Row {
         const char* mark;

@@ -175,13 +175,13 @@ TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
     const Row rows[] = {
         {"older element count", {{"ElNum", "3"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},                   // 0
         {"current beyond the count", {{"#xavCount", "3"}, {"#xavAct", "7"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},  // 1
-        {"eleven supports", {{"#xavCount", "1"}, {"#xavnSupports", "11"}, {"#xavnForces", "4"}}, "mm", 1, 1, 2, 1, 1000, 100, 100, 100, 100},  // 2
+        {"eleven supports", {{"#xavCount", "1"}, {"#xavnSupports", "11"}, {"#xavnForces", "4"}}, "mm", 0, 1, 2, 1, 1000, 100, 100, 100, 100},  // 2
         {"no beam, inch", {{"S", "6"}}, "in", 1, 1, 2, 1, 50, 6, 3, 2, 4.5},                                    // 3
         {"no beam, metric", {}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},                          // 4
         {"no beam with W", {{"S", "500"}, {"W", "2000"}}, "mm", 1, 1, 2, 1, 1000, 500, 2000, 2000, 100},      // 5
-        {"count not a number", {{"#xavCount", "many"}}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 6
-        {"negative count", {{"#xavCount", "-2"}}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},        // 7
-        {"too many elements", {{"#xavCount", "40"}}, "mm", 25, 1, 2, 1, 1000, 100, 100, 100, 100},           // 8
+        {"count not a number", {{"#xavCount", "many"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 6
+        {"negative count", {{"#xavCount", "-2"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},        // 7
+        {"too many elements", {{"#xavCount", "40"}}, "mm", 0, 1, 2, 1, 1000, 100, 100, 100, 100},           // 8
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);
@@ -190,7 +190,15 @@ TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
         for (auto [key, value] : rows[i].keys) Protocol::PutDataParam(p, key, value, "");
         BeamModel m;
         m.Unit = rows[i].unit;
-        LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr});
+        Common::LoadFault refused;
+        LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr}, &refused);
+        // Counts the model cannot hold are refused, the model left as it was.
+        if (rows[i].elements == 0) {
+            EXPECT_FALSE(refused.Empty());
+            EXPECT_EQ(m.ElementCount(), BeamModel{}.ElementCount());
+            continue;
+        }
+        EXPECT_TRUE(refused.Empty()) << refused.Describe();
         EXPECT_EQ(m.ElementCount(), rows[i].elements);
         EXPECT_EQ(m.CurrentElement, rows[i].current);
         ASSERT_EQ(m.SupportCount(), rows[i].supports);
@@ -234,7 +242,9 @@ TEST_F(BeamShellTest, StandardSectionIsFoundByItsKeyValues) {
     Protocol::PutDataParam(p, "h", "200", "mm");
     Protocol::PutDataParam(p, "L", "2750", "mm");  // a length of no row: lengths are skipped
     BeamModel m;
-    LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr});
+    Common::LoadFault refused;
+    LoadBeamFromProtocol(p, m, sections, {"Steel", nullptr}, &refused);
+    EXPECT_TRUE(refused.Empty()) << refused.Describe();
     EXPECT_EQ(m.Element(1).PartIdx, 7);
     std::string name;
     ASSERT_TRUE(Database::TryGetVarValue(sections, "Name", name));

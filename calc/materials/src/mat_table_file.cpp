@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 
 #include "forms/dialogs.h"
@@ -62,6 +63,15 @@ bool IsRowNumber(const std::string& name, long& number) {
 
 // A text a table file can hold: no line end and no NUL ("#" is kept as it stands).
 bool Storable(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+
+// A name that reads back as the key of an entry line.
+bool KeyName(const std::string& name) {
+    if (name.empty()) return true;
+    if (name.front() == '[' || name.front() == ';' || std::isspace(static_cast<unsigned char>(name.front())) ||
+        std::isspace(static_cast<unsigned char>(name.back())))
+        return false;
+    return name.find_first_of(std::string("=,\r\n\0", 5)) == std::string::npos;
+}
 
 // The system's description of a failed file step.
 std::string ErrorDescription(DWORD code) {
@@ -149,8 +159,9 @@ bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage,
                 column->Unit(units[j]);
             } else {
                 column->Unit(units[j].substr(0, bar));
-                double format = vbrt::Val(units[j].substr(bar + 1));
-                column->DataFormat(static_cast<int32_t>(vbrt::Round(format)));
+                // A format no 32-bit number holds is no format.
+                double format = vbrt::Round(vbrt::Val(units[j].substr(bar + 1)));
+                column->DataFormat(format >= INT32_MIN && format <= INT32_MAX ? static_cast<int32_t>(format) : 0);
             }
             columns.push_back(column);
         }
@@ -327,6 +338,10 @@ bool CMatTable::Save(const std::string& FileFullPath) {
         if (refused.empty() && (value.find_first_of(forbidden) != std::string::npos || value.find('\0') != std::string::npos))
             refused = value;
     };
+    // A language code is written as a key: one that would read back as a section, a comment or
+    // another key is refused (saving it would make the table unreadable).
+    for (const std::string& code : languages)
+        if (refused.empty() && !KeyName(code)) refused = code;
     checkHeader(author_, false);
     checkHeader(standards_, false);
     for (size_t j = 0; j < names.size(); ++j) {

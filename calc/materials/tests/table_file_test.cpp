@@ -389,3 +389,34 @@ TEST_F(TableFileTest, MoreRowsThanATableHoldsAreRefusedBeforeAWrite) {
 }
 
 }  // namespace
+
+TEST_F(TableFileTest, DamagedHeadersReadSafelyAndAreNeverSavedUnreadable) {
+    // A data format no 32-bit number holds reads as no format.
+    WriteDb("F.tb", "Torqvane Material Database Table\nTester\n2.0\nISO\nEN\nMaterial,ro\nND,MPa|7850280000\n"
+                    "\n[0]\nEN=\"Material\tDensity\"\n");
+    {
+        CMatTable table;
+        ASSERT_TRUE(Open(table, "F.tb", "EN"));
+        MatSymbolList columns;
+        table.GetSymbols(columns);
+        EXPECT_EQ(columns(2)->Unit(), "MPa");
+        EXPECT_EQ(columns(2)->DataFormat(), 0);
+    }
+    // A language code that would be written as a section, a comment or a second key: the save is
+    // refused with the code named, and the old file stays as it was.
+    for (const char* code : {"[1]", ";x", "A=B"}) {
+        SCOPED_TRACE(code);
+        WriteDb("L.tb", std::string("Torqvane Material Database Table\nTester\n2.0\nISO\nEN,") + code +
+                            "\nMaterial\nND\n\n[0]\nEN=\"Material\"\n");
+        const std::string before = ReadDb("L.tb");
+        CMatTable table;
+        ASSERT_TRUE(Open(table, "L.tb", "EN"));
+        EXPECT_FALSE(table.Save(""));
+        std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(code), std::string::npos) << boxes[0];
+        EXPECT_EQ(ReadDb("L.tb"), before);
+        CMatTable again;
+        EXPECT_TRUE(Open(again, "L.tb", "EN"));
+    }
+}

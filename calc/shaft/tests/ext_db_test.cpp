@@ -36,6 +36,9 @@ TEST(StoredShafts, PartNumbersOrderFilterAndRealFileNames) {
     EXPECT_EQ(Parts(ExtDB::ListStoredShafts(many, "20")),
               (V{"20|Shaft20.cal", "120|Shaft120.cal", "200|Shaft200.cal", "2045|Shaft2045.cal"}));
     EXPECT_EQ(ExtDB::ListStoredShafts(many, "").size(), 6u);
+    // A part number beyond the range of a number counts as 0, like one that is no number.
+    EXPECT_EQ(Parts(ExtDB::ListStoredShafts("Shaft5.cal,SHAFT-3e999.cal,Shaft1e999.cal,", "")),
+              (V{"-3E999|SHAFT-3e999.cal", "1E999|Shaft1e999.cal", "5|Shaft5.cal"}));
 
     struct Picture {
         const char *calc, *picture;

@@ -105,21 +105,20 @@ TEST_F(FileCommandsTest, DropThatCannotBeTakenChangesNothing) {
 // when the hole editor was shown) and, through the wizard's hook, at the editing step.
 TEST_F(FileCommandsTest, OpenShowsAtMostTwentyFiveElementsInTheOuterEditor) {
     Common::SetProgram(program.get());
-    std::string protocol, file = "FILE30";
+    std::string protocol, file = "FILE25";
     Protocol::OpenProtocol(protocol);
     Common::GlobalProtocolName = protocol;
     Protocol::OpenProtocol(file);
     GlobalHridel::SaveShaftToProtocol(file, MakeShaft(std::vector<std::pair<double, double>>(25, {20, 10})),
                                       ShaftResults{}, ShaftGraphs{}, 0);
-    Protocol::PutDataParam(file, "#xavCount", "30", "ND");
     Protocol::PutKeyWord(file, "Object", "Object", "ROTACALC");
-    root.write("tmp/thirty.cal", Protocol::GetWholeProtocol(file));
+    root.write("tmp/twentyfive.cal", Protocol::GetWholeProtocol(file));
 
     form().Toolbar.UserButtonClick("InnerShaftShoulder");
     EXPECT_TRUE(form().cboHoleDiameter.Visible());
     int editSteps = 0;
     commands->ShowEditStep = [&] { ++editSteps; };
-    win::answers().push(root.native("tmp/thirty.cal"));
+    win::answers().push(root.native("tmp/twentyfive.cal"));
     ASSERT_TRUE(commands->Open());
     EXPECT_EQ(model().OuterCount, ShaftModel::kMaxOuterElements);
     EXPECT_EQ(form().Combo28.ListCount(), ShaftModel::kMaxOuterElements);
@@ -133,6 +132,33 @@ TEST_F(FileCommandsTest, OpenShowsAtMostTwentyFiveElementsInTheOuterEditor) {
     win::answers().push("");  // a cancelled dialog: nothing else happens
     EXPECT_FALSE(commands->Open());
     EXPECT_EQ(editSteps, 1);
+    Common::SetProgram(nullptr);
+}
+
+// A file of more elements than the program holds is refused whole: the program and its
+// protocol keep the calculation they had.
+TEST_F(FileCommandsTest, OpeningThirtyElementsIsRefusedAndKeepsTheCalculation) {
+    Common::SetProgram(program.get());
+    std::string protocol, file = "FILE30";
+    Protocol::OpenProtocol(protocol);
+    Common::GlobalProtocolName = protocol;
+    GlobalHridel::SaveShaftToProtocol(protocol, model(), ShaftResults{}, ShaftGraphs{}, 0);
+    const std::string before = Protocol::GetWholeProtocol(protocol);
+    const int elements = model().OuterCount;
+    Protocol::OpenProtocol(file);
+    GlobalHridel::SaveShaftToProtocol(file, MakeShaft(std::vector<std::pair<double, double>>(25, {20, 10})),
+                                      ShaftResults{}, ShaftGraphs{}, 0);
+    Protocol::PutDataParam(file, "#xavCount", "30", "ND");
+    Protocol::PutKeyWord(file, "Object", "Object", "ROTACALC");
+    root.write("tmp/thirty.cal", Protocol::GetWholeProtocol(file));
+
+    int editSteps = 0;
+    commands->ShowEditStep = [&] { ++editSteps; };
+    win::answers().push(root.native("tmp/thirty.cal"));
+    EXPECT_FALSE(commands->Open());
+    EXPECT_EQ(model().OuterCount, elements);
+    EXPECT_EQ(Protocol::GetWholeProtocol(protocol), before);
+    EXPECT_EQ(editSteps, 0);
     Common::SetProgram(nullptr);
 }
 

@@ -50,6 +50,16 @@ TEST(Geometry, LengthsAndTheNearestBoundary) {
         EXPECT_EQ(index, row.index);
         EXPECT_EQ(boundary, row.boundary);
     }
+    // An element whose stored length was less than the allowance taken out has a negative length:
+    // a boundary still snaps to itself, so that a load and save round keeps the insertion point.
+    ShaftModel lent = shafttest::MakeShaft({{10, -5.08}, {10, 20}, {10, 30}});
+    for (double x : {0.0, -5.08}) {
+        SCOPED_TRACE(x);
+        double at = x;
+        int16_t element = 0;
+        for (int round = 0; round < 3; ++round) GetElementAtPosition(lent, at, at, element);
+        EXPECT_EQ(at, x);
+    }
     // No element: both outputs are left as they were.
     double boundary = 7;
     int16_t index = 3;

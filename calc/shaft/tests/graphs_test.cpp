@@ -17,6 +17,25 @@ namespace {
 
 const double kA50 = kPi * 2500 / 4;
 
+// A load on a shoulder: the thinner section right of it carries the largest stress, whichever
+// side the shoulder's result point belongs to; with a coarse grid and a fine one alike.
+TEST(Graphs, ReducedStressOnAShoulderTakesTheThinnerSide) {
+    for (int16_t ndx : {10, 100, 1000}) {
+        SCOPED_TRACE(ndx);
+        for (bool thinRight : {true, false}) {
+            ShaftModel m = thinRight ? MakeShaft({{60, 500}, {50, 500}}) : MakeShaft({{50, 500}, {60, 500}});
+            m.ndx = ndx;
+            AddSupport(m, 0);
+            AddSupport(m, 1000);
+            AddLoad(m, 500).ZF0 = 1000;
+            ShaftResults r = Solve(m);
+            ShaftGraphs g;
+            ComputeReducedStressGraph(m, r, g);
+            EXPECT_NEAR(g.SigmaMax, 250000 / (kPi * 125000 / 32), 1e-6);  // M / W of d = 50
+        }
+    }
+}
+
 TEST(Graphs, SimplySupportedStressesAndDiameter) {
     ShaftModel m = SimplySupported();
     ShaftResults r = Solve(m);

@@ -132,6 +132,8 @@ TEST_F(ShaftShellTest, GoldenProtocolLoadsAndSavesBackUnchanged) {
     EXPECT_EQ(second.text, first.text);
 }
 
+// Counts the tables cannot hold are refused, not cut: the model keeps what it had and the
+// refusal names the key and its value.
 TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
     struct Row {
         const char* name;
@@ -139,39 +141,95 @@ TEST_F(ShaftShellTest, StoredCountsStayWithinTheTables) {
         const char* holes;
         const char* supports;
         bool loaded;
-        int outer, inner, supportCount, warnings;
+        int outer, inner, supportCount;
+        const char* refusedKey;
     };
     const Row rows[] = {
-        {"returned part", "0", "0", "2", false, 0, 0, 0, 0},
-        {"30 elements", "30", "2", "2", true, 25, 2, 2, 1},
-        {"negative holes", "2", "-2", "2", true, 2, 0, 2, 0},
-        {"nine holes", "2", "9", "2", true, 2, 6, 2, 0},
-        {"one support is read", "2", "0", "1", true, 2, 0, 1, 0},
-        {"negative supports", "2", "0", "-3", true, 2, 0, 0, 0},
+        {"returned part", "0", "0", "2", false, 0, 0, 0, ""},
+        {"30 elements", "30", "2", "2", false, 0, 0, 0, "#xavCount"},
+        {"25 elements", "25", "0", "2", true, 25, 0, 2, ""},
+        {"negative holes", "2", "-2", "2", false, 0, 0, 0, "Holes"},
+        {"nine holes", "2", "9", "2", false, 0, 0, 0, "Holes"},
+        {"six holes", "2", "6", "2", true, 2, 6, 2, ""},
+        {"one support is read", "2", "0", "1", true, 2, 0, 1, ""},
+        {"negative supports", "2", "0", "-3", false, 0, 0, 0, "#xavnSupports"},
+        {"more supports than a calculation takes", "2", "0", "101", false, 0, 0, 0, "#xavnSupports"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string protocol;
         Protocol::OpenProtocol(protocol);
         Protocol::PutDataParam(protocol, "#xavCount", row.count, "ND");
+        for (int i = 1; i <= 30 && std::string(row.count) != "0"; ++i) {
+            Protocol::PutDataParam(protocol, "d_" + std::to_string(i), "20", "mm");
+            Protocol::PutDataParam(protocol, "l_" + std::to_string(i), "10", "mm");
+        }
         Protocol::PutDataParam(protocol, "Holes", row.holes, "ND");
         Protocol::PutDataParam(protocol, "#xavnSupports", row.supports, "ND");
         Protocol::PutDataParam(protocol, "PXrel_0", "3", "mm");
         ShaftModel m;
+        m.OuterCount = 1;  // what the program held before
         RecordingMessages messages;
-        EXPECT_EQ(LoadShaftFromProtocol(protocol, m, 0, messages), row.loaded);
-        if (!row.loaded) continue;
+        Common::LoadFault refused;
+        EXPECT_EQ(LoadShaftFromProtocol(protocol, m, 0, messages, &refused), row.loaded);
+        EXPECT_EQ(refused.key, row.refusedKey);
+        if (!row.loaded) {
+            EXPECT_EQ(m.OuterCount, 1);
+            continue;
+        }
         EXPECT_EQ(m.OuterCount, row.outer);
         EXPECT_EQ(m.InnerCount, row.inner);
         EXPECT_EQ(m.SupportCount(), row.supportCount);
         // (Elements without a type key are reported as unsupported and become plain.)
-        int tooMany = 0;
-        for (const auto& w : messages.warnings) tooMany += w.message == kMsgTooManyElements;
-        EXPECT_EQ(tooMany, row.warnings);
         EXPECT_EQ(m.Outer(1).type(), Plain);
         if (row.supportCount) {
             EXPECT_EQ(m.Supports[0].PXrel, 3);
         }
+    }
+}
+
+TEST_F(ShaftShellTest, StoredNumbersBeyondSixteenBitsAreRefused) {
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutDataParam(protocol, "#xavCount", "1", "ND");
+    Protocol::PutDataParam(protocol, "#xavnSupports", "2", "ND");
+    Protocol::PutDataParam(protocol, "PShaftID_0", "1e10", "ND");
+    Protocol::PutDataParam(protocol, "TypID_0", "-1e300", "ND");
+    Protocol::PutDataParam(protocol, "axial_0", "nan", "ND");
+    Protocol::PutDataParam(protocol, "PShaftID_1", "2.7", "ND");
+    Protocol::PutDataParam(protocol, "#xavnForces", "1", "ND");
+    Protocol::PutDataParam(protocol, "ZShaftID_0", "-40000", "ND");
+    Protocol::PutDataParam(protocol, "ndx", "1e99", "ND");
+    ShaftModel m;
+    RecordingMessages messages;
+    // Ids and counts beyond their range refuse the load; the model keeps its shaft.
+    const int before = m.OuterCount;
+    EXPECT_FALSE(LoadShaftFromProtocol(protocol, m, 0, messages));
+    EXPECT_EQ(m.OuterCount, before);
+}
+
+TEST_F(ShaftShellTest, TheInsertionPointStaysOverLoadAndSaveRounds) {
+    // Element 1 is stored without length; the undercut to its right lends it its allowance, which
+    // the load takes out again (element 1 then has length -5.08 in the model).
+    ShaftModel m = MakeShaft({{30, -5.08}, {29, 20}, {40, 50}});
+    for (int i = 1; i <= 3; ++i)
+        for (int n : {kLeftEdgeKind, kRightEdgeKind, kFeatureType}) m.Outer(i).at(n) = 1;
+    m.Outer(2).at(kFeatureType) = UndercutA;
+    m.Outer(2).at(kFeatureSide) = 0;
+    m.Outer(2).at(18) = 5.08;
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    Protocol::PutGlobalData(protocol, "Unit", "mm");
+    GlobalHridel::SaveShaftToProtocol(protocol, m, ShaftResults{}, ShaftGraphs{}, 0);
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ShaftModel loaded;
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadShaftFromProtocol(protocol, loaded, 0, messages));
+        GlobalHridel::SaveShaftToProtocol(protocol, loaded, ShaftResults{}, ShaftGraphs{}, 0);
+        std::string insertion;
+        Protocol::GetDataParam(protocol, "#xavInsPtX", insertion, "", "");
+        EXPECT_EQ(insertion, "0");
     }
 }
 
@@ -180,7 +238,7 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     Protocol::OpenProtocol(protocol);
     Protocol::PutGlobalData(protocol, "Unit", "in");
     Protocol::PutDataParam(protocol, "#xavCount", "2", "ND");
-    for (const char* key : {"l_1", "l_2"}) Protocol::PutDataParam(protocol, key, "20", "in");
+    for (const char* key : {"l_1", "l_2", "d_1", "d_2"}) Protocol::PutDataParam(protocol, key, "20", "in");
     Protocol::PutDataParam(protocol, "l_2", "25", "in");
     Protocol::PutDataParam(protocol, "InsPtX", "25", "ND");
     Protocol::PutDataParam(protocol, "ro", "490", "lb/ft3");
@@ -304,3 +362,43 @@ TEST_F(ShaftShellTest, DefaultShaftReadTakesTheShaftAndItsCalculationData) {
 }
 
 }  // namespace
+
+// Values the usual number forms cannot hold (thirds and sixths) are saved so that they read back
+// unchanged: the saved shaft calculates again, to the same results.
+TEST_F(ShaftShellTest, SavedThirdsCalculateAgainToTheSameResults) {
+    struct Row {
+        const char* name;
+        ShaftModel shaft;
+    };
+    ShaftModel thirds = UniformShaft(50, 1000.0 / 3, 3);
+    AddSupport(thirds, 0);
+    SupportRecord& end = AddSupport(thirds, 1000);
+    end.PShaftID = 3;  // at the very end of element 3
+    end.PXrel = thirds.Outer(3).l();
+    AddLoad(thirds, 500).ZF0 = 1000;
+    ShaftModel lineLoads = UniformShaft(50, 500, 2);
+    AddSupport(lineLoads, 0);
+    AddSupport(lineLoads, 1000);
+    AddLoad(lineLoads, 0).ZQ0 = 1.0 / 3;
+    AddLoad(lineLoads, 400).ZQ0 = -1.0 / 6;
+    AddLoad(lineLoads, 1000).ZQ0 = -1.0 / 6;
+    lineLoads.Loads[1].ZM2 = 1e5 / 3;
+    lineLoads.Loads[2].ZM2 = -1e5 / 3;
+    for (Row row : {Row{"three elements of a third", thirds}, Row{"line loads in thirds and sixths", lineLoads}}) {
+        SCOPED_TRACE(row.name);
+        ShaftResults before = Solve(row.shaft);
+        std::string protocol;
+        Protocol::OpenProtocol(protocol);
+        for (int save = 0; save < 2; ++save) {
+            SaveShaftToProtocol(protocol, row.shaft, before, ShaftGraphs{}, 0);
+            ShaftModel loaded;
+            RecordingMessages messages;
+            ASSERT_TRUE(LoadShaftFromProtocol(protocol, loaded, 0, messages));
+            ShaftResults again = Solve(loaded);
+            ASSERT_TRUE(again.CalcValid);
+            for (int i = 0; i < 2; ++i) EXPECT_EQ(loaded.Supports[i].PF0, row.shaft.Supports[i].PF0);
+            EXPECT_EQ(again.ResultDeflection[0], before.ResultDeflection[0]);
+            row.shaft = loaded;
+        }
+    }
+}

@@ -4,6 +4,10 @@
 
 #include "shell/calc_files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "app_info.h"
 #include "forms/dialogs.h"
 #include "forms/error.h"
@@ -13,6 +17,7 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/strings_utils.h"
@@ -20,6 +25,7 @@
 #include "shell/wizard.h"
 #include "shell/xavcbf.h"
 #include "shell/xavlink.h"
+#include "vbrt/error.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
@@ -34,6 +40,7 @@ namespace {
 std::string gOpenPath;
 std::string gOpenToProtocolPath;
 std::string gSaveName;
+bool gSaveFailed = false;
 
 // Every step of a load runs; errors are ignored.
 template <class F>
@@ -94,6 +101,7 @@ void ReportNotACalculation(const std::string& path) {
 
 void LoadFromProtocol(std::string& protocol) {
     GlobalCalcState = 0;
+    ClearRefusal();
     LoadStep([&] {
         Protocol::GetDataFile(protocol, GlobalDataFile);
         Protocol::GetGlobalData(protocol, "Standard", GlobalStandard);
@@ -133,7 +141,10 @@ void LoadFromProtocol(std::string& protocol) {
         SetLoadingProtocol(false);
     });
     if (GlobalAutomatic && !GlobalStandalone) {
-        WizUtils::ReturnToHost();
+        if (CalculationRefusal().empty())
+            WizUtils::ReturnToHost();
+        else
+            HandBackRefusal(protocol);
         ExitApplication();
     }
 }
@@ -154,7 +165,23 @@ void SaveToProtocol(const std::string& protocol) {
     AssistantSeam& assistant = Assistant();
     if (assistant.KeepMessageHistory()) assistant.SaveMessagesToProtocol(GlobalProtocolName);
     Protocol::PutKeyWord(protocol, "Acad", "ReCalc", GlobalRecalc ? "2" : "0");
+    if (!batch.End()) {
+        const int error = errno != 0 ? errno : EIO;
+        throw ProtocolWriteError(vbrt::kPathFileAccessError,
+                          "The calculation cannot be saved in the protocol " + protocol + ": " + std::strerror(error) + ".");
+    }
 }
+
+void ReportFailedSave(const std::exception& e) {
+    gSaveFailed = true;
+    if (GlobalQuiet) {
+        std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
+        std::fflush(stderr);
+    }
+    Tools0::ShowMessage(ErrorText(e), 48, "");
+}
+
+bool SaveFailed() { return gSaveFailed; }
 
 bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
     std::string backup;
@@ -193,11 +220,15 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
         XavLink::ClearBadVars();
         CopyProtocolSection("LinksFrom", backup, GlobalProtocolName);
         CopyProtocolSection("LinksTo", backup, GlobalProtocolName);
-        Protocol::CloseProtocol(backup);
-        Protocol::EraseProtocol(backup);
-        backup.clear();
         LoadFromProtocol(GlobalProtocolName);
         GlobalRecalc = recalc;
+        if (LoadRefused()) {
+            // The program refused the file's calculation and goes on with its own.
+            restore();
+            return false;
+        }
+        Protocol::CloseProtocol(backup);
+        Protocol::EraseProtocol(backup);
         return true;
     } catch (const std::exception& e) {
         restore();
@@ -246,6 +277,7 @@ void SaveCalcFile(forms::CommonDialog& dialog) {
 }
 
 void ResetCalcFiles() {
+    gSaveFailed = false;
     gOpenPath.clear();
     gOpenToProtocolPath.clear();
     gSaveName.clear();

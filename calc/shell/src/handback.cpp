@@ -125,7 +125,17 @@ void ReturnToHost() {
         Common::GlobalRecalc = true;
         Protocol::PutViewKey(GlobalProtocolName, "MODEL");
     });
-    HandBackStep([] { Common::SaveToProtocol(GlobalProtocolName); });
+    // A calculation that cannot be saved is not handed back: the write error is shown, the
+    // protocol closed as it is, and the program ends with a failure.
+    try {
+        Common::SaveToProtocol(GlobalProtocolName);
+    } catch (const Common::ProtocolWriteError& e) {
+        Common::ReportFailedSave(e);
+        HandBackStep([] { Protocol::CloseProtocol(GlobalProtocolName); });
+        return;
+    } catch (const std::exception&) {
+        Tools0::ShowMessage("Error in rundholm calling", 48, "");
+    }
     HandBackStep([] {
         Protocol::PutDDErrCode(GlobalProtocolName, 1);
         Protocol::PutGlobalData(GlobalProtocolName, "OwnerHWND", "");

@@ -4,6 +4,7 @@
 
 #include "shell/protocol.h"
 
+#include <cerrno>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -92,6 +93,13 @@ ChangeBatch::ChangeBatch(std::string name) : name_(std::move(name)) {
 
 ChangeBatch::~ChangeBatch() {
     if (open_) OUTSIDE(XavComm, Com_EndChanges)(name_.c_str());
+}
+
+bool ChangeBatch::End() {
+    if (!open_) return true;
+    open_ = false;
+    errno = 0;
+    return OUTSIDE(XavComm, Com_EndChanges)(name_.c_str()) == 1;
 }
 
 int16_t GetKeyList(const std::string& name, const std::string& section, std::string& list) {

@@ -18,6 +18,7 @@
 #include "shell/html_report.h"
 #include "shell/measure.h"
 #include "shell/msgboxex.h"
+#include "shell/refusal.h"
 #include "shell/multimsg.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -118,7 +119,7 @@ void ExitApplication() {
     });
     Quietly([] { forms::DoEvents(); });
     Quietly([] { HostLibrary::FreeLibrary(); });
-    EndProcess(0);
+    EndProcess(SaveFailed() ? 1 : RunExitCode());
 }
 
 void RunMessageLoop() {
@@ -172,6 +173,7 @@ void ResetRun() {
     GlobalDataHandle = 0;
     GlobalLoading = false;
     gExitRequested = false;
+    ResetRefusals();
     HostLibrary::Forget();
     OutsideLibraries::Forget();
     ResetCaches();

@@ -21,6 +21,7 @@
 #include "shell/measure.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
@@ -232,9 +233,19 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             if (text.empty()) break;
             GlobalProtocolName = text;
             Protocol::OpenProtocol(GlobalProtocolName);
+            ClearRefusal();
             LoadFromProtocol(GlobalProtocolName);
-            if (code == 1010) RequireProgram().WriteTextReport();
-            SaveToProtocol(GlobalProtocolName);
+            // A refused load or calculation leaves the stored protocol as it was.
+            if (!CalculationRefusal().empty()) {
+                HandBackRefusal(GlobalProtocolName);
+            } else {
+                if (code == 1010) RequireProgram().WriteTextReport();
+                try {
+                    SaveToProtocol(GlobalProtocolName);
+                } catch (const std::exception& e) {
+                    ReportFailedSave(e);
+                }
+            }
             Protocol::CloseProtocol(GlobalProtocolName);
             break;
         case 4102:

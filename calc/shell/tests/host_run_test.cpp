@@ -12,12 +12,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pylarn/wire.h"
+#include "testsupport/faultydisk.h"
+#include "testsupport/process.h"
 #include "shell/protocol.h"
 #include "win/paths.h"
 #include "win/profile.h"
@@ -398,4 +401,43 @@ TEST_F(HostRunTest, StandaloneStart) {
     std::string registry = root.read("registry/HKCU.reg");
     EXPECT_NE(registry.find("Calcs\\shelltestcalc]"), std::string::npos) << registry;
     EXPECT_NE(registry.find("\"MainLeft\"=\"1200\""), std::string::npos) << registry;
+}
+
+TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
+    const struct {
+        const char* road;
+        std::vector<std::string> options;
+        bool automatic;
+    } roads[] = {
+        /* 1 */ {"host message 1010", {"--quiet", "--send", "1010", "--send", "1003"}, false},
+        /* 2 */ {"host message 1005", {"--quiet", "--send", "1005", "--send", "1003"}, false},
+        /* 3 */ {"automatic hand-back", {}, true},   // not quiet: the message is shown
+    };
+    const std::string folder = xavcomm::ProtocolStore::atRoot().folder();
+    for (const auto& f : testsupport::kDiskFaults) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(f.reason) + ", " + r.road);
+            Prepare("T9", "21");
+            if (r.automatic) Protocol::PutKeyWord("T9", "Acad", "Automatic", "1");
+            const std::string before = root.read("protocols/T9.txt");
+            const std::string after = root.native("tmp/after");
+            std::filesystem::remove_all(after);
+            ProcessRun run;
+            const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+                run = HostRun("T9", r.options);
+                return run.exitCode;
+            }, after);
+            if (status < 0) GTEST_SKIP() << "no private mount on this system";
+            run.output = root.read("tmp/output.txt");
+            EXPECT_EQ(status, 3) << run.output;
+            EXPECT_NE(run.output.find("exit code: 1"), std::string::npos) << run.output;
+            const std::string said = std::string("The calculation cannot be saved in the protocol T9: ") + f.reason + ".";
+            if (r.automatic)
+                EXPECT_TRUE(Transcribed(said)) << root.read("tmp/transcript.txt");
+            else
+                EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("DDErrCode: (none)"), std::string::npos) << run.output;
+            EXPECT_EQ(testsupport::readText(after + "/T9.txt"), before);
+        }
+    }
 }

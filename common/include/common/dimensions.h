@@ -5,7 +5,10 @@
 // the leader are in dimkinds.h.
 #pragma once
 
+#include <memory>
+
 #include "common/dimoverrides.h"
+#include "common/records.h"
 #include "common/texts.h"
 #include "common/wrapperclass.h"
 
@@ -140,8 +143,12 @@ TQ_WRAPPER_CLASS_BODY(CTQDimension, CTQEntity, "DIMENSION")
   CTQEntity* firstBlockEntity(CTQEntity* (*accept)(CTQObject*));
 
   CTQDimOverrides m_overrides;
+  std::unique_ptr<CTQDimstyle> m_style;
+  CString m_styleName;
 
  private:
+  // The dimension's style record, read once per wrapper (again when the style name changes).
+  CTQDimstyle& style();
   void saveOverrides();
   int arrowBlock(const char* name, const char* variable, int code, int handleCode);
 };

@@ -52,6 +52,25 @@ int linearUnits() {
   return units;
 }
 
+// The scales a drawing takes: the drawing and detail scales become DIMSCALE, LTSCALE, TEXTSIZE
+// and DIMLFAC, and past these texts and line patterns have sizes no drawing can show.
+constexpr double kSmallestScale = 1e-6, kLargestScale = 1e6;
+
+// A typed scale: a factor ("2", in the current units) or the list's notation "1:2" (plot size to
+// real size, the factor 2); false for anything else.
+bool scaleOfText(const CString& text, ads_real& scale) {
+  const int colon = text.Find(':');
+  if (colon < 0) return acdbDisToF(text, linearUnits(), &scale) == RTNORM;
+  CString left = text.Left(colon), right = text.Mid(colon + 1);
+  left.Trim();
+  right.Trim();
+  ads_real drawn = 0.0, real = 0.0;
+  if (acdbDisToF(left, 2, &drawn) != RTNORM || acdbDisToF(right, 2, &real) != RTNORM) return false;
+  if (!(drawn > 0.0) || !(real > 0.0)) return false;
+  scale = real / drawn;
+  return true;
+}
+
 }  // namespace
 
 int CTQUISrv::askYesNo(const char* text) { return AfxMessageBox(text ? text : "", MB_YESNO) == IDYES ? 1 : 0; }
@@ -90,13 +109,17 @@ int CTQUISrv::chooseScale(const char* caption, double current, double* out) {
     if (r == RTNORM) text = entries[chosen].number;
     else if (r != RTKWORD) return 0;
     ads_real scale = 1.0;
-    if (acdbDisToF(text, linearUnits(), &scale) != RTNORM) {
-      // A typed text that is no distance asks again instead of setting the scale 1.
+    if (!scaleOfText(text, scale)) {
+      // A typed text that is no scale asks again instead of setting the scale 1.
       if (r == RTKWORD) {
         acutPrintf("%s", message(25));
         continue;
       }
       scale = 1.0;
+    }
+    if (!(scale >= kSmallestScale && scale <= kLargestScale)) {
+      acutPrintf("%s", message(122));
+      continue;
     }
     if (out) *out = scale;
     return 1;

@@ -3,10 +3,14 @@
 #include "core/layersrv_impl.h"
 
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "cad/adscodes.h"
 #include "cad/documents.h"
+#include "cad/input.h"
+#include "cad/tables.h"
 #include "common/blockdef.h"
 #include "common/records.h"
 #include "common/uisrv.h"
@@ -23,7 +27,22 @@ CTQDocStateMap<CTQDocLayerState> gLayerDocReactor;
 
 const char kZelk[] = "ZELK";
 
-// The trimmed items of a definition; empty when the key is missing or has no item.
+// The definitions refused for their name, each said once a session.
+std::set<std::string> gRefusedDefinitions;
+
+// A definition whose name a drawing cannot keep is refused, with its configuration line.
+bool nameAllowed(const char* section, const CString& key, const CString& name) {
+  if (acdbSNValid(name, 1) == RTNORM) return true;
+  CString value;
+  tqKernel().getProfileString(section, key, value);
+  const std::string line = std::string(section) + "\n" + key.str() + "=" + value.str();
+  if (gRefusedDefinitions.insert(line).second)
+    acutPrintf(tqKernel().getMessage(121), section, key.GetString(), value.GetString());
+  return false;
+}
+
+// The trimmed items of a definition; empty when the key is missing, has no item or names a
+// layer a drawing cannot keep.
 std::vector<CString> definitionItems(const char* section, const char* prefix, int n) {
   CString key;
   key.Format("%s%d", prefix, n);
@@ -31,6 +50,7 @@ std::vector<CString> definitionItems(const char* section, const char* prefix, in
   std::vector<CString> out;
   if (tqKernel().getProfileList(section, key, &items) <= 0) return out;
   for (POSITION pos = items.GetHeadPosition(); pos;) out.push_back(items.GetNext(pos));
+  if (!nameAllowed(section, key, out[0])) out.clear();
   return out;
 }
 

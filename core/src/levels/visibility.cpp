@@ -2,6 +2,7 @@
 // plot and the exact restore, and the commands TQQHIDE, TQPLOT, TQPREVIEW and TQPLOTEND.
 #include "core/visibility.h"
 
+#include <cmath>
 #include <memory>
 
 #include "cad/blocks.h"
@@ -27,6 +28,9 @@ namespace {
 // the visibility layer.
 const int kPatternLayers[5] = {4, 5, 6, 7, 15};
 const int kVisibilityPattern = 4;
+// The largest lift by a level: a position lifted further comes back changed (its digits are
+// lost in the sum), so such a level is refused.
+const double kMaxLevelLift = 1e6;
 
 std::unique_ptr<CTQVisibility> g_engine;
 
@@ -108,6 +112,10 @@ int CTQVisibility::moveEntity(AcDbEntity* entity, int apply, int dimensionBlock,
   if (data.getLevel(level)) {
     if (level == 0.0) level = 0.01;
     dz = m_levelSize * level;
+    if (!(std::fabs(dz) <= kMaxLevelLift)) {
+      if (apply) acutPrintf(message(130), level);
+      return 0;
+    }
   } else if (dimensionBlock || matchesPattern(layerName, 0) || matchesPattern(layerName, 1) ||
              matchesPattern(layerName, 2) || matchesPattern(layerName, 3)) {
     dz = m_axisThickness;

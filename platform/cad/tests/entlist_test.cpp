@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cad/blocks.h"
+#include "cad/dxf.h"
 #include "cad/tables.h"
 #include "support.h"
 
@@ -154,6 +155,76 @@ TEST_F(EntListTest, MakeRefusesWhatTheHostRefuses) {
   EXPECT_EQ(acdbEntMakeX(badBlock, ent), RTERROR);
   Chain lonely(acutBuildList(RTDXF0, "ATTRIB", 10, p0, 40, 1.0, 1, "v", 2, "TAG", 0));
   EXPECT_EQ(acdbEntMakeX(lonely, ent), RTERROR);
+}
+
+// One rule for the layer names a drawing can keep: a name it refuses makes no layer through a
+// LAYER list, an entity's group 8 or the API; a name it takes comes back unchanged from the file.
+TEST_F(EntListTest, LayerNamesFollowTheHostsOneRule) {
+  struct Row {
+    std::string name;
+    bool valid;
+  };
+  // clang-format off
+  const Row rows[] = {
+      /* 1 */ {"AXIS",                 true},
+      /* 2 */ {"Bolt M8 - 1.5 (ISO)",  true},
+      /* 3 */ {"SHAFT$AXIS",           true},
+      /* 4 */ {std::string(255, 'L'),  true},    // the longest name
+      /* 5 */ {std::string(256, 'L'),  false},   // one too long
+      /* 6 */ {"",                     false},
+      /* 7 */ {"COMMA;SEMI",           false},
+      /* 8 */ {"A,B",                  false},
+      /* 9 */ {"A\tB",                 false},
+      /* 10 */ {"A<B",                 false},
+      /* 11 */ {"XREF|LAYER",          false},   // only external references make such names
+      /* 12 */ {"A=B",                 false},
+      /* 13 */ {"*A",                  false},
+  };
+  // clang-format on
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(acdbSNValid(row.name.c_str(), 1), row.valid ? RTNORM : RTERROR);
+    // A valid name is made once by a LAYER list and once (another name) by an entity's layer.
+    const std::string byGroup = row.valid ? row.name.substr(0, 250) + "-8" : row.name;
+    ads_name ent;
+    Chain record(acutBuildList(RTDXF0, "LAYER", 2, row.name.c_str(), 70, 0, 62, 7, 6, "CONTINUOUS", 0));
+    EXPECT_EQ(acdbEntMakeX(record, ent), row.valid ? RTNORM : RTERROR) << "a LAYER list";
+    if (row.name.empty()) continue;  // an empty group 8 stands for layer 0
+    Chain line(acutBuildList(RTDXF0, "LINE", 8, byGroup.c_str(), 10, p0, 11, p1, 0));
+    EXPECT_EQ(acdbEntMakeX(line, ent), row.valid ? RTNORM : RTERROR) << "group 8";
+    Chain found(acdbTblSearch("LAYER", byGroup.c_str()));
+    EXPECT_EQ(found.rb != nullptr, row.valid);
+  }
+  // Renaming a layer to a refused name fails through a list and through the API; the name stays.
+  ads_name axis;
+  ASSERT_EQ(acdbTblObjName("LAYER", "AXIS", axis), RTNORM);
+  Chain axisList(acdbEntGet(axis));
+  for (resbuf* rb = axisList.rb; rb; rb = rb->rbnext)
+    if (rb->restype == 2) {
+      free(rb->resval.rstring);
+      rb->resval.rstring = strdup("A<B");
+    }
+  EXPECT_EQ(acdbEntMod(axisList), RTERROR);
+  AcDbObjectId axisId;
+  ASSERT_EQ(acdbGetObjectId(axisId, axis), Acad::eOk);
+  AcDbLayerTableRecord* record = nullptr;
+  ASSERT_EQ(acdbOpenObject(record, axisId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(record->setName("COMMA;SEMI"), Acad::eInvalidInput);
+  EXPECT_STREQ(record->name(), "AXIS");
+  record->close();
+  // The pipe of an external reference's names is kept by the rule without the pipe test, and a
+  // layer marked as an external reference's takes it.
+  EXPECT_EQ(acdbSNValid("XREF|LAYER", 0), RTNORM);
+  ads_name ent;
+  Chain dependent(acutBuildList(RTDXF0, "LAYER", 2, "XREF|LAYER", 70, 16, 62, 7, 6, "CONTINUOUS", 0));
+  EXPECT_EQ(acdbEntMakeX(dependent, ent), RTNORM);
+  std::string text;
+  ASSERT_EQ(cad::writeDxfText(acdbHostApplicationServices()->workingDatabase(), text), Acad::eOk);
+  AcDbDatabase reopened(false, true);
+  std::vector<cad::AuditEntry> audit;
+  ASSERT_EQ(cad::readDxfText(&reopened, text, &audit), Acad::eOk);
+  for (const cad::AuditEntry& a : audit) EXPECT_NE(a.code, 112) << a.message;
 }
 
 TEST_F(EntListTest, BlockDefinitionEndsWithKeywordAndName) {

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "cad/input.h"
+#include "audit.h"
 #include "creation.h"
+#include "leaders.h"
 #include "win/recorder.h"
 
 namespace {
@@ -36,8 +38,8 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  15 */ {"DIMDIAM5", cmdDimdiam5},
     /*  16 */ {"DIMDIAM6", cmdDimdiam6},
     /*  17 */ {"DIMANG", cmdDimang},
-    /*  18 */ {"DIMLEA", nullptr},
-    /*  19 */ {"DIMLEAX", nullptr},
+    /*  18 */ {"DIMLEA", cmdDimlea},
+    /*  19 */ {"DIMLEAX", cmdDimleax},
     /*  20 */ {"DIMORD", cmdDimord},
     /*  21 */ {"DIMORDX", cmdDimordx},
     /*  22 */ {"DIMORDY", cmdDimordy},
@@ -50,7 +52,7 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  29 */ {"DIMCHAM", nullptr},
     /*  30 */ {"DIMARCLEN", nullptr},
     /*  31 */ {"DIMARCSYM", nullptr},
-    /*  32 */ {"DIMAUDIT", nullptr},
+    /*  32 */ {"DIMAUDIT", cmdDimaudit},
     /*  33 */ {"DIMPREFD", nullptr},
     /*  34 */ {"DIMPREFR", nullptr},
     /*  35 */ {"DIMPREFSD", nullptr},
@@ -94,7 +96,7 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /*  73 */ {"DIMTXTMOVE", nullptr},
     /*  74 */ {"DIMTHEOVAL", nullptr},
     /*  75 */ {"DIMVAL", nullptr},
-    /*  76 */ {"DIMVALLEA", nullptr},
+    /*  76 */ {"DIMVALLEA", cmdDimvallea},
     /*  77 */ {"DIMTXTDEF", nullptr},
     /*  78 */ {"DIMTXTHOME", nullptr},
     /*  79 */ {"DIMA1ARROW", nullptr},

@@ -3,6 +3,7 @@
 #include "dimapp.h"
 
 #include "commandtable.h"
+#include "companions.h"
 #include "common/kernelsrv.h"
 #include "common/rundholm.h"
 #include "common/utilssrv.h"
@@ -16,7 +17,10 @@ void tqDimHelpCallback(int context) {
 }
 
 BOOL CTQDimApp::initApplication() {
-  m_pEventHandler = new CTQDimEventHandler;
+  static CTQDimCompanions companions;
+  auto* handler = new CTQDimEventHandler;
+  handler->setAdjuster(&companions);
+  m_pEventHandler = handler;
   new MeasuraSrv;   // owned by the registry until ExitInstance
   fits_.setFileName(tqFindRundholmExe() + "\\DuDezUri.Dll");
   fits_.setHelpCallback(tqDimHelpCallback);

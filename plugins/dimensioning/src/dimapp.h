@@ -4,11 +4,16 @@
 #pragma once
 
 #include "cad/resbuf.h"
+#include "common/geometry.h"
 #include "common/moduleapp.h"
 #include "dudezurilib.h"
 #include "mfc/collections.h"
 
+class CTQArc;
 class CTQDimEventHandler;
+class CTQDimension;
+class CTQLine;
+class CTQText;
 
 class CTQDimApp : public CTQModuleApp {
  public:
@@ -29,6 +34,49 @@ class CTQDimApp : public CTQModuleApp {
 
   CTQDimEventHandler* eventHandler();
   CDUDezUriLib& fitsLibrary() { return fits_; }
+
+  // --- The text model (textmodel.cpp) ---
+  // Prefix (with an opening parenthesis), symbol, and suffix (from the first "{" without a
+  // stacked part, else from the first ")"); 1.
+  static int splitDimensionText(const CString& text, CString& prefix, CString& symbol, CString& suffix);
+  // A deviation or limit: " 0" for zero, else the host's decimal form with DIMDSEP for ".", and
+  // "+" before a positive value when asked.
+  static void formatDeviation(double value, CString& text, int precision, int withSign);
+  // The underline erased, DIMLFAC back to the module's factor over the drawing scale, DIMCLRT
+  // back to the style's, key 497's first integer 0 and key 498 gone; 1 when there was one.
+  static int removeUnderline(CTQDimension& dimension);
+
+  // --- Picking (companions.cpp) ---
+  // One pick (message 3); a dimension as a new wrapper, else 0 with nothing handed out.
+  static int selectDimension(CTQDimension** out);
+  // Picks until a dimension or a keyword of the prompt's list; the host status (RTNORM with the
+  // wrapper, RTKWORD with the keyword's index, else what ended the pick).
+  static int selectDimensionOrKeyword(const char* prompt, CTQDimension** out, const char* keywordPrompt,
+                                      int* keyword);
+
+  // --- Companions (companions.cpp): found by their keys; a key whose entity is gone or of
+  // another type is removed and there is no companion. Found wrappers belong to the caller. ---
+  static CTQLine* findUnderline(CTQDimension& dimension);
+  static CTQArc* findArcSymbol(CTQDimension& dimension);
+  static CTQArc* findExtensionArc(CTQDimension& dimension);
+  static void clearUnderlineRecord(CTQDimension& dimension);
+  static void clearArcSymbolRecord(CTQDimension& dimension);
+  static void clearExtensionArcRecord(CTQDimension& dimension);
+  // The texts of keys 500 and 501 that exist as TEXT (else null).
+  static void findToleranceTexts(CTQDimension& dimension, CTQText** upper, CTQText** lower);
+  // Geometry from the dimension's text; 0 without a text in its block.
+  static int getUnderlinePoints(CTQDimension& dimension, CTQPoint3d& start, CTQPoint3d& end);
+  static int getArcSymbolGeometry(CTQDimension& dimension, CTQPoint3d& centre, double& radius, double& start,
+                                  double& end);
+  // Radius and diameter dimensions: the extension arc's new angles; 0 for other kinds.
+  static int getExtensionArcGeometry(CTQDimension& dimension, CTQArc& arc, double& start, double& end);
+  static void updateUnderline(CTQDimension& dimension);
+  static void updateArcSymbol(CTQDimension& dimension);
+  static void updateExtensionArc(CTQDimension& dimension);
+  static void copyUnderline(CTQDimension& dimension);
+  static void copyArcSymbol(CTQDimension& dimension);
+  static void copyExtensionArc(CTQDimension& dimension);
+  static void eraseToleranceTexts(CTQDimension& dimension);
 
  private:
   CDUDezUriLib fits_;

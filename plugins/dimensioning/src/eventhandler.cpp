@@ -138,6 +138,11 @@ void CTQDimEventHandler::commandEnded(const char* globalName) {
   }
 }
 
+void CTQDimEventHandler::resumeWatch() {
+  if (CTQModuleApp* app = tqGetApp(); app && app->m_pEditorReactor) app->m_pEditorReactor->clearLists();
+  setWatch(1);
+}
+
 int CTQDimEventHandler::adjustDimension(const ads_name name) { return adjust(name, false); }
 int CTQDimEventHandler::adjustCopiedDimension(const ads_name name) { return adjust(name, true); }
 

@@ -61,6 +61,9 @@ class CTQDimEventHandler : public CTQAppEventHandler {
   int adjustDimension(const ads_name name);
   int adjustCopiedDimension(const ads_name name);
   void setWatch(int flag) { record().watch = flag; }
+  // The watch flag on again after a command's own edits: what the command changed so far is
+  // its own work and is not handed to the adjustments at its end.
+  void resumeWatch();
 
   // The adjustments run on each dimension (null: none; not owned).
   void setAdjuster(CTQDimAdjuster* adjuster) { adjuster_ = adjuster; }

@@ -182,7 +182,8 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
   const std::vector<std::string> built = {"DIMTest", "DIMLIN",   "DIMALI",   "DIMROT",   "DIMRAD1",  "DIMRAD2",
                                           "DIMRAD3", "DIMRAD4",  "DIMRAD5",  "DIMRAD6",  "DIMDIAM1", "DIMDIAM2",
                                           "DIMDIAM3", "DIMDIAM4", "DIMDIAM5", "DIMDIAM6", "DIMANG",   "DIMORD",
-                                          "DIMORDX", "DIMORDY",  "DIMORDORG"};
+                                          "DIMORDX", "DIMORDY",  "DIMORDORG", "DIMLEA",   "DIMLEAX",  "DIMAUDIT",
+                                          "DIMVALLEA"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDimCommandCount; ++i) {
@@ -191,7 +192,7 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 102u);
+  ASSERT_EQ(stubs.size(), 98u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;

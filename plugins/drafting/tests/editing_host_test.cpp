@@ -227,7 +227,7 @@ TEST_F(EditingHostTest, TextEditChangesTextsAndAttributesAndRemembersItsPlace) {
             std::string::npos)
       << transcript;
   // The dialog's help topic in the shipped HTML help.
-  EXPECT_NE(transcript.find("Help\\\\torqvane.htm\" command=\"HH_HELP_CONTEXT\" data=\"8000\"]"), std::string::npos)
+  EXPECT_NE(transcript.find("Help\\\\torqvane.htm\" command=\"HH_DISPLAY_TOPIC\" data=\"torqvane.htm#context-8000\"]"), std::string::npos)
       << transcript;
   const std::string registry = userHive();
   const std::string key = "[HKEY_CURRENT_USER\\Software\\Dulmo\\Torqvane\\TextEdit]\n";

@@ -71,7 +71,7 @@ class DraftkitHostTest : public ::testing::Test {
   void SetUp() override {
     const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
     for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "draftkit.arx",
+                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "Help/helpmap.ini", "draftkit.arx",
                              "draftkit.msg", "draftkit.mnu", "BLK/zlcirtop.dwg"})
       ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
     for (const char* library : {"xavcomm.dll", "XavLink.dll"})

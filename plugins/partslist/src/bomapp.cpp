@@ -7,6 +7,7 @@
 #include "mfc/app.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
+#include "partslist/dialogs.h"
 #include "partslist/module.h"
 #include "win/recorder.h"
 #include "win/shell.h"
@@ -28,6 +29,7 @@ BOOL CTQBomApp::initApplication() {
   if (!CTQXavLink::load()) return FALSE;
   tqBomRegisterClasses();
   m_classesRegistered = true;
+  mfc::registerResources(m_hModule, &tqBomResources());
   tqRegisterBomCommands();
   tqCheckIniConversion();
   return TRUE;
@@ -43,6 +45,7 @@ int CTQBomApp::ExitInstance() {
   m_classesRegistered = false;
   tqDeleteService("TQPBOMSrv");
   tqRemoveBomCommands();
+  mfc::registerResources(m_hModule, nullptr);
   return CTQModuleApp::ExitInstance();
 }
 

@@ -71,3 +71,8 @@ int tqRegisterBomCommands() {
 void tqRemoveBomCommands() {
   if (AcEdCommandStack* stack = commandStack()) stack->removeGroup(kBomCommandGroup);
 }
+
+int tqSendBomForRefresh(AcDbObjectId) {
+  win::recordStub("tqSendBomForRefresh");
+  return 0;
+}

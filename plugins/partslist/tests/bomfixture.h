@@ -4,6 +4,7 @@
 // file), a drawing as the current document, and the bill's classes registered.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "core/uisrv_impl.h"
 #include "core/utilssrv_impl.h"
 #include "core/xavstring_impl.h"
+#include "common/rhsrv.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/legacy.h"
@@ -42,8 +44,28 @@ class RecordingUI : public CTQUISrv {
     return 1;
   }
   void restoreStatusBar() override { restored = true; }
+  // The key/value dialog answered by the test: the hook edits the values and answers OK (1).
+  int editStringMap(const char* title, const char* keyHeading, const char* valueHeading, CStringList* keys,
+                    CStringList* values, const CArray<int, int>* editFlags) override {
+    if (!onEditStringMap) return CTQUISrv::editStringMap(title, keyHeading, valueHeading, keys, values, editFlags);
+    return onEditStringMap(*keys, *values, editFlags);
+  }
   std::vector<int> positions;
   bool restored = false;
+  std::function<int(CStringList&, CStringList&, const CArray<int, int>*)> onEditStringMap;
+};
+
+// A parts program's service that answers a prepared folder.
+class FolderService : public TQRhSrv {
+ public:
+  explicit FolderService(const char* answer) : answer_(answer) { registerAs("TQRhSrv"); }
+  int reserved1(int) override { return 0; }
+  int convertInfo(int) override { return 0; }
+  int runRequest(const char*) override { return 0; }
+  void getFormatFolder(CString* folder) override { *folder = answer_; }
+
+ private:
+  CString answer_;
 };
 
 class TestApp : public CTQModuleApp {};

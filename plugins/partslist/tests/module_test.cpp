@@ -15,18 +15,7 @@ namespace {
 
 using bomtest::BomTest;
 
-// A parts program's service that answers a prepared folder.
-class FolderService : public TQRhSrv {
- public:
-  explicit FolderService(const char* answer) : answer_(answer) { registerAs("TQRhSrv"); }
-  int reserved1(int) override { return 0; }
-  int convertInfo(int) override { return 0; }
-  int runRequest(const char*) override { return 0; }
-  void getFormatFolder(CString* folder) override { *folder = answer_; }
-
- private:
-  CString answer_;
-};
+using bomtest::FolderService;
 
 class ModuleTest : public BomTest {
  protected:

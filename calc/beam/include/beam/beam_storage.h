@@ -9,6 +9,7 @@
 
 #include "beam/beam_model.h"
 #include "beam/section_library.h"
+#include "shell/refusal.h"
 
 class BeamMessages;
 
@@ -31,11 +32,14 @@ struct LoadContext {
 };
 
 // Reads the beam from the protocol into the model: a new beam first, then the stored one (or,
-// when the protocol holds no beam, the current element's section from unsuffixed keys). An
-// element count that is not a positive number means no beam; more than 25 elements are cut to
-// 25; a support count outside 1..10 brings the default supports (support 0 axial) and load.
+// when the protocol holds no beam, the current element's section from unsuffixed keys). A
+// stored beam without any support count gets the default supports (support 0 axial) and load.
+// The load is strict: every number must be a finite number, every count one the model holds
+// (elements 1..25; supports 1..10; loads 0..20), element numbers name
+// elements and every support and load stands on its element. Otherwise the load is refused:
+// the fault goes to `refused` and the model stays as it was.
 void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, SectionLibrary& sections,
-                          const LoadContext& context);
+                          const LoadContext& context, Common::LoadFault* refused = nullptr);
 
 // The current element alone from the unsuffixed keys (a paste).
 void ReadCurrentElement(const std::string& protocol, BeamModel& model, SectionLibrary& sections);

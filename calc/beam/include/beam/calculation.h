@@ -24,6 +24,7 @@ enum BeamMessage : int {
     kMsgLineLoadHint = 286,
     kMsgBadSampleCount = 291,
     kMsgTorsionUnavailable = 295,
+    kMsgRefusedLoad = 322,  // followed by the section, key and value refused
 };
 
 // Where the calculation's messages go; the program shows them, tests keep them.

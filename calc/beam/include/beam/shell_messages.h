@@ -12,4 +12,11 @@ public:
     std::string Text(int n) override;
     void Warning(int message, const std::string& suffix) override;
     void InputError(int first, int second, const std::string& helpTopic) override;
+
+    // The text of the first warning or input error given through this object.
+    const std::string& FirstText() const { return first_; }
+
+private:
+    void Note(const std::string& text);
+    std::string first_;
 };

@@ -28,6 +28,7 @@ enum CalcMessage : int {
     kMsgBadMaterial = 904,
     kMsgBadBore = 905,           // followed by the bore's number
     kMsgReportNotWritten = 906,  // followed by the report file
+    kMsgNotFinite = 913,         // the results are not finite numbers
 };
 
 // Accepted range of the result intervals ndx.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shaft/shaft_model.h"
+#include "shell/refusal.h"
 
 namespace GlobalHridel {
 
@@ -28,9 +29,10 @@ bool WriteElement(const std::string& protocol, const std::string& suffix, const 
 
 // Reads an element back. A value changes only where a key gives it one; with `keep` a missing
 // diameter or length keeps its value and the side keys of types 2, 3, 4, 13, 14 and 15 are not
-// read. The feature type read decides which feature keys are read.
+// read. The feature type read decides which feature keys are read. With `fault` the reading is
+// strict: the first text that is not a finite number is noted there and read as no value.
 bool ReadElement(const std::string& protocol, const std::string& suffix, ShaftElement& element, bool keep,
-                 const ShaftModel& settings);
+                 const ShaftModel& settings, Common::LoadFault* fault = nullptr);
 
 // Empties every key the writer can write for this suffix (element ID and side keys included).
 void ClearElementKeys(const std::string& protocol, const std::string& suffix);

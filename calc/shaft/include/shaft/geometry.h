@@ -26,8 +26,9 @@ float SlotRunOut(double R, double t);
 double GetOuterLength(const ShaftModel& model);
 inline double GetShaftLength(const ShaftModel& model) { return GetOuterLength(model); }
 
-// The element boundary nearest to x: the element whose middle lies beyond x and where it starts;
-// right of the last element's middle (x > 0) the end of the shaft and count + 1. Both outputs are
+// The element boundary nearest to x: the element whose middle lies beyond x and where it starts
+// (x itself when it is where an element starts, so that a boundary snaps to itself); right of the
+// last element's middle (x > 0) the end of the shaft and count + 1. Both outputs are
 // left as they are when neither applies (no elements, or only elements of length 0 and x <= 0).
 void GetElementAtPosition(const ShaftModel& model, double x, double& boundaryX, int16_t& index);
 

@@ -148,7 +148,6 @@ struct ShaftModel {
     bool HolesKeyMissing = false;
     bool CalcRunning = false;  // the main window shows its calculation page
     std::string ProtocolName;
-    std::string DataFile;
 
     bool IsInch() const { return Unit == "in"; }
     // ro and Beta from the density, the shear factor and their switches.

@@ -14,4 +14,9 @@ public:
 
     // The text of a warning as it is shown.
     static std::string Text(int message, int then, const std::string& suffix);
+    // The text of the first warning or input error given through this object.
+    const std::string& FirstText() const { return first_; }
+
+private:
+    std::string first_;
 };

@@ -117,7 +117,7 @@ void ShaftEditor::ShowElementInControls() {
                                                 {&f.Combo3, kLeftEdgeSize}, {&f.Combo4, kRightEdgeSize},
                                                 {&f.Combo60, kFeatureAngle}, {&f.Combo6, kLeftEdgeAngle},
                                                 {&f.Combo7, kRightEdgeAngle}};
-    for (auto& [combo, n] : texts) SkipStep([&] { combo->SetText(Formatted(e.at(n))); });
+    for (const auto& text : texts) SkipStep([&] { text.first->SetText(Formatted(e.at(text.second))); });
     ForRowsOf(type, [&](int r, const GlobalHridel::FeatureParameter& p) {
         SkipStep([&] { f.DCombo(r).SetText(Formatted(e.at(p.valueIndex))); });
     });

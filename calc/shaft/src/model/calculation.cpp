@@ -241,6 +241,11 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
         in.terms[p] = detail::ComputeLoadTerms(ctx, p);
     }
     r.ShaftMass = in.terms[0].weight / Gravity(m);
+    // Loads or sizes beyond what doubles hold give no numbers: nothing of such a run counts.
+    auto finite = [](const std::vector<double>& v) { return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }); };
+    for (int p = 0; p < 2; ++p)
+        if (!std::isfinite(in.terms[p].F) || !std::isfinite(in.terms[p].M) || !finite(in.yL[p]))
+            return Fail(r, messages, kMsgNotFinite, 0, "");
 
     // Bearings start rigid; their compliances follow the reactions until they settle.
     bool bearings = std::any_of(m.Supports.begin(), m.Supports.end(), IsBearing);
@@ -265,6 +270,11 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
         r.y0[p] = solution[p].y0;
         detail::SampleResults(ctx, p, solution[p].phi, solution[p].y0, r);
     }
+    bool numbers = std::all_of(m.Supports.begin(), m.Supports.end(),
+                               [](const SupportRecord& s) { return std::isfinite(s.PF0) && std::isfinite(s.PF1) && std::isfinite(s.PF2); });
+    for (int p = 0; p < 2; ++p)
+        numbers = numbers && finite(r.ResultMoment[p]) && finite(r.ResultSlope[p]) && finite(r.ResultDeflection[p]);
+    if (!numbers || !std::isfinite(r.ShaftMass)) return Fail(r, messages, kMsgNotFinite, 0, "");
     auto resultant = [&](const std::array<std::vector<double>, 2>& a, double x) { return std::hypot(r.At(a[0], x), r.At(a[1], x)); };
     for (int st : lay.supportStation) {
         double x = lay.stations[st];

@@ -44,6 +44,18 @@ double GetOuterLength(const ShaftModel& m) {
 void GetElementAtPosition(const ShaftModel& m, double x, double& boundaryX, int16_t& index) {
     int count = std::min<int>(m.OuterCount, ShaftModel::kMaxOuterElements);
     double sum = 0;
+    // Where an element starts is its own nearest boundary, also where an element of negative
+    // length (an undercut's neighbour whose stored length was less than the allowance taken out)
+    // makes the boundaries go back; elements of length 0 are passed over as below.
+    for (int i = 1; i <= count; ++i) {
+        if (sum == x && m.Outer(i).l() != 0) {
+            boundaryX = sum;
+            index = static_cast<int16_t>(i);
+            return;
+        }
+        sum += m.Outer(i).l();
+    }
+    sum = 0;
     for (int i = 1; i <= count; ++i) {
         double l = m.Outer(i).l();
         if (sum + l / 2 > x) {

@@ -1,6 +1,7 @@
 // Result graphs. Sections are taken from the segment of the step that ends at a point (point 0:
-// the first segment), so a point on a shoulder carries the section left of it; loads and the
-// axial support count from the point at their position on.
+// the first segment), so a point on a shoulder carries the section left of it (the reduced
+// stress takes the larger of both sides); loads and the axial support count from the point at
+// their position on.
 
 #include "shaft/graphs.h"
 
@@ -18,6 +19,12 @@ size_t Points(const ShaftResults& r) { return r.ResultX.size(); }
 
 Section SectionAtPoint(const ShaftModel& m, const ShaftResults& r, size_t i) {
     return r.Layout.segments[r.PointSegment[i]].SectionAt(m, r.ResultX[i]);
+}
+
+// The section right of a point: that of the step that starts there (the last point has none).
+Section SectionRightOfPoint(const ShaftModel& m, const ShaftResults& r, size_t i) {
+    size_t next = i + 1 < Points(r) ? i + 1 : i;
+    return r.Layout.segments[r.PointSegment[next]].SectionAt(m, r.ResultX[i]);
 }
 
 double Plane(const std::array<std::vector<double>, 2>& a, size_t i, int plane) {
@@ -57,17 +64,21 @@ const SupportRecord* AxialSupport(const ShaftModel& m) {
     return nullptr;
 }
 
-// Axial stress at every point; zeros without an axially fixed support.
-std::vector<double> AxialStress(const ShaftModel& m, const ShaftResults& r) {
-    std::vector<double> sigma(Points(r), 0.0);
+// Axial force at every point; zeros without an axially fixed support.
+std::vector<double> AxialForce(const ShaftModel& m, const ShaftResults& r) {
+    std::vector<double> force(Points(r), 0.0);
     const SupportRecord* support = AxialSupport(m);
-    if (!support) return sigma;
+    if (!support) return force;
     std::vector<double> N = RunningLoadSum(m, r, &LoadRecord::ZF2);
     double at = r.Layout.stations[r.Layout.supportStation[support - m.Supports.data()]];
-    for (size_t i = 0; i < Points(r); ++i) {
-        double n = N[i] - (at <= r.ResultX[i] + r.Layout.tolerance ? support->PF2 : 0);
-        sigma[i] = n / SectionAtPoint(m, r, i).A;
-    }
+    for (size_t i = 0; i < Points(r); ++i) force[i] = N[i] - (at <= r.ResultX[i] + r.Layout.tolerance ? support->PF2 : 0);
+    return force;
+}
+
+// Axial stress at every point.
+std::vector<double> AxialStress(const ShaftModel& m, const ShaftResults& r) {
+    std::vector<double> sigma = AxialForce(m, r);
+    for (size_t i = 0; i < Points(r); ++i) sigma[i] /= SectionAtPoint(m, r, i).A;
     return sigma;
 }
 
@@ -126,14 +137,21 @@ void ComputeReducedStressGraph(const ShaftModel& m, const ShaftResults& r, Shaft
     ShaftGraphs torsion;
     ComputeTorsionStressGraph(m, r, torsion);
     g.Twist = torsion.Twist;
-    std::vector<double> axial = AxialStress(m, r);
-    std::vector<double> bending = BendingStress(m, r, 2);
-    g.BendingMaxIndex = FirstMaxIndex(bending);
+    g.BendingMaxIndex = FirstMaxIndex(BendingStress(m, r, 2));
+    std::vector<double> N = AxialForce(m, r);
+    std::vector<double> T = RunningLoadSum(m, r, &LoadRecord::ZM2);
+    double unit = MomentUnitFactor(m);
     g.GraphValues.resize(Points(r));
+    // At a joint the sections on both sides carry the same moment and forces: the point takes
+    // the larger stress of the two, so a thinner section right of a shoulder is not missed.
     for (size_t i = 0; i < Points(r); ++i) {
-        double s = bending[i] + std::fabs(axial[i]);
-        double tau = torsion.GraphValues[i];
-        g.GraphValues[i] = std::sqrt(s * s + m.Alfa * tau * tau);
+        double M = Plane(r.ResultMoment, i, 2);
+        auto reduced = [&](const Section& sec) {
+            double s = M / (sec.W * unit) + std::fabs(N[i] / sec.A);
+            double tau = T[i] / sec.Wk;
+            return std::sqrt(s * s + m.Alfa * tau * tau);
+        };
+        g.GraphValues[i] = std::max(reduced(SectionAtPoint(m, r, i)), reduced(SectionRightOfPoint(m, r, i)));
     }
     g.SigmaMaxIndex = FirstMaxIndex(g.GraphValues);
     g.SigmaMax = g.GraphValues.empty() ? 0 : g.GraphValues[g.SigmaMaxIndex];

@@ -5,6 +5,7 @@
 #include "shaft/shell_messages.h"
 #include "shell/assistant_seam.h"
 #include "shell/common.h"
+#include "shell/refusal.h"
 
 namespace Vypocet {
 
@@ -12,6 +13,8 @@ bool RunCalculation(ShaftModel& model, ShaftResults& results, ShaftGraphs& graph
     ShellCalcMessages messages;
     if (!Calculate(model, results, messages)) {
         if (Common::GlobalAutomatic) Common::GlobalCalcState |= kCalcStateFailed;
+        // A run the host started hands no results back for this input.
+        Common::RefuseCalculation(messages.FirstText());
         return false;
     }
     ComputeReducedStressGraph(model, results, graphs);

@@ -4,9 +4,11 @@
 
 #include "shaft/element_keys.h"
 
+#include <optional>
 #include <vector>
 
 #include "shell/common_functions.h"
+#include "shell/exact_numbers.h"
 #include "shell/protocol.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
@@ -132,6 +134,8 @@ int TypeOf(const ShaftElement& e) { return static_cast<int>(vbrt::Round(e.values
 
 std::string Plain(double v) { return vbrt::CStr(v); }
 std::string Decimals(double v, int n) { return CommonFunctions::FormatNumber(vbrt::CStr(v), n); }
+// A length with n decimals, or every digit it needs to read back unchanged.
+std::string Exact(double v, int n) { return ExactNumbers::KeepExact(Decimals(v, n), v); }
 double ToRadians(double degrees) { return degrees * kPi / 180; }
 double ToDegrees(double radians) { return radians * 180 / kPi; }
 
@@ -146,7 +150,7 @@ struct Writer {
     }
     void Put(const Row& row, double v) const {
         switch (row.kind) {
-        case Kind::Length: return Put(row.key, Decimals(v, 4), unit);
+        case Kind::Length: return Put(row.key, Exact(v, 4), unit);
         case Kind::Angle: return Put(row.key, Decimals(ToRadians(v), 6), "rad");
         case Kind::Count: return Put(row.key, Decimals(v, 4), "ND");
         case Kind::Code:
@@ -156,10 +160,13 @@ struct Writer {
 };
 
 // Reading: the value text of a key (the default when missing or empty); empty means missing.
+// A strict reader notes a text that is not a finite number as the load's fault and leaves the
+// value as it was.
 struct Reader {
     const std::string& protocol;
     const std::string& suffix;
     const std::string& unit;
+    Common::LoadFault* fault = nullptr;
 
     std::string Get(const std::string& key, const std::string& keyUnit, const std::string& defaultText) const {
         std::string value;
@@ -170,6 +177,15 @@ struct Reader {
     bool Read(const std::string& key, const std::string& keyUnit, const std::string& defaultText, double& v) const {
         std::string text = Get(key, keyUnit, defaultText);
         if (text.empty()) return false;
+        if (fault) {
+            std::optional<double> number = ExactNumbers::FiniteNumber(text);
+            if (!number) {
+                fault->Note("Data", key + suffix, text, "");
+                return false;
+            }
+            v = *number;
+            return true;
+        }
         v = CommonFunctions::ToDouble(text);
         return true;
     }
@@ -215,12 +231,12 @@ bool WriteElement(const std::string& protocol, const std::string& suffix, const 
     const auto& v = e.values;
     if (settings.WriteID) w.Put("ID", Plain(e.id), "ND");
     w.Put("#xavType", Plain(v[kFeatureType]), "ND");
-    w.Put("d", Decimals(v[kDiameter], 4), unit);
-    w.Put("l", Decimals(v[kLength], 4), unit);
+    w.Put("d", Exact(v[kDiameter], 4), unit);
+    w.Put("l", Exact(v[kLength], 4), unit);
     w.Put("#xav1Add", Plain(v[kLeftEdgeKind]), "ND");
     w.Put("#xav2Add", Plain(v[kRightEdgeKind]), "ND");
-    w.Put("s1", Decimals(v[kLeftEdgeSize], 4), unit);
-    w.Put("s2", Decimals(v[kRightEdgeSize], 4), unit);
+    w.Put("s1", Exact(v[kLeftEdgeSize], 4), unit);
+    w.Put("s2", Exact(v[kRightEdgeSize], 4), unit);
     w.Put("s1r", Decimals(ToRadians(v[kLeftEdgeAngle]), 6), "rad");
     w.Put("s2r", Decimals(ToRadians(v[kRightEdgeAngle]), 6), "rad");
     double angle = v[kFeatureAngle];
@@ -268,9 +284,9 @@ bool WriteElement(const std::string& protocol, const std::string& suffix, const 
 }
 
 bool ReadElement(const std::string& protocol, const std::string& suffix, ShaftElement& e, bool keep,
-                 const ShaftModel& settings) {
+                 const ShaftModel& settings, Common::LoadFault* fault) {
     const std::string& unit = settings.Unit;
-    Reader r{protocol, suffix, unit};
+    Reader r{protocol, suffix, unit, fault};
     auto& v = e.values;
     double x = 0;
     if (settings.WriteID) {

@@ -34,10 +34,19 @@ std::string RemoveAll(std::string text, const std::string& what) {
 
 std::string PartNumberOf(const std::string& file) { return RemoveAll(RemoveAll(vbrt::UCase(file), "SHAFT"), ".CAL"); }
 
+// The leading number of a text; 0 for one beyond the range of a number ("1e999"), as for text.
+double NumberOrZero(const std::string& text) {
+    try {
+        return vbrt::Val(text);
+    } catch (const vbrt::Error&) {
+        return 0;
+    }
+}
+
 double Param(const std::string& protocol, const std::string& key) {
     std::string value;
     Protocol::GetDataParam(protocol, key, value, "ND", "0");
-    return vbrt::Val(value);
+    return NumberOrZero(value);
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ std::vector<StoredShaft> ListStoredShafts(const std::string& fileList, const std
         if (shaft.partNumber.find(filter) != std::string::npos) shafts.push_back(shaft);
     }
     std::stable_sort(shafts.begin(), shafts.end(), [](const StoredShaft& a, const StoredShaft& b) {
-        return vbrt::Val(a.partNumber) < vbrt::Val(b.partNumber);
+        return NumberOrZero(a.partNumber) < NumberOrZero(b.partNumber);
     });
     return shafts;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "shaft/element_keys.h"
@@ -16,6 +17,7 @@
 #include "forms/dialogs.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
+#include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/strings_utils.h"
@@ -28,6 +30,9 @@ namespace GlobalHridel {
 namespace {
 
 using StringsUtils::FormatRounded;
+// The input values keep their usual form wherever it reads back as the value.
+using ExactNumbers::KeepExact;
+std::string Exact(const std::string& text, double v, double factor = 1) { return KeepExact(text, v, factor); }
 
 std::string Suffix(int n) { return "_" + std::to_string(n); }
 std::string Plain(double v) { return vbrt::CStr(v); }
@@ -70,7 +75,7 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
     Protocol::PutGlobalData(protocol, "OutputVars", GetOutputVarList(m));
     Protocol::EraseSection(protocol, "Dynamic");
     Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
-    Protocol::PutDataFile(protocol, m.DataFile);
+    Protocol::PutDataFile(protocol, Common::GlobalDataFile);
     Protocol::PutGlobalData(protocol, "Standard", Common::GlobalStandard);
     Protocol::PutGlobalData(protocol, "Language", Common::GlobalLanguage);
     Protocol::PutGlobalData(protocol, "Unit", unit);
@@ -95,8 +100,8 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
     }
     put("Holes", m.HolesKeyMissing ? "00" : Plain(m.InnerCount), "ND");
     for (int h = 1; h <= m.InnerCount && h <= ShaftModel::kMaxInnerElements; ++h) {
-        put("HoleD" + Suffix(h), CommonFunctions::FormatNumber(Plain(m.Inner(h).d())), unit);
-        put("HoleL" + Suffix(h), CommonFunctions::FormatNumber(Plain(m.Inner(h).l())), unit);
+        put("HoleD" + Suffix(h), Exact(CommonFunctions::FormatNumber(Plain(m.Inner(h).d())), m.Inner(h).d()), unit);
+        put("HoleL" + Suffix(h), Exact(CommonFunctions::FormatNumber(Plain(m.Inner(h).l())), m.Inner(h).l()), unit);
     }
 
     // Material, settings and results.
@@ -149,15 +154,18 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         put("YS" + x, FormatRounded(deflection, 6), unit);
         put("RS" + x, FormatRounded(slope * toDegrees, 6), "deg");
         put("PShaftID" + x, Blank(s.PShaftID), "ND");
-        put("PXrel" + x, FormatRounded(s.PXrel, 5), unit);
+        put("PXrel" + x, Exact(FormatRounded(s.PXrel, 5), s.PXrel), unit);
         put("PF0" + x, FormatRounded(s.PF0, 3), units.Force());
         put("PF1" + x, FormatRounded(s.PF1, 3), units.Force());
         put("PFr" + x, FormatRounded(std::hypot(s.PF0, s.PF1), 3), units.Force());
         put("PF2" + x, FormatRounded(s.PF2, 3), units.Force());
         put("TypID" + x, Blank(s.TypID), "ND");
-        put("Pdd" + x, FormatRounded(s.Pdd, 3), unit);
-        put("Pb" + x, FormatRounded(s.Pb, 3), unit);
-        put("Pp" + x, FormatRounded(s.Pp * (m.IsInch() ? 1e6 : 1000), 8), units.Compliance());
+        put("Pdd" + x, Exact(FormatRounded(s.Pdd, 3), s.Pdd), unit);
+        put("Pb" + x, Exact(FormatRounded(s.Pb, 3), s.Pb), unit);
+        // A bearing's compliance follows from its reactions; the user's own is kept exactly.
+        std::string compliance = FormatRounded(s.Pp * (m.IsInch() ? 1e6 : 1000), 8);
+        if (s.TypID < 1 || s.TypID > 8) compliance = Exact(compliance, s.Pp, m.IsInch() ? 1e-6 : 0.001);
+        put("Pp" + x, compliance, units.Compliance());
         put("axial" + x, Blank(s.axial), "ND");
         put("PV" + x, FormatRounded(deflection, 3), unit);
         put("PF" + x, FormatRounded(slope, 7), Msg(120));
@@ -175,17 +183,17 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         put("YF" + x, FormatRounded(deflection, 6), unit);
         put("RF" + x, FormatRounded(slope * toDegrees, 6), "deg");
         put("ZShaftID" + x, Blank(load.ZShaftID), "ND");
-        put("ZXrel" + x, FormatRounded(load.ZXrel, 5), unit);
+        put("ZXrel" + x, Exact(FormatRounded(load.ZXrel, 5), load.ZXrel), unit);
         for (int p = 0; p < 3; ++p) {
             double F = p == 0 ? load.ZF0 : p == 1 ? load.ZF1 : load.ZF2;
-            put("ZF" + std::to_string(p) + x, FormatRounded(F, 4), units.Force());
+            put("ZF" + std::to_string(p) + x, Exact(FormatRounded(F, 4), F), units.Force());
         }
         for (int p = 0; p < 3; ++p) {
             double M = p == 0 ? load.ZM0 : p == 1 ? load.ZM1 : load.ZM2;
-            put("ZM" + std::to_string(p) + x, FormatRounded(M * momentUnit, 4), units.Moment());
+            put("ZM" + std::to_string(p) + x, Exact(FormatRounded(M * momentUnit, 4), M, m.IsInch() ? 12 : 1000), units.Moment());
         }
-        put("ZQ0" + x, FormatRounded(load.ZQ0, 4), units.LineLoad());
-        put("ZQ1" + x, FormatRounded(load.ZQ1, 4), units.LineLoad());
+        put("ZQ0" + x, Exact(FormatRounded(load.ZQ0, 4), load.ZQ0), units.LineLoad());
+        put("ZQ1" + x, Exact(FormatRounded(load.ZQ1, 4), load.ZQ1), units.LineLoad());
         put("ZV" + x, FormatRounded(deflection, 6), unit);
         put("ZF" + x, FormatRounded(slope, 7), Msg(120));
     }
@@ -207,9 +215,12 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
 
 namespace {
 
-// Reading data parameters and keywords of one protocol.
+// Reading data parameters and keywords of one protocol. A strict reading (with a fault record)
+// takes only finite numbers within their ranges and notes the first value that is not; a
+// lenient one (the program's own default shaft file) reads leading numbers as the runtime does.
 struct Reading {
     const std::string& protocol;
+    Common::LoadFault* fault = nullptr;
 
     std::string Param(const std::string& key, const std::string& keyUnit, const std::string& defaultText) const {
         std::string value;
@@ -221,22 +232,57 @@ struct Reading {
         Protocol::GetKeyWord(protocol, section, key, value);
         return value;
     }
-    static double Number(std::string text) { return CommonFunctions::ToDouble(text); }
+    bool Has(const std::string& key) const { return !vbrt::Trim(Param(key, "", "")).empty(); }
+    // A number of the key (the default when missing) within lo..hi; a strict reading notes what
+    // is not and answers `fallback`.
+    double Number(const std::string& key, const std::string& keyUnit, const std::string& defaultText,
+                  double lo = -HUGE_VAL, double hi = HUGE_VAL, const char* range = "", double fallback = 0) const {
+        std::string text = Param(key, keyUnit, defaultText);
+        if (!fault) return CommonFunctions::ToDouble(text);
+        std::optional<double> v = ExactNumbers::FiniteNumber(text);
+        if (!v || *v < lo || *v > hi) {
+            fault->Note("Data", key, text, v ? range : "");
+            return fallback;
+        }
+        return *v;
+    }
+    // A whole number lo..hi (a count, an element number, a flag).
+    double Whole(const std::string& key, const std::string& defaultText, double lo, double hi) const {
+        std::string range = "a whole number " + vbrt::CStr(lo) + " - " + vbrt::CStr(hi);
+        std::string text = Param(key, "ND", defaultText);
+        if (!fault) return std::floor(CommonFunctions::ToDouble(text));
+        std::optional<double> v = ExactNumbers::FiniteNumber(text);
+        if (!v || *v != std::floor(*v) || *v < lo || *v > hi) {
+            fault->Note("Data", key, text, range);
+            return lo;
+        }
+        return *v;
+    }
 };
 
-// The element count (at most 25, with message 907) and the elements with their allowances taken
-// out; false when the protocol holds no element.
+// The element count, from 1 to 25 (a lenient reading takes the first 25 with message 907), and
+// the elements with their allowances taken out; false when the protocol holds no element.
 bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::string* changed, CalcMessages& messages) {
-    double count = vbrt::Round(Reading::Number(in.Param("#xavCount", "ND", "0")));
-    if (count < 1) return false;
-    if (count > ShaftModel::kMaxOuterElements) {
-        messages.Warning(kMsgTooManyElements, 0, "");
-        count = ShaftModel::kMaxOuterElements;
+    double count = 0;
+    if (in.fault) {
+        count = in.Whole("#xavCount", "0", 1, ShaftModel::kMaxOuterElements);
+        if (!in.fault->Empty()) return false;
+    } else {
+        count = vbrt::Round(in.Number("#xavCount", "ND", "0"));
+        if (!(count >= 1)) return false;
+        if (count > ShaftModel::kMaxOuterElements) {
+            messages.Warning(kMsgTooManyElements, 0, "");
+            count = ShaftModel::kMaxOuterElements;
+        }
     }
     m.OuterCount = static_cast<int16_t>(count);
     ShaftElement work;
     for (int i = 1; i <= m.OuterCount; ++i) {
-        ReadElement(in.protocol, Suffix(i), work, false, m);
+        // A stored element has its size: a count beyond the stored elements invents none.
+        if (in.fault)
+            for (const char* key : {"d", "l"})
+                if (!in.Has(key + Suffix(i))) in.fault->Note("Data", key + Suffix(i), "", "the element's size");
+        ReadElement(in.protocol, Suffix(i), work, false, m, in.fault);
         if (!Common::GlobalQuiet)
             work.at(kFeatureType) =
                 Module1::WarnUndercutStandard(work.type(), Common::GlobalStandard, Module1::AskConversionInMessageBox);
@@ -248,53 +294,71 @@ bool ReadElements(const Reading& in, ShaftModel& m, int special, const std::stri
     return true;
 }
 
+// A stored number as a 16-bit whole number: floored, held to the 16-bit range (not a number: 0).
+int16_t Whole16(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int16_t>(std::clamp<double>(std::floor(value), -32768, 32767));
+}
+
 // Material name and constants, calculation settings, supports and loads, whenever stored.
 void ReadCalculationData(const Reading& in, ShaftModel& m) {
     Units units{m.IsInch()};
-    auto number = Reading::Number;
+    const bool strict = in.fault != nullptr;
     m.Material = in.Param("mat", "ND", MultiMsg::GetCalcMessage(82));
-    std::string text = in.Param("E", units.Stress(), "");
-    if (!text.empty()) m.E = number(text);
-    text = in.Param("G", units.Stress(), "");
-    if (!text.empty()) m.G = number(text);
-    text = in.Param("ro", units.Density(), "");
-    if (!text.empty()) m.Density = number(text);
-    m.ShearFactor = number(in.Param("Beta", "ND", "1.188"));
-    m.ndx = static_cast<int16_t>(std::clamp<double>(std::floor(number(in.Param("ndx", "ND", "600"))), -32768, 32767));
+    if (!in.Param("E", units.Stress(), "").empty()) m.E = in.Number("E", units.Stress(), "");
+    if (!in.Param("G", units.Stress(), "").empty()) m.G = in.Number("G", units.Stress(), "");
+    if (!in.Param("ro", units.Density(), "").empty()) m.Density = in.Number("ro", units.Density(), "");
+    m.ShearFactor = in.Number("Beta", "ND", "1.188");
+    if (strict) {
+        m.ndx = static_cast<int16_t>(in.Whole("ndx", "600", kMinResultIntervals, kMaxResultIntervals));
+    } else {
+        double ndx = std::floor(in.Number("ndx", "ND", "600"));
+        m.ndx = static_cast<int16_t>(std::clamp<double>(std::isfinite(ndx) ? ndx : 600, -32768, 32767));
+    }
     m.Alfa = in.Param("Alfa", "ND", "") == "HMH" ? 3.0 : 4.0;
-    m.SelfWeight = std::floor(number(in.Param("ChkRo", "ND", "1"))) != 0;
-    m.ShearDeflection = std::floor(number(in.Param("ChkBeta", "ND", "1"))) != 0;
+    m.SelfWeight = std::floor(in.Number("ChkRo", "ND", "1")) != 0;
+    m.ShearDeflection = std::floor(in.Number("ChkBeta", "ND", "1")) != 0;
     m.ApplyMaterialSwitches();
 
-    double supports = std::max(0.0, std::floor(number(in.Param("#xavnSupports", "ND", "0"))));
-    m.Supports.assign(static_cast<size_t>(supports), SupportRecord{});
+    // Counts the tables and the calculation can hold; a lenient reading takes none below 0.
+    auto count = [&](const std::string& key, const std::string& defaultText, int most) {
+        if (strict) return static_cast<size_t>(in.Whole(key, defaultText, 0, most));
+        double n = std::floor(in.Number(key, "ND", defaultText));
+        return static_cast<size_t>(std::isfinite(n) ? std::clamp<double>(n, 0, most) : 0);
+    };
+    auto whole16 = [&](const std::string& key, const std::string& defaultText, double lo, double hi) {
+        if (strict) return static_cast<int16_t>(in.Whole(key, defaultText, lo, hi));
+        return Whole16(in.Number(key, "ND", defaultText));
+    };
+    size_t supports = count("#xavnSupports", "0", kMaxSupports);
+    m.Supports.assign(supports, SupportRecord{});
     for (int j = 0; j < m.SupportCount(); ++j) {
         SupportRecord& s = m.Supports[j];
         std::string x = Suffix(j);
-        s.PShaftID = static_cast<int16_t>(std::floor(number(in.Param("PShaftID" + x, "ND", "1"))));
-        s.PXrel = number(in.Param("PXrel" + x, m.Unit, "0"));
-        s.TypID = static_cast<int16_t>(std::floor(number(in.Param("TypID" + x, "ND", "0"))));
-        s.Pdd = number(in.Param("Pdd" + x, m.Unit, "0"));
-        s.Pb = number(in.Param("Pb" + x, m.Unit, "10"));
-        s.Pp = number(in.Param("Pp" + x, units.Compliance(), "0")) * (m.IsInch() ? 1e-6 : 0.001);
-        s.axial = static_cast<int16_t>(std::floor(number(in.Param("axial" + x, "ND", "0"))));
+        s.PShaftID = whole16("PShaftID" + x, "1", 1, ShaftModel::kMaxOuterElements);
+        s.PXrel = in.Number("PXrel" + x, m.Unit, "0");
+        s.TypID = whole16("TypID" + x, "0", 0, 8);
+        s.Pdd = in.Number("Pdd" + x, m.Unit, "0");
+        s.Pb = in.Number("Pb" + x, m.Unit, "10");
+        s.Pp = in.Number("Pp" + x, units.Compliance(), "0", 0, HUGE_VAL, "0 or more") * (m.IsInch() ? 1e-6 : 0.001);
+        s.axial = whole16("axial" + x, "0", 0, 1);
     }
-    double loads = std::max(0.0, std::floor(number(in.Param("#xavnForces", "ND", supports >= 2 ? "1" : "0"))));
-    m.Loads.assign(static_cast<size_t>(loads), LoadRecord{});
+    size_t loads = count("#xavnForces", supports >= 2 ? "1" : "0", kMaxLoads);
+    m.Loads.assign(loads, LoadRecord{});
     double moment = m.IsInch() ? 12 : 1000;
     for (int k = 0; k < m.LoadCount(); ++k) {
         LoadRecord& load = m.Loads[k];
         std::string x = Suffix(k);
-        load.ZShaftID = static_cast<int16_t>(std::floor(number(in.Param("ZShaftID" + x, "ND", "1"))));
-        load.ZXrel = number(in.Param("ZXrel" + x, m.Unit, "0"));
-        load.ZF0 = number(in.Param("ZF0" + x, units.Force(), "0"));
-        load.ZF1 = number(in.Param("ZF1" + x, units.Force(), "0"));
-        load.ZF2 = number(in.Param("ZF2" + x, units.Force(), "0"));
-        load.ZM0 = number(in.Param("ZM0" + x, units.Moment(), "0")) * moment;
-        load.ZM1 = number(in.Param("ZM1" + x, units.Moment(), "0")) * moment;
-        load.ZM2 = number(in.Param("ZM2" + x, units.Moment(), "0")) * moment;
-        load.ZQ0 = number(in.Param("ZQ0" + x, units.LineLoad(), "0"));
-        load.ZQ1 = number(in.Param("ZQ1" + x, units.LineLoad(), "0"));
+        load.ZShaftID = whole16("ZShaftID" + x, "1", 1, ShaftModel::kMaxOuterElements);
+        load.ZXrel = in.Number("ZXrel" + x, m.Unit, "0");
+        load.ZF0 = in.Number("ZF0" + x, units.Force(), "0");
+        load.ZF1 = in.Number("ZF1" + x, units.Force(), "0");
+        load.ZF2 = in.Number("ZF2" + x, units.Force(), "0");
+        load.ZM0 = in.Number("ZM0" + x, units.Moment(), "0") * moment;
+        load.ZM1 = in.Number("ZM1" + x, units.Moment(), "0") * moment;
+        load.ZM2 = in.Number("ZM2" + x, units.Moment(), "0") * moment;
+        load.ZQ0 = in.Number("ZQ0" + x, units.LineLoad(), "0");
+        load.ZQ1 = in.Number("ZQ1" + x, units.LineLoad(), "0");
     }
 }
 
@@ -319,14 +383,49 @@ std::string ChooseUnitSystem(const std::string& protocol, ShaftModel& m) {
     return keep;
 }
 
+// The bores: "00" (none, hole editing off) or 0..6, each with its diameter and length.
+void ReadBores(const Reading& in, ShaftModel& m) {
+    std::string holes = in.Param("Holes", "ND", "00");
+    m.HolesKeyMissing = holes == "00" && Common::GlobalRecalc;
+    double holeCount = 0;
+    if (holes == "00")
+        holeCount = 0;
+    else if (in.fault)
+        holeCount = in.Whole("Holes", "00", 0, ShaftModel::kMaxInnerElements);
+    else
+        holeCount = std::clamp<double>(vbrt::Round(vbrt::Val(holes)), 0, ShaftModel::kMaxInnerElements);
+    m.InnerCount = static_cast<int16_t>(holeCount);
+    float end = 0;
+    for (int k = 1; k <= m.InnerCount; ++k) {
+        ShaftElement& bore = m.Inner(k);
+        bore.at(kDiameter) = in.Number("HoleD" + Suffix(k), m.Unit, "0", 0, HUGE_VAL, "0 or more");
+        bore.at(kLength) = in.Number("HoleL" + Suffix(k), m.Unit, "0", 0, HUGE_VAL, "0 or more");
+        end += static_cast<float>(bore.l());
+        bore.drawnStart = end;
+    }
+    m.CurrentInnerElement = m.InnerCount ? 1 : 0;
+}
+
+void Refuse(const Common::LoadFault& fault, CalcMessages& messages, Common::LoadFault* refused) {
+    messages.Warning(kMsgRefusedLoad, 0, fault.Describe());
+    if (refused) *refused = fault;
+}
+
 }  // namespace
 
-bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int special, CalcMessages& messages) {
-    Reading in{protocol};
+bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& model, int special, CalcMessages& messages,
+                           Common::LoadFault* refused) {
+    // Everything is read into a copy and checked; the model and the protocol change only when
+    // the whole shaft was read.
+    ShaftModel m = model;
+    Common::LoadFault fault;
+    Reading in{protocol, &fault};
     if (m.WriteID) m.LastID = static_cast<int32_t>(vbrt::Round(vbrt::Val(in.Keyword("CalcData", "LastID"))));
     std::string changed = vbrt::UCase(in.Keyword("Synchronize", "ChangedVars"));
-    Protocol::PutKeyWord(protocol, "Debug", "ChangedVars", changed);
-    Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
+    auto consumeChanges = [&] {
+        Protocol::PutKeyWord(protocol, "Debug", "ChangedVars", changed);
+        Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
+    };
 
     // A linked part names its element: group, "~", group, "~", element number.
     std::string linkage, pair;
@@ -341,48 +440,54 @@ bool LoadShaftFromProtocol(const std::string& protocol, ShaftModel& m, int speci
     } else {
         linkage.clear();
     }
-    std::string count = in.Param("#xavCount", "ND", "0");
+    std::string count = vbrt::Trim(in.Param("#xavCount", "ND", "0"));
     std::string keep = ChooseUnitSystem(protocol, m);
     ShaftElement part;  // read in the protocol's units
-    ReadElement(protocol, "", part, false, m);
+    ReadElement(protocol, "", part, false, m, &fault);
     if (count == "0") {
+        bool hasPart = !linkage.empty() || !vbrt::Trim(in.Param("#xavType", "ND", "")).empty();
+        // Stored elements under a count of 0 are not a new calculation.
+        if (!hasPart && in.Has("d_1")) fault.Note("Data", "#xavCount", count, "the number of the stored elements");
+        if (!fault.Empty()) {
+            Refuse(fault, messages, refused);
+            return false;
+        }
+        consumeChanges();
         // A protocol with neither a shaft nor a part (a new calculation) leaves the shaft alone.
-        if (linkage.empty() && vbrt::Trim(in.Param("#xavType", "ND", "")).empty()) return false;
+        if (!hasPart) {
+            model = m;
+            return false;
+        }
         // No shaft but one part returned by the CAD host.
         FitReturnedPart(protocol, m, part, linkage, pair);
         AssignMissingElementIDs(m);
         if (!keep.empty()) ConvertShaftUnits(m, keep);
+        model = m;
         return false;
     }
     m.FaultCheck = vbrt::Trim(in.Keyword("Dialog", "FaultCheck")) == "1";
 
-    if (!ReadElements(in, m, special, &changed, messages)) return false;
+    ReadElements(in, m, special, &changed, messages);
     double current = vbrt::Round(vbrt::Val(in.Param("#xavAct", "ND", "1")));
     m.CurrentElement = static_cast<int16_t>(current >= 1 && current <= m.OuterCount ? current : 1);
 
     std::string insertion = vbrt::Trim(in.Param("#xavInsPtX", "ND", ""));
     if (insertion.empty()) insertion = vbrt::Trim(in.Param("InsPtX", "ND", "0"));
     m.InsPtX = vbrt::Val(insertion);
-    Module1::GetElementAtPosition(m, m.InsPtX, m.InsPtX, m.InsPtElement);
+    if (!std::isfinite(m.InsPtX)) fault.Note("Data", "#xavInsPtX", insertion, "");
 
-    std::string holes = in.Param("Holes", "ND", "00");
-    m.HolesKeyMissing = holes == "00" && Common::GlobalRecalc;
-    double holeCount = vbrt::Round(vbrt::Val(holes));
-    m.InnerCount = static_cast<int16_t>(std::clamp<double>(holeCount, 0, ShaftModel::kMaxInnerElements));
-    float end = 0;
-    for (int k = 1; k <= m.InnerCount; ++k) {
-        ShaftElement& bore = m.Inner(k);
-        bore.at(kDiameter) = Reading::Number(in.Param("HoleD" + Suffix(k), m.Unit, "0"));
-        bore.at(kLength) = Reading::Number(in.Param("HoleL" + Suffix(k), m.Unit, "0"));
-        end += static_cast<float>(bore.l());
-        bore.drawnStart = end;
-    }
-    m.CurrentInnerElement = m.InnerCount ? 1 : 0;
-
+    ReadBores(in, m);
     ReadCalculationData(in, m);
+    if (!fault.Empty()) {
+        Refuse(fault, messages, refused);
+        return false;
+    }
+    Module1::GetElementAtPosition(m, m.InsPtX, m.InsPtX, m.InsPtElement);
     m.MatID = in.Keyword("Material", "MatID");
     AssignMissingElementIDs(m);
     if (!keep.empty()) ConvertShaftUnits(m, keep);
+    consumeChanges();
+    model = m;
     return true;
 }
 

@@ -29,8 +29,14 @@ std::string ShellCalcMessages::Text(int message, int then, const std::string& su
     return text + suffix;
 }
 
-void ShellCalcMessages::Warning(int message, int then, const std::string& suffix) { Show(Text(message, then, suffix), ""); }
+void ShellCalcMessages::Warning(int message, int then, const std::string& suffix) {
+    std::string text = Text(message, then, suffix);
+    if (first_.empty()) first_ = text;
+    Show(text, "");
+}
 
 void ShellCalcMessages::InputError(int first, int second, const std::string& control, const std::string& /*helpTopic*/) {
-    Show(Text(first, second, ""), control);
+    std::string text = Text(first, second, "");
+    if (first_.empty()) first_ = text;
+    Show(text, control);
 }

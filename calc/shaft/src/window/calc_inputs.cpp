@@ -12,6 +12,7 @@
 #include "forms/keys.h"
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
+#include "shaft/calculation.h"
 #include "shaft/geometry.h"
 #include "shaft/link_colours.h"
 #include "shaft/supports_loads.h"
@@ -592,11 +593,14 @@ void CalcInputPage::Refill() {
 }
 
 void CalcInputPage::ShowLoaded() {
-    if (model_.SupportCount() < 2 || model_.LoadCount() < 1) {
+    // Only a shaft that never had supports or loads gets the first ones; stored ones stay as
+    // they are, also when the calculation will refuse them.
+    if (model_.SupportCount() == 0 && model_.LoadCount() == 0) {
         InitCalc();
         return;
     }
-    if (model_.ndx < 100 || model_.ndx > 2000) model_.ndx = static_cast<int16_t>(Module1::DefaultNdx(Module1::GetShaftLength(model_)));
+    if (model_.ndx < kMinResultIntervals || model_.ndx > kMaxResultIntervals)
+        model_.ndx = static_cast<int16_t>(Module1::DefaultNdx(Module1::GetShaftLength(model_)));
     Refill();
     ShowMaterial();
 }

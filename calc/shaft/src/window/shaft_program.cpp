@@ -39,6 +39,7 @@
 #include "shell/wizard.h"
 #include "skip_step.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/startup.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
@@ -280,11 +281,26 @@ void ShaftProgram::Paste() {
 
 void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     ShellCalcMessages messages;
-    Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
     // The calculation names its data file and standard: the standard tables follow them.
     Database::OpenStandardTables(Common::GlobalStandard);
     GlobalHridel::InitParameterTable(Common::GlobalStandard, Database::StandardTables());
-    bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages);
+    Common::LoadFault refused;
+    bool loaded = GlobalHridel::LoadShaftFromProtocol(protocol, model, editor.Special, messages, &refused);
+    if (!refused.Empty()) {
+        // The program goes on with what it held (a program that held nothing yet with its default
+        // shaft); the protocol keeps what it stores.
+        Common::RefuseLoad(ShellCalcMessages::Text(kMsgRefusedLoad, 0, refused.Describe()));
+        if (model.OuterCount >= 1) return;
+        model.CurrentElement = 1;
+        Module1::LoadDefaultShaft(model, editor.Special, messages);
+        editor.ShaftReplaced();
+        editor.FillValueLists();
+        editor.RefillElementList();
+        editor.ShowElementInControls();
+        RedrawShaft();
+        return;
+    }
+    Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
     if (!loaded && model.OuterCount < 1) {
         model.CurrentElement = 1;
         Module1::LoadDefaultShaft(model, editor.Special, messages);

@@ -3,8 +3,11 @@
 // shared clipboard protocol, the parts program's object, and the hand-back to the host.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
+
+#include "vbrt/error.h"
 
 namespace forms {
 class CommonDialog;
@@ -18,8 +21,21 @@ namespace Common {
 // Reads the calculation: shell items, wizard level, data-library handle, the program's load hook
 // (GlobalLoading set meanwhile); an automatic host run then hands back and ends. Errors ignored.
 void LoadFromProtocol(std::string& protocol);
-// Writes the shell's items and the program's data; errors go to the caller.
+// A protocol that cannot be written (error kPathFileAccessError, naming the protocol and the
+// system's reason).
+class ProtocolWriteError : public vbrt::Error {
+public:
+    using vbrt::Error::Error;
+};
+
+// Writes the shell's items and the program's data; errors go to the caller, also a protocol
+// that cannot be written (ProtocolWriteError).
 void SaveToProtocol(const std::string& protocol);
+// A save of the calculation that failed: its description as a warning (on standard error in
+// quiet mode, where no message is shown); the program then ends with exit code 1.
+void ReportFailedSave(const std::exception& e);
+// Whether a save failed in this run.
+bool SaveFailed();
 
 // The file's calculation replaces the current one in the current protocol (the dialog asks for
 // the file unless path names an existing one); the link sections and the Drawn mark of the

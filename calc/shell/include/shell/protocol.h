@@ -29,6 +29,9 @@ class ChangeBatch {
 public:
     explicit ChangeBatch(std::string name);
     ~ChangeBatch();
+    // Writes the changes now; false when they could not be written (they are then lost, the
+    // file as it was; errno says why).
+    bool End();
     ChangeBatch(const ChangeBatch&) = delete;
     ChangeBatch& operator=(const ChangeBatch&) = delete;
 

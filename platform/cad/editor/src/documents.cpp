@@ -36,6 +36,7 @@ struct ManagerState {
   std::vector<AcApDocManagerReactor*> reactors;
   int walking = 0;
   int untitled = 0;
+  int failedSaves = 0;
 };
 
 ManagerState& state() {
@@ -187,9 +188,17 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   std::string target = path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
   if (target.empty()) return false;
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
+  errno = 0;
   Acad::ErrorStatus es = d.db->saveAs(target.c_str());
   if (es != Acad::eOk) {
-    printText("\nCannot save \"" + target + "\": " + acadErrorStatusText(es) + ".");
+    const int error = errno;
+    // The file, its folder and the system's reason (the status only when no file step failed).
+    const std::string native = win::nativePath(target);
+    const size_t slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const std::string reason = error != 0 ? std::string(std::strerror(error)) : acadErrorStatusText(es);
+    printText("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
+    ++state().failedSaves;
     return false;
   }
   d.fileName = win::windowsPath(win::nativePath(target));
@@ -199,6 +208,8 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->saveComplete(d.db, d.fileName.c_str()); });
   return true;
 }
+
+int failedSaveCount() { return state().failedSaves; }
 
 void closeDocument(AcApDocument* doc) {
   ManagerState& s = state();

@@ -117,6 +117,7 @@ Answer askAnswer(const std::string& prompt, ReadMode mode, bool allowCommands) {
           case RTLONG: v = Answer::of(Answer::Int); v.real = static_cast<double>(rb->resval.rlong); break;
           case RTSTR: v = Answer::makeText(rb->resval.rstring ? rb->resval.rstring : ""); break;
           case RTENAME: v = Answer::of(Answer::Entity); v.name[0] = rb->resval.rlname[0]; v.name[1] = rb->resval.rlname[1]; break;
+          case RTPICKS: v = Answer::of(Answer::Picks); v.name[0] = rb->resval.rlname[0]; v.name[1] = rb->resval.rlname[1]; break;
           default: break;
         }
       }
@@ -507,6 +508,14 @@ int acedGetString(int cronly, const char* prompt, char* result, size_t bufLen) {
   int rc = cad::readInput(cronly ? cad::Want::StringLine : cad::Want::StringWord, nullptr, prompt, v);
   if (rc != RTNORM) return rc;
   return copyText(v.text, result, bufLen);
+}
+
+int acedGetString(int cronly, const char* prompt, std::string& result) {
+  cad::takeInitGet();
+  cad::InputValue v;
+  int rc = cad::readInput(cronly ? cad::Want::StringLine : cad::Want::StringWord, nullptr, prompt, v);
+  if (rc == RTNORM) result = v.text;
+  return rc;
 }
 
 int acedGetKword(const char* prompt, char* result) { return acedGetKword(prompt, result, 133); }

@@ -120,10 +120,7 @@ CommandResult copyCommand() {
 
 // --- -LAYER ---
 
-bool validSymbolName(const std::string& n) {
-  if (n.empty() || n.size() > 255) return false;
-  return n.find_first_of("<>/\\\":;?*|,=`") == std::string::npos;
-}
+bool validSymbolName(const std::string& n) { return acdbSNValid(n.c_str(), 1) == RTNORM; }
 
 std::vector<std::string> nameList(const std::string& text) {
   std::vector<std::string> out;

@@ -510,10 +510,8 @@ int pickOne(const char* prompt, bool nested, Hit& hit, AcGePoint3d& ucsPoint) {
   InitGet ig = takeInitGet();
   std::string text = prompt ? prompt : "\nSelect object: ";
   for (;;) {
-    bool user = input().nextFromUser();
-    showPrompt(text, user);
-    Answer a = input().next(ReadMode::Word);
-    echoAnswer(a, !a.fromCode);
+    // AutoLISP answers and transparent commands as at every prompt.
+    Answer a = askAnswer(text, ReadMode::Command, true);
     if (a.kind == Answer::End || a.kind == Answer::Cancel) {
       noteCancel();
       return RTCAN;

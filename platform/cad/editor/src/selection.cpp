@@ -384,10 +384,8 @@ int interactive(const resbuf* filter, bool single, std::vector<Member>& set) {
   bool removing = false;
   for (;;) {
     const char* prompt = removing ? "\nRemove objects: " : "\nSelect objects: ";
-    bool user = input().nextFromUser();
-    showPrompt(prompt, user);
-    Answer a = input().next(ReadMode::Command);
-    echoAnswer(a, !a.fromCode);
+    // AutoLISP answers (an entity name, a selection set) and transparent commands as at every prompt.
+    Answer a = askAnswer(prompt, ReadMode::Command, true);
     if (a.kind == Answer::End || a.kind == Answer::Cancel) {
       noteCancel();
       return RTCAN;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 #include "win/files.h"
 
@@ -131,3 +132,43 @@ TEST_F(CadhostTest, HelpQuitSavingAndClearFailures) {
 }
 
 }  // namespace
+
+TEST_F(CadhostTest, AFailedSaveNamesTheFolderAndTheReasonAndFailsTheRun) {
+  const std::string folder = root.native("drawings");
+  root.write("drawings/old.dxf", "");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
+                        root.native("drawings/old.dxf")}),
+            0);
+  const std::string before = readText(root.native("drawings/old.dxf"));
+  root.write("qsave.scr", "LINE 0,0 5,5 \nQSAVE\nLINE 1,0 2,2 \n");
+  root.write("saveas.scr", "SAVEAS " + root.native("drawings/old.dxf") + "\nYes\n");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+  } roads[] = {
+      /* 1 */ {"QSAVE", {"--open", root.native("drawings/old.dxf"), "--script", root.native("qsave.scr")}},
+      /* 2 */ {"SAVEAS", {"--script", root.native("saveas.scr")}},
+      /* 3 */ {"--save", {"--script", root.native("s.scr"), "--save", root.native("drawings/old.dxf")}},
+  };
+  for (const auto& f : testsupport::kDiskFaults) {
+    for (const auto& r : roads) {
+      SCOPED_TRACE(std::string(f.reason) + ", " + r.road);
+      std::vector<std::string> args{cadhost, "--root", root.path()};
+      args.insert(args.end(), r.args.begin(), r.args.end());
+      const std::string after = root.native("after");
+      std::filesystem::remove_all(after);
+      const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+        return runProgram(args, "/dev/null", root.native("said.txt"));
+      }, after);
+      if (status < 0) GTEST_SKIP() << "no private mount on this system";
+      EXPECT_EQ(status, 1);
+      const std::string said = readText(root.native("said.txt"));
+      EXPECT_NE(said.find("Cannot save \"" + folder + "/old.dxf\" in the folder \"" + folder + "\": " + f.reason + "."),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(said.find("eFileAccessErr"), std::string::npos) << said;
+      EXPECT_EQ(readText(after + "/old.dxf"), before);
+    }
+  }
+}

@@ -63,7 +63,8 @@ class DrawingFileIn {
 Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit);
 
 // A file written piece by piece into a temporary file beside it, which replaces the file at
-// commit (nothing is left of it otherwise).
+// commit (nothing is left of it otherwise). After a failed open, write or commit errno holds the
+// system's reason of the first failure.
 class DrawingFileOut {
  public:
   DrawingFileOut() = default;
@@ -78,6 +79,7 @@ class DrawingFileOut {
   std::string mPath, mTemp;
   std::FILE* mFile = nullptr;
   bool mOk = true;
+  int mError = 0;
 };
 
 }  // namespace cad

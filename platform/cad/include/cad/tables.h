@@ -199,6 +199,14 @@ class AcDbBlockTableRecordIterator : public cad::IdIterator<AcDbEntity> {
   }
 };
 
+// The host's one rule for the names of table records that a drawing can keep: 1 to 255
+// characters, no control character and none of < > / \ " : ; ? * , = ` (nor | with pipeTest
+// non-zero; "|" joins an external reference's name to its own record names). RTNORM when the name
+// is valid, RTERROR otherwise. Layers made or renamed by -LAYER, entmake, entmod, the API and
+// entities' group 8 are refused unless their name passes (with pipeTest 1 unless the layer is
+// marked as an external reference's, flag 16); the DXF reader repairs by the same rule.
+int acdbSNValid(const char* name, int pipeTest);
+
 // --- layers, linetypes, styles, applications -----------------------------------------------
 class AcDbLayerTable : public AcDbSymbolTable {
  public:

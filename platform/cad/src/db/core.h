@@ -249,8 +249,9 @@ void appendToTable(AcDbSymbolTable* table, AcDbObjectId record);
 AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t);
 AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name);
 // A name that drawing files may hold for a table record: characters that names exclude
-// (< > / \ " : ; ? * = ` and control characters) become "_"; a leading "*" (anonymous and
-// special records) stays. Answers the name itself when it is valid.
+// (acdbSNValid: < > / \ " : ; ? * , = ` and control characters) become "_"; a leading "*"
+// (anonymous and special records) and "|" (external references) stay. Answers the name itself
+// when it is valid.
 std::string repairedSymbolName(const std::string& name);
 // The layer of that name, made (colour 7, CONTINUOUS) when missing.
 AcDbObjectId ensureLayer(AcDbDatabase* db, const std::string& name);

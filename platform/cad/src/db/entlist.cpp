@@ -219,6 +219,10 @@ int acdbEntMod(const resbuf* ent) {
   std::string before = cad::snapshot(o);
   Acad::ErrorStatus es = cad::applyList(o, groups, o->database());
   if (es == Acad::eOk && hasX) es = cad::applyXData(o, xdata, true);
+  // A layer keeps only a name the drawing file can keep.
+  if (auto* layer = AcDbLayerTableRecord::cast(o);
+      es == Acad::eOk && layer && acdbSNValid(layer->name(), layer->isDependent() ? 0 : 1) != RTNORM)
+    es = Acad::eInvalidInput;
   if (es != Acad::eOk) {
     cad::restoreSnapshot(o, before);
     cad::closeObject(o);

@@ -167,11 +167,32 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* rec) {
   return add(id, rec);
 }
 
+namespace {
+
+// A character that names of table records exclude (the pipe only when asked).
+bool excludedFromNames(unsigned char c, bool pipe) {
+  return c < 0x20 || std::strchr("<>/\\\":;?*,=`", c) != nullptr || (pipe && c == '|');
+}
+
+}  // namespace
+
+int acdbSNValid(const char* name, int pipeTest) {
+  if (!name || !*name || std::strlen(name) > 255) return RTERROR;
+  for (const char* c = name; *c; ++c)
+    if (excludedFromNames(static_cast<unsigned char>(*c), pipeTest != 0)) return RTERROR;
+  return RTNORM;
+}
+
 namespace cad {
 
 Acad::ErrorStatus addRecordInternal(AcDbSymbolTable* table, AcDbSymbolTableRecord* rec, AcDbObjectId& id,
                                     AcDbHandle handle) {
   AcDbDatabase* db = table->database();
+  // A layer the drawing file could not keep under its name is refused (files are repaired as read);
+  // only a layer of an external reference has a "|" in its name.
+  if (db && !dbi(db).loading && AcDbLayerTableRecord::cast(rec) &&
+      acdbSNValid(rec->name(), rec->isDependent() ? 0 : 1) != RTNORM)
+    return Acad::eInvalidInput;
   Acad::ErrorStatus es = addObject(db, rec, table->objectId(), handle);
   if (es != Acad::eOk) return es;
   appendToTable(table, rec->objectId());
@@ -185,7 +206,7 @@ std::string repairedSymbolName(const std::string& name) {
   std::string out = name;
   for (size_t k = 0; k < out.size(); ++k) {
     unsigned char c = static_cast<unsigned char>(out[k]);
-    bool bad = c < 0x20 || (c == '*' ? k > 0 : std::strchr("<>/\\\":;?=`", c) != nullptr);
+    bool bad = c == '*' ? k > 0 : excludedFromNames(c, false);
     if (bad) out[k] = '_';
   }
   return out;
@@ -262,6 +283,9 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* name) {
     if (table && table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateRecordName;
     if (auto* btr = AcDbBlockTableRecord::cast(this); btr && btr->isLayout() && !cad::namesEqual(mName, name))
       return Acad::eIllegalEntityType;
+    if (AcDbLayerTableRecord::cast(this) && !cad::dbi(database()).loading &&
+        acdbSNValid(name, isDependent() ? 0 : 1) != RTNORM)
+      return Acad::eInvalidInput;
   }
   const bool wasCurrent = isCurrentLayer(this);
   mName = name;

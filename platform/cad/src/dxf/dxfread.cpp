@@ -737,6 +737,10 @@ class Reader {
     for (auto id : mD.all)
       if (auto* dim = AcDbDimension::cast(objectOf(id)); dim && !dim->isErased() && !blockRecordOf(dim->dimBlockId()))
         dims.push_back(dim);
+    // each block read belongs to its dimension, so that a copy made later builds its own
+    for (auto id : mD.all)
+      if (auto* dim = AcDbDimension::cast(objectOf(id)); dim && !dim->isErased() && blockRecordOf(dim->dimBlockId()))
+        mD.dimBlockOwner.emplace(dim->dimBlockId().asOldId(), dim->objectId());
     mD.loading = false;
     for (auto* dim : dims) {
       regenerateDimension(dim);

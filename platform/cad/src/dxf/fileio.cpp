@@ -1,6 +1,7 @@
 // File access of drawing files: whole texts read and written through the Windows stand-in (which
 // maps Windows paths below the installation root); writing is atomic.
 #include <sys/mman.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,20 +62,29 @@ bool DrawingFileOut::open(const std::string& path) {
   mPath = path;
   mTemp = path + ".~saving";
   mFile = win::openFile(mTemp, "wb");
+  if (!mFile) mError = errno;
   return mFile != nullptr;
 }
 
 bool DrawingFileOut::write(std::string_view piece) {
-  if (mOk && mFile && std::fwrite(piece.data(), 1, piece.size(), mFile) != piece.size()) mOk = false;
+  if (mOk && mFile && std::fwrite(piece.data(), 1, piece.size(), mFile) != piece.size()) {
+    mOk = false;
+    mError = errno;
+  }
   return mOk;
 }
 
 bool DrawingFileOut::commit() {
   if (!mFile) return false;
   bool ok = std::fclose(mFile) == 0 && mOk;
+  if (!ok && mError == 0) mError = errno;
   mFile = nullptr;
   if (ok) ok = ::MoveFileEx(mTemp.c_str(), mPath.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok) win::removeFile(mTemp);
+  if (!ok && mError == 0) mError = errno;
+  if (!ok) {
+    win::removeFile(mTemp);
+    errno = mError;
+  }
   return ok;
 }
 

@@ -33,9 +33,13 @@ class FolderLock {
       std::filesystem::create_directories(folder, ec);
     }
     fd_ = ::open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
     while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
       if (errno != EINTR) {
+        error_ = errno;
         ::close(fd_);
         fd_ = -1;
         return;
@@ -48,10 +52,25 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  // errno of the failed open or lock.
+  int error() const { return error_; }
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
+
+// A temporary file of an atomic replacement in the folder: "." + the file's name + "." and six
+// characters, for a protocol ("NAME.txt") or the name counter (".counter").
+bool isTemporaryName(const std::string& file) {
+  if (file.size() < 9 || file.front() != '.') return false;
+  const size_t dot = file.size() - 7;
+  if (file[dot] != '.') return false;
+  const std::string target = file.substr(1, dot - 1);
+  if (target == ".counter") return true;
+  return target.size() > kSuffix.size() && target.front() != '.' &&
+         target.compare(target.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
 
 // The protocols last read or written, parsed, by the identity of their file. A change never
 // rewrites a protocol's file: it replaces it by a new one, so a file whose identity (device,
@@ -219,9 +238,12 @@ std::optional<Protocol> ProtocolStore::readUnlocked(const std::string& normal) c
 
 bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& content) const {
   const std::string path = filePath(normal);
+  removeStaleTemporaries();
   if (!win::writeFileAtomic(path, content.toText())) {
+    const int error = errno;
     parsedFiles().forget(path);
-    return false;
+    errno = error;
+    return noted(false, true);
   }
   parsedFiles().written(path, content);
   return true;
@@ -234,6 +256,7 @@ std::optional<std::string> ProtocolStore::newNameUnlocked() const {
     if (std::fscanf(f, "%lu", &next) != 1) next = 0;
     std::fclose(f);
   }
+  removeStaleTemporaries();
   std::string name;
   std::error_code ec;
   for (int tries = 0; tries < 1000000; ++tries) {
@@ -243,8 +266,35 @@ std::optional<std::string> ProtocolStore::newNameUnlocked() const {
     name = buf;
     if (!std::filesystem::exists(filePath(name), ec)) break;
   }
-  if (!win::writeFileAtomic(counterFile, std::to_string(next) + "\n")) return std::nullopt;
+  if (!win::writeFileAtomic(counterFile, std::to_string(next) + "\n")) {
+    noted(false, true);
+    return std::nullopt;
+  }
   return name;
+}
+
+void ProtocolStore::removeStaleTemporaries() const {
+  // Every change writes under the exclusive lock, so a temporary seen under it is left over.
+  static std::mutex mutex;
+  static std::vector<std::string> cleaned;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (std::find(cleaned.begin(), cleaned.end(), folder_) != cleaned.end()) return;
+    cleaned.push_back(folder_);
+  }
+  const int saved = errno;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    std::error_code ignored;
+    if (isTemporaryName(entry.path().filename().string()) && entry.is_regular_file(ignored))
+      std::filesystem::remove(entry.path(), ignored);
+  }
+  errno = saved;
+}
+
+bool ProtocolStore::noted(bool ok, bool fileStep) const {
+  lastError_ = ok || !fileStep ? 0 : (errno != 0 ? errno : EIO);
+  return ok;
 }
 
 bool ProtocolStore::exists(std::string_view name) const {
@@ -286,6 +336,7 @@ std::vector<std::string> ProtocolStore::list() const {
 
 std::optional<std::string> ProtocolStore::create(const Protocol& content) {
   FolderLock lock(folder_, true);
+  lastError_ = lock.error();
   if (!lock.held()) return std::nullopt;
   auto name = newNameUnlocked();
   if (!name || !writeUnlocked(*name, content)) return std::nullopt;
@@ -294,15 +345,19 @@ std::optional<std::string> ProtocolStore::create(const Protocol& content) {
 
 std::optional<std::string> ProtocolStore::reserveName() {
   FolderLock lock(folder_, true);
+  lastError_ = lock.error();
   if (!lock.held()) return std::nullopt;
   return newNameUnlocked();
 }
 
 bool ProtocolStore::open(std::string_view name) {
   auto normal = normalName(name);
+  lastError_ = 0;
   if (!normal) return false;
   FolderLock lock(folder_, true);
+  lastError_ = lock.error();
   if (!lock.held()) return false;
+  removeStaleTemporaries();
   std::error_code ec;
   if (std::filesystem::is_regular_file(filePath(*normal), ec)) return true;
   return writeUnlocked(*normal, Protocol{});
@@ -310,24 +365,34 @@ bool ProtocolStore::open(std::string_view name) {
 
 bool ProtocolStore::write(std::string_view name, const Protocol& content) {
   auto normal = normalName(name);
+  lastError_ = 0;
   if (!normal) return false;
   FolderLock lock(folder_, true);
+  lastError_ = lock.error();
   return lock.held() && writeUnlocked(*normal, content);
 }
 
 bool ProtocolStore::erase(std::string_view name) {
   auto normal = normalName(name);
+  lastError_ = 0;
   if (!normal || !folderExists(folder_)) return false;
   FolderLock lock(folder_, true);
+  lastError_ = lock.error();
+  if (!lock.held()) return false;
+  removeStaleTemporaries();
   std::error_code ec;
-  return lock.held() && std::filesystem::remove(filePath(*normal), ec);
+  const bool removed = std::filesystem::remove(filePath(*normal), ec);
+  if (ec && ec.value() != ENOENT) lastError_ = ec.value();
+  return removed;
 }
 
 bool ProtocolStore::update(std::string_view name, const std::function<bool(Protocol&)>& change, bool create) {
   auto normal = normalName(name);
+  lastError_ = 0;
   if (!normal) return false;
   if (!create && !folderExists(folder_)) return false;
   FolderLock lock(folder_, true);
+  lastError_ = lock.error();
   if (!lock.held()) return false;
   std::error_code ec;
   const bool present = std::filesystem::is_regular_file(filePath(*normal), ec);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "win/files.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "xavcomm/xavcomm.h"
@@ -147,4 +148,22 @@ TEST_F(StoreTest, TwoProcessesWritingOneProtocolLoseNothing) {
       const std::string key = "P" + std::to_string(c) + "_" + std::to_string(i);
       EXPECT_EQ(p->value("Data", key), key);
     }
+}
+
+TEST_F(StoreTest, AChangeRemovesTheTemporariesOfKilledWriters) {
+  ASSERT_TRUE(store.open("S1"));
+  // Left by writers killed mid-save: a protocol's partial temporary and the counter's.
+  ASSERT_TRUE(root.write("protocols/.S1.txt.Ab3xYz", std::string(4096, 'x')));
+  ASSERT_TRUE(root.write("protocols/..counter.q1W2e3", "12"));
+  // Not the store's temporaries: kept.
+  ASSERT_TRUE(root.write("protocols/.notes", "mine"));
+  ASSERT_TRUE(root.write("protocols/.S1.txt.short", "x"));
+  ProtocolStore fresh(store.folder() + "/");
+  ASSERT_TRUE(fresh.write("S2", Protocol{}));
+  EXPECT_FALSE(win::fileExists(root.native("protocols/.S1.txt.Ab3xYz")));
+  EXPECT_FALSE(win::fileExists(root.native("protocols/..counter.q1W2e3")));
+  EXPECT_TRUE(win::fileExists(root.native("protocols/.notes")));
+  EXPECT_TRUE(win::fileExists(root.native("protocols/.S1.txt.short")));
+  EXPECT_TRUE(win::fileExists(root.native("protocols/S1.txt")));
+  EXPECT_EQ(fresh.list(), (std::vector<std::string>{"S1", "S2"}));
 }

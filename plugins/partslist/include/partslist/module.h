@@ -70,6 +70,8 @@ const char* tqBomCommandName(int index);
 int tqRegisterBomCommands();
 // Removes the whole group.
 void tqRemoveBomCommands();
+// Sends the bill to the list editor for refreshing its parts lists; 1 when sent.
+int tqSendBomForRefresh(AcDbObjectId bomId);
 
 // --- The module's service -----------------------------------------------------------------------
 

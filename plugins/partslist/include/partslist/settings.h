@@ -3,8 +3,12 @@
 // conversion run, and the list-format folder named by the parts program's service.
 #pragma once
 
+#include <vector>
+
 #include "cad/ids.h"
 #include "mfc/cstring.h"
+
+struct ZelkoBomColumn;
 
 // The layout of a parts-list table as the previous product line kept it.
 struct TQPartsListLayout {
@@ -72,6 +76,23 @@ class CTQBomConverter {
   // [BomVariables] of the old file: BOMMASS and BOMCOUNT copied into the active configuration when
   // present; the count variable is the old BOMCOUNT, else the active one, else empty.
   void copyBomVariables();
+
+  // List format files (formatfile.cpp). The current format is the file found whose
+  // ConvertString is this one (exact case), else a new BOMDEF.dft or BOMDEF<n>.dft, else AAA.dft.
+  void findOrCreateFormatFile(const char* convertString);
+  // [General] Identificator, StdName, Title, PartsCount, PartsWeight and Inches (1 for ANSI) into
+  // the current format; every write is tried.
+  void writeGeneral(const char* standard);
+  // The layout into [DXF], [Heading] and [Columns]; 0 at the first failed write.
+  int writeLayout(const char* path);
+  // The columns of an old list: the first definition always, a null one among the others skipped.
+  // No definition at all writes nothing and answers 0.
+  int writeListColumns(const std::vector<const ZelkoBomColumn*>& columns, const char* path);
+  // The columns of an old list structure: one key per column in the section of the old file, nine
+  // items each; 0 when the section has no key.
+  int writeStructureColumns(const char* section);
+  // The print set into [Print] and [Title]; 0 at the first failed write.
+  int writePrintSet(const char* path);
 
   CString m_oldConfigFile;
   CString m_formatFolder;

@@ -19,7 +19,7 @@ class CadhostRoot {
     const std::string install = env("TORQVANE_INSTALL");
     std::vector<std::string> files = {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini",
                                       "torqvane.cfg", "torqvane.mnu", "torqvane.lsp", "torqvane.rx",
-                                      "Help/torqvane.htm"};
+                                      "Help/torqvane.htm", "Help/helpmap.ini"};
     files.insert(files.end(), pluginFiles.begin(), pluginFiles.end());
     for (const std::string& file : files) {
       if (root.write("bin/" + file, readText(install + "/bin/" + file))) continue;
@@ -34,17 +34,18 @@ class CadhostRoot {
     return true;
   }
 
-  // cadhost with the modules of bin/ and a new drawing "D"; answers the exit status and the
-  // transcript.
+  // cadhost with the modules of bin/ and a new drawing "D" (or the drawing `open`); answers the
+  // exit status and the transcript.
   int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
-              const std::string& save = "") {
+              const std::string& save = "", const std::string& open = "") {
     if (!root.write("session.scr", script)) return -1;
     std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
     for (const std::string& module : modules) {
       args.push_back("--load");
       args.push_back(root.native("bin/" + module));
     }
-    for (const std::string& a : {std::string("--new"), std::string("D"), std::string("--script"),
+    for (const std::string& a : {std::string(open.empty() ? "--new" : "--open"), open.empty() ? std::string("D") : open,
+                                 std::string("--script"),
                                  root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
       args.push_back(a);
     if (!save.empty()) {

@@ -126,8 +126,11 @@ AcApDocument* newDocument(const char* name = nullptr);
 // reason is printed on the command line).
 AcApDocument* openDocument(const char* path);
 // Saves the drawing under `path` (its own file name when null) as DXF. The document takes the
-// new name; DBMOD is cleared. False when the file cannot be written.
+// new name; DBMOD is cleared. False when the file cannot be written: the command line then
+// names the file, its folder and the system's reason, and the old file is left as it was.
 bool saveDocument(AcApDocument* doc, const char* path = nullptr);
+// How many saves of this session failed (QSAVE, SAVEAS, the host's own).
+int failedSaveCount();
 // Closes a document: the modules get kUnloadDwgMsg, reactors documentToBeDestroyed; another
 // document becomes current.
 void closeDocument(AcApDocument* doc);

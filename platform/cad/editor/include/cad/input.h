@@ -51,6 +51,8 @@ int acedGetInt(const char* prompt, int* result);
 // answered.
 int acedGetString(int cronly, const char* prompt, char* result);
 int acedGetString(int cronly, const char* prompt, char* result, size_t bufLen);
+// The whole answer, however long (the string form of the newer host API).
+int acedGetString(int cronly, const char* prompt, std::string& result);
 int acedGetKword(const char* prompt, char* result);
 int acedGetKword(const char* prompt, char* result, size_t bufLen);
 // The keyword (its global form) or arbitrary text of the last RTKWORD answer.

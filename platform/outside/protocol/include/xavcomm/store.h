@@ -3,7 +3,8 @@
 // (the file is named after the name in upper case, "NAME.txt"). Every change takes a lock on the
 // folder (flock on "<folder>/.lock": exclusive; listing takes it shared) and replaces the file
 // atomically, so that processes that change one protocol at once lose nothing, and a read sees
-// a whole file. A protocol parsed once is read again only when its file was replaced.
+// a whole file. A protocol parsed once is read again only when its file was replaced. The
+// temporary files of a change that never ended are removed by the next change.
 #pragma once
 
 #include <functional>
@@ -54,6 +55,10 @@ class ProtocolStore {
   bool write(std::string_view name, const Protocol& content);
   // Removes a protocol; false when there was none.
   bool erase(std::string_view name);
+  // Why the last change through this store failed: the system's error number (ENOSPC, EACCES,
+  // EROFS, ...), or 0 when no file step failed (a bad name, no such protocol, an unreadable one,
+  // a change that answered false) or the change succeeded.
+  int lastError() const { return lastError_; }
   // Read, change, write under one exclusive lock. `change` answers whether to write. False when
   // the protocol does not exist (unless `create`), the name is bad, or `change` answered false.
   bool update(std::string_view name, const std::function<bool(Protocol&)>& change, bool create = false);
@@ -63,7 +68,14 @@ class ProtocolStore {
   bool writeUnlocked(const std::string& normal, const Protocol& content) const;
   std::optional<std::string> newNameUnlocked() const;
 
+  // Removes the temporary files of changes that never ended (a process killed while writing);
+  // called under the folder's exclusive lock, once per folder and process.
+  void removeStaleTemporaries() const;
+  // Notes the outcome of a change for lastError(): errno when `ok` is false.
+  bool noted(bool ok, bool fileStep) const;
+
   std::string folder_;
+  mutable int lastError_ = 0;
 };
 
 }  // namespace xavcomm

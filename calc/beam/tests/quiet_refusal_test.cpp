@@ -1,0 +1,92 @@
+// Protocols a host hands to the beam program without a user: a protocol the strict load
+// refuses, or input the calculation cannot take, ends the run with exit code 1, DDErrCode 0 and
+// the reason on standard error, and leaves every stored value (the user's loads included) as
+// it was.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "beam_shell_fixture.h"
+#include "testsupport/host_run.h"
+
+namespace beamtest {
+namespace {
+
+// One element of the default section, 1000 mm on supports at both ends, 1000 N in the middle;
+// old results stored.
+const char* const kBeam =
+    "[Globals]\nUnit=mm\nStandard=ISO\nLanguage=EN\n\n"
+    "[Main]\nDataFile=RUDO\n\n"
+    "[Data]\n\"#xavCount\"=1\n\"#xavAct\"=1\n"
+    "E_1=210000\nG_1=81000\nro_1=7850\nL_1=1000\nS_1=2400\nWx_1=24000\nWy_1=16000\nJx_1=720000\n"
+    "Jy_1=320000\nWk_1=22100\nJk_1=752000\nBeta_1=1.177\nChkRo=0\nChkBeta=0\nndx=600\n"
+    "\"#xavnSupports\"=2\nPShaftID_0=1\nPXrel_0=0\naxial_0=1\nPShaftID_1=1\nPXrel_1=1000\n"
+    "\"#xavnForces\"=1\nZShaftID_0=1\nZXrel_0=500\nZF0_0=1000\n"
+    "SigmaMax=77\nPF0_0=123\n";
+
+std::string Edited(const std::vector<std::string>& edits) { return testsupport::editedProtocol(kBeam, edits); }
+
+// Loads 1..24 of 100 N each on the element, so that a protocol holds more than 20.
+std::vector<std::string> ManyLoads(int count) {
+    std::vector<std::string> lines{"\"#xavnForces\"=" + std::to_string(count)};
+    for (int k = 1; k < count; ++k) {
+        const std::string s = "_" + std::to_string(k);
+        lines.insert(lines.end(), {"ZShaftID" + s + "=1", "ZXrel" + s + "=" + std::to_string(20 * k), "ZF0" + s + "=100"});
+    }
+    return lines;
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> edits;
+    const char* reason;  // part of the line on standard error
+};
+
+// clang-format off
+const std::vector<Refusal> kRefusals = {
+    {"NoSupports",             {"\"#xavnSupports\"=0"},          "[Data] #xavnSupports = 0"},
+    {"ElevenSupports",         {"\"#xavnSupports\"=11"},         "[Data] #xavnSupports = 11"},
+    {"LoadsBeyondTheTwentieth",ManyLoads(25),                    "[Data] #xavnForces = 25"},
+    {"LoadOutsideItsElement",  {"ZXrel_0=1500"},                 "[Data] ZXrel_0 = 1500"},
+    {"SupportOnNoElement",     {"PShaftID_1=2"},                 "[Data] PShaftID_1 = 2"},
+    {"OverflowingModulus",     {"E_1=1e999"},                    "[Data] E_1 = 1e999"},
+    {"OverflowingLength",      {"L_1=1e999"},                    "[Data] L_1 = 1e999"},
+    {"TextForANumber",         {"ZF0_0=much"},                   "[Data] ZF0_0 = much"},
+    {"NotANumber",             {"Jx_1=nan"},                     "[Data] Jx_1 = nan"},
+    {"CountBeyondTheTable",    {"\"#xavCount\"=26"},             "[Data] #xavCount = 26"},
+    {"ZeroSectionModulus",     {"Wx_1=0"},                       "W <= 0"},
+    {"NegativeArea",           {"S_1=-5"},                       "S <= 0"},
+    {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},
+    {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=1e308"},   "not a finite number"},
+    {"TorquesNotSummingToZero",{"ZM2_0=5"},                      ""},
+};
+// clang-format on
+
+// A row's name in the test's messages.
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+
+class BeamQuietRefusalTest : public BeamShellTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BeamQuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
+    const Refusal& row = GetParam();
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Edited(row.edits));
+    EXPECT_TRUE(testsupport::refusedAsStored(run, "beam", row.reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, BeamQuietRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// Twenty loads, the most the program holds, are all read and carried.
+TEST_F(BeamShellTest, QuietRunCarriesTwentyLoads) {
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Edited(ManyLoads(20)));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.after.find("\nZXrel_19=380\n"), std::string::npos) << run.after;
+    EXPECT_NE(run.after.find("\n\"#xavnForces\"=20\n"), std::string::npos) << run.after;
+    EXPECT_NE(run.after.find("\nDataFile=RUDO\n"), std::string::npos) << run.after;
+}
+
+}  // namespace
+}  // namespace beamtest

@@ -1,0 +1,98 @@
+// Protocols a host hands to the shaft program without a user: a sound shaft is calculated and
+// saved (its data file kept over repeated saves); a protocol the strict load refuses, or input
+// the calculation cannot take, ends the run with exit code 1, DDErrCode 0 and the reason on
+// standard error, and leaves every stored value as it was.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shaft_shell_fixture.h"
+#include "testsupport/host_run.h"
+
+namespace shafttest {
+namespace {
+
+// Two elements of 500 mm on supports at both ends, 1000 N in the middle; old results stored.
+const char* const kShaft =
+    "[Globals]\nUnit=mm\nStandard=ISO\nLanguage=EN\n\n"
+    "[Main]\nDataFile=ROTACALC|shaft.cbf\n\n"
+    "[Data]\n\"#xavCount\"=2\n\"#xavAct\"=1\n"
+    "\"#xavType_1\"=1\nd_1=50\nl_1=500\n\"#xav1Add_1\"=1\n\"#xav2Add_1\"=1\n"
+    "\"#xavType_2\"=1\nd_2=50\nl_2=500\n\"#xav1Add_2\"=1\n\"#xav2Add_2\"=1\n"
+    "Holes=0\nE=210000\nG=81000\nro=7850\nBeta=1.188\nndx=100\nAlfa=HMH\nChkRo=0\nChkBeta=0\n"
+    "\"#xavnSupports\"=2\nPShaftID_0=1\nPXrel_0=0\nPShaftID_1=2\nPXrel_1=500\n"
+    "\"#xavnForces\"=1\nZShaftID_0=2\nZXrel_0=0\nZF0_0=1000\n"
+    "SigmaMax=77\nPF0_0=123\n";
+
+std::string Edited(const std::vector<std::string>& edits) { return testsupport::editedProtocol(kShaft, edits); }
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> edits;
+    const char* reason;  // part of the line on standard error
+};
+
+// clang-format off
+const std::vector<Refusal> kRefusals = {
+    // The calculation refuses the input.
+    {"NegativeDiameter",       {"d_1=-50"},                               "element 1"},
+    {"ZeroDiameter",           {"d_2=0"},                                 "element 2"},
+    {"BoreAsWideAsTheShaft",   {"Holes=1", "HoleD_1=50", "HoleL_1=1000"}, "bore 1"},
+    {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
+    {"TorquesNotSummingToZero",{"ZM2_0=5"},                               "torques"},
+    {"ZeroModulus",            {"E=0"},                                   "E and G"},
+    {"SingularSystem",         {"PShaftID_1=1", "PXrel_1=0"},             "XY"},
+    {"OneSupportOnly",         {"\"#xavnSupports\"=1"},                   "XY"},
+    {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=-1e308"},           "not finite"},
+    // The strict load refuses the protocol.
+    {"OverflowingModulus",     {"E=1e999"},                               "[Data] E = 1e999"},
+    {"OverflowingDiameter",    {"d_2=1e999"},                             "[Data] d_2 = 1e999"},
+    {"OverflowingLength",      {"l_1=1e999"},                             "[Data] l_1 = 1e999"},
+    {"OverflowingIntervals",   {"ndx=1e999"},                             "[Data] ndx = 1e999"},
+    {"OverflowingCount",       {"\"#xavCount\"=1e999"},                   "[Data] #xavCount = 1e999"},
+    {"OverflowingBore",        {"Holes=1", "HoleD_1=1e999"},              "[Data] HoleD_1 = 1e999"},
+    {"OverflowingPosition",    {"PXrel_0=1e999"},                         "[Data] PXrel_0 = 1e999"},
+    {"CountZeroOverElements",  {"\"#xavCount\"=0"},                       "[Data] #xavCount = 0"},
+    {"NegativeCount",          {"\"#xavCount\"=-3"},                      "[Data] #xavCount = -3"},
+    {"CountBeyondTheElements", {"\"#xavCount\"=5"},                       "[Data] d_3 = (missing)"},
+    {"CountBeyondTheTable",    {"\"#xavCount\"=26"},                      "[Data] #xavCount = 26"},
+    {"TextForANumber",         {"E=steel"},                               "[Data] E = steel"},
+    {"NotANumber",             {"ZF0_0=nan"},                             "[Data] ZF0_0 = nan"},
+    {"Infinity",               {"G=inf"},                                 "[Data] G = inf"},
+    {"IntervalsOutOfRange",    {"ndx=5"},                                 "[Data] ndx = 5"},
+    {"SupportCountUnbounded",  {"\"#xavnSupports\"=1000"},                "[Data] #xavnSupports = 1000"},
+    {"LoadCountUnbounded",     {"\"#xavnForces\"=100000"},                "[Data] #xavnForces = 100000"},
+    {"BearingTypeOutOfRange",  {"TypID_0=9"},                             "[Data] TypID_0 = 9"},
+};
+// clang-format on
+
+// A row's name in the test's messages.
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+
+class QuietRefusalTest : public ShaftShellTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(QuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
+    const Refusal& row = GetParam();
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", Edited(row.edits));
+    EXPECT_TRUE(testsupport::refusedAsStored(run, "rotacalc", row.reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, QuietRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+using QuietRunTest = ShaftShellTest;
+
+TEST_F(QuietRunTest, SoundShaftIsSavedAndKeepsItsDataFileOverEverySave) {
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "rotacalc", kShaft, {"1010", "1010", "1010", "1003"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.after.find("\nDataFile=ROTACALC|shaft.cbf\n"), std::string::npos) << run.after;
+    EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
+    EXPECT_EQ(run.after.find("\nSigmaMax=77\n"), std::string::npos) << run.after;
+    EXPECT_EQ(run.after.find("DDErrCode"), std::string::npos) << run.after;
+}
+
+}  // namespace
+}  // namespace shafttest

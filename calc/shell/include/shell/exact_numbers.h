@@ -1,0 +1,24 @@
+// Numbers of a protocol taken strictly and written so that they read back unchanged: a loader
+// that refuses what is not a finite number, and a writer that keeps its usual rounded form only
+// where that form reads back as the same double.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ExactNumbers {
+
+// The number a protocol text holds: the whole text (blanks around it allowed, the first ","
+// read as ".") is one decimal number, finite after reading; nothing otherwise (an empty text,
+// words, "nan", "inf", "1e999", trailing characters).
+std::optional<double> FiniteNumber(const std::string& text);
+
+// `rounded`, the usual text of value / factor, when reading it back and multiplying by `factor`
+// gives the value (within 1e-13 of it, the noise of a computed double); otherwise the shortest
+// text of value / factor that reads back as the value itself.
+std::string KeepExact(const std::string& rounded, double value, double factor = 1);
+
+// The shortest text with "." that reads back as exactly this double ("0.1", "333.3333333333333").
+std::string Shortest(double value);
+
+}  // namespace ExactNumbers

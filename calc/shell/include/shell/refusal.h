@@ -1,0 +1,47 @@
+// A calculation the program refuses: a protocol it will not load (a value that is not a number
+// in its range, a count its tables cannot hold) or input it cannot calculate. The program names
+// the reason here; a run the host started (host messages 1005 and 1010, automatic mode) then
+// leaves the stored protocol as it was apart from DDErrCode 0, says why on standard error, and a
+// quiet or automatic program ends with exit code 1.
+#pragma once
+
+#include <string>
+
+namespace Common {
+
+// The first value a strict load refuses: where it stands and what it holds.
+struct LoadFault {
+    std::string section;  // "Data" for data parameters
+    std::string key;
+    std::string value;    // the text found ("" when the key is missing)
+    std::string range;    // what was expected ("a whole number 1 - 25"); empty: a finite number
+
+    bool Empty() const { return key.empty(); }
+    // Keeps the first fault only.
+    void Note(const std::string& section, const std::string& key, const std::string& value, const std::string& range);
+    // "[Data] #xavCount = 26 (a whole number 0 - 25)"
+    std::string Describe() const;
+};
+
+// Exit code of a quiet or automatic program that refused a calculation.
+constexpr int kRefusedExitCode = 1;
+
+// The load or calculation under way is refused for `reason` (the first reason is kept).
+void RefuseCalculation(const std::string& reason);
+// The protocol itself was refused (the program kept what it held): a refused calculation that
+// an opened file must not replace either.
+void RefuseLoad(const std::string& reason);
+bool LoadRefused();
+// The reason of the refusal since the last ClearRefusal; empty when none.
+const std::string& CalculationRefusal();
+void ClearRefusal();
+
+// Ends a host's run on the protocol without saving it: DDErrCode 0 and the reason on standard
+// error; counted for the exit code.
+void HandBackRefusal(const std::string& protocol);
+// The exit code of the program: kRefusedExitCode after a refused run in quiet or automatic mode.
+int RunExitCode();
+// Forgets refusals (a new run in the same process, tests).
+void ResetRefusals();
+
+}  // namespace Common

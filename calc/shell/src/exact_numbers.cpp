@@ -1,0 +1,69 @@
+// Strict reading of protocol numbers and round-trip writing.
+
+#include "shell/exact_numbers.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace ExactNumbers {
+
+namespace {
+
+constexpr double kNoise = 1e-13;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads the whole text as a double; false for anything else.
+bool ParseWhole(const std::string& text, double& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    return ec == std::errc() && end == last;
+}
+
+}  // namespace
+
+std::optional<double> FiniteNumber(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    std::string t = text.substr(begin, end - begin);
+    if (t.empty()) return std::nullopt;
+    if (size_t comma = t.find(','); comma != std::string::npos) t[comma] = '.';
+    // Only digits, one sign, one point and an exponent: no "nan", "inf" or hexadecimal forms.
+    for (char c : t)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    double value = 0;
+    if (!ParseWhole(t, value) || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string Shortest(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return std::to_string(value);
+    return std::string(buffer, end);
+}
+
+std::string KeepExact(const std::string& rounded, double value, double factor) {
+    if (!std::isfinite(value)) return rounded;
+    // Noise in the last bits of a computed value does not lengthen the text.
+    std::optional<double> back = FiniteNumber(rounded);
+    if (back && std::fabs(*back * factor - value) <= kNoise * std::fabs(value)) return rounded;
+    double scaled = value / factor;
+    std::string text = Shortest(scaled);
+    // The shortest text of the scaled value may miss by one step after the factor; the
+    // neighbouring doubles are tried for one that lands exactly.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (double candidate : {scaled, std::nextafter(scaled, -kInf), std::nextafter(scaled, kInf)}) {
+        std::string t = Shortest(candidate);
+        if (std::optional<double> v = FiniteNumber(t); v && *v * factor == value) return t;
+    }
+    return text;
+}
+
+}  // namespace ExactNumbers

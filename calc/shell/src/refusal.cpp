@@ -1,0 +1,71 @@
+// Refused calculations: the reason, the protocol's DDErrCode and the program's exit code.
+
+#include "shell/refusal.h"
+
+#include <cstdio>
+
+#include "shell/common.h"
+#include "shell/protocol.h"
+#include "shell/settings.h"
+
+namespace Common {
+
+namespace {
+
+std::string gReason;
+bool gLoadRefused = false;
+int gRefusedRuns = 0;
+
+}  // namespace
+
+void LoadFault::Note(const std::string& s, const std::string& k, const std::string& v, const std::string& r) {
+    if (!Empty()) return;
+    section = s, key = k, value = v, range = r;
+}
+
+std::string LoadFault::Describe() const {
+    std::string text = "[" + section + "] " + key + " = " + (value.empty() ? "(missing)" : value);
+    return text + " (" + (range.empty() ? "not a finite number" : "expected " + range) + ")";
+}
+
+void RefuseCalculation(const std::string& reason) {
+    if (gReason.empty()) gReason = reason.empty() ? "refused" : reason;
+}
+
+void RefuseLoad(const std::string& reason) {
+    RefuseCalculation(reason);
+    gLoadRefused = true;
+}
+
+bool LoadRefused() { return gLoadRefused; }
+
+const std::string& CalculationRefusal() { return gReason; }
+
+void ClearRefusal() {
+    gReason.clear();
+    gLoadRefused = false;
+}
+
+void HandBackRefusal(const std::string& protocol) {
+    ++gRefusedRuns;
+    try {
+        Protocol::PutDDErrCode(protocol, 0);
+    } catch (const std::exception&) {
+    }
+    std::string program;
+    try {
+        program = Settings::GetProgramName();
+    } catch (const std::exception&) {
+    }
+    std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), protocol.c_str(), gReason.c_str());
+    std::fflush(stderr);
+}
+
+int RunExitCode() { return gRefusedRuns > 0 && (GlobalQuiet || GlobalAutomatic) ? kRefusedExitCode : 0; }
+
+void ResetRefusals() {
+    ClearRefusal();
+    gRefusedRuns = 0;
+}
+
+}  // namespace Common

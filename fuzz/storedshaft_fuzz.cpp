@@ -1,0 +1,31 @@
+// The stored-shaft browser on any bytes: as the folder's list of file names (the stored shafts,
+// their part numbers and picture names), as a shaft's picture (a thumbnail of any size) and as
+// a stored calculation file whose shaft length is shown.
+#include <cstdint>
+#include <string>
+
+#include "forms/runtime.h"
+#include "shaft/frm_ext_db.h"
+#include "shell/protocol.h"
+#include "win/testing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static forms::Runtime runtime;
+  static win::test::TempRoot root;
+  static const bool tools = root.copyFromInstall("tools");
+  (void)tools;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  for (const char* filter : {"", "1", "SHAFT"})
+    for (const ExtDB::StoredShaft& shaft : ExtDB::ListStoredShafts(bytes, filter)) (void)ExtDB::PictureFileOf(shaft.file);
+
+  root.write("bin/SHAFT1.bmp", bytes);
+  for (int side : {1, 7, 48}) (void)ExtDB::LoadThumbnail(root.native("bin/SHAFT1.bmp"), side, side + 1);
+
+  std::string protocol;
+  Protocol::OpenProtocol(protocol);
+  if (Protocol::SetWholeProtocol(protocol, bytes + std::string(1, '\0')) == 1) (void)ExtDB::ShaftLengthFromProtocol(protocol);
+  Protocol::CloseProtocol(protocol);
+  Protocol::EraseProtocol(protocol);
+  return 0;
+}

@@ -1,0 +1,314 @@
+// List format files: listing the folder, the formats of the current standard and their source
+// attributes, and the writers that turn an old list layout into a format file.
+#include "partslist/formatfile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cad/input.h"
+#include "common/kernelsrv.h"
+#include "filing.h"
+#include "mfc/app.h"
+#include "partslist/legacy.h"
+#include "partslist/settings.h"
+#include "win/files.h"
+#include "win/shell.h"
+
+namespace {
+
+constexpr int kMsgPositionVariable = 57;
+constexpr int kMsgNoAttributeSets = 71;
+constexpr int kMsgNoListFormat = 84;
+
+// The eleven lists of the column writers, one item per column.
+struct ColumnLists {
+  std::vector<std::string> names, headings, headingJustify, widths, cellJustify, formats, decimals, sizes,
+      sourceTypes, sources, visible;
+  int count = 0;
+
+  void add(const CString& name, const CString& heading, const CString& headJust, const CString& width,
+           const CString& cellJust, int format, const CString& decimal, const CString& size, const char* variable,
+           const char* tag, const char* countVariable) {
+    names.push_back(name.str());
+    headings.push_back(heading.str());
+    headingJustify.push_back(headJust.str());
+    widths.push_back(width.str());
+    cellJustify.push_back(cellJust.str());
+    formats.push_back(std::to_string(format));
+    decimals.push_back(decimal.str());
+    sizes.push_back(size.str());
+    int type = 1;
+    CString source;
+    tqColumnSource(variable, tag, countVariable, type, source);
+    sourceTypes.push_back(std::to_string(type));
+    sources.push_back(source.str());
+    visible.push_back("1");
+    ++count;
+  }
+};
+
+std::string join(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + items[i];
+  return text;
+}
+
+CString integer(long value) {
+  CString text;
+  text.Format("%li", value);
+  return text;
+}
+
+CString real(double value) {
+  CString text;
+  text.Format("%f", value);
+  return text;
+}
+
+// Writes keys in order into one file and stops at the first failure.
+class Writer {
+ public:
+  explicit Writer(const char* path) : path_(path ? path : ""), kernel_(tqKernelSrv()) {}
+  Writer& put(const char* section, const char* key, const char* value) {
+    if (ok_) ok_ = kernel_ && kernel_->writeProfileString(section, key, value, path_.c_str()) != 0;
+    return *this;
+  }
+  Writer& put(const char* section, const char* key, long value) { return put(section, key, integer(value)); }
+  int result() const { return ok_ ? 1 : 0; }
+
+ private:
+  std::string path_;
+  TQKernelSrv* kernel_;
+  bool ok_ = true;
+};
+
+int writeColumns(const ColumnLists& lists, const char* path) {
+  Writer w(path);
+  w.put("Heading", "ColumnNames", join(lists.names).c_str())
+      .put("Heading", "Text", join(lists.headings).c_str())
+      .put("Heading", "TextJustify", join(lists.headingJustify).c_str())
+      .put("Columns", "Width", join(lists.widths).c_str())
+      .put("Columns", "TextJustify", join(lists.cellJustify).c_str())
+      .put("Columns", "Format", join(lists.formats).c_str())
+      .put("Columns", "DecNumber", join(lists.decimals).c_str())
+      .put("Columns", "Size", join(lists.sizes).c_str())
+      .put("Columns", "SourceType", join(lists.sourceTypes).c_str())
+      .put("Columns", "Source", join(lists.sources).c_str())
+      .put("Columns", "Visible", join(lists.visible).c_str())
+      .put("General", "Columns", lists.count);
+  return w.result();
+}
+
+CString fontList(const CString& face, int height, int bold, int italic) {
+  CString text;
+  text.Format("%s,%i,%i,%i", face.GetString(), height, bold, italic);
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Listing and reading
+
+std::vector<std::string> tqListFormatFiles(const char* folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATA data;
+  const std::string pattern = std::string(folder ? folder : "") + "*.dft";
+  HANDLE find = FindFirstFile(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+  } while (FindNextFile(find, &data));
+  FindClose(find);
+  return names;
+}
+
+int tqListFormatsOfStandard(CStringList& fileNames) {
+  CString folder;
+  TQKernelSrv* kernel = tqKernelSrv();
+  int found = 0;
+  if (kernel && tqGetListFormatFolder(folder)) {
+    const CString standard = kernel->getStandardName();
+    for (const std::string& name : tqListFormatFiles(folder)) {
+      CString formatStandard;
+      if (!kernel->getProfileString("General", "StdName", formatStandard, folder + name.c_str())) continue;
+      if (formatStandard != standard) continue;
+      fileNames.AddTail(name.c_str());
+      ++found;
+    }
+  }
+  if (!found) {
+    acutPrintf("%s", tqBomMessage(kMsgNoListFormat));
+    return 0;
+  }
+  return 1;
+}
+
+int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  CStringList sets;
+  if (!kernel || !kernel->getSectionKeys("BomAttribs", &sets, nullptr)) {
+    AfxMessageBox(tqBomMessage(kMsgNoAttributeSets), MB_OK);
+    return 0;
+  }
+  CString sources;
+  kernel->getProfileString("Columns", "Source", sources, formatFile);
+  for (POSITION pos = sets.GetHeadPosition(); pos;) {
+    const CString& set = sets.GetNext(pos);
+    CStringList setTags;
+    if (!kernel->getProfileList("BomAttribs", set, &setTags, nullptr) || setTags.IsEmpty()) continue;
+    const CString first = setTags.GetHead();
+    if (first.IsEmpty() || sources.Find(first) < 0) continue;
+    CString prompt;
+    if (!kernel->getProfileString("BomAttribsPrompt", set, prompt, nullptr) || prompt.IsEmpty()) prompt = first;
+    tags.Add(first);
+    prompts.Add(prompt);
+  }
+  return 1;
+}
+
+void tqColumnSource(const char* variable, const char* tag, const char* countVariable, int& sourceType,
+                    CString& source) {
+  const CString name(variable ? variable : "");
+  const CString attribute(tag ? tag : "");
+  if (name == "BOMPOSITION" || name == "BOMPOZICE" || name == tqBomMessage(kMsgPositionVariable)) {
+    sourceType = 3;
+    source.Empty();
+  } else if (!attribute.IsEmpty()) {
+    sourceType = 2;
+    source = attribute;
+    source.Replace('(', ' ');
+    source.Replace(')', ' ');
+  } else if (countVariable && name == countVariable) {
+    sourceType = 4;
+    source = name;
+  } else {
+    sourceType = 1;
+    source = name;
+  }
+}
+
+int tqConvertFormatCode(int oldCode) { return oldCode == 1 ? 1 : oldCode == 2 ? 0 : 2; }
+
+// ---------------------------------------------------------------------------------------------
+// Finding or creating a format file
+
+void CTQBomConverter::findOrCreateFormatFile(const char* convertString) {
+  const CString wanted(convertString ? convertString : "");
+  m_formatName = kDefaultFormatName;
+  m_formatPath = m_formatFolder + m_formatName;
+  const std::vector<std::string> names = tqListFormatFiles(m_formatFolder);
+  TQKernelSrv* kernel = tqKernelSrv();
+  for (const std::string& name : names) {
+    CString stored;
+    if (!kernel || !kernel->getProfileString("General", "ConvertString", stored, m_formatFolder + name.c_str()))
+      continue;
+    if (stored.Compare(wanted) != 0) continue;
+    m_formatName = name.c_str();
+    m_formatPath = m_formatFolder + m_formatName;
+    return;
+  }
+  CString name = "BOMDEF.dft";
+  for (int i = 1; std::find(names.begin(), names.end(), name.str()) != names.end(); ++i) name.Format("BOMDEF%i.dft", i);
+  const CString path = m_formatFolder + name;
+  HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  CloseHandle(file);
+  m_formatName = name;
+  m_formatPath = path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writers
+
+void CTQBomConverter::writeGeneral(const char* standard) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return;
+  const CString std(standard ? standard : "");
+  const char* path = m_formatPath;
+  kernel->writeProfileString("General", "Identificator", "BOM", path);
+  kernel->writeProfileString("General", "StdName", std, path);
+  kernel->writeProfileString("General", "Title", "0", path);
+  kernel->writeProfileString("General", "PartsCount", "7", path);
+  kernel->writeProfileString("General", "PartsWeight", "0", path);
+  kernel->writeProfileString("General", "Inches", std == "ANSI" ? "1" : "0", path);
+}
+
+int CTQBomConverter::writeLayout(const char* path) {
+  const TQPartsListLayout& l = m_layout;
+  const long headLocated = !l.headingShown ? 0 : l.headingAbove ? 1 : 2;
+  Writer w(path);
+  w.put("DXF", "Title", "0")
+      .put("DXF", "VerticalLines", "1")
+      .put("DXF", "HorizontalLines", "1")
+      .put("DXF", "HeadLocated", headLocated)
+      .put("DXF", "InsertType", l.insertType)
+      .put("DXF", "PartListName", l.partsListBlock)
+      .put("DXF", "HeadingTextStyle", l.headingTextStyle)
+      .put("DXF", "RowsTextStyle", l.rowTextStyle)
+      .put("DXF", "CellsTextStyle", l.rowTextStyle)
+      .put("DXF", "RowsAscending", l.rowsAscending)
+      .put("DXF", "BoldFrame", l.boldFrame)
+      .put("Heading", "RowHeight", real(l.headingRowHeight))
+      .put("Heading", "TextHeight", real(l.headingTextHeight))
+      .put("Columns", "RowHeight", real(l.rowHeight))
+      .put("Columns", "TextHeight", real(l.rowTextHeight));
+  return w.result();
+}
+
+int CTQBomConverter::writeListColumns(const std::vector<const ZelkoBomColumn*>& columns, const char* path) {
+  ColumnLists lists;
+  for (const ZelkoBomColumn* c : columns) {
+    if (!c) continue;
+    lists.add(c->columnName.c_str(), c->heading.c_str(), integer(c->headingJustify), real(c->width),
+              integer(c->cellJustify), tqConvertFormatCode(c->format), integer(c->decimals), integer(c->size),
+              c->variable.c_str(), c->tag.c_str(), m_countVariable);
+  }
+  if (lists.count == 0) return 0;
+  return writeColumns(lists, path);
+}
+
+int CTQBomConverter::writeStructureColumns(const char* section) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  CStringList keys;
+  if (!kernel || !kernel->getSectionKeys(section, &keys, m_oldConfigFile)) return 0;
+  ColumnLists lists;
+  for (POSITION pos = keys.GetHeadPosition(); pos;) {
+    const CString& column = keys.GetNext(pos);
+    CStringList items;
+    if (!kernel->getProfileList(section, column, &items, m_oldConfigFile)) continue;
+    // Missing items are taken as empty, so that every list keeps one item per column.
+    CString item[9];
+    POSITION at = items.GetHeadPosition();
+    for (int i = 0; i < 9 && at; ++i) item[i] = items.GetNext(at);
+    lists.add(column, item[2], item[7], item[5], item[8], tqConvertFormatCode(tqBomReadInt(item[3])), item[6],
+              item[4], item[0], item[1], m_countVariable);
+  }
+  return writeColumns(lists, m_formatPath);
+}
+
+int CTQBomConverter::writePrintSet(const char* path) {
+  const TQBomPrintSet& p = m_printSet;
+  CString margins, widths;
+  margins.Format("%li,%li,%li,%li", p.margins[0], p.margins[1], p.margins[2], p.margins[3]);
+  widths.Format("%i,%i,%i,%i,%i", p.borderLineWidth, p.titleLineWidth, p.headerLineWidth, p.horizontalLineWidth,
+                p.verticalLineWidth);
+  Writer w(path);
+  w.put("Print", "Title", p.titleShown)
+      .put("Print", "FrameTitle", p.titleShown)
+      .put("Print", "HeadingAll", p.headingShown)
+      .put("Print", "HeadLocated", p.titleAbove == 0 ? 1 : 0)
+      .put("Print", "VerticalLines", p.verticalLineWidth)
+      .put("Print", "HorizontalLines", p.horizontalLineWidth)
+      .put("Print", "Margins", margins)
+      .put("Print", "LineWidth", widths)
+      .put("Print", "TitleFont", fontList(p.titleFont, p.titleFontHeight, p.titleFontBold, p.titleFontItalic))
+      .put("Print", "HeadFont", fontList(p.headingFont, p.headingFontHeight, p.headingFontBold, p.headingFontItalic))
+      .put("Print", "RowsFont", fontList(p.rowFont, p.rowFontHeight, p.rowFontBold, p.rowFontItalic))
+      .put("Print", "CenterHor", p.centred)
+      .put("Print", "TitleHeight", p.titleHeight)
+      .put("Print", "HeadingHeight", p.headingHeight)
+      .put("Print", "RowsHeight", p.rowHeight)
+      .put("Title", "Text", p.titleText);
+  return w.result();
+}

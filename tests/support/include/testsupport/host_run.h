@@ -1,0 +1,107 @@
+// A calculation program run by the calculation host as a host without a user runs it: a
+// protocol text imported into a fresh installation root, the program started quiet ("/OPTIM")
+// with host messages, and what came back: calchost's exit status and output (the program's
+// standard error included) and the protocol text afterwards; protocol texts edited line by line,
+// and what a refused run must show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+
+namespace testsupport {
+
+struct HostRun {
+  int status = -1;       // calchost's: 0 the program ended with 0, 3 it failed
+  std::string output;    // calchost's report, the program's standard error and the protocol
+  std::string before;    // the protocol text as imported
+  std::string after;     // the protocol text after the run
+
+  // The lines of one section of a protocol text ("" when it has none).
+  static std::string Section(const std::string& name, const std::string& text) {
+    size_t at = text.find("[" + name + "]\n");
+    if (at == std::string::npos) return "";
+    size_t end = text.find("\n[", at);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  // The protocol text after the run with the line of one key removed (DDErrCode, say).
+  std::string AfterWithout(const std::string& key) const {
+    std::string text = after;
+    size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return text;
+    size_t end = text.find('\n', at + 1);
+    return text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+};
+
+// A protocol text with lines changed: each edit ("key=value", the key as the text writes it)
+// replaces the line that starts with its text up to "=" or, when there is none, is added at the
+// end (so the last section of `text` gets it).
+inline std::string editedProtocol(std::string text, const std::vector<std::string>& edits) {
+  for (const std::string& edit : edits) {
+    const std::string head = "\n" + edit.substr(0, edit.find('=') + 1);
+    const size_t at = text.find(head);
+    if (at == std::string::npos) {
+      text += edit + "\n";
+      continue;
+    }
+    const size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, edit);
+  }
+  return text;
+}
+
+// A run the program refused: exit code 1 (calchost's status 3), DDErrCode 0, a line
+// "PROGRAM: HOSTRUN: ..." on standard error holding `reason`, and nothing stored rewritten: a
+// refused load (a reason naming "[Data] ...") leaves the whole protocol, a refused calculation
+// its data and data file (the load's bookkeeping of the owner window may stand).
+inline ::testing::AssertionResult refusedAsStored(const HostRun& run, const std::string& program,
+                                                  const std::string& reason) {
+  auto fail = [&](const std::string& why) { return ::testing::AssertionFailure() << why << "\n" << run.output; };
+  if (run.status != 3 || run.output.find("exit code: 1") == std::string::npos) return fail("not a failed run");
+  if (run.output.find("DDErrCode: 0") == std::string::npos) return fail("no DDErrCode 0");
+  const size_t at = run.output.find(program + ": HOSTRUN: ");
+  if (at == std::string::npos) return fail("no reason on standard error");
+  const std::string said = run.output.substr(at, run.output.find('\n', at) - at);
+  if (said.find(reason) == std::string::npos) return fail("the reason does not say \"" + reason + "\": " + said);
+  const std::string after = run.AfterWithout("DDErrCode");
+  for (const char* section : {"Data", "Main"})
+    if (HostRun::Section(section, after) != HostRun::Section(section, run.before))
+      return fail(std::string("[") + section + "] changed:\n" + HostRun::Section(section, after));
+  if (reason.rfind("[Data]", 0) == 0 && after != run.before) return fail("the refused protocol changed:\n" + after);
+  return ::testing::AssertionSuccess();
+}
+
+// Runs `program` (rotacalc, beam) of the build's installation on the protocol text in a root
+// folder `root` (which holds the installation's tools), sending the host messages `sends`.
+inline HostRun runQuietly(const std::string& root, const std::string& program, const std::string& protocolText,
+                          const std::vector<std::string>& sends = {"1010", "1003"}) {
+  const std::string install = env("TORQVANE_INSTALL");
+  const std::string calchost = install + "/bin/calchost";
+  const std::filesystem::path folder = std::filesystem::path(root) / "tmp";
+  std::filesystem::create_directories(folder);
+  const std::string input = (folder / "protocol.txt").string();
+  const std::string out = (folder / "host-run.txt").string();
+  std::ofstream(input, std::ios::binary) << protocolText;
+  HostRun run;
+  runProgram({calchost, "--root", root, "protocol", "erase", "HOSTRUN"});
+  runProgram({calchost, "--root", root, "protocol", "import", "HOSTRUN", input});
+  runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
+  run.before = readText(out);
+  std::vector<std::string> command{calchost, "--root", root, "run", install + "/bin/" + program, "HOSTRUN",
+                                   "--quiet", "--timeout", "60"};
+  for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
+  run.status = runProgram(command, "/dev/null", out);
+  run.output = readText(out);
+  runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
+  run.after = readText(out);
+  return run;
+}
+
+}  // namespace testsupport
