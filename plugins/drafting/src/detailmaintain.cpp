@@ -75,10 +75,17 @@ bool selectDetail(CTQEntityArray& picked) {
   return n == 1 || (n >= 4 && n <= 6);
 }
 
-// The parts the record names, as entity names; 0 without a whole record.
+// The parts the record names, as entity names (a part not made, or gone, stays null); 0
+// without a whole record.
 int recordParts(const CTQEname& reference, CTQEname parts[5]) {
   CTQZelkoXData xdata(reference);
-  return xdata.getDetailEntities(parts[0], parts[1], parts[2], parts[3], parts[4]);
+  CString h[5];
+  if (!xdata.getDetailHandles(h[0], h[1], h[2], h[3], h[4])) return 0;
+  for (int i = 0; i < 5; ++i) {
+    ads_name n = {0, 0};
+    if (!h[i].IsEmpty() && acdbHandEnt(h[i], n) == RTNORM) parts[i] = CTQEname(n);
+  }
+  return 1;
 }
 
 void setDimFactorAndPrint(double factor, int message) {

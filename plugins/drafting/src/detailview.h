@@ -88,6 +88,14 @@ int tqWriteDetailRecord(const CTQEname& reference, const CString handles[5]);
 // An unnamed group of the names that resolve; nothing without one.
 void tqGroupDetailParts(const CTQSelectionSet& names);
 
+// The user's selection of a detail's parts, by handle: the detail reference, the marker, the
+// name text and the label (a text with "(" and ":"); a later object of a kind replaces an
+// earlier one. Only selections of 1, 4, 5 or 6 objects are classified; 0 when none was made.
+int pickDetailParts(CString& reference, CString& marker, CString& nameText, CString& label);
+// The name text and label the record of the reference names (null when not made); 0 without
+// a whole record.
+int readDetailParts(const CTQEname& reference, CTQEname& nameText, CTQEname& label);
+
 // The wrapper itself when its type or a subclass marker is the name, else null.
 CTQEntity* isHatch(CTQEntity* e);
 CTQEntity* isWeldSymbol(CTQEntity* e);
