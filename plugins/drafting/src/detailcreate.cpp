@@ -76,7 +76,9 @@ int drag(int kind, int message, const CTQEname& what, const CTQPoint3d& baseUcs,
   return rc;
 }
 
+// Moves the text from where it is now in the drawing (a drag may have moved it).
 void moveText(CTQText& text, const CTQPoint3d& by) {
+  text.open(text.getEntityName());
   text.setPosition(text.getPosition() + by);
   text.update();
 }
