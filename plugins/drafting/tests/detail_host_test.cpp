@@ -174,24 +174,43 @@ TEST_F(DetailHostTest, OneUndoRemovesTheWholeDetail) {
   EXPECT_EQ(report, std::string(kShaft) + "DIMLFAC 1 USERR2 1\n");
 }
 
-// The same detail under a UCS turned by 30 degrees: the points typed are the UCS coordinates
-// of the world points of the round detail.
-TEST_F(DetailHostTest, RoundDetailUnderATurnedUcs) {
+// Under a UCS turned by 30 degrees: the round detail (the points typed are the UCS coordinates
+// of the world points above), rescaled and updated, and a rectangular one along the UCS axes.
+TEST_F(DetailHostTest, DetailsUnderATurnedUcs) {
   const std::string report =
       run("UCS\n_z\n30\nTQDETCIRC\n56.9615,-21.3397\n64.9615,-21.3397\n%set 1001 2:1\n%key Enter\nA\n"
-          "24,5\n135,-66\n135,-90\nUCS\n_w\n");
+          "24,5\n135,-66\n135,-90\n"
+          // 1:5 on the reference (crossed at its base point), then cut again after the line
+          // through the centre moved by 1 along the UCS Y axis.
+          "TQDETSCALE\nC\n134,-67\n136,-65\n\n%set 1001 1:5\n%key Enter\n"
+          "MOVE\n60.4256,-23.3397\n\n0,0\n0,1\nTQDETUPDATE\nC\n134,-67\n136,-65\n\n"
+          // A rectangular detail of the shaft's end, its sides along the UCS axes.
+          "TQDETRECT\n76.6,-62\n96.6,-38\n%set 1001 1:2\n%key Enter\nB\n100,-20\n150,-120\n150,-135\n"
+          "UCS\n_w\n");
   ASSERT_EQ(status, 0) << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  EXPECT_EQ(report, std::string(kShaft) +
-            "TEXT TEXT \"A\" 16.986,15.58 h5 r30\nINSERT 0 ZLQDET0 149.913,10.342 x2 r30\n"
-            "TEXT TEXT \"A(2:1)\" 154.119,-14.942 h5 r30\nINSERT DIMENSION zlcirtop 60,10 x8 r0\n"
-            "RECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - -\nBLOCK ZLQDET0 base 56.962,-21.34\n"
+  EXPECT_EQ(report,
+            "errors 0\nLINE 0 0,-15 60,-15\nLINE 0 60,-15 60,-10\nLINE 0 60,-10 100,-10\n"
+            "LINE 0 100,-10 100,10\nLINE 0 99.5,10.866 59.5,10.866\nLINE 0 60,10 60,15\nLINE 0 60,15 0,15\n"
+            "LINE 0 0,15 0,-15\nLINE 0 -5,0 105,0\nCIRCLE 0 66,4 r3\n"
+            "ARC 0 52.357,3.786 r11.22 47.064-91.824\nLWPOLYLINE 0 62,6 90,6 90,2 62,2 closed\nHATCH 0 \n"
+            "DIMENSION 0 \nINSERT 0 PIN 56,6 x1 r0\nTEXT TEXT \"A\" 16.986,15.58 h5 r30\n"
+            "INSERT 0 ZLQDET0 149.913,10.342 x0.2 r30\nTEXT TEXT \"A(1:5)\" 154.119,-14.942 h5 r30\n"
+            "INSERT DIMENSION zlcirtop 60,10 x8 r0\nPOLYLINE DIMENSION 4 vertices closed\n"
+            "TEXT TEXT \"B\" 95.304,31.929 h5 r30\nINSERT 0 ZLQDET1 189.904,-28.923 x0.5 r30\n"
+            "TEXT TEXT \"B(1:2)\" 189.61,-46.413 h5 r30\nRECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - -\n"
+            "RECORD ZLQDET1 POLYLINE TEXT TEXT - -\nBLOCK ZLQDET0 base 56.962,-21.34\n"
             "  LINE 0 56.962,-21.34 59.462,-17.01\n  CIRCLE 0 51.497,-22.804 r2\n"
-            "  LINE 0 63.89,-25.34 56.962,-21.34\n  LINE 0 59.462,-17.01 54.053,-13.887\n"
+            "  LINE 0 64.282,-24.566 56.962,-20.34\n  LINE 0 59.462,-17.01 54.053,-13.887\n"
             "  ARC 0 59.158,-29.536 r3 34.507-175.493\n  ARC 0 47.235,-22.9 r11.22 17.064-53.147\n"
             "  LINE 0 56.694,-25.804 60.961,-28.268\n  LINE 0 54.821,-29.048 56.694,-25.804\n"
             "  LINE 0 48.962,-21.34 54.095,-24.304\n  POLYLINE BREAK 8 vertices closed\n"
-            "GROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\nDIMLFAC 0.5 USERR2 0.5\n");
+            "BLOCK ZLQDET1 base 86.6,-50\n  LINE 0 81.603,-58.66 91.603,-41.34\n"
+            "  LINE 0 80.942,-39.804 78.942,-43.268\n  LINE 0 76.6,-55.772 81.603,-58.66\n"
+            "  LINE 0 91.603,-40.34 87.55,-38\n  LINE 0 76.6,-44.225 90.933,-52.5\n"
+            "  LINE 0 77.818,-38 80.942,-39.804\n  LINE 0 78.942,-43.268 76.6,-41.916\n"
+            "  POLYLINE BREAK 4 vertices closed\nGROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\n"
+            "GROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET1 TEXT\nDIMLFAC 2 USERR2 2\n");
   render();
 }
 
