@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kMsgFactor = 17, kMsgNewPosition = 18, kMsgName = 19, kMsgScale = 20, kMsgOtherCorner = 21,
+constexpr int kMsgFactor = 17, kMsgNewPosition = 18, kMsgScale = 20, kMsgOtherCorner = 21,
               kMsgFirstCorner = 22, kMsgSize = 23, kMsgCentre = 33;
 constexpr int kAidLayer = 5;
 constexpr char kMarkerBlock[] = "zlcirtop";
@@ -86,33 +86,6 @@ void moveText(CTQText& text, const CTQPoint3d& by) {
 // A text at the point (WCS) on the current layer, turned with the UCS.
 int makeText(CTQText& text, const CTQPoint3d& at, const char* value, double height) {
   return text.createText(at, value, nullptr, height, ucsAngle());
-}
-
-// PELLIPSE 1 while the host's ELLIPSE draws a polyline circle about the centre (UCS); the new
-// polyline, else a null name.
-CTQEname polylineCircle(const CTQPoint3d& centre, double radius) {
-  TQUtilsSrv* utils = tqUtilsSrv();
-  int pellipse = 0;
-  const int had = utils && utils->getVarInt("PELLIPSE", &pellipse);
-  if (utils) utils->setVarInt("PELLIPSE", 1);
-  const CTQEname before = lastEntity();
-  ads_point c, p1, p2;
-  centre.toAds(c);
-  (centre + CTQPoint3d(radius, 0, 0)).toAds(p1);
-  (centre + CTQPoint3d(0, radius, 0)).toAds(p2);
-  acedCommand(RTSTR, "_ellipse", RTSTR, "_c", RTSTR, "_none", RT3DPOINT, c, RTSTR, "_none", RT3DPOINT, p1, RTSTR,
-              "_none", RT3DPOINT, p2, RTNONE);
-  if (utils && had) utils->setVarInt("PELLIPSE", pellipse);
-  const CTQEname made = lastEntity();
-  if (made.isNull() || made == before) return CTQEname();
-  std::unique_ptr<CTQObject> object(CTQObject::createFromName(made));
-  if (!object || object->getType().CompareNoCase("POLYLINE") != 0) {
-    ads_name n;
-    made.getAdsName(n);
-    acdbEntDel(n);
-    return CTQEname();
-  }
-  return made;
 }
 
 void abandonGroup() {
@@ -253,17 +226,7 @@ int DetailViewMaker::placeDetail(CTQPolyline& boundary, const CTQPoint3d& centre
   double scale = drawingScale;
   if (!ui->chooseScale(tqDraftMessage(kMsgScale), drawingScale, &scale)) return 0;
   DetailState& state = tqDetailState();
-  {
-    OptbarSrv* optbar = tqOptbarSrv();
-    if (optbar) optbar->showMenuForPrompt(nullptr, "DETAIL", nullptr, nullptr, 0);
-    CString prompt;
-    prompt.Format("\n%s <%s>: ", tqDraftMessage(kMsgName), state.lastDetailName.GetString());
-    std::string answer;
-    const int rc = acedGetString(1, prompt, answer);
-    if (optbar) optbar->hide();
-    if (rc != RTNORM) return 0;
-    if (!answer.empty()) state.lastDetailName = answer.c_str();
-  }
+  if (!tqAskDetailName()) return 0;
   const CString label = formatLabel(scale, state.lastDetailName);
   CTQSelectionSet callout;
   if (!placeSourceCallout(boundary.getEntityName(), centreUcs, state.lastDetailName, callout)) return 0;
@@ -408,7 +371,7 @@ void cmdDetailCircle() {
   state.clearHandles();
   tqDraftUndo("_g");
   onLayer(kAidLayer);
-  const CTQEname circle = polylineCircle(centre, 1.0);
+  const CTQEname circle = tqDetailCircle(centre, 1.0);
   restoreLayer();
   CTQPoint3d r;
   if (circle.isNull() || drag(5, kMsgSize, circle, centre, r, 0) != RTNORM) {

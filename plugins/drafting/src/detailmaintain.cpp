@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kMsgName = 19, kMsgScale = 20, kMsgDetailFactor = 42, kMsgDrawingFactor = 43;
+constexpr int kMsgScale = 20, kMsgDetailFactor = 42, kMsgDrawingFactor = 43;
 
 CTQEname lastEntity() {
   ads_name name = {0, 0};
@@ -180,17 +180,7 @@ void cmdDetailRename() {
   std::unique_ptr<CTQBlock> reference = openHandle<CTQBlock>(referenceHandle);
   if (!reference) return;
   DetailState& state = tqDetailState();
-  {
-    OptbarSrv* optbar = tqOptbarSrv();
-    if (optbar) optbar->showMenuForPrompt(nullptr, "DETAIL", nullptr, nullptr, 0);
-    CString prompt;
-    prompt.Format("\n%s <%s>: ", tqDraftMessage(kMsgName), state.lastDetailName.GetString());
-    std::string answer;
-    const int rc = acedGetString(1, prompt, answer);
-    if (optbar) optbar->hide();
-    if (rc != RTNORM) return;
-    if (!answer.empty()) state.lastDetailName = answer.c_str();
-  }
+  if (!tqAskDetailName()) return;
   std::unique_ptr<CTQText> nameText = openHandle<CTQText>(nameHandle);
   std::unique_ptr<CTQText> label = openHandle<CTQText>(labelHandle);
   if (!nameText && !label) {
@@ -243,18 +233,7 @@ void cmdDetailUpdate() {
   if (marker) {
     // The circle again from the marker, through the host's ELLIPSE as at creation.
     centre = marker->getPosition().wcsToUcs();
-    const double r = marker->getScale().x;
-    TQUtilsSrv* utils = tqUtilsSrv();
-    int pellipse = 0;
-    const int had = utils && utils->getVarInt("PELLIPSE", &pellipse);
-    if (utils) utils->setVarInt("PELLIPSE", 1);
-    ads_point c, p1, p2;
-    centre.toAds(c);
-    (centre + CTQPoint3d(r, 0, 0)).toAds(p1);
-    (centre + CTQPoint3d(0, r, 0)).toAds(p2);
-    acedCommand(RTSTR, "_ellipse", RTSTR, "_c", RTSTR, "_none", RT3DPOINT, c, RTSTR, "_none", RT3DPOINT, p1, RTSTR,
-                "_none", RT3DPOINT, p2, RTNONE);
-    if (had) utils->setVarInt("PELLIPSE", pellipse);
+    tqDetailCircle(centre, marker->getScale().x);
   } else {
     // The whole outline, every vertex and bulge, as an old-style polyline copy.
     if (auto* old = dynamic_cast<CTQPolyline*>(outline.get())) {

@@ -5,17 +5,31 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "cad/commands.h"
 #include "cad/convert.h"
+#include "cad/input.h"
 #include "cad/entlist.h"
 #include "cad/selection.h"
 #include "common/kernelsrv.h"
 #include "common/layersrv.h"
+#include "common/optbarsrv.h"
 #include "common/records.h"
 #include "common/utilssrv.h"
 #include "common/zelkoxdata.h"
+#include "mechapp.h"
 
 namespace {
+
+constexpr int kMsgName = 19;
+
+CTQEname lastEntity() {
+  ads_name name = {0, 0};
+  acdbEntLast(name);
+  return CTQEname(name);
+}
 
 // A wrapper whose type or subclass marker is the name.
 CTQEntity* ofKind(CTQEntity* e, const char* name) {
@@ -203,6 +217,45 @@ void tqGroupDetailParts(const CTQSelectionSet& names) {
   if (!count) return;
   acedCommand(RTSTR, "_-group", RTSTR, "", RTSTR, "*", RTSTR, "", RTPICKS, ss, RTSTR, "", RTNONE);
   acedSSFree(ss);
+}
+
+int tqAskDetailName() {
+  DetailState& state = tqDetailState();
+  OptbarSrv* optbar = tqOptbarSrv();
+  if (optbar) optbar->showMenuForPrompt(nullptr, "DETAIL", nullptr, nullptr, 0);
+  CString prompt;
+  prompt.Format("\n%s <%s>: ", tqDraftMessage(kMsgName), state.lastDetailName.GetString());
+  std::string answer;
+  const int rc = acedGetString(1, prompt, answer);
+  if (optbar) optbar->hide();
+  if (rc != RTNORM) return 0;
+  if (!answer.empty()) state.lastDetailName = answer.c_str();
+  return 1;
+}
+
+CTQEname tqDetailCircle(const CTQPoint3d& centre, double radius) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  int pellipse = 0;
+  const int had = utils && utils->getVarInt("PELLIPSE", &pellipse);
+  if (utils) utils->setVarInt("PELLIPSE", 1);
+  const CTQEname before = lastEntity();
+  ads_point c, p1, p2;
+  centre.toAds(c);
+  (centre + CTQPoint3d(radius, 0, 0)).toAds(p1);
+  (centre + CTQPoint3d(0, radius, 0)).toAds(p2);
+  acedCommand(RTSTR, "_ellipse", RTSTR, "_c", RTSTR, "_none", RT3DPOINT, c, RTSTR, "_none", RT3DPOINT, p1, RTSTR,
+              "_none", RT3DPOINT, p2, RTNONE);
+  if (utils && had) utils->setVarInt("PELLIPSE", pellipse);
+  const CTQEname made = lastEntity();
+  if (made.isNull() || made == before) return CTQEname();
+  std::unique_ptr<CTQObject> object(CTQObject::createFromName(made));
+  if (!object || object->getType().CompareNoCase("POLYLINE") != 0) {
+    ads_name n;
+    made.getAdsName(n);
+    acdbEntDel(n);
+    return CTQEname();
+  }
+  return made;
 }
 
 CTQEntity* isHatch(CTQEntity* e) { return ofKind(e, "HATCH"); }

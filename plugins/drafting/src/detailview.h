@@ -83,6 +83,13 @@ class DetailViewMaker {
   CString layerPatterns[4];   // "*" + the names of defined layers 5, 10, 15 and 6
 };
 
+// The name prompt with the last name as its default (the option toolbar's "DETAIL" menu
+// meanwhile, when it is loaded); a non-empty answer becomes the last name. 0 when cancelled.
+int tqAskDetailName();
+// A polyline circle about the centre (UCS) by the host's ELLIPSE with PELLIPSE 1 meanwhile; the
+// new polyline, else a null name (anything else the command made is deleted again).
+CTQEname tqDetailCircle(const CTQPoint3d& centreUcs, double radius);
+
 // The record "ZLQ-DETAIL" of the five part handles on the reference; 1 when written.
 int tqWriteDetailRecord(const CTQEname& reference, const CString handles[5]);
 // An unnamed group of the names that resolve; nothing without one.
