@@ -8,6 +8,7 @@
 
 #include "centrelines.h"
 #include "circleconvert.h"
+#include "detailview.h"
 #include "explode.h"
 #include "filletchamfer.h"
 #include "hidemasks.h"
@@ -70,14 +71,14 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 39 */ {"HATCH", nullptr},
     /* 40 */ {"HATCHP", nullptr},
     /* 41 */ {"BOUNDARY", nullptr},
-    /* 42 */ {"DETCIRC", nullptr},
-    /* 43 */ {"DETRECT", nullptr},
-    /* 44 */ {"DETELLIP", nullptr},
-    /* 45 */ {"DETSCALE", nullptr},
-    /* 46 */ {"DETRENAME", nullptr},
-    /* 47 */ {"DETUPDATE", nullptr},
-    /* 48 */ {"DETSETDIM", nullptr},
-    /* 49 */ {"DETSETDIMFAC", nullptr},
+    /* 42 */ {"DETCIRC", cmdDetailCircle},
+    /* 43 */ {"DETRECT", cmdDetailRectangle},
+    /* 44 */ {"DETELLIP", cmdDetailEllipse},
+    /* 45 */ {"DETSCALE", cmdDetailScale},
+    /* 46 */ {"DETRENAME", cmdDetailRename},
+    /* 47 */ {"DETUPDATE", cmdDetailUpdate},
+    /* 48 */ {"DETSETDIM", cmdDetailSetDim},
+    /* 49 */ {"DETSETDIMFAC", cmdDetailSetDimFactor},
     /* 50 */ {"BLKEDIT", nullptr},
     /* 51 */ {"BLKCOMP", nullptr},
     /* 52 */ {"HIDESOL", cmdHideSolid},

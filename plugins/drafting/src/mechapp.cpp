@@ -14,7 +14,6 @@
 #include "common/utilssrv.h"
 #include "common/xavstring.h"
 #include "eventhandler.h"
-#include "win/recorder.h"
 
 namespace {
 
@@ -94,11 +93,6 @@ void CTQMechApp::runCommandList(const char* command, int definedLayer, const CSt
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return;
   for (POSITION pos = answers.GetHeadPosition(); pos;) utils->sendCommand(answers.GetNext(pos), 1);
-}
-
-int DraftkitSrv::makeDetailView(int, const char*, double) {
-  win::recordStub("DraftkitSrv::makeDetailView");
-  return 0;
 }
 
 int tqGetMsgText() {

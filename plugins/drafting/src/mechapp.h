@@ -40,9 +40,10 @@ CTQMechApp* tqMechApp();
 class DraftkitSrv : public CTQSrv {
  public:
   DraftkitSrv() { registerAs("DraftkitSrv"); }
-  // A detail view of the drawing's selection around the centre (not built yet: records the stub
-  // and answers 0).
-  virtual int makeDetailView(int kind, const char* name, double scale);   // slot 1
+  // The source callout of a detail alone: a circle dragged to size about a centre the user
+  // gives, the name text (leader mode 0, 1 or 2) of height drawing scale x heightFactor, the
+  // marker block for the circle, in one group. 1 when placed.
+  virtual int makeDetailView(int leaderMode, const char* name, double heightFactor);   // slot 1
 };
 
 // AutoLISP (TQMSG x [handle]): a string comes back unchanged; a number n gives message n of the

@@ -260,7 +260,9 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "HIDESOL",  "HIDEBOX",  "HIDERECT", "HIDEARC",   "HIDEARC2",
                                           "HIDECIRC", "HIDESOLON", "HIDEFILLOFF", "HIDESOLOFF",
                                           "FILLET",   "FILLETSH", "FILLETDIM", "CHAMFER",  "CHAMFERSH",
-                                          "CHAMFERDIM", "RECTANG"};
+                                          "CHAMFERDIM", "RECTANG",
+                                          "DETCIRC",  "DETRECT",  "DETELLIP", "DETSCALE",  "DETRENAME",
+                                          "DETUPDATE", "DETSETDIM", "DETSETDIMFAC"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDraftCommandCount; ++i) {

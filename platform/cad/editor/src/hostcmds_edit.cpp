@@ -387,7 +387,7 @@ CommandResult undoCommand() {
   } else if (kw == "Mark") {
     j.mark();
   } else if (kw == "Back") {
-    if (j.groupOpen()) j.endGroup();
+    // A mark inside the open group keeps the group open; going back past its start closes it.
     if (!j.backToMark()) printText("\nEverything has been undone");
   } else if (kw == "Auto") {
     std::string a;

@@ -188,4 +188,17 @@ TEST_F(CommandsTest, UndoGroupsAndMarks) {
   EXPECT_EQ(countEntities(), 1);
 }
 
+// Back to a mark inside a group keeps the group: one step still undoes all of it.
+TEST_F(CommandsTest, BackToAMarkInsideAGroupKeepsTheGroupOpen) {
+  run("UNDO G\nLINE 0,0 1,0 \nUNDO M\nLINE 0,1 1,1 \nUNDO B\nCIRCLE 5,5 1\nUNDO E\n");
+  EXPECT_EQ(countEntities(), 2);
+  run("U\n");
+  EXPECT_EQ(countEntities(), 0);
+  // A mark before the group: going back removes the group's start too.
+  run("LINE 0,0 1,0 \nUNDO M\nUNDO G\nLINE 0,1 1,1 \nUNDO B\nCIRCLE 5,5 1\n");
+  EXPECT_EQ(countEntities(), 2);
+  run("U\n");
+  EXPECT_EQ(countEntities(), 1);
+}
+
 }  // namespace

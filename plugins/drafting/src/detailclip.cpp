@@ -1,0 +1,230 @@
+// The cut of a detail view: every crossing with the boundary comes from the library's
+// intersections; a piece between two crossings stays when its middle lies inside.
+#include "detailclip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/curves.h"
+#include "common/intersect.h"
+#include "common/polylines.h"
+#include "common/wrapperarrays.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kParamTol = 1e-9;
+const CTQPoint3d kUp(0, 0, 1);
+
+double angleOf(const CTQPoint3d& v) { return std::atan2(v.y, v.x); }
+
+double normalAngle(double a) {
+  a = std::fmod(a, kTwoPi);
+  return a < 0 ? a + kTwoPi : a;
+}
+
+CTQPoint3d polar(const CTQPoint3d& c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a), c.z}; }
+
+// Sorted, without near duplicates, with both ends of [0, length].
+std::vector<double> cuts(std::vector<double> params, double length) {
+  params.push_back(0.0);
+  params.push_back(length);
+  std::sort(params.begin(), params.end());
+  std::vector<double> out;
+  for (double p : params) {
+    p = std::clamp(p, 0.0, length);
+    if (out.empty() || p - out.back() > kParamTol * std::max(1.0, length)) out.push_back(p);
+  }
+  if (out.size() == 1) out.push_back(length);
+  return out;
+}
+
+// The ranges between cuts whose middle passes the test; touching ranges joined.
+template <class Inside>
+std::vector<std::pair<double, double>> keptRanges(const std::vector<double>& at, Inside inside) {
+  std::vector<std::pair<double, double>> kept;
+  for (size_t i = 0; i + 1 < at.size(); ++i) {
+    if (!inside((at[i] + at[i + 1]) / 2)) continue;
+    if (!kept.empty() && std::fabs(kept.back().second - at[i]) <= kParamTol) kept.back().second = at[i + 1];
+    else kept.push_back({at[i], at[i + 1]});
+  }
+  return kept;
+}
+
+}  // namespace
+
+void DetailBoundary::set(const std::vector<CTQPoint3d>& vertices, const std::vector<double>& bulges) {
+  vertices_ = vertices;
+  segments_.clear();
+  dense_.clear();
+  const size_t n = vertices.size();
+  for (size_t i = 0; i < n; ++i) {
+    Segment s;
+    s.from = vertices[i];
+    s.to = vertices[(i + 1) % n];
+    s.bulge = i < bulges.size() ? bulges[i] : 0.0;
+    if (s.from.distanceTo(s.to) == 0.0) continue;
+    dense_.push_back(s.from);
+    if (s.bulge != 0.0) {
+      // The centre lies off the chord's middle by (1 - b^2) / (4 b) times the chord turned left.
+      const CTQPoint3d d = s.to - s.from, mid = s.from.midPoint(s.to);
+      const double k = (1.0 - s.bulge * s.bulge) / (4.0 * s.bulge);
+      s.arcCentre = CTQPoint3d(mid.x - d.y * k, mid.y + d.x * k, mid.z);
+      s.radius = s.arcCentre.distanceTo(s.from);
+      const double a = angleOf(s.from - s.arcCentre), b = angleOf(s.to - s.arcCentre);
+      s.startAngle = normalAngle(s.bulge > 0 ? a : b);
+      s.endAngle = normalAngle(s.bulge > 0 ? b : a);
+      const double sweep = 4.0 * std::atan(s.bulge);   // signed, in the direction of travel
+      const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 180.0))));
+      for (int k = 1; k < steps; ++k) dense_.push_back(polar(s.arcCentre, s.radius, a + sweep * k / steps));
+    }
+    segments_.push_back(s);
+  }
+}
+
+int DetailBoundary::setFromPolyline(CTQPolyline& polyline) {
+  CTQEntityArray vertices;
+  if (!polyline.getVertices(vertices) || vertices.GetSize() < 2) return 0;
+  std::vector<CTQPoint3d> points;
+  std::vector<double> bulges;
+  for (int i = 0; i < vertices.GetSize(); ++i) {
+    auto* vertex = dynamic_cast<CTQVertex*>(vertices[i]);
+    if (!vertex) continue;
+    points.push_back(vertex->getPoint());
+    bulges.push_back(vertex->getBulge());
+  }
+  if (points.size() < 2) return 0;
+  set(points, bulges);
+  return 1;
+}
+
+CTQPoint3d DetailBoundary::centre() const {
+  if (vertices_.empty()) return {};
+  CTQPoint3d lo = vertices_[0], hi = vertices_[0];
+  for (const CTQPoint3d& p : vertices_) {
+    lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+    hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+  }
+  return lo.midPoint(hi);
+}
+
+bool DetailBoundary::contains(const CTQPoint3d& p) const {
+  bool inside = false;
+  const size_t n = dense_.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const CTQPoint3d& a = dense_[i];
+    const CTQPoint3d& b = dense_[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+CTQPointArray DetailBoundary::enclosingPolygon(double factor) const {
+  CTQPointArray out;
+  const CTQPoint3d c = centre();
+  auto add = [&](const CTQPoint3d& p) { out.Add(c + (p - c) * factor); };
+  for (const Segment& s : segments_) {
+    if (s.bulge == 0.0) {
+      add(s.from);
+      continue;
+    }
+    // Chords tangent to the arc from outside: points at r / cos(step / 2).
+    const double sweep = 4.0 * std::atan(s.bulge);
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 18.0))));
+    const double step = sweep / steps, reach = s.radius / std::cos(step / 2.0);
+    const double a = angleOf(s.from - s.arcCentre);
+    for (int k = 0; k <= steps; ++k) add(polar(s.arcCentre, reach, a + step * k));
+  }
+  return out;
+}
+
+std::vector<std::pair<double, double>> DetailBoundary::clipLine(const CTQPoint3d& a, const CTQPoint3d& b) const {
+  const CTQPoint3d d = b - a;
+  const double len2 = d.dotProduct(d);
+  if (len2 == 0.0) return {};
+  CTQLine line(a, b);
+  std::vector<double> params;
+  for (const Segment& s : segments_) {
+    CTQPointArray points;
+    if (s.bulge == 0.0) {
+      CTQLine edge(s.from, s.to);
+      tqIntersectLineLine(line, edge, points);
+    } else {
+      CTQArc edge(s.arcCentre, kUp, s.radius, s.startAngle, s.endAngle);
+      tqIntersectLineArc(line, edge, points);
+    }
+    for (int i = 0; i < points.GetSize(); ++i) params.push_back((points[i] - a).dotProduct(d) / len2);
+  }
+  return keptRanges(cuts(params, 1.0), [&](double t) { return contains(a + d * t); });
+}
+
+std::vector<std::pair<double, double>> DetailBoundary::clipArc(const CTQPoint3d& centre, double radius, double start,
+                                                               double end, bool full) const {
+  const double sweep = full ? kTwoPi : (normalAngle(end - start) == 0.0 ? kTwoPi : normalAngle(end - start));
+  CTQCircle circle(centre, radius, kUp);
+  CTQArc arc(centre, kUp, radius, start, end);
+  std::vector<double> params;
+  for (const Segment& s : segments_) {
+    CTQPointArray points;
+    if (s.bulge == 0.0) {
+      CTQLine edge(s.from, s.to);
+      if (full) tqIntersectLineCircle(edge, circle, points);
+      else tqIntersectLineArc(edge, arc, points);
+    } else {
+      CTQArc edge(s.arcCentre, kUp, s.radius, s.startAngle, s.endAngle);
+      if (full) tqIntersectCircleArc(circle, edge, points);
+      else tqIntersectArcArc(arc, edge, points);
+    }
+    for (int i = 0; i < points.GetSize(); ++i) {
+      double u = normalAngle(angleOf(points[i] - centre) - start);
+      if (u > sweep) u = u - sweep < kTwoPi - u ? sweep : 0.0;   // within the tolerance of an end
+      params.push_back(u);
+    }
+  }
+  std::vector<std::pair<double, double>> kept =
+      keptRanges(cuts(params, sweep), [&](double u) { return contains(polar(centre, radius, start + u)); });
+  // A circle's first and last pieces meet at its start.
+  if (full && kept.size() > 1 && kept.front().first <= kParamTol && kept.back().second >= sweep - kParamTol) {
+    kept.front().first = kept.back().first - kTwoPi;
+    kept.pop_back();
+  }
+  for (auto& k : kept) k = {start + k.first, start + k.second};
+  return kept;
+}
+
+int DetailBoundary::clipEntity(CTQEntity& entity) const {
+  if (auto* line = dynamic_cast<CTQLine*>(&entity)) {
+    const CTQPoint3d a = line->getStartPoint(), b = line->getEndPoint();
+    const auto pieces = clipLine(a, b);
+    if (pieces.size() == 1 && pieces[0].first <= kParamTol && pieces[0].second >= 1.0 - kParamTol) return 1;
+    for (const auto& [t0, t1] : pieces) {
+      CTQLine piece;
+      if (!piece.createFromPoints(a + (b - a) * t0, a + (b - a) * t1)) continue;
+      piece.setPropertiesFrom(entity);
+      piece.update();
+    }
+    entity.erase();
+    return pieces.empty() ? 0 : 1;
+  }
+  auto* arc = dynamic_cast<CTQArc*>(&entity);
+  auto* circle = dynamic_cast<CTQCircle*>(&entity);
+  if (!circle || dynamic_cast<CTQEllipse*>(&entity)) return 1;
+  const CTQPoint3d normal = circle->getNormal();
+  if (std::fabs(normal.z - 1.0) > 1e-9) return 1;   // only curves in the XY plane are cut
+  const CTQPoint3d c = circle->getCenter();
+  const double r = circle->getRadius();
+  const double start = arc ? arc->getStartAngle() : 0.0, end = arc ? arc->getEndAngle() : kTwoPi;
+  const auto pieces = clipArc(c, r, start, end, arc == nullptr);
+  const double sweep = arc ? normalAngle(end - start) : kTwoPi;
+  if (pieces.size() == 1 && std::fabs((pieces[0].second - pieces[0].first) - (sweep == 0.0 ? kTwoPi : sweep)) <= 1e-9)
+    return 1;
+  for (const auto& [a0, a1] : pieces) {
+    CTQArc piece;
+    if (!piece.createFromCenter(c, normal, r, normalAngle(a0), normalAngle(a1))) continue;
+    piece.setPropertiesFrom(entity);
+    piece.update();
+  }
+  entity.erase();
+  return pieces.empty() ? 0 : 1;
+}

@@ -1,0 +1,54 @@
+// The boundary of a detail view and the cut along it: lines, arcs and circles are clipped to
+// the region inside a closed boundary of straight and bulged segments (a circle made of arcs, a
+// rectangle), and only their inside pieces are kept. Everything lies in the world XY plane.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "common/geometry.h"
+
+class CTQEntity;
+class CTQPolyline;
+
+class DetailBoundary {
+ public:
+  // The vertices in order with the bulge of the segment that starts at each; closed.
+  void set(const std::vector<CTQPoint3d>& vertices, const std::vector<double>& bulges);
+  // The vertices and bulges of a closed polyline (world coordinates, normal +Z); 0 with fewer
+  // than two vertices.
+  int setFromPolyline(CTQPolyline& polyline);
+
+  // The middle of the vertices' extents (a circle's or rectangle's centre).
+  CTQPoint3d centre() const;
+  // Strictly inside the region.
+  bool contains(const CTQPoint3d& p) const;
+  // A polygon around the region, arcs replaced by chords lying outside them, scaled about the
+  // centre by the factor: whatever touches the region touches the polygon.
+  CTQPointArray enclosingPolygon(double factor) const;
+
+  // The inside pieces of the segment from a to b, as parameter ranges of [0, 1] in order.
+  std::vector<std::pair<double, double>> clipLine(const CTQPoint3d& a, const CTQPoint3d& b) const;
+  // The inside pieces of the counter-clockwise arc (a full circle when full is set), as angle
+  // ranges (start, end) in radians.
+  std::vector<std::pair<double, double>> clipArc(const CTQPoint3d& centre, double radius, double start, double end,
+                                                 bool full) const;
+
+  // Replaces a line, arc or circle of the drawing by its inside pieces (new entities with its
+  // properties; the original erased unless it lies wholly inside). Other types are left as they
+  // are. 1 when anything of it stays.
+  int clipEntity(CTQEntity& entity) const;
+
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+ private:
+  struct Segment {
+    CTQPoint3d from, to;
+    double bulge = 0.0;
+    CTQPoint3d arcCentre;
+    double radius = 0.0, startAngle = 0.0, endAngle = 0.0;   // counter-clockwise
+  };
+  std::vector<Segment> segments_;
+  std::vector<CTQPoint3d> vertices_;
+  std::vector<CTQPoint3d> dense_;   // the outline with arcs sampled finely, for `contains`
+};

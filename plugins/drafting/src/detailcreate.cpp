@@ -1,0 +1,436 @@
+// Making a detail view: DETCIRC and DETRECT draw the boundary, cut the region out into the
+// temporary drawing, insert it as the detail block at the detail scale and place it with its
+// label, and put the name text (with leader and underline as set) at the source. The whole
+// command is one undo group; a failed or cancelled creation leaves the drawing as it was.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "cad/commands.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "common/blockdef.h"
+#include "common/blockref.h"
+#include "common/curves.h"
+#include "common/kernelsrv.h"
+#include "common/layersrv.h"
+#include "common/optbarsrv.h"
+#include "common/polylines.h"
+#include "common/texts.h"
+#include "common/uisrv.h"
+#include "common/utilssrv.h"
+#include "detailclip.h"
+#include "detailview.h"
+#include "mechapp.h"
+#include "win/files.h"
+
+namespace {
+
+constexpr int kMsgFactor = 17, kMsgNewPosition = 18, kMsgScale = 20, kMsgOtherCorner = 21,
+              kMsgFirstCorner = 22, kMsgSize = 23, kMsgCentre = 33;
+constexpr int kAidLayer = 5;
+constexpr char kMarkerBlock[] = "zlcirtop";
+
+CTQPoint3d fromAds(const ads_point p) { return {p[0], p[1], p[2]}; }
+
+CTQPoint3d toWcs(CTQPoint3d p) { return p.ucsToWcs(); }
+
+CTQEname lastEntity() {
+  ads_name name = {0, 0};
+  acdbEntLast(name);
+  return CTQEname(name);
+}
+
+CTQPoint3d ucsX() {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  return utils ? utils->getUcsXDir() : CTQPoint3d(1, 0, 0);
+}
+CTQPoint3d ucsY() {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  return utils ? utils->getUcsYDir() : CTQPoint3d(0, 1, 0);
+}
+
+// The angle from the world X axis to the UCS X direction.
+double ucsAngle() {
+  const CTQPoint3d x = ucsX();
+  return std::atan2(x.y, x.x);
+}
+
+void onLayer(int definedLayer) {
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(definedLayer);
+}
+void restoreLayer() {
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->restoreCurrentLayer();
+}
+
+int drag(int kind, int message, const CTQEname& what, const CTQPoint3d& baseUcs, CTQPoint3d& resultUcs, int rubber) {
+  TQUISrv* ui = tqUISrv();
+  if (!ui) return RTERROR;
+  CTQSelectionSet set;
+  set.Add(what);
+  ads_point base, result;
+  baseUcs.toAds(base);
+  const int rc = ui->dragObjects(kind, tqDraftMessage(message), nullptr, &set, base, result, nullptr, rubber);
+  if (rc == RTNORM) resultUcs = fromAds(result);
+  return rc;
+}
+
+// Moves the text from where it is now in the drawing (a drag may have moved it).
+void moveText(CTQText& text, const CTQPoint3d& by) {
+  text.open(text.getEntityName());
+  text.setPosition(text.getPosition() + by);
+  text.update();
+}
+
+// A text at the point (WCS) on the current layer, turned with the UCS.
+int makeText(CTQText& text, const CTQPoint3d& at, const char* value, double height) {
+  return text.createText(at, value, nullptr, height, ucsAngle());
+}
+
+void abandonGroup() {
+  tqDraftUndo("_e");
+  acedCommand(RTSTR, "_undo", RTSTR, "", RTNONE);
+}
+
+// The record on the detail reference and the two groups.
+void recordAndGroup() {
+  DetailState& state = tqDetailState();
+  tqWriteDetailRecord(state.lastDetailReference, state.detailHandles);
+  CTQSelectionSet source, detail;
+  for (int part : {kDetailFrame, kDetailNameText, kDetailUnderline, kDetailLeader}) {
+    ads_name n = {0, 0};
+    if (!state.detailHandles[part].IsEmpty() && acdbHandEnt(state.detailHandles[part], n) == RTNORM)
+      source.Add(CTQEname(n));
+  }
+  detail.Add(state.lastDetailReference);
+  ads_name n = {0, 0};
+  if (!state.detailHandles[kDetailLabel].IsEmpty() && acdbHandEnt(state.detailHandles[kDetailLabel], n) == RTNORM)
+    detail.Add(CTQEname(n));
+  tqGroupDetailParts(source);
+  tqGroupDetailParts(detail);
+}
+
+// Makes "0" current (switched on, thawed and unlocked); answers the layer that was current.
+CString layerZeroCurrent() {
+  CString was;
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->getVarString("CLAYER", &was);
+  acedCommand(RTSTR, "_-layer", RTSTR, "_on", RTSTR, "0", RTSTR, "_thaw", RTSTR, "0", RTSTR, "_unlock", RTSTR, "0",
+              RTSTR, "", RTNONE);
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->setVarString("CLAYER", "0");
+  return was;
+}
+
+}  // namespace
+
+int DetailViewMaker::createDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs) {
+  DetailViewMaker maker;
+  if (!maker.cutOutDetail(boundary, centreUcs)) return 0;
+  TQUISrv* ui = tqUISrv();
+  if (ui) ui->updateDisplay();
+  if (!maker.placeDetail(boundary, centreUcs)) return 0;
+  if (ui) ui->updateDisplay();
+  return 1;
+}
+
+int DetailViewMaker::explodeBlocksDeep(CTQEntityArray& entities, CTQEntityArray& parts) {
+  for (int i = 0; i < entities.GetSize(); ++i) {
+    CTQEntity* e = entities[i];
+    CTQEntityArray pieces;
+    if (CTQBlock* reference = CTQBlock::cast(e)) {
+      if (!reference->explode(pieces)) continue;
+      const CString layer = reference->getLayer();
+      for (int k = 0; k < pieces.GetSize(); ++k) {
+        CTQEntity* piece = pieces[k];
+        int changed = 0;
+        if (piece->getLayer() == "0") changed = piece->setLayer(layer);
+        if (piece->getColor() == 0) changed = piece->setColor(256) || changed;
+        if (changed) piece->update();
+      }
+      pieces.setOwns(0);
+      for (int k = 0; k < pieces.GetSize(); ++k) parts.Add(pieces[k]);
+      explodeBlocksDeep(pieces, parts);
+      pieces.RemoveAll();
+    } else if (e->getType().CompareNoCase("LWPOLYLINE") == 0 && e->explode(pieces)) {
+      pieces.setOwns(0);
+      for (int k = 0; k < pieces.GetSize(); ++k) parts.Add(pieces[k]);
+      pieces.RemoveAll();
+      e->erase();   // its pieces stand for it
+    }
+  }
+  return parts.GetSize() > 0 ? 1 : 0;
+}
+
+int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs) {
+  DetailBoundary region;
+  if (!region.setFromPolyline(boundary)) return 0;
+  const CTQEname boundaryName = boundary.getEntityName();
+  // Everything touching the boundary, the boundary itself hidden meanwhile.
+  boundary.erase();
+  CTQEntityArray selected;
+  const int found = selectInPolygon(region.enclosingPolygon(1.1), 0, selected);
+  boundary.erase();
+  if (!found) return 0;
+  tqDraftUndo("_m");
+  CTQEntityArray parts;
+  explodeBlocksDeep(selected, parts);
+  for (int i = 0; i < selected.GetSize(); ++i) region.clipEntity(*selected[i]);
+  for (int i = 0; i < parts.GetSize(); ++i) region.clipEntity(*parts[i]);
+
+  CTQEname borderCopy;
+  if (border) {
+    CTQPolyline copy;
+    if (copy.open(boundaryName) && copy.duplicate()) {
+      onLayer(borderLayer);
+      CString layer;
+      if (TQUtilsSrv* utils = tqUtilsSrv()) utils->getVarString("CLAYER", &layer);
+      copy.setLayer(layer);
+      copy.update();
+      restoreLayer();
+      borderCopy = copy.getEntityName();
+    }
+  }
+  boundary.erase();
+  CTQSelectionSet inside;
+  const int kept = collectInPolygon(region.enclosingPolygon(1.0), 1, inside);
+  boundary.erase();
+  if (!kept) {
+    tqDraftUndo("_b");
+    return 0;
+  }
+  if (!borderCopy.isNull()) inside.Add(borderCopy);
+  TQKernelSrv* kernel = tqKernelSrv();
+  const CString folder = kernel ? kernel->getTempDir() : CString();
+  name = folder + (tqDetailState().detailUpdateMode == 1 ? name : nextDetailBlockName()) + ".DWG";
+  DeleteFileA(name);
+  ads_name ss = {0, 0};
+  for (int i = 0; i < inside.GetSize(); ++i) {
+    ads_name n;
+    inside[i].getAdsName(n);
+    acedSSAdd(n, i ? ss : nullptr, ss);
+  }
+  ads_point base;
+  centreUcs.toAds(base);
+  acedCommand(RTSTR, "_wblock", RTSTR, name.GetString(), RTSTR, "", RTSTR, "_none", RT3DPOINT, base, RTPICKS, ss,
+              RTSTR, "", RTNONE);
+  acedSSFree(ss);
+  tqDraftUndo("_b");
+  return 1;
+}
+
+int DetailViewMaker::placeDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  TQUISrv* ui = tqUISrv();
+  if (!kernel || !ui) return 0;
+  const double drawingScale = kernel->getScale();
+  double scale = drawingScale;
+  if (!ui->chooseScale(tqDraftMessage(kMsgScale), drawingScale, &scale)) return 0;
+  DetailState& state = tqDetailState();
+  if (!tqAskDetailName()) return 0;
+  const CString label = formatLabel(scale, state.lastDetailName);
+  CTQSelectionSet callout;
+  if (!placeSourceCallout(boundary.getEntityName(), centreUcs, state.lastDetailName, callout)) return 0;
+
+  const CString userLayer = layerZeroCurrent();
+  const double factor = kernel->setDimFactor(scale);
+  const CTQEname before = lastEntity();
+  ads_point at;
+  centreUcs.toAds(at);
+  acedCommand(RTSTR, "_-insert", RTSTR, name.GetString(), RTSTR, "_none", RT3DPOINT, at, RTREAL, 1.0 / factor, RTSTR,
+              "", RTREAL, 0.0, RTNONE);
+  const CTQEname reference = lastEntity();
+  if (reference.isNull() || reference == before) {
+    if (TQUtilsSrv* utils = tqUtilsSrv()) utils->setVarString("CLAYER", userLayer);
+    return 0;
+  }
+  state.lastDetailReference = reference;
+  CTQPoint3d placed;
+  if (drag(0, kMsgNewPosition, reference, centreUcs, placed, 0) != RTNORM) return 0;
+  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->setVarString("CLAYER", userLayer);
+
+  onLayer(labelLayer);
+  CTQText text;
+  const int made = makeText(text, toWcs(placed), label, labelTextHeight);
+  if (made) storeLastHandle(state.detailHandles[kDetailLabel]);
+  restoreLayer();
+  if (!made) return 0;
+  CTQPoint3d dropped;
+  if (drag(0, kMsgNewPosition, text.getEntityName(), placed + CTQPoint3d(text.getWidth() / 2.0, 0, 0), dropped, 0) !=
+      RTNORM)
+    return 0;
+  acutPrintf("\n%s %.2f", tqDraftMessage(kMsgFactor), factor);
+  return 1;
+}
+
+int DetailViewMaker::placeSourceCallout(const CTQEname& boundaryName, const CTQPoint3d& centreUcs,
+                                        const char* detailName, CTQSelectionSet& selection) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  const double drawingScale = kernel ? kernel->getScale() : 1.0;
+  DetailState& state = tqDetailState();
+  onLayer(labelLayer);
+  CTQText text;
+  const int made = makeText(text, toWcs(centreUcs), detailName, sourceTextHeight);
+  if (made) {
+    selection.Add(text.getEntityName());
+    storeLastHandle(state.detailHandles[kDetailNameText]);
+  }
+  restoreLayer();
+  if (!made) return 0;
+  const double width = text.getWidth();
+  moveText(text, ucsX() * (-width / 2.0));
+  CTQPoint3d end;
+  if (drag(0, kMsgNewPosition, text.getEntityName(), centreUcs, end, 1) != RTNORM) return 0;
+  if (leader == 0) return 1;
+
+  onLayer(kAidLayer);
+  CTQLine line;
+  if (line.createFromPoints(toWcs(centreUcs), toWcs(end))) {
+    selection.Add(line.getEntityName());
+    storeLastHandle(state.detailHandles[kDetailLeader]);
+  }
+  restoreLayer();
+  if (!line.getEntityName().isNull()) {
+    ads_name edge, picked;
+    boundaryName.getAdsName(edge);
+    line.getEntityName().getAdsName(picked);
+    ads_point at;
+    centreUcs.toAds(at);
+    acedCommand(RTSTR, "_trim", RTENAME, edge, RTSTR, "", RTLB, RTENAME, picked, RT3DPOINT, at, RTLE, RTSTR, "",
+                RTNONE);
+  }
+  double gap = 0.1;
+  if (TQUtilsSrv* utils = tqUtilsSrv(); !utils || !utils->getVarReal("DIMGAP", &gap)) gap = 0.1;
+  gap = std::fabs(gap) * drawingScale;
+  double d = 2.0 * gap + width;
+  if (end.x < centreUcs.x) d = -d;
+  moveText(text, ucsX() * (d / 2.0));
+  if (leader == 2) {
+    onLayer(labelLayer);
+    CTQLine underline;
+    if (underline.createFromPoints(toWcs(end), toWcs(end) + ucsX() * d)) {
+      selection.Add(underline.getEntityName());
+      storeLastHandle(state.detailHandles[kDetailUnderline]);
+    }
+    restoreLayer();
+    moveText(text, ucsY() * gap);
+  }
+  return 1;
+}
+
+int DetailViewMaker::makeCallout(int leaderMode, const char* detailName, double heightFactor) {
+  TQUISrv* ui = tqUISrv();
+  TQKernelSrv* kernel = tqKernelSrv();
+  TQUtilsSrv* utils = tqUtilsSrv();
+  ads_point picked;
+  if (!ui || !kernel || !utils || !ui->getPointNoBase(tqDraftMessage(kMsgCentre), picked)) return 0;
+  const CTQPoint3d centre = fromAds(picked);
+  tqDraftUndo("_g");
+  onLayer(kAidLayer);
+  CTQCircle circle;
+  circle.createFromCenter(toWcs(centre), 1.0, utils->getUcsZDir());
+  restoreLayer();
+  CTQSelectionSet selection;
+  selection.Add(circle.getEntityName());
+  CTQPoint3d r;
+  if (drag(5, kMsgSize, circle.getEntityName(), centre, r, 0) != RTNORM) {
+    abandonGroup();
+    return 0;
+  }
+  leader = leaderMode;
+  sourceTextHeight = kernel->getScale() * heightFactor;
+  const int placed = placeSourceCallout(circle.getEntityName(), centre, detailName, selection);
+  CTQBlockDef marker;
+  if (placed && marker.openOrLoad(kMarkerBlock, kMarkerBlock)) {
+    circle.erase();
+    selection.RemoveAt(0);
+    onLayer(kAidLayer);
+    const double radius = centre.distanceTo(r);
+    CTQBlock reference;
+    if (reference.createInsert(kMarkerBlock, toWcs(centre), 0.0, radius, radius, radius, 0)) {
+      storeLastHandle(tqDetailState().detailHandles[kDetailFrame]);
+      selection.Add(reference.getEntityName());
+    }
+    restoreLayer();
+  }
+  tqGroupDetailParts(selection);
+  tqDraftUndo("_e");
+  return placed;
+}
+
+int DraftkitSrv::makeDetailView(int leaderMode, const char* detailName, double heightFactor) {
+  DetailViewMaker maker;
+  return maker.makeCallout(leaderMode, detailName, heightFactor);
+}
+
+void cmdDetailCircle() {
+  TQUISrv* ui = tqUISrv();
+  ads_point picked;
+  if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgCentre), picked)) return;
+  const CTQPoint3d centre = fromAds(picked);
+  DetailState& state = tqDetailState();
+  state.clearHandles();
+  tqDraftUndo("_g");
+  onLayer(kAidLayer);
+  const CTQEname circle = tqDetailCircle(centre, 1.0);
+  restoreLayer();
+  CTQPoint3d r;
+  if (circle.isNull() || drag(5, kMsgSize, circle, centre, r, 0) != RTNORM) {
+    abandonGroup();
+    return;
+  }
+  CTQPolyline boundary;
+  boundary.open(circle);
+  DetailViewMaker maker;
+  if (!maker.createDetail(boundary, centre)) {
+    abandonGroup();
+    return;
+  }
+  CTQBlockDef marker;
+  if (marker.openOrLoad(kMarkerBlock, kMarkerBlock)) {
+    boundary.erase();
+    onLayer(kAidLayer);
+    const double radius = centre.distanceTo(r);
+    CTQBlock reference;
+    if (reference.createInsert(kMarkerBlock, toWcs(centre), 0.0, radius, radius, radius, 0))
+      maker.storeLastHandle(state.detailHandles[kDetailFrame]);
+    restoreLayer();
+  } else {
+    state.detailHandles[kDetailFrame] = boundary.getHandle();
+  }
+  recordAndGroup();
+  tqDraftUndo("_e");
+}
+
+void cmdDetailRectangle() {
+  ads_point first, other;
+  if (acedGetPoint(nullptr, tqDraftMessage(kMsgFirstCorner), first) != RTNORM) return;
+  if (acedGetCorner(first, tqDraftMessage(kMsgOtherCorner), other) != RTNORM) return;
+  DetailState& state = tqDetailState();
+  state.clearHandles();
+  const CTQPoint3d c1 = fromAds(first), c2 = fromAds(other);
+  const CTQPoint3d a(c2.x, c1.y, c1.z), b(c1.x, c2.y, c1.z);
+  CTQPointArray points;
+  for (const CTQPoint3d& p : {c1, a, CTQPoint3d(c2.x, c2.y, c1.z), b}) points.Add(toWcs(p));
+  const CTQPoint3d centre = c1.midPoint(CTQPoint3d(c2.x, c2.y, c1.z));
+  tqDraftUndo("_g");
+  DetailViewMaker maker;
+  onLayer(kAidLayer);
+  CTQPolyline rectangle;
+  TQUtilsSrv* utils = tqUtilsSrv();
+  const int made = rectangle.create(toWcs(c1), points, utils ? utils->getUcsZDir() : CTQPoint3d(0, 0, 1));
+  if (made) {
+    rectangle.setClosed(1);
+    rectangle.update();
+    maker.storeLastHandle(state.detailHandles[kDetailFrame]);
+  }
+  restoreLayer();
+  // A failure undoes the whole group, the rectangle and whatever was made before it.
+  if (!made || !maker.createDetail(rectangle, centre)) {
+    abandonGroup();
+    return;
+  }
+  recordAndGroup();
+  tqDraftUndo("_e");
+}
+
+void cmdDetailEllipse() { acutPrintf("\nNot implemented yet!"); }

@@ -1,0 +1,245 @@
+// Detail views under cadhost on a shaft drawing with a dimension, a hatch, a keyway polyline
+// and a block reference: DETCIRC and DETRECT with each callout style, the maintenance
+// commands, one UNDO, a rotated UCS and the refusals. The drawings are read back with ezdxf and
+// rendered by LibreCAD.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::readText;
+
+// A stepped shaft: outline lines, the axis, a hole crossing the detail circle, a fillet arc, a
+// keyway polyline with a hatch, a dimension and a block reference of two parts.
+const char kShaftScript[] =
+    "LINE 0,-15 60,-15 60,-10 100,-10 100,10 60,10 60,15 0,15 C\n"
+    "LINE -5,0 105,0 \n"
+    "CIRCLE 66,4 3\n"
+    "ARC 52,15 57,14 60,12\n"
+    "PLINE 62,6 90,6 90,2 62,2 C\n"
+    "-BHATCH _p _u 45 1 _n 75,4 \n"
+    "DIMLINEAR 60,10 100,10 80,25\n"
+    "(entmake '((0 . \"BLOCK\") (2 . \"PIN\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 2.0)))\n"
+    "(entmake '((0 . \"LINE\") (10 -3.0 0.0 0.0) (11 3.0 0.0 0.0)))\n"
+    "(entmake '((0 . \"ENDBLK\")))\n"
+    "-INSERT PIN 56,6 1 1 0\n";
+
+// The shaft as detail_dxf.py lists it.
+const char kShaft[] =
+    "errors 0\n"
+    "LINE 0 0,-15 60,-15\nLINE 0 60,-15 60,-10\nLINE 0 60,-10 100,-10\nLINE 0 100,-10 100,10\n"
+    "LINE 0 100,10 60,10\nLINE 0 60,10 60,15\nLINE 0 60,15 0,15\nLINE 0 0,15 0,-15\nLINE 0 -5,0 105,0\n"
+    "CIRCLE 0 66,4 r3\nARC 0 52.357,3.786 r11.22 47.064-91.824\nLWPOLYLINE 0 62,6 90,6 90,2 62,2 closed\n"
+    "HATCH 0 \nDIMENSION 0 \nINSERT 0 PIN 56,6 x1 r0\n";
+
+// DETCIRC about the step corner, radius 8, scale 2:1, name "A"; the name text dragged up left,
+// the detail to 150,10 and its label below it.
+const char kDetailCircle[] =
+    "TQDETCIRC\n60,10\n68,10\n%set 1001 2:1\n%key Enter\nA\n45,30\n150,10\n150,-15\n";
+
+class DetailHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(host.layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "BLK/zlcirtop.dwg"}, missing)) << missing;
+    std::string transcript;
+    ASSERT_EQ(host.session({"torqvane.arx"}, kShaftScript, transcript, host.root.native("shaft.dxf")), 0) << transcript;
+  }
+
+  // Runs the script on the shaft, saves D.dxf and answers detail_dxf.py's report on it.
+  std::string run(const std::string& script) {
+    drawing = host.root.native("D.dxf");
+    status = host.session({"torqvane.arx"}, script, transcript, drawing, host.root.native("shaft.dxf"));
+    if (!testsupport::CadhostRoot::haveEzdxf()) return "";
+    return host.report("plugins/drafting/tests/detail_dxf.py", drawing);
+  }
+
+  void setting(const std::string& from, const std::string& to) {
+    std::string cfg = readText(host.root.native("bin/torqvane.cfg"));
+    const size_t at = cfg.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    cfg.replace(at, from.size(), to);
+    ASSERT_TRUE(host.root.write("bin/torqvane.cfg", cfg));
+  }
+
+  void render() {
+    if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
+    const std::string pdf =
+        "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
+    EXPECT_EQ(std::system(pdf.c_str()), 0) << readText(host.root.native("librecad.txt"));
+    EXPECT_EQ(readText(host.root.native("D.pdf")).substr(0, 5), "%PDF-");
+  }
+
+  bool contains(const std::string& text) const { return transcript.find(text) != std::string::npos; }
+  bool tempFile(const char* name) { return !readText(host.root.native(std::string("tmp/") + name)).empty(); }
+
+  testsupport::CadhostRoot host;
+  std::string drawing, transcript;
+  int status = -1;
+};
+
+TEST_F(DetailHostTest, RoundDetailOfTheShaft) {
+  const std::string report = run(std::string(kDetailCircle) + "(list (getvar \"CLAYER\") (getvar \"PELLIPSE\"))\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("\nDimension length factor 0.50\n")) << transcript;
+  EXPECT_TRUE(contains("(list (getvar \"CLAYER\") (getvar \"PELLIPSE\"))\n(\"0\" 0)")) << transcript;
+  EXPECT_TRUE(tempFile("ZLQDET0.DWG"));
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report, std::string(kShaft) +
+            "TEXT TEXT \"A\" 43.5,30 h5 r0\nINSERT 0 ZLQDET0 150,10 x2 r0\n"
+            "TEXT TEXT \"A(2:1)\" 141,-15 h5 r0\nINSERT DIMENSION zlcirtop 60,10 x8 r0\n"
+            "RECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - -\nBLOCK ZLQDET0 base 60,10\n  LINE 0 60,10 60,15\n"
+            "  CIRCLE 0 56,6 r2\n  LINE 0 68,10 60,10\n  LINE 0 60,15 53.755,15\n"
+            "  ARC 0 66,4 r3 64.506-205.494\n  ARC 0 52.357,3.786 r11.22 47.064-83.146\n"
+            "  LINE 0 62,6 66.928,6\n  LINE 0 62,2.254 62,6\n  LINE 0 53.072,6 59,6\n"
+            "  POLYLINE BREAK 8 vertices closed\nGROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\n"
+            "DIMLFAC 0.5 USERR2 0.5\n");
+  render();
+}
+
+TEST_F(DetailHostTest, LeaderAndUnderlineAndARectangularDetail) {
+  setting("detailLeader=0", "detailLeader=1");
+  const std::string leader = run(kDetailCircle);
+  ASSERT_EQ(status, 0) << transcript;
+  setting("detailLeader=1", "detailLeader=2");
+  const std::string underline = run("TQDETRECT\n90,-12\n110,12\n%set 1001 1:2\n%key Enter\nC\n120,30\n150,-40\n150,-70\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("\nDimension length factor 2.00\n")) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(leader, std::string(kShaft) +
+            "TEXT TEXT \"A\" 41,30 h5 r0\nLINE DIMENSION 55.2,16.4 45,30\nINSERT 0 ZLQDET0 150,10 x2 r0\n"
+            "TEXT TEXT \"A(2:1)\" 141,-15 h5 r0\nINSERT DIMENSION zlcirtop 60,10 x8 r0\n"
+            "RECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - LINE\nBLOCK ZLQDET0 base 60,10\n"
+            "  LINE 0 60,10 60,15\n  CIRCLE 0 56,6 r2\n  LINE 0 68,10 60,10\n  LINE 0 60,15 53.755,15\n"
+            "  ARC 0 66,4 r3 64.506-205.494\n  ARC 0 52.357,3.786 r11.22 47.064-83.146\n"
+            "  LINE 0 62,6 66.928,6\n  LINE 0 62,2.254 62,6\n  LINE 0 53.072,6 59,6\n"
+            "  POLYLINE BREAK 8 vertices closed\nGROUP INSERT:zlcirtop LINE TEXT\n"
+            "GROUP INSERT:ZLQDET0 TEXT\nDIMLFAC 0.5 USERR2 0.5\n");
+  EXPECT_EQ(underline, std::string(kShaft) +
+            "POLYLINE DIMENSION 4 vertices closed\nTEXT TEXT \"C\" 121,31 h5 r0\n"
+            "LINE DIMENSION 108,12 120,30\nLINE TEXT 120,30 125,30\nINSERT 0 ZLQDET0 150,-40 x0.5 r0\n"
+            "TEXT TEXT \"C(1:2)\" 141,-70 h5 r0\nRECORD ZLQDET0 POLYLINE TEXT TEXT LINE LINE\n"
+            "BLOCK ZLQDET0 base 100,0\n  LINE 0 100,-10 100,10\n  LINE 0 90,6 90,2\n"
+            "  LINE 0 90,-10 100,-10\n  LINE 0 100,10 90,10\n  LINE 0 90,0 105,0\n"
+            "  POLYLINE BREAK 4 vertices closed\nGROUP LINE LINE POLYLINE TEXT\nGROUP INSERT:ZLQDET0 TEXT\n"
+            "DIMLFAC 2 USERR2 2\n");
+  render();
+}
+
+TEST_F(DetailHostTest, ScaleRenameUpdateAndDimensionFactors) {
+  const std::string report = run(std::string(kDetailCircle) +
+                                 // 1:5 on the reference alone: the label from the record.
+                                 "TQDETSCALE\n150,15\n\n%set 1001 1:5\n%key Enter\n"
+                                 "TQDETRENAME\n150,10.5\n\nB\n"
+                                 "TQDETSETDIM\n150,10.5\n\n"
+                                 "(list (getvar \"DIMLFAC\") (getvar \"USERR2\"))\n"
+                                 "TQDETSETDIMFAC\n"
+                                 "(list (getvar \"DIMLFAC\") (getvar \"USERR2\"))\n"
+                                 // The line through the centre moves up by 1; the detail follows.
+                                 "MOVE\n64,10\n\n0,0\n0,1\n"
+                                 "TQDETUPDATE\n150,10.5\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("\nDimension length factor of the detail 5.00\nCommand: (list (getvar \"DIMLFAC\") (getvar "
+                       "\"USERR2\"))\n(5.0 5.0)"))
+      << transcript;
+  EXPECT_TRUE(contains("\nDrawing scale 1.00\nCommand: (list (getvar \"DIMLFAC\") (getvar \"USERR2\"))\n(1.0 1.0)"))
+      << transcript;
+  EXPECT_TRUE(contains("Block \"ZLQDET0\" redefined.")) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report,
+            "errors 0\nLINE 0 0,-15 60,-15\nLINE 0 60,-15 60,-10\nLINE 0 60,-10 100,-10\n"
+            "LINE 0 100,-10 100,10\nLINE 0 100,11 60,11\nLINE 0 60,10 60,15\nLINE 0 60,15 0,15\n"
+            "LINE 0 0,15 0,-15\nLINE 0 -5,0 105,0\nCIRCLE 0 66,4 r3\n"
+            "ARC 0 52.357,3.786 r11.22 47.064-91.824\nLWPOLYLINE 0 62,6 90,6 90,2 62,2 closed\nHATCH 0 \n"
+            "DIMENSION 0 \nINSERT 0 PIN 56,6 x1 r0\nTEXT TEXT \"B\" 43.5,30 h5 r0\n"
+            "INSERT 0 ZLQDET0 150,10 x0.2 r0\nTEXT TEXT \"B(1:5)\" 141,-15 h5 r0\n"
+            "INSERT DIMENSION zlcirtop 60,10 x8 r0\nRECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - -\n"
+            "BLOCK ZLQDET0 base 60,10\n  LINE 0 60,10 60,15\n  CIRCLE 0 56,6 r2\n  LINE 0 67.937,11 60,11\n"
+            "  LINE 0 60,15 53.755,15\n  ARC 0 66,4 r3 64.506-205.494\n"
+            "  ARC 0 52.357,3.786 r11.22 47.064-83.146\n  LINE 0 62,6 66.928,6\n  LINE 0 62,2.254 62,6\n"
+            "  LINE 0 53.072,6 59,6\n  POLYLINE BREAK 8 vertices closed\nGROUP INSERT:zlcirtop TEXT\n"
+            "GROUP INSERT:ZLQDET0 TEXT\nDIMLFAC 1 USERR2 1\n");
+}
+
+TEST_F(DetailHostTest, OneUndoRemovesTheWholeDetail) {
+  const std::string report = run(std::string(kDetailCircle) + "U\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(tempFile("ZLQDET0.DWG"));
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report, std::string(kShaft) + "DIMLFAC 1 USERR2 1\n");
+}
+
+// Under a UCS turned by 30 degrees: the round detail (the points typed are the UCS coordinates
+// of the world points above), rescaled and updated, and a rectangular one along the UCS axes.
+TEST_F(DetailHostTest, DetailsUnderATurnedUcs) {
+  const std::string report =
+      run("UCS\n_z\n30\nTQDETCIRC\n56.9615,-21.3397\n64.9615,-21.3397\n%set 1001 2:1\n%key Enter\nA\n"
+          "24,5\n135,-66\n135,-90\n"
+          // 1:5 on the reference (crossed at its base point), then cut again after the line
+          // through the centre moved by 1 along the UCS Y axis.
+          "TQDETSCALE\nC\n134,-67\n136,-65\n\n%set 1001 1:5\n%key Enter\n"
+          "MOVE\n60.4256,-23.3397\n\n0,0\n0,1\nTQDETUPDATE\nC\n134,-67\n136,-65\n\n"
+          // A rectangular detail of the shaft's end, its sides along the UCS axes.
+          "TQDETRECT\n76.6,-62\n96.6,-38\n%set 1001 1:2\n%key Enter\nB\n100,-20\n150,-120\n150,-135\n"
+          "UCS\n_w\n");
+  ASSERT_EQ(status, 0) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report,
+            "errors 0\nLINE 0 0,-15 60,-15\nLINE 0 60,-15 60,-10\nLINE 0 60,-10 100,-10\n"
+            "LINE 0 100,-10 100,10\nLINE 0 99.5,10.866 59.5,10.866\nLINE 0 60,10 60,15\nLINE 0 60,15 0,15\n"
+            "LINE 0 0,15 0,-15\nLINE 0 -5,0 105,0\nCIRCLE 0 66,4 r3\n"
+            "ARC 0 52.357,3.786 r11.22 47.064-91.824\nLWPOLYLINE 0 62,6 90,6 90,2 62,2 closed\nHATCH 0 \n"
+            "DIMENSION 0 \nINSERT 0 PIN 56,6 x1 r0\nTEXT TEXT \"A\" 16.986,15.58 h5 r30\n"
+            "INSERT 0 ZLQDET0 149.913,10.342 x0.2 r30\nTEXT TEXT \"A(1:5)\" 154.119,-14.942 h5 r30\n"
+            "INSERT DIMENSION zlcirtop 60,10 x8 r0\nPOLYLINE DIMENSION 4 vertices closed\n"
+            "TEXT TEXT \"B\" 95.304,31.929 h5 r30\nINSERT 0 ZLQDET1 189.904,-28.923 x0.5 r30\n"
+            "TEXT TEXT \"B(1:2)\" 189.61,-46.413 h5 r30\nRECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - -\n"
+            "RECORD ZLQDET1 POLYLINE TEXT TEXT - -\nBLOCK ZLQDET0 base 56.962,-21.34\n"
+            "  LINE 0 56.962,-21.34 59.462,-17.01\n  CIRCLE 0 51.497,-22.804 r2\n"
+            "  LINE 0 64.282,-24.566 56.962,-20.34\n  LINE 0 59.462,-17.01 54.053,-13.887\n"
+            "  ARC 0 59.158,-29.536 r3 34.507-175.493\n  ARC 0 47.235,-22.9 r11.22 17.064-53.147\n"
+            "  LINE 0 56.694,-25.804 60.961,-28.268\n  LINE 0 54.821,-29.048 56.694,-25.804\n"
+            "  LINE 0 48.962,-21.34 54.095,-24.304\n  POLYLINE BREAK 8 vertices closed\n"
+            "BLOCK ZLQDET1 base 86.6,-50\n  LINE 0 81.603,-58.66 91.603,-41.34\n"
+            "  LINE 0 80.942,-39.804 78.942,-43.268\n  LINE 0 76.6,-55.772 81.603,-58.66\n"
+            "  LINE 0 91.603,-40.34 87.55,-38\n  LINE 0 76.6,-44.225 90.933,-52.5\n"
+            "  LINE 0 77.818,-38 80.942,-39.804\n  LINE 0 78.942,-43.268 76.6,-41.916\n"
+            "  POLYLINE BREAK 4 vertices closed\nGROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\n"
+            "GROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET1 TEXT\nDIMLFAC 2 USERR2 2\n");
+  render();
+}
+
+TEST_F(DetailHostTest, RefusalsChangeNothing) {
+  // Nothing inside either boundary; DETELLIP is not built.
+  const std::string empty = run("TQDETCIRC\n200,200\n205,200\nTQDETRECT\n200,200\n220,220\nTQDETELLIP\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("TQDETELLIP\nNot implemented yet!\n")) << transcript;
+  EXPECT_FALSE(contains("Name of the detail")) << transcript;
+  if (testsupport::CadhostRoot::haveEzdxf()) {
+    EXPECT_EQ(empty, std::string(kShaft) + "DIMLFAC 1 USERR2 1\n");
+  }
+
+  // Selections of 2, 3 and 7 objects end the maintenance commands without a change.
+  const std::string two = "150,15\n150,-13\n\n", three = "150,15\n150,-13\n45,32\n\n",
+                    seven = "150,15\n30,-15\n60,-12.5\n80,-10\n100,-5\n30,15\n0,-5\n\n";
+  const std::string before = run(kDetailCircle);
+  std::string script = kDetailCircle;
+  for (const std::string& selection : {two, three, seven})
+    for (const char* command : {"TQDETSCALE", "TQDETRENAME", "TQDETUPDATE", "TQDETSETDIM"})
+      script += std::string(command) + "\n" + selection;
+  const std::string after = run(script);
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_FALSE(contains("Name of the detail <A>")) << transcript;
+  EXPECT_FALSE(contains("of the detail 0")) << transcript;
+  EXPECT_FALSE(contains("redefined")) << transcript;
+  if (testsupport::CadhostRoot::haveEzdxf()) {
+    EXPECT_EQ(after, before);
+  }
+}
+
+}  // namespace
