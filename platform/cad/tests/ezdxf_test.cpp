@@ -278,3 +278,56 @@ TEST_F(EzdxfTest, OtherProgramsPartsLibraryOpensAndSavesWhole) {
   ASSERT_EQ(status, 0) << report;
   EXPECT_TRUE(report == "checked " + std::to_string(files.size()) + "\n") << report;
 }
+
+// Drawings of other programs opened and saved unchanged: ezdxf finds every group of their table
+// records and entities again, and LibreCAD draws the saved copy as it draws the original (an
+// inked pixel moved when the other picture has no ink within a pixel; at most 0.2% may move).
+// Cases: LibreCAD library drawings (the active viewport's later groups, a writer's comment line
+// and text styles the texts name without a record), an R12 drawing whose dimension styles name
+// arrows without "_", and a drawing of texts in several styles, heights, alignments, rotations.
+TEST_F(EzdxfTest, OtherProgramsDrawingsKeepTheirGroupsAndPicture) {
+  if (!std::filesystem::exists("/usr/bin/librecad")) GTEST_SKIP() << "LibreCAD is not installed";
+  struct Case {
+    const char* name;
+    std::string library;    // a drawing of LibreCAD's library, or
+    const char* generator;  // a script that writes the drawing
+  };
+  const std::string lib = "/usr/share/librecad/library/";
+  const Case cases[] = {
+      {"LibreCAD relay", lib + "elektro/relay-iso/Relay.dxf", nullptr},
+      {"LibreCAD text sheet", lib + "sheets/A4_1_text.dxf", nullptr},
+      {"R12 dimension styles", "", "write_r12_dimstyles.py"},
+      {"texts", "", "write_texts.py"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string in = c.library, out = tmp.file(std::string(c.name) + " saved.dxf");
+    int status = 0;
+    if (c.generator) {
+      in = tmp.file(std::string(c.name) + ".dxf");
+      std::string msg = run(c.generator, "'" + in + "'", status);
+      ASSERT_EQ(status, 0) << msg;
+    } else if (!std::filesystem::exists(in)) {
+      GTEST_SKIP() << "LibreCAD's parts library is not installed";
+    }
+    AcDbDatabase loaded(false, true);
+    ASSERT_EQ(loaded.readDwgFile(in.c_str()), Acad::eOk);
+    ASSERT_EQ(loaded.saveAs(out.c_str()), Acad::eOk);
+    const std::string files = "'" + in + "' '" + out + "'";
+    std::string tables = run("compare_tables.py", files, status);
+    ASSERT_EQ(status, 0) << tables;
+    EXPECT_EQ(tables.rfind("compared ", 0), 0u) << tables;
+    // entities the save adds (the arrow blocks a style names) are no loss; nor are the zero
+    // points 15 and 16 that R12 gives every dimension and a linear one has no place for
+    std::istringstream entities(run("compare_entities.py", files, status));
+    ASSERT_EQ(status, 0);
+    for (std::string line; std::getline(entities, line);) {
+      bool added = line.size() > 8 && line.compare(line.size() - 8, 8, ") gained") == 0;
+      bool r12Zero = line.find("lost defpoint4=Vec3(0.0, 0.0, 0.0)") != std::string::npos ||
+                     line.find("lost defpoint5=Vec3(0.0, 0.0, 0.0)") != std::string::npos;
+      if (!added && !r12Zero && line.rfind("compared ", 0) != 0) ADD_FAILURE() << line;
+    }
+    std::string picture = run("../librecad/render_compare.py", files + " 0.002", status);
+    EXPECT_EQ(status, 0) << picture;
+  }
+}

@@ -152,6 +152,10 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
         id = ensureLayer(db, name);
         if (s.mode == Mode::File) s.note(102, o->handle().ascii(), "layer \"" + name + "\" created", true);
       }
+      if (id.isNull() && s.mode == Mode::File && row.table == Tbl::Style && !v.s.empty()) {
+        id = ensureTextStyle(db, name);  // its name stays what the texts read
+        if (!id.isNull()) s.note(103, o->handle().ascii(), "text style \"" + name + "\" made", true);
+      }
       if (id.isNull() && (s.mode == Mode::File || (row.flags & kDefault)) && row.def.type == VT::String) {
         id = symbolLookup(db, row.table, row.def.s);
         if (s.mode == Mode::File)

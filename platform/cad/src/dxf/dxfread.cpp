@@ -42,10 +42,16 @@ class Reader {
     mD.loading = true;
     bool sawEof = false;
     bool strayNoted = false;
+    bool sawSection = false;
     while (!mT.atEnd()) {
       if (mT.at("EOF")) {
         sawEof = true;
         break;
+      }
+      if (mT.cur().code == 999 && !sawSection) {  // the writer's comment: kept, other readers heed it
+        mD.fileComments.emplace_back(mT.cur().value);
+        mT.advance();
+        continue;
       }
       if (!mT.at("SECTION")) {  // tags between sections
         if (!strayNoted) note(110, "", at() + "group " + std::to_string(mT.cur().code) + " outside a section skipped", true);
@@ -54,6 +60,7 @@ class Reader {
         continue;
       }
       mT.advance();
+      sawSection = true;
       mSection.clear();
       if (!mT.atEnd() && mT.cur().code == 2) {
         mSection = std::string(mT.cur().value);
@@ -728,7 +735,7 @@ class Reader {
           for (int code : {341, 342, 343, 344}) {
             AcDbDimStyleTableRecord::Value v = st->valueByCode(code);
             if (!v.id.isNull() || v.text.empty()) continue;
-            v.id = ensureArrowBlock(mDb, v.text);
+            v.id = ensureArrowBlock(mDb, v.text, true);
             v.text.clear();
             st->setValueByCode(code, v);
           }
