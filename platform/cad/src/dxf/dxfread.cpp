@@ -113,11 +113,12 @@ class Reader {
     rec.push_back(mT.cur());
     for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
   }
-  // The text before the current record is read: its pages go back to the file.
+  // The text before the current record is read: its pages go back to the file, a megabyte at a
+  // time (each hand-back costs the system a flush of its address translations).
   void releaseRead() {
     if (!mSource || mT.atEnd()) return;
     size_t at = static_cast<size_t>(mT.cur().value.data() - mBegin);
-    if (at < mReleased + (size_t{64} << 10)) return;
+    if (at < mReleased + (size_t{1} << 20)) return;
     mSource->release(at);
     mReleased = at;
   }
