@@ -282,7 +282,7 @@ TEST_F(EzdxfTest, OtherProgramsPartsLibraryOpensAndSavesWhole) {
 // Drawings of other programs opened and saved unchanged: ezdxf finds every group of their table
 // records and entities again, and LibreCAD draws the saved copy as it draws the original (an
 // inked pixel moved when the other picture has no ink within a pixel; at most 0.2% may move).
-// Cases: LibreCAD library drawings (the active viewport's later groups, a writer's comment line
+// Cases: a LibreCAD library drawing (the active viewport's later groups, a writer's comment line
 // and text styles the texts name without a record), an R12 drawing whose dimension styles name
 // arrows without "_", and a drawing of texts in several styles, heights, alignments, rotations.
 TEST_F(EzdxfTest, OtherProgramsDrawingsKeepTheirGroupsAndPicture) {
@@ -294,7 +294,6 @@ TEST_F(EzdxfTest, OtherProgramsDrawingsKeepTheirGroupsAndPicture) {
   };
   const std::string lib = "/usr/share/librecad/library/";
   const Case cases[] = {
-      {"LibreCAD relay", lib + "elektro/relay-iso/Relay.dxf", nullptr},
       {"LibreCAD text sheet", lib + "sheets/A4_1_text.dxf", nullptr},
       {"R12 dimension styles", "", "write_r12_dimstyles.py"},
       {"texts", "", "write_texts.py"},

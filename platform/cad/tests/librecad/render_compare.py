@@ -16,17 +16,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RASTER = os.path.join(HERE, "..", "..", "editor", "tests", "boundary", "pdf_to_png.py")
 
 
-def picture(dxf, folder, name):
-    local = os.path.join(folder, name + ".dxf")
-    shutil.copyfile(dxf, local)
+def pictures(dxfs, folder):
+    """Both drawings drawn by one LibreCAD run, each rastered to a PNG beside its drawing."""
+    names = ["drawing%d" % k for k in range(len(dxfs))]
+    for dxf, name in zip(dxfs, names):
+        shutil.copyfile(dxf, os.path.join(folder, name + ".dxf"))
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    subprocess.run(["librecad", "dxf2pdf", "-a", name + ".dxf"], cwd=folder, env=env, timeout=300,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    pdf, png = os.path.join(folder, name + ".pdf"), os.path.join(dxf + ".png")
-    if not os.path.exists(pdf):
-        sys.exit("LibreCAD made no PDF of " + dxf)
-    subprocess.run([sys.executable, RASTER, pdf, png], check=True, stdout=subprocess.DEVNULL)
-    return np.array(Image.open(png).convert("L")) < 128
+    subprocess.run(["librecad", "dxf2pdf", "-a"] + [name + ".dxf" for name in names], cwd=folder, env=env,
+                   timeout=600, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    out = []
+    for dxf, name in zip(dxfs, names):
+        pdf, png = os.path.join(folder, name + ".pdf"), dxf + ".png"
+        if not os.path.exists(pdf):
+            sys.exit("LibreCAD made no PDF of " + dxf)
+        subprocess.run([sys.executable, RASTER, pdf, png], check=True, stdout=subprocess.DEVNULL)
+        out.append(np.array(Image.open(png).convert("L")) < 128)
+    return out
 
 
 def near(ink):
@@ -41,7 +46,7 @@ def near(ink):
 def main():
     original, saved, tolerance = sys.argv[1], sys.argv[2], float(sys.argv[3])
     with tempfile.TemporaryDirectory() as folder:
-        a, b = picture(original, folder, "original"), picture(saved, folder, "saved")
+        a, b = pictures([original, saved], folder)
     if a.shape != b.shape:
         print("pictures of %s and %s differ in size" % (a.shape, b.shape))
         return 1
