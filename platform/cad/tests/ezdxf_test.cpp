@@ -282,29 +282,17 @@ TEST_F(EzdxfTest, OtherProgramsPartsLibraryOpensAndSavesWhole) {
 // Drawings of other programs opened and saved unchanged: ezdxf finds every group of their table
 // records and entities again, and LibreCAD draws the saved copy as it draws the original (an
 // inked pixel moved when the other picture has no ink within a pixel; at most 0.2% may move).
-// Cases: a LibreCAD library drawing (the active viewport's later groups, a writer's comment line
-// and text styles the texts name without a record), an R12 drawing whose dimension styles name
-// arrows without "_", and a drawing of texts in several styles, heights, alignments, rotations.
-TEST_F(EzdxfTest, OtherProgramsDrawingsKeepTheirGroupsAndPicture) {
-  if (!std::filesystem::exists("/usr/bin/librecad")) GTEST_SKIP() << "LibreCAD is not installed";
-  struct Case {
-    const char* name;
-    std::string library;    // a drawing of LibreCAD's library, or
-    const char* generator;  // a script that writes the drawing
-  };
-  const std::string lib = "/usr/share/librecad/library/";
-  const Case cases[] = {
-      {"LibreCAD text sheet", lib + "sheets/A4_1_text.dxf", nullptr},
-      {"R12 dimension styles", "", "write_r12_dimstyles.py"},
-      {"texts", "", "write_texts.py"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string in = c.library, out = tmp.file(std::string(c.name) + " saved.dxf");
+// One test per drawing, as each runs LibreCAD and several ezdxf scripts.
+class OtherProgramsDrawingTest : public EzdxfTest {
+ protected:
+  // `library`: a drawing of LibreCAD's library; else `generator` writes the drawing.
+  void openSaveAndCompare(const std::string& library, const char* generator) {
+    if (!std::filesystem::exists("/usr/bin/librecad")) GTEST_SKIP() << "LibreCAD is not installed";
+    std::string in = library, out = tmp.file("saved.dxf");
     int status = 0;
-    if (c.generator) {
-      in = tmp.file(std::string(c.name) + ".dxf");
-      std::string msg = run(c.generator, "'" + in + "'", status);
+    if (generator) {
+      in = tmp.file("drawing.dxf");
+      std::string msg = run(generator, "'" + in + "'", status);
       ASSERT_EQ(status, 0) << msg;
     } else if (!std::filesystem::exists(in)) {
       GTEST_SKIP() << "LibreCAD's parts library is not installed";
@@ -329,4 +317,16 @@ TEST_F(EzdxfTest, OtherProgramsDrawingsKeepTheirGroupsAndPicture) {
     std::string picture = run("../librecad/render_compare.py", files + " 0.002", status);
     EXPECT_EQ(status, 0) << picture;
   }
+};
+
+// The active viewport's later groups, the writer's comment line and text styles its texts name
+// without a record.
+TEST_F(OtherProgramsDrawingTest, LibreCadLibrarySheet) {
+  openSaveAndCompare("/usr/share/librecad/library/sheets/A4_1_text.dxf", nullptr);
 }
+
+// Dimension styles that name the host's arrows without their "_" (ARCHTICK, CLOSEDBLANK).
+TEST_F(OtherProgramsDrawingTest, R12DimensionStyles) { openSaveAndCompare("", "write_r12_dimstyles.py"); }
+
+// TEXT and MTEXT in several styles, heights, alignments and rotations.
+TEST_F(OtherProgramsDrawingTest, Texts) { openSaveAndCompare("", "write_texts.py"); }
