@@ -1,14 +1,15 @@
-// Drawing files: open + save of generated drawings of 1, 5, 20 and 50 MB (see dxfgen.h) by the
-// host, each in a process of its own so that its peak memory is its own, and by ezdxf (readfile +
-// saveas, python3-ezdxf) on the same file when it is installed.
-// Counters: seconds (wall clock of open + save), cpu_s (its processor time, which a busy machine
-// does not stretch), peak_MB (the process's peak resident memory less
-// what it held before opening, after it had opened and saved a 64 kB drawing of the same mix: the
-// memory the drawing costs), peak_per_file (that over the file size), cold_peak_per_file (the same
-// in a process that opens the drawing first: with the program's code pages and start-up state,
-// about 1.2 MB), MB_per_s, and with ezdxf: ezdxf_s, speedup (ezdxf's time over ours) and
+// Drawing files: open + save of generated drawings of 1, 5, 20, 50 and 100 MB (see dxfgen.h) by
+// the host, each run in a process of its own so that its peak memory is its own, and by ezdxf
+// (readfile + saveas, python3-ezdxf) on the same file in the same process tree, when installed.
+// Each side's figure is the best of three runs (the machine may be shared).
+// Counters: seconds (best wall clock of open + save), cpu_s (its processor time), peak_MB (the
+// process's peak resident memory less what it held before opening, after it had opened and saved
+// a 64 kB drawing of the same mix: the memory the drawing costs), peak_per_file (that over the
+// file size; target <= 2), cold_peak_per_file (the same in a process that opens the drawing
+// first: with the program's code pages and start-up state, about 1.2 MB), MB_per_s, and with
+// ezdxf: ezdxf_s (its best of three), speedup (ezdxf's time over ours; target >= 20) and
 // cpu_speedup (the same of processor times).
-//   dxf_bench [--sizes=1,5,20,50] [benchmark options]
+//   dxf_bench [--sizes=1,5,20,50,100] [benchmark options]
 //   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -92,28 +93,32 @@ std::string warmUpDrawing() {
 
 bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
 
+constexpr int kRuns = 3;
+
 void BM_OpenSave(benchmark::State& state) {
   const int mb = static_cast<int>(state.range(0));
   const std::string in = drawingOf(mb), out = g_folder + "/saved.dxf";
   const double size = static_cast<double>(std::filesystem::file_size(in));
   const std::string warmUp = warmUpDrawing();
-  double peak = 0, seconds = 0, cpuSecs = 0;
+  double peak = 0, seconds = 1e30, cpuSecs = 0;
   for (auto _ : state) {
-    std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "' '" + warmUp + "'"));
-    double s = 0;
-    long peakKb = 0, baseKb = 0;
-    double cpu = 0;
-    if (!(r >> s >> peakKb >> baseKb >> cpu)) {
-      state.SkipWithError("open or save failed");
-      return;
+    for (int run_ = 0; run_ < kRuns; ++run_) {
+      std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "' '" + warmUp + "'"));
+      double s = 0;
+      long peakKb = 0, baseKb = 0;
+      double cpu = 0;
+      if (!(r >> s >> peakKb >> baseKb >> cpu)) {
+        state.SkipWithError("open or save failed");
+        return;
+      }
+      if (s < seconds) {
+        seconds = s;
+        cpuSecs = cpu;
+      }
+      peak = std::max(peak, static_cast<double>(peakKb - baseKb) * 1024.0);
     }
-    state.SetIterationTime(s);
-    seconds += s;
-    cpuSecs += cpu;
-    peak = std::max(peak, static_cast<double>(peakKb - baseKb) * 1024.0);
+    state.SetIterationTime(seconds);
   }
-  seconds /= static_cast<double>(state.iterations());
-  cpuSecs /= static_cast<double>(state.iterations());
   state.counters["file_MB"] = size / (1 << 20);
   state.counters["seconds"] = seconds;
   state.counters["cpu_s"] = cpuSecs;
@@ -127,12 +132,19 @@ void BM_OpenSave(benchmark::State& state) {
     if (r >> s >> peakKb >> baseKb) state.counters["cold_peak_per_file"] = static_cast<double>(peakKb - baseKb) * 1024.0 / size;
   }
   if (haveEzdxf()) {
-    std::istringstream r(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
-                             "t=time.perf_counter();c=time.process_time()\n"
-                             "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n"
-                             "print(time.perf_counter()-t,time.process_time()-c)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
-    double ez = 0, ezCpu = 0;
-    if (r >> ez >> ezCpu) {
+    double ez = 1e30, ezCpu = 0;
+    for (int run_ = 0; run_ < kRuns; ++run_) {
+      std::istringstream r(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
+                               "t=time.perf_counter();c=time.process_time()\n"
+                               "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n"
+                               "print(time.perf_counter()-t,time.process_time()-c)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
+      double e = 0, eCpu = 0;
+      if (r >> e >> eCpu && e < ez) {
+        ez = e;
+        ezCpu = eCpu;
+      }
+    }
+    if (ez < 1e30) {
       state.counters["ezdxf_s"] = ez;
       state.counters["speedup"] = ez / seconds;
       state.counters["cpu_speedup"] = ezCpu / cpuSecs;
@@ -146,7 +158,7 @@ int main(int argc, char** argv) {
   if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--measure")
     return measure(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
   g_self = std::filesystem::canonical("/proc/self/exe").string();
-  std::vector<int> sizes = {1, 5, 20, 50};
+  std::vector<int> sizes = {1, 5, 20, 50, 100};
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_OpenSave", BM_OpenSave)
         ->Arg(mb)
         ->UseManualTime()
-        ->Iterations(mb >= 20 ? 1 : 3)
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   int n = static_cast<int>(rest.size());
   benchmark::Initialize(&n, rest.data());

@@ -1,5 +1,6 @@
 // Drawing files of other writers kept whole: groups that used to be lost, changed or doubled on
 // open+save (each case a small file, checked on the text written back), and the handle seed.
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -156,6 +157,39 @@ TEST(DxfFidelityTest, GroupsOfOtherWritersSurviveOpenAndSave) {
          EXPECT_EQ(values(d[0], 50), std::vector<std::string>{"0.0"});
          EXPECT_TRUE(values(d[0], 42).empty());
        }},
+      {"VPORT keeps the groups of later releases",
+       file({section("TABLES", {{0, "TABLE"}, {2, "VPORT"}, {5, "8"}, {70, "1"}, {0, "VPORT"}, {5, "29"}, {2, "*ACTIVE"},
+                                {70, "0"}, {40, "20"}, {281, "0"}, {146, "0"}, {60, "7"}, {61, "5"}, {292, "1"},
+                                {282, "1"}, {141, "0.5"}, {63, "250"}, {421, "3358443"}, {0, "ENDTAB"}})}),
+       2,
+       [](const std::string& out) {
+         auto v = records(out, "VPORT");
+         ASSERT_EQ(v.size(), 1u);
+         for (const auto& [code, value] : std::vector<Tag>{{281, "0"}, {60, "7"}, {61, "5"}, {292, "1"}, {282, "1"},
+                                                           {141, "0.5"}, {63, "250"}, {421, "3358443"}})
+           EXPECT_EQ(values(v[0], code), std::vector<std::string>{value}) << code;
+       }},
+      {"the writer's comment stays first",
+       [] {
+         auto t = file({section("ENTITIES", {})});
+         t.insert(t.begin(), {999, "dxflib 2.0.4.8"});
+         return t;
+       }(),
+       2,
+       [](const std::string& out) { EXPECT_EQ(out.rfind("999\ndxflib 2.0.4.8\n", 0), 0u) << out.substr(0, 40); }},
+      {"a text style only the texts name stays theirs",
+       file({section("ENTITIES", {{0, "TEXT"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "2.5"},
+                                  {1, "abc"}, {7, "unicode2"}, {0, "MTEXT"}, {5, "A1"}, {8, "0"}, {10, "1"}, {20, "2"},
+                                  {30, "0"}, {40, "2.5"}, {1, "def"}, {7, "Normal#0.5"}})}),
+       2,
+       [](const std::string& out) {
+         EXPECT_EQ(values(records(out, "TEXT").at(0), 7), std::vector<std::string>{"unicode2"});
+         EXPECT_EQ(values(records(out, "MTEXT").at(0), 7), std::vector<std::string>{"Normal#0.5"});
+         std::vector<std::string> fonts;
+         for (const auto& r : records(out, "STYLE")) fonts.push_back(values(r, 2)[0] + ":" + values(r, 3)[0]);
+         EXPECT_NE(std::find(fonts.begin(), fonts.end(), "unicode2:unicode2"), fonts.end());
+         EXPECT_NE(std::find(fonts.begin(), fonts.end(), "Normal#0.5:Normal#0.5"), fonts.end());
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,26 +197,31 @@ TEST(DxfFidelityTest, GroupsOfOtherWritersSurviveOpenAndSave) {
   }
 }
 
-// R12 dimension styles name their arrow block in group 5 (their handle is 105).
+// R12 dimension styles name their arrow block in group 5 (their handle is 105). A name read is
+// kept as it was read; the host's arrows are known by it with or without their "_".
 TEST(DxfFidelityTest, R12DimensionStyleKeepsItsArrowBlock) {
-  std::string r12 = dxf(file({section("HEADER", {{9, "$ACADVER"}, {1, "AC1009"}}),
-                              section("TABLES", {{0, "TABLE"}, {2, "DIMSTYLE"}, {70, "1"}, {0, "DIMSTYLE"},
-                                                 {105, "1F"}, {2, "ARROWS"}, {70, "0"}, {5, "_DOT"}, {140, "2.5"},
-                                                 {0, "ENDTAB"}})}));
-  for (int round = 0; round < 2; ++round) {
-    AcDbDatabase db(false, true);
-    ASSERT_EQ(cad::readDxfText(&db, r12), Acad::eOk);
-    AcDbObjectId styleId = recordId<AcDbDimStyleTable>(&db, "ARROWS");
-    AcDbDimStyleTableRecord* style = nullptr;
-    ASSERT_EQ(acdbOpenObject(style, styleId, AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(style->handle().ascii(), std::string("1F"));
-    AcDbBlockTableRecord* arrow = nullptr;
-    ASSERT_EQ(acdbOpenObject(arrow, style->dimblk(), AcDb::kForRead), Acad::eOk) << "round " << round;
-    EXPECT_STREQ(arrow->name(), "_DOT");
-    arrow->close();
-    EXPECT_DOUBLE_EQ(style->dimtxt(), 2.5);
-    style->close();
-    ASSERT_EQ(cad::writeDxfText(&db, r12), Acad::eOk);
+  for (const char* name : {"_DOT", "ARCHTICK", "closedblank"}) {
+    SCOPED_TRACE(name);
+    std::string r12 = dxf(file({section("HEADER", {{9, "$ACADVER"}, {1, "AC1009"}}),
+                                section("TABLES", {{0, "TABLE"}, {2, "DIMSTYLE"}, {70, "1"}, {0, "DIMSTYLE"},
+                                                   {105, "1F"}, {2, "ARROWS"}, {70, "0"}, {5, name}, {140, "2.5"},
+                                                   {0, "ENDTAB"}})}));
+    for (int round = 0; round < 2; ++round) {
+      AcDbDatabase db(false, true);
+      ASSERT_EQ(cad::readDxfText(&db, r12), Acad::eOk);
+      AcDbObjectId styleId = recordId<AcDbDimStyleTable>(&db, "ARROWS");
+      AcDbDimStyleTableRecord* style = nullptr;
+      ASSERT_EQ(acdbOpenObject(style, styleId, AcDb::kForRead), Acad::eOk);
+      EXPECT_EQ(style->handle().ascii(), std::string("1F"));
+      AcDbBlockTableRecord* arrow = nullptr;
+      ASSERT_EQ(acdbOpenObject(arrow, style->dimblk(), AcDb::kForRead), Acad::eOk) << "round " << round;
+      EXPECT_STREQ(arrow->name(), name);
+      EXPECT_FALSE(arrow->entityIds().empty()) << "the arrow's geometry";
+      arrow->close();
+      EXPECT_DOUBLE_EQ(style->dimtxt(), 2.5);
+      style->close();
+      ASSERT_EQ(cad::writeDxfText(&db, r12), Acad::eOk);
+    }
   }
 }
 

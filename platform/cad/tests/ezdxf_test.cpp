@@ -278,3 +278,55 @@ TEST_F(EzdxfTest, OtherProgramsPartsLibraryOpensAndSavesWhole) {
   ASSERT_EQ(status, 0) << report;
   EXPECT_TRUE(report == "checked " + std::to_string(files.size()) + "\n") << report;
 }
+
+// Drawings of other programs opened and saved unchanged: ezdxf finds every group of their table
+// records and entities again, and LibreCAD draws the saved copy as it draws the original (an
+// inked pixel moved when the other picture has no ink within a pixel; at most 0.2% may move).
+// One test per drawing, as each runs LibreCAD and several ezdxf scripts.
+class OtherProgramsDrawingTest : public EzdxfTest {
+ protected:
+  // `library`: a drawing of LibreCAD's library; else `generator` writes the drawing.
+  void openSaveAndCompare(const std::string& library, const char* generator) {
+    if (!std::filesystem::exists("/usr/bin/librecad")) GTEST_SKIP() << "LibreCAD is not installed";
+    std::string in = library, out = tmp.file("saved.dxf");
+    int status = 0;
+    if (generator) {
+      in = tmp.file("drawing.dxf");
+      std::string msg = run(generator, "'" + in + "'", status);
+      ASSERT_EQ(status, 0) << msg;
+    } else if (!std::filesystem::exists(in)) {
+      GTEST_SKIP() << "LibreCAD's parts library is not installed";
+    }
+    AcDbDatabase loaded(false, true);
+    ASSERT_EQ(loaded.readDwgFile(in.c_str()), Acad::eOk);
+    ASSERT_EQ(loaded.saveAs(out.c_str()), Acad::eOk);
+    const std::string files = "'" + in + "' '" + out + "'";
+    std::string tables = run("compare_tables.py", files, status);
+    ASSERT_EQ(status, 0) << tables;
+    EXPECT_EQ(tables.rfind("compared ", 0), 0u) << tables;
+    // entities the save adds (the arrow blocks a style names) are no loss; nor are the zero
+    // points 15 and 16 that R12 gives every dimension and a linear one has no place for
+    std::istringstream entities(run("compare_entities.py", files, status));
+    ASSERT_EQ(status, 0);
+    for (std::string line; std::getline(entities, line);) {
+      bool added = line.size() > 8 && line.compare(line.size() - 8, 8, ") gained") == 0;
+      bool r12Zero = line.find("lost defpoint4=Vec3(0.0, 0.0, 0.0)") != std::string::npos ||
+                     line.find("lost defpoint5=Vec3(0.0, 0.0, 0.0)") != std::string::npos;
+      if (!added && !r12Zero && line.rfind("compared ", 0) != 0) ADD_FAILURE() << line;
+    }
+    std::string picture = run("../librecad/render_compare.py", files + " 0.002", status);
+    EXPECT_EQ(status, 0) << picture;
+  }
+};
+
+// The active viewport's later groups, the writer's comment line and text styles its texts name
+// without a record.
+TEST_F(OtherProgramsDrawingTest, LibreCadLibrarySheet) {
+  openSaveAndCompare("/usr/share/librecad/library/sheets/A4_1_text.dxf", nullptr);
+}
+
+// Dimension styles that name the host's arrows without their "_" (ARCHTICK, CLOSEDBLANK).
+TEST_F(OtherProgramsDrawingTest, R12DimensionStyles) { openSaveAndCompare("", "write_r12_dimstyles.py"); }
+
+// TEXT and MTEXT in several styles, heights, alignments and rotations.
+TEST_F(OtherProgramsDrawingTest, Texts) { openSaveAndCompare("", "write_texts.py"); }

@@ -5,7 +5,8 @@
 // had to fix is noted with numbered audit codes:
 //   101 missing table record created (layer "0", "CONTINUOUS", "STANDARD", model space ...)
 //   102 unknown layer of an entity: layer created
-//   103 unknown linetype / text style / dimension style: default used
+//   103 unknown linetype / dimension style: default used; unknown text style: made, its font
+//       named after it
 //   104 block reference to an unknown block: reference dropped
 //   105 duplicate handle: new handle given
 //   106 pointer to a missing object cleared

@@ -33,6 +33,8 @@ struct ObjectExtras {
   uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
   // References a drawing file spelled otherwise than their record's name (code, spelling).
   std::vector<std::pair<int16_t, std::string>> fileSpellings;
+  // Table records: groups a file held that no field of the record takes, written back after them.
+  ItemList keptGroups;
 };
 
 // Every object's state; kept small, as a drawing holds many objects: the rest is in its extras,
@@ -182,6 +184,7 @@ struct DatabaseImpl {
   AcDbObjectId nod, groupDict, modelSpace, paperSpace;
   std::map<std::string, HeaderValue> header;  // upper-case names
   std::vector<HeaderExtra> extraHeader;
+  std::vector<std::string> fileComments;  // 999 groups before the first section, written back first
   std::vector<ClassRecord> fileClasses;
   std::vector<AcDbDatabaseReactor*> reactors;
   std::unique_ptr<Journal> journal;
@@ -256,6 +259,7 @@ AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name)
 std::string repairedSymbolName(const std::string& name);
 // The layer of that name, made (colour 7, CONTINUOUS) when missing.
 AcDbObjectId ensureLayer(AcDbDatabase* db, const std::string& name);
+AcDbObjectId ensureTextStyle(AcDbDatabase* db, const std::string& name);
 AcDbBlockTableRecord* blockRecordOf(AcDbObjectId id);
 // The layout block (model or paper space) that an entity belongs to, else null id.
 AcDbObjectId layoutOf(AcDbEntity* ent);
@@ -281,7 +285,11 @@ std::string dxfTypeOf(const AcDbObject* obj);
 std::string symbolNameOf(AcDbObjectId id);  // "" when not a symbol-table record
 // An arrow block by name: a block of the drawing, or a built-in arrow ("_CLOSEDFILLED" ...) made
 // on first use. Null for a name that is neither.
-AcDbObjectId ensureArrowBlock(AcDbDatabase* db, const std::string& name);
+// The host's arrow a name stands for, with or without its leading "_" ("_DOT" for "dot"; empty
+// when none). The block of an arrow is made under the host's name, or under the name given
+// (`asNamed`: a drawing file's name is written back as it was read).
+std::string builtinArrow(const std::string& name);
+AcDbObjectId ensureArrowBlock(AcDbDatabase* db, const std::string& name, bool asNamed = false);
 AcDbObject* createByDxfName(const std::string& name, const ItemList* groups);
 
 }  // namespace cad

@@ -21,14 +21,6 @@ const char* const kArrowNames[] = {"_CLOSEDFILLED", "_CLOSEDBLANK", "_CLOSED", "
                                    "_SMALL", "_BOXBLANK", "_BOXFILLED", "_DATUMBLANK", "_DATUMFILLED", "_INTEGRAL",
                                    "_NONE"};
 
-std::string builtinArrow(const std::string& name) {
-  std::string u = upperName(name);
-  if (u.empty() || u[0] != '_') u = "_" + u;
-  for (const char* a : kArrowNames)
-    if (u == a) return u;
-  return {};
-}
-
 // Unit arrow geometry: tip at the origin, the arrow pointing along +X (its body on -X).
 void fillArrow(AcDbBlockTableRecord* btr, const std::string& name) {
   auto add = [&](AcDbEntity* e) {
@@ -81,18 +73,26 @@ void fillArrow(AcDbBlockTableRecord* btr, const std::string& name) {
 
 }  // namespace
 
-AcDbObjectId ensureArrowBlock(AcDbDatabase* db, const std::string& name) {
+std::string builtinArrow(const std::string& name) {
+  std::string u = upperName(name);
+  if (u.empty() || u[0] != '_') u = "_" + u;
+  for (const char* a : kArrowNames)
+    if (u == a) return u;
+  return {};
+}
+
+AcDbObjectId ensureArrowBlock(AcDbDatabase* db, const std::string& name, bool asNamed) {
   if (name.empty() || !db) return AcDbObjectId::kNull;
   AcDbObjectId id = findRecord(db, kBlockTbl, name);
   if (!id.isNull()) return id;
   std::string arrow = builtinArrow(name);
   if (arrow.empty()) return AcDbObjectId::kNull;
-  id = findRecord(db, kBlockTbl, arrow);
+  if (!asNamed) id = findRecord(db, kBlockTbl, arrow);
   if (!id.isNull()) return id;
   auto* table = tableOf(db, kBlockTbl);
   if (!table) return AcDbObjectId::kNull;
   auto* btr = new AcDbBlockTableRecord;
-  btr->setName(arrow.c_str());
+  btr->setName(asNamed ? name.c_str() : arrow.c_str());
   if (addRecordInternal(table, btr, id, AcDbHandle()) != Acad::eOk) {
     delete btr;
     return AcDbObjectId::kNull;

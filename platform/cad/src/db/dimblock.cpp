@@ -268,7 +268,7 @@ void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePo
   bool insideLine = arrowsIn || v.flag(172);    // DIMTOFL
   // DIMDLE: the line runs past the extension lines where its ends are strokes, not arrowheads
   auto stroke = [&](AcDbObjectId arrow) {
-    std::string n = symbolNameOf(arrow);
+    std::string n = builtinArrow(symbolNameOf(arrow));
     return tick || n == "_ARCHTICK" || n == "_OBLIQUE" || n == "_INTEGRAL" || n == "_NONE";
   };
   double ext1 = stroke(b.arrow1) ? b.dle : 0, ext2 = stroke(b.arrow2) ? b.dle : 0;

@@ -156,7 +156,7 @@ void AcDbDimStyleTableRecord::varsOut(const AcDbObject* o, cad::DxfStream& s) {
       case cad::DimType::I16: s.putInt(vars[i].code, static_cast<int64_t>(v.number)); break;
       case cad::DimType::DBL: s.putReal(vars[i].code, v.number); break;
       case cad::DimType::STR:
-        if (s.mode == cad::Mode::Binary || !v.text.empty()) s.putString(vars[i].code, v.text);
+        if (s.mode != cad::Mode::List || !v.text.empty()) s.putString(vars[i].code, v.text);
         break;
       case cad::DimType::BLK:
       case cad::DimType::STY:

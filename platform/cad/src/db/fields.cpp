@@ -16,14 +16,20 @@ namespace {
 
 constexpr double kRadToDeg = 180.0 / kPi;
 
-// The levels from the root table to `leaf`, made once per table.
+// The levels from the root table to `leaf`, made once per table (the last one asked for is
+// remembered per thread: objects come in runs of one class).
 const std::vector<const FieldTable*>& chainOf(const FieldTable* leaf) {
+  thread_local const FieldTable* lastLeaf = nullptr;
+  thread_local const std::vector<const FieldTable*>* lastChain = nullptr;
+  if (leaf == lastLeaf && lastChain) return *lastChain;
   static std::mutex lock;
   static std::unordered_map<const FieldTable*, std::vector<const FieldTable*>> chains;
   std::lock_guard<std::mutex> hold(lock);
   auto [it, made] = chains.try_emplace(leaf);
   if (made)
     for (const FieldTable* t = leaf; t; t = t->parent) it->second.insert(it->second.begin(), t);
+  lastLeaf = leaf;
+  lastChain = &it->second;
   return it->second;
 }
 
@@ -152,6 +158,10 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
         id = ensureLayer(db, name);
         if (s.mode == Mode::File) s.note(102, o->handle().ascii(), "layer \"" + name + "\" created", true);
       }
+      if (id.isNull() && s.mode == Mode::File && row.table == Tbl::Style && !v.s.empty()) {
+        id = ensureTextStyle(db, name);  // its name stays what the texts read
+        if (!id.isNull()) s.note(103, o->handle().ascii(), "text style \"" + name + "\" made", true);
+      }
       if (id.isNull() && (s.mode == Mode::File || (row.flags & kDefault)) && row.def.type == VT::String) {
         id = symbolLookup(db, row.table, row.def.s);
         if (s.mode == Mode::File)
@@ -175,10 +185,15 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
 
 // The rows of a chain in one list, made once per chain (keyed by its leaf and length).
 const std::vector<FlatRow>& flatOf(const std::vector<const FieldTable*>& chain) {
+  using Key = std::pair<const FieldTable*, size_t>;
+  const Key key{chain.empty() ? nullptr : chain.back(), chain.size()};
+  thread_local Key lastKey{nullptr, 0};
+  thread_local const std::vector<FlatRow>* lastFlat = nullptr;
+  if (key == lastKey && lastFlat) return *lastFlat;
   static std::mutex lock;
-  static std::map<std::pair<const FieldTable*, size_t>, std::vector<FlatRow>> flats;
+  static std::map<Key, std::vector<FlatRow>> flats;
   std::lock_guard<std::mutex> hold(lock);
-  auto [it, made] = flats.try_emplace({chain.empty() ? nullptr : chain.back(), chain.size()});
+  auto [it, made] = flats.try_emplace(key);
   if (made) {
     int section = -1;
     for (const FieldTable* t : chain)
@@ -187,13 +202,24 @@ const std::vector<FlatRow>& flatOf(const std::vector<const FieldTable*>& chain) 
         it->second.push_back({&r, section});
       }
   }
+  lastKey = key;
+  lastFlat = &it->second;
   return it->second;
 }
 
 void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfStream& s,
                void (*unknown)(AcDbObject*, DxfStream&)) {
   const std::vector<FlatRow>& flat = flatOf(chain);
-  std::vector<bool> touched(flat.size(), false);
+  // rows met before (custom rows read their first group otherwise); few chains pass 128 rows
+  uint64_t touchedBits[2] = {0, 0};
+  std::vector<bool> touchedMore(flat.size() > 128 ? flat.size() : 0, false);
+  auto touched = [&](int k) {
+    return k < 128 ? ((touchedBits[k >> 6] >> (k & 63)) & 1) != 0 : static_cast<bool>(touchedMore[k]);
+  };
+  auto touch = [&](int k) {
+    if (k < 128) touchedBits[k >> 6] |= uint64_t{1} << (k & 63);
+    else touchedMore[k] = true;
+  };
   uint64_t* fileGroups = s.mode == Mode::File ? &o->core().fileGroups : nullptr;
   if (fileGroups) *fileGroups = kReadFromFile;
   int current = -1;
@@ -237,8 +263,8 @@ void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfSt
     if (fileGroups && hit < 63) *fileGroups |= uint64_t{1} << hit;
     if (row.kind == FK::Custom) {
       size_t before = s.pos;
-      if (row.in) row.in(o, s, !touched[hit]);
-      touched[hit] = true;
+      if (row.in) row.in(o, s, !touched(hit));
+      touch(hit);
       if (s.pos == before) ++s.pos;
       continue;
     }

@@ -382,12 +382,31 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
 Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
   cad::DxfStream& s = filer->stream();
   if (const cad::FieldTable* t = fieldTable()) cad::writeFields(this, t, s);
+  if (s.mode == cad::Mode::File)
+    for (const cad::DxfItem& g : mCore->peek().keptGroups) s.items.push_back(g);
   return Acad::eOk;
 }
 
+namespace {
+
+// Table records keep the groups of a file that none of their fields takes (view settings of
+// later releases, plot styles), so that the file is written back whole.
+void keepRecordGroup(AcDbObject* obj, cad::DxfStream& s) {
+  const cad::DxfItem& it = s.cur();
+  if (s.mode != cad::Mode::File || it.code == 100 || it.code == 102) {
+    cad::baseUnknownGroup(obj, s);
+    return;
+  }
+  obj->core().extras().keptGroups.push_back(it);
+  ++s.pos;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* filer) {
   cad::DxfStream& s = filer->stream();
-  if (const cad::FieldTable* t = fieldTable()) cad::readFields(this, t, s, &cad::baseUnknownGroup);
+  if (const cad::FieldTable* t = fieldTable())
+    cad::readFields(this, t, s, AcDbSymbolTableRecord::cast(this) ? &keepRecordGroup : &cad::baseUnknownGroup);
   fieldsChanged();
   return s.status;
 }

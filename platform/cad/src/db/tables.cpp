@@ -228,6 +228,24 @@ AcDbObjectId ensureLayer(AcDbDatabase* db, const std::string& name) {
   return id;
 }
 
+// A text style named by a drawing's texts but missing from its table: its font is named after
+// it, as readers that lack the record take the name for the font.
+AcDbObjectId ensureTextStyle(AcDbDatabase* db, const std::string& name) {
+  AcDbObjectId id = findRecord(db, kStyleTbl, name);
+  if (!id.isNull() || name.empty()) return id;
+  AcDbSymbolTable* table = tableOf(db, kStyleTbl);
+  if (!table) return id;
+  auto* rec = new AcDbTextStyleTableRecord;
+  rec->setName(name.c_str());
+  rec->setFileName(name.c_str());
+  if (addRecordInternal(table, rec, id) != Acad::eOk) {
+    delete rec;
+    return AcDbObjectId::kNull;
+  }
+  closeObject(rec);
+  return id;
+}
+
 std::string symbolNameOf(AcDbObjectId id) {
   auto* rec = AcDbSymbolTableRecord::cast(objectOf(id));
   return rec ? std::string(rec->name()) : std::string();

@@ -43,10 +43,16 @@ class Reader {
     mD.loading = true;
     bool sawEof = false;
     bool strayNoted = false;
+    bool sawSection = false;
     while (!mT.atEnd()) {
       if (mT.at("EOF")) {
         sawEof = true;
         break;
+      }
+      if (mT.cur().code == 999 && !sawSection) {  // the writer's comment: kept, other readers heed it
+        mD.fileComments.emplace_back(mT.cur().value);
+        mT.advance();
+        continue;
       }
       if (!mT.at("SECTION")) {  // tags between sections
         if (!strayNoted) note(110, "", at() + "group " + std::to_string(mT.cur().code) + " outside a section skipped", true);
@@ -55,6 +61,7 @@ class Reader {
         continue;
       }
       mT.advance();
+      sawSection = true;
       mSection.clear();
       if (!mT.atEnd() && mT.cur().code == 2) {
         mSection = std::string(mT.cur().value);
@@ -107,11 +114,12 @@ class Reader {
     rec.push_back(mT.cur());
     for (mT.advance(); !mT.atEnd() && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
   }
-  // The text before the current record is read: its pages go back to the file.
+  // The text before the current record is read: its pages go back to the file, a megabyte at a
+  // time (each hand-back costs the system a flush of its address translations).
   void releaseRead() {
     if (!mSource || mT.atEnd()) return;
     size_t at = static_cast<size_t>(mT.cur().value.data() - mBegin);
-    if (at < mReleased + (size_t{64} << 10)) return;
+    if (at < mReleased + (size_t{1} << 20)) return;
     mSource->release(at);
     mReleased = at;
   }
@@ -736,7 +744,7 @@ class Reader {
           for (int code : {341, 342, 343, 344}) {
             AcDbDimStyleTableRecord::Value v = st->valueByCode(code);
             if (!v.id.isNull() || v.text.empty()) continue;
-            v.id = ensureArrowBlock(mDb, v.text);
+            v.id = ensureArrowBlock(mDb, v.text, true);
             v.text.clear();
             st->setValueByCode(code, v);
           }

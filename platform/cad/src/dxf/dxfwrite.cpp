@@ -32,6 +32,7 @@ class Writer {
 
   // The whole text (into text(), or through the writer's sink).
   void run() {
+    for (const auto& c : dbi(mDb).fileComments) mW.tag(999, c);
     header();
     classes();
     tables();

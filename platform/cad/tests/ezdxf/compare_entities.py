@@ -4,14 +4,22 @@
 # Usage: compare_entities.py ORIGINAL SAVED
 # Prints one line per difference, then "compared N entities".
 import math
+import re
 import sys
 
 import ezdxf
 
 
+def unescaped(s):
+    """A text with its \\U+XXXX escapes as the characters they stand for (either case of hex)."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), s)
+
+
 def same(a, b):
     if isinstance(a, tuple) and len(a) == 2 and isinstance(a[0], str):
         return isinstance(b, tuple) and len(b) == 2 and a[0] == b[0] and same(a[1], b[1])
+    if isinstance(a, str) and isinstance(b, str):
+        return unescaped(a) == unescaped(b)
     if isinstance(a, str) or isinstance(b, str):
         return a == b
     if isinstance(a, (int, float)) and isinstance(b, (int, float)):
