@@ -693,4 +693,61 @@ TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {
     EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12");
 }
 
+// How often the transcript shows a message box whose text holds `text`.
+int MessagesShown(const std::string& transcript, const std::string& text) {
+    int n = 0;
+    std::istringstream in(transcript);
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind("messagebox ", 0) == 0 && line.find(text) != std::string::npos;
+    return n;
+}
+
+// A calculation that fails is never handed back: the step into the last wizard step and Finish
+// keep the user with the calculation's one message; the protocol keeps what it stored.
+TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* message;
+    } rows[] = {
+        /* 1 */ {"a torque without its counter-torque",
+                 "click frmMain.cmdNav(3)\n"
+                 "select frmMain.ComboZID 0\n"
+                 "set frmMain.TextM(2) 5000\n"
+                 "key frmMain.TextM(2) {TAB}\n"
+                 "click frmMain.cmdNav(3)\n"
+                 "expect frmMain.Visible True\n"
+                 "expect frmWizard.Visible False\n"
+                 "expect frmMain.FrameCalc.Visible True\n"
+                 "keys {ESC}\n",
+                 "torques of the loads"},
+        /* 2 */ {"both supports at one place",
+                 "click frmMain.cmdNav(3)\n"
+                 "select frmMain.ComboPID 1\n"
+                 "select frmMain.ComboSIDP 0\n"
+                 "set frmMain.TextPx 10\n"
+                 "key frmMain.TextPx {TAB}\n"
+                 "click frmMain.cmdNav(3)\n"
+                 "expect frmWizard.Visible False\n"
+                 "keys {ESC}\n",
+                 "The supports cannot hold the shaft"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        StoreShaft("FAILED", 2);
+        std::string stored = "FAILED";
+        Protocol::OpenProtocol(stored);
+        const std::string before = DataSection(Protocol::GetWholeProtocol(stored));
+        Protocol::CloseProtocol(stored);
+        int status = Run("FAILED", std::string(kIntoMainWindow) + row.script);
+        const std::string output = root.read("tmp/output.txt"), transcript = root.read("tmp/transcript.txt");
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("DDErrCode=1"), std::string::npos) << output;
+        EXPECT_EQ(MessagesShown(transcript, row.message), 1) << transcript;
+        Protocol::OpenProtocol(stored);
+        EXPECT_EQ(DataSection(Protocol::GetWholeProtocol(stored)), before);
+        Protocol::CloseProtocol(stored);
+    }
+}
+
 }  // namespace
