@@ -25,6 +25,7 @@
 #include "shaft_shell_fixture.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -735,6 +736,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         StoreShaft("FAILED", 2);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
         std::string stored = "FAILED";
         Protocol::OpenProtocol(stored);
         const std::string before = DataSection(Protocol::GetWholeProtocol(stored));
@@ -747,6 +749,42 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
         Protocol::OpenProtocol(stored);
         EXPECT_EQ(DataSection(Protocol::GetWholeProtocol(stored)), before);
         Protocol::CloseProtocol(stored);
+    }
+}
+
+// With a protocol store that cannot be written, an edit is never lost silently: Save writes no
+// calculation file, Finish hands nothing back, each says why, and the run fails; the stored
+// protocol stays as it was and calchost does not report the earlier run's code as this one's.
+TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
+    const std::string saved = root.native("tmp/saved.cal");
+    const struct {
+        const char* what;
+        std::string script;
+        bool handBack;  // else the user cancels after the failed save
+    } roads[] = {
+        /* 1 */ {"Save", "file " + saved + "\nclick frmMain.MNU_Save\nkeys {ESC}\n", false},
+        /* 2 */ {"Finish", kFinishFromShape, true},
+    };
+    const std::string folder = root.native("protocols");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        StoreShaft("LOCKED", 2);
+        Protocol::PutDDErrCode("LOCKED", 1);  // an earlier run's hand-back
+        const std::string before = root.read("protocols/LOCKED.txt");
+        std::filesystem::remove(saved);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        const int status = testsupport::withFaultyFolder(folder, testsupport::DiskFault::ReadOnly, [&] {
+            return Run("LOCKED", std::string(kIntoMainWindow) + "set frmMain.Combo2 77\nkey frmMain.Combo2 {TAB}\n" +
+                                     road.script);
+        }, root.native("tmp/after"));
+        if (status < 0) GTEST_SKIP() << "no private mount on this system";
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(status, road.handBack ? 3 : 0) << output;
+        EXPECT_EQ(MessagesShown(root.read("tmp/transcript.txt"), "cannot be saved in the protocol LOCKED"), 1)
+            << root.read("tmp/transcript.txt");
+        EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(saved));
+        EXPECT_EQ(root.read("protocols/LOCKED.txt"), before);
     }
 }
 
