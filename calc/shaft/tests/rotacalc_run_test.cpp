@@ -788,4 +788,47 @@ TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     }
 }
 
+// A protocol of another program (a beam calculation) handed to the shaft program is converted
+// only when the user agrees; No ends the run handing nothing back, and a quiet run refuses it.
+// The first answer takes the warning about the missing database settings.
+TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
+    const struct {
+        const char* what;
+        const char* script;  // empty: a quiet run with 1010 and 1003
+        int status;
+        const char* object;  // after the run
+    } rows[] = {
+        /* 1 */ {"No", "answer OK\nanswer No\n", 0, "BEAM"},
+        /* 2 */ {"quiet", "", 3, "BEAM"},
+        /* 3 */ {"Yes", "answer OK\nanswer Yes\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\n"
+                        "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n", 0, "ROTACALC"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string beam = "FOREIGN";
+        Protocol::EraseProtocol(beam);
+        Protocol::OpenProtocol(beam);
+        Protocol::PutKeyWord(beam, "Object", "Object", "BEAM");
+        Protocol::PutDataParam(beam, "Ready", "0", "ND");
+        Protocol::PutDataParam(beam, "L", "3000", "mm");
+        Protocol::CloseProtocol(beam);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        const int status = Run("FOREIGN", row.script, *row.script ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{"1010", "1003"});
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(status, row.status) << output;
+        EXPECT_EQ(Keyword("FOREIGN", "Object", "Object"), row.object) << output;
+        if (std::string(row.object) == "BEAM") {
+            EXPECT_NE(output.find("rotacalc: FOREIGN: the protocol holds another kind of calculation (BEAM)"),
+                      std::string::npos) << output;
+            EXPECT_EQ(Param("FOREIGN", "L"), "3000");
+            EXPECT_EQ(Param("FOREIGN", "#xavCount"), "");
+            EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
+        }
+        if (*row.script) {
+            EXPECT_EQ(MessagesShown(root.read("tmp/transcript.txt"), "another kind of calculation"), 1);
+        }
+    }
+}
+
 }  // namespace
