@@ -114,9 +114,11 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first. One
   // that cannot be cleared is never reported as this run's.
   auto store = xavcomm::ProtocolStore::atRoot();
-  const bool uncleared = !store.update(*name, [](xavcomm::Protocol& p) {
-    return p.remove(xavcomm::kMainSection, xavcomm::kDDErrCodeKey);
-  }) && store.lastError() != 0;
+  const auto earlier = store.read(*name);
+  const bool uncleared = earlier && earlier->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) &&
+                         !store.update(*name, [](xavcomm::Protocol& p) {
+                           return p.remove(xavcomm::kMainSection, xavcomm::kDDErrCodeKey);
+                         });
   if (uncleared) err << "calchost: cannot clear the DDErrCode of an earlier run: " << whyUnwritten(store, *name) << "\n";
 
   // One socket per run, so that several hosts can run on one root.
