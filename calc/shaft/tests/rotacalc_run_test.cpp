@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "forms/picture.h"
 #include "shaft/calculation.h"
@@ -828,6 +830,109 @@ TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
         if (*row.script) {
             EXPECT_EQ(MessagesShown(root.read("tmp/transcript.txt"), "another kind of calculation"), 1);
         }
+    }
+}
+
+// One control of a window dump: its name (with index), kind, place in its container, caption.
+struct Dumped {
+    std::string name, kind, text;
+    double left = 0, top = 0, width = 0, height = 0;
+    bool hidden = false;
+    int depth = 0;
+    std::string container;
+};
+
+std::vector<Dumped> ReadDump(const std::string& dump) {
+    std::vector<Dumped> controls;
+    std::vector<std::string> containers;
+    std::istringstream in(dump);
+    std::string line;
+    std::getline(in, line);  // the form
+    while (std::getline(in, line)) {
+        Dumped c;
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        c.depth = static_cast<int>(start / 2);
+        std::istringstream fields(line.substr(start));
+        std::string place, size;
+        fields >> c.name >> c.kind >> place >> size;
+        if (std::sscanf(place.c_str(), "%lf,%lf", &c.left, &c.top) != 2 ||
+            std::sscanf(size.c_str(), "%lfx%lf", &c.width, &c.height) != 2)
+            continue;
+        c.hidden = line.find(" hidden") != std::string::npos;
+        const size_t quote = line.find('"');
+        if (quote != std::string::npos) c.text = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+        containers.resize(static_cast<size_t>(c.depth));
+        c.container = c.depth > 1 ? containers[static_cast<size_t>(c.depth) - 1] : "";
+        containers.push_back(c.name);
+        controls.push_back(c);
+    }
+    return controls;
+}
+
+// The layout rules of the calculation page's frames: every control inside its frame, none over
+// another, each box with a label on its row to its left (or just above it), each measured value
+// with its unit label to its right.
+::testing::AssertionResult CalcPageLaidOut(const std::string& dump) {
+    const std::vector<Dumped> all = ReadDump(dump);
+    auto find = [&](const std::string& name) -> const Dumped* {
+        for (const Dumped& c : all)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    const char* const frames[] = {"FrameGlob", "FramePodpor", "FrameZat", "FrameXP", "FrameXZ"};
+    const std::set<std::string> withUnit = {"TextE",    "TextG",    "TextRo",   "TextPx",   "TextZx",   "TextD",
+                                            "TextB",    "TextPp",   "TextF(1)", "TextM(1)", "TextQ(1)", "TextF(2)",
+                                            "TextM(2)"};
+    for (const char* name : frames) {
+        const Dumped* frame = find(name);
+        if (!frame) return ::testing::AssertionFailure() << "no " << name;
+        std::vector<const Dumped*> inside;
+        for (const Dumped& c : all)
+            if (c.container == name && !c.hidden) inside.push_back(&c);
+        if (inside.size() < 3) return ::testing::AssertionFailure() << name << " holds " << inside.size() << " controls";
+        for (const Dumped* c : inside) {
+            if (c->left < 0 || c->top < 0 || c->left + c->width > frame->width || c->top + c->height > frame->height)
+                return ::testing::AssertionFailure() << c->name << " outside " << name;
+            for (const Dumped* o : inside)
+                if (o != c && c->left < o->left + o->width && o->left < c->left + c->width && c->top < o->top + o->height &&
+                    o->top < c->top + c->height)
+                    return ::testing::AssertionFailure() << c->name << " over " << o->name << " in " << name;
+            if (c->kind == "Label" && c->text.empty()) return ::testing::AssertionFailure() << c->name << " without caption";
+            if (c->kind != "TextBox" && c->kind != "ComboBox") continue;
+            bool label = false, unit = false;
+            const double row = c->top + c->height / 2;
+            for (const Dumped* o : inside) {
+                if (o->kind != "Label" || o->text.empty()) continue;
+                const bool onRow = o->top <= row && row <= o->top + o->height;
+                label = label || (onRow && o->left + o->width <= c->left) ||
+                        (o->left == c->left && o->top + o->height <= c->top && o->top + o->height > c->top - 60);
+                unit = unit || (onRow && o->left >= c->left + c->width);
+            }
+            if (!label && c->name.rfind("TextF(1)", 0) != 0 && c->name.rfind("TextM(1)", 0) != 0 &&
+                c->name.rfind("TextQ(1)", 0) != 0)
+                return ::testing::AssertionFailure() << c->name << " without its label in " << name;
+            if (withUnit.count(c->name) && !unit) return ::testing::AssertionFailure() << c->name << " without its unit";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The calculation page at 800 x 600 and 1600 x 1200 pixels: every control of the constants,
+// supports and loads frames placed and labelled.
+TEST_F(RotacalcRunTest, TheCalculationPageIsLaidOutAndLabelled) {
+    StoreShaft("LAYOUT", 2);
+    int status = Run("LAYOUT", std::string(kIntoMainWindow) + "click frmMain.cmdNav(3)\n"
+                               "resize frmMain 12000 9000\n"
+                               "dump frmMain " + root.native("tmp/calc-800.txt") + "\n"
+                               "resize frmMain 24000 18000\n"
+                               "dump frmMain " + root.native("tmp/calc-1600.txt") + "\n"
+                               "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    for (const char* size : {"800", "1600"}) {
+        SCOPED_TRACE(size);
+        const std::string dump = root.read(std::string("tmp/calc-") + size + ".txt");
+        EXPECT_TRUE(CalcPageLaidOut(dump)) << dump;
     }
 }
 
