@@ -44,7 +44,8 @@ EOS
 echo "\$ TORQVANE_UI_SCRIPT=walk.script calchost run rotacalc WIZSHAFT   (Designer: Next, resize, Next, Finish)"
 sed 's/^/    /' "$tmp/walk.script"
 TORQVANE_UI_SCRIPT="$tmp/walk.script" calchost run rotacalc WIZSHAFT | grep -E '^(exit code|DDErrCode:)' || true
-calchost protocol dump WIZSHAFT | grep -E '^(l_1=[0-9]|CalcSmartPart=|WizardMode=)'
+calchost protocol dump WIZSHAFT | grep -E '^((l_1|ChkRo|ChkBeta|mass)=[0-9]|CalcSmartPart=|WizardMode=)'
+echo "(a new calculation counts the shaft's own weight and shear deflection: ChkRo, ChkBeta and the mass in kg)"
 echo "(asked for 9000 x 7000 twips, the window holds its minimum; the layout at both sizes:)"
 for size in small large; do
   grep -E '^(frmMain|  (PictureShaft|fraDir|fraNav|fraHeader) |    (TabStrip3|cmdNav\(4\)) )' "$tmp/main-$size.txt" | sed 's/^/    /'

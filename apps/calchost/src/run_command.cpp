@@ -110,10 +110,15 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
   if (!name) return err << "calchost: not a protocol name: \"" << options.protocol << "\"\n", 2;
 
-  // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first.
-  xavcomm::ProtocolStore::atRoot().update(*name, [](xavcomm::Protocol& p) {
-    return p.remove(xavcomm::kMainSection, xavcomm::kDDErrCodeKey);
-  });
+  // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first. One
+  // that cannot be cleared is never reported as this run's.
+  auto store = xavcomm::ProtocolStore::atRoot();
+  const auto earlier = store.read(*name);
+  const bool uncleared = earlier && earlier->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) &&
+                         !store.update(*name, [](xavcomm::Protocol& p) {
+                           return p.remove(xavcomm::kMainSection, xavcomm::kDDErrCodeKey);
+                         });
+  if (uncleared) err << "calchost: cannot clear the DDErrCode of an earlier run: " << whyUnwritten(store, *name) << "\n";
 
   // One socket per run, so that several hosts can run on one root.
   const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
@@ -164,7 +169,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   }
   auto protocol = xavcomm::ProtocolStore::atRoot().read(*name);
   const std::string* code = protocol ? protocol->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) : nullptr;
-  out << "DDErrCode: " << (code ? *code : std::string("(none)")) << "\n";
+  if (uncleared)
+    out << "DDErrCode: (unknown: the code of an earlier run could not be cleared)\n";
+  else
+    out << "DDErrCode: " << (code ? *code : std::string("(none)")) << "\n";
   out << "--- protocol " << *name << " ---\n";
   out << (protocol ? protocol->toText() : "(" + whyUnread(xavcomm::ProtocolStore::atRoot(), *name) + ")\n");
   return timedOut ? 2 : failed ? 3 : 0;

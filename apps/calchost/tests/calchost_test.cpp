@@ -257,3 +257,29 @@ TEST_F(CalchostTest, HelpNamesTheProgramsTheSendCodesAndTheExitStatus) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "calchost: cannot read the answer file \"" + missing + "\"\n");
 }
+
+TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_EQ(tool({"new", "OLD1"}), 0);
+  ASSERT_EQ(tool({"set", "OLD1", "Main", "DDErrCode", "1"}), 0);   // an earlier run's hand-back
+  const std::string folder = root.native("protocols");
+  for (const auto& f : testsupport::kDiskFaults) {
+    SCOPED_TRACE(f.reason);
+    const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+      Output run = runProgram({calchost, "--root", root.path(), "run", probe, "OLD1", "--send", "1005", "--send", "1003",
+                               "--timeout", "60"});
+      root.write("tmp/said.txt", run.out);
+      return 0;
+    }, root.native("tmp/after"));
+    if (status < 0) GTEST_SKIP() << "no private mount on this system";
+    const std::string said = root.read("tmp/said.txt");
+    EXPECT_NE(said.find("calchost: cannot clear the DDErrCode of an earlier run: cannot write protocol OLD1: " + folder +
+                        "/OLD1.txt: " + f.reason),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("DDErrCode: (unknown: the code of an earlier run could not be cleared)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("DDErrCode: 1"), std::string::npos) << said;
+  }
+}

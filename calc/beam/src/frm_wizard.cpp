@@ -387,7 +387,18 @@ void frmWizard::RestoreMainSectionGrid() { Step([this] { main_.RestoreSectionGri
 
 void frmWizard::SaveValuesToMainForm() {
     Step([this] { model_.Section = section_; });
-    Step([this] { model_.Element(model_.CurrentElement) = element_; });
+    Step([this] {
+        BeamElement& shown = model_.Element(model_.CurrentElement);
+        // Supports and loads at the element's end stay at its end when its length changes.
+        if (element_.L != shown.L) {
+            auto follow = [&](int16_t element, double& position) {
+                if (element == model_.CurrentElement && position == shown.L) position = element_.L;
+            };
+            for (BeamSupport& s : model_.Supports) follow(s.PShaftID, s.PXrel);
+            for (BeamLoad& z : model_.Loads) follow(z.ZShaftID, z.ZXrel);
+        }
+        shown = element_;
+    });
     Step([this] {
         if (optSectionType(0).Value())
             main_.ApplySectionType(0);

@@ -23,6 +23,8 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
     root.write("tmp/wizard.ui",
                "expect frmWizard.Caption Beam Calculation : 1 - 1/4\n"
                "click frmWizard.cmdNav(3)\n"
+               "set frmWizard.CmbL 3000\n"
+               "key frmWizard.CmbL {TAB}\n"
                "click frmWizard.optSectionType(0)\n"
                "click frmWizard.cmdNav(3)\n"
                "tab frmWizard.TabStrip2 3\n"
@@ -57,6 +59,9 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
     EXPECT_EQ(Get(p, "Beta_1"), "1.177");
     EXPECT_EQ(Get(p, "P_Curr"), "3");
     EXPECT_EQ(Get(p, "P3_B"), "60");
+    // The length typed: the right support follows the beam's end.
+    EXPECT_EQ(Get(p, "L_1"), "3000");
+    EXPECT_EQ(Get(p, "PXrel_1"), "3000");
     std::string view;
     Protocol::GetViewKey(p, view);
     EXPECT_EQ(view, "MODEL_3");

@@ -251,12 +251,26 @@ TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {
     EXPECT_EQ(form.txtMat.Text(), "S355");
     EXPECT_EQ(form.TextNdx.Text(), "400");
     EXPECT_EQ(model.MatID, "ABC");
-    // One without supports gets the default inputs.
+    // One without supports waits for the calculation page (no ndx shown); the default inputs
+    // then sit on the shaft as designed by that time, with its weight and shear deflection.
     model = MakeShaft({{40, 100}, {40, 100}});
     page->ShowLoaded();
-    EXPECT_EQ(model.SupportCount(), 2);
+    EXPECT_EQ(model.SupportCount(), 0);
+    EXPECT_EQ(form.TextNdx.Text(), "");
+    model = MakeShaft({{40, 100}, {40, 100}, {50, 300}});
+    page->InitCalc();
+    ASSERT_EQ(model.SupportCount(), 2);
     EXPECT_EQ(model.LoadCount(), 1);
     EXPECT_EQ(form.ComboPID.ListCount(), 2);
+    EXPECT_EQ(model.Supports[1].PShaftID, 3);
+    EXPECT_EQ(model.Supports[1].PXrel, 150);
+    EXPECT_EQ(model.Loads[0].ZShaftID, 3);
+    EXPECT_EQ(form.TextNdx.Text(), "500");
+    EXPECT_EQ(form.CheckRo.Value(), 1);
+    EXPECT_EQ(form.CheckBeta.Value(), 1);
+    EXPECT_EQ(form.TextBeta.Text(), "1.188");
+    EXPECT_DOUBLE_EQ(model.ro, 7850e-9);
+    EXPECT_DOUBLE_EQ(model.Beta, 1.188);
 }
 
 TEST_F(CalcInputsTest, DatabaseMaterialWithoutOwnWeight) {

@@ -69,6 +69,27 @@ TEST(PictureMouse, ElementDropTable) {
     }
 }
 
+// A bore of 15 mm through the first 100 mm: an element dropped there must be wider than the bore.
+TEST(PictureMouse, ADroppedElementObeysTheBoreRule) {
+    struct Row {
+        int pressed, boundary;
+        std::vector<int> order;
+        bool moved;
+    } rows[] = {
+        /* 1 */ {3, 1, {20, 30, 10}, false},    // the 10 mm element around the bore
+        /* 2 */ {2, 1, {30, 20, 10}, true},
+        /* 3 */ {1, 1003, {30, 10, 20}, true},
+    };
+    for (const Row& r : rows) {
+        ShaftModel m = MakeShaft({{20, 100}, {30, 100}, {10, 100}});
+        m.InnerCount = 2;
+        m.Inner(1).at(kDiameter) = 15, m.Inner(1).at(kLength) = 100;
+        m.Inner(2).at(kDiameter) = 0, m.Inner(2).at(kLength) = 200, m.Inner(2).mark = 1;
+        EXPECT_EQ(Module1::DropElement(m, r.pressed, r.boundary), r.moved) << r.pressed << " on " << r.boundary;
+        EXPECT_EQ(Order(m), r.order) << r.pressed << " on " << r.boundary;
+    }
+}
+
 TEST(PictureMouse, ClickOnTheSolidMiddlePicksABore) {
     ShaftModel m = MakeShaft({{30, 100}});
     auto bores = [&](std::vector<std::pair<double, int>> rows) {  // length, mark

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "forms/picture.h"
 #include "shaft/calculation.h"
@@ -25,6 +27,7 @@
 #include "shaft_shell_fixture.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -691,6 +694,246 @@ TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("DINRUN", "#xavType_4"), "11");
     EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12");
+}
+
+// How often the transcript shows a message box whose text holds `text`.
+int MessagesShown(const std::string& transcript, const std::string& text) {
+    int n = 0;
+    std::istringstream in(transcript);
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind("messagebox ", 0) == 0 && line.find(text) != std::string::npos;
+    return n;
+}
+
+// A calculation that fails is never handed back: the step into the last wizard step and Finish
+// keep the user with the calculation's one message; the protocol keeps what it stored.
+TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* message;
+    } rows[] = {
+        /* 1 */ {"a torque without its counter-torque",
+                 "click frmMain.cmdNav(3)\n"
+                 "select frmMain.ComboZID 0\n"
+                 "set frmMain.TextM(2) 5000\n"
+                 "key frmMain.TextM(2) {TAB}\n"
+                 "click frmMain.cmdNav(3)\n"
+                 "expect frmMain.Visible True\n"
+                 "expect frmWizard.Visible False\n"
+                 "expect frmMain.FrameCalc.Visible True\n"
+                 "keys {ESC}\n",
+                 "torques of the loads"},
+        /* 2 */ {"both supports at one place",
+                 "click frmMain.cmdNav(3)\n"
+                 "select frmMain.ComboPID 1\n"
+                 "select frmMain.ComboSIDP 0\n"
+                 "set frmMain.TextPx 10\n"
+                 "key frmMain.TextPx {TAB}\n"
+                 "click frmMain.cmdNav(3)\n"
+                 "expect frmWizard.Visible False\n"
+                 "keys {ESC}\n",
+                 "The supports cannot hold the shaft"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        StoreShaft("FAILED", 2);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        std::string stored = "FAILED";
+        Protocol::OpenProtocol(stored);
+        const std::string before = DataSection(Protocol::GetWholeProtocol(stored));
+        Protocol::CloseProtocol(stored);
+        int status = Run("FAILED", std::string(kIntoMainWindow) + row.script);
+        const std::string output = root.read("tmp/output.txt"), transcript = root.read("tmp/transcript.txt");
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("DDErrCode=1"), std::string::npos) << output;
+        EXPECT_EQ(MessagesShown(transcript, row.message), 1) << transcript;
+        Protocol::OpenProtocol(stored);
+        EXPECT_EQ(DataSection(Protocol::GetWholeProtocol(stored)), before);
+        Protocol::CloseProtocol(stored);
+    }
+}
+
+// With a protocol store that cannot be written, an edit is never lost silently: Save writes no
+// calculation file, Finish hands nothing back, each says why, and the run fails; the stored
+// protocol stays as it was and calchost does not report the earlier run's code as this one's.
+TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
+    const std::string saved = root.native("tmp/saved.cal");
+    const struct {
+        const char* what;
+        std::string script;
+        bool handBack;  // else the user cancels after the failed save
+    } roads[] = {
+        /* 1 */ {"Save", "file " + saved + "\nclick frmMain.MNU_Save\nkeys {ESC}\n", false},
+        /* 2 */ {"Finish", kFinishFromShape, true},
+    };
+    const std::string folder = root.native("protocols");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        StoreShaft("LOCKED", 2);
+        Protocol::PutDDErrCode("LOCKED", 1);  // an earlier run's hand-back
+        const std::string before = root.read("protocols/LOCKED.txt");
+        std::filesystem::remove(saved);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        const int status = testsupport::withFaultyFolder(folder, testsupport::DiskFault::ReadOnly, [&] {
+            return Run("LOCKED", std::string(kIntoMainWindow) + "set frmMain.Combo2 77\nkey frmMain.Combo2 {TAB}\n" +
+                                     road.script);
+        }, root.native("tmp/after"));
+        if (status < 0) GTEST_SKIP() << "no private mount on this system";
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(status, road.handBack ? 3 : 0) << output;
+        EXPECT_EQ(MessagesShown(root.read("tmp/transcript.txt"), "cannot be saved in the protocol LOCKED"), 1)
+            << root.read("tmp/transcript.txt");
+        EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(saved));
+        EXPECT_EQ(root.read("protocols/LOCKED.txt"), before);
+    }
+}
+
+// A protocol of another program (a beam calculation) handed to the shaft program is converted
+// only when the user agrees; No ends the run handing nothing back, and a quiet run refuses it.
+// The first answer takes the warning about the missing database settings.
+TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
+    const struct {
+        const char* what;
+        const char* script;  // empty: a quiet run with 1010 and 1003
+        int status;
+        const char* object;  // after the run
+    } rows[] = {
+        /* 1 */ {"No", "answer OK\nanswer No\n", 0, "BEAM"},
+        /* 2 */ {"quiet", "", 3, "BEAM"},
+        /* 3 */ {"Yes", "answer OK\nanswer Yes\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\n"
+                        "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n", 0, "ROTACALC"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string beam = "FOREIGN";
+        Protocol::EraseProtocol(beam);
+        Protocol::OpenProtocol(beam);
+        Protocol::PutKeyWord(beam, "Object", "Object", "BEAM");
+        Protocol::PutDataParam(beam, "Ready", "0", "ND");
+        Protocol::PutDataParam(beam, "L", "3000", "mm");
+        Protocol::CloseProtocol(beam);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        const int status = Run("FOREIGN", row.script, *row.script ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{"1010", "1003"});
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(status, row.status) << output;
+        EXPECT_EQ(Keyword("FOREIGN", "Object", "Object"), row.object) << output;
+        if (std::string(row.object) == "BEAM") {
+            EXPECT_NE(output.find("rotacalc: FOREIGN: the protocol holds another kind of calculation (BEAM)"),
+                      std::string::npos) << output;
+            EXPECT_EQ(Param("FOREIGN", "L"), "3000");
+            EXPECT_EQ(Param("FOREIGN", "#xavCount"), "");
+            EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
+        }
+        if (*row.script) {
+            EXPECT_EQ(MessagesShown(root.read("tmp/transcript.txt"), "another kind of calculation"), 1);
+        }
+    }
+}
+
+// One control of a window dump: its name (with index), kind, place in its container, caption.
+struct Dumped {
+    std::string name, kind, text;
+    double left = 0, top = 0, width = 0, height = 0;
+    bool hidden = false;
+    int depth = 0;
+    std::string container;
+};
+
+std::vector<Dumped> ReadDump(const std::string& dump) {
+    std::vector<Dumped> controls;
+    std::vector<std::string> containers;
+    std::istringstream in(dump);
+    std::string line;
+    std::getline(in, line);  // the form
+    while (std::getline(in, line)) {
+        Dumped c;
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        c.depth = static_cast<int>(start / 2);
+        std::istringstream fields(line.substr(start));
+        std::string place, size;
+        fields >> c.name >> c.kind >> place >> size;
+        if (std::sscanf(place.c_str(), "%lf,%lf", &c.left, &c.top) != 2 ||
+            std::sscanf(size.c_str(), "%lfx%lf", &c.width, &c.height) != 2)
+            continue;
+        c.hidden = line.find(" hidden") != std::string::npos;
+        const size_t quote = line.find('"');
+        if (quote != std::string::npos) c.text = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+        containers.resize(static_cast<size_t>(c.depth));
+        c.container = c.depth > 1 ? containers[static_cast<size_t>(c.depth) - 1] : "";
+        containers.push_back(c.name);
+        controls.push_back(c);
+    }
+    return controls;
+}
+
+// The layout rules of the calculation page's frames: every control inside its frame, none over
+// another, each box with a label on its row to its left (or just above it), each measured value
+// with its unit label to its right.
+::testing::AssertionResult CalcPageLaidOut(const std::string& dump) {
+    const std::vector<Dumped> all = ReadDump(dump);
+    auto find = [&](const std::string& name) -> const Dumped* {
+        for (const Dumped& c : all)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    const char* const frames[] = {"FrameGlob", "FramePodpor", "FrameZat", "FrameXP", "FrameXZ"};
+    const std::set<std::string> withUnit = {"TextE",    "TextG",    "TextRo",   "TextPx",   "TextZx",   "TextD",
+                                            "TextB",    "TextPp",   "TextF(1)", "TextM(1)", "TextQ(1)", "TextF(2)",
+                                            "TextM(2)"};
+    for (const char* name : frames) {
+        const Dumped* frame = find(name);
+        if (!frame) return ::testing::AssertionFailure() << "no " << name;
+        std::vector<const Dumped*> inside;
+        for (const Dumped& c : all)
+            if (c.container == name && !c.hidden) inside.push_back(&c);
+        if (inside.size() < 3) return ::testing::AssertionFailure() << name << " holds " << inside.size() << " controls";
+        for (const Dumped* c : inside) {
+            if (c->left < 0 || c->top < 0 || c->left + c->width > frame->width || c->top + c->height > frame->height)
+                return ::testing::AssertionFailure() << c->name << " outside " << name;
+            for (const Dumped* o : inside)
+                if (o != c && c->left < o->left + o->width && o->left < c->left + c->width && c->top < o->top + o->height &&
+                    o->top < c->top + c->height)
+                    return ::testing::AssertionFailure() << c->name << " over " << o->name << " in " << name;
+            if (c->kind == "Label" && c->text.empty()) return ::testing::AssertionFailure() << c->name << " without caption";
+            if (c->kind != "TextBox" && c->kind != "ComboBox") continue;
+            bool label = false, unit = false;
+            const double row = c->top + c->height / 2;
+            for (const Dumped* o : inside) {
+                if (o->kind != "Label" || o->text.empty()) continue;
+                const bool onRow = o->top <= row && row <= o->top + o->height;
+                label = label || (onRow && o->left + o->width <= c->left) ||
+                        (o->left == c->left && o->top + o->height <= c->top && o->top + o->height > c->top - 60);
+                unit = unit || (onRow && o->left >= c->left + c->width);
+            }
+            if (!label && c->name.rfind("TextF(1)", 0) != 0 && c->name.rfind("TextM(1)", 0) != 0 &&
+                c->name.rfind("TextQ(1)", 0) != 0)
+                return ::testing::AssertionFailure() << c->name << " without its label in " << name;
+            if (withUnit.count(c->name) && !unit) return ::testing::AssertionFailure() << c->name << " without its unit";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The calculation page at 800 x 600 and 1600 x 1200 pixels: every control of the constants,
+// supports and loads frames placed and labelled.
+TEST_F(RotacalcRunTest, TheCalculationPageIsLaidOutAndLabelled) {
+    StoreShaft("LAYOUT", 2);
+    int status = Run("LAYOUT", std::string(kIntoMainWindow) + "click frmMain.cmdNav(3)\n"
+                               "resize frmMain 12000 9000\n"
+                               "dump frmMain " + root.native("tmp/calc-800.txt") + "\n"
+                               "resize frmMain 24000 18000\n"
+                               "dump frmMain " + root.native("tmp/calc-1600.txt") + "\n"
+                               "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    for (const char* size : {"800", "1600"}) {
+        SCOPED_TRACE(size);
+        const std::string dump = root.read(std::string("tmp/calc-") + size + ".txt");
+        EXPECT_TRUE(CalcPageLaidOut(dump)) << dump;
+    }
 }
 
 }  // namespace

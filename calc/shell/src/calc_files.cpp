@@ -99,6 +99,15 @@ void ReportNotACalculation(const std::string& path) {
 
 }  // namespace
 
+bool TakeForeignProtocol(const std::string& protocol) {
+    std::string object;
+    Protocol::GetKeyWord(protocol, "Object", "Object", object);
+    if (object.empty() || BelongsToProgram(protocol)) return true;
+    if (!GlobalQuiet && !GlobalAutomatic && AskOpenForeignFile()) return true;
+    RefuseLoad("the protocol holds another kind of calculation (" + object + ")");
+    return false;
+}
+
 void LoadFromProtocol(std::string& protocol) {
     GlobalCalcState = 0;
     ClearRefusal();

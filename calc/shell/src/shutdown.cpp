@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "forms/form.h"
@@ -39,6 +40,8 @@ constexpr uint32_t kExitDelayMs = 1000;
 constexpr int kScriptFailedExit = 2;
 
 bool gExitRequested = false;
+// The UI script of the run (TORQVANE_UI_SCRIPT), made before the program starts.
+std::unique_ptr<forms::UiScript> gScript;
 std::function<void(int)> gProcessEnd;
 
 // A shutdown step: errors are ignored.
@@ -122,15 +125,24 @@ void ExitApplication() {
     EndProcess(SaveFailed() ? 1 : RunExitCode());
 }
 
-void RunMessageLoop() {
-    forms::Runtime& runtime = forms::Runtime::Current();
-    forms::UiScript script(runtime);
-    script.AddWaitCondition("host-message", [](const std::string& code) { return TakeHostMessage(code); });
+void PrepareUiScript() {
+    if (gScript) return;
+    gScript = std::make_unique<forms::UiScript>(forms::Runtime::Current());
+    gScript->AddWaitCondition("host-message", [](const std::string& code) { return TakeHostMessage(code); });
     try {
-        if (script.LoadFromEnvironment()) script.Install();
+        if (gScript->LoadFromEnvironment()) {
+            gScript->Install();
+            gScript->RunLeadingAnswers();
+        }
     } catch (const std::exception& e) {
         EndOnScriptFailure(e);
     }
+}
+
+void RunMessageLoop() {
+    forms::Runtime& runtime = forms::Runtime::Current();
+    PrepareUiScript();
+    forms::UiScript& script = *gScript;
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         bool acted = false;

@@ -158,6 +158,11 @@ bool PrepareMainForm(forms::Form& mainForm) {
         return false;
     }
     mainForm.Hide();
+    if (!GlobalStandalone && !TakeForeignProtocol(GlobalProtocolName)) {
+        // The host's protocol stays as it is; the run ends handing nothing back.
+        HandBackRefusal(GlobalProtocolName);
+        ExitApplication();
+    }
     LoadFromProtocol(GlobalProtocolName);
     return true;
 }
@@ -234,7 +239,7 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             GlobalProtocolName = text;
             Protocol::OpenProtocol(GlobalProtocolName);
             ClearRefusal();
-            LoadFromProtocol(GlobalProtocolName);
+            if (TakeForeignProtocol(GlobalProtocolName)) LoadFromProtocol(GlobalProtocolName);
             // A refused load or calculation leaves the stored protocol as it was.
             if (!CalculationRefusal().empty()) {
                 HandBackRefusal(GlobalProtocolName);

@@ -107,6 +107,17 @@ void UiScript::Install() {
   runtime_.SetInputSource([this] { return Step(); });
 }
 
+void UiScript::RunLeadingAnswers() {
+  static const char* const kAnswers[] = {"answer", "input", "input-cancel", "file", "file-cancel"};
+  while (next_ < lines_.size()) {
+    const std::string& text = lines_[next_].text;
+    const std::string command = text.substr(0, text.find_first_of(" \t"));
+    bool answer = false;
+    for (const char* a : kAnswers) answer = answer || command == a;
+    if (!answer || !Step()) return;
+  }
+}
+
 bool UiScript::Step() {
   if (failure_) throw *failure_;
   if (next_ >= lines_.size()) return false;

@@ -27,6 +27,7 @@ template <class Program>
     static InfoWndSeam* assistant = new InfoWndSeam;
     Common::SetProgram(program);
     Common::SetAssistant(assistant);
+    Common::PrepareUiScript();
     program->Main();
     Common::RunMessageLoop();
 }

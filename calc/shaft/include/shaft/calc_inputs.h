@@ -60,8 +60,11 @@ public:
     void ShowCurrZ();
     // The default inputs into the model and the page (the supports and loads anew).
     void InitCalc();
-    // A loaded shaft into the page; one without its supports and load gets the default inputs.
+    // A loaded shaft into the page. One without supports and loads shows no ndx: the default
+    // inputs come when the calculation page is first shown, on the shaft as designed then.
     void ShowLoaded();
+    // The shaft has supports or loads (its calculation inputs were set once).
+    bool InputsSet() const;
     // The lists of supports, loads and elements refilled from the model; the current entries shown.
     void Refill();
     // The material, density, shear factor, ndx and hypothesis of the model into the page.

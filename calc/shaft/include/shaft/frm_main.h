@@ -203,6 +203,9 @@ private:
     // Labels that only take captions, made from their names (arrays with their indexes).
     void MakeLabels();
     void PlaceDesign();
+    // The constants, supports and loads frames of the calculation page: every control at its
+    // place, with its label and unit label.
+    void PlaceCalcPageControls();
     void InstallHandlers();
     void InstallDimensionKeys();
     void InstallElementCommands();

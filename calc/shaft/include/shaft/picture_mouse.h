@@ -38,7 +38,8 @@ int PickInnerElement(const ShaftModel& model, double x);
 
 // An outer element dropped on a boundary code (1..count: left edge of that element,
 // 1000 + count: the right end) goes there; false, with nothing changed, when the drop lands
-// where the element is, the table has one element or a number is outside.
+// where the element is, the table has one element or a number is outside, and with a beep when
+// the move would leave a hole as wide as the shaft around it.
 bool DropElement(ShaftModel& model, int pressed, int boundary);
 
 // The number of the drag cursor picture for an element of a feature type (1..11); 0 for a type

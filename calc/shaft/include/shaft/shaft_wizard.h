@@ -78,6 +78,8 @@ public:
     int StepCount = 3;
 
 private:
+    // Runs the calculation for step 3 and Finish; true when it succeeded (or none is installed).
+    bool Calculated();
     void OnMainNav(int index);
     void OnLevelOption(int level);
 

@@ -254,6 +254,9 @@ void InitCalcInputs(ShaftModel& model) {
     model.E = inch ? 30450000 : 210000;
     model.G = inch ? 11745000 : 81000;
     model.Density = inch ? 490 : 7850;
+    // A new calculation counts the shaft's own weight and its shear deflection.
+    model.SelfWeight = true;
+    model.ShearDeflection = true;
     model.ApplyMaterialSwitches();
     model.ndx = static_cast<int16_t>(DefaultNdx(GetShaftLength(model)));
 }

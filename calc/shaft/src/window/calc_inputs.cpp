@@ -593,10 +593,13 @@ void CalcInputPage::Refill() {
 }
 
 void CalcInputPage::ShowLoaded() {
-    // Only a shaft that never had supports or loads gets the first ones; stored ones stay as
+    // Only a shaft that never had supports or loads gets the first ones, when the calculation
+    // page is first shown: they are placed on the shaft as designed by then. Stored ones stay as
     // they are, also when the calculation will refuse them.
-    if (model_.SupportCount() == 0 && model_.LoadCount() == 0) {
-        InitCalc();
+    if (!InputsSet()) {
+        Refill();
+        ShowMaterial();
+        c_.TextNdx->SetText("");
         return;
     }
     if (model_.ndx < kMinResultIntervals || model_.ndx > kMaxResultIntervals)
@@ -604,6 +607,8 @@ void CalcInputPage::ShowLoaded() {
     Refill();
     ShowMaterial();
 }
+
+bool CalcInputPage::InputsSet() const { return model_.SupportCount() > 0 || model_.LoadCount() > 0; }
 
 void CalcInputPage::InitCalc() {
     Module1::InitCalcInputs(model_);

@@ -266,6 +266,7 @@ frmMain::frmMain()
     ComboBear.SetTag("227");
     MakeLabels();
     PlaceDesign();
+    PlaceCalcPageControls();
     InstallHandlers();
     InstallElementCommands();
     InstallDimensionKeys();

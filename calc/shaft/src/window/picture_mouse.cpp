@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/picturebox.h"
@@ -13,6 +14,7 @@
 #include "shaft/calculation.h"
 #include "shaft/element_table.h"
 #include "shaft/geometry.h"
+#include "shaft/inner_elements.h"
 #include "shaft/shaft_picture.h"
 #include "shaft/supports_loads.h"
 
@@ -102,9 +104,20 @@ bool DropElement(ShaftModel& m, int pressed, int boundary) {
     if (!((boundary >= 1 && boundary <= count) || boundary == 1000 + count)) return false;
     int target = boundary > pressed ? (boundary > 1000 ? boundary - 1000 : boundary - 1) : boundary;
     if (target == pressed) return false;
+    const ShaftModel before = m;
     ShaftElement copy = m.Outer(pressed);
     RemoveElement(m.OuterElements, m.OuterCount, m.CurrentElement, static_cast<int16_t>(pressed));
-    return InsertElement(m, copy, target);
+    if (!InsertElement(m, copy, target)) {
+        m = before;
+        return false;
+    }
+    // The move obeys the bore rule of every other table change: refused with a beep.
+    if (!InnerElements::BoreStillFits(before, m)) {
+        m = before;
+        forms::Beep();
+        return false;
+    }
+    return true;
 }
 
 int DragCursorPicture(int type) {

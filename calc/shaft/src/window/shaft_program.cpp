@@ -315,7 +315,11 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     editor.ShaftReplaced();
     editor.FillValueLists();
     if (calcInputs_) calcInputs_->ShowLoaded();
-    Vypocet::RunCalculation(model, results, graphs);
+    // A shaft without supports and loads gets them with the calculation page; it is calculated then.
+    if (!calcInputs_ || calcInputs_->InputsSet())
+        Vypocet::RunCalculation(model, results, graphs);
+    else
+        results.Clear();
     editor.RefillElementList();
     editor.ShowElementInControls();
     RedrawShaft();

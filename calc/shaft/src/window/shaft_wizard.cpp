@@ -206,10 +206,13 @@ void ShaftWizard::SetWizardMode(int step) {
         else if (step == 1) show = Show::MainEdit;
         else if (step == 2) show = Show::MainCalc;
         else if (step == 3) {
-            SkipStep([&] {
-                if (CalculateWithAssistant) CalculateWithAssistant();
-            });
-            show = Show::Wizard;
+            // A calculation that fails keeps the user on the calculation page with its message.
+            if (!Calculated()) {
+                Step = 2;
+                show = main_.Visible() ? Show::Nothing : Show::MainCalc;
+            } else {
+                show = Show::Wizard;
+            }
         }
     } else {
         if (step == 0 || step == 2) show = Show::Wizard;
@@ -307,9 +310,8 @@ void ShaftWizard::DoStepButton(int index) {
                 SetWizardMode(Step + 1);
             break;
         case kFinish: {
-            SkipStep([&] {
-                if (CalculateWithAssistant) CalculateWithAssistant();
-            });
+            // Only a calculation that succeeded goes back; the failed one has said why.
+            if (!Calculated()) break;
             SkipStep([&] {
                 forms::ListBox& list = wizard_.ViewList;
                 const auto& views = Wizard::GetViews();
@@ -335,6 +337,14 @@ void ShaftWizard::DoStepButton(int index) {
         default:
             break;
     }
+}
+
+bool ShaftWizard::Calculated() {
+    bool ok = true;
+    SkipStep([&] {
+        if (CalculateWithAssistant) ok = CalculateWithAssistant();
+    });
+    return ok;
 }
 
 void ShaftWizard::CenterFormOver(forms::Form& from, forms::Form& to) {

@@ -21,6 +21,10 @@ namespace Common {
 // Reads the calculation: shell items, wizard level, data-library handle, the program's load hook
 // (GlobalLoading set meanwhile); an automatic host run then hands back and ends. Errors ignored.
 void LoadFromProtocol(std::string& protocol);
+// A protocol the host hands over that holds another program's calculation is converted only
+// when the user agrees (quiet and automatic runs never convert one); a new protocol or one of
+// this program is taken as it is. False: the load is refused (RefuseLoad) and nothing is read.
+bool TakeForeignProtocol(const std::string& protocol);
 // A protocol that cannot be written (error kPathFileAccessError, naming the protocol and the
 // system's reason).
 class ProtocolWriteError : public vbrt::Error {

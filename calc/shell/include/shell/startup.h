@@ -62,6 +62,9 @@ void ShutdownTimerProc();
 // host library and ends the process with exit code 0. Never returns.
 [[noreturn]] void ExitApplication();
 
+// Reads the UI script of the run (TORQVANE_UI_SCRIPT) and takes the answers at its head, so
+// that what the program asks while it starts is answered by the script. Once per process.
+void PrepareUiScript();
 // Runs the program until it ends: host messages, timers, and the commands of the UI script
 // (TORQVANE_UI_SCRIPT). When nothing can happen any more (no script left, no host, no exit
 // pending), the user is taken to close the main form. A UI script that cannot be read or whose

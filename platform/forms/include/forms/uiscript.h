@@ -110,6 +110,9 @@ class UiScript {
   bool Step();
   // Runs every command left.
   void Run();
+  // Runs the answer, input and file commands at the head of the script: the answers to what a
+  // program asks while it starts, before it takes the script's other commands.
+  void RunLeadingAnswers();
   size_t Remaining() const { return lines_.size() - next_; }
   bool Failed() const { return failure_.has_value(); }
   // Makes this script the runtime's source of user input (for modal waits); undone by the
