@@ -67,17 +67,17 @@ std::string MeasureAnswer::describe() const {
   }
 }
 
-std::optional<MeasureAnswer> parseAnswer(std::string_view spec, std::string* error) {
-  spec = trim(spec);
+std::optional<MeasureAnswer> parseAnswer(std::string_view answerText, std::string* error) {
+  answerText = trim(answerText);
   auto fail = [&](const std::string& why) -> std::optional<MeasureAnswer> {
-    if (error) *error = "bad measuring answer \"" + std::string(spec) + "\": " + why;
+    if (error) *error = "bad measuring answer \"" + std::string(answerText) + "\": " + why;
     return std::nullopt;
   };
   MeasureAnswer a;
-  if (spec == "none") return a;
-  const size_t eq = spec.find('=');
-  const std::string_view form = eq == std::string_view::npos ? std::string_view("length") : trim(spec.substr(0, eq));
-  const std::string_view rest = eq == std::string_view::npos ? spec : trim(spec.substr(eq + 1));
+  if (answerText == "none") return a;
+  const size_t eq = answerText.find('=');
+  const std::string_view form = eq == std::string_view::npos ? std::string_view("length") : trim(answerText.substr(0, eq));
+  const std::string_view rest = eq == std::string_view::npos ? answerText : trim(answerText.substr(eq + 1));
   auto list = numbers(rest);
   if (!list) return fail("numbers expected");
   if (form == "length") {

@@ -9,9 +9,9 @@
 //   calchost [--root DIR] protocol import NAME FILE    a whole text or a .cal file
 //   calchost [--root DIR] protocol export NAME FILE    a .cal file gets a CR LF line end
 //   calchost [--root DIR] run PROGRAM NAME [options]
-//       --answer-measure SPEC   answer the next measuring request (repeatable; see answers.h:
+//       --answer-measure ANSWER   answer the next measuring request (repeatable; see answers.h:
 //                               12.5, length=12.5, point=X,Y, polyline=X1,Y1,X2,Y2,..., none)
-//       --answer-file FILE      more answers, one SPEC per line
+//       --answer-file FILE      more answers, one ANSWER per line
 //       --send CODE[=TEXT]      send a host message after the login (repeatable, in order;
 //                               1005 and 1010 name the run's protocol when no TEXT is given;
 //                               1003 asks the program to exit)
@@ -37,9 +37,9 @@ const char* const kUsage =
     "usage: calchost [--root DIR] protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
     "                | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
     "                | import NAME FILE | export NAME FILE\n"
-    "       calchost [--root DIR] run PROGRAM NAME [--answer-measure SPEC]... [--answer-file FILE]\n"
+    "       calchost [--root DIR] run PROGRAM NAME [--answer-measure ANSWER]... [--answer-file FILE]\n"
     "                [--send CODE[=TEXT]]... [--timeout SECONDS] [--quiet]\n"
-    "SPEC: 12.5 | length=12.5 | point=X,Y | polyline=X1,Y1,X2,Y2,... | none\n"
+    "ANSWER: 12.5 | length=12.5 | point=X,Y | polyline=X1,Y1,X2,Y2,... | none\n"
     "Global items are keys of [Globals], data parameters keys of [Data] (units in [DataUnits]),\n"
     "the data file, view key and DDErrCode keys of [Main].\n";
 
@@ -53,8 +53,8 @@ const char* const kHelp =
     "and waits for host messages.\n"
     "\n"
     "run options:\n"
-    "  --answer-measure SPEC  answers the next measuring request (4101) with message 4102\n"
-    "  --answer-file FILE     more answers, one SPEC a line\n"
+    "  --answer-measure ANSWER  answers the next measuring request (4101) with message 4102\n"
+    "  --answer-file FILE     more answers, one ANSWER a line\n"
     "  --send CODE[=TEXT]     sends a host message after the login, in order:\n"
     "                           1003  exit (the program ends one second later)\n"
     "                           1005  reload and save the protocol (this run's without TEXT)\n"
@@ -82,7 +82,7 @@ int run(const std::vector<std::string>& args) {
       const std::string* v = value();
       std::string why;
       auto answer = v ? calchost::parseAnswer(*v, &why) : std::nullopt;
-      if (!answer) return std::cerr << "calchost: " << (v ? why : "--answer-measure needs a SPEC") << "\n", 1;
+      if (!answer) return std::cerr << "calchost: " << (v ? why : "--answer-measure needs a ANSWER") << "\n", 1;
       options.answers.push_back(*answer);
     } else if (a == "--answer-file") {
       const std::string* v = value();

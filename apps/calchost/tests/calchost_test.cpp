@@ -68,7 +68,7 @@ class CalchostTest : public win::test::RootTest {
 
 TEST(CalchostAnswers, Forms) {
   const struct {
-    const char* spec;
+    const char* answer;
     int kind;             // -1: refused
     const char* described;
   } rows[] = {
@@ -83,9 +83,9 @@ TEST(CalchostAnswers, Forms) {
       /* 9 */ {"area=4", -1, ""},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.spec);
+    SCOPED_TRACE(row.answer);
     std::string why;
-    auto a = calchost::parseAnswer(row.spec, &why);
+    auto a = calchost::parseAnswer(row.answer, &why);
     if (row.kind < 0) {
       EXPECT_FALSE(a);
       EXPECT_FALSE(why.empty());

@@ -47,28 +47,28 @@ struct DragSpec {
 
 // A provisional circle of radius 1 at each given point, scaled (and turned) by the drag; a drag
 // that does not end with a point or value erases it again.
-int dragged(const DragSpec& spec) {
+int dragged(const DragSpec& drag) {
   TQLayerSrv* layers = tqLayerSrv();
   if (!layers || !layers->setCurrentLayer(kTQAuxConstructionLayer)) return 0;
   int result = 0;
   ads_point at = {0, 0, 0};
   TQUISrv* ui = tqUISrv();
-  bool asked = ui && ui->getPointNoBase(tqAuxMessage(spec.prompt), at) == 1;
+  bool asked = ui && ui->getPointNoBase(tqAuxMessage(drag.prompt), at) == 1;
   while (asked) {
     CTQPoint3d centre = tqUcsToWcs(tqPoint3dFromAds(at));
-    if (spec.offsetAlongX) centre = centre + ucsXAxis();
+    if (drag.offsetAlongX) centre = centre + ucsXAxis();
     auto circle = std::make_unique<CTQCircle>();
     if (!circle->createFromCenter(centre, 1.0, ucsZAxis())) break;
     CTQSelectionSet names;
     names.Add(circle->getEntityName());
     ui = tqUISrv();
     if (!ui) break;
-    ui->setDragScaleRef(spec.scaleRef);
+    ui->setDragScaleRef(drag.scaleRef);
     ui->setDragMode(2);
     ads_point dragged = {0, 0, 0};
     int keyword = 0;
-    const int rc = ui->dragObjects(spec.kind, tqAuxMessage(spec.dragPrompt), nullptr, &names, at, dragged, &keyword,
-                                   spec.rubberBand);
+    const int rc = ui->dragObjects(drag.kind, tqAuxMessage(drag.dragPrompt), nullptr, &names, at, dragged, &keyword,
+                                   drag.rubberBand);
     result = rc == RTNORM ? 1 : 0;
     if (rc != RTNORM) {
       circle->erase();
@@ -76,7 +76,7 @@ int dragged(const DragSpec& spec) {
     }
     circle.reset();
     ui = tqUISrv();
-    asked = ui && ui->getPointNoBase(tqAuxMessage(spec.prompt), at) == 1;
+    asked = ui && ui->getPointNoBase(tqAuxMessage(drag.prompt), at) == 1;
   }
   if (TQLayerSrv* again = tqLayerSrv()) again->restoreCurrentLayer();
   if (TQUISrv* again = tqUISrv()) again->updateDisplay();

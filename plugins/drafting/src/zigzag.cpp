@@ -123,10 +123,10 @@ void cmdDrawZigzagLine() {
   const bool toolbar = tqOptbarSrv() != nullptr;
   ads_point base;
   if (ui->getPointEx(nullptr, tqDraftMessage(kMsgFirstPoint), base, 0) != RTNORM) return;
-  const CString spec = tqDraftMessage(kMsgKeywords);
+  const CString keywordList = tqDraftMessage(kMsgKeywords);
   CString keywords;
   int defaultIndex = 0;
-  ui->parseKeywordPrompt(spec, &keywords, &defaultIndex);
+  ui->parseKeywordPrompt(keywordList, &keywords, &defaultIndex);
   CString prompt = tqDraftMessage(kMsgNextPoint);
   CTQEname last;
   CTQPoint3d lastA, lastB;
@@ -140,12 +140,12 @@ void cmdDrawZigzagLine() {
       lastA = tqUcsToWcs(tqPoint3dFromAds(base));
       lastB = tqUcsToWcs(tqPoint3dFromAds(point));
       last = drawSegment(settings, lastA, lastB);
-      prompt.Format("\n%s %s: ", tqDraftMessage(kMsgNextOr), spec.GetString());
+      prompt.Format("\n%s %s: ", tqDraftMessage(kMsgNextOr), keywordList.GetString());
       for (int i = 0; i < 3; ++i) base[i] = point[i];
     } else {
       CString keyword;
       ui->getLastKeyword(&keyword);
-      if (!last.isNull() && settings.apply(ui->matchKeyword(keyword, spec))) {
+      if (!last.isNull() && settings.apply(ui->matchKeyword(keyword, keywordList))) {
         CTQEntity old;
         if (old.open(last)) old.erase();
         last = drawSegment(settings, lastA, lastB);

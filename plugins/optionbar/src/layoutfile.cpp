@@ -23,7 +23,7 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 
 bool isSectionEnd(const std::string* line) { return !line || line->compare(0, 3, "***") == 0; }
 
-// The combo spec after the keyword and its '(' are gone; false drops the entry.
+// The combo description after the keyword and its '(' are gone; false drops the entry.
 bool parseComboSpec(const std::string& text, OptbarEntry& entry) {
   size_t open = text.find_first_not_of(" \t");
   if (open == std::string::npos || text[open] != '"') return false;
@@ -208,15 +208,15 @@ OptbarComboContents tqOptbarComboContents(const OptbarEntry& entry,
   combo.display.resize(count);
   combo.send.resize(count);
 
-  const std::string spec = resolve(entry.selection);
+  const std::string choice = resolve(entry.selection);
   std::string wanted;
-  if (spec.empty() || spec == ";;") {
+  if (choice.empty() || choice == ";;") {
     combo.hasSelectionText = remembered(entry.tail, wanted);
-  } else if (spec[0] == '#') {
-    const int n = std::atoi(spec.c_str() + 1);
+  } else if (choice[0] == '#') {
+    const int n = std::atoi(choice.c_str() + 1);
     combo.selected = n >= 1 && n <= static_cast<int>(count) ? n - 1 : 0;
   } else {
-    wanted = spec[0] == '~' ? spec.substr(1) : spec;
+    wanted = choice[0] == '~' ? choice.substr(1) : choice;
     combo.hasSelectionText = true;
   }
   if (combo.hasSelectionText) {
