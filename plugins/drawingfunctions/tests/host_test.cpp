@@ -16,7 +16,7 @@ using testsupport::env;
 using testsupport::readText;
 
 class DrawlibHostTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::string missing;
     ASSERT_TRUE(host.layOut({"svcadapt.arx", "svcadapt.msg", "drawlib.arx"}, missing)) << missing;
@@ -87,7 +87,7 @@ const Call kDrawingCalls[] = {
     /* 31 */ {"(_pointonvector '(1 1 1) '(2 0 0) 3)", "(7.0 1.0 1.0)"},
     /* 32 */ {"(_pointonvector '(1 1 1) '(2 0 0) \"3\")", kError},
     /* 33 */ {"(_pin '(0 0 0) 1 2 3.0 4)", kError},  // no pin service without the link module
-    /* 34 */ {"(_box3d 1 2 3)", kError},               // not built yet
+    /* 34 */ {"(_box3d 1 2 3)", "<Entity"},
 };
 
 // Rows: the editing functions on a line from (1,2,5) to (3,2,5) kept in `s`.
@@ -182,6 +182,7 @@ TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
       "SOLID VISIBILITY 10,0,0 14,0,0 10,3,0 14,3,0",
       "SPLINE 0 degree 3 fit 0,0,0 5,5,0 10,0,0",
       "POLYLINE 0 3d open 0,0,0(0/0) 1,1,1(0/0) 2,0,3(0/0)",
+      "3DSOLID 0 ",  // _box3d
       "LINE 0 1,8,5 3,8,5",      // _miy about (0,5,0): z kept
       "LINE 0 9,2,5 7,2,5",      // _mix about (5,0,0)
       "LINE 0 1,102,5 3,102,5",  // _cpy
@@ -207,22 +208,35 @@ TEST_F(DrawlibHostTest, ASecondDrawingGetsTheNextCalls) {
   EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected) << said;
 }
 
+// The transcript from the client's first command on against the expected file, line by line.
+void expectClientLines(const std::string& said, const char* firstCommand, const char* expectedFile) {
+  const size_t from = said.find(std::string("Command: ") + firstCommand);
+  ASSERT_NE(from, std::string::npos) << said;
+  const std::vector<std::string> got = DrawlibHostTest::linesOf(said.substr(from));
+  const std::vector<std::string> expected = DrawlibHostTest::linesOf(
+      readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/" + expectedFile));
+  ASSERT_FALSE(expected.empty());
+  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1));
+    EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
+  }
+}
+
 // The outside program's view: both services by name with a null class, and the cases of the
 // drawing and the editing service (expected answers in client_expected.txt).
 TEST_F(DrawlibHostTest, AnOutsideProgramFindsAndUsesBothServices) {
   ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
   std::string said;
   ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCLOOKUP\nDCDRAW\nDCEDIT\n", said), 0) << said;
-  const size_t from = said.find("Command: DCLOOKUP");
-  ASSERT_NE(from, std::string::npos) << said;
-  const std::vector<std::string> got = linesOf(said.substr(from));
-  const std::vector<std::string> expected =
-      linesOf(readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/client_expected.txt"));
-  ASSERT_FALSE(expected.empty());
-  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
-    SCOPED_TRACE("line " + std::to_string(i + 1));
-    EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
-  }
+  expectClientLines(said, "DCLOOKUP", "client_expected.txt");
+}
+
+// Hatches, regions and solids as an outside program makes them (client_solids_expected.txt).
+TEST_F(DrawlibHostTest, AnOutsideProgramMakesHatchesRegionsAndSolids) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCSOLID\n", said), 0) << said;
+  expectClientLines(said, "DCSOLID", "client_solids_expected.txt");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //   DCDRAW    the drawing service's cases (curves, polygons, splines, polylines, blocks, spaces)
 //   DCEDIT    the editing service's cases (mirrors, arrays, erase, moves, scale, copies of block
 //             references with attributes, Booleans of regions and solids)
+//   DCSOLID   hatches, regions from curves and polylines, solids from regions, the primitives
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "cad/ucs.h"
+#include "cad/hatch.h"
 #include "common/moduleapp.h"
 #include "drawlib/drawsrv.h"
 #include "drawlib/editsrv.h"
@@ -180,6 +183,159 @@ std::string list(const AcDbObjectIdArray& ids) {
   std::string out;
   for (const AcDbObjectId& id : ids) out += "\n  " + describe(id);
   return out;
+}
+
+// --- DCSOLID ------------------------------------------------------------------------------------
+
+std::string extents(AcDbObjectId id) {
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead, true) != Acad::eOk) return "unopened";
+  AcDbExtents box;
+  const bool ok = e->getGeomExtents(box) == Acad::eOk;
+  e->close();
+  return ok ? pt(box.minPoint()) + " .. " + pt(box.maxPoint()) : "no extents";
+}
+
+std::string volume(AcDbObjectId id) {
+  AcDb3dSolid* s = nullptr;
+  if (acdbOpenObject(s, id, AcDb::kForRead) != Acad::eOk) return "unopened";
+  double v = 0, moments[3], products[3], principal[3], radii[3];
+  AcGePoint3d centroid;
+  AcGeVector3d axes[3];
+  AcDbExtents box;
+  const bool ok = s->getMassProp(v, centroid, moments, products, principal, axes, radii, box) == Acad::eOk;
+  s->close();
+  return ok ? "volume " + num(v) : "no volume";
+}
+
+// A 2-D polyline in model space through the corners, with a bulge per corner.
+AcDbObjectId polyline(const std::vector<AcGePoint3d>& corners, const std::vector<double>& bulges) {
+  return append(new AcDb2dPolyline(AcDb::k2dSimplePoly, corners, 0, true, 0, 0, &bulges));
+}
+
+// A rectangle of four lines from (x, y), w by h.
+AcDbObjectIdArray rectangle(double x, double y, double w, double h) {
+  AcDbObjectIdArray ids;
+  ids.append(line(AcGePoint3d(x, y, 0), AcGePoint3d(x + w, y, 0)));
+  ids.append(line(AcGePoint3d(x + w, y, 0), AcGePoint3d(x + w, y + h, 0)));
+  ids.append(line(AcGePoint3d(x + w, y + h, 0), AcGePoint3d(x, y + h, 0)));
+  ids.append(line(AcGePoint3d(x, y + h, 0), AcGePoint3d(x, y, 0)));
+  return ids;
+}
+
+std::string ucsText() {
+  AcGeMatrix3d m;
+  acedGetCurrentUCS(m);
+  std::string out;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) out += (out.empty() ? "" : " ") + num(m(r, c));
+  return out;
+}
+
+void cmdSolid() {
+  TQXavDrawSrv* d = draw();
+  TQRxUtilsSrv* u = tqHostService<TQRxUtilsSrv>("TQUtilsService");
+  if (!d || !u) return say("solid: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  AcDbObjectId id;
+  int made = 0;
+
+  // Primitives in a turned and moved UCS: placed in world coordinates all the same.
+  AcGeMatrix3d turned;
+  turned.setCoordSystem(AcGePoint3d(50, 60, 70), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
+  acedSetCurrentUCS(turned);
+  made = d->addBox(&id, 10, 20, 30);
+  say("box 10 20 30: %d %s", made, extents(id).c_str());
+  made = d->addCylinder(&id, 5, 10);
+  say("cylinder r 5 h 10: %d %s %s", made, extents(id).c_str(), volume(id).c_str());
+  made = d->addCone(&id, 3, 9, -1);
+  say("cone r 3 h 9 top -1: %d %s %s", made, extents(id).c_str(), volume(id).c_str());
+  made = d->addCone(&id, 3, 9, 1);
+  say("cone r 3 h 9 top 1: %d %s", made, volume(id).c_str());
+  made = d->addTorus(&id, 10, 2);
+  say("torus 10 2: %d %s", made, extents(id).c_str());
+  made = d->addWedge(&id, 4, 5, 6);
+  say("wedge 4 5 6: %d %s", made, extents(id).c_str());
+  made = d->addSphere(&id, 7);
+  say("sphere 7: %d %s", made, extents(id).c_str());
+  made = d->addSphere(&id, 0);
+  say("sphere 0: %d", made);
+  acedSetCurrentUCS(AcGeMatrix3d());
+
+  // A closed polyline with a half circle (bulge 1) on its right side.
+  const int before = countIn(model);
+  const AcDbObjectId poly = polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, 1, 0, 0});
+  const AcDbObjectId other = polyline({{20, 0, 0}, {21, 0, 0}, {21, 1, 0}}, {0, 0, 0});
+  AcDbObjectIdArray ids;
+  ids.append(poly);
+  ids.append(other);
+  AcDbObjectId region;
+  made = d->regionFromCurves(&region, ids);
+  say("region of a polyline with a bulge: %d %s; %s; %s", made, describe(region).c_str(),
+      extents(region).c_str(), describe(poly).c_str());
+  say("  the second polyline stays: %s; entities added %d", describe(other).c_str(), countIn(model) - before);
+
+  // A region among the curves comes back as it is; the lines before it are not used.
+  const AcDbObjectIdArray lines = rectangle(0, 20, 4, 2);
+  ids = lines;
+  ids.append(region);
+  AcDbObjectId same;
+  made = d->regionFromCurves(&same, ids);
+  say("region among the curves: %d same %d; first line %s", made, same == region ? 1 : 0,
+      describe(lines[0]).c_str());
+
+  // The lines make a region and are erased.
+  AcDbObjectId fromLines;
+  made = d->regionFromCurves(&fromLines, lines);
+  say("region of four lines: %d %s; lines %s", made, describe(fromLines).c_str(),
+      describe(lines[0]).c_str());
+  ids.setLogicalLength(0);
+  ids.append(line(AcGePoint3d(0, 40, 0), AcGePoint3d(1, 40, 0)));
+  made = d->regionFromCurves(&id, ids);
+  say("one open line: %d %s", made, describe(ids[0]).c_str());
+
+  // Extrusions and revolutions erase their region; a refused one leaves it.
+  AcDbObjectId solid;
+  made = d->extrude(&solid, fromLines, 0, 0);
+  say("extrude by 0: %d; region %s", made, describe(fromLines).c_str());
+  made = d->extrude(&solid, fromLines, 5, 0);
+  say("extrude by 5: %d %s; region %s", made, extents(solid).c_str(),
+      describe(fromLines).c_str());
+  made = d->extrude(&solid, ids[0], 5, 0);
+  say("extrude a line: %d", made);
+  AcDbObjectId square;
+  ids = rectangle(0, 50, 2, 2);
+  d->regionFromCurves(&square, ids);
+  made = d->extrudeAlongPath(&solid, square, region);
+  say("sweep along a region: %d; region %s", made, describe(square).c_str());
+  const AcDbObjectId path = line(AcGePoint3d(1, 51, 0), AcGePoint3d(1, 51, 8));
+  made = d->extrudeAlongPath(&solid, square, path);
+  say("sweep along a line: %d %s; region %s", made, describe(solid).c_str(),
+      describe(square).c_str());
+  made = d->revolveCurves(&solid, rectangle(5, 0, 2, 3), AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), cad::kTwoPi);
+  say("revolve curves about the y axis: %d %s", made, extents(solid).c_str());
+  made = d->extrudeCurves(&solid, rectangle(0, 70, 3, 1), 4, 0);
+  say("extrude curves by 4, taper 0: %d %s", made,
+      extents(solid).c_str());
+
+  // A hatch keeps the UCS and UCSFOLLOW as they were.
+  acedSetCurrentUCS(turned);
+  u->setVarInt("UCSFOLLOW", 1);
+  const std::string ucs = ucsText();
+  ids.setLogicalLength(0);
+  ids.append(append(new AcDbCircle(AcGePoint3d(0, 100, 0), AcGeVector3d(0, 0, 1), 5)));
+  AcDbObjectIdArray result = ids;
+  const int hatched = d->addHatch(ids, 0.5, 2, result);
+  int follow = -1;
+  u->getVarInt("UCSFOLLOW", &follow);
+  say("hatch: %d results %d %s; UCS kept %d UCSFOLLOW %d", hatched, result.length(),
+      result.length() == 2 ? describe(result[1]).c_str() : "-", ucsText() == ucs ? 1 : 0, follow);
+  ids.setLogicalLength(0);
+  made = d->addHatch(ids, 0, 1, result);
+  say("hatch without a boundary: %d; UCS kept %d", made, ucsText() == ucs ? 1 : 0);
+  u->setVarInt("UCSFOLLOW", 0);
+  acedSetCurrentUCS(AcGeMatrix3d());
 }
 
 // --- DCLOOKUP -----------------------------------------------------------------------------------
@@ -559,7 +715,7 @@ struct Command {
   const char* name;
   AcRxFunctionPtr handler;
 };
-const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}};
+const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid}};
 
 }  // namespace
 
