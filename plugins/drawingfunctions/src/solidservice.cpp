@@ -12,37 +12,13 @@
 #include "cad/services.h"
 #include "cad/surfaces.h"
 #include "cad/ucs.h"
-#include "common/transaction.h"
+#include "doctransaction.h"
 #include "drawgeometry.h"
 #include "services.h"
 
 namespace {
 
-// One transaction of the current document: aborted when it goes unless ended.
-class Transaction {
- public:
-  Transaction() : manager_(tqCurDocTransactionManager()) {
-    if (manager_) manager_->startTransaction();
-  }
-  ~Transaction() {
-    if (manager_ && !ended_) manager_->abortTransaction();
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  explicit operator bool() const { return manager_ != nullptr; }
-  AcDbObject* open(AcDbObjectId id) {
-    AcDbObject* object = nullptr;
-    return manager_->getObject(object, id, AcDb::kForWrite) == Acad::eOk ? object : nullptr;
-  }
-  int end() {
-    ended_ = true;
-    return manager_->endTransaction() == Acad::eOk ? 1 : 0;
-  }
-
- private:
-  AcDbTransactionManager* manager_;
-  bool ended_ = false;
-};
+using Transaction = drawlib::DocTransaction;
 
 void deleteAll(AcDbVoidPtrArray& objects) {
   for (void* object : objects) delete static_cast<AcRxObject*>(object);

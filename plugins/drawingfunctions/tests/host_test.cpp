@@ -239,4 +239,17 @@ TEST_F(DrawlibHostTest, AnOutsideProgramMakesHatchesRegionsAndSolids) {
   expectClientLines(said, "DCSOLID", "client_solids_expected.txt");
 }
 
+// Blocks by name and from library drawings, loose copies and attributes
+// (client_blocks_expected.txt); the library drawing is DXF text under a ".dwg" name.
+TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string plate =
+      readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/library_plate.dxf");
+  ASSERT_TRUE(host.root.write("bin/PLATE.dwg", plate));
+  ASSERT_TRUE(host.root.write("bin/BLK/ring.dwg", plate));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCBLOCK\n", said), 0) << said;
+  expectClientLines(said, "DCBLOCK", "client_blocks_expected.txt");
+}
+
 }  // namespace

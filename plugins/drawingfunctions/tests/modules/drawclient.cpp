@@ -6,12 +6,14 @@
 //   DCEDIT    the editing service's cases (mirrors, arrays, erase, moves, scale, copies of block
 //             references with attributes, Booleans of regions and solids)
 //   DCSOLID   hatches, regions from curves and polylines, solids from regions, the primitives
+//   DCBLOCK   blocks by name and from library drawings, loose copies, attributes
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "adapter/kernelrxsrv.h"
 #include "adapter/utilsrxsrv.h"
 #include "cad/blocks.h"
 #include "cad/commands.h"
@@ -30,6 +32,7 @@
 #include "common/moduleapp.h"
 #include "drawlib/drawsrv.h"
 #include "drawlib/editsrv.h"
+#include "win/files.h"
 
 namespace {
 
@@ -336,6 +339,70 @@ void cmdSolid() {
   say("hatch without a boundary: %d; UCS kept %d", made, ucsText() == ucs ? 1 : 0);
   u->setVarInt("UCSFOLLOW", 0);
   acedSetCurrentUCS(AcGeMatrix3d());
+}
+
+// --- DCBLOCK ------------------------------------------------------------------------------------
+
+std::string attribute(TQXavDrawSrv* d, AcDbObjectId reference, const char* tag) {
+  CString value;
+  const int found = d->getAttributeValue(reference, tag, value);
+  return std::string(tag) + " " + std::to_string(found) + (found ? " " + std::string(value) : "");
+}
+
+// The library drawings PLATE.dwg (bin) and BLK/ring.dwg that the test laid out: a line, a circle,
+// an attribute definition NO and a constant one MAT.
+void cmdBlock() {
+  TQXavDrawSrv* d = draw();
+  TQXavEditSrv* e = edit();
+  TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
+  if (!d || !e || !kernel) return say("block: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  e->setSpaceId(model);
+  AcDbObjectId id, again;
+  int made = 0;
+
+  int before = countIn(model);
+  made = d->insertBlock("MISSING", &id, AcGePoint3d(0, 0, 0), 0, 1);
+  say("missing block: %d defined %d added %d", made, d->hasBlock("MISSING", nullptr), countIn(model) - before);
+
+  made = d->insertBlock("PLATE", &id, AcGePoint3d(100, 50, 0), cad::kPi / 2, 2);
+  say("plate: %d %s", made, describe(id).c_str());
+  CString file;
+  const int found = kernel->findFile("PLATE.dwg", file);
+  say("file removed: %d", found && DeleteFile(file) ? 1 : 0);
+  made = d->insertBlock("PLATE", &again, AcGePoint3d(0, 0, 0), 0, 1);
+  say("plate again from its definition: %d %s", made, describe(again).c_str());
+
+  CMapStringToString values;
+  made = d->setAttributeValues(id, values);
+  say("empty map: %d %s", made, attribute(d, id, "NO").c_str());
+  values.SetAt("no", "lower case");
+  values.SetAt("MAT", "S355");
+  made = d->setAttributeValues(id, values);
+  say("map without the tag: %d %s", made, attribute(d, id, "NO").c_str());
+  values.SetAt("NO", "B7");
+  made = d->setAttributeValues(id, values);
+  say("map with the tag: %d %s; %s; %s", made, attribute(d, id, "NO").c_str(), attribute(d, id, "no").c_str(),
+      attribute(d, id, "MAT").c_str());
+  say("other reference kept: %s", attribute(d, again, "NO").c_str());
+  const AcDbObjectId plain = line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  say("attributes of a line: set %d get %s; add %d", d->setAttributeValues(plain, values),
+      attribute(d, plain, "NO").c_str(), d->addAttributesById(plain, nullptr, 1));
+  made = d->addAttributesById(again, nullptr, 0.5);
+  say("attributes added once more at half the height: %d %s", made, describe(again).c_str());
+
+  // Loose copies of a library drawing: a bare name is looked for as blk/<name>.dwg.
+  AcDbObjectIdArray copies;
+  before = countIn(model);
+  made = d->insertBlockFile("ring.prt", AcGePoint3d(10, 0, 0), cad::kPi, copies);
+  say("ring: %d copies %d added %d defined %d%s", made, copies.length(), countIn(model) - before,
+      d->hasBlock("ring", nullptr), list(copies).c_str());
+  e->Erase(copies);
+  say("copies erased, block kept %d", d->hasBlock("ring", nullptr));
+  copies.setLogicalLength(0);
+  made = d->insertBlockFile("nowhere/ring2", AcGePoint3d(0, 0, 0), 0, copies);
+  say("a folder without the drawing: %d copies %d defined %d", made, copies.length(), d->hasBlock("ring2", nullptr));
 }
 
 // --- DCLOOKUP -----------------------------------------------------------------------------------
@@ -715,7 +782,8 @@ struct Command {
   const char* name;
   AcRxFunctionPtr handler;
 };
-const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid}};
+const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
+                              {"DCBLOCK", cmdBlock}};
 
 }  // namespace
 
