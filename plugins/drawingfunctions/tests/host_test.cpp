@@ -252,4 +252,20 @@ TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
   expectClientLines(said, "DCBLOCK", "client_blocks_expected.txt");
 }
 
+// DXF files imported as an outside program asks (client_import_expected.txt): the cases file with
+// CR LF line ends under another extension, a missing file, and the same file cut inside its SOLID.
+TEST_F(DrawlibHostTest, AnOutsideProgramImportsDxfFiles) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string cases = readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/import_cases.dxf");
+  std::string crlf;
+  for (char c : cases) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_TRUE(host.root.write("bin/cases.dxf", crlf));
+  const size_t solid = cases.find("SOLID\n");
+  ASSERT_NE(solid, std::string::npos);
+  ASSERT_TRUE(host.root.write("bin/cut.dxf", cases.substr(0, solid + 20)));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCIMPORT\n", said), 0) << said;
+  expectClientLines(said, "DCIMPORT", "client_import_expected.txt");
+}
+
 }  // namespace

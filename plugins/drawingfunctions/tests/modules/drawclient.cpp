@@ -7,6 +7,7 @@
 //             references with attributes, Booleans of regions and solids)
 //   DCSOLID   hatches, regions from curves and polylines, solids from regions, the primitives
 //   DCBLOCK   blocks by name and from library drawings, loose copies, attributes
+//   DCIMPORT  DXF files imported at a point and rotation (cases.dxf, cut.dxf laid out in bin)
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -405,6 +406,82 @@ void cmdBlock() {
   say("a folder without the drawing: %d copies %d defined %d", made, copies.length(), d->hasBlock("ring2", nullptr));
 }
 
+// --- DCIMPORT -----------------------------------------------------------------------------------
+
+std::string layerName(AcDbObjectId layer) {
+  AcDbLayerTableRecord* record = nullptr;
+  std::string name = "?";
+  if (acdbOpenObject(record, layer, AcDb::kForRead) == Acad::eOk) {
+    record->getName(name);
+    record->close();
+  }
+  return name;
+}
+
+// An imported entity: what describe() says, texts in full, then its layer and colour.
+std::string imported(AcDbObjectId id) {
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return "unopened";
+  std::string out;
+  if (auto* t = AcDbText::cast(e)) {
+    auto* definition = AcDbAttributeDefinition::cast(e);
+    out = std::string(definition ? "ATTDEF " + std::string(definition->tagConst()) + " (" + definition->promptConst() +
+                                       ") "
+                                 : "TEXT ") +
+          "'" + t->textStringConst() + "' at " + pt(t->position()) + " h " + num(t->height()) + " rot " +
+          deg(t->rotation()) + " oblique " + deg(t->oblique()) + " width " + num(t->widthFactor()) + " modes " +
+          std::to_string(t->horizontalMode()) + "/" + std::to_string(t->verticalMode()) + " align " +
+          pt(t->alignmentPoint());
+  } else if (auto* solid = AcDbSolid::cast(e)) {
+    out = "SOLID";
+    for (int i = 0; i < 4; ++i) {
+      AcGePoint3d p;
+      solid->getPointAt(i, p);
+      out += " " + pt(p);
+    }
+  }
+  const AcDbObjectId layer = e->layerId();
+  const int colour = e->colorIndex();
+  e->close();
+  if (out.empty()) out = describe(id);
+  return out + " | layer " + layerName(layer) + " colour " + std::to_string(colour);
+}
+
+void cmdImport() {
+  TQXavDrawSrv* d = draw();
+  TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
+  TQRxUtilsSrv* u = tqHostService<TQRxUtilsSrv>("TQUtilsService");
+  if (!d || !kernel || !u) return say("import: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  CString cases, cut;
+  if (kernel->findFile("cases.dxf", cases) != 1 || kernel->findFile("cut.dxf", cut) != 1)
+    return say("import: files not laid out");
+  const std::string given = std::string(cases).substr(0, std::string(cases).size() - 4) + ".prt";
+  struct Run {
+    const char* what;
+    std::string path;
+    AcGePoint3d at;
+    double rotation;
+  };
+  const Run runs[] = {
+      {"cases.prt at 100,0 turned 90", given, {100, 0, 0}, cad::kPi / 2},
+      {"a missing file", std::string(cases) + ".gone/x", {0, 0, 0}, 0},
+      {"a file cut inside its section, at 0,-50", std::string(cut), {0, -50, 0}, 0},
+  };
+  for (const Run& run : runs) {
+    const std::string before = layerName(db()->clayer());
+    AcDbObjectIdArray old;
+    u->getBlockEntityIds(model, old);
+    const int made = d->importDxf(run.path.c_str(), run.at, run.rotation, 0);
+    AcDbObjectIdArray now;
+    u->getBlockEntityIds(model, now);
+    say("%s: %d, %d entities, current layer kept %d", run.what, made, now.length() - old.length(),
+        layerName(db()->clayer()) == before ? 1 : 0);
+    for (int i = old.length(); i < now.length(); ++i) say("  %s", imported(now[i]).c_str());
+  }
+}
+
 // --- DCLOOKUP -----------------------------------------------------------------------------------
 
 void cmdLookup() {
@@ -783,7 +860,7 @@ struct Command {
   AcRxFunctionPtr handler;
 };
 const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
-                              {"DCBLOCK", cmdBlock}};
+                              {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport}};
 
 }  // namespace
 
