@@ -2,6 +2,7 @@
 // arguments and with a wrong type (an AutoLISP error, nothing drawn), the drawing they make as
 // ezdxf reads it, a second drawing, and both services as an outside program sees them
 // (tests-bin/drawclient.arx).
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -266,6 +267,45 @@ TEST_F(DrawlibHostTest, AnOutsideProgramImportsDxfFiles) {
   std::string said;
   ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCIMPORT\n", said), 0) << said;
   expectClientLines(said, "DCIMPORT", "client_import_expected.txt");
+}
+
+// The shipped library drawings placed by an outside program, with AutoLISP solids, regions and a
+// hatch beside them: the saved drawing passes ezdxf's audit and LibreCAD converts it.
+TEST_F(DrawlibHostTest, TheShippedLibraryAndSolidsMakeADrawingOthersRead) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  for (const char* name : {"flange.dwg", "hexnut.dwg", "titleblock.dwg"})
+    ASSERT_TRUE(host.root.write(std::string("bin/BLK/") + name,
+                                readText(env("TORQVANE_SOURCE") + "/data/bin/BLK/" + name)));
+  const std::string script =
+      "DCLIB\n"
+      "(_box3d 10 20 30)\n(_cylinder 10 5)\n(_cone 9 3 -1)\n(_torus 10 2)\n(_wedge 4 5 6)\n(_sphere 7)\n"
+      "(_polyg 6 '(0 -100) '(10 -100))\n(_region (ssget \"L\"))\n"
+      "(_polyg 4 '(40 -100) '(45 -100))\n(_extrude (ssget \"L\") 12.0)\n"
+      "(_polyg 4 '(80 -100) '(85 -100))\n(_revolve (ssget \"L\") '(70 -120) '(70 -80) 3.14159)\n"
+      "(_circd '(0 -150 0) 10)\n(_sraf (ssget \"L\") 0.785398 2.0)\n";
+  const std::string drawing = host.root.native("D.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, script, said, drawing), 0) << said;
+  EXPECT_NE(said.find("flange: 1, 9 entities"), std::string::npos) << said;
+  EXPECT_NE(said.find("nut: 1, 14 entities"), std::string::npos) << said;
+  EXPECT_NE(said.find("title block: loaded 1 placed 1 filled 1; TITLE 1 Flange and nut; SCALE 1 1:1; "
+                      "STATUS 1 Released; OWNER 0"),
+            std::string::npos)
+      << said;
+  for (const char* expression : {"(_box3d 10 20 30)", "(_cylinder 10 5)", "(_cone 9 3 -1)", "(_torus 10 2)",
+                                 "(_wedge 4 5 6)", "(_sphere 7)", "(_region (ssget \"L\"))",
+                                 "(_extrude (ssget \"L\") 12.0)",
+                                 "(_revolve (ssget \"L\") '(70 -120) '(70 -80) 3.14159)"})
+    EXPECT_EQ(answerOf(said, expression).rfind("<Entity", 0), 0u) << expression << "\n" << said;
+  EXPECT_EQ(answerOf(said, "(_sraf (ssget \"L\") 0.785398 2.0)"), "nil") << said;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> listed = linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing));
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed[0], "errors 0");
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  const std::string render =
+      "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0) << readText(host.root.native("librecad.txt"));
 }
 
 }  // namespace

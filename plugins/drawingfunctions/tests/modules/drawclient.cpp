@@ -8,6 +8,7 @@
 //   DCSOLID   hatches, regions from curves and polylines, solids from regions, the primitives
 //   DCBLOCK   blocks by name and from library drawings, loose copies, attributes
 //   DCIMPORT  DXF files imported at a point and rotation (cases.dxf, cut.dxf laid out in bin)
+//   DCLIB     the shipped library: flange and nut as loose copies, the title block filled in
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -482,6 +483,37 @@ void cmdImport() {
   }
 }
 
+// --- DCLIB --------------------------------------------------------------------------------------
+
+void cmdLibrary() {
+  TQXavDrawSrv* d = draw();
+  TQXavEditSrv* e = edit();
+  if (!d || !e) return say("library: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  e->setSpaceId(model);
+  AcDbObjectIdArray flange, nut, scratch;
+  int made = d->insertBlockFile("flange", AcGePoint3d(100, 100, 0), 0, flange);
+  say("flange: %d, %d entities", made, flange.length());
+  made = d->insertBlockFile("hexnut.dwg", AcGePoint3d(220, 100, 0), 0, nut);
+  say("nut: %d, %d entities", made, nut.length());
+  // The title block's definition comes with its loose copies, which go; then a reference.
+  const int loaded = d->insertBlockFile("titleblock", AcGePoint3d(0, 0, 0), 0, scratch);
+  e->Erase(scratch);
+  AcDbObjectId title;
+  const int placed = d->insertBlock("titleblock", &title, AcGePoint3d(230, 0, 0), 0, 1);
+  CMapStringToString values;
+  values.SetAt("TITLE", "Flange and nut");
+  values.SetAt("IDENTIFICATION", "TQ-0096-01");
+  values.SetAt("MATERIAL", "P250GH");
+  values.SetAt("SCALE", "1:1");
+  values.SetAt("MASS", "2.1 kg");
+  const int filled = d->setAttributeValues(title, values);
+  say("title block: loaded %d placed %d filled %d; %s; %s; %s; %s", loaded, placed, filled,
+      attribute(d, title, "TITLE").c_str(), attribute(d, title, "SCALE").c_str(), attribute(d, title, "STATUS").c_str(),
+      attribute(d, title, "OWNER").c_str());
+}
+
 // --- DCLOOKUP -----------------------------------------------------------------------------------
 
 void cmdLookup() {
@@ -860,7 +892,8 @@ struct Command {
   AcRxFunctionPtr handler;
 };
 const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
-                              {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport}};
+                              {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport},
+                              {"DCLIB", cmdLibrary}};
 
 }  // namespace
 
