@@ -11,7 +11,6 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/text.h"
-#include "drawlib.h"
 #include "drawpaths.h"
 #include "dxfreader.h"
 #include "services.h"
@@ -108,9 +107,11 @@ int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotati
   }
   TQRxLayerSrv* layers = tqHostService<TQRxLayerSrv>("TQLayersService");
   const AcDbObjectId layerBefore = db->clayer();
-  AcDbObjectIdArray ids;
   std::string previousLayer;
   std::vector<std::unique_ptr<AcDbEntity>> made;
+  // Moved from the origin to the insertion point and turned about it, before they are added.
+  const AcGeMatrix3d placing = AcGeMatrix3d::rotation(rotation, AcGeVector3d(0, 0, 1), insertion) *
+                               AcGeMatrix3d::translation(insertion.asVector());
   while (reader.readEntity()) {
     std::string layer;
     reader.findValue(8, layer);
@@ -123,23 +124,18 @@ int XavDrawSrv::importDxf(const char* path, AcGePoint3d insertion, double rotati
     made.clear();
     entitiesOf(reader, made);
     for (std::unique_ptr<AcDbEntity>& entity : made) {
+      entity->transformBy(placing);
       entity->setDatabaseDefaults(db);
       entity->setColorIndex(static_cast<short>(colour));
       AcDbObjectId id;
       if (record->appendAcDbEntity(id, entity.get()) != Acad::eOk) continue;
       entity.release()->close();
-      ids.append(id);
     }
   }
   const bool complete = reader.sectionEnded();
   reader.close();
   record->close();
   db->setClayer(layerBefore);
-  if (!ids.isEmpty()) {
-    XavEditSrv& edit = drawlib::editService();
-    edit.moveIds(ids, AcGePoint3d(0, 0, 0), insertion);
-    edit.rotateIds(ids, insertion, rotation, AcGeVector3d(0, 0, 1));
-  }
   // A section cut short by the end of the file lost what followed: the caller is told.
   return complete ? 1 : 0;
 }
