@@ -308,4 +308,27 @@ TEST_F(DrawlibHostTest, TheShippedLibraryAndSolidsMakeADrawingOthersRead) {
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(host.root.native("librecad.txt"));
 }
 
+// A file that ezdxf wrote (CR LF, padded codes, handles and subclass markers, every text
+// alignment, attribute definitions) lands entity for entity as ezdxf reads it, moved and turned.
+TEST_F(DrawlibHostTest, TheImportAgreesWithEzdxfsReading) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string script = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/import_ezdxf.py ";
+  const std::string source = host.root.native("bin/ezcases.dxf");
+  ASSERT_EQ(std::system((script + "write " + source).c_str()), 0);
+  const std::string drawing = host.root.native("D.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCEZ\n", said, drawing), 0) << said;
+  EXPECT_NE(said.find("ezdxf import: 1"), std::string::npos) << said;
+  ASSERT_EQ(std::system((script + "expect " + source + " 100 0 90 > " + source + ".txt").c_str()), 0);
+  ASSERT_EQ(std::system((script + "read " + drawing + " > " + drawing + ".txt").c_str()), 0);
+  const std::vector<std::string> expected = linesOf(readText(source + ".txt"));
+  const std::vector<std::string> got = linesOf(readText(drawing + ".txt"));
+  ASSERT_GT(expected.size(), 20u);
+  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    SCOPED_TRACE("entity " + std::to_string(i + 1));
+    EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 //   DCBLOCK   blocks by name and from library drawings, loose copies, attributes
 //   DCIMPORT  DXF files imported at a point and rotation (cases.dxf, cut.dxf laid out in bin)
 //   DCLIB     the shipped library: flange and nut as loose copies, the title block filled in
+//   DCEZ      ezcases.dxf (written by ezdxf, laid out in bin) imported at 100,0 turned 90 degrees
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -514,6 +515,17 @@ void cmdLibrary() {
       attribute(d, title, "OWNER").c_str());
 }
 
+// --- DCEZ ---------------------------------------------------------------------------------------
+
+void cmdEzdxf() {
+  TQXavDrawSrv* d = draw();
+  TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
+  CString path;
+  if (!d || !kernel || kernel->findFile("ezcases.dxf", path) != 1) return say("ezdxf import: not ready");
+  d->setSpaceId(db()->modelSpaceId());
+  say("ezdxf import: %d", d->importDxf(path, AcGePoint3d(100, 0, 0), cad::kPi / 2, 0));
+}
+
 // --- DCLOOKUP -----------------------------------------------------------------------------------
 
 void cmdLookup() {
@@ -893,7 +905,7 @@ struct Command {
 };
 const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
                               {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport},
-                              {"DCLIB", cmdLibrary}};
+                              {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}};
 
 }  // namespace
 
