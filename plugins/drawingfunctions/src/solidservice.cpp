@@ -136,10 +136,7 @@ int XavDrawSrv::regionFromCurves(AcDbObjectId* id, const AcDbObjectIdArray& curv
   AcDbObject* polyline = nullptr;
   for (const AcDbObjectId& curveId : curves) {
     AcDbObject* object = transaction.open(curveId);
-    if (!object) {
-      if (polyline) deleteAll(collected);
-      return 0;
-    }
+    if (!object) return 0;
     if (auto* poly = AcDb2dPolyline::cast(object)) {
       collected.setLogicalLength(0);
       sources.clear();
