@@ -254,7 +254,8 @@ TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
 }
 
 // DXF files imported as an outside program asks (client_import_expected.txt): the cases file with
-// CR LF line ends under another extension, a missing file, and the same file cut inside its SOLID.
+// CR LF line ends under another extension, a missing file, the same file cut inside its SOLID, an
+// empty file and binary junk.
 TEST_F(DrawlibHostTest, AnOutsideProgramImportsDxfFiles) {
   ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
   const std::string cases = readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/import_cases.dxf");
@@ -264,6 +265,10 @@ TEST_F(DrawlibHostTest, AnOutsideProgramImportsDxfFiles) {
   const size_t solid = cases.find("SOLID\n");
   ASSERT_NE(solid, std::string::npos);
   ASSERT_TRUE(host.root.write("bin/cut.dxf", cases.substr(0, solid + 20)));
+  ASSERT_TRUE(host.root.write("bin/empty.dxf", ""));
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 193 + 11) % 256));
+  ASSERT_TRUE(host.root.write("bin/junk.dxf", junk));
   std::string said;
   ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCIMPORT\n", said), 0) << said;
   expectClientLines(said, "DCIMPORT", "client_import_expected.txt");

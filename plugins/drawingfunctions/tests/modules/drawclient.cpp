@@ -456,8 +456,9 @@ void cmdImport() {
   if (!d || !kernel || !u) return say("import: no service");
   const AcDbObjectId model = db()->modelSpaceId();
   d->setSpaceId(model);
-  CString cases, cut;
-  if (kernel->findFile("cases.dxf", cases) != 1 || kernel->findFile("cut.dxf", cut) != 1)
+  CString cases, cut, empty, junk;
+  if (kernel->findFile("cases.dxf", cases) != 1 || kernel->findFile("cut.dxf", cut) != 1 ||
+      kernel->findFile("empty.dxf", empty) != 1 || kernel->findFile("junk.dxf", junk) != 1)
     return say("import: files not laid out");
   const std::string given = std::string(cases).substr(0, std::string(cases).size() - 4) + ".prt";
   struct Run {
@@ -470,6 +471,8 @@ void cmdImport() {
       {"cases.prt at 100,0 turned 90", given, {100, 0, 0}, cad::kPi / 2},
       {"a missing file", std::string(cases) + ".gone/x", {0, 0, 0}, 0},
       {"a file cut inside its section, at 0,-50", std::string(cut), {0, -50, 0}, 0},
+      {"an empty file", std::string(empty), {0, 0, 0}, 0},
+      {"binary junk", std::string(junk), {0, 0, 0}, 0},
   };
   for (const Run& run : runs) {
     const std::string before = layerName(db()->clayer());
