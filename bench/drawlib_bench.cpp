@@ -1,7 +1,13 @@
 // The editing service of drawlib on large selections: a polar array of 6 over 5 000 lines (five
 // rotated copies of all of them, 25 000 new lines) and a copy of 10 000 block references that
-// each own an attribute (the copies looked up per source in the clone mapping). Each should take
-// well under 1 s. Every iteration works on a fresh drawing, made while the clock is stopped.
+// each own an attribute (the copies looked up per source in the clone mapping); the drawing
+// service's import of a DXF file of 100 000 lines, arcs, circles and texts, moved and turned.
+// Each should take well under 1 s. Every iteration works on a fresh drawing, made while the clock is stopped.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "cad/blocks.h"
@@ -88,6 +94,42 @@ void BM_Copy10000ReferencesWithAttributes(benchmark::State& state) {
                       }, 10000);
 }
 BENCHMARK(BM_Copy10000ReferencesWithAttributes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A DXF file of `count` entities in turn LINE, ARC, CIRCLE and TEXT on four layers (CR LF ends).
+std::string writeDxf(int count) {
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/drawlib_bench.dxf";
+  std::ofstream out(path, std::ios::binary);
+  out << "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (int k = 0; k < count; ++k) {
+    const double x = k % 300, y = k / 300;
+    out << "  0\r\n" << (k % 4 == 0 ? "LINE" : k % 4 == 1 ? "ARC" : k % 4 == 2 ? "CIRCLE" : "TEXT") << "\r\n  5\r\n"
+        << std::hex << k + 32 << std::dec << "\r\n100\r\nAcDbEntity\r\n  8\r\n" << k % 4 << "\r\n 10\r\n" << x
+        << "\r\n 20\r\n" << y << "\r\n 30\r\n0.0\r\n";
+    if (k % 4 == 0) out << " 11\r\n" << x + 0.5 << "\r\n 21\r\n" << y << "\r\n";
+    if (k % 4 == 1 || k % 4 == 2) out << " 40\r\n0.25\r\n";
+    if (k % 4 == 1) out << " 50\r\n30\r\n 51\r\n150\r\n";
+    if (k % 4 == 3) out << " 40\r\n0.2\r\n  1\r\nPart " << k << "\r\n 72\r\n1\r\n 11\r\n" << x << "\r\n 21\r\n" << y << "\r\n";
+  }
+  out << "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  return path;
+}
+
+void BM_ImportOf100000Entities(benchmark::State& state) {
+  constexpr int kCount = 100000;
+  const std::string path = writeDxf(kCount);
+  XavDrawSrv draw;
+  for (auto _ : state) {
+    state.PauseTiming();
+    freshDrawing(0, line);
+    const AcDbObjectId model = acdbHostApplicationServices()->workingDatabase()->modelSpaceId();
+    draw.setSpaceId(model);
+    state.ResumeTiming();
+    if (!draw.importDxf(path.c_str(), AcGePoint3d(100, 50, 0), 0.5, 0)) state.SkipWithError("the import failed");
+  }
+  std::remove(path.c_str());
+  cad::closeAllDocuments();
+}
+BENCHMARK(BM_ImportOf100000Entities)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Demo: The drawing library drawlib.arx: an outside program's AutoLISP calls draw a flange (circles as half arcs, a hexagon, a polar array of bolt holes, a mirrored slot end, a filled marker) and the saved drawing is read back by ezdxf
+# Demo: The drawing library drawlib.arx: an outside program's AutoLISP calls draw a flange (circles as half arcs, a hexagon, a polar array of bolt holes, a mirrored slot end, a filled marker, a square extruded to a solid and a pointed cone) and the saved drawing is read back by ezdxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/drawlib"
 mkdir -p "$out"
@@ -16,6 +16,9 @@ cat > "$out/flange.scr" <<'EOF2'
 (setq slot (ssget "W" '(-12 50) '(16 66)))
 (_miy slot '(0 70 0))
 (_solid2d '(-3 -60) '(3 -60) '(0 -55))
+(_polyg 4 '(150 0) '(160 0))
+(_extrude (ssget "L") 20.0)
+(_cone 30.0 8.0 -1.0)
 (_getnormal '(0 0 0) '(1 0 0) '(0 1 0))
 (_polyg 0 '(0 0) '(1 0))
 (_array hole '(0 0) 6.0)

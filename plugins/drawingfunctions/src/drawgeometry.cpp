@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace drawlib {
 
@@ -127,6 +128,21 @@ AcGeVector3d planeNormal(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeP
   const double length = n.length();
   if (length <= kRelativeZero * ab.length() * ac.length() || length == 0) return AcGeVector3d(0, 0, 0);
   return n / length;
+}
+
+bool arcFromBulge(const AcGePoint3d& first, const AcGePoint3d& second, double bulge, ArcGeometry& arc) {
+  const double dx = second.x - first.x, dy = second.y - first.y;
+  const double chord = std::hypot(dx, dy);
+  if (bulge == 0 || !(chord > 0) || !std::isfinite(bulge)) return false;
+  // Signed distance of the centre from the chord's middle, to the left of the way first -> second.
+  const double offset = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
+  const double ux = dx / chord, uy = dy / chord;
+  arc.center = AcGePoint3d((first.x + second.x) / 2 - uy * offset, (first.y + second.y) / 2 + ux * offset, first.z);
+  arc.radius = std::fabs((bulge + 1 / bulge) * chord / 4);
+  arc.startAngle = angleOf(arc.center, first);
+  arc.endAngle = angleOf(arc.center, second);
+  if (bulge < 0) std::swap(arc.startAngle, arc.endAngle);
+  return true;
 }
 
 }  // namespace drawlib

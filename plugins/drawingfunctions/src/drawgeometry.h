@@ -37,6 +37,11 @@ bool ellipseFrom3Points(const AcGePoint3d& center, const AcGePoint3d& axisEnd, c
 // gives none.
 bool polygonCorners(int sides, const AcGePoint3d& center, const AcGePoint3d& firstCorner,
                     std::vector<AcGePoint3d>& corners);
+// The arc of a polyline segment from `first` to `second` (x and y in the segment's plane) with the
+// bulge b: included angle 4 atan|b|, counter-clockwise for b > 0 and clockwise for b < 0; the arc
+// always runs counter-clockwise from its start to its end angle (ends exchanged for b < 0). False
+// for a bulge of 0 or coincident ends.
+bool arcFromBulge(const AcGePoint3d& first, const AcGePoint3d& second, double bulge, ArcGeometry& arc);
 // The unit vector (b - a) x (c - a); (0, 0, 0) for collinear points.
 AcGeVector3d planeNormal(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
 

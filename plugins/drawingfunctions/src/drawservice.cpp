@@ -21,15 +21,6 @@ AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabas
 
 std::vector<AcGePoint3d> points(const AcGePoint3dArray& array) { return {array.begin(), array.end()}; }
 
-// The entity name of an id made by an id operation: 1 when both steps succeeded.
-int asName(int made, AcDbObjectId id, ads_name name) {
-  ads_name found;
-  if (made != 1 || !name || acdbGetAdsName(found, id) != Acad::eOk) return 0;
-  name[0] = found[0];
-  name[1] = found[1];
-  return 1;
-}
-
 AcDbArc* newArc(const drawlib::ArcGeometry& g) {
   return new AcDbArc(g.center, AcGeVector3d(0, 0, 1), g.radius, g.startAngle, g.endAngle);
 }
@@ -42,6 +33,14 @@ AcDbEllipse* newEllipse(const drawlib::EllipseGeometry& g) {
 }
 
 }  // namespace
+
+int drawlib::asName(int made, AcDbObjectId id, ads_name name) {
+  ads_name found;
+  if (made != 1 || !name || acdbGetAdsName(found, id) != Acad::eOk) return 0;
+  name[0] = found[0];
+  name[1] = found[1];
+  return 1;
+}
 
 // --- target space -------------------------------------------------------------------------------
 
@@ -147,7 +146,7 @@ int XavDrawSrv::addSplineAds(ads_name name, const AcGeVector3d& startTangent, co
                              const AcGePoint3dArray& fitPoints) {
   const AcGeVector3d start = startTangent, end = endTangent;
   AcDbObjectId id;
-  return asName(addSpline(&id, start, end, fitPoints), id, name);
+  return drawlib::asName(addSpline(&id, start, end, fitPoints), id, name);
 }
 
 int XavDrawSrv::addSpline(AcDbObjectId* id, const AcGeVector3d& startTangent, const AcGeVector3d& endTangent,
@@ -158,7 +157,7 @@ int XavDrawSrv::addSpline(AcDbObjectId* id, const AcGeVector3d& startTangent, co
 
 int XavDrawSrv::add3dPolylineAds(ads_name name, const AcGePoint3dArray& vertices) {
   AcDbObjectId id;
-  return asName(add3dPolyline(&id, vertices), id, name);
+  return drawlib::asName(add3dPolyline(&id, vertices), id, name);
 }
 
 int XavDrawSrv::add3dPolyline(AcDbObjectId* id, const AcGePoint3dArray& vertices) {
@@ -194,7 +193,7 @@ int XavDrawSrv::findBlock(const char* name, AcDbObjectId* id, AcDbDatabase* db) 
 
 int XavDrawSrv::addPinAds(ads_name name, const AcGePoint3d& origin, int a, int b, double size, int e) {
   AcDbObjectId id;
-  return asName(addPin(&id, origin, a, b, size, e), id, name);
+  return drawlib::asName(addPin(&id, origin, a, b, size, e), id, name);
 }
 
 int XavDrawSrv::addPin(AcDbObjectId* id, const AcGePoint3d& origin, int a, int b, double size, int e) {

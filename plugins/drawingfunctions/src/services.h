@@ -75,6 +75,11 @@ class XavDrawSrv final : public TQXavDrawSrv {
   AcDbObjectId space_;
 };
 
+namespace drawlib {
+// The entity name of an id made by an id operation: 1 when both steps succeeded.
+int asName(int made, AcDbObjectId id, ads_name name);
+}  // namespace drawlib
+
 class XavEditSrv final : public TQXavEditSrv {
  public:
   int resetSpaceId() override;

@@ -104,4 +104,43 @@ TEST(DrawGeometry, PolygonCornersAndNormals) {
   EXPECT_EQ(none.length(), 0);
 }
 
+// Polyline bulges against ezdxf's bulge_to_arc (angles taken into 0..2pi): half circles, arcs
+// under and over a half circle, both senses, on a level and a slanted chord.
+TEST(DrawGeometry, ArcsFromBulgesAsEzdxfReadsThem) {
+  struct Row {
+    AcGePoint3d a, b;
+    double bulge;
+    AcGePoint3d center;
+    double radius, start, end;
+  };
+  const Row rows[] = {
+      {{0, 0, 0}, {10, 0, 0}, 0.5, {5.000000000, 3.750000000, 0}, 6.250000000, 3.785093762, 5.639684198},
+      {{0, 0, 0}, {10, 0, 0}, -0.5, {5.000000000, -3.750000000, 0}, 6.250000000, 0.643501109, 2.498091545},
+      {{0, 0, 0}, {10, 0, 0}, 1, {5.000000000, 0.000000000, 0}, 5.000000000, 3.141592654, 0.000000000},
+      {{0, 0, 0}, {10, 0, 0}, -1, {5.000000000, -0.000000000, 0}, 5.000000000, 0.000000000, 3.141592654},
+      {{0, 0, 0}, {10, 0, 0}, 2, {5.000000000, -3.750000000, 0}, 6.250000000, 2.498091545, 0.643501109},
+      {{0, 0, 0}, {10, 0, 0}, -2, {5.000000000, 3.750000000, 0}, 6.250000000, 5.639684198, 3.785093762},
+      {{3, -2, 0}, {-4, 7, 0}, 0.5, {-3.875000000, -0.125000000, 0}, 7.126096407, 6.016933258, 1.588338387},
+      {{3, -2, 0}, {-4, 7, 0}, -0.5, {2.875000000, 5.125000000, 0}, 7.126096407, 2.875340604, 4.729931040},
+      {{3, -2, 0}, {-4, 7, 0}, 1, {-0.500000000, 2.500000000, 0}, 5.700877125, 5.373432149, 2.231839496},
+      {{3, -2, 0}, {-4, 7, 0}, -1, {-0.500000000, 2.500000000, 0}, 5.700877125, 2.231839496, 5.373432149},
+      {{3, -2, 0}, {-4, 7, 0}, 2, {2.875000000, 5.125000000, 0}, 7.126096407, 4.729931040, 2.875340604},
+      {{3, -2, 0}, {-4, 7, 0}, -2, {-3.875000000, -0.125000000, 0}, 7.126096407, 1.588338387, 6.016933258},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const Row& r = rows[i];
+    drawlib::ArcGeometry arc;
+    ASSERT_TRUE(drawlib::arcFromBulge(r.a, r.b, r.bulge, arc));
+    EXPECT_TRUE(same(arc.center, r.center));
+    EXPECT_NEAR(arc.radius, r.radius, 1e-8);
+    // 0 and 2pi are one angle.
+    EXPECT_NEAR(std::remainder(arc.startAngle - r.start, 2 * M_PI), 0, 1e-8);
+    EXPECT_NEAR(std::remainder(arc.endAngle - r.end, 2 * M_PI), 0, 1e-8);
+  }
+  drawlib::ArcGeometry arc;
+  EXPECT_FALSE(drawlib::arcFromBulge({0, 0, 0}, {10, 0, 0}, 0, arc));
+  EXPECT_FALSE(drawlib::arcFromBulge({4, 4, 0}, {4, 4, 0}, 1, arc));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // arguments and with a wrong type (an AutoLISP error, nothing drawn), the drawing they make as
 // ezdxf reads it, a second drawing, and both services as an outside program sees them
 // (tests-bin/drawclient.arx).
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ using testsupport::env;
 using testsupport::readText;
 
 class DrawlibHostTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::string missing;
     ASSERT_TRUE(host.layOut({"svcadapt.arx", "svcadapt.msg", "drawlib.arx"}, missing)) << missing;
@@ -87,7 +88,7 @@ const Call kDrawingCalls[] = {
     /* 31 */ {"(_pointonvector '(1 1 1) '(2 0 0) 3)", "(7.0 1.0 1.0)"},
     /* 32 */ {"(_pointonvector '(1 1 1) '(2 0 0) \"3\")", kError},
     /* 33 */ {"(_pin '(0 0 0) 1 2 3.0 4)", kError},  // no pin service without the link module
-    /* 34 */ {"(_box3d 1 2 3)", kError},               // not built yet
+    /* 34 */ {"(_box3d 1 2 3)", "<Entity"},
 };
 
 // Rows: the editing functions on a line from (1,2,5) to (3,2,5) kept in `s`.
@@ -182,6 +183,7 @@ TEST_F(DrawlibHostTest, FunctionsAnswerAndDrawInTheCurrentSpace) {
       "SOLID VISIBILITY 10,0,0 14,0,0 10,3,0 14,3,0",
       "SPLINE 0 degree 3 fit 0,0,0 5,5,0 10,0,0",
       "POLYLINE 0 3d open 0,0,0(0/0) 1,1,1(0/0) 2,0,3(0/0)",
+      "3DSOLID 0 ",  // _box3d
       "LINE 0 1,8,5 3,8,5",      // _miy about (0,5,0): z kept
       "LINE 0 9,2,5 7,2,5",      // _mix about (5,0,0)
       "LINE 0 1,102,5 3,102,5",  // _cpy
@@ -207,20 +209,129 @@ TEST_F(DrawlibHostTest, ASecondDrawingGetsTheNextCalls) {
   EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected) << said;
 }
 
+// The transcript from the client's first command on against the expected file, line by line.
+void expectClientLines(const std::string& said, const char* firstCommand, const char* expectedFile) {
+  const size_t from = said.find(std::string("Command: ") + firstCommand);
+  ASSERT_NE(from, std::string::npos) << said;
+  const std::vector<std::string> got = DrawlibHostTest::linesOf(said.substr(from));
+  const std::vector<std::string> expected = DrawlibHostTest::linesOf(
+      readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/" + expectedFile));
+  ASSERT_FALSE(expected.empty());
+  for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1));
+    EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
+  }
+}
+
 // The outside program's view: both services by name with a null class, and the cases of the
 // drawing and the editing service (expected answers in client_expected.txt).
 TEST_F(DrawlibHostTest, AnOutsideProgramFindsAndUsesBothServices) {
   ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
   std::string said;
   ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCLOOKUP\nDCDRAW\nDCEDIT\n", said), 0) << said;
-  const size_t from = said.find("Command: DCLOOKUP");
-  ASSERT_NE(from, std::string::npos) << said;
-  const std::vector<std::string> got = linesOf(said.substr(from));
-  const std::vector<std::string> expected =
-      linesOf(readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/client_expected.txt"));
-  ASSERT_FALSE(expected.empty());
+  expectClientLines(said, "DCLOOKUP", "client_expected.txt");
+}
+
+// Hatches, regions and solids as an outside program makes them (client_solids_expected.txt).
+TEST_F(DrawlibHostTest, AnOutsideProgramMakesHatchesRegionsAndSolids) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCSOLID\n", said), 0) << said;
+  expectClientLines(said, "DCSOLID", "client_solids_expected.txt");
+}
+
+// Blocks by name and from library drawings, loose copies and attributes
+// (client_blocks_expected.txt); the library drawing is DXF text under a ".dwg" name.
+TEST_F(DrawlibHostTest, AnOutsideProgramInsertsBlocksAndLibraryDrawings) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string plate =
+      readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/library_plate.dxf");
+  ASSERT_TRUE(host.root.write("bin/PLATE.dwg", plate));
+  ASSERT_TRUE(host.root.write("bin/BLK/ring.dwg", plate));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCBLOCK\n", said), 0) << said;
+  expectClientLines(said, "DCBLOCK", "client_blocks_expected.txt");
+}
+
+// DXF files imported as an outside program asks (client_import_expected.txt): the cases file with
+// CR LF line ends under another extension, a missing file, the same file cut inside its SOLID, an
+// empty file and binary junk.
+TEST_F(DrawlibHostTest, AnOutsideProgramImportsDxfFiles) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string cases = readText(env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/import_cases.dxf");
+  std::string crlf;
+  for (char c : cases) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_TRUE(host.root.write("bin/cases.dxf", crlf));
+  const size_t solid = cases.find("SOLID\n");
+  ASSERT_NE(solid, std::string::npos);
+  ASSERT_TRUE(host.root.write("bin/cut.dxf", cases.substr(0, solid + 20)));
+  ASSERT_TRUE(host.root.write("bin/empty.dxf", ""));
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 193 + 11) % 256));
+  ASSERT_TRUE(host.root.write("bin/junk.dxf", junk));
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCIMPORT\n", said), 0) << said;
+  expectClientLines(said, "DCIMPORT", "client_import_expected.txt");
+}
+
+// The shipped library drawings placed by an outside program, with AutoLISP solids, regions and a
+// hatch beside them: the saved drawing passes ezdxf's audit and LibreCAD converts it.
+TEST_F(DrawlibHostTest, TheShippedLibraryAndSolidsMakeADrawingOthersRead) {
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  for (const char* name : {"flange.dwg", "hexnut.dwg", "titleblock.dwg"})
+    ASSERT_TRUE(host.root.write(std::string("bin/BLK/") + name,
+                                readText(env("TORQVANE_SOURCE") + "/data/bin/BLK/" + name)));
+  const std::string script =
+      "DCLIB\n"
+      "(_box3d 10 20 30)\n(_cylinder 10 5)\n(_cone 9 3 -1)\n(_torus 10 2)\n(_wedge 4 5 6)\n(_sphere 7)\n"
+      "(_polyg 6 '(0 -100) '(10 -100))\n(_region (ssget \"L\"))\n"
+      "(_polyg 4 '(40 -100) '(45 -100))\n(_extrude (ssget \"L\") 12.0)\n"
+      "(_polyg 4 '(80 -100) '(85 -100))\n(_revolve (ssget \"L\") '(70 -120) '(70 -80) 3.14159)\n"
+      "(_circd '(0 -150 0) 10)\n(_sraf (ssget \"L\") 0.785398 2.0)\n";
+  const std::string drawing = host.root.native("D.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, script, said, drawing), 0) << said;
+  EXPECT_NE(said.find("flange: 1, 9 entities"), std::string::npos) << said;
+  EXPECT_NE(said.find("nut: 1, 14 entities"), std::string::npos) << said;
+  EXPECT_NE(said.find("title block: loaded 1 placed 1 filled 1; TITLE 1 Flange and nut; SCALE 1 1:1; "
+                      "STATUS 1 Released; OWNER 0"),
+            std::string::npos)
+      << said;
+  for (const char* expression : {"(_box3d 10 20 30)", "(_cylinder 10 5)", "(_cone 9 3 -1)", "(_torus 10 2)",
+                                 "(_wedge 4 5 6)", "(_sphere 7)", "(_region (ssget \"L\"))",
+                                 "(_extrude (ssget \"L\") 12.0)",
+                                 "(_revolve (ssget \"L\") '(70 -120) '(70 -80) 3.14159)"})
+    EXPECT_EQ(answerOf(said, expression).rfind("<Entity", 0), 0u) << expression << "\n" << said;
+  EXPECT_EQ(answerOf(said, "(_sraf (ssget \"L\") 0.785398 2.0)"), "nil") << said;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> listed = linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing));
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed[0], "errors 0");
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  const std::string render =
+      "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0) << readText(host.root.native("librecad.txt"));
+}
+
+// A file that ezdxf wrote (CR LF, padded codes, handles and subclass markers, every text
+// alignment, attribute definitions) lands entity for entity as ezdxf reads it, moved and turned.
+TEST_F(DrawlibHostTest, TheImportAgreesWithEzdxfsReading) {
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_TRUE(host.root.write("bin/drawclient.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/drawclient.arx")));
+  const std::string script = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/drawingfunctions/tests/import_ezdxf.py ";
+  const std::string source = host.root.native("bin/ezcases.dxf");
+  ASSERT_EQ(std::system((script + "write " + source).c_str()), 0);
+  const std::string drawing = host.root.native("D.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"drawclient.arx", "torqvane.arx"}, "DCEZ\n", said, drawing), 0) << said;
+  EXPECT_NE(said.find("ezdxf import: 1"), std::string::npos) << said;
+  ASSERT_EQ(std::system((script + "expect " + source + " 100 0 90 > " + source + ".txt").c_str()), 0);
+  ASSERT_EQ(std::system((script + "read " + drawing + " > " + drawing + ".txt").c_str()), 0);
+  const std::vector<std::string> expected = linesOf(readText(source + ".txt"));
+  const std::vector<std::string> got = linesOf(readText(drawing + ".txt"));
+  ASSERT_GT(expected.size(), 20u);
   for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
-    SCOPED_TRACE("line " + std::to_string(i + 1));
+    SCOPED_TRACE("entity " + std::to_string(i + 1));
     EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
   }
 }

@@ -5,12 +5,18 @@
 //   DCDRAW    the drawing service's cases (curves, polygons, splines, polylines, blocks, spaces)
 //   DCEDIT    the editing service's cases (mirrors, arrays, erase, moves, scale, copies of block
 //             references with attributes, Booleans of regions and solids)
+//   DCSOLID   hatches, regions from curves and polylines, solids from regions, the primitives
+//   DCBLOCK   blocks by name and from library drawings, loose copies, attributes
+//   DCIMPORT  DXF files imported at a point and rotation (cases.dxf, cut.dxf laid out in bin)
+//   DCLIB     the shipped library: flange and nut as loose copies, the title block filled in
+//   DCEZ      ezcases.dxf (written by ezdxf, laid out in bin) imported at 100,0 turned 90 degrees
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "adapter/kernelrxsrv.h"
 #include "adapter/utilsrxsrv.h"
 #include "cad/blocks.h"
 #include "cad/commands.h"
@@ -24,9 +30,12 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "cad/ucs.h"
+#include "cad/hatch.h"
 #include "common/moduleapp.h"
 #include "drawlib/drawsrv.h"
 #include "drawlib/editsrv.h"
+#include "win/files.h"
 
 namespace {
 
@@ -180,6 +189,344 @@ std::string list(const AcDbObjectIdArray& ids) {
   std::string out;
   for (const AcDbObjectId& id : ids) out += "\n  " + describe(id);
   return out;
+}
+
+// --- DCSOLID ------------------------------------------------------------------------------------
+
+std::string extents(AcDbObjectId id) {
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead, true) != Acad::eOk) return "unopened";
+  AcDbExtents box;
+  const bool ok = e->getGeomExtents(box) == Acad::eOk;
+  e->close();
+  return ok ? pt(box.minPoint()) + " .. " + pt(box.maxPoint()) : "no extents";
+}
+
+std::string volume(AcDbObjectId id) {
+  AcDb3dSolid* s = nullptr;
+  if (acdbOpenObject(s, id, AcDb::kForRead) != Acad::eOk) return "unopened";
+  double v = 0, moments[3], products[3], principal[3], radii[3];
+  AcGePoint3d centroid;
+  AcGeVector3d axes[3];
+  AcDbExtents box;
+  const bool ok = s->getMassProp(v, centroid, moments, products, principal, axes, radii, box) == Acad::eOk;
+  s->close();
+  return ok ? "volume " + num(v) : "no volume";
+}
+
+// A 2-D polyline in model space through the corners, with a bulge per corner.
+AcDbObjectId polyline(const std::vector<AcGePoint3d>& corners, const std::vector<double>& bulges) {
+  return append(new AcDb2dPolyline(AcDb::k2dSimplePoly, corners, 0, true, 0, 0, &bulges));
+}
+
+// A rectangle of four lines from (x, y), w by h.
+AcDbObjectIdArray rectangle(double x, double y, double w, double h) {
+  AcDbObjectIdArray ids;
+  ids.append(line(AcGePoint3d(x, y, 0), AcGePoint3d(x + w, y, 0)));
+  ids.append(line(AcGePoint3d(x + w, y, 0), AcGePoint3d(x + w, y + h, 0)));
+  ids.append(line(AcGePoint3d(x + w, y + h, 0), AcGePoint3d(x, y + h, 0)));
+  ids.append(line(AcGePoint3d(x, y + h, 0), AcGePoint3d(x, y, 0)));
+  return ids;
+}
+
+std::string ucsText() {
+  AcGeMatrix3d m;
+  acedGetCurrentUCS(m);
+  std::string out;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) out += (out.empty() ? "" : " ") + num(m(r, c));
+  return out;
+}
+
+void cmdSolid() {
+  TQXavDrawSrv* d = draw();
+  TQRxUtilsSrv* u = tqHostService<TQRxUtilsSrv>("TQUtilsService");
+  if (!d || !u) return say("solid: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  AcDbObjectId id;
+  int made = 0;
+
+  // Primitives in a turned and moved UCS: placed in world coordinates all the same.
+  AcGeMatrix3d turned;
+  turned.setCoordSystem(AcGePoint3d(50, 60, 70), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
+  acedSetCurrentUCS(turned);
+  made = d->addBox(&id, 10, 20, 30);
+  say("box 10 20 30: %d %s", made, extents(id).c_str());
+  made = d->addCylinder(&id, 5, 10);
+  say("cylinder r 5 h 10: %d %s %s", made, extents(id).c_str(), volume(id).c_str());
+  made = d->addCone(&id, 3, 9, -1);
+  say("cone r 3 h 9 top -1: %d %s %s", made, extents(id).c_str(), volume(id).c_str());
+  made = d->addCone(&id, 3, 9, 1);
+  say("cone r 3 h 9 top 1: %d %s", made, volume(id).c_str());
+  made = d->addTorus(&id, 10, 2);
+  say("torus 10 2: %d %s", made, extents(id).c_str());
+  made = d->addWedge(&id, 4, 5, 6);
+  say("wedge 4 5 6: %d %s", made, extents(id).c_str());
+  made = d->addSphere(&id, 7);
+  say("sphere 7: %d %s", made, extents(id).c_str());
+  made = d->addSphere(&id, 0);
+  say("sphere 0: %d", made);
+  acedSetCurrentUCS(AcGeMatrix3d());
+
+  // A closed polyline with a half circle (bulge 1) on its right side.
+  const int before = countIn(model);
+  const AcDbObjectId poly = polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, 1, 0, 0});
+  const AcDbObjectId other = polyline({{20, 0, 0}, {21, 0, 0}, {21, 1, 0}}, {0, 0, 0});
+  AcDbObjectIdArray ids;
+  ids.append(poly);
+  ids.append(other);
+  AcDbObjectId region;
+  made = d->regionFromCurves(&region, ids);
+  say("region of a polyline with a bulge: %d %s; %s; %s", made, describe(region).c_str(),
+      extents(region).c_str(), describe(poly).c_str());
+  say("  the second polyline stays: %s; entities added %d", describe(other).c_str(), countIn(model) - before);
+
+  // A region among the curves comes back as it is; the lines before it are not used.
+  const AcDbObjectIdArray lines = rectangle(0, 20, 4, 2);
+  ids = lines;
+  ids.append(region);
+  AcDbObjectId same;
+  made = d->regionFromCurves(&same, ids);
+  say("region among the curves: %d same %d; first line %s", made, same == region ? 1 : 0,
+      describe(lines[0]).c_str());
+
+  // The lines make a region and are erased.
+  AcDbObjectId fromLines;
+  made = d->regionFromCurves(&fromLines, lines);
+  say("region of four lines: %d %s; lines %s", made, describe(fromLines).c_str(),
+      describe(lines[0]).c_str());
+  ids.setLogicalLength(0);
+  ids.append(line(AcGePoint3d(0, 40, 0), AcGePoint3d(1, 40, 0)));
+  made = d->regionFromCurves(&id, ids);
+  say("one open line: %d %s", made, describe(ids[0]).c_str());
+
+  // Extrusions and revolutions erase their region; a refused one leaves it.
+  AcDbObjectId solid;
+  made = d->extrude(&solid, fromLines, 0, 0);
+  say("extrude by 0: %d; region %s", made, describe(fromLines).c_str());
+  made = d->extrude(&solid, fromLines, 5, 0);
+  say("extrude by 5: %d %s; region %s", made, extents(solid).c_str(),
+      describe(fromLines).c_str());
+  made = d->extrude(&solid, ids[0], 5, 0);
+  say("extrude a line: %d", made);
+  AcDbObjectId square;
+  ids = rectangle(0, 50, 2, 2);
+  d->regionFromCurves(&square, ids);
+  made = d->extrudeAlongPath(&solid, square, region);
+  say("sweep along a region: %d; region %s", made, describe(square).c_str());
+  const AcDbObjectId path = line(AcGePoint3d(1, 51, 0), AcGePoint3d(1, 51, 8));
+  made = d->extrudeAlongPath(&solid, square, path);
+  say("sweep along a line: %d %s; region %s", made, describe(solid).c_str(),
+      describe(square).c_str());
+  made = d->revolveCurves(&solid, rectangle(5, 0, 2, 3), AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), cad::kTwoPi);
+  say("revolve curves about the y axis: %d %s", made, extents(solid).c_str());
+  made = d->extrudeCurves(&solid, rectangle(0, 70, 3, 1), 4, 0);
+  say("extrude curves by 4, taper 0: %d %s", made,
+      extents(solid).c_str());
+
+  // A hatch keeps the UCS and UCSFOLLOW as they were.
+  acedSetCurrentUCS(turned);
+  u->setVarInt("UCSFOLLOW", 1);
+  const std::string ucs = ucsText();
+  ids.setLogicalLength(0);
+  ids.append(append(new AcDbCircle(AcGePoint3d(0, 100, 0), AcGeVector3d(0, 0, 1), 5)));
+  AcDbObjectIdArray result = ids;
+  const int hatched = d->addHatch(ids, 0.5, 2, result);
+  int follow = -1;
+  u->getVarInt("UCSFOLLOW", &follow);
+  say("hatch: %d results %d %s; UCS kept %d UCSFOLLOW %d", hatched, result.length(),
+      result.length() == 2 ? describe(result[1]).c_str() : "-", ucsText() == ucs ? 1 : 0, follow);
+  ids.setLogicalLength(0);
+  made = d->addHatch(ids, 0, 1, result);
+  say("hatch without a boundary: %d; UCS kept %d", made, ucsText() == ucs ? 1 : 0);
+  u->setVarInt("UCSFOLLOW", 0);
+  acedSetCurrentUCS(AcGeMatrix3d());
+}
+
+// --- DCBLOCK ------------------------------------------------------------------------------------
+
+std::string attribute(TQXavDrawSrv* d, AcDbObjectId reference, const char* tag) {
+  CString value;
+  const int found = d->getAttributeValue(reference, tag, value);
+  return std::string(tag) + " " + std::to_string(found) + (found ? " " + std::string(value) : "");
+}
+
+// The library drawings PLATE.dwg (bin) and BLK/ring.dwg that the test laid out: a line, a circle,
+// an attribute definition NO and a constant one MAT.
+void cmdBlock() {
+  TQXavDrawSrv* d = draw();
+  TQXavEditSrv* e = edit();
+  TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
+  if (!d || !e || !kernel) return say("block: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  e->setSpaceId(model);
+  AcDbObjectId id, again;
+  int made = 0;
+
+  int before = countIn(model);
+  made = d->insertBlock("MISSING", &id, AcGePoint3d(0, 0, 0), 0, 1);
+  say("missing block: %d defined %d added %d", made, d->hasBlock("MISSING", nullptr), countIn(model) - before);
+
+  made = d->insertBlock("PLATE", &id, AcGePoint3d(100, 50, 0), cad::kPi / 2, 2);
+  say("plate: %d %s", made, describe(id).c_str());
+  CString file;
+  const int found = kernel->findFile("PLATE.dwg", file);
+  say("file removed: %d", found && DeleteFile(file) ? 1 : 0);
+  made = d->insertBlock("PLATE", &again, AcGePoint3d(0, 0, 0), 0, 1);
+  say("plate again from its definition: %d %s", made, describe(again).c_str());
+
+  CMapStringToString values;
+  made = d->setAttributeValues(id, values);
+  say("empty map: %d %s", made, attribute(d, id, "NO").c_str());
+  values.SetAt("no", "lower case");
+  values.SetAt("MAT", "S355");
+  made = d->setAttributeValues(id, values);
+  say("map without the tag: %d %s", made, attribute(d, id, "NO").c_str());
+  values.SetAt("NO", "B7");
+  made = d->setAttributeValues(id, values);
+  say("map with the tag: %d %s; %s; %s", made, attribute(d, id, "NO").c_str(), attribute(d, id, "no").c_str(),
+      attribute(d, id, "MAT").c_str());
+  say("other reference kept: %s", attribute(d, again, "NO").c_str());
+  const AcDbObjectId plain = line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  say("attributes of a line: set %d get %s; add %d", d->setAttributeValues(plain, values),
+      attribute(d, plain, "NO").c_str(), d->addAttributesById(plain, nullptr, 1));
+  made = d->addAttributesById(again, nullptr, 0.5);
+  say("attributes added once more at half the height: %d %s", made, describe(again).c_str());
+
+  // Loose copies of a library drawing: a bare name is looked for as blk/<name>.dwg.
+  AcDbObjectIdArray copies;
+  before = countIn(model);
+  made = d->insertBlockFile("ring.prt", AcGePoint3d(10, 0, 0), cad::kPi, copies);
+  say("ring: %d copies %d added %d defined %d%s", made, copies.length(), countIn(model) - before,
+      d->hasBlock("ring", nullptr), list(copies).c_str());
+  e->Erase(copies);
+  say("copies erased, block kept %d", d->hasBlock("ring", nullptr));
+  copies.setLogicalLength(0);
+  made = d->insertBlockFile("nowhere/ring2", AcGePoint3d(0, 0, 0), 0, copies);
+  say("a folder without the drawing: %d copies %d defined %d", made, copies.length(), d->hasBlock("ring2", nullptr));
+}
+
+// --- DCIMPORT -----------------------------------------------------------------------------------
+
+std::string layerName(AcDbObjectId layer) {
+  AcDbLayerTableRecord* record = nullptr;
+  std::string name = "?";
+  if (acdbOpenObject(record, layer, AcDb::kForRead) == Acad::eOk) {
+    record->getName(name);
+    record->close();
+  }
+  return name;
+}
+
+// An imported entity: what describe() says, texts in full, then its layer and colour.
+std::string imported(AcDbObjectId id) {
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return "unopened";
+  std::string out;
+  if (auto* t = AcDbText::cast(e)) {
+    auto* definition = AcDbAttributeDefinition::cast(e);
+    out = std::string(definition ? "ATTDEF " + std::string(definition->tagConst()) + " (" + definition->promptConst() +
+                                       ") "
+                                 : "TEXT ") +
+          "'" + t->textStringConst() + "' at " + pt(t->position()) + " h " + num(t->height()) + " rot " +
+          deg(t->rotation()) + " oblique " + deg(t->oblique()) + " width " + num(t->widthFactor()) + " modes " +
+          std::to_string(t->horizontalMode()) + "/" + std::to_string(t->verticalMode()) + " align " +
+          pt(t->alignmentPoint());
+  } else if (auto* solid = AcDbSolid::cast(e)) {
+    out = "SOLID";
+    for (int i = 0; i < 4; ++i) {
+      AcGePoint3d p;
+      solid->getPointAt(i, p);
+      out += " " + pt(p);
+    }
+  }
+  const AcDbObjectId layer = e->layerId();
+  const int colour = e->colorIndex();
+  e->close();
+  if (out.empty()) out = describe(id);
+  return out + " | layer " + layerName(layer) + " colour " + std::to_string(colour);
+}
+
+void cmdImport() {
+  TQXavDrawSrv* d = draw();
+  TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
+  TQRxUtilsSrv* u = tqHostService<TQRxUtilsSrv>("TQUtilsService");
+  if (!d || !kernel || !u) return say("import: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  CString cases, cut, empty, junk;
+  if (kernel->findFile("cases.dxf", cases) != 1 || kernel->findFile("cut.dxf", cut) != 1 ||
+      kernel->findFile("empty.dxf", empty) != 1 || kernel->findFile("junk.dxf", junk) != 1)
+    return say("import: files not laid out");
+  const std::string given = std::string(cases).substr(0, std::string(cases).size() - 4) + ".prt";
+  struct Run {
+    const char* what;
+    std::string path;
+    AcGePoint3d at;
+    double rotation;
+  };
+  const Run runs[] = {
+      {"cases.prt at 100,0 turned 90", given, {100, 0, 0}, cad::kPi / 2},
+      {"a missing file", std::string(cases) + ".gone/x", {0, 0, 0}, 0},
+      {"a file cut inside its section, at 0,-50", std::string(cut), {0, -50, 0}, 0},
+      {"an empty file", std::string(empty), {0, 0, 0}, 0},
+      {"binary junk", std::string(junk), {0, 0, 0}, 0},
+  };
+  for (const Run& run : runs) {
+    const std::string before = layerName(db()->clayer());
+    AcDbObjectIdArray old;
+    u->getBlockEntityIds(model, old);
+    const int made = d->importDxf(run.path.c_str(), run.at, run.rotation, 0);
+    AcDbObjectIdArray now;
+    u->getBlockEntityIds(model, now);
+    say("%s: %d, %d entities, current layer kept %d", run.what, made, now.length() - old.length(),
+        layerName(db()->clayer()) == before ? 1 : 0);
+    for (int i = old.length(); i < now.length(); ++i) say("  %s", imported(now[i]).c_str());
+  }
+}
+
+// --- DCLIB --------------------------------------------------------------------------------------
+
+void cmdLibrary() {
+  TQXavDrawSrv* d = draw();
+  TQXavEditSrv* e = edit();
+  if (!d || !e) return say("library: no service");
+  const AcDbObjectId model = db()->modelSpaceId();
+  d->setSpaceId(model);
+  e->setSpaceId(model);
+  AcDbObjectIdArray flange, nut, scratch;
+  int made = d->insertBlockFile("flange", AcGePoint3d(100, 100, 0), 0, flange);
+  say("flange: %d, %d entities", made, flange.length());
+  made = d->insertBlockFile("hexnut.dwg", AcGePoint3d(220, 100, 0), 0, nut);
+  say("nut: %d, %d entities", made, nut.length());
+  // The title block's definition comes with its loose copies, which go; then a reference.
+  const int loaded = d->insertBlockFile("titleblock", AcGePoint3d(0, 0, 0), 0, scratch);
+  e->Erase(scratch);
+  AcDbObjectId title;
+  const int placed = d->insertBlock("titleblock", &title, AcGePoint3d(230, 0, 0), 0, 1);
+  CMapStringToString values;
+  values.SetAt("TITLE", "Flange and nut");
+  values.SetAt("IDENTIFICATION", "TQ-0096-01");
+  values.SetAt("MATERIAL", "P250GH");
+  values.SetAt("SCALE", "1:1");
+  values.SetAt("MASS", "2.1 kg");
+  const int filled = d->setAttributeValues(title, values);
+  say("title block: loaded %d placed %d filled %d; %s; %s; %s; %s", loaded, placed, filled,
+      attribute(d, title, "TITLE").c_str(), attribute(d, title, "SCALE").c_str(), attribute(d, title, "STATUS").c_str(),
+      attribute(d, title, "OWNER").c_str());
+}
+
+// --- DCEZ ---------------------------------------------------------------------------------------
+
+void cmdEzdxf() {
+  TQXavDrawSrv* d = draw();
+  TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
+  CString path;
+  if (!d || !kernel || kernel->findFile("ezcases.dxf", path) != 1) return say("ezdxf import: not ready");
+  d->setSpaceId(db()->modelSpaceId());
+  say("ezdxf import: %d", d->importDxf(path, AcGePoint3d(100, 0, 0), cad::kPi / 2, 0));
 }
 
 // --- DCLOOKUP -----------------------------------------------------------------------------------
@@ -559,7 +906,9 @@ struct Command {
   const char* name;
   AcRxFunctionPtr handler;
 };
-const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}};
+const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
+                              {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport},
+                              {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}};
 
 }  // namespace
 
