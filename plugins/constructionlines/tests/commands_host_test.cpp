@@ -182,7 +182,11 @@ TEST_F(AuxgeomCommandsTest, LengthAndEraseKeepToTheConstructionLayer) {
       "(entmake '((0 . \"CIRCLE\") (8 . \"G$CONSTRUCTION\") (10 0.0 9.0 0.0) (40 . 1.0)))\n";
   std::string transcript;
   std::string drawing = run(fixture + "TQXLERASE\n^C\nTQXLLENGTH\n100\n", "Length.dxf", transcript);
-  EXPECT_TRUE(shows(readText(root.native("bin/torqvane.cfg")), "[Modelling]\nXlineLength=100\n"));
+  const std::string cfg = readText(root.native("bin/torqvane.cfg"));
+  const size_t section = cfg.find("[Modelling]\n");
+  ASSERT_NE(section, std::string::npos) << cfg;
+  const std::string modelling = cfg.substr(section, cfg.find("\n[", section + 1) - section);
+  EXPECT_TRUE(shows(modelling, "\nXlineLength=100\n")) << modelling;
   if (haveEzdxf()) {
     EXPECT_EQ(drawing,
               "errors 0\nXLINE CONSTRUCTION 8 ISO02W100 0,-50 1,0\n"

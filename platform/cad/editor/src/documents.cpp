@@ -198,7 +198,10 @@ bool saveDocument(AcApDocument* doc, const char* path) {
     const std::string native = win::nativePath(target);
     const size_t slash = native.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
-    const std::string reason = error != 0 ? std::string(std::strerror(error)) : acadErrorStatusText(es);
+    // A folder in the file's place fails before any file step that would set errno.
+    const std::string reason = win::isDirectory(native) ? std::string("it is a folder, not a file")
+                               : error != 0           ? std::string(std::strerror(error))
+                                                      : acadErrorStatusText(es);
     printText("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     ++state().failedSaves;
     return false;

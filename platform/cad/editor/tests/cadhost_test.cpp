@@ -82,7 +82,7 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", root.path()},
                        "/dev/null", said),
             1);
-  EXPECT_NE(readText(said).find("Is a directory."), std::string::npos) << readText(said);
+  EXPECT_NE(readText(said).find("it is a folder, not a file."), std::string::npos) << readText(said);
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
                         root.native("x.dxf")}),
             0);
