@@ -93,7 +93,10 @@ bool DxfReader::findSection(int kind, int origin, long offset) {
 bool DxfReader::readEntity() {
   pairs_.clear();
   DxfPair pair;
-  if (!readPair(pair)) return false;
+  // An entity starts with a code 0 pair: pairs before one (after the section's name) are skipped.
+  do {
+    if (!readPair(pair)) return false;
+  } while (pair.code != 0);
   if (strcasecmp(pair.value.c_str(), "ENDSEC") == 0) {
     sectionEnded_ = true;
     return false;

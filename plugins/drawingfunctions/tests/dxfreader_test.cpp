@@ -87,6 +87,21 @@ TEST(DxfReader, SectionsAreFoundByTheirOpeningPairs) {
   EXPECT_FALSE(reader.findSection(drawlib::DxfReader::kEntities, 0, 0));
 }
 
+TEST(DxfReader, AnEntityStartsWithItsCodeZeroPair) {
+  // Pairs between the section's name and the first entity belong to no entity.
+  const std::vector<std::string> stray = {"0", "SECTION", "2", "ENTITIES", "8", "stray", "62", "3",
+                                          "0", "LINE", "8", "L1", "0", "ENDSEC"};
+  drawlib::DxfReader reader;
+  ASSERT_TRUE(reader.open(writeFile("stray.dxf", dxf(stray))));
+  ASSERT_TRUE(reader.findSection(drawlib::DxfReader::kEntities, 0, 0));
+  ASSERT_TRUE(reader.readEntity());
+  EXPECT_TRUE(reader.isType("LINE"));
+  ASSERT_EQ(reader.pairs().size(), 2u);
+  EXPECT_EQ(reader.pairs().front().code, 0);
+  EXPECT_FALSE(reader.readEntity());
+  EXPECT_TRUE(reader.sectionEnded());
+}
+
 TEST(DxfReader, AFileCutShortKeepsOnlyCompleteEntities) {
   const std::vector<std::string> cut = {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "1",
                                         "0", "ARC", "10", "2", "40"};  // ends after a code line
