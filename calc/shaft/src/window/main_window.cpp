@@ -60,7 +60,7 @@ int16_t SpecialFromText(const std::string& text) {
 
 long WindowValue(const std::string& text) {
     const double value = std::floor(vbrt::Val(vbrt::LTrim(text)));
-    if (value < std::numeric_limits<long>::min() / 2 || value > std::numeric_limits<long>::max() / 2) return 0;
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<long>::max() / 2))) return 0;
     return static_cast<long>(value);
 }
 

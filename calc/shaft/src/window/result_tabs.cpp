@@ -51,7 +51,7 @@ std::string GraphFileText(const ShaftResults& r, const std::vector<double>& valu
 
 namespace {
 
-constexpr int kTabInput = 1, kTabResults = 2, kTabFirstGraph = 3, kTabLastGraph = 12, kTabLastPlaneGraph = 8;
+constexpr int kTabInput = 1, kTabResults = 2, kTabLastGraph = 12, kTabLastPlaneGraph = 8;
 constexpr int kMsgReportFileNotWritten = 906;
 
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
