@@ -25,6 +25,7 @@
 #include "core/registry.h"
 #include "core/uisrv_impl.h"
 #include "core/utilssrv_impl.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ void appendLine(AcDbDatabase* db, const AcGePoint3d& a, const AcGePoint3d& b) {
 
 void setUpHost() {
   cad::resetEditorState();
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   tqRegisterWrapperClasses();
   new CTQUtilsSrv;
   new CTQUISrv;

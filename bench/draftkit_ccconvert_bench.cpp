@@ -15,6 +15,7 @@
 #include "core/layersrv_impl.h"
 #include "core/registry.h"
 #include "core/uisrv_impl.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ class NamedLayers : public CTQLayerSrv {
 void drawingWithCircles() {
   cad::resetEditorState();
   cad::newDocument("Circles.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   tqRegisterWrapperClasses();
   new NamedLayers;
   new CTQUISrv;

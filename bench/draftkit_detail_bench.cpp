@@ -21,6 +21,7 @@
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
 #include "detailview.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ constexpr double kRadius = 178.0;   // about 1 000 grid cells of 10 x 10 inside
 void drawingOfLines() {
   cad::resetEditorState();
   cad::newDocument("Lines.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   tqRegisterWrapperClasses();
   new CTQUtilsSrv;
   for (int i = 0; i < kEntities; ++i) {

@@ -13,6 +13,7 @@
 #include "core/registry.h"
 #include "core/uisrv_impl.h"
 #include "symbolgroups.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ void block(const char* name) {
 void drawingWithSymbols() {
   cad::resetEditorState();
   cad::newDocument("Symbols.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   tqRegisterWrapperClasses();
   new CTQUISrv;
   block("ZELKSP0001");

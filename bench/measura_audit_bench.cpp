@@ -10,6 +10,7 @@
 #include "common/wrappers.h"
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ void makeDrawing() {
 void BM_DimauditRun(benchmark::State& state) {
   cad::resetEditorState();
   cad::newDocument("Audit.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   tqRegisterWrapperClasses();
   new CTQUtilsSrv;   // owned by the registry
   makeDrawing();

@@ -13,6 +13,7 @@
 #include "core/utilssrv_impl.h"
 #include "creation.h"
 #include "eventhandler.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ CTQEname makeDimension(double y) {
 void BM_DimlinCommandEnd(benchmark::State& state) {
   cad::resetEditorState();
   cad::newDocument("Dimensions.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   tqRegisterWrapperClasses();
   new CTQUtilsSrv;   // owned by the registry
   for (int i = 0; i < kDimensions; ++i) makeDimension(10.0 * i);

@@ -16,6 +16,7 @@
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
 #include "halfholes.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ void BM_DimholesCircles(benchmark::State& state) {
     state.PauseTiming();
     cad::resetEditorState();
     cad::newDocument("Holes.dwg");
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
+    bindCoreServices();
     tqRegisterWrapperClasses();
     new CTQUtilsSrv;   // owned by the registry
     CTQEntityArray selected;

@@ -20,6 +20,7 @@
 #include "optbarresources.h"
 #include "win/paths.h"
 #include "win/testing.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ class ToolbarSession {
   explicit ToolbarSession(const std::string& layout) {
     root_.write("bin/option.mnu", layout);
     cad::resetEditorState();
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
+    bindCoreServices();
     new CTQKernelSrv;
     service = new OptbarService;
     tqKernel().homeDir = win::windowsPath(root_.native("bin")).c_str();

@@ -12,6 +12,7 @@
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
 #include "tracker.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ std::string samples() {
 void BM_TrackerLoop(benchmark::State& state) {
   cad::resetEditorState();
   cad::newDocument("Track.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   new CTQUtilsSrv;
   tqRegisterWrapperClasses();
   const std::string script = samples();

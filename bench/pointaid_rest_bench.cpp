@@ -16,6 +16,7 @@
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
 #include "tracker.h"
+#include "coreservices.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ AcDbObjectId append(AcDbEntity* entity) {
 void startHost() {
   cad::resetEditorState();
   cad::newDocument("Rest.dwg");
-  tqAddSrvToList = TQAddSrvToList;
-  tqGetSrv = TQGetSrv;
-  tqDelSrvFromList = TQDelSrvFromList;
+  bindCoreServices();
   new CTQUtilsSrv;
   tqRegisterWrapperClasses();
 }
