@@ -1,6 +1,6 @@
 # Build helpers shared by every folder.
 
-option(TORQ_TEST_PCH "Precompile the headers every test program reads" OFF)
+option(TORQ_TEST_PCH "Precompile the headers every test program reads" ON)
 
 # What every test sees: where the build, the sources and the installation root are. Given as a
 # launcher, since test properties holding lists do not survive test discovery.

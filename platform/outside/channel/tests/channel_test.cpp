@@ -94,7 +94,9 @@ TEST_F(ChannelTest, LoginFailsQuietlyWithoutAHost) {
 }
 
 TEST_F(ChannelTest, AVeryLongRootStillConnects) {
-  const std::string longPath = root.native(std::string(120, 'd') + "/calchost.sock");
+  std::string longName(120, 'd');
+  longName += "/calchost.sock";
+  const std::string longPath = root.native(longName);
   ::setenv(pylarn::kSocketVariable, longPath.c_str(), 1);
   pylarn::Listener host;
   ASSERT_TRUE(host.listen(pylarn::socketPath()));
