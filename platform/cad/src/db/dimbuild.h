@@ -29,7 +29,6 @@ class DimVarSet {
  private:
   bool overrideOf(int code, DimValue& v) const;
   DimValue styleValue(const DimVarInfo* info) const;
-  const AcDbEntity* mEnt;
   std::vector<std::pair<int, DimValue>> mOverrides;
   const AcDbDimStyleTableRecord* mStyle = nullptr;
 };

@@ -85,7 +85,7 @@ AcDbObjectId styleOf(const AcDbEntity* e) {
 
 }  // namespace
 
-DimVarSet::DimVarSet(const AcDbEntity* e) : mEnt(e) {
+DimVarSet::DimVarSet(const AcDbEntity* e) {
   Overrides ov = readOverrides(e);
   for (const auto& [c, it] : ov.pairs) {
     const DimVarInfo* info = dimVarByCode(c);
