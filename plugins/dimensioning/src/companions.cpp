@@ -302,6 +302,7 @@ void CTQDimApp::eraseToleranceTexts(CTQDimension& dimension) {
 // --- the adjustments --------------------------------------------------------------------------
 
 void CTQDimCompanions::adjustModified(CTQDimension& dimension) {
+  CTQDimApp::refreshFitTolerance(dimension);
   CTQDimApp::updateArcSymbol(dimension);
   CTQDimApp::updateExtensionArc(dimension);
   CTQDimApp::updateUnderline(dimension);
