@@ -486,6 +486,7 @@ void cmdDimtolsymb() {
     if (symbol.Find('/') < 0) tqJoinFitSymbol(*dimension, symbol);
     if (fits && fits->showFitDialog(size, symbol) == 0) tqApplyFitPair(*dimension, symbol, true);
   } else if (item == kSymbolItemFormat) {
+    CTQResourceOverride resources;
     CTQToleranceFormatDlg dialog(fits);
     dialog.loadFrom(*dimension);
     if (dialog.DoModal() == IDOK) dialog.applyTo(*dimension);

@@ -334,6 +334,7 @@ int tqEditToleranceFormat(const CTQToleranceRequest& request) {
       dimension->update();
     }
   } else {
+    CTQResourceOverride resources;
     CTQToleranceFormatDlg dialog(app ? &app->fitsLibrary() : nullptr);
     dialog.loadFrom(*dimension);
     if (request.field != -1) dialog.request(request.field, request.upper, request.lower, request.limits);
