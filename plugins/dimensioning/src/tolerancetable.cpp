@@ -327,10 +327,14 @@ int CTQToleranceTable::loadFromInsert(const CTQEname& reference) {
     if (!frameBlock || !selectByFrame(*frameBlock, selected)) return 0;
     return collectRows(selected) ? 1 : 0;
   }
-  CTQEnameArray dimensions;
-  if (xdata.findIdBlock(600) && xdata.getEntities600(dimensions)) {
+  if (xdata.gotoIdBlock(600)) {
+    // The linked dimensions that are still there; an erased one leaves its rows to the others.
     CTQSelectionSet selected;
-    for (int i = 0; i < dimensions.GetSize(); ++i) selected.Add(dimensions[i]);
+    for (const resbuf* item = xdata.getCurrent(); item && item->restype == 1005; item = item->rbnext) {
+      ads_name dimension = {0, 0};
+      if (item->resval.rstring && acdbHandEnt(item->resval.rstring, dimension) == RTNORM)
+        selected.Add(CTQEname(dimension));
+    }
     return collectRows(selected) ? 1 : 0;
   }
   return selectSource();
