@@ -90,7 +90,8 @@ CTQToleranceNumbers tqToleranceNumbers() {
   return numbers;
 }
 
-CTQToleranceTable::CTQToleranceTable() {
+CTQToleranceTable::CTQToleranceTable(CDUDezUriLib* fits)
+    : fits_(fits ? fits : tqDimApp() ? &tqDimApp()->fitsLibrary() : nullptr) {
   if (TQKernelSrv* kernel = tqKernelSrv()) {
     if (kernel->getProfileDist(kSection, "TxtSize1", &textHeight1)) textHeight2 = textHeight1;
     kernel->getProfileDist(kSection, "LineHeight", &lineHeight);
@@ -99,7 +100,7 @@ CTQToleranceTable::CTQToleranceTable() {
     kernel->getProfileInt(kSection, "TxtColor1", &textColor1);
     kernel->getProfileInt(kSection, "TxtColor2", &textColor2);
   }
-  tqSetFitsStandard();
+  if (TQKernelSrv* kernel = tqKernelSrv(); kernel && fits_) fits_->setCurrentStandard(kernel->getStandardName());
 }
 
 int CTQToleranceTable::selectSource() {
@@ -172,9 +173,8 @@ int CTQToleranceTable::addRow(double nominal, const CString& symbol) {
   }
   for (const CTQToleranceRow& row : rows_)
     if (row.symbol == symbol && std::fabs(row.nominal - nominal) < kSameSize) return 0;
-  CTQDimApp* app = tqDimApp();
   CTQToleranceRow row;
-  if (!app || app->fitsLibrary().getDeviations(nominal, symbol, row.upper, row.lower) != 0) return 0;
+  if (!fits_ || fits_->getDeviations(nominal, symbol, row.upper, row.lower) != 0) return 0;
   row.symbol = symbol;
   row.nominal = nominal;
   rows_.push_back(row);

@@ -10,6 +10,7 @@
 #include "common/geometry.h"
 #include "mfc/cstring.h"
 
+class CDUDezUriLib;
 class CTQEntity;
 class CTQSelectionSet;
 
@@ -32,8 +33,9 @@ struct CTQToleranceNumbers {
 
 class CTQToleranceTable {
  public:
-  // The settings of [TOLERANCETABLE]; the library's standard set from the core's.
-  CTQToleranceTable();
+  // The settings of [TOLERANCETABLE]; the library's standard set from the core's. The library is
+  // the module's unless one is given.
+  explicit CTQToleranceTable(CDUDezUriLib* fits = nullptr);
 
   // The frame picked or, with Enter, a selection; 1 when rows came out.
   int selectSource();
@@ -61,6 +63,7 @@ class CTQToleranceTable {
   int textColor1 = 0, textColor2 = 0;
 
  private:
+  CDUDezUriLib* fits_;
   std::vector<CTQToleranceRow> rows_;
   CString blockName_;
   CString frameHandle_;
