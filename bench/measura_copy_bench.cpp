@@ -2,7 +2,8 @@
 // the dimensioning module loaded as cadhost loads it: the host copies the dimensions and the
 // module gives every copy an underline and an arc symbol of its own at the copy's text. The
 // whole command (selection, copy, the module's work at its end) should stay under 1 s. The
-// counters say how many copies own both companions (none shared with another dimension).
+// counters say how many copies own both companions (none shared with another dimension). One
+// COPY per run: a second would copy into a drawing twice the size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -121,11 +122,9 @@ void BM_CopyDimensionsWithCompanions(benchmark::State& state) {
   std::string copy = "COPY\n";
   for (const Dimension& d : originals) copy += "#" + d.handle + "\n";
   double seconds = 0;
-  double shift = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    shift += 2000;
-    const std::string script = copy + "\n0,0 " + std::to_string(shift) + ",0\n";
+    const std::string script = copy + "\n0,0 2000,0\n";
     cad::commandLine().clearTranscript();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
@@ -154,6 +153,6 @@ void BM_CopyDimensionsWithCompanions(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CopyDimensionsWithCompanions)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyDimensionsWithCompanions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
