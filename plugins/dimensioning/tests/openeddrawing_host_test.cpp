@@ -2,12 +2,12 @@
 // from a file (dims.dxf, written by a first session): every row of the editing table on its
 // three dimensions, arc lengths with their symbols, a modifier toggled in the text and replaced,
 // bar symbols; ezdxf reads the saved drawing clean and LibreCAD prints it.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "librecad.h"
 #include "testsupport/cadhost.h"
 #include "textrows.h"
 
@@ -99,10 +99,6 @@ TEST_F(OpenedDrawingHostTest, EditingArcLengthsAndSymbolsInOneSession) {
   for (const std::string& line : lines) got += line + "\n";
   EXPECT_EQ(got, expected);
 
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
-  ASSERT_EQ(std::system(("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a D.dxf "
-                         ">/dev/null 2>&1")
-                            .c_str()),
-            0);
-  EXPECT_EQ(readText(root.native("D.pdf")).rfind("%PDF", 0), 0u);
+  if (!dimtest::haveLibreCad()) GTEST_SKIP() << "LibreCAD is not installed";
+  EXPECT_TRUE(dimtest::libreCadPrints(root.path(), "D"));
 }

@@ -3,11 +3,11 @@
 // over two dimensions, the symbol menu, an angle, tables of dimensions and of a frame, rebuilt)
 // read back with ezdxf against tolerances/expected.txt; the same commands in a root without the
 // library.
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "librecad.h"
 #include "testsupport/cadhost.h"
 
 namespace {
@@ -73,12 +73,8 @@ TEST_F(TolerancesHostTest, CommandsDialogFitsAndTables) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(report("plugins/dimensioning/tests/tolerances_dxf.py", drawing), readText(source("expected.txt")));
 
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
-  ASSERT_EQ(std::system(("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a D.dxf "
-                         ">/dev/null 2>&1")
-                            .c_str()),
-            0);
-  EXPECT_EQ(readText(root.native("D.pdf")).rfind("%PDF", 0), 0u);
+  if (!dimtest::haveLibreCad()) GTEST_SKIP() << "LibreCAD is not installed";
+  EXPECT_TRUE(dimtest::libreCadPrints(root.path(), "D"));
 }
 
 // Without the library the commands still run: deviations as typed, a symbol stays plain text,
