@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kMsgSelectArc = 23;
 
-std::string localeDecimal() {
-  char symbol[4] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, sizeof symbol) <= 0) return "";
-  return symbol;
-}
-
 int variable(TQUtilsSrv* utils, const char* name, int fallback) {
   int value = fallback;
   if (!utils->getVarInt(name, &value)) value = fallback;
@@ -34,6 +28,12 @@ int variable(TQUtilsSrv* utils, const char* name, int fallback) {
 }
 
 }  // namespace
+
+std::string tqLocaleDecimal() {
+  char symbol[4] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, sizeof symbol) <= 0) return "";
+  return symbol;
+}
 
 double tqArcSweep(double start, double end) {
   double sweep = end - start;
@@ -77,7 +77,7 @@ void cmdDimarclen() {
     return;
   const double length = radius->resval.rreal * tqArcSweep(start->resval.rreal, end->resval.rreal) * tqGetDimLfac();
   const std::string text = tqArcLengthText(length, variable(utils, "DIMLUNIT", -1), variable(utils, "DIMDEC", -1),
-                                           tqDimsepText(), localeDecimal());
+                                           tqDimsepText(), tqLocaleDecimal());
   // The symbol goes only on a dimension newer than this.
   if (CTQDimEventHandler* h = tqDimHandler()) {
     CTQDimDocRecord& record = h->record();

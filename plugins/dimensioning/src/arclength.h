@@ -14,6 +14,8 @@ double tqArcSweep(double start, double end);
 // user's locale `localeSeparator`; 2: DIMDSEP `dimdsep`; none otherwise).
 std::string tqArcLengthText(double length, int unit, int precision, const std::string& dimdsep,
                             const std::string& localeSeparator);
+// The decimal symbol of the user's locale (up to 3 characters); "" when it has none.
+std::string tqLocaleDecimal();
 
 // DIMARCLEN: an arc (also one nested in a block or a polyline) dimensioned with its length.
 void cmdDimarclen();

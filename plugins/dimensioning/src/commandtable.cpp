@@ -18,6 +18,7 @@
 #include "smart.h"
 #include "symbols.h"
 #include "textcommands.h"
+#include "tolerances.h"
 #include "win/recorder.h"
 
 namespace {
@@ -180,6 +181,7 @@ void tqRegisterDimCommands(CTQModuleApp& app) {
     AcRxFunctionPtr handler = kCommands[i].handler;
     if (!handler) handler = tqDimTextCommand(kCommands[i].name);
     if (!handler) handler = tqDimSymbolCommand(kCommands[i].name);
+    if (!handler) handler = tqDimToleranceCommand(kCommands[i].name);
     app.addCommand(kCommands[i].name, handler ? handler : kStubs[i], 0);
   }
 }

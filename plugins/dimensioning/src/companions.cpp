@@ -4,6 +4,7 @@
 #include "companions.h"
 
 #include <cmath>
+#include <optional>
 
 #include "cad/adscodes.h"
 #include "cad/entlist.h"
@@ -58,9 +59,17 @@ T* duplicateFor(CTQDimension& dimension, T* companion, short key) {
   return companion;
 }
 
-double underlineGap(CTQDimension& dimension) {
+double configuredGapFactor() {
   double factor = 0.5;
   if (TQKernelSrv* kernel = tqKernelSrv()) kernel->getProfileDist("Dimstyle", "_zlq_dimmultgap", &factor);
+  return factor;
+}
+
+// The factor read at a command's end for the dimensions it handed over; none outside that.
+std::optional<double> handOutGapFactor;
+
+double underlineGap(CTQDimension& dimension) {
+  const double factor = handOutGapFactor ? *handOutGapFactor : configuredGapFactor();
   return dimension.getDimgap() * dimension.getDimscale() * factor;
 }
 
@@ -293,11 +302,15 @@ void CTQDimApp::eraseToleranceTexts(CTQDimension& dimension) {
 // --- the adjustments --------------------------------------------------------------------------
 
 void CTQDimCompanions::adjustModified(CTQDimension& dimension) {
+  CTQDimApp::refreshFitTolerance(dimension);
   CTQDimApp::updateArcSymbol(dimension);
   CTQDimApp::updateExtensionArc(dimension);
   CTQDimApp::updateUnderline(dimension);
   CTQDimApp::eraseToleranceTexts(dimension);
 }
+
+void CTQDimCompanions::beginAdjustments() { handOutGapFactor = configuredGapFactor(); }
+void CTQDimCompanions::endAdjustments() { handOutGapFactor.reset(); }
 
 void CTQDimCompanions::adjustCopied(CTQDimension& dimension) {
   CTQDimApp::copyArcSymbol(dimension);

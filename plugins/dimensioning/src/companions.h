@@ -36,4 +36,7 @@ class CTQDimCompanions : public CTQDimAdjuster {
  public:
   void adjustModified(CTQDimension& dimension) override;
   void adjustCopied(CTQDimension& dimension) override;
+  // The underline gap factor is read once for all the dimensions of one command end.
+  void beginAdjustments() override;
+  void endAdjustments() override;
 };

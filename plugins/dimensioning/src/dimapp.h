@@ -94,6 +94,14 @@ class CTQDimApp : public CTQModuleApp {
   static void copyExtensionArc(CTQDimension& dimension);
   static void eraseToleranceTexts(CTQDimension& dimension);
 
+  // --- Tolerances (tolerances.cpp) ---
+  // The tolerance commands by kind: 0 upper, 1 lower, 2 both deviations, 3 symmetric, 4 remove,
+  // 5 limit sizes.
+  static void editTolerance(int kind);
+  // The fit symbol's deviations or limit sizes stacked after the value when key 497 asks for
+  // them; 1 done or nothing to do, 0 without a measurement.
+  static int refreshFitTolerance(CTQDimension& dimension);
+
  private:
   CDUDezUriLib fits_;
 };

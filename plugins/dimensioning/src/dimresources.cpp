@@ -2,6 +2,7 @@
 #include "dimresources.h"
 
 #include "mfc/listctrl.h"
+#include "toleranceformat.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ mfc::ResourceSet build() {
       {WC_BUTTON,  IDCANCEL,               "Cancel", at(81, 149, 50, 14), WS_TABSTOP,                                 false},
   };
   set.add(chamfer);
+  tqAddToleranceFormatResources(set);
   return set;
 }
 

@@ -98,6 +98,7 @@ void CTQDimEventHandler::applyCommandVariables() {
 }
 
 void CTQDimEventHandler::commandWillStart(const char* globalName) {
+  if (adjuster_) adjuster_->endAdjustments();
   CTQDimDocRecord& state = record();
   if (!state.expectedCommand.IsEmpty() && sameName(globalName, state.expectedCommand)) {
     state.inCommand = 1;
@@ -120,6 +121,7 @@ void CTQDimEventHandler::commandWillStart(const char* globalName) {
 }
 
 void CTQDimEventHandler::commandEnded(const char* globalName) {
+  if (adjuster_) adjuster_->beginAdjustments();
   CTQDimDocRecord& state = record();
   if (!state.expectedCommand.IsEmpty() && sameName(globalName, state.expectedCommand)) {
     if (TQLayerSrv* layers = tqLayerSrv()) layers->restoreCurrentLayer();

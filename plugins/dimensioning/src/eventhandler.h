@@ -39,6 +39,10 @@ class CTQDimAdjuster {
   virtual ~CTQDimAdjuster() = default;
   virtual void adjustModified(CTQDimension& dimension) = 0;
   virtual void adjustCopied(CTQDimension& dimension) = 0;
+  // A command ended: the dimensions it touched follow (the settings they need can be read once);
+  // the next command starts: the adjustments are over.
+  virtual void beginAdjustments() {}
+  virtual void endAdjustments() {}
 };
 
 class CTQDimEventHandler : public CTQAppEventHandler {

@@ -15,6 +15,7 @@
 #include "symbols.h"
 #include "textcommands.h"
 #include "testsupport/cadhost.h"
+#include "tolerances.h"
 
 namespace {
 
@@ -192,12 +193,13 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
   for (int i = 0; i < kTQDimCommandCount; ++i) {
     const std::string name = tqDimCommandName(i);
     if (std::find(built.begin(), built.end(), name) != built.end()) continue;
-    // The one-dimension edits and the symbol commands come from their own lists.
-    if (tqDimTextCommand(name.c_str()) || tqDimSymbolCommand(name.c_str())) continue;
+    // The one-dimension edits, the symbol and the tolerance commands come from their own lists.
+    if (tqDimTextCommand(name.c_str()) || tqDimSymbolCommand(name.c_str()) || tqDimToleranceCommand(name.c_str()))
+      continue;
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 14u);
+  ASSERT_EQ(stubs.size(), 4u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;

@@ -1,0 +1,103 @@
+// Tolerances under cadhost with the limits-and-fits library where the installation keeps it:
+// tolerances/session.scr (deviations, limit sizes, the format dialog in each kind, a fit split
+// over two dimensions, the symbol menu, an angle, tables of dimensions and of a frame, rebuilt)
+// read back with ezdxf against tolerances/expected.txt; the same commands in a root without the
+// library.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "librecad.h"
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+std::string source(const std::string& file) {
+  return env("TORQVANE_SOURCE") + "/plugins/dimensioning/tests/tolerances/" + file;
+}
+
+class TolerancesHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
+  }
+  void installLibrary() {
+    for (const char* file : {"Oxtrelle/DuDezUri.Dll", "Oxtrelle/Rundholm.exe"})
+      ASSERT_TRUE(root.write(file, readText(env("TORQVANE_INSTALL") + "/" + file))) << file;
+  }
+};
+
+// The text after `from` up to the next command prompt.
+std::string stepOf(const std::string& transcript, const std::string& from) {
+  const size_t start = transcript.find(from);
+  if (start == std::string::npos) return "";
+  const size_t end = transcript.find("\nCommand: ", start + from.size());
+  return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+TEST_F(TolerancesHostTest, CommandsDialogFitsAndTables) {
+  installLibrary();
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, readText(source("session.scr")), transcript, drawing), 0) << transcript;
+
+  // A letter that is no keyword asks again; the limit size offers the size plus the last upper
+  // deviation.
+  EXPECT_NE(transcript.find("Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>:x\n"
+                            "Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>:0\n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("Upper limit size [Symmetric/Limits/Fit/<Deviation>] <30.2>:"), std::string::npos);
+  // The partner of another size and the dimension itself are refused, then the fit is split.
+  EXPECT_NE(transcript.find("Select the dimension of the shaft or [Hole/<Shaft>]: 115,50\n"
+                            "That dimension measures another size.\n"
+                            "Select the dimension of the shaft or [Hole/<Shaft>]: 112,10\n"
+                            "That is the same dimension.\n"),
+            std::string::npos)
+      << transcript;
+  // The menu offers the library's usual zones; an angular dimension has no symbol and opens the
+  // angle dialog with the angle it measures.
+  EXPECT_NE(transcript.find("answer=\"g6\"]"), std::string::npos) << transcript;
+  EXPECT_NE(stepOf(transcript, "TQDIMTOLSYMB\nSelect a dimension: 220,20")
+                .find("This is not possible for that kind of dimension."),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("Angle 90 deg, length 50 mm"), std::string::npos) << transcript;
+
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report("plugins/dimensioning/tests/tolerances_dxf.py", drawing), readText(source("expected.txt")));
+
+  if (!dimtest::haveLibreCad()) GTEST_SKIP() << "LibreCAD is not installed";
+  EXPECT_TRUE(dimtest::libreCadPrints(root.path(), "D"));
+}
+
+// Without the library the commands still run: deviations as typed, a symbol stays plain text,
+// the menus offer no zones, no table is made, and nothing is printed about the library.
+TEST_F(TolerancesHostTest, WithoutTheLibraryTheCommandsDegradeSilently) {
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"},
+                    "DIMLINEAR 0,0 25,0 12,10\nTQDIMTOLCOM\n12,10\n0.1\n"
+                    "DIMLINEAR 0,20 25,20 12,30\nTQDIMTFORMAT\n12,30\n%click 1032\n%click 1\n"
+                    "DIMLINEAR 0,40 25,40 12,50\nTQDIMSUFFU\nH7\n12,50\nTQDIMTFORMAT\n12,50\n%click 1032\n%click 1\n"
+                    "TQDIMTOLSYMB\n12,50\n%answer Cancel\n"
+                    "TQDIMTOLTBL\n\nW -10,-10 40,60\n\n",
+                    transcript, drawing),
+            0)
+      << transcript;
+  EXPECT_NE(transcript.find("[popupmenu items=\"Fit symbol|Fits...|Tolerance format\""), std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("Position of the tolerance table"), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report("plugins/dimensioning/tests/tolerances_dxf.py", drawing),
+            "errors 0\n"
+            "DIMENSION '' 25 DIMLIM=0 DIMTM=0.1 DIMTOL=1 DIMTP=0.1\n"
+            "DIMENSION '<>' 25 DIMLIM=0 DIMTOL=0 497=0,1,0\n"
+            "DIMENSION '<>H7' 25 DIMLIM=0 DIMTOL=0 497=0,1,0\n");
+}
