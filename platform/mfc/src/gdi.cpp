@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "mfc/resources.h"
@@ -262,12 +263,31 @@ CBrush* CDC::SelectObject(CBrush* brush) {
   return old;
 }
 
+int CDC::SetMapMode(int mode) { return std::exchange(m_mapMode, mode == MM_ANISOTROPIC ? MM_ANISOTROPIC : MM_TEXT); }
+CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrg, CPoint(x, y)); }
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(m_viewportOrg, CPoint(x, y)); }
+// An extent of 0 would map everything to one line: it is refused (the old one stays).
+CSize CDC::SetWindowExt(int cx, int cy) { return cx && cy ? std::exchange(m_windowExt, CSize(cx, cy)) : m_windowExt; }
+CSize CDC::SetViewportExt(int cx, int cy) {
+  return cx && cy ? std::exchange(m_viewportExt, CSize(cx, cy)) : m_viewportExt;
+}
+
+CPoint CDC::LPtoDP(CPoint p) const {
+  if (m_mapMode != MM_ANISOTROPIC) return p;
+  const auto map = [](int v, int windowOrg, int windowExt, int viewportOrg, int viewportExt) {
+    return viewportOrg + static_cast<int>(std::lround(static_cast<double>(v - windowOrg) * viewportExt / windowExt));
+  };
+  return CPoint(map(p.x, m_windowOrg.x, m_windowExt.cx, m_viewportOrg.x, m_viewportExt.cx),
+                map(p.y, m_windowOrg.y, m_windowExt.cy, m_viewportOrg.y, m_viewportExt.cy));
+}
+
 CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_position, CPoint(x, y)); }
 
 BOOL CDC::LineTo(int x, int y) {
   if (m_raster && m_pen->m_style != PS_NULL) {
     forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    c.Line(m_position.x, m_position.y, x, y);
+    const CPoint from = LPtoDP(m_position), to = LPtoDP(CPoint(x, y));
+    c.Line(from.x, from.y, to.x, to.y);
   }
   m_position = CPoint(x, y);
   return TRUE;
@@ -275,6 +295,10 @@ BOOL CDC::LineTo(int x, int y) {
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   if (!m_raster) return TRUE;
+  if (m_mapMode == MM_ANISOTROPIC) {
+    const CPoint a = LPtoDP(CPoint(left, top)), b = LPtoDP(CPoint(right, bottom));
+    left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  }
   if (right - left < 1 || bottom - top < 1) return FALSE;
   forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
   c.Line(left, top, right - 1, bottom - 1, {}, forms::LineBox::B);
@@ -283,6 +307,10 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   if (!m_raster) return TRUE;
+  if (m_mapMode == MM_ANISOTROPIC) {
+    const CPoint a = LPtoDP(CPoint(left, top)), b = LPtoDP(CPoint(right, bottom));
+    left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  }
   const double width = right - left - 1, height = bottom - top - 1;
   if (width < 1 || height < 1) return FALSE;
   forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
@@ -291,9 +319,15 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   return TRUE;
 }
 
-BOOL CDC::Polygon(const CPoint* points, int count) {
-  if (!points || count < 2) return FALSE;
+BOOL CDC::Polygon(const CPoint* logical, int count) {
+  if (!logical || count < 2) return FALSE;
   if (!m_raster) return TRUE;
+  std::vector<CPoint> mapped;
+  if (m_mapMode == MM_ANISOTROPIC) {
+    for (int i = 0; i < count; ++i) mapped.push_back(LPtoDP(logical[i]));
+    logical = mapped.data();
+  }
+  const CPoint* points = logical;
   if (!m_brush->IsHollow() && count >= 3) {
     // Alternate fill: pixel centres inside an odd number of edges.
     int top = points[0].y, bottom = points[0].y;
@@ -369,6 +403,25 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
       const int tx = x + i, sx = xSource + i * sourceWidth / width;
       if (tx < 0 || tx >= m_raster->Width() || sx < 0 || sx >= from.Width()) continue;
       m_raster->SetPixel(tx, ty, combine(rop, m_raster->Pixel(tx, ty), from.Pixel(sx, sy)) & 0xFFFFFF);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
+                         int sourceHeight, COLORREF transparent) {
+  if (!source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+  if (!m_raster || !source->m_raster) return m_raster == nullptr;
+  const forms::Picture from = source->m_raster->Clone();
+  transparent &= 0xFFFFFF;
+  for (int j = 0; j < height; ++j) {
+    const int ty = y + j, sy = ySource + static_cast<int>(static_cast<int64_t>(j) * sourceHeight / height);
+    if (ty < 0 || ty >= m_raster->Height() || sy < 0 || sy >= from.Height()) continue;
+    for (int i = 0; i < width; ++i) {
+      const int tx = x + i, sx = xSource + static_cast<int>(static_cast<int64_t>(i) * sourceWidth / width);
+      if (tx < 0 || tx >= m_raster->Width() || sx < 0 || sx >= from.Width()) continue;
+      const COLORREF pixel = from.Pixel(sx, sy) & 0xFFFFFF;
+      if (pixel != transparent) m_raster->SetPixel(tx, ty, pixel);
     }
   }
   return TRUE;
