@@ -109,7 +109,7 @@ bool ZipArchive::addNewBlock(const char* name, const void* data, size_t size, in
   size_t left = data ? size : 0;
   writeEntry(e, level, kDefaultBuffer, [&at, &left](char* buffer, DWORD n) {
     const DWORD give = static_cast<DWORD>(std::min<size_t>(n, left));
-    std::memcpy(buffer, at, give);
+    if (give) std::memcpy(buffer, at, give);
     at += give;
     left -= give;
     return give;
