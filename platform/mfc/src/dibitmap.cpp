@@ -35,9 +35,9 @@ BOOL CreateDIBitmap(CBitmap& bitmap, const BITMAPINFOHEADER& header, const RGBQU
           c = rgb(q[2], q[1], q[0]);
           break;
         }
-        case 16: {   // x rrrrr ggggg bbbbb, each 5 bits widened to 8
+        case 16: {   // x rrrrr ggggg bbbbb, each 5 bits scaled to 0-255 (truncated)
           const unsigned v = line[x * 2] | (line[x * 2 + 1] << 8);
-          const auto widen = [](unsigned five) { return (five << 3) | (five >> 2); };
+          const auto widen = [](unsigned five) { return five * 255 / 31; };
           c = rgb(widen((v >> 10) & 31), widen((v >> 5) & 31), widen(v & 31));
           break;
         }

@@ -250,7 +250,7 @@ void playWindowsRecords(Player& player, const std::vector<BYTE>& bytes) {
       case kMetaCreatePen:   // style, width (x, y), colour
         if (params >= 5)
           player.setObject(player.freeSlot(),
-                           Player::makePen(static_cast<uint16_t>(param(0)), param(1), get32(p + 8)));
+                           Player::makePen(static_cast<uint16_t>(param(0)), param(1), get32(p + 6)));
         break;
       case kMetaCreateBrush:   // style, colour, hatch
         if (params >= 3)
