@@ -49,6 +49,39 @@ forms::Canvas canvasOn(const std::shared_ptr<forms::Picture>& raster, const CPen
   return c;
 }
 
+// Clips a segment to the rectangle (Liang-Barsky); false when nothing of it is inside. Lines
+// are drawn only as far as they can touch the raster, so huge coordinates cost nothing.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, double ymin, double xmax, double ymax) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[] = {-dx, dx, -dy, dy}, q[] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double sx = x0, sy = y0;
+  x0 = sx + t0 * dx, y0 = sy + t0 * dy;
+  x1 = sx + t1 * dx, y1 = sy + t1 * dy;
+  return true;
+}
+
+// A line in device pixels on a raster, clipped to the raster and a margin of the pen's width.
+void rasterLine(forms::Canvas& c, const forms::Picture& raster, int width, CPoint from, CPoint to) {
+  const double margin = std::max(1, width) + 2.0;
+  double x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+  if (!clipSegment(x0, y0, x1, y1, -margin, -margin, raster.Width() + margin, raster.Height() + margin)) return;
+  c.Line(std::round(x0), std::round(y0), std::round(x1), std::round(y1));
+}
+
+// A coordinate far outside any raster, kept in range: shapes reaching further are cut there.
+int clampCoordinate(double v) { return static_cast<int>(std::clamp(v, -1.0e8, 1.0e8)); }
+
 }  // namespace
 
 COLORREF GetSysColor(int index) {
@@ -275,7 +308,8 @@ CSize CDC::SetViewportExt(int cx, int cy) {
 CPoint CDC::LPtoDP(CPoint p) const {
   if (m_mapMode != MM_ANISOTROPIC) return p;
   const auto map = [](int v, int windowOrg, int windowExt, int viewportOrg, int viewportExt) {
-    return viewportOrg + static_cast<int>(std::lround(static_cast<double>(v - windowOrg) * viewportExt / windowExt));
+    return clampCoordinate(viewportOrg +
+                           std::round((static_cast<double>(v) - windowOrg) * viewportExt / windowExt));
   };
   return CPoint(map(p.x, m_windowOrg.x, m_windowExt.cx, m_viewportOrg.x, m_viewportExt.cx),
                 map(p.y, m_windowOrg.y, m_windowExt.cy, m_viewportOrg.y, m_viewportExt.cy));
@@ -286,8 +320,7 @@ CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_position, CPoint(x, y)
 BOOL CDC::LineTo(int x, int y) {
   if (m_raster && m_pen->m_style != PS_NULL) {
     forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    const CPoint from = LPtoDP(m_position), to = LPtoDP(CPoint(x, y));
-    c.Line(from.x, from.y, to.x, to.y);
+    rasterLine(c, *m_raster, m_pen->m_width, LPtoDP(m_position), LPtoDP(CPoint(x, y)));
   }
   m_position = CPoint(x, y);
   return TRUE;
@@ -300,6 +333,11 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
   }
   if (right - left < 1 || bottom - top < 1) return FALSE;
+  // Sides beyond the raster and the pen's reach are moved in: what shows is the same.
+  const int reach = std::max(1, m_pen->m_width) + 2;
+  left = std::max(left, -reach), top = std::max(top, -reach);
+  right = std::min(right, m_raster->Width() + reach), bottom = std::min(bottom, m_raster->Height() + reach);
+  if (right - left < 1 || bottom - top < 1) return TRUE;
   forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
   c.Line(left, top, right - 1, bottom - 1, {}, forms::LineBox::B);
   return TRUE;
@@ -311,8 +349,11 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
     const CPoint a = LPtoDP(CPoint(left, top)), b = LPtoDP(CPoint(right, bottom));
     left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
   }
-  const double width = right - left - 1, height = bottom - top - 1;
+  const double width = static_cast<double>(right) - left - 1, height = static_cast<double>(bottom) - top - 1;
   if (width < 1 || height < 1) return FALSE;
+  // An ellipse far larger than the raster is not drawn (its drawing would cost its whole size).
+  const double largest = 4.0 * std::max(m_raster->Width(), m_raster->Height()) + 64;
+  if (width > largest || height > largest) return FALSE;
   forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
   const double aspect = height / width;
   c.Circle(left + width / 2, top + height / 2, aspect > 1 ? height / 2 : width / 2, {}, {}, {}, aspect);
@@ -354,10 +395,7 @@ BOOL CDC::Polygon(const CPoint* logical, int count) {
   }
   if (m_pen->m_style != PS_NULL) {
     forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    for (int i = 0; i < count; ++i) {
-      const CPoint a = points[i], b = points[(i + 1) % count];
-      c.Line(a.x, a.y, b.x, b.y);
-    }
+    for (int i = 0; i < count; ++i) rasterLine(c, *m_raster, m_pen->m_width, points[i], points[(i + 1) % count]);
   }
   return TRUE;
 }

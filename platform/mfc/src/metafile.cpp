@@ -3,6 +3,7 @@
 #include "mfc/metafile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -119,10 +120,13 @@ class Player {
     if (index >= objects_.size() || !objects_[index]) return;
     retired_.push_back(std::move(objects_[index]));
   }
-  static std::unique_ptr<Object> makePen(int style, int width, COLORREF color) {
+  // The width is in logical units: the context's mapping makes it pixels, at most 32.
+  std::unique_ptr<Object> makePen(int style, int width, COLORREF color) const {
     auto o = std::make_unique<Object>();
     o->kind = Object::pen;
-    o->penObject.CreatePen(std::clamp(style & 0xF, PS_SOLID, PS_NULL), std::max(1, width), color & 0xFFFFFF);
+    const CPoint a = dc_.LPtoDP(CPoint(0, 0)), b = dc_.LPtoDP(CPoint(width, 0));
+    const int pixels = std::clamp(std::abs(b.x - a.x), 1, 32);
+    o->penObject.CreatePen(std::clamp(style & 0xF, PS_SOLID, PS_NULL), pixels, color & 0xFFFFFF);
     return o;
   }
   // Hatched and pattern brushes fill with their colour; a null brush fills nothing.
@@ -250,7 +254,7 @@ void playWindowsRecords(Player& player, const std::vector<BYTE>& bytes) {
       case kMetaCreatePen:   // style, width (x, y), colour
         if (params >= 5)
           player.setObject(player.freeSlot(),
-                           Player::makePen(static_cast<uint16_t>(param(0)), param(1), get32(p + 6)));
+                           player.makePen(static_cast<uint16_t>(param(0)), param(1), get32(p + 6)));
         break;
       case kMetaCreateBrush:   // style, colour, hatch
         if (params >= 3)
@@ -346,11 +350,11 @@ void playEnhancedRecords(Player& player, const std::vector<BYTE>& bytes) {
         break;
       case kEmrCreatePen:   // handle, style, width (x, y), colour
         if (length >= 20 && get32(p) < kMaxHandles)
-          player.setObject(get32(p), Player::makePen(static_cast<int>(get32(p + 4)), word(2), get32(p + 16)));
+          player.setObject(get32(p), player.makePen(static_cast<int>(get32(p + 4)), word(2), get32(p + 16)));
         break;
       case kEmrExtCreatePen:   // handle, the bitmap's place (4 values), style, width, brush style, colour
         if (length >= 36 && get32(p) < kMaxHandles)
-          player.setObject(get32(p), Player::makePen(static_cast<int>(get32(p + 20)), word(6), get32(p + 32)));
+          player.setObject(get32(p), player.makePen(static_cast<int>(get32(p + 20)), word(6), get32(p + 32)));
         break;
       case kEmrCreateBrush:   // handle, style, colour, hatch
         if (length >= 16 && get32(p) < kMaxHandles)
