@@ -26,6 +26,11 @@ BOOL CreateDIBitmap(CBitmap& bitmap, const BITMAPINFOHEADER& header, const RGBQU
   for (int64_t row = 0; row < height; ++row) {
     const unsigned char* line = data + stride * static_cast<size_t>(row);
     uint32_t* out = pixels + (topDown ? row : height - 1 - row) * width;
+    if (depth == 24 || depth == 32) {   // the common deep pictures in a loop of their own
+      const int step = depth / 8;
+      for (int64_t x = 0; x < width; ++x, line += step) out[x] = rgb(line[2], line[1], line[0]);
+      continue;
+    }
     for (int64_t x = 0; x < width; ++x) {
       uint32_t c = 0;
       switch (depth) {

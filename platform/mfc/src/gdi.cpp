@@ -71,12 +71,34 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, do
   return true;
 }
 
-// A line in device pixels on a raster, clipped to the raster and a margin of the pen's width.
-void rasterLine(forms::Canvas& c, const forms::Picture& raster, int width, CPoint from, CPoint to) {
-  const double margin = std::max(1, width) + 2.0;
+// A line in device pixels on a raster with a pen, clipped to the raster and a margin of the
+// pen's width. A solid one-pixel pen sets the pixels of the line (Bresenham, both ends) itself,
+// exactly as the canvas would, without making one.
+void rasterLine(forms::Picture& raster, const CPen& pen, CPoint from, CPoint to) {
+  if (pen.m_style == PS_NULL) return;
+  const double margin = std::max(1, pen.m_width) + 2.0;
   double x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
   if (!clipSegment(x0, y0, x1, y1, -margin, -margin, raster.Width() + margin, raster.Height() + margin)) return;
-  c.Line(std::round(x0), std::round(y0), std::round(x1), std::round(y1));
+  if (pen.m_style != PS_SOLID || pen.m_width > 1) {
+    forms::Canvas c = canvasOn(std::shared_ptr<forms::Picture>(&raster, [](forms::Picture*) {}), &pen, nullptr);
+    c.Line(std::round(x0), std::round(y0), std::round(x1), std::round(y1));
+    return;
+  }
+  long ax = std::lround(x0), ay = std::lround(y0);
+  const long bx = std::lround(x1), by = std::lround(y1);
+  const long dx = std::labs(bx - ax), dy = -std::labs(by - ay);
+  const long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  const long width = raster.Width(), height = raster.Height();
+  const uint32_t colour = pen.m_color & 0xFFFFFF;
+  uint32_t* pixels = raster.Data();
+  long err = dx + dy;
+  for (;;) {
+    if (ax >= 0 && ay >= 0 && ax < width && ay < height) pixels[ay * width + ax] = colour;
+    if (ax == bx && ay == by) break;
+    const long e2 = 2 * err;
+    if (e2 >= dy) err += dy, ax += sx;
+    if (e2 <= dx) err += dx, ay += sy;
+  }
 }
 
 // A coordinate far outside any raster, kept in range: shapes reaching further are cut there.
@@ -319,8 +341,7 @@ CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_position, CPoint(x, y)
 
 BOOL CDC::LineTo(int x, int y) {
   if (m_raster && m_pen->m_style != PS_NULL) {
-    forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    rasterLine(c, *m_raster, m_pen->m_width, LPtoDP(m_position), LPtoDP(CPoint(x, y)));
+    rasterLine(*m_raster, *m_pen, LPtoDP(m_position), LPtoDP(CPoint(x, y)));
   }
   m_position = CPoint(x, y);
   return TRUE;
@@ -394,8 +415,7 @@ BOOL CDC::Polygon(const CPoint* logical, int count) {
     }
   }
   if (m_pen->m_style != PS_NULL) {
-    forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    for (int i = 0; i < count; ++i) rasterLine(c, *m_raster, m_pen->m_width, points[i], points[(i + 1) % count]);
+    for (int i = 0; i < count; ++i) rasterLine(*m_raster, *m_pen, points[i], points[(i + 1) % count]);
   }
   return TRUE;
 }
@@ -432,15 +452,21 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
                      int sourceHeight, DWORD rop) {
   if (!source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   if (!m_raster || !source->m_raster) return m_raster == nullptr;   // a recording context draws nothing
-  // Copy first: the source may be this context's own raster.
-  const forms::Picture from = source->m_raster->Clone();
+  // Copy first when the source is this context's own raster.
+  forms::Picture copy;
+  if (source->m_raster == m_raster) copy = source->m_raster->Clone();
+  const forms::Picture& from = source->m_raster == m_raster ? copy : *source->m_raster;
+  const uint32_t* in = from.Data();
+  uint32_t* out = m_raster->Data();
+  const int64_t inWidth = from.Width(), outWidth = m_raster->Width();
   for (int j = 0; j < height; ++j) {
-    const int ty = y + j, sy = ySource + j * sourceHeight / height;
+    const int ty = y + j, sy = ySource + static_cast<int>(static_cast<int64_t>(j) * sourceHeight / height);
     if (ty < 0 || ty >= m_raster->Height() || sy < 0 || sy >= from.Height()) continue;
     for (int i = 0; i < width; ++i) {
-      const int tx = x + i, sx = xSource + i * sourceWidth / width;
-      if (tx < 0 || tx >= m_raster->Width() || sx < 0 || sx >= from.Width()) continue;
-      m_raster->SetPixel(tx, ty, combine(rop, m_raster->Pixel(tx, ty), from.Pixel(sx, sy)) & 0xFFFFFF);
+      const int tx = x + i, sx = xSource + static_cast<int>(static_cast<int64_t>(i) * sourceWidth / width);
+      if (tx < 0 || tx >= outWidth || sx < 0 || sx >= inWidth) continue;
+      uint32_t& target = out[ty * outWidth + tx];
+      target = combine(rop, target & 0xFFFFFF, in[sy * inWidth + sx] & 0xFFFFFF) & 0xFFFFFF;
     }
   }
   return TRUE;
@@ -450,16 +476,21 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
                          int sourceHeight, COLORREF transparent) {
   if (!source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   if (!m_raster || !source->m_raster) return m_raster == nullptr;
-  const forms::Picture from = source->m_raster->Clone();
+  forms::Picture copy;
+  if (source->m_raster == m_raster) copy = source->m_raster->Clone();
+  const forms::Picture& from = source->m_raster == m_raster ? copy : *source->m_raster;
+  const uint32_t* in = from.Data();
+  uint32_t* out = m_raster->Data();
+  const int64_t inWidth = from.Width(), outWidth = m_raster->Width();
   transparent &= 0xFFFFFF;
   for (int j = 0; j < height; ++j) {
     const int ty = y + j, sy = ySource + static_cast<int>(static_cast<int64_t>(j) * sourceHeight / height);
     if (ty < 0 || ty >= m_raster->Height() || sy < 0 || sy >= from.Height()) continue;
     for (int i = 0; i < width; ++i) {
       const int tx = x + i, sx = xSource + static_cast<int>(static_cast<int64_t>(i) * sourceWidth / width);
-      if (tx < 0 || tx >= m_raster->Width() || sx < 0 || sx >= from.Width()) continue;
-      const COLORREF pixel = from.Pixel(sx, sy) & 0xFFFFFF;
-      if (pixel != transparent) m_raster->SetPixel(tx, ty, pixel);
+      if (tx < 0 || tx >= outWidth || sx < 0 || sx >= inWidth) continue;
+      const uint32_t pixel = in[sy * inWidth + sx] & 0xFFFFFF;
+      if (pixel != transparent) out[ty * outWidth + tx] = pixel;
     }
   }
   return TRUE;
