@@ -366,3 +366,46 @@ TEST_F(PictureTest, ReferencesAreReadThroughThePackageLibrary) {
   delete bitmap;
   EXPECT_EQ(tqLoadPicture("|missing.bmp", bitmap, width, height, 0), 0);
 }
+
+// The shipped placeable metafile as wmf2gd (libwmf) renders it: both renderings at wmf2gd's size
+// agree on which pixels are ground and which are drawn for all but 8 % of the pixels (edges of
+// shapes round differently), and every pixel drawn here has a colour of the metafile.
+TEST_F(PictureTest, TheShippedMetafileRendersAsWmf2gdRendersIt) {
+  if (std::system("command -v wmf2gd >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "wmf2gd is not installed (scripts/deps.sh installs libwmf-bin)";
+  const std::string source = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/optbar/line.pkg";
+  const std::string wmf = root.native("north.wmf"), png = root.native("north.png");
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c 'import zipfile; open(\"" + wmf + "\", \"wb\").write(zipfile.ZipFile(\"" +
+                         source + "\").read(\"north.wmf\"))'")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system(("wmf2gd -t png --maxwidth=160 --maxheight=150 -o " + png + " " + wmf).c_str()), 0);
+  // Their picture: R G B per pixel, white as ground.
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c 'from PIL import Image\n"
+                         "im = Image.open(\"" + png + "\").convert(\"RGB\")\n"
+                         "print(im.width, im.height)\n"
+                         "print(*[\"%d,%d,%d\" % p for p in im.getdata()])' > " + root.native("theirs.txt"))
+                            .c_str()),
+            0);
+  std::istringstream theirs(root.read("theirs.txt"));
+  int width = 0, height = 0;
+  ASSERT_TRUE(theirs >> width >> height);
+  const std::string bytes = root.read("north.wmf");
+  TQWorkingPicture ours;
+  ASSERT_TRUE(tqDecodeWmf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height,
+                          kBackground, ours));
+  ASSERT_EQ(ours.width, width);
+  ASSERT_EQ(ours.height, height);
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::string rgb;
+      ASSERT_TRUE(theirs >> rgb);
+      const bool theirInk = rgb != "255,255,255";
+      const COLORREF mine = ours.bitmap->GetPixel(x, y);
+      const bool myInk = mine != kBackground;
+      if (myInk) EXPECT_TRUE(mine == RGB(0, 128, 0) || mine == RGB(0, 160, 0)) << x << "," << y;
+      differing += theirInk != myInk;
+    }
+  EXPECT_LE(differing, width * height * 8 / 100);
+}
