@@ -27,10 +27,7 @@ constexpr int64_t kLargestPixelData = 64ll << 20;
 // The module's picture lock and background colour, made when the module is loaded.
 struct PictureModule {
   PictureModule() : background(GetSysColor(COLOR_BTNFACE)) { InitializeCriticalSection(&lock); }
-  ~PictureModule() {
-    DeleteCriticalSection(&lock);
-    CTQPackageLib::release();
-  }
+  ~PictureModule() { DeleteCriticalSection(&lock); }
   CRITICAL_SECTION lock;
   COLORREF background;
 };

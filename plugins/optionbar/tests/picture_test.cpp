@@ -404,7 +404,9 @@ TEST_F(PictureTest, TheShippedMetafileRendersAsWmf2gdRendersIt) {
       const bool theirInk = rgb != "255,255,255";
       const COLORREF mine = ours.bitmap->GetPixel(x, y);
       const bool myInk = mine != kBackground;
-      if (myInk) EXPECT_TRUE(mine == RGB(0, 128, 0) || mine == RGB(0, 160, 0)) << x << "," << y;
+      if (myInk) {
+        EXPECT_TRUE(mine == RGB(0, 128, 0) || mine == RGB(0, 160, 0)) << x << "," << y;
+      }
       differing += theirInk != myInk;
     }
   EXPECT_LE(differing, width * height * 8 / 100);
