@@ -18,7 +18,7 @@
 #include "diagnostics/dialog.h"
 #include "diagnostics/report_file.h"
 #include "diagnostics/resources.h"
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "mfc/app.h"
 #include "win/files.h"
 #include "win/modules.h"

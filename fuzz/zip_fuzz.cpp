@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "win/files.h"
 #include "win/root.h"
 

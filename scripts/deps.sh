@@ -11,6 +11,7 @@ PACKAGES=(
   librecad-data  # drawings of another program for the drawing-file tests
   librecad       # renders saved drawings (dxf2pdf) in the drawing tests
   python3-shapely python3-numpy  # independent geometry answers for the host's tests
+  libwmf-bin     # wmf2gd renders the option toolbar's metafile for comparison
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,7 +7,7 @@
 #include "diagnostics/app.h"
 #include "diagnostics/dialog.h"
 #include "diagnostics/report_file.h"
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "win/files.h"
 #include "win/profile.h"
 

@@ -12,7 +12,7 @@
 #include "diagnostics/dialog.h"
 #include "diagnostics/resources.h"
 #include "diagnostics/version_info.h"
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "mfc/filedialog.h"
 #include "win/clock.h"
 #include "win/files.h"

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <string>
 
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "win/files.h"
 #include "tools.h"
 #include "win/testing.h"

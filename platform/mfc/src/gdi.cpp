@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "mfc/resources.h"
@@ -47,6 +48,61 @@ forms::Canvas canvasOn(const std::shared_ptr<forms::Picture>& raster, const CPen
   }
   return c;
 }
+
+// Clips a segment to the rectangle (Liang-Barsky); false when nothing of it is inside. Lines
+// are drawn only as far as they can touch the raster, so huge coordinates cost nothing.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, double ymin, double xmax, double ymax) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[] = {-dx, dx, -dy, dy}, q[] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double sx = x0, sy = y0;
+  x0 = sx + t0 * dx, y0 = sy + t0 * dy;
+  x1 = sx + t1 * dx, y1 = sy + t1 * dy;
+  return true;
+}
+
+// A line in device pixels on a raster with a pen, clipped to the raster and a margin of the
+// pen's width. A solid one-pixel pen sets the pixels of the line (Bresenham, both ends) itself,
+// exactly as the canvas would, without making one.
+void rasterLine(forms::Picture& raster, const CPen& pen, CPoint from, CPoint to) {
+  if (pen.m_style == PS_NULL) return;
+  const double margin = std::max(1, pen.m_width) + 2.0;
+  double x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+  if (!clipSegment(x0, y0, x1, y1, -margin, -margin, raster.Width() + margin, raster.Height() + margin)) return;
+  if (pen.m_style != PS_SOLID || pen.m_width > 1) {
+    forms::Canvas c = canvasOn(std::shared_ptr<forms::Picture>(&raster, [](forms::Picture*) {}), &pen, nullptr);
+    c.Line(std::round(x0), std::round(y0), std::round(x1), std::round(y1));
+    return;
+  }
+  long ax = std::lround(x0), ay = std::lround(y0);
+  const long bx = std::lround(x1), by = std::lround(y1);
+  const long dx = std::labs(bx - ax), dy = -std::labs(by - ay);
+  const long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  const long width = raster.Width(), height = raster.Height();
+  const uint32_t colour = pen.m_color & 0xFFFFFF;
+  uint32_t* pixels = raster.Data();
+  long err = dx + dy;
+  for (;;) {
+    if (ax >= 0 && ay >= 0 && ax < width && ay < height) pixels[ay * width + ax] = colour;
+    if (ax == bx && ay == by) break;
+    const long e2 = 2 * err;
+    if (e2 >= dy) err += dy, ax += sx;
+    if (e2 <= dx) err += dx, ay += sy;
+  }
+}
+
+// A coordinate far outside any raster, kept in range: shapes reaching further are cut there.
+int clampCoordinate(double v) { return static_cast<int>(std::clamp(v, -1.0e8, 1.0e8)); }
 
 }  // namespace
 
@@ -262,12 +318,30 @@ CBrush* CDC::SelectObject(CBrush* brush) {
   return old;
 }
 
+int CDC::SetMapMode(int mode) { return std::exchange(m_mapMode, mode == MM_ANISOTROPIC ? MM_ANISOTROPIC : MM_TEXT); }
+CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrg, CPoint(x, y)); }
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(m_viewportOrg, CPoint(x, y)); }
+// An extent of 0 would map everything to one line: it is refused (the old one stays).
+CSize CDC::SetWindowExt(int cx, int cy) { return cx && cy ? std::exchange(m_windowExt, CSize(cx, cy)) : m_windowExt; }
+CSize CDC::SetViewportExt(int cx, int cy) {
+  return cx && cy ? std::exchange(m_viewportExt, CSize(cx, cy)) : m_viewportExt;
+}
+
+CPoint CDC::LPtoDP(CPoint p) const {
+  if (m_mapMode != MM_ANISOTROPIC) return p;
+  const auto map = [](int v, int windowOrg, int windowExt, int viewportOrg, int viewportExt) {
+    return clampCoordinate(viewportOrg +
+                           std::round((static_cast<double>(v) - windowOrg) * viewportExt / windowExt));
+  };
+  return CPoint(map(p.x, m_windowOrg.x, m_windowExt.cx, m_viewportOrg.x, m_viewportExt.cx),
+                map(p.y, m_windowOrg.y, m_windowExt.cy, m_viewportOrg.y, m_viewportExt.cy));
+}
+
 CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_position, CPoint(x, y)); }
 
 BOOL CDC::LineTo(int x, int y) {
   if (m_raster && m_pen->m_style != PS_NULL) {
-    forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    c.Line(m_position.x, m_position.y, x, y);
+    rasterLine(*m_raster, *m_pen, LPtoDP(m_position), LPtoDP(CPoint(x, y)));
   }
   m_position = CPoint(x, y);
   return TRUE;
@@ -275,7 +349,16 @@ BOOL CDC::LineTo(int x, int y) {
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   if (!m_raster) return TRUE;
+  if (m_mapMode == MM_ANISOTROPIC) {
+    const CPoint a = LPtoDP(CPoint(left, top)), b = LPtoDP(CPoint(right, bottom));
+    left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  }
   if (right - left < 1 || bottom - top < 1) return FALSE;
+  // Sides beyond the raster and the pen's reach are moved in: what shows is the same.
+  const int reach = std::max(1, m_pen->m_width) + 2;
+  left = std::max(left, -reach), top = std::max(top, -reach);
+  right = std::min(right, m_raster->Width() + reach), bottom = std::min(bottom, m_raster->Height() + reach);
+  if (right - left < 1 || bottom - top < 1) return TRUE;
   forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
   c.Line(left, top, right - 1, bottom - 1, {}, forms::LineBox::B);
   return TRUE;
@@ -283,17 +366,30 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   if (!m_raster) return TRUE;
-  const double width = right - left - 1, height = bottom - top - 1;
+  if (m_mapMode == MM_ANISOTROPIC) {
+    const CPoint a = LPtoDP(CPoint(left, top)), b = LPtoDP(CPoint(right, bottom));
+    left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  }
+  const double width = static_cast<double>(right) - left - 1, height = static_cast<double>(bottom) - top - 1;
   if (width < 1 || height < 1) return FALSE;
+  // An ellipse far larger than the raster is not drawn (its drawing would cost its whole size).
+  const double largest = 4.0 * std::max(m_raster->Width(), m_raster->Height()) + 64;
+  if (width > largest || height > largest) return FALSE;
   forms::Canvas c = canvasOn(m_raster, m_pen, m_brush);
   const double aspect = height / width;
   c.Circle(left + width / 2, top + height / 2, aspect > 1 ? height / 2 : width / 2, {}, {}, {}, aspect);
   return TRUE;
 }
 
-BOOL CDC::Polygon(const CPoint* points, int count) {
-  if (!points || count < 2) return FALSE;
+BOOL CDC::Polygon(const CPoint* logical, int count) {
+  if (!logical || count < 2) return FALSE;
   if (!m_raster) return TRUE;
+  std::vector<CPoint> mapped;
+  if (m_mapMode == MM_ANISOTROPIC) {
+    for (int i = 0; i < count; ++i) mapped.push_back(LPtoDP(logical[i]));
+    logical = mapped.data();
+  }
+  const CPoint* points = logical;
   if (!m_brush->IsHollow() && count >= 3) {
     // Alternate fill: pixel centres inside an odd number of edges.
     int top = points[0].y, bottom = points[0].y;
@@ -319,11 +415,7 @@ BOOL CDC::Polygon(const CPoint* points, int count) {
     }
   }
   if (m_pen->m_style != PS_NULL) {
-    forms::Canvas c = canvasOn(m_raster, m_pen, nullptr);
-    for (int i = 0; i < count; ++i) {
-      const CPoint a = points[i], b = points[(i + 1) % count];
-      c.Line(a.x, a.y, b.x, b.y);
-    }
+    for (int i = 0; i < count; ++i) rasterLine(*m_raster, *m_pen, points[i], points[(i + 1) % count]);
   }
   return TRUE;
 }
@@ -360,15 +452,45 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
                      int sourceHeight, DWORD rop) {
   if (!source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   if (!m_raster || !source->m_raster) return m_raster == nullptr;   // a recording context draws nothing
-  // Copy first: the source may be this context's own raster.
-  const forms::Picture from = source->m_raster->Clone();
+  // Copy first when the source is this context's own raster.
+  forms::Picture copy;
+  if (source->m_raster == m_raster) copy = source->m_raster->Clone();
+  const forms::Picture& from = source->m_raster == m_raster ? copy : *source->m_raster;
+  const uint32_t* in = from.Data();
+  uint32_t* out = m_raster->Data();
+  const int64_t inWidth = from.Width(), outWidth = m_raster->Width();
   for (int j = 0; j < height; ++j) {
-    const int ty = y + j, sy = ySource + j * sourceHeight / height;
+    const int ty = y + j, sy = ySource + static_cast<int>(static_cast<int64_t>(j) * sourceHeight / height);
     if (ty < 0 || ty >= m_raster->Height() || sy < 0 || sy >= from.Height()) continue;
     for (int i = 0; i < width; ++i) {
-      const int tx = x + i, sx = xSource + i * sourceWidth / width;
-      if (tx < 0 || tx >= m_raster->Width() || sx < 0 || sx >= from.Width()) continue;
-      m_raster->SetPixel(tx, ty, combine(rop, m_raster->Pixel(tx, ty), from.Pixel(sx, sy)) & 0xFFFFFF);
+      const int tx = x + i, sx = xSource + static_cast<int>(static_cast<int64_t>(i) * sourceWidth / width);
+      if (tx < 0 || tx >= outWidth || sx < 0 || sx >= inWidth) continue;
+      uint32_t& target = out[ty * outWidth + tx];
+      target = combine(rop, target & 0xFFFFFF, in[sy * inWidth + sx] & 0xFFFFFF) & 0xFFFFFF;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
+                         int sourceHeight, COLORREF transparent) {
+  if (!source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+  if (!m_raster || !source->m_raster) return m_raster == nullptr;
+  forms::Picture copy;
+  if (source->m_raster == m_raster) copy = source->m_raster->Clone();
+  const forms::Picture& from = source->m_raster == m_raster ? copy : *source->m_raster;
+  const uint32_t* in = from.Data();
+  uint32_t* out = m_raster->Data();
+  const int64_t inWidth = from.Width(), outWidth = m_raster->Width();
+  transparent &= 0xFFFFFF;
+  for (int j = 0; j < height; ++j) {
+    const int ty = y + j, sy = ySource + static_cast<int>(static_cast<int64_t>(j) * sourceHeight / height);
+    if (ty < 0 || ty >= m_raster->Height() || sy < 0 || sy >= from.Height()) continue;
+    for (int i = 0; i < width; ++i) {
+      const int tx = x + i, sx = xSource + static_cast<int>(static_cast<int64_t>(i) * sourceWidth / width);
+      if (tx < 0 || tx >= outWidth || sx < 0 || sx >= inWidth) continue;
+      const uint32_t pixel = in[sy * inWidth + sx] & 0xFFFFFF;
+      if (pixel != transparent) out[ty * outWidth + tx] = pixel;
     }
   }
   return TRUE;

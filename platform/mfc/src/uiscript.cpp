@@ -15,6 +15,7 @@
 #include "mfc/combobox.h"
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
+#include "mfc/gdi.h"
 #include "mfc/tabctrl.h"
 #include "mfc/listctrl.h"
 #include "mfc/progress.h"
@@ -223,6 +224,30 @@ std::string takeModifier(std::string& text, bool& control, bool& shift) {
 
 bool runLine(CWnd* active, const std::string& rawLine);
 
+// Draws an owner-drawn control (through its parent, as painting does) on a raster of its size
+// and saves that as a PNG file.
+bool saveDrawnControl(CWnd& control, int id, const std::string& file) {
+  mfc::Window* w = control.record();
+  CRect rect;
+  control.GetClientRect(&rect);
+  if (!w || rect.IsRectEmpty() || (w->style & BS_TYPEMASK) != BS_OWNERDRAW) return false;
+  CBitmap raster;
+  if (!raster.CreateBitmap(rect.Width(), rect.Height(), GetSysColor(COLOR_BTNFACE))) return false;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&raster);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(id);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = control.m_hWnd;
+  item.hDC = dc.m_hDC;
+  item.rcItem = rect;
+  ::SendMessage(w->parent, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+  dc.SelectObject(static_cast<CBitmap*>(nullptr));
+  return raster.SavePng(file) != FALSE;
+}
+
 const char kLineForms[] =
     "Lines: click ID (a button) | set ID TEXT | check ID 0|1|2 | select ID TEXT | tab ID TEXT\n"
     "       key KEYS (Enter, Escape, Ctrl+F ...) | answer TEXT (the next message box) | show [all]\n"
@@ -350,6 +375,16 @@ bool runLine(CWnd* active, const std::string& rawLine) {
     dialog.SendMessage(WM_CLOSE);
   } else if (command == "show") {
     printWindow(dialog, out, lower(rest) == "all");
+  } else if (command == "picture" && hasId) {
+    const std::string file = trim(tail);
+    if (file.empty()) return fail("picture needs a file");
+    if (id == 0) {
+      dialog.Invalidate();
+      dialog.UpdateWindow();
+      if (!mfc::savePicturePng(dialog, file)) return fail("the window drew no picture");
+    } else if (!control || !saveDrawnControl(*control, id, file)) {
+      return fail("no owner-drawn control " + ids + " to save");
+    }
   } else if (command == "help" || command == "?") {
     printWindow(dialog, out);
     out << kLineForms;

@@ -14,6 +14,7 @@
 #include "follow.h"
 #include "optbardlg.h"
 #include "optbarresources.h"
+#include "packagelib.h"
 #include "win/registry.h"
 
 const char* const kOptbarRegKey = "Software\\Dulmo\\OptionMenu";
@@ -106,6 +107,7 @@ void COptbarApp::setFollowing(int enabled) {
 
 int COptbarApp::ExitInstance() {
   reset();
+  CTQPackageLib::release();
   mfc::registerResources(m_hModule, nullptr);
   if (g_serviceAlive && tqDeleteService("OptbarSrv")) g_serviceAlive = 0;
   return CTQModuleApp::ExitInstance();

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "cad/input.h"
+#include "common/kernelsrv.h"
 #include "mfc/gdi.h"
+#include "picture.h"
 #include "win/windows.h"
 
 #ifndef SS_RIGHT
@@ -41,6 +43,16 @@ void CTQBarButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   CBrush frame(GetSysColor(COLOR_BTNTEXT));
   dc->FrameRect(&rect, &frame);
   if (pressed) rect.OffsetRect(1, 1);
+  if (m_picture) {
+    // A 16 x 15 area placed so that the picture is centred in the button.
+    const CSize size = m_picture->GetSize();
+    CDC source;
+    source.CreateCompatibleDC(dc);
+    source.SelectObject(m_picture.get());
+    dc->BitBlt(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2, 16, 15, &source, 0,
+               0, SRCCOPY);
+    return;
+  }
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
   const CString caption = GetWindowText();
@@ -87,19 +99,67 @@ bool CTQOptionBarDlg::addItem(OptbarItem item) {
   return true;
 }
 
-void CTQOptionBarDlg::placeButton(const std::string& caption, const OptbarItem& item, int& x, int y, CRect& box,
-                                  bool square) {
+CTQBarButton* CTQOptionBarDlg::placeButton(const std::string& caption, const OptbarItem& item, int& x, int y,
+                                           CRect& box, bool square) {
   const int id = kOptbarFirstItemId + static_cast<int>(m_items.size());
-  if (!addItem(item)) return;
+  if (!addItem(item)) return nullptr;
   const int width = square ? m_rowHeight : textWidth(caption, IDC_TQ_OPTBAR_DEFAULT) + 12;
   const CRect rect(x, y, x + width, y + m_rowHeight);
   auto* button = new CTQBarButton;
   if (!button->Create(caption.c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, id)) {
     delete button;
-    return;
+    return nullptr;
   }
   x = rect.right;
   grow(box, rect);
+  return button;
+}
+
+void CTQOptionBarDlg::loadButtonPicture(CTQBarButton& button, const std::string& name) {
+  CBitmap* loaded = nullptr;
+  int width = 16, height = 15;
+  if (tqLoadPicture(m_folder + name, loaded, width, height, 1)) {
+    button.setPicture(std::unique_ptr<CBitmap>(loaded), false);
+    return;
+  }
+  CString found;
+  TQKernelSrv* kernel = tqKernelSrv();
+  width = 16, height = 15;
+  if (kernel && kernel->findFile(name.c_str(), found) && tqLoadPicture(found.GetString(), loaded, width, height, 1)) {
+    button.setPicture(std::unique_ptr<CBitmap>(loaded), false);
+    return;
+  }
+  auto fallback = std::make_unique<CBitmap>();
+  if (fallback->LoadMappedBitmap(IDB_TQ_OPTBAR_BUTTON)) button.setPicture(std::move(fallback), true);
+}
+
+int CTQOptionBarDlg::placePicture(const CRect& box) {
+  if (m_picturePath.empty()) return 0;
+  CBitmap* loaded = nullptr;
+  int width = box.Width(), height = 10000;
+  if (!tqLoadPicture(m_picturePath, loaded, width, height, 0)) return 0;
+  m_picture.reset(loaded);
+  const int down = height + 4;
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    CWnd* control = CWnd::FromHandle(child);
+    CRect rect;
+    control->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    control->SetWindowPos(nullptr, rect.left, rect.top + down, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  }
+  return down;
+}
+
+void CTQOptionBarDlg::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_picture) return;
+  CRect client;
+  GetClientRect(&client);
+  const CSize size = m_picture->GetSize();
+  CDC source;
+  source.CreateCompatibleDC(&dc);
+  source.SelectObject(m_picture.get());
+  dc.BitBlt((client.Width() - size.cx) / 2, 4, size.cx, size.cy, &source, 0, 0, SRCCOPY);
 }
 
 void CTQOptionBarDlg::placeCombo(const OptbarEntry& entry, int& x, int y, CRect& box) {
@@ -214,7 +274,7 @@ BOOL CTQOptionBarDlg::OnInitDialog() {
       case OptbarEntry::kPictureButton: {
         OptbarItem item;
         item.text = entry.tail;
-        placeButton("", item, x, y, box, true);
+        if (CTQBarButton* button = placeButton("", item, x, y, box, true)) loadButtonPicture(*button, entry.picture);
         break;
       }
       case OptbarEntry::kCombo:
@@ -238,7 +298,8 @@ BOOL CTQOptionBarDlg::OnInitDialog() {
 
   if (!m_items.empty()) {
     const int across = 2 * GetSystemMetrics(SM_CXBORDER) + 12;
-    const int down = GetSystemMetrics(SM_CYSMCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER) + 12;
+    int down = GetSystemMetrics(SM_CYSMCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER) + 12;
+    down += placePicture(box);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     if (app.lastX < 0) app.lastX = 0;

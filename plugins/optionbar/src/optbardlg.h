@@ -4,12 +4,14 @@
 // controls do (optbaractions.cpp).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "mfc/combobox.h"
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
+#include "mfc/gdi.h"
 #include "optbarapp.h"
 
 // Template and controls of the toolbar window.
@@ -32,6 +34,18 @@ class CTQBarButton : public CButton {
   void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
+  // The button's picture (owned), and whether it is the module's own button bitmap because the
+  // named picture could not be loaded.
+  void setPicture(std::unique_ptr<CBitmap> picture, bool fromResource) {
+    m_picture = std::move(picture);
+    m_pictureFromResource = fromResource;
+  }
+  const CBitmap* picture() const { return m_picture.get(); }
+  bool pictureFromResource() const { return m_pictureFromResource; }
+
+ private:
+  std::unique_ptr<CBitmap> m_picture;
+  bool m_pictureFromResource = false;
 };
 
 // Combo box that keeps its NAME and tells the toolbar when it gets and loses the focus.
@@ -77,6 +91,7 @@ class CTQOptionBarDlg : public CDialog {
   void OnCancel() override;
   void OnOK() override;
   void PostNcDestroy() override;
+  void OnPaint() override;
 
   // --- actions ---
   // Expands an action text for item `item` (-1: none), sends it to the command line, closes the
@@ -103,6 +118,8 @@ class CTQOptionBarDlg : public CDialog {
   int buildState() const { return m_buildState; }
   const std::string& layoutFolder() const { return m_folder; }
   const std::string& picturePath() const { return m_picturePath; }
+  // The picture shown above the controls, null when there is none.
+  const CBitmap* picture() const { return m_picture.get(); }
   const std::string& closeAction() const { return m_closeAction; }
   int rowHeight() const { return m_rowHeight; }
 
@@ -110,7 +127,13 @@ class CTQOptionBarDlg : public CDialog {
   int textWidth(const std::string& text, int fontOf);
   // Adds an item and its control's id; false beyond the table's size (said once).
   bool addItem(OptbarItem item);
-  void placeButton(const std::string& caption, const OptbarItem& item, int& x, int y, CRect& box, bool square);
+  CTQBarButton* placeButton(const std::string& caption, const OptbarItem& item, int& x, int y, CRect& box,
+                            bool square);
+  // The 16 x 15 picture of a picture button: the name in the layout's folder, else where the
+  // kernel finds it, else the module's button bitmap.
+  void loadButtonPicture(CTQBarButton& button, const std::string& name);
+  // Loads the picture above the controls and moves them down below it; answers the extra height.
+  int placePicture(const CRect& box);
   void placeCombo(const OptbarEntry& entry, int& x, int y, CRect& box);
   // A combo box's choice or typed text: the item's index text and value, remembered in the
   // registry under the section and the combo box's NAME.
@@ -124,6 +147,7 @@ class CTQOptionBarDlg : public CDialog {
   OptbarRequest m_request;
   std::string m_closeAction;
   std::string m_picturePath;
+  std::unique_ptr<CBitmap> m_picture;
   std::vector<OptbarItem> m_items;
   bool m_overflowSaid = false;
   int m_focusFlag = 0;

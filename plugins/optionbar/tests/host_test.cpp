@@ -87,7 +87,10 @@ TEST_F(OptbarHostTest, TheLineToolbarFollowsLineAndSendsWhatItsControlsChoose) {
   const size_t first = t.find(shown);
   ASSERT_NE(first, std::string::npos) << t;
   EXPECT_NE(t.find(shown, first + 1), std::string::npos) << t;
-  EXPECT_NE(t.find("Buttons: [1006 Button1] [10000 Undo] [10001 Close]\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("Buttons: [1006 Button1] [10000 Undo] [10001 Close] [10004 (drawn)] [10005 (drawn)] "
+                   "[10006 (drawn)] [10007 (drawn)] [10008 (drawn)]\n"),
+            std::string::npos)
+      << t;
   const std::string hive = host.root.read("registry/HKCU.reg");
   const size_t key = hive.find("[HKEY_CURRENT_USER\\Software\\Dulmo\\OptionMenu\\LINE]");
   ASSERT_NE(key, std::string::npos) << hive;
@@ -106,6 +109,38 @@ TEST_F(OptbarHostTest, WithoutTheModuleThePromptsRunAsBefore) {
   }
   EXPECT_EQ(with.find("ui: no window"), std::string::npos) << with;
   EXPECT_NE(without.find("ui: no window \"Options\""), std::string::npos) << without;
+}
+
+}  // namespace
+
+namespace {
+
+// The LINE toolbar's picture buttons from the shipped pictures and package, saved as drawn; each
+// picture has its colour at its centre, and the slide's button draws a segment to the east.
+TEST_F(OptbarHostTest, TheLineToolbarShowsItsPicturesFromTheShippedPackage) {
+  const std::string install = env("TORQVANE_INSTALL");
+  for (const char* file : {"bin/optbar/undo16.bmp", "bin/optbar/close256.bmp", "bin/optbar/line.pkg",
+                           "tools/VuVEV.dll"})
+    ASSERT_TRUE(host.root.write(file, readText(install + "/" + file))) << file;
+  std::string script = "LINE\n0,0\n%window Line\n";
+  for (int id = 10004; id <= 10008; ++id)
+    script += "%picture " + std::to_string(id) + " " + host.root.native("b" + std::to_string(id) + ".png") + "\n";
+  script += "%click 10006\n%window\n%window Line\n%click 10001\n%window\n";
+  const std::string t = run({"torqvane.arx"}, script);
+  EXPECT_NE(t.find("Specify next point or [Undo]: @10<0\n"), std::string::npos) << t;
+  EXPECT_EQ(t.find("ui: "), std::string::npos) << t;
+  const std::string out = host.root.native("centres.txt");
+  // The colours each button shows besides the face and the black of frames and lines.
+  std::string program = "from PIL import Image\nfor n in range(10004, 10009):\n"
+                        "  im = Image.open(\"" + host.root.native("b") + "%d.png\" % n).convert(\"RGB\")\n"
+                        "  seen = {\"%02X%02X%02X\" % c for c in im.getdata()} - {\"C0C0C0\", \"000000\"}\n"
+                        "  print(im.size, *sorted(seen))\n";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c '" + program + "' > " + out).c_str()), 0) << t;
+  // 24 x 24 buttons: the navy undo arrow, the triangle's outline and fill, the slide's blue arrow,
+  // the metafile's green arrow (pen and brush), the enhanced metafile's red one.
+  EXPECT_EQ(host.root.read("centres.txt"),
+            "(24, 24) 000080\n(24, 24) 5A55A5 C88C37\n(24, 24) 0000FF\n(24, 24) 008000 00A000\n"
+            "(24, 24) 800000 C00000\n");
 }
 
 }  // namespace

@@ -49,6 +49,9 @@
 #define SRCPAINT 0x00EE0086u
 #define SRCAND 0x008800C6u
 #define SRCINVERT 0x00660046u
+// Mapping modes (logical units to device pixels)
+#define MM_TEXT 1
+#define MM_ANISOTROPIC 8
 
 TQMFC COLORREF GetSysColor(int index);
 
@@ -168,6 +171,19 @@ public:
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
   BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
                   int sourceHeight, DWORD rop);
+  // Copies the source stretched as StretchBlt does, leaving out the source pixels of the
+  // transparent colour (they form the mask; the destination shows through).
+  BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
+                      int sourceHeight, COLORREF transparent);
+  // The mapping of the drawing calls (MoveTo, LineTo, Rectangle, Ellipse, Polygon): logical
+  // units are device pixels (MM_TEXT) until MM_ANISOTROPIC maps the window's origin and extent
+  // onto the viewport's. Each setter answers the previous value.
+  int SetMapMode(int mode);
+  CPoint SetWindowOrg(int x, int y);
+  CSize SetWindowExt(int cx, int cy);
+  CPoint SetViewportOrg(int x, int y);
+  CSize SetViewportExt(int cx, int cy);
+  CPoint LPtoDP(CPoint logical) const;
   bool HasRaster() const { return m_raster != nullptr; }
   // The raster drawn on (a selected bitmap's, a window's), null when none.
   const std::shared_ptr<forms::Picture>& raster() const { return m_raster; }
@@ -196,6 +212,9 @@ private:
   CPen* m_pen = &m_defaultPen;
   CBrush* m_brush = &m_defaultBrush;
   CPoint m_position;
+  int m_mapMode = MM_TEXT;
+  CPoint m_windowOrg, m_viewportOrg;
+  CSize m_windowExt{1, 1}, m_viewportExt{1, 1};
 };
 
 #define CLR_INVALID 0xFFFFFFFFu

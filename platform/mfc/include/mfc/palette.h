@@ -104,3 +104,11 @@ private:
 TQMFC int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                         DWORD rop);
+
+// Makes `bitmap` from a DIB, as CreateDIBitmap makes a device-dependent bitmap: uncompressed
+// pictures of 1, 4, 8, 16 (5-5-5), 24 and 32 bits, bottom-up or top-down. `colors` holds
+// `colorCount` entries (an index past them draws black); the rows are read from `bits`, which
+// holds `bitsSize` bytes. FALSE, the bitmap untouched, for another format, rows that do not fit
+// in the bytes, or a size past the raster's limits.
+TQMFC BOOL CreateDIBitmap(CBitmap& bitmap, const BITMAPINFOHEADER& header, const RGBQUAD* colors, int colorCount,
+                          const void* bits, size_t bitsSize);

@@ -32,6 +32,8 @@
 //   answer TEXT         queue the answer to the next message box ("Yes", "No", "OK", ...)
 //   show [all]          print the active window (with the page of its tab control); "all" prints
 //                       every tree item, folded or not
+//   picture ID FILE     save owner-drawn control ID as drawn (ID 0: the window as painted) as a
+//                       PNG file
 //   close               close the active window (as its close box does)
 //   exit                close every window: the program ends
 //   help                print the active window and these line forms

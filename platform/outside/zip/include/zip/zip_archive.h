@@ -1,4 +1,4 @@
-// ZipArchive: the report's ZIP archives (PKWARE format: local headers, central directory, end
+// ZipArchive: ZIP archives (PKWARE format: local headers, central directory, end
 // record), written with zlib's raw deflate and read back with its inflate. One volume, no
 // password: the program's archives are never split or encrypted. Errors raise CZipException
 // (archive errors, empty message) or ZipFileException (file access, the platform's text).
@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,11 @@ public:
   bool extractFile(int index, const char* targetFolder, bool keepFullPath = true, const char* newName = nullptr,
                    int bufferSize = kDefaultBuffer);
 
+  // An entry from bytes in memory, stored under `name` ("\\" becomes "/"), dated now.
+  bool addNewBlock(const char* name, const void* data, size_t size, int level = -1);
+  // An entry's bytes into memory (the same checks as extracting it to a file).
+  bool extractToMemory(int index, std::vector<char>& bytes);
+
   int entryCount() const { return static_cast<int>(m_centralDir.m_entries.size()); }
   const ZipEntry& entry(int index) const { return m_centralDir.m_entries.at(static_cast<size_t>(index)); }
   // The archive comment written at close (created archives).
@@ -187,6 +193,11 @@ private:
   void writeCentralDirectory();
   void writeLocalHeader(const ZipEntry& e);
   void checkLocalHeader(const ZipEntry& e, uint64_t& dataOffset);
+  // Writes the local header, the data that `read` delivers (a count of 0 ends it), and the final
+  // sizes and CRC-32; then adds the entry to the central directory.
+  void writeEntry(ZipEntry& e, int level, size_t chunk, const std::function<DWORD(char*, DWORD)>& read);
+  // Inflates or copies an entry's data to `sink`; answers whether its size and CRC-32 agree.
+  bool readEntry(const ZipEntry& e, size_t chunk, const std::function<void(const char*, size_t)>& sink);
 
   ZipStorage m_storage;
   Mode m_mode = openReadOnly;

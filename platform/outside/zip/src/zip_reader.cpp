@@ -1,6 +1,7 @@
 // Reading a ZIP archive: the end record searched from the end of the file (past an archive
-// comment of up to 65,535 bytes), the central directory, and extraction of an entry with its
-// local header checked, inflated with zlib (raw inflate) or copied, and its CRC-32 checked.
+// comment of up to 65,535 bytes), the central directory, and extraction of an entry (to a file
+// or into memory) with its local header checked, inflated with zlib (raw inflate) or copied, and
+// its CRC-32 checked.
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "zip_headers.h"
 #include "win/files.h"
 #include "win/paths.h"
@@ -156,21 +157,56 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
   CString parent = win::folderOf(target.str());
   if (!parent.IsEmpty() && !win::isDirectory(parent.str()) && !win::makeDirectories(parent.str())) return false;
 
-  m_state = extracting;
-  m_currentIndex = index;
-  uint64_t dataOffset = 0;
-  checkLocalHeader(e, dataOffset);
-
   CZipBigFile out;
   out.open(target, true);
   bool complete = false;
-  uint32_t crc = crc32(0L, Z_NULL, 0);
   try {
+    const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
+    complete = readEntry(e, chunk, [&out](const char* data, size_t n) { out.write(data, static_cast<DWORD>(n)); });
+  } catch (...) {
+    out.close();
+    win::removeFile(target.str());
+    throw;
+  }
+  out.close();
+  if (!complete) {
+    win::removeFile(target.str());
+    throwZip(CZipException::badCrc);
+  }
+  // The entry's time and read-only attribute go to the file.
+  const bool timeSet = win::setFileModified(target.str(), unixFromDosDateTime(e.modDate, e.modTime));
+  if ((e.versionMadeBy >> 8) == 0 && (e.externalAttributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributes(target, FILE_ATTRIBUTE_READONLY);
+  return timeSet;
+}
+
+bool ZipArchive::extractToMemory(int index, std::vector<char>& bytes) {
+  if (!isOpen() || m_state != idle || index < 0 || index >= entryCount()) return false;
+  const ZipEntry& e = m_centralDir.m_entries[static_cast<size_t>(index)];
+  if (e.isDirectory()) return false;
+  std::vector<char> data;
+  data.reserve(std::min<size_t>(e.uncompressedSize, 64u << 20));
+  if (!readEntry(e, kDefaultBuffer, [&data](const char* p, size_t n) { data.insert(data.end(), p, p + n); }))
+    throwZip(CZipException::badCrc);
+  bytes = std::move(data);
+  return true;
+}
+
+bool ZipArchive::readEntry(const ZipEntry& e, size_t chunk, const std::function<void(const char*, size_t)>& sink) {
+  if (e.flags & 1) throwZip(CZipException::badPassword);
+  if (e.method != 0 && e.method != 8) throwZip(CZipException::unsupportedMethod);
+  if (e.method == 0 && e.compressedSize != e.uncompressedSize) throwZip(CZipException::badZipFile);
+  m_state = extracting;
+  m_currentIndex = static_cast<int>(&e - m_centralDir.m_entries.data());
+  uint32_t crc = crc32(0L, Z_NULL, 0);
+  uint64_t written = 0;
+  try {
+    uint64_t dataOffset = 0;
+    checkLocalHeader(e, dataOffset);
     CZipBigFile& file = m_storage.m_file;
     file.seek(dataOffset);
-    const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
     std::vector<char> in(chunk), buffer(chunk);
-    uint64_t left = e.compressedSize, written = 0;
+    uint64_t left = e.compressedSize;
     Inflater inf;
     if (e.method == 8) {
       if (inflateInit2(&inf.z, -15) != Z_OK) throwZip(CZipException::zlibError);
@@ -183,7 +219,7 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
       if (want && got == 0) throwZip(CZipException::badZipFile);   // the archive ends inside the data
       left -= got;
       if (e.method == 0) {
-        out.write(in.data(), got);
+        sink(in.data(), got);
         crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), got);
         written += got;
         ended = left == 0;
@@ -199,32 +235,20 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
           throwZip(CZipException::zlibError);
         size_t produced = buffer.size() - inf.z.avail_out;
         // Never more than the entry declares: an entry that inflates past its size is refused
-        // before the surplus reaches the disk.
+        // before the surplus reaches the sink.
         if (written + produced > e.uncompressedSize) throwZip(CZipException::badZipFile);
-        out.write(buffer.data(), static_cast<DWORD>(produced));
+        sink(buffer.data(), produced);
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(produced));
         written += produced;
         if (status == Z_STREAM_END) ended = true;
         else if (status == Z_BUF_ERROR && got == 0) throwZip(CZipException::badZipFile);   // data cut short
       } while (!ended && inf.z.avail_out == 0);
     }
-    complete = written == e.uncompressedSize;
   } catch (...) {
-    out.close();
-    win::removeFile(target.str());
     m_state = idle;
     throw;
   }
-  out.close();
   m_state = idle;
   m_currentIndex = -1;
-  if (!complete || crc != e.crc32) {
-    win::removeFile(target.str());
-    throwZip(CZipException::badCrc);
-  }
-  // The entry's time and read-only attribute go to the file.
-  const bool timeSet = win::setFileModified(target.str(), unixFromDosDateTime(e.modDate, e.modTime));
-  if ((e.versionMadeBy >> 8) == 0 && (e.externalAttributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributes(target, FILE_ATTRIBUTE_READONLY);
-  return timeSet;
+  return written == e.uncompressedSize && crc == e.crc32;
 }

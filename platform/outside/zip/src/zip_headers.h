@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 
 namespace zip {
 

@@ -1,7 +1,7 @@
 // The parts of the ZIP archive shared by writing and reading: the file over the platform's
 // handles with its write buffer, the error texts, entries and the sorted find table, MS-DOS
 // times, and opening and closing an archive.
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,14 +1,16 @@
-// Writing a ZIP archive: an entry's local header, its data deflated with zlib (raw deflate) or
+// Writing a ZIP archive: an entry's local header, its data (from a file or from memory) deflated with zlib (raw deflate) or
 // stored, the final sizes and CRC-32 written back into the local header, and at close the
 // central directory and the end record.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "diagnostics/zip_archive.h"
+#include "zip/zip_archive.h"
 #include "zip_headers.h"
+#include "win/clock.h"
 #include "win/files.h"
 #include "win/paths.h"
 
@@ -73,14 +75,54 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
   if (offset > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
   e.localHeaderOffset = static_cast<uint32_t>(offset);
 
+  const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
+  if (info->isDirectory) {
+    writeEntry(e, level, chunk, [](char*, DWORD) -> DWORD { return 0; });
+    return true;
+  }
+  CZipBigFile source;
+  source.open(sourcePath, false);
+  writeEntry(e, level, chunk, [&source](char* buffer, DWORD n) { return source.read(buffer, n); });
+  return true;
+}
+
+bool ZipArchive::addNewBlock(const char* name, const void* data, size_t size, int level) {
+  if (!isOpen() || m_mode != create || m_state != idle || m_centralDir.m_entries.size() >= kMaxEntries) return false;
+  if (size > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
+  std::string stored = storedName(name, true);
+  if (stored.empty() || stored.back() == '/') return false;
+  if (stored.size() > 65535) throwZip(CZipException::tooLongField);
+  ZipEntry e;
+  e.name.assign(stored.begin(), stored.end());
+  if (level < -1 || level > 9) level = -1;
+  e.method = level == 0 ? 0 : 8;
+  e.flags = e.method == 8 ? levelFlags(level) : 0;
+  if (hasNonAscii(e.name)) e.flags |= 0x800;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  dosDateTime(win::unixFromFileTime(now), e.modDate, e.modTime);
+  e.externalAttributes = FILE_ATTRIBUTE_ARCHIVE;
+  uint64_t offset = m_storage.position();
+  if (offset > 0xFFFFFFFFu) throwZip(CZipException::tooBigFile);
+  e.localHeaderOffset = static_cast<uint32_t>(offset);
+  const char* at = static_cast<const char*>(data);
+  size_t left = data ? size : 0;
+  writeEntry(e, level, kDefaultBuffer, [&at, &left](char* buffer, DWORD n) {
+    const DWORD give = static_cast<DWORD>(std::min<size_t>(n, left));
+    if (give) std::memcpy(buffer, at, give);
+    at += give;
+    left -= give;
+    return give;
+  });
+  return true;
+}
+
+void ZipArchive::writeEntry(ZipEntry& e, int level, size_t chunk, const std::function<DWORD(char*, DWORD)>& read) {
   m_state = adding;
   m_currentIndex = static_cast<int>(m_centralDir.m_entries.size());
   writeLocalHeader(e);
 
-  if (!info->isDirectory) {
-    CZipBigFile source;
-    source.open(sourcePath, false);
-    const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
+  if (!e.isDirectory()) {
     std::vector<char> in(chunk), out(chunk);
     Deflater d;
     if (e.method == 8) {
@@ -90,7 +132,7 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
     uint32_t crc = crc32(0L, Z_NULL, 0);
     uint64_t total = 0, packed = 0;
     for (;;) {
-      DWORD got = source.read(in.data(), static_cast<DWORD>(chunk));
+      DWORD got = read(in.data(), static_cast<DWORD>(chunk));
       total += got;
       crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), got);
       if (e.method == 0) {
@@ -134,7 +176,6 @@ bool ZipArchive::addNewFile(const char* sourcePath, int level, bool keepFullPath
   m_centralDir.m_entries.push_back(std::move(e));
   m_state = idle;
   m_currentIndex = -1;
-  return true;
 }
 
 void ZipArchive::writeCentralDirectory() {

@@ -1,0 +1,7 @@
+// Toolbar pictures: slides of any bytes decode within their limits and fit their boxes.
+#include "pictures.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  picturefuzz::check(tqDecodeSlide, data, size);
+  return 0;
+}
