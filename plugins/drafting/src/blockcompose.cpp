@@ -1,6 +1,6 @@
 // BLKCOMP in its two modes. What goes into the block: the entities of the current space that
-// carry no edit mark, without the edited block's own references and the part references. The
-// edit's marks are always taken off again when an edit is closed, also when its reference is gone.
+// carry no edit mark, without the edited block's own references and the part references. Closing
+// an edit always takes the marks off; when the edited reference is gone the block stays as it was.
 #include "blockcompose.h"
 
 #include <memory>
@@ -95,6 +95,23 @@ void updateLevel(const CTQEname& reference, int mask) {
   }
 }
 
+bool isBlockReference(const CTQEname& name) {
+  if (name.isNull()) return false;
+  std::unique_ptr<CTQObject> object(CTQObject::createFromName(name));
+  return object && CTQBlock::cast(object.get());
+}
+
+void hideMaskLayer() {
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kMaskLayer, kLayerOff);
+}
+
+// The edit's end: every mark taken off, the record cleared, the mask layer off again.
+void closeEdit(const CTQBlockEditSettings& settings, const CTQEname& reference) {
+  markOtherEntities(0, reference);
+  tqSetBlockEditRecord("", "");
+  if (settings.hideLayerOn) hideMaskLayer();
+}
+
 // Ends the command's undo group and brings the display up to date.
 void finish() {
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
@@ -127,6 +144,13 @@ void cmdBlockCompose() {
   int answer = kAllReferences;
   CTQEntityArray selection;
   ads_point picked = {0, 0, 0};
+  CTQEname reference = editMode ? entityOfHandle(editedHandle) : CTQEname();
+  if (editMode && !isBlockReference(reference)) {
+    // Without its reference the edit has no placement to go back into the block by: the block
+    // stays as it was, the edited entities stay where they are, the other entities are restored.
+    closeEdit(settings, reference);
+    return finish();
+  }
   if (editMode) {
     CTQBlockDef definition;
     if (!definition.open(editedBlock)) return finish();
@@ -163,7 +187,6 @@ void cmdBlockCompose() {
 
   // The bill of materials hears of a redefinition of the edited reference's block.
   TQPBOMSrv* bom = answer == kAllReferences ? tqPBOMSrv() : nullptr;
-  CTQEname reference = editMode ? entityOfHandle(editedHandle) : CTQEname();
   AcDbObjectId referenceId, partReference;
   const bool tellBom = bom && !reference.isNull() && acdbGetObjectId(referenceId, reference.adsName()) == Acad::eOk &&
                        bom->findPartReference(&referenceId, &partReference) == 1;
@@ -210,13 +233,8 @@ void cmdBlockCompose() {
       edited->update();
     }
   }
-  if (editMode) {
-    markOtherEntities(0, reference);
-    tqSetBlockEditRecord("", "");
-  }
+  if (editMode) closeEdit(settings, reference);
   if (tellBom) bom->replacePartReference(&referenceId, &partReference, &referenceId);
-  if (settings.hideLayerOn) {
-    if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kMaskLayer, kLayerOff);
-  }
+  if (!editMode && settings.hideLayerOn) hideMaskLayer();
   finish();
 }
