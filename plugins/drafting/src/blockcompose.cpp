@@ -40,35 +40,39 @@ struct Content {
   int attributes = 0;      // some kept entity is an attribute definition
 };
 
-bool isMarked(CTQEntity& entity) {
-  CTQZelkoXData xdata(entity.getEntityName());
-  int color = 0;
-  return xdata.getInt250(color) != 0;
+CString groupText(CTQResbufList& groups, int code) {
+  const resbuf* item = groups.find(code);
+  return item && item->resval.rstring ? CString(item->resval.rstring) : CString();
 }
 
-void filter(CTQEntityArray& selection, const CString& editedBlock, Content& content) {
+// Keeps what goes into the block. Each entity is read once; only the kept ones get wrappers.
+void filter(const ads_name ss, const CString& editedBlock, Content& content) {
   CString maskLayer;
   if (TQLayerSrv* layers = tqLayerSrv()) layers->getLayerName(kMaskLayer, &maskLayer, 0);
   const CString pattern = "*" + maskLayer;
   TQUtilsSrv* utils = tqUtilsSrv();
   const int space = utils && utils->isPaperSpace() ? 1 : 0;
-  for (int i = 0; i < selection.GetSize(); ++i) {
-    CTQEntity* entity = selection[i];
+  long count = 0;
+  acedSSLength(ss, &count);
+  for (long i = 0; i < count; ++i) {
+    ads_name name;
+    if (acedSSName(ss, i, name) != RTNORM) continue;
+    CTQResbufList groups;
+    int color = 0;
+    if (tqReadEditMark(CTQEname(name), groups, color)) continue;
+    const resbuf* spaceItem = groups.find(67);
+    if ((spaceItem ? spaceItem->resval.rint : 0) != space) continue;
+    std::unique_ptr<CTQObject> object(CTQObject::createFromName(CTQEname(name)));
+    CTQEntity* entity = dynamic_cast<CTQEntity*>(object.get());
+    if (!entity || CTQAcmPartRef::cast(entity) || CTQAcamCompClone::cast(entity)) continue;
     CTQBlock* reference = CTQBlock::cast(entity);
-    const bool drop = entity->getSpace() != space || isMarked(*entity) ||
-                      (reference && !editedBlock.IsEmpty() && reference->getName().CompareNoCase(editedBlock) == 0) ||
-                      CTQAcmPartRef::cast(entity) || CTQAcamCompClone::cast(entity);
-    if (drop) {
-      delete entity;
-      continue;
-    }
-    if (!maskLayer.IsEmpty() && acutWcMatch(entity->getLayer(), pattern) == RTNORM) content.mask = 1;
+    if (reference && !editedBlock.IsEmpty() && reference->getName().CompareNoCase(editedBlock) == 0) continue;
+    if (!maskLayer.IsEmpty() && acutWcMatch(groupText(groups, 8), pattern) == RTNORM) content.mask = 1;
     if (CTQAttributeDef::cast(entity)) content.attributes = 1;
     content.names.Add(entity->getEntityName());
     content.kept.Add(entity);
+    object.release();
   }
-  selection.setOwns(0);
-  selection.RemoveAll();
 }
 
 // The entity name of a handle; null when the handle names no object of the drawing.
@@ -142,7 +146,7 @@ void cmdBlockCompose() {
   int flags = 0;
   CTQPoint3d base = tqOrigin;
   int answer = kAllReferences;
-  CTQEntityArray selection;
+  ads_name ss = {0, 0};
   ads_point picked = {0, 0, 0};
   CTQEname reference = editMode ? entityOfHandle(editedHandle) : CTQEname();
   if (editMode && !isBlockReference(reference)) {
@@ -161,16 +165,18 @@ void cmdBlockCompose() {
     if (references.GetSize() > 1 &&
         !ui->getKword(tqDraftMessage(kMsgShared), tqDraftMessage(kMsgSharedKeywords), &answer, nullptr, nullptr, 1))
       return finish();
-    ads_name ss;
     if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
-    selection.setFromSelectionSet(ss);
-    acedSSFree(ss);
   } else {
-    if (!selection.select() || !ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), picked)) return finish();
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
+    if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), picked)) {
+      acedSSFree(ss);
+      return finish();
+    }
   }
 
   Content content;
-  filter(selection, editMode ? editedBlock : CString(), content);
+  filter(ss, editMode ? editedBlock : CString(), content);
+  acedSSFree(ss);
   // A new block of nothing would leave an empty reference behind.
   if (!editMode && content.kept.GetSize() == 0) return finish();
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "common/blockdef.h"
@@ -24,8 +25,61 @@ constexpr char kRecordSection[] = "DrawingData";
 
 CTQBlockEditSettings gSettings;
 
-bool isPartObject(CTQEntity& entity) {
-  return CTQAcmPartRef::cast(&entity) != nullptr || CTQAcamCompClone::cast(&entity) != nullptr;
+// Part references and component clones, by type or subclass marker.
+bool isPartObject(CTQResbufList& list) {
+  for (resbuf* item = list.getList(); item; item = item->rbnext) {
+    if ((item->restype != 0 && item->restype != 100) || !item->resval.rstring) continue;
+    const CString name = item->resval.rstring;
+    if (name == "ACMPARTREF" || name == "ACAMCOMPENTCLONE") return true;
+  }
+  return false;
+}
+
+// Splits the product's extended data off an entity's list read with it: the data's chain
+// (starting with its application item) or null; the list keeps its groups only.
+resbuf* splitXData(CTQResbufList& list) {
+  for (resbuf* item = list.getList(); item && item->rbnext; item = item->rbnext) {
+    if (item->rbnext->restype != -3) continue;
+    resbuf* marker = item->rbnext;
+    resbuf* data = marker->rbnext;
+    marker->rbnext = nullptr;
+    acutRelRb(marker);
+    item->rbnext = nullptr;
+    return data;
+  }
+  return nullptr;
+}
+
+// The entity's list with the product's extended data split off into `xdata`.
+void readWithXData(const CTQEname& name, CTQResbufList& entity, CTQZelkoXData& xdata) {
+  resbuf* apps = acutBuildList(RTSTR, kZelkoAppName, RTNONE);
+  entity.attach(tqEntGetX(name, apps));
+  acutRelRb(apps);
+  if (resbuf* data = splitXData(entity)) xdata.attach(data);
+}
+
+// Marks (1) or unmarks (0) one entity with a single read and write of its list.
+void markEntity(const CTQEname& name, int mode) {
+  CTQResbufList entity;
+  CTQZelkoXData xdata;
+  readWithXData(name, entity, xdata);
+  if (!entity.getList() || isPartObject(entity)) return;
+  if (mode == 1) {
+    const resbuf* color = entity.find(62);
+    xdata.setInt250(color ? color->resval.rint : 256);
+    if (gSettings.changeColor) entity.putInt(62, gSettings.color);
+  } else {
+    int color = 0;
+    if (!xdata.getInt250(color)) return;
+    xdata.removeInt250();
+    if (gSettings.changeColor) entity.putInt(62, color);
+  }
+  // The application's data goes back whole (an application item alone removes it).
+  resbuf* marker = acutNewRb(-3);
+  marker->rbnext = xdata.getList();
+  xdata.detach();
+  entity.append(marker);
+  acdbEntMod(entity.getList());
 }
 
 }  // namespace
@@ -40,29 +94,23 @@ const CTQBlockEditSettings& loadBlockEditSettings() {
   return gSettings;
 }
 
+int tqReadEditMark(const CTQEname& name, CTQResbufList& groups, int& color) {
+  CTQZelkoXData xdata;
+  readWithXData(name, groups, xdata);
+  return xdata.getInt250(color);
+}
+
 int markOtherEntities(int mode, const CTQEname& except) {
   ads_name ss;
   if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return 0;
-  CTQEntityArray entities;
-  entities.setFromSelectionSet(ss);
-  acedSSFree(ss);
-  for (int i = 0; i < entities.GetSize(); ++i) {
-    CTQEntity& entity = *entities[i];
-    if (isPartObject(entity) || entity.getEntityName() == except) continue;
-    CTQZelkoXData xdata(entity.getEntityName());
-    if (mode == 1) {
-      xdata.setInt250(entity.getColor());
-      xdata.save();
-      if (gSettings.changeColor) entity.setColor(gSettings.color);
-      continue;
-    }
-    int color = 0;
-    if (!xdata.getInt250(color)) continue;
-    xdata.removeInt250();
-    xdata.save();
-    if (gSettings.changeColor) entity.setColor(color);
+  long count = 0;
+  acedSSLength(ss, &count);
+  for (long i = 0; i < count; ++i) {
+    ads_name name;
+    if (acedSSName(ss, i, name) == RTNORM && !(CTQEname(name) == except)) markEntity(CTQEname(name), mode);
   }
-  return 1;   // the array writes the changed colours as it goes
+  acedSSFree(ss);
+  return 1;
 }
 
 void tqGetBlockEditRecord(CString& blockName, CString& handle) {

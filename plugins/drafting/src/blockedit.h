@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/ename.h"
+#include "common/resbuflist.h"
 #include "mfc/cstring.h"
 
 class CTQBlock;
@@ -23,6 +24,10 @@ const CTQBlockEditSettings& loadBlockEditSettings();
 // kept in id block 250, recoloured when the settings say so); mode 0 takes the marks off again
 // and gives the stored colours back. 0 when the drawing's entities cannot be selected.
 int markOtherEntities(int mode, const CTQEname& except);
+
+// An entity's groups in `groups` (without extended data) and its edit mark, in one read: 1 when
+// the entity carries the mark, its saved colour then in `color`.
+int tqReadEditMark(const CTQEname& name, CTQResbufList& groups, int& color);
 
 // The open edit of the current drawing ("DrawingData" BlockEditName / BlockEditId); the name is
 // empty when no edit is open.
