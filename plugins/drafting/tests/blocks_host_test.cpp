@@ -258,13 +258,15 @@ TEST_F(BlocksHostTest, OutlineOfASharedBlockGivesLevelsOnlyWhereNoneIs) {
 }
 
 TEST_F(BlocksHostTest, OutlineOfLooseObjectsBecomesANewBlock) {
-  const std::string outlined = run("TQADDVIS\n\n150,35\n\n150,30\n");
+  const std::string script = "TQADDVIS\n\n150,35\n\n150,30\n";
+  const std::string outlined = run(script);
   ASSERT_EQ(status, 0) << transcript;
   const Change change = compare(kFixture, outlined);
   EXPECT_EQ(change.gone, std::vector<std::string>{"CIRCLE 0 150,30 r5 c256"}) << outlined;
   EXPECT_EQ(change.came, sorted({"INSERT 0 ZELKUV~ 150,30 r0 c256 level7", "BLOCK ZELKUV~ flags0 base 0,0",
                                  "  CIRCLE 0 0,0 r5 c256", "  REGION VISIBILITY area 78.54 c256"}))
       << outlined;
+  EXPECT_EQ(run(script + "UNDO\n1\n"), kFixture) << transcript;
 }
 
 TEST_F(BlocksHostTest, RefusalsLeaveTheDrawingAsItWas) {
