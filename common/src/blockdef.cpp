@@ -107,6 +107,15 @@ int CTQBlockDef::open(const char* name) {
 int CTQBlockDef::begin(const char* name, int flags, const CTQPoint3d& basePoint) {
   // Anonymous names ("*U") are chosen by the host; any other name must be new.
   if (!name || (name[0] != '*' && tqBlockExists(name))) return 0;
+  return beginList(name, flags, basePoint);
+}
+
+int CTQBlockDef::beginRedefinition(const char* name, int flags, const CTQPoint3d& basePoint) {
+  if (!name || name[0] == '*' || !tqBlockExists(name)) return 0;
+  return beginList(name, flags, basePoint);
+}
+
+int CTQBlockDef::beginList(const char* name, int flags, const CTQPoint3d& basePoint) {
   m_ended = 0;
   const double base[3] = {basePoint.x, basePoint.y, basePoint.z};
   resbuf* list = acutBuildList(RTDXF0, "BLOCK", 2, name, 70, flags, 10, base, RTNONE);

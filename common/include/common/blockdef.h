@@ -42,6 +42,9 @@ class CTQBlockDef : public CTQObject {
   // `end` go into it. The name must not be in use (a block of that name would be redefined
   // under its references): 0 then.
   virtual int begin(const char* name, int flags, const CTQPoint3d& basePoint);
+  // As begin for a block that exists: `end` replaces its entities under all its references.
+  // 0 when the drawing holds no block of that name.
+  virtual int beginRedefinition(const char* name, int flags, const CTQPoint3d& basePoint);
   // Opens the block, reading it from the block file "BLK\<fileBase>.dwg" when it is missing.
   virtual int openOrLoad(const char* name, const char* fileBase);
   // Moves the array's entities into this block (copies made, sources erased).
@@ -62,5 +65,7 @@ class CTQBlockDef : public CTQObject {
   static CTQBlockDef* cast(CTQObject* object);
 
  private:
+  int beginList(const char* name, int flags, const CTQPoint3d& basePoint);
+
   int m_ended = 1;
 };

@@ -20,6 +20,9 @@
 #include "textedit.h"
 #include "win/recorder.h"
 #include "zigzag.h"
+#include "blockedit.h"
+#include "blockcompose.h"
+#include "visoutline.h"
 
 namespace {
 
@@ -79,8 +82,8 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 47 */ {"DETUPDATE", cmdDetailUpdate},
     /* 48 */ {"DETSETDIM", cmdDetailSetDim},
     /* 49 */ {"DETSETDIMFAC", cmdDetailSetDimFactor},
-    /* 50 */ {"BLKEDIT", nullptr},
-    /* 51 */ {"BLKCOMP", nullptr},
+    /* 50 */ {"BLKEDIT", cmdBlockEdit},
+    /* 51 */ {"BLKCOMP", cmdBlockCompose},
     /* 52 */ {"HIDESOL", cmdHideSolid},
     /* 53 */ {"HIDEBOX", cmdHideBox},
     /* 54 */ {"HIDERECT", cmdHideRectangle},
@@ -90,7 +93,7 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 58 */ {"HIDESOLON", cmdHideSolidOn},
     /* 59 */ {"HIDEFILLOFF", cmdHideFillOff},
     /* 60 */ {"HIDESOLOFF", cmdHideSolidOff},
-    /* 61 */ {"ADDVIS", nullptr},
+    /* 61 */ {"ADDVIS", addVisibilityOutline},
     /* 62 */ {"EXPLODE", cmdExplode},
     /* 63 */ {"PARTSOFF", cmdPartsOff},
     /* 64 */ {"PARTSON", cmdPartsOn},

@@ -262,7 +262,8 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "FILLET",   "FILLETSH", "FILLETDIM", "CHAMFER",  "CHAMFERSH",
                                           "CHAMFERDIM", "RECTANG",
                                           "DETCIRC",  "DETRECT",  "DETELLIP", "DETSCALE",  "DETRENAME",
-                                          "DETUPDATE", "DETSETDIM", "DETSETDIMFAC"};
+                                          "DETUPDATE", "DETSETDIM", "DETSETDIMFAC",
+                                          "BLKEDIT",  "BLKCOMP",  "ADDVIS"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDraftCommandCount; ++i) {

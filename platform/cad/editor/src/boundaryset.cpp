@@ -216,8 +216,11 @@ BoundarySet boundarySetOf(const std::vector<AcDbObjectId>& ids, bool textBoxes) 
         feeder.add(piece.e);
         continue;
       }
-      std::unique_ptr<AcDbEntity> copy(static_cast<AcDbEntity*>(piece.e->clone()));
-      if (copy && copy->transformBy(leaf.xform) == Acad::eOk) feeder.add(copy.get());
+      // A copy in place (a circle under unequal scales becomes an ellipse).
+      AcDbEntity* placed = nullptr;
+      if (piece.e->getTransformedCopy(leaf.xform, placed) != Acad::eOk || !placed) continue;
+      std::unique_ptr<AcDbEntity> copy(placed);
+      feeder.add(copy.get());
     }
   }
   return set;

@@ -279,6 +279,32 @@ TEST_F(BoundaryCommandsTest, BoundaryThroughCommandCallWithASelectionSet) {
   closeAll(regions);
 }
 
+// A block reference counts by what it shows where it is placed: a square with a round hole,
+// inserted moved, turned by 90 degrees and doubled, gives both loops in place.
+TEST_F(BoundaryCommandsTest, PlacedBlockReferenceGivesItsLoopsInPlace) {
+  run("(entmake '((0 . \"BLOCK\") (2 . \"SQ\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"LINE\") (10 10.0 0.0 0.0) (11 10.0 10.0 0.0)))\n"
+      "(entmake '((0 . \"LINE\") (10 10.0 10.0 0.0) (11 0.0 10.0 0.0)))\n"
+      "(entmake '((0 . \"LINE\") (10 0.0 10.0 0.0) (11 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (10 5.0 5.0 0.0) (40 . 2.0)))\n"
+      "(entmake '((0 . \"ENDBLK\")))\n"
+      "-INSERT SQ 100,50 2 2 90\n"
+      "_-boundary _a _o _r\n _none 82,52\n\n");
+  auto regions = all<AcDbRegion>();
+  ASSERT_EQ(regions.size(), 2u) << transcript();
+  double outer = 0, hole = 0;
+  ASSERT_EQ(regions[0]->getArea(outer), Acad::eOk);
+  ASSERT_EQ(regions[1]->getArea(hole), Acad::eOk);
+  EXPECT_NEAR(outer, 400.0, 1e-9);
+  EXPECT_NEAR(hole, 16 * kPi, 2e-3 * 16 * kPi);
+  AcDbExtents box;
+  ASSERT_EQ(regions[0]->getGeomExtents(box), Acad::eOk);
+  EXPECT_NEAR(box.minPoint().x, 80, 1e-9);
+  EXPECT_NEAR(box.maxPoint().y, 70, 1e-9);
+  closeAll(regions);
+}
+
 TEST_F(BoundaryCommandsTest, BoundaryRegionsAndPolylinesOfTheFlange) {
   flange();
   run("_-boundary _a _o _r\n _none 60,10\n\n");
