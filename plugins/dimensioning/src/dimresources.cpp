@@ -1,6 +1,7 @@
 // The dimensioning module's resources: the chamfer text dialog. Places and sizes in dialog units.
 #include "dimresources.h"
 
+#include "autodimresources.h"
 #include "mfc/listctrl.h"
 
 namespace {
@@ -24,6 +25,7 @@ mfc::ResourceSet build() {
       {WC_BUTTON,  IDCANCEL,               "Cancel", at(81, 149, 50, 14), WS_TABSTOP,                                 false},
   };
   set.add(chamfer);
+  tqAddAutoDimResources(set);
   return set;
 }
 
