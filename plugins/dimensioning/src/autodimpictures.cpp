@@ -34,7 +34,7 @@ class Raster {
     const double ux = dx / length, uy = dy / length;
     for (int i = 0; i <= size; ++i) {
       const double bx = x - ux * i, by = y - uy * i;
-      const double half = i / 3.0;
+      const double half = i * 0.4;
       line(static_cast<int>(std::lround(bx - uy * half)), static_cast<int>(std::lround(by + ux * half)),
            static_cast<int>(std::lround(bx + uy * half)), static_cast<int>(std::lround(by - ux * half)));
     }
@@ -139,16 +139,17 @@ std::vector<std::string> symmetric() {
   return r.rows();
 }
 
-// Half diameters from the axis, stacked to the right of the upper half.
+// Half diameters from the axis, stacked to the right of the upper half with extension lines
+// from the steps; the half arrow stands at the axis.
 std::vector<std::string> half() {
   Raster r(90, 60);
   halfShaft(r, false);
   const int order[3] = {2, 0, 1};
   for (int k = 0; k < 3; ++k) {
-    const int x = 84 - 6 * (2 - k), top = kAxis - kHeights[order[k]];
-    r.line(x, kAxis, x, top);
+    const int x = 82 + 3 * k, top = kAxis - kHeights[order[k]];
+    r.line(kSteps[order[k] + 1] + 2, top, x + 1, top);
+    r.line(x, kAxis - 1, x, top);
     r.arrow(x, top, 0, -1, 3);
-    r.line(x - 1, kAxis, x + 1, kAxis);
   }
   return r.rows();
 }

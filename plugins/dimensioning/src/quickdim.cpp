@@ -175,6 +175,10 @@ void CTQQuickDim::addUnique(CTQPointArray& points, const CTQPoint3d& p) const {
   if (findPoint(*this, points, p) < 0) points.Add(p);
 }
 
+bool CTQQuickDim::further(const CTQPoint3d& a, const CTQPoint3d& b) const {
+  return (a - b).dotProduct(m_d) > m_tol.equalPoint();
+}
+
 bool CTQQuickDim::samePosition(const CTQPoint3d& a, const CTQPoint3d& b) const {
   const CTQPoint3d difference = a - b;
   return difference.isZero(m_tol) || difference.isParallelTo(m_d, m_tol);
@@ -190,7 +194,7 @@ void CTQQuickDim::splitPoints(CTQPointArray& special, CTQPointArray& ordinary) c
 CTQPoint3d CTQQuickDim::furthestAlongD(const CTQPointArray& points) const {
   CTQPoint3d best = points.GetSize() > 0 ? points[0] : CTQPoint3d();
   for (int i = 1; i < points.GetSize(); ++i)
-    if ((points[i] - best).dotProduct(m_d) > 0.0) best = points[i];
+    if (further(points[i], best)) best = points[i];
   return best;
 }
 
@@ -201,7 +205,7 @@ void CTQQuickDim::sortDimensionPoints(const CTQPointArray& ordinary, CTQPointArr
     bool placed = false;
     for (int j = 0; j < points.GetSize() && !placed; ++j) {
       if (!keepBoth && samePosition(p, points[j])) {
-        if ((p - points[j]).dotProduct(m_d) > 0.0) points[j] = p;
+        if (further(p, points[j])) points[j] = p;
         placed = true;
       } else if (alongM(p) > alongM(points[j]) && !samePosition(p, points[j])) {
         points.InsertAt(j, p);
@@ -225,7 +229,7 @@ std::vector<CTQQuickDimElement*> CTQQuickDim::chosenFeatures(bool fillets) const
   for (int i = 0; i < gathered.GetSize(); ++i) {
     CTQPoint3d top = gathered[i];
     for (int j = 0; j < gathered.GetSize(); ++j)
-      if (samePosition(gathered[j], top) && (gathered[j] - top).dotProduct(m_d) > 0.0) top = gathered[j];
+      if (samePosition(gathered[j], top) && further(gathered[j], top)) top = gathered[j];
     addUnique(highest, top);
   }
   std::vector<CTQQuickDimElement*> chosen;
@@ -398,6 +402,8 @@ void CTQQuickDim::ordinate(const CTQPointArray& points, const CTQPoint3d& l) {
     const CTQPoint3d leaderEnd = p + m_d * (l - p).dotProduct(m_d);
     CTQOrdinateDimension dimension;
     if (!dimension.createList(m_basePoint, p, leaderEnd, xDatum ? 1 : 0, "")) continue;
+    // Measured along the UCS axes, as the host's own ordinate dimensions are.
+    dimension.setHorizontalRotation(-m_horizontal);
     finish(dimension, false);
   }
 }

@@ -143,6 +143,9 @@ class CTQQuickDim {
   // Adds the point unless an equal one is there.
   void addUnique(CTQPointArray& points, const CTQPoint3d& p) const;
   bool equal(const CTQPoint3d& a, const CTQPoint3d& b) const { return a.isEqualWithin(b, m_tol); }
+  // A lies further along +D than B (by more than the equal-point tolerance, so that rounding in
+  // coordinates turned from a UCS does not decide).
+  bool further(const CTQPoint3d& a, const CTQPoint3d& b) const;
   // The same position along M (the difference is parallel to D).
   bool samePosition(const CTQPoint3d& a, const CTQPoint3d& b) const;
   double alongD(const CTQPoint3d& p) const { return p.dotProduct(m_d); }
