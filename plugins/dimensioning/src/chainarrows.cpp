@@ -100,8 +100,14 @@ bool CTQDimChainArrows::arrowsOutside(CTQEntityArray& blockEntities) {
   return found == 2 && direction.dotProduct(secondTip - firstTip) >= 0.0;
 }
 
+void CTQDimChainArrows::applyFit(CTQDimension& dimension) const {
+  dimension.setFitMode(m_fitMode);
+  dimension.setDimtofl(m_dimtofl);
+}
+
 bool CTQDimChainArrows::arrowsOutside(CTQDimension& dimension) {
-  dimension.regen();
+  // A dimension is drawn again whenever it is written; one changed here is written first.
+  if (!dimension.isUpToDate()) dimension.update();
   CTQBlockDef block;
   if (!block.open(dimension.getBlockName())) return false;
   CTQEntityArray entities;
@@ -116,11 +122,20 @@ int CTQDimChainArrows::adjustPair(const CTQEname& firstName, const CTQEname& sec
   CTQPoint3d a1, a2, b1, b2;
   if (!definitionPoints(*first, a1, a2) || !definitionPoints(*second, b1, b2)) return 0;
   for (CTQDimension* d : {first.get(), second.get()}) {
-    d->setFitMode(m_fitMode);
-    d->setDimtofl(m_dimtofl);
+    int fit = -1, tofl = -1;
+    d->overrides().getDimFit(fit);
+    d->overrides().getIntOverride(172, tofl);
+    if (fit == m_fitMode && tofl == m_dimtofl) continue;   // already so: nothing to write
+    applyFit(*d);
     d->update();
   }
-  if (!arrowsOutside(*first) || !arrowsOutside(*second)) return 1;
+  // The first of this pair was the second of the last one: its answer stands unless it changed.
+  const bool firstOutside = firstName == m_lastTested && m_lastUnchanged ? m_lastOutside : arrowsOutside(*first);
+  const bool secondOutside = arrowsOutside(*second);
+  m_lastTested = secondName;
+  m_lastOutside = secondOutside;
+  m_lastUnchanged = true;
+  if (!firstOutside || !secondOutside) return 1;
   const CTQTol tol;
   const bool valid = isValidBlock(m_block);
   if (valid) {
@@ -142,7 +157,10 @@ int CTQDimChainArrows::adjustPair(const CTQEname& firstName, const CTQEname& sec
     first->setDimtix(1);
     second->setDimtix(1);
   }
-  first->update();
-  second->update();
+  if (!first->isUpToDate()) first->update();
+  if (!second->isUpToDate()) {
+    second->update();
+    m_lastUnchanged = false;
+  }
   return 1;
 }

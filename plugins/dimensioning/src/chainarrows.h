@@ -21,6 +21,9 @@ class CTQDimChainArrows {
   // linear or angular dimension.
   int adjustPair(const CTQEname& first, const CTQEname& second);
 
+  // The chain's fit and DIMTOFL set on a dimension (not written), as adjustPair would set them.
+  void applyFit(CTQDimension& dimension) const;
+
   int fitMode() const { return m_fitMode; }
   int dimtofl() const { return m_dimtofl; }
   const CString& block() const { return m_block; }
@@ -42,4 +45,8 @@ class CTQDimChainArrows {
   int m_fitMode = 4;
   int m_dimtofl = 0;
   CString m_block;
+  // The second dimension of the last pair and whether its arrows were outside.
+  CTQEname m_lastTested;
+  bool m_lastOutside = false;
+  bool m_lastUnchanged = false;
 };

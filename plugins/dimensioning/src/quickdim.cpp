@@ -355,12 +355,16 @@ int CTQQuickDim::dimension() {
 }
 
 void CTQQuickDim::chained(const CTQPointArray& points, const CTQPoint3d& l) {
+  CTQDimChainArrows arrows;
   std::vector<CTQEname> made;
   for (int i = 1; i < points.GetSize(); ++i) {
-    const CTQEname name = makeRotated(points[i - 1], points[i], l, "");
+    // Made with the chain's fit already, so that joining the arrows writes only what it changes.
+    CTQRotatedDimension dimension;
+    if (!dimension.createList(points[i - 1], points[i], l, m_rotation, "")) continue;
+    arrows.applyFit(dimension);
+    const CTQEname name = finish(dimension, true);
     if (!name.isNull()) made.push_back(name);
   }
-  CTQDimChainArrows arrows;
   for (size_t i = 1; i < made.size(); ++i) arrows.adjustPair(made[i - 1], made[i]);
 }
 
