@@ -7,6 +7,7 @@
 #include "cad/commands.h"
 #include "cad/input.h"
 #include "cad/selection.h"
+#include "chainspacing.h"
 #include "common/blockdef.h"
 #include "common/blockref.h"
 #include "common/curves.h"
@@ -229,5 +230,7 @@ void cmdDimquick() {
 AcRxFunctionPtr tqDimQuickCommand(const char* name) {
   if (!name) return nullptr;
   if (std::strcmp(name, "DIMQUICK") == 0) return cmdDimquick;
+  if (std::strcmp(name, "DIMBASEEDIT") == 0) return cmdDimbaseedit;
+  if (std::strcmp(name, "DIMCONTEDIT") == 0) return cmdDimcontedit;
   return nullptr;
 }
