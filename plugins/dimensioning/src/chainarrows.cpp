@@ -119,9 +119,16 @@ int CTQDimChainArrows::adjustPair(const CTQEname& firstName, const CTQEname& sec
   std::unique_ptr<CTQDimension> first(openDimension(firstName));
   std::unique_ptr<CTQDimension> second(openDimension(secondName));
   if (!first || !second) return 0;
+  return adjustPair(*first, *second);
+}
+
+int CTQDimChainArrows::adjustPair(CTQDimension& firstDimension, CTQDimension& secondDimension) {
+  CTQDimension* first = &firstDimension;
+  CTQDimension* second = &secondDimension;
+  const CTQEname firstName = first->getEntityName(), secondName = second->getEntityName();
   CTQPoint3d a1, a2, b1, b2;
   if (!definitionPoints(*first, a1, a2) || !definitionPoints(*second, b1, b2)) return 0;
-  for (CTQDimension* d : {first.get(), second.get()}) {
+  for (CTQDimension* d : {first, second}) {
     int fit = -1, tofl = -1;
     d->overrides().getDimFit(fit);
     d->overrides().getIntOverride(172, tofl);

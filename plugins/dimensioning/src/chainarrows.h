@@ -20,6 +20,8 @@ class CTQDimChainArrows {
   // Fit, DIMTOFL and the joined arrows of two neighbours of a chain; 0 when one of them is no
   // linear or angular dimension.
   int adjustPair(const CTQEname& first, const CTQEname& second);
+  // The same on dimensions the caller holds open (written here when changed).
+  int adjustPair(CTQDimension& first, CTQDimension& second);
 
   // The chain's fit and DIMTOFL set on a dimension (not written), as adjustPair would set them.
   void applyFit(CTQDimension& dimension) const;

@@ -294,33 +294,66 @@ bool CTQDimContSpacing::add(std::unique_ptr<CTQChainDim>& element) {
   return true;
 }
 
-void CTQDimContSpacing::restyle(CTQDimension& dimension) {
-  CTQDimstyle style(dimension.getDimstyleName());
+namespace {
+
+// What a dimension style gives back to its dimensions: the arrow blocks, the fit and DIMTOFL.
+struct StyleArrows {
+  CString first, second;
+  int fit = 0;
+  int dimtofl = 0;
+};
+
+StyleArrows styleArrows(const CString& name) {
+  CTQDimstyle style(name);
   const bool separate = style.getDimsah() != 0;
-  dimension.setFirstArrowBlock(separate ? style.getDimblk1Name() : style.getDimblkName());
-  dimension.setSecondArrowBlock(separate ? style.getDimblk2Name() : style.getDimblkName());
-  dimension.setFitMode(style.getFitMode());
-  dimension.setDimtofl(style.getDimtofl());
+  return {separate ? style.getDimblk1Name() : style.getDimblkName(),
+          separate ? style.getDimblk2Name() : style.getDimblkName(), style.getFitMode(), style.getDimtofl()};
+}
+
+void applyStyle(CTQDimension& dimension, const StyleArrows& style) {
+  dimension.setFirstArrowBlock(style.first);
+  dimension.setSecondArrowBlock(style.second);
+  dimension.setFitMode(style.fit);
+  dimension.setDimtofl(style.dimtofl);
+}
+
+}  // namespace
+
+void CTQDimContSpacing::restyle(CTQDimension& dimension) {
+  applyStyle(dimension, styleArrows(dimension.getDimstyleName()));
   dimension.update();
 }
 
 void CTQDimContSpacing::checkLinks() {
-  for (auto& element : m_elements) restyle(element->dimension());
-  CTQDimChainArrows arrows;
+  // The neighbours: every pair that shares a point of its extension lines.
+  std::vector<CTQPointArray> points(m_elements.size());
+  for (size_t a = 0; a < m_elements.size(); ++a) m_elements[a]->collectPoints(points[a]);
+  std::vector<std::pair<size_t, size_t>> pairs;
+  std::vector<bool> paired(m_elements.size(), false);
   for (size_t a = 0; a < m_elements.size(); ++a) {
-    CTQPointArray first;
-    m_elements[a]->collectPoints(first);
     for (size_t b = a + 1; b < m_elements.size(); ++b) {
-      CTQPointArray second;
-      m_elements[b]->collectPoints(second);
+      const CTQPointArray& second = points[b];
       bool shared = false;
-      for (int i = 0; i < second.GetSize() && !shared; ++i) shared = contains(first, second[i]);
-      if (shared)
-        arrows.adjustPair(m_elements[a]->dimension().getEntityName(), m_elements[b]->dimension().getEntityName());
+      for (int i = 0; i < second.GetSize() && !shared; ++i) shared = contains(points[a], second[i]);
+      if (!shared) continue;
+      pairs.emplace_back(a, b);
+      paired[a] = paired[b] = true;
     }
   }
-  // The pairs were written through wrappers of their own: read the dimensions again.
-  for (auto& element : m_elements) element->dimension().open(element->dimension().getEntityName());
+  // Each dimension back to its style in one write; one that has a neighbour gets the chain's fit
+  // at once, which joining the arrows would give it next.
+  CTQDimChainArrows arrows;
+  std::vector<std::pair<CString, StyleArrows>> styles;
+  for (size_t a = 0; a < m_elements.size(); ++a) {
+    CTQDimension& dimension = m_elements[a]->dimension();
+    const CString name = dimension.getDimstyleName();
+    auto known = std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.first == name; });
+    if (known == styles.end()) known = styles.insert(styles.end(), {name, styleArrows(name)});
+    applyStyle(dimension, known->second);
+    if (paired[a]) arrows.applyFit(dimension);
+    dimension.update();
+  }
+  for (const auto& [a, b] : pairs) arrows.adjustPair(m_elements[a]->dimension(), m_elements[b]->dimension());
 }
 
 void CTQDimContSpacing::moveAllTo(const CTQPoint3d& p) {
