@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Demo: quick dimensioning of a shaft outline (chained, symmetric diameters, and through the
-# settings dialog a baseline with its chamfer, fillet and holes), read back with ezdxf and
-# rendered by LibreCAD
+# settings dialog a baseline with its chamfer, fillet and holes), a baseline chain respaced and a
+# continued chain lined up, read back with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/quickdim"
 mkdir -p "$out"
@@ -57,6 +57,43 @@ Settings
 %click 1
 0,0
 270
+; A baseline chain drawn in no order, respaced at 6; a continued chain lined up at y 60.
+DIMLINEAR
+200,0
+210,0
+210,5
+DIMLINEAR
+200,0
+230,0
+230,9
+DIMLINEAR
+200,0
+220,0
+220,31
+TQDIMBASEEDIT
+215,9
+205,5
+210,31
+
+6
+DIMLINEAR
+200,40
+203,40
+200,45
+DIMLINEAR
+203,40
+206,40
+206,48
+DIMLINEAR
+206,40
+230,40
+230,52
+TQDIMCONTEDIT
+200,43
+203,49.5
+218,52
+
+210,60
 EOF2
 echo "\$ cadhost --load torqvane.arx --new Quick --script quick.scr --save quick.dxf"
 cadhost --load torqvane.arx --new Quick --script "$out/quick.scr" --save "$out/quick.dxf" \

@@ -175,6 +175,27 @@ TEST_F(ChainSpacingTest, ContinuedChainsLandOnOneLine) {
       EXPECT_NEAR(d->getDefinitionPoint().distanceTo(vertex), 30.0, 1e-9);
     }
   }
+  {
+    // Two-line angular dimensions: the vertex is where their lines meet, which neither line
+    // reaches.
+    CTQDimContSpacing chain;
+    CTQEntityArray dimensions;
+    const CTQPoint3d vertex = P(0, -100);
+    auto ray = [&](double angle, double at) { return vertex + P(std::cos(angle), std::sin(angle)) * at; };
+    for (const auto& [from, to] : {std::pair{0.0, 0.5}, std::pair{0.5, 1.1}}) {
+      auto* d = new CTQ2LineAngularDimension;
+      ASSERT_TRUE(d->create(ray(from, 5), ray(from, 20), ray(to, 5), ray(to, 20), ray((from + to) / 2, 12), ""));
+      dimensions.Add(d);
+    }
+    ASSERT_TRUE(chain.collectFrom(dimensions));
+    ASSERT_EQ(chain.elements().size(), 2u);
+    EXPECT_TRUE(chain.referencePoint().isEqualWithin(vertex, CTQTol(1e-9, 1e-9)));
+    chain.moveAllTo(vertex + P(0, 25));
+    for (auto& element : chain.elements()) {
+      auto* d = CTQ2LineAngularDimension::cast(&element->dimension());
+      EXPECT_NEAR(d->getArcPoint().distanceTo(vertex), 25.0, 1e-9);
+    }
+  }
 }
 
 }  // namespace
