@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "commandtable.h"
+#include "quickdim.h"
 #include "symbols.h"
 #include "textcommands.h"
 #include "testsupport/cadhost.h"
@@ -194,10 +195,11 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
     if (std::find(built.begin(), built.end(), name) != built.end()) continue;
     // The one-dimension edits and the symbol commands come from their own lists.
     if (tqDimTextCommand(name.c_str()) || tqDimSymbolCommand(name.c_str())) continue;
+    if (tqDimQuickCommand(name.c_str())) continue;   // quick dimensioning and the chain commands
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 14u);
+  ASSERT_EQ(stubs.size(), 11u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
