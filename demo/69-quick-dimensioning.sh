@@ -58,6 +58,10 @@ Settings
 0,0
 270
 ; A baseline chain drawn in no order, respaced at 6; a continued chain lined up at y 60.
+-LAYER
+S
+0
+
 DIMLINEAR
 200,0
 210,0
