@@ -6,10 +6,9 @@
 
 #include "autodimresources.h"
 #include "cad/convert.h"
+#include "chainspacing.h"
 #include "common/kernelsrv.h"
 #include "common/moduleapp.h"
-#include "common/records.h"
-#include "common/utilssrv.h"
 #include "dimmessages.h"
 
 namespace {
@@ -69,16 +68,7 @@ int CTQAutoDimKindModel::validate(CTQQuickDim& quick, int& message) const {
     if (std::fabs(newSpacing - quick.m_spacing) > 1e-12 * std::max(1.0, std::fabs(newSpacing))) {
       // The style and the variable keep the spacing at scale 1: the next run multiplies it by
       // the drawing scale again.
-      TQUtilsSrv* utils = tqUtilsSrv();
-      CString style;
-      if (utils && utils->getVarString("DIMSTYLE", &style) && !style.IsEmpty()) {
-        CTQDimstyle record(style);
-        if (record.find(43)) {
-          record.setReal(43, value);
-          record.update();
-        }
-      }
-      if (utils) utils->setVarReal("DIMDLI", value);
+      tqSetDimdli(value);
       quick.m_spacing = newSpacing;
     }
   }

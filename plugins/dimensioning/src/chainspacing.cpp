@@ -233,19 +233,22 @@ int CTQDimSpacing::sort() {
   return 1;
 }
 
-void CTQDimSpacing::setSpacing(double entered) {
-  m_spacing = entered;
-  const double dimdli = entered / m_scale;
+void tqSetDimdli(double value) {
   TQUtilsSrv* utils = tqUtilsSrv();
   CString style;
   if (utils && utils->getVarString("DIMSTYLE", &style) && !style.IsEmpty()) {
     CTQDimstyle record(style);
     if (record.find(43)) {
-      record.setReal(43, dimdli);
+      record.setReal(43, value);
       record.update();
     }
   }
-  if (utils) utils->setVarReal("DIMDLI", dimdli);
+  if (utils) utils->setVarReal("DIMDLI", value);
+}
+
+void CTQDimSpacing::setSpacing(double entered) {
+  m_spacing = entered;
+  tqSetDimdli(entered / m_scale);
 }
 
 void CTQDimSpacing::respace() {

@@ -93,6 +93,10 @@ class CTQDimContSpacing : public CTQDimSpacing {
   void moveAllTo(const CTQPoint3d& p);
 };
 
+// The dimension line increment: the current style's DIMDLI (when the style has one) and the
+// variable DIMDLI.
+void tqSetDimdli(double value);
+
 // DIMBASEEDIT and DIMCONTEDIT: each in one undo step.
 void cmdDimbaseedit();
 void cmdDimcontedit();
