@@ -147,7 +147,14 @@ BOOL CBitmap::LoadBitmap(UINT id) {
   const mfc::ResourceSet* set = mfc::currentResources();
   const mfc::BitmapResource* b = set ? set->bitmap(static_cast<int>(id)) : nullptr;
   if (!b || m_hBitmap) return FALSE;
-  if (b->size.cx > 0 && b->size.cy > 0) return CreateBitmap(b->size.cx, b->size.cy, GetSysColor(COLOR_BTNFACE));
+  if (b->size.cx > 0 && b->size.cy > 0) {
+    if (!CreateBitmap(b->size.cx, b->size.cy, GetSysColor(COLOR_BTNFACE))) return FALSE;
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT) & 0xFFFFFF;
+    for (size_t y = 0; y < b->rows.size() && static_cast<int>(y) < b->size.cy; ++y)
+      for (size_t x = 0; x < b->rows[y].size() && static_cast<int>(x) < b->size.cx; ++x)
+        if (b->rows[y][x] == '#') m_picture->SetPixel(static_cast<int>(x), static_cast<int>(y), ink);
+    return TRUE;
+  }
   // A bitmap declared without a size: loaded, with no pixels.
   m_picture = std::make_shared<forms::Picture>();
   m_hBitmap = reinterpret_cast<HBITMAP>(gNextBitmap);

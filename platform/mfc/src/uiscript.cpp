@@ -195,6 +195,20 @@ CWnd* controlOf(CWnd& window, int id) {
   return nullptr;
 }
 
+// A button by id: the window's own, else one of its visible pages' (a page's button may share its
+// id with a control of the window that is no button, as ids are per window).
+CButton* buttonOf(CWnd& window, int id) {
+  if (auto* own = dynamic_cast<CButton*>(window.GetDlgItem(id))) return own;
+  Window* w = window.record();
+  if (!w) return nullptr;
+  for (HWND h : w->children) {
+    Window* page = findWindow(h);
+    if (page && page->className == "#32770" && (page->style & WS_VISIBLE))
+      if (auto* c = dynamic_cast<CButton*>(CWnd::FromHandle(h)->GetDlgItem(id))) return c;
+  }
+  return nullptr;
+}
+
 CTreeCtrl* treeWithId(CWnd& dialog, int id) { return dynamic_cast<CTreeCtrl*>(controlOf(dialog, id)); }
 
 // The modeless window a "window" line names: a visible top-level window with that title (without
@@ -397,7 +411,7 @@ bool runLine(CWnd* active, const std::string& rawLine) {
     if (!parseKey(rest, key) || !dialogPtr) return fail("unknown key \"" + rest + "\"");
     dialogPtr->PressKeyByUser(key.vk, key.control, key.shift, key.alt);
   } else if (command == "click" && hasId) {
-    if (auto* button = dynamic_cast<CButton*>(control)) {
+    if (auto* button = buttonOf(dialog, id)) {
       if (!button->ClickByUser()) return fail("button " + ids + " is disabled or hidden");
     } else if (CToolBar* bar = toolbarWith(dialog, static_cast<UINT>(id))) {
       if (!bar->ClickButtonByUser(static_cast<UINT>(id))) return fail("toolbar button " + ids + " is disabled or hidden");

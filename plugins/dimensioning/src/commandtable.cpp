@@ -14,6 +14,7 @@
 #include "halfholes.h"
 #include "creation.h"
 #include "leaders.h"
+#include "quickdim.h"
 #include "runs.h"
 #include "smart.h"
 #include "symbols.h"
@@ -182,6 +183,7 @@ void tqRegisterDimCommands(CTQModuleApp& app) {
     if (!handler) handler = tqDimTextCommand(kCommands[i].name);
     if (!handler) handler = tqDimSymbolCommand(kCommands[i].name);
     if (!handler) handler = tqDimToleranceCommand(kCommands[i].name);
+    if (!handler) handler = tqDimQuickCommand(kCommands[i].name);
     app.addCommand(kCommands[i].name, handler ? handler : kStubs[i], 0);
   }
 }

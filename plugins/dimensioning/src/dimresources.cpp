@@ -1,6 +1,7 @@
 // The dimensioning module's resources: the chamfer text dialog. Places and sizes in dialog units.
 #include "dimresources.h"
 
+#include "autodimresources.h"
 #include "mfc/listctrl.h"
 #include "toleranceformat.h"
 
@@ -26,6 +27,7 @@ mfc::ResourceSet build() {
   };
   set.add(chamfer);
   tqAddToleranceFormatResources(set);
+  tqAddAutoDimResources(set);
   return set;
 }
 

@@ -24,9 +24,9 @@ namespace {
 
 constexpr double kDefaultHoleAngle = 0.7853981633974483;
 
-// The prompt from a format of the message file that should take one real; a format with any
-// other conversion is shown with the angle appended instead of being handed a wrong argument.
-CString anglePrompt(const char* format, double degrees) {
+}  // namespace
+
+CString tqRealPrompt(const char* format, double degrees) {
   int reals = 0;
   bool other = false;
   for (const char* p = format; *p; ++p) {
@@ -47,8 +47,6 @@ CString anglePrompt(const char* format, double degrees) {
     std::snprintf(text, sizeof text, "%s <%g>: ", format, degrees);
   return CString(text);
 }
-
-}  // namespace
 
 resbuf* tqHalfDimensionVariables(double lfac) {
   // DIMTMOVE 3 is outside the host's range: the host refuses it and DIMTMOVE keeps its value.
@@ -97,7 +95,7 @@ void cmdDimholes() {
   if (!selected.select() || selected.GetSize() == 0) return;
   double angle = kDefaultHoleAngle;
   if (!kernel->getProfileAngle("Dimstyle", "_zlq_dimdiamangle", &angle)) angle = kDefaultHoleAngle;
-  const CString prompt = anglePrompt(tqDimMessage(16), utils->rad2Deg(angle));
+  const CString prompt = tqRealPrompt(tqDimMessage(16), utils->rad2Deg(angle));
   double asked = angle;
   if (ui->getAngleNoBase(prompt, &asked, "GETANGLE") == 1) angle = asked;
   kernel->writeProfileReal("Dimstyle", "_zlq_dimdiamangle", utils->rad2Deg(angle));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cad/resbuf.h"
+#include "mfc/cstring.h"
 
 class CTQEntityArray;
 
@@ -17,3 +18,7 @@ void tqDimensionHoles(CTQEntityArray& selected, double angle);
 // The variables of a half dimension (the caller owns the list): DIMTMOVE 3, DIMSAH 1, DIMTIX 1,
 // DIMBLK2 "P-HLFARW", DIMSE2 1, DIMLFAC twice the factor, DIMPOST "%%c<>".
 resbuf* tqHalfDimensionVariables(double lfac);
+
+// The prompt from a format of the message file that should take one real; a format with any
+// other conversion is shown with the value appended instead of being handed a wrong argument.
+CString tqRealPrompt(const char* format, double value);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "commandtable.h"
+#include "quickdim.h"
 #include "symbols.h"
 #include "textcommands.h"
 #include "testsupport/cadhost.h"
@@ -196,10 +197,11 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
     // The one-dimension edits, the symbol and the tolerance commands come from their own lists.
     if (tqDimTextCommand(name.c_str()) || tqDimSymbolCommand(name.c_str()) || tqDimToleranceCommand(name.c_str()))
       continue;
+    if (tqDimQuickCommand(name.c_str())) continue;   // quick dimensioning and the chain commands
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 4u);
+  ASSERT_EQ(stubs.size(), 1u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;

@@ -64,6 +64,9 @@ struct Accelerator {
 struct BitmapResource {
   int id = 0;
   CSize size;              // a strip of images side by side
+  // A one-bit picture, one string per pixel row: '#' is drawn in the button-text colour, any
+  // other character is the button face (as a mapped bitmap's black and white). Empty: all face.
+  std::vector<std::string> rows = {};
 };
 
 class TQMFC ResourceSet {

@@ -1,0 +1,88 @@
+// Quick dimensioning of a generated stepped profile of 1 000 and of 2 000 segments (half of them
+// steps along the stacking direction): the elements built from the selected lines, the positions
+// found and one chained dimension per step, the neighbours' arrows joined. 1 000 segments should
+// take under 1 s and 2 000 at most 2.5 times as long. Each size runs twice: the first run of the
+// process also pays for the memory the drawing grows into.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "cad/adscodes.h"
+#include "cad/commandline.h"
+#include "cad/documents.h"
+#include "cad/entlist.h"
+#include "common/curves.h"
+#include "common/wrapperarrays.h"
+#include "common/wrappers.h"
+#include "core/kernelsrv_impl.h"
+#include "core/registry.h"
+#include "core/utilssrv_impl.h"
+#include "coreservices.h"
+#include "quickdim.h"
+
+namespace {
+
+int countDimensions() {
+  int count = 0;
+  ads_name e = {0, 0};
+  for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
+    resbuf* list = acdbEntGet(e);
+    for (resbuf* item = list; item; item = item->rbnext)
+      if (item->restype == 0 && item->resval.rstring && std::string(item->resval.rstring) == "DIMENSION") ++count;
+    acutRelRb(list);
+  }
+  return count;
+}
+
+// A staircase of `segments` lines on layer 0: a step up or down of 2 or 3, then 5 along X.
+void profile(int segments, CTQEntityArray& lines) {
+  double x = 0.0, y = 0.0;
+  for (int i = 0; i < segments; ++i) {
+    const bool step = i % 2 == 0;
+    const double nx = step ? x : x + 5.0;
+    const double ny = step ? (i % 4 == 0 ? y + 3.0 : y - 2.0) : y;
+    auto* line = new CTQLine(CTQPoint3d(x, y, 0), CTQPoint3d(nx, ny, 0));
+    line->setLayer("0");
+    line->update();
+    lines.Add(line);
+    x = nx;
+    y = ny;
+  }
+}
+
+void BM_DimquickProfile(benchmark::State& state) {
+  const int segments = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    cad::resetEditorState();
+    cad::newDocument("Quick.dwg");
+    bindCoreServices();
+    tqRegisterWrapperClasses();
+    new CTQUtilsSrv;   // owned by the registry
+    new CTQKernelSrv;
+    CTQEntityArray selected;
+    profile(segments, selected);
+    state.ResumeTiming();
+    {
+      CTQQuickDim quick;
+      quick.m_geometryLayers.AddTail("0");
+      quick.m_arrangement = CTQQuickDim::kChained;
+      quick.setDirection(CTQPoint3d(0, -1, 0));
+      quick.buildElements(selected);
+      quick.dimension();
+    }
+    state.PauseTiming();
+    state.counters["dimensions"] = countDimensions();
+    selected.deleteAll();
+    tqSweepServiceRegistry();
+    cad::closeAllDocuments();
+    state.ResumeTiming();
+  }
+  state.counters["segments"] = segments;
+}
+
+}  // namespace
+
+BENCHMARK(BM_DimquickProfile)->Arg(1000)->Arg(1000)->Arg(2000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
