@@ -1,6 +1,9 @@
 // The application object and the module's look-ups of svcadapt's host services.
 #include "solidlinkapp.h"
 
+#include "cad/input.h"
+#include "common/transaction.h"
+
 SolidlinkApp& solidlinkApp() {
   static SolidlinkApp app;
   return app;
@@ -9,6 +12,9 @@ SolidlinkApp& solidlinkApp() {
 TQKernelRxSrv* slKernel() { return tqHostService<TQKernelRxSrv>("TQKernelService"); }
 CTQRxMessageSrv* slMessages() { return tqHostService<CTQRxMessageSrv>("TQMessageSrv"); }
 TQRxUtilsSrv* slUtils() { return tqHostService<TQRxUtilsSrv>("TQUtilsService"); }
+TQRxUISrv* slUI() { return tqHostService<TQRxUISrv>("TQUIService"); }
+TQRxLayerSrv* slLayers() { return tqHostService<TQRxLayerSrv>("TQLayersService"); }
+TQDrawSrv* slDraw() { return tqHostService<TQDrawSrv>("TQDrawService"); }
 
 const char* slMessage(int number) {
   const char* text = nullptr;
@@ -21,3 +27,13 @@ int slIsPaperSpace() {
   TQRxUtilsSrv* utils = slUtils();
   return utils && utils->isPaperSpace() == 1 ? 1 : 0;
 }
+
+SlTransaction::SlTransaction() : m_manager(tqCurDocTransactionManager()) {
+  if (m_manager) m_tr = m_manager->startTransaction();
+}
+
+SlTransaction::~SlTransaction() {
+  if (m_tr) m_manager->endTransaction();
+}
+
+void slPrint(int number) { acutPrintf("%s", slMessage(number)); }
