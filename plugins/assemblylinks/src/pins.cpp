@@ -57,14 +57,6 @@ AcDbObjectId temporaryCopy(const CPin* pin, const AcGeMatrix3d& m) {
   return id;
 }
 
-void setHighlight(AcDbObjectId id, bool on) {
-  AcDbEntity* entity = nullptr;
-  if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) return;
-  if (on) entity->highlight();
-  else entity->unhighlight();
-  entity->close();
-}
-
 void flushGraphics() {
   if (AcDbTransactionManager* tm = tqCurDocTransactionManager()) {
     tm->queueForGraphicsFlush();
@@ -138,8 +130,8 @@ CPin* choosePinOfPart(AcTransaction* tr, AcDbBlockReference* part, const AcGePoi
   int previous = -1;
   CPin* chosen = nullptr;
   for (;;) {
-    if (previous >= 0) setHighlight(copies[previous], false);
-    setHighlight(copies[current], true);
+    if (previous >= 0) slHighlight(copies[previous], false);
+    slHighlight(copies[current], true);
     ads_point at;
     const int r = acedGetPoint(nullptr, slMessage(kMsgNextPin), at);
     if (r == RTNORM) {
@@ -275,7 +267,7 @@ void cmdEditPin() {
   CPin* edited = asPin(copy);
   if (part->upgradeOpen() != Acad::eOk) return;
   part->setVisibility(AcDb::kInvisible);
-  edited->highlight();
+  slHighlight(copyId);
   int choice = 0;
   for (;;) {
     choice = 0;
@@ -312,7 +304,7 @@ void cmdEditPin() {
     }
     if (!apply) continue;
     edited->transformBy(move);
-    edited->highlight();
+    slHighlight(copyId);
     flushGraphics();
   }
   const AcGePoint3d origin = edited->Origin();

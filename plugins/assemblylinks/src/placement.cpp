@@ -60,12 +60,12 @@ void drawLinkPath(const AcGePoint3d& o, const AcGePoint3d& p) {
 int placeChild(const linkgeom::Frame& parent, AcDbBlockReference* child, const CPin* childPin, const XLink& link,
                int mode) {
   if (mode == kHighlight) {
-    child->highlight();
+    slHighlight(child->objectId());
     return 1;
   }
   AcGeMatrix3d m;
   if (!pins::blockTransform(child, m)) {
-    child->highlight();
+    slHighlight(child->objectId());
     slPrint(kMsgNoFrame);
     return 0;
   }
@@ -143,7 +143,7 @@ int applyLink(AcTransaction* tr, AcDbObjectId parentId, const XLink& link, int m
   AcDbBlockReference* parent = openPart(tr, parentId, AcDb::kForRead);
   if (visited(record)) {
     gVisitedParts.clear();
-    if (parent) parent->highlight();
+    slHighlight(parentId);
     slPrint(kMsgTwice);
     return 0;
   }
@@ -151,7 +151,7 @@ int applyLink(AcTransaction* tr, AcDbObjectId parentId, const XLink& link, int m
   const CPin* parentPin = parent ? pins::findPinByNumber(tr, parent, link.sourcePinNumber()) : nullptr;
   linkgeom::Frame frame;
   if (!parentPin || !pins::frameInDrawing(parent, parentPin, frame)) {
-    if (parent) parent->highlight();
+    slHighlight(parentId);
     slPrint(kMsgNoFrame);
     return 1;
   }
@@ -193,7 +193,7 @@ void cmdShowTops() {
   AcDbObjectIdArray roots;
   linkstore::findRootParts(tr.get(), roots);
   for (int i = 0; i < roots.length(); ++i)
-    if (AcDbBlockReference* part = openPart(tr.get(), roots[i], AcDb::kForRead)) part->highlight();
+    if (openPart(tr.get(), roots[i], AcDb::kForRead)) slHighlight(roots[i]);
 }
 
 }  // namespace placement

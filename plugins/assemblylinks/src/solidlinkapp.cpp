@@ -1,6 +1,7 @@
 // The application object and the module's look-ups of svcadapt's host services.
 #include "solidlinkapp.h"
 
+#include "cad/entlist.h"
 #include "cad/input.h"
 #include "common/transaction.h"
 
@@ -37,3 +38,8 @@ SlTransaction::~SlTransaction() {
 }
 
 void slPrint(int number) { acutPrintf("%s", slMessage(number)); }
+
+void slHighlight(AcDbObjectId id, bool on) {
+  ads_name name;
+  if (acdbGetAdsName(name, id) == Acad::eOk) acedRedraw(name, on ? 3 : 4);
+}

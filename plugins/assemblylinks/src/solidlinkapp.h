@@ -52,3 +52,6 @@ class SlTransaction {
 
 // Prints message n of the module's file.
 void slPrint(int number);
+
+// Highlights an entity on the screen (or ends its highlight).
+void slHighlight(AcDbObjectId id, bool on = true);

@@ -5,6 +5,10 @@
 //   LTLIST   every link of both spaces by the handles of its parts, with its fields
 //   LTROOTS  the root parts of the current space
 //   LTPIN    a pin of the enabler (class from the host's dictionary) with the pins' setting
+//   LTLOOP   appends the reverse of the first link of the current space, past the store's rules
+//   LTLIT    the highlighted entities of model space, by handle
+//   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
+//            the screen
 #include <cstdio>
 #include <string>
 
@@ -15,6 +19,7 @@
 #include "cad/input.h"
 #include "cad/modules.h"
 #include "cad/tables.h"
+#include "cad/entlist.h"
 #include "linkstore.h"
 #include "pins/cpin.h"
 
@@ -120,6 +125,43 @@ void pinSetting() {
              config.pinColor, config.pinFactor3d, config.pinFactor2d, config.pinArrowSideFactor);
 }
 
+void appendLoop() {
+  findStoreClass();
+  XLinks* xlinks = nullptr;
+  if (!linkstore::getLinksObject(nullptr, xlinks, linkstore::kCreate, nullptr, linkstore::kCurrentSpace)) return;
+  if (xlinks->count() > 0) {
+    auto* back = new XLink(*xlinks->at(0));
+    back->setSourceId(xlinks->at(0)->targetId());
+    back->setTargetId(xlinks->at(0)->sourceId());
+    back->setSourcePinNumber(xlinks->at(0)->targetPinNumber());
+    back->setTargetPinNumber(xlinks->at(0)->sourcePinNumber());
+    if (xlinks->append(back) < 0) delete back;
+  }
+  xlinks->close();
+}
+
+void listHighlighted() {
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db()->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  std::string text;
+  for (AcDbObjectId id : space->entityIds()) {
+    ads_name name;
+    if (acdbGetAdsName(name, id) == Acad::eOk && cad::redrawState(name) == 3) text += " " + handleOf(id);
+  }
+  space->close();
+  acutPrintf("\nlit:%s", text.c_str());
+}
+
+void listArrows() {
+  std::string colours;
+  int lines = 0;
+  for (const std::string& entry : cad::graphicsLog()) {
+    if (entry.compare(0, 7, "grdraw ") != 0) continue;
+    if (lines++ % 21 == 0) colours += " " + entry.substr(entry.rfind(' ') + 1);
+  }
+  acutPrintf("\narrows%s; on screen %d", colours.c_str(), cad::screenVectorCount());
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
@@ -129,6 +171,9 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     stack->addCommand("LINKTEST", "LTLIST", "LTLIST", ACRX_CMD_MODAL, listLinks);
     stack->addCommand("LINKTEST", "LTROOTS", "LTROOTS", ACRX_CMD_MODAL, listRoots);
     stack->addCommand("LINKTEST", "LTPIN", "LTPIN", ACRX_CMD_MODAL, pinSetting);
+    stack->addCommand("LINKTEST", "LTLOOP", "LTLOOP", ACRX_CMD_MODAL, appendLoop);
+    stack->addCommand("LINKTEST", "LTLIT", "LTLIT", ACRX_CMD_MODAL, listHighlighted);
+    stack->addCommand("LINKTEST", "LTARROWS", "LTARROWS", ACRX_CMD_MODAL, listArrows);
   }
   return AcRx::kRetOK;
 }
