@@ -75,4 +75,87 @@ TEST_F(LinksHost, LinkedPartIsPlacedSavedAndPlacedAgainFromItsRoot) {
       << report(second);
 }
 
+// TRI (handle 2B): a circle round 0,40 with three pins at 10,40, 10,45 and 10,50, picked at -2,40
+// (nearest to the first pin). NEST: BASE inside another block, inserted at 0,80.
+const char* const kMorePins =
+    "CIRCLE 0,40 2\n-BLOCK TRI 0,40 L\n\n-INSERT TRI 0,40 1 1 0\n"
+    "TQPIN2D -2,40\n10,40\n0\nTQPIN2D -2,40\n10,45\n0\nTQPIN2D -2,40\n10,50\n0\n"
+    "-INSERT BASE 0,80 1 1 0\n-BLOCK NEST 0,80 L\n\n-INSERT NEST 0,80 1 1 0\n"
+    "LINE 50,50 60,50\n\n";
+
+// The pin a pick settles on: one pin is taken at once; with three each pick moves on (after the
+// third back to the first) and Enter takes the one shown; a pick two blocks deep, on a plain line
+// or on nothing is refused with its message.
+TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kMorePins +
+                    "TQPINLIST -2,0\n"
+                    "TQPINLIST -2,40\n5,5\n5,5\n5,5\n\n"
+                    "TQPINLIST -2,40\n5,5\n\n"
+                    "TQPINLIST -2,40\n^C\n"
+                    "TQPINLIST -2,80\nTQPINLIST 55,50\nTQPINLIST 200,200\n",
+                t),
+            0)
+      << t;
+  const std::string one = after(t, "Command: TQPINLIST\nSelect the child part near its pin: -2,0");
+  EXPECT_EQ(one.find("Click for the next pin"), std::string::npos) << one;
+  EXPECT_TRUE(inOrder(one, {"\nOrigin: 3.000,0.000,0.000", "\nAxisZ: 0.000,0.000,1.000",
+                            "\n\nWCS Origin: 3.000,0.000,0.000", "\n\nHandle: 41.0000000000"}))
+      << one;
+  const std::string prompt = "Click for the next pin, Enter to take this one: ";
+  EXPECT_TRUE(inOrder(t, {"-2,40", prompt + "5,5", prompt + "5,5", prompt + "5,5", prompt + "\n",
+                          "WCS Origin: 10.000,40.000,0.000",  // round the three and back to the first
+                          "-2,40", prompt + "5,5", prompt + "\n", "WCS Origin: 10.000,45.000,0.000",
+                          "-2,40", prompt + "*Cancel*", "No pin of the part was taken."}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"-2,80", "Pick a part that lies directly in the drawing, not inside another block.",
+                          "55,50", "Pick a part that lies directly in the drawing, not inside another block.",
+                          "200,200", "Nothing was selected."}))
+      << t;
+}
+
+// The walk and its refusals. TQREFHL highlights the child and moves nothing; a held Escape
+// stops TQREF before it places anything; a part reached twice (a loop written past the store's
+// rules) is reported and its link removed; TQEPIN moves the parent's pin and the child follows
+// it, then deletes it: TQREFCH reports the missing frame and highlights the parent, and the
+// link stays. Picks of things that are no linked part are refused with their messages.
+TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink +
+                    "MOVE #27\n\n0,0 50,50\n"
+                    "TQREFHL -2,0\nLTLIT\n"
+                    "%hold Escape\nTQREF\n\n%release Escape\nLTLIST\n"
+                    "LTLOOP\nLTLIST\nTQREF -2,0\nLTLIST\nLTLIT\n"
+                    "TQEPIN -2,0\nM\n0,0\n0,1\nE\nTQREF\n\n"
+                    "TQEPIN -2,0\nD\nTQREFCH\n\nLTLIT\nLTLIST\n"
+                    "LINE 50,50 60,50\n\nTQPIN2D 55,50\nTQELINK 55,50\nTQBLINK -2,0\n"
+                    "TQSETEXP 4\n-2,0\n\nLTLIST\n",
+                t, root.root.native("walk.dxf")),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQREFHL", "Placing the linked parts...", "lit: 27\n"})) << t;
+  // the loop 27 -> 26 is removed by the walk from 26
+  EXPECT_TRUE(inOrder(t, {"LTLOOP", "model: 2 links", "27 -> 26", "Command: TQREF",
+                          "A part was reached twice; its link is removed.", "model: 1 links\n  26 -> 27",
+                          "lit: 27\n"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQEPIN", "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: M",
+                          "Base point of the move: 0,0", "Second point of the move: 0,1",
+                          "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: E"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQREFCH", "The frame of a pin could not be read; the part stays where it is.",
+                          "lit: 26\n", "model: 1 links\n  26 -> 27 pins 41 42"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQPIN2D", "That is no part that can take a pin.", "Command: TQELINK",
+                          "That is no part that can take a pin.", "Command: TQBLINK", "That part has no link.",
+                          "Command: TQSETEXP", "exp 0\n"}))
+      << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // held Escape left the arm where MOVE put it; the last TQREF put it on the moved pin; TQREFCH
+  // moved nothing; the deleted pin is gone from BASE
+  const std::string r = report(root.root.native("walk.dxf"));
+  EXPECT_TRUE(inOrder(r, {"insert ARM at 4.000,1.000,5.000 rot 270.000"})) << r;
+  EXPECT_EQ(r.find("pin in BASE"), std::string::npos) << r;
+}
+
 }  // namespace

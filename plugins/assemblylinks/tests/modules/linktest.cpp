@@ -6,7 +6,7 @@
 //   LTROOTS  the root parts of the current space
 //   LTPIN    a pin of the enabler (class from the host's dictionary) with the pins' setting
 //   LTLOOP   appends the reverse of the first link of the current space, past the store's rules
-//   LTLIT    the highlighted entities of model space, by handle
+//   LTLIT    the highlighted entities of model space, by handle; their highlight then ends
 //   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
 //            the screen
 #include <cstdio>
@@ -146,7 +146,9 @@ void listHighlighted() {
   std::string text;
   for (AcDbObjectId id : space->entityIds()) {
     ads_name name;
-    if (acdbGetAdsName(name, id) == Acad::eOk && cad::redrawState(name) == 3) text += " " + handleOf(id);
+    if (id.isErased() || acdbGetAdsName(name, id) != Acad::eOk || cad::redrawState(name) != 3) continue;
+    text += " " + handleOf(id);
+    acedRedraw(name, 4);
   }
   space->close();
   acutPrintf("\nlit:%s", text.c_str());
