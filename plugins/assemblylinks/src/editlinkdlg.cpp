@@ -92,6 +92,7 @@ BOOL CTQEditLinkDlg::OnInitDialog() {
   SetDlgItemText(IDC_SL_ANGLE, angleText(m_values.angle));
   SetDlgItemText(IDC_SL_EXPLODE, number(m_values.explodeFactor));
   keepTexts();
+  for (int i = 0; i < 5; ++i) m_shown[i] = m_texts[i];
   return TRUE;
 }
 
@@ -101,13 +102,18 @@ void CTQEditLinkDlg::keepTexts() {
 
 LinkValues CTQEditLinkDlg::read(bool& angleRead) const {
   LinkValues v = m_values;
-  v.extrusion = std::atof(m_texts[0]);
-  v.highOffset = std::atof(m_texts[1]);
-  v.lowOffset = std::atof(m_texts[2]);
-  v.explodeFactor = std::atof(m_texts[4]);
-  double angle = 0;
-  angleRead = acdbAngToF(m_texts[3], -1, &angle) == RTNORM;
-  if (angleRead) v.angle = angle;
+  double* const fields[5] = {&v.extrusion, &v.highOffset, &v.lowOffset, &v.angle, &v.explodeFactor};
+  angleRead = true;
+  for (int i = 0; i < 5; ++i) {
+    if (m_texts[i] == m_shown[i]) continue;
+    if (kEdits[i] != IDC_SL_ANGLE) {
+      *fields[i] = std::atof(m_texts[i]);
+      continue;
+    }
+    double angle = 0;
+    angleRead = acdbAngToF(m_texts[i], -1, &angle) == RTNORM;
+    if (angleRead) v.angle = angle;
+  }
   return v;
 }
 

@@ -35,7 +35,8 @@ class CTQEditLinkDlg : public CDialog {
   explicit CTQEditLinkDlg(const LinkValues& values, CWnd* parent = nullptr);
 
   // The values of the edits when the dialog last closed; the angle in the drawing's angle units
-  // is read back in radians (false in `angleRead` when it could not be read).
+  // is read back in radians (false in `angleRead` when it could not be read). A field left as it
+  // was shown keeps its value exactly (the texts round it).
   LinkValues read(bool& angleRead) const;
 
   BOOL OnInitDialog() override;
@@ -48,6 +49,7 @@ class CTQEditLinkDlg : public CDialog {
   void keepTexts();
 
   LinkValues m_values;
+  CString m_shown[5];
   CString m_texts[5];
 };
 

@@ -158,4 +158,43 @@ TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
   EXPECT_EQ(r.find("pin in BASE"), std::string::npos) << r;
 }
 
+// The Edit link dialog's round trips. "Set <" of the extrusion asks a distance and shows the
+// dialog again with it; Cancel then keeps the old value, OK takes it. The orientation's "Set <"
+// shows an arrow that each pick reverses (colour 5 as first shown, 1 reversed, 0 erasing):
+// two picks keep the orientation, one turns the child to the other side of the parent's pin.
+// The angle's "Set <" asks an angle; an angle typed in degrees is stored in radians and comes
+// back unchanged through the dialog whatever the drawing's angle units (a rounded text shown in
+// radians would show as 100.00000020g in grads); F1 opens the help.
+TEST_F(LinksHost, EditLinkDialogAsksTheDrawingAndKeepsTheAngle) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink +
+                    "TQELINK 4,1\n%press 1011\n7\n%show\n%press Cancel\nLTLIST\n"
+                    "TQELINK 4,1\n%press 1011\n7\n%press OK\nLTLIST\n"
+                    "TQELINK 4,1\n%press 1010\n1,1\n1,1\n\n%press OK\nLTLIST\nLTARROWS\n"
+                    "TQELINK 4,1\n%press 1010\n1,1\n\n%press OK\nLTLIST\nTQPINLIST 2,1\n"
+                    "TQELINK #27\n%press 1012\n45\n%set 1014=-1.5\n%key F1\n%press OK\nLTLIST\n"
+                    "TQELINK #27\n%set 1009=90\n%press OK\nLTLIST\n"
+                    "(setvar \"AUNITS\" 3)\nTQELINK #27\n%show\n%press OK\nLTLIST\n"
+                    "(setvar \"AUNITS\" 2)\nTQELINK #27\n%show\n%press OK\nLTLIST\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Extrusion <5>: 7", "Edit 1002: \"7.000000\"", "ext 5 0 0", "Extrusion <5>: 7",
+                          "ext 7 0 0 angle 0"}))
+      << t;
+  const std::string pick = "Pick the direction: ";
+  EXPECT_TRUE(inOrder(t, {pick + "1,1", pick + "1,1", pick + "\n", "orient 1 ext 7", "arrows 5 0 1 0 5 0; on screen 0",
+                          pick + "1,1", pick + "\n", "orient 0 ext 7"}))
+      << t;
+  // turned: the arm's pin lies 7 below the base's pin, pointing down
+  EXPECT_TRUE(inOrder(t, {"Command: TQPINLIST", "WCS Origin: 3.000,0.000,-7.000", "WCS AxisZ: 0.000,0.000,-1.000"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Angle <0>: 45", "solidlink.htm#edit-link", "ext 7 0 0 angle 0.785398 exp -1.5",
+                          "angle 1.5708 exp -1.5",
+                          // radians, then grads: shown in the units, read back the same
+                          "Edit 1009: \"1.57079633r\"", "angle 1.5708 exp", "Edit 1009: \"100.00000000g\"",
+                          "angle 1.5708 exp"}))
+      << t;
+}
+
 }  // namespace
