@@ -1,6 +1,6 @@
 # Reads a drawing saved by the host with ezdxf and prints what the placement tests look at: the
-# audit's error count; each block reference of model space with its block, insertion point,
-# rotation and normal; each other entity of model space with its layer; and every pin
+# audit's error count; each block reference of model space with its block, insertion point (in
+# world coordinates), rotation and normal; each other entity of model space with its layer; and every pin
 # (ASSEMBLYPIN, an entity ezdxf does not know) with the block that holds it, its layer and number.
 import sys
 
@@ -19,7 +19,7 @@ print("errors %d" % len(doc.audit().errors))
 for e in doc.modelspace():
     kind = e.dxftype()
     if kind == "INSERT":
-        p, n = e.dxf.insert, e.dxf.extrusion
+        p, n = e.ocs().to_wcs(e.dxf.insert), e.dxf.extrusion
         print("insert %s at %.3f,%.3f,%.3f rot %.3f normal %.3f,%.3f,%.3f"
               % (e.dxf.name, p[0], p[1], p[2], e.dxf.rotation % 360.0, n[0], n[1], n[2]))
     elif kind == "ASSEMBLYPIN":
@@ -33,6 +33,8 @@ for e in doc.modelspace():
     else:
         print("%s layer %s" % (kind.lower(), e.dxf.layer))
 for block in doc.blocks:
+    if block.block_record.is_any_layout:
+        continue
     for e in block:
         if e.dxftype() == "ASSEMBLYPIN":
             layer, number = pin_tags(e)

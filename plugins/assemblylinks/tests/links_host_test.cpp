@@ -197,4 +197,34 @@ TEST_F(LinksHost, EditLinkDialogAsksTheDrawingAndKeepsTheAngle) {
       << t;
 }
 
+// The pin and 3D input services as another module calls them, and drawlib's "_pin" making a pin
+// through the pin service.
+class LinksHostWithDrawlib : public LinksHost {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> files = solidlinktest::kModuleFiles;
+    files.push_back("drawlib.arx");
+    layOut(files);
+  }
+};
+
+TEST_F(LinksHostWithDrawlib, ServicesAnswerForPartsPinsAndLinks) {
+  const std::string saved = root.root.native("services.dxf");
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink + "LTSRV\n1,1\n1,3\n-4,2\nLTLIST\n(_pin '(5 5 0) 0 2 0.0 0)\n", t, saved), 0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"hasPins 1 0", "getPinOrigin 1 3.000,0.000,0.000, missing 0", "addPin layer PINS isPin 1 0",
+                          "getLinkExtrusion 1 5, of the root 0", "removeLinkOf 1, again 0", "addLink 1",
+                          "updateFrom 1, updateLinkOf 1, of the root 0",
+                          "Origin of the frame: 1,1", "Point on the X axis: 1,3", "Point in the XY plane: -4,2",
+                          "frame 1 1.000,1.000,0.000 x 0.000,2.000,0.000 y -20.000,0.000,0.000 z 0.000,0.000,10.000",
+                          "parsePickList 1 3 27 7 1.000,2.000,3.000 0.000,0.000,1.000, without a list 0",
+                          "namesToIds 26 27", "26 -> 27 pins 41 42 orient 0 ext 2.5 0 0 angle 0 exp 0"}))
+      << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // the link added through the service turned the arm to the other side of the base's pin
+  const std::string r = report(saved);
+  EXPECT_TRUE(inOrder(r, {"insert ARM at 2.000,0.000,-2.500 rot 270.000 normal 0.000,0.000,-1.000", "pin in model space layer PINS"})) << r;
+}
+
 }  // namespace

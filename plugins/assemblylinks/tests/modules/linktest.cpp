@@ -7,6 +7,8 @@
 //   LTPIN    a pin of the enabler (class from the host's dictionary) with the pins' setting
 //   LTLOOP   appends the reverse of the first link of the current space, past the store's rules
 //   LTLIT    the highlighted entities of model space, by handle; their highlight then ends
+//   LTSRV    calls the slots of "TQPinService" and "TQUI3DService" on the parts 26 (parent, pin 41)
+//            and 27 (its child, pin 42) and prints what they answer
 //   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
 //            the screen
 #include <cstdio>
@@ -20,6 +22,8 @@
 #include "cad/modules.h"
 #include "cad/tables.h"
 #include "cad/entlist.h"
+#include "assemblylinks/hostservices.h"
+#include "cad/resbuf.h"
 #include "linkstore.h"
 #include "pins/cpin.h"
 
@@ -164,6 +168,76 @@ void listArrows() {
   acutPrintf("\narrows%s; on screen %d", colours.c_str(), cad::screenVectorCount());
 }
 
+AcDbObjectId byHandle(const char* hex) {
+  AcDbObjectId id;
+  db()->getAcDbObjectId(id, false, AcDbHandle(hex));
+  return id;
+}
+
+std::string text(const AcGePoint3d& p) {
+  char out[96];
+  std::snprintf(out, sizeof out, "%.3f,%.3f,%.3f", p.x, p.y, p.z);
+  return out;
+}
+std::string text(const AcGeVector3d& v) { return text(AcGePoint3d::kOrigin + v); }
+
+void callServices() {
+  auto* pins = tqHostService<TQPinSrv>("TQPinService");
+  auto* ui3d = tqHostService<TQUI3dSrv>("TQUI3DService");
+  if (!pins || !ui3d) {
+    acutPrintf("\nno services");
+    return;
+  }
+  const AcDbObjectId parent = byHandle("26"), child = byHandle("27");
+  AcGePoint3d origin;
+  double extrusion = 0;
+  acutPrintf("\nhasPins %d %d", pins->hasPins(parent), pins->hasPins(AcDbObjectId::kNull));
+  const int found = pins->getPinOrigin(parent, 41, origin);
+  acutPrintf("\ngetPinOrigin %d %s, missing %d", found, text(origin).c_str(), pins->getPinOrigin(parent, 99, origin));
+  AcDbEntity* pin = pins->addPin(AcGePoint3d(1, 2, 3), 0, 2, 1.5707963267948966, -4000);
+  char* layer = pin ? pin->layer() : nullptr;
+  AcDbObject* reference = nullptr;
+  acdbOpenObject(reference, parent, AcDb::kForRead);
+  acutPrintf("\naddPin layer %s isPin %d %d", layer ? layer : "-", pins->isPin(pin), pins->isPin(reference));
+  if (reference) reference->close();
+  acutDelString(layer);
+  delete pin;
+  const int had = pins->getLinkExtrusion(child, &extrusion);
+  acutPrintf("\ngetLinkExtrusion %d %g, of the root %d", had, extrusion, pins->getLinkExtrusion(parent, &extrusion));
+  const int removed = pins->removeLinkOf(child);
+  acutPrintf("\nremoveLinkOf %d, again %d", removed, pins->removeLinkOf(child));
+  acutPrintf("\naddLink %d", pins->addLink(parent, 41, child, 42, 2.5, 0));
+  const int fromParent = pins->updateFrom(parent);
+  const int ofChild = pins->updateLinkOf(child);
+  acutPrintf("\nupdateFrom %d, updateLinkOf %d, of the root %d", fromParent, ofChild, pins->updateLinkOf(parent));
+  AcGeVector3d x, y, z;
+  const int made = ui3d->getCoordSystemBy3Points(origin, x, y, z);
+  acutPrintf("\nframe %d %s x %s y %s z %s", made, text(origin).c_str(), text(x).c_str(), text(y).c_str(),
+             text(z).c_str());
+  ads_name parentName, childName;
+  acdbGetAdsName(parentName, parent);
+  acdbGetAdsName(childName, child);
+  ads_point at = {1, 2, 3};
+  resbuf* list = acutBuildList(RTLB, RTSHORT, 3, RTENAME, childName, RTSHORT, 7, RT3DPOINT, at, RTLE, 0);
+  int first = 0, second = 0;
+  ads_name picked = {0, 0};
+  AcGePoint3d point, direction;
+  const int parsed = ui3d->parsePickList(list, first, picked, second, point, direction);
+  AcDbObjectId pickedId;
+  acdbGetObjectId(pickedId, picked);
+  acutPrintf("\nparsePickList %d %d %s %d %s %s", parsed, first, handleOf(pickedId).c_str(), second,
+             text(point).c_str(), text(direction).c_str());
+  acutPrintf(", without a list %d", ui3d->parsePickList(list->rbnext, first, picked, second, point, direction));
+  acutRelRb(list);
+  resbuf* names = acutBuildList(RTENAME, parentName, RTSHORT, 1, RTENAME, childName, 0);
+  AcDbObjectIdArray ids;
+  ui3d->namesToIds(names, ids);
+  acutRelRb(names);
+  std::string listed;
+  for (int i = 0; i < ids.length(); ++i) listed += " " + handleOf(ids[i]);
+  acutPrintf("\nnamesToIds%s", listed.c_str());
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
@@ -176,6 +250,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     stack->addCommand("LINKTEST", "LTLOOP", "LTLOOP", ACRX_CMD_MODAL, appendLoop);
     stack->addCommand("LINKTEST", "LTLIT", "LTLIT", ACRX_CMD_MODAL, listHighlighted);
     stack->addCommand("LINKTEST", "LTARROWS", "LTARROWS", ACRX_CMD_MODAL, listArrows);
+    stack->addCommand("LINKTEST", "LTSRV", "LTSRV", ACRX_CMD_MODAL, callServices);
   }
   return AcRx::kRetOK;
 }
