@@ -180,11 +180,15 @@ void cmdReference(int mode) {
     }
     return;
   }
+  placeFromRoots(tr.get(), mode);
+}
+
+void placeFromRoots(AcTransaction* tr, int mode) {
   AcDbObjectIdArray roots;
-  linkstore::findRootParts(tr.get(), roots);
+  linkstore::findRootParts(tr, roots);
   for (int i = 0; i < roots.length(); ++i)
-    if (openPart(tr.get(), roots[i], AcDb::kForRead))
-      if (!propagateLinks(tr.get(), roots[i], mode, 1) && escapeHeld()) break;
+    if (openPart(tr, roots[i], AcDb::kForRead))
+      if (!propagateLinks(tr, roots[i], mode, 1) && escapeHeld()) break;
 }
 
 void cmdShowTops() {

@@ -18,6 +18,10 @@ int propagateLinks(AcTransaction* tr, AcDbObjectId part, int mode, int first);
 // Places the link's child from the parent; 0 asks the caller to remove the link.
 int applyLink(AcTransaction* tr, AcDbObjectId parent, const XLink& link, int mode, int first);
 
+// Applies the links of every root part of the current space (TQREF and its variants answered
+// without a pick); stops at a held Escape.
+void placeFromRoots(AcTransaction* tr, int mode);
+
 // The placement modes' commands (TQREF = mode 0 ... TQREFDW = mode 6) and TQSHOWTOPS.
 void cmdReference(int mode);
 void cmdShowTops();
