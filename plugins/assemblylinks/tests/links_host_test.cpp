@@ -85,7 +85,7 @@ const char* const kMorePins =
 
 // The pin a pick settles on: one pin is taken at once; with three each pick moves on (after the
 // third back to the first) and Enter takes the one shown; a pick two blocks deep, on a plain line
-// or on nothing is refused with its message.
+// or on nothing is refused with its message. The pin editor does not touch an external part.
 TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
   std::string t;
   ASSERT_EQ(run(std::string(kParts) + kMorePins +
@@ -93,7 +93,8 @@ TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
                     "TQPINLIST -2,40\n5,5\n5,5\n5,5\n\n"
                     "TQPINLIST -2,40\n5,5\n\n"
                     "TQPINLIST -2,40\n^C\n"
-                    "TQPINLIST -2,80\nTQPINLIST 55,50\nTQPINLIST 200,200\n",
+                    "TQPINLIST -2,80\nTQPINLIST 55,50\nTQPINLIST 200,200\n"
+                    "LTXREF\nTQEPIN 21,0\nTQPINLIST 21,0\n",
                 t),
             0)
       << t;
@@ -112,6 +113,11 @@ TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
                           "55,50", "Pick a part that lies directly in the drawing, not inside another block.",
                           "200,200", "Nothing was selected."}))
       << t;
+  // the pin editor leaves a part of an external reference alone
+  const std::string external = after(t, "Command: TQEPIN");
+  EXPECT_TRUE(inOrder(external, {"Select the child part near its pin: 21,0"})) << external;
+  EXPECT_EQ(external.find("Ucs/Move"), std::string::npos) << external;
+  EXPECT_TRUE(inOrder(t, {"Command: TQEPIN", "Command: TQPINLIST", "WCS Origin: 20.000,-1.000,0.000"})) << t;
 }
 
 // The walk and its refusals. TQREFHL highlights the child and moves nothing; a held Escape

@@ -9,6 +9,7 @@
 //   LTLIT    the highlighted entities of model space, by handle; their highlight then ends
 //   LTSRV    calls the slots of "TQPinService" and "TQUI3DService" on the parts 26 (parent, pin 41)
 //            and 27 (its child, pin 42) and prints what they answer
+//   LTXREF   makes the block ARM an external reference's block (a path name of its own)
 //   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
 //            the screen
 #include <cstdio>
@@ -238,6 +239,18 @@ void callServices() {
   acutPrintf("\nnamesToIds%s", listed.c_str());
 }
 
+void makeExternal() {
+  AcDbBlockTable* table = nullptr;
+  if (db()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectId id;
+  const bool found = table->getAt("ARM", id) == Acad::eOk;
+  table->close();
+  AcDbBlockTableRecord* record = nullptr;
+  if (!found || acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk) return;
+  record->setPathName("arm.dwg");
+  record->close();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
@@ -251,6 +264,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     stack->addCommand("LINKTEST", "LTLIT", "LTLIT", ACRX_CMD_MODAL, listHighlighted);
     stack->addCommand("LINKTEST", "LTARROWS", "LTARROWS", ACRX_CMD_MODAL, listArrows);
     stack->addCommand("LINKTEST", "LTSRV", "LTSRV", ACRX_CMD_MODAL, callServices);
+    stack->addCommand("LINKTEST", "LTXREF", "LTXREF", ACRX_CMD_MODAL, makeExternal);
   }
   return AcRx::kRetOK;
 }
