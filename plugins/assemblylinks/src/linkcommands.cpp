@@ -37,12 +37,11 @@ void copyInto(XLink& link, const LinkValues& v) {
 }
 
 // A pick of a block reference through the transaction; prints message 15 for anything else.
-AcDbBlockReference* pickPart(SlTransaction& tr, bool& picked) {
+AcDbBlockReference* pickPart(SlTransaction& tr) {
   TQRxUISrv* ui = slUI();
   AcDbEntity* entity = nullptr;
   AcGePoint3d at;
-  picked = ui && ui->entSelOpen(tr.get(), slMessage(kMsgPickLinked), AcDb::kForRead, entity, at);
-  if (!picked) return nullptr;
+  if (!ui || !ui->entSelOpen(tr.get(), slMessage(kMsgPickLinked), AcDb::kForRead, entity, at)) return nullptr;
   auto* part = AcDbBlockReference::cast(entity);
   if (!part) slPrint(kMsgNoPart);
   return part;
@@ -154,9 +153,8 @@ void cmdToPin() {
     return;
   }
   XLinks* xlinks = nullptr;
-  int index = -1;
   bool ok = false;
-  if (linkstore::findLinkByTarget(tr.get(), child->objectId(), link, index, xlinks)) {
+  if ((link = linkstore::findLinkOfChild(tr.get(), child->objectId(), xlinks))) {
     StoreWrite write(xlinks);
     ok = write && editLink(tr.get(), child, childPin, *link);
   }
@@ -171,15 +169,11 @@ void cmdToPin() {
 void cmdEditLink() {
   SlTransaction tr;
   if (!tr) return;
-  bool picked = false;
-  AcDbBlockReference* part = pickPart(tr, picked);
+  AcDbBlockReference* part = pickPart(tr);
   if (!part) return;
-  XLink* link = nullptr;
   XLinks* xlinks = nullptr;
-  int index = -1;
-  const CPin* pin = nullptr;
-  if (linkstore::findLinkByTarget(tr.get(), part->objectId(), link, index, xlinks))
-    pin = pins::findPinByNumber(tr.get(), part, link->targetPinNumber());
+  XLink* link = linkstore::findLinkOfChild(tr.get(), part->objectId(), xlinks);
+  const CPin* pin = link ? pins::findPinByNumber(tr.get(), part, link->targetPinNumber()) : nullptr;
   if (!link || !pin) {
     slPrint(kMsgNoLink);
     return;
@@ -199,8 +193,7 @@ void cmdEditLink() {
 void cmdBreakLink() {
   SlTransaction tr;
   if (!tr) return;
-  bool picked = false;
-  AcDbBlockReference* part = pickPart(tr, picked);
+  AcDbBlockReference* part = pickPart(tr);
   if (part && !linkstore::removeLinkByTarget(tr.get(), part->objectId())) slPrint(kMsgNoLink);
 }
 
@@ -213,11 +206,9 @@ void cmdSetExplode() {
   AcDbVoidPtrArray parts;
   ui->selectObjects(tr.get(), AcDbBlockReference::desc(), parts);
   for (int i = 0; i < parts.length(); ++i) {
-    auto* part = static_cast<AcDbObject*>(parts[i]);
-    XLink* link = nullptr;
     XLinks* xlinks = nullptr;
-    int index = -1;
-    if (!linkstore::findLinkByTarget(tr.get(), part->objectId(), link, index, xlinks)) continue;
+    XLink* link = linkstore::findLinkOfChild(tr.get(), static_cast<AcDbObject*>(parts[i])->objectId(), xlinks);
+    if (!link) continue;
     StoreWrite write(xlinks);
     if (write) link->setExplodeFactor(value);
   }

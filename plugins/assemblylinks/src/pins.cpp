@@ -64,6 +64,16 @@ void flushGraphics() {
   }
 }
 
+// A part's pin picked with prompt 17 (a failed pick says why) and the part's block transform.
+bool pickPinOfPart(AcTransaction* tr, CPin*& pin, AcDbBlockReference*& part, AcGeMatrix3d& m) {
+  const int status = selectPartPin(slMessage(kMsgChild), tr, pin, part);
+  if (status != kSelected) {
+    printSelectStatus(status);
+    return false;
+  }
+  return blockTransform(part, m);
+}
+
 }  // namespace
 
 AcRxClass* pinClass() { return acrxFindAcRxClass("CPin"); }
@@ -199,6 +209,7 @@ CPin* makePin(const AcGePoint3d& origin, int a, int b, double c, int e) {
 
 // --- commands ----------------------------------------------------------------------------------
 
+
 void cmdPin2d() {
   SlTransaction tr;
   TQRxUISrv* ui = slUI();
@@ -247,13 +258,8 @@ void cmdEditPin() {
   if (!tr || !ui || !utils) return;
   CPin* pin = nullptr;
   AcDbBlockReference* part = nullptr;
-  const int status = selectPartPin(slMessage(kMsgChild), tr.get(), pin, part);
-  if (status != kSelected) {
-    printSelectStatus(status);
-    return;
-  }
   AcGeMatrix3d m;
-  if (!blockTransform(part, m)) return;
+  if (!pickPinOfPart(tr.get(), pin, part, m)) return;
   auto* record = tr.open<AcDbBlockTableRecord>(part->blockTableRecord(), AcDb::kForRead);
   if (!record || record->isFromExternalReference() || record->isFromOverlayReference()) return;
   AcDbEntity* copy = nullptr;
@@ -328,13 +334,8 @@ void cmdPinList() {
   if (!tr) return;
   CPin* pin = nullptr;
   AcDbBlockReference* part = nullptr;
-  const int status = selectPartPin(slMessage(kMsgChild), tr.get(), pin, part);
-  if (status != kSelected) {
-    printSelectStatus(status);
-    return;
-  }
   AcGeMatrix3d m;
-  if (!blockTransform(part, m)) return;
+  if (!pickPinOfPart(tr.get(), pin, part, m)) return;
   const AcGePoint3d o = pin->Origin();
   const AcGeVector3d x = pin->VecX(), y = pin->VecY(), z = pin->VecZ();
   acutPrintf("\nOrigin: %.3f,%.3f,%.3f", o.x, o.y, o.z);

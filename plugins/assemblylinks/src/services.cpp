@@ -47,10 +47,9 @@ class PinSrv final : public TQPinSrv {
   }
   int updateLinkOf(AcDbObjectId part) override {
     SlTransaction tr;
-    XLink* link = nullptr;
     XLinks* xlinks = nullptr;
-    int index = -1;
-    if (!tr || !linkstore::findLinkByTarget(tr.get(), part, link, index, xlinks)) return 0;
+    XLink* link = tr ? linkstore::findLinkOfChild(tr.get(), part, xlinks) : nullptr;
+    if (!link) return 0;
     return placement::propagateLinks(tr.get(), link->sourceId(), placement::kRepeat, 1);
   }
   int getPinOrigin(AcDbObjectId part, int number, AcGePoint3d& origin) override {
@@ -82,10 +81,9 @@ class PinSrv final : public TQPinSrv {
   }
   int getLinkExtrusion(AcDbObjectId part, double* extrusion) override {
     SlTransaction tr;
-    XLink* link = nullptr;
     XLinks* xlinks = nullptr;
-    int index = -1;
-    if (!tr || !linkstore::findLinkByTarget(tr.get(), part, link, index, xlinks)) return 0;
+    XLink* link = tr ? linkstore::findLinkOfChild(tr.get(), part, xlinks) : nullptr;
+    if (!link) return 0;
     if (extrusion) *extrusion = link->extrusion();
     return 1;
   }
