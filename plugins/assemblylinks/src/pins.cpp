@@ -262,8 +262,12 @@ void cmdEditPin() {
   if (!pickPinOfPart(tr.get(), pin, part, m)) return;
   auto* record = tr.open<AcDbBlockTableRecord>(part->blockTableRecord(), AcDb::kForRead);
   if (!record || record->isFromExternalReference() || record->isFromOverlayReference()) return;
+  if (part->upgradeOpen() != Acad::eOk) return;
   AcDbEntity* copy = nullptr;
-  if (pin->getTransformedCopy(m, copy) != Acad::eOk || !copy) return;
+  if (pin->getTransformedCopy(m, copy) != Acad::eOk || !asPin(copy)) {
+    delete copy;
+    return;
+  }
   AcDbObjectId copyId;
   if (!utils->appendEntityToSpaceId(copy, &copyId, 0)) {
     delete copy;
@@ -271,7 +275,6 @@ void cmdEditPin() {
   }
   if (AcDbTransactionManager* tm = tqCurDocTransactionManager()) tm->addNewlyCreatedDBRObject(copy, true);
   CPin* edited = asPin(copy);
-  if (part->upgradeOpen() != Acad::eOk) return;
   part->setVisibility(AcDb::kInvisible);
   slHighlight(copyId);
   int choice = 0;

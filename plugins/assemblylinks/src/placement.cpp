@@ -2,13 +2,14 @@
 // commands. A walk remembers the parts it reached, so a part met twice stops its branch.
 #include "placement.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "cad/blocks.h"
 #include "cad/database.h"
 #include "cad/input.h"
-#include "cad/polylines.h"
 #include "cad/curves.h"
+#include "cad/polylines.h"
 #include "linkgeometry.h"
 #include "linkstore.h"
 #include "pins.h"

@@ -120,7 +120,8 @@ TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
   EXPECT_TRUE(inOrder(t, {"Command: TQEPIN", "Command: TQPINLIST", "WCS Origin: 20.000,-1.000,0.000"})) << t;
 }
 
-// The walk and its refusals. TQREFHL highlights the child and moves nothing; a held Escape
+// The walk and its refusals. TQREFDW draws the path to a child away from its place; TQREFHL
+// highlights the child and moves nothing; a held Escape
 // stops TQREF before it places anything; a part reached twice (a loop written past the store's
 // rules) is reported and its link removed; TQEPIN moves the parent's pin and the child follows
 // it, then deletes it: TQREFCH reports the missing frame and highlights the parent, and the
@@ -128,7 +129,7 @@ TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
 TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
   std::string t;
   ASSERT_EQ(run(std::string(kParts) + kLink +
-                    "MOVE #27\n\n0,0 50,50\n"
+                    "MOVE #27\n\n0,0 50,30\nTQREFDW -2,0\n"
                     "TQREFHL -2,0\nLTLIT\n"
                     "%hold Escape\nTQREF\n\n%release Escape\nLTLIST\n"
                     "LTLOOP\nLTLIST\nTQREF -2,0\nLTLIST\nLTLIT\n"
@@ -161,6 +162,11 @@ TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
   // moved nothing; the deleted pin is gone from BASE
   const std::string r = report(root.root.native("walk.dxf"));
   EXPECT_TRUE(inOrder(r, {"insert ARM at 4.000,1.000,5.000 rot 270.000"})) << r;
+  // the path to the moved arm's pin turns on the plane x = 28 (mostly along +X), on layer 3
+  EXPECT_NE(r.find("polyline layer CONSTRUCTION 3.000,0.000,0.000 28.000,0.000,0.000 28.000,30.000,5.000 "
+                   "53.000,30.000,5.000"),
+            std::string::npos)
+      << r;
   EXPECT_EQ(r.find("pin in BASE"), std::string::npos) << r;
 }
 
