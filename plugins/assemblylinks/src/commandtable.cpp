@@ -1,14 +1,13 @@
-// The command table: names in table order with their handlers. Commands whose bodies this
-// version of the module does not have yet say so (message 41) and change nothing.
+// The command table: names in table order with their handlers.
 #include "commandtable.h"
 
-#include <cstdio>
 #include <string>
 
 #include "cad/commands.h"
-#include "cad/input.h"
+#include "linkcommands.h"
 #include "pinconfig.h"
-#include "solidlinkapp.h"
+#include "pins.h"
+#include "placement.h"
 
 namespace {
 
@@ -17,21 +16,29 @@ struct CommandRow {
   AcRxFunctionPtr handler;
 };
 
-template <int Row>
-void notYet();
+template <int Mode>
+void reference() {
+  placement::cmdReference(Mode);
+}
 
 const CommandRow kCommands[] = {
-    {"PIN2D", notYet<0>},   {"TOPIN", notYet<1>},   {"EPIN", notYet<2>},     {"REF", notYet<3>},
-    {"REFH", notYet<4>},    {"REFL", notYet<5>},    {"REFE", notYet<6>},     {"REFHL", notYet<7>},
-    {"REFCH", notYet<8>},   {"REFDW", notYet<9>},   {"ELINK", notYet<10>},   {"BLINK", notYet<11>},
-    {"PINLIST", notYet<12>}, {"SHOWTOPS", notYet<13>}, {"SETEXP", notYet<14>}, {"PINONOFF", cmdPinOnOff},
+    {"PIN2D", pins::cmdPin2d},
+    {"TOPIN", linkcommands::cmdToPin},
+    {"EPIN", pins::cmdEditPin},
+    {"REF", reference<placement::kPlace>},
+    {"REFH", reference<placement::kHigh>},
+    {"REFL", reference<placement::kLow>},
+    {"REFE", reference<placement::kExplode>},
+    {"REFHL", reference<placement::kHighlight>},
+    {"REFCH", reference<placement::kCheck>},
+    {"REFDW", reference<placement::kPath>},
+    {"ELINK", linkcommands::cmdEditLink},
+    {"BLINK", linkcommands::cmdBreakLink},
+    {"PINLIST", pins::cmdPinList},
+    {"SHOWTOPS", placement::cmdShowTops},
+    {"SETEXP", linkcommands::cmdSetExplode},
+    {"PINONOFF", cmdPinOnOff},
 };
-
-template <int Row>
-void notYet() {
-  const std::string name = std::string("TQ") + kCommands[Row].name;
-  acutPrintf(slMessage(41), name.c_str());
-}
 
 AcEdCommandStack* commandStack() { return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK)); }
 

@@ -176,6 +176,12 @@ int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, XLink*& link, int& in
   return 0;
 }
 
+XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks) {
+  XLink* link = nullptr;
+  int index = -1;
+  return findLinkByTarget(tr, part, link, index, xlinks) ? link : nullptr;
+}
+
 int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part) {
   XLink* link = nullptr;
   XLinks* xlinks = nullptr;

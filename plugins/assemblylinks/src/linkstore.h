@@ -28,6 +28,8 @@ int storeLink(AcTransaction* tr, XLink* link, AcDbDatabase* db, int space);
 int appendLinkChecked(XLinks* xlinks, XLink* link);
 // The first link of the current space whose child is the part.
 int findLinkByTarget(AcTransaction* tr, AcDbObjectId part, XLink*& link, int& index, XLinks*& xlinks);
+// The same, the link and its store only (null when the part has no parent link).
+XLink* findLinkOfChild(AcTransaction* tr, AcDbObjectId part, XLinks*& xlinks);
 int removeLinkByTarget(AcTransaction* tr, AcDbObjectId part);
 // The parents that are nobody's child, in first-seen order; links naming a missing part are
 // removed on the way. 1 when there is at least one.

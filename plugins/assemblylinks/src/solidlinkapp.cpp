@@ -1,6 +1,10 @@
 // The application object and the module's look-ups of svcadapt's host services.
 #include "solidlinkapp.h"
 
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "common/transaction.h"
+
 SolidlinkApp& solidlinkApp() {
   static SolidlinkApp app;
   return app;
@@ -9,6 +13,9 @@ SolidlinkApp& solidlinkApp() {
 TQKernelRxSrv* slKernel() { return tqHostService<TQKernelRxSrv>("TQKernelService"); }
 CTQRxMessageSrv* slMessages() { return tqHostService<CTQRxMessageSrv>("TQMessageSrv"); }
 TQRxUtilsSrv* slUtils() { return tqHostService<TQRxUtilsSrv>("TQUtilsService"); }
+TQRxUISrv* slUI() { return tqHostService<TQRxUISrv>("TQUIService"); }
+TQRxLayerSrv* slLayers() { return tqHostService<TQRxLayerSrv>("TQLayersService"); }
+TQDrawSrv* slDraw() { return tqHostService<TQDrawSrv>("TQDrawService"); }
 
 const char* slMessage(int number) {
   const char* text = nullptr;
@@ -20,4 +27,19 @@ const char* slMessage(int number) {
 int slIsPaperSpace() {
   TQRxUtilsSrv* utils = slUtils();
   return utils && utils->isPaperSpace() == 1 ? 1 : 0;
+}
+
+SlTransaction::SlTransaction() : m_manager(tqCurDocTransactionManager()) {
+  if (m_manager) m_tr = m_manager->startTransaction();
+}
+
+SlTransaction::~SlTransaction() {
+  if (m_tr) m_manager->endTransaction();
+}
+
+void slPrint(int number) { acutPrintf("%s", slMessage(number)); }
+
+void slHighlight(AcDbObjectId id, bool on) {
+  ads_name name;
+  if (acdbGetAdsName(name, id) == Acad::eOk) acedRedraw(name, on ? 3 : 4);
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "adapter/kernelrxsrv.h"
+#include "adapter/otherservices.h"
 #include "adapter/utilsrxsrv.h"
+#include "cad/transactions.h"
 
 struct SolidlinkApp {
   void* appId = nullptr;
@@ -16,9 +18,40 @@ SolidlinkApp& solidlinkApp();
 TQKernelRxSrv* slKernel();
 CTQRxMessageSrv* slMessages();
 TQRxUtilsSrv* slUtils();
+TQRxUISrv* slUI();
+TQRxLayerSrv* slLayers();
+TQDrawSrv* slDraw();
 
 // Text n of the module's message file; "" when the service or the text is missing.
 const char* slMessage(int number);
 // 1 when the current space is paper space (asked of the utilities service; model space when the
 // service is missing).
 int slIsPaperSpace();
+
+// A command's transaction on the current document, ended when it goes.
+class SlTransaction {
+ public:
+  SlTransaction();
+  ~SlTransaction();
+  SlTransaction(const SlTransaction&) = delete;
+  SlTransaction& operator=(const SlTransaction&) = delete;
+  AcTransaction* get() const { return m_tr; }
+  explicit operator bool() const { return m_tr != nullptr; }
+  // Opens through the transaction; null when refused or of another class.
+  template <class T>
+  T* open(AcDbObjectId id, AcDb::OpenMode mode) const {
+    AcDbObject* object = nullptr;
+    if (!m_tr || id.isNull() || m_tr->getObject(object, id, mode) != Acad::eOk) return nullptr;
+    return T::cast(object);
+  }
+
+ private:
+  AcDbTransactionManager* m_manager = nullptr;
+  AcTransaction* m_tr = nullptr;
+};
+
+// Prints message n of the module's file.
+void slPrint(int number);
+
+// Highlights an entity on the screen (or ends its highlight).
+void slHighlight(AcDbObjectId id, bool on = true);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "assemblylinks/hostservices.h"
 #include "cad/commands.h"
 #include "cad/editorreactors.h"
 #include "cad/input.h"
@@ -14,16 +13,11 @@
 #include "linkstore.h"
 #include "lispfunctions.h"
 #include "pinconfig.h"
+#include "services.h"
 #include "solidlinkapp.h"
 #include "xlinks.h"
 
 namespace {
-
-class PinSrv final : public TQPinSrv {};
-class UI3dSrv final : public TQUI3dSrv {};
-
-PinSrv gPinSrv;
-UI3dSrv gUI3dSrv;
 
 // Links follow the parts the host clones.
 class LinkCloneReactor final : public AcEditorReactor {
@@ -80,9 +74,9 @@ AcRx::AppRetCode solidlinkStart(void* appId) {
   }
   app.messageHandle = handle;
 
-  registerHostService("TQUI3DService", &gUI3dSrv);
+  registerHostService("TQUI3DService", &ui3dService());
   registerXLinksClass();
-  registerHostService("TQPinService", &gPinSrv);
+  registerHostService("TQPinService", &pinService());
   gReactor = new LinkCloneReactor;
   acedEditor->addReactor(gReactor);
   registerCommands();

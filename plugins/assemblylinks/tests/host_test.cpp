@@ -6,57 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/cadhost.h"
+#include "solidlinkhost.h"
 
 namespace {
 
 using testsupport::CadhostRoot;
-
-const std::vector<std::string> kModuleFiles = {"svcadapt.arx", "svcadapt.msg", "solidlink.arx", "solidlink.msg",
-                                               "solidlink.mnu", "zelkpin.dbx"};
-
-// Lines of `text` from the first that holds `from` to the next command prompt.
-std::string after(const std::string& text, const std::string& from) {
-  const size_t at = text.find(from);
-  if (at == std::string::npos) return "";
-  const size_t end = text.find("\nCommand:", at + from.size());
-  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-// Whether the texts appear in `text` in this order.
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    const size_t found = text.find(part, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << part;
-    at = found + part.size();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-class SolidlinkHost : public ::testing::Test {
- protected:
-  void SetUp() override { layOut(kModuleFiles); }
-  void layOut(const std::vector<std::string>& files) {
-    std::string missing;
-    ASSERT_TRUE(root.layOut(files, missing)) << missing;
-    const std::string module = testsupport::readText(testsupport::env("TORQVANE_BUILD") + "/tests-bin/linktest.arx");
-    ASSERT_TRUE(root.root.write("bin/linktest.arx", module));
-  }
-  int run(const std::string& script, std::string& transcript, const std::string& save = "",
-          const std::string& open = "") {
-    return root.session({"torqvane.arx", "linktest.arx"}, script, transcript, save, open);
-  }
-  void setConfig(const std::string& key, const std::string& value) {
-    std::string cfg = testsupport::readText(root.root.native("bin/torqvane.cfg"));
-    const size_t at = cfg.find("\n" + key + "=");
-    ASSERT_NE(at, std::string::npos) << key;
-    const size_t end = cfg.find('\n', at + 1);
-    cfg.replace(at + 1, end - at - 1, key + "=" + value);
-    ASSERT_TRUE(root.root.write("bin/torqvane.cfg", cfg));
-  }
-  CadhostRoot root;
-};
+using solidlinktest::after;
+using solidlinktest::inOrder;
+using solidlinktest::SolidlinkHost;
 
 // Parts A, B, C, D (handles 20-23) with A->B and B->C, then each clone in turn. COPY of A and
 // B links their copies; BLOCK moves the A->B link into the block; EXPLODE of an insert of that
@@ -219,7 +176,8 @@ TEST_F(SolidlinkHost, UnloadRemovesTheCommandsAndLoadRegistersThemAgain) {
                                "TQREFE",  "TQREFHL", "TQREFCH", "TQREFDW",   "TQELINK",    "TQBLINK",
                                "TQPINLIST", "TQSHOWTOPS", "TQSETEXP", "TQPINONOFF"};
   std::string script = "(arxunload \"solidlink.arx\")\nTQREF\n(TQGETAREA (entlast))\n(arxload \"solidlink.arx\")\n";
-  for (const char* name : names) script += std::string(name) + "\n";
+  // each command is cancelled at its prompts
+  for (const char* name : names) script += std::string(name) + "\n^C\n^C\n^C\n";
   std::string t;
   ASSERT_EQ(run(script, t), 0) << t;
   EXPECT_TRUE(inOrder(t, {"Unknown command \"TQREF\"", "no function definition: TQGETAREA", "(arxload"})) << t;
@@ -251,7 +209,7 @@ TEST_F(SolidlinkHost, LinksOutliveAnUnloadOfTheModule) {
 class SolidlinkHostWithoutPins : public SolidlinkHost {
  protected:
   void SetUp() override {
-    std::vector<std::string> files = kModuleFiles;
+    std::vector<std::string> files = solidlinktest::kModuleFiles;
     files.pop_back();
     layOut(files);
   }

@@ -29,7 +29,7 @@ Acad::ErrorStatus CPin::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeVector3d(mY);
   filer->writeVector3d(mZ);
   filer->writeDouble(mSize);
-  filer->writeDouble(mNumber);
+  filer->writeDouble(Pin());
   return filer->filerStatus();
 }
 
@@ -60,7 +60,7 @@ Acad::ErrorStatus CPin::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeItem(211, AcGePoint3d::kOrigin + mY);
   filer->writeItem(212, AcGePoint3d::kOrigin + mZ);
   filer->writeItem(40, mSize);
-  filer->writeItem(41, mNumber);
+  filer->writeItem(41, Pin());
   return filer->filerStatus();
 }
 

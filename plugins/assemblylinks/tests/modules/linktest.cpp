@@ -5,6 +5,13 @@
 //   LTLIST   every link of both spaces by the handles of its parts, with its fields
 //   LTROOTS  the root parts of the current space
 //   LTPIN    a pin of the enabler (class from the host's dictionary) with the pins' setting
+//   LTLOOP   appends the reverse of the first link of the current space, past the store's rules
+//   LTLIT    the highlighted entities of model space, by handle; their highlight then ends
+//   LTSRV    calls the slots of "TQPinService" and "TQUI3DService" on the parts 26 (parent, pin 41)
+//            and 27 (its child, pin 42) and prints what they answer
+//   LTXREF   makes the block ARM an external reference's block (a path name of its own)
+//   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
+//            the screen
 #include <cstdio>
 #include <string>
 
@@ -15,6 +22,9 @@
 #include "cad/input.h"
 #include "cad/modules.h"
 #include "cad/tables.h"
+#include "cad/entlist.h"
+#include "assemblylinks/hostservices.h"
+#include "cad/resbuf.h"
 #include "linkstore.h"
 #include "pins/cpin.h"
 
@@ -120,6 +130,127 @@ void pinSetting() {
              config.pinColor, config.pinFactor3d, config.pinFactor2d, config.pinArrowSideFactor);
 }
 
+void appendLoop() {
+  findStoreClass();
+  XLinks* xlinks = nullptr;
+  if (!linkstore::getLinksObject(nullptr, xlinks, linkstore::kCreate, nullptr, linkstore::kCurrentSpace)) return;
+  if (xlinks->count() > 0) {
+    auto* back = new XLink(*xlinks->at(0));
+    back->setSourceId(xlinks->at(0)->targetId());
+    back->setTargetId(xlinks->at(0)->sourceId());
+    back->setSourcePinNumber(xlinks->at(0)->targetPinNumber());
+    back->setTargetPinNumber(xlinks->at(0)->sourcePinNumber());
+    if (xlinks->append(back) < 0) delete back;
+  }
+  xlinks->close();
+}
+
+void listHighlighted() {
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db()->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+  std::string text;
+  for (AcDbObjectId id : space->entityIds()) {
+    ads_name name;
+    if (id.isErased() || acdbGetAdsName(name, id) != Acad::eOk || cad::redrawState(name) != 3) continue;
+    text += " " + handleOf(id);
+    acedRedraw(name, 4);
+  }
+  space->close();
+  acutPrintf("\nlit:%s", text.c_str());
+}
+
+void listArrows() {
+  std::string colours;
+  int lines = 0;
+  for (const std::string& entry : cad::graphicsLog()) {
+    if (entry.compare(0, 7, "grdraw ") != 0) continue;
+    if (lines++ % 21 == 0) colours += " " + entry.substr(entry.rfind(' ') + 1);
+  }
+  acutPrintf("\narrows%s; on screen %d", colours.c_str(), cad::screenVectorCount());
+}
+
+AcDbObjectId byHandle(const char* hex) {
+  AcDbObjectId id;
+  db()->getAcDbObjectId(id, false, AcDbHandle(hex));
+  return id;
+}
+
+std::string text(const AcGePoint3d& p) {
+  char out[96];
+  std::snprintf(out, sizeof out, "%.3f,%.3f,%.3f", p.x, p.y, p.z);
+  return out;
+}
+std::string text(const AcGeVector3d& v) { return text(AcGePoint3d::kOrigin + v); }
+
+void callServices() {
+  auto* pins = tqHostService<TQPinSrv>("TQPinService");
+  auto* ui3d = tqHostService<TQUI3dSrv>("TQUI3DService");
+  if (!pins || !ui3d) {
+    acutPrintf("\nno services");
+    return;
+  }
+  const AcDbObjectId parent = byHandle("26"), child = byHandle("27");
+  AcGePoint3d origin;
+  double extrusion = 0;
+  acutPrintf("\nhasPins %d %d", pins->hasPins(parent), pins->hasPins(AcDbObjectId::kNull));
+  const int found = pins->getPinOrigin(parent, 41, origin);
+  acutPrintf("\ngetPinOrigin %d %s, missing %d", found, text(origin).c_str(), pins->getPinOrigin(parent, 99, origin));
+  AcDbEntity* pin = pins->addPin(AcGePoint3d(1, 2, 3), 0, 2, 1.5707963267948966, -4000);
+  char* layer = pin ? pin->layer() : nullptr;
+  AcDbObject* reference = nullptr;
+  acdbOpenObject(reference, parent, AcDb::kForRead);
+  acutPrintf("\naddPin layer %s isPin %d %d", layer ? layer : "-", pins->isPin(pin), pins->isPin(reference));
+  if (reference) reference->close();
+  acutDelString(layer);
+  delete pin;
+  const int had = pins->getLinkExtrusion(child, &extrusion);
+  acutPrintf("\ngetLinkExtrusion %d %g, of the root %d", had, extrusion, pins->getLinkExtrusion(parent, &extrusion));
+  const int removed = pins->removeLinkOf(child);
+  acutPrintf("\nremoveLinkOf %d, again %d", removed, pins->removeLinkOf(child));
+  acutPrintf("\naddLink %d", pins->addLink(parent, 41, child, 42, 2.5, 0));
+  const int fromParent = pins->updateFrom(parent);
+  const int ofChild = pins->updateLinkOf(child);
+  acutPrintf("\nupdateFrom %d, updateLinkOf %d, of the root %d", fromParent, ofChild, pins->updateLinkOf(parent));
+  AcGeVector3d x, y, z;
+  const int made = ui3d->getCoordSystemBy3Points(origin, x, y, z);
+  acutPrintf("\nframe %d %s x %s y %s z %s", made, text(origin).c_str(), text(x).c_str(), text(y).c_str(),
+             text(z).c_str());
+  ads_name parentName, childName;
+  acdbGetAdsName(parentName, parent);
+  acdbGetAdsName(childName, child);
+  ads_point at = {1, 2, 3};
+  resbuf* list = acutBuildList(RTLB, RTSHORT, 3, RTENAME, childName, RTSHORT, 7, RT3DPOINT, at, RTLE, 0);
+  int first = 0, second = 0;
+  ads_name picked = {0, 0};
+  AcGePoint3d point, direction;
+  const int parsed = ui3d->parsePickList(list, first, picked, second, point, direction);
+  AcDbObjectId pickedId;
+  acdbGetObjectId(pickedId, picked);
+  acutPrintf("\nparsePickList %d %d %s %d %s %s", parsed, first, handleOf(pickedId).c_str(), second,
+             text(point).c_str(), text(direction).c_str());
+  acutPrintf(", without a list %d", ui3d->parsePickList(list->rbnext, first, picked, second, point, direction));
+  acutRelRb(list);
+  resbuf* names = acutBuildList(RTENAME, parentName, RTSHORT, 1, RTENAME, childName, 0);
+  AcDbObjectIdArray ids;
+  ui3d->namesToIds(names, ids);
+  acutRelRb(names);
+  std::string listed;
+  for (int i = 0; i < ids.length(); ++i) listed += " " + handleOf(ids[i]);
+  acutPrintf("\nnamesToIds%s", listed.c_str());
+}
+
+void makeExternal() {
+  AcDbBlockTable* table = nullptr;
+  if (db()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectId id;
+  const bool found = table->getAt("ARM", id) == Acad::eOk;
+  table->close();
+  AcDbBlockTableRecord* record = nullptr;
+  if (!found || acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk) return;
+  record->setPathName("arm.dwg");
+  record->close();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
@@ -129,6 +260,11 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     stack->addCommand("LINKTEST", "LTLIST", "LTLIST", ACRX_CMD_MODAL, listLinks);
     stack->addCommand("LINKTEST", "LTROOTS", "LTROOTS", ACRX_CMD_MODAL, listRoots);
     stack->addCommand("LINKTEST", "LTPIN", "LTPIN", ACRX_CMD_MODAL, pinSetting);
+    stack->addCommand("LINKTEST", "LTLOOP", "LTLOOP", ACRX_CMD_MODAL, appendLoop);
+    stack->addCommand("LINKTEST", "LTLIT", "LTLIT", ACRX_CMD_MODAL, listHighlighted);
+    stack->addCommand("LINKTEST", "LTARROWS", "LTARROWS", ACRX_CMD_MODAL, listArrows);
+    stack->addCommand("LINKTEST", "LTSRV", "LTSRV", ACRX_CMD_MODAL, callServices);
+    stack->addCommand("LINKTEST", "LTXREF", "LTXREF", ACRX_CMD_MODAL, makeExternal);
   }
   return AcRx::kRetOK;
 }

@@ -42,8 +42,29 @@ class CPin : public AcDbEntity {
   AcGeVector3d VecY() const { return mY; }
   AcGeVector3d VecZ() const { return mZ; }
   double Size() const { return mSize; }
-  // The pin's number; links name pins by it.
-  double Pin() const { return mNumber; }
+  // A new pin at the origin. Kind 2 lays it in the XY plane with its X axis at `value` radians;
+  // any other kind takes a positive `value` as its size and keeps the drawing's axes. The first
+  // and the last number are not used by this enabler.
+  void init(const AcGePoint3d& origin, int, int kind, double value, int) {
+    assertWriteEnabled();
+    mOrigin = origin;
+    mX = AcGeVector3d::kXAxis;
+    mY = AcGeVector3d::kYAxis;
+    mZ = AcGeVector3d::kZAxis;
+    if (kind == 2) {
+      mX.rotateBy(value, AcGeVector3d::kZAxis);
+      mY.rotateBy(value, AcGeVector3d::kZAxis);
+    } else if (value > 0) {
+      mSize = value;
+    }
+  }
+
+  // The pin's number; links name pins by it. A pin gets its handle as its number when it is
+  // first filed in a drawing, and keeps that number when it is inserted or written elsewhere.
+  double Pin() const {
+    if (mNumber != 0.0 || objectId().isNull()) return mNumber;
+    return static_cast<double>(objectId().handle().value());
+  }
   void setOrigin(const AcGePoint3d& p) { assertWriteEnabled(); mOrigin = p; }
   void setVecX(const AcGeVector3d& v) { assertWriteEnabled(); mX = v; }
   void setVecY(const AcGeVector3d& v) { assertWriteEnabled(); mY = v; }

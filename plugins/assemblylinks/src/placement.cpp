@@ -1,0 +1,204 @@
+// Link placement down the trees of links, the path drawing of mode 6, and the reference
+// commands. A walk remembers the parts it reached, so a part met twice stops its branch.
+#include "placement.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cad/blocks.h"
+#include "cad/database.h"
+#include "cad/input.h"
+#include "cad/curves.h"
+#include "cad/polylines.h"
+#include "linkgeometry.h"
+#include "linkstore.h"
+#include "pins.h"
+#include "solidlinkapp.h"
+#include "win/keyboard.h"
+
+namespace placement {
+
+namespace {
+
+constexpr int kMsgNoFrame = 10, kMsgTwice = 11, kMsgPlacing = 12, kMsgPickPart = 13;
+constexpr int kPathLayer = 3;
+
+int gLastLinkMode = 0;
+std::vector<AcDbObjectId> gVisitedParts;
+
+bool visited(AcDbObjectId id) {
+  for (AcDbObjectId v : gVisitedParts)
+    if (v == id) return true;
+  return false;
+}
+
+bool escapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+
+AcDbBlockReference* openPart(AcTransaction* tr, AcDbObjectId id, AcDb::OpenMode mode) {
+  AcDbObject* object = nullptr;
+  if (!tr || id.isNull() || tr->getObject(object, id, mode) != Acad::eOk) return nullptr;
+  return AcDbBlockReference::cast(object);
+}
+
+void appendToCurrentSpace(AcDbEntity* entity) {
+  TQRxUtilsSrv* utils = slUtils();
+  if (utils && utils->appendEntityToSpace(entity, 0)) entity->close();
+  else delete entity;
+}
+
+void drawLinkPath(const AcGePoint3d& o, const AcGePoint3d& p) {
+  TQRxLayerSrv* layers = slLayers();
+  if (layers) layers->setCurrentLayer(kPathLayer);
+  const std::vector<AcGePoint3d> path = linkgeom::linkPath(o, p);
+  AcDbEntity* entity = nullptr;
+  if (path.size() == 2) entity = new AcDbLine(path[0], path[1]);
+  else entity = new AcDb3dPolyline(AcDb::k3dSimplePoly, path, false);
+  entity->setDatabaseDefaults();
+  appendToCurrentSpace(entity);
+  if (layers) layers->restoreCurrentLayer();
+}
+
+int placeChild(const linkgeom::Frame& parent, AcDbBlockReference* child, const CPin* childPin, const XLink& link,
+               int mode) {
+  if (mode == kHighlight) {
+    slHighlight(child->objectId());
+    return 1;
+  }
+  AcGeMatrix3d m;
+  if (!pins::blockTransform(child, m)) {
+    slHighlight(child->objectId());
+    slPrint(kMsgNoFrame);
+    return 0;
+  }
+  if (mode == kCheck) return 1;
+  const linkgeom::Frame own = linkgeom::pinFrame(childPin->getCoordSystem(), m, child->scaleFactors());
+  if (mode == kPath) {
+    drawLinkPath(parent.origin, m * childPin->Origin());
+    return 1;
+  }
+  if (mode == kRepeat) mode = gLastLinkMode;
+  else gLastLinkMode = mode;
+  TQRxUtilsSrv* utils = slUtils();
+  if (!utils) return 0;
+  child->transformBy(utils->alignCoordSystems(own.matrix(), parent.matrix()));
+  const double offset =
+      linkgeom::modeOffset(mode, link.extrusion(), link.highOffset(), link.lowOffset(), link.explodeFactor());
+  child->transformBy(linkgeom::turnAndOffset(parent, link.angle(), offset));
+  if (!pins::blockTransform(child, m)) return 0;
+  if (link.orientation() == 0) child->transformBy(linkgeom::flip(parent));
+  return 1;
+}
+
+int indexOf(const XLinks* xlinks, const XLink* link) {
+  for (int i = 0, n = xlinks->count(); i < n; ++i)
+    if (xlinks->at(i) == link) return i;
+  return -1;
+}
+
+}  // namespace
+
+int lastLinkMode() { return gLastLinkMode; }
+
+int propagateLinks(AcTransaction* tr, AcDbObjectId part, int mode, int first) {
+  XLinks* xlinks = nullptr;
+  if (!linkstore::getLinksObject(tr, xlinks, linkstore::kRead, nullptr, linkstore::kCurrentSpace)) return 0;
+  bool firstGiven = false;
+  for (int i = 0; i < xlinks->count();) {
+    if (escapeHeld()) return 0;
+    XLink* link = xlinks->at(i);
+    if (link->sourceId() != part) {
+      ++i;
+      continue;
+    }
+    const int passFirst = firstGiven ? 0 : first;
+    firstGiven = true;
+    const int kept = applyLink(tr, part, *link, mode, passFirst);
+    // The walk below may have removed links of this store: find this one again.
+    const int at = indexOf(xlinks, link);
+    if (at < 0) {
+      i = std::min(i, xlinks->count());
+      continue;
+    }
+    if (kept) {
+      i = at + 1;
+      continue;
+    }
+    const bool wasWrite = xlinks->isWriteEnabled();
+    if (wasWrite || xlinks->upgradeOpen() == Acad::eOk) {
+      xlinks->removeAt(at);
+      if (!wasWrite) xlinks->downgradeOpen();
+      i = at;
+    } else {
+      i = at + 1;
+    }
+  }
+  return 1;
+}
+
+int applyLink(AcTransaction* tr, AcDbObjectId parentId, const XLink& link, int mode, int first) {
+  AcDbObjectId record = link.targetId();
+  if (first == 1) {
+    gVisitedParts.clear();
+    record = parentId;
+  }
+  AcDbBlockReference* parent = openPart(tr, parentId, AcDb::kForRead);
+  if (visited(record)) {
+    gVisitedParts.clear();
+    slHighlight(parentId);
+    slPrint(kMsgTwice);
+    return 0;
+  }
+  gVisitedParts.push_back(record);
+  const CPin* parentPin = parent ? pins::findPinByNumber(tr, parent, link.sourcePinNumber()) : nullptr;
+  linkgeom::Frame frame;
+  if (!parentPin || !pins::frameInDrawing(parent, parentPin, frame)) {
+    slHighlight(parentId);
+    slPrint(kMsgNoFrame);
+    return 1;
+  }
+  AcDbBlockReference* child = openPart(tr, link.targetId(), AcDb::kForRead);
+  const CPin* childPin = child ? pins::findPinByNumber(tr, child, link.targetPinNumber()) : nullptr;
+  if (!childPin) return 0;
+  const bool wasWrite = child->isWriteEnabled();
+  if (wasWrite || child->upgradeOpen() == Acad::eOk) {
+    placeChild(frame, child, childPin, link, mode);
+    if (!wasWrite) child->downgradeOpen();
+    propagateLinks(tr, link.targetId(), mode, 0);
+  }
+  return 1;
+}
+
+void cmdReference(int mode) {
+  SlTransaction tr;
+  TQRxUISrv* ui = slUI();
+  if (!tr || !ui) return;
+  AcDbEntity* picked = nullptr;
+  AcGePoint3d at;
+  if (ui->entSelOpen(tr.get(), slMessage(kMsgPickPart), AcDb::kForRead, picked, at)) {
+    if (AcDbBlockReference::cast(picked)) {
+      slPrint(kMsgPlacing);
+      propagateLinks(tr.get(), picked->objectId(), mode, 1);
+    }
+    return;
+  }
+  placeFromRoots(tr.get(), mode);
+}
+
+void placeFromRoots(AcTransaction* tr, int mode) {
+  AcDbObjectIdArray roots;
+  linkstore::findRootParts(tr, roots);
+  for (int i = 0; i < roots.length(); ++i)
+    if (openPart(tr, roots[i], AcDb::kForRead))
+      if (!propagateLinks(tr, roots[i], mode, 1) && escapeHeld()) break;
+}
+
+void cmdShowTops() {
+  SlTransaction tr;
+  if (!tr) return;
+  AcDbObjectIdArray roots;
+  linkstore::findRootParts(tr.get(), roots);
+  for (int i = 0; i < roots.length(); ++i)
+    if (openPart(tr.get(), roots[i], AcDb::kForRead)) slHighlight(roots[i]);
+}
+
+}  // namespace placement

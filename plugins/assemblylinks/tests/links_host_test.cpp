@@ -1,0 +1,242 @@
+// Pins, links and placement under cadhost: a base part and an arm part get pins, TQTOPIN links
+// them through the Edit link dialog, and the reference commands, the dialog's round trips to the
+// drawing, the pin picks and the commands' refusals are checked in the transcript, in the link
+// listing of linktest.arx and, with ezdxf, in the saved drawing.
+#include <string>
+#include <vector>
+
+#include "solidlinkhost.h"
+
+namespace {
+
+using solidlinktest::after;
+using solidlinktest::CadhostRoot;
+using solidlinktest::inOrder;
+using solidlinktest::SolidlinkHost;
+
+// BASE (handle 26): a circle of radius 2 round 0,0 with a pin at 3,0,0 along the drawing's
+// axes. ARM (handle 27): a circle of radius 1 round 20,0 with a pin one below it whose X axis
+// points along +Y. Pins are numbered by their handles: 41 in BASE, 42 in ARM.
+const char* const kParts =
+    "CIRCLE 0,0 2\n-BLOCK BASE 0,0 L\n\n"
+    "CIRCLE 20,0 1\n-BLOCK ARM 20,0 L\n\n"
+    "-INSERT BASE 0,0 1 1 0\n-INSERT ARM 20,0 1 1 0\n"
+    "TQPIN2D 2,0\n3,0,0\n0\n"
+    "TQPIN2D 21,0\n20,-1\n90\n";
+
+// TQTOPIN from BASE's pin to ARM's pin with the dialog answered OK after the extrusion 5: ARM's
+// pin lands 5 above BASE's pin, ARM turned a quarter back (its pin's X along +X), at 4,0,5.
+const char* const kLink = "TQTOPIN 2,0 21,0\n%set 1002=5\n%press OK\n";
+
+class LinksHost : public SolidlinkHost {
+ protected:
+  std::string report(const std::string& drawing) {
+    return root.report("plugins/assemblylinks/tests/links_dxf.py", drawing);
+  }
+};
+
+TEST_F(LinksHost, LinkedPartIsPlacedSavedAndPlacedAgainFromItsRoot) {
+  const std::string first = root.root.native("first.dxf");
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink + "TQTOPIN 2,0 4,1\nLTLIST\n", t, first), 0) << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQTOPIN", "Placing the linked parts...",
+                          // the child has a parent already
+                          "Command: TQTOPIN", "The child already has a parent, or the link would close a loop.",
+                          "model: 1 links", "26 -> 27 pins 41 42 orient 1 ext 5 0 0 angle 0 exp 0"}))
+      << t;
+
+  // Second run: the arm moved away is placed again from the root; the dialog turns it a quarter
+  // about the pin; an explode factor of 3 is used by TQREFE and again by the next TQELINK
+  // (mode 7 repeats the last placement); TQREFDW draws the path between the pins (one line, as
+  // they differ in Z only); TQBLINK breaks the link.
+  const std::string second = root.root.native("second.dxf");
+  std::string u;
+  ASSERT_EQ(run("MOVE #27\n\n0,0 50,50\nTQREF\n\nLTLIST\n"
+                "TQELINK 4,1\n%set 1009=90\n%press OK\n"
+                "TQSETEXP 3\n3,2\n\nTQREFE\n\n"
+                "TQELINK 3,2\n%press OK\n"
+                "TQSHOWTOPS\nLTLIT\n"
+                "TQREFDW -2,0\nLTLIST\nTQBLINK 3,2\nLTLIST\n",
+                u, second, first),
+            0)
+      << u;
+  EXPECT_TRUE(inOrder(u, {"model: 1 links", "ext 5 0 0 angle 0 exp 0", "Command: TQELINK", "Placing",
+                          "Command: TQREFE", "Command: TQELINK", "Placing", "lit: 26\n", "model: 1 links",
+                          "ext 5 0 0 angle 1.5708 exp 3", "Command: TQBLINK", "model: 0 links"}))
+      << u;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_TRUE(inOrder(report(first), {"errors 0", "insert BASE at 0.000,0.000,0.000 rot 0.000",
+                                      "insert ARM at 4.000,0.000,5.000 rot 270.000 normal 0.000,0.000,1.000",
+                                      "pin in BASE layer PINS number 41.0", "pin in ARM layer PINS number 42.0"}))
+      << report(first);
+  EXPECT_TRUE(inOrder(report(second), {"errors 0", "insert BASE at 0.000,0.000,0.000 rot 0.000",
+                                       "insert ARM at 3.000,1.000,8.000 rot 0.000",
+                                       "line layer CONSTRUCTION 3.000,0.000,0.000 3.000,0.000,8.000"}))
+      << report(second);
+}
+
+// TRI (handle 2B): a circle round 0,40 with three pins at 10,40, 10,45 and 10,50, picked at -2,40
+// (nearest to the first pin). NEST: BASE inside another block, inserted at 0,80.
+const char* const kMorePins =
+    "CIRCLE 0,40 2\n-BLOCK TRI 0,40 L\n\n-INSERT TRI 0,40 1 1 0\n"
+    "TQPIN2D -2,40\n10,40\n0\nTQPIN2D -2,40\n10,45\n0\nTQPIN2D -2,40\n10,50\n0\n"
+    "-INSERT BASE 0,80 1 1 0\n-BLOCK NEST 0,80 L\n\n-INSERT NEST 0,80 1 1 0\n"
+    "LINE 50,50 60,50\n\n";
+
+// The pin a pick settles on: one pin is taken at once; with three each pick moves on (after the
+// third back to the first) and Enter takes the one shown; a pick two blocks deep, on a plain line
+// or on nothing is refused with its message. The pin editor does not touch an external part.
+TEST_F(LinksHost, PinPicksCycleThroughThePinsOfAPart) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kMorePins +
+                    "TQPINLIST -2,0\n"
+                    "TQPINLIST -2,40\n5,5\n5,5\n5,5\n\n"
+                    "TQPINLIST -2,40\n5,5\n\n"
+                    "TQPINLIST -2,40\n^C\n"
+                    "TQPINLIST -2,80\nTQPINLIST 55,50\nTQPINLIST 200,200\n"
+                    "LTXREF\nTQEPIN 21,0\nTQPINLIST 21,0\n",
+                t),
+            0)
+      << t;
+  const std::string one = after(t, "Command: TQPINLIST\nSelect the child part near its pin: -2,0");
+  EXPECT_EQ(one.find("Click for the next pin"), std::string::npos) << one;
+  EXPECT_TRUE(inOrder(one, {"\nOrigin: 3.000,0.000,0.000", "\nAxisZ: 0.000,0.000,1.000",
+                            "\n\nWCS Origin: 3.000,0.000,0.000", "\n\nHandle: 41.0000000000"}))
+      << one;
+  const std::string prompt = "Click for the next pin, Enter to take this one: ";
+  EXPECT_TRUE(inOrder(t, {"-2,40", prompt + "5,5", prompt + "5,5", prompt + "5,5", prompt + "\n",
+                          "WCS Origin: 10.000,40.000,0.000",  // round the three and back to the first
+                          "-2,40", prompt + "5,5", prompt + "\n", "WCS Origin: 10.000,45.000,0.000",
+                          "-2,40", prompt + "*Cancel*", "No pin of the part was taken."}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"-2,80", "Pick a part that lies directly in the drawing, not inside another block.",
+                          "55,50", "Pick a part that lies directly in the drawing, not inside another block.",
+                          "200,200", "Nothing was selected."}))
+      << t;
+  // the pin editor leaves a part of an external reference alone
+  const std::string external = after(t, "Command: TQEPIN");
+  EXPECT_TRUE(inOrder(external, {"Select the child part near its pin: 21,0"})) << external;
+  EXPECT_EQ(external.find("Ucs/Move"), std::string::npos) << external;
+  EXPECT_TRUE(inOrder(t, {"Command: TQEPIN", "Command: TQPINLIST", "WCS Origin: 20.000,-1.000,0.000"})) << t;
+}
+
+// The walk and its refusals. TQREFDW draws the path to a child away from its place; TQREFHL
+// highlights the child and moves nothing; a held Escape
+// stops TQREF before it places anything; a part reached twice (a loop written past the store's
+// rules) is reported and its link removed; TQEPIN moves the parent's pin and the child follows
+// it, then deletes it: TQREFCH reports the missing frame and highlights the parent, and the
+// link stays. Picks of things that are no linked part are refused with their messages.
+TEST_F(LinksHost, WalkStopsOnEscapeLoopsAndMissingPins) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink +
+                    "MOVE #27\n\n0,0 50,30\nTQREFDW -2,0\n"
+                    "TQREFHL -2,0\nLTLIT\n"
+                    "%hold Escape\nTQREF\n\n%release Escape\nLTLIST\n"
+                    "LTLOOP\nLTLIST\nTQREF -2,0\nLTLIST\nLTLIT\n"
+                    "TQEPIN -2,0\nM\n0,0\n0,1\nE\nTQREF\n\n"
+                    "TQEPIN -2,0\nD\nTQREFCH\n\nLTLIT\nLTLIST\n"
+                    "LINE 50,50 60,50\n\nTQPIN2D 55,50\nTQELINK 55,50\nTQBLINK -2,0\n"
+                    "TQSETEXP 4\n-2,0\n\nLTLIST\n",
+                t, root.root.native("walk.dxf")),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQREFHL", "Placing the linked parts...", "lit: 27\n"})) << t;
+  // the loop 27 -> 26 is removed by the walk from 26
+  EXPECT_TRUE(inOrder(t, {"LTLOOP", "model: 2 links", "27 -> 26", "Command: TQREF",
+                          "A part was reached twice; its link is removed.", "model: 1 links\n  26 -> 27",
+                          "lit: 27\n"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQEPIN", "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: M",
+                          "Base point of the move: 0,0", "Second point of the move: 0,1",
+                          "Ucs/Move/Xturn/Yturn/Zturn/Delete/<Exit>: E"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQREFCH", "The frame of a pin could not be read; the part stays where it is.",
+                          "lit: 26\n", "model: 1 links\n  26 -> 27 pins 41 42"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Command: TQPIN2D", "That is no part that can take a pin.", "Command: TQELINK",
+                          "That is no part that can take a pin.", "Command: TQBLINK", "That part has no link.",
+                          "Command: TQSETEXP", "exp 0\n"}))
+      << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // held Escape left the arm where MOVE put it; the last TQREF put it on the moved pin; TQREFCH
+  // moved nothing; the deleted pin is gone from BASE
+  const std::string r = report(root.root.native("walk.dxf"));
+  EXPECT_TRUE(inOrder(r, {"insert ARM at 4.000,1.000,5.000 rot 270.000"})) << r;
+  // the path to the moved arm's pin turns on the plane x = 28 (mostly along +X), on layer 3
+  EXPECT_NE(r.find("polyline layer CONSTRUCTION 3.000,0.000,0.000 28.000,0.000,0.000 28.000,30.000,5.000 "
+                   "53.000,30.000,5.000"),
+            std::string::npos)
+      << r;
+  EXPECT_EQ(r.find("pin in BASE"), std::string::npos) << r;
+}
+
+// The Edit link dialog's round trips. "Set <" of the extrusion asks a distance and shows the
+// dialog again with it; Cancel then keeps the old value, OK takes it. The orientation's "Set <"
+// shows an arrow that each pick reverses (colour 5 as first shown, 1 reversed, 0 erasing):
+// two picks keep the orientation, one turns the child to the other side of the parent's pin.
+// The angle's "Set <" asks an angle; an angle typed in degrees is stored in radians and comes
+// back unchanged through the dialog whatever the drawing's angle units (a rounded text shown in
+// radians would show as 100.00000020g in grads); F1 opens the help.
+TEST_F(LinksHost, EditLinkDialogAsksTheDrawingAndKeepsTheAngle) {
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink +
+                    "TQELINK 4,1\n%press 1011\n7\n%show\n%press Cancel\nLTLIST\n"
+                    "TQELINK 4,1\n%press 1011\n7\n%press OK\nLTLIST\n"
+                    "TQELINK 4,1\n%press 1010\n1,1\n1,1\n\n%press OK\nLTLIST\nLTARROWS\n"
+                    "TQELINK 4,1\n%press 1010\n1,1\n\n%press OK\nLTLIST\nTQPINLIST 2,1\n"
+                    "TQELINK #27\n%press 1012\n45\n%set 1014=-1.5\n%key F1\n%press OK\nLTLIST\n"
+                    "TQELINK #27\n%set 1009=90\n%press OK\nLTLIST\n"
+                    "(setvar \"AUNITS\" 3)\nTQELINK #27\n%show\n%press OK\nLTLIST\n"
+                    "(setvar \"AUNITS\" 2)\nTQELINK #27\n%show\n%press OK\nLTLIST\n",
+                t),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Extrusion <5>: 7", "Edit 1002: \"7.000000\"", "ext 5 0 0", "Extrusion <5>: 7",
+                          "ext 7 0 0 angle 0"}))
+      << t;
+  const std::string pick = "Pick the direction: ";
+  EXPECT_TRUE(inOrder(t, {pick + "1,1", pick + "1,1", pick + "\n", "orient 1 ext 7", "arrows 5 0 1 0 5 0; on screen 0",
+                          pick + "1,1", pick + "\n", "orient 0 ext 7"}))
+      << t;
+  // turned: the arm's pin lies 7 below the base's pin, pointing down
+  EXPECT_TRUE(inOrder(t, {"Command: TQPINLIST", "WCS Origin: 3.000,0.000,-7.000", "WCS AxisZ: 0.000,0.000,-1.000"}))
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Angle <0>: 45", "solidlink.htm#edit-link", "ext 7 0 0 angle 0.785398 exp -1.5",
+                          "angle 1.5708 exp -1.5",
+                          // radians, then grads: shown in the units, read back the same
+                          "Edit 1009: \"1.57079633r\"", "angle 1.5708 exp", "Edit 1009: \"100.00000000g\"",
+                          "angle 1.5708 exp"}))
+      << t;
+}
+
+// The pin and 3D input services as another module calls them, and drawlib's "_pin" making a pin
+// through the pin service.
+class LinksHostWithDrawlib : public LinksHost {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> files = solidlinktest::kModuleFiles;
+    files.push_back("drawlib.arx");
+    layOut(files);
+  }
+};
+
+TEST_F(LinksHostWithDrawlib, ServicesAnswerForPartsPinsAndLinks) {
+  const std::string saved = root.root.native("services.dxf");
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink + "LTSRV\n1,1\n1,3\n-4,2\nLTLIST\n(_pin '(5 5 0) 0 2 0.0 0)\n", t, saved), 0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"hasPins 1 0", "getPinOrigin 1 3.000,0.000,0.000, missing 0", "addPin layer PINS isPin 1 0",
+                          "getLinkExtrusion 1 5, of the root 0", "removeLinkOf 1, again 0", "addLink 1",
+                          "updateFrom 1, updateLinkOf 1, of the root 0",
+                          "Origin of the frame: 1,1", "Point on the X axis: 1,3", "Point in the XY plane: -4,2",
+                          "frame 1 1.000,1.000,0.000 x 0.000,2.000,0.000 y -20.000,0.000,0.000 z 0.000,0.000,10.000",
+                          "parsePickList 1 3 27 7 1.000,2.000,3.000 0.000,0.000,1.000, without a list 0",
+                          "namesToIds 26 27", "26 -> 27 pins 41 42 orient 0 ext 2.5 0 0 angle 0 exp 0"}))
+      << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // the link added through the service turned the arm to the other side of the base's pin
+  const std::string r = report(saved);
+  EXPECT_TRUE(inOrder(r, {"insert ARM at 2.000,0.000,-2.500 rot 270.000 normal 0.000,0.000,-1.000", "pin in model space layer PINS"})) << r;
+}
+
+}  // namespace
