@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -273,6 +274,47 @@ TEST_F(FeatureTabsTest, BeyondTheStandardTables) {
     EXPECT_EQ(Text(70), "18");
     EXPECT_EQ(Text(12), "39.98");  // 6 x 20 (half the length) kept inside the element
     EXPECT_EQ(Text(14), "0.02");
+}
+
+// A feature whose standard table has no row for the diameter (the table missing, or ending
+// below it) keeps the sizes the frame showed, another element's: the user is told so once, and
+// the element does not claim to follow standard sizes, so its inputs stay open.
+TEST_F(FeatureTabsTest, NoStandardRowForTheDiameter) {
+    struct Row {
+        const char* missingTable;  // removed from the data folder ("" none)
+        const char* diameter;
+        int type, input;
+        bool warned;
+    } rows[] = {
+        /* 1 */ {"", "30", Keyway, 5, false},
+        /* 2 */ {"keys.cbf", "35", Keyway, 5, true},
+        /* 3 */ {"", "260", Keyway, 5, true},
+        /* 4 */ {"retrings.cbf", "35", RingGroove, 1, true},
+        /* 5 */ {"necks1.cbf", "35", UndercutA, 17, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.missingTable) + " d " + row.diameter + " type " + std::to_string(row.type));
+        ASSERT_TRUE(root.copyFromInstall("data"));
+        if (*row.missingTable) std::filesystem::remove(root.native(std::string("data/") + row.missingTable));
+        Restart("ISO", "mm");
+        model().DefaultNormalizing = true;
+        Size(row.diameter, "60");
+        form().DCombo(row.input).SetText("8");
+        win::recorder().clear();
+        Choose(row.type);
+        const std::vector<win::Event> shown = win::recorder().events("messagebox");
+        if (!row.warned) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(current().at(kStandardSize), 1);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].field("text").find(std::string("diameter ") + row.diameter), std::string::npos)
+            << shown[0].field("text");
+        EXPECT_EQ(current().at(kStandardSize), 0);
+        EXPECT_EQ(form().chkNormalizing(row.type).Value(), 0);
+        EXPECT_TRUE(form().DCombo(row.input).Enabled());
+    }
 }
 
 // The undercut's edge on its side: leaving edge kind 1 starts at the sixth listed size and 45
