@@ -837,7 +837,7 @@ TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
 struct Dumped {
     std::string name, kind, text;
     double left = 0, top = 0, width = 0, height = 0;
-    bool hidden = false;
+    bool hidden = false, disabled = false;
     int depth = 0;
     std::string container;
 };
@@ -860,6 +860,7 @@ std::vector<Dumped> ReadDump(const std::string& dump) {
             std::sscanf(size.c_str(), "%lfx%lf", &c.width, &c.height) != 2)
             continue;
         c.hidden = line.find(" hidden") != std::string::npos;
+        c.disabled = line.find(" disabled") != std::string::npos;
         const size_t quote = line.find('"');
         if (quote != std::string::npos) c.text = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
         containers.resize(static_cast<size_t>(c.depth));
@@ -870,36 +871,35 @@ std::vector<Dumped> ReadDump(const std::string& dump) {
     return controls;
 }
 
-// The layout rules of the calculation page's frames: every control inside its frame, none over
-// another, each box with a label on its row to its left (or just above it), each measured value
-// with its unit label to its right.
-::testing::AssertionResult CalcPageLaidOut(const std::string& dump) {
+// The layout rules of a window's frames: every control inside its frame, none over another (a
+// tab strip holds others on its client area), each input with a label on its row to its left (or
+// just above it) unless `unlabelled` names it, each input of `withUnit` with its unit label to its
+// right, and no label without a caption. A disabled text (a note) needs no label.
+::testing::AssertionResult FramesLaidOut(const std::string& dump, const std::vector<std::string>& frames,
+                                         const std::set<std::string>& withUnit,
+                                         const std::set<std::string>& unlabelled = {}) {
     const std::vector<Dumped> all = ReadDump(dump);
     auto find = [&](const std::string& name) -> const Dumped* {
         for (const Dumped& c : all)
             if (c.name == name) return &c;
         return nullptr;
     };
-    const char* const frames[] = {"FrameGlob", "FramePodpor", "FrameZat", "FrameXP", "FrameXZ"};
-    const std::set<std::string> withUnit = {"TextE",    "TextG",    "TextRo",   "TextPx",   "TextZx",   "TextD",
-                                            "TextB",    "TextPp",   "TextF(1)", "TextM(1)", "TextQ(1)", "TextF(2)",
-                                            "TextM(2)"};
-    for (const char* name : frames) {
+    for (const std::string& name : frames) {
         const Dumped* frame = find(name);
         if (!frame) return ::testing::AssertionFailure() << "no " << name;
         std::vector<const Dumped*> inside;
         for (const Dumped& c : all)
             if (c.container == name && !c.hidden) inside.push_back(&c);
-        if (inside.size() < 3) return ::testing::AssertionFailure() << name << " holds " << inside.size() << " controls";
+        if (inside.empty()) return ::testing::AssertionFailure() << name << " holds nothing";
         for (const Dumped* c : inside) {
             if (c->left < 0 || c->top < 0 || c->left + c->width > frame->width || c->top + c->height > frame->height)
                 return ::testing::AssertionFailure() << c->name << " outside " << name;
             for (const Dumped* o : inside)
-                if (o != c && c->left < o->left + o->width && o->left < c->left + c->width && c->top < o->top + o->height &&
-                    o->top < c->top + c->height)
+                if (o != c && c->kind != "TabStrip" && o->kind != "TabStrip" && c->left < o->left + o->width &&
+                    o->left < c->left + c->width && c->top < o->top + o->height && o->top < c->top + c->height)
                     return ::testing::AssertionFailure() << c->name << " over " << o->name << " in " << name;
             if (c->kind == "Label" && c->text.empty()) return ::testing::AssertionFailure() << c->name << " without caption";
-            if (c->kind != "TextBox" && c->kind != "ComboBox") continue;
+            if ((c->kind != "TextBox" && c->kind != "ComboBox") || c->disabled) continue;
             bool label = false, unit = false;
             const double row = c->top + c->height / 2;
             for (const Dumped* o : inside) {
@@ -909,13 +909,19 @@ std::vector<Dumped> ReadDump(const std::string& dump) {
                         (o->left == c->left && o->top + o->height <= c->top && o->top + o->height > c->top - 60);
                 unit = unit || (onRow && o->left >= c->left + c->width);
             }
-            if (!label && c->name.rfind("TextF(1)", 0) != 0 && c->name.rfind("TextM(1)", 0) != 0 &&
-                c->name.rfind("TextQ(1)", 0) != 0)
+            if (!label && !unlabelled.count(c->name))
                 return ::testing::AssertionFailure() << c->name << " without its label in " << name;
             if (withUnit.count(c->name) && !unit) return ::testing::AssertionFailure() << c->name << " without its unit";
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult CalcPageLaidOut(const std::string& dump) {
+    return FramesLaidOut(dump, {"FrameGlob", "FramePodpor", "FrameZat", "FrameXP", "FrameXZ"},
+                         {"TextE", "TextG", "TextRo", "TextPx", "TextZx", "TextD", "TextB", "TextPp", "TextF(1)",
+                          "TextM(1)", "TextQ(1)", "TextF(2)", "TextM(2)"},
+                         {"TextF(1)", "TextM(1)", "TextQ(1)"});
 }
 
 // The calculation page at 800 x 600 and 1600 x 1200 pixels: every control of the constants,
@@ -933,6 +939,38 @@ TEST_F(RotacalcRunTest, TheCalculationPageIsLaidOutAndLabelled) {
         SCOPED_TRACE(size);
         const std::string dump = root.read(std::string("tmp/calc-") + size + ".txt");
         EXPECT_TRUE(CalcPageLaidOut(dump)) << dump;
+    }
+}
+
+// The element editor at 800 x 600 and 1600 x 1200 pixels: the current element's frame and every
+// feature frame (ISO and DIN) with each input labelled, each length with its unit, the switches
+// and buttons placed apart.
+TEST_F(RotacalcRunTest, TheFeatureFramesAreLaidOutAndLabelled) {
+    std::vector<std::string> frames = {"Frame2"};
+    for (int n = 1; n <= 17; ++n) frames.push_back("fra(" + std::to_string(n) + ")");
+    std::set<std::string> withUnit = {"Combo1", "Combo2", "Combo60", "txt66"};
+    for (int r = 1; r <= 69; ++r)
+        if (r != 9 && r != 65) withUnit.insert("DCombo(" + std::to_string(r) + ")");
+    for (const char* standard : {"ISO", "DIN"}) {
+        SCOPED_TRACE(standard);
+        StoreShaft("FRAMES", 2);
+        std::string protocol = "FRAMES";
+        Protocol::OpenProtocol(protocol);
+        Protocol::PutGlobalData(protocol, "Standard", standard);
+        Protocol::CloseProtocol(protocol);
+        int status = Run("FRAMES", std::string(kIntoMainWindow) +
+                                       "resize frmMain 12000 9000\n"
+                                       "dump frmMain " + root.native("tmp/frames-800.txt") + "\n"
+                                       "resize frmMain 24000 18000\n"
+                                       "dump frmMain " + root.native("tmp/frames-1600.txt") + "\n"
+                                       "keys {ESC}\n");
+        ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+        for (const char* size : {"800", "1600"}) {
+            SCOPED_TRACE(size);
+            const std::string dump = root.read(std::string("tmp/frames-") + size + ".txt");
+            EXPECT_TRUE(FramesLaidOut(dump, frames, withUnit, {"Combo28"})) << dump;
+            EXPECT_NE(dump.find("lblmm(2) Label 3450,2640 420x255 Caption=\"mm\""), std::string::npos);
+        }
     }
 }
 

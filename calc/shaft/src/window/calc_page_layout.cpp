@@ -1,21 +1,35 @@
 // The input page of the calculation: every control of the constants, supports and loads frames
-// in its frame at its design place, each input with its label and unit label. Places in twips
-// relative to the container; a width or height of 0 keeps the control's own.
+// in its frame at its design place, each input with its label and unit label; and the table
+// placing controls that both pages use.
 
+#include <string>
+
+#include "control_places.h"
 #include "forms/controls.h"
 #include "shaft/frm_main.h"
 
 namespace {
 
-struct Place {
-    const char* name;
-    int index;  // -1: not a control array member
-    const char* container;
-    double left, top, width, height;
-};
+forms::Control& Container(forms::Form& form, const std::string& name) {
+    const size_t open = name.find('(');
+    if (open == std::string::npos) return form.FindControl(name);
+    return form.FindControl(name.substr(0, open), std::stoi(name.substr(open + 1)));
+}
+
+}  // namespace
+
+void PlaceControls(forms::Form& form, std::span<const ControlPlace> places) {
+    for (const ControlPlace& p : places) {
+        forms::Control& control = p.index < 0 ? form.FindControl(p.name) : form.FindControl(p.name, p.index);
+        control.SetContainer(&Container(form, p.container));
+        control.Move(p.left, p.top, p.width > 0 ? p.width : control.Width(), p.height > 0 ? p.height : control.Height());
+    }
+}
+
+namespace {
 
 // Unit labels stand right of their box; labels of a row left of it, at the row's text line.
-constexpr Place kCalcPage[] = {
+constexpr ControlPlace kCalcPage[] = {
     //  name            index  container        left   top    width  height
     // the constants
     {"lblCalc",         6,  "FrameGlob",    105,   480,   930,   255},
@@ -102,10 +116,6 @@ constexpr Place kCalcPage[] = {
 }  // namespace
 
 void frmMain::PlaceCalcPageControls() {
-    for (const Place& p : kCalcPage) {
-        forms::Control& control = p.index < 0 ? FindControl(p.name) : FindControl(p.name, p.index);
-        control.SetContainer(&FindControl(p.container));
-        control.Move(p.left, p.top, p.width, p.height);
-    }
+    PlaceControls(*this, kCalcPage);
     for (const char* centred : {"lblPlaneY", "lblPlaneZ"}) FindControl(centred).SetProperty("Alignment", "2");
 }

@@ -272,6 +272,8 @@ void frmMain::SetUnitLabels(const std::string& unit) {
     set(7, msg(inch ? 239 : 114));
     set(8, msg(inch ? 239 : 114));
     for (int i = 9; i <= 12; ++i) set(i, msg(inch ? 238 : 4));
+    for (int i = 0; i <= 66; ++i)
+        SkipStep([&] { FindControl("lblmm", i).SetProperty("Caption", msg(inch ? 238 : 4)); });
 }
 
 void frmMain::LoadDialogPos() {
