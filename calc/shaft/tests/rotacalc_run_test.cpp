@@ -974,4 +974,36 @@ TEST_F(RotacalcRunTest, TheFeatureFramesAreLaidOutAndLabelled) {
     }
 }
 
+// The graph and report pages at 800 x 600 and 1600 x 1200 pixels: the plane options above the
+// graph (the plane drawn marked), the cursor's place and value with its unit below it, the report
+// above its button; then another plane chosen is the one marked.
+TEST_F(RotacalcRunTest, TheGraphAndReportPagesAreLaidOut) {
+    StoreShaft("GRAPHS", 2);
+    int status = Run("GRAPHS", std::string(kIntoMainWindow) + "click frmMain.cmdNav(3)\n"
+                               "resize frmMain 12000 9000\n"
+                               "tab frmMain.CalcTab 2\n"
+                               "dump frmMain " + root.native("tmp/report-800.txt") + "\n"
+                               "tab frmMain.CalcTab 4\n"
+                               "dump frmMain " + root.native("tmp/graph-800.txt") + "\n"
+                               "resize frmMain 24000 18000\n"
+                               "dump frmMain " + root.native("tmp/graph-1600.txt") + "\n"
+                               "click frmMain.OptionRovina(1)\n"
+                               "tab frmMain.CalcTab 5\n"
+                               "dump frmMain " + root.native("tmp/graph-xz.txt") + "\n"
+                               "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    const std::string report = root.read("tmp/report-800.txt");
+    EXPECT_TRUE(FramesLaidOut(report, {"FrameOutput"}, {}, {"txtReport"})) << report;
+    for (const char* size : {"800", "1600"}) {
+        SCOPED_TRACE(size);
+        const std::string dump = root.read(std::string("tmp/graph-") + size + ".txt");
+        EXPECT_TRUE(FramesLaidOut(dump, {"FrameGraf"}, {"TextGrafVal"})) << dump;
+        EXPECT_NE(dump.find("OptionRovina(0) OptionButton 120,60 1560x255 Caption=\"XY plane\" Value=\"True\""),
+                  std::string::npos);
+    }
+    const std::string xz = root.read("tmp/graph-xz.txt");
+    EXPECT_NE(xz.find("Caption=\"XZ plane\" Value=\"True\""), std::string::npos) << xz;
+    EXPECT_NE(xz.find("Caption=\"XY plane\" Value=\"False\""), std::string::npos) << xz;
+}
+
 }  // namespace

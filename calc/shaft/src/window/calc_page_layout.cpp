@@ -111,6 +111,17 @@ constexpr ControlPlace kCalcPage[] = {
     {"TextM",           2,  "FrameZat",     1680,  4035,  810,   285},
     {"lblJednotka",     8,  "FrameZat",     2535,  4080,  375,   255},
     {"cmdZat",         -1,  "FrameZat",     2940,  4020,  1020,  315},
+    // the graphs: the plane above the picture, the cursor's place and value below it
+    {"OptionRovina",    0,  "FrameGraf",    120,   60,    1560,  255},
+    {"OptionRovina",    1,  "FrameGraf",    1800,  60,    1560,  255},
+    {"OptionRovina",    2,  "FrameGraf",    3480,  60,    1560,  255},
+    {"LabelX",         -1,  "FrameGraf",    120,   4140,  900,   255},
+    {"TextGrafX",      -1,  "FrameGraf",    1080,  4110,  900,   285},
+    {"HScroll1",       -1,  "FrameGraf",    2040,  4125,  3000,  255},
+    {"LabelVal",       -1,  "FrameGraf",    5220,  4140,  900,   255},
+    {"TextGrafVal",    -1,  "FrameGraf",    6180,  4110,  1200,  285},
+    {"lblValUnit",     -1,  "FrameGraf",    7440,  4140,  900,   255},
+    {"cmdSaveGraf",    -1,  "FrameGraf",    8460,  4095,  1680,  315},
 };
 
 }  // namespace

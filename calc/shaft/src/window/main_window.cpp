@@ -169,6 +169,9 @@ void frmMain::InitFrmMain() {
         FrameInput.Move(CalcTab.ClientLeft() + 60, CalcTab.ClientTop() + 45, CalcTab.ClientWidth() - 120,
                         CalcTab.ClientHeight() - 60);
         FrameOutput.Move(FrameInput.Left() + 30, FrameInput.Top(), FrameInput.Width() - 60, FrameInput.Height() - 480);
+        // The report fills its page above the button that opens it in the text editor.
+        txtReport.Move(0, 0, FrameOutput.Width(), FrameOutput.Height() - 480);
+        cmdReport.Move(0, FrameOutput.Height() - 405, 2400, 375);
     });
     SkipStep([&] {
         forms::Font bold = lblStepDesc(0).GetFont();
