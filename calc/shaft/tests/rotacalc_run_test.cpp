@@ -1006,4 +1006,29 @@ TEST_F(RotacalcRunTest, TheGraphAndReportPagesAreLaidOut) {
     EXPECT_NE(xz.find("Caption=\"XY plane\" Value=\"False\""), std::string::npos) << xz;
 }
 
+// Every menu item a person can reach says what it does: none without a caption, none showing a
+// unit text (the units menu's items are not the report's unit names).
+TEST_F(RotacalcRunTest, EveryMenuItemHasItsCaption) {
+    StoreShaft("MENUS", 2);
+    int status = Run("MENUS", std::string(kIntoMainWindow) + "dump frmMain " + root.native("tmp/menus.txt") + "\n"
+                                                              "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    std::istringstream dump(root.read("tmp/menus.txt"));
+    int menus = 0;
+    for (std::string line; std::getline(dump, line);) {
+        if (line.find(" Menu") == std::string::npos) continue;
+        ++menus;
+        SCOPED_TRACE(line);
+        const size_t caption = line.find("Caption=\"");
+        if (line.find(" hidden") == std::string::npos) {
+            EXPECT_NE(caption, std::string::npos);
+        }
+        if (caption == std::string::npos) continue;
+        const std::string text = line.substr(caption + 9, line.find('"', caption + 9) - caption - 9);
+        EXPECT_FALSE(text.empty());
+        for (const char* unit : {"mm", "^", "\u00b2", "\u00b3"}) EXPECT_EQ(text.find(unit), std::string::npos);
+    }
+    EXPECT_GT(menus, 25);
+}
+
 }  // namespace
