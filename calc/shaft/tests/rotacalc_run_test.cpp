@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1029,6 +1030,33 @@ TEST_F(RotacalcRunTest, EveryMenuItemHasItsCaption) {
         for (const char* unit : {"mm", "^", "\u00b2", "\u00b3"}) EXPECT_EQ(text.find(unit), std::string::npos);
     }
     EXPECT_GT(menus, 25);
+}
+
+// The mouse over the shaft picture adds the shaft's total length, with its label and unit, at the
+// bottom right: far more than the bare number.
+TEST_F(RotacalcRunTest, TheHoverLabelSaysTheTotalLengthWithItsUnit) {
+    StoreShaft("HOVER", 2);
+    int status = Run("HOVER", std::string(kIntoMainWindow) +
+                                  "save-picture frmMain.PictureShaft " + root.native("tmp/plain.png") + "\n"
+                                  "mouse frmMain.PictureShaft move 70 0\n"
+                                  "save-picture frmMain.PictureShaft " + root.native("tmp/hover.png") + "\n"
+                                  "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    const forms::Picture plain = forms::LoadPicture(root.native("tmp/plain.png"));
+    const forms::Picture hover = forms::LoadPicture(root.native("tmp/hover.png"));
+    ASSERT_EQ(plain.Width(), hover.Width());
+    int left = hover.Width(), right = -1, top = hover.Height();
+    for (int y = 0; y < hover.Height(); ++y)
+        for (int x = 0; x < hover.Width(); ++x)
+            if (plain.Pixel(x, y) != hover.Pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+    ASSERT_GE(right, 0) << "nothing drawn on the hover";
+    EXPECT_GT(top, hover.Height() / 2);      // at the bottom
+    EXPECT_GT(left, hover.Width() / 2);      // at the right
+    EXPECT_GT(right - left, 90);             // "Total length: 140 mm", not "140 " alone
 }
 
 }  // namespace
