@@ -135,8 +135,10 @@ class Painter {
         break;
     }
     if (!c.IsContainer()) return;
+    // What lies wholly outside its container is out of sight.
     for (const forms::Control* child : form_.Controls())
-      if (child->Container() == &c) Control(*child, l, t);
+      if (child->Container() == &c && !(child->HasPosition() && (child->Left() >= w || child->Top() >= h)))
+        Control(*child, l, t);
   }
 
   Picture Draw() {

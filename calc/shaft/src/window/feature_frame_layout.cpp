@@ -2,10 +2,10 @@
 // every parameter input with its label on its line (left) and its unit label (right), the
 // standard-size switch, the parts-program button and the centring button at their places.
 
-#include "control_places.h"
 #include "forms/controls.h"
 #include "shaft/feature_parameters.h"
 #include "shaft/frm_main.h"
+#include "shell/control_places.h"
 
 namespace {
 
