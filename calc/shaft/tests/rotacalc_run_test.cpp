@@ -888,6 +888,13 @@ TEST_F(RotacalcRunTest, TheFeatureFramesAreLaidOutAndLabelled) {
             const std::string dump = root.read(std::string("tmp/frames-") + size + ".txt");
             EXPECT_TRUE(testsupport::FramesLaidOut(dump, frames, withUnit, {"Combo28"})) << dump;
             EXPECT_NE(dump.find("lblmm(2) Label 3450,2640 420x255 Caption=\"mm\""), std::string::npos);
+            // The side of the feature is named.
+            for (const auto& [option, side] : {std::pair{"Option1", "Left"}, {"Option2", "Right"}}) {
+                const size_t line = dump.find(std::string(option) + " OptionButton");
+                ASSERT_NE(line, std::string::npos);
+                EXPECT_NE(dump.substr(line, dump.find('\n', line) - line).find(std::string("Caption=\"") + side + "\""),
+                          std::string::npos);
+            }
         }
     }
 }
