@@ -317,6 +317,35 @@ TEST_F(FeatureTabsTest, NoStandardRowForTheDiameter) {
     }
 }
 
+// Every feature and edge tab shows a picture of its own: tabs of different pictures look
+// different, and none is blank.
+TEST_F(FeatureTabsTest, EveryTabShowsItsPicture) {
+    for (const char* standard : {"ISO", "DIN"}) {
+        SCOPED_TRACE(standard);
+        Restart(standard, "mm");
+        frmMain& f = form();
+        std::map<std::string, forms::Picture> seen;
+        for (forms::TabStrip* strip : {&f.TabStrip1, &f.TabStrip2, &f.TabStrip3}) {
+            ASSERT_EQ(strip->GetImageList(), &f.ImageList1);
+            for (int k = 1; k <= strip->Count(); ++k) {
+                const std::string image = strip->Tabs(k).Image;
+                SCOPED_TRACE(strip->Name() + " tab " + std::to_string(k) + " picture " + image);
+                const forms::Picture& p = f.ImageList1.Item(std::stoi(image)).picture;
+                ASSERT_FALSE(p.Empty());
+                int inked = 0;
+                for (int y = 0; y < p.Height(); ++y)
+                    for (int x = 0; x < p.Width(); ++x) inked += p.Pixel(x, y) != forms::vbWhite;
+                EXPECT_GT(inked, 20);
+                for (const auto& [other, picture] : seen) {
+                    if (other == image) continue;
+                    EXPECT_FALSE(p.SamePixels(picture)) << "same as picture " << other;
+                }
+                seen[image] = p;
+            }
+        }
+    }
+}
+
 // The undercut's edge on its side: leaving edge kind 1 starts at the sixth listed size and 45
 // degrees, raised to the table's least size (DIN 509 r 0.6 for d 30).
 TEST_F(FeatureTabsTest, UndercutSetsItsEdge) {

@@ -209,6 +209,8 @@ private:
     // The current element's labels and units, and every control of the feature frames: each
     // parameter input with its label and unit label, the switches and buttons.
     void PlaceFeatureFrameControls();
+    // The pictures of the feature and edge tabs (ImageList1).
+    void DrawTabPictures();
     void InstallHandlers();
     void InstallDimensionKeys();
     void InstallElementCommands();

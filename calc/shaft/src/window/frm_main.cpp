@@ -209,6 +209,7 @@ frmMain::frmMain()
         feature.Tag = std::to_string(k);
         feature.Image = std::to_string(features[k - 1]);
     }
+    DrawTabPictures();
     for (forms::TabStrip* strip : {&TabStrip1, &TabStrip2, &TabStrip3}) strip->SetImageList(&ImageList1);
     PictureShaft.SetAutoRedraw(true);
     picTMP.SetAutoRedraw(true);
