@@ -59,6 +59,7 @@ key frmMatSelect.cboLook {F3}
 key frmMatSelect.grdTable {ENTER}
 click frmMain.cmdCalc
 save-picture frmMain.PictureShaft $reports/shaft-supports-loads.png
+save-form frmMain $reports/shaft-calculation-page.png
 click frmMain.cmdNav(3)
 click frmWizard.cmdNav(4)
 EOS
@@ -70,4 +71,5 @@ calchost protocol dump $p \
   | awk '/^\[/ {section = $0} section == "[Data]" || section == "[Material]"' \
   | grep -E '^(d_[123]|l_[123]|"#xavnSupports"|PShaftID_[0-3]|PXrel_[0-3]|"#xavnForces"|ZShaftID_[01]|ZXrel_[01]|ZF0_[01]|ZF1_[01]|Material|E|G|SigmaMax|MaxDeflection)=' \
   | sed 's/^/    /'
-echo "(the element moved: $reports/shaft-element-moved.png; supports and loads: $reports/shaft-supports-loads.png)"
+echo "(the element moved: $reports/shaft-element-moved.png; supports and loads: $reports/shaft-supports-loads.png;"
+echo " the whole window with every input labelled: $reports/shaft-calculation-page.png)"

@@ -110,8 +110,10 @@ void BeamWizard::RunButton(int index) {
         break;
     }
     case kFinish: {
-        // A calculation that fails keeps the user in the wizard with its message.
-        if (Wizard::GetWizardMode() == 0 && !TakeWizardValues(true)) return;
+        // A calculation that fails keeps the user in the wizard with its message. The Engineer
+        // level took the values at its Results step; they are taken again so that what is handed
+        // back is what the wizard shows and did calculate.
+        if (Wizard::GetWizardMode() < 2 && !TakeWizardValues(true)) return;
         const std::string& protocol = Common::GlobalProtocolName;
         if (Settings::IsKdxMode(kProgramKey)) {
             Protocol::PutViewKey(protocol, "MODEL");

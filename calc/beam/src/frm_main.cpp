@@ -185,6 +185,7 @@ void frmBeamMain::Design() {
     DesignElementTab();
     DesignInputTab();
     DesignResultTabs();
+    PlaceLabels();
     for (forms::Frame* frame : {&FrameInput, &FrameOutput, &FrameGraf}) frame->SetVisible(false);
 }
 

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "beam_shell_fixture.h"
 #include "testsupport/process.h"
+#include "testsupport/window_layout.h"
 #include "win/paths.h"
 #include "win/profile.h"
 
@@ -25,16 +27,21 @@ std::string Golden(const std::string& name) {
     return text.str();
 }
 
-TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
+// The material database and the report texts in the database folder, beside the sections.
+void ShareTheDatabases(const win::test::TempRoot& root) {
     namespace fs = std::filesystem;
     const std::string install = std::getenv("TORQVANE_INSTALL");
-    // The material database and the report texts in the database folder, beside the sections.
     fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
     fs::copy(install + "/bin/Report", root.native("data/Report"), fs::copy_options::recursive);
     fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
     const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
     for (const char* database : {"XAVData", "UserData"})
         WritePrivateProfileStringA("DataBases", database, win::windowsPath(root.native("data")).c_str(), ini.c_str());
+}
+
+TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheDatabases(root);
     std::string p = "WINDOWRUN";
     Protocol::OpenProtocol(p);
     Protocol::PutDataFile(p, "RUDO");
@@ -57,6 +64,62 @@ TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
     const std::string handed = host.substr(start);
     if (std::getenv("BEAM_WRITE_GOLDEN")) std::ofstream("/tmp/window_protocol.txt", std::ios::binary) << handed;
     EXPECT_EQ(handed, Golden("window_protocol.txt"));
+}
+
+// The main window at its size: the element, material and section frames (own section and
+// standard sections), the supports and loads frames and the graph page each keep every input
+// with its label (the material's and the section type's frames name them) and its unit, none
+// over another; the graph's read-out sits under the graph.
+TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheDatabases(root);
+    std::string p = "LAYOUT";
+    Protocol::OpenProtocol(p);
+    Protocol::PutDataFile(p, "RUDO");
+    for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
+        Protocol::PutGlobalData(p, key, value);
+    Protocol::CloseProtocol(p);
+    root.write("tmp/layout.ui", "click frmWizard.OptionWiz(2)\n"
+                                "click frmWizard.cmdNav(3)\n"
+                                "dump frmMain " + root.native("tmp/own.txt") + "\n"
+                                "select frmMain.cboSections IPE\n"
+                                "dump frmMain " + root.native("tmp/standard.txt") + "\n"
+                                "tab frmMain.TabStrip1 2\n"
+                                "dump frmMain " + root.native("tmp/input.txt") + "\n"
+                                "tab frmMain.TabStrip1 5\n"
+                                "dump frmMain " + root.native("tmp/graph.txt") + "\n"
+                                "close frmMain\n");
+    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/layout.ui").c_str(), 1);
+    const int status = testsupport::runProgram(
+        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--timeout", "60"},
+        "/dev/null", root.native("tmp/calchost.txt"));
+    unsetenv("TORQVANE_UI_SCRIPT");
+    ASSERT_EQ(status, 0) << root.read("tmp/calchost.txt");
+
+    const std::set<std::string> units = {
+        "TextE",    "TextG",    "TextRo",   "ComboL",   "TextS",    "TextJ(0)", "TextJ(1)", "TextWo(0)", "TextWo(1)",
+        "TextEm(0)", "TextEm(1)", "TextJk", "TextWk",   "TextPx",   "TextZx",   "TextPp(0)", "TextPp(1)", "TextV(0)",
+        "TextV(1)", "TextF(0)", "TextF(1)", "TextF(2)", "TextM(0)", "TextM(1)", "TextM(2)", "TextQ(0)", "TextQ(1)",
+        "TextGrafVal"};
+    const std::set<std::string> named = {"txtMat", "cboSections"};
+    const std::set<std::string> outOfSight = {"cmdProfiles", "cmdMeasure"};
+    for (const char* page : {"own", "standard"}) {
+        SCOPED_TRACE(page);
+        const std::string dump = root.read(std::string("tmp/") + page + ".txt");
+        EXPECT_TRUE(testsupport::FramesLaidOut(dump, {"FramePart", "FrameMat", "FrameProp"}, units, named, outOfSight))
+            << dump;
+    }
+    const std::string own = root.read("tmp/own.txt");
+    EXPECT_TRUE(testsupport::FramesLaidOut(own, {"frmUserProfile"}, units)) << own;
+    const std::string input = root.read("tmp/input.txt");
+    EXPECT_TRUE(testsupport::FramesLaidOut(input, {"FramePodpor", "FrameXP", "FrameZat", "FrameXZ"}, units)) << input;
+    const std::string graph = root.read("tmp/graph.txt");
+    EXPECT_TRUE(testsupport::FramesLaidOut(graph, {"FrameGraf"}, units)) << graph;
+    // Nothing is left on the window itself but its frames, bars and pictures.
+    for (const testsupport::Dumped& c : testsupport::ReadDump(own))
+        if (c.depth == 1) {
+            EXPECT_NE(c.kind, "Label") << c.name;
+        }
 }
 
 }  // namespace

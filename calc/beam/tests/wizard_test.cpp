@@ -220,19 +220,27 @@ TEST_F(WizardTest, NextRefusesInvalidDimensions) {
     EXPECT_EQ(Wizard::GetCurrentStep(), 1);
 }
 
+// At the Designer and the Engineer level (whose Results step calculated before), Finish on a
+// calculation that fails keeps the user in the wizard with its message and hands nothing back.
 TEST_F(WizardTest, FinishAfterFailedCalculationStaysInTheWizard) {
     program.model.Supports.resize(1);  // one pinned support: the calculation refuses the beam
-    ASSERT_TRUE(program.wizard.StartWizard(true));
-    Common::GlobalQuiet = true;  // the calculation's message goes to the log, not a box
-    program.form.optSectionType(0).SetValue(true);
-    for (int i = 0; i < 3; ++i) Click(BeamWizard::kNext);
-    ASSERT_EQ(Wizard::GetCurrentStep(), 4);
-    Click(BeamWizard::kFinish);  // a hand-back would end the test's process
-    EXPECT_TRUE(program.form.IsLoaded());
-    EXPECT_EQ(Wizard::GetCurrentStep(), 4);
-    ASSERT_FALSE(log.entries.empty());
-    EXPECT_EQ(log.entries.back(), MultiMsg::GetProgramMessage(114));
-    EXPECT_FALSE(Common::GlobalRecalc);
+    Common::GlobalQuiet = true;        // the calculation's message goes to the log, not a box
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        Wizard::SetWizardMode(static_cast<int16_t>(level), false);
+        ASSERT_TRUE(program.wizard.StartWizard(true));
+        program.form.optSectionType(0).SetValue(true);
+        for (int i = 0; i < 3 + level; ++i) Click(BeamWizard::kNext);
+        ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+        log.entries.clear();
+        Click(BeamWizard::kFinish);  // a hand-back would end the test's process
+        EXPECT_TRUE(program.form.IsLoaded());
+        EXPECT_EQ(Wizard::GetCurrentStep(), 4);
+        ASSERT_FALSE(log.entries.empty());
+        EXPECT_EQ(log.entries.back(), MultiMsg::GetProgramMessage(114));
+        EXPECT_FALSE(Common::GlobalRecalc);
+        program.form.Unload();
+    }
 }
 
 TEST_F(WizardTest, CloseBoxAfterStartUpCancelsTheCalculation) {

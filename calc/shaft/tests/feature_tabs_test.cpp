@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -273,6 +274,76 @@ TEST_F(FeatureTabsTest, BeyondTheStandardTables) {
     EXPECT_EQ(Text(70), "18");
     EXPECT_EQ(Text(12), "39.98");  // 6 x 20 (half the length) kept inside the element
     EXPECT_EQ(Text(14), "0.02");
+}
+
+// A feature whose standard table has no row for the diameter (the table missing, or ending
+// below it) keeps the sizes the frame showed, another element's: the user is told so once, and
+// the element does not claim to follow standard sizes, so its inputs stay open.
+TEST_F(FeatureTabsTest, NoStandardRowForTheDiameter) {
+    struct Row {
+        const char* missingTable;  // removed from the data folder ("" none)
+        const char* diameter;
+        int type, input;
+        bool warned;
+    } rows[] = {
+        /* 1 */ {"", "30", Keyway, 5, false},
+        /* 2 */ {"keys.cbf", "35", Keyway, 5, true},
+        /* 3 */ {"", "260", Keyway, 5, true},
+        /* 4 */ {"retrings.cbf", "35", RingGroove, 1, true},
+        /* 5 */ {"necks1.cbf", "35", UndercutA, 17, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.missingTable) + " d " + row.diameter + " type " + std::to_string(row.type));
+        ASSERT_TRUE(root.copyFromInstall("data"));
+        if (*row.missingTable) std::filesystem::remove(root.native(std::string("data/") + row.missingTable));
+        Restart("ISO", "mm");
+        model().DefaultNormalizing = true;
+        Size(row.diameter, "60");
+        form().DCombo(row.input).SetText("8");
+        win::recorder().clear();
+        Choose(row.type);
+        const std::vector<win::Event> shown = win::recorder().events("messagebox");
+        if (!row.warned) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(current().at(kStandardSize), 1);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].field("text").find(std::string("diameter ") + row.diameter), std::string::npos)
+            << shown[0].field("text");
+        EXPECT_EQ(current().at(kStandardSize), 0);
+        EXPECT_EQ(form().chkNormalizing(row.type).Value(), 0);
+        EXPECT_TRUE(form().DCombo(row.input).Enabled());
+    }
+}
+
+// Every feature and edge tab shows a picture of its own: tabs of different pictures look
+// different, and none is blank.
+TEST_F(FeatureTabsTest, EveryTabShowsItsPicture) {
+    for (const char* standard : {"ISO", "DIN"}) {
+        SCOPED_TRACE(standard);
+        Restart(standard, "mm");
+        frmMain& f = form();
+        std::map<std::string, forms::Picture> seen;
+        for (forms::TabStrip* strip : {&f.TabStrip1, &f.TabStrip2, &f.TabStrip3}) {
+            ASSERT_EQ(strip->GetImageList(), &f.ImageList1);
+            for (int k = 1; k <= strip->Count(); ++k) {
+                const std::string image = strip->Tabs(k).Image;
+                SCOPED_TRACE(strip->Name() + " tab " + std::to_string(k) + " picture " + image);
+                const forms::Picture& p = f.ImageList1.Item(std::stoi(image)).picture;
+                ASSERT_FALSE(p.Empty());
+                int inked = 0;
+                for (int y = 0; y < p.Height(); ++y)
+                    for (int x = 0; x < p.Width(); ++x) inked += p.Pixel(x, y) != forms::vbWhite;
+                EXPECT_GT(inked, 20);
+                for (const auto& [other, picture] : seen) {
+                    if (other == image) continue;
+                    EXPECT_FALSE(p.SamePixels(picture)) << "same as picture " << other;
+                }
+                seen[image] = p;
+            }
+        }
+    }
 }
 
 // The undercut's edge on its side: leaving edge kind 1 starts at the sixth listed size and 45

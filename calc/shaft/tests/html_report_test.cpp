@@ -152,6 +152,16 @@ TEST_F(HtmlReportTest, GraphPicturesFollowThePlaneWhereTheyShouldAndAreFiles) {
     EXPECT_TRUE(reducedXY.SamePixels(reducedXZ));
     EXPECT_EQ(momentXY.Width(), 640);
     EXPECT_EQ(momentXY.Height(), 120);
+
+    // A picture box with a border: the tag gives the size of the picture saved, not of the box.
+    window.PictureShaft.SetBorderStyle(1);
+    window.PictureShaft.Move(0, 0, 15 * 304, 15 * 124);
+    const std::string block = marks.Block("PICSHAFT");
+    const forms::Picture shaft = forms::LoadPicture(root.native("tmp/SHAFT.BMP"));
+    EXPECT_EQ(shaft.Width(), 300);
+    EXPECT_NE(block.find("width=" + std::to_string(shaft.Width()) + " height=" + std::to_string(shaft.Height()) + ">"),
+              std::string::npos)
+        << block;
 }
 
 TEST_F(HtmlReportTest, WholeReportWithItsPictures) {

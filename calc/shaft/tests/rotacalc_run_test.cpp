@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "forms/picture.h"
+#include "testsupport/window_layout.h"
 #include "shaft/calculation.h"
 #include "shaft/geometry.h"
 #include "shaft/graphs.h"
@@ -833,89 +835,11 @@ TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
     }
 }
 
-// One control of a window dump: its name (with index), kind, place in its container, caption.
-struct Dumped {
-    std::string name, kind, text;
-    double left = 0, top = 0, width = 0, height = 0;
-    bool hidden = false;
-    int depth = 0;
-    std::string container;
-};
-
-std::vector<Dumped> ReadDump(const std::string& dump) {
-    std::vector<Dumped> controls;
-    std::vector<std::string> containers;
-    std::istringstream in(dump);
-    std::string line;
-    std::getline(in, line);  // the form
-    while (std::getline(in, line)) {
-        Dumped c;
-        const size_t start = line.find_first_not_of(' ');
-        if (start == std::string::npos) continue;
-        c.depth = static_cast<int>(start / 2);
-        std::istringstream fields(line.substr(start));
-        std::string place, size;
-        fields >> c.name >> c.kind >> place >> size;
-        if (std::sscanf(place.c_str(), "%lf,%lf", &c.left, &c.top) != 2 ||
-            std::sscanf(size.c_str(), "%lfx%lf", &c.width, &c.height) != 2)
-            continue;
-        c.hidden = line.find(" hidden") != std::string::npos;
-        const size_t quote = line.find('"');
-        if (quote != std::string::npos) c.text = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
-        containers.resize(static_cast<size_t>(c.depth));
-        c.container = c.depth > 1 ? containers[static_cast<size_t>(c.depth) - 1] : "";
-        containers.push_back(c.name);
-        controls.push_back(c);
-    }
-    return controls;
-}
-
-// The layout rules of the calculation page's frames: every control inside its frame, none over
-// another, each box with a label on its row to its left (or just above it), each measured value
-// with its unit label to its right.
 ::testing::AssertionResult CalcPageLaidOut(const std::string& dump) {
-    const std::vector<Dumped> all = ReadDump(dump);
-    auto find = [&](const std::string& name) -> const Dumped* {
-        for (const Dumped& c : all)
-            if (c.name == name) return &c;
-        return nullptr;
-    };
-    const char* const frames[] = {"FrameGlob", "FramePodpor", "FrameZat", "FrameXP", "FrameXZ"};
-    const std::set<std::string> withUnit = {"TextE",    "TextG",    "TextRo",   "TextPx",   "TextZx",   "TextD",
-                                            "TextB",    "TextPp",   "TextF(1)", "TextM(1)", "TextQ(1)", "TextF(2)",
-                                            "TextM(2)"};
-    for (const char* name : frames) {
-        const Dumped* frame = find(name);
-        if (!frame) return ::testing::AssertionFailure() << "no " << name;
-        std::vector<const Dumped*> inside;
-        for (const Dumped& c : all)
-            if (c.container == name && !c.hidden) inside.push_back(&c);
-        if (inside.size() < 3) return ::testing::AssertionFailure() << name << " holds " << inside.size() << " controls";
-        for (const Dumped* c : inside) {
-            if (c->left < 0 || c->top < 0 || c->left + c->width > frame->width || c->top + c->height > frame->height)
-                return ::testing::AssertionFailure() << c->name << " outside " << name;
-            for (const Dumped* o : inside)
-                if (o != c && c->left < o->left + o->width && o->left < c->left + c->width && c->top < o->top + o->height &&
-                    o->top < c->top + c->height)
-                    return ::testing::AssertionFailure() << c->name << " over " << o->name << " in " << name;
-            if (c->kind == "Label" && c->text.empty()) return ::testing::AssertionFailure() << c->name << " without caption";
-            if (c->kind != "TextBox" && c->kind != "ComboBox") continue;
-            bool label = false, unit = false;
-            const double row = c->top + c->height / 2;
-            for (const Dumped* o : inside) {
-                if (o->kind != "Label" || o->text.empty()) continue;
-                const bool onRow = o->top <= row && row <= o->top + o->height;
-                label = label || (onRow && o->left + o->width <= c->left) ||
-                        (o->left == c->left && o->top + o->height <= c->top && o->top + o->height > c->top - 60);
-                unit = unit || (onRow && o->left >= c->left + c->width);
-            }
-            if (!label && c->name.rfind("TextF(1)", 0) != 0 && c->name.rfind("TextM(1)", 0) != 0 &&
-                c->name.rfind("TextQ(1)", 0) != 0)
-                return ::testing::AssertionFailure() << c->name << " without its label in " << name;
-            if (withUnit.count(c->name) && !unit) return ::testing::AssertionFailure() << c->name << " without its unit";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return testsupport::FramesLaidOut(dump, {"FrameGlob", "FramePodpor", "FrameZat", "FrameXP", "FrameXZ"},
+                         {"TextE", "TextG", "TextRo", "TextPx", "TextZx", "TextD", "TextB", "TextPp", "TextF(1)",
+                          "TextM(1)", "TextQ(1)", "TextF(2)", "TextM(2)"},
+                         {"TextF(1)", "TextM(1)", "TextQ(1)"});
 }
 
 // The calculation page at 800 x 600 and 1600 x 1200 pixels: every control of the constants,
@@ -934,6 +858,129 @@ TEST_F(RotacalcRunTest, TheCalculationPageIsLaidOutAndLabelled) {
         const std::string dump = root.read(std::string("tmp/calc-") + size + ".txt");
         EXPECT_TRUE(CalcPageLaidOut(dump)) << dump;
     }
+}
+
+// The element editor at 800 x 600 and 1600 x 1200 pixels: the current element's frame and every
+// feature frame (ISO and DIN) with each input labelled, each length with its unit, the switches
+// and buttons placed apart.
+TEST_F(RotacalcRunTest, TheFeatureFramesAreLaidOutAndLabelled) {
+    std::vector<std::string> frames = {"Frame2"};
+    for (int n = 1; n <= 17; ++n) frames.push_back("fra(" + std::to_string(n) + ")");
+    std::set<std::string> withUnit = {"Combo1", "Combo2", "Combo60", "txt66"};
+    for (int r = 1; r <= 69; ++r)
+        if (r != 9 && r != 65) withUnit.insert("DCombo(" + std::to_string(r) + ")");
+    for (const char* standard : {"ISO", "DIN"}) {
+        SCOPED_TRACE(standard);
+        StoreShaft("FRAMES", 2);
+        std::string protocol = "FRAMES";
+        Protocol::OpenProtocol(protocol);
+        Protocol::PutGlobalData(protocol, "Standard", standard);
+        Protocol::CloseProtocol(protocol);
+        int status = Run("FRAMES", std::string(kIntoMainWindow) +
+                                       "resize frmMain 12000 9000\n"
+                                       "dump frmMain " + root.native("tmp/frames-800.txt") + "\n"
+                                       "resize frmMain 24000 18000\n"
+                                       "dump frmMain " + root.native("tmp/frames-1600.txt") + "\n"
+                                       "keys {ESC}\n");
+        ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+        for (const char* size : {"800", "1600"}) {
+            SCOPED_TRACE(size);
+            const std::string dump = root.read(std::string("tmp/frames-") + size + ".txt");
+            EXPECT_TRUE(testsupport::FramesLaidOut(dump, frames, withUnit, {"Combo28"})) << dump;
+            EXPECT_NE(dump.find("lblmm(2) Label 3450,2640 420x255 Caption=\"mm\""), std::string::npos);
+            // The side of the feature is named.
+            for (const auto& [option, side] : {std::pair{"Option1", "Left"}, {"Option2", "Right"}}) {
+                const size_t line = dump.find(std::string(option) + " OptionButton");
+                ASSERT_NE(line, std::string::npos);
+                EXPECT_NE(dump.substr(line, dump.find('\n', line) - line).find(std::string("Caption=\"") + side + "\""),
+                          std::string::npos);
+            }
+        }
+    }
+}
+
+// The graph and report pages at 800 x 600 and 1600 x 1200 pixels: the plane options above the
+// graph (the plane drawn marked), the cursor's place and value with its unit below it, the report
+// above its button; then another plane chosen is the one marked.
+TEST_F(RotacalcRunTest, TheGraphAndReportPagesAreLaidOut) {
+    StoreShaft("GRAPHS", 2);
+    int status = Run("GRAPHS", std::string(kIntoMainWindow) + "click frmMain.cmdNav(3)\n"
+                               "resize frmMain 12000 9000\n"
+                               "tab frmMain.CalcTab 2\n"
+                               "dump frmMain " + root.native("tmp/report-800.txt") + "\n"
+                               "tab frmMain.CalcTab 4\n"
+                               "dump frmMain " + root.native("tmp/graph-800.txt") + "\n"
+                               "resize frmMain 24000 18000\n"
+                               "dump frmMain " + root.native("tmp/graph-1600.txt") + "\n"
+                               "click frmMain.OptionRovina(1)\n"
+                               "tab frmMain.CalcTab 5\n"
+                               "dump frmMain " + root.native("tmp/graph-xz.txt") + "\n"
+                               "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    const std::string report = root.read("tmp/report-800.txt");
+    EXPECT_TRUE(testsupport::FramesLaidOut(report, {"FrameOutput"}, {}, {"txtReport"})) << report;
+    for (const char* size : {"800", "1600"}) {
+        SCOPED_TRACE(size);
+        const std::string dump = root.read(std::string("tmp/graph-") + size + ".txt");
+        EXPECT_TRUE(testsupport::FramesLaidOut(dump, {"FrameGraf"}, {"TextGrafVal"})) << dump;
+        EXPECT_NE(dump.find("OptionRovina(0) OptionButton 120,60 1560x255 Caption=\"XY plane\" Value=\"True\""),
+                  std::string::npos);
+    }
+    const std::string xz = root.read("tmp/graph-xz.txt");
+    EXPECT_NE(xz.find("Caption=\"XZ plane\" Value=\"True\""), std::string::npos) << xz;
+    EXPECT_NE(xz.find("Caption=\"XY plane\" Value=\"False\""), std::string::npos) << xz;
+}
+
+// Every menu item a person can reach says what it does: none without a caption, none showing a
+// unit text (the units menu's items are not the report's unit names).
+TEST_F(RotacalcRunTest, EveryMenuItemHasItsCaption) {
+    StoreShaft("MENUS", 2);
+    int status = Run("MENUS", std::string(kIntoMainWindow) + "dump frmMain " + root.native("tmp/menus.txt") + "\n"
+                                                              "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    std::istringstream dump(root.read("tmp/menus.txt"));
+    int menus = 0;
+    for (std::string line; std::getline(dump, line);) {
+        if (line.find(" Menu") == std::string::npos) continue;
+        ++menus;
+        SCOPED_TRACE(line);
+        const size_t caption = line.find("Caption=\"");
+        if (line.find(" hidden") == std::string::npos) {
+            EXPECT_NE(caption, std::string::npos);
+        }
+        if (caption == std::string::npos) continue;
+        const std::string text = line.substr(caption + 9, line.find('"', caption + 9) - caption - 9);
+        EXPECT_FALSE(text.empty());
+        for (const char* unit : {"mm", "^", "\u00b2", "\u00b3"}) EXPECT_EQ(text.find(unit), std::string::npos);
+    }
+    EXPECT_GT(menus, 25);
+}
+
+// The mouse over the shaft picture adds the shaft's total length, with its label and unit, at the
+// bottom right: far more than the bare number.
+TEST_F(RotacalcRunTest, TheHoverLabelSaysTheTotalLengthWithItsUnit) {
+    StoreShaft("HOVER", 2);
+    int status = Run("HOVER", std::string(kIntoMainWindow) +
+                                  "save-picture frmMain.PictureShaft " + root.native("tmp/plain.png") + "\n"
+                                  "mouse frmMain.PictureShaft move 70 0\n"
+                                  "save-picture frmMain.PictureShaft " + root.native("tmp/hover.png") + "\n"
+                                  "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    const forms::Picture plain = forms::LoadPicture(root.native("tmp/plain.png"));
+    const forms::Picture hover = forms::LoadPicture(root.native("tmp/hover.png"));
+    ASSERT_EQ(plain.Width(), hover.Width());
+    int left = hover.Width(), right = -1, top = hover.Height();
+    for (int y = 0; y < hover.Height(); ++y)
+        for (int x = 0; x < hover.Width(); ++x)
+            if (plain.Pixel(x, y) != hover.Pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+    ASSERT_GE(right, 0) << "nothing drawn on the hover";
+    EXPECT_GT(top, hover.Height() / 2);      // at the bottom
+    EXPECT_GT(left, hover.Width() / 2);      // at the right
+    EXPECT_GT(right - left, 90);             // "Total length: 140 mm", not "140 " alone
 }
 
 }  // namespace

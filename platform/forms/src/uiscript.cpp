@@ -14,6 +14,7 @@
 #include "forms/dump.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
+#include "forms/form_picture.h"
 #include "forms/grid.h"
 #include "forms/keys.h"
 #include "forms/menu.h"
@@ -247,6 +248,11 @@ void UiScript::execute(const Line& line) {
     runtime_.SetCursorPos(std::atol(w[0].c_str()), std::atol(w[1].c_str()));
   } else if (cmd == "wait") {
     wait(line, rest);
+  } else if (cmd == "save-form") {
+    std::string path;
+    const std::string name = Word(rest, path);
+    need(!name.empty() && !path.empty(), "save-form FORM PATH");
+    SaveImageFile(DrawForm(form(line, name)), Value(path));
   } else if (cmd == "dump") {
     std::string path;
     const std::string name = Word(rest, path);

@@ -192,6 +192,8 @@ private:
     void DesignElementTab();
     void DesignInputTab();
     void DesignResultTabs();
+    // Every label and unit label at its input, the graph's read-out under the graph.
+    void PlaceLabels();
     void DesignMenus();
     void FormLoad();
     void FormKeyPress(int& key);

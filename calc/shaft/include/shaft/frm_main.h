@@ -206,6 +206,11 @@ private:
     // The constants, supports and loads frames of the calculation page: every control at its
     // place, with its label and unit label.
     void PlaceCalcPageControls();
+    // The current element's labels and units, and every control of the feature frames: each
+    // parameter input with its label and unit label, the switches and buttons.
+    void PlaceFeatureFrameControls();
+    // The pictures of the feature and edge tabs (ImageList1).
+    void DrawTabPictures();
     void InstallHandlers();
     void InstallDimensionKeys();
     void InstallElementCommands();

@@ -90,4 +90,5 @@ private:
 
     double cursorX_ = 0;
     bool cursorShown_ = false;
+    bool markingPlane_ = false;  // the plane option marked from code, not by a click
 };

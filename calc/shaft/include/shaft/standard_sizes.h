@@ -22,6 +22,11 @@ namespace Module1 {
 // controls change; the caller stores the element.
 void NormaliseFeatureSizes(frmMain& form, const ShaftModel& model, int special, int featureType);
 
+// Whether the standard-part table of `featureType` has a row for the diameter shown (true for a
+// type without standard sizes). False when the table cannot be read or the diameter lies beyond
+// it: the feature inputs then keep what they showed before.
+bool HasStandardRow(const frmMain& form, const ShaftModel& model, int featureType);
+
 // A stored record fitted to its feature: a ring groove's element is as long as its groove
 // parts and its groove no deeper than the diameter; a standard keyway whose key length lies
 // outside the standard lengths of its row loses the standard-size flag.

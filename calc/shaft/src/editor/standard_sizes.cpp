@@ -88,6 +88,15 @@ void NormaliseFeatureSizes(frmMain& f, const ShaftModel& model, int special, int
     if (undercut && GlobalHridel::IsFullElementSet(special)) SkipStep([&] { RaiseUndercutEdge(f, model, t); });
 }
 
+bool HasStandardRow(const frmMain& f, const ShaftModel& model, int featureType) {
+    for (int n = 1; n <= 53; ++n) {
+        const GlobalHridel::FeatureParameter& p = GlobalHridel::ParameterRow(n);
+        if (p.featureType != featureType || p.stdColumn.empty() || p.stdColumn == "L") continue;
+        return p.stdTable != 0 && Database::FindStandardRow(p.stdTable, p.keyColumn, f.Combo1.Text(), model.Unit);
+    }
+    return true;
+}
+
 void FitElementToFeature(ShaftElement& e, const std::string& unit) {
     if (e.type() == RingGroove) {
         e.at(kLength) = e.at(12) + e.at(11) + e.at(18);  // RR_N + RR_M + RR_LF

@@ -180,9 +180,11 @@ std::string ShaftReportMarks::Picture(const std::string& name) {
     }
     if (!picture) return "";
     const std::string path = Common::GetTempFolder() + file;
-    forms::SavePicture(picture->GetImage(), path);  // an error reaches the report machinery
-    float width = static_cast<float>(picture->Width() / forms::Screen().TwipsPerPixelX());
-    float height = static_cast<float>(picture->Height() / forms::Screen().TwipsPerPixelY());
+    const forms::Picture image = picture->GetImage();
+    forms::SavePicture(image, path);  // an error reaches the report machinery
+    // The size of the picture saved (a box's border is not part of it).
+    auto width = static_cast<float>(image.Width());
+    auto height = static_cast<float>(image.Height());
     return "<img src=\"" + HTML::FileUrl(path) + "\" border=0 width=" + vbrt::CStr(width) +
            " height=" + vbrt::CStr(height) + ">";
 }

@@ -1,21 +1,15 @@
 // The input page of the calculation: every control of the constants, supports and loads frames
-// in its frame at its design place, each input with its label and unit label. Places in twips
-// relative to the container; a width or height of 0 keeps the control's own.
+// in its frame at its design place, each input with its label and unit label; the graph page's
+// plane options and read-out.
 
 #include "forms/controls.h"
 #include "shaft/frm_main.h"
+#include "shell/control_places.h"
 
 namespace {
 
-struct Place {
-    const char* name;
-    int index;  // -1: not a control array member
-    const char* container;
-    double left, top, width, height;
-};
-
 // Unit labels stand right of their box; labels of a row left of it, at the row's text line.
-constexpr Place kCalcPage[] = {
+constexpr ControlPlace kCalcPage[] = {
     //  name            index  container        left   top    width  height
     // the constants
     {"lblCalc",         6,  "FrameGlob",    105,   480,   930,   255},
@@ -97,15 +91,22 @@ constexpr Place kCalcPage[] = {
     {"TextM",           2,  "FrameZat",     1680,  4035,  810,   285},
     {"lblJednotka",     8,  "FrameZat",     2535,  4080,  375,   255},
     {"cmdZat",         -1,  "FrameZat",     2940,  4020,  1020,  315},
+    // the graphs: the plane above the picture, the cursor's place and value below it
+    {"OptionRovina",    0,  "FrameGraf",    120,   60,    1560,  255},
+    {"OptionRovina",    1,  "FrameGraf",    1800,  60,    1560,  255},
+    {"OptionRovina",    2,  "FrameGraf",    3480,  60,    1560,  255},
+    {"LabelX",         -1,  "FrameGraf",    120,   4140,  900,   255},
+    {"TextGrafX",      -1,  "FrameGraf",    1080,  4110,  900,   285},
+    {"HScroll1",       -1,  "FrameGraf",    2040,  4125,  3000,  255},
+    {"LabelVal",       -1,  "FrameGraf",    5220,  4140,  900,   255},
+    {"TextGrafVal",    -1,  "FrameGraf",    6180,  4110,  1200,  285},
+    {"lblValUnit",     -1,  "FrameGraf",    7440,  4140,  900,   255},
+    {"cmdSaveGraf",    -1,  "FrameGraf",    8460,  4095,  1680,  315},
 };
 
 }  // namespace
 
 void frmMain::PlaceCalcPageControls() {
-    for (const Place& p : kCalcPage) {
-        forms::Control& control = p.index < 0 ? FindControl(p.name) : FindControl(p.name, p.index);
-        control.SetContainer(&FindControl(p.container));
-        control.Move(p.left, p.top, p.width, p.height);
-    }
+    PlaceControls(*this, kCalcPage);
     for (const char* centred : {"lblPlaneY", "lblPlaneZ"}) FindControl(centred).SetProperty("Alignment", "2");
 }

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The report's unit texts hold messages 76 to 78 (mm², mm³, mm^4): the units menu and the key
+// count's label take texts of their own.
+constexpr int kMsgUnitsMenu = 915, kMsgInchItem = 916, kMsgNumberOfKeys = 917;
+
 class Captions {
 public:
     explicit Captions(frmMain& form) : form_(form) {}
@@ -83,8 +87,8 @@ void frmMain::SetCaptions(const std::string& standard) {
         {"MNU_File", 9},        {"MNU_Open", 10},   {"MNU_Save", 11},          {"mnu_Edit", 12},
         {"mnu_Undo", 223},      {"mnu_Redo", 224},  {"MNU_Prenos", 251},       {"MNU_Copy", 13},
         {"MNU_Paste", 14},      {"MNU_Tools", 15},  {"MNU_Odmer", 16},         {"mnuToolsMesurePoly", 125},
-        {"mnuToolsRecord", 17}, {"mnuToolsHTMLRecord", 269}, {"MNU_Exit", 19}, {"mnu_units", 77},
-        {"mnu_english", 78},    {"mnu_metric", 79}, {"mnu_auto", 88},          {"mnu_InsPt", 236},
+        {"mnuToolsRecord", 17}, {"mnuToolsHTMLRecord", 269}, {"MNU_Exit", 19}, {"mnu_units", kMsgUnitsMenu},
+        {"mnu_english", kMsgInchItem},    {"mnu_metric", 79}, {"mnu_auto", 88},          {"mnu_InsPt", 236},
         {"mnu_Pos", 222},       {"mnuHelp", 18},    {"mnuHelpAbout", 93},
     };
     for (const auto& [name, n] : menus) c.Cap(name, n);
@@ -166,7 +170,7 @@ void frmMain::SetCaptions(const std::string& standard) {
     c.Cap("LABEL61", 0, 6, 56);
     c.Cap("Label62", 0, 6, 61);
     c.Cap("Label32", 0, 1, 75);
-    const std::pair<const char*, int> more[] = {{"Label34", 76}, {"Label71", 69}, {"Label89", 71}, {"Label33", 80},
+    const std::pair<const char*, int> more[] = {{"Label34", kMsgNumberOfKeys}, {"Label71", 69}, {"Label89", 71}, {"Label33", 80},
                                                 {"Label82", 69}, {"Label37", 80}, {"Label36", 48}, {"Label38", 49},
                                                 {"Option1", 39}, {"Option2", 40}, {"Text1", 41},   {"mnu_graf", 196}};
     for (const auto& [name, n] : more) c.Cap(name, n);

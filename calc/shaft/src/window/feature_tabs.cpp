@@ -7,18 +7,24 @@
 #include <cstdlib>
 #include <utility>
 
+#include "forms/dialogs.h"
 #include "forms/keys.h"
 #include "shaft/editor.h"
 #include "shaft/element_table.h"
 #include "shaft/frm_main.h"
 #include "shaft/shaft_data.h"
+#include "shaft/standard_sizes.h"
 #include "shaft/standard_tables.h"
 #include "shell/common_functions.h"
+#include "shell/multimsg.h"
 #include "skip_step.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 
 namespace {
+
+constexpr int kMsgNoStandardRow = 914;  // %1 the diameter
 
 std::string Fmt(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
 
@@ -65,10 +71,10 @@ void frmMain::InstallFeatureTabs() {
         {&Image1, 2, 1380, 60, 3015, 2130},     {&Image2, 3, 480, 120, 4995, 2130},
         {&Image3, 4, 240, 240, 5712, 1836},     {&Image4, 5, 1380, 120, 3015, 2130},
         {&Image8, 6, 1320, 180, 3015, 2130},    {&Image6, 7, 1620, 120, 3015, 2130},
-        {&Image5, 8, 1440, 120, 3015, 2130},    {&image9(0), 9, 1560, 60, 2895, 1905},
-        {&image9(1), 9, 1560, 60, 2895, 1905},  {&Image10(0), 10, 1440, 240, 3015, 2130},
+        {&Image5, 8, 1440, 120, 3015, 2130},    {&image9(0), 9, 1680, 60, 2670, 1755},
+        {&image9(1), 9, 1680, 60, 2670, 1755},  {&Image10(0), 10, 1440, 240, 3015, 2130},
         {&Image10(1), 10, 1320, 240, 3015, 2130}, {&Image7, 11, 1380, 300, 3015, 2130},
-        {&Image11, 12, 1500, 120, 3015, 2130},  {&Image13, 13, 1380, 180, 3015, 2130},
+        {&Image11, 12, 1500, 60,  3015, 2130},  {&Image13, 13, 1380, 180, 3015, 2130},
         {&Image14, 14, 1380, 180, 3015, 2130},  {&Image15, 15, 540, 240, 4992, 1944},
         {&Image12, 16, 480, 300, 4995, 2130},   {&Image16, 17, 432, 108, 4848, 1896},
     };
@@ -172,11 +178,22 @@ void frmMain::ApplyFeatureStartingValues() {
         SkipStep([&] { chkNormalizing(type).SetValue(value); });
         SkipStep([&] { chkNormalizing(type).OnClick(); });
     };
+    // Without a row for the diameter the inputs keep the sizes shown before (another element's):
+    // the feature does not follow standard sizes, and the user is told so.
+    auto withoutStandardRow = [&](int type) {
+        bool fits = true;
+        SkipStep([&] { fits = Module1::HasStandardRow(*this, m, type); });
+        if (fits) return;
+        e.at(kStandardSize) = 0;
+        forms::MsgBox(vbrt::Replace(MultiMsg::GetProgramMessage(kMsgNoStandardRow), "%1", Combo1.Text()),
+                      forms::vbExclamation);
+    };
     // A new feature starts from the standard sizes and follows them when the setting says so.
     auto standardSizes = [&](int type) {
         e.at(kStandardSize) = 1;
         editor_->NormaliseFeatureSizes(type);
         e.at(kStandardSize) = m.DefaultNormalizing ? 1 : 0;
+        withoutStandardRow(type);
     };
     auto centre = [&](int index) { SkipStep([&] { cmdCenter(index).OnClick(); }); };
 
@@ -256,6 +273,7 @@ void frmMain::ApplyFeatureStartingValues() {
                 standardSwitch(T, 1);
                 editor_->NormaliseFeatureSizes(T);
                 e.at(kStandardSize) = m.DefaultNormalizing ? 1 : 0;
+                withoutStandardRow(T);
                 if (T == UndercutD) {
                     // Centred with its own new width, not the width the element held before.
                     SkipStep([&] { e.at(11) = Number(text(27)); });  // ND_b

@@ -19,12 +19,12 @@ const char* const kLabels[] = {
     "Label1",  "Label4",  "Label3",          "Label5",          "Label6",         "Label8",  "Label10",
     "Label15", "Label13", "Label17",         "Label22",         "Label24",        "Label26", "Label20",
     "Label28", "Label30", "Label42",         "Label34",         "Label71",        "Label89", "Label33",
-    "Label82", "Label37", "Label36",         "Label38",         "lblmm",
+    "Label82", "Label37", "Label36",         "Label38",
 };
 const std::pair<const char*, int> kLabelArrays[] = {
     {"lblPPO", 6},  {"lblVzdal", 3},  {"Label14", 1}, {"Label16", 1},  {"lblPolomer", 1},
     {"Label11", 1}, {"Label19", 1},   {"Label21", 1}, {"LABEL59", 6},  {"Label60", 2},
-    {"LABEL61", 6}, {"Label62", 6},   {"Label32", 1}, {"lblJednotka", 12},
+    {"LABEL61", 6}, {"Label62", 6},   {"Label32", 1}, {"lblJednotka", 12}, {"lblmm", 66},
 };
 
 }  // namespace
@@ -209,6 +209,7 @@ frmMain::frmMain()
         feature.Tag = std::to_string(k);
         feature.Image = std::to_string(features[k - 1]);
     }
+    DrawTabPictures();
     for (forms::TabStrip* strip : {&TabStrip1, &TabStrip2, &TabStrip3}) strip->SetImageList(&ImageList1);
     PictureShaft.SetAutoRedraw(true);
     picTMP.SetAutoRedraw(true);
@@ -267,6 +268,7 @@ frmMain::frmMain()
     MakeLabels();
     PlaceDesign();
     PlaceCalcPageControls();
+    PlaceFeatureFrameControls();
     InstallHandlers();
     InstallElementCommands();
     InstallDimensionKeys();

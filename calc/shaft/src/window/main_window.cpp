@@ -169,6 +169,9 @@ void frmMain::InitFrmMain() {
         FrameInput.Move(CalcTab.ClientLeft() + 60, CalcTab.ClientTop() + 45, CalcTab.ClientWidth() - 120,
                         CalcTab.ClientHeight() - 60);
         FrameOutput.Move(FrameInput.Left() + 30, FrameInput.Top(), FrameInput.Width() - 60, FrameInput.Height() - 480);
+        // The report fills its page above the button that opens it in the text editor.
+        txtReport.Move(0, 0, FrameOutput.Width(), FrameOutput.Height() - 480);
+        cmdReport.Move(0, FrameOutput.Height() - 405, 2400, 375);
     });
     SkipStep([&] {
         forms::Font bold = lblStepDesc(0).GetFont();
@@ -272,6 +275,8 @@ void frmMain::SetUnitLabels(const std::string& unit) {
     set(7, msg(inch ? 239 : 114));
     set(8, msg(inch ? 239 : 114));
     for (int i = 9; i <= 12; ++i) set(i, msg(inch ? 238 : 4));
+    for (int i = 0; i <= 66; ++i)
+        SkipStep([&] { FindControl("lblmm", i).SetProperty("Caption", msg(inch ? 238 : 4)); });
 }
 
 void frmMain::LoadDialogPos() {

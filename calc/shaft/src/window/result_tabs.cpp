@@ -173,7 +173,15 @@ void ResultTabs::ShowSelectedTab() {
     if (tab == 11) HScroll1.SetValue(PointOfResult(graphs_.SigmaMaxIndex));
     lblValUnit.SetCaption(UnitLabel(tab));
     for (int i = 0; i <= 2; ++i)
-        if (forms::Control* option = window_.TryFindControl("OptionRovina", i)) option->SetVisible(tab <= kTabLastPlaneGraph);
+        if (auto* option = dynamic_cast<forms::OptionButton*>(window_.TryFindControl("OptionRovina", i))) {
+            option->SetVisible(tab <= kTabLastPlaneGraph);
+            // The plane drawn is the one marked; marking it from here draws nothing more.
+            if (i == graphs_.GraphPlane && !option->Value()) {
+                markingPlane_ = true;
+                option->SetValue(true);
+                markingPlane_ = false;
+            }
+        }
     DrawGraf(PictureGraf);
     MoveCursor();
     FrameInput.SetVisible(false);
@@ -226,6 +234,7 @@ void ResultTabs::GraphMouse(int button, double x) {
 }
 
 void ResultTabs::PlaneClick(int index) {
+    if (markingPlane_) return;
     graphs_.GraphPlane = index;
     if (SelectedTab() <= kTabLastPlaneGraph) ShowSelectedTab();
 }

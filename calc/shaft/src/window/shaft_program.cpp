@@ -46,6 +46,12 @@
 #include "skip_step.h"
 #include "win/recorder.h"
 
+namespace {
+
+constexpr int kMsgTotalLength = 250, kMsgMillimetre = 4, kMsgInch = 238;
+
+}  // namespace
+
 namespace Module1 {
 
 bool IsCutBeyondShaft(const std::string& viewKey, int elementCount) {
@@ -107,6 +113,12 @@ void ShaftProgram::RedrawShaft() {
     view.currentInner = model.CurrentInnerElement;
     view.boundaryMarker = dropMarker_;
     view.mouseInPicture = pictureMouse_ && pictureMouse_->MouseInPicture();
+    if (view.mouseInPicture) {
+        // "Total length: 140 mm" at the bottom right while the mouse is over the picture.
+        view.lengthLabel = MultiMsg::GetProgramMessage(kMsgTotalLength);
+        if (!view.lengthLabel.empty() && view.lengthLabel.back() != ' ') view.lengthLabel += ' ';
+        view.lengthUnit = MultiMsg::GetProgramMessage(model.IsInch() ? kMsgInch : kMsgMillimetre);
+    }
     if (editor.DetailView) {
         Module1::DrawCurrentElement(canvas, model, view);
         return;

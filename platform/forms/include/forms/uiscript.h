@@ -49,6 +49,8 @@
 //                                form's own: FORM.Caption, FORM.Visible
 //   dump FORM [PATH]             the form's control tree (forms/dump.h) to standard output or
 //                                to a file
+//   save-form FORM PATH          the form as drawn (forms/form_picture.h): PNG when PATH ends in
+//                                ".png", else BMP
 //   wait NAME MS [ARG]           poll the condition NAME that the program registered (with ARG)
 //                                until it holds; fails after MS milliseconds of real time
 //

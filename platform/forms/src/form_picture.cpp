@@ -1,0 +1,213 @@
+// A form drawn as a person would see it: every visible control in creation order (containers
+// before what they hold), at its place in twips, on a canvas in twips.
+
+#include "forms/form_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "forms/app.h"
+#include "forms/canvas.h"
+#include "forms/comctl.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/picturebox.h"
+
+namespace forms {
+
+namespace {
+
+constexpr Color kFace = 0xE0E0E0, kShadow = 0x808080, kText = 0x000000, kBox = 0xFFFFFF, kGreyText = 0x909090;
+
+std::string Text(const Control& c, const char* property) {
+  try {
+    return c.GetProperty(property);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+// Without the "&" marks of access keys ("&&" is one "&").
+std::string Shown(const std::string& caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
+class Painter {
+ public:
+  explicit Painter(Form& form) : form_(form) {}
+
+  void Control(const forms::Control& c, double x, double y) {
+    if (!c.Visible() || c.IsKind(ControlKind::Menu) || c.IsKind(ControlKind::Timer) ||
+        c.IsKind(ControlKind::ImageList) || c.IsKind(ControlKind::CommonDialog))
+      return;
+    if (c.IsKind(ControlKind::Line)) {
+      const auto& l = static_cast<const Line&>(c);
+      canvas_.Line(x + l.X1(), y + l.Y1(), x + l.X2(), y + l.Y2(), kShadow);
+      return;
+    }
+    if (!c.HasPosition()) return;
+    const double l = x + c.Left(), t = y + c.Top(), w = c.Width(), h = c.Height();
+    const bool enabled = c.Enabled();
+    switch (c.Kind()) {
+      case ControlKind::Frame:
+        if (Text(c, "BorderStyle") != "0") {
+          canvas_.Line(l, t + 90, l + w - 15, t + h - 15, kShadow, LineBox::B);
+          const std::string caption = Shown(Text(c, "Caption"));
+          if (!caption.empty()) {
+            canvas_.Line(l + 90, t, l + 150 + canvas_.TextWidth(caption), t + 180, kFace, LineBox::BF);
+            Write(caption, l + 120, t, kText);
+          }
+        }
+        break;
+      case ControlKind::Label:
+        Write(Shown(Text(c, "Caption")), l, t, enabled ? kText : kGreyText, w);
+        break;
+      case ControlKind::TextBox:
+      case ControlKind::ComboBox:
+      case ControlKind::ListBox:
+      case ControlKind::RichTextBox:
+        if (Text(c, "BorderStyle") != "0") {
+          canvas_.Line(l, t, l + w, t + h, kBox, LineBox::BF);
+          canvas_.Line(l, t, l + w, t + h, kShadow, LineBox::B);
+        }
+        if (c.IsKind(ControlKind::ComboBox)) {
+          canvas_.Line(l + w - 255, t + 15, l + w - 15, t + h - 15, kFace, LineBox::BF);
+          canvas_.Line(l + w - 195, t + h / 2 - 30, l + w - 75, t + h / 2 - 30, kText);
+          canvas_.Line(l + w - 165, t + h / 2, l + w - 105, t + h / 2, kText);
+        }
+        Write(c.IsKind(ControlKind::ListBox) ? std::string() : Text(c, "Text"), l + 45, t + 30,
+              enabled ? kText : kGreyText, w - (c.IsKind(ControlKind::ComboBox) ? 300 : 60));
+        break;
+      case ControlKind::CommandButton: {
+        canvas_.Line(l, t, l + w, t + h, kFace, LineBox::BF);
+        canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
+        const std::string caption = Shown(Text(c, "Caption"));
+        Write(caption, l + std::max(30.0, (w - canvas_.TextWidth(caption)) / 2), t + (h - canvas_.TextHeight("A")) / 2,
+              enabled ? kText : kGreyText, w - 60);
+        break;
+      }
+      case ControlKind::CheckBox:
+      case ControlKind::OptionButton: {
+        const double box = 195, top = t + (h - box) / 2;
+        if (c.IsKind(ControlKind::CheckBox)) {
+          canvas_.Line(l, top, l + box, top + box, kBox, LineBox::BF);
+          canvas_.Line(l, top, l + box, top + box, kShadow, LineBox::B);
+          if (Text(c, "Value") == "1") {
+            canvas_.Line(l + 45, top + 90, l + 90, top + 150, kText);
+            canvas_.Line(l + 90, top + 150, l + 165, top + 30, kText);
+          }
+        } else {
+          canvas_.SetFillStyle(vbFSSolid);
+          canvas_.SetFillColor(kBox);
+          canvas_.Circle(l + box / 2, top + box / 2, box / 2, kShadow);
+          canvas_.SetFillStyle(vbFSTransparent);
+          if (Text(c, "Value") == "True") canvas_.Line(l + 60, top + 60, l + 135, top + 135, kText, LineBox::BF);
+        }
+        Write(Shown(Text(c, "Caption")), l + box + 60, t + (h - canvas_.TextHeight("A")) / 2, enabled ? kText : kGreyText,
+              w - box - 60);
+        break;
+      }
+      case ControlKind::Image: {
+        const Picture& p = static_cast<const Image&>(c).GetPicture();
+        if (!p.Empty()) canvas_.PaintPicture(p, l, t, w, h);
+        break;
+      }
+      case ControlKind::PictureBox: {
+        const Picture p = static_cast<const PictureBox&>(c).ScreenImage();
+        if (!p.Empty()) canvas_.PaintPicture(p, l, t, w, h);
+        canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
+        break;
+      }
+      case ControlKind::TabStrip:
+        Tabs(static_cast<const TabStrip&>(c), l, t, w, h);
+        break;
+      case ControlKind::Toolbar:
+        canvas_.Line(l, t, l + w, t + h, kFace, LineBox::BF);
+        break;
+      default:
+        canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
+        break;
+    }
+    if (!c.IsContainer()) return;
+    // What lies wholly outside its container is out of sight.
+    for (const forms::Control* child : form_.Controls())
+      if (child->Container() == &c && !(child->HasPosition() && (child->Left() >= w || child->Top() >= h)))
+        Control(*child, l, t);
+  }
+
+  Picture Draw() {
+    const double tpx = Screen().TwipsPerPixelX(), tpy = Screen().TwipsPerPixelY();
+    const int width = std::max(1, static_cast<int>(std::lround(form_.ScaleWidth() / tpx)));
+    const int height = std::max(1, static_cast<int>(std::lround(form_.ScaleHeight() / tpy)));
+    canvas_.SetTarget(Picture(width, height, kFace));
+    canvas_.SetScaleMode(vbTwips);
+    canvas_.SetFont(form_.GetFont());
+    canvas_.SetFontTransparent(true);
+    for (const forms::Control* c : form_.Controls())
+      if (!c->Container()) Control(*c, 0, 0);
+    return canvas_.Target();
+  }
+
+ private:
+  // A text from its top left, cut to `width` twips when given.
+  void Write(std::string text, double x, double y, Color color, double width = 0) {
+    if (text.empty()) return;
+    if (const size_t end = text.find_first_of("\r\n"); end != std::string::npos) text.resize(end);
+    while (width > 0 && text.size() > 1 && canvas_.TextWidth(text) > width) text.pop_back();
+    canvas_.SetForeColor(color);
+    canvas_.SetCurrentX(x);
+    canvas_.SetCurrentY(y);
+    canvas_.Print(text, false);
+  }
+
+  // The tab row (each tab its caption, else its picture from the image list) over the client
+  // area's border; the selected tab stands out.
+  void Tabs(const TabStrip& strip, double l, double t, double w, double h) {
+    const double row = std::max(300.0, strip.ClientTop() - strip.Top() - 30);
+    canvas_.Line(l, t + row, l + w - 15, t + h - 15, kShadow, LineBox::B);
+    double x = l;
+    for (int k = 1; k <= strip.Count() && x < l + w; ++k) {
+      const Tab& tab = const_cast<TabStrip&>(strip).Tabs(k);
+      const Picture* picture = nullptr;
+      if (tab.Caption.empty() && !tab.Image.empty() && strip.GetImageList()) {
+        try {
+          ImageList& list = *strip.GetImageList();
+          const bool number = tab.Image.find_first_not_of("0123456789") == std::string::npos;
+          picture = number ? &list.Item(std::stoi(tab.Image)).picture : &list.Item(tab.Image).picture;
+        } catch (const std::exception&) {
+          picture = nullptr;
+        }
+      }
+      const double tw = picture ? std::max(300.0, picture->Width() * Screen().TwipsPerPixelX() + 120)
+                                : canvas_.TextWidth(Shown(tab.Caption)) + 180;
+      const bool selected = k == strip.SelectedIndex();
+      const double top = selected ? t : t + 45;
+      canvas_.Line(x, top, x + tw, t + row, selected ? kBox : kFace, LineBox::BF);
+      canvas_.Line(x, top, x + tw, t + row, kShadow, LineBox::B);
+      if (picture && !picture->Empty())
+        canvas_.PaintPicture(*picture, x + 60, top + 30, picture->Width() * Screen().TwipsPerPixelX(),
+                             picture->Height() * Screen().TwipsPerPixelY());
+      else
+        Write(Shown(tab.Caption), x + 90, top + 30, kText);
+      x += tw;
+    }
+  }
+
+  Form& form_;
+  Canvas canvas_;
+};
+
+}  // namespace
+
+Picture DrawForm(Form& form) {
+  form.Load();
+  return Painter(form).Draw();
+}
+
+}  // namespace forms
