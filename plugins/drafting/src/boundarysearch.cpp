@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "boundary/boundary.h"
 #include "cad/commands.h"
 #include "cad/input.h"
 #include "cad/lisp.h"

@@ -4,12 +4,12 @@
 // geometry and the picked point go to the library in world coordinates.
 #pragma once
 
-#include "boundary/boundary.h"
 #include "common/geometry.h"
 #include "common/wrapperarrays.h"
 
 class CTQBlock;
 class CTQText;
+struct BoundaryLoop;   // a loop the library answers (boundary/boundary.h)
 
 // Binds the library's five entry points (once); 1 when all are bound.
 int tqLoadBoundaryLibrary();
