@@ -14,6 +14,7 @@
 #include "common/curves.h"
 #include "common/dimensions.h"
 #include "common/kernelsrv.h"
+#include "common/records.h"
 #include "common/texts.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
@@ -41,6 +42,22 @@ BoundaryLibrary& library() {
 }
 
 int spinnerIndex = 0;
+
+constexpr int kWorld = 0, kUcs = 1, kDisplay = 2;
+
+// Converts a point between the host's coordinate systems in place; false when the host refuses.
+bool transformPoint(ads_point p, int from, int to) {
+  resbuf a{}, b{};
+  a.restype = b.restype = RTSHORT;
+  a.resval.rint = static_cast<short>(from);
+  b.resval.rint = static_cast<short>(to);
+  ads_point out;
+  if (acedTrans(p, &a, &b, 0, out) != RTNORM) return false;
+  p[0] = out[0];
+  p[1] = out[1];
+  p[2] = out[2];
+  return true;
+}
 
 template <class F>
 void bind(HMODULE module, const char* name, F& slot) {
@@ -74,6 +91,19 @@ CTQPoint3d boxCorner(CTQText& text, const CTQPoint3d& along, const CTQPoint3d& u
   return corner - along * (0.5 * column * width) - up * (0.5 * (2 - row) * height);
 }
 
+// Erases an aid; one on a locked layer (the pieces of a reference take its layer) is erased with
+// the layer unlocked for the moment.
+void eraseAid(CTQEntity& aid) {
+  if (aid.erase()) return;
+  CTQLayer layer;
+  if (!layer.open(aid.getLayer()) || !layer.isLocked()) return;
+  layer.setLocked(0);
+  layer.update();
+  aid.erase();
+  layer.setLocked(1);
+  layer.update();
+}
+
 }  // namespace
 
 int tqLoadBoundaryLibrary() {
@@ -101,8 +131,11 @@ int tqSelectEntitiesInView(CTQEntityArray& out) {
   utils->getVarPoint("viewctr", centre);
   const double halfHeight = height * 0.5;
   const double halfWidth = screen[1] > 0.0 ? height * (screen[0] / screen[1]) * 0.5 : halfHeight;
-  const ads_point low = {centre[0] - halfWidth, centre[1] - halfHeight, 0.0};
-  const ads_point high = {centre[0] + halfWidth, centre[1] + halfHeight, 0.0};
+  // The view's corners on the screen (the host keeps the view's centre in display coordinates),
+  // handed to the selection in the current UCS, so that a turned UCS selects the same view.
+  ads_point low = {centre[0] - halfWidth, centre[1] - halfHeight, 0.0};
+  ads_point high = {centre[0] + halfWidth, centre[1] + halfHeight, 0.0};
+  if (!transformPoint(low, kDisplay, kUcs) || !transformPoint(high, kDisplay, kUcs)) return 0;
   ads_name ss;
   if (acedSSGet("_c", low, high, nullptr, ss) != RTNORM) return 0;
   out.setFromSelectionSet(ss);
@@ -166,7 +199,9 @@ void tqCollectBoundaryAids(const CTQEntityArray& source, CTQEntityArray& out) {
     } else if (CTQText* text = CTQText::cast(entity)) {
       tqAddTextBoxLines(*text, out);
     } else if (CTQDimension* dimension = tqCastDimension(entity)) {
+      // A generated dimension block holds its text as one multiline text.
       std::unique_ptr<CTQText> label(dimension->getTextEntity());
+      if (!label) label.reset(dimension->getMtextEntity());
       if (label) tqAddTextBoxLines(*label, out);
     } else {
       entity->explode(out);
@@ -252,12 +287,7 @@ void cmdBoundary() {
   ads_point picked;
   if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgPoint), picked)) return;
   // The point prompt answers in the current UCS; the geometry is fed in world coordinates.
-  ads_point world;
-  resbuf ucs{}, wcs{};
-  ucs.restype = wcs.restype = RTSHORT;
-  ucs.resval.rint = 1;
-  wcs.resval.rint = 0;
-  if (acedTrans(picked, &ucs, &wcs, 0, world) != RTNORM) return;
+  if (!transformPoint(picked, kUcs, kWorld)) return;
   tqDraftUndo("_m");
   CTQEntityArray aids;
   aids.setOwns(0);
@@ -265,12 +295,12 @@ void cmdBoundary() {
   for (int i = 0; i < aids.GetSize(); ++i) view.Add(aids[i]);
   tqFeedBoundaryLibrary(view);
   CTQEntityArray found;
-  const int ok = tqFindBoundaryAt(tqPoint3dFromAds(world), found);
+  const int ok = tqFindBoundaryAt(tqPoint3dFromAds(picked), found);
   if (ok)
     found.updateAll();
   else
     acutPrintf("%s", tqDraftMessage(kMsgNotFound));
-  aids.eraseAll();
+  for (int i = 0; i < aids.GetSize(); ++i) eraseAid(*aids[i]);
   tqDraftUndo("_e");
   if (ok) acedRetVoid();
 }

@@ -136,6 +136,8 @@ int CTQHatchManager::refreshToolbar() {
   const CString text = tqJoinStrings(filterNames_, '|');
   if (filterNames_.IsEmpty()) return 0;
   applyFilter(filterNames_.GetHead());
+  // The applied filter heads the list now; edit and remove act on it.
+  selected_ = 0;
   if (OptbarSrv* optbar = tqOptbarSrv()) optbar->setValue(kFilterField, text);
   return 1;
 }
