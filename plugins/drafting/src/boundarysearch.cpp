@@ -286,8 +286,13 @@ void cmdBoundary() {
   TQUISrv* ui = tqUISrv();
   ads_point picked;
   if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgPoint), picked)) return;
+  if (tqDrawBoundaryAround(view, picked)) acedRetVoid();
+}
+
+int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point) {
   // The point prompt answers in the current UCS; the geometry is fed in world coordinates.
-  if (!transformPoint(picked, kUcs, kWorld)) return;
+  ads_point world = {point[0], point[1], point[2]};
+  if (!transformPoint(world, kUcs, kWorld)) return 0;
   tqDraftUndo("_m");
   CTQEntityArray aids;
   aids.setOwns(0);
@@ -295,12 +300,12 @@ void cmdBoundary() {
   for (int i = 0; i < aids.GetSize(); ++i) view.Add(aids[i]);
   tqFeedBoundaryLibrary(view);
   CTQEntityArray found;
-  const int ok = tqFindBoundaryAt(tqPoint3dFromAds(picked), found);
+  const int ok = tqFindBoundaryAt(tqPoint3dFromAds(world), found);
   if (ok)
     found.updateAll();
   else
     acutPrintf("%s", tqDraftMessage(kMsgNotFound));
   for (int i = 0; i < aids.GetSize(); ++i) eraseAid(*aids[i]);
   tqDraftUndo("_e");
-  if (ok) acedRetVoid();
+  return ok;
 }

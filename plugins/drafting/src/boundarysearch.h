@@ -4,6 +4,7 @@
 // geometry and the picked point go to the library in world coordinates.
 #pragma once
 
+#include "cad/adscodes.h"
 #include "common/geometry.h"
 #include "common/wrapperarrays.h"
 
@@ -32,5 +33,9 @@ int tqFindBoundaryAt(const CTQPoint3d& worldPoint, CTQEntityArray& out);
 // The loop's segments as new lines and arcs; answers the next loop.
 const BoundaryLoop* tqBoundaryLoopToEntities(const BoundaryLoop* loop, CTQEntityArray& out);
 void tqBoundarySpinner();
+// BOUNDARY after the point prompt: in one undo step the aids are made, the view set and the aids
+// fed, the loops around the (UCS) point made on the current layer or message 24 printed, and
+// the aids erased. The aids' wrappers join the view set. 1 when a boundary was made.
+int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point);
 
 void cmdBoundary();
