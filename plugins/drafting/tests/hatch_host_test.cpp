@@ -85,10 +85,12 @@ class HatchHostTest : public ::testing::Test {
     return plain;
   }
 
+  // LibreCAD renders D.dxf (it draws the boundaries; hatches of a user-defined pattern it leaves
+  // out, as it draws hatches by the names of its own pattern library).
   void render() {
     if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
     const std::string pdf =
-        "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
+        "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a D.dxf > librecad.txt 2>&1";
     EXPECT_EQ(std::system(pdf.c_str()), 0) << readText(host.root.native("librecad.txt"));
     EXPECT_EQ(readText(host.root.native("D.pdf")).substr(0, 5), "%PDF-");
   }
