@@ -165,12 +165,6 @@ void CTQHatchManager::handleKeyword(const CString& keyword) {
     editFilter();
   } else if (keyword == "_r") {
     removeFilter();
-  } else if (POSITION named = filterNames_.Find(keyword)) {
-    // The toolbar's filter list sends the name.
-    int index = 0;
-    for (POSITION pos = filterNames_.GetHeadPosition(); pos && pos != named; filterNames_.GetNext(pos)) ++index;
-    selected_ = index;
-    applyFilter(keyword);
   } else {
     long n = 0;
     if (!parseNumber(keyword, n) || n < 1 || n > filterNames_.GetCount()) {

@@ -28,8 +28,8 @@ class CTQHatchManager : public CTQLayerOffList {
   void newFilter();
   void editFilter();
   void removeFilter();
-  // Keyword text of the point prompt: "_n", "_e", "_r", a filter's name or its number from 1;
-  // anything else changes nothing.
+  // Keyword text of the point prompt: "_n", "_e", "_r" or a filter's number from 1; anything
+  // else changes nothing.
   void handleKeyword(const CString& keyword);
 
   // The index of the defined layer of the name (letter case ignored); 1 when found.

@@ -302,16 +302,6 @@ TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
       << report;
 }
 
-TEST_F(HatchHostTest, FilterChosenByTheNameTheToolbarSends) {
-  run("TQHATCHP\nSections\nsections\n^C\n", true);
-  ASSERT_EQ(status, 0) << transcript;
-  // The name as it is written; another letter case is no filter.
-  EXPECT_TRUE(contains("Point inside the area: Sections\nPoint inside the area: sections\n"
-                       "There is no filter of that number.\nPoint inside the area: *Cancel*\n"))
-      << transcript;
-  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Sections\nContours=0\nSections=0,7,11,$PARTS\n");
-}
-
 TEST_F(HatchHostTest, WithoutTheOptionToolbarTheManagerDoesNothing) {
   run("TQHATCHP\n60,165\n");
   ASSERT_EQ(status, 0) << transcript;
