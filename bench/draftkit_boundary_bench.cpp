@@ -4,6 +4,7 @@
 // found and drawn, the aids erased. The whole search should stay under 1 s.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -59,6 +60,7 @@ void BM_BoundaryInAFullView(benchmark::State& state) {
   setenv("TORQVANE_ROOT", TORQ_BUILD_ROOT, 0);
   long selected = 0;
   int found = 0;
+  double selectMs = 0, searchMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     drawingWithGrid();
@@ -67,12 +69,17 @@ void BM_BoundaryInAFullView(benchmark::State& state) {
       state.SkipWithError("boundary.dll cannot be loaded");
       break;
     }
+    const auto start = std::chrono::steady_clock::now();
     CTQEntityArray view;
     tqSelectEntitiesInView(view);
     selected = view.GetSize();
+    const auto selectedAt = std::chrono::steady_clock::now();
     // The middle of cell (51, 50), whose right side bulges out.
     const ads_point point = {51.5 * kSize, 50.5 * kSize, 0};
     found = tqDrawBoundaryAround(view, point);
+    const auto end = std::chrono::steady_clock::now();
+    selectMs += std::chrono::duration<double, std::milli>(selectedAt - start).count();
+    searchMs += std::chrono::duration<double, std::milli>(end - selectedAt).count();
     state.PauseTiming();
     view.deleteAll();
     tqSweepServiceRegistry();
@@ -81,6 +88,9 @@ void BM_BoundaryInAFullView(benchmark::State& state) {
   }
   state.counters["selected"] = static_cast<double>(selected);
   state.counters["found"] = found;
+  // Wall time of the view's selection and of the rest (aids, library, drawing), per run.
+  state.counters["select_ms"] = selectMs / static_cast<double>(state.iterations());
+  state.counters["search_ms"] = searchMs / static_cast<double>(state.iterations());
 }
 
 }  // namespace
