@@ -6,11 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "boundarysearch.h"
 #include "centrelines.h"
 #include "circleconvert.h"
 #include "detailview.h"
 #include "explode.h"
 #include "filletchamfer.h"
+#include "hatching.h"
+#include "hatchmanager.h"
 #include "hidemasks.h"
 #include "layercommands.h"
 #include "moverotate.h"
@@ -65,15 +68,15 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 30 */ {"CHAMFERSH", cmdChamferWhole},
     /* 31 */ {"CHAMFERDIM", cmdChamferDim},
     /* 32 */ {"CCONVERT", cmdConvertCircles},
-    /* 33 */ {"HATCHSMALL", nullptr},
-    /* 34 */ {"HATCHMIDDLE", nullptr},
-    /* 35 */ {"HATCHLARGE", nullptr},
-    /* 36 */ {"HATCHSMALLN", nullptr},
-    /* 37 */ {"HATCHMIDDLEN", nullptr},
-    /* 38 */ {"HATCHLARGEN", nullptr},
-    /* 39 */ {"HATCH", nullptr},
-    /* 40 */ {"HATCHP", nullptr},
-    /* 41 */ {"BOUNDARY", nullptr},
+    /* 33 */ {"HATCHSMALL", cmdHatchSmall},
+    /* 34 */ {"HATCHMIDDLE", cmdHatchMiddle},
+    /* 35 */ {"HATCHLARGE", cmdHatchLarge},
+    /* 36 */ {"HATCHSMALLN", cmdHatchSmallN},
+    /* 37 */ {"HATCHMIDDLEN", cmdHatchMiddleN},
+    /* 38 */ {"HATCHLARGEN", cmdHatchLargeN},
+    /* 39 */ {"HATCH", cmdHatch},
+    /* 40 */ {"HATCHP", cmdHatchManager},
+    /* 41 */ {"BOUNDARY", cmdBoundary},
     /* 42 */ {"DETCIRC", cmdDetailCircle},
     /* 43 */ {"DETRECT", cmdDetailRectangle},
     /* 44 */ {"DETELLIP", cmdDetailEllipse},

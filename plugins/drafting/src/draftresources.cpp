@@ -1,6 +1,8 @@
 // The drafting module's resources: the Text Edit and Rectangle dialogs. Places and sizes in dialog units.
 #include "draftresources.h"
 
+#include "hatchfilters.h"
+
 namespace {
 
 // x, y, width, height as the resource editor gives them.
@@ -50,6 +52,7 @@ mfc::ResourceSet build() {
       {WC_BUTTON,   IDCANCEL,                  "Cancel",     at(193, 129, 50, 14), WS_TABSTOP,                  false},
   };
   set.add(rectangle);
+  set.add(tqHatchFiltersTemplate());
   return set;
 }
 

@@ -253,6 +253,8 @@ TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
                                           "CEXTREME", "CIRCLECUR", "TEXTSMALL", "TEXTMIDDLE", "TEXTBIG",
                                           "SCALECIRC", "AXIS",     "CIRCLEAXIS", "TUBE",    "CCONVERT",
                                           "ARC2CIRCLE", "LAYXLINE",
+                                          "HATCHSMALL", "HATCHMIDDLE", "HATCHLARGE", "HATCHSMALLN", "HATCHMIDDLEN",
+                                          "HATCHLARGEN", "HATCH", "HATCHP", "BOUNDARY",
                                           "ZIGZAG",   "MOVEX",    "MOVEY",    "MOVEZ",     "MOVEANDROT",
                                           "COPYANDROT", "MIRROR", "TEXTEDIT", "PARTSOFF",  "PARTSON",
                                           "ENTSON",   "ENTSOFF",  "INSTABLE", "EXPLODE",   "ZOOMBYPOINT",

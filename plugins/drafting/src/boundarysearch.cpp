@@ -1,0 +1,311 @@
+// BOUNDARY over the outside boundary-search library: the view's geometry and its aids fed as
+// lines and arcs, the loops around the point made as new entities, the aids erased again.
+#include "boundarysearch.h"
+
+#include <cmath>
+#include <memory>
+
+#include "boundary/boundary.h"
+#include "cad/commands.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "cad/selection.h"
+#include "common/blockref.h"
+#include "common/curves.h"
+#include "common/dimensions.h"
+#include "common/kernelsrv.h"
+#include "common/records.h"
+#include "common/texts.h"
+#include "common/uisrv.h"
+#include "common/utilssrv.h"
+#include "common/wrappers.h"
+#include "mechapp.h"
+#include "win/modules.h"
+
+namespace {
+
+constexpr int kMsgNotFound = 24, kMsgPoint = 25, kMsgNoLibrary = 26, kMsgSearching = 27;
+constexpr double kPi = 3.141592653589793;
+
+struct BoundaryLibrary {
+  void (*initArray)(int) = nullptr;
+  void (*clearBoundary)() = nullptr;
+  void (*addLine)(double, double, double, double) = nullptr;
+  void (*addArc)(double, double, double, double, double) = nullptr;
+  BoundaryLoop* (*findBoundary)(double, double, BoundaryProgress) = nullptr;
+  bool bound() const { return initArray && clearBoundary && addLine && addArc && findBoundary; }
+};
+
+BoundaryLibrary& library() {
+  static BoundaryLibrary lib;
+  return lib;
+}
+
+int spinnerIndex = 0;
+
+constexpr int kWorld = 0, kUcs = 1, kDisplay = 2;
+
+// Converts a point between the host's coordinate systems in place; false when the host refuses.
+bool transformPoint(ads_point p, int from, int to) {
+  resbuf a{}, b{};
+  a.restype = b.restype = RTSHORT;
+  a.resval.rint = static_cast<short>(from);
+  b.resval.rint = static_cast<short>(to);
+  ads_point out;
+  if (acedTrans(p, &a, &b, 0, out) != RTNORM) return false;
+  p[0] = out[0];
+  p[1] = out[1];
+  p[2] = out[2];
+  return true;
+}
+
+template <class F>
+void bind(HMODULE module, const char* name, F& slot) {
+  slot = reinterpret_cast<F>(GetProcAddress(module, name));
+}
+
+// An arc's centre and counter-clockwise angles seen from +Z in world coordinates; false for an
+// arc outside the XY plane. A mirrored arc (normal -Z) runs the other way round.
+bool worldArc(CTQArc& arc, double& start, double& end) {
+  const CTQPoint3d n = arc.getNormal();
+  if (std::fabs(n.x) > 1e-9 || std::fabs(n.y) > 1e-9 || n.z == 0.0) return false;
+  start = arc.getStartAngle();
+  end = arc.getEndAngle();
+  if (n.z < 0.0) {
+    const double s = kPi - end, e = kPi - start;
+    start = s;
+    end = e;
+  }
+  return true;
+}
+
+// The lower left corner of a multiline text's box from its attachment point (group 71: 1 top
+// left ... 9 bottom right); a single-line text's group 10 is that corner already.
+CTQPoint3d boxCorner(CTQText& text, const CTQPoint3d& along, const CTQPoint3d& up, double width, double height) {
+  CTQPoint3d corner = text.getPosition();
+  if (!CTQMtext::cast(&text)) return corner;
+  int attachment = 1;
+  if (text.find(71)) attachment = text.getInt();
+  if (attachment < 1 || attachment > 9) attachment = 1;
+  const int column = (attachment - 1) % 3, row = (attachment - 1) / 3;
+  return corner - along * (0.5 * column * width) - up * (0.5 * (2 - row) * height);
+}
+
+// Erases an aid; one on a locked layer (the pieces of a reference take its layer) is erased with
+// the layer unlocked for the moment.
+void eraseAid(CTQEntity& aid) {
+  if (aid.erase()) return;
+  CTQLayer layer;
+  if (!layer.open(aid.getLayer()) || !layer.isLocked()) return;
+  layer.setLocked(0);
+  layer.update();
+  aid.erase();
+  layer.setLocked(1);
+  layer.update();
+}
+
+}  // namespace
+
+int tqLoadBoundaryLibrary() {
+  BoundaryLibrary& lib = library();
+  if (lib.bound()) return 1;
+  CString path = "boundary.dll";
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->findFile("boundary.dll", path);
+  HMODULE module = LoadLibrary(path);
+  if (!module) return 0;
+  bind(module, "InitArray", lib.initArray);
+  bind(module, "ClearBoundary", lib.clearBoundary);
+  bind(module, "AddLine", lib.addLine);
+  bind(module, "AddArc", lib.addArc);
+  bind(module, "FindBoundary", lib.findBoundary);
+  return lib.bound() ? 1 : 0;
+}
+
+int tqSelectEntitiesInView(CTQEntityArray& out) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils) return 0;
+  double height = 0.0;
+  ads_point screen = {0, 0, 0}, centre = {0, 0, 0};
+  utils->getVarReal("viewsize", &height);
+  utils->getVarPoint("screensize", screen);
+  utils->getVarPoint("viewctr", centre);
+  const double halfHeight = height * 0.5;
+  const double halfWidth = screen[1] > 0.0 ? height * (screen[0] / screen[1]) * 0.5 : halfHeight;
+  // The view's corners on the screen (the host keeps the view's centre in display coordinates),
+  // handed to the selection in the current UCS, so that a turned UCS selects the same view.
+  ads_point low = {centre[0] - halfWidth, centre[1] - halfHeight, 0.0};
+  ads_point high = {centre[0] + halfWidth, centre[1] + halfHeight, 0.0};
+  if (!transformPoint(low, kDisplay, kUcs) || !transformPoint(high, kDisplay, kUcs)) return 0;
+  ads_name ss;
+  if (acedSSGet("_c", low, high, nullptr, ss) != RTNORM) return 0;
+  out.setFromSelectionSet(ss);
+  acedSSFree(ss);
+  return out.GetSize() > 0 ? 1 : 0;
+}
+
+int tqExplodeBlockPieces(CTQBlock& reference, CTQEntityArray& out) {
+  CTQEntityArray pieces;
+  pieces.setOwns(0);
+  if (!reference.explode(pieces)) return 0;
+  const CString layer = reference.getLayer();
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    CTQEntity* piece = pieces[i];
+    if (piece->getLayer() == "0") {
+      piece->setLayer(layer);
+      piece->update();
+    }
+    if (piece->getColor() == 0) {
+      piece->setColor(256);
+      piece->update();
+    }
+    out.Add(piece);
+  }
+  return 1;
+}
+
+int tqAddTextBoxLines(CTQText& text, CTQEntityArray& out) {
+  CTQPoint3d along = text.getDirection();
+  CTQPoint3d up = text.getNormal().crossProduct(along);
+  if (up.length() > 0.0) up = up / up.length();
+  const double width = text.getWidth(), height = text.getHeight();
+  const CString layer = text.getLayer();
+  double dimtxt = 1.0, dimgap = 0.1;
+  if (TQUtilsSrv* utils = tqUtilsSrv()) {
+    utils->getVarReal("dimtxt", &dimtxt);
+    utils->getVarReal("dimgap", &dimgap);
+  }
+  const double gap = dimtxt > 0.0 ? dimgap * 0.5 * height / dimtxt : 0.0;
+  const CTQPoint3d p0 = boxCorner(text, along, up, width, height) - along * gap - up * gap;
+  const double w = width + 2 * gap, h = height + 2 * gap;
+  const CTQPoint3d p1 = p0 + along * w, p2 = p1 + up * h, p3 = p2 - along * w;
+  const CTQPoint3d corners[5] = {p0, p1, p2, p3, p0};
+  for (int i = 0; i < 4; ++i) {
+    auto line = std::make_unique<CTQLine>(corners[i], corners[i + 1]);
+    line->setLayer(layer);
+    if (line->make()) out.Add(line.release());
+  }
+  return 1;
+}
+
+void tqCollectBoundaryAids(const CTQEntityArray& source, CTQEntityArray& out) {
+  for (int i = 0; i < source.GetSize(); ++i) {
+    CTQEntity* entity = source[i];
+    if (CTQBlock* reference = CTQBlock::cast(entity)) {
+      CTQEntityArray pieces;
+      pieces.setOwns(0);
+      tqExplodeBlockPieces(*reference, pieces);
+      for (int k = 0; k < pieces.GetSize(); ++k) out.Add(pieces[k]);
+      tqCollectBoundaryAids(pieces, out);
+    } else if (CTQText* text = CTQText::cast(entity)) {
+      tqAddTextBoxLines(*text, out);
+    } else if (CTQDimension* dimension = tqCastDimension(entity)) {
+      // A generated dimension block holds its text as one multiline text.
+      std::unique_ptr<CTQText> label(dimension->getTextEntity());
+      if (!label) label.reset(dimension->getMtextEntity());
+      if (label) tqAddTextBoxLines(*label, out);
+    } else {
+      entity->explode(out);
+    }
+  }
+}
+
+int tqCountBoundarySegments(const CTQEntityArray& entities) {
+  int count = 0;
+  for (int i = 0; i < entities.GetSize(); ++i) {
+    CTQEntity* entity = entities[i];
+    if (CTQLine::cast(entity)) {
+      ++count;
+    } else if (CTQArc* arc = CTQArc::cast(entity)) {
+      double start, end;
+      if (worldArc(*arc, start, end)) ++count;
+    } else if (CTQCircle::cast(entity)) {
+      count += 2;
+    }
+  }
+  return count;
+}
+
+void tqFeedBoundaryLibrary(const CTQEntityArray& entities) {
+  BoundaryLibrary& lib = library();
+  if (!lib.bound()) return;
+  lib.initArray(tqCountBoundarySegments(entities));
+  for (int i = 0; i < entities.GetSize(); ++i) {
+    CTQEntity* entity = entities[i];
+    if (CTQLine* line = CTQLine::cast(entity)) {
+      const CTQPoint3d a = line->getStartPoint(), b = line->getEndPoint();
+      lib.addLine(a.x, a.y, b.x, b.y);
+    } else if (CTQArc* arc = CTQArc::cast(entity)) {
+      double start, end;
+      if (!worldArc(*arc, start, end)) continue;
+      const CTQPoint3d c = arc->getCenter();
+      lib.addArc(c.x, c.y, arc->getRadius(), start, end);
+    } else if (CTQCircle* circle = CTQCircle::cast(entity)) {
+      const CTQPoint3d c = circle->getCenter();
+      const double r = circle->getRadius();
+      lib.addArc(c.x, c.y, r, 0.0, kPi);
+      lib.addArc(c.x, c.y, r, kPi, 0.0);
+    }
+  }
+}
+
+const BoundaryLoop* tqBoundaryLoopToEntities(const BoundaryLoop* loop, CTQEntityArray& out) {
+  for (int i = 0; i < loop->count; ++i) {
+    const BoundarySegment& s = loop->segments[i];
+    if (s.kind == BOUNDARY_LINE)
+      out.Add(new CTQLine(CTQPoint3d(s.x1, s.y1, 0.0), CTQPoint3d(s.x2, s.y2, 0.0)));
+    else
+      out.Add(new CTQArc(CTQPoint3d(s.cx, s.cy, 0.0), tqZAxis, s.radius, s.startAngle, s.endAngle));
+  }
+  return loop->next;
+}
+
+int tqFindBoundaryAt(const CTQPoint3d& worldPoint, CTQEntityArray& out) {
+  BoundaryLibrary& lib = library();
+  if (!lib.bound()) return 0;
+  acutPrintf("%s\n", tqDraftMessage(kMsgSearching));
+  const BoundaryLoop* loop = lib.findBoundary(worldPoint.x, worldPoint.y, tqBoundarySpinner);
+  acutPrintf("\r");
+  if (!loop) return 0;
+  while (loop) loop = tqBoundaryLoopToEntities(loop, out);
+  return 1;
+}
+
+void tqBoundarySpinner() {
+  static const char kSpinner[] = "/-\\|";
+  acutPrintf("\r%c", kSpinner[spinnerIndex]);
+  spinnerIndex = (spinnerIndex + 1) % 4;
+}
+
+void cmdBoundary() {
+  if (!tqLoadBoundaryLibrary()) {
+    acutPrintf("%s", tqDraftMessage(kMsgNoLibrary));
+    return;
+  }
+  CTQEntityArray view;
+  if (!tqSelectEntitiesInView(view)) return;
+  TQUISrv* ui = tqUISrv();
+  ads_point picked;
+  if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgPoint), picked)) return;
+  if (tqDrawBoundaryAround(view, picked)) acedRetVoid();
+}
+
+int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point) {
+  // The point prompt answers in the current UCS; the geometry is fed in world coordinates.
+  ads_point world = {point[0], point[1], point[2]};
+  if (!transformPoint(world, kUcs, kWorld)) return 0;
+  tqDraftUndo("_m");
+  CTQEntityArray aids;
+  aids.setOwns(0);
+  tqCollectBoundaryAids(view, aids);
+  for (int i = 0; i < aids.GetSize(); ++i) view.Add(aids[i]);
+  tqFeedBoundaryLibrary(view);
+  CTQEntityArray found;
+  const int ok = tqFindBoundaryAt(tqPoint3dFromAds(world), found);
+  if (ok)
+    found.updateAll();
+  else
+    acutPrintf("%s", tqDraftMessage(kMsgNotFound));
+  for (int i = 0; i < aids.GetSize(); ++i) eraseAid(*aids[i]);
+  tqDraftUndo("_e");
+  return ok;
+}

@@ -1,0 +1,395 @@
+// The hatch manager: layer filters kept in the settings, applied while the user picks internal
+// points, the hatch properties asked afterwards, one -BHATCH, and the layer table's state given
+// back however the command ends.
+#include "hatchmanager.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "cad/commands.h"
+#include "cad/input.h"
+#include "cad/lisp.h"
+#include "common/kernelsrv.h"
+#include "common/layersrv.h"
+#include "common/moduleapp.h"
+#include "common/optbarsrv.h"
+#include "common/uisrv.h"
+#include "common/utilssrv.h"
+#include "hatchfilters.h"
+#include "hatching.h"
+#include "mechapp.h"
+#include "mfc/app.h"
+#include "win/profile.h"
+
+namespace {
+
+constexpr int kMsgPoint = 25, kMsgProperty = 46, kMsgNewName = 47, kMsgLastFilter = 48;
+constexpr int kMsgBadSpacing = 161, kMsgNoSuchFilter = 162;
+constexpr int kHatchLayer = 2;
+constexpr char kSection[] = "HatchPlus";
+constexpr char kCurrentKey[] = "_Current";
+constexpr char kFilterField[] = "TQLayersFilter";
+
+bool contains(const CStringList& list, const CString& text) { return list.Find(text) != nullptr; }
+
+// A whole decimal number; false for anything else.
+bool parseNumber(const CString& text, long& value) {
+  if (text.IsEmpty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text.GetString(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+
+void writeSetting(const char* key, const char* value) {
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->writeProfileString(kSection, key, value);
+}
+
+// Takes the key out of the configuration file (the kernel writes an empty value instead).
+void deleteSetting(const char* key) {
+  if (TQKernelSrv* kernel = tqKernelSrv()) WritePrivateProfileStringA(kSection, key, nullptr, kernel->getCfgFile());
+}
+
+double scaleOfDrawing() {
+  TQKernelSrv* kernel = tqKernelSrv();
+  return kernel ? kernel->getScale() : 1.0;
+}
+
+double degrees(double radians) {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  return utils ? utils->rad2Deg(radians) : radians * 57.29577951308232;
+}
+
+}  // namespace
+
+CString tqJoinStrings(const CStringList& items, char separator) {
+  CString text;
+  for (POSITION pos = items.GetHeadPosition(); pos;) {
+    text += items.GetNext(pos);
+    text += separator;
+  }
+  return text;
+}
+
+CTQHatchManager::~CTQHatchManager() { restoreSnapshot(); }
+
+int CTQHatchManager::takeSnapshot() {
+  if (!build()) return 0;
+  states_.RemoveAll();
+  TQLayerSrv* layers = tqLayerSrv();
+  for (int i = 0; i < count(); ++i) {
+    int flags = at(i).off ? kTQLayerOff : 0;
+    if (layers) layers->getLayerState(at(i).layerName, &flags);
+    states_.Add(flags);
+  }
+  snapshot_ = true;
+  return 1;
+}
+
+void CTQHatchManager::restoreSnapshot() {
+  if (!snapshot_) return;
+  TQLayerSrv* layers = tqLayerSrv();
+  if (!layers) {
+    restore();
+    return;
+  }
+  for (int i = 0; i < count(); ++i) layers->setLayerState(at(i).layerName, states_[i]);
+}
+
+CString CTQHatchManager::filterNameAt(int index) const {
+  POSITION pos = index >= 0 ? filterNames_.FindIndex(index) : nullptr;
+  return pos ? filterNames_.GetAt(pos) : CString();
+}
+
+void CTQHatchManager::showToolbar(const char* layout) {
+  if (OptbarSrv* optbar = tqOptbarSrv()) optbar->showMenuForPrompt(nullptr, layout, nullptr, nullptr, 0);
+}
+
+void CTQHatchManager::hideToolbar() {
+  if (OptbarSrv* optbar = tqOptbarSrv()) optbar->hide();
+}
+
+int CTQHatchManager::loadFilterNames() {
+  filterNames_.RemoveAll();
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return 0;
+  CString current;
+  kernel->getProfileString(kSection, kCurrentKey, current);
+  CStringList keys;
+  if (!kernel->getSectionKeys(kSection, &keys)) return 0;
+  for (POSITION pos = keys.GetHeadPosition(); pos;) {
+    const CString key = keys.GetNext(pos);
+    if (key == kCurrentKey || contains(filterNames_, key)) continue;
+    CStringList items;
+    // A key without items (left by an older removal) is no filter.
+    if (!kernel->getProfileList(kSection, key, &items)) continue;
+    if (key == current)
+      filterNames_.AddHead(key);
+    else
+      filterNames_.AddTail(key);
+  }
+  return 1;
+}
+
+int CTQHatchManager::refreshToolbar() {
+  if (!loadFilterNames()) return 0;
+  const CString text = tqJoinStrings(filterNames_, '|');
+  if (filterNames_.IsEmpty()) return 0;
+  applyFilter(filterNames_.GetHead());
+  // The applied filter heads the list now; edit and remove act on it.
+  selected_ = 0;
+  if (OptbarSrv* optbar = tqOptbarSrv()) optbar->setValue(kFilterField, text);
+  return 1;
+}
+
+void CTQHatchManager::applyFilter(const CString& name) {
+  TQKernelSrv* kernel = tqKernelSrv();
+  TQLayerSrv* layers = tqLayerSrv();
+  CStringList items;
+  if (!kernel || !layers || !kernel->getProfileList(kSection, name, &items)) return;
+  switchAll(1);
+  for (POSITION pos = items.GetHeadPosition(); pos;) {
+    const CString item = items.GetNext(pos);
+    if (item.GetLength() > 0 && item[0] == '$')
+      layers->setLayerState(item.Mid(1), 0);
+    else
+      layers->setLayerStateByIndex(std::atoi(item), 0);
+  }
+  writeSetting(kCurrentKey, name);
+}
+
+void CTQHatchManager::handleKeyword(const CString& keyword) {
+  if (keyword == "_n") {
+    newFilter();
+  } else if (keyword == "_e") {
+    editFilter();
+  } else if (keyword == "_r") {
+    removeFilter();
+  } else {
+    long n = 0;
+    if (!parseNumber(keyword, n) || n < 1 || n > filterNames_.GetCount()) {
+      acutPrintf("%s", tqDraftMessage(kMsgNoSuchFilter));
+      return;
+    }
+    selected_ = static_cast<int>(n - 1);
+    applyFilter(filterNameAt(selected_));
+  }
+}
+
+int CTQHatchManager::findDefinedLayer(const CString& name, int& index) const {
+  int i = 0;
+  for (POSITION pos = layerKindNames_.GetHeadPosition(); pos; ++i) {
+    if (layerKindNames_.GetNext(pos).CompareNoCase(name) == 0) {
+      index = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void CTQHatchManager::filterLayerNames(int index, CStringList& out) const {
+  out.RemoveAll();
+  TQKernelSrv* kernel = tqKernelSrv();
+  TQLayerSrv* layers = tqLayerSrv();
+  CStringList items;
+  if (!kernel || !kernel->getProfileList(kSection, filterNameAt(index), &items)) return;
+  for (POSITION pos = items.GetHeadPosition(); pos;) {
+    const CString item = items.GetNext(pos);
+    CString name;
+    if (item.GetLength() > 0 && item[0] == '$')
+      out.AddTail(item.Mid(1));
+    else if (layers && layers->getLayerName(std::atoi(item), &name, 0))
+      out.AddTail(name);
+  }
+}
+
+void CTQHatchManager::layersNotInFilter(const CStringList& filter, CStringList& out) const {
+  out.RemoveAll();
+  for (POSITION pos = availableLayers_.GetHeadPosition(); pos;) {
+    const CString name = availableLayers_.GetNext(pos);
+    if (!contains(filter, name)) out.AddTail(name);
+  }
+}
+
+CString CTQHatchManager::composeFilterValue(const CStringList& layers) const {
+  CString value;
+  for (POSITION pos = layers.GetHeadPosition(); pos;) {
+    const CString name = layers.GetNext(pos);
+    CString item;
+    int index = 0;
+    if (findDefinedLayer(name, index))
+      item.Format("%d", index);
+    else
+      item.Format("%c%s", '$', name.GetString());
+    if (!value.IsEmpty()) value += ',';
+    value += item;
+  }
+  return value;
+}
+
+void CTQHatchManager::mergeGroupLayers() {
+  TQLayerSrv* layers = tqLayerSrv();
+  if (!layers) return;
+  for (POSITION pos = availableLayers_.GetHeadPosition(); pos;) {
+    const POSITION here = pos;
+    const CString name = availableLayers_.GetNext(pos);
+    CString group, plain;
+    if (!layers->splitLayerName(name, &group, &plain) || !contains(layerKindNames_, plain)) continue;
+    if (contains(availableLayers_, plain))
+      availableLayers_.RemoveAt(here);
+    else
+      availableLayers_.SetAt(here, plain);
+  }
+}
+
+void CTQHatchManager::newFilter() {
+  hideToolbar();
+  {
+    CTQResourceOverride resources;
+    CTQHatchFiltersDlg dialog;
+    dialog.m_availableLayers.AddTail(availableLayers_);
+    dialog.m_name = tqDraftMessage(kMsgNewName);
+    if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
+      writeSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
+      writeSetting(kCurrentKey, dialog.m_name);
+      refreshToolbar();
+    }
+  }
+  showToolbar("HATCHMAN");
+}
+
+void CTQHatchManager::editFilter() {
+  const CString old = filterNameAt(selected_);
+  if (old.IsEmpty()) return;
+  hideToolbar();
+  {
+    CTQResourceOverride resources;
+    CTQHatchFiltersDlg dialog;
+    filterLayerNames(selected_, dialog.m_filterLayers);
+    layersNotInFilter(dialog.m_filterLayers, dialog.m_availableLayers);
+    dialog.m_name = old;
+    if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
+      writeSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
+      writeSetting(kCurrentKey, dialog.m_name);
+      if (dialog.m_name != old) deleteSetting(old);
+      refreshToolbar();
+    }
+  }
+  showToolbar("HATCHMAN");
+}
+
+void CTQHatchManager::removeFilter() {
+  if (filterNames_.GetCount() <= 1) {
+    AfxMessageBox(tqDraftMessage(kMsgLastFilter), MB_OK);
+    return;
+  }
+  POSITION pos = filterNames_.FindIndex(selected_);
+  if (!pos) return;
+  deleteSetting(filterNames_.GetAt(pos));
+  filterNames_.RemoveAt(pos);
+  selected_ = 0;
+  writeSetting(kCurrentKey, filterNames_.GetHead());
+  hideToolbar();
+  refreshToolbar();
+  showToolbar("HATCHMAN");
+}
+
+int CTQHatchManager::run() {
+  if (!tqOptbarSrv()) return 3;
+  TQLayerSrv* layers = tqLayerSrv();
+  TQUISrv* ui = tqUISrv();
+  filterNames_.RemoveAll();
+  layerKindNames_.RemoveAll();
+  availableLayers_.RemoveAll();
+  if (!layers || !ui || !layers->getLayerNames(&layerKindNames_)) return 3;
+  if (!takeSnapshot()) return 3;
+  names(availableLayers_);
+  mergeGroupLayers();
+  refreshToolbar();
+
+  selected_ = 0;
+  showToolbar("HATCHMAN");
+  CTQPointArray points;
+  for (;;) {
+    ads_point p;
+    const int r = ui->getPointEx(nullptr, tqDraftMessage(kMsgPoint), p, 0);
+    if (r == RTNONE) break;
+    if (r == RTNORM) {
+      points.Add(tqPoint3dFromAds(p));
+    } else if (r == RTKWORD) {
+      CString keyword;
+      ui->getLastKeyword(&keyword);
+      handleKeyword(keyword);
+    } else {
+      hideToolbar();
+      return 1;
+    }
+  }
+  hideToolbar();
+  if (points.GetSize() == 0) return 1;
+
+  showToolbar("HATCHMANPROP");
+  double spacing = tqHatchSetting("hpSpace1") * scaleOfDrawing();
+  double angle = degrees(tqHatchSetting("hpAng0"));
+  int crossed = 0;
+  for (bool asking = true; asking;) {
+    char answer[133] = "";
+    if (acedGetString(1, tqDraftMessage(kMsgProperty), answer, sizeof answer) != RTNORM) {
+      hideToolbar();
+      return 3;
+    }
+    const CString text(answer);
+    double value = 0.0;
+    if (text == "L") {
+      if (acedGetReal("", &value) == RTNORM) {
+        if (value > 0.0)
+          spacing = value;
+        else
+          acutPrintf("%s", tqDraftMessage(kMsgBadSpacing));
+      }
+    } else if (text == "A") {
+      if (acedGetReal("", &value) == RTNORM) angle = value;
+    } else if (text == "S" || text == "D") {
+      crossed = text == "D" ? 1 : 0;
+      asking = false;
+    } else if (text == "H") {
+      static const char* const kPresets[6][2] = {{"hpSpace0", "hpAng0"}, {"hpSpace1", "hpAng0"},
+                                                 {"hpSpace2", "hpAng0"}, {"hpSpace0", "hpAng1"},
+                                                 {"hpSpace1", "hpAng1"}, {"hpSpace2", "hpAng1"}};
+      int n = 0;
+      if (acedGetInt("", &n) == RTNORM && n >= 1 && n <= 6) {
+        spacing = tqHatchSetting(kPresets[n - 1][0]) * scaleOfDrawing();
+        angle = degrees(tqHatchSetting(kPresets[n - 1][1]));
+        asking = false;
+      }
+    } else {
+      asking = false;
+    }
+  }
+  hideToolbar();
+  // The host would ask the spacing again and take the first point for it.
+  if (!(spacing > 0.0)) {
+    acutPrintf("%s", tqDraftMessage(kMsgBadSpacing));
+    return 3;
+  }
+
+  resbuf* command = tqBuildHatchCommand(angle, spacing, crossed, points, 0);
+  TQUtilsSrv* utils = tqUtilsSrv();
+  int osmode = 0;
+  if (utils) {
+    utils->getVarInt("osmode", &osmode);
+    utils->setVarInt("osmode", 0);
+  }
+  layers->setCurrentLayer(kHatchLayer);
+  acedCmd(command);
+  acutRelRb(command);
+  layers->restoreCurrentLayer();
+  if (utils) utils->setVarInt("osmode", osmode);
+  return 1;
+}
+
+void cmdHatchManager() {
+  acedRetVoid();
+  CTQHatchManager manager;
+  manager.run();
+}

@@ -1,0 +1,311 @@
+// Hatching, BOUNDARY and the hatch manager under cadhost on data/section.dxf (a shaft section
+// with its axis, a plate with a text, a note on a frozen layer and a block reference on a locked
+// layer): the -BHATCH answers each command sends, the boundaries drawn (in a turned UCS too), the
+// layer filters kept in the configuration and edited in the Hatch Filters dialog, and every
+// layer's state after the command. The drawings are read back with ezdxf (hatch_dxf.py) and
+// rendered by LibreCAD.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+// The fixture's layers as hatch_dxf.py prints them, before any command.
+const char kLayersBefore[] =
+    "LAYER 0 on\nLAYER CONTOUR on\nLAYER AXIS on noplot\nLAYER NOTES on frozen\nLAYER PARTS on locked\n"
+    "LAYER HIDDEN off\nLAYER TEXT on\n";
+
+const char kFixtureEntities[] =
+    "CIRCLE CONTOUR 60,150 r30\nCIRCLE CONTOUR 60,150 r12\nLINE AXIS 20,150 100,150\n"
+    "LINE CONTOUR 150,100 300,100\nLINE CONTOUR 300,100 300,200\nLINE CONTOUR 300,200 150,200\n"
+    "LINE CONTOUR 150,200 150,100\nTEXT TEXT\nTEXT NOTES\nINSERT PARTS\n";
+
+class HatchHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(host.layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "boundary.dll"}, missing)) << missing;
+    ASSERT_TRUE(host.root.write("bin/tqoptrec.arx", readText(env("TORQVANE_BUILD") + "/tests-bin/tqoptrec.arx")));
+    ASSERT_TRUE(host.root.write(
+        "section.dxf", readText(env("TORQVANE_SOURCE") + "/plugins/drafting/tests/data/section.dxf")));
+  }
+
+  // Runs the script on the fixture (with the recording option toolbar when asked), saves D.dxf
+  // and answers hatch_dxf.py's report on it ("" without ezdxf).
+  std::string run(const std::string& script, bool toolbar = false) {
+    drawing = host.root.native("D.dxf");
+    std::vector<std::string> modules = {"torqvane.arx"};
+    if (toolbar) modules.push_back("tqoptrec.arx");
+    status = host.session(modules, "(setvar \"cmdecho\" 1)\nZOOM\n_E\n" + script, transcript, drawing,
+                          host.root.native("section.dxf"));
+    if (!testsupport::CadhostRoot::haveEzdxf()) return "";
+    return host.report("plugins/drafting/tests/hatch_dxf.py", drawing);
+  }
+
+  bool contains(const std::string& text) const { return transcript.find(text) != std::string::npos; }
+
+  // The transcript from the start of the command's n-th run (from 0) to the next command of
+  // the module.
+  std::string commandText(const std::string& command, int n = 0) const {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+      at = transcript.find("Command: " + command + "\n", i == 0 ? 0 : at + 1);
+      if (at == std::string::npos) return "";
+    }
+    const size_t end = transcript.find("Command: TQ", at + 1);
+    return transcript.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  // The answer given after a prompt that starts with the text, in the piece of transcript.
+  static std::string answer(const std::string& text, const std::string& prompt) {
+    const size_t at = text.find(prompt);
+    if (at == std::string::npos) return "(not asked)";
+    const size_t open = text.find(">: ", at);
+    const size_t start = open == std::string::npos ? at + prompt.size() : open + 3;
+    return text.substr(start, text.find('\n', start) - start);
+  }
+
+  std::string configSection() {
+    const std::string cfg = readText(host.root.native("bin/torqvane.cfg"));
+    const size_t at = cfg.find("[HatchPlus]");
+    if (at == std::string::npos) return "";
+    size_t end = cfg.find("\n[", at);
+    std::string section = cfg.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    std::string plain;
+    for (char c : section)
+      if (c != '\r') plain += c;
+    while (plain.size() > 1 && plain[plain.size() - 1] == '\n' && plain[plain.size() - 2] == '\n') plain.pop_back();
+    return plain;
+  }
+
+  // LibreCAD renders D.dxf (it draws the boundaries; hatches of a user-defined pattern it leaves
+  // out, as it draws hatches by the names of its own pattern library).
+  void render() {
+    if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
+    const std::string pdf =
+        "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a D.dxf > librecad.txt 2>&1";
+    EXPECT_EQ(std::system(pdf.c_str()), 0) << readText(host.root.native("librecad.txt"));
+    EXPECT_EQ(readText(host.root.native("D.pdf")).substr(0, 5), "%PDF-");
+  }
+
+  testsupport::CadhostRoot host;
+  std::string drawing, transcript;
+  int status = -1;
+};
+
+TEST_F(HatchHostTest, EachHatchCommandSendsItsPattern) {
+  // hpSpace0 2.5 and hpAng0 0.785398 at drawing scale 2; the rest as shipped (3, 5 and 135 degrees).
+  const std::string report = run(
+      "(TQwpps \"Drawing\" \"hpSpace0\" \"2.5\")\n(TQwpps \"Drawing\" \"hpAng0\" \"0.785398\")\n(TQSetScale 2)\n"
+      "TQHATCHSMALL\n60,165\n\nTQHATCHMIDDLE\n60,135\n\nTQHATCHLARGE\n60,165\n\n"
+      "TQHATCHSMALLN\n60,135\n\nTQHATCHMIDDLEN\n60,165\n\nTQHATCHLARGEN\n60,135\n\n"
+      "TQHATCH\n30\n4\nYes\n230,150\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  struct Row {
+    const char* command;
+    double angle;
+    const char* spacing;
+    const char* crossed;
+  };
+  const Row rows[] = {
+      /* 0 */ {"TQHATCHSMALL", 0.785398 * 57.29577951308232, "5", "_n"},
+      /* 1 */ {"TQHATCHMIDDLE", 0.785398 * 57.29577951308232, "6", "_n"},
+      /* 2 */ {"TQHATCHLARGE", 0.785398 * 57.29577951308232, "10", "_n"},
+      /* 3 */ {"TQHATCHSMALLN", 135.0, "5", "_n"},
+      /* 4 */ {"TQHATCHMIDDLEN", 135.0, "6", "_n"},
+      /* 5 */ {"TQHATCHLARGEN", 135.0, "10", "_n"},
+      /* 6 */ {"TQHATCH", 30.0, "4", "_y"},   // asked; not scaled
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string text = commandText(row.command);
+    // One undo step around one -BHATCH with a user-defined pattern on the hatch layer.
+    EXPECT_EQ(answer(text, "Enter the number of operations"), "_m");
+    EXPECT_EQ(answer(text, "Enter a pattern name"), "_u");
+    EXPECT_NEAR(std::atof(answer(text, "Specify angle for crosshatch lines").c_str()), row.angle, 1e-5);
+    EXPECT_EQ(answer(text, "Specify spacing between the lines"), row.spacing);
+    EXPECT_EQ(answer(text, "Double hatch area?"), row.crossed);
+    EXPECT_NE(text.find("Specify internal point or [Properties]: _none"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Auto/Control/BEgin/End/Mark/Back] <1>: _e"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(contains("Command: TQHATCH\nHatch angle <135>: 30\nHatch spacing <10>: 4\nCrossed hatch? [Yes/<No>]: Yes"))
+      << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The upper and lower halves of the section (pi (30^2 - 12^2) / 2 = 1187.5), then the plate
+  // without the text's 9 x 5 box.
+  EXPECT_EQ(report.substr(report.find("HATCH HATCH")),
+            "HATCH HATCH user angle 45 spacing 5 single paths 1 area 1188\n"
+            "HATCH HATCH user angle 45 spacing 6 single paths 1 area 1188\n"
+            "HATCH HATCH user angle 45 spacing 10 single paths 1 area 1188\n"
+            "HATCH HATCH user angle 135 spacing 5 single paths 1 area 1188\n"
+            "HATCH HATCH user angle 135 spacing 6 single paths 1 area 1188\n"
+            "HATCH HATCH user angle 135 spacing 10 single paths 1 area 1188\n"
+            "HATCH HATCH user angle 30 spacing 4 crossed paths 2 area 14955\n");
+  EXPECT_EQ(report.rfind("errors 0\n", 0), 0u) << report;
+  render();
+}
+
+TEST_F(HatchHostTest, HatchWithoutPointsOrSpacingSendsNothing) {
+  run("TQHATCHSMALL\n\n"
+      "(TQwpps \"Drawing\" \"hpSpace1\" \"0\")\nTQHATCHMIDDLE\n"
+      "TQHATCH\n\n-1\n^C\n"
+      "(setvar \"HPDOUBLE\" 1)\nTQHATCH\n\n\n\n60,165\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  // Enter at the first point: no undo mark, no hatch.
+  EXPECT_TRUE(contains("Command: TQHATCHSMALL\nPoint inside the area: \nCommand: (TQwpps")) << transcript;
+  // A spacing of 0 is refused before any point is asked.
+  EXPECT_TRUE(contains("Command: TQHATCHMIDDLE\nThe hatch spacing must be greater than 0.\nCommand: TQHATCH\n"))
+      << transcript;
+  // Escape at the crossing ends HATCH before the points.
+  const std::string cancelled = commandText("TQHATCH", 0);
+  EXPECT_EQ(cancelled.find("Point inside the area"), std::string::npos) << cancelled;
+  // HPDOUBLE 1 offers No first and Yes as the default: Enter gives a crossed hatch.
+  const std::string crossed = commandText("TQHATCH", 1);
+  EXPECT_NE(crossed.find("Crossed hatch? [No/<Yes>]: \n"), std::string::npos) << crossed;
+  EXPECT_EQ(answer(crossed, "Double hatch area?"), "_y");
+}
+
+TEST_F(HatchHostTest, BoundaryAroundAPointWithIslands) {
+  const std::string setup =
+      "DIMLINEAR\n200,110\n250,110\n225,130\n(setvar \"DIMTXT\" 2.5)\n(setvar \"DIMGAP\" 1.0)\n"
+      "TQBOUNDARY\n500,500\nTQBOUNDARY\n^C\n";
+  const std::string world = run(setup + "TQBOUNDARY\n230,150\n");
+  ASSERT_EQ(status, 0) << transcript;
+  // Nothing around the first point: the message, and nothing made.
+  EXPECT_NE(commandText("TQBOUNDARY", 0).find("No closed boundary was found around the point.\n"), std::string::npos)
+      << transcript;
+  EXPECT_EQ(commandText("TQBOUNDARY", 1), "Command: TQBOUNDARY\nPoint inside the area: *Cancel*\n");
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The plate, then the islands: the text's box (a gap of 1 = DIMGAP x 0.5 x 5 / DIMTXT around
+  // its 9 x 5 box), the block's square (from a piece on layer 0 of a reference on a locked
+  // layer), the dimension text's box. No piece, box or aid line is left; the frozen note makes
+  // no island.
+  const std::string made =
+      "LINE 0 150,100 300,100\nLINE 0 300,100 300,200\nLINE 0 300,200 150,200\nLINE 0 150,200 150,100\n"
+      "LINE 0 170,179 159,179\nLINE 0 159,179 159,186\nLINE 0 159,186 170,186\nLINE 0 170,186 170,179\n"
+      "LINE 0 275,125 265,125\nLINE 0 265,125 265,135\nLINE 0 265,135 275,135\nLINE 0 275,135 275,125\n"
+      "LINE 0 227.8,130.3 222.2,130.3\nLINE 0 222.2,130.3 222.2,135.2\nLINE 0 222.2,135.2 227.8,135.2\n"
+      "LINE 0 227.8,135.2 227.8,130.3\n";
+  EXPECT_EQ(world.substr(world.find("CIRCLE")), std::string(kFixtureEntities) + "DIMENSION 0\n" + made) << world;
+  render();
+
+  // Under a UCS turned by 30 degrees the same point (given in that UCS) gives the same lines.
+  const std::string turned = run(setup + "UCS\n_Z\n30\nTQBOUNDARY\n274.1858,14.9038\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_EQ(turned, world);
+}
+
+TEST_F(HatchHostTest, BoundaryWithoutAUsableLibrary) {
+  // A library of that name without the search's entry points, found before the installed one.
+  ASSERT_TRUE(host.root.write("bin/boundary.dll", readText(host.root.native("tools/xavcomm.dll"))));
+  const std::string report = run("TQBOUNDARY\n60,165\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Command: TQBOUNDARY\nThe boundary search library boundary.dll is missing or incomplete.\n"
+                       "Command: 60,165\n"))
+      << transcript;
+  if (testsupport::CadhostRoot::haveEzdxf()) {
+    EXPECT_EQ(report.substr(report.find("CIRCLE")), kFixtureEntities);
+  }
+}
+
+TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
+  const std::string report = run(
+      "TQHATCHP\n"
+      "2\n3\nx\n"                                                // Sections; no third filter; no number
+      "_n\n%show\n%select 1000 CONTOUR\n%select 1000 NOTES ctrl\n%click 1002\n%set 1004 Plate\n%click 1\n"
+      "_e\n%show\n%select 1001 NOTES\n%click 1003\n%set 1004 Plates\n%key F1\n%click 1\n"
+      "230,150\n\nL\n2.5\n\n",
+      true);
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string manager = commandText("TQHATCHP");
+  // The current filter heads the toolbar's list and is applied; new and renamed filters follow.
+  EXPECT_NE(manager.find("Command: TQHATCHP\n[optbar 4] TQLayersFilter = Contours|Sections|\n"
+                         "[optbar 2] show menu: (none) | HATCHMAN | (none) | (none) | 0\n"
+                         "Point inside the area: 2\nPoint inside the area: 3\nThere is no filter of that number.\n"
+                         "Point inside the area: x\nThere is no filter of that number.\n"),
+            std::string::npos)
+      << manager;
+  // A new filter: every layer offered, OK unavailable until there is a layer.
+  EXPECT_NE(manager.find("Edit 1004: \"New filter\"\nList 1001:\nList 1000:\n  0\n  AXIS\n  CONTOUR\n  HIDDEN\n"
+                         "  NOTES\n  PARTS\n  TEXT\nButtons: [1002 <<] [1003 >>] [1 OK] (disabled) [2 Cancel]"),
+            std::string::npos)
+      << manager;
+  // Editing it shows its layers read back from the stored numbers.
+  EXPECT_NE(manager.find("Edit 1004: \"Plate\"\nList 1001:\n  CONTOUR\n  NOTES\nList 1000:\n"), std::string::npos)
+      << manager;
+  EXPECT_NE(manager.find("data=\"torqvane.htm#context-8001\""), std::string::npos) << manager;
+  EXPECT_NE(manager.find("[optbar 4] TQLayersFilter = Plate|Contours|Sections|"), std::string::npos);
+  EXPECT_NE(manager.find("[optbar 4] TQLayersFilter = Plates|Contours|Sections|"), std::string::npos);
+  // L 2.5 then Enter: single lines 2.5 apart at the default angle, without object snaps.
+  EXPECT_NE(manager.find("Hatch property [Layers/Angle/Spacing/Double/Hatch]: L2.5\n"
+                         "Hatch property [Layers/Angle/Spacing/Double/Hatch]: \n[optbar 3] hide\n"),
+            std::string::npos)
+      << manager;
+  EXPECT_NEAR(std::atof(answer(manager, "Specify angle for crosshatch lines").c_str()), 45.0, 1e-9);
+  EXPECT_EQ(answer(manager, "Specify spacing between the lines"), "2.5");
+  EXPECT_EQ(answer(manager, "Double hatch area?"), "_n");
+  EXPECT_NE(manager.find("Specify internal point or [Properties]: 230,150,0\n"), std::string::npos) << manager;
+  // The renamed filter's old key is gone, not left empty; a defined layer is stored by number.
+  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Plates\nContours=0\nSections=0,7,11,$PARTS\nPlates=0\n");
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report.substr(report.find("LAYER"), sizeof kLayersBefore - 1), kLayersBefore) << report;
+  EXPECT_NE(report.find("HATCH HATCH user angle 45 spacing 2.5 single paths 1 area 15000\n"), std::string::npos)
+      << report;
+}
+
+TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
+  const std::string report = run(
+      // A filter of the not plotted, frozen and locked layers; two removals; the last one stays;
+      // Escape.
+      "(setvar \"OSMODE\" 33)\nTQHATCHP\n_n\n%select 1000 AXIS\n%select 1000 NOTES ctrl\n%select 1000 PARTS ctrl\n%dblclick 1000\n"
+      "%set 1004 Lined\n%click 1\n_r\n_r\n_r\n%answer OK\n^C\n"
+      // Preset 5 (middle spacing, the other direction) with the axis off: the whole ring.
+      "TQHATCHP\n60,165\n\nH\n5\n"
+      // An angle, then crossed lines.
+      "TQHATCHP\n60,135\n\nA\n30\nD\n"
+      // Escape at the properties.
+      "TQHATCHP\n60,135\n\n^C\n(getvar \"OSMODE\")\n",
+      true);
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string removals = commandText("TQHATCHP", 0);
+  EXPECT_NE(removals.find("[optbar 4] TQLayersFilter = Lined|Contours|Sections|\n"), std::string::npos) << removals;
+  EXPECT_NE(removals.find("Point inside the area: _r\n[optbar 3] hide\n[optbar 4] TQLayersFilter = Contours|Sections|\n"),
+            std::string::npos)
+      << removals;
+  EXPECT_NE(removals.find("[optbar 4] TQLayersFilter = Sections|\n"), std::string::npos) << removals;
+  EXPECT_NE(removals.find("text=\"The last filter cannot be removed.\""), std::string::npos) << removals;
+  EXPECT_EQ(configSection(), "[HatchPlus]\n_Current=Sections\nSections=0,7,11,$PARTS\n");
+  const std::string preset = commandText("TQHATCHP", 1);
+  EXPECT_NEAR(std::atof(answer(preset, "Specify angle for crosshatch lines").c_str()), 135.0, 1e-9);
+  EXPECT_EQ(answer(preset, "Specify spacing between the lines"), "3");
+  EXPECT_EQ(answer(preset, "Double hatch area?"), "_n");
+  const std::string crossed = commandText("TQHATCHP", 2);
+  EXPECT_EQ(answer(crossed, "Specify angle for crosshatch lines"), "30");
+  EXPECT_EQ(answer(crossed, "Double hatch area?"), "_y");
+  EXPECT_EQ(commandText("TQHATCHP", 3).find("_-bhatch"), std::string::npos);
+  // Object snaps are off only while the hatch command runs.
+  EXPECT_TRUE(contains("Command: (getvar \"OSMODE\")\n33\n")) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // Frozen, locked and not plotted again after the filters had them on, thawed, unlocked and
+  // plotted; the axis was off for the hatches, so each fills the whole ring (2 x 1187.5).
+  EXPECT_EQ(report.substr(report.find("LAYER"), sizeof kLayersBefore - 1), kLayersBefore) << report;
+  EXPECT_NE(report.find("HATCH HATCH user angle 135 spacing 3 single paths 2 area 2376\n"
+                        "HATCH HATCH user angle 30 spacing 3 crossed paths 2 area 2376\n"),
+            std::string::npos)
+      << report;
+}
+
+TEST_F(HatchHostTest, WithoutTheOptionToolbarTheManagerDoesNothing) {
+  run("TQHATCHP\n60,165\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Command: TQHATCHP\nCommand: 60,165\n")) << transcript;
+}
+
+}  // namespace
