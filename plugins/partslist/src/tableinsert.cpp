@@ -175,18 +175,9 @@ int CTQPartsList::insertTable() {
   if (byList) {
     CStringList keys;
     if (!protocol.getKeyList("PartsList", keys)) return 0;
-    const AcDbObjectIdArray own = bom->rowIds();
     for (POSITION at = keys.GetHeadPosition(); at;) {
-      CString idText = keys.GetNext(at);
-      CString mapped;
-      if (tqGetDocKeyMap().Lookup(idText, mapped)) idText = mapped;
-      // Only rows of this bill: a number from the protocol is never taken for any other object.
-      const long value = std::atol(idText);
-      for (int i = 0; i < own.length(); ++i)
-        if (own[i].asOldId() == value && value != 0) {
-          rows.append(own[i]);
-          break;
-        }
+      AcDbObjectId rowId;
+      if (rowOfBill(keys.GetNext(at), rowId)) rows.append(rowId);
     }
   } else {
     BomRowIterator* iterator = bom->rowsByRank();

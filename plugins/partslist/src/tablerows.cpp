@@ -55,6 +55,24 @@ CString CTQPartsList::rowKeyOf(AcDbObjectId rowId) {
   return key;
 }
 
+bool CTQPartsList::rowOfBill(const CString& key, AcDbObjectId& rowId, bool throughKeyMap) const {
+  if (!bom) return false;
+  CString idText = key;
+  CString mapped;
+  if (throughKeyMap && tqGetDocKeyMap().Lookup(key, mapped)) idText = mapped;
+  // A number from the protocol names a row of this bill or nothing: it is never taken for any
+  // other object of the drawing.
+  const long value = std::strtol(idText, nullptr, 10);
+  if (value == 0) return false;
+  const AcDbObjectIdArray rows = bom->rowIds();
+  for (int i = 0; i < rows.length(); ++i)
+    if (rows[i].asOldId() == value) {
+      rowId = rows[i];
+      return true;
+    }
+  return false;
+}
+
 void CTQPartsList::findExchangeKey(const char* idText, CString& key) {
   const CMapStringToString& map = tqGetDocKeyMap();
   for (POSITION at = map.GetStartPosition(); at;) {
@@ -168,20 +186,34 @@ int rebuildInPlace(AcDbObjectId referenceId, Draw draw) {
 
 int CTQPartsList::refreshDrawnTable(const TQPBomEntry& entry, const AcDbObjectIdArray& rows) {
   if (!loadLayout()) return 0;
+  // The flags the table was made with stand in for the format's while it is drawn.
+  const TQTableLayout format = layout;
   layout.title = entry.flag2 ? 1 : 0;
   layout.headingPlacement = entry.word1;
   layout.rowsAscending = entry.flag1 ? 1 : 0;
-  return rebuildInPlace(entry.tableId, [&](AcDbBlockTableRecord* block) { return drawTable(block, rows); });
+  const int result = rebuildInPlace(entry.tableId, [&](AcDbBlockTableRecord* block) { return drawTable(block, rows); });
+  layout = format;
+  return result;
 }
 
 int CTQPartsList::refreshBlockTable(const TQPBomEntry& entry, const AcDbObjectIdArray& rows) {
   loadAttributeDefs();
+  const TQTableLayout format = layout;
+  const CString headingName = headingBlockName, rowName = rowBlockName;
+  const AcDbObjectId headingId = headingBlockId, rowId = rowBlockId;
   layout.headingPlacement = entry.word1;
   layout.rowsAscending = entry.flag1 ? 1 : 0;
   headingBlockName = entry.text1.c_str();
   rowBlockName = entry.text2.c_str();
-  if (!measureUserBlocks()) return 0;
-  return rebuildInPlace(entry.tableId, [&](AcDbBlockTableRecord* block) { return drawBlockTable(block, rows); });
+  const int result =
+      measureUserBlocks() &&
+      rebuildInPlace(entry.tableId, [&](AcDbBlockTableRecord* block) { return drawBlockTable(block, rows); });
+  layout = format;
+  headingBlockName = headingName;
+  rowBlockName = rowName;
+  headingBlockId = headingId;
+  rowBlockId = rowId;
+  return result;
 }
 
 int CTQPartsList::refreshTables() {
@@ -196,8 +228,6 @@ int CTQPartsList::refreshTables() {
   delete iterator;
   const int n = all.length();
   const TQPBomEntryList tables = bill->tables();
-  // The tables' own layouts: the flags each one was made with replace the format's.
-  const TQTableLayout formatLayout = layout;
   for (const TQPBomEntry& entry : tables) {
     AcDbObjectIdArray rows;
     if (entry.style != 0) {
@@ -221,7 +251,6 @@ int CTQPartsList::refreshTables() {
       refreshBlockTable(entry, rows);
     else
       refreshDrawnTable(entry, rows);
-    layout = formatLayout;
   }
   updateAllRowReferences();
   if (bill != bom) bill->close();

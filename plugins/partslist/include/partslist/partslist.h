@@ -93,8 +93,31 @@ class CTQPartsList {
   int updateAllRowReferences();
   int updateRowReferences(const TQPBomRow* row, const char* rowKey);
 
+  // --- The list editor's answer -------------------------------------------------------------------
+  // Handles the request: 0 when the protocol cannot be opened or has no ActionType, or the bill
+  // it names is missing; else 1 (also for an answer of another drawing, which changes nothing).
+  int run();
+  // Numbers, positions and user numbers of the rows, then the changes; the tables rebuilt.
+  int applyRows();
+  void applyRowFields(const CStringList& entries);
+  // [BOMChange]: user parts made rows, code 2 rows deleted, code 3 rows merged.
+  int applyChanges();
+  int addUserPart(const char* key);
+  // The attached protocol whose identifier is the key.
+  int findPartProtocol(const char* key, CString& name);
+  // [PartData] of the named protocol by the attribute names.
+  int readPartData(const char* name, CMapStringToString& values) const;
+  int updateMergedRow(AcDbObjectId rowId, const char* key);
+  int refreshRowParts(TQPBomRow* row, const char* key);
+  int updatePartReferences(const AcDbObjectIdArray& parts, const char* key, const CMapStringToString& data);
+  // The answer's WeightValue written into an attribute the user picks.
+  int applyWeight();
+  // Every row of every bill of the drawing keyed again from its parts' attributes.
+  int updateRowKeys();
+
   CString protocolName;
   CTQExchangeProtocol protocol;
+  AcDbObjectIdArray otherBomIds;
   AcDbObjectId bomId;
   // The bill while an operation holds it open (insertTable: open for write by the caller).
   TQPBom* bom = nullptr;
@@ -144,6 +167,8 @@ class CTQPartsList {
   // The header comes before the rows in the table's direction.
   bool headerOpens() const;
   static CString rowKeyOf(AcDbObjectId rowId);
+  // The row of the open bill an answer's key names (through the key map unless told not to).
+  bool rowOfBill(const CString& key, AcDbObjectId& rowId, bool throughKeyMap = true) const;
   std::map<int, CString> layerNames_;
   const CString& layerName(int number);
   AcDbObjectId headingStyle_;
