@@ -133,6 +133,7 @@ int CTQPartsList::applyRows() {
     acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
     return 0;
   }
+  rowIndexValid_ = false;
   CString format;
   if (protocol.getGlobalData("FormatFile", format)) bom->setFormat(format);
   applyRowFields(entries);
@@ -252,6 +253,7 @@ int CTQPartsList::addUserPart(const char* key) {
     tqEraseObject(carrier);
     return 0;
   }
+  rowIndexValid_ = false;
   TQPBomRow* row = nullptr;
   if (acdbOpenObject(row, rowId, AcDb::kForWrite) == Acad::eOk) {
     row->setRank(static_cast<Adesk::Int16>(std::atoi(rank)));

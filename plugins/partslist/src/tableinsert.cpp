@@ -167,6 +167,7 @@ int CTQPartsList::addTableRef(TQPBom* bill, const TQPBomEntry& entry) {
 
 int CTQPartsList::insertTable() {
   if (!bom) return 0;
+  rowIndexValid_ = false;
   TQKernelSrv* kernel = tqKernelSrv();
   if (kernel) kernel->getProfileInt("DXF", "InsertType", &layout.insertType, formatPath);
   CString listed;

@@ -64,13 +64,16 @@ bool CTQPartsList::rowOfBill(const CString& key, AcDbObjectId& rowId, bool throu
   // other object of the drawing.
   const long value = std::strtol(idText, nullptr, 10);
   if (value == 0) return false;
-  const AcDbObjectIdArray rows = bom->rowIds();
-  for (int i = 0; i < rows.length(); ++i)
-    if (rows[i].asOldId() == value) {
-      rowId = rows[i];
-      return true;
-    }
-  return false;
+  if (!rowIndexValid_) {
+    rowIndex_.clear();
+    const AcDbObjectIdArray rows = bom->rowIds();
+    for (int i = 0; i < rows.length(); ++i) rowIndex_[rows[i].asOldId()] = rows[i];
+    rowIndexValid_ = true;
+  }
+  auto found = rowIndex_.find(value);
+  if (found == rowIndex_.end()) return false;
+  rowId = found->second;
+  return true;
 }
 
 void CTQPartsList::findExchangeKey(const char* idText, CString& key) {

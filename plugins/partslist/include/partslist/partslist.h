@@ -170,6 +170,9 @@ class CTQPartsList {
   // The row of the open bill an answer's key names (through the key map unless told not to).
   bool rowOfBill(const CString& key, AcDbObjectId& rowId, bool throughKeyMap = true) const;
   std::map<int, CString> layerNames_;
+  // The rows of the open bill by id number; made again after rows were added.
+  mutable std::map<long, AcDbObjectId> rowIndex_;
+  mutable bool rowIndexValid_ = false;
   const CString& layerName(int number);
   AcDbObjectId headingStyle_;
   AcDbObjectId rowsStyle_;
