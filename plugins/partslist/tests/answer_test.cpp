@@ -150,6 +150,13 @@ TEST_F(AnswerTest, WeightAndNewKeys) {
   CString mass;
   values.Lookup("MASS", mass);
   EXPECT_STREQ(mass, "2.9282");
+
+  // Rekeying alone needs no bill's name once the answer is this drawing's.
+  setKey(rows[4], "STALE");
+  global("ActionType", "8");
+  global("BomName", nullptr);
+  ASSERT_EQ(run(), 1);
+  EXPECT_EQ(bomtest::viewRow(rows[4]).key, "SHAFTGB-100-01");
 }
 
 // [BOMChange]: code 2 deletes, code 3 merges rows of this bill (another bill's row and numbers of
