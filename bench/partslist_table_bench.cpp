@@ -1,7 +1,7 @@
 // Parts lists of a bill of 10 000 rows whose cell texts wait in the real protocol store (a folder
 // of protocol files under a temporary root): the list built in 10 pages of 1 000 rows, then every
-// page rebuilt in place (each under 2 s); and the list editor's answer for the bill applied with
-// 100 merges and 100 deletions (under 1 s).
+// page rebuilt in place (each under 2 s); and the list editor's answer for a second bill of 10 000
+// rows, without tables, applied with 100 merges and 100 deletions (under 1 s).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -41,12 +41,11 @@ class Formats : public TQRhSrv {
   CString folder_;
 };
 
-struct Bill {
-  AcDbObjectId bomId;
-  CString answer;
+// The temporary root with the store, the services, the configuration and a drawing.
+struct Setting {
   std::string format;
 
-  Bill() {
+  Setting() {
     char folder[] = "/tmp/partslist-table-XXXXXX";
     win::setRoot(mkdtemp(folder));
     CTQXavFunctions& f = tqXavFunctions();
@@ -79,14 +78,31 @@ struct Bill {
     tqKernel().cfgFile = win::windowsPath(root + "/active.cfg").c_str();
     cad::newDocument("Bench.dwg");
     tqBomRegisterClasses();
-    tqCreateBom("BIG", "ISO_BOM.dft", bomId);
+  }
+  ~Setting() { std::filesystem::remove_all(win::root()); }
+};
+
+Setting& setting() {
+  static Setting s;
+  return s;
+}
+
+// A bill of 10 000 rows and the list editor's answer about it.
+struct Bill {
+  AcDbObjectId bomId;
+  CString answer;
+  std::string name;
+  std::string format;
+
+  explicit Bill(const char* billName) : name(billName), format(setting().format) {
+    tqCreateBom(billName, "ISO_BOM.dft", bomId);
 
     CTQExchangeProtocol protocol;
     protocol.createNew();
     answer = protocol.name;
     protocol.beginChanges();
     protocol.putGlobalData("UTDrawingName", "BENCH");
-    protocol.putGlobalData("BomName", "BIG");
+    protocol.putGlobalData("BomName", billName);
     protocol.putGlobalData("FormatFile", "ISO_BOM.dft");
     protocol.putGlobalData("ActionType", "1");
     protocol.putGlobalData("BOMActionType", "0");
@@ -110,11 +126,15 @@ struct Bill {
     protocol.endChanges();
     protocol.close();
   }
-  ~Bill() { std::filesystem::remove_all(win::root()); }
 };
 
 Bill& bill() {
-  static Bill b;
+  static Bill b("BIG");
+  return b;
+}
+
+Bill& answered() {
+  static Bill b("ANSWERED");
   return b;
 }
 
@@ -122,7 +142,7 @@ void prepare(CTQPartsList& worker, Bill& b) {
   CString name = b.answer;
   worker.protocol.open(name);
   worker.bomId = b.bomId;
-  worker.bomName = "BIG";
+  worker.bomName = b.name.c_str();
   worker.formatPath = b.format.c_str();
 }
 
@@ -166,7 +186,7 @@ void BM_RefreshInPlace(benchmark::State& state) {
 BENCHMARK(BM_RefreshInPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ApplyAnswer(benchmark::State& state) {
-  Bill& b = bill();
+  Bill& b = answered();
   int applied = 0;
   for (auto _ : state) {
     CTQPartsList worker(b.answer);
