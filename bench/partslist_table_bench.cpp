@@ -12,6 +12,7 @@
 #include "cad/documents.h"
 #include "common/rhsrv.h"
 #include "common/xavlink.h"
+#include "realstore.h"
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
 #include "coreservices.h"
@@ -48,21 +49,7 @@ struct Setting {
   Setting() {
     char folder[] = "/tmp/partslist-table-XXXXXX";
     win::setRoot(mkdtemp(folder));
-    CTQXavFunctions& f = tqXavFunctions();
-    f.Com_OpenProtocol = &::Com_OpenProtocol;
-    f.Com_CloseProtocol = &::Com_CloseProtocol;
-    f.Com_EraseProtocol = &::Com_EraseProtocol;
-    f.Com_SetVersion = &::Com_SetVersion;
-    f.Com_GetKeyWord = &::Com_GetKeyWord;
-    f.Com_PutKeyWord = &::Com_PutKeyWord;
-    f.Com_GetGlobalData = &::Com_GetGlobalData;
-    f.Com_PutGlobalData = &::Com_PutGlobalData;
-    f.Com_GetKeyList = &::Com_GetKeyList;
-    f.Com_PutProtocol = &::Com_PutProtocol;
-    f.Com_GetProtocolList = &::Com_GetProtocolList;
-    f.Com_GetProtocol = &::Com_GetProtocol;
-    f.Com_BeginChanges = &::Com_BeginChanges;
-    f.Com_EndChanges = &::Com_EndChanges;
+    bindRealStore();
 
     bindCoreServices();
     new CTQKernelSrv;

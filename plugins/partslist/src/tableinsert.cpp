@@ -189,13 +189,27 @@ int CTQPartsList::insertTable() {
   return byList ? insertListedRowBlocks(rows) : insertAllRowBlocks(rows);
 }
 
-int CTQPartsList::insertAllRows(const AcDbObjectIdArray& rows) {
-  loadTableFlags();
-  if (!loadLayout()) return 0;
+TQPBomEntry CTQPartsList::tableEntry(int style, bool userBlocks) const {
+  TQPBomEntry entry;
+  entry.style = static_cast<Adesk::UInt16>(style);
+  entry.variant = userBlocks ? 1 : 0;
+  if (userBlocks) {
+    entry.text1 = headingBlockName.GetString();
+    entry.text2 = rowBlockName.GetString();
+  }
+  entry.flag1 = layout.rowsAscending != 0;
+  entry.word1 = static_cast<Adesk::UInt16>(layout.headingPlacement);
+  entry.flag2 = !userBlocks && layout.title != 0;
+  entry.word2 = 0;
+  entry.word3 = 0;
+  return entry;
+}
+
+int CTQPartsList::insertPages(const AcDbObjectIdArray& rows, bool userBlocks) {
   if (rows.isEmpty()) return 1;
   double minimum = layout.dataRowHeight;
   if (layout.headingShown()) minimum += layout.headingRowHeight;
-  if (layout.title) minimum += layout.titleHeightEstimate;
+  if (!userBlocks && layout.title) minimum += layout.titleHeightEstimate;
   for (int first = 0; first < rows.length();) {
     AcGePoint3d point;
     double limit = 0;
@@ -204,110 +218,60 @@ int CTQPartsList::insertAllRows(const AcDbObjectIdArray& rows) {
     AcDbObjectId blockId;
     if (!newTableBlock(block, blockId)) return 0;
     int next = first;
-    if (drawPage(block, rows, first, limit, next) != Acad::eOk) {
+    const Acad::ErrorStatus es = userBlocks ? drawBlockPage(block, rows, first, limit, next)
+                                            : drawPage(block, rows, first, limit, next);
+    if (es != Acad::eOk) {
       dropTableBlock(block);
       return 0;
     }
     block->close();
-    TQPBomEntry entry;
-    entry.style = 0;
-    entry.variant = 0;
-    entry.flag1 = layout.rowsAscending != 0;
-    entry.word1 = static_cast<Adesk::UInt16>(layout.headingPlacement);
-    entry.flag2 = layout.title != 0;
+    TQPBomEntry entry = tableEntry(0, userBlocks);
     entry.word2 = static_cast<Adesk::UInt16>(first + 1);
     entry.word3 = static_cast<Adesk::UInt16>(next >= rows.length() ? 0 : next);
-    if (!insertTableBlock(blockId, point, entry.tableId)) return 0;
+    if (!insertTableBlock(blockId, point, entry.tableId)) {
+      tqEraseObject(blockId);
+      return 0;
+    }
     addTableRef(bom, entry);
     first = next;
   }
   return 1;
+}
+
+int CTQPartsList::insertListed(const AcDbObjectIdArray& rows, bool userBlocks) {
+  AcGePoint3d point;
+  if (!askInsertionPoint(point)) return 0;
+  AcDbBlockTableRecord* block = nullptr;
+  AcDbObjectId blockId;
+  if (!newTableBlock(block, blockId)) return 0;
+  if ((userBlocks ? drawBlockTable(block, rows) : drawTable(block, rows)) != Acad::eOk) {
+    dropTableBlock(block);
+    return 0;
+  }
+  block->close();
+  TQPBomEntry entry = tableEntry(2, userBlocks);
+  entry.rowIds = rows;
+  if (!insertTableBlock(blockId, point, entry.tableId)) {
+    tqEraseObject(blockId);
+    return 0;
+  }
+  return addTableRef(bom, entry);
+}
+
+int CTQPartsList::insertAllRows(const AcDbObjectIdArray& rows) {
+  loadTableFlags();
+  return loadLayout() ? insertPages(rows, false) : 0;
 }
 
 int CTQPartsList::insertListedRows(const AcDbObjectIdArray& rows) {
   loadTableFlags();
-  if (!loadLayout()) return 0;
-  AcGePoint3d point;
-  if (!askInsertionPoint(point)) return 0;
-  AcDbBlockTableRecord* block = nullptr;
-  AcDbObjectId blockId;
-  if (!newTableBlock(block, blockId)) return 0;
-  if (drawTable(block, rows) != Acad::eOk) {
-    dropTableBlock(block);
-    return 0;
-  }
-  block->close();
-  TQPBomEntry entry;
-  entry.style = 2;
-  entry.variant = 0;
-  entry.flag1 = layout.rowsAscending != 0;
-  entry.word1 = static_cast<Adesk::UInt16>(layout.headingPlacement);
-  entry.flag2 = layout.title != 0;
-  entry.word2 = 0;
-  entry.word3 = 0;
-  entry.rowIds = rows;
-  if (!insertTableBlock(blockId, point, entry.tableId)) return 0;
-  return addTableRef(bom, entry);
+  return loadLayout() ? insertListed(rows, false) : 0;
 }
 
 int CTQPartsList::insertAllRowBlocks(const AcDbObjectIdArray& rows) {
-  if (!loadUserBlocks()) return 0;
-  if (rows.isEmpty()) return 1;
-  double minimum = layout.dataRowHeight;
-  if (layout.headingShown()) minimum += layout.headingRowHeight;
-  for (int first = 0; first < rows.length();) {
-    AcGePoint3d point;
-    double limit = 0;
-    if (!askTablePage(minimum, point, limit)) return 0;
-    AcDbBlockTableRecord* block = nullptr;
-    AcDbObjectId blockId;
-    if (!newTableBlock(block, blockId)) return 0;
-    int next = first;
-    if (drawBlockPage(block, rows, first, limit, next) != Acad::eOk) {
-      dropTableBlock(block);
-      return 0;
-    }
-    block->close();
-    TQPBomEntry entry;
-    entry.style = 0;
-    entry.variant = 1;
-    entry.text1 = headingBlockName.GetString();
-    entry.text2 = rowBlockName.GetString();
-    entry.flag1 = layout.rowsAscending != 0;
-    entry.word1 = static_cast<Adesk::UInt16>(layout.headingPlacement);
-    entry.flag2 = false;
-    entry.word2 = static_cast<Adesk::UInt16>(first + 1);
-    entry.word3 = static_cast<Adesk::UInt16>(next >= rows.length() ? 0 : next);
-    if (!insertTableBlock(blockId, point, entry.tableId)) return 0;
-    addTableRef(bom, entry);
-    first = next;
-  }
-  return 1;
+  return loadUserBlocks() ? insertPages(rows, true) : 0;
 }
 
 int CTQPartsList::insertListedRowBlocks(const AcDbObjectIdArray& rows) {
-  if (!loadUserBlocks()) return 0;
-  AcGePoint3d point;
-  if (!askInsertionPoint(point)) return 0;
-  AcDbBlockTableRecord* block = nullptr;
-  AcDbObjectId blockId;
-  if (!newTableBlock(block, blockId)) return 0;
-  if (drawBlockTable(block, rows) != Acad::eOk) {
-    dropTableBlock(block);
-    return 0;
-  }
-  block->close();
-  TQPBomEntry entry;
-  entry.style = 2;
-  entry.variant = 1;
-  entry.text1 = headingBlockName.GetString();
-  entry.text2 = rowBlockName.GetString();
-  entry.flag1 = layout.rowsAscending != 0;
-  entry.word1 = static_cast<Adesk::UInt16>(layout.headingPlacement);
-  entry.flag2 = false;
-  entry.word2 = 0;
-  entry.word3 = 0;
-  entry.rowIds = rows;
-  if (!insertTableBlock(blockId, point, entry.tableId)) return 0;
-  return addTableRef(bom, entry);
+  return loadUserBlocks() ? insertListed(rows, true) : 0;
 }

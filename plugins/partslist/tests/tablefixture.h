@@ -101,14 +101,7 @@ class TableTest : public PartsTest {
                              testsupport::readText(source + "bin/BLK/" + block + ".dwg")));
     gearbox::makeDrawing(db);
     ASSERT_EQ(tqCreateBom("GEARBOX", "ISO_BOM.dft", bomId), Acad::eOk);
-    CTQPartReader reader;
-    ASSERT_EQ(reader.loadKeyDefinition(), 1);
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-    for (const AcDbObjectId& id : space->entityIds()) reader.selection.append(id);
-    space->close();
-    reader.collectPlaces();
-    ASSERT_EQ(reader.addPartsToBom(bomId), 14);
+    ASSERT_EQ(fileModelSpace(db, bomId), 14);
     rows = byRank();
     answerRows();
     cad::commandLine().clearTranscript();

@@ -148,6 +148,12 @@ class CTQPartsList {
   int askInsertionPoint(AcGePoint3d& point) const;
   // 1 with the page's point (world) and height limit (table units); 0 when cancelled.
   int askTablePage(double minimum, AcGePoint3d& point, double& limit) const;
+  // The record of a new table (style 0 range, 2 list) with the layout's flags.
+  TQPBomEntry tableEntry(int style, bool userBlocks) const;
+  // All rows in pages by the picked heights, or the listed rows at one point; each table a block
+  // of its own, inserted and recorded in the bill.
+  int insertPages(const AcDbObjectIdArray& rows, bool userBlocks);
+  int insertListed(const AcDbObjectIdArray& rows, bool userBlocks);
   // A new table block in the block table, open for write.
   int newTableBlock(AcDbBlockTableRecord*& block, AcDbObjectId& blockId) const;
   int measureUserBlocks();
