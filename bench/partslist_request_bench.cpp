@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/xavlink.h"
+#include "realstore.h"
 #include "gearbox.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
@@ -27,19 +28,7 @@ struct Bill {
   Bill() {
     char folder[] = "/tmp/partslist-request-XXXXXX";
     win::setRoot(mkdtemp(folder));
-    CTQXavFunctions& f = tqXavFunctions();
-    f.Com_OpenProtocol = &::Com_OpenProtocol;
-    f.Com_CloseProtocol = &::Com_CloseProtocol;
-    f.Com_EraseProtocol = &::Com_EraseProtocol;
-    f.Com_SetVersion = &::Com_SetVersion;
-    f.Com_GetKeyWord = &::Com_GetKeyWord;
-    f.Com_PutKeyWord = &::Com_PutKeyWord;
-    f.Com_GetGlobalData = &::Com_GetGlobalData;
-    f.Com_PutGlobalData = &::Com_PutGlobalData;
-    f.Com_PutProtocol = &::Com_PutProtocol;
-    f.Com_GetProtocolList = &::Com_GetProtocolList;
-    f.Com_BeginChanges = &::Com_BeginChanges;
-    f.Com_EndChanges = &::Com_EndChanges;
+    bindRealStore();
 
     acdbHostApplicationServices()->setWorkingDatabase(&db);
     tqBomRegisterClasses();

@@ -206,14 +206,13 @@ int CTQExchangeProtocol::tqSplitExchangeName(const char* text, CString& protocol
 }
 
 void CTQExchangeProtocol::splitList(const char* text, CStringList& list) {
-  CString rest = text ? text : "";
-  int at = rest.Find(';');
-  while (at > 0) {
-    list.AddTail(rest.Left(at));
-    rest = rest.Mid(at + 1);
-    at = rest.Find(';');
+  // One pass: a piece ends at each ";" until an empty piece, which keeps the rest whole.
+  const char* rest = text ? text : "";
+  for (const char* at = std::strchr(rest, ';'); at && at > rest; at = std::strchr(rest, ';')) {
+    list.AddTail(CString(rest, static_cast<int>(at - rest)));
+    rest = at + 1;
   }
-  if (!rest.IsEmpty()) list.AddTail(rest);
+  if (*rest) list.AddTail(rest);
 }
 
 int CTQExchangeProtocol::storeList(const char* text, int alternativeMarkers) {

@@ -21,7 +21,10 @@ constexpr int kMsgNoKeyDefinition = 83;
 }  // namespace
 
 CTQPartsList::CTQPartsList() = default;
-CTQPartsList::~CTQPartsList() = default;
+CTQPartsList::CTQPartsList(const char* name) : protocolName(name ? name : "") {}
+CTQPartsList::~CTQPartsList() {
+  if (bom) bom->close();
+}
 
 int CTQPartsList::loadKeyAttributes() {
   keySets.RemoveAll();

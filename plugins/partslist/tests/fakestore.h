@@ -37,11 +37,13 @@ struct FakeStore {
     f.Com_GetKeyList = &getKeyList;
     f.Com_PutProtocol = &putProtocol;
     f.Com_GetProtocolList = &getProtocolList;
+    f.Com_GetProtocol = &getProtocol;
     f.Com_PutBuffer = &putBuffer;
   }
 
   static inline std::map<std::string, std::map<std::string, std::string>> keys;   // "name|section" -> key -> value
   static inline std::map<std::string, std::string> subProtocols;                // name -> list text
+  static inline std::map<std::string, std::string> identifiers;                 // "name|sub" -> identifier
   static inline std::vector<std::string> calls;
   static inline std::vector<int> rooms;
   static inline int existsAnswer = 0;
@@ -53,6 +55,7 @@ struct FakeStore {
   static void reset() {
     keys.clear();
     subProtocols.clear();
+    identifiers.clear();
     calls.clear();
     rooms.clear();
     existsAnswer = 0;
@@ -117,9 +120,14 @@ struct FakeStore {
     for (const auto& [key, value] : s->second) list += key + ";";
     return answer(out, list);
   }
-  static int16_t putProtocol(const char* name, const char* sub, const char*) {
+  static int16_t putProtocol(const char* name, const char* sub, const char* identifier) {
     subProtocols[name] += std::string(sub) + ";";
+    identifiers[std::string(name) + "|" + sub] = identifier ? identifier : "";
     return 1;
+  }
+  static int16_t getProtocol(const char* name, const char* sub, char* out) {
+    auto i = identifiers.find(std::string(name) + "|" + sub);
+    return i == identifiers.end() ? 0 : answer(out, i->second);
   }
   static int16_t getProtocolList(const char* name, char* out) {
     auto s = subProtocols.find(name);

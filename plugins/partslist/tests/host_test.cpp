@@ -203,3 +203,98 @@ TEST_F(ItemrollHostTest, BillsSentToTheListEditorAndItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gearbox bill answered by the list editor played by fakeparts.arx from prepared answers
+// (imported with calchost): the table placed at a picked point, a second point on the wrong side
+// (80) and one too close (81) asked again, then a height that makes two pages; a refresh with a
+// changed row rebuilds the tables in place and writes the row's part data into its parts. The
+// saved drawing, opened again here, holds the same table records and texts; ezdxf reads them.
+TEST_F(ItemrollHostTest, ListEditorAnswersPlaceAndRefreshTheTables) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  const std::string fixtures = env("TORQVANE_SOURCE") + "/plugins/partslist/tests/fixtures/";
+  for (const auto& [name, file] : {std::pair<const char*, const char*>{"GBANSWER", "gearbox_answer.txt"},
+                                   {"GBREFRESH", "gearbox_refresh.txt"}})
+    ASSERT_EQ(testsupport::runProgram({env("TORQVANE_INSTALL") + "/bin/calchost", "--root", root.path(), "protocol",
+                                       "import", name, fixtures + file}),
+              0)
+        << name;
+  const std::string saved = root.native("out.dxf");
+  std::string transcript;
+  session({"torqvane.arx", "itemroll.arx", "fakeparts.arx"}, {"--open", drawing},
+          "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n"
+          "FPANSWER\nGBANSWER\n"
+          "300,20\n300,10\n300,25\n300,55\n"   // wrong side, too close, a page of 35
+          "500,20\n\n"                         // the second page takes the rest
+          "FPCLOSE\nTQREFRPARTLIST\nFPANSWER\nGBREFRESH\n"
+          "SAVEAS\n" + saved + "\n",
+          transcript);
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] answer \"GBANSWER\" applied: 1"), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, "[fakeparts] answer \"GBREFRESH\" applied: 1"), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, std::string(bomtest::testApp().getMessage(80))), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, std::string(bomtest::testApp().getMessage(81))), 1) << transcript;
+
+  // The saved drawing read again in this process: two pages of one bill, rows 1-2 and 3 to the end.
+  AcDbDatabase reopened(false, true);
+  ASSERT_EQ(reopened.readDwgFile(saved.c_str()), Acad::eOk);
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(reopened.getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+  AcDbDictionary* bills = nullptr;
+  ASSERT_EQ(nod->getAt(kBomModelDictionary, reinterpret_cast<AcDbObject*&>(bills), AcDb::kForRead), Acad::eOk);
+  nod->close();
+  ASSERT_EQ(bills->numEntries(), 1);
+  AcDbObjectId billId = bills->entries().begin()->second;
+  bills->close();
+  TQPBom* bill = nullptr;
+  ASSERT_EQ(acdbOpenObject(bill, billId, AcDb::kForRead), Acad::eOk);
+  const TQPBomEntryList tables = bill->tables();
+  bill->close();
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].word2, 1);
+  EXPECT_EQ(tables[0].word3, 2);
+  EXPECT_EQ(tables[1].word2, 3);
+  EXPECT_EQ(tables[1].word3, 0);
+  std::string texts;
+  for (const TQPBomEntry& entry : tables) {
+    AcDbBlockReference* ref = nullptr;
+    ASSERT_EQ(acdbOpenObject(ref, entry.tableId, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, ref->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+    ref->close();
+    for (const AcDbObjectId& id : block->entityIds()) {
+      AcDbMText* text = nullptr;
+      if (acdbOpenObject(text, id, AcDb::kForRead) != Acad::eOk) continue;
+      texts += std::string(text->contentsConst()) + "|";
+      text->close();
+    }
+    block->close();
+  }
+  EXPECT_NE(texts.find("|6|Hexagon nut|ISO 4032 - M10 - 10|Steel 10|"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("|4|Hexagon head screw|"), std::string::npos) << texts;
+
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string report = saved + ".txt";
+  const std::string read =
+      "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/read_tables.py " + saved + " > " + report;
+  ASSERT_EQ(std::system(read.c_str()), 0) << readText(report);
+  const std::string listing = readText(report);
+  EXPECT_NE(listing.find("cell Hexagon nut\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("cell ISO 4032 - M10 - 10\n"), std::string::npos) << listing;
+  // The four nuts carry the row's new part data.
+  EXPECT_EQ(occurrences(listing, "part ISO4032_M10 MATERIAL=Steel 10 DESIGNATION=ISO 4032 - M10 - 10\n"), 4)
+      << listing;
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "librecad is not installed";
+  const std::string pdf = root.native("out.pdf");
+  const std::string plot = "cd " + root.native("") + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf " + saved +
+                           " >/dev/null 2>&1";
+  std::system(plot.c_str());
+  EXPECT_GT(readText(pdf).size(), 1000u);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "mfc/resources.h"
 #include "mfc/uiscript.h"
 #include "partslist/dialogs.h"
+#include "partslist/partreader.h"
 #include "win/recorder.h"
 
 namespace bomtest {
@@ -33,6 +34,18 @@ inline std::vector<std::string> texts(const CStringArray& list) {
   std::vector<std::string> out;
   for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i].GetString());
   return out;
+}
+
+// Every part of model space filed into the bill; the number filed.
+inline int fileModelSpace(AcDbDatabase* db, AcDbObjectId bomId) {
+  CTQPartReader reader;
+  if (!reader.loadKeyDefinition()) return -1;
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return -1;
+  for (const AcDbObjectId& id : space->entityIds()) reader.selection.append(id);
+  space->close();
+  reader.collectPlaces();
+  return reader.addPartsToBom(bomId);
 }
 
 // The module's message text, as the module looks it up.

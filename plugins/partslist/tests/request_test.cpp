@@ -39,16 +39,7 @@ class RequestTest : public bomtest::PartsTest {
     return id;
   }
   // Every part of model space filed into the bill.
-  void fileGearbox(AcDbObjectId bomId) {
-    CTQPartReader reader;
-    ASSERT_EQ(reader.loadKeyDefinition(), 1);
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-    for (const AcDbObjectId& id : space->entityIds()) reader.selection.append(id);
-    space->close();
-    reader.collectPlaces();
-    ASSERT_EQ(reader.addPartsToBom(bomId), 14);
-  }
+  void fileGearbox(AcDbObjectId bomId) { ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 14); }
   // Writes the request into a new protocol and closes it; answers its name.
   std::string request(AcDbObjectId bomId, int actionType = 1, int editorAction = 0) {
     CTQPartCollector collector(bomId);

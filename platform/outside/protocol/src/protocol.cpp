@@ -7,6 +7,12 @@ namespace xavcomm {
 
 namespace {
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowerName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
 }  // namespace
 
 bool namesEqual(std::string_view a, std::string_view b) {
@@ -30,16 +36,14 @@ std::string* Section::find(std::string_view key) {
 }
 
 const Section* Protocol::findSection(std::string_view name) const {
-  for (const auto& s : sections_)
-    if (namesEqual(s.name, name)) return &s;
-  return nullptr;
+  auto at = index_.find(lowerName(name));
+  return at == index_.end() ? nullptr : &sections_[at->second];
 }
 
 Section& Protocol::section(std::string_view name) {
-  for (auto& s : sections_)
-    if (namesEqual(s.name, name)) return s;
-  sections_.push_back(Section{std::string(name), {}});
-  return sections_.back();
+  auto [at, added] = index_.emplace(lowerName(name), sections_.size());
+  if (added) sections_.push_back(Section{std::string(name), {}});
+  return sections_[at->second];
 }
 
 const std::string* Protocol::get(std::string_view section, std::string_view key) const {
@@ -62,22 +66,21 @@ void Protocol::put(std::string_view sectionName, std::string_view key, std::stri
 }
 
 bool Protocol::remove(std::string_view sectionName, std::string_view key) {
-  for (auto& s : sections_) {
-    if (!namesEqual(s.name, sectionName)) continue;
-    auto it = std::find_if(s.entries.begin(), s.entries.end(),
-                           [&](const auto& e) { return namesEqual(e.first, key); });
-    if (it == s.entries.end()) return false;
-    s.entries.erase(it);
-    return true;
-  }
-  return false;
+  auto at = index_.find(lowerName(sectionName));
+  if (at == index_.end()) return false;
+  Section& s = sections_[at->second];
+  auto it = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return namesEqual(e.first, key); });
+  if (it == s.entries.end()) return false;
+  s.entries.erase(it);
+  return true;
 }
 
 bool Protocol::eraseSection(std::string_view name) {
-  auto it = std::find_if(sections_.begin(), sections_.end(),
-                         [&](const Section& s) { return namesEqual(s.name, name); });
-  if (it == sections_.end()) return false;
-  sections_.erase(it);
+  auto at = index_.find(lowerName(name));
+  if (at == index_.end()) return false;
+  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(at->second));
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(lowerName(sections_[i].name), i);
   return true;
 }
 

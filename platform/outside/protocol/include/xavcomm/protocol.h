@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,10 @@ class Protocol {
   std::vector<std::string> keys(std::string_view section) const;
   const std::vector<Section>& sections() const { return sections_; }
   bool empty() const { return sections_.empty(); }
-  void clear() { sections_.clear(); }
+  void clear() {
+    sections_.clear();
+    index_.clear();
+  }
 
   // The whole text. Reading it back with fromText gives an equal protocol, and writing that
   // gives the same text again.
@@ -73,6 +77,9 @@ class Protocol {
 
  private:
   std::vector<Section> sections_;
+  // Section names in lower case -> their place, so that a protocol of many sections answers a
+  // look-up without walking them all.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 // Quoting used by the text: a name or value is written as it is unless it would not read back
