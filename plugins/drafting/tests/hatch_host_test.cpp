@@ -139,7 +139,7 @@ TEST_F(HatchHostTest, EachHatchCommandSendsItsPattern) {
       << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   // The upper and lower halves of the section (pi (30^2 - 12^2) / 2 = 1187.5), then the plate
-  // without the text's 9 x 5 box.
+  // without the text's 9 x 5 box and the 10 x 10 square of the block reference.
   EXPECT_EQ(report.substr(report.find("HATCH HATCH")),
             "HATCH HATCH user angle 45 spacing 5 single paths 1 area 1188\n"
             "HATCH HATCH user angle 45 spacing 6 single paths 1 area 1188\n"
@@ -147,7 +147,7 @@ TEST_F(HatchHostTest, EachHatchCommandSendsItsPattern) {
             "HATCH HATCH user angle 135 spacing 5 single paths 1 area 1188\n"
             "HATCH HATCH user angle 135 spacing 6 single paths 1 area 1188\n"
             "HATCH HATCH user angle 135 spacing 10 single paths 1 area 1188\n"
-            "HATCH HATCH user angle 30 spacing 4 crossed paths 2 area 14955\n");
+            "HATCH HATCH user angle 30 spacing 4 crossed paths 3 area 14855\n");
   EXPECT_EQ(report.rfind("errors 0\n", 0), 0u) << report;
   render();
 }
