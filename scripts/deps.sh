@@ -12,6 +12,7 @@ PACKAGES=(
   librecad       # renders saved drawings (dxf2pdf) in the drawing tests
   python3-shapely python3-numpy  # independent geometry answers for the host's tests
   libwmf-bin     # wmf2gd renders the option toolbar's metafile for comparison
+  gsfonts        # the Type 1 fonts wmf2gd loads before it draws anything
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
