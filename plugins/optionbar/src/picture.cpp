@@ -187,7 +187,7 @@ bool tqDecodeSlide(const unsigned char* bytes, size_t size, int boxWidth, int bo
       int count;
       if (!r.word(count) || count < 1 || !r.has(4 + 4 + 6 * static_cast<size_t>(count - 1) + 6)) return false;
       std::vector<CPoint> points;
-      int x, y;
+      int x = 0, y = 0;
       r.skip(4);
       r.word(x), r.word(y);
       points.push_back(at(x, y));
