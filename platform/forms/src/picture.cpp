@@ -46,12 +46,12 @@ Picture ReadBmp(const std::string& data) {
   const int bits = Get16(p + 28);
   const uint32_t compression = Get32(p + 30);
   uint32_t colorsUsed = Get32(p + 46);
-  if (width <= 0 || rawHeight == 0 || width > 30000 || std::abs(rawHeight) > 30000) BadPicture();
+  if (width <= 0 || rawHeight == 0 || width > 30000 || rawHeight > 30000 || rawHeight < -30000) BadPicture();
   if (compression != 0 && !(compression == 3 && bits == 32)) BadPicture();
   const bool topDown = rawHeight < 0;
   const int height = std::abs(rawHeight);
   std::vector<Color> palette;
-  if (bits <= 8) {
+  if (bits == 1 || bits == 4 || bits == 8) {
     if (colorsUsed == 0) colorsUsed = 1u << bits;
     const size_t at = 14 + headerSize;
     if (at + colorsUsed * 4 > data.size()) BadPicture();
