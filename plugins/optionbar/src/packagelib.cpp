@@ -38,11 +38,12 @@ bool CTQPackageLib::bind() {
     s_owned = s_module != nullptr;
   }
   if (!s_module) return false;
-  const bool all = entry(s_module, "MemCompress", s_memCompress) & entry(s_module, "MemUncompress", s_memUncompress) &
-                   entry(s_module, "Maker_Create", s_makerCreate) & entry(s_module, "Maker_AddFile", s_makerAddFile) &
-                   entry(s_module, "Maker_AddMemBlock", s_makerAddMemBlock) &
-                   entry(s_module, "Maker_Finish", s_makerFinish) &
-                   entry(s_module, "VFS_GetWholeFile", s_getWholeFile);
+  // Every name is looked up, so that each pointer is set or cleared.
+  const int found = entry(s_module, "MemCompress", s_memCompress) + entry(s_module, "MemUncompress", s_memUncompress) +
+                    entry(s_module, "Maker_Create", s_makerCreate) + entry(s_module, "Maker_AddFile", s_makerAddFile) +
+                    entry(s_module, "Maker_AddMemBlock", s_makerAddMemBlock) +
+                    entry(s_module, "Maker_Finish", s_makerFinish) + entry(s_module, "VFS_GetWholeFile", s_getWholeFile);
+  const bool all = found == 7;
   if (!all) release();
   return all;
 }
