@@ -56,15 +56,7 @@ std::string commands() {
 }
 
 // What a shell command prints.
-std::string output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
+std::string output(const std::string& command) { return testsupport::commandOutput(command); }
 
 // What ezdxf reads of each dimension of one pass: kind, measurement, text, the definition points
 // (in the UCS of the pass), the layer and the overrides.

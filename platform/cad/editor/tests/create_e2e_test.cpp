@@ -22,16 +22,7 @@ using editortest::CreateTest;
 
 using testsupport::env;
 
-std::string capture(const std::string& command) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string capture(const std::string& command) { return testsupport::commandOutput(command + " 2>&1"); }
 
 bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
 bool haveLibreCad() { return std::system("command -v librecad >/dev/null 2>&1") == 0; }

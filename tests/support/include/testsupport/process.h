@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,18 @@ inline int runProgram(const std::vector<std::string>& args, const std::string& s
 }
 
 // An environment variable's value, "" when it is not set.
+// What a shell command prints on its standard output ("" when it cannot be started).
+inline std::string commandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
 inline std::string env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
