@@ -184,9 +184,6 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   AcGePoint3d mOrigin;
   int16_t mBlockFlags = 0;  // 1 anonymous, 2 has attributes, 4 xref, 8 overlay, 16 dependent
   std::string mPath, mComments;
-  int16_t mInsUnits = 0;
-  int16_t mExplodable = 1;
-  int16_t mScalable = 0;
  public:
 };
 
