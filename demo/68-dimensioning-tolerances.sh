@@ -19,6 +19,7 @@ TQDIMTFORMAT
 %click 1032
 %click 1038
 %answer H7
+%picture 1038 $out/symbolbutton.png
 %click 1
 ; The fit H7/g6 split over the bore and the shaft.
 TQDIMTOLSYMB

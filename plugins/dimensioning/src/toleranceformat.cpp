@@ -2,6 +2,7 @@
 // dialog (template 134) with its symbol menu button, and DIMTOLSYMB.
 #include "toleranceformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "dimapp.h"
 #include "dimmessages.h"
 #include "textmodel.h"
+#include "tolformatpictures.h"
 #include "tolerances.h"
 #include "undogroup.h"
 #include "win/windows.h"
@@ -241,7 +243,7 @@ void tqAddToleranceFormatResources(mfc::ResourceSet& set) {
       {WC_BUTTON,     IDC_TQ_TOLFORMAT_HELP,        "Help",             at(174, 158, 50, 14), WS_TABSTOP,                         false},
   };
   set.add(dialog);
-  for (const int picture : kPictures) set.addBitmap({picture, CSize(44, 32)});
+  tqAddToleranceFormatPictures(set);
 }
 
 // --- the menu button ------------------------------------------------------------------------------
@@ -259,7 +261,36 @@ int CTQMenuButton::openMenu() {
   return item;
 }
 
-void CTQMenuButton::DrawItem(LPDRAWITEMSTRUCT) {}
+void CTQMenuButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+  CDC* dc = drawItem ? CDC::FromHandle(drawItem->hDC) : nullptr;
+  if (!dc) return;
+  CRect rect = drawItem->rcItem;
+  const COLORREF ink = GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  dc->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
+  CBrush frame(GetSysColor(COLOR_BTNTEXT));
+  dc->FrameRect(&rect, &frame);
+  if (drawItem->itemState & ODS_SELECTED) rect.OffsetRect(1, 1);
+  // The strip at the right end: a separator, then a mark pointing down in its middle.
+  const int strip = std::clamp(rect.Height(), 8, std::max(8, rect.Width() / 3));
+  const int separator = rect.right - strip;
+  const CRect line(separator, rect.top + 3, separator + 1, rect.bottom - 3);
+  dc->FillSolidRect(&line, ink);
+  const int middle = separator + (rect.right - separator) / 2, top = rect.top + (rect.Height() - 4) / 2;
+  for (int row = 0; row < 4; ++row) {
+    const CRect span(middle - 3 + row, top + row, middle + 4 - row, top + row + 1);
+    dc->FillSolidRect(&span, ink);
+  }
+  CRect textRect(rect.left + 2, rect.top, separator - 1, rect.bottom);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(ink);
+  dc->DrawText(GetWindowText(), &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (drawItem->itemState & ODS_FOCUS) {
+    // A dotted rectangle inside the frame.
+    const CRect focus(rect.left + 2, rect.top + 2, rect.right - 3, rect.bottom - 3);
+    for (int x = focus.left; x <= focus.right; x += 2) dc->SetPixel(x, focus.top, ink), dc->SetPixel(x, focus.bottom, ink);
+    for (int y = focus.top; y <= focus.bottom; y += 2) dc->SetPixel(focus.left, y, ink), dc->SetPixel(focus.right, y, ink);
+  }
+}
 
 // --- the dialog ------------------------------------------------------------------------------------
 

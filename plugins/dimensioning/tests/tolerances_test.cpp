@@ -1,18 +1,25 @@
 // The tolerance of one dimension as the format dialog edits it, with the installed
 // limits-and-fits library: loading a dimension's record and applying each of the six kinds,
 // values typed as limit sizes, a symbol proposed from the deviations; the library wrapper's
-// answers, also with a library that is missing or lacks its entry points.
+// answers, also with a library that is missing or lacks its entry points; the dialog's kind
+// buttons with their pictures and the drawing of its symbol menu button.
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/dimkinds.h"
 #include "common/zelkoxdata.h"
 #include "dimfixture.h"
+#include "dimresources.h"
 #include "dudezurilib.h"
+#include "mfc/resources.h"
+#include "mfc/uiscript.h"
 #include "testsupport/process.h"
 #include "toleranceformat.h"
+#include "tolformatpictures.h"
 
 namespace {
 
@@ -181,4 +188,167 @@ TEST_F(ToleranceFormatTest, TheLibraryWrapper) {
     double size = 25;
     EXPECT_EQ(lib.showFitDialog(size, s), CDUDezUriLib::kUnavailable);
   }
+}
+
+namespace {
+
+// The dialog with the module's resources, cancelled at once; `opened` runs on the open dialog.
+class ToleranceFormatDialogTest : public ToleranceFormatTest {
+ protected:
+  void SetUp() override {
+    ToleranceFormatTest::SetUp();
+    mfc::registerResources(kModule, &tqDimResources());
+    saved_ = AfxGetResourceHandle();
+    AfxSetResourceHandle(kModule);
+    mfc::uiInput().clear();
+  }
+  void TearDown() override {
+    AfxSetResourceHandle(saved_);
+    mfc::registerResources(kModule, nullptr);
+    mfc::uiInput().clear();
+    ToleranceFormatTest::TearDown();
+  }
+  template <typename Opened>
+  void open(Opened opened) {
+    struct Probe : CTQToleranceFormatDlg {
+      Probe(CDUDezUriLib* fits, Opened& then) : CTQToleranceFormatDlg(fits), then_(then) {}
+      BOOL OnInitDialog() override {
+        const BOOL result = CTQToleranceFormatDlg::OnInitDialog();
+        then_(*this);
+        return result;
+      }
+      Opened& then_;
+    } probe(&fits, opened);
+    mfc::uiInput().push("click 2");
+    EXPECT_EQ(probe.DoModal(), IDCANCEL);
+  }
+
+  const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x7a10);
+  HINSTANCE saved_ = nullptr;
+};
+
+// A raster of the control's size with the button as DrawItem draws it in the given state.
+struct DrawnButton {
+  CBitmap raster;
+  std::vector<CDC::Text> texts;
+  int width = 0, height = 0;
+
+  DrawnButton(CTQMenuButton& button, UINT state) {
+    CRect rect;
+    button.GetClientRect(&rect);
+    width = rect.Width(), height = rect.Height();
+    raster.CreateBitmap(width, height, GetSysColor(COLOR_BTNFACE));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&raster);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = state;
+    item.hwndItem = button.m_hWnd;
+    item.hDC = dc.m_hDC;
+    item.rcItem = rect;
+    button.DrawItem(&item);
+    texts = dc.texts();
+    dc.SelectObject(static_cast<CBitmap*>(nullptr));
+  }
+  bool face(int x, int y) const { return raster.GetPixel(x, y) == GetSysColor(COLOR_BTNFACE); }
+  // Columns inside the frame whose pixels are all drawn: the separator.
+  std::vector<int> fullColumns(int from, int to) const {
+    std::vector<int> columns;
+    for (int x = from; x < to; ++x) {
+      int drawn = 0;
+      for (int y = 1; y < height - 1; ++y) drawn += !face(x, y);
+      if (drawn >= height / 2) columns.push_back(x);
+    }
+    return columns;
+  }
+  // Drawn pixels per row right of a column, down the button's inside.
+  std::vector<int> rowsRightOf(int column) const {
+    std::vector<int> rows;
+    for (int y = 1; y < height - 1; ++y) {
+      int drawn = 0;
+      for (int x = column + 1; x < width - 1; ++x) drawn += !face(x, y);
+      if (drawn > 0) rows.push_back(drawn);
+    }
+    return rows;
+  }
+};
+
+}  // namespace
+
+// The six kind buttons carry drawn pictures of the bitmap's size, each a different one, in the
+// button-text colour on the face.
+TEST_F(ToleranceFormatDialogTest, KindButtonsShowSixDifferentPictures) {
+  std::vector<std::string> pictures;
+  open([&](CTQToleranceFormatDlg& dialog) {
+    for (CButton& kind : dialog.kinds) {
+      const CBitmap* bitmap = CBitmap::FromHandle(kind.GetBitmap());
+      ASSERT_NE(bitmap, nullptr);
+      ASSERT_EQ(bitmap->GetSize(), CSize(44, 32));
+      std::string pixels;
+      int ink = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 44; ++x) {
+          const COLORREF c = bitmap->GetPixel(x, y);
+          EXPECT_TRUE(c == GetSysColor(COLOR_BTNTEXT) || c == GetSysColor(COLOR_BTNFACE));
+          ink += c == GetSysColor(COLOR_BTNTEXT);
+          pixels += c == GetSysColor(COLOR_BTNTEXT) ? '#' : '.';
+        }
+      EXPECT_GT(ink, 80);   // a text over a dimension line, not an empty raster
+      pictures.push_back(pixels);
+    }
+  });
+  ASSERT_EQ(pictures.size(), 6u);
+  EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()).size(), 6u);
+  EXPECT_TRUE(tqToleranceFormatPicture(134).empty());
+  EXPECT_TRUE(tqToleranceFormatPicture(141).empty());
+}
+
+// The symbol button draws its text centred left of a separator and a mark pointing down right of
+// it; grey when disabled, shifted when pressed, and a dotted rectangle when focused.
+TEST_F(ToleranceFormatDialogTest, SymbolButtonDrawsTextSeparatorAndMark) {
+  open([&](CTQToleranceFormatDlg& dialog) {
+    CTQMenuButton& button = dialog.symbolButton;
+    button.SetWindowText("H7");
+    button.EnableWindow(TRUE);   // kind 0 has it disabled
+    const DrawnButton plain(button, 0);
+    ASSERT_GT(plain.width, 20);
+    ASSERT_EQ(plain.texts.size(), 1u);
+    EXPECT_EQ(plain.texts[0].text, "H7");
+    EXPECT_EQ(plain.texts[0].color, GetSysColor(COLOR_BTNTEXT));
+    const std::vector<int> separator = plain.fullColumns(plain.width / 2, plain.width - 1);
+    ASSERT_EQ(separator.size(), 1u);
+    const CRect& textRect = plain.texts[0].rect;
+    EXPECT_LE(textRect.right, separator[0]);
+    int drawnLeft = 0;   // the text's own pixels
+    for (int y = 1; y < plain.height - 1; ++y)
+      for (int x = 1; x < separator[0]; ++x) drawnLeft += !plain.face(x, y);
+    EXPECT_GT(drawnLeft, 10);
+    // The mark: rows narrowing downwards to a point.
+    const std::vector<int> mark = plain.rowsRightOf(separator[0]);
+    ASSERT_GE(mark.size(), 3u);
+    for (size_t i = 1; i < mark.size(); ++i) EXPECT_LT(mark[i], mark[i - 1]);
+    EXPECT_EQ(mark.back(), 1);
+
+    const DrawnButton pressed(button, ODS_SELECTED);
+    EXPECT_EQ(pressed.fullColumns(plain.width / 2, plain.width - 1), std::vector<int>{separator[0] + 1});
+    CRect moved = textRect;
+    moved.OffsetRect(1, 1);
+    ASSERT_EQ(pressed.texts.size(), 1u);
+    EXPECT_EQ(pressed.texts[0].rect, moved);
+
+    const DrawnButton focused(button, ODS_FOCUS);
+    int added = 0, left = plain.width, right = 0;   // pixels the focus drew over the face
+    for (int y = 1; y < plain.height - 1; ++y)
+      for (int x = 1; x < plain.width - 1; ++x)
+        if (plain.face(x, y) && !focused.face(x, y)) ++added, left = std::min(left, x), right = std::max(right, x);
+    EXPECT_GT(added, plain.width / 2);
+    EXPECT_GT(right - left, plain.width * 3 / 4);
+
+    button.EnableWindow(FALSE);
+    const DrawnButton disabled(button, 0);
+    EXPECT_EQ(disabled.texts[0].color, GetSysColor(COLOR_GRAYTEXT));
+    EXPECT_EQ(disabled.raster.GetPixel(separator[0], plain.height / 2), GetSysColor(COLOR_GRAYTEXT));
+  });
 }

@@ -367,13 +367,14 @@ TEST_F(PictureTest, ReferencesAreReadThroughThePackageLibrary) {
   EXPECT_EQ(tqLoadPicture("|missing.bmp", bitmap, width, height, 0), 0);
 }
 
-// The shipped placeable metafile as wmf2gd (libwmf) renders it scaled into 160 x 150: both
-// renderings at wmf2gd's size agree on which pixels are ground and which are drawn for all but
-// 8 % of the pixels (edges of shapes round differently), and every pixel drawn here has a colour
-// of the metafile.
-// Off until the two agree on the picture's aspect: wmf2gd scales the shipped metafile to 160 x 140,
-// the decoder to 149 x 140.
-TEST_F(PictureTest, DISABLED_TheShippedMetafileRendersAsWmf2gdRendersIt) {
+// The shipped placeable metafile against wmf2gd (libwmf). Its header bounds and its window are
+// both 160 x 150 units with the drawing inside them (x 20 to 140, y 10 to 140), so it fills a
+// 160 x 150 box with that margin. wmf2gd instead stretches the extent of what the records draw over
+// its whole raster (and sizes that raster from the bounds in whole dots at 72 per inch, 8 x 7 for
+// this file), so it is asked for a raster of exactly the drawing's extent here and the two are
+// compared over that extent: ground and drawn agree for all but 8 % of the pixels (edges of shapes
+// round differently), and every pixel drawn here has a colour of the metafile.
+TEST_F(PictureTest, TheShippedMetafileRendersAsWmf2gdRendersIt) {
   if (std::system("command -v wmf2gd >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "wmf2gd is not installed (scripts/deps.sh installs libwmf-bin)";
   const std::string source = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/optbar/line.pkg";
@@ -382,7 +383,29 @@ TEST_F(PictureTest, DISABLED_TheShippedMetafileRendersAsWmf2gdRendersIt) {
                          source + "\").read(\"north.wmf\"))'")
                             .c_str()),
             0);
-  ASSERT_EQ(std::system(("wmf2gd -t png --maxwidth=160 --maxheight=150 --maxpect -o " + png + " " + wmf).c_str()), 0);
+  const std::string bytes = root.read("north.wmf");
+  TQWorkingPicture ours;
+  ASSERT_TRUE(tqDecodeWmf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 160, 150,
+                          kBackground, ours));
+  ASSERT_EQ(ours.width, 160);
+  ASSERT_EQ(ours.height, 150);
+  int left = ours.width, top = ours.height, right = -1, bottom = -1;
+  for (int y = 0; y < ours.height; ++y)
+    for (int x = 0; x < ours.width; ++x)
+      if (ours.bitmap->GetPixel(x, y) != kBackground)
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+  // Where the records put the drawing, give or take the pen's last pixel.
+  EXPECT_NEAR(left, 20, 1);
+  EXPECT_NEAR(top, 10, 1);
+  EXPECT_NEAR(right, 140, 1);
+  EXPECT_NEAR(bottom, 140, 1);
+  const int width = right - left + 1, height = bottom - top + 1;
+  ASSERT_GT(width, 1);
+  ASSERT_GT(height, 1);
+  ASSERT_EQ(std::system(("wmf2gd -t png --maxwidth=" + std::to_string(width) + " --maxheight=" +
+                         std::to_string(height) + " --maxsize -o " + png + " " + wmf + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
   // Their picture: R G B per pixel, white as ground.
   ASSERT_EQ(std::system(("/usr/bin/python3 -c 'from PIL import Image\n"
                          "im = Image.open(\"" + png + "\").convert(\"RGB\")\n"
@@ -391,21 +414,17 @@ TEST_F(PictureTest, DISABLED_TheShippedMetafileRendersAsWmf2gdRendersIt) {
                             .c_str()),
             0);
   std::istringstream theirs(root.read("theirs.txt"));
-  int width = 0, height = 0;
-  ASSERT_TRUE(theirs >> width >> height);
-  const std::string bytes = root.read("north.wmf");
-  TQWorkingPicture ours;
-  ASSERT_TRUE(tqDecodeWmf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height,
-                          kBackground, ours));
-  ASSERT_EQ(ours.width, width);
-  ASSERT_EQ(ours.height, height);
+  int theirWidth = 0, theirHeight = 0;
+  ASSERT_TRUE(theirs >> theirWidth >> theirHeight);
+  ASSERT_EQ(theirWidth, width);
+  ASSERT_EQ(theirHeight, height);
   int differing = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       std::string rgb;
       ASSERT_TRUE(theirs >> rgb);
       const bool theirInk = rgb != "255,255,255";
-      const COLORREF mine = ours.bitmap->GetPixel(x, y);
+      const COLORREF mine = ours.bitmap->GetPixel(left + x, top + y);
       const bool myInk = mine != kBackground;
       if (myInk) {
         EXPECT_TRUE(mine == RGB(0, 128, 0) || mine == RGB(0, 160, 0)) << x << "," << y;
