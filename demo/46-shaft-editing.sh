@@ -57,6 +57,7 @@ set frmMain.Combo1 30
 key frmMain.Combo1 {TAB}
 expect frmMain.DCombo(5).Text 8
 expect frmMain.DCombo(6).Text 4
+save-form frmMain FORMPNG
 select frmMain.Combo28 2
 set frmMain.Combo2 55
 key frmMain.Combo2 {TAB}
@@ -67,13 +68,15 @@ click frmMain.cmdNav(3)
 click frmWizard.cmdNav(4)
 EOF2
 sed -i "s|SHAFTPNG|$TORQVANE_ROOT/reports/shaftedit.png|" "$tmp/shaftedit.script"
+sed -i "s|FORMPNG|$TORQVANE_ROOT/reports/shaftedit-key.png|" "$tmp/shaftedit.script"
 mkdir -p "$TORQVANE_ROOT/reports"
 echo "\$ TORQVANE_UI_SCRIPT=shaftedit.script calchost run rotacalc SHAFTDEMO"
 sed 's/^/    /' "$tmp/shaftedit.script"
 TORQVANE_UI_SCRIPT="$tmp/shaftedit.script" calchost run rotacalc SHAFTDEMO \
   | awk '/^DDErrCode/ {print} /^\[/ {data = ($0 == "[Data]")} data' \
   | grep -E '^DDErrCode|^(d|l|"#xavType|KEY_[BLX])_?[123]"?=' | sort -V
-echo "(the shaft picture after the edits: $TORQVANE_ROOT/reports/shaftedit.png)"
+echo "(the shaft picture after the edits: $TORQVANE_ROOT/reports/shaftedit.png; the window with the"
+echo " key's frame and its dimensioned sketch: $TORQVANE_ROOT/reports/shaftedit-key.png)"
 
 # A new calculation without a shaft: rotacalc starts from the default shaft (8 elements, 198 mm).
 calchost protocol erase NEWSHAFT 2>/dev/null || true

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "beam_shell_fixture.h"
 #include "testsupport/process.h"
@@ -79,16 +81,19 @@ TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
     for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
         Protocol::PutGlobalData(p, key, value);
     Protocol::CloseProtocol(p);
-    root.write("tmp/layout.ui", "click frmWizard.OptionWiz(2)\n"
-                                "click frmWizard.cmdNav(3)\n"
-                                "dump frmMain " + root.native("tmp/own.txt") + "\n"
-                                "select frmMain.cboSections IPE\n"
-                                "dump frmMain " + root.native("tmp/standard.txt") + "\n"
-                                "tab frmMain.TabStrip1 2\n"
-                                "dump frmMain " + root.native("tmp/input.txt") + "\n"
-                                "tab frmMain.TabStrip1 5\n"
-                                "dump frmMain " + root.native("tmp/graph.txt") + "\n"
-                                "close frmMain\n");
+    // Each page at 800 x 600 and at 1600 x 1200 pixels.
+    std::string script = "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n";
+    const std::pair<const char*, const char*> sizes[] = {{"800", "12000 9000"}, {"1600", "24000 18000"}};
+    for (const auto& [size, twips] : sizes) {
+        auto dump = [&, size = std::string(size)](const char* page) {
+            return "dump frmMain " + root.native("tmp/" + std::string(page) + "-" + size + ".txt") + "\n";
+        };
+        script += std::string("resize frmMain ") + twips + "\n" + "tab frmMain.TabStrip1 1\n" +
+                  "select frmMain.cboSections 0\n" + dump("own") + "select frmMain.cboSections IPE\n" +
+                  dump("standard") + "tab frmMain.TabStrip1 2\n" + dump("input") + "tab frmMain.TabStrip1 5\n" +
+                  dump("graph");
+    }
+    root.write("tmp/layout.ui", script + "close frmMain\n");
     setenv("TORQVANE_UI_SCRIPT", root.native("tmp/layout.ui").c_str(), 1);
     const int status = testsupport::runProgram(
         {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--timeout", "60"},
@@ -103,23 +108,27 @@ TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
         "TextGrafVal"};
     const std::set<std::string> named = {"txtMat", "cboSections"};
     const std::set<std::string> outOfSight = {"cmdProfiles", "cmdMeasure"};
-    for (const char* page : {"own", "standard"}) {
-        SCOPED_TRACE(page);
-        const std::string dump = root.read(std::string("tmp/") + page + ".txt");
-        EXPECT_TRUE(testsupport::FramesLaidOut(dump, {"FramePart", "FrameMat", "FrameProp"}, units, named, outOfSight))
-            << dump;
-    }
-    const std::string own = root.read("tmp/own.txt");
-    EXPECT_TRUE(testsupport::FramesLaidOut(own, {"frmUserProfile"}, units)) << own;
-    const std::string input = root.read("tmp/input.txt");
-    EXPECT_TRUE(testsupport::FramesLaidOut(input, {"FramePodpor", "FrameXP", "FrameZat", "FrameXZ"}, units)) << input;
-    const std::string graph = root.read("tmp/graph.txt");
-    EXPECT_TRUE(testsupport::FramesLaidOut(graph, {"FrameGraf"}, units)) << graph;
-    // Nothing is left on the window itself but its frames, bars and pictures.
-    for (const testsupport::Dumped& c : testsupport::ReadDump(own))
-        if (c.depth == 1) {
-            EXPECT_NE(c.kind, "Label") << c.name;
+    for (const char* size : {"800", "1600"}) {
+        SCOPED_TRACE(size);
+        auto read = [&](const char* page) { return root.read("tmp/" + std::string(page) + "-" + size + ".txt"); };
+        for (const char* page : {"own", "standard"}) {
+            SCOPED_TRACE(page);
+            const std::string dump = read(page);
+            EXPECT_TRUE(testsupport::FramesLaidOut(dump, {"FramePart", "FrameMat", "FrameProp"}, units, named, outOfSight))
+                << dump;
         }
+        const std::string own = read("own");
+        EXPECT_TRUE(testsupport::FramesLaidOut(own, {"frmUserProfile"}, units)) << own;
+        const std::string input = read("input");
+        EXPECT_TRUE(testsupport::FramesLaidOut(input, {"FramePodpor", "FrameXP", "FrameZat", "FrameXZ"}, units)) << input;
+        const std::string graph = read("graph");
+        EXPECT_TRUE(testsupport::FramesLaidOut(graph, {"FrameGraf"}, units)) << graph;
+        // Nothing is left on the window itself but its frames, bars and pictures.
+        for (const testsupport::Dumped& c : testsupport::ReadDump(own))
+            if (c.depth == 1) {
+                EXPECT_NE(c.kind, "Label") << c.name;
+            }
+    }
 }
 
 }  // namespace

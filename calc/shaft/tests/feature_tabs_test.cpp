@@ -1,11 +1,12 @@
 // The feature tabs and edge tabs of the main window as a user works them: the starting values of
 // every feature type on a new choice (from the element's size and the shipped standard-part
 // tables, in mm and inch), the undercut's side, the standard-size flag, the edge kinds and their
-// inputs, the tabs each standard offers, the feature pictures' clicks; and the element's
-// dimension inputs taking a list choice or a typed value (fractions, bad input).
+// inputs, the tabs each standard offers, the feature frames' sketches and their clicks; and the
+// element's dimension inputs taking a list choice or a typed value (fractions, bad input).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "forms/keys.h"
 #include "forms/uiscript.h"
 #include "program_fixture.h"
+#include "shaft/feature_pictures.h"
 #include "shaft/picture_zoom.h"
 #include "vbrt/numtext.h"
 #include "win/recorder.h"
@@ -344,6 +346,45 @@ TEST_F(FeatureTabsTest, EveryTabShowsItsPicture) {
             }
         }
     }
+}
+
+// Every feature frame holds a sketch of its feature at the picture's own size: outlines, the
+// feature's edges in red and dimensions in blue; no two alike (the undercuts F and G name the
+// slope's angle only for the standards that ask for it); a plain element has nothing to show.
+TEST_F(FeatureTabsTest, EveryFeatureFrameShowsItsSketch) {
+    frmMain& f = form();
+    const std::vector<std::pair<const char*, forms::Image*>> images = {
+        {"Image1", &f.Image1},         {"Image2", &f.Image2},         {"Image3", &f.Image3},
+        {"Image4", &f.Image4},         {"Image5", &f.Image5},         {"Image6", &f.Image6},
+        {"Image7", &f.Image7},         {"Image8", &f.Image8},         {"image9(0)", &f.image9(0)},
+        {"image9(1)", &f.image9(1)},   {"Image10(0)", &f.Image10(0)}, {"Image10(1)", &f.Image10(1)},
+        {"Image11", &f.Image11},       {"Image12", &f.Image12},       {"Image13", &f.Image13},
+        {"Image14", &f.Image14},       {"Image15", &f.Image15},       {"Image16", &f.Image16},
+    };
+    std::map<std::string, const forms::Picture*> seen;
+    for (const auto& [name, image] : images) {
+        SCOPED_TRACE(name);
+        const forms::Picture& p = image->GetPicture();
+        ASSERT_FALSE(p.Empty());
+        EXPECT_EQ(p.Width(), static_cast<int>(std::lround(image->Width() / 15)));
+        EXPECT_EQ(p.Height(), static_cast<int>(std::lround(image->Height() / 15)));
+        int outline = 0, feature = 0, dimension = 0;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) {
+                const forms::Color c = p.Pixel(x, y);
+                outline += c == forms::vbBlack;
+                feature += forms::RedOf(c) >= 180 && forms::GreenOf(c) < 80 && forms::BlueOf(c) < 80;
+                dimension += forms::BlueOf(c) >= 150 && forms::RedOf(c) < 80;
+            }
+        EXPECT_GT(outline, 150);
+        EXPECT_GT(feature, 40);
+        EXPECT_GT(dimension, 60);
+        for (const auto& [other, picture] : seen) EXPECT_FALSE(p.SamePixels(*picture)) << "same as " << other;
+        seen[name] = &p;
+    }
+    const forms::Picture plain = FeaturePictures::Draw(1, false, 40, 30);
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) ASSERT_EQ(plain.Pixel(x, y), forms::vbWhite);
 }
 
 // The undercut's edge on its side: leaving edge kind 1 starts at the sixth listed size and 45

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "forms/app.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
 #include "shaft/editor.h"
 #include "shaft/element_table.h"
+#include "shaft/feature_pictures.h"
 #include "shaft/frm_main.h"
 #include "shaft/shaft_data.h"
 #include "shaft/standard_sizes.h"
@@ -62,7 +64,8 @@ constexpr std::pair<double, double> kFlatsLength[6] = {{84, 80}, {64, 60}, {44, 
 }  // namespace
 
 void frmMain::InstallFeatureTabs() {
-    // The feature pictures on their frames (one each; undercuts F and G hold one per standard).
+    // The feature sketches on their frames (one each; undercuts F and G hold one per standard),
+    // clear of the frame's caption and of its first input.
     struct Picture {
         forms::Image* image;
         int frame;
@@ -76,13 +79,17 @@ void frmMain::InstallFeatureTabs() {
         {&Image10(1), 10, 1320, 240, 3015, 2130}, {&Image7, 11, 1380, 300, 3015, 2130},
         {&Image11, 12, 1500, 60,  3015, 2130},  {&Image13, 13, 1380, 180, 3015, 2130},
         {&Image14, 14, 1380, 180, 3015, 2130},  {&Image15, 15, 540, 240, 4992, 1944},
-        {&Image12, 16, 480, 300, 4995, 2130},   {&Image16, 17, 432, 108, 4848, 1896},
+        {&Image12, 16, 480, 300, 4995, 2130},   {&Image16, 17, 432, 300, 4848, 1896},
     };
     for (const Picture& p : pictures) {
         forms::Image& image = *p.image;
         image.SetContainer(&fra(p.frame));
         image.Move(p.left, p.top, p.width, p.height);
         image.SetStretch(true);
+        const bool angle = &image == &image9(0) || &image == &Image10(0);
+        const double px = forms::Screen().TwipsPerPixelX(), py = forms::Screen().TwipsPerPixelY();
+        image.SetPicture(FeaturePictures::Draw(p.frame, angle, static_cast<int>(std::lround(p.width / px)),
+                                               static_cast<int>(std::lround(p.height / py))));
         image.OnClick = [this, &image] { ShowZoom(image); };
     }
     // The texts of the standard show one picture of forms F and G; the cone has no standard sizes.
