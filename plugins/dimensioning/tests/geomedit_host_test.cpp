@@ -16,9 +16,8 @@
 namespace {
 
 // A circle of radius 10 with centre lines on AXIS (one ending inside the circle) and its diameter;
-// a circle of radius 5 with a "%%C" linear dimension; a plate 40 wide with its width; a block 20
-// high with its "%%C" height.
-const char kDrawing[] =
+// a circle of radius 5 with a "%%C" linear dimension.
+const char kCircles[] =
     "CIRCLE\n0,0\n10\n"
     "-LAYER\n_M\nAXIS\n\n"
     "LINE\n-14,0\n14,0\n\n"
@@ -26,15 +25,20 @@ const char kDrawing[] =
     "-LAYER\n_S\n0\n\n"
     "DIMDIAMETER\n7.0711,7.0711\n20,20\n"
     "CIRCLE\n60,0\n5\n"
-    "(setvar \"DIMPOST\" \"%%C<>\")\nDIMLINEAR\n55,0\n65,0\n60,15\n(setvar \"DIMPOST\" \"\")\n"
+    "(setvar \"DIMPOST\" \"%%C<>\")\nDIMLINEAR\n55,0\n65,0\n60,15\n(setvar \"DIMPOST\" \"\")\n";
+// A plate 40 wide with its width.
+const char kPlate[] =
     "LINE\n100,0\n140,0\n\n"
     "LINE\n100,10\n140,10\n\n"
     "LINE\n100,0\n100,10\n\n"
     "LINE\n140,0\n140,10\n\n"
-    "DIMLINEAR\n100,10\n140,10\n120,20\n"
+    "DIMLINEAR\n100,10\n140,10\n120,20\n";
+// A block 20 high with its "%%C" height.
+const char kBlock[] =
     "LINE\n200,-10\n240,-10\n\n"
     "LINE\n200,10\n240,10\n\n"
     "(setvar \"DIMPOST\" \"%%C<>\")\nDIMLINEAR\n200,-10\n200,10\n190,0\n(setvar \"DIMPOST\" \"\")\n";
+const std::string kDrawing = std::string(kCircles) + kPlate + kBlock;
 
 // The diameter to 30; the %%C circle to 12; a window at each end of the plate's width (the
 // second after switching ends), then 50; the plate again to 45 (the windows offered again, the
@@ -87,7 +91,7 @@ TEST_F(GeomEditHostTest, SizesAndStretchesInTheWorldAndUnderATurnedUcs) {
   const std::string turned = "UCS\n_o\n1000,0\nUCS\n_z\n30\n";
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
-  ASSERT_EQ(session({"torqvane.arx"}, std::string(kDrawing) + kEdits + turned + kDrawing + kEdits, transcript,
+  ASSERT_EQ(session({"torqvane.arx"}, kDrawing + kEdits + turned + kDrawing + kEdits, transcript,
                     drawing),
             0)
       << transcript;
@@ -102,6 +106,9 @@ TEST_F(GeomEditHostTest, SizesAndStretchesInTheWorldAndUnderATurnedUcs) {
   std::ostringstream all;
   for (const std::string& line : world) all << line << "\n";
   EXPECT_EQ(all.str(), kExpected) << transcript;
+  // The prompts as the message file words them.
+  EXPECT_NE(transcript.find("New size <20>: 30"), std::string::npos);
+  EXPECT_NE(transcript.find("New value or [Remove/Move/<Switch>] <40>: "), std::string::npos);
   if (dimtest::haveLibreCad()) {
     EXPECT_TRUE(dimtest::libreCadPrints(root.path(), "D"));
   }
@@ -111,7 +118,7 @@ TEST_F(GeomEditHostTest, SizesAndStretchesInTheWorldAndUnderATurnedUcs) {
 // window get their messages and the prompt again; Cancel keeps no window; one UNDO takes a whole
 // edit back.
 TEST_F(GeomEditHostTest, RefusalsCancelAndOneUndo) {
-  const std::string script = std::string(kDrawing) +
+  const std::string script = kDrawing +
                              "ARC\n300,0\n310,10\n320,0\n"
                              "DIMRADIUS\n317.071,7.071\n330,20\n"
                              "TQDIMGEOMEDT\n325,15\n"
@@ -135,4 +142,27 @@ TEST_F(GeomEditHostTest, RefusalsCancelAndOneUndo) {
   EXPECT_EQ(read[4], "diameter 20 '' - - -7.071,-7.071 7.071,7.071 20,20");
   // The plate is as drawn and its dimension keeps no window.
   EXPECT_EQ(read[11], "rotated 40 '' 100,10 140,10 120,20 -");
+}
+
+// A window drawn beside the edge, moved onto it and one corner dragged: the stretch takes the
+// edge, and the window is kept as dragged.
+TEST_F(GeomEditHostTest, AWindowMovedAndACornerDragged) {
+  const std::string script = std::string(kPlate) +
+                             "TQDIMGEOMEDT\n115,20\n90,-5\n96,15\n_M\n90,-5\n96,-5\n96,-5\n97,-6\n45\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  EXPECT_NE(transcript.find("Base point: "), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Grip position: "), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> read = readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing));
+  const std::vector<std::string> expected = {
+      "errors 0",
+      "line 95,0 140,0 0",
+      "line 95,10 140,10 0",
+      "line 95,0 95,10 0",
+      "line 140,0 140,10 0",
+      "rotated 45 '' 95,10 140,10 120,20 - w13=-3,-16;2,-15;2,5;-4,5",
+  };
+  EXPECT_EQ(read, expected) << transcript;
 }
