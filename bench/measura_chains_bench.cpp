@@ -1,7 +1,7 @@
 // DIMBASEEDIT and DIMCONTEDIT after their selection on chains of 1 000 dimensions: a baseline
 // chain from one base point (sorted, then each dimension moved out one spacing), and a continued
-// chain of neighbours (each restyled, the arrows of each pair joined, then all lines moved to one
-// point). Each should take under 1 s.
+// chain of neighbours (all lines moved to one point, each restyled, the arrows of each pair
+// joined). Each should take under 1 s.
 #include <benchmark/benchmark.h>
 
 #include "cad/commandline.h"
@@ -55,7 +55,7 @@ void BM_Dimbaseedit(benchmark::State& state) {
       CTQDimSpacing chain;
       chain.collectFrom(selected);
       chain.respace();
-      chain.updateAll();
+      chain.updateChanged();
       state.counters["chain"] = static_cast<double>(chain.elements().size());
     }
     state.PauseTiming();
@@ -75,9 +75,7 @@ void BM_Dimcontedit(benchmark::State& state) {
     {
       CTQDimContSpacing chain;
       chain.collectFrom(selected);
-      chain.checkLinks();
-      chain.moveAllTo(CTQPoint3d(0, 30, 0));
-      chain.updateAll();
+      chain.lineUp(CTQPoint3d(0, 30, 0));
       state.counters["chain"] = static_cast<double>(chain.elements().size());
     }
     state.PauseTiming();

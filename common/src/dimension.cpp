@@ -397,10 +397,12 @@ int CTQDimension::setFitMode(int value) {
 int CTQDimension::arrowBlock(const char* name, const char* variable, int code, int handleCode) {
   m_upToDate = 0;
   m_overrides.setIntOverride(173, 1);
-  TQUtilsSrv* utils = tqUtilsSrv();
+  // A named block goes through the variable, which makes the host load or build it; the default
+  // arrow ("") needs no block.
+  TQUtilsSrv* utils = name && *name ? tqUtilsSrv() : nullptr;
   CString old;
   const int haveOld = utils && utils->getVarString(variable, &old);
-  if (utils) utils->setVarString(variable, name ? name : "");
+  if (utils) utils->setVarString(variable, name);
   const int result = m_overrides.setStringOverride(code, name ? name : "");
   m_overrides.removeOverride(handleCode);
   if (haveOld) utils->setVarString(variable, old.IsEmpty() ? CString(".") : old);

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "cad/blocks.h"
+#include "cad/dimensions.h"
+#include "cad/entlist.h"
+#include "cad/surfaces.h"
+#include "cad/tables.h"
 #include "common/blockdef.h"
 #include "common/blockref.h"
 #include "common/dimkinds.h"
@@ -108,11 +113,42 @@ void CTQDimChainArrows::applyFit(CTQDimension& dimension) const {
 bool CTQDimChainArrows::arrowsOutside(CTQDimension& dimension) {
   // A dimension is drawn again whenever it is written; one changed here is written first.
   if (!dimension.isUpToDate()) dimension.update();
-  CTQBlockDef block;
-  if (!block.open(dimension.getBlockName())) return false;
-  CTQEntityArray entities;
-  block.getEntities(entities);
-  return arrowsOutside(entities);
+  // The first two arrowheads straight from the objects of the dimension's block: a chain asks
+  // this of every dimension, and the block's value lists are not needed for it.
+  ads_name name;
+  dimension.getEntityName().getAdsName(name);
+  AcDbObjectId id, blockId;
+  AcDbDimension* object = nullptr;
+  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return false;
+  blockId = object->dimBlockId();
+  object->close();
+  AcDbBlockTableRecord* record = nullptr;
+  if (blockId.isNull() || acdbOpenObject(record, blockId, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecordIterator* iterator = nullptr;
+  const Acad::ErrorStatus es = record->newIterator(iterator, true, true);
+  record->close();
+  if (es != Acad::eOk || !iterator) return false;
+  CTQPoint3d tips[2], direction;
+  int found = 0;
+  for (; !iterator->done() && found < 2; iterator->step()) {
+    AcDbEntity* entity = nullptr;
+    if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk || !entity) continue;
+    if (AcDbSolid* solid = AcDbSolid::cast(entity)) {
+      AcGePoint3d a, b, tip;
+      solid->getPointAt(0, a);
+      solid->getPointAt(1, b);
+      solid->getPointAt(2, tip);
+      tips[found] = CTQPoint3d(tip.x, tip.y, tip.z);
+      if (found++ == 0) direction = tips[0] - CTQPoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    } else if (AcDbBlockReference* reference = AcDbBlockReference::cast(entity)) {
+      const AcGePoint3d at = reference->position();
+      tips[found] = CTQPoint3d(at.x, at.y, at.z);
+      if (found++ == 0) direction = CTQPoint3d(std::cos(reference->rotation()), std::sin(reference->rotation()), 0.0);
+    }
+    entity->close();
+  }
+  delete iterator;
+  return found == 2 && direction.dotProduct(tips[1] - tips[0]) >= 0.0;
 }
 
 int CTQDimChainArrows::adjustPair(const CTQEname& firstName, const CTQEname& secondName) {

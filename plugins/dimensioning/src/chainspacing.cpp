@@ -274,7 +274,7 @@ int CTQDimSpacing::run() {
       setSpacing(entered);
   }
   respace();
-  updateAll();
+  updateChanged();
   return 1;
 }
 
@@ -327,22 +327,25 @@ void CTQDimContSpacing::restyle(CTQDimension& dimension) {
   dimension.update();
 }
 
-void CTQDimContSpacing::checkLinks() {
-  // The neighbours: every pair that shares a point of its extension lines.
+std::vector<std::pair<size_t, size_t>> CTQDimContSpacing::neighbours() {
+  // Each element's points once, then every pair that shares one.
   std::vector<CTQPointArray> points(m_elements.size());
   for (size_t a = 0; a < m_elements.size(); ++a) m_elements[a]->collectPoints(points[a]);
   std::vector<std::pair<size_t, size_t>> pairs;
-  std::vector<bool> paired(m_elements.size(), false);
   for (size_t a = 0; a < m_elements.size(); ++a) {
     for (size_t b = a + 1; b < m_elements.size(); ++b) {
       const CTQPointArray& second = points[b];
       bool shared = false;
       for (int i = 0; i < second.GetSize() && !shared; ++i) shared = contains(points[a], second[i]);
-      if (!shared) continue;
-      pairs.emplace_back(a, b);
-      paired[a] = paired[b] = true;
+      if (shared) pairs.emplace_back(a, b);
     }
   }
+  return pairs;
+}
+
+void CTQDimContSpacing::restyleAndJoin(const std::vector<std::pair<size_t, size_t>>& pairs) {
+  std::vector<bool> paired(m_elements.size(), false);
+  for (const auto& [a, b] : pairs) paired[a] = paired[b] = true;
   // Each dimension back to its style in one write; one that has a neighbour gets the chain's fit
   // at once, which joining the arrows would give it next.
   CTQDimChainArrows arrows;
@@ -359,9 +362,24 @@ void CTQDimContSpacing::checkLinks() {
   for (const auto& [a, b] : pairs) arrows.adjustPair(m_elements[a]->dimension(), m_elements[b]->dimension());
 }
 
+void CTQDimContSpacing::checkLinks() { restyleAndJoin(neighbours()); }
+
 void CTQDimContSpacing::moveAllTo(const CTQPoint3d& p) {
   const CTQPoint3d v = p - m_reference;
   for (auto& element : m_elements) element->moveLineTo(v);
+}
+
+void CTQDimContSpacing::lineUp(const CTQPoint3d& p) {
+  // The neighbours as drawn; the lines moved before the restyle, so that one write takes both.
+  const std::vector<std::pair<size_t, size_t>> pairs = neighbours();
+  moveAllTo(p);
+  restyleAndJoin(pairs);
+  updateChanged();
+}
+
+void CTQDimSpacing::updateChanged() {
+  for (int i = 0; i < m_selection.GetSize(); ++i)
+    if (!m_selection[i]->isUpToDate()) m_selection[i]->update();
 }
 
 int CTQDimContSpacing::run() {
@@ -372,9 +390,7 @@ int CTQDimContSpacing::run() {
   TQUISrv* ui = tqUISrv();
   ads_point at;
   if (!ui || ui->getPointNoBase(tqDimMessage(kMsgLinePoint), at) != 1) return 1;
-  checkLinks();
-  moveAllTo(tqUcsToWcs(tqPoint3dFromAds(at)));
-  updateAll();
+  lineUp(tqUcsToWcs(tqPoint3dFromAds(at)));
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/geometry.h"
@@ -68,8 +69,10 @@ class CTQDimSpacing {
   const CTQPoint3d& referencePoint() const { return m_reference; }
   void setReferencePoint(const CTQPoint3d& p) { m_reference = p; }
   std::vector<std::unique_ptr<CTQChainDim>>& elements() { return m_elements; }
-  // Writes every changed dimension.
+  // Writes every dimension.
   void updateAll() { m_selection.updateAll(); }
+  // Writes the dimensions changed since they were last written.
+  void updateChanged();
 
  protected:
   CTQPoint3d m_reference;
@@ -91,6 +94,14 @@ class CTQDimContSpacing : public CTQDimSpacing {
   static void restyle(CTQDimension& dimension);
   // Every dimension line (arc) through the point (world coordinates).
   void moveAllTo(const CTQPoint3d& p);
+  // The run after the point: the lines through it, each dimension restyled and the neighbours'
+  // arrows joined, each dimension written once (twice where its arrows are joined).
+  void lineUp(const CTQPoint3d& p);
+
+ private:
+  // The pairs of elements (first before second) that share a collected point.
+  std::vector<std::pair<size_t, size_t>> neighbours();
+  void restyleAndJoin(const std::vector<std::pair<size_t, size_t>>& pairs);
 };
 
 // The dimension line increment: the current style's DIMDLI (when the style has one) and the

@@ -13,6 +13,7 @@
 #include "chamfer.h"
 #include "halfholes.h"
 #include "creation.h"
+#include "geomedit.h"
 #include "leaders.h"
 #include "quickdim.h"
 #include "runs.h"
@@ -142,7 +143,7 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
     /* 109 */ {"TECH_K", nullptr},
     /* 110 */ {"TECH_BAS", nullptr},
     /* 111 */ {"TECH_BF", nullptr},
-    /* 112 */ {"DIMGEOMEDT", nullptr},
+    /* 112 */ {"DIMGEOMEDT", cmdDimgeomedt},
     /* 113 */ {"DIMLIMIT", nullptr},
     /* 114 */ {"DIMTFORMAT", nullptr},
     /* 115 */ {"DIMTOLTBL", nullptr},

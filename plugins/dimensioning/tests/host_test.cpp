@@ -181,14 +181,15 @@ TEST_F(MeasuraHostTest, WithoutTheCoreTheModuleDoesNotStart) {
   EXPECT_NE(transcript.find("Unknown command \"TQDIMTEST\""), std::string::npos) << transcript;
 }
 
-// All 123 commands are registered as "TQ" + name; those not built yet record that they ran.
+// All 123 commands are registered as "TQ" + name; those not built yet record that they ran (none
+// is left: the last one built is run and cancelled instead).
 TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
   const std::vector<std::string> built = {"DIMTest", "DIMLIN",   "DIMALI",   "DIMROT",   "DIMRAD1",  "DIMRAD2",
                                           "DIMRAD3", "DIMRAD4",  "DIMRAD5",  "DIMRAD6",  "DIMDIAM1", "DIMDIAM2",
                                           "DIMDIAM3", "DIMDIAM4", "DIMDIAM5", "DIMDIAM6", "DIMANG",   "DIMORD",
                                           "DIMORDX", "DIMORDY",  "DIMORDORG", "DIMLEA",   "DIMLEAX",  "DIMAUDIT",
                                           "DIMVALLEA", "DIMRUN",   "DIMRUNBOTH", "DIMSMART", "DIMCHAM", "DIMCHAM1", "DIMCHAM2", "DIMCHAM3", "DIMHALF", "DIMHOLES",
-                                          "DIMARCLEN"};
+                                          "DIMARCLEN", "DIMGEOMEDT"};
   std::string script;
   std::vector<std::string> stubs;
   for (int i = 0; i < kTQDimCommandCount; ++i) {
@@ -201,11 +202,13 @@ TEST_F(MeasuraHostTest, EveryCommandOfTheTableIsRegistered) {
     stubs.push_back("TQ" + name);
     script += "TQ" + name + "\n";
   }
-  ASSERT_EQ(stubs.size(), 1u);
+  EXPECT_EQ(stubs.size(), 0u);
   EXPECT_EQ(tqDimCommandName(kTQDimCommandCount), nullptr);
+  script += "TQDIMGEOMEDT\n^C\n";
   std::string transcript;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript), 0) << transcript;
   EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Command: TQDIMGEOMEDT\nSelect a dimension: "), std::string::npos) << transcript;
   for (const std::string& stub : stubs)
     EXPECT_NE(transcript.find("Command: " + stub + "\n[stub name=\"" + stub + "\"]"), std::string::npos) << stub;
 }
