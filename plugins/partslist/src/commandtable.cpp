@@ -7,6 +7,7 @@
 #include "cad/commands.h"
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
+#include "partslist/oldlists.h"
 #include "win/recorder.h"
 
 namespace {
@@ -60,6 +61,7 @@ constexpr std::array<AcRxFunctionPtr, kBomCommandCount> bodies() {
   table[6] = tqCmdBomProperties;
   table[20] = tqCmdRefreshPartsList;
   table[21] = tqCmdRefreshExPartsList;
+  table[18] = tqCmdConvertOldLists;
   return table;
 }
 
