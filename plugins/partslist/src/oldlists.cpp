@@ -411,6 +411,11 @@ void CTQBomConverter::convertOldLists() {
   g_folderSaid = false;
   collectOldBalloonGroups();
   tqGetListFormatFolder(m_formatFolder);
+  // The columns of the old lists name the count variable of the active configuration.
+  if (TQKernelSrv* kernel = tqKernelSrv()) {
+    CString count;
+    if (kernel->getProfileString("BomVariables", "BOMCOUNT", count, nullptr)) m_countVariable = count;
+  }
   const struct {
     AcDbObjectId space;
     const AcDbObjectIdArray& lists;
