@@ -13,6 +13,7 @@
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
+#include "cad/tables.h"
 #include "cad/text.h"
 #include "cad/ucs.h"
 #include "common/kernelsrv.h"
@@ -69,10 +70,6 @@ void tqSetBalloonLayer(int layer) {
   if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(layer);
 }
 
-bool tqIsBalloonBlock(const char* name) {
-  return name && (std::strncmp(name, kBalloonBlockPrefix, 8) == 0 || std::strncmp(name, kOldBalloonBlockPrefix, 6) == 0);
-}
-
 CString& tqLastBalloonBlockName() {
   static CString last;
   return last;
@@ -124,7 +121,7 @@ int CTQBalloonStyle::findBalloonBlock(AcDbObjectId entity, AcDbObjectId& block) 
   std::string name;
   record->getName(name);
   record->close();
-  if (!tqIsBalloonBlock(name.c_str())) return 0;
+  if (!tqIsBalloonBlockName(name.c_str())) return 0;
   block = blockId;
   return 1;
 }

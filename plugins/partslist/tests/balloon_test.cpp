@@ -170,7 +170,7 @@ TEST_F(BalloonTest, ABalloonIsKnownByItsBlocksName) {
                {"ZELKBAL", false},  {"zelkball12345678", false}, {"ZELKP", false},   {"XZELKBALL", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(tqIsBalloonBlock(c.name), c.balloon);
+    EXPECT_EQ(tqIsBalloonBlockName(c.name), c.balloon);
     const AcDbObjectId reference = insert(makeBlock(c.name), AcGePoint3d(0, 0, 0));
     CTQBalloonStyle style;
     AcDbObjectId block;

@@ -35,8 +35,6 @@ inline constexpr int kBalloonFailed = -5001;      // RTERROR
 double tqDrawingScale();
 // Makes the layer of that number current through the layer service (99 puts the previous back).
 void tqSetBalloonLayer(int layer);
-// A balloon block's name: "ZELKBALL" or the earlier "ZELKPP" prefix, whatever follows.
-bool tqIsBalloonBlock(const char* name);
 
 class CTQBalloonStyle {
  public:
