@@ -1,15 +1,17 @@
 // The balloon module's side of converting old balloon groups: whether the balloon settings can be
-// read, and the rebuild of one old balloon. Until the balloon module provides them, no settings
-// are readable and no old balloon is rebuilt, so every old group stays in the drawing.
+// read, and the rebuild of one old balloon with its type references cloned.
+#include "partslist/balloonbuilder.h"
 #include "partslist/oldlists.h"
-#include "win/recorder.h"
 
 int tqBalloonSettingsReadable() {
-  win::recordStub("readBalloonSettings");
-  return 0;
+  CTQBalloonCommand command;
+  return command.readBalloonSettings();
 }
 
-int tqRebuildOldBalloon(AcDbObjectId, AcDbObjectId, const AcGePoint3dArray&, AcDbObjectIdArray&, AcDbObjectIdArray&) {
-  win::recordStub("rebuildOldBalloon");
-  return 0;
+int tqRebuildOldBalloon(AcDbObjectId oldBalloon, AcDbObjectId spaceBlock, const AcGePoint3dArray& points,
+                        AcDbObjectIdArray& sources, AcDbObjectIdArray& clones) {
+  CTQBalloonCommand command;
+  if (!command.readBalloonSettings()) return 0;
+  const TQPointList leader(points.begin(), points.end());
+  return command.rebuildOldBalloon(oldBalloon, spaceBlock, leader, sources, clones);
 }
