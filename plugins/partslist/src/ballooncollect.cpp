@@ -467,7 +467,7 @@ int CTQBalloonCommand::rebuildOldBalloon(AcDbObjectId oldReference, AcDbObjectId
   if (!transactions) return 0;
   transactions->startTransaction();
   AcDbObject* object = nullptr;
-  if (transactions->getObject(object, balloonBlock, AcDb::kForWrite) != Acad::eOk ||
+  if (transactions->getObject(object, balloonBlock, AcDb::kForRead) != Acad::eOk ||
       !AcDbBlockTableRecord::cast(object)) {
     transactions->endTransaction();
     return 0;

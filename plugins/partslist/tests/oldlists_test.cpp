@@ -184,6 +184,67 @@ TEST_F(OldListsTest, BalloonGroupsStayUnlessTheirBalloonWasRebuilt) {
   for (const AcDbObjectId& id : old.balloons) EXPECT_TRUE(live(id));
 }
 
+// With the balloon settings each old balloon is rebuilt: its group, leader entities and old type
+// reference go, a leader joins the balloon and the row's link holds the new type reference. A
+// balloon block without a type reference cannot be rebuilt: its group stays with its entities.
+TEST_F(OldListsTest, BalloonGroupsRebuiltAsBalloons) {
+  new FolderService("C:\\Formats\\");
+  ASSERT_TRUE(root.write("bin/BLK/BALLOON_ISO.dwg",
+                         testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/bin/BLK/BALLOON_ISO.dwg")));
+  ASSERT_TRUE(root.write("bin/active.cfg",
+                         "[General]\nStandards=ISO\n[BomVariables]\nBOMCOUNT=QTY\n[BomKey]\nKey1=NAME\n"
+                         "[BallonVariables]\nBallonTypeActual=CIRCLE\nposcale=1\n"
+                         "[BallonsType]\nCIRCLE=BALLOON_ISO,_DOT,Layer6,Layer5\n"));
+  oldbills::DrawingOptions options;
+  options.balloonWithoutType = true;
+  const oldbills::Drawing old = oldbills::makeDrawing(db, options);
+  EXPECT_EQ(tqConvertOldDrawingLists(), 1);
+  EXPECT_EQ(said(44), 0) << transcript();
+  EXPECT_EQ(said(104), 1) << transcript();
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("balloon " + std::to_string(i));
+    EXPECT_FALSE(live(old.groups[i]));
+    EXPECT_FALSE(live(old.leaders[2 * i]));
+    EXPECT_FALSE(live(old.leaders[2 * i + 1]));
+    EXPECT_FALSE(live(old.typeRefs[i]));
+    EXPECT_TRUE(live(old.balloons[i]));
+  }
+  EXPECT_TRUE(live(old.groups[2]));
+  AcDbGroup* kept = nullptr;
+  ASSERT_EQ(acdbOpenObject(kept, old.groups[2], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(kept->numEntityIds(), 3);
+  kept->close();
+  EXPECT_TRUE(live(old.leaders[4]));
+  EXPECT_TRUE(live(old.leaders[5]));
+
+  int relinked = 0;
+  const auto model = bills(kBomModelDictionary);
+  ASSERT_EQ(model.size(), 1u);
+  for (const AcDbObjectId& rowId : model[0].rows) {
+    const bomtest::RowView row = bomtest::viewRow(rowId);
+    if (row.key != "SHAFT" && row.key != "NUT") continue;
+    ASSERT_EQ(row.links.size(), 1u) << row.key;
+    ASSERT_EQ(row.links[0].balloonIds.length(), 1) << row.key;
+    const AcDbObjectId clone = row.links[0].balloonIds[0];
+    EXPECT_TRUE(live(clone)) << row.key;
+    EXPECT_FALSE(row.idsB.contains(old.typeRefs[row.key == "NUT" ? 1 : 0])) << row.key;
+    ++relinked;
+  }
+  EXPECT_EQ(relinked, 2);
+  int leaders = 0;
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  for (const AcDbObjectId& id : space->entityIds()) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    leaders += e->isKindOf(AcDbLeader::desc()) ? 1 : 0;
+    e->close();
+  }
+  space->close();
+  EXPECT_EQ(leaders, 2);
+}
+
 TEST_F(OldListsTest, OldBalloonBlocksBeginWithSixCharacters) {
   struct Row {
     const char* name;
