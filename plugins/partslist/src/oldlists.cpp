@@ -339,6 +339,7 @@ void CTQBomConverter::convertBalloonGroups(AcDbObjectId bomId) {
       }
     }
   }
+  tqEndOldBalloons();
 }
 
 void CTQBomConverter::eraseOldBalloonGroups() {

@@ -335,4 +335,39 @@ inline Drawing makeDrawing(AcDbDatabase* db, const DrawingOptions& options = {})
   return d;
 }
 
+
+// A larger old drawing for timing: `lists` model-space lists of `rowsPerList` rows, each row with
+// its own part and its own balloon group.
+inline void makeManyLists(AcDbDatabase* db, int lists, int rowsPerList) {
+  const AcDbObjectId model = db->modelSpaceId();
+  const AcDbObjectId partBlock = addBlock(db, "OLDPART");
+  append(partBlock, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 8));
+  const AcDbObjectId typeBlock = addBlock(db, "ZELKTYP");
+  append(typeBlock, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5));
+  int n = 0;
+  for (int l = 0; l < lists; ++l) {
+    std::vector<ZelkoBomRow*> rows;
+    for (int r = 0; r < rowsPerList; ++r, ++n) {
+      const double x = 30.0 * (n % 100), y = 80.0 * (n / 100);
+      const AcDbObjectId part = append(model, new AcDbBlockReference(AcGePoint3d(x, y, 0), partBlock));
+      const AcDbObjectId balloonBlock = addBlock(db, ("ZELKPP" + std::to_string(100000 + n)).c_str());
+      const AcDbObjectId inside = append(balloonBlock, new AcDbBlockReference(AcGePoint3d(0, 0, 0), typeBlock));
+      linkToPart(inside, part);
+      const AcGePoint3d centre(x + 10, y + 40, 0);
+      const AcDbObjectId balloon = append(model, new AcDbBlockReference(centre, balloonBlock));
+      const AcDbObjectId dim = append(model, new AcDbRadialDimension(centre, AcGePoint3d(x + 6.5, y + 36.5, 0), 0.0));
+      const std::vector<AcGePoint3d> vertices = {AcGePoint3d(x + 6.5, y + 36.5, 0), AcGePoint3d(x + 2, y + 6, 0)};
+      const AcDbObjectId poly = append(model, new AcDb2dPolyline(AcDb::k2dSimplePoly, vertices));
+      addGroup(db, "OLDBALLOON" + std::to_string(n), {balloon, dim, poly});
+      ZelkoBomRow* r0 = row(("PART" + std::to_string(n)).c_str(), std::to_string(r + 1).c_str(),
+                            static_cast<Adesk::Int16>(r + 1));
+      r0->links.push_back({part, part, false});
+      r0->idsB.append(inside);
+      rows.push_back(r0);
+    }
+    addList(db, kOldBomModelDictionary, ("LIST" + std::to_string(l)).c_str(), ("Set" + std::to_string(l % 4)).c_str(),
+            rows);
+  }
+}
+
 }  // namespace oldbills

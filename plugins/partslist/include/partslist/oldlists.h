@@ -74,5 +74,7 @@ void tqSayNoFormatFolder();
 // (sources[i] -> clones[i]). 0 when it could not be rebuilt.
 int tqRebuildOldBalloon(AcDbObjectId oldBalloon, AcDbObjectId spaceBlock, const AcGePoint3dArray& points,
                         AcDbObjectIdArray& sources, AcDbObjectIdArray& clones);
-// The balloon settings of the configuration can be read (the balloon module's check).
+// Reads the balloon settings for the balloons of one list (the balloon module's check); 1 when
+// they can be read. tqEndOldBalloons lets them go.
 int tqBalloonSettingsReadable();
+void tqEndOldBalloons();
