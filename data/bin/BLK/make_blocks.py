@@ -52,6 +52,16 @@ style or the lettering height):
            tech_sc half-round bar, tech_l angle, tech_t T section, tech_i I section, tech_u U
            (channel) section, tech_z Z section, tech_k rail, tech_bas bulb angle, tech_bf bulb
            flat.
+  BALLOON_ISO, BALLOON_ISO_QTY, BALLOON_ANSI, BALLOON_ANSI_QTY
+           item balloons of the bill of materials (ISO 6433:2012 item references; ASME Y14.34
+           find numbers in a circle), inserted at scale 1 ([BallonVariables] poscale) with the
+           circle's centre at the insertion point. The item number is 5 mm high, one step of the
+           ISO 3098-1 series above the 3.5 mm lettering of the drawing, in a circle of diameter
+           10 (twice the number's height); the split form holds the item number above a
+           horizontal line and the quantity below it (both 3.5 mm), in a circle of diameter 14.
+           The ANSI forms are in inches: the number 0.2 in high in a circle of 0.4 in, the split
+           circle 0.56 in. The item number POS is the first attribute that is not constant, the
+           quantity QTY the second.
 
 Run with the system Python and ezdxf (scripts/deps.sh installs it): /usr/bin/python3 make_blocks.py
 Feature modules add their blocks here.
@@ -248,10 +258,47 @@ SYMBOLS = {
 BLOCKS.update(SYMBOLS)
 
 
+def centred_attdef(msp, tag, prompt, at, height, text=""):
+    attdef = msp.add_attdef(tag, at, text, dxfattribs={"height": height, "prompt": prompt})
+    attdef.dxf.halign = 1  # centre
+    attdef.dxf.valign = 2  # middle
+    attdef.dxf.align_point = at
+
+
+def balloon(unit, split):
+    """An item balloon: the number 5 mm high (unit: 1 for mm, 1/25.4 for inches)."""
+    height = 5.0 if unit == 1 else 0.2
+    def draw(msp):
+        if not split:
+            msp.add_circle((0, 0), height)
+            centred_attdef(msp, "POS", "Item number", (0, 0), height)
+            return
+        r = 1.4 * height
+        msp.add_circle((0, 0), r)
+        msp.add_line((-r, 0), (r, 0))
+        centred_attdef(msp, "POS", "Item number", (0, r / 2), height * 0.7)
+        centred_attdef(msp, "QTY", "Quantity", (0, -r / 2), height * 0.7, "1")
+    return draw
+
+
+BALLOONS = {
+    "BALLOON_ISO": (balloon(1, False), False),
+    "BALLOON_ISO_QTY": (balloon(1, True), False),
+    "BALLOON_ANSI": (balloon(0, False), True),
+    "BALLOON_ANSI_QTY": (balloon(0, True), True),
+}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for name, draw in BLOCKS.items():
         doc, msp = drawing()
+        draw(msp)
+        doc.saveas(os.path.join(here, name + ".dwg"))
+    for name, (draw, inches) in BALLOONS.items():
+        doc, msp = drawing()
+        if inches:
+            doc.header["$INSUNITS"] = 1
         draw(msp)
         doc.saveas(os.path.join(here, name + ".dwg"))
 

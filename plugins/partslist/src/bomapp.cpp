@@ -9,6 +9,7 @@
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
 #include "partslist/module.h"
+#include "partslist/oldlists.h"
 #include "win/recorder.h"
 #include "win/shell.h"
 
@@ -86,18 +87,6 @@ int tqCheckBomConversion() {
     kernel->writeProfileString("BomVariables", "CONVBOM", "0", nullptr);
     return 1;
   }
-  // Converting the drawing's old lists comes with the old-list conversion.
-  win::recordStub("tqConvertOldDrawingLists");
+  tqConvertOldDrawingLists();
   return 1;
-}
-
-void tqCheckIniConversion() {
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return;
-  CString offered;
-  kernel->getProfileString("BomVariables", "CONVINIFILE", offered, nullptr);
-  if (!offered.IsEmpty()) return;
-  // Finding the older installation's configuration file (and message 105 with its path) comes
-  // with the configuration conversion; until then there is none, and the key stays empty.
-  win::recordStub("tqFindOldConfiguration");
 }

@@ -1,8 +1,9 @@
 // TQPBOMSrv, the module's service: registered at start-up, freed at exit. Through it the list
 // editor hands its answers back, and other modules keep the bills in step when they replace a
-// part's insert or change its values. Balloon mirroring comes with the balloons.
+// part's insert or change its values, and mirror a balloon.
 #include <memory>
 
+#include "partslist/ballooncommands.h"
 #include "partslist/bomdicts.h"
 #include "partslist/module.h"
 #include "partslist/partedit.h"
@@ -15,7 +16,7 @@ int CTQPBOMSrv::processRequest(const char* protocolName) {
   return worker.run();
 }
 
-void CTQPBOMSrv::mirrorBalloons(int) { win::recordStub("TQPBOMSrv::mirrorBalloons"); }
+void CTQPBOMSrv::mirrorBalloons(int) { tqCmdBallMirror(); }
 
 int CTQPBOMSrv::findPartReference(AcDbObjectId* object, AcDbObjectId* partReference) {
   if (!object || !partReference) return 0;

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "cad/commands.h"
+#include "partslist/ballooncommands.h"
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
+#include "partslist/oldlists.h"
 #include "win/recorder.h"
 
 namespace {
@@ -60,6 +62,19 @@ constexpr std::array<AcRxFunctionPtr, kBomCommandCount> bodies() {
   table[6] = tqCmdBomProperties;
   table[20] = tqCmdRefreshPartsList;
   table[21] = tqCmdRefreshExPartsList;
+  table[7] = tqCmdBall2;
+  table[8] = tqCmdAutomaticBallX;
+  table[9] = tqCmdAutomaticBallY;
+  table[10] = tqCmdBall1;
+  table[11] = tqCmdHorCollect;
+  table[12] = tqCmdVerCollect;
+  table[13] = tqCmdBallLeader;
+  table[14] = tqCmdCheckBall;
+  table[15] = tqCmdBallInfo;
+  table[16] = tqCmdManualBall;
+  table[17] = tqCmdBallMirror;
+  table[19] = tqCmdEditBallRow;
+  table[18] = tqCmdConvertOldLists;
   return table;
 }
 

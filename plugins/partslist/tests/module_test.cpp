@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "bomfixture.h"
+#include "oldbills.h"
+#include "partslist/formatfile.h"
 #include "cad/commands.h"
 #include "common/rhsrv.h"
 #include "partslist/module.h"
@@ -171,17 +173,18 @@ TEST_F(ModuleTest, OlderConfigurationIsSearchedOnlyWhileNotYetOffered) {
       /* 1 */ {"CONVINIFILE=\n", true},
       /* 2 */ {"CONVINIFILE=1\n", false},
   };
+  const CString old = oldFile("[BomKey]\nKey1=NAME\n");
+  ASSERT_TRUE(root.write("registry/HKCU.reg", oldbills::registry({{"Zelko6.3", "CfgName", old.GetString()}})));
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
     configure(std::string("[General]\nStandards=ISO\n[BomVariables]\n") + rows[i].variables);
     win::recorder().clear();
+    win::answers().push("No");
     tqCheckIniConversion();
-    bool searched = false;
-    for (const win::Event& e : win::recorder().events("stub")) searched |= e.field("name") == "tqFindOldConfiguration";
-    EXPECT_EQ(searched, rows[i].searched);
-    EXPECT_TRUE(messageBoxes().empty());
-    // Without an older file found the key is left as it was.
-    EXPECT_EQ(setting("BomVariables", "CONVINIFILE"), rows[i].searched ? "" : "1");
+    EXPECT_EQ(messageBoxes().size(), rows[i].searched ? 1u : 0u);
+    // Once asked, the key says so whatever the answer.
+    EXPECT_EQ(setting("BomVariables", "CONVINIFILE"), "1");
+    win::answers().clear();
   }
 }
 
@@ -330,6 +333,200 @@ TEST_F(ModuleTest, ListFormatFolderOnlyFromARegisteredServiceThatAnswersOne) {
     EXPECT_EQ(tqGetListFormatFolder(folder), rows[i].found);
     EXPECT_STREQ(folder, rows[i].folder);
     tqDeleteService("TQRhSrv");
+  }
+}
+
+// --- The older installation's configuration -----------------------------------------------------
+
+class OldConfigurationTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    app().m_msgHandle = bomtest::testApp().m_msgHandle;   // the module's texts, as the host loads them
+    ASSERT_TRUE(root.write("drive_c/Formats/readme.txt", "list formats\n"));
+  }
+  static constexpr const char* kActive =
+      "[General]\nStandards=ISO,ANSI\n"
+      "[BomAttribs]\nNAME=B,C\n[BomAttribsPrompt]\nNAME=Name\n"
+      "[BomAttribsDef]\nMATERIAL=Steel,Iron\n"
+      "[BomKey]\nKey1=X\nKey2=Y\n"
+      "[BomVariables]\nCONVINIFILE=\nBOMMASS=MASS\nBOMCOUNT=QTY\n";
+  static std::string format(const char* file, const char* section, const char* key) {
+    CString value;
+    tqKernelSrv()->getProfileString(section, key, value, ("C:\\Formats\\" + std::string(file)).c_str());
+    return value.GetString();
+  }
+  std::vector<std::string> formatFiles() const { return tqListFormatFiles("C:\\Formats\\"); }
+};
+
+TEST_F(OldConfigurationTest, FoundThroughTheRegistryInOrder) {
+  const std::string longPath = "C:\\" + std::string(300, 'Z') + "\\old.ini";   // beyond 260 bytes
+  struct Row {
+    std::vector<oldbills::RegEntry> entries;
+    int found;
+    std::string path;
+  };
+  const Row rows[] = {
+      /* 0 */ {{{"Torqvane", "CfgName", "C:\\Zelko\\zelko.ini"}}, 1, "C:\\Zelko\\zelko.ini"},
+      // A value of the current product that does not name the older one is passed over.
+      /* 1 */ {{{"Torqvane", "CfgName", "C:\\Torqvane\\torqvane.cfg"}, {"Zelko6.3", "CfgName", "C:\\a.ini"}},
+               1, "C:\\a.ini"},
+      /* 2 */ {{{"Torqvane", "CfgName", "C:\\zelko\\x.ini"}, {"ZelkoMD3", "CfgName", "C:\\md3.ini"}}, 1,
+               "C:\\md3.ini"},
+      /* 3 */ {{{"Zelko6.2", "localCfg", "C:\\62.ini"}, {"Zelko6.14", "localCfg", "C:\\614.ini"}}, 1, "C:\\62.ini"},
+      // The first older key that opens decides, even without the value.
+      /* 4 */ {{{"ZelkoMD2", "", ""}, {"Zelko6.2", "localCfg", "C:\\62.ini"}}, 0, ""},
+      /* 5 */ {{{"Zelko6.3", "localCfg", "C:\\wrong-value.ini"}}, 0, ""},
+      /* 6 */ {{}, 0, ""},
+      /* 7 */ {{{"ZelkoMD3", "CfgName", longPath}}, 1, longPath},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    ASSERT_TRUE(root.write("registry/HKCU.reg", oldbills::registry(rows[i].entries)));
+    win::resetRegistry();
+    CTQBomConverter converter;
+    EXPECT_EQ(converter.findOldConfiguration(), rows[i].found);
+    EXPECT_EQ(std::string(converter.m_oldConfigFile), rows[i].path);
+  }
+}
+
+TEST_F(OldConfigurationTest, MergedIntoTheActiveConfigurationWithAFormatPerStructure) {
+  configure(kActive);
+  new FolderService("C:\\Formats\\");
+  CTQBomConverter converter;
+  converter.m_oldConfigFile = oldFile(oldbills::configuration());
+  converter.convertOldConfiguration();
+
+  // BOM variables: the active tags first, then the old ones it lacks, under BOM<n>.
+  EXPECT_EQ(setting("BomAttribs", "BOM1"), "B,C,A");
+  EXPECT_EQ(setting("BomAttribsPrompt", "BOM1"), "Name of the part");
+  EXPECT_EQ(setting("BomAttribs", "BOM2"), "MAT");
+  EXPECT_EQ(setting("BomAttribs", "NAME"), "B,C");
+  // Key1 and Key3 copy Key1 alone; the active keys go.
+  EXPECT_EQ(setting("BomKey", "Key1"), "NAME");
+  CString missing;
+  EXPECT_FALSE(tqKernelSrv()->getProfileString("BomKey", "Key2", missing, nullptr));
+  EXPECT_FALSE(tqKernelSrv()->getProfileString("BomKey", "Key3", missing, nullptr));
+  EXPECT_EQ(setting("BomAttribsDef", "MATERIAL"), "Steel,Iron,Brass");
+  EXPECT_EQ(setting("BomAttribsDef", "FINISH"), "Painted,Zinc");
+  EXPECT_EQ(setting("BomVariables", "BOMMASS"), "WEIGHT");
+  EXPECT_EQ(setting("PartListBlock.ISO", "ROW"), "ISO_ROW,ISO_HEAD,ISO_FOOT");
+  EXPECT_EQ(setting("PartListBlock.ANSI", "ROW"), "ANSI_ROW,ANSI_HEAD,ANSI_FOOT");
+
+  // One file per standard's structure, found again by its convert string on a second run.
+  const std::vector<std::string> files = formatFiles();
+  ASSERT_EQ(files.size(), 2u);
+  std::string iso, ansi;
+  for (const std::string& f : files) (format(f.c_str(), "General", "StdName") == "ANSI" ? ansi : iso) = f;
+  EXPECT_EQ(format(iso.c_str(), "General", "ConvertString"), "Convert_Main.ISO");
+  EXPECT_EQ(format(ansi.c_str(), "General", "ConvertString"), "Convert_Main.ANSI");
+  EXPECT_EQ(format(iso.c_str(), "General", "Inches"), "0");
+  EXPECT_EQ(format(ansi.c_str(), "General", "Inches"), "1");
+  EXPECT_EQ(format(iso.c_str(), "General", "Description"), std::string(app().getMessage(106)) + "Main list");
+  // The position, a column with a variable and a tag (the tag), the count variable, and a column of
+  // three items whose missing ones stay empty so that every list keeps one item per column.
+  EXPECT_EQ(format(iso.c_str(), "General", "Columns"), "4");
+  EXPECT_EQ(format(iso.c_str(), "Columns", "SourceType"), "3,2,4,2");
+  EXPECT_EQ(format(iso.c_str(), "Columns", "Source"), ",PARTNAME,PIECES,MAT");
+  EXPECT_EQ(format(iso.c_str(), "Heading", "Text"), "Item,Name,Qty,Material");
+  EXPECT_EQ(format(iso.c_str(), "Columns", "Width"), "10,60,15,");
+  EXPECT_EQ(format(iso.c_str(), "Columns", "Format"), "1,0,2,2");
+  EXPECT_EQ(format(iso.c_str(), "Heading", "ColumnNames"), "POS,NAME,QTY,MAT");
+  EXPECT_EQ(format(iso.c_str(), "Title", "Text"), "Parts list");
+  EXPECT_EQ(format(iso.c_str(), "Print", "Margins"), "10,12,10,10");
+
+  CTQBomConverter again;
+  again.m_oldConfigFile = converter.m_oldConfigFile;
+  again.convertOldConfiguration();
+  EXPECT_EQ(formatFiles(), files);
+  EXPECT_EQ(setting("BomAttribs", "BOM1"), "B,C,A");
+  tqDeleteService("TQRhSrv");
+}
+
+// Old sections with missing or garbled keys convert with the settings' defaults.
+TEST_F(OldConfigurationTest, GarbledOldSectionsConvertWithDefaults) {
+  configure(kActive);
+  new FolderService("C:\\Formats\\");
+  CTQBomConverter converter;
+  converter.m_oldConfigFile = oldFile(
+      "[BomKey]\nKey2=ORPHAN\n"
+      "[BOMPRINTSET]\nLINEBORDER=thick\nMARGLEFT=wide\n"
+      "[BomStructName.ISO]\nPlain=\n"
+      "[Plain.ISO]\nA=\nB=,,,x,,y\n");
+  converter.convertOldConfiguration();
+  EXPECT_EQ(setting("BomKey", "Key1"), "X");
+  EXPECT_EQ(setting("BomKey", "Key2"), "Y");
+  const std::vector<std::string> files = formatFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const char* f = files[0].c_str();
+  EXPECT_EQ(format(f, "General", "ConvertString"), "Convert_Plain.ISO");
+  std::string prefix = app().getMessage(106);
+  prefix.erase(prefix.find_last_not_of(' ') + 1);   // an empty description leaves the prefix, read trimmed
+  EXPECT_EQ(format(f, "General", "Description"), prefix);
+  EXPECT_EQ(format(f, "Print", "LineWidth"), "0,3,3,2,2");
+  EXPECT_EQ(format(f, "Print", "Margins"), "0,10,10,10");
+  EXPECT_EQ(format(f, "DXF", "HeadLocated"), "1");
+  EXPECT_EQ(format(f, "Heading", "RowHeight"), "6.000000");
+  // The column without a readable list is skipped; the other keeps its place in every list.
+  EXPECT_EQ(format(f, "General", "Columns"), "1");
+  EXPECT_EQ(format(f, "Heading", "ColumnNames"), "B");
+  EXPECT_EQ(format(f, "Columns", "Size"), "");
+  tqDeleteService("TQRhSrv");
+}
+
+// Without a list-format folder the settings still merge; the format files are skipped, said once.
+TEST_F(OldConfigurationTest, WithoutAFormatFolderTheFilesAreSkippedAndSaidOnce) {
+  configure(kActive);
+  CTQBomConverter converter;
+  converter.m_oldConfigFile = oldFile(oldbills::configuration());
+  converter.convertOldConfiguration();
+  EXPECT_EQ(setting("BomAttribs", "BOM1"), "B,C,A");
+  EXPECT_TRUE(formatFiles().empty());
+  EXPECT_TRUE(tqListFormatFiles("").empty());
+  const std::string said = app().getMessage(133);
+  const std::string text = transcript();
+  EXPECT_EQ(text.find(said.substr(1)), text.rfind(said.substr(1))) << text;
+  EXPECT_NE(text.find(said.substr(1)), std::string::npos) << text;
+}
+
+// The offer: message 105 with the path; Yes merges and both answers write CONVINIFILE "1"; a path
+// that names no file asks nothing and writes nothing.
+TEST_F(OldConfigurationTest, OfferedOnceWithThePath) {
+  struct Row {
+    const char* answer;
+    bool fileExists;
+    bool merged;
+    const char* flag;
+  };
+  const Row rows[] = {
+      /* 0 */ {"Yes", true, true, "1"},
+      /* 1 */ {"No", true, false, "1"},
+      /* 2 */ {"Yes", false, false, ""},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const Row& r = rows[i];
+    configure(kActive);
+    const CString old = oldFile(oldbills::configuration());
+    const std::string path = r.fileExists ? std::string(old) : "C:\\nowhere\\zelko.ini";
+    ASSERT_TRUE(root.write("registry/HKCU.reg", oldbills::registry({{"Zelko6.3", "CfgName", path}})));
+    win::resetRegistry();
+    win::recorder().clear();
+    win::answers().push(r.answer);
+    tqCheckIniConversion();
+    win::answers().clear();
+    const std::vector<std::string> boxes = messageBoxes();
+    ASSERT_EQ(boxes.size(), r.fileExists ? 1u : 0u);
+    if (r.fileExists) {
+      CString question;
+      question.Format(app().getMessage(105), path.c_str());
+      EXPECT_EQ(boxes[0], question.GetString());
+    }
+    EXPECT_EQ(setting("BomAttribs", "BOM1"), r.merged ? "B,C,A" : "");
+    EXPECT_EQ(setting("BomVariables", "CONVINIFILE"), r.flag);
+    win::recorder().clear();
+    tqCheckIniConversion();
+    EXPECT_TRUE(messageBoxes().empty());
   }
 }
 

@@ -670,6 +670,11 @@ Acad::ErrorStatus AcDbLeader::setDimldrblk(const char* name) {
 Acad::ErrorStatus AcDbLeader::evaluateLeader() {
   if (mAnnotation.isNull() || mVerts.empty()) return Acad::eOk;
   auto* ann = AcDbEntity::cast(cad::objectOf(mAnnotation));
+  // A block annotation is attached at its insertion point.
+  if (auto* ref = AcDbBlockReference::cast(ann)) {
+    mVerts.back() = ref->position();
+    return Acad::eOk;
+  }
   AcDbExtents e;
   if (!ann || ann->getGeomExtents(e) != Acad::eOk) return Acad::eOk;
   AcGePoint3d last = mVerts.back();

@@ -9,6 +9,7 @@
 #include "mfc/cstring.h"
 
 struct ZelkoBomColumn;
+struct OldListSettings;
 
 // The layout of a parts-list table as the previous product line kept it.
 struct TQPartsListLayout {
@@ -93,6 +94,28 @@ class CTQBomConverter {
   int writeStructureColumns(const char* section);
   // The print set into [Print] and [Title]; 0 at the first failed write.
   int writePrintSet(const char* path);
+
+  // The older installation's configuration file (oldconfig.cpp). findOldConfiguration: the
+  // path from the current user's registry, 1 when one was named. convertOldConfiguration: its
+  // BOM settings merged into the active configuration and one format file per list structure.
+  int findOldConfiguration();
+  void convertOldConfiguration();
+  void mergeBomAttribs();
+  void copyBomKeys();
+  void mergeBomAttribsDef();
+  void copyPartListBlocks(const char* standard);
+
+  // The old lists and balloon groups of the drawing (oldlists.cpp).
+  int findOldLists();
+  // Every old list, paper space first; the old dictionaries and groups go only when all converted.
+  void convertOldLists();
+  int convertOldList(AcDbObjectId oldListId, const char* dictionaryName);
+  void collectOldBalloonGroups();
+  int findBalloonGroups(AcDbObjectId entity, AcDbObjectIdArray& groups);
+  void convertBalloonGroups(AcDbObjectId bomId);
+  void eraseOldBalloonGroups();
+  // The format-file steps of one old list (its settings copied out before its rows converted).
+  void writeOldListFormat(const OldListSettings& old, const CString& convertString, const CString& standard);
 
   CString m_oldConfigFile;
   CString m_formatFolder;

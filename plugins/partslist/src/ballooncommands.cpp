@@ -1,0 +1,440 @@
+// The commands that place balloons, leaders and leader notes, and their entries in the command
+// table (the list editor's open window stops those that change the bill).
+#include "partslist/ballooncommands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "balloonprivate.h"
+#include "cad/blocks.h"
+#include "cad/entlist.h"
+#include "cad/input.h"
+#include "cad/selection.h"
+#include "cad/tables.h"
+#include "common/blockref.h"
+#include "common/kernelsrv.h"
+#include "common/moduleapp.h"
+#include "common/uisrv.h"
+#include "filing.h"
+#include "partslist/balloonlayout.h"
+#include "partslist/bomcommands.h"
+#include "partslist/bomdicts.h"
+#include "partslist/bomobjects.h"
+#include "partslist/dialogs.h"
+#include "partslist/drawing.h"
+#include "partslist/partedit.h"
+
+namespace {
+
+constexpr int kMsgBalloonNoPartWithRow = 3;
+constexpr int kMsgBalloonSelectPart = 12;
+constexpr int kMsgBalloonNotABalloon = 15;
+constexpr int kMsgBalloonManualText = 22;
+constexpr int kMsgBalloonSelectParts = 43;
+constexpr int kMsgBalloonSettingsMissing = 44;
+constexpr int kMsgBalloonNoRow = 47;
+constexpr int kMsgBalloonNoPart = 48;
+constexpr int kMsgBalloonFirstPosition = 50;
+constexpr int kMsgBalloonSpacing = 68;
+constexpr int kMsgBalloonNoAttributeSets = 71;
+constexpr int kMsgBalloonUnreadable = 86;
+constexpr int kMsgBalloonBlockFailed = 87;
+constexpr int kMsgBalloonNextPosition = 88;
+constexpr int kMsgBalloonPickBalloon = 95;
+constexpr int kMsgBalloonLeadersMeet = 131;
+
+void say(int number) { acutPrintf("%s", tqBomMessage(number)); }
+
+// The part picked with message 12 as a target of the open bill; 0 when the user picks nothing.
+int pickBalloonTarget(CTQBalloonCommand& command, CTQBalloonTarget& target) {
+  for (;;) {
+    ads_name picked;
+    ads_point at;
+    if (acedEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at) != RTNORM) return 0;
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, picked) != Acad::eOk) {
+      say(kMsgBalloonUnreadable);
+      continue;
+    }
+    if (command.targetFromReference(id, target)) return 1;
+    say(kMsgBalloonNoRow);
+  }
+}
+
+// The type reference goes; the emptied balloon block stays.
+void dropTypeReference(AcDbObjectId typeReference) { tqEraseObject(typeReference); }
+
+// Targets of the selected parts with a row; 0 when the selection cannot be read.
+int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets) {
+  say(kMsgBalloonSelectParts);
+  resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
+  ads_name set;
+  const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
+  acutRelRb(filter);
+  if (rc != RTNORM) return 1;
+  long length = 0;
+  if (acedSSLength(set, &length) != RTNORM) {
+    acedSSFree(set);
+    say(kMsgBalloonUnreadable);
+    return 0;
+  }
+  for (long i = 0; i < length; ++i) {
+    ads_name name;
+    AcDbObjectId id;
+    if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) continue;
+    auto target = std::make_unique<CTQBalloonTarget>();
+    if (command.targetFromReference(id, *target)) targets.push_back(std::move(target));
+  }
+  acedSSFree(set);
+  return 1;
+}
+
+// The row or column for the first position; the anchors and balloon points go back to targets.
+int layOut(const AcGePoint3d& p0, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets,
+           const TQBalloonRowSizes& sizes, bool byY) {
+  std::vector<AcGePoint3d> anchors, balloons;
+  for (const auto& t : targets) anchors.push_back(t->anchor);
+  const int apart = byY ? tqLayoutAlongY(p0, anchors, balloons, sizes) : tqLayoutAlongX(p0, anchors, balloons, sizes);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    targets[i]->anchor = anchors[i];
+    targets[i]->balloonPoint = balloons[i];
+  }
+  return apart;
+}
+
+// The current bill opened for a balloon command; 0 when the command is to end.
+int openForBalloons(CTQBalloonCommand& command) {
+  if (tqActivateListEditor()) return 0;
+  AcDbObjectId bomId;
+  if (!tqChooseBom(bomId)) return 0;
+  return command.openBom(bomId);
+}
+
+}  // namespace
+
+// --- Bodies -----------------------------------------------------------------------------------
+
+void tqBalloonsByPicking(CTQBalloonCommand& command) {
+  if (!command.loadKeyDefinition()) return;
+  CTQBalloonTarget target;
+  while (pickBalloonTarget(command, target)) {
+    AcDbObjectId block, typeReference;
+    if (!command.makeBalloonBlock(target.attributes, block, typeReference)) {
+      say(kMsgBalloonBlockFailed);
+      return;
+    }
+    if (!command.style.placeBalloonByPicking(block)) {
+      dropTypeReference(typeReference);
+      return;
+    }
+    command.linkBalloonToRow(target, typeReference);
+    target = CTQBalloonTarget();
+  }
+}
+
+void tqBalloonsFromParts(CTQBalloonCommand& command) {
+  if (!command.loadKeyDefinition()) return;
+  CTQBalloonTarget target;
+  while (pickBalloonTarget(command, target)) {
+    AcDbObjectId block, typeReference;
+    if (!command.makeBalloonBlock(target.attributes, block, typeReference)) {
+      say(kMsgBalloonBlockFailed);
+      return;
+    }
+    if (command.style.placeBalloonFromPoint(block, target.anchor) != kBalloonPlaced) {
+      dropTypeReference(typeReference);
+      return;
+    }
+    command.linkBalloonToRow(target, typeReference);
+    target = CTQBalloonTarget();
+  }
+}
+
+void tqManualBalloons(CTQBalloonCommand& command) {
+  if (!command.readBalloonSettings()) {
+    say(kMsgBalloonSettingsMissing);
+    return;
+  }
+  CStringArray tags;
+  if (!tqGetBlockAttributeTags(command.typeBlock, tags)) {
+    say(kMsgBalloonSettingsMissing);
+    return;
+  }
+  const CString tag = tags.GetSize() > 0 ? tags[0] : CString(kBalloonDefaultTag);
+  CString text = "1";
+  for (;;) {
+    char prompt[512];
+    std::snprintf(prompt, sizeof prompt, tqBomMessage(kMsgBalloonManualText), text.GetString());
+    std::string answer;
+    if (acedGetString(0, prompt, answer) != RTNORM) return;
+    if (!answer.empty()) text = answer.c_str();
+    CMapStringToString attributes;
+    attributes.SetAt(tag, text);
+    AcDbObjectId block, typeReference;
+    if (!command.makeBalloonBlock(attributes, block, typeReference)) {
+      say(kMsgBalloonBlockFailed);
+      return;
+    }
+    if (!command.style.placeBalloonByPicking(block)) {
+      dropTypeReference(typeReference);
+      return;
+    }
+    if (const int number = std::atoi(text)) {
+      char next[32];
+      std::snprintf(next, sizeof next, "%i", number + 1);
+      text = next;
+    }
+  }
+}
+
+void tqBalloonsForMissing(CTQBalloonCommand& command) {
+  if (!command.loadKeyDefinition() || !command.bom) return;
+  std::vector<std::string> names;
+  tqCollectBalloonBlockNames(names);
+  AcDbObjectIdArray parts;
+  command.bom->pruneBalloons(names, parts);
+  std::vector<std::unique_ptr<CTQBalloonTarget>> targets;
+  for (const AcDbObjectId& part : parts) {
+    auto target = std::make_unique<CTQBalloonTarget>();
+    if (command.targetFromReference(part, *target)) targets.push_back(std::move(target));
+  }
+  for (const auto& target : targets) {
+    AcDbObjectId block, typeReference;
+    if (!command.makeBalloonBlock(target->attributes, block, typeReference)) {
+      say(kMsgBalloonBlockFailed);
+      continue;
+    }
+    const int placed = command.style.placeBalloonFromPoint(block, target->anchor);
+    if (placed == kBalloonPlaced) {
+      command.linkBalloonToRow(*target, typeReference);
+      continue;
+    }
+    CTQBalloonCommand::eraseBalloonBlock(block, typeReference);
+    if (placed != kBalloonTooFewPoints) return;
+  }
+}
+
+void tqAutomaticBalloons(CTQBalloonCommand& command, bool byY) {
+  if (!command.loadKeyDefinition()) return;
+  std::vector<std::unique_ptr<CTQBalloonTarget>> picked;
+  if (!selectPartsForBalloons(command, picked)) return;
+  if (picked.empty()) {
+    say(kMsgBalloonNoPartWithRow);
+    return;
+  }
+  std::vector<AcGePoint3d> anchors;
+  for (const auto& t : picked) anchors.push_back(t->anchor);
+  std::vector<std::unique_ptr<CTQBalloonTarget>> targets;
+  for (int i : tqBalloonOrder(anchors, byY)) targets.push_back(std::move(picked[i]));
+
+  TQBalloonRowSizes sizes;
+  sizes.nominalWidth = command.nominalWidth;
+  sizes.radius = command.radius;
+  sizes.spacing = !byY ? command.nominalWidth * 0.5
+                  : command.radius > 0 ? command.nominalWidth * 1.25
+                                       : tqDrawingScale() * command.poscale * 2.5;
+  char prompt[512];
+  std::snprintf(prompt, sizeof prompt, tqBomMessage(kMsgBalloonSpacing), sizes.spacing);
+  ads_real distance = 0;
+  const int asked = acedGetDist(nullptr, prompt, &distance);
+  if (asked == RTCAN) return;
+  if (asked == RTNORM && distance > 0) sizes.spacing = distance;
+  command.spacing = sizes.spacing;
+
+  ads_point first;
+  if (acedGetPoint(nullptr, tqBomMessage(kMsgBalloonFirstPosition), first) != RTNORM) return;
+  AcGePoint3d p0;
+  tqBalloonToWorld(first, p0);
+  int apart = layOut(p0, targets, sizes, byY);
+  std::vector<AcDbObjectId> lines;
+  for (const auto& t : targets) {
+    AcDbObjectId line;
+    if (tqAddLine(t->anchor, t->balloonPoint, line)) lines.push_back(line);
+  }
+  ads_point base;
+  std::copy(first, first + 3, base);
+  int rc = RTNORM;
+  for (;;) {
+    ads_point next;
+    rc = acedGetPoint(base, tqBomMessage(kMsgBalloonNextPosition), next);
+    if (rc != RTNORM) break;
+    std::copy(next, next + 3, base);
+    tqBalloonToWorld(next, p0);
+    apart = layOut(p0, targets, sizes, byY);
+    for (size_t i = 0; i < lines.size() && i < targets.size(); ++i)
+      tqMoveLine(lines[i], targets[i]->anchor, targets[i]->balloonPoint);
+  }
+  for (const AcDbObjectId& line : lines) tqEraseObject(line);
+  tqFlushGraphics();
+  if (rc != RTNONE) return;
+  if (!apart) say(kMsgBalloonLeadersMeet);
+  for (const auto& target : targets) {
+    AcDbObjectId block, typeReference;
+    if (!command.makeBalloonBlock(target->attributes, block, typeReference)) {
+      say(kMsgBalloonBlockFailed);
+      continue;
+    }
+    if (command.style.placeBalloonAt(block, target->anchor, target->balloonPoint)) {
+      command.linkBalloonToRow(*target, typeReference);
+      continue;
+    }
+    CTQBalloonCommand::eraseBalloonBlock(block, typeReference);
+    if (byY) say(kMsgBalloonBlockFailed);
+  }
+}
+
+void tqBalloonLeaders(CTQBalloonCommand& command) {
+  if (!command.readBalloonSettings()) {
+    say(kMsgBalloonSettingsMissing);
+    return;
+  }
+  while (command.style.leaderStep()) {
+  }
+}
+
+void tqBalloonNotes(CTQBalloonCommand& command) {
+  if (!command.readBalloonSettings()) {
+    say(kMsgBalloonSettingsMissing);
+    return;
+  }
+  command.style.readTextStyle();
+  if (!command.loadKeyDefinition() || !command.loadAttributeMap()) return;
+  TQKernelSrv* kernel = tqKernelSrv();
+  CStringList keys;
+  if (!kernel || !kernel->getSectionKeys("BomAttribs", &keys)) {
+    say(kMsgBalloonNoAttributeSets);
+    return;
+  }
+  if (keys.IsEmpty()) return;
+  std::vector<CString> variables;
+  CTQPositionAttributesDlg dialog;
+  for (POSITION pos = keys.GetHeadPosition(); pos;) {
+    const CString key = keys.GetNext(pos);
+    CString prompt;
+    if (!kernel->getProfileString("BomAttribsPrompt", key, prompt, nullptr) || prompt.IsEmpty()) prompt = key;
+    variables.push_back(key);
+    dialog.names.Add(prompt);
+  }
+  CTQResourceOverride resources;
+  for (;;) {
+    ads_name picked;
+    ads_point at;
+    AcDbObjectId id;
+    if (acedEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at) != RTNORM) break;
+    if (acdbGetObjectId(id, picked) != Acad::eOk) break;
+    std::unique_ptr<TQPartPlace> place;
+    if (!command.makePlace(id, place) || !place) {
+      say(kMsgBalloonNoPart);
+      continue;
+    }
+    CMapStringToString values;
+    command.readValues(place->idLink, values);
+    dialog.chosen.RemoveAll();
+    if (dialog.DoModal() != IDOK || dialog.chosen.GetSize() == 0) continue;
+    CString text;
+    for (int i = 0; i < dialog.chosen.GetSize(); ++i) {
+      const int index = dialog.chosen[i];
+      CString value;
+      if (index < 0 || index >= static_cast<int>(variables.size()) || !values.Lookup(variables[index], value)) continue;
+      if (!text.IsEmpty()) text += " ";
+      text += value;
+    }
+    if (text.IsEmpty()) continue;
+    if (!command.style.textStep(text)) break;
+  }
+}
+
+// --- The command table's entries ---------------------------------------------------------------
+
+void tqCmdBall2() {
+  CTQBalloonCommand command;
+  if (openForBalloons(command)) tqBalloonsByPicking(command);
+}
+
+void tqCmdBall1() {
+  CTQBalloonCommand command;
+  if (openForBalloons(command)) tqBalloonsFromParts(command);
+}
+
+void tqCmdAutomaticBallX() {
+  CTQBalloonCommand command;
+  if (openForBalloons(command)) tqAutomaticBalloons(command, false);
+}
+
+void tqCmdAutomaticBallY() {
+  CTQBalloonCommand command;
+  if (openForBalloons(command)) tqAutomaticBalloons(command, true);
+}
+
+void tqCmdCheckBall() {
+  CTQBalloonCommand command;
+  if (openForBalloons(command)) tqBalloonsForMissing(command);
+}
+
+void tqCmdHorCollect() {
+  if (tqActivateListEditor()) return;
+  CTQBalloonCommand command;
+  tqCollectBalloons(command, false);
+}
+
+void tqCmdVerCollect() {
+  if (tqActivateListEditor()) return;
+  CTQBalloonCommand command;
+  tqCollectBalloons(command, true);
+}
+
+void tqCmdBallLeader() {
+  CTQBalloonCommand command;
+  tqBalloonLeaders(command);
+}
+
+void tqCmdBallInfo() {
+  CTQBalloonCommand command;
+  tqBalloonNotes(command);
+}
+
+void tqCmdManualBall() {
+  CTQBalloonCommand command;
+  tqManualBalloons(command);
+}
+
+void tqCmdBallMirror() {
+  CTQBalloonCommand command;
+  tqMirrorBalloon(command);
+}
+
+void tqCmdEditBallRow() {
+  if (tqActivateListEditor()) return;
+  ads_name picked;
+  ads_point at;
+  if (acedEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
+  AcDbObjectId balloon, block;
+  if (acdbGetObjectId(balloon, picked) != Acad::eOk) return;
+  CTQBalloonStyle style;
+  if (!style.findBalloonBlock(balloon, block)) {
+    say(kMsgBalloonNotABalloon);
+    return;
+  }
+  AcDbObjectId nested;
+  if (!tqNearestNestedReference(block, balloon, AcGePoint3d(at[X], at[Y], at[Z]), nested)) return;
+  AcDbObjectId rowId;
+  if (tqFindRowByEntity(nested, rowId)) {
+    AcDbObjectId bomId;
+    AcDbObject* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) return;
+    bomId = row->ownerId();
+    row->close();
+    CTQPartEdit edit;
+    edit.editFromRow(bomId, rowId);
+    return;
+  }
+  ads_name name;
+  TQUISrv* ui = tqUISrv();
+  if (!ui || acdbGetAdsName(name, nested) != Acad::eOk) return;
+  CTQBlock reference;
+  if (!reference.open(CTQEname(name))) return;
+  if (ui->editAttributes(&reference, 0)) tqRedrawReferencesOfOwnerBlock(nested);
+}

@@ -1,0 +1,242 @@
+// The older installation's configuration file: found through the current user's registry, offered
+// once at start, and merged into the active configuration (BOM variables, keys, value lists,
+// print set, layout, parts-list blocks) with one list format file per list structure.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cad/input.h"
+#include "common/kernelsrv.h"
+#include "filing.h"
+#include "mfc/app.h"
+#include "partslist/formatfile.h"
+#include "partslist/module.h"
+#include "partslist/oldlists.h"
+#include "partslist/settings.h"
+#include "win/files.h"
+#include "win/profile.h"
+#include "win/registry.h"
+
+namespace {
+
+constexpr int kMsgConvertOldConfig = 105;
+constexpr int kMsgStructurePrefix = 106;
+
+// clang-format off
+// The registry keys searched, in order, with their value and whether the value must name the
+// previous product line.
+struct RegistryPlace { const char* key; const char* value; const char* mustContain; };
+const RegistryPlace kCfgPlaces[] = {
+    {"Software\\Dulmo\\Torqvane", "CfgName", "Zelko"},
+    {"Software\\Dulmo\\Zelko6.3", "CfgName", nullptr},
+    {"Software\\Dulmo\\ZelkoMD3", "CfgName", nullptr},
+};
+// The oldest installations: the first of these keys that opens names the file (or none).
+const char* const kLocalCfgKeys[] = {
+    "Software\\Dulmo\\ZelkoMD2",
+    "Software\\Dulmo\\Zelko6.2",
+    "Software\\Dulmo\\Zelko6.14",
+};
+// clang-format on
+
+// The key's string value read whole, whatever its length; nullopt when the value is missing.
+std::optional<std::string> readValue(HKEY key, const char* name) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+  std::vector<BYTE> data(size + 1, 0);
+  if (RegQueryValueEx(key, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(data.data()));
+}
+
+// nullopt when the key cannot be opened for reading; else the value (nullopt inside when absent).
+std::optional<std::optional<std::string>> readKeyValue(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  std::optional<std::string> value = readValue(key, name);
+  RegCloseKey(key);
+  return value;
+}
+
+TQKernelSrv* kernel() { return tqKernelSrv(); }
+
+std::vector<CString> items(const CStringList& list) {
+  std::vector<CString> out;
+  for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
+  return out;
+}
+
+// The active items, then every other item not among them, joined by ",".
+CString joinMerged(const std::vector<CString>& active, const std::vector<CString>& other) {
+  CString joined;
+  std::vector<CString> all = active;
+  for (const CString& item : other) {
+    bool found = false;
+    for (const CString& a : active) found = found || a.Compare(item) == 0;
+    if (!found) all.push_back(item);
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i) joined += ",";
+    joined += all[i];
+  }
+  return joined;
+}
+
+std::vector<CString> sectionKeys(const char* section, const char* file) {
+  CStringList keys;
+  if (!kernel() || !kernel()->getSectionKeys(section, &keys, file)) return {};
+  return items(keys);
+}
+
+bool readList(const char* section, const char* key, const char* file, std::vector<CString>& out) {
+  CStringList list;
+  if (!kernel() || !kernel()->getProfileList(section, key, &list, file)) return false;
+  out = items(list);
+  return true;
+}
+
+bool readString(const char* section, const char* key, const char* file, CString& value) {
+  return kernel() && kernel()->getProfileString(section, key, value, file) != 0;
+}
+
+}  // namespace
+
+int CTQBomConverter::findOldConfiguration() {
+  m_oldConfigFile.Empty();
+  for (const RegistryPlace& place : kCfgPlaces) {
+    const auto value = readKeyValue(place.key, place.value);
+    if (!value || !*value) continue;
+    if (place.mustContain && (*value)->find(place.mustContain) == std::string::npos) continue;
+    m_oldConfigFile = (*value)->c_str();
+    return 1;
+  }
+  for (const char* path : kLocalCfgKeys) {
+    const auto value = readKeyValue(path, "localCfg");
+    if (!value) continue;
+    if (!*value) return 0;
+    m_oldConfigFile = (*value)->c_str();
+    return 1;
+  }
+  return 0;
+}
+
+void CTQBomConverter::mergeBomAttribs() {
+  const char* old = m_oldConfigFile;
+  int number = 0;
+  for (const CString& key : sectionKeys("BomAttribs", old)) {
+    ++number;
+    std::vector<CString> oldTags;
+    if (!readList("BomAttribs", key, old, oldTags)) oldTags = {key};
+    CString prompt;
+    readString("BomAttribsPrompt", key, old, prompt);
+    std::vector<CString> activeTags;
+    readList("BomAttribs", key, nullptr, activeTags);
+    CString name;
+    name.Format("BOM%i", number);
+    kernel()->writeProfileString("BomAttribs", name, joinMerged(activeTags, oldTags), nullptr);
+    kernel()->writeProfileString("BomAttribsPrompt", name, prompt, nullptr);
+  }
+}
+
+void CTQBomConverter::copyBomKeys() {
+  std::vector<CString> values;
+  for (int i = 1;; ++i) {
+    CString key, value;
+    key.Format("Key%i", i);
+    if (!readString("BomKey", key, m_oldConfigFile, value)) break;
+    values.push_back(value);
+  }
+  if (values.empty() || !kernel()) return;
+  const CString active = kernel()->getCfgFile();
+  for (const CString& key : sectionKeys("BomKey", nullptr))
+    WritePrivateProfileString("BomKey", key, nullptr, active);
+  for (size_t i = 0; i < values.size(); ++i) {
+    CString key;
+    key.Format("Key%i", static_cast<int>(i + 1));
+    kernel()->writeProfileString("BomKey", key, values[i], nullptr);
+  }
+}
+
+void CTQBomConverter::mergeBomAttribsDef() {
+  const char* old = m_oldConfigFile;
+  for (const CString& key : sectionKeys("BomAttribsDef", old)) {
+    CString activeValue;
+    if (readString("BomAttribsDef", key, nullptr, activeValue)) {
+      std::vector<CString> oldItems, activeItems;
+      if (!readList("BomAttribsDef", key, old, oldItems)) continue;
+      readList("BomAttribsDef", key, nullptr, activeItems);
+      kernel()->writeProfileString("BomAttribsDef", key, joinMerged(activeItems, oldItems), nullptr);
+      continue;
+    }
+    CString oldValue;
+    if (readString("BomAttribsDef", key, old, oldValue))
+      kernel()->writeProfileString("BomAttribsDef", key, oldValue, nullptr);
+  }
+}
+
+void CTQBomConverter::copyPartListBlocks(const char* standard) {
+  CString section;
+  section.Format("PartListBlock.%s", standard);
+  for (const CString& key : sectionKeys(section, m_oldConfigFile)) {
+    CString value;
+    if (readString(section, key, m_oldConfigFile, value)) kernel()->writeProfileString(section, key, value, nullptr);
+  }
+}
+
+void CTQBomConverter::convertOldConfiguration() {
+  if (!kernel()) return;
+  std::vector<CString> standards;
+  readList("General", "Standards", nullptr, standards);
+  const bool haveFolder = tqGetListFormatFolder(m_formatFolder) != 0;
+  mergeBomAttribs();
+  copyBomKeys();
+  mergeBomAttribsDef();
+  copyBomVariables();
+  readPrintSet();
+  readLayout();
+  const CString prefix = tqBomMessage(kMsgStructurePrefix);
+  bool structuresSkipped = false;
+  for (const CString& standard : standards) {
+    if (standard.IsEmpty()) continue;
+    CString namesSection;
+    namesSection.Format("BomStructName.%s", standard.GetString());
+    for (const CString& structure : sectionKeys(namesSection, m_oldConfigFile)) {
+      if (!haveFolder) {
+        structuresSkipped = true;
+        continue;
+      }
+      CString description;
+      readString(namesSection, structure, m_oldConfigFile, description);
+      CString section, convert;
+      section.Format("%s.%s", structure.GetString(), standard.GetString());
+      convert = "Convert_" + section;
+      findOrCreateFormatFile(convert);
+      CString stored;
+      if (!readString("General", "ConvertString", m_formatPath, stored))
+        kernel()->writeProfileString("General", "ConvertString", convert, m_formatPath);
+      kernel()->writeProfileString("General", "Description", prefix + description, m_formatPath);
+      writeStructureColumns(section);
+      writeGeneral(standard);
+      writeLayout(m_formatPath);
+      writePrintSet(m_formatPath);
+    }
+    copyPartListBlocks(standard);
+  }
+  if (structuresSkipped) tqSayNoFormatFolder();
+}
+
+void tqCheckIniConversion() {
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return;
+  CString offered;
+  kernel->getProfileString("BomVariables", "CONVINIFILE", offered, nullptr);
+  if (!offered.IsEmpty()) return;
+  CTQBomConverter converter;
+  if (!converter.findOldConfiguration()) return;
+  const DWORD attributes = GetFileAttributes(converter.m_oldConfigFile);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  CString question;
+  question.Format(tqBomMessage(kMsgConvertOldConfig), converter.m_oldConfigFile.GetString());
+  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDNO) converter.convertOldConfiguration();
+  kernel->writeProfileString("BomVariables", "CONVINIFILE", "1", nullptr);
+}

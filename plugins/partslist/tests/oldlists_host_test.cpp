@@ -1,0 +1,123 @@
+// The previous product line under cadhost: old drawings written by the test module oldbills.arx in
+// runs of their own (beside itemroll.arx its second "ZelkoBom" class aborts the host); a start
+// with the older installation in the registry asks once for its configuration file; the old
+// drawing opened and converted (bills, balloons, format files in the parts program's folder, no
+// old dictionary or group left); ITEMROLLCONVERT on the result; a drawing whose list keeps a row
+// that cannot be converted. ezdxf audits the drawings.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "oldbills.h"
+#include "testsupport/cadhost.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class OldListsHostTest : public ::testing::Test, public testsupport::CadhostRoot {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut({"itemroll.arx", "itemroll.msg", "BLK/SOUCAST.dwg", "BLK/BALLOON_ISO.dwg"}, missing))
+        << missing;
+    for (const char* module : {"fakeparts.arx", "oldbills.arx"})
+      ASSERT_TRUE(root.write(std::string("bin/") + module, readText(env("TORQVANE_BUILD") + "/tests-bin/" + module)));
+    ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/readme.txt", "list formats\n"));
+  }
+
+  // An old drawing written by oldbills.arx alone.
+  std::string oldDrawing(const char* command, const char* name) {
+    const std::string path = root.native(name);
+    std::string transcript;
+    EXPECT_EQ(session({"oldbills.arx"}, std::string(command) + "\n", transcript, path), 0) << transcript;
+    EXPECT_NE(transcript.find("[oldbills] 2 parts, 2 balloon groups"), std::string::npos) << transcript;
+    return path;
+  }
+
+  std::string message(int number) {
+    // The texts of the module's message file, as the module shows them.
+    const std::string file = readText(root.native("bin/itemroll.msg"));
+    const std::string head = "\n" + std::to_string(number) + ": \"";
+    const size_t at = file.find(head);
+    if (at == std::string::npos) return "";
+    std::string text = file.substr(at + head.size(), file.find("\"\n", at + head.size()) - at - head.size());
+    if (text.rfind("\\n", 0) == 0) text = text.substr(2);
+    return text;
+  }
+};
+
+TEST_F(OldListsHostTest, OldDrawingsConvertedAtLoadAndTheOldConfigurationOfferedOnce) {
+  const std::string old = oldDrawing("OLDBILLS", "old.dxf");
+  const std::string bad = oldDrawing("OLDBILLSBAD", "bad.dxf");
+
+  // The old classes twice in one host: the second registration aborts.
+  const std::string log = root.native("mismatch.txt");
+  EXPECT_NE(testsupport::runProgram({env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx"), "--load", root.native("bin/oldbills.arx"),
+                                     "--new", "D"},
+                                    "/dev/null", log),
+            0);
+  EXPECT_NE(readText(log).find("Class mismatch"), std::string::npos) << readText(log);
+
+  // The older installation: its configuration file named in the registry.
+  ASSERT_TRUE(root.write("drive_c/Zelko/zelko.ini", oldbills::configuration()));
+  ASSERT_TRUE(root.write("registry/HKCU.reg", oldbills::registry({{"Zelko6.3", "CfgName", "C:\\Zelko\\zelko.ini"}})));
+
+  const std::string converted = root.native("new.dxf");
+  std::string transcript;
+  EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, "HELP\n", transcript, converted, old), 0) << transcript;
+  const std::string offer = message(105).substr(0, message(105).find("%s"));
+  ASSERT_FALSE(offer.empty());
+  EXPECT_EQ(occurrences(transcript, offer), 1) << transcript;
+  EXPECT_NE(transcript.find("zelko.ini"), std::string::npos) << transcript;
+  // The parts program starts after the core (and with it itemroll): no folder for the structures
+  // at this offer, said once; the drawing's lists find the folder.
+  EXPECT_EQ(occurrences(transcript, message(133)), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, message(73)), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, message(104)), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, message(44)), 0) << transcript;
+  const std::string config = readText(root.native("bin/torqvane.cfg"));
+  EXPECT_NE(config.find("CONVINIFILE=1"), std::string::npos);
+  EXPECT_NE(config.find("BOM1="), std::string::npos);
+  const std::string formats = root.native("drive_c/Rundholm/Formats/");
+  EXPECT_NE(readText(formats + "BOMDEF.dft").find("ConvertString=Convert_Main.ISO"), std::string::npos);
+
+  // The next start asks nothing; ITEMROLLCONVERT finds no old list in the converted drawing.
+  EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, "ITEMROLLCONVERT\n", transcript, "", converted), 0)
+      << transcript;
+  EXPECT_EQ(occurrences(transcript, offer), 0) << transcript;
+  EXPECT_EQ(occurrences(transcript, message(73)), 0) << transcript;
+  EXPECT_EQ(occurrences(transcript, message(103)), 1) << transcript;
+
+  // A list with a row that is no old row keeps its dictionary and says one failed row.
+  const std::string kept = root.native("kept.dxf");
+  EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, "HELP\n", transcript, kept, bad), 0) << transcript;
+  EXPECT_NE(transcript.find("1 row(s)"), std::string::npos) << transcript;
+  EXPECT_EQ(occurrences(transcript, message(104)), 0) << transcript;
+
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = "plugins/partslist/tests/check_oldlists.py";
+  const std::string before = report(script, old);
+  EXPECT_EQ(before.rfind("errors 0\n", 0), 0u) << before;
+  EXPECT_NE(before.find("TQZELKOBOM 1\n"), std::string::npos) << before;
+  EXPECT_NE(before.find("ZELKPP groups 2\n"), std::string::npos) << before;
+  const std::string after = report(script, converted);
+  EXPECT_EQ(after.rfind("errors 0\n", 0), 0u) << after;
+  for (const char* line : {"PSZELKOBOM -1\n", "TQZELKOBOM -1\n", "TQPITEMROLLDICTIONARY 1\n", "TQPPSBOMDICTIONARY 1\n",
+                           "ZELKPP groups 0\n", "leaders 2\n"})
+    EXPECT_NE(after.find(line), std::string::npos) << line << after;
+  const std::string partly = report(script, kept);
+  EXPECT_EQ(partly.rfind("errors 0\n", 0), 0u) << partly;
+  EXPECT_NE(partly.find("TQZELKOBOM 1\n"), std::string::npos) << partly;
+}
+
+}  // namespace
