@@ -15,6 +15,7 @@
 #include "partslist/ballooncommands.h"
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
+#include "partslist/partedit.h"
 
 namespace {
 
@@ -286,6 +287,19 @@ TEST_F(BalloonCommandsTest, CollectingMovesTheMarksAndTheRowsFollow) {
   EXPECT_GE(linked.find(marks[1]), 0);   // the washer's row now names the clone
 }
 
+TEST_F(BalloonCommandsTest, ANewPositionReachesTheRowsBalloons) {
+  balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+  balloonFor(AcGePoint3d(65, 20, 0), AcGePoint3d(90, 80, 0));   // the second screw, same row
+  const AcDbObjectIdArray marks = rowBalloons();
+  ASSERT_EQ(marks.length(), 2);
+  AcDbObjectId rowId;
+  ASSERT_TRUE(tqFindRowByEntity(marks[0], rowId));
+  CTQPartEdit edit;
+  ASSERT_TRUE(edit.setRowNumbers(rowId, "12", ""));
+  EXPECT_EQ(positionOf(marks[0]), "12");
+  EXPECT_EQ(positionOf(marks[1]), "12");
+}
+
 TEST_F(BalloonCommandsTest, TextOnlyMarksAreCollectedWithADashBetween) {
   makeBlock("TEXTONLY", {{"POS", ""}});
   configure(bomtest::balloonConfig("TEXT"));
@@ -306,6 +320,7 @@ TEST_F(BalloonCommandsTest, TextOnlyMarksAreCollectedWithADashBetween) {
   EXPECT_NEAR(dash->endPoint().x - dash->startPoint().x, 0.3 * sy, 1e-9);
   EXPECT_NEAR(dash->startPoint().x, r, 1e-9);
   dash->close();
+  EXPECT_TRUE(added.isErased());
   const AcDbObjectIdArray marks = typeReferences(target);
   ASSERT_EQ(marks.length(), 2);
   EXPECT_NEAR(BalloonTest::positionOf(marks[1]).x, r + 0.3 * sy + r, 1e-9);
