@@ -381,4 +381,25 @@ TEST_F(BalloonCommandsTest, WithTheListEditorOpenOnlyTheDrawingCommandsRun) {
   win::destroyWindow(editor);
 }
 
+TEST_F(BalloonCommandsTest, EditingTheRowOfAPickedMark) {
+  writeFormat("ISO_BOM.dft", testsupport::readText(testsupport::env("TORQVANE_SOURCE") +
+                                                   "/data/drive_c/Rundholm/Formats/ISO_BOM.dft"));
+  serveFolder();
+  balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+  std::vector<std::string> shown;
+  ui->onEditStringMap = [&](CStringList&, CStringList& values, const CArray<int, int>*) {
+    shown = bomtest::texts(values);
+    return 0;   // Cancel
+  };
+  script("65,80\n");
+  tqCmdEditBallRow();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], "1");   // the screw's row: its position first
+
+  // Something that is no balloon.
+  script("25,20\n");
+  tqCmdEditBallRow();
+  EXPECT_TRUE(said(15));
+}
+
 }  // namespace
