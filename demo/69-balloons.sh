@@ -133,6 +133,11 @@ TQBALLMIRROR
 55,70
 FPMIRROR
 55,70
+; the row of a nut's balloon in the part's dialog, closed with OK
+TQEDITBALLROW
+35,-20
+%show
+%click 1
 EOF
 echo "\$ cadhost --load torqvane.arx --load fakeparts.arx --open gearbox.dxf --script balloons.scr --save gearbox-balloons.dxf"
 cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --load "$modules/fakeparts.arx" --open "$out/gearbox.dxf" \
