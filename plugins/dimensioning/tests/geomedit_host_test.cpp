@@ -4,6 +4,8 @@
 // dimension stretches the windows drawn at both ends (and offers them again), and a "%%C" linear
 // dimension without a circle mirrors its windows and moves both ends by half. ezdxf reads the
 // drawing back; LibreCAD prints it. Bad input gets its message; one UNDO takes an edit back.
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,4 +167,33 @@ TEST_F(GeomEditHostTest, AWindowMovedAndACornerDragged) {
       "rotated 45 '' 95,10 140,10 120,20 - w13=-3,-16;2,-15;2,5;-4,5",
   };
   EXPECT_EQ(read, expected) << transcript;
+}
+
+// A diameter whose text stands inside the circle: the text stays inside as it shrinks. The current value
+// typed again changes nothing. One UNDO takes a stretch back with its kept windows.
+TEST_F(GeomEditHostTest, TextInsideTheCurrentValueAndAStretchUndone) {
+  const std::string script = std::string(kCircles) + kPlate +
+                             "CIRCLE\n400,0\n10\n"
+                             "DIMDIAMETER\n407.0711,7.0711\n403,3\n"
+                             "TQDIMGEOMEDT\n404,4\n15\n"
+                             "TQDIMGEOMEDT\n58,15\n10\n"
+                             "TQDIMGEOMEDT\n115,20\n95,-5\n105,15\n50\n"
+                             "UNDO\n1\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> read = readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing));
+  ASSERT_EQ(read.size(), 14u) << transcript;
+  EXPECT_EQ(read[5], "circle 60,0 5 0");
+  EXPECT_EQ(read[6], "rotated 10 '' 55,0 65,0 60,15 -");
+  EXPECT_EQ(read[7], "line 100,0 140,0 0");
+  EXPECT_EQ(read[11], "rotated 40 '' 100,10 140,10 120,20 -");
+  EXPECT_EQ(read[12], "circle 400,0 7.5 0");
+  // The text stays inside the smaller circle, where the host places it.
+  const std::string diameter = "diameter 15 '' - - 394.697,-5.303 405.303,5.303 ";
+  ASSERT_EQ(read[13].substr(0, diameter.size()), diameter);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(read[13].c_str() + diameter.size(), "%lf,%lf", &x, &y), 2) << read[13];
+  EXPECT_LT(std::hypot(x - 400.0, y), 7.5) << read[13];
 }
