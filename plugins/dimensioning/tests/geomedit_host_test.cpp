@@ -116,22 +116,25 @@ TEST_F(GeomEditHostTest, SizesAndStretchesInTheWorldAndUnderATurnedUcs) {
   }
 }
 
-// A radius of an arc finds no circle; a value with no window at the active end and "Move" with no
-// window get their messages and the prompt again; Cancel keeps no window; one UNDO takes a whole
-// edit back.
+// A radius of an arc finds no circle; a value with no window at the active end (also after Remove
+// took the only one) and "Move" with no window get their messages and the prompt again; Cancel
+// keeps no window; one UNDO takes a whole edit back.
 TEST_F(GeomEditHostTest, RefusalsCancelAndOneUndo) {
   const std::string script = kDrawing +
                              "ARC\n300,0\n310,10\n320,0\n"
                              "DIMRADIUS\n317.071,7.071\n330,20\n"
                              "TQDIMGEOMEDT\n325,15\n"
-                             "TQDIMGEOMEDT\n115,20\n50\n_M\n95,-5\n105,15\n^C\n"
+                             "TQDIMGEOMEDT\n115,20\n50\n_M\n95,-5\n105,15\n_R\n50\n95,-5\n105,15\n^C\n"
                              "TQDIMGEOMEDT\n12,12\n30\n"
                              "UNDO\n1\n";
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
   EXPECT_NE(transcript.find("No geometry was found for that dimension."), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("There is no window at the active end."), std::string::npos) << transcript;
+  // Asked again after a value with no window, and again once Remove took the only window.
+  const size_t noWindow = transcript.find("There is no window at the active end.");
+  ASSERT_NE(noWindow, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("There is no window at the active end.", noWindow + 1), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("There is no window to move."), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Opposite corner:"), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
