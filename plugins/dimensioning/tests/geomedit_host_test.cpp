@@ -200,3 +200,23 @@ TEST_F(GeomEditHostTest, TextInsideTheCurrentValueAndAStretchUndone) {
   ASSERT_EQ(std::sscanf(read[13].c_str() + diameter.size(), "%lf,%lf", &x, &y), 2) << read[13];
   EXPECT_LT(std::hypot(x - 400.0, y), 7.5) << read[13];
 }
+
+// The circle symbol (a block reference of ZLCIRTOP, its X scale the radius) measured by a "%%C"
+// linear dimension is scaled like a circle.
+TEST_F(GeomEditHostTest, TheCircleSymbolScales) {
+  const std::string script =
+      "(entmake '((0 . \"BLOCK\") (2 . \"ZLCIRTOP\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1.0)))\n"
+      "(entmake '((0 . \"ENDBLK\")))\n"
+      "-INSERT\nZLCIRTOP\n300,100\n8\n\n0\n"
+      "(setvar \"DIMPOST\" \"%%C<>\")\nDIMLINEAR\n292,100\n308,100\n300,120\n(setvar \"DIMPOST\" \"\")\n"
+      "TQDIMGEOMEDT\n296,120\n20\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> read = readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing));
+  const std::vector<std::string> expected = {"errors 0", "insert ZLCIRTOP 300,100 10",
+                                             "rotated 20 '' 290,100 310,100 300,121.758 -"};
+  EXPECT_EQ(read, expected) << transcript;
+}
