@@ -328,18 +328,30 @@ void CTQDimContSpacing::restyle(CTQDimension& dimension) {
 }
 
 std::vector<std::pair<size_t, size_t>> CTQDimContSpacing::neighbours() {
-  // Each element's points once, then every pair that shares one.
-  std::vector<CTQPointArray> points(m_elements.size());
-  for (size_t a = 0; a < m_elements.size(); ++a) m_elements[a]->collectPoints(points[a]);
-  std::vector<std::pair<size_t, size_t>> pairs;
+  // Every element's points sorted by x: a shared point can only be matched by points whose x is
+  // within the tolerance, so each point is tested against its few neighbours in that order and
+  // not against every point of every other element.
+  struct Entry {
+    CTQPoint3d point;
+    size_t element;
+  };
+  std::vector<Entry> entries;
   for (size_t a = 0; a < m_elements.size(); ++a) {
-    for (size_t b = a + 1; b < m_elements.size(); ++b) {
-      const CTQPointArray& second = points[b];
-      bool shared = false;
-      for (int i = 0; i < second.GetSize() && !shared; ++i) shared = contains(points[a], second[i]);
-      if (shared) pairs.emplace_back(a, b);
-    }
+    CTQPointArray points;
+    m_elements[a]->collectPoints(points);
+    for (int i = 0; i < points.GetSize(); ++i) entries.push_back({points[i], a});
   }
+  std::sort(entries.begin(), entries.end(), [](const Entry& p, const Entry& q) { return p.point.x < q.point.x; });
+  const double reach = tqDefaultTol.equalPoint();
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t j = i + 1; j < entries.size() && entries[j].point.x - entries[i].point.x <= reach; ++j)
+      if (entries[i].element != entries[j].element && entries[i].point.isEqualWithin(entries[j].point, tqDefaultTol))
+        pairs.emplace_back(std::min(entries[i].element, entries[j].element),
+                           std::max(entries[i].element, entries[j].element));
+  // In the order of the elements, each pair once.
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   return pairs;
 }
 

@@ -28,7 +28,9 @@ constexpr int kMsgNewSize = 27, kMsgNewRadius = 28, kMsgNoGeometry = 57;
 constexpr int kCentreLineLayer = 4;
 constexpr const char* kCircleSymbol = "ZLCIRTOP";
 
-resbuf* pointList(const CTQPointArray& ucsPoints) {
+}  // namespace
+
+bool tqSelectCrossingPolygon(const CTQPointArray& ucsPoints, CTQSelectionSet& names) {
   resbuf *head = nullptr, *tail = nullptr;
   for (int i = 0; i < ucsPoints.GetSize(); ++i) {
     resbuf* item = acutNewRb(RT3DPOINT);
@@ -36,10 +38,14 @@ resbuf* pointList(const CTQPointArray& ucsPoints) {
     (tail ? tail->rbnext : head) = item;
     tail = item;
   }
-  return head;
+  ads_name ss;
+  const int found = acedSSGet("_CP", head, nullptr, nullptr, ss);
+  acutRelRb(head);
+  if (found != RTNORM) return false;
+  names.setFromSelectionSet(ss);
+  acedSSFree(ss);
+  return names.GetSize() > 0;
 }
-
-}  // namespace
 
 double tqPixelsToDrawing(const char* variable, int fallback) {
   int pixels = fallback;
@@ -147,7 +153,8 @@ int CTQDimGeometry::editSize() {
   TQUISrv* ui = tqUISrv();
   double entered = old;
   const CString prompt = tqRealPrompt(tqDimMessage(m_diameterFactor == 0.0 ? kMsgNewRadius : kMsgNewSize), old);
-  if (!ui || ui->getDistNoBase(prompt, &entered, nullptr) != 1 || old == 0.0) return 1;
+  // A size of zero or less would collapse the circle: taken as no answer.
+  if (!ui || ui->getDistNoBase(prompt, &entered, nullptr) != 1 || old == 0.0 || entered <= 0.0) return 1;
   CTQMatrix3d m;
   m.setToScaling(entered / old, m_centre);
   std::unique_ptr<CTQObject> object(CTQObject::createFromName(m_geometry));
@@ -202,14 +209,10 @@ void CTQDimGeometry::adjustCenterLines(double change) {
     x.rotateBy(k * M_PI / 10.0, normal);
     polygon.Add(tqWcsToUcs(m_centre + x * m_radius));
   }
-  resbuf* points = pointList(polygon);
-  ads_name ss;
-  const int found = acedSSGet("_CP", points, nullptr, nullptr, ss);
-  acutRelRb(points);
-  if (found != RTNORM) return;
+  CTQSelectionSet names;
+  if (!tqSelectCrossingPolygon(polygon, names)) return;
   CTQEntityArray selected;
-  selected.setFromSelectionSet(ss);
-  acedSSFree(ss);
+  selected.setFromNameArray(names);
   CString layer;
   TQLayerSrv* layers = tqLayerSrv();
   if (!layers || !layers->getLayerName(kCentreLineLayer, &layer, 0) || layer.IsEmpty()) return;

@@ -8,7 +8,10 @@
 #include "common/matrix3d.h"
 
 class CTQDimension;
+class CTQSelectionSet;
 
+// The entities a crossing polygon of UCS points selects; false when none.
+bool tqSelectCrossingPolygon(const CTQPointArray& ucsPoints, CTQSelectionSet& names);
 // The pick aperture in drawing units: VIEWSIZE / SCREENSIZE.y x PICKBOX (3, 1.0 and (1, 1) when
 // unreadable).
 double tqPickAperture();

@@ -307,22 +307,12 @@ bool CTQStretchWindow::contains(const CTQEname& name) const {
 bool CTQStretchWindow::addStretch(std::vector<resbuf*>& list, const CTQPoint3d& base,
                                   const CTQPoint3d& destination) const {
   // The window's own lines are erased before the stretch runs, so they do not count here.
-  resbuf *head = nullptr, *tail = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    resbuf* item = acutNewRb(RT3DPOINT);
-    tqWcsToUcs(corner(i)).toAds(item->resval.rpoint);
-    (tail ? tail->rbnext : head) = item;
-    tail = item;
-  }
-  ads_name ss;
+  CTQPointArray polygon;
+  for (int i = 0; i < 4; ++i) polygon.Add(tqWcsToUcs(corner(i)));
+  CTQSelectionSet names;
   bool crosses = false;
-  if (acedSSGet("_CP", head, nullptr, nullptr, ss) == RTNORM) {
-    CTQSelectionSet names;
-    names.setFromSelectionSet(ss);
-    acedSSFree(ss);
+  if (tqSelectCrossingPolygon(polygon, names))
     for (int i = 0; i < names.GetSize() && !crosses; ++i) crosses = !contains(names[i]);
-  }
-  acutRelRb(head);
   if (!crosses) return false;
   auto text = [&list](const char* s) { list.push_back(acutBuildList(RTSTR, s, RTNONE)); };
   auto point = [&list](const CTQPoint3d& wcs) {
@@ -498,38 +488,41 @@ int CTQDimStretchEdit::applyStretch(const CTQPoint3d& v) {
   return status;
 }
 
-int CTQDimStretchEdit::chooseAndRemove() {
+void CTQDimStretchEdit::chooseAndRemove() {
   auto& windows = m_active->windows();
   if (windows.size() < 2) {
     windows.clear();
-    return 0;
+    return;
   }
   TQUISrv* ui = tqUISrv();
   for (;;) {
     CTQEntity* picked = nullptr;
     ads_point at;
-    if (windows.empty() || ui->entSel(tqDimMessage(kMsgRemove), &picked, at) != 1 || !picked) return 0;
+    if (windows.empty() || ui->entSel(tqDimMessage(kMsgRemove), &picked, at) != 1 || !picked) return;
     const int i = m_active->windowOf(picked->getEntityName());
     delete picked;
     if (i >= 0) windows.erase(windows.begin() + i);
   }
 }
 
-int CTQDimStretchEdit::chooseAndMove() {
+void CTQDimStretchEdit::chooseAndMove() {
   auto& windows = m_active->windows();
   if (windows.empty()) {
     acutPrintf("%s", tqDimMessage(kMsgNothingToMove));
-    return 0;
+    return;
   }
-  if (windows.size() == 1) return windows.front()->move() == RTNORM ? 0 : 0;
+  if (windows.size() == 1) {
+    windows.front()->move();
+    return;
+  }
   TQUISrv* ui = tqUISrv();
   for (;;) {
     CTQEntity* picked = nullptr;
     ads_point at;
-    if (ui->entSel(tqDimMessage(kMsgMove), &picked, at) != 1 || !picked) return 0;
+    if (ui->entSel(tqDimMessage(kMsgMove), &picked, at) != 1 || !picked) return;
     const int i = m_active->windowOf(picked->getEntityName());
     delete picked;
-    if (i >= 0 && windows[i]->move() != RTNORM) return 0;
+    if (i >= 0 && windows[i]->move() != RTNORM) return;
   }
 }
 
@@ -554,7 +547,7 @@ int CTQDimStretchEdit::run() {
   TQUISrv* ui = tqUISrv();
   if (!ui || !prepare()) return 3;
   double measured = 0.0;
-  tqShownValue(m_dimension, measured);
+  if (!tqShownValue(m_dimension, measured)) return 3;
   const char* keywordSpec = tqDimMessage(kMsgStretchKeywords);
   CString keywords;
   int defaultIndex = 0;

@@ -141,8 +141,10 @@ class CTQDimStretchEdit {
   // The unit direction the dimension measures along: a rotated one's angle in its plane, an
   // aligned one's from origin 13 to origin 14.
   bool measuredDirection(CTQPoint3d& out);
-  int chooseAndRemove();
-  int chooseAndMove();
+  // Remove: every window when fewer than two, else those the user picks.
+  void chooseAndRemove();
+  // Move: the one window, else those the user picks, until a pick or a move is cancelled.
+  void chooseAndMove();
   // A point at the loop's prompt: 0 to go on, 1 to stop.
   int pointGiven(const CTQPoint3d& ucs);
 

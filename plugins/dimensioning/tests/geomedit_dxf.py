@@ -1,5 +1,6 @@
-# Reads a drawing with ezdxf, audits it and prints its model-space circles, lines and dimensions,
-# one a line, in drawing order: a circle's centre and radius; a line's ends and layer; a
+# Reads a drawing with ezdxf, audits it and prints its model-space circles, block references,
+# lines and dimensions, one a line, in drawing order: a circle's centre and radius; a reference's
+# block, insertion point and X scale; a line's ends and layer; a
 # dimension's kind, measured value (group 42), text (group 1), its points 13 14 10 15 (and the text
 # point 11 of a radius or diameter), and the corner offsets kept under the keys 13 and 14 of its "ZELKO" extended data.
 # Entities right of x 500 belong to a copy drawn under a UCS with its origin at 1000,0 turned 30
@@ -55,6 +56,9 @@ for e in doc.modelspace():
     if kind == "CIRCLE":
         turned = e.dxf.center[0] > 500
         print("circle %s %g %s" % (point(e.dxf.center, turned), round(e.dxf.radius, 4), e.dxf.layer))
+    elif kind == "INSERT":
+        turned = e.dxf.insert[0] > 500
+        print("insert %s %s %g" % (e.dxf.name, point(e.dxf.insert, turned), round(e.dxf.xscale, 4)))
     elif kind == "LINE":
         turned = max(e.dxf.start[0], e.dxf.end[0]) > 500
         print("line %s %s %s" % (point(e.dxf.start, turned), point(e.dxf.end, turned), e.dxf.layer))

@@ -4,6 +4,8 @@
 // dimension stretches the windows drawn at both ends (and offers them again), and a "%%C" linear
 // dimension without a circle mirrors its windows and moves both ends by half. ezdxf reads the
 // drawing back; LibreCAD prints it. Bad input gets its message; one UNDO takes an edit back.
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,22 +116,25 @@ TEST_F(GeomEditHostTest, SizesAndStretchesInTheWorldAndUnderATurnedUcs) {
   }
 }
 
-// A radius of an arc finds no circle; a value with no window at the active end and "Move" with no
-// window get their messages and the prompt again; Cancel keeps no window; one UNDO takes a whole
-// edit back.
+// A radius of an arc finds no circle; a value with no window at the active end (also after Remove
+// took the only one) and "Move" with no window get their messages and the prompt again; Cancel
+// keeps no window; one UNDO takes a whole edit back.
 TEST_F(GeomEditHostTest, RefusalsCancelAndOneUndo) {
   const std::string script = kDrawing +
                              "ARC\n300,0\n310,10\n320,0\n"
                              "DIMRADIUS\n317.071,7.071\n330,20\n"
                              "TQDIMGEOMEDT\n325,15\n"
-                             "TQDIMGEOMEDT\n115,20\n50\n_M\n95,-5\n105,15\n^C\n"
+                             "TQDIMGEOMEDT\n115,20\n50\n_M\n95,-5\n105,15\n_R\n50\n95,-5\n105,15\n^C\n"
                              "TQDIMGEOMEDT\n12,12\n30\n"
                              "UNDO\n1\n";
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
   EXPECT_NE(transcript.find("No geometry was found for that dimension."), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("There is no window at the active end."), std::string::npos) << transcript;
+  // Asked again after a value with no window, and again once Remove took the only window.
+  const size_t noWindow = transcript.find("There is no window at the active end.");
+  ASSERT_NE(noWindow, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("There is no window at the active end.", noWindow + 1), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("There is no window to move."), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Opposite corner:"), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -164,5 +169,54 @@ TEST_F(GeomEditHostTest, AWindowMovedAndACornerDragged) {
       "line 140,0 140,10 0",
       "rotated 45 '' 95,10 140,10 120,20 - w13=-3,-16;2,-15;2,5;-4,5",
   };
+  EXPECT_EQ(read, expected) << transcript;
+}
+
+// A diameter whose text stands inside the circle: the text stays inside as it shrinks. The current value
+// typed again changes nothing. One UNDO takes a stretch back with its kept windows.
+TEST_F(GeomEditHostTest, TextInsideTheCurrentValueAndAStretchUndone) {
+  const std::string script = std::string(kCircles) + kPlate +
+                             "CIRCLE\n400,0\n10\n"
+                             "DIMDIAMETER\n407.0711,7.0711\n403,3\n"
+                             "TQDIMGEOMEDT\n404,4\n15\n"
+                             "TQDIMGEOMEDT\n58,15\n10\n"
+                             "TQDIMGEOMEDT\n115,20\n95,-5\n105,15\n50\n"
+                             "UNDO\n1\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> read = readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing));
+  ASSERT_EQ(read.size(), 14u) << transcript;
+  EXPECT_EQ(read[5], "circle 60,0 5 0");
+  EXPECT_EQ(read[6], "rotated 10 '' 55,0 65,0 60,15 -");
+  EXPECT_EQ(read[7], "line 100,0 140,0 0");
+  EXPECT_EQ(read[11], "rotated 40 '' 100,10 140,10 120,20 -");
+  EXPECT_EQ(read[12], "circle 400,0 7.5 0");
+  // The text stays inside the smaller circle, where the host places it.
+  const std::string diameter = "diameter 15 '' - - 394.697,-5.303 405.303,5.303 ";
+  ASSERT_EQ(read[13].substr(0, diameter.size()), diameter);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(read[13].c_str() + diameter.size(), "%lf,%lf", &x, &y), 2) << read[13];
+  EXPECT_LT(std::hypot(x - 400.0, y), 7.5) << read[13];
+}
+
+// The circle symbol (a block reference of ZLCIRTOP, its X scale the radius) measured by a "%%C"
+// linear dimension is scaled like a circle.
+TEST_F(GeomEditHostTest, TheCircleSymbolScales) {
+  const std::string script =
+      "(entmake '((0 . \"BLOCK\") (2 . \"ZLCIRTOP\") (70 . 0) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 1.0)))\n"
+      "(entmake '((0 . \"ENDBLK\")))\n"
+      "-INSERT\nZLCIRTOP\n300,100\n8\n\n0\n"
+      "(setvar \"DIMPOST\" \"%%C<>\")\nDIMLINEAR\n292,100\n308,100\n300,120\n(setvar \"DIMPOST\" \"\")\n"
+      "TQDIMGEOMEDT\n296,120\n20\n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::vector<std::string> read = readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing));
+  const std::vector<std::string> expected = {"errors 0", "insert ZLCIRTOP 300,100 10",
+                                             "rotated 20 '' 290,100 310,100 300,121.758 -"};
   EXPECT_EQ(read, expected) << transcript;
 }
