@@ -36,6 +36,7 @@ void Journal::mark() {
 void Journal::setRecording(bool on) {
   mRecording = on;
   if (!on) {
+    handBackOpenStates();
     mEntries.clear();
     mGroupDepth = 0;
   }
@@ -46,6 +47,25 @@ void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
   auto& c = obj->core();
   std::string state = taken ? *taken : snapshot(obj);
   mEntries.push_back({JournalEntry::Change, c.id, std::move(state), {}, {}, {}});
+}
+
+void Journal::recordOpenState(AcDbObject* obj) {
+  mOpenStates[obj] = mEntries.size();
+  mEntries.push_back({JournalEntry::Change, obj->objectId(), snapshot(obj), {}, {}, {}});
+}
+
+const std::string* Journal::openStateOf(AcDbObject* obj) const {
+  auto it = mOpenStates.find(obj);
+  return it == mOpenStates.end() ? nullptr : &mEntries[it->second].state;
+}
+
+void Journal::handBackOpenStates() {
+  for (auto& [obj, entry] : mOpenStates) {
+    ObjectExtras& x = obj->core().extras();
+    x.openState = mEntries[entry].state;
+    x.openStateInJournal = false;
+  }
+  mOpenStates.clear();
 }
 
 void Journal::recordCreate(AcDbObject* obj) {
@@ -108,6 +128,7 @@ void appendToTable(AcDbSymbolTable* table, AcDbObjectId record) {
 }
 
 void Journal::dropLastChangeOf(AcDbObjectId id) {
+  handBackOpenStates();
   for (size_t k = mEntries.size(); k-- > 0;) {
     if (mEntries[k].kind == JournalEntry::Change && mEntries[k].id == id) {
       mEntries.erase(mEntries.begin() + static_cast<long>(k));
@@ -150,6 +171,7 @@ void Journal::rollbackEntry(JournalEntry& e) {
 }
 
 void Journal::rollbackTo(size_t position) {
+  if (mEntries.size() > position) handBackOpenStates();
   bool was = mUndoing;
   mUndoing = true;
   while (mEntries.size() > position) {
@@ -176,6 +198,7 @@ int Journal::undoSteps(int n) {
   int done = 0;
   ++mSegment;
   while (done < n) {
+    if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) handBackOpenStates();
     while (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) mEntries.pop_back();
     if (mEntries.empty()) break;
     JournalEntry::Kind last = mEntries.back().kind;
@@ -271,7 +294,8 @@ Acad::ErrorStatus AcDbTransactionManager::endTransaction() {
     for (auto id : held)
       if (AcDbObject* o = cad::objectOf(id)) cad::releaseTransactionHold(o, true);
   }
-  d.journal->bumpSegment();
+  // No new segment: what this transaction journaled stays the state before it for the rest of
+  // the step (an enclosing abort rolls back past it), so later opens need no new snapshot.
   return Acad::eOk;
 }
 
