@@ -95,13 +95,20 @@ AcDbObjectId idFromName(const long name[2]);
 // (the record and the entity), any other change of the list as EntityList (the whole list before),
 // so that appending stays constant in time and space whatever the size of the block.
 struct JournalEntry {
-  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList };
+  // EraseFlag: a change of the erase flag alone; state "1" when it was set before.
+  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag };
+  // What header and entity-list entries hold besides (few: kept apart, so that the many
+  // entries of the other kinds stay small).
+  struct More {
+    std::string name;
+    HeaderValue value;
+    std::vector<AcDbObjectId> ids;  // EntityList: the list
+  };
   Kind kind;
   AcDbObjectId id;
+  AcDbObjectId item;           // Appended: the entity or record
   std::string state;
-  std::string name;
-  HeaderValue value;
-  std::vector<AcDbObjectId> ids;  // Appended: the entity; EntityList: the list
+  std::unique_ptr<More> more;  // Header, EntityList
 };
 
 class Journal : public UndoJournal {
@@ -131,6 +138,8 @@ class Journal : public UndoJournal {
   void recordOpenState(AcDbObject* obj);
   const std::string* openStateOf(AcDbObject* obj) const;
   void forgetOpenState(AcDbObject* obj) { mOpenStates.erase(obj); }
+  // The open's entry of an object whose erase flag alone changed keeps only the flag.
+  void keepEraseFlagOnly(AcDbObject* obj, bool erasedBefore);
   void recordCreate(AcDbObject* obj);
   void recordHeader(const std::string& name, const HeaderValue& old);
   void recordAppend(AcDbObject* list, AcDbObjectId item);  // a block record's entity, a table's record

@@ -97,9 +97,19 @@ void finishWrite(AcDbObject* o) {
   bool listChanged = x->listChanged;
   x->listChanged = false;
   if (!x->openStateValid) return;
-  const std::string* taken = x->openStateInJournal ? dbi(c.db).journal->openStateOf(o) : &x->openState;
-  // An erase or unerase is a change whatever else the state holds.
+  Journal& j = *dbi(c.db).journal;
+  const std::string* taken = x->openStateInJournal ? j.openStateOf(o) : &x->openState;
   bool same = !listChanged && c.erased == x->erasedAtOpen && taken && sameState(o, *taken);
+  if (c.erased != x->erasedAtOpen && x->openStateInJournal && taken) {
+    // Erased or unerased and nothing else: the journal needs the flag only.
+    const bool now = c.erased;
+    c.erased = x->erasedAtOpen;
+    if (sameState(o, *taken)) {
+      j.keepEraseFlagOnly(o, x->erasedAtOpen);
+      c.journalSegment = 0;  // a later change in this step journals the whole state again
+    }
+    c.erased = now;
+  }
   dropOpenState(o, *x);
   if (same) return;
   c.modified = true;
