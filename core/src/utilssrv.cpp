@@ -45,6 +45,16 @@ bool takes2dPoint(const CString& name) {
   return false;
 }
 
+// The shortest "%g" form, from six significant digits up, that reads back as the same value.
+std::string shortestReal(double value) {
+  char text[32];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
 }  // namespace
 
 CTQUtilsSrv::CTQUtilsSrv() { registerAs("TQUtilsSrv"); }
@@ -370,9 +380,7 @@ double CTQUtilsSrv::rad2Deg(double value) { return value * 57.29577951308232; }
 double CTQUtilsSrv::deg2Rad(double value) { return value * 0.005555555555555556 * 3.141592653589793; }
 
 CString CTQUtilsSrv::pointToString(CTQPoint3d point) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%g,%g,%g", point.x, point.y, point.z);
-  return CString(text);
+  return CString(shortestReal(point.x) + "," + shortestReal(point.y) + "," + shortestReal(point.z));
 }
 
 int CTQUtilsSrv::stringToPoint(CString text, CTQPoint3d* out) {

@@ -298,6 +298,20 @@ TEST_F(WrapperTest, UtilitySlots) {
       EXPECT_TRUE(p == row.p) << row.text;
     }
   }
+  // Points as text: as short as "%g" where that reads back, else with the digits it takes.
+  struct Shown { CTQPoint3d p; const char* text; } shown[] = {
+      /* 0 */ {{1, 2, 0}, "1,2,0"},
+      /* 1 */ {{-0.5, 0.25, 1e-7}, "-0.5,0.25,1e-07"},
+      /* 2 */ {{12345.678, -98765.4321, 0}, "12345.678,-98765.4321,0"},
+      /* 3 */ {{1234567.25, 0.1, 100000}, "1234567.25,0.1,100000"},
+      /* 4 */ {{1.0 / 3, 2e20, -7}, "0.3333333333333333,2e+20,-7"}};
+  for (const Shown& row : shown) {
+    const CString text = service->pointToString(row.p);
+    EXPECT_EQ(text, row.text);
+    CTQPoint3d back;
+    ASSERT_EQ(service->stringToPoint(text, &back), 1) << text.GetString();
+    EXPECT_TRUE(back == row.p) << text.GetString();
+  }
   EXPECT_DOUBLE_EQ(service->deg2Rad(180), 3.141592653589793);
   EXPECT_DOUBLE_EQ(service->rad2Deg(3.141592653589793), 180.0);
   EXPECT_EQ(service->toForwardSlashes("C:\\a\\b"), "C:/a/b");

@@ -70,3 +70,16 @@ TEST_F(ArcLengthHostTest, TheSeparatorOfTheUnits) {
   EXPECT_NE(first, std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Enter dimension text <90%%d>: 15,71\n", first + 1), std::string::npos) << transcript;
 }
+
+// Far from the origin the pick point reaches the host whole: an arc centred beyond 10 000 (radius
+// 10, 10 to 100 degrees) is found and measured; a line at the point rounded to six digits is not
+// taken instead.
+TEST_F(ArcLengthHostTest, AnArcFarFromTheOrigin) {
+  std::string transcript;
+  run("(setvar \"DIMDEC\" 2)\n"
+      "ARC _c 1234567.25,7654321.5 1234577.098078,7654323.236482 1234565.513518,7654331.348078\n"
+      "LINE 1234569,7654330 1234571,7654330 \n"
+      "TQDIMARCLEN\n1234574.321068,7654328.571068\n1234585,7654340\n",
+      transcript);
+  EXPECT_NE(transcript.find("Enter dimension text <90%%d>: 15.71\n"), std::string::npos) << transcript;
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "cad/database.h"
 #include "cad/dictionaries.h"
@@ -274,7 +275,8 @@ std::vector<AcDbObjectId> withGroups(const std::vector<AcDbObjectId>& ids) {
   for (const auto& [key, id] : dict->entries()) groupIds.push_back(id);
   dict->close();
   std::vector<AcDbObjectId> out = ids;
-  std::vector<AcDbObjectId> space = spaceEntities(false);
+  std::set<AcDbObjectId> space;  // made when a group is hit
+  std::set<AcDbObjectId> taken(ids.begin(), ids.end());
   for (AcDbObjectId gid : groupIds) {
     AcDbGroup* g = nullptr;
     if (acdbOpenObject(g, gid, AcDb::kForRead) != Acad::eOk) continue;
@@ -282,9 +284,11 @@ std::vector<AcDbObjectId> withGroups(const std::vector<AcDbObjectId>& ids) {
     AcDbObjectIdArray members;
     if (hit) g->allEntityIds(members);
     g->close();
+    if (members.isEmpty()) continue;
+    if (space.empty())
+      for (AcDbObjectId id : spaceEntities(false)) space.insert(id);
     for (AcDbObjectId m : members)
-      if (std::find(out.begin(), out.end(), m) == out.end() && std::find(space.begin(), space.end(), m) != space.end())
-        out.push_back(m);
+      if (space.count(m) && taken.insert(m).second) out.push_back(m);
   }
   return out;
 }

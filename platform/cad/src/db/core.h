@@ -29,6 +29,8 @@ struct ObjectExtras {
   AcDbObjectId xdict;
   std::string openState;    // state at the write open, to tell whether it changed
   bool openStateValid = false;
+  bool openStateInJournal = false;  // the journal's entry of this open holds it (not openState)
+  bool erasedAtOpen = false;        // the erase flag at the write open
   bool listChanged = false;         // block records: an entity was appended while open for write
   uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
   // References a drawing file spelled otherwise than their record's name (code, spelling).
@@ -93,13 +95,20 @@ AcDbObjectId idFromName(const long name[2]);
 // (the record and the entity), any other change of the list as EntityList (the whole list before),
 // so that appending stays constant in time and space whatever the size of the block.
 struct JournalEntry {
-  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList };
+  // EraseFlag: a change of the erase flag alone; state "1" when it was set before.
+  enum Kind { Boundary, GroupBegin, GroupEnd, Mark, Change, Create, Header, Appended, EntityList, EraseFlag };
+  // What header and entity-list entries hold besides (few: kept apart, so that the many
+  // entries of the other kinds stay small).
+  struct More {
+    std::string name;
+    HeaderValue value;
+    std::vector<AcDbObjectId> ids;  // EntityList: the list
+  };
   Kind kind;
   AcDbObjectId id;
+  AcDbObjectId item;           // Appended: the entity or record
   std::string state;
-  std::string name;
-  HeaderValue value;
-  std::vector<AcDbObjectId> ids;  // Appended: the entity; EntityList: the list
+  std::unique_ptr<More> more;  // Header, EntityList
 };
 
 class Journal : public UndoJournal {
@@ -123,6 +132,14 @@ class Journal : public UndoJournal {
   void bumpSegment() { ++mSegment; }
   // The state before a change: `state` when the caller just took it, else taken now.
   void recordChange(AcDbObject* obj, const std::string* state = nullptr);
+  // Journals the state of an object opened for write, which also serves as its state at the
+  // open until forgetOpenState (one snapshot for both). Entries are removed only after their
+  // states are handed back to the objects still open (ObjectExtras::openState).
+  void recordOpenState(AcDbObject* obj);
+  const std::string* openStateOf(AcDbObject* obj) const;
+  void forgetOpenState(AcDbObject* obj) { mOpenStates.erase(obj); }
+  // The open's entry of an object whose erase flag alone changed keeps only the flag.
+  void keepEraseFlagOnly(AcDbObject* obj, bool erasedBefore);
   void recordCreate(AcDbObject* obj);
   void recordHeader(const std::string& name, const HeaderValue& old);
   void recordAppend(AcDbObject* list, AcDbObjectId item);  // a block record's entity, a table's record
@@ -131,12 +148,17 @@ class Journal : public UndoJournal {
   void dropLastChangeOf(AcDbObjectId id);
   size_t position() const { return mEntries.size(); }
   void rollbackTo(size_t position);
-  void clear() { mEntries.clear(); }
+  void clear() {
+    handBackOpenStates();
+    mEntries.clear();
+  }
 
  private:
   void rollbackEntry(JournalEntry& e);
+  void handBackOpenStates();  // before entries are removed
   AcDbDatabase* mDb;
   std::deque<JournalEntry> mEntries;  // no moves of earlier entries as it grows
+  std::unordered_map<AcDbObject*, size_t> mOpenStates;  // open objects -> entry of their open state
   uint64_t mSegment = 1;
   int mGroupDepth = 0;
   bool mRecording = true;
@@ -236,6 +258,7 @@ Acad::ErrorStatus appendSubEntity(AcDbEntity* owner, AcDbEntity* sub, std::vecto
 
 // Snapshots of an object's whole state (undo, modification test).
 std::string snapshot(const AcDbObject* obj);
+bool sameState(const AcDbObject* obj, const std::string& state);  // snapshot(obj) == state
 void restoreSnapshot(AcDbObject* obj, const std::string& state);
 
 // Adds a record to a table, or an entity (with what it owns) to a block record, without the

@@ -9,6 +9,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "db/core.h"
+#include "db/fields.h"
 #include "db/listio.h"
 #include "db/xdata.h"
 
@@ -36,7 +37,15 @@ void splitXData(const ItemList& all, ItemList& groups, ItemList& xdata, bool& ha
 }
 
 ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* apps) {
+  ItemList out;
+  objectToList(obj, apps, out);
+  return out;
+}
+
+void objectToList(const AcDbObject* obj, const std::vector<std::string>* apps, ItemList& out) {
   DxfStream s;
+  out.clear();
+  s.items.swap(out);
   s.mode = Mode::List;
   s.db = obj->database();
   s.putId(-1, obj->objectId());
@@ -72,7 +81,7 @@ ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* app
       for (auto& it : sections) s.items.push_back(it);
     }
   }
-  return s.items;
+  s.items.swap(out);
 }
 
 Acad::ErrorStatus applyList(AcDbObject* obj, const ItemList& items, AcDbDatabase* db) {
@@ -182,7 +191,9 @@ using cad::objectOf;
 resbuf* acdbEntGet(const ads_name ent) {
   AcDbObject* o = cad::objectOfName(ent);
   if (!o || o->isErased()) return nullptr;
-  return cad::chainFromItems(cad::objectToList(o));
+  cad::ScratchItems scratch;
+  cad::objectToList(o, nullptr, scratch.list());
+  return cad::chainFromItems(scratch.list());
 }
 
 int acdbEntGet(const ads_name ent, resbuf*& result) {
@@ -196,8 +207,9 @@ resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps) {
   std::vector<std::string> names;
   for (const resbuf* rb = apps; rb; rb = rb->rbnext)
     if (rb->restype == RTSTR && rb->resval.rstring) names.emplace_back(rb->resval.rstring);
-  if (names.empty()) return cad::chainFromItems(cad::objectToList(o));
-  return cad::chainFromItems(cad::objectToList(o, &names));
+  cad::ScratchItems scratch;
+  cad::objectToList(o, names.empty() ? nullptr : &names, scratch.list());
+  return cad::chainFromItems(scratch.list());
 }
 
 int acdbEntMod(const resbuf* ent) {

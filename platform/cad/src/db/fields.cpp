@@ -2,6 +2,7 @@
 // subclass and group code, defaults, and the binary coding of item lists.
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -335,23 +336,55 @@ void resetFields(AcDbObject* o, const FieldTable* leaf) {
   for (const FieldTable* t : chainOf(leaf)) resetTable(o, t);
 }
 
+namespace {
+
+std::vector<std::unique_ptr<ItemList>>& scratchPool() {
+  thread_local std::vector<std::unique_ptr<ItemList>> pool;
+  return pool;
+}
+
+}  // namespace
+
+ScratchItems::ScratchItems() {
+  auto& pool = scratchPool();
+  if (pool.empty()) {
+    mList = new ItemList;
+  } else {
+    mList = pool.back().release();
+    pool.pop_back();
+  }
+}
+
+ScratchItems::~ScratchItems() {
+  mList->clear();
+  scratchPool().emplace_back(mList);
+}
+
 Acad::ErrorStatus writeLevel(const AcDbObject* o, const FieldTable* level, AcDbDwgFiler* filer) {
+  ScratchItems scratch;
   DxfStream s;
+  s.items.swap(scratch.list());
   s.mode = Mode::Binary;
   s.db = filer->database();
   for (const FieldRow& r : level->rows) writeRow(o, r, s);
-  return writeItems(s.items, filer);
+  Acad::ErrorStatus es = writeItems(s.items, filer);
+  s.items.swap(scratch.list());
+  return es;
 }
 
 Acad::ErrorStatus readLevel(AcDbObject* o, const FieldTable* level, AcDbDwgFiler* filer) {
+  ScratchItems scratch;
   DxfStream s;
+  s.items.swap(scratch.list());
   s.mode = Mode::Binary;
   s.db = filer->database();
   Acad::ErrorStatus es = readItems(s.items, filer);
-  if (es != Acad::eOk) return es;
-  resetTable(o, level);
-  readChain(o, {level}, s, nullptr);
-  return Acad::eOk;
+  if (es == Acad::eOk) {
+    resetTable(o, level);
+    readChain(o, {level}, s, nullptr);
+  }
+  s.items.swap(scratch.list());
+  return es;
 }
 
 Acad::ErrorStatus writeItems(const ItemList& items, AcDbDwgFiler* filer) {

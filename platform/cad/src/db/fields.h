@@ -156,6 +156,19 @@ void resetFields(AcDbObject* o, const FieldTable* leaf);
 // One level as a binary record (undo, deep clone, custom objects' base data).
 Acad::ErrorStatus writeLevel(const AcDbObject* o, const FieldTable* level, AcDbDwgFiler* filer);
 Acad::ErrorStatus readLevel(AcDbObject* o, const FieldTable* level, AcDbDwgFiler* filer);
+// An item list lent for a scope from a per-thread pool (binary filing of undo snapshots and
+// clones makes and drops one per object level otherwise). Handed back empty.
+class ScratchItems {
+ public:
+  ScratchItems();
+  ~ScratchItems();
+  ScratchItems(const ScratchItems&) = delete;
+  ScratchItems& operator=(const ScratchItems&) = delete;
+  ItemList& list() { return *mList; }
+
+ private:
+  ItemList* mList;
+};
 // Items as a binary record and back (used by levels and by the base object data).
 Acad::ErrorStatus writeItems(const ItemList& items, AcDbDwgFiler* filer);
 Acad::ErrorStatus readItems(ItemList& items, AcDbDwgFiler* filer);

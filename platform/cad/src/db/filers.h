@@ -68,6 +68,10 @@ class BinaryFiler : public AcDbDwgFiler {
   Acad::ErrorStatus writeScale3d(const AcGeScale3d& s) override;
 
   const std::string& bytes() const { return mBuf; }
+  std::string takeBytes() {
+    mPos = 0;
+    return std::move(mBuf);
+  }
   void setBytes(std::string b) { mBuf = std::move(b); mPos = 0; mStatus = Acad::eOk; }
   void rewind() { mPos = 0; mStatus = Acad::eOk; }
   bool atEnd() const { return mPos >= mBuf.size(); }

@@ -15,6 +15,8 @@ namespace cad {
 // The groups of an object as acdbEntGet gives them; with apps (non-empty) also the extended
 // data of those applications ("*": all) after a -3 item.
 ItemList objectToList(const AcDbObject* obj, const std::vector<std::string>* apps = nullptr);
+// The same into `out` (emptied first), which keeps its capacity.
+void objectToList(const AcDbObject* obj, const std::vector<std::string>* apps, ItemList& out);
 // Applies groups to an object (the object's own groups; extended data separately).
 Acad::ErrorStatus applyList(AcDbObject* obj, const ItemList& items, AcDbDatabase* db);
 // Splits a list at its -3 item: the object groups and the extended data sections.

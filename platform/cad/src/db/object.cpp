@@ -56,22 +56,35 @@ bool onLockedLayer(AcDbObject* o) {
   return layer && layer->isLocked();
 }
 
+// Drops the state taken at the write open.
+void dropOpenState(AcDbObject* o, ObjectExtras& x) {
+  x.openStateValid = false;
+  if (x.openStateInJournal) {
+    dbi(o->core().db).journal->forgetOpenState(o);
+    x.openStateInJournal = false;
+  }
+}
+
 void startWrite(AcDbObject* o) {
   auto& c = o->core();
   c.writer = true;
   if (c.db) ++dbi(c.db).changes;
   if (quiet(c.db)) {
-    if (ObjectExtras* x = c.extrasIfAny()) x->openStateValid = false;
+    if (ObjectExtras* x = c.extrasIfAny()) dropOpenState(o, *x);
     return;
   }
   ObjectExtras& x = c.extras();
-  x.openState = snapshot(o);
-  x.openStateValid = true;
+  dropOpenState(o, x);
   Journal& j = *dbi(c.db).journal;
   if (j.recording() && c.journalSegment != j.segment()) {
-    j.recordChange(o, &x.openState);  // the state just taken
+    j.recordOpenState(o);  // one snapshot for the journal and the modification test
+    x.openStateInJournal = true;
     c.journalSegment = j.segment();
+  } else {
+    x.openState = snapshot(o);
   }
+  x.openStateValid = true;
+  x.erasedAtOpen = c.erased;
   for (auto* r : dbi(c.db).reactors) r->objectOpenedForModify(c.db, o);
 }
 
@@ -84,8 +97,21 @@ void finishWrite(AcDbObject* o) {
   bool listChanged = x->listChanged;
   x->listChanged = false;
   if (!x->openStateValid) return;
-  x->openStateValid = false;
-  if (!listChanged && snapshot(o) == x->openState) return;
+  Journal& j = *dbi(c.db).journal;
+  const std::string* taken = x->openStateInJournal ? j.openStateOf(o) : &x->openState;
+  bool same = !listChanged && c.erased == x->erasedAtOpen && taken && sameState(o, *taken);
+  if (c.erased != x->erasedAtOpen && x->openStateInJournal && taken) {
+    // Erased or unerased and nothing else: the journal needs the flag only.
+    const bool now = c.erased;
+    c.erased = x->erasedAtOpen;
+    if (sameState(o, *taken)) {
+      j.keepEraseFlagOnly(o, x->erasedAtOpen);
+      c.journalSegment = 0;  // a later change in this step journals the whole state again
+    }
+    c.erased = now;
+  }
+  dropOpenState(o, *x);
+  if (same) return;
   c.modified = true;
   if (auto* ent = AcDbEntity::cast(o)) afterEntityChanged(ent);
   notifyModified(o);
@@ -154,7 +180,7 @@ void releaseTransactionHold(AcDbObject* o, bool notify) {
     } else {
       c.writer = false;
       if (ObjectExtras* x = c.extrasIfAny()) {
-        x->openStateValid = false;
+        dropOpenState(o, *x);
         x->listChanged = false;
       }
     }
@@ -204,11 +230,32 @@ void notifyErased(AcDbObject* obj, bool erased) {
   for (auto* r : reactors) r->objectErased(db, obj, erased);
 }
 
-std::string snapshot(const AcDbObject* obj) {
+namespace {
+
+// Writes the state into a per-thread buffer that keeps its capacity, then hands it to `use`.
+template <class Use>
+auto withState(const AcDbObject* obj, Use use) {
+  thread_local std::string buffer;
+  std::string bytes;
+  bytes.swap(buffer);
+  bytes.clear();
   BinaryFiler f(AcDb::kUndoFiler, obj->database());
+  f.setBytes(std::move(bytes));
   const_cast<AcDbObject*>(obj)->dwgOutFields(&f);
   obj->hostStateOut(&f);
-  return f.bytes();
+  auto result = use(f.bytes());
+  buffer = f.takeBytes();
+  return result;
+}
+
+}  // namespace
+
+std::string snapshot(const AcDbObject* obj) {
+  return withState(obj, [](const std::string& bytes) { return bytes; });
+}
+
+bool sameState(const AcDbObject* obj, const std::string& state) {
+  return withState(obj, [&](const std::string& bytes) { return bytes == state; });
 }
 
 void restoreSnapshot(AcDbObject* obj, const std::string& state) {
@@ -349,7 +396,8 @@ AcDbObjectIdArray AcDbObject::persistentReactorIds() const {
 // Base level: owner, reactors, extension dictionary, extended data.
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   const cad::ObjectExtras& more = mCore->peek();
-  cad::ItemList items;
+  cad::ScratchItems scratch;
+  cad::ItemList& items = scratch.list();
   items.emplace_back(330, cad::DxfValue::ofId(mCore->owner));
   items.emplace_back(102, cad::DxfValue::ofString("{ACAD_REACTORS"));
   for (auto r : more.reactors) items.emplace_back(330, cad::DxfValue::ofId(r));
@@ -360,7 +408,8 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
 }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
-  cad::ItemList items;
+  cad::ScratchItems scratch;
+  cad::ItemList& items = scratch.list();
   Acad::ErrorStatus es = cad::readItems(items, filer);
   if (es != Acad::eOk) return es;
   if (cad::ObjectExtras* x = mCore->extrasIfAny()) {

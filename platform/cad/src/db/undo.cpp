@@ -12,30 +12,31 @@ void Journal::newStep() {
   ++mSegment;
   if (mGroupDepth > 0 || !mRecording) return;
   if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) return;
-  mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}, {}});
+  mEntries.push_back({JournalEntry::Boundary, {}, {}, {}, {}});
 }
 
 void Journal::beginGroup() {
   ++mSegment;
   if (!mRecording) return;
-  if (mGroupDepth++ == 0) mEntries.push_back({JournalEntry::GroupBegin, {}, {}, {}, {}, {}});
+  if (mGroupDepth++ == 0) mEntries.push_back({JournalEntry::GroupBegin, {}, {}, {}, {}});
 }
 
 void Journal::endGroup() {
   ++mSegment;
   if (mGroupDepth == 0) return;  // harmless without an open group
-  if (--mGroupDepth == 0 && mRecording) mEntries.push_back({JournalEntry::GroupEnd, {}, {}, {}, {}, {}});
+  if (--mGroupDepth == 0 && mRecording) mEntries.push_back({JournalEntry::GroupEnd, {}, {}, {}, {}});
 }
 
 void Journal::mark() {
   ++mSegment;
   if (!mRecording) return;
-  mEntries.push_back({JournalEntry::Mark, {}, {}, {}, {}, {}});
+  mEntries.push_back({JournalEntry::Mark, {}, {}, {}, {}});
 }
 
 void Journal::setRecording(bool on) {
   mRecording = on;
   if (!on) {
+    handBackOpenStates();
     mEntries.clear();
     mGroupDepth = 0;
   }
@@ -45,29 +46,60 @@ void Journal::setRecording(bool on) {
 void Journal::recordChange(AcDbObject* obj, const std::string* taken) {
   auto& c = obj->core();
   std::string state = taken ? *taken : snapshot(obj);
-  mEntries.push_back({JournalEntry::Change, c.id, std::move(state), {}, {}, {}});
+  mEntries.push_back({JournalEntry::Change, c.id, {}, std::move(state), {}});
+}
+
+void Journal::recordOpenState(AcDbObject* obj) {
+  mOpenStates[obj] = mEntries.size();
+  mEntries.push_back({JournalEntry::Change, obj->objectId(), {}, snapshot(obj), {}});
+}
+
+const std::string* Journal::openStateOf(AcDbObject* obj) const {
+  auto it = mOpenStates.find(obj);
+  return it == mOpenStates.end() ? nullptr : &mEntries[it->second].state;
+}
+
+void Journal::keepEraseFlagOnly(AcDbObject* obj, bool erasedBefore) {
+  auto it = mOpenStates.find(obj);
+  if (it == mOpenStates.end()) return;
+  JournalEntry& e = mEntries[it->second];
+  e.kind = JournalEntry::EraseFlag;
+  std::string(erasedBefore ? "1" : "0").swap(e.state);  // the snapshot's bytes go
+}
+
+void Journal::handBackOpenStates() {
+  for (auto& [obj, entry] : mOpenStates) {
+    ObjectExtras& x = obj->core().extras();
+    x.openState = mEntries[entry].state;
+    x.openStateInJournal = false;
+  }
+  mOpenStates.clear();
 }
 
 void Journal::recordCreate(AcDbObject* obj) {
-  mEntries.push_back({JournalEntry::Create, obj->objectId(), {}, {}, {}, {}});
+  mEntries.push_back({JournalEntry::Create, obj->objectId(), {}, {}, {}});
 }
 
 void Journal::recordHeader(const std::string& name, const HeaderValue& old) {
-  mEntries.push_back({JournalEntry::Header, {}, {}, name, old, {}});
+  mEntries.push_back({JournalEntry::Header, {}, {}, {}, std::make_unique<JournalEntry::More>(JournalEntry::More{name, old, {}})});
 }
 
 size_t Journal::stateBytes() const {
   size_t n = 0;
-  for (const JournalEntry& e : mEntries) n += e.state.size() + e.ids.size() * sizeof(AcDbObjectId);
+  for (const JournalEntry& e : mEntries) {
+    n += e.state.size() + (e.kind == JournalEntry::Appended ? sizeof(AcDbObjectId) : 0);
+    if (e.more) n += e.more->ids.size() * sizeof(AcDbObjectId);
+  }
   return n;
 }
 
 void Journal::recordAppend(AcDbObject* list, AcDbObjectId item) {
-  mEntries.push_back({JournalEntry::Appended, list->objectId(), {}, {}, {}, {item}});
+  mEntries.push_back({JournalEntry::Appended, list->objectId(), item, {}, {}});
 }
 
 void Journal::recordEntityList(AcDbBlockTableRecord* btr) {
-  mEntries.push_back({JournalEntry::EntityList, btr->objectId(), {}, {}, {}, btr->entityIds()});
+  mEntries.push_back({JournalEntry::EntityList, btr->objectId(), {}, {},
+                      std::make_unique<JournalEntry::More>(JournalEntry::More{{}, {}, btr->entityIds()})});
 }
 
 namespace {
@@ -108,12 +140,16 @@ void appendToTable(AcDbSymbolTable* table, AcDbObjectId record) {
 }
 
 void Journal::dropLastChangeOf(AcDbObjectId id) {
+  handBackOpenStates();
   for (size_t k = mEntries.size(); k-- > 0;) {
-    if (mEntries[k].kind == JournalEntry::Change && mEntries[k].id == id) {
+    if ((mEntries[k].kind == JournalEntry::Change || mEntries[k].kind == JournalEntry::EraseFlag) &&
+        mEntries[k].id == id) {
       mEntries.erase(mEntries.begin() + static_cast<long>(k));
       return;
     }
-    if (mEntries[k].kind != JournalEntry::Change && mEntries[k].kind != JournalEntry::Create) return;
+    if (mEntries[k].kind != JournalEntry::Change && mEntries[k].kind != JournalEntry::EraseFlag &&
+        mEntries[k].kind != JournalEntry::Create)
+      return;
   }
 }
 
@@ -127,22 +163,25 @@ void Journal::rollbackEntry(JournalEntry& e) {
         o->core().undoing = false;
       }
       break;
+    case JournalEntry::EraseFlag:
+      if (AcDbObject* o = objectOf(e.id)) o->core().erased = e.state == "1";
+      break;
     case JournalEntry::Create:
       if (AcDbObject* o = objectOf(e.id)) o->core().erased = true;
       break;
     case JournalEntry::Header:
-      dbi(mDb).header[e.name] = e.value;
+      dbi(mDb).header[e.more->name] = e.more->value;
       break;
     case JournalEntry::Appended:
       if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) {
-        eraseLast(btr->entityIdsForWrite(), e.ids[0]);
-        if (btr->isLayout()) eraseLast(dbi(mDb).layoutEntities, e.ids[0]);
+        eraseLast(btr->entityIdsForWrite(), e.item);
+        if (btr->isLayout()) eraseLast(dbi(mDb).layoutEntities, e.item);
       } else if (auto* table = AcDbSymbolTable::cast(objectOf(e.id))) {
-        table->removeRecordId(e.ids[0]);
+        table->removeRecordId(e.item);
       }
       break;
     case JournalEntry::EntityList:
-      if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) restoreEntityList(btr, e.ids);
+      if (auto* btr = AcDbBlockTableRecord::cast(objectOf(e.id))) restoreEntityList(btr, e.more->ids);
       break;
     default:
       break;
@@ -150,6 +189,7 @@ void Journal::rollbackEntry(JournalEntry& e) {
 }
 
 void Journal::rollbackTo(size_t position) {
+  if (mEntries.size() > position) handBackOpenStates();
   bool was = mUndoing;
   mUndoing = true;
   while (mEntries.size() > position) {
@@ -176,6 +216,7 @@ int Journal::undoSteps(int n) {
   int done = 0;
   ++mSegment;
   while (done < n) {
+    if (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) handBackOpenStates();
     while (!mEntries.empty() && mEntries.back().kind == JournalEntry::Boundary) mEntries.pop_back();
     if (mEntries.empty()) break;
     JournalEntry::Kind last = mEntries.back().kind;
@@ -271,7 +312,8 @@ Acad::ErrorStatus AcDbTransactionManager::endTransaction() {
     for (auto id : held)
       if (AcDbObject* o = cad::objectOf(id)) cad::releaseTransactionHold(o, true);
   }
-  d.journal->bumpSegment();
+  // No new segment: what this transaction journaled stays the state before it for the rest of
+  // the step (an enclosing abort rolls back past it), so later opens need no new snapshot.
   return Acad::eOk;
 }
 
