@@ -8,7 +8,8 @@
 // file size; target <= 2), cold_peak_per_file (the same in a process that opens the drawing
 // first: with the program's code pages and start-up state, about 1.2 MB), MB_per_s, and with
 // ezdxf: ezdxf_s (its best of three), speedup (ezdxf's time over ours; target >= 20) and
-// cpu_speedup (the same of processor times).
+// cpu_speedup (the same of processor times). A closing table lists, per size, both sides' best
+// of three, their ratio and the host's peak memory over file size.
 //   dxf_bench [--sizes=1,5,20,50,100] [benchmark options]
 //   dxf_bench --measure IN OUT [WARMUP]   (the child: prints "seconds peak_kB base_kB cpu_seconds")
 #include <benchmark/benchmark.h>
@@ -30,6 +31,12 @@ namespace {
 
 std::string g_self;
 std::string g_folder;
+
+// One line of the closing table per drawing size.
+struct Row {
+  double fileMb = 0, host = 0, ezdxf = 0, peakPerFile = 0;
+};
+std::vector<Row> g_rows;
 
 long residentKb() {
   std::ifstream in("/proc/self/status");
@@ -131,6 +138,7 @@ void BM_OpenSave(benchmark::State& state) {
     long peakKb = 0, baseKb = 0;
     if (r >> s >> peakKb >> baseKb) state.counters["cold_peak_per_file"] = static_cast<double>(peakKb - baseKb) * 1024.0 / size;
   }
+  Row row{size / (1 << 20), seconds, 0, peak / size};
   if (haveEzdxf()) {
     double ez = 1e30, ezCpu = 0;
     for (int run_ = 0; run_ < kRuns; ++run_) {
@@ -148,8 +156,22 @@ void BM_OpenSave(benchmark::State& state) {
       state.counters["ezdxf_s"] = ez;
       state.counters["speedup"] = ez / seconds;
       state.counters["cpu_speedup"] = ezCpu / cpuSecs;
+      row.ezdxf = ez;
     }
   }
+  g_rows.push_back(row);
+}
+
+// The closing table: both sides' best of three, their ratio and the host's peak memory.
+void printTable() {
+  std::printf("\n%8s %10s %10s %8s %10s\n", "file_MB", "host_s", "ezdxf_s", "ratio", "peak/file");
+  for (const Row& r : g_rows) {
+    if (r.ezdxf > 0)
+      std::printf("%8.1f %10.3f %10.3f %8.1f %10.2f\n", r.fileMb, r.host, r.ezdxf, r.ezdxf / r.host, r.peakPerFile);
+    else
+      std::printf("%8.1f %10.3f %10s %8s %10.2f\n", r.fileMb, r.host, "-", "-", r.peakPerFile);
+  }
+  std::printf("targets: ratio >= 20 (ezdxf readfile + saveas over the host's open + save), peak/file <= 2\n");
 }
 
 }  // namespace
@@ -183,5 +205,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&n, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  printTable();
   return 0;
 }

@@ -64,6 +64,9 @@ class AcDbObject : public AcRxObject {
   ~AcDbObject() override;
   AcDbObject(const AcDbObject&) = delete;
   AcDbObject& operator=(const AcDbObject&) = delete;
+  // Objects live in slots of the host's object storage, not each in a heap block of its own.
+  static void* operator new(size_t bytes);
+  static void operator delete(void* p, size_t bytes);
 
   AcDbObjectId objectId() const;
   AcDbObjectId ownerId() const;

@@ -12,6 +12,7 @@
 
 #include "cad/database.h"
 #include "cad/reactors.h"
+#include "db/objectpool.h"
 #include "db/values.h"
 
 class AcDbBlockTableRecord;
@@ -56,6 +57,9 @@ struct ObjectCore {
   // Objects read from a drawing file: bit 63 set, and bit k for each row k (in the order of its
   // field-table chain) whose group the file held; a save leaves out defaults the file lacked.
   uint64_t fileGroups = 0;
+
+  static void* operator new(size_t bytes) { return poolAllocate(bytes); }
+  static void operator delete(void* p, size_t bytes) { poolFree(p, bytes); }
 
   ObjectExtras& extras() {
     if (!mExtras) mExtras = std::make_unique<ObjectExtras>();
@@ -200,7 +204,9 @@ struct DatabaseImpl {
   AcDbDatabase* self = nullptr;
   long serial = 0;
   uint64_t nextHandle = 1;
-  std::unordered_map<uint64_t, AcDbObjectId> byHandle;
+  std::unordered_map<uint64_t, AcDbObjectId, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     SlotAllocator<std::pair<const uint64_t, AcDbObjectId>>>
+      byHandle;
   std::vector<AcDbObjectId> all;  // every id made, in order
   AcDbObjectId tables[kTableCount];
   AcDbObjectId nod, groupDict, modelSpace, paperSpace;

@@ -19,6 +19,9 @@ AcRxClass* AcDbObject::isA() const { return AcDbObject::desc(); }
 AcRxObject* AcDbObject::pseudoConstructor() { return nullptr; }
 void AcDbObject::rxInit() { desc(); }
 
+void* AcDbObject::operator new(size_t bytes) { return cad::poolAllocate(bytes); }
+void AcDbObject::operator delete(void* p, size_t bytes) { cad::poolFree(p, bytes); }
+
 AcDbObject::AcDbObject() : mCore(new cad::ObjectCore) {}
 AcDbObject::~AcDbObject() { delete mCore; }
 

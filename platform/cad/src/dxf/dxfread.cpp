@@ -205,19 +205,20 @@ class Reader {
     Record r;
     r.type = tags[0].value;
     r.line = tags[0].line;
-    ItemList& all = mAll;  // the lists' storage is reused from record to record
-    itemsFromTags(tags, 1, tags.size(), mDb, mCp, all, mAudit);
-    if (!mSpare.empty()) {
+    if (!mSpare.empty()) {  // the lists' storage is reused from record to record
       r.items = std::move(mSpare.back());
       mSpare.pop_back();
-      r.items.clear();
     }
-    r.items.reserve(all.size());
+    if (r.items.capacity() < tags.size()) r.items.reserve(std::max(tags.size(), 2 * r.items.capacity()));
+    itemsFromTags(tags, 1, tags.size(), mDb, mCp, r.items, mAudit);
+    // handle, owner and extended data leave the list; the rest closes up in place
+    size_t kept = 0;
     bool seenMarker = false;
     bool inX = false;
     bool dimStyle = namesEqual(r.type, "DIMSTYLE");
     bool inGroup = false;
-    for (auto& it : all) {
+    for (size_t k = 0; k < r.items.size(); ++k) {
+      DxfItem& it = r.items[k];
       if (it.code == 1001) inX = true;
       if (inX) {
         r.xdata.push_back(std::move(it));
@@ -235,9 +236,19 @@ class Reader {
         r.owner = it.v.id;
         continue;
       }
-      r.items.push_back(std::move(it));
+      if (kept != k) r.items[kept] = std::move(it);
+      ++kept;
     }
+    r.items.erase(r.items.begin() + static_cast<long>(kept), r.items.end());
     return r;
+  }
+
+  // A record's list goes back for the next record when no object took it.
+  void recycle(Record& r) {
+    if (r.items.capacity() && mSpare.size() < 4) {
+      r.items.clear();
+      mSpare.push_back(std::move(r.items));
+    }
   }
 
   // Splits off a custom class's filer record ("100 <class name>" and its 310 chunks).
@@ -286,7 +297,8 @@ class Reader {
     s.items = std::move(r.items);
     AcDbDxfFiler filer(s);
     o->dxfInFields(&filer);
-    if (mSpare.size() < 4) mSpare.push_back(std::move(s.items));
+    r.items = std::move(s.items);
+    recycle(r);
     if (!r.xdata.empty()) o->core().extras().xdata = std::move(r.xdata);
     if (!custom.empty()) mCustoms.push_back({AcDbObjectId::kNull, custom});
     mLastCustom = !custom.empty();
@@ -435,6 +447,7 @@ class Reader {
         Record sr = record(mRec);
         if (t == "SEQEND") {
           seqendHandle = sr.handle;
+          recycle(sr);
           break;
         }
         AcDbObject* so = createByDxfName(t, &sr.items);
@@ -543,6 +556,7 @@ class Reader {
           }
         }
       }
+      recycle(r);
       while (!sectionEnds() && !mT.at("ENDBLK")) {
         if (mT.at("BLOCK")) {
           note(109, "", at() + "ENDBLK missing at the end of block \"" + name + "\"", true);
@@ -568,6 +582,7 @@ class Reader {
             delete end;
           }
         }
+        recycle(er);
       }
       if (btr) {
         bool attdefs = btr->hasAttributeDefinitions();
@@ -782,7 +797,6 @@ class Reader {
   DrawingFileIn* mSource;  // the file's text is handed back as records are read (null: a text)
   size_t mReleased = 0;
   std::vector<RawTag> mRec;  // the record being read
-  ItemList mAll;               // its items
   std::vector<ItemList> mSpare;  // item lists read, kept for their storage
   CodePage mCp;
   std::string mSection;

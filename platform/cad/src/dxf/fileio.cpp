@@ -13,13 +13,11 @@
 namespace cad {
 
 DrawingFileIn::~DrawingFileIn() {
-  if (mData) munmap(mData, mSize);
+  if (mData && mReleased < mSize) munmap(mData + mReleased, mSize - mReleased);
 }
 
-// The text is read into pages of its own rather than mapped: pages of a mapped file come back in
-// whole cached runs (up to the whole file) when any page of a run is touched again, which undoes
-// the handing back. Pages handed back are made inaccessible, so that a view kept past them fails
-// loudly instead of reading zeros.
+// The file is mapped and read in place. Pages handed back are unmapped, so that a view kept
+// past them fails loudly instead of reading the file again.
 bool DrawingFileIn::open(const std::string& path) {
   std::FILE* f = win::openFile(path, "rb");
   if (!f) return false;
@@ -27,12 +25,12 @@ bool DrawingFileIn::open(const std::string& path) {
   bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   if (ok && st.st_size > 0) {
     size_t size = static_cast<size_t>(st.st_size);
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(f), 0);
     ok = p != MAP_FAILED;
     if (ok) {
       mData = static_cast<char*>(p);
       mSize = size;
-      ok = std::fread(mData, 1, size, f) == size && mprotect(mData, mSize, PROT_READ) == 0;
+      madvise(mData, mSize, MADV_SEQUENTIAL);
     }
   }
   std::fclose(f);
@@ -43,8 +41,7 @@ void DrawingFileIn::release(size_t upTo) {
   static const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   size_t end = std::min(upTo, mSize) / kPage * kPage;
   if (!mData || end <= mReleased) return;
-  mprotect(mData + mReleased, end - mReleased, PROT_NONE);
-  madvise(mData + mReleased, end - mReleased, MADV_DONTNEED);
+  munmap(mData + mReleased, end - mReleased);
   mReleased = end;
 }
 

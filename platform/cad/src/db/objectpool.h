@@ -1,0 +1,28 @@
+// Storage of database objects and their cores: slots of a few sizes carved from 2 MB blocks that
+// the system may back with huge pages, so that a drawing of a hundred thousand objects costs a
+// few page faults instead of one per 4 kB, and no allocator header per object.
+#pragma once
+
+#include <cstddef>
+
+namespace cad {
+
+// A slot of at least `bytes` (16-byte aligned); sizes past the largest slot come from the heap.
+void* poolAllocate(size_t bytes);
+// Gives back a slot of that size for the next object of its size.
+void poolFree(void* p, size_t bytes);
+
+// The same slots for the nodes of a container (a map of handles to ids).
+template <class T>
+struct SlotAllocator {
+  using value_type = T;
+  SlotAllocator() = default;
+  template <class U>
+  SlotAllocator(const SlotAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { poolFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SlotAllocator<U>&) const { return true; }
+};
+
+}  // namespace cad
