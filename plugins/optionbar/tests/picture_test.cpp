@@ -230,6 +230,18 @@ TEST_F(PictureTest, MetafilesPlayTheirShapesFittedToTheBox) {
   EXPECT_EQ(hex(picture->GetPixel(75, 25)), "0000FF");
   EXPECT_EQ(hex(picture->GetPixel(75, 10)), hex(kBackground));   // inside the hollow ellipse
   EXPECT_EQ(hex(picture->GetPixel(95, 5)), hex(kBackground));
+  // The bounds give the picture's aspect, and the window the records set maps onto the whole
+  // picture whatever units the bounds are in: a 2 x 1 inch picture in twips drawn in a 200 x 100
+  // window, red on its right half.
+  Wmf twips(0, 0, 2880, 1440);
+  twips.windowOrg(0, 0).windowExt(200, 100);
+  twips.pen(0, 1, RGB(255, 0, 0)).brush(0, RGB(255, 0, 0)).select(0).select(1).rectangle(100, 0, 200, 100);
+  twips.finish();
+  std::unique_ptr<CBitmap> inches = decode("t.wmf", twips, 100, 100);
+  ASSERT_EQ(sizeOf(inches.get()), "100x50");
+  EXPECT_EQ(hex(inches->GetPixel(75, 25)), "FF0000");
+  EXPECT_EQ(hex(inches->GetPixel(98, 48)), "FF0000");
+  EXPECT_EQ(hex(inches->GetPixel(25, 25)), hex(kBackground));
 
   // An enhanced metafile of 40 x 20 pixels: a filled magenta rectangle and a black line, centred
   // in a 31 x 31 box; in a tall box it keeps its own height.
