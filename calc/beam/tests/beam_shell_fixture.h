@@ -18,6 +18,8 @@
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/xavcbf.h"
+#include "win/paths.h"
+#include "win/profile.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 
@@ -84,5 +86,18 @@ protected:
     RecordingLog log;
     SectionLibrary sections;
 };
+
+// The material database and the report texts in the database folder, beside the sections, as
+// the installation's database settings name it.
+inline void ShareTheDatabases(const win::test::TempRoot& root) {
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy(install + "/bin/Report", root.native("data/Report"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
+    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+    for (const char* database : {"XAVData", "UserData"})
+        WritePrivateProfileStringA("DataBases", database, win::windowsPath(root.native("data")).c_str(), ini.c_str());
+}
 
 }  // namespace beamtest

@@ -29,18 +29,6 @@ std::string Golden(const std::string& name) {
     return text.str();
 }
 
-// The material database and the report texts in the database folder, beside the sections.
-void ShareTheDatabases(const win::test::TempRoot& root) {
-    namespace fs = std::filesystem;
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
-    fs::copy(install + "/bin/Report", root.native("data/Report"), fs::copy_options::recursive);
-    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
-    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
-    for (const char* database : {"XAVData", "UserData"})
-        WritePrivateProfileStringA("DataBases", database, win::windowsPath(root.native("data")).c_str(), ini.c_str());
-}
-
 TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
     const std::string install = std::getenv("TORQVANE_INSTALL");
     ShareTheDatabases(root);

@@ -956,6 +956,29 @@ TEST_F(RotacalcRunTest, EveryMenuItemHasItsCaption) {
     EXPECT_GT(menus, 25);
 }
 
+// A new calculation of a host working in inches asks its unit question once, and the user's
+// answer from the script is the one taken (the question no longer comes before the script can
+// answer it); either answer goes on to a calculation handed back.
+TEST_F(RotacalcRunTest, TheUnitQuestionOfANewInchCalculationTakesTheUsersAnswer) {
+    for (const char* answer : {"Yes", "No"}) {
+        SCOPED_TRACE(answer);
+        std::string p = "NEWINCH";
+        Protocol::EraseProtocol(p);
+        Protocol::OpenProtocol(p);
+        Protocol::PutGlobalData(p, "Unit", "in");
+        Protocol::CloseProtocol(p);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        // A new calculation starts at the Designer level: shape, then Finish.
+        const int status = Run("NEWINCH", std::string("answer OK\nanswer ") + answer + "\n" + kIntoMainWindow +
+                                              "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n");
+        EXPECT_TRUE(HandedBack(status));
+        const std::string transcript = root.read("tmp/transcript.txt");
+        EXPECT_EQ(MessagesShown(transcript, "saved in the unit system in"), 1) << transcript;
+        EXPECT_NE(transcript.find(std::string("answer=\"") + answer + "\" from=\"answer\""), std::string::npos)
+            << transcript;
+    }
+}
+
 // The mouse over the shaft picture adds the shaft's total length, with its label and unit, at the
 // bottom right: far more than the bare number.
 TEST_F(RotacalcRunTest, TheHoverLabelSaysTheTotalLengthWithItsUnit) {

@@ -72,11 +72,6 @@ public:
         c_.Line(x0, y0, x1, y1, kCentre);
         c_.SetDrawStyle(forms::vbSolid);
     }
-    void Dashed(double x0, double y0, double x1, double y1, forms::Color colour = kPart) {
-        c_.SetDrawStyle(forms::vbDash);
-        c_.Line(x0, y0, x1, y1, colour);
-        c_.SetDrawStyle(forms::vbSolid);
-    }
     void DashedRound(double cx, double cy, double r) {
         c_.SetDrawStyle(forms::vbDash);
         c_.Circle(cx, cy, r, kPart);
@@ -170,7 +165,6 @@ public:
     }
     // The extension line of a dimension.
     void Ext(double x0, double y0, double x1, double y1) { Thin(x0, y0, x1, y1); }
-    double Px() const { return px_; }
 
 private:
     forms::Canvas c_;

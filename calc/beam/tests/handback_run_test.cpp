@@ -1,0 +1,140 @@
+// The beam program run by the calculation host with a user (a UI script) on calculations that
+// must not go back as they are: a beam that cannot be calculated, a protocol of another program
+// and a protocol store that cannot be written. Nothing is handed back, the user is told once per
+// action, and the stored protocol keeps what it held.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "beam_shell_fixture.h"
+#include "testsupport/faultydisk.h"
+#include "testsupport/process.h"
+
+namespace beamtest {
+namespace {
+
+class HandBackRunTest : public BeamShellTest {
+protected:
+    void SetUp() override {
+        BeamShellTest::SetUp();
+        ShareTheDatabases(root);
+    }
+    // A beam of 1000 mm on `supports` simple supports with 1000 N in its middle, stored at the
+    // Advanced level (the main window opens at once).
+    void StoreBeam(const std::string& name, int supports) {
+        std::string p = name;
+        Protocol::EraseProtocol(p);
+        Protocol::OpenProtocol(p);
+        Protocol::PutDataFile(p, "RUDO");
+        for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
+            Protocol::PutGlobalData(p, key, value);
+        Protocol::PutKeyWord(p, "Calc", "WizardMode", "2");
+        for (auto [key, value] : {std::pair{"Ready", "0"}, {"#xavCount", "1"}, {"L_1", "1000"}, {"PShaftID_0", "1"},
+                                  {"axial_0", "1"}, {"PShaftID_1", "1"}, {"PXrel_1", "1000"}, {"#xavnForces", "1"},
+                                  {"ZShaftID_0", "1"}, {"ZXrel_0", "500"}, {"ZF0_0", "1000"}})
+            Protocol::PutDataParam(p, key, value, "");
+        Protocol::PutDataParam(p, "#xavnSupports", std::to_string(supports), "");
+        Protocol::CloseProtocol(p);
+    }
+    int Run(const std::string& name, const std::string& script, bool quiet = false) {
+        root.write("tmp/user.ui", script);
+        std::filesystem::remove(root.native("tmp/transcript.txt"));
+        if (!quiet) setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
+        setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
+        const std::string install = std::getenv("TORQVANE_INSTALL");
+        std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
+                                         install + "/bin/beam", name, "--timeout", "60"};
+        if (quiet) command.insert(command.end(), {"--quiet", "--send", "1010", "--send", "1003"});
+        const int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
+        unsetenv("TORQVANE_UI_SCRIPT");
+        unsetenv("TORQVANE_TRANSCRIPT");
+        return status;
+    }
+    // The stored protocol's data section (calchost clears the hand-back code, the program notes
+    // its window).
+    std::string Stored(const std::string& name) {
+        const std::string text = root.read("protocols/" + name + ".txt");
+        const size_t data = text.find("[Data]");
+        if (data == std::string::npos) return "";
+        return text.substr(data, text.find("\n[", data) - data);
+    }
+    // The message boxes holding `text` that the script's line `line` brought up (a negative line:
+    // those of the whole run).
+    int MessagesAt(int line, const std::string& text) {
+        std::istringstream in(root.read("tmp/transcript.txt"));
+        int n = 0, current = 0;
+        for (std::string record; std::getline(in, record);) {
+            if (record.rfind("ui line=\"", 0) == 0) current = std::atoi(record.c_str() + 9);
+            n += (line < 0 || current == line) && record.rfind("messagebox ", 0) == 0 && record.find(text) != std::string::npos;
+        }
+        return n;
+    }
+};
+
+// A beam on one simple support cannot be calculated: Calc and Database each say so once, the
+// run ends handing nothing back, and the protocol keeps what it stored.
+TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
+    StoreBeam("ONESUPPORT", 1);
+    const std::string before = Stored("ONESUPPORT");
+    const int status = Run("ONESUPPORT", "click frmMain.cmdCalc(1)\nclick frmMain.cmdDatabase\nclose frmMain\n");
+    const std::string output = root.read("tmp/output.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
+    const char* const why = "needs at least two supports";
+    EXPECT_EQ(MessagesAt(1, why), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesAt(2, why), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(Stored("ONESUPPORT"), before);
+}
+
+// A shaft protocol handed to the beam program is converted only when the user agrees: No ends
+// the run handing nothing back; a quiet run refuses it. Either way the shaft stays a shaft.
+TEST_F(HandBackRunTest, AForeignProtocolIsNeverConvertedSilently) {
+    for (bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "No");
+        std::string p = "SHAFT";
+        Protocol::EraseProtocol(p);
+        Protocol::OpenProtocol(p);
+        Protocol::PutKeyWord(p, "Object", "Object", "ROTACALC");
+        Protocol::PutGlobalData(p, "Language", "EN");
+        Protocol::PutDataParam(p, "Ready", "0", "ND");
+        Protocol::PutDataParam(p, "d_1", "30", "mm");
+        Protocol::CloseProtocol(p);
+        const std::string before = Stored("SHAFT");
+        const int status = Run("SHAFT", "answer No\n", quiet);
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_NE(output.find("beam: SHAFT: the protocol holds another kind of calculation (ROTACALC)"),
+                  std::string::npos) << output;
+        EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
+        EXPECT_EQ(Stored("SHAFT"), before);
+        if (quiet) {
+            EXPECT_NE(status, 0) << output;
+        } else {
+            EXPECT_EQ(status, 0) << output;
+            EXPECT_EQ(MessagesAt(-1, "another kind of calculation"), 1) << root.read("tmp/transcript.txt");
+        }
+    }
+}
+
+// With a protocol store that cannot be written, an edit is never lost silently: Database says
+// why, hands nothing back and the run fails; the stored protocol stays as it was.
+TEST_F(HandBackRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
+    StoreBeam("LOCKED", 2);
+    const std::string before = Stored("LOCKED");
+    const int status = testsupport::withFaultyFolder(root.native("protocols"), testsupport::DiskFault::ReadOnly, [&] {
+        return Run("LOCKED", "set frmMain.ComboL 1200\nkey frmMain.ComboL {TAB}\nclick frmMain.cmdDatabase\n");
+    }, root.native("tmp/after"));
+    if (status < 0) GTEST_SKIP() << "no private mount on this system";
+    const std::string output = root.read("tmp/output.txt");
+    EXPECT_NE(status, 0) << output;
+    EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
+    EXPECT_EQ(MessagesAt(3, "cannot be saved in the protocol LOCKED"), 1) << root.read("tmp/transcript.txt");
+    EXPECT_EQ(Stored("LOCKED"), before);
+}
+
+}  // namespace
+}  // namespace beamtest
