@@ -534,3 +534,25 @@ int CTQBalloonCommand::buildBalloonAt(const CTQBalloonTarget& target, const AcGe
   }
   return linkBalloonToRow(target, typeReference);
 }
+
+int tqRefreshRowBalloons(AcDbObjectId rowId) {
+  TQPBomRow* row = nullptr;
+  if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) return 0;
+  const CString position = row->position();
+  AcDbObjectIdArray marks;
+  for (const TQPBomLink& link : row->links()) marks.append(link.balloonIds);
+  marks.append(row->idsB());
+  row->close();
+  int written = 0;
+  for (const AcDbObjectId& mark : marks) {
+    CStringArray tags, prompts;
+    if (mark.isNull() || mark.isErased() || !tqGetAttributeDefinitions(mark, tags, prompts) || tags.GetSize() == 0)
+      continue;
+    CMapStringToString texts;
+    texts.SetAt(tags[0], position);
+    if (!tqWriteAttributes(mark, texts)) continue;
+    tqRedrawReferencesOfOwnerBlock(mark);
+    ++written;
+  }
+  return written;
+}

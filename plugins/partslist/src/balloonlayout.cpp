@@ -2,6 +2,7 @@
 #include "partslist/balloonlayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -11,12 +12,6 @@ namespace {
 int balloonTurn(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
   const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   return cross > 0 ? 1 : cross < 0 ? -1 : 0;
-}
-
-// c lies on the segment a-b, knowing the three are on one line.
-bool balloonWithin(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
-  return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
-         c.y <= std::max(a.y, b.y);
 }
 
 bool balloonSameXY(const AcGePoint3d& a, const AcGePoint3d& b) { return a.x == b.x && a.y == b.y; }
@@ -38,10 +33,14 @@ bool tqSegmentsCrossProperly(const AcGePoint3d& a1, const AcGePoint3d& b1, const
   return d1 * d2 < 0 && d3 * d4 < 0;
 }
 
-bool tqSegmentsMeet(const AcGePoint3d& a1, const AcGePoint3d& b1, const AcGePoint3d& a2, const AcGePoint3d& b2) {
-  if (tqSegmentsCrossProperly(a1, b1, a2, b2)) return true;
-  return (balloonTurn(a2, b2, a1) == 0 && balloonWithin(a2, b2, a1)) || (balloonTurn(a2, b2, b1) == 0 && balloonWithin(a2, b2, b1)) ||
-         (balloonTurn(a1, b1, a2) == 0 && balloonWithin(a1, b1, a2)) || (balloonTurn(a1, b1, b2) == 0 && balloonWithin(a1, b1, b2));
+bool tqSegmentsOverlap(const AcGePoint3d& a1, const AcGePoint3d& b1, const AcGePoint3d& a2, const AcGePoint3d& b2) {
+  if (balloonTurn(a1, b1, a2) != 0 || balloonTurn(a1, b1, b2) != 0) return false;
+  // On one line: compare along the line's longer axis.
+  const bool alongX = std::fabs(b1.x - a1.x) >= std::fabs(b1.y - a1.y);
+  auto at = [&](const AcGePoint3d& p) { return alongX ? p.x : p.y; };
+  const double lo = std::max(std::min(at(a1), at(b1)), std::min(at(a2), at(b2)));
+  const double hi = std::min(std::max(at(a1), at(b1)), std::max(at(a2), at(b2)));
+  return hi > lo;
 }
 
 int tqUntangleLeaders(const std::vector<AcGePoint3d>& anchors, std::vector<AcGePoint3d>& balloons) {
@@ -63,7 +62,8 @@ int tqUntangleLeaders(const std::vector<AcGePoint3d>& anchors, std::vector<AcGeP
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j)
       if (!balloonSameXY(anchors[i], anchors[j]) &&
-          tqSegmentsMeet(anchors[i], balloons[i], anchors[j], balloons[j]))
+          (tqSegmentsCrossProperly(anchors[i], balloons[i], anchors[j], balloons[j]) ||
+           tqSegmentsOverlap(anchors[i], balloons[i], anchors[j], balloons[j])))
         return 0;
   return 1;
 }

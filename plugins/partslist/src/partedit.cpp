@@ -1,9 +1,12 @@
 // The editing of one part's values and its propagation to every occurrence of the part.
 #include "partslist/partedit.h"
 
+#include "partslist/balloonbuilder.h"
+
 #include "cad/input.h"
 #include "common/uisrv.h"
 #include "filing.h"
+#include "partslist/balloonbuilder.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
@@ -243,6 +246,7 @@ int CTQPartEdit::setRowNumbers(AcDbObjectId rowId, const char* newPosition, cons
   row->setPosition(newPosition);
   row->setUserNumItem(numItems);
   row->close();
+  tqRefreshRowBalloons(rowId);
   return 1;
 }
 

@@ -22,6 +22,14 @@ inline const std::string kBalloonConfig = std::string(kPartsConfig) +
     "[BallonsType]\nCIRCLE=BALLOON_ISO,_DOT,Layer6,Layer5\nFRAME=FRAME,_DOT\nTEXT=TEXTONLY,_DOT\n"
     "LOST=NOSUCHBLOCK,_DOT\n";
 
+// The same with another active type.
+inline std::string balloonConfig(const std::string& type) {
+  std::string text = kBalloonConfig;
+  const std::string from = "BallonTypeActual=CIRCLE";
+  text.replace(text.find(from), from.size(), "BallonTypeActual=" + type);
+  return text;
+}
+
 class BalloonTest : public PartsTest {
  protected:
   void SetUp() override {

@@ -34,19 +34,21 @@ TEST(BalloonLayoutTest, SegmentsCrossOnlyInsideBoth) {
   const struct {
     const char* name;
     AcGePoint3d a1, b1, a2, b2;
-    bool proper, meet;
+    bool proper, overlap;
   } cases[] = {
-      {"an X", {0, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 0, 0}, true, true},
+      {"an X", {0, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 0, 0}, true, false},
       {"apart", {0, 0, 0}, {1, 1, 0}, {5, 0, 0}, {6, 1, 0}, false, false},
-      {"an end on the other", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 5, 0}, false, true},
+      {"an end on the other", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 5, 0}, false, false},
       {"collinear overlapping", {0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, false, true},
+      {"collinear, one inside the other", {0, 0, 0}, {0, 10, 0}, {0, 2, 0}, {0, 4, 0}, false, true},
+      {"collinear touching at an end", {0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {9, 0, 0}, false, false},
       {"collinear apart", {0, 0, 0}, {4, 0, 0}, {5, 0, 0}, {15, 0, 0}, false, false},
       {"parallel", {0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(tqSegmentsCrossProperly(c.a1, c.b1, c.a2, c.b2), c.proper);
-    EXPECT_EQ(tqSegmentsMeet(c.a1, c.b1, c.a2, c.b2), c.meet);
+    EXPECT_EQ(tqSegmentsOverlap(c.a1, c.b1, c.a2, c.b2), c.overlap);
   }
 }
 

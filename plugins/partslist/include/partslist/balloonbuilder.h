@@ -163,5 +163,9 @@ class CTQBalloonCommand : public CTQPartReader {
   AcGePoint3d leaderBefore, leaderLast;
 };
 
+// The row's position into the position mark (first non-constant attribute) of each of its
+// balloons and of its further references (idsB); the balloons are redrawn. The number written.
+int tqRefreshRowBalloons(AcDbObjectId rowId);
+
 // The module-wide name of the last balloon block made.
 CString& tqLastBalloonBlockName();

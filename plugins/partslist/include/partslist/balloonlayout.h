@@ -26,11 +26,11 @@ int tqLayoutAlongY(const AcGePoint3d& p0, std::vector<AcGePoint3d>& anchors, std
 // overlapping segments do not count).
 bool tqSegmentsCrossProperly(const AcGePoint3d& a1, const AcGePoint3d& b1, const AcGePoint3d& a2,
                              const AcGePoint3d& b2);
-// True when the segments have any point in common.
-bool tqSegmentsMeet(const AcGePoint3d& a1, const AcGePoint3d& b1, const AcGePoint3d& a2, const AcGePoint3d& b2);
+// True when the segments lie on one line and share more than a point.
+bool tqSegmentsOverlap(const AcGePoint3d& a1, const AcGePoint3d& b1, const AcGePoint3d& a2, const AcGePoint3d& b2);
 inline constexpr int kBalloonUntanglePasses = 100;
 
 // Swaps the balloons of crossing leaders (parts at different points), pass after pass, at most
-// kBalloonUntanglePasses passes. 1 when no leaders of different parts meet any more, 0
-// when some still do (collinear or overlapping leaders that no swap separates).
+// kBalloonUntanglePasses passes. 1 when no leaders of different parts cross or overlap any
+// more, 0 when some still do (leaders on one line that no swap separates).
 int tqUntangleLeaders(const std::vector<AcGePoint3d>& anchors, std::vector<AcGePoint3d>& balloons);

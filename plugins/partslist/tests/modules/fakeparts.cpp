@@ -7,7 +7,8 @@
 // window. FPANSWER plays the editor's answer: it asks for the name of a prepared protocol (rows
 // named "Row<rank>", as the user saw them), writes its items into the last request with the
 // rows' real keys, changes the part data of the parts of a row ("[PartData.Row<rank>]"), and
-// hands the request back through TQPBOMSrv::processRequest.
+// hands the request back through TQPBOMSrv::processRequest. FPMIRROR mirrors a balloon through
+// the bill module's service (TQPBOMSrv::mirrorBalloons), as another module would.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -197,6 +198,12 @@ void closeEditor() {
   acutPrintf("\n[fakeparts] list editor closed");
 }
 
+void mirrorThroughService() {
+  TQPBOMSrv* service = tqGetSrv ? static_cast<TQPBOMSrv*>(tqGetSrv("TQPBOMSrv")) : nullptr;
+  if (service) service->mirrorBalloons(0);
+  else acutPrintf("\n[fakeparts] no TQPBOMSrv");
+}
+
 class FakePartsApp : public CTQModuleApp {
  public:
   int ExitInstance() override {
@@ -224,6 +231,8 @@ AcRx::AppRetCode start(void* appId) {
     stack->addCommand("FAKEPARTS", "FPFOLDER", "FPFOLDER", ACRX_CMD_MODAL, folder, nullptr, -1, nullptr, nullptr);
     stack->addCommand("FAKEPARTS", "FPCLOSE", "FPCLOSE", ACRX_CMD_MODAL, closeEditor, nullptr, -1, nullptr, nullptr);
     stack->addCommand("FAKEPARTS", "FPANSWER", "FPANSWER", ACRX_CMD_MODAL, answer, nullptr, -1, nullptr, nullptr);
+    stack->addCommand("FAKEPARTS", "FPMIRROR", "FPMIRROR", ACRX_CMD_MODAL, mirrorThroughService, nullptr, -1, nullptr,
+                      nullptr);
   }
   return AcRx::kRetOK;
 }
