@@ -40,7 +40,7 @@ const char* const kLocalCfgKeys[] = {
 // clang-format on
 
 // The key's string value read whole, whatever its length; nullopt when the value is missing.
-std::optional<std::string> readValue(HKEY key, const char* name) {
+std::optional<std::string> readRegistryValue(HKEY key, const char* name) {
   DWORD type = 0, size = 0;
   if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
@@ -50,24 +50,24 @@ std::optional<std::string> readValue(HKEY key, const char* name) {
 }
 
 // nullopt when the key cannot be opened for reading; else the value (nullopt inside when absent).
-std::optional<std::optional<std::string>> readKeyValue(const char* path, const char* name) {
+std::optional<std::optional<std::string>> readRegistryKeyValue(const char* path, const char* name) {
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  std::optional<std::string> value = readValue(key, name);
+  std::optional<std::string> value = readRegistryValue(key, name);
   RegCloseKey(key);
   return value;
 }
 
-TQKernelSrv* kernel() { return tqKernelSrv(); }
+TQKernelSrv* configKernel() { return tqKernelSrv(); }
 
-std::vector<CString> items(const CStringList& list) {
+std::vector<CString> listItems(const CStringList& list) {
   std::vector<CString> out;
   for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
   return out;
 }
 
 // The active items, then every other item not among them, joined by ",".
-CString joinMerged(const std::vector<CString>& active, const std::vector<CString>& other) {
+CString joinActiveFirst(const std::vector<CString>& active, const std::vector<CString>& other) {
   CString joined;
   std::vector<CString> all = active;
   for (const CString& item : other) {
@@ -82,21 +82,21 @@ CString joinMerged(const std::vector<CString>& active, const std::vector<CString
   return joined;
 }
 
-std::vector<CString> sectionKeys(const char* section, const char* file) {
+std::vector<CString> keysOfSection(const char* section, const char* file) {
   CStringList keys;
-  if (!kernel() || !kernel()->getSectionKeys(section, &keys, file)) return {};
-  return items(keys);
+  if (!configKernel() || !configKernel()->getSectionKeys(section, &keys, file)) return {};
+  return listItems(keys);
 }
 
-bool readList(const char* section, const char* key, const char* file, std::vector<CString>& out) {
+bool readConfigList(const char* section, const char* key, const char* file, std::vector<CString>& out) {
   CStringList list;
-  if (!kernel() || !kernel()->getProfileList(section, key, &list, file)) return false;
-  out = items(list);
+  if (!configKernel() || !configKernel()->getProfileList(section, key, &list, file)) return false;
+  out = listItems(list);
   return true;
 }
 
-bool readString(const char* section, const char* key, const char* file, CString& value) {
-  return kernel() && kernel()->getProfileString(section, key, value, file) != 0;
+bool readConfigString(const char* section, const char* key, const char* file, CString& value) {
+  return configKernel() && configKernel()->getProfileString(section, key, value, file) != 0;
 }
 
 }  // namespace
@@ -104,14 +104,14 @@ bool readString(const char* section, const char* key, const char* file, CString&
 int CTQBomConverter::findOldConfiguration() {
   m_oldConfigFile.Empty();
   for (const RegistryPlace& place : kCfgPlaces) {
-    const auto value = readKeyValue(place.key, place.value);
+    const auto value = readRegistryKeyValue(place.key, place.value);
     if (!value || !*value) continue;
     if (place.mustContain && (*value)->find(place.mustContain) == std::string::npos) continue;
     m_oldConfigFile = (*value)->c_str();
     return 1;
   }
   for (const char* path : kLocalCfgKeys) {
-    const auto value = readKeyValue(path, "localCfg");
+    const auto value = readRegistryKeyValue(path, "localCfg");
     if (!value) continue;
     if (!*value) return 0;
     m_oldConfigFile = (*value)->c_str();
@@ -123,18 +123,18 @@ int CTQBomConverter::findOldConfiguration() {
 void CTQBomConverter::mergeBomAttribs() {
   const char* old = m_oldConfigFile;
   int number = 0;
-  for (const CString& key : sectionKeys("BomAttribs", old)) {
+  for (const CString& key : keysOfSection("BomAttribs", old)) {
     ++number;
     std::vector<CString> oldTags;
-    if (!readList("BomAttribs", key, old, oldTags)) oldTags = {key};
+    if (!readConfigList("BomAttribs", key, old, oldTags)) oldTags = {key};
     CString prompt;
-    readString("BomAttribsPrompt", key, old, prompt);
+    readConfigString("BomAttribsPrompt", key, old, prompt);
     std::vector<CString> activeTags;
-    readList("BomAttribs", key, nullptr, activeTags);
+    readConfigList("BomAttribs", key, nullptr, activeTags);
     CString name;
     name.Format("BOM%i", number);
-    kernel()->writeProfileString("BomAttribs", name, joinMerged(activeTags, oldTags), nullptr);
-    kernel()->writeProfileString("BomAttribsPrompt", name, prompt, nullptr);
+    configKernel()->writeProfileString("BomAttribs", name, joinActiveFirst(activeTags, oldTags), nullptr);
+    configKernel()->writeProfileString("BomAttribsPrompt", name, prompt, nullptr);
   }
 }
 
@@ -143,50 +143,50 @@ void CTQBomConverter::copyBomKeys() {
   for (int i = 1;; ++i) {
     CString key, value;
     key.Format("Key%i", i);
-    if (!readString("BomKey", key, m_oldConfigFile, value)) break;
+    if (!readConfigString("BomKey", key, m_oldConfigFile, value)) break;
     values.push_back(value);
   }
-  if (values.empty() || !kernel()) return;
-  const CString active = kernel()->getCfgFile();
-  for (const CString& key : sectionKeys("BomKey", nullptr))
+  if (values.empty() || !configKernel()) return;
+  const CString active = configKernel()->getCfgFile();
+  for (const CString& key : keysOfSection("BomKey", nullptr))
     WritePrivateProfileString("BomKey", key, nullptr, active);
   for (size_t i = 0; i < values.size(); ++i) {
     CString key;
     key.Format("Key%i", static_cast<int>(i + 1));
-    kernel()->writeProfileString("BomKey", key, values[i], nullptr);
+    configKernel()->writeProfileString("BomKey", key, values[i], nullptr);
   }
 }
 
 void CTQBomConverter::mergeBomAttribsDef() {
   const char* old = m_oldConfigFile;
-  for (const CString& key : sectionKeys("BomAttribsDef", old)) {
+  for (const CString& key : keysOfSection("BomAttribsDef", old)) {
     CString activeValue;
-    if (readString("BomAttribsDef", key, nullptr, activeValue)) {
+    if (readConfigString("BomAttribsDef", key, nullptr, activeValue)) {
       std::vector<CString> oldItems, activeItems;
-      if (!readList("BomAttribsDef", key, old, oldItems)) continue;
-      readList("BomAttribsDef", key, nullptr, activeItems);
-      kernel()->writeProfileString("BomAttribsDef", key, joinMerged(activeItems, oldItems), nullptr);
+      if (!readConfigList("BomAttribsDef", key, old, oldItems)) continue;
+      readConfigList("BomAttribsDef", key, nullptr, activeItems);
+      configKernel()->writeProfileString("BomAttribsDef", key, joinActiveFirst(activeItems, oldItems), nullptr);
       continue;
     }
     CString oldValue;
-    if (readString("BomAttribsDef", key, old, oldValue))
-      kernel()->writeProfileString("BomAttribsDef", key, oldValue, nullptr);
+    if (readConfigString("BomAttribsDef", key, old, oldValue))
+      configKernel()->writeProfileString("BomAttribsDef", key, oldValue, nullptr);
   }
 }
 
 void CTQBomConverter::copyPartListBlocks(const char* standard) {
   CString section;
   section.Format("PartListBlock.%s", standard);
-  for (const CString& key : sectionKeys(section, m_oldConfigFile)) {
+  for (const CString& key : keysOfSection(section, m_oldConfigFile)) {
     CString value;
-    if (readString(section, key, m_oldConfigFile, value)) kernel()->writeProfileString(section, key, value, nullptr);
+    if (readConfigString(section, key, m_oldConfigFile, value)) configKernel()->writeProfileString(section, key, value, nullptr);
   }
 }
 
 void CTQBomConverter::convertOldConfiguration() {
-  if (!kernel()) return;
+  if (!configKernel()) return;
   std::vector<CString> standards;
-  readList("General", "Standards", nullptr, standards);
+  readConfigList("General", "Standards", nullptr, standards);
   const bool haveFolder = tqGetListFormatFolder(m_formatFolder) != 0;
   mergeBomAttribs();
   copyBomKeys();
@@ -200,21 +200,21 @@ void CTQBomConverter::convertOldConfiguration() {
     if (standard.IsEmpty()) continue;
     CString namesSection;
     namesSection.Format("BomStructName.%s", standard.GetString());
-    for (const CString& structure : sectionKeys(namesSection, m_oldConfigFile)) {
+    for (const CString& structure : keysOfSection(namesSection, m_oldConfigFile)) {
       if (!haveFolder) {
         structuresSkipped = true;
         continue;
       }
       CString description;
-      readString(namesSection, structure, m_oldConfigFile, description);
+      readConfigString(namesSection, structure, m_oldConfigFile, description);
       CString section, convert;
       section.Format("%s.%s", structure.GetString(), standard.GetString());
       convert = "Convert_" + section;
       findOrCreateFormatFile(convert);
       CString stored;
-      if (!readString("General", "ConvertString", m_formatPath, stored))
-        kernel()->writeProfileString("General", "ConvertString", convert, m_formatPath);
-      kernel()->writeProfileString("General", "Description", prefix + description, m_formatPath);
+      if (!readConfigString("General", "ConvertString", m_formatPath, stored))
+        configKernel()->writeProfileString("General", "ConvertString", convert, m_formatPath);
+      configKernel()->writeProfileString("General", "Description", prefix + description, m_formatPath);
       writeStructureColumns(section);
       writeGeneral(standard);
       writeLayout(m_formatPath);

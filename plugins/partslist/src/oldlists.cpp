@@ -39,18 +39,18 @@ bool g_folderSaid = false;
 
 // The old balloon groups of the run in array order, and for each entity of a balloon block the
 // first of them that holds it.
-struct GroupIndex {
+struct OldGroupIndex {
   std::set<AcDbObjectId> inArray;
   std::map<AcDbObjectId, AcDbObjectId> groupOfEntity;
 };
-GroupIndex g_groups;
+OldGroupIndex g_groups;
 
-AcDbDatabase* database() { return acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* oldListsDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
-void print(int message) { acutPrintf("%s", tqBomMessage(message)); }
+void printOldListsMessage(int message) { acutPrintf("%s", tqBomMessage(message)); }
 
 // The block name of a block reference; false when the entity is no block reference.
-bool blockNameOf(AcDbObjectId entity, std::string& name, AcDbObjectId* blockId = nullptr) {
+bool blockNameOfReference(AcDbObjectId entity, std::string& name, AcDbObjectId* blockId = nullptr) {
   AcDbBlockReference* ref = nullptr;
   if (acdbOpenObject(ref, entity, AcDb::kForRead) != Acad::eOk) return false;
   const AcDbObjectId block = ref->blockTableRecord();
@@ -63,7 +63,7 @@ bool blockNameOf(AcDbObjectId entity, std::string& name, AcDbObjectId* blockId =
   return true;
 }
 
-std::vector<AcDbObjectId> groupMembers(AcDbObjectId groupId) {
+std::vector<AcDbObjectId> oldGroupMembers(AcDbObjectId groupId) {
   std::vector<AcDbObjectId> members;
   AcDbGroup* group = nullptr;
   if (acdbOpenObject(group, groupId, AcDb::kForRead) != Acad::eOk) return members;
@@ -75,28 +75,28 @@ std::vector<AcDbObjectId> groupMembers(AcDbObjectId groupId) {
 }
 
 // An id from a handle text of the drawing; null when it names nothing.
-AcDbObjectId idOfHandle(const CString& handle) {
+AcDbObjectId idOfPartHandle(const CString& handle) {
   AcDbObjectId id;
-  if (handle.IsEmpty() || database()->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
+  if (handle.IsEmpty() || oldListsDatabase()->getAcDbObjectId(id, false, AcDbHandle(handle.GetString())) != Acad::eOk)
     return AcDbObjectId::kNull;
   return id;
 }
 
 // The two part ids of a balloon's type reference (extended data 200); the second stands in for a
 // missing first.
-void partIdsOf(AcDbObjectId source, AcDbObjectId& first, AcDbObjectId& second) {
+void partIdsOfTypeReference(AcDbObjectId source, AcDbObjectId& first, AcDbObjectId& second) {
   first = second = AcDbObjectId::kNull;
   ads_name name = {0, 0};
   if (acdbGetAdsName(name, source) != Acad::eOk) return;
   CTQZelkoXData xdata(CTQEname{name});
   CString a, b;
   if (!xdata.getHandles200(a, b)) return;
-  first = idOfHandle(a);
-  second = idOfHandle(b);
+  first = idOfPartHandle(a);
+  second = idOfPartHandle(b);
   if (first.isNull()) first = second;
 }
 
-void relinkRow(AcDbObjectId rowId, AcDbObjectId link, AcDbObjectId reference, AcDbObjectId source,
+void relinkRowToClone(AcDbObjectId rowId, AcDbObjectId link, AcDbObjectId reference, AcDbObjectId source,
                AcDbObjectId clone) {
   TQPBomRow* row = nullptr;
   if (acdbOpenObject(row, rowId, AcDb::kForWrite) != Acad::eOk) return;
@@ -105,15 +105,15 @@ void relinkRow(AcDbObjectId rowId, AcDbObjectId link, AcDbObjectId reference, Ac
 }
 
 // What the members of an old balloon group draw.
-struct OldBalloon {
+struct OldBalloonGroup {
   AcDbObjectId reference;
   AcGePoint3dArray points;
   std::vector<AcDbObjectId> leaders;
 };
 
-OldBalloon readGroup(AcDbObjectId groupId) {
-  OldBalloon b;
-  for (const AcDbObjectId& id : groupMembers(groupId)) {
+OldBalloonGroup readOldBalloonGroup(AcDbObjectId groupId) {
+  OldBalloonGroup b;
+  for (const AcDbObjectId& id : oldGroupMembers(groupId)) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
     if (auto* dim = AcDbRadialDimension::cast(entity)) {
@@ -133,14 +133,14 @@ OldBalloon readGroup(AcDbObjectId groupId) {
   return b;
 }
 
-void eraseGroup(AcDbObjectId groupId) {
+void eraseOldGroup(AcDbObjectId groupId) {
   AcDbGroup* group = nullptr;
   if (acdbOpenObject(group, groupId, AcDb::kForWrite) != Acad::eOk) return;
   if (!group->isErased()) group->erase();
   group->close();
 }
 
-void refresh(AcDbObjectId entityId) {
+void refreshOldBalloon(AcDbObjectId entityId) {
   AcDbEntity* entity = nullptr;
   if (acdbOpenObject(entity, entityId, AcDb::kForWrite) != Acad::eOk) return;
   entity->transformBy(AcGeMatrix3d::kIdentity);
@@ -148,9 +148,9 @@ void refresh(AcDbObjectId entityId) {
 }
 
 // Takes the entry out of the named-object dictionary and erases the dictionary it named.
-void removeOldEntry(const char* name) {
+void removeOldListsEntry(const char* name) {
   AcDbDictionary* nod = nullptr;
-  if (database()->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return;
+  if (oldListsDatabase()->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return;
   AcDbObjectId id;
   if (nod->getAt(name, id) == Acad::eOk) {
     AcDbObject* entry = nullptr;
@@ -163,7 +163,7 @@ void removeOldEntry(const char* name) {
   nod->close();
 }
 
-long rounded(double value) { return std::isfinite(value) ? std::lround(value) : 0; }
+long roundedMargin(double value) { return std::isfinite(value) ? std::lround(value) : 0; }
 
 }  // namespace
 
@@ -196,7 +196,7 @@ void tqCopyOldPageSetup(const ZelkoBomPageSetup& old, TQBomPrintSet& printSet) {
   if (old.word1 > 0) printSet.titleHeight = old.word1;
   if (!old.text2.empty()) printSet.headingFont = old.text2.c_str();
   if (!old.text3.empty()) printSet.rowFont = old.text3.c_str();
-  for (int i = 0; i < 4; ++i) printSet.margins[i] = rounded(old.reals[i]);
+  for (int i = 0; i < 4; ++i) printSet.margins[i] = roundedMargin(old.reals[i]);
   printSet.titleShown = old.flags[0] ? 1 : 0;
   printSet.titleAbove = old.flags[1] ? 1 : 0;
   printSet.headingShown = old.flags[2] ? 1 : 0;
@@ -210,7 +210,7 @@ bool tqIsOldBalloonBlockName(const char* name) {
 void tqSayNoFormatFolder() {
   if (g_folderSaid) return;
   g_folderSaid = true;
-  print(kMsgNoFormatFolder);
+  printOldListsMessage(kMsgNoFormatFolder);
 }
 
 const OldListsRun& tqLastOldListsRun() { return g_run; }
@@ -225,7 +225,7 @@ int CTQBomConverter::findOldLists() {
   } entries[] = {{kOldBomPaperDictionary, &m_oldPaperLists}, {kOldBomModelDictionary, &m_oldModelLists}};
   for (const auto& e : entries) {
     AcDbDictionary* nod = nullptr;
-    if (!database() || database()->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return 0;
+    if (!oldListsDatabase() || oldListsDatabase()->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return 0;
     AcDbObjectId id;
     const bool found = nod->getAt(e.name, id) == Acad::eOk;
     nod->close();
@@ -239,19 +239,19 @@ int CTQBomConverter::findOldLists() {
 }
 
 void CTQBomConverter::collectOldBalloonGroups() {
-  g_groups = GroupIndex();
+  g_groups = OldGroupIndex();
   AcDbDictionary* groups = nullptr;
-  if (database()->getGroupDictionary(groups, AcDb::kForRead) != Acad::eOk) return;
+  if (oldListsDatabase()->getGroupDictionary(groups, AcDb::kForRead) != Acad::eOk) return;
   std::vector<AcDbObjectId> groupIds;
   for (const auto& [key, id] : groups->entries()) groupIds.push_back(id);
   groups->close();
   for (const AcDbObjectId& groupId : groupIds) {
     bool old = false;
     std::vector<AcDbObjectId> blocks;
-    for (const AcDbObjectId& member : groupMembers(groupId)) {
+    for (const AcDbObjectId& member : oldGroupMembers(groupId)) {
       std::string name;
       AcDbObjectId block;
-      if (!blockNameOf(member, name, &block)) continue;
+      if (!blockNameOfReference(member, name, &block)) continue;
       blocks.push_back(block);
       old = old || tqIsOldBalloonBlockName(name.c_str());
     }
@@ -284,7 +284,7 @@ int CTQBomConverter::findBalloonGroups(AcDbObjectId entity, AcDbObjectIdArray& g
 
 void CTQBomConverter::convertBalloonGroups(AcDbObjectId bomId) {
   if (!tqBalloonSettingsReadable()) {
-    print(kMsgNoBalloonSettings);
+    printOldListsMessage(kMsgNoBalloonSettings);
     // Without settings no balloon is rebuilt, so no group may go.
     m_oldBalloonGroups.removeAll();
     g_groups.inArray.clear();
@@ -304,7 +304,7 @@ void CTQBomConverter::convertBalloonGroups(AcDbObjectId bomId) {
       AcDbObjectIdArray groups;
       if (!findBalloonGroups(idB, groups)) continue;
       for (const AcDbObjectId& groupId : groups) {
-        const OldBalloon old = readGroup(groupId);
+        const OldBalloonGroup old = readOldBalloonGroup(groupId);
         // The group leaves the array either way: a balloon that cannot be rebuilt keeps its group
         // and entities as they are.
         m_oldBalloonGroups.remove(groupId);
@@ -313,10 +313,10 @@ void CTQBomConverter::convertBalloonGroups(AcDbObjectId bomId) {
         if (old.reference.isNull() ||
             !tqRebuildOldBalloon(old.reference, m_spaceBlock, old.points, sources, clones))
           continue;
-        eraseGroup(groupId);
+        eraseOldGroup(groupId);
         for (int i = 0; i < sources.length() && i < clones.length(); ++i) {
           AcDbObjectId first, second;
-          partIdsOf(sources[i], first, second);
+          partIdsOfTypeReference(sources[i], first, second);
           AcDbObjectId target = rowId;
           TQPBomRow* check = nullptr;
           bool here = false;
@@ -331,11 +331,11 @@ void CTQBomConverter::convertBalloonGroups(AcDbObjectId bomId) {
             list->close();
             if (!found) continue;
           }
-          relinkRow(target, second, first, sources[i], clones[i]);
+          relinkRowToClone(target, second, first, sources[i], clones[i]);
         }
         for (const AcDbObjectId& source : sources) tqEraseObject(source);
         for (const AcDbObjectId& leader : old.leaders) tqEraseObject(leader);
-        refresh(old.reference);
+        refreshOldBalloon(old.reference);
       }
     }
   }
@@ -343,9 +343,9 @@ void CTQBomConverter::convertBalloonGroups(AcDbObjectId bomId) {
 }
 
 void CTQBomConverter::eraseOldBalloonGroups() {
-  for (const AcDbObjectId& groupId : m_oldBalloonGroups) eraseGroup(groupId);
+  for (const AcDbObjectId& groupId : m_oldBalloonGroups) eraseOldGroup(groupId);
   m_oldBalloonGroups.removeAll();
-  g_groups = GroupIndex();
+  g_groups = OldGroupIndex();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,12 +362,12 @@ void CTQBomConverter::writeOldListFormat(const OldListSettings& old, const CStri
   }
   std::vector<const ZelkoBomColumn*> columns;
   for (const ZelkoBomColumn& column : old.columns) columns.push_back(&column);
-  if (!writeListColumns(columns, m_formatPath)) print(kMsgFormatWriteFailed);
+  if (!writeListColumns(columns, m_formatPath)) printOldListsMessage(kMsgFormatWriteFailed);
   writeGeneral(standard);
   tqCopyOldLayout(old.layout, m_layout);
-  if (!writeLayout(m_formatPath)) print(kMsgFormatWriteFailed);
+  if (!writeLayout(m_formatPath)) printOldListsMessage(kMsgFormatWriteFailed);
   tqCopyOldPageSetup(old.pageSetup, m_printSet);
-  if (!writePrintSet(m_formatPath)) print(kMsgFormatWriteFailed);
+  if (!writePrintSet(m_formatPath)) printOldListsMessage(kMsgFormatWriteFailed);
 }
 
 int CTQBomConverter::convertOldList(AcDbObjectId oldListId, const char* dictionaryName) {
@@ -421,8 +421,8 @@ void CTQBomConverter::convertOldLists() {
     AcDbObjectId space;
     const AcDbObjectIdArray& lists;
     const char* dictionary;
-  } spaces[] = {{database()->paperSpaceId(), m_oldPaperLists, kBomPaperDictionary},
-                {database()->modelSpaceId(), m_oldModelLists, kBomModelDictionary}};
+  } spaces[] = {{oldListsDatabase()->paperSpaceId(), m_oldPaperLists, kBomPaperDictionary},
+                {oldListsDatabase()->modelSpaceId(), m_oldModelLists, kBomModelDictionary}};
   for (const auto& s : spaces) {
     m_spaceBlock = s.space;
     for (const AcDbObjectId& listId : s.lists)
@@ -431,10 +431,10 @@ void CTQBomConverter::convertOldLists() {
   // A list that kept rows it could not convert keeps its dictionary, and the run is not done.
   if (g_run.listsIncomplete > 0) return;
   eraseOldBalloonGroups();
-  removeOldEntry(kOldBomPaperDictionary);
-  removeOldEntry(kOldBomModelDictionary);
+  removeOldListsEntry(kOldBomPaperDictionary);
+  removeOldListsEntry(kOldBomModelDictionary);
   g_run.removed = true;
-  print(kMsgOldListsConverted);
+  printOldListsMessage(kMsgOldListsConverted);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,7 +17,7 @@ namespace {
 using testsupport::env;
 using testsupport::readText;
 
-int occurrences(const std::string& text, const std::string& what) {
+int timesIn(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
   return n;
@@ -77,14 +77,14 @@ TEST_F(OldListsHostTest, OldDrawingsConvertedAtLoadAndTheOldConfigurationOffered
   EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, "HELP\n", transcript, converted, old), 0) << transcript;
   const std::string offer = message(105).substr(0, message(105).find("%s"));
   ASSERT_FALSE(offer.empty());
-  EXPECT_EQ(occurrences(transcript, offer), 1) << transcript;
+  EXPECT_EQ(timesIn(transcript, offer), 1) << transcript;
   EXPECT_NE(transcript.find("zelko.ini"), std::string::npos) << transcript;
   // The parts program starts after the core (and with it itemroll): no folder for the structures
   // at this offer, said once; the drawing's lists find the folder.
-  EXPECT_EQ(occurrences(transcript, message(133)), 1) << transcript;
-  EXPECT_EQ(occurrences(transcript, message(73)), 1) << transcript;
-  EXPECT_EQ(occurrences(transcript, message(104)), 1) << transcript;
-  EXPECT_EQ(occurrences(transcript, message(44)), 0) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(133)), 1) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(73)), 1) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(104)), 1) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(44)), 0) << transcript;
   const std::string config = readText(root.native("bin/torqvane.cfg"));
   EXPECT_NE(config.find("CONVINIFILE=1"), std::string::npos);
   EXPECT_NE(config.find("BOM1="), std::string::npos);
@@ -94,15 +94,15 @@ TEST_F(OldListsHostTest, OldDrawingsConvertedAtLoadAndTheOldConfigurationOffered
   // The next start asks nothing; ITEMROLLCONVERT finds no old list in the converted drawing.
   EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, "ITEMROLLCONVERT\n", transcript, "", converted), 0)
       << transcript;
-  EXPECT_EQ(occurrences(transcript, offer), 0) << transcript;
-  EXPECT_EQ(occurrences(transcript, message(73)), 0) << transcript;
-  EXPECT_EQ(occurrences(transcript, message(103)), 1) << transcript;
+  EXPECT_EQ(timesIn(transcript, offer), 0) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(73)), 0) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(103)), 1) << transcript;
 
   // A list with a row that is no old row keeps its dictionary and says one failed row.
   const std::string kept = root.native("kept.dxf");
   EXPECT_EQ(session({"torqvane.arx", "fakeparts.arx"}, "HELP\n", transcript, kept, bad), 0) << transcript;
   EXPECT_NE(transcript.find("1 row(s)"), std::string::npos) << transcript;
-  EXPECT_EQ(occurrences(transcript, message(104)), 0) << transcript;
+  EXPECT_EQ(timesIn(transcript, message(104)), 0) << transcript;
 
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string script = "plugins/partslist/tests/check_oldlists.py";
