@@ -240,3 +240,45 @@ TEST_F(UndoTest, TransactionAbortRollsBackAndEndKeeps) {
   EXPECT_DOUBLE_EQ(endX(a), 7);
   EXPECT_EQ(tm->endTransaction(), Acad::eNoActiveTransactions);
 }
+
+// An erase is journaled as the flag alone when nothing else changed at that open; a change of
+// the erased object later in the same step, an erase together with a change, and an undo while
+// an object is open for write still come back whole.
+TEST_F(UndoTest, ErasesAndLaterChangesInOneStepUndoWhole) {
+  AcDbObjectId plain = addLine(0), changedAfter = addLine(1), changedWith = addLine(2), open = addLine(3);
+  undo().newStep();
+  const size_t bytesBefore = undo().stateBytes();
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, plain, AcDb::kForWrite), Acad::eOk);
+  l->erase();
+  l->close();
+  EXPECT_LT(undo().stateBytes() - bytesBefore, 8u);  // the flag, not a copy of the line
+  ASSERT_EQ(acdbOpenObject(l, changedAfter, AcDb::kForWrite), Acad::eOk);
+  l->erase();
+  l->close();
+  ASSERT_EQ(acdbOpenObject(l, changedAfter, AcDb::kForWrite, true), Acad::eOk);
+  l->setEndPoint(AcGePoint3d(40, 1, 0));
+  l->close();
+  ASSERT_EQ(acdbOpenObject(l, changedWith, AcDb::kForWrite), Acad::eOk);
+  l->setEndPoint(AcGePoint3d(50, 2, 0));
+  l->erase();
+  l->close();
+  undo().newStep();
+  setEndX(open, 60);
+  AcDbLine* held = nullptr;
+  ASSERT_EQ(acdbOpenObject(held, open, AcDb::kForWrite), Acad::eOk);
+  held->erase();
+  EXPECT_EQ(undo().undoSteps(1), 1);  // the step of the open object
+  held->close();
+  EXPECT_FALSE(open.isErased());
+  EXPECT_DOUBLE_EQ(endX(open), 10);
+  EXPECT_EQ(undo().undoSteps(1), 1);
+  struct Row { AcDbObjectId id; const char* name; } rows[] = {
+      {plain, "erased alone"}, {changedAfter, "changed after its erase"}, {changedWith, "changed and erased"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(row.id.isErased());
+    EXPECT_DOUBLE_EQ(endX(row.id), 10);
+  }
+  EXPECT_EQ(liveEntities(), 4);
+}
