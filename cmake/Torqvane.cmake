@@ -2,6 +2,11 @@
 
 option(TORQ_TEST_PCH "Precompile the headers every test program reads" ON)
 
+# Test programs are compiled without optimisation in the sanitizer build: their own code (the
+# assertions' expansions above all) is half of the build's compile time and takes half as long
+# at -O0, while the time the tests run is spent in the libraries under test, which keep -O1.
+set(TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Asan>:-O0>)
+
 # What every test sees: where the build, the sources and the installation root are. Given as a
 # launcher, since test properties holding lists do not survive test discovery.
 set(TORQ_TEST_ENV ${CMAKE_COMMAND} -E env TORQVANE_BUILD=${CMAKE_BINARY_DIR}
@@ -19,6 +24,7 @@ function(torq_test_headers TARGET)
     file(CONFIGURE OUTPUT ${source} CONTENT "// Precompiles the test headers; never run.\nint main() { return 0; }\n")
     add_executable(torq_test_headers ${source})
     target_link_libraries(torq_test_headers PRIVATE GTest::gtest)
+    target_compile_options(torq_test_headers PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
     set_target_properties(torq_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
     target_precompile_headers(torq_test_headers PRIVATE
       <gtest/gtest.h> <algorithm> <array> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
@@ -39,6 +45,7 @@ function(torq_tests NAME)
   endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
   torq_test_headers(${NAME})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
     CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
