@@ -2,9 +2,10 @@
 
 option(TORQ_TEST_PCH "Precompile the headers every test program reads" ON)
 
-# Test programs are compiled without optimisation in the sanitizer build: their own code (the
-# assertions' expansions above all) is half of the build's compile time and takes half as long
-# at -O0, while the time the tests run is spent in the libraries under test, which keep -O1.
+# Test programs (and the seed replays and benchmarks, which a sanitizer build only compiles) are
+# compiled without optimisation in the sanitizer build: their own code (the assertions'
+# expansions above all) is half of the build's compile time and takes half as long at -O0, while
+# the time the tests run is spent in the libraries under test, which keep -O1.
 set(TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Asan>:-O0>)
 
 # What every test sees: where the build, the sources and the installation root are. Given as a
@@ -81,6 +82,7 @@ function(torq_fuzzer NAME)
     set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
   else()
     add_executable(${NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
     add_test(NAME fuzz-replay.${NAME} COMMAND ${NAME} ${seeds})
     set_tests_properties(fuzz-replay.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
   endif()
