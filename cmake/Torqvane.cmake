@@ -34,8 +34,16 @@ function(torq_test_headers TARGET)
   target_precompile_headers(${TARGET} REUSE_FROM torq_test_headers)
 endfunction()
 
+# Test programs whose cases still depend on running in a process of their own (state of the
+# section library left by one case changes the next): CTest runs each case as a process.
+set(TORQ_TESTS_PER_CASE beamshell_tests beamui_tests)
+
 # torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per folder; CTest runs each of its cases as a test. Tests learn the build and
+# One GoogleTest executable per folder. CTest runs it as one test per eight sources (a shard
+# "NAME", or "NAME.1".."NAME.N", each running a share of the cases in one process): a program's
+# start under the sanitizers costs half a second, paid once per shard instead of once per case.
+# The cases of a program must therefore pass in any order and in one process (check with
+# --gtest_shuffle). A failing shard's output names its failing cases. Tests learn the build and
 # source folders from TORQVANE_BUILD and TORQVANE_SOURCE.
 function(torq_tests NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
@@ -51,12 +59,28 @@ function(torq_tests NAME)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
     CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
   add_dependencies(${NAME} root-data ${T_DEPENDS})
-  # Every GoogleTest case is a CTest test of its own, so a failure names its case.
-  gtest_discover_tests(${NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120  # listing the cases of a sanitizer build on a loaded machine
-    TEST_PREFIX "${NAME}."
-    PROPERTIES TIMEOUT 900)
+  if(NAME IN_LIST TORQ_TESTS_PER_CASE)
+    gtest_discover_tests(${NAME}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120  # listing the cases of a sanitizer build on a loaded machine
+      TEST_PREFIX "${NAME}."
+      PROPERTIES TIMEOUT 900)
+    return()
+  endif()
+  list(LENGTH T_SOURCES sources)
+  math(EXPR shards "(${sources} + 7) / 8")
+  if(shards LESS 2)
+    add_test(NAME ${NAME} COMMAND ${NAME} --gtest_brief=1)
+    set_tests_properties(${NAME} PROPERTIES TIMEOUT 1500 COST ${sources})
+    return()
+  endif()
+  foreach(shard RANGE 1 ${shards})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${NAME}.${shard} COMMAND ${NAME} --gtest_brief=1)
+    # COST: the largest programs start first, so no long shard is left for the end.
+    set_tests_properties(${NAME}.${shard} PROPERTIES TIMEOUT 1500 COST ${sources}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # torq_hidden(TARGET): symbols hidden unless exported explicitly (plug-ins, common/).
