@@ -2,6 +2,12 @@
 
 option(TORQ_TEST_PCH "Precompile the headers every test program reads" ON)
 
+# Test programs (and the seed replays and benchmarks, which a sanitizer build only compiles) are
+# compiled without optimisation in the sanitizer build: their own code (the assertions'
+# expansions above all) is half of the build's compile time and takes half as long at -O0, while
+# the time the tests run is spent in the libraries under test, which keep -O1.
+set(TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Asan>:-O0>)
+
 # What every test sees: where the build, the sources and the installation root are. Given as a
 # launcher, since test properties holding lists do not survive test discovery.
 set(TORQ_TEST_ENV ${CMAKE_COMMAND} -E env TORQVANE_BUILD=${CMAKE_BINARY_DIR}
@@ -19,6 +25,7 @@ function(torq_test_headers TARGET)
     file(CONFIGURE OUTPUT ${source} CONTENT "// Precompiles the test headers; never run.\nint main() { return 0; }\n")
     add_executable(torq_test_headers ${source})
     target_link_libraries(torq_test_headers PRIVATE GTest::gtest)
+    target_compile_options(torq_test_headers PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
     set_target_properties(torq_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
     target_precompile_headers(torq_test_headers PRIVATE
       <gtest/gtest.h> <algorithm> <array> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
@@ -27,8 +34,16 @@ function(torq_test_headers TARGET)
   target_precompile_headers(${TARGET} REUSE_FROM torq_test_headers)
 endfunction()
 
+# Test programs whose cases still depend on running in a process of their own (state of the
+# section library left by one case changes the next): CTest runs each case as a process.
+set(TORQ_TESTS_PER_CASE beamshell_tests beamui_tests)
+
 # torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per folder; CTest runs each of its cases as a test. Tests learn the build and
+# One GoogleTest executable per folder. CTest runs it as one test per eight sources (a shard
+# "NAME", or "NAME.1".."NAME.N", each running a share of the cases in one process): a program's
+# start under the sanitizers costs half a second, paid once per shard instead of once per case.
+# The cases of a program must therefore pass in any order and in one process (check with
+# --gtest_shuffle). A failing shard's output names its failing cases. Tests learn the build and
 # source folders from TORQVANE_BUILD and TORQVANE_SOURCE.
 function(torq_tests NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
@@ -39,16 +54,33 @@ function(torq_tests NAME)
   endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
   torq_test_headers(${NAME})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
     CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
   add_dependencies(${NAME} root-data ${T_DEPENDS})
-  # Every GoogleTest case is a CTest test of its own, so a failure names its case.
-  gtest_discover_tests(${NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120  # listing the cases of a sanitizer build on a loaded machine
-    TEST_PREFIX "${NAME}."
-    PROPERTIES TIMEOUT 900)
+  if(NAME IN_LIST TORQ_TESTS_PER_CASE)
+    gtest_discover_tests(${NAME}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120  # listing the cases of a sanitizer build on a loaded machine
+      TEST_PREFIX "${NAME}."
+      PROPERTIES TIMEOUT 900)
+    return()
+  endif()
+  list(LENGTH T_SOURCES sources)
+  math(EXPR shards "(${sources} + 7) / 8")
+  if(shards LESS 2)
+    add_test(NAME ${NAME} COMMAND ${NAME} --gtest_brief=1)
+    set_tests_properties(${NAME} PROPERTIES TIMEOUT 1500 COST ${sources})
+    return()
+  endif()
+  foreach(shard RANGE 1 ${shards})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${NAME}.${shard} COMMAND ${NAME} --gtest_brief=1)
+    # COST: the largest programs start first, so no long shard is left for the end.
+    set_tests_properties(${NAME}.${shard} PROPERTIES TIMEOUT 1500 COST ${sources}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # torq_hidden(TARGET): symbols hidden unless exported explicitly (plug-ins, common/).
@@ -74,6 +106,7 @@ function(torq_fuzzer NAME)
     set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
   else()
     add_executable(${NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
     add_test(NAME fuzz-replay.${NAME} COMMAND ${NAME} ${seeds})
     set_tests_properties(fuzz-replay.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
   endif()

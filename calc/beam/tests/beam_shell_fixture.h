@@ -50,6 +50,7 @@ protected:
             std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
         }
         ASSERT_TRUE(root.copyFromInstall("tools"));
+        Common::ResetState();  // the cases share one process
         Common::ResetCaches();
         Settings::ResetCaches();
         MultiMsg::ResetMessages();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,6 +42,19 @@ namespace {
 
 class RotacalcRunTest : public ShaftShellTest {
 protected:
+    // The runs hand the programs this test's root through TORQVANE_ROOT: the next test starts
+    // with the value the program had.
+    void SetUp() override {
+        const char* before = std::getenv("TORQVANE_ROOT");
+        rootBefore = before ? std::optional<std::string>(before) : std::nullopt;
+        ShaftShellTest::SetUp();
+    }
+    void TearDown() override {
+        if (rootBefore) setenv("TORQVANE_ROOT", rootBefore->c_str(), 1);
+        else unsetenv("TORQVANE_ROOT");
+        ShaftShellTest::TearDown();
+    }
+    std::optional<std::string> rootBefore;
     // A three-element shaft on two supports in the protocol `name`, stored at a wizard level.
     void StoreShaft(const std::string& name, int level = 2) {
         ShaftModel m = MakeShaft({{30, 40}, {40, 60}, {30, 40}});

@@ -79,6 +79,7 @@ protected:
             std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
         }
         ASSERT_TRUE(root.copyFromInstall("tools"));  // the protocol library, loaded by name
+        Common::ResetState();  // the cases share one process
         Common::ResetCaches();
         Settings::ResetCaches();
         MultiMsg::ResetMessages();

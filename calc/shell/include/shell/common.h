@@ -24,6 +24,19 @@ inline int32_t GlobalCalcState = 0;
 inline std::string GlobalClipProtocol;
 inline int16_t GlobalDataHandle = 0;
 inline bool GlobalLoading = false;
+// Puts the state above back as a new process has it (tests running many cases in one process).
+inline void ResetState() {
+    GlobalProtocolName.clear();
+    GlobalDataFile.clear();
+    GlobalStandard.clear();
+    GlobalLanguage.clear();
+    GlobalUnit.clear();
+    GlobalRecalc = GlobalDrawn = GlobalAutomatic = GlobalQuiet = GlobalStandalone = GlobalNewCalc = false;
+    GlobalCalcState = 0;
+    GlobalClipProtocol.clear();
+    GlobalDataHandle = 0;
+    GlobalLoading = false;
+}
 
 // The folder of the program file with a trailing backslash (cached).
 std::string GetAppPath();
