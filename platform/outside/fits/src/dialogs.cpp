@@ -166,6 +166,13 @@ void fill(CComboBox* list, const std::vector<std::string>& items, const CString&
   list->SetCurSel(keep.IsEmpty() ? -1 : list->FindStringExact(-1, keep));
 }
 
+// Copies a found value into `out`; false when there is none.
+bool take(const std::optional<Deviations>& found, Deviations& out) {
+  if (!found) return false;
+  out = *found;
+  return true;
+}
+
 class FitsDialog : public CDialog {
 public:
   explicit FitsDialog(UINT id) : CDialog(id) {}
@@ -246,16 +253,21 @@ public:
 
   BOOL OnInitDialog() override {
     const size_t slash = present_.find('/');
-    std::optional<Zone> hole, shaft;
+    // A fit is shown only when both halves parse, a hole before a shaft.
+    Zone hole, shaft;
+    bool known = false;
     if (slash != std::string::npos) {
-      hole = parseZone(present_.substr(0, slash));
-      shaft = parseZone(present_.substr(slash + 1));
-      if (!hole || !hole->hole() || !shaft || shaft->hole()) hole = shaft = std::nullopt;
+      const auto h = parseZone(present_.substr(0, slash)), s = parseZone(present_.substr(slash + 1));
+      if (h && h->hole() && s && !s->hole()) {
+        hole = *h;
+        shaft = *s;
+        known = true;
+      }
     }
-    const bool shaftBasis = shaft && shaft->letters == "h" && hole->letters != "H";
+    const bool shaftBasis = known && shaft.letters == "h" && hole.letters != "H";
     CheckDlgButton(shaftBasis ? kSecondRadio : kFirstRadio, BST_CHECKED);
     SetDlgItemText(kSize, number(size_).c_str());
-    refill(hole ? CString(hole->symbol().c_str()) : CString(), shaft ? CString(shaft->symbol().c_str()) : CString());
+    refill(known ? CString(hole.symbol().c_str()) : CString(), known ? CString(shaft.symbol().c_str()) : CString());
     return TRUE;
   }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -313,12 +325,13 @@ private:
     const CString hole = selectedText(combo(kZoneList)), shaft = selectedText(combo(kShaftList));
     combo(kFitList)->SetCurSel(combo(kFitList)->FindStringExact(-1, (hole.str() + "/" + shaft.str()).c_str()));
     if (parseSize(GetDlgItemText(kSize), size)) {
-      auto h = hole.IsEmpty() ? std::nullopt : deviations(hole.str(), size);
-      auto s = shaft.IsEmpty() ? std::nullopt : deviations(shaft.str(), size);
-      if (h) texts[0] = "Hole " + hole.str() + ": " + mm(h->upper) + " / " + mm(h->lower);
-      if (s) texts[1] = "Shaft " + shaft.str() + ": " + mm(s->upper) + " / " + mm(s->lower);
-      if (h && s) {
-        const double most = h->upper - s->lower, least = h->lower - s->upper;   // clearances
+      Deviations h, s;
+      const bool haveHole = !hole.IsEmpty() && take(deviations(hole.str(), size), h);
+      const bool haveShaft = !shaft.IsEmpty() && take(deviations(shaft.str(), size), s);
+      if (haveHole) texts[0] = "Hole " + hole.str() + ": " + mm(h.upper) + " / " + mm(h.lower);
+      if (haveShaft) texts[1] = "Shaft " + shaft.str() + ": " + mm(s.upper) + " / " + mm(s.lower);
+      if (haveHole && haveShaft) {
+        const double most = h.upper - s.lower, least = h.lower - s.upper;   // clearances
         if (least >= 0)
           texts[2] = "Clearance fit: " + mm(least) + " to " + mm(most);
         else if (most <= 0)
