@@ -174,16 +174,7 @@ void RunMessageLoop() {
 void SetProcessEnd(std::function<void(int)> end) { gProcessEnd = std::move(end); }
 
 void ResetRun() {
-    GlobalProtocolName.clear();
-    GlobalDataFile.clear();
-    GlobalStandard.clear();
-    GlobalLanguage.clear();
-    GlobalUnit.clear();
-    GlobalRecalc = GlobalDrawn = GlobalAutomatic = GlobalQuiet = GlobalStandalone = GlobalNewCalc = false;
-    GlobalCalcState = 0;
-    GlobalClipProtocol.clear();
-    GlobalDataHandle = 0;
-    GlobalLoading = false;
+    ResetState();
     gExitRequested = false;
     ResetRefusals();
     HostLibrary::Forget();
