@@ -72,8 +72,12 @@ TEST_F(ChainSpacingHostTest, BaselineAndContinuedChainsInTheWorldAndUnderATurned
   const std::string turned = "(setvar \"DIMDLI\" 7.0)\nUCS\n_o\n1000,0\nUCS\n_z\n30\n";
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
-  ASSERT_EQ(session({"torqvane.arx"}, std::string(kDimensions) + kCommands + turned + kDimensions + kCommands,
-                    transcript, drawing),
+  std::string script = kDimensions;
+  script += kCommands;
+  script += turned;
+  script += kDimensions;
+  script += kCommands;
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing),
             0)
       << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";

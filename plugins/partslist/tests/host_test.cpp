@@ -244,8 +244,10 @@ TEST_F(ItemrollHostTest, ListEditorAnswersPlaceAndRefreshTheTables) {
   ASSERT_EQ(reopened.readDwgFile(saved.c_str()), Acad::eOk);
   AcDbDictionary* nod = nullptr;
   ASSERT_EQ(reopened.getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
-  AcDbDictionary* bills = nullptr;
-  ASSERT_EQ(nod->getAt(kBomModelDictionary, reinterpret_cast<AcDbObject*&>(bills), AcDb::kForRead), Acad::eOk);
+  AcDbObject* found = nullptr;
+  ASSERT_EQ(nod->getAt(kBomModelDictionary, found, AcDb::kForRead), Acad::eOk);
+  AcDbDictionary* bills = AcDbDictionary::cast(found);
+  ASSERT_NE(bills, nullptr);
   nod->close();
   ASSERT_EQ(bills->numEntries(), 1);
   AcDbObjectId billId = bills->entries().begin()->second;
