@@ -13,7 +13,9 @@ stamp=$(mktemp)
 for step in demo/*.sh; do
   [ -e "$step" ] || continue
   echo
-  echo "=== $(sed -n 's/^# Demo: //p' "$step" | head -n 1) ==="
+  # The step's title: its "# Demo:" comment with the comment lines that continue it.
+  echo "=== $(awk '/^# Demo: /{sub(/^# Demo: /, ""); t = $0; on = 1; next}
+    on && /^# /{sub(/^# /, ""); t = t " " $0; next} {on = 0} END {print t}' "$step") ==="
   bash "$step"
 done
 echo
