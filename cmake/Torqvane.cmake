@@ -10,7 +10,8 @@ set(TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Asan>:-O0>)
 # GCC 12 at -O2 and -O3 takes the tests' chains of string concatenations for copies out of bounds
 # (-Warray-bounds, -Wstringop-overflow): false reports.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Release,RelWithDebInfo>:-Wno-array-bounds -Wno-stringop-overflow>)
+  list(APPEND TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Release,RelWithDebInfo>:-Wno-array-bounds>
+    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-stringop-overflow>)
 endif()
 
 # What every test sees: where the build, the sources and the installation root are. Given as a
