@@ -53,11 +53,6 @@ set(TORQ_TESTS_PER_CASE beamshell_tests beamui_tests)
 # source folders from TORQVANE_BUILD and TORQVANE_SOURCE.
 function(torq_tests NAME)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
-  if(TORQ_FUZZ)
-    # A fuzzing build runs the fuzz harnesses only: the target exists, it is not built or run.
-    add_executable(${NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
-    return()
-  endif()
   add_executable(${NAME} ${T_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
@@ -97,7 +92,8 @@ endfunction()
 # torq_fuzzer(NAME SOURCES a_fuzz.cpp LIBS lib1 lib2)
 # A fuzz harness (LLVMFuzzerTestOneInput) with its seeds in fuzz/corpus/NAME. An ordinary build
 # replays the seeds once (CTest "fuzz-replay.NAME"); a fuzzing build (TORQ_FUZZ, clang) links
-# libFuzzer and runs it for TORQ_FUZZ_SECONDS on a copy of the seeds (CTest "fuzz.NAME").
+# libFuzzer and runs it for TORQ_FUZZ_SECONDS on a copy of the seeds (CTest "fuzz.NAME", label
+# "fuzz").
 function(torq_fuzzer NAME)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${NAME})
@@ -109,7 +105,7 @@ function(torq_fuzzer NAME)
     add_test(NAME fuzz.${NAME}
       COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run_fuzzer.sh $<TARGET_FILE:${NAME}> ${seeds}
               ${CMAKE_BINARY_DIR}/fuzz-work/${NAME} ${TORQ_FUZZ_SECONDS})
-    set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
+    set_tests_properties(fuzz.${NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}" LABELS fuzz)
   else()
     add_executable(${NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_compile_options(${NAME} PRIVATE ${TORQ_TEST_COMPILE_OPTIONS})
