@@ -87,7 +87,6 @@ TEST_F(EntitiesDxfTest, CurvesAndPolylines) {
 }
 
 TEST_F(EntitiesDxfTest, TextsBlocksAndDimensions) {
-  const CTQPoint3d up(0, 0, 1);
   EXPECT_EQ(CTQText().createText({0, 0, 0}, "Shaft", "", 2.5, 0.3), 1);
   CTQMtext note;
   note.setNewList(commontest::parse("0 MTEXT | 10 20,20,0 | 40 2.5 | 1 Note"));

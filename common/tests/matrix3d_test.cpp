@@ -249,7 +249,7 @@ TEST(Matrix3d, ScaleIsTheLongestAxisAndProductsAccumulate) {
   axes.setCoordSystem({100, 100, 100}, {3, 0, 0}, {0, 4, 0}, {0, 0, 0.5});
   EXPECT_DOUBLE_EQ(axes.scale(), 4.0);
   // this := this x m: scaling by 2 then by 3 about the origin is scaling by 6.
-  CTQMatrix3d a, b, expected;
+  CTQMatrix3d a, b;
   a.setToScaling(2, {0, 0, 0});
   b.setToTranslation({1, 0, 0});
   a *= b;

@@ -20,13 +20,13 @@ SectionFills recordingFills(FillLog& log) {
     };
   };
   SectionFills f;
-  f.operatingSystem = [&log, fill](DiagnosticsDialog& d, HTREEITEM node) {
+  f.operatingSystem = [fill](DiagnosticsDialog& d, HTREEITEM node) {
     fill("operatingSystem")(d, node);
     d.m_nodeInstallShield = d.appendFillable("InstallShield Installation Information", node);
     d.m_nodeInstaller = d.appendFillable("Microsoft Installer Information", node);
     d.m_nodeFileVersions = d.appendFillable("File Versions", node);
   };
-  f.fileVersions = [&log, fill](DiagnosticsDialog& d, HTREEITEM node) {
+  f.fileVersions = [fill](DiagnosticsDialog& d, HTREEITEM node) {
     fill("fileVersions")(d, node);
     d.m_nodeSystem = d.appendFillable("System", node);
     d.m_nodeSystem32 = d.appendFillable("System32", node);

@@ -20,8 +20,10 @@ struct FollowState {
   bool insideTimer = false;
 };
 
+// Never destroyed: the module's exit still stops the following when the host unloads it after
+// the module's statics are gone.
 FollowState& follow() {
-  static FollowState state;
+  static FollowState& state = *new FollowState;
   return state;
 }
 
