@@ -4,13 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "audit.h"
-#include "cad/commandline.h"
-#include "cad/documents.h"
 #include "common/dimkinds.h"
-#include "common/wrappers.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
-#include "coreservices.h"
+#include "measurafixture.h"
 
 namespace {
 
@@ -33,18 +28,13 @@ void makeDrawing() {
 }
 
 void BM_DimauditRun(benchmark::State& state) {
-  cad::resetEditorState();
-  cad::newDocument("Audit.dwg");
-  bindCoreServices();
-  tqRegisterWrapperClasses();
-  new CTQUtilsSrv;   // owned by the registry
+  openMeasuraDrawing("Audit.dwg");
   makeDrawing();
   for (int i = 0; i < state.range(0); ++i) cmdDimaudit();   // texts made before the timing
   for (auto _ : state) cmdDimaudit();
   state.counters["dimensions"] = kDimensions;
   state.counters["toleranced"] = kToleranced;
-  tqSweepServiceRegistry();
-  cad::closeAllDocuments();
+  closeMeasuraDrawing();
 }
 
 }  // namespace

@@ -4,32 +4,12 @@
 // joined). Each should take under 1 s.
 #include <benchmark/benchmark.h>
 
-#include "cad/commandline.h"
-#include "cad/documents.h"
 #include "chainspacing.h"
 #include "common/dimkinds.h"
 #include "common/wrapperarrays.h"
-#include "common/wrappers.h"
-#include "core/kernelsrv_impl.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
-#include "coreservices.h"
+#include "measurafixture.h"
 
 namespace {
-
-void setUp() {
-  cad::resetEditorState();
-  cad::newDocument("Chains.dwg");
-  bindCoreServices();
-  tqRegisterWrapperClasses();
-  new CTQUtilsSrv;   // owned by the registry
-  new CTQKernelSrv;
-}
-
-void tearDown() {
-  tqSweepServiceRegistry();
-  cad::closeAllDocuments();
-}
 
 // Horizontal dimensions: from 0,0 to each length (baseline) or from each step to the next
 // (continued), their lines at heights that say nothing about the order.
@@ -47,7 +27,7 @@ void BM_Dimbaseedit(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    setUp();
+    openMeasuraDrawing("Chains.dwg", true);
     CTQEntityArray selected;
     dimensions(count, true, selected);
     state.ResumeTiming();
@@ -59,7 +39,7 @@ void BM_Dimbaseedit(benchmark::State& state) {
       state.counters["chain"] = static_cast<double>(chain.elements().size());
     }
     state.PauseTiming();
-    tearDown();
+    closeMeasuraDrawing();
     state.ResumeTiming();
   }
 }
@@ -68,7 +48,7 @@ void BM_Dimcontedit(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    setUp();
+    openMeasuraDrawing("Chains.dwg", true);
     CTQEntityArray selected;
     dimensions(count, false, selected);
     state.ResumeTiming();
@@ -79,7 +59,7 @@ void BM_Dimcontedit(benchmark::State& state) {
       state.counters["chain"] = static_cast<double>(chain.elements().size());
     }
     state.PauseTiming();
-    tearDown();
+    closeMeasuraDrawing();
     state.ResumeTiming();
   }
 }

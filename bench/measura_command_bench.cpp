@@ -5,15 +5,10 @@
 // outside the timing.
 #include <benchmark/benchmark.h>
 
-#include "cad/commandline.h"
-#include "cad/documents.h"
 #include "common/dimkinds.h"
-#include "common/wrappers.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
 #include "creation.h"
 #include "eventhandler.h"
-#include "coreservices.h"
+#include "measurafixture.h"
 
 namespace {
 
@@ -33,11 +28,7 @@ CTQEname makeDimension(double y) {
 }
 
 void BM_DimlinCommandEnd(benchmark::State& state) {
-  cad::resetEditorState();
-  cad::newDocument("Dimensions.dwg");
-  bindCoreServices();
-  tqRegisterWrapperClasses();
-  new CTQUtilsSrv;   // owned by the registry
+  openMeasuraDrawing("Dimensions.dwg");
   for (int i = 0; i < kDimensions; ++i) makeDimension(10.0 * i);
   CTQDimEventHandler handler;
   CountingAdjuster adjuster;
@@ -55,8 +46,7 @@ void BM_DimlinCommandEnd(benchmark::State& state) {
   }
   state.counters["dimensions"] = kDimensions;
   state.counters["adjusted"] = static_cast<double>(adjuster.count);
-  tqSweepServiceRegistry();
-  cad::closeAllDocuments();
+  closeMeasuraDrawing();
 }
 
 }  // namespace

@@ -3,45 +3,18 @@
 // as long (the work grows with the circles, not with the drawing already made).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "cad/adscodes.h"
-#include "cad/entlist.h"
-
-#include "cad/commandline.h"
-#include "cad/documents.h"
 #include "common/curves.h"
 #include "common/wrapperarrays.h"
-#include "common/wrappers.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
 #include "halfholes.h"
-#include "coreservices.h"
+#include "measurafixture.h"
 
 namespace {
-
-// The dimensions in the drawing, so that the figure shows the work was done.
-int countDimensions() {
-  int count = 0;
-  ads_name e = {0, 0};
-  for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-    resbuf* list = acdbEntGet(e);
-    for (resbuf* item = list; item; item = item->rbnext)
-      if (item->restype == 0 && item->resval.rstring && std::string(item->resval.rstring) == "DIMENSION") ++count;
-    acutRelRb(list);
-  }
-  return count;
-}
 
 void BM_DimholesCircles(benchmark::State& state) {
   const int circles = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    cad::resetEditorState();
-    cad::newDocument("Holes.dwg");
-    bindCoreServices();
-    tqRegisterWrapperClasses();
-    new CTQUtilsSrv;   // owned by the registry
+    openMeasuraDrawing("Holes.dwg");
     CTQEntityArray selected;
     for (int i = 0; i < circles; ++i) {
       auto* circle = new CTQCircle(CTQPoint3d(20.0 * (i % 50), 20.0 * (i / 50), 0), 4.0, CTQPoint3d(0, 0, 1));
@@ -51,10 +24,9 @@ void BM_DimholesCircles(benchmark::State& state) {
     state.ResumeTiming();
     tqDimensionHoles(selected, 0.7853981633974483);
     state.PauseTiming();
-    state.counters["dimensions"] = countDimensions();
+    state.counters["dimensions"] = countMeasuraDimensions();
     selected.deleteAll();
-    tqSweepServiceRegistry();
-    cad::closeAllDocuments();
+    closeMeasuraDrawing();
     state.ResumeTiming();
   }
   state.counters["circles"] = circles;

@@ -5,34 +5,12 @@
 // process also pays for the memory the drawing grows into.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "cad/adscodes.h"
-#include "cad/commandline.h"
-#include "cad/documents.h"
-#include "cad/entlist.h"
 #include "common/curves.h"
 #include "common/wrapperarrays.h"
-#include "common/wrappers.h"
-#include "core/kernelsrv_impl.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
-#include "coreservices.h"
+#include "measurafixture.h"
 #include "quickdim.h"
 
 namespace {
-
-int countDimensions() {
-  int count = 0;
-  ads_name e = {0, 0};
-  for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
-    resbuf* list = acdbEntGet(e);
-    for (resbuf* item = list; item; item = item->rbnext)
-      if (item->restype == 0 && item->resval.rstring && std::string(item->resval.rstring) == "DIMENSION") ++count;
-    acutRelRb(list);
-  }
-  return count;
-}
 
 // A staircase of `segments` lines on layer 0: a step up or down of 2 or 3, then 5 along X.
 void profile(int segments, CTQEntityArray& lines) {
@@ -54,12 +32,7 @@ void BM_DimquickProfile(benchmark::State& state) {
   const int segments = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    cad::resetEditorState();
-    cad::newDocument("Quick.dwg");
-    bindCoreServices();
-    tqRegisterWrapperClasses();
-    new CTQUtilsSrv;   // owned by the registry
-    new CTQKernelSrv;
+    openMeasuraDrawing("Quick.dwg", true);
     CTQEntityArray selected;
     profile(segments, selected);
     state.ResumeTiming();
@@ -72,10 +45,9 @@ void BM_DimquickProfile(benchmark::State& state) {
       quick.dimension();
     }
     state.PauseTiming();
-    state.counters["dimensions"] = countDimensions();
+    state.counters["dimensions"] = countMeasuraDimensions();
     selected.deleteAll();
-    tqSweepServiceRegistry();
-    cad::closeAllDocuments();
+    closeMeasuraDrawing();
     state.ResumeTiming();
   }
   state.counters["segments"] = segments;

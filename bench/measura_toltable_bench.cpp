@@ -5,18 +5,13 @@
 
 #include <string>
 
-#include "cad/commandline.h"
-#include "cad/documents.h"
 #include "common/blockdef.h"
 #include "common/blockref.h"
 #include "common/curves.h"
 #include "common/dimkinds.h"
 #include "common/wrapperarrays.h"
-#include "common/wrappers.h"
-#include "core/registry.h"
-#include "core/utilssrv_impl.h"
-#include "coreservices.h"
 #include "dudezurilib.h"
+#include "measurafixture.h"
 #include "tolerancetable.h"
 
 namespace {
@@ -52,12 +47,8 @@ CTQEname makeDrawing() {
 }
 
 void BM_ToleranceTableByFrame(benchmark::State& state) {
-  cad::resetEditorState();
-  cad::newDocument("Fits.dwg");
+  openMeasuraDrawing("Fits.dwg");
   cad::commandLine().setEcho(nullptr, false);
-  bindCoreServices();
-  tqRegisterWrapperClasses();
-  new CTQUtilsSrv;   // owned by the registry
   CDUDezUriLib fits;
   fits.setFileName(TORQ_BUILD_ROOT "/Oxtrelle/DuDezUri.Dll");
   if (!fits.load()) {
@@ -81,8 +72,7 @@ void BM_ToleranceTableByFrame(benchmark::State& state) {
   state.counters["dimensions"] = kDimensions;
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["linked"] = linked;
-  tqSweepServiceRegistry();
-  cad::closeAllDocuments();
+  closeMeasuraDrawing();
 }
 
 }  // namespace

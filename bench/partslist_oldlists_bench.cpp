@@ -7,11 +7,11 @@
 #include <string>
 
 #include "cad/documents.h"
-#include "common/rhsrv.h"
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
 #include "coreservices.h"
 #include "oldbills.h"
+#include "partsformats.h"
 #include "partslist/bomobjects.h"
 #include "partslist/oldlists.h"
 #include "win/files.h"
@@ -22,18 +22,6 @@ namespace {
 
 constexpr int kLists = 20;
 constexpr int kRowsPerList = 100;
-
-class Formats : public TQRhSrv {
- public:
-  explicit Formats(const std::string& folder) : folder_(folder.c_str()) { registerAs("TQRhSrv"); }
-  int reserved1(int) override { return 0; }
-  int convertInfo(int) override { return 0; }
-  int runRequest(const char*) override { return 0; }
-  void getFormatFolder(CString* folder) override { *folder = folder_; }
-
- private:
-  CString folder_;
-};
 
 void BM_ConvertOldDrawing(benchmark::State& state) {
   char folder[] = "/tmp/partslist-oldlists-XXXXXX";
@@ -46,7 +34,7 @@ void BM_ConvertOldDrawing(benchmark::State& state) {
                        "[General]\nStandards=ISO\n[BomVariables]\nBOMCOUNT=QTY\n[BomKey]\nKey1=NAME\n"
                        "[BallonVariables]\nBallonTypeActual=CIRCLE\nposcale=1\n"
                        "[BallonsType]\nCIRCLE=ZELKTYP,_DOT,Layer6,Layer5\n");
-  new Formats(root + "/formats/");
+  new BenchFormatsService(root + "/formats/");
   tqKernel().cfgFile = win::windowsPath(root + "/active.cfg").c_str();
   tqKernel().standardName = "ISO";
   cad::newDocument("Old.dwg");

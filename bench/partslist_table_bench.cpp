@@ -10,12 +10,12 @@
 
 #include "cad/commandline.h"
 #include "cad/documents.h"
-#include "common/rhsrv.h"
 #include "common/xavlink.h"
 #include "realstore.h"
 #include "core/kernel.h"
 #include "core/kernelsrv_impl.h"
 #include "coreservices.h"
+#include "partsformats.h"
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/exchangeprotocol.h"
@@ -28,19 +28,6 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kPages = 10;
-
-// The parts program's service answering the folder of the list formats.
-class Formats : public TQRhSrv {
- public:
-  explicit Formats(const std::string& folder) : folder_(folder.c_str()) { registerAs("TQRhSrv"); }
-  int reserved1(int) override { return 0; }
-  int convertInfo(int) override { return 0; }
-  int runRequest(const char*) override { return 0; }
-  void getFormatFolder(CString* folder) override { *folder = folder_; }
-
- private:
-  CString folder_;
-};
 
 // The temporary root with the store, the services, the configuration and a drawing.
 struct Setting {
@@ -61,7 +48,7 @@ struct Setting {
     win::writeFileAtomic(root + "/active.cfg",
                          "[BomKey]\nKey1=NAME\n[BomAttribs]\nNAME=NAME\n[BomAttribsDef]\nITEM=ITEM,POS\nNAME=NAME\n"
                          "[DrawingData]\nUTDrawingName=BENCH\n");
-    new Formats(root + "/");
+    new BenchFormatsService(root + "/");
     tqKernel().cfgFile = win::windowsPath(root + "/active.cfg").c_str();
     cad::newDocument("Bench.dwg");
     tqBomRegisterClasses();

@@ -1,52 +1,9 @@
 #!/usr/bin/env bash
 # Demo: Balloons of the bill of materials on the gearbox: the list editor (fakeparts.arx) numbers the bill; balloons picked with a free leader and from the part, an automatic row and column whose leaders cross nowhere, the missing ones added, marks collected into one balloon in a row and a column, a balloon mirrored (by the command and by the service's slot from another module); with the editor's window open the leader, manual, note and mirror commands still run; ezdxf reads the balloons back and LibreCAD draws them
 set -euo pipefail
-out="$TORQVANE_ROOT/drawings/balloons"
-modules="$TORQVANE_ROOT/../tests-bin"
-here="$(cd "$(dirname "$0")/.." && pwd)"
-mkdir -p "$out"
-# The gearbox of the parts-lists demo: four screws with washers and nuts, a key and a shaft.
-/usr/bin/python3 - "$out/gearbox.dxf" <<'EOF'
-import sys
-import ezdxf
-doc = ezdxf.new("R2000")
-msp = doc.modelspace()
-parts = [("ISO4017_M10X40", "Hexagon head screw", "ISO 4017 - M10 x 40 - 8.8", "Steel 8.8", "0.0358"),
-         ("ISO7089_10", "Washer", "ISO 7089 - 10 - 200 HV", "Steel 200 HV", "0.0036"),
-         ("ISO4032_M10", "Hexagon nut", "ISO 4032 - M10 - 8", "Steel 8", "0.0094"),
-         ("DIN6885_A8X7X40", "Parallel key", "DIN 6885 - A 8 x 7 x 40", "C45+C", "0.0168"),
-         ("GB_SHAFT", "Shaft", "GB-100-01", "C45E", "1.973")]
-for name, *_ in parts:
-    block = doc.blocks.new(name)
-    block.add_lwpolyline([(0, 0), (10, 0), (10, 5), (0, 5)], close=True)
-    for i, tag in enumerate(["POS", "QTY", "NAME", "DESIGNATION", "MATERIAL", "MASS"]):
-        block.add_attdef(tag, (1, -4 - 4 * i), dxfattribs={"height": 2.5, "invisible": True})
-def place(part, x, y):
-    name, title, designation, material, mass = part
-    ref = msp.add_blockref(name, (x, y))
-    ref.add_auto_attribs({"POS": "", "QTY": "1", "NAME": title, "DESIGNATION": designation,
-                          "MATERIAL": material, "MASS": mass})
-for i in range(4):
-    for k, dy in enumerate((0, 5, 10)):
-        place(parts[k], 20 + 40 * i, 20 + dy)
-place(parts[3], 120, 80)
-place(parts[4], 200, 100)
-doc.saveas(sys.argv[1])
-EOF
-calchost protocol import GBANSWER "$here/plugins/partslist/tests/fixtures/gearbox_answer.txt"
-cat > "$out/balloons.scr" <<'EOF'
-TQCREATEBOM
-All
-%set 1000 GEARBOX
-%click 1
-FPANSWER
-GBANSWER
-300,20
-300,10
-300,25
-300,55
-500,20
-
+source "$(dirname "$0")/gearbox-setup.bash" balloons
+gearbox_drawing "$out/gearbox.dxf"
+{ gearbox_numbering_script; cat <<'EOF'; } > "$out/balloons.scr"
 ; the list editor's window is open: the bill's commands wait, the drawing ones run
 TQBALL2
 TQBALLLEADER
@@ -139,10 +96,7 @@ TQEDITBALLROW
 %show
 %click 1
 EOF
-echo "\$ cadhost --load torqvane.arx --load fakeparts.arx --open gearbox.dxf --script balloons.scr --save gearbox-balloons.dxf"
-cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --load "$modules/fakeparts.arx" --open "$out/gearbox.dxf" \
-  --script "$out/balloons.scr" --save "$out/gearbox-balloons.dxf" --transcript "$out/balloons.txt" \
-  | sed -n '/^Command: TQBALL2/,$p' | grep -v '^\[progress'
+gearbox_run balloons gearbox-balloons.dxf TQBALL2
 echo
 echo "What ezdxf reads of the saved drawing (each balloon: its marks, its leader by handle (700), its radius (701)):"
 /usr/bin/python3 "$here/plugins/partslist/tests/check_balloons.py" "$out/gearbox-balloons.dxf"

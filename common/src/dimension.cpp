@@ -41,6 +41,12 @@ struct Pattern {
 
 double angleXY(const CTQPoint3d& p, const CTQPoint3d& q) { return std::atan2(q.y - p.y, q.x - p.x); }
 
+bool dimensionListHasXData(const resbuf* list) {
+  for (; list; list = list->rbnext)
+    if (list->restype == -3) return true;
+  return false;
+}
+
 }  // namespace
 
 int tqFindParenthesizedMeasurement(const char* text, int& open, int& close) {
@@ -74,13 +80,25 @@ int CTQDimension::update() {
     saveOverrides();
     return 1;
   }
-  if (m_overrides.hasItems()) saveOverrides();
+  if (m_overrides.hasItems()) {
+    // The dimension's groups and its overrides in one change. A list that carries extended data
+    // of its own, or a change the host refuses, takes two: the overrides, then the groups.
+    if (dimensionListHasXData(head) || !m_overrides.saveWithGroups(cad::duplicateChain(head), true)) {
+      saveOverrides();
+      return CTQEntity::update();
+    }
+    if (!m_overrides.isAllSaved()) m_overrides.load(getEntityName());
+    m_upToDate = 1;
+    return 1;
+  }
   return CTQEntity::update();
 }
 
 void CTQDimension::saveOverrides() {
-  // Saving hands the data to the object; read it back so that the getters keep answering it.
-  if (m_overrides.save()) m_overrides.load(getEntityName());
+  // The overrides stay as written, so that the getters keep answering them; data cut over
+  // several objects is read back.
+  if (m_overrides.saveWithGroups(tqEntGet(getEntityName()), true) && !m_overrides.isAllSaved())
+    m_overrides.load(getEntityName());
 }
 
 int CTQDimension::explode(CTQEntityArray& entities) {

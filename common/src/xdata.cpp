@@ -219,9 +219,12 @@ int CTQXData::load(const char* appName, const CTQEname& name) {
 
 int CTQXData::saveTo(const CTQEname& name) {
   if (!head) return 0;
-  resbuf* objectChain = tqEntGet(name);
-  if (!objectChain) return 0;
-  CTQResbufList object(objectChain);
+  return saveWithGroups(tqEntGet(name));
+}
+
+int CTQXData::saveWithGroups(resbuf* groups, bool keep) {
+  CTQResbufList object(groups);
+  if (!head || !groups) return 0;
 
   // What goes to this object: the whole list, or its front part up to the limit.
   resbuf* chunk = nullptr;
@@ -260,7 +263,12 @@ int CTQXData::saveTo(const CTQEname& name) {
 
   if (whole) {
     m_moreToSave = 0;
-    release();
+    if (keep) {
+      m_continued = 0;   // as a fresh load of what was written
+      first();
+    } else {
+      release();
+    }
   } else {
     m_moreToSave = 1;
     for (int i = 0; i < movedItems; ++i) removeFirst();

@@ -59,6 +59,47 @@ TEST_F(DimensionsTest, EffectiveValuesComeFromTheOverrideThenTheStyle) {
   EXPECT_EQ(orphan.getDimtdec(), 4);
 }
 
+// An existing dimension's changed groups and overrides reach the drawing in one change; the
+// getters answer the overrides as written. A list that carries extended data of its own keeps
+// the two changes, and its data is written after the overrides.
+TEST_F(DimensionsTest, AnExistingDimensionIsWrittenInOneChange) {
+  struct Opens : AcDbDatabaseReactor {
+    AcDbObjectId watched;
+    int count = 0;
+    void objectOpenedForModify(const AcDbDatabase*, const AcDbObject* obj) override {
+      count += obj->objectId() == watched ? 1 : 0;
+    }
+  } opens;
+  CTQRotatedDimension dimension;
+  ASSERT_EQ(dimension.create({0, 0, 0}, {3, 4, 0}, {0, 6, 0}, 0.0, ""), 1);
+  ASSERT_EQ(dimension.setDimgap(0.5), 1);
+  ASSERT_EQ(dimension.update(), 1);
+  ASSERT_EQ(acdbGetObjectId(opens.watched, dimension.getEntityName().adsName()), Acad::eOk);
+  AcDbDatabase* drawing = acdbHostApplicationServices()->workingDatabase();
+  drawing->addReactor(&opens);
+
+  ASSERT_EQ(dimension.setDimgap(0.7), 1);
+  ASSERT_EQ(dimension.setColor(3), 1);
+  ASSERT_EQ(dimension.update(), 1);
+  EXPECT_EQ(opens.count, 1);
+  EXPECT_DOUBLE_EQ(dimension.getDimgap(), 0.7);
+  EXPECT_EQ(xdataOf(dimension.getEntityName(), "ACAD"), "1001 ACAD | 1000 DSTYLE | 1002 { | 1070 147 | 1040 0.7 | 1002 }");
+  CTQObject* wrapper = CTQObject::createFromName(dimension.getEntityName());
+  auto* read = CTQRotatedDimension::cast(wrapper);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getColor(), 3);
+  EXPECT_DOUBLE_EQ(read->getDimgap(), 0.7);
+  delete wrapper;
+
+  opens.count = 0;
+  dimension.append(commontest::parse("-3 | 1001 ACAD | 1000 DSTYLE | 1002 { | 1070 147 | 1040 0.9 | 1002 }"));
+  ASSERT_EQ(dimension.setDimgap(0.8), 1);
+  ASSERT_EQ(dimension.update(), 1);
+  EXPECT_EQ(opens.count, 2);
+  EXPECT_EQ(xdataOf(dimension.getEntityName(), "ACAD"), "1001 ACAD | 1000 DSTYLE | 1002 { | 1070 147 | 1040 0.9 | 1002 }");
+  drawing->removeReactor(&opens);
+}
+
 TEST_F(DimensionsTest, OverridesOfANewDimensionAreKeptWhenItIsMade) {
   CTQAlignedDimension dimension;
   ASSERT_EQ(dimension.createList({0, 0, 0}, {10, 0, 0}, {5, 3, 0}, "<> mm"), 1);

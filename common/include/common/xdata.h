@@ -30,6 +30,9 @@ class CTQXData : public CTQResbufList {
 
   virtual int load(const char* appName, const CTQEname& name);
   virtual int saveTo(const CTQEname& name);
+  // Writes an object's groups (the list is taken over) with the data behind them in one change.
+  // With `keep`, data saved whole stays in the list as written instead of being released.
+  int saveWithGroups(resbuf* groups, bool keep = false);
   virtual int save();
   virtual CString getAppName();
   virtual int setAppName(const char* appName);

@@ -70,6 +70,28 @@ void tqSetBalloonLayer(int layer) {
   if (TQLayerSrv* layers = tqLayerSrv()) layers->setCurrentLayer(layer);
 }
 
+namespace {
+
+// Makes a layer current and puts the restore layer back on leaving scope, or earlier on restore().
+class BalloonLayerScope {
+ public:
+  explicit BalloonLayerScope(int layer) { tqSetBalloonLayer(layer); }
+  ~BalloonLayerScope() { restore(); }
+  BalloonLayerScope(const BalloonLayerScope&) = delete;
+  BalloonLayerScope& operator=(const BalloonLayerScope&) = delete;
+
+  void restore() {
+    if (!active_) return;
+    active_ = false;
+    tqSetBalloonLayer(kBalloonRestoreLayer);
+  }
+
+ private:
+  bool active_ = true;
+};
+
+}  // namespace
+
 CString& tqLastBalloonBlockName() {
   static CString last;
   return last;
@@ -183,13 +205,12 @@ int CTQBalloonStyle::attach(AcDbObjectId leaderId, AcDbObjectId annotation, CStr
 }
 
 int CTQBalloonStyle::addLeader(const TQPointList& points) const {
-  tqSetBalloonLayer(layer);
+  BalloonLayerScope onLayer(layer);
   AcDbLeader* leader = makeLeader(points);
   AcDbObjectId id;
   const int ok = tqAppendToCurrentSpace(leader, id);
   if (ok) leader->close();
   else delete leader;
-  tqSetBalloonLayer(kBalloonRestoreLayer);
   return ok;
 }
 
@@ -197,7 +218,7 @@ int CTQBalloonStyle::addTextWithLeader(const char* text, const TQPointList& poin
   if (points.size() < 2) return 0;
   const AcGePoint3d& last = points.back();
   const AcGePoint3d& before = points[points.size() - 2];
-  tqSetBalloonLayer(layer);
+  BalloonLayerScope onLayer(layer);
   auto* mtext = new AcDbMText;
   mtext->setDatabaseDefaults(tqWorkingDatabase());
   mtext->setAttachment(before.x < last.x ? AcDbMText::kBottomLeft : AcDbMText::kBottomRight);
@@ -210,7 +231,6 @@ int CTQBalloonStyle::addTextWithLeader(const char* text, const TQPointList& poin
   AcDbObjectId textId;
   if (!tqAppendToCurrentSpace(mtext, textId)) {
     delete mtext;
-    tqSetBalloonLayer(kBalloonRestoreLayer);
     return 0;
   }
   mtext->setTextHeight(mtext->textHeight() * tqDrawingScale());
@@ -220,7 +240,7 @@ int CTQBalloonStyle::addTextWithLeader(const char* text, const TQPointList& poin
   const int appended = tqAppendToCurrentSpace(leader, leaderId);
   if (appended) leader->close();
   else delete leader;
-  tqSetBalloonLayer(kBalloonRestoreLayer);
+  onLayer.restore();
   return appended && attach(leaderId, textId, nullptr);
 }
 
@@ -283,13 +303,13 @@ int CTQBalloonStyle::placeBalloon(AcDbObjectId block, TQPointList points, AcDbOb
   reference->close();
   if (!fromLeft && radius == 0) reverseBalloon(width, block);
 
-  tqSetBalloonLayer(layer);
+  BalloonLayerScope onLayer(layer);
   AcDbLeader* leader = makeLeader(points);
   AcDbObjectId leaderId;
   const int appended = tqAppendToCurrentSpace(leader, leaderId);
   if (appended) leader->close();
   else delete leader;
-  tqSetBalloonLayer(kBalloonRestoreLayer);
+  onLayer.restore();
   CString handle;
   if (!appended || !attach(leaderId, referenceId, &handle)) return 0;
 
@@ -305,24 +325,22 @@ int CTQBalloonStyle::placeBalloon(AcDbObjectId block, TQPointList points, AcDbOb
 
 int CTQBalloonStyle::placeBalloonInBlock(AcDbObjectId balloon, AcDbObjectId recordId, const TQPointList& points) const {
   if (points.size() < 2) return 0;
-  tqSetBalloonLayer(layer);
+  BalloonLayerScope onLayer(layer);
   AcDbLeader* leader = makeLeader(points);
   AcDbBlockTableRecord* record = nullptr;
   AcDbObjectId leaderId;
   if (acdbOpenObject(record, recordId, AcDb::kForWrite) != Acad::eOk) {
     delete leader;
-    tqSetBalloonLayer(kBalloonRestoreLayer);
     return 0;
   }
   const Acad::ErrorStatus es = record->appendAcDbEntity(leaderId, leader);
   record->close();
   if (es != Acad::eOk) {
     delete leader;
-    tqSetBalloonLayer(kBalloonRestoreLayer);
     return 0;
   }
   leader->close();
-  tqSetBalloonLayer(kBalloonRestoreLayer);
+  onLayer.restore();
   CString handle;
   if (!attach(leaderId, balloon, &handle)) return 0;
   ads_name name;
@@ -442,7 +460,7 @@ int CTQBalloonCommand::makeBalloonBlock(const CMapStringToString& attributes, Ac
   AcDbObjectId typeId;
   if (!tqGetBlockId(typeBlock, typeId)) return 0;
   AcDbDatabase* db = tqWorkingDatabase();
-  tqSetBalloonLayer(balloonLayer);
+  BalloonLayerScope onLayer(balloonLayer);
   CString name;
   do name = tqMakeUniqueName("BALL");
   while (name.IsEmpty() || name == tqLastBalloonBlockName());
@@ -454,21 +472,16 @@ int CTQBalloonCommand::makeBalloonBlock(const CMapStringToString& attributes, Ac
   AcDbBlockTable* table = nullptr;
   if (!db || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) {
     delete record;
-    tqSetBalloonLayer(kBalloonRestoreLayer);
     return 0;
   }
   const Acad::ErrorStatus added = table->add(block, record);
   table->close();
   if (added != Acad::eOk) {
     delete record;
-    tqSetBalloonLayer(kBalloonRestoreLayer);
     return 0;
   }
   record->close();
-  if (acdbOpenObject(record, block, AcDb::kForWrite) != Acad::eOk) {
-    tqSetBalloonLayer(kBalloonRestoreLayer);
-    return 0;
-  }
+  if (acdbOpenObject(record, block, AcDb::kForWrite) != Acad::eOk) return 0;
   auto* reference = new AcDbBlockReference(AcGePoint3d::kOrigin, typeId);
   reference->setDatabaseDefaults(db);
   reference->setScaleFactors(AcGeScale3d(poscale));
@@ -476,12 +489,11 @@ int CTQBalloonCommand::makeBalloonBlock(const CMapStringToString& attributes, Ac
     delete reference;
     record->erase();
     record->close();
-    tqSetBalloonLayer(kBalloonRestoreLayer);
     return 0;
   }
   reference->close();
   record->close();
-  tqSetBalloonLayer(kBalloonRestoreLayer);
+  onLayer.restore();
   if (acdbOpenObject(reference, typeReference, AcDb::kForWrite) != Acad::eOk) return 0;
   tqAddAttributesFromDefinitions(reference, attributes, poscale);
   reference->close();

@@ -75,7 +75,7 @@ CString tqGetRhStandardName() {
 }
 
 int tqCheckBomConversion() {
-  if (!tqHasOldBomDictionaries()) return 1;
+  if (!tqHasOldDrawingLists()) return 1;
   TQKernelSrv* kernel = tqKernelSrv();
   if (!kernel) return 1;
   CString asked;

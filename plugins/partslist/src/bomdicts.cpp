@@ -206,12 +206,3 @@ int tqReplaceBalloonInRows(AcDbObjectId oldId, AcDbObjectId newId) {
     return false;
   });
 }
-
-bool tqHasOldBomDictionaries() {
-  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  AcDbDictionary* nod = nullptr;
-  if (!db || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk) return false;
-  const bool found = nod->has(kOldBomPaperDictionary) || nod->has(kOldBomModelDictionary);
-  nod->close();
-  return found;
-}

@@ -185,6 +185,7 @@ void CTQBomConverter::copyPartListBlocks(const char* standard) {
 
 void CTQBomConverter::convertOldConfiguration() {
   if (!configKernel()) return;
+  tqStartNoFormatFolderRun();
   std::vector<CString> standards;
   readConfigList("General", "Standards", nullptr, standards);
   const bool haveFolder = tqGetListFormatFolder(m_formatFolder) != 0;

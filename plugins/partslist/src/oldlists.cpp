@@ -213,6 +213,8 @@ void tqSayNoFormatFolder() {
   printOldListsMessage(kMsgNoFormatFolder);
 }
 
+void tqStartNoFormatFolderRun() { g_folderSaid = false; }
+
 const OldListsRun& tqLastOldListsRun() { return g_run; }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,7 +411,7 @@ int CTQBomConverter::convertOldList(AcDbObjectId oldListId, const char* dictiona
 
 void CTQBomConverter::convertOldLists() {
   g_run = OldListsRun();
-  g_folderSaid = false;
+  tqStartNoFormatFolderRun();
   collectOldBalloonGroups();
   tqGetListFormatFolder(m_formatFolder);
   // The columns of the old lists name the count variable of the active configuration.
@@ -439,6 +441,11 @@ void CTQBomConverter::convertOldLists() {
 
 // ---------------------------------------------------------------------------------------------
 // Entry points
+
+bool tqHasOldDrawingLists() {
+  CTQBomConverter converter;
+  return converter.findOldLists() != 0;
+}
 
 int tqConvertOldDrawingLists() {
   CTQBomConverter converter;

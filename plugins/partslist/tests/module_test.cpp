@@ -57,15 +57,18 @@ class ModuleTest : public BomTest {
     for (const win::Event& e : win::recorder().events("messagebox")) texts.push_back(e.field("text"));
     return texts;
   }
-  void addOldDictionary() {
+  // An old entry of the named-object dictionary, empty.
+  void addOldEntry(const char* entry) {
     AcDbDictionary* nod = nullptr;
     ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
     auto* old = new AcDbDictionary;
     AcDbObjectId id;
-    ASSERT_EQ(nod->setAt(kOldBomPaperDictionary, old, id), Acad::eOk);
+    ASSERT_EQ(nod->setAt(entry, old, id), Acad::eOk);
     old->close();
     nod->close();
   }
+  // An old list (no rows) in the old paper-space entry.
+  AcDbObjectId addOldList() { return oldbills::addList(db, kOldBomPaperDictionary, "SHEET", "Main", {}); }
 };
 
 // --- Standards map -------------------------------------------------------------------------------
@@ -144,7 +147,7 @@ TEST_F(ModuleTest, OldFormatQuestionAnsweredNoIsNotAskedAgain) {
   EXPECT_TRUE(app().onLoadDrawing());   // no old dictionary: nothing asked
   EXPECT_TRUE(messageBoxes().empty());
 
-  addOldDictionary();
+  addOldList();
   win::answers().push("No");
   EXPECT_TRUE(app().onLoadDrawing());
   ASSERT_EQ(messageBoxes().size(), 1u);
@@ -156,9 +159,35 @@ TEST_F(ModuleTest, OldFormatQuestionAnsweredNoIsNotAskedAgain) {
   EXPECT_EQ(messageBoxes().size(), 1u);
 }
 
+// Old entries with nothing to convert (empty, or their list erased) ask nothing at any load;
+// a live list in them does.
+TEST_F(ModuleTest, OldEntriesWithoutListsAreNotAskedAbout) {
+  configure("[General]\nStandards=ISO\n");
+  addOldEntry(kOldBomPaperDictionary);
+  addOldEntry(kOldBomModelDictionary);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE("load " + std::to_string(load));
+    EXPECT_TRUE(app().onLoadDrawing());
+    EXPECT_TRUE(messageBoxes().empty());
+  }
+  AcDbObject* erased = nullptr;
+  ASSERT_EQ(acdbOpenObject(erased, addOldList(), AcDb::kForWrite), Acad::eOk);
+  erased->erase();
+  erased->close();
+  EXPECT_TRUE(app().onLoadDrawing());
+  EXPECT_TRUE(messageBoxes().empty());
+  EXPECT_EQ(setting("BomVariables", "CONVBOM"), "");
+
+  addOldList();
+  win::answers().push("No");
+  EXPECT_TRUE(app().onLoadDrawing());
+  ASSERT_EQ(messageBoxes().size(), 1u);
+  EXPECT_EQ(messageBoxes()[0], app().getMessage(73));
+}
+
 TEST_F(ModuleTest, UnreadableStandardsListSkipsTheOldFormatQuestion) {
   configure("[BomVariables]\nCONVBOM=1\n");
-  addOldDictionary();
+  addOldList();
   EXPECT_FALSE(app().onLoadDrawing());
   EXPECT_TRUE(messageBoxes().empty());
 }

@@ -38,5 +38,3 @@ int tqFindPartReference(AcDbObjectId idReference, AcDbObjectId& idLink);
 // The first row with a link whose carrier is in ids adds the carriers of its other links.
 int tqExpandByRows(AcDbObjectIdArray& ids);
 int tqReplaceBalloonInRows(AcDbObjectId oldId, AcDbObjectId newId);
-// True when the working drawing holds a dictionary of the previous generation's bills.
-bool tqHasOldBomDictionaries();

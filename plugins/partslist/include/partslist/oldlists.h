@@ -54,6 +54,8 @@ void tqCopyOldPageSetup(const ZelkoBomPageSetup& old, TQBomPrintSet& printSet);
 // A block name that marks an old balloon: "ZELKPP" and anything after it.
 bool tqIsOldBalloonBlockName(const char* name);
 
+// True when the working drawing holds an old list to convert (an old entry alone is not one).
+bool tqHasOldDrawingLists();
 // Converts every old list of the working drawing when it holds any; 1 when it held some.
 int tqConvertOldDrawingLists();
 // ITEMROLLCONVERT: converts the old lists, else says message 103.
@@ -68,6 +70,8 @@ const OldListsRun& tqLastOldListsRun();
 
 // Says once per run that the list-format folder is unknown and no format file was written.
 void tqSayNoFormatFolder();
+// Starts a run: the next tqSayNoFormatFolder says it again.
+void tqStartNoFormatFolderRun();
 
 // The one call into the balloon module for an old balloon: rebuilds the balloon of `oldBalloon`
 // in `spaceBlock` with the leader points; the type references it cloned come back pairwise
