@@ -40,10 +40,6 @@ function(torq_test_headers TARGET)
   target_precompile_headers(${TARGET} REUSE_FROM torq_test_headers)
 endfunction()
 
-# Test programs whose cases still depend on running in a process of their own (state of the
-# section library left by one case changes the next): CTest runs each case as a process.
-set(TORQ_TESTS_PER_CASE beamshell_tests beamui_tests)
-
 # torq_tests(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest executable per folder. CTest runs it as one test per eight sources (a shard
 # "NAME", or "NAME.1".."NAME.N", each running a share of the cases in one process): a program's
@@ -60,14 +56,6 @@ function(torq_tests NAME)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin
     CROSSCOMPILING_EMULATOR "${TORQ_TEST_ENV}")
   add_dependencies(${NAME} root-data ${T_DEPENDS})
-  if(NAME IN_LIST TORQ_TESTS_PER_CASE)
-    gtest_discover_tests(${NAME}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 120  # listing the cases of a sanitizer build on a loaded machine
-      TEST_PREFIX "${NAME}."
-      PROPERTIES TIMEOUT 900)
-    return()
-  endif()
   list(LENGTH T_SOURCES sources)
   math(EXPR shards "(${sources} + 7) / 8")
   if(shards LESS 2)

@@ -13,10 +13,11 @@
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "support.h"
+#include "testsupport/probe.h"
 
 namespace {
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 class EntitiesDxfTest : public commontest::DrawingTest {
  protected:

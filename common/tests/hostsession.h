@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace commontest {
@@ -30,7 +31,7 @@ inline void installCoreAndModule(const win::test::TempRoot& root, const std::str
                          readText(env("TORQVANE_SOURCE") + "/common/tests/data/" + module + ".msg")));
 }
 
-inline bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+inline bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 // The report of core/tests/audit_dxf.py on the drawing (it starts "errors 0" when clean); the
 // report is written beside the drawing.

@@ -15,6 +15,7 @@
 #include "core/dib.h"
 #include "core/kernel.h"
 #include "core/splash.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace {
@@ -248,7 +249,7 @@ TEST_F(DibTest, ThePaletteMapsEveryPixelToItsNearestColour) {
 
 // The files this class saves open in another program with the same size and pixels.
 TEST_F(DibTest, SavedFilesOpenInPythonsImagingLibrary) {
-  if (std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("PIL"))
     GTEST_SKIP() << "python3-pil is not installed (scripts/deps.sh installs it)";
   std::string report;
   for (int bits : {1, 4, 8, 24}) {

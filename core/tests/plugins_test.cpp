@@ -16,6 +16,7 @@
 
 #include "win/testing.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using testsupport::readText;
 
 using testsupport::runProgram;
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 struct HostRun {
   const char* name;                  // folder under tests/golden
@@ -272,7 +273,7 @@ TEST_F(PluginsTest, TheFeatureLayersOfTheIsoStandard) {
             "PINS colour 6 linetype CONTINUOUS (0) lineweight 25\n"
             "modelspace HATCH CONSTRUCTION TEXT-2.5 TEXT-3.5 TEXT-5 TABLETEXT-2.5 TABLETEXT-5 TABLETEXT-7 "
             "VALUELEADER PINS\n");
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0)
+  if (!testsupport::haveProgram("librecad"))
     GTEST_SKIP() << "LibreCAD is not installed (scripts/deps.sh installs it)";
   // Fitted to the page; the page draws at least the ten lines.
   const std::string render = "cd " + root.native("drawings") +

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace {
@@ -21,7 +22,7 @@ using testsupport::env;
 
 using testsupport::readText;
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 // One line of entities.py: the kind, the handle and the numbers.
 struct Seen {

@@ -8,18 +8,16 @@
 #include "forms/controls.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
-#include "shell/startup.h"
 #include "shell/strings_utils.h"
 #include "shell/xavcbf.h"
-#include "win/modules.h"
 
 namespace {
 
-// An entry of the loaded data library; null when it is not there.
+// An entry of the data library the shell's wrappers call (not a copy loaded apart, whose data
+// handles differ once the shell loads the library again); null when it is not there.
 template <class F>
 F Entry(const char* name) {
-    static HMODULE library = Common::LoadCommonLibrary("XavCbf.dll");
-    return library ? reinterpret_cast<F>(GetProcAddress(library, name)) : nullptr;
+    return reinterpret_cast<F>(XavCBF::Entry(name));
 }
 
 int32_t Handle() { return Common::GlobalDataHandle; }

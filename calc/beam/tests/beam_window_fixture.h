@@ -11,6 +11,7 @@
 #include "beam/multicbf.h"
 #include "beam_shell_fixture.h"
 #include "forms/uiscript.h"
+#include "materials/matdb_module.h"
 #include "shell/calc_program.h"
 #include "shell/startup.h"
 #include "win/paths.h"
@@ -34,6 +35,7 @@ protected:
         Common::GlobalDataFile = "XavData|RUDO";
         Common::GlobalStandalone = false;
         MultiCBF::ResetMenu();
+        MatDB::ResetModule();  // the material database is opened in this case's root
         Common::SetProcessEnd([](int code) { throw ProgramEnded{code}; });
         program = std::make_unique<BeamProgram>();
         program->model.Unit = unit();
@@ -51,6 +53,7 @@ protected:
         Common::SetProcessEnd({});
         Common::GlobalDataFile.clear();
         Common::GlobalUnit.clear();
+        MatDB::ResetModule();
         BeamShellTest::TearDown();
     }
     virtual std::string unit() const { return "mm"; }

@@ -153,6 +153,8 @@ int16_t GetAnyItem(int16_t handle, const std::string& section, const std::string
     return ReadText(200, value, [&](char* b) { return OUTSIDE(XavCbf, Cbf_GetAnyItem)(handle, section.c_str(), key.c_str(), b); });
 }
 
+void* Entry(const char* name) { return OutsideLibraries::Entry(OutsideLibraries::Library::XavCbf, name); }
+
 int16_t GetCalc(int16_t handle, int16_t index, std::string& name, std::string& text) {
     return ReadTexts<2>({200, 200}, {&name, &text},
                         [&](const std::array<char*, 2>& b) { return OUTSIDE(XavCbf, Cbf_GetCalc)(handle, index, b[0], b[1]); });

@@ -11,6 +11,7 @@
 #include "cad/curves.h"
 #include "cad/polylines.h"
 #include "support.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -486,7 +487,7 @@ std::string pointsJson(const Pts& p) {
 }  // namespace
 
 TEST(CurveIndependentTest, AgreeWithNumpy) {
-  if (std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-numpy is needed";
+  if (!testsupport::havePython("numpy")) GTEST_SKIP() << "python3-numpy is needed";
   Curve ell = jEllipse({1, 0, 0}, {6, 2, 0}, 0.4);
   Curve part = jEllipse({0, 1, 0}, {3, -4, 0}, 0.6, 0.7, 4.4);
   Curve circ = jCircle({0, 2, 0}, 4);

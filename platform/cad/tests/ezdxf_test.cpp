@@ -18,6 +18,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "support.h"
+#include "testsupport/probe.h"
 
 using namespace cadtest;
 
@@ -25,7 +26,7 @@ namespace {
 
 std::string scriptDir() { return sourceDir() + "/platform/cad/tests/ezdxf/"; }
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 // Runs a script with arguments and answers its standard output.
 std::string run(const std::string& script, const std::string& args, int& status) {

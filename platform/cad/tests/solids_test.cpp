@@ -15,6 +15,7 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "support.h"
+#include "testsupport/probe.h"
 
 using namespace cadtest;
 
@@ -346,7 +347,7 @@ TEST(SolidsTest, RegionExplodesIntoItsOwnCurves) {
 }
 
 TEST(SolidsTest, RegionBooleansAgreeWithShapely) {
-  if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0) GTEST_SKIP() << "shapely missing";
+  if (!testsupport::havePython("shapely")) GTEST_SKIP() << "shapely missing";
   struct Row {
     const char* name;
     std::function<std::unique_ptr<AcDbRegion>()> a, b;

@@ -9,6 +9,7 @@
 #include "controls_dialog.h"
 #include "mfc/menu.h"
 #include "mfc/uiscript.h"
+#include "testsupport/probe.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 #include "win/windows.h"
@@ -281,7 +282,7 @@ TEST_F(ControlsTest, RasterContextDrawsAndSavesPng) {
   const std::string png = root.native("figure.png");
   EXPECT_TRUE(bitmap.SavePng(png));
   // Read back by another PNG reader (PIL), where the system Python has it.
-  if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0) {
+  if (testsupport::havePython("PIL")) {
     const std::string check =
         "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + png + "').convert('RGB'); "
         "assert im.size == (120, 80); assert im.getpixel((7, 30)) == (0, 0, 0); "

@@ -1,10 +1,12 @@
 // Private profile (INI) files: the `IniFile` model (lines kept as read, so a change touches only
 // its own lines) and the Windows profile functions as thin adapters with the Windows buffer rules.
-// Every call reads the file afresh and every change is saved atomically: no cache.
+// Every call reads the file afresh and every change is saved atomically. A reading call reuses the
+// model it parsed last from the same path while the file's bytes are the same.
 #include "win/profile.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "internal.h"
@@ -287,6 +289,37 @@ DWORD copyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) 
   return size - 2;
 }
 
+// The model of a profile file as it is now (empty when it cannot be read), valid until the next
+// call on this thread. The file is read every time; only its parse is reused while its bytes are
+// unchanged, since the host reads the same files key by key.
+const win::IniFile& currentProfile(LPCSTR fileName) {
+  struct Parsed {
+    std::string path, text;
+    win::IniFile ini;
+  };
+  constexpr size_t kKept = 8;
+  thread_local std::vector<Parsed> kept;   // most recently used last
+  static const win::IniFile empty;
+  if (!fileName) return empty;
+  std::string path = win::profilePath(fileName);
+  std::string text;
+  if (!win::readFile(path, text)) text.clear();
+  for (size_t i = kept.size(); i-- > 0;) {
+    if (kept[i].path != path) continue;
+    if (kept[i].text != text) {
+      kept[i].ini.parse(text);
+      kept[i].text = std::move(text);
+    }
+    std::rotate(kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                kept.end());
+    return kept.back().ini;
+  }
+  if (kept.size() == kKept) kept.erase(kept.begin());
+  kept.push_back({std::move(path), std::move(text), {}});
+  kept.back().ini.parse(kept.back().text);
+  return kept.back().ini;
+}
+
 bool folderExists(const std::string& nativeFile) {
   size_t slash = nativeFile.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeFile.substr(0, slash);
@@ -299,8 +332,7 @@ bool folderExists(const std::string& nativeFile) {
 DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
                               DWORD nSize, LPCSTR lpFileName) {
   if (!lpReturnedString || nSize == 0) return 0;
-  win::IniFile ini;
-  if (lpFileName) ini.load(win::profilePath(lpFileName));
+  const win::IniFile& ini = currentProfile(lpFileName);
   if (!lpAppName) return copyList(ini.sections(), lpReturnedString, nSize);
   if (!lpKeyName) return copyList(ini.keys(lpAppName), lpReturnedString, nSize);
   std::optional<std::string> value = ini.get(lpAppName, lpKeyName);
@@ -316,8 +348,7 @@ DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefau
 
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
   if (!lpAppName || !lpKeyName || !lpFileName) return static_cast<UINT>(nDefault);
-  win::IniFile ini;
-  ini.load(win::profilePath(lpFileName));
+  const win::IniFile& ini = currentProfile(lpFileName);
   std::optional<std::string> value = ini.get(lpAppName, lpKeyName);
   if (!value || value->empty()) return static_cast<UINT>(nDefault);
   // A leading decimal number ("12abc" -> 12, "abc" -> 0), with an optional sign.
@@ -350,8 +381,7 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
 
 DWORD GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
   if (!lpReturnedString || nSize == 0) return 0;
-  win::IniFile ini;
-  if (lpFileName) ini.load(win::profilePath(lpFileName));
+  const win::IniFile& ini = currentProfile(lpFileName);
   return copyList(lpAppName ? ini.sectionLines(lpAppName) : std::vector<std::string>(), lpReturnedString, nSize);
 }
 

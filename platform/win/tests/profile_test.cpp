@@ -3,7 +3,9 @@
 // NULs), writing that keeps the rest of the file byte for byte, and the integer and section forms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "win/files.h"
 #include "win/profile.h"
@@ -195,6 +197,34 @@ TEST_F(ProfileTest, IntegersSectionsAndTheWindowsFolder) {
   EXPECT_EQ(GetProfileInt("mail", "mapi", 0), 1u);
   EXPECT_EQ(GetProfileString("XAV", "installdisk", "", buffer, sizeof buffer), 3u);
   EXPECT_STREQ(buffer, "D:\\");
+}
+
+// A read answers the file as it is now: a change of the same size right after a read, a change
+// through the profile functions, a removed file, and more files read in turn than are kept parsed.
+TEST_F(ProfileTest, ReadsSeeEveryChangeOfTheFile) {
+  char buffer[16];
+  auto value = [&](const char* file) {
+    GetPrivateProfileString("s", "k", "none", buffer, sizeof buffer, file);
+    return std::string(buffer);
+  };
+  ASSERT_TRUE(root.write("drive_c/a.ini", "[S]\r\nk=1\r\n"));
+  EXPECT_EQ(value("C:\\a.ini"), "1");
+  ASSERT_TRUE(root.write("drive_c/a.ini", "[S]\r\nk=2\r\n"));
+  EXPECT_EQ(value("C:\\a.ini"), "2");
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, "C:\\a.ini"), 2u);
+  ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", "C:\\a.ini"));
+  EXPECT_EQ(value("C:\\a.ini"), "3");
+  ASSERT_EQ(std::remove(root.native("drive_c/a.ini").c_str()), 0);
+  EXPECT_EQ(value("C:\\a.ini"), "none");
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 7, "C:\\a.ini"), 7u);
+
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".ini";
+      const std::string expected = std::to_string(i * 10 + round);
+      ASSERT_TRUE(root.write("drive_c/" + name, "[S]\nk=" + expected + "\n"));
+      EXPECT_EQ(value(("C:\\" + name).c_str()), expected) << name;
+    }
 }
 
 }  // namespace

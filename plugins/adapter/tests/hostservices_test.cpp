@@ -18,6 +18,7 @@
 #include "../src/services_impl.h"
 #include "cad/polylines.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(HostServicesTest, CommandStringStartsLine) {
 // transformation (the twist's sign); a view along (1,1,1) maps the sheet centre to the target,
 // and its view centre is the target moved along the direction onto the XY plane, (-2,-1,0).
 TEST_F(HostServicesTest, ViewportsAgreeWithEzdxf) {
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string drawing = root.native("viewports.dxf"), mapped = root.native("mapped.txt");
   const std::string command = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/adapter/tests/viewports.py " +
@@ -449,7 +450,7 @@ TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
   for (const std::string& row : lines(said, ""))
     if (std::find(rows.begin(), rows.end(), row) != rows.end()) inOrder.push_back(row);
   EXPECT_EQ(inOrder, expected) << said;
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string listed = root.native("flange.txt");
   const std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace auxgeomtest {
@@ -18,7 +19,7 @@ inline std::string source(const std::string& file) {
   return testsupport::env("TORQVANE_SOURCE") + "/plugins/constructionlines/tests/" + file;
 }
 
-inline bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf, numpy' >/dev/null 2>&1") == 0; }
+inline bool haveEzdxf() { return testsupport::havePython("ezdxf, numpy"); }
 
 // Output of a python3 program.
 inline std::string python(const std::string& arguments, const std::string& output) {

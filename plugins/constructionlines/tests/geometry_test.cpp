@@ -18,6 +18,7 @@
 #include "auxlayer.h"
 #include "auxtangents.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ std::string compute(const std::vector<std::string>& w) {
 
 // Every case of geometry_cases.txt: the module's result equals numpy's.
 TEST(AuxgeomGeometry, AgreesWithAnIndependentComputation) {
-  if (std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("numpy"))
     GTEST_SKIP() << "python3-numpy is not installed (scripts/deps.sh installs it)";
   const std::string expectedFile = env("TORQVANE_BUILD") + "/auxgeom_geometry_expected.txt";
   ASSERT_EQ(std::system(("/usr/bin/python3 " + source("geometry_expected.py") + " " + source("geometry_cases.txt") +

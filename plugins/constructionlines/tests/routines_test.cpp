@@ -23,6 +23,7 @@
 #include "core/uisrv_impl.h"
 #include "core/utilssrv_impl.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class RoutinesTest : public AuxgeomServices {
 // tangent points are compared in x, y order, points across a vector in their own order
 // (b + r·d first). A point on or inside the circle gives none.
 TEST_F(RoutinesTest, ConstructionsAgreeWithAnIndependentComputation) {
-  if (std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("numpy"))
     GTEST_SKIP() << "python3-numpy is not installed (scripts/deps.sh installs it)";
   const std::string expectedFile = env("TORQVANE_BUILD") + "/auxgeom_routines_expected.txt";
   std::system(("/usr/bin/python3 " + source("routines_expected.py") + " " + source("routines_cases.txt") + " > " +

@@ -15,6 +15,7 @@
 
 #include "contextmenus/popuptable.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace {
@@ -23,7 +24,7 @@ using testsupport::env;
 using testsupport::readText;
 using testsupport::runProgram;
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 // The id of the item with this label in a popup of the shipped popup menu file (0: none).
 unsigned shippedItemId(const char* popup, const std::string& label) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(CompanionsHostTest, LeadersCompanionsAndTheAudit) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   EXPECT_EQ(entities(audited), readText(source("audited.txt")));
   EXPECT_EQ(entities(drawing), readText(source("expected.txt")));
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
   EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");

@@ -16,6 +16,7 @@
 #include "symbols.h"
 #include "textcommands.h"
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 #include "tolerances.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(MeasuraHostTest, EachCommandMakesItsDimensionAndGivesTheUserBack) {
 
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   EXPECT_EQ(entities(drawing), expected);
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
   EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 
 namespace dimtest {
 
-inline bool haveLibreCad() { return std::system("command -v librecad >/dev/null 2>&1") == 0; }
+inline bool haveLibreCad() { return testsupport::haveProgram("librecad"); }
 
 // `librecad dxf2pdf` on folder/NAME.dxf; true when folder/NAME.pdf is a PDF afterwards.
 inline bool libreCadPrints(const std::string& folder, const std::string& name) {

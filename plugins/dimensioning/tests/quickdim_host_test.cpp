@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(QuickDimHostTest, EveryArrangementInTheWorldAndUnderATurnedUcs) {
                    "').modelspace(); print(len(m.query('LINE')), len(m.query('LWPOLYLINE POLYLINE')), "
                    "len(m.query('ARC CIRCLE')))\""),
             "24 2 8\n");
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
   EXPECT_FALSE(readText(root.native("D.pdf")).empty());

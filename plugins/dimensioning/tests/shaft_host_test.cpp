@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(ShaftHostTest, EveryCommandOnAShaftInTheWorldAndUnderATurnedUcs) {
   const std::string count = "/usr/bin/python3 -c \"import ezdxf,sys; "
                             "sys.exit(len(ezdxf.readfile('" + drawing + "').modelspace().query('CIRCLE')))\"";
   EXPECT_EQ(WEXITSTATUS(std::system(count.c_str())), 2);
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
   EXPECT_FALSE(readText(root.native("D.pdf")).empty());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_F(BlocksHostTest, EditStaysOpenAcrossSavingAndRedefinesTheBlockForEveryRefe
                                  "  LINE VISIBILITY 0,-1 20,-1 c256"}))
       << composed;
 
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
+  if (!testsupport::haveProgram("librecad")) return;
   const std::string pdf =
       "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf E.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(pdf.c_str()), 0) << readText(host.root.native("librecad.txt"));

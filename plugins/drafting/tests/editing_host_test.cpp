@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -359,7 +360,7 @@ TEST_F(EditingHostTest, TheOptionToolbarIsShownWhenItsModuleIsLoaded) {
 }
 
 TEST_F(EditingHostTest, LibreCadRendersTheEditedDrawing) {
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   run("TQINSTABLE\n%select 1000 Spur gear data\n%click 1\n100,200\n%click 1\n"
       "TQZIGZAG\n0,-20\n100,-20\n\n");
   ASSERT_EQ(status, 0) << transcript;

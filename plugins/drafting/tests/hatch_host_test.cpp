@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class HatchHostTest : public ::testing::Test {
   // LibreCAD renders D.dxf (it draws the boundaries; hatches of a user-defined pattern it leaves
   // out, as it draws hatches by the names of its own pattern library).
   void render() {
-    if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
+    if (!testsupport::haveProgram("librecad")) return;
     const std::string pdf =
         "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a D.dxf > librecad.txt 2>&1";
     EXPECT_EQ(std::system(pdf.c_str()), 0) << readText(host.root.native("librecad.txt"));

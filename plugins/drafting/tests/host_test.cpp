@@ -13,6 +13,7 @@
 
 #include "commandtable.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace {
@@ -110,7 +111,7 @@ class DraftkitHostTest : public ::testing::Test {
     return readText(report);
   }
 
-  static bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+  static bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
   // The answers the probe got, in order.
   static std::vector<std::string> probeAnswers(const std::string& transcript) {
@@ -156,7 +157,7 @@ TEST_F(DraftkitHostTest, EveryCommandDrawsOnItsLayerAndGivesTheUserBack) {
 
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   EXPECT_EQ(entities(drawing), expected);
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
   EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");
@@ -312,7 +313,7 @@ TEST_F(DraftkitHostTest, CentreLinesTubesAndConversionsOnCurves) {
       EXPECT_EQ(readText(report), "ok\n") << transcript;
     }
   }
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render = "cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(root.native("librecad.txt"));
   EXPECT_EQ(readText(root.native("D.pdf")).substr(0, 5), "%PDF-");

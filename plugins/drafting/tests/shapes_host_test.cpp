@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class ShapesHostTest : public ::testing::Test {
   }
 
   void render() {
-    if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
+    if (!testsupport::haveProgram("librecad")) return;
     const std::string pdf = "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
     EXPECT_EQ(std::system(pdf.c_str()), 0) << readText(host.root.native("librecad.txt"));
     EXPECT_EQ(readText(host.root.native("D.pdf")).substr(0, 5), "%PDF-");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/cadhost.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST_F(DrawlibHostTest, TheShippedLibraryAndSolidsMakeADrawingOthersRead) {
   const std::vector<std::string> listed = linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing));
   ASSERT_FALSE(listed.empty());
   EXPECT_EQ(listed[0], "errors 0");
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   const std::string render =
       "cd " + host.root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf D.dxf > librecad.txt 2>&1";
   EXPECT_EQ(std::system(render.c_str()), 0) << readText(host.root.native("librecad.txt"));

@@ -15,6 +15,7 @@
 #include "packagelib.h"
 #include "picture.h"
 #include "picturebytes.h"
+#include "testsupport/probe.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/testing.h"
@@ -189,7 +190,7 @@ TEST_F(PictureTest, ColourIndexesFollowTheTableAndTheHueRule) {
 }
 
 TEST_F(PictureTest, ColourIndexesStayCloseToEzdxfsPalette) {
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string out = root.native("aci.txt");
   ASSERT_EQ(std::system(("/usr/bin/python3 -c 'from ezdxf.colors import DXF_DEFAULT_COLORS as c, int2rgb\n"
@@ -387,7 +388,7 @@ TEST_F(PictureTest, ReferencesAreReadThroughThePackageLibrary) {
 // compared over that extent: ground and drawn agree for all but 8 % of the pixels (edges of shapes
 // round differently), and every pixel drawn here has a colour of the metafile.
 TEST_F(PictureTest, TheShippedMetafileRendersAsWmf2gdRendersIt) {
-  if (std::system("command -v wmf2gd >/dev/null 2>&1") != 0)
+  if (!testsupport::haveProgram("wmf2gd"))
     GTEST_SKIP() << "wmf2gd is not installed (scripts/deps.sh installs libwmf-bin)";
   const std::string source = std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/optbar/line.pkg";
   const std::string wmf = root.native("north.wmf"), png = root.native("north.png");

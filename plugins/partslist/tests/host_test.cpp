@@ -12,6 +12,7 @@
 #include "gearbox.h"
 #include "cad/sysvars.h"
 #include "partslist/module.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(ItemrollHostTest, OldFormatQuestionAndUnload) {
   EXPECT_NE(transcript.find("previous format"), std::string::npos) << transcript;
   EXPECT_NE(readText(root.native("bin/torqvane.cfg")).find("CONVBOM=0"), std::string::npos);
   expectNothingLeft(transcript);
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string report = saved + ".txt";
   const std::string check = "/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/check_bills.py " +
@@ -195,7 +196,7 @@ TEST_F(ItemrollHostTest, BillsSentToTheListEditorAndItsWindow) {
   EXPECT_EQ(occurrences(transcript, "[fakeparts] list editor open for \"\""), 1) << transcript;
   EXPECT_EQ(occurrences(transcript, "[fakeparts] runRequest"), 2) << transcript;
   EXPECT_NE(transcript.find("holds no bill of materials"), std::string::npos) << transcript;
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string audit = "/usr/bin/python3 -c 'import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
                             "sys.exit(1 if a.has_errors else 0)' " + saved;
@@ -279,7 +280,7 @@ TEST_F(ItemrollHostTest, ListEditorAnswersPlaceAndRefreshTheTables) {
   EXPECT_NE(texts.find("|6|Hexagon nut|ISO 4032 - M10 - 10|Steel 10|"), std::string::npos) << texts;
   EXPECT_NE(texts.find("|4|Hexagon head screw|"), std::string::npos) << texts;
 
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string report = saved + ".txt";
   const std::string read =
@@ -291,7 +292,7 @@ TEST_F(ItemrollHostTest, ListEditorAnswersPlaceAndRefreshTheTables) {
   // The four nuts carry the row's new part data.
   EXPECT_EQ(occurrences(listing, "part ISO4032_M10 MATERIAL=Steel 10 DESIGNATION=ISO 4032 - M10 - 10\n"), 4)
       << listing;
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "librecad is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "librecad is not installed";
   const std::string pdf = root.native("out.pdf");
   const std::string plot = "cd " + root.native("") + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf " + saved +
                            " >/dev/null 2>&1";

@@ -6,6 +6,7 @@
 #include "bomfixture.h"
 #include "cad/sysvars.h"
 #include "partslist/bomdicts.h"
+#include "testsupport/probe.h"
 
 using namespace bomtest;
 
@@ -114,7 +115,7 @@ TEST_F(BomTest, BillsSavedAndReadBack) {
 
   const std::string path = root.native("Bills.dxf");
   ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0) {
+  if (testsupport::havePython("ezdxf")) {
     const std::string report = path + ".txt";
     const std::string check = "/usr/bin/python3 " + testsupport::env("TORQVANE_SOURCE") +
                               "/plugins/partslist/tests/check_bills.py " + path + " > " + report;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/profile.h"
 #include "win/testing.h"
 
@@ -86,7 +87,7 @@ class PointaidHostTest : public ::testing::Test {
     return readText(report);
   }
 
-  static bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+  static bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
   std::string key(const char* section, const char* name) {
     char value[256] = {};

@@ -42,6 +42,8 @@ int16_t GetTable(int16_t handle, const std::string& table, std::string& text);
 
 // The result of the most recent library call made through this module.
 int16_t GetLastResult();
+// An entry point of the library these wrappers call, by name; null when it is not there.
+void* Entry(const char* name);
 
 // Blanks removed at both ends, then the text cut before its first NUL.
 void TrimAtNul(std::string& text);

@@ -401,7 +401,7 @@ TEST(BoundaryDrawing, FlangesSavedHatchedAndShownByOtherPrograms) {
         << root.read("ezdxf.txt");
     EXPECT_EQ(root.read("ezdxf.txt").rfind("ok: ", 0), 0u) << root.read("ezdxf.txt");
   }
-  if (have("/usr/bin/librecad") && have("/usr/bin/python3", "PIL")) {
+  if (have("/usr/bin/librecad") && have("/usr/bin/python3", "PIL, numpy")) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string pdf = root.native("flange.pdf");
     EXPECT_EQ(testsupport::runProgram({"/usr/bin/librecad", "dxf2pdf", "-a", "-o", pdf, dxf}), 0);

@@ -14,6 +14,7 @@
 #include "cad/text.h"
 #include "create_fixture.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/files.h"
 
 namespace {
@@ -24,8 +25,8 @@ using testsupport::env;
 
 std::string capture(const std::string& command) { return testsupport::commandOutput(command + " 2>&1"); }
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
-bool haveLibreCad() { return std::system("command -v librecad >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
+bool haveLibreCad() { return testsupport::haveProgram("librecad"); }
 
 class CreateEndToEndTest : public CreateTest {
  protected:

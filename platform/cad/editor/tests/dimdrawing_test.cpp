@@ -9,6 +9,7 @@
 
 #include "editor_fixture.h"
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 
 namespace {
 
@@ -56,13 +57,13 @@ TEST_F(DimDrawingTest, ScriptDrawingReadsInOtherPrograms) {
   }
   EXPECT_EQ(t.find("bad function"), std::string::npos) << t;
 
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   std::string report;
   EXPECT_EQ(shell("/usr/bin/python3 " + checker + " " + out, report), 0) << report;
   EXPECT_EQ(report, readText(golden + "blocks.txt"));
 
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   std::string printed;
   EXPECT_EQ(shell("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a D.dxf", printed), 0) << printed;
   std::string pdf;
@@ -84,13 +85,13 @@ TEST_F(DimDrawingTest, CommandsDrawingReadsInOtherPrograms) {
   std::string t = readText(transcriptFile);
   for (const char* wrong : {"Unknown command", "No object found", "*Invalid selection*", "not a", "Requires"})
     EXPECT_EQ(t.find(wrong), std::string::npos) << wrong << "\n" << t;
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+  if (!testsupport::havePython("ezdxf"))
     GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   std::string report;
   EXPECT_EQ(shell("/usr/bin/python3 " + dir + "ezdxf/dim_commands.py " + out, report), 0) << report;
   EXPECT_EQ(report, readText(dir + "golden/dimcmds/dimensions.txt"));
 
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  if (!testsupport::haveProgram("librecad")) GTEST_SKIP() << "LibreCAD is not installed";
   std::string printed;
   EXPECT_EQ(shell("cd " + root.path() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a S.dxf", printed), 0) << printed;
   std::string pdf;

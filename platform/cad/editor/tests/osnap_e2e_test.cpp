@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace {
@@ -14,7 +15,7 @@ using testsupport::env;
 
 std::string capture(const std::string& command) { return testsupport::commandOutput(command + " 2>&1"); }
 
-bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
 std::string num(double v) {
   char b[64];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testsupport/process.h"
+#include "testsupport/probe.h"
 #include "win/testing.h"
 
 namespace testsupport {
@@ -66,7 +67,7 @@ class CadhostRoot {
     return readText(out);
   }
 
-  static bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+  static bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
   win::test::TempRoot root;
 };
