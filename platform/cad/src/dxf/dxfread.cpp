@@ -145,8 +145,9 @@ class Reader {
       if (upper == "HANDSEED") {
         if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
-        // handles stay below the seed: the map is sized once (a record takes some 40 bytes at least)
-        mD.byHandle.reserve(static_cast<size_t>(std::min<uint64_t>(mSeed, mTextSize / 40)));
+        // handles stay below the seed: the map is sized once for the records the text may hold
+        // (most take a hundred bytes and more; a drawing of smaller ones grows it as it reads)
+        mD.byHandle.reserve(static_cast<size_t>(std::min<uint64_t>(mSeed, mTextSize / 96)));
       } else if (info && !items.empty()) {
         HeaderValue v;
         const DxfItem& it = items[0];
@@ -221,7 +222,10 @@ class Reader {
     bool inGroup = false;
     for (size_t k = 0; k < r.items.size(); ++k) {
       DxfItem& it = r.items[k];
-      if (it.code == 1001) inX = true;
+      if (it.code == 1001 && !inX) {
+        inX = true;
+        r.xdata.reserve(r.items.size() - k);
+      }
       if (inX) {
         r.xdata.push_back(std::move(it));
         continue;

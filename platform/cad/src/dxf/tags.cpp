@@ -275,6 +275,12 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
                                      std::string(t.value.substr(0, 40)) + "\" is not " + what + ": left out",
                         true});
   };
+  // each item is made in place (no value built aside and moved in)
+  auto add = [&out](int code) -> DxfValue& {
+    DxfItem& it = out.emplace_back();
+    it.code = static_cast<int16_t>(code);
+    return it.v;
+  };
   for (size_t i = from; i < to; ++i) {
     const RawTag& t = tags[i];
     int code = t.code;
@@ -294,41 +300,64 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
         refuse(t, "a point");
         continue;
       }
-      out.emplace_back(code, DxfValue::ofPoint(p, dim < 3 ? 2 : 3));
+      DxfValue& v = add(code);
+      v.type = VT::Point;
+      v.p = p;
+      v.dim = static_cast<uint8_t>(dim < 3 ? 2 : 3);
       continue;
     }
     if (isPointerCode(code)) {
       AcDbObjectId id;
       uint64_t h = handleFromText(t.value);
       if (db && h) db->getAcDbObjectId(id, true, AcDbHandle(h));
-      out.emplace_back(code, DxfValue::ofId(id));
+      DxfValue& v = add(code);
+      v.type = VT::Id;
+      v.id = id;
       continue;
     }
     switch (valueTypeOfCode(code)) {
       case VT::Int: {
-        int64_t v = 0;
-        if (!toInt(t.value, v)) {
+        int64_t n = 0;
+        if (!toInt(t.value, n)) {
           refuse(t, "an integer");
           break;
         }
-        out.emplace_back(code, DxfValue::ofInt(v));
+        DxfValue& v = add(code);
+        v.type = VT::Int;
+        v.i = n;
         break;
       }
       case VT::Real: {
-        double v = 0;
-        if (!toReal(t.value, v) || !std::isfinite(v)) {
+        double d = 0;
+        if (!toReal(t.value, d) || !std::isfinite(d)) {
           refuse(t, "a number");
           break;
         }
-        out.emplace_back(code, DxfValue::ofReal(v));
+        DxfValue& v = add(code);
+        v.type = VT::Real;
+        v.d = d;
         break;
       }
-      case VT::Binary: out.emplace_back(code, DxfValue::ofBinary(fromHex(t.value))); break;
-      case VT::String:
-        out.emplace_back(code, DxfValue::ofString(code == 5 || code == 105 ? std::string(trim(t.value))
-                                                                           : decodeControl(t.value, cp)));
+      case VT::Binary: {
+        DxfValue& v = add(code);
+        v.type = VT::Binary;
+        v.s = fromHex(t.value);
         break;
-      default: out.emplace_back(code, DxfValue::ofString(std::string(t.value))); break;
+      }
+      case VT::String: {
+        DxfValue& v = add(code);
+        v.type = VT::String;
+        if (code == 5 || code == 105) v.s.assign(trim(t.value));
+        else if (plainAscii(t.value)) v.s.assign(t.value);
+        else v.s = decodeControl(t.value, cp);
+        break;
+      }
+      default: {
+        DxfValue& v = add(code);
+        v.type = VT::String;
+        v.s.assign(t.value);
+        break;
+      }
     }
   }
 }
