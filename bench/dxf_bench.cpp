@@ -2,7 +2,8 @@
 // the host, each run in a process of its own so that its peak memory is its own, and by ezdxf
 // (readfile + saveas, python3-ezdxf) on the same file in the same process tree, when installed.
 // Each side's figure is the best of three runs (the machine may be shared).
-// Counters: seconds (best wall clock of open + save), cpu_s (best processor time), peak_MB (the
+// Counters: seconds (best wall clock of open + save; the drawing is closed after the clock stops,
+// as ezdxf's figure does not include freeing its document), cpu_s (best processor time), peak_MB (the
 // process's peak resident memory less what it held before opening, after it had opened and saved
 // a 64 kB drawing of the same mix: the memory the drawing costs), peak_per_file (that over the
 // file size; target <= 2), cold_peak_per_file (the same in a process that opens the drawing
@@ -63,14 +64,16 @@ int measure(const char* in, const char* out, const char* warmUp) {
     if (db.readDwgFile(warmUp) != Acad::eOk || db.saveAs(out) != Acad::eOk) return 1;
   }
   long base = residentKb();
-  const double cpu0 = cpuSeconds();
-  auto t0 = std::chrono::steady_clock::now();
+  double s = 0, cpu = 0;
   {
+    const double cpu0 = cpuSeconds();
+    auto t0 = std::chrono::steady_clock::now();
     AcDbDatabase db(false, true);
     if (db.readDwgFile(in) != Acad::eOk || db.saveAs(out) != Acad::eOk) return 1;
+    // the clock stops at the end of the save: ezdxf's figure does not free its drawing either
+    s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = cpuSeconds() - cpu0;
   }
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double cpu = cpuSeconds() - cpu0;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::printf("%.6f %ld %ld %.6f\n", s, static_cast<long>(ru.ru_maxrss), base, cpu);
