@@ -1,9 +1,11 @@
 // DXF tags: the text read tag by tag, typed items from tags, and items written back as tags.
 #include <iconv.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "cad/database.h"
 #include "dxf/tags.h"
@@ -141,20 +143,37 @@ void CodePage::set(std::string_view name) {
   mSingleByte = false;
   if (upper.rfind("ANSI_", 0) == 0) number = std::atoi(upper.c_str() + 5);
   if (number < 874 || (number > 874 && (number < 1250 || number > 1258))) return;  // multi-byte or unknown
-  std::string charset = number == 874 ? "WINDOWS-874" : "WINDOWS-" + std::to_string(number);
-  iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  mSingleByte = true;
-  for (uint32_t b = 0x80; b < 256; ++b) {
-    char in = static_cast<char>(b);
-    uint32_t out = 0;
-    char* ip = &in;
-    char* op = reinterpret_cast<char*>(&out);
-    size_t il = 1, ol = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == 0) mToUnicode[b] = out;
+  // each code page's table is made once per process (every drawing read or written needs one)
+  struct Table {
+    bool made = false, ok = false;
+    uint32_t toUnicode[256];
+  };
+  static std::mutex lock;
+  static Table tables[10];  // 874, 1250 ... 1258
+  std::lock_guard<std::mutex> hold(lock);
+  Table& t = tables[number == 874 ? 0 : number - 1249];
+  if (!t.made) {
+    t.made = true;
+    std::copy(mToUnicode, mToUnicode + 256, t.toUnicode);
+    std::string charset = number == 874 ? "WINDOWS-874" : "WINDOWS-" + std::to_string(number);
+    iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1)) {
+      t.ok = true;
+      for (uint32_t b = 0x80; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        uint32_t out = 0;
+        char* ip = &in;
+        char* op = reinterpret_cast<char*>(&out);
+        size_t il = 1, ol = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == 0) t.toUnicode[b] = out;
+      }
+      iconv_close(cd);
+    }
   }
-  iconv_close(cd);
+  if (!t.ok) return;
+  mSingleByte = true;
+  std::copy(t.toUnicode, t.toUnicode + 256, mToUnicode);
 }
 
 unsigned char CodePage::byteOf(uint32_t cp) const {
