@@ -17,6 +17,7 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "db/objectpool.h"
 #include "support.h"
 #include "testsupport/probe.h"
 
@@ -70,6 +71,8 @@ class EzdxfTest : public DbTest {
     btr->close();
     return id;
   }
+  // Every group of a drawing of every kind that ezdxf writes, through one and two rounds.
+  void roundTripEveryEntity();
   TempDir tmp;
 };
 
@@ -229,7 +232,18 @@ TEST_F(EzdxfTest, OtherLibraryDrawingLoadsAndSavesWithoutLoss) {
 // Entity by entity, every group ezdxf reads of a drawing it wrote (every kind, dimensions, texts
 // given by angle or aligned, attributes, references spelled otherwise than their record) comes
 // back from one and from two rounds of open and save as it was: nothing lost, changed or added.
-TEST_F(EzdxfTest, RoundTripKeepsEveryGroupOfEveryEntity) {
+TEST_F(EzdxfTest, RoundTripKeepsEveryGroupOfEveryEntity) { roundTripEveryEntity(); }
+
+// The same with the objects in slots, the storage of optimised builds (builds with the address
+// sanitizer keep objects on the heap unless switched).
+TEST_F(EzdxfTest, RoundTripFromObjectSlotsKeepsEveryGroupOfEveryEntity) {
+  const bool was = cad::poolUsesSlots();
+  cad::poolUseSlots(true);
+  roundTripEveryEntity();
+  cad::poolUseSlots(was);
+}
+
+void EzdxfTest::roundTripEveryEntity() {
   std::string in = tmp.file("ezdxf.dxf");
   int status = 0;
   std::string msg = run("write_all.py", in, status);

@@ -56,6 +56,7 @@ class AcRxClass : public AcRxObject {
   bool isHostClass() const { return mHost; }
 
  private:
+  static constexpr int kLine = 12;  // ancestors kept by depth: a derivation test is one compare
   char* mName;
   char* mDxfName;
   char* mAppName;
@@ -63,6 +64,8 @@ class AcRxClass : public AcRxObject {
   AppPseudoConstructor mCtor;
   int mDwgVersion, mMaintVersion, mProxyFlags;
   bool mHost;
+  int mDepth = 0;                      // AcRxObject's class: 0
+  const AcRxClass* mLine[kLine] = {};  // mLine[d]: the ancestor at depth d (this class at mDepth)
 };
 
 // Registers a custom class under its name. Registering the same class again (same parent, DXF

@@ -82,7 +82,7 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s, AsRead hel
   bool omit = held == AsRead::Held ? false : held == AsRead::Lacked || omitsDefault(row, s.mode);
   if (row.kind == FK::SymRef) {
     if (s.mode == Mode::Binary) {
-      s.put(row.code, v);
+      s.put(row.code, std::move(v));
       return;
     }
     if (v.id.isNull()) {
@@ -95,13 +95,13 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s, AsRead hel
     if (s.mode == Mode::File)
       for (const auto& [code, spelled] : o->core().peek().fileSpellings)
         if (code == row.code && namesEqual(spelled, name)) name = spelled;
-    s.putString(row.code, name);
+    s.putString(row.code, std::move(name));
     return;
   }
   if (omit && (v == row.def || (row.kind == FK::Ref && v.id.isNull()))) return;
   if (row.kind == FK::Point2) v.dim = 2;
   if (row.kind == FK::Angle && s.mode == Mode::File) v.d = v.d * kRadToDeg;
-  s.put(row.code, v);
+  s.put(row.code, std::move(v));
 }
 
 bool rowMatches(const FieldRow& row, int code, Mode mode) {

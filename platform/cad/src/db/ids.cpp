@@ -3,7 +3,8 @@
 // (an unknown number gives the null id) and never dereferenced blindly.
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "cad/dbobject.h"
@@ -13,29 +14,39 @@ namespace cad {
 
 namespace {
 constexpr int32_t kFirstId = 0x10000;
+constexpr size_t kChunkBits = 14;  // stubs per chunk: 16384 (384 kB)
+constexpr size_t kChunk = size_t{1} << kChunkBits;
 
-// A deque: stubs stay where they are as the registry grows, and growing copies nothing.
-std::deque<Stub>& stubs() {
-  static std::deque<Stub>* v = new std::deque<Stub>;
+// Chunks of stubs: a stub stays where it is as the registry grows, growing copies nothing, and
+// finding one is a shift and a mask.
+struct StubRegistry {
+  std::vector<std::unique_ptr<Stub[]>> chunks;
+  size_t size = 0;
+
+  Stub* at(size_t k) { return &chunks[k >> kChunkBits][k & (kChunk - 1)]; }
+};
+
+StubRegistry& stubs() {
+  static StubRegistry* v = new StubRegistry;  // lives for the process: ids outlive static destruction
   return *v;
 }
 }  // namespace
 
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle) {
-  auto& v = stubs();
-  Stub s;
-  s.db = db;
-  s.handle = handle;
-  v.push_back(s);
-  return AcDbObjectId::fromRaw(kFirstId + static_cast<int32_t>(v.size()) - 1);
+  StubRegistry& v = stubs();
+  if ((v.size & (kChunk - 1)) == 0) v.chunks.emplace_back(new Stub[kChunk]);
+  Stub* s = v.at(v.size++);
+  s->db = db;
+  s->handle = handle;
+  return AcDbObjectId::fromRaw(kFirstId + static_cast<int32_t>(v.size) - 1);
 }
 
 Stub* stubOf(AcDbObjectId id) {
   if (id.isNull()) return nullptr;
-  int64_t k = static_cast<int64_t>(id.asOldId()) - kFirstId;
-  auto& v = stubs();
-  if (k < 0 || k >= static_cast<int64_t>(v.size())) return nullptr;
-  Stub* s = &v[static_cast<size_t>(k)];
+  uint64_t k = static_cast<uint64_t>(static_cast<int64_t>(id.asOldId()) - kFirstId);
+  StubRegistry& v = stubs();
+  if (k >= v.size) return nullptr;  // below the first id wraps round to a large number
+  Stub* s = v.at(k);
   return s->db ? s : nullptr;
 }
 
@@ -45,10 +56,10 @@ AcDbObject* objectOf(AcDbObjectId id) {
 }
 
 void releaseStubs(AcDbDatabase*, const std::vector<AcDbObjectId>& ids) {
+  StubRegistry& v = stubs();
   for (auto id : ids) {
-    int64_t k = static_cast<int64_t>(id.asOldId()) - kFirstId;
-    auto& v = stubs();
-    if (k >= 0 && k < static_cast<int64_t>(v.size())) v[static_cast<size_t>(k)] = Stub();
+    uint64_t k = static_cast<uint64_t>(static_cast<int64_t>(id.asOldId()) - kFirstId);
+    if (k < v.size) *v.at(k) = Stub();
   }
 }
 
@@ -107,14 +118,37 @@ AcDbHandle::AcDbHandle(const char* hex) {
   if (end && *end == '\0' && end != hex) mValue = v;
 }
 
+namespace {
+// Upper-case hexadecimal digits of v without leading zeros ("0" for 0) into buf (17 bytes at
+// least); answers the count.
+size_t handleDigits(uint64_t v, char* buf) {
+  static const char kHex[] = "0123456789ABCDEF";
+  char tmp[16];
+  size_t n = 0;
+  do {
+    tmp[n++] = kHex[v & 15];
+    v >>= 4;
+  } while (v);
+  for (size_t k = 0; k < n; ++k) buf[k] = tmp[n - 1 - k];
+  buf[n] = '\0';
+  return n;
+}
+}  // namespace
+
 bool AcDbHandle::getIntoAsciiBuffer(char* buf, size_t size) const {
   if (!buf || size < 2) return false;
-  int n = std::snprintf(buf, size, "%llX", static_cast<unsigned long long>(mValue));
-  return n > 0 && static_cast<size_t>(n) < size;
+  char digits[20];
+  size_t n = handleDigits(mValue, digits);
+  if (n >= size) {
+    std::memcpy(buf, digits, size - 1);
+    buf[size - 1] = '\0';
+    return false;
+  }
+  std::memcpy(buf, digits, n + 1);
+  return true;
 }
 
 std::string AcDbHandle::ascii() const {
   char buf[20];
-  std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(mValue));
-  return buf;
+  return std::string(buf, handleDigits(mValue, buf));
 }

@@ -1,35 +1,53 @@
 // Object slots: one free list per 8-byte size class, new slots cut from the current block. A slot
 // whose size is a multiple of 16 starts on 16 bytes (a type's size is a multiple of its alignment).
 // Blocks stay with the process (like the heap's pages) and serve the next drawing. Builds with
-// the address sanitizer use the heap, so that it still sees every object's life.
+// the address sanitizer start on the heap, so that it sees every object's life; there the slots
+// are poisoned while free and the blocks are roots of the leak checker.
 #include "db/objectpool.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CAD_SLOTS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CAD_SLOTS_ASAN 1
+#endif
+#endif
+
+#if defined(CAD_SLOTS_ASAN)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace cad {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSlotsOnHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSlotsOnHeap = true;
+#if defined(CAD_SLOTS_ASAN)
+constexpr bool kSlotsFirst = false;
+void poisonSlot(void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoisonSlot(void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+void watchBlock(void* p, size_t n) { __lsan_register_root_region(p, n); }
 #else
-constexpr bool kSlotsOnHeap = false;
-#endif
-#else
-constexpr bool kSlotsOnHeap = false;
+constexpr bool kSlotsFirst = true;
+void poisonSlot(void*, size_t) {}
+void unpoisonSlot(void*, size_t) {}
+void watchBlock(void*, size_t) {}
 #endif
 
 constexpr size_t kSlotGrain = 8;
 constexpr size_t kLargestSlot = 1024;
 constexpr size_t kSlotBlock = size_t{2} << 20;
+
+std::atomic<bool> gUseSlots{kSlotsFirst};
 
 struct FreeObjectSlot {
   FreeObjectSlot* next;
@@ -40,20 +58,40 @@ struct ObjectSlots {
   FreeObjectSlot* free[kLargestSlot / kSlotGrain + 1] = {};
   char* next = nullptr;  // the current block's unused part
   char* end = nullptr;
+  std::vector<uintptr_t> blocks;  // starts of the blocks, sorted
+
+  void push(size_t cls, char* at) {
+    unpoisonSlot(at, kSlotGrain);
+    auto* s = reinterpret_cast<FreeObjectSlot*>(at);
+    s->next = free[cls];
+    free[cls] = s;
+    poisonSlot(at, cls * kSlotGrain);
+  }
+
+  void* pop(size_t cls) {
+    FreeObjectSlot* s = free[cls];
+    if (!s) return nullptr;
+    unpoisonSlot(s, cls * kSlotGrain);
+    free[cls] = s->next;
+    return s;
+  }
 
   // The unused piece at `at` (`bytes` long) goes to the free list of its size, aligned as
   // that size needs (an 8-byte piece first where 16 is needed).
   void cut(char* at, size_t bytes) {
     size_t c = bytes / kSlotGrain;
     if (c % 2 == 0 && reinterpret_cast<uintptr_t>(at) % 16 != 0) c = 1;
-    auto* s = reinterpret_cast<FreeObjectSlot*>(at);
-    s->next = free[c];
-    free[c] = s;
+    push(c, at);
     next = at + c * kSlotGrain;
   }
 
+  bool owns(const void* p) const {
+    uintptr_t start = reinterpret_cast<uintptr_t>(p) & ~(kSlotBlock - 1);
+    return std::binary_search(blocks.begin(), blocks.end(), start);
+  }
+
   // A 2 MB-aligned block, offered to the system for huge pages (null when none is had).
-  static char* newBlock() {
+  char* newBlock() {
     void* p = mmap(nullptr, 2 * kSlotBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     auto start = reinterpret_cast<uintptr_t>(p);
@@ -61,7 +99,11 @@ struct ObjectSlots {
     if (aligned > start) munmap(p, aligned - start);
     if (size_t tail = start + 2 * kSlotBlock - (aligned + kSlotBlock)) munmap(reinterpret_cast<void*>(aligned + kSlotBlock), tail);
     madvise(reinterpret_cast<void*>(aligned), kSlotBlock, MADV_HUGEPAGE);
-    return reinterpret_cast<char*>(aligned);
+    blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), aligned), aligned);
+    auto* block = reinterpret_cast<char*>(aligned);
+    watchBlock(block, kSlotBlock);
+    poisonSlot(block, kSlotBlock);
+    return block;
   }
 };
 
@@ -72,41 +114,42 @@ ObjectSlots& objectSlots() {
 
 }  // namespace
 
+void poolUseSlots(bool on) { gUseSlots.store(on, std::memory_order_relaxed); }
+bool poolUsesSlots() { return gUseSlots.load(std::memory_order_relaxed); }
+
 void* poolAllocate(size_t bytes) {
-  if (kSlotsOnHeap || bytes == 0 || bytes > kLargestSlot) return ::operator new(bytes);
+  if (bytes == 0 || bytes > kLargestSlot || !gUseSlots.load(std::memory_order_relaxed)) return ::operator new(bytes);
   size_t cls = (bytes + kSlotGrain - 1) / kSlotGrain;
   ObjectSlots& p = objectSlots();
   std::lock_guard<std::mutex> hold(p.lock);
-  if (FreeObjectSlot* s = p.free[cls]) {
-    p.free[cls] = s->next;
-    return s;
-  }
+  if (void* s = p.pop(cls)) return s;
   size_t size = cls * kSlotGrain;
   if (size % 16 == 0 && reinterpret_cast<uintptr_t>(p.next) % 16 != 0 && p.next < p.end) p.cut(p.next, kSlotGrain);
   if (static_cast<size_t>(p.end - p.next) < size) {
     while (p.next < p.end) p.cut(p.next, std::min(static_cast<size_t>(p.end - p.next), kLargestSlot));
-    char* block = ObjectSlots::newBlock();
+    char* block = p.newBlock();
     if (!block) throw std::bad_alloc();
     p.next = block;
     p.end = block + kSlotBlock;
   }
   void* s = p.next;
   p.next += size;
+  unpoisonSlot(s, size);
   return s;
 }
 
+// Where a piece came from is told by its address, so that the switch may change while objects
+// of either kind live.
 void poolFree(void* ptr, size_t bytes) {
   if (!ptr) return;
-  if (kSlotsOnHeap || bytes == 0 || bytes > kLargestSlot) {
+  ObjectSlots& p = objectSlots();
+  std::unique_lock<std::mutex> hold(p.lock);
+  if (bytes == 0 || bytes > kLargestSlot || !p.owns(ptr)) {
+    hold.unlock();
     ::operator delete(ptr);
     return;
   }
-  size_t cls = (bytes + kSlotGrain - 1) / kSlotGrain;
-  ObjectSlots& p = objectSlots();
-  std::lock_guard<std::mutex> hold(p.lock);
-  auto* s = static_cast<FreeObjectSlot*>(ptr);
-  s->next = p.free[cls];
-  p.free[cls] = s;
+  p.push((bytes + kSlotGrain - 1) / kSlotGrain, static_cast<char*>(ptr));
 }
 
 }  // namespace cad

@@ -9,8 +9,13 @@ namespace cad {
 
 // A slot of at least `bytes` (16-byte aligned); sizes past the largest slot come from the heap.
 void* poolAllocate(size_t bytes);
-// Gives back a slot of that size for the next object of its size.
+// Gives back a slot of that size for the next object of its size (a heap piece to the heap).
 void poolFree(void* p, size_t bytes);
+// Whether pieces come from slots (the default) or from the heap (the default of builds with the
+// address sanitizer, which then sees each object's life). Tests of those builds switch slots on
+// to run the storage other builds use; pieces given out before go back where they came from.
+void poolUseSlots(bool on);
+bool poolUsesSlots();
 
 // The same slots for the nodes of a container (a map of handles to ids).
 template <class T>

@@ -140,7 +140,12 @@ void AcDbPolyline::vertsOut(const AcDbObject* o, cad::DxfStream& s) {
 
 void AcDbPolyline::vertsIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   auto* p = static_cast<AcDbPolyline*>(o);
-  if (first) p->mVerts.clear();
+  if (first) {  // the list is sized once for the vertices that follow
+    p->mVerts.clear();
+    size_t n = 0;
+    for (size_t k = s.pos; k < s.items.size(); ++k) n += s.items[k].code == 10;
+    p->mVerts.reserve(n);
+  }
   Vertex v;
   v.pt = AcGePoint2d(s.cur().v.p.x, s.cur().v.p.y);
   ++s.pos;

@@ -115,15 +115,19 @@ resbuf* chainFromItems(const ItemList& items) {
   return head;
 }
 
-bool namesEqual(const std::string& a, const std::string& b) {
+namespace {
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool namesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (a[i] != b[i] && upperAscii(a[i]) != upperAscii(b[i])) return false;
   return true;
 }
 
 std::string upperName(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = upperAscii(c);
   return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/audit.h"
@@ -87,7 +88,7 @@ resbuf* rbFromItem(const DxfItem& item);
 DxfItem itemFromRb(const resbuf* rb);
 
 // Case-insensitive comparison of names (ASCII), as symbol tables compare them.
-bool namesEqual(const std::string& a, const std::string& b);
+bool namesEqual(std::string_view a, std::string_view b);
 std::string upperName(std::string s);
 // The key order of dictionaries: case-insensitive, with runs of digits compared by value, so that
 // generated keys "*A2" < "*A10" sort in the order they were made.

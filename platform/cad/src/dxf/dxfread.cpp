@@ -37,7 +37,7 @@ struct PendingCustom {
 class Reader {
  public:
   Reader(AcDbDatabase* db, std::string_view text, std::vector<AuditEntry>* audit, DrawingFileIn* source)
-      : mDb(db), mD(dbi(db)), mAudit(audit), mT(text), mBegin(text.data()), mSource(source) {}
+      : mDb(db), mD(dbi(db)), mAudit(audit), mT(text), mBegin(text.data()), mTextSize(text.size()), mSource(source) {}
 
   Acad::ErrorStatus run() {
     mD.loading = true;
@@ -145,6 +145,9 @@ class Reader {
       if (upper == "HANDSEED") {
         if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
+        // handles stay below the seed: the map is sized once for the records the text may hold
+        // (most take a hundred bytes and more; a drawing of smaller ones grows it as it reads)
+        mD.byHandle.reserve(static_cast<size_t>(std::min<uint64_t>(mSeed, mTextSize / 96)));
       } else if (info && !items.empty()) {
         HeaderValue v;
         const DxfItem& it = items[0];
@@ -219,7 +222,10 @@ class Reader {
     bool inGroup = false;
     for (size_t k = 0; k < r.items.size(); ++k) {
       DxfItem& it = r.items[k];
-      if (it.code == 1001) inX = true;
+      if (it.code == 1001 && !inX) {
+        inX = true;
+        r.xdata.reserve(r.items.size() - k);
+      }
       if (inX) {
         r.xdata.push_back(std::move(it));
         continue;
@@ -732,25 +738,36 @@ class Reader {
       note(101, gid.handle().ascii(), "group dictionary created", true);
     }
     mD.groupDict = gid;
-    // objects a dictionary holds whose record named no owner belong to that dictionary
-    for (auto id : mD.all)
-      if (auto* dict = AcDbDictionary::cast(objectOf(id)))
-        for (const auto& [key, entry] : dict->entries()) {
-          AcDbObject* o = objectOf(entry);
-          if (!o || !o->ownerId().isNull() || entry == mD.nod) continue;
-          o->core().owner = id;
-          note(113, o->handle().ascii(), "entry \"" + key + "\" of dictionary " + id.handle().ascii() +
-                                             " named no owner: owned by the dictionary", true);
-        }
-    // entities on layers that are gone, pointers to nothing
-    AcDbObjectId layer0 = findRecord(mDb, kLayerTbl, "0");
+    // One pass over the objects read: entries of dictionaries whose record named no owner belong
+    // to that dictionary; entities on layers that are gone get layer "0"; dimensions whose block
+    // is missing get one, and each block read belongs to its dimension, so that a copy made
+    // later builds its own.
+    const AcDbObjectId layer0 = findRecord(mDb, kLayerTbl, "0");
+    const AcDbObjectId byLayer = mDb->byLayerLinetype();
+    std::vector<AcDbEntity*> dims;
     for (auto id : mD.all) {
-      auto* ent = AcDbEntity::cast(objectOf(id));
-      if (ent && (ent->layerId().isNull() || !objectOf(ent->layerId()))) {
+      AcDbObject* obj = objectOf(id);
+      auto* ent = AcDbEntity::cast(obj);
+      if (!ent) {
+        if (auto* dict = AcDbDictionary::cast(obj))
+          for (const auto& [key, entry] : dict->entries()) {
+            AcDbObject* o = objectOf(entry);
+            if (!o || !o->ownerId().isNull() || entry == mD.nod) continue;
+            o->core().owner = id;
+            note(113, o->handle().ascii(), "entry \"" + key + "\" of dictionary " + id.handle().ascii() +
+                                               " named no owner: owned by the dictionary", true);
+          }
+        continue;
+      }
+      if (ent->layerId().isNull() || !objectOf(ent->layerId())) {
         ent->setLayer(layer0);
         note(102, ent->handle().ascii(), "entity without a layer put on layer \"0\"", true);
       }
-      if (ent && ent->linetypeId().isNull()) ent->setLinetype(mDb->byLayerLinetype());
+      if (ent->linetypeId().isNull()) ent->setLinetype(byLayer);
+      if (auto* dim = AcDbDimension::cast(ent); dim && !dim->isErased()) {
+        if (blockRecordOf(dim->dimBlockId())) mD.dimBlockOwner.emplace(dim->dimBlockId().asOldId(), dim->objectId());
+        else dims.push_back(dim);
+      }
     }
     // arrow blocks that dimension styles named (R12 groups 5, 6, 7)
     if (auto* styles = tableOf(mDb, kDimStyleTbl))
@@ -763,15 +780,6 @@ class Reader {
             v.text.clear();
             st->setValueByCode(code, v);
           }
-    // dimensions whose block is missing get one
-    std::vector<AcDbEntity*> dims;
-    for (auto id : mD.all)
-      if (auto* dim = AcDbDimension::cast(objectOf(id)); dim && !dim->isErased() && !blockRecordOf(dim->dimBlockId()))
-        dims.push_back(dim);
-    // each block read belongs to its dimension, so that a copy made later builds its own
-    for (auto id : mD.all)
-      if (auto* dim = AcDbDimension::cast(objectOf(id)); dim && !dim->isErased() && blockRecordOf(dim->dimBlockId()))
-        mD.dimBlockOwner.emplace(dim->dimBlockId().asOldId(), dim->objectId());
     mD.loading = false;
     for (auto* dim : dims) {
       regenerateDimension(dim);
@@ -794,6 +802,7 @@ class Reader {
   std::vector<AuditEntry>* mAudit;
   TagReader mT;
   const char* mBegin;
+  size_t mTextSize;
   DrawingFileIn* mSource;  // the file's text is handed back as records are read (null: a text)
   size_t mReleased = 0;
   std::vector<RawTag> mRec;  // the record being read

@@ -1,9 +1,11 @@
 // DXF tags: the text read tag by tag, typed items from tags, and items written back as tags.
 #include <iconv.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "cad/database.h"
 #include "dxf/tags.h"
@@ -141,20 +143,37 @@ void CodePage::set(std::string_view name) {
   mSingleByte = false;
   if (upper.rfind("ANSI_", 0) == 0) number = std::atoi(upper.c_str() + 5);
   if (number < 874 || (number > 874 && (number < 1250 || number > 1258))) return;  // multi-byte or unknown
-  std::string charset = number == 874 ? "WINDOWS-874" : "WINDOWS-" + std::to_string(number);
-  iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  mSingleByte = true;
-  for (uint32_t b = 0x80; b < 256; ++b) {
-    char in = static_cast<char>(b);
-    uint32_t out = 0;
-    char* ip = &in;
-    char* op = reinterpret_cast<char*>(&out);
-    size_t il = 1, ol = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == 0) mToUnicode[b] = out;
+  // each code page's table is made once per process (every drawing read or written needs one)
+  struct Table {
+    bool made = false, ok = false;
+    uint32_t toUnicode[256];
+  };
+  static std::mutex lock;
+  static Table tables[10];  // 874, 1250 ... 1258
+  std::lock_guard<std::mutex> hold(lock);
+  Table& t = tables[number == 874 ? 0 : number - 1249];
+  if (!t.made) {
+    t.made = true;
+    std::copy(mToUnicode, mToUnicode + 256, t.toUnicode);
+    std::string charset = number == 874 ? "WINDOWS-874" : "WINDOWS-" + std::to_string(number);
+    iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1)) {
+      t.ok = true;
+      for (uint32_t b = 0x80; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        uint32_t out = 0;
+        char* ip = &in;
+        char* op = reinterpret_cast<char*>(&out);
+        size_t il = 1, ol = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == 0) t.toUnicode[b] = out;
+      }
+      iconv_close(cd);
+    }
   }
-  iconv_close(cd);
+  if (!t.ok) return;
+  mSingleByte = true;
+  std::copy(t.toUnicode, t.toUnicode + 256, mToUnicode);
 }
 
 unsigned char CodePage::byteOf(uint32_t cp) const {
@@ -275,6 +294,12 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
                                      std::string(t.value.substr(0, 40)) + "\" is not " + what + ": left out",
                         true});
   };
+  // each item is made in place (no value built aside and moved in)
+  auto add = [&out](int code) -> DxfValue& {
+    DxfItem& it = out.emplace_back();
+    it.code = static_cast<int16_t>(code);
+    return it.v;
+  };
   for (size_t i = from; i < to; ++i) {
     const RawTag& t = tags[i];
     int code = t.code;
@@ -294,41 +319,64 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
         refuse(t, "a point");
         continue;
       }
-      out.emplace_back(code, DxfValue::ofPoint(p, dim < 3 ? 2 : 3));
+      DxfValue& v = add(code);
+      v.type = VT::Point;
+      v.p = p;
+      v.dim = static_cast<uint8_t>(dim < 3 ? 2 : 3);
       continue;
     }
     if (isPointerCode(code)) {
       AcDbObjectId id;
       uint64_t h = handleFromText(t.value);
       if (db && h) db->getAcDbObjectId(id, true, AcDbHandle(h));
-      out.emplace_back(code, DxfValue::ofId(id));
+      DxfValue& v = add(code);
+      v.type = VT::Id;
+      v.id = id;
       continue;
     }
     switch (valueTypeOfCode(code)) {
       case VT::Int: {
-        int64_t v = 0;
-        if (!toInt(t.value, v)) {
+        int64_t n = 0;
+        if (!toInt(t.value, n)) {
           refuse(t, "an integer");
           break;
         }
-        out.emplace_back(code, DxfValue::ofInt(v));
+        DxfValue& v = add(code);
+        v.type = VT::Int;
+        v.i = n;
         break;
       }
       case VT::Real: {
-        double v = 0;
-        if (!toReal(t.value, v) || !std::isfinite(v)) {
+        double d = 0;
+        if (!toReal(t.value, d) || !std::isfinite(d)) {
           refuse(t, "a number");
           break;
         }
-        out.emplace_back(code, DxfValue::ofReal(v));
+        DxfValue& v = add(code);
+        v.type = VT::Real;
+        v.d = d;
         break;
       }
-      case VT::Binary: out.emplace_back(code, DxfValue::ofBinary(fromHex(t.value))); break;
-      case VT::String:
-        out.emplace_back(code, DxfValue::ofString(code == 5 || code == 105 ? std::string(trim(t.value))
-                                                                           : decodeControl(t.value, cp)));
+      case VT::Binary: {
+        DxfValue& v = add(code);
+        v.type = VT::Binary;
+        v.s = fromHex(t.value);
         break;
-      default: out.emplace_back(code, DxfValue::ofString(std::string(t.value))); break;
+      }
+      case VT::String: {
+        DxfValue& v = add(code);
+        v.type = VT::String;
+        if (code == 5 || code == 105) v.s.assign(trim(t.value));
+        else if (plainAscii(t.value)) v.s.assign(t.value);
+        else v.s = decodeControl(t.value, cp);
+        break;
+      }
+      default: {
+        DxfValue& v = add(code);
+        v.type = VT::String;
+        v.s.assign(t.value);
+        break;
+      }
     }
   }
 }

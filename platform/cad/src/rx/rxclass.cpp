@@ -65,9 +65,15 @@ AcRxClass::AcRxClass(const char* name, AcRxClass* parent, AppPseudoConstructor c
       mDwgVersion(dwgVersion),
       mMaintVersion(maintVersion),
       mProxyFlags(proxyFlags),
-      mHost(host) {}
+      mHost(host) {
+  mDepth = parent ? parent->mDepth + 1 : 0;
+  for (const AcRxClass* c = this; c; c = c->mParent)
+    if (c->mDepth < kLine) mLine[c->mDepth] = c;
+}
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+  if (!other || other->mDepth > mDepth) return false;
+  if (other->mDepth < kLine) return mLine[other->mDepth] == other;
   for (const AcRxClass* c = this; c; c = c->mParent)
     if (c == other) return true;
   return false;

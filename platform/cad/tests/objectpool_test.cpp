@@ -1,0 +1,142 @@
+// Object storage: slots by size, aligned as their size needs, reused once given back, pieces past
+// the largest slot from the heap, pieces going back where they came from whatever the switch
+// says now; and drawings kept in slots (the storage of optimised builds, which builds with the
+// address sanitizer only use when switched on) read, saved and closed as on the heap.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../../bench/dxfgen.h"
+#include "cad/dxf.h"
+#include "db/objectpool.h"
+#include "support.h"
+
+namespace {
+
+// Slots on while it lives.
+class SlotStorage {
+ public:
+  explicit SlotStorage(bool on = true) : mWas(cad::poolUsesSlots()) { cad::poolUseSlots(on); }
+  ~SlotStorage() { cad::poolUseSlots(mWas); }
+  SlotStorage(const SlotStorage&) = delete;
+  SlotStorage& operator=(const SlotStorage&) = delete;
+
+ private:
+  bool mWas;
+};
+
+bool slotAligned(const void* p, size_t to) { return reinterpret_cast<uintptr_t>(p) % to == 0; }
+
+// A drawing read and saved again (its text, empty when either failed).
+std::string openAndSave(const std::string& text) {
+  AcDbDatabase db(false, true);
+  std::string out;
+  if (cad::readDxfText(&db, text) != Acad::eOk || cad::writeDxfText(&db, out) != Acad::eOk) out.clear();
+  return out;
+}
+
+}  // namespace
+
+TEST(ObjectSlots, SizesAreAlignedAndReusedOnceGivenBack) {
+  SlotStorage on;
+  struct Row {
+    size_t bytes, align;
+  };
+  const Row rows[] = {
+      //  bytes  alignment
+      {1, 8},      // 0: the smallest slot
+      {8, 8},      // 1
+      {16, 16},    // 2: a multiple of 16 starts on 16
+      {24, 8},     // 3
+      {40, 8},     // 4
+      {48, 16},    // 5
+      {1000, 8},   // 6
+      {1024, 16},  // 7: the largest slot
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("slot of " + std::to_string(r.bytes) + " bytes");
+    std::vector<void*> live;
+    for (int k = 0; k < 40; ++k) {  // past the block's first pieces of each size
+      void* p = cad::poolAllocate(r.bytes);
+      ASSERT_NE(p, nullptr);
+      EXPECT_TRUE(slotAligned(p, r.align)) << p;
+      std::memset(p, 0xA5, r.bytes);  // the whole slot is usable (the sanitizer checks it)
+      live.push_back(p);
+    }
+    for (size_t a = 0; a < live.size(); ++a)
+      for (size_t b = a + 1; b < live.size(); ++b) {
+        const char* pa = static_cast<const char*>(live[a]);
+        const char* pb = static_cast<const char*>(live[b]);
+        EXPECT_TRUE(pa + r.bytes <= pb || pb + r.bytes <= pa) << "slots " << a << " and " << b << " overlap";
+      }
+    void* given = live.back();
+    live.pop_back();
+    cad::poolFree(given, r.bytes);
+    void* again = cad::poolAllocate(r.bytes);
+    EXPECT_EQ(again, given) << "a slot given back serves the next piece of its size";
+    live.push_back(again);
+    for (void* p : live) cad::poolFree(p, r.bytes);
+  }
+}
+
+TEST(ObjectSlots, PiecesGoBackWhereTheyCameFrom) {
+  const size_t size = 96;
+  void* slot = nullptr;
+  void* heap = nullptr;
+  {
+    SlotStorage on(true);
+    slot = cad::poolAllocate(size);
+  }
+  {
+    SlotStorage off(false);
+    heap = cad::poolAllocate(size);
+    cad::poolFree(slot, size);  // given back while slots are off: still a slot
+  }
+  SlotStorage on(true);
+  cad::poolFree(heap, size);  // given back while slots are on: to the heap, never a slot
+  void* next = cad::poolAllocate(size);
+  EXPECT_EQ(next, slot);
+  void* after = cad::poolAllocate(size);
+  EXPECT_NE(after, heap);
+  cad::poolFree(next, size);
+  cad::poolFree(after, size);
+  // past the largest slot: the heap whatever the switch
+  void* big = cad::poolAllocate(4096);
+  std::memset(big, 0, 4096);
+  cad::poolFree(big, 4096);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A slot given back is out of bounds until it is handed out again.
+TEST(ObjectSlotsDeathTest, WritingToASlotGivenBackIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        SlotStorage on;
+        auto* p = static_cast<char*>(cad::poolAllocate(64));
+        cad::poolFree(p, 64);
+        p[8] = 1;
+      },
+      "use-after-poison");
+}
+#endif
+
+// A drawing of every kind the generator writes (lines with extended data, polylines, arcs,
+// circles, texts, references with attributes, dimensions with their blocks, hatches) kept in
+// slots: saved as the same text as from the heap, and the same again after a second round.
+TEST(ObjectSlots, DrawingInSlotsSavesAsFromTheHeap) {
+  const std::string text = dxfgen::drawing(size_t{256} << 10);
+  std::string fromHeap, once, twice;
+  {
+    SlotStorage off(false);
+    fromHeap = openAndSave(text);
+  }
+  {
+    SlotStorage on(true);
+    once = openAndSave(text);
+    twice = openAndSave(once);
+  }
+  ASSERT_FALSE(fromHeap.empty());
+  EXPECT_TRUE(once == fromHeap) << "the text saved from slots differs from the text saved from the heap";
+  EXPECT_TRUE(twice == once) << "a second round changed the text";
+}
