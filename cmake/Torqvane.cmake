@@ -7,6 +7,11 @@ option(TORQ_TEST_PCH "Precompile the headers every test program reads" ON)
 # expansions above all) is half of the build's compile time and takes half as long at -O0, while
 # the time the tests run is spent in the libraries under test, which keep -O1.
 set(TORQ_TEST_COMPILE_OPTIONS $<$<CONFIG:Asan>:-O0>)
+# Test programs and benchmarks are no fuzz targets: libFuzzer's coverage stays in the libraries
+# (it costs the tests' many assertions a third more compile time).
+if(TORQ_FUZZ)
+  list(APPEND TORQ_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 # GCC 12 at -O2 and -O3 takes the tests' chains of string concatenations for copies out of bounds
 # (-Warray-bounds, -Wstringop-overflow): false reports.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
