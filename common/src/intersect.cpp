@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/geometry.h"
+
 namespace {
 
 using cad::kTwoPi;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/geometry.h"
 #include "common/intersect.h"
 
 namespace {
