@@ -18,12 +18,12 @@
 
 namespace {
 
-AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* currentDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // A transaction of the working database for the life of the object.
 class Transaction {
  public:
-  Transaction() : manager_(workingDb() ? workingDb()->transactionManager() : nullptr) {
+  Transaction() : manager_(currentDatabase() ? currentDatabase()->transactionManager() : nullptr) {
     if (manager_) manager_->startTransaction();
   }
   ~Transaction() {
@@ -40,7 +40,7 @@ class Transaction {
 AcDbObjectId blockRecordId(const char* name) {
   AcDbObjectId id;
   AcDbBlockTable* table = nullptr;
-  if (!workingDb() || !name || workingDb()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return id;
+  if (!currentDatabase() || !name || currentDatabase()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return id;
   table->getAt(name, id);
   table->close();
   return id;
@@ -142,7 +142,7 @@ int CTQBlockDef::setName(const char* name) {
   if (!m_upToDate) update();
   const CString oldName = getName();
   setString(2, name);
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = currentDatabase();
   if (!db || !name) return 0;
   Transaction transaction;
   AcDbBlockTable* table = nullptr;
@@ -161,7 +161,7 @@ int CTQBlockDef::setName(const char* name) {
 int CTQBlockDef::openOrLoad(const char* name, const char* fileBase) {
   if (tqBlockExists(name)) return open(name);
   const CString path = tqFindCoreFile((std::string("BLK\\") + (fileBase ? fileBase : "") + ".dwg").c_str());
-  if (path.IsEmpty() || !workingDb() || !name) return 0;
+  if (path.IsEmpty() || !currentDatabase() || !name) return 0;
   auto* source = new AcDbDatabase(false, true);
   if (source->readDwgFile(path, 0x20) != Acad::eOk) {
     delete source;
@@ -171,7 +171,7 @@ int CTQBlockDef::openOrLoad(const char* name, const char* fileBase) {
   {
     Transaction transaction;
     AcDbObjectId blockId;
-    inserted = workingDb()->insert(blockId, name, source, true);
+    inserted = currentDatabase()->insert(blockId, name, source, true);
   }
   delete source;
   if (inserted != Acad::eOk) return 0;
@@ -180,7 +180,7 @@ int CTQBlockDef::openOrLoad(const char* name, const char* fileBase) {
 
 int CTQBlockDef::appendEntities(CTQEntityArray& entities) {
   if (entities.GetSize() == 0) return 1;
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = currentDatabase();
   if (!db) return 0;
   Transaction transaction;
   const AcDbObjectId recordId = blockRecordId(getName());

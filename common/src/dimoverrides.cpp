@@ -12,7 +12,7 @@ bool isString(const resbuf* item) {
 
 resbuf* newItem(int code) { return acutNewRb(code); }
 
-resbuf* newString(int code, const char* text) {
+resbuf* newOverrideString(int code, const char* text) {
   resbuf* item = newItem(code);
   acutNewString(text ? text : "", item->resval.rstring);
   return item;
@@ -80,9 +80,9 @@ int CTQDimOverrides::getIntOverride(int code, int& value) {
 
 int CTQDimOverrides::ensureSection() {
   if (findSection()) return 1;
-  resbuf* section = newString(1000, "DSTYLE");
-  section->rbnext = newString(1002, "{");
-  section->rbnext->rbnext = newString(1002, "}");
+  resbuf* section = newOverrideString(1000, "DSTYLE");
+  section->rbnext = newOverrideString(1002, "{");
+  section->rbnext->rbnext = newOverrideString(1002, "}");
   if (!append(section)) {
     acutRelRb(section);
     return 0;
@@ -111,7 +111,7 @@ int CTQDimOverrides::setOverride(int code, resbuf* value) {
   return 1;
 }
 
-int CTQDimOverrides::setStringOverride(int code, const char* value) { return setOverride(code, newString(1000, value)); }
+int CTQDimOverrides::setStringOverride(int code, const char* value) { return setOverride(code, newOverrideString(1000, value)); }
 
 int CTQDimOverrides::setRealOverride(int code, double value) {
   resbuf* item = newItem(1040);
@@ -125,7 +125,7 @@ int CTQDimOverrides::setIntOverride(int code, short value) {
   return setOverride(code, item);
 }
 
-int CTQDimOverrides::setHandleOverride(int code, const char* handle) { return setOverride(code, newString(1005, handle)); }
+int CTQDimOverrides::setHandleOverride(int code, const char* handle) { return setOverride(code, newOverrideString(1005, handle)); }
 
 int CTQDimOverrides::removeOverride(int code) {
   if (!findSection()) return 0;

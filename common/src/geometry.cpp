@@ -18,7 +18,7 @@ const CTQScale3d tqUnitScale{1.0, 1.0, 1.0};
 const CTQTol tqDefaultTol{1e-10, 1e-12};
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586476925;
+using cad::kTwoPi;
 constexpr double kPi = 3.141592653589793238463;
 }  // namespace
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/geometry.h"
+
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925;
+using cad::kTwoPi;
 constexpr double kTouch = 1e-10;        // touching curves, relative to max(1, radius)
 constexpr double kRange = 1e-9;         // parameter and angle ranges
 constexpr double kParallel = 1e-12;     // the sine of the angle between parallel directions

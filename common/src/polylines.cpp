@@ -16,7 +16,7 @@ using namespace tqlist;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925;
+using cad::kTwoPi;
 
 CTQPoint3d fromOcs(const CTQPoint3d& ocs, const CTQPoint3d& normal) {
   CTQPoint3d p = ocs;

@@ -193,7 +193,7 @@ CTQDatabaseReactor* libraryDbReactor() {
   return app ? dynamic_cast<CTQDatabaseReactor*>(app->m_pDbReactor) : nullptr;
 }
 
-AcDbDatabase* workingDb() {
+AcDbDatabase* hostDatabase() {
   AcDbHostApplicationServices* services = acdbHostApplicationServices();
   return services ? services->workingDatabase() : nullptr;
 }
@@ -209,13 +209,13 @@ void tqAddDatabaseReactor() {
 
 void tqAttachDatabaseReactor() {
   CTQDatabaseReactor* reactor = libraryDbReactor();
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = hostDatabase();
   if (reactor && db) db->addReactor(reactor);
 }
 
 void tqDetachDatabaseReactor() {
   CTQDatabaseReactor* reactor = libraryDbReactor();
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = hostDatabase();
   if (reactor && db) db->removeReactor(reactor);
 }
 

@@ -65,7 +65,7 @@ resbuf* link(std::initializer_list<resbuf*> parts) {
   return head;
 }
 
-void freeOne(resbuf* item) {
+void freeXdataItem(resbuf* item) {
   item->rbnext = nullptr;
   acutRelRb(item);
 }
@@ -176,7 +176,7 @@ int CTQXData::load(const char* appName, const CTQEname& name) {
     auto dropFront = [&data]() {
       resbuf* dropped = data;
       data = data->rbnext;
-      freeOne(dropped);
+      freeXdataItem(dropped);
     };
     if (allApps && data && data->restype == -3) dropFront();
     if (data && data->restype == 1001) dropFront();
@@ -456,7 +456,7 @@ int CTQXData::setValue(int keyCode, short id, const char* name, resbuf* item) {
       } else {
         current->resval = item->resval;
       }
-      freeOne(item);
+      freeXdataItem(item);
       return 1;
     }
   }

@@ -16,7 +16,7 @@
 
 namespace {
 
-::testing::AssertionResult near(const CTQPoint3d& a, const CTQPoint3d& b, double tol = 1e-9) {
+::testing::AssertionResult nearInsert(const CTQPoint3d& a, const CTQPoint3d& b, double tol = 1e-9) {
   if (a.distanceTo(b) <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
                                        << b.y << ", " << b.z << ")";
@@ -59,7 +59,7 @@ TEST_F(BlockRefTest, TransformAgainstTheHandFormulaAndTheHost) {
   for (const CTQPoint3d& p : {CTQPoint3d(2, 1, 0), CTQPoint3d(4, 1, 0), CTQPoint3d(0, 5, 2)}) {
     // P + Rz(r) S (p - B)
     const double u = 2 * (p.x - 2), v = 3 * (p.y - 1), w = p.z;
-    EXPECT_TRUE(near(place(reference, p), {10 + c * u - s * v, 5 + s * u + c * v, w}));
+    EXPECT_TRUE(nearInsert(place(reference, p), {10 + c * u - s * v, 5 + s * u + c * v, w}));
   }
   // The host's explode matrix of the same reference (its block transform, then the base point
   // moved to the origin), entry by entry.
@@ -77,9 +77,9 @@ TEST_F(BlockRefTest, TransformAgainstTheHandFormulaAndTheHost) {
   CTQBlock flipped;
   flipped.setNewList(commontest::parse("0 INSERT | 2 MARK | 10 -10,5,0 | 50 0.5 | 41 2 | 42 3 | 210 0,0,-1"));
   ASSERT_EQ(flipped.update(), 1);
-  EXPECT_TRUE(near(flipped.getPosition(), {10, 5, 0}));
+  EXPECT_TRUE(nearInsert(flipped.getPosition(), {10, 5, 0}));
   const CTQPoint3d x(-c, s, 0), y(s, c, 0);
-  EXPECT_TRUE(near(place(flipped, {4, 2, 0}), CTQPoint3d(10, 5, 0) + x * 4 + y * 3));
+  EXPECT_TRUE(nearInsert(place(flipped, {4, 2, 0}), CTQPoint3d(10, 5, 0) + x * 4 + y * 3));
   // Without groups 41 to 43 the scale is 1.
   CTQBlock bare;
   bare.setNewList(commontest::parse("0 INSERT | 2 MARK | 10 0,0,0"));
@@ -105,10 +105,10 @@ TEST_F(BlockRefTest, AttributesArePlacedWithTheBasePoint) {
   EXPECT_EQ(size->getTag(), "SIZE");
   EXPECT_EQ(size->getText(), "10");
   // (10, 5) + Rz(90) 2 ((3, 1) - (2, 1)) = (10, 7); without the base point it would be (8, 11).
-  EXPECT_TRUE(near(size->getPosition(), {10, 7, 0}));
+  EXPECT_TRUE(nearInsert(size->getPosition(), {10, 7, 0}));
   EXPECT_DOUBLE_EQ(size->getHeight(), 2.0);
   EXPECT_NEAR(size->getRotation(), 1.5707963267948966, 1e-12);
-  EXPECT_TRUE(near(static_cast<CTQAttribute*>(attributes[1])->getPosition(), {6, 5, 0}));
+  EXPECT_TRUE(nearInsert(static_cast<CTQAttribute*>(attributes[1])->getPosition(), {6, 5, 0}));
 
   // Moved and resized by hand, then placed again after the definition.
   size->setPosition({0, 0, 0});
@@ -116,12 +116,12 @@ TEST_F(BlockRefTest, AttributesArePlacedWithTheBasePoint) {
   attributes.deleteAll();   // writes the changes
   EXPECT_EQ(reference.syncAttributes(0), 1);
   reference.getAttributes(attributes);
-  EXPECT_TRUE(near(static_cast<CTQAttribute*>(attributes[0])->getPosition(), {0, 0, 0}));
+  EXPECT_TRUE(nearInsert(static_cast<CTQAttribute*>(attributes[0])->getPosition(), {0, 0, 0}));
   EXPECT_DOUBLE_EQ(static_cast<CTQAttribute*>(attributes[0])->getHeight(), 2.0);
   attributes.deleteAll();
   EXPECT_EQ(reference.syncAttributes(1), 1);
   reference.getAttributes(attributes);
-  EXPECT_TRUE(near(static_cast<CTQAttribute*>(attributes[0])->getPosition(), {10, 7, 0}));
+  EXPECT_TRUE(nearInsert(static_cast<CTQAttribute*>(attributes[0])->getPosition(), {10, 7, 0}));
 
   // With the flag but no attribute definitions: no attributes, no SEQEND.
   defineBlock("PLAIN", 0);
@@ -159,14 +159,14 @@ TEST_F(BlockRefTest, ExplodeAndCopy) {
     ASSERT_EQ(pieces.GetSize(), 3);   // the line and the two attribute definitions
     auto* line = CTQLine::cast(pieces[0]);
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(near(line->getStartPoint(), {10, 5, 0}));
-    EXPECT_TRUE(near(line->getEndPoint(), {14, 5, 0}));
+    EXPECT_TRUE(nearInsert(line->getStartPoint(), {10, 5, 0}));
+    EXPECT_TRUE(nearInsert(line->getEndPoint(), {14, 5, 0}));
     EXPECT_NE(line->getEntityName(), CTQEname());
   }
   {
     CTQEntityArray pieces;
     ASSERT_EQ(reference.explodeByHostTransform(pieces), 1);
-    EXPECT_TRUE(near(CTQLine::cast(pieces[0])->getEndPoint(), {14, 5, 0}));
+    EXPECT_TRUE(nearInsert(CTQLine::cast(pieces[0])->getEndPoint(), {14, 5, 0}));
   }
   const CTQEname original = reference.getEntityName();
   ASSERT_EQ(reference.duplicateWithXData(), 1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/geometry.h"
 #include "common/geometry.h"
 #include "common/matrix3d.h"
 #include "mfc/archive.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 ::testing::AssertionResult near(const CTQPoint3d& actual, const CTQPoint3d& expected, double tol = 1e-12) {
   if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&

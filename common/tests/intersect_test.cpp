@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/geometry.h"
 #include "common/intersect.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 constexpr CTQPoint3d kUp{0, 0, 1};
 constexpr CTQPoint3d kDown{0, 0, -1};
 

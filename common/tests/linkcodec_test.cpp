@@ -20,9 +20,9 @@ using commontest::parse;
 namespace {
 
 // A protocol buffer answering a fixed handle.
-class TestBuffer : public CTQProtocolBuffer {
+class CodecBuffer : public CTQProtocolBuffer {
  public:
-  explicit TestBuffer(int32_t handle, int open = 1) : handle_(handle), open_(open) {}
+  explicit CodecBuffer(int32_t handle, int open = 1) : handle_(handle), open_(open) {}
   int isOpen() const override { return open_; }
   int32_t getHandle() const override { return handle_; }
 
@@ -159,7 +159,7 @@ TEST_F(LinkCodecTest, BufferWriterJoinsPiecesAndHandleTriples) {
   const std::string long1 = repeat('L', 300), long2 = repeat('M', 498);
   const std::string link = "A<@EL>" + long1 + "<@EL>X-HND:2F-Y<@EL>" + long2 + "<@EL>";
   resbuf* items = tqLinkStringToList(link.c_str());
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), items), 1);
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(7), items), 1);
   EXPECT_EQ(FakeBuffer::written, (std::vector<std::string>{"A", long1, "X-HND:2F-Y", long2, "<close>"}));
   acutRelRb(items);
 
@@ -167,44 +167,44 @@ TEST_F(LinkCodecTest, BufferWriterJoinsPiecesAndHandleTriples) {
   FakeBuffer::written.clear();
   FakeBuffer::failAt = 1;
   items = parse("1000 A | 1000 B | 1000 C");
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), items), 1);   // the last write succeeded
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(7), items), 1);   // the last write succeeded
   FakeBuffer::written.clear();
   FakeBuffer::failAt = 2;
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), items), 0);
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(7), items), 0);
   EXPECT_EQ(FakeBuffer::written, (std::vector<std::string>{"A", "B", "C"}));
   acutRelRb(items);
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), nullptr), 0);
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(7), nullptr), 0);
   tqXavFunctions().Com_PutBuffItem = nullptr;   // the library is not bound
   items = parse("1000 A");
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), items), 0);
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(7), items), 0);
   acutRelRb(items);
 }
 
 TEST_F(LinkCodecTest, BufferReaderConvertsEachItem) {
   FakeBuffer::toRead = {"A", repeat('b', 250), "X-HND:2F-Y"};
-  resbuf* items = tqGetLinkItems(TestBuffer(7));
+  resbuf* items = tqGetLinkItems(CodecBuffer(7));
   EXPECT_EQ(describe(items), "1000 A | " + piece('b', 249) + " | " + piece('b', 1) + " | 1000 X-HND: | 1005 2F | 1000 -Y");
   acutRelRb(items);
   // An item as long as the whole text buffer arrives whole.
   FakeBuffer::toRead = {repeat('z', 16384)};
   FakeBuffer::readAt = 0;
-  items = tqGetLinkItems(TestBuffer(7));
+  items = tqGetLinkItems(CodecBuffer(7));
   CTQResbufList list(items);
   EXPECT_EQ(list.count(), 66);   // 65 pieces of 249 and one of 199
   // Nothing to read, or a failing call: no chain, one call.
   FakeBuffer::toRead.clear();
   FakeBuffer::readAt = 0;
   FakeBuffer::getCalls = 0;
-  EXPECT_EQ(tqGetLinkItems(TestBuffer(7)), nullptr);
+  EXPECT_EQ(tqGetLinkItems(CodecBuffer(7)), nullptr);
   EXPECT_EQ(FakeBuffer::getCalls, 1);
   FakeBuffer::getCalls = 0;
-  EXPECT_EQ(tqGetLinkItems(TestBuffer(8)), nullptr);
+  EXPECT_EQ(tqGetLinkItems(CodecBuffer(8)), nullptr);
   EXPECT_EQ(FakeBuffer::getCalls, 1);
 }
 
 TEST_F(LinkCodecTest, BufferReaderStopsWhenTheLibraryNeverMarksTheLast) {
   FakeBuffer::neverLast = true;
-  CTQResbufList list(tqGetLinkItems(TestBuffer(7)));
+  CTQResbufList list(tqGetLinkItems(CodecBuffer(7)));
   EXPECT_EQ(FakeBuffer::getCalls, kMaxLinkBufferItems);
   EXPECT_EQ(list.count(), kMaxLinkBufferItems);
 }
@@ -213,7 +213,7 @@ TEST_F(LinkCodecTest, LongAndPlusLedElementsKeepTheirBoundsThroughTheBuffer) {
   const std::string a300 = repeat('a', 300), b300 = repeat('b', 300), c498 = repeat('c', 498);
   const std::string link = a300 + "<@EL>" + b300 + "<@EL>+x<@EL>+x-HND:1F-y<@EL>" + c498 + "<@EL>+<@EL>";
   resbuf* items = tqLinkStringToList(link.c_str());
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(7), items), 1);
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(7), items), 1);
   EXPECT_EQ(FakeBuffer::written, (std::vector<std::string>{a300, b300, "+x", "+x-HND:1F-y", c498, "+", "<close>"}));
   acutRelRb(items);
 }
@@ -255,13 +255,13 @@ TEST_F(LinkCodecTest, EveryTextGivesItsElementsBack) {
 
     // Through the protocol buffer: one buffer item per element, and read back the same items.
     FakeBuffer::written.clear();
-    tqPutLinkItems(TestBuffer(7), items);
+    tqPutLinkItems(CodecBuffer(7), items);
     std::vector<std::string> written = elements;
     if (!elements.empty()) written.push_back("<close>");
     EXPECT_EQ(FakeBuffer::written, written);
     FakeBuffer::toRead = elements;
     FakeBuffer::readAt = 0;
-    resbuf* back = tqGetLinkItems(TestBuffer(7));
+    resbuf* back = tqGetLinkItems(CodecBuffer(7));
     EXPECT_EQ(describe(back), describe(items));
     acutRelRb(back);
     acutRelRb(items);
@@ -286,11 +286,11 @@ TEST_F(LinkCodecProtocolTest, RoundTripThroughTheProtocolLibrary) {
 
   const std::string link = "A<@EL>" + repeat('L', 600) + "<@EL>Part-HND:3C-7<@EL><@EL>last<@EL>";
   resbuf* items = tqLinkStringToList(link.c_str());
-  EXPECT_EQ(tqPutLinkItems(TestBuffer(handle), items), 1);
+  EXPECT_EQ(tqPutLinkItems(CodecBuffer(handle), items), 1);
   ASSERT_EQ(xav.Com_DeleteBuffer(handle), 1);
 
   ASSERT_EQ(xav.Com_GetBuffer(name, &handle), 1);
-  resbuf* back = tqGetLinkItems(TestBuffer(handle));
+  resbuf* back = tqGetLinkItems(CodecBuffer(handle));
   EXPECT_EQ(describe(back), describe(items));
   xav.Com_DeleteBuffer(handle);
   xav.Com_EraseProtocol(name);

@@ -7,13 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/geometry.h"
 #include "common/matrix3d.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
-::testing::AssertionResult near(const CTQPoint3d& actual, const CTQPoint3d& expected, double tol = 1e-12) {
+::testing::AssertionResult nearCoords(const CTQPoint3d& actual, const CTQPoint3d& expected, double tol = 1e-12) {
   if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
       std::fabs(actual.z - expected.z) <= tol)
     return ::testing::AssertionSuccess();
@@ -57,13 +58,13 @@ TEST(Matrix3d, ProductsApplyTheRightOperandFirst) {
   turn.setToRotationAxis(kPi / 2, tqZAxis, tqOrigin);
   CTQMatrix3d moveAfterTurn;
   moveAfterTurn.setToProduct(move, turn);
-  EXPECT_TRUE(near(CTQPoint3d(1, 0, 0).transformBy(moveAfterTurn), {5, 1, 0}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 0, 0).transformBy(moveAfterTurn), {5, 1, 0}));
   CTQMatrix3d m = turn;
   m.preMultiplyBy(move);
   EXPECT_TRUE(sameMatrix(m, moveAfterTurn, 0));
   CTQMatrix3d result;
   EXPECT_EQ(&turn.multiply(result, move), &result);
-  EXPECT_TRUE(near(CTQPoint3d(1, 0, 0).transformBy(result), {0, 6, 0}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 0, 0).transformBy(result), {0, 6, 0}));
 }
 
 TEST(Matrix3d, SetToProductWithItselfAsAnOperand) {
@@ -84,22 +85,22 @@ TEST(Matrix3d, SetToProductWithItselfAsAnOperand) {
 TEST(Matrix3d, RotationAndScalingAboutACentre) {
   CTQMatrix3d rot;
   rot.setToRotationAxis(kPi / 2, {0, 0, 1}, {1, 1, 0});
-  EXPECT_TRUE(near(CTQPoint3d(2, 1, 0).transformBy(rot), {1, 2, 0}));
-  EXPECT_TRUE(near(CTQPoint3d(1, 1, 7).transformBy(rot), {1, 1, 7}));   // on the axis
+  EXPECT_TRUE(nearCoords(CTQPoint3d(2, 1, 0).transformBy(rot), {1, 2, 0}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 1, 7).transformBy(rot), {1, 1, 7}));   // on the axis
   CTQMatrix3d inverse;
   ASSERT_EQ(rot.invert(inverse), 1);
-  EXPECT_TRUE(near(CTQPoint3d(1, 2, 0).transformBy(inverse), {2, 1, 0}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 2, 0).transformBy(inverse), {2, 1, 0}));
 
   CTQMatrix3d scale;
   scale.setToScaling(2, {1, 1, 1});
-  EXPECT_TRUE(near(CTQPoint3d(2, 2, 2).transformBy(scale), {3, 3, 3}));
-  EXPECT_TRUE(near(CTQPoint3d(1, 1, 1).transformBy(scale), {1, 1, 1}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(2, 2, 2).transformBy(scale), {3, 3, 3}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 1, 1).transformBy(scale), {1, 1, 1}));
 
   // An oblique axis: a third of a turn about (1, 1, 1) through the origin cycles the axes.
   CTQMatrix3d cycle;
   cycle.setToRotationAxis(2 * kPi / 3, {1, 1, 1}, tqOrigin);
-  EXPECT_TRUE(near(CTQPoint3d(1, 0, 0).transformBy(cycle), {0, 1, 0}));
-  EXPECT_TRUE(near(CTQPoint3d(0, 1, 0).transformBy(cycle), {0, 0, 1}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 0, 0).transformBy(cycle), {0, 1, 0}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(0, 1, 0).transformBy(cycle), {0, 0, 1}));
 }
 
 TEST(Matrix3d, TranslationAndCoordinateSystem) {
@@ -113,8 +114,8 @@ TEST(Matrix3d, TranslationAndCoordinateSystem) {
 
   CTQMatrix3d cs;
   cs.setCoordSystem({10, 20, 30}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
-  EXPECT_TRUE(near(CTQPoint3d(1, 0, 0).transformBy(cs), {10, 21, 30}));
-  EXPECT_TRUE(near(CTQPoint3d(0, 1, 0).transformBy(cs), {9, 20, 30}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(1, 0, 0).transformBy(cs), {10, 21, 30}));
+  EXPECT_TRUE(nearCoords(CTQPoint3d(0, 1, 0).transformBy(cs), {9, 20, 30}));
   EXPECT_EQ(cs.entry[3][3], 1.0);
   cs.setTranslation({0, 0, 0});
   EXPECT_EQ(cs.entry[1][0], 1.0);   // the rest is unchanged

@@ -12,7 +12,7 @@
 
 namespace {
 
-::testing::AssertionResult near(const CTQPoint3d& a, const CTQPoint3d& b, double tol = 1e-9) {
+::testing::AssertionResult nearVertex(const CTQPoint3d& a, const CTQPoint3d& b, double tol = 1e-9) {
   if (a.distanceTo(b) <= tol) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
                                        << b.y << ", " << b.z << ")";
@@ -57,8 +57,8 @@ TEST(PolylineSegments, BulgesAgainstTheIncludedAngle) {
     EXPECT_NEAR(arc->getRadius(), chord / (2 * std::sin(theta / 2)), 1e-9);
     EXPECT_NEAR(arc->getSweep(), theta, 1e-9);
     // Counter-clockwise arcs run from p1 to p2, clockwise ones are stored from p2 to p1.
-    EXPECT_TRUE(near(arc->getStartPoint(), row.bulge > 0 ? row.p1 : row.p2));
-    EXPECT_TRUE(near(arc->getEndPoint(), row.bulge > 0 ? row.p2 : row.p1));
+    EXPECT_TRUE(nearVertex(arc->getStartPoint(), row.bulge > 0 ? row.p1 : row.p2));
+    EXPECT_TRUE(nearVertex(arc->getEndPoint(), row.bulge > 0 ? row.p2 : row.p1));
     const CTQPoint3d d = (row.p2 - row.p1) * (1.0 / chord), right(d.y, -d.x, 0);
     const CTQPoint3d middle = row.p1.midPoint(row.p2) + right * (row.bulge * chord / 2);
     EXPECT_EQ(arc->isPointOn(middle, tol), 1);
@@ -66,7 +66,7 @@ TEST(PolylineSegments, BulgesAgainstTheIncludedAngle) {
   }
   // Bulge 1: the centre is the chord's middle, the radius half the chord.
   std::unique_ptr<CTQEntity> half(tqPolylineSegment({0, 0, 0}, {2, 0, 0}, 1.0, {0, 0, 1}));
-  EXPECT_TRUE(near(static_cast<CTQArc*>(half.get())->getCenter(), {1, 0, 0}));
+  EXPECT_TRUE(nearVertex(static_cast<CTQArc*>(half.get())->getCenter(), {1, 0, 0}));
 }
 
 TEST(PolylineSegments, ObjectCoordinatesOfOtherNormalsBecomeWorldPoints) {
@@ -74,21 +74,21 @@ TEST(PolylineSegments, ObjectCoordinatesOfOtherNormalsBecomeWorldPoints) {
   const CTQPoint3d down(0, 0, -1);
   std::unique_ptr<CTQEntity> line(tqPolylineSegment({1, 0, 3}, {2, 1, 3}, 0.0, down));
   ASSERT_NE(CTQLine::cast(line.get()), nullptr);
-  EXPECT_TRUE(near(static_cast<CTQLine*>(line.get())->getStartPoint(), {-1, 0, -3}));
-  EXPECT_TRUE(near(static_cast<CTQLine*>(line.get())->getEndPoint(), {-2, 1, -3}));
+  EXPECT_TRUE(nearVertex(static_cast<CTQLine*>(line.get())->getStartPoint(), {-1, 0, -3}));
+  EXPECT_TRUE(nearVertex(static_cast<CTQLine*>(line.get())->getEndPoint(), {-2, 1, -3}));
   // A half circle from OCS (1, 0) to (-1, 0) through OCS (0, 1): world (-1, 0) to (1, 0) through (0, 1).
   std::unique_ptr<CTQEntity> arcSegment(tqPolylineSegment({1, 0, 0}, {-1, 0, 0}, 1.0, down));
   auto* arc = static_cast<CTQArc*>(arcSegment.get());
-  EXPECT_TRUE(near(arc->getCenter(), {0, 0, 0}));
-  EXPECT_TRUE(near(arc->getStartPoint(), {-1, 0, 0}));
-  EXPECT_TRUE(near(arc->getEndPoint(), {1, 0, 0}));
+  EXPECT_TRUE(nearVertex(arc->getCenter(), {0, 0, 0}));
+  EXPECT_TRUE(nearVertex(arc->getStartPoint(), {-1, 0, 0}));
+  EXPECT_TRUE(nearVertex(arc->getEndPoint(), {1, 0, 0}));
   EXPECT_EQ(arc->isPointOn({0, 1, 0}, CTQTol(1e-9, 1e-12)), 1);
   EXPECT_EQ(arc->isPointOn({0, -1, 0}, CTQTol(1e-9, 1e-12)), 0);
   // An oblique normal: the segment's ends are the OCS points taken through the normal's frame.
   const CTQPoint3d n = CTQPoint3d(0, 1, 1).normal(), ax = n.arbitraryAxis(), ay = n.crossProduct(ax);
   std::unique_ptr<CTQEntity> oblique(tqPolylineSegment({2, 0, 1}, {0, 2, 1}, 0.4, n));
-  EXPECT_TRUE(near(static_cast<CTQArc*>(oblique.get())->getStartPoint(), ax * 2 + n));
-  EXPECT_TRUE(near(static_cast<CTQArc*>(oblique.get())->getEndPoint(), ay * 2 + n));
+  EXPECT_TRUE(nearVertex(static_cast<CTQArc*>(oblique.get())->getStartPoint(), ax * 2 + n));
+  EXPECT_TRUE(nearVertex(static_cast<CTQArc*>(oblique.get())->getEndPoint(), ay * 2 + n));
 }
 
 TEST_F(PolylinesTest, ComplexPolylineSegmentsExplodeAndCopy) {
@@ -108,7 +108,7 @@ TEST_F(PolylinesTest, ComplexPolylineSegmentsExplodeAndCopy) {
   {
     std::unique_ptr<CTQEntity> first(polyline.getSegment(0));
     ASSERT_NE(CTQLine::cast(first.get()), nullptr);
-    EXPECT_TRUE(near(static_cast<CTQLine*>(first.get())->getEndPoint(), {4, 0, 2}));   // at the elevation
+    EXPECT_TRUE(nearVertex(static_cast<CTQLine*>(first.get())->getEndPoint(), {4, 0, 2}));   // at the elevation
   }
   const int before = entityCount();
   {
@@ -132,7 +132,7 @@ TEST_F(PolylinesTest, ComplexPolylineSegmentsExplodeAndCopy) {
   {
     std::unique_ptr<CTQEntity> arc(polyline.getSegment(1));
     ASSERT_NE(CTQArc::cast(arc.get()), nullptr);
-    EXPECT_TRUE(near(static_cast<CTQArc*>(arc.get())->getCenter(), {4, 1.5, 2}));
+    EXPECT_TRUE(nearVertex(static_cast<CTQArc*>(arc.get())->getCenter(), {4, 1.5, 2}));
     std::unique_ptr<CTQEntity> closing(polyline.getSegment(2));
     ASSERT_NE(closing, nullptr);
     std::unique_ptr<CTQEntity> found(polyline.findSegmentAt({5.5, 1.5, 2}, CTQTol(1e-9, 1e-12)));
@@ -167,13 +167,13 @@ TEST_F(PolylinesTest, LightweightPolylineSegments) {
   CTQPointArray points;
   polyline->getPoints(points);
   ASSERT_EQ(points.GetSize(), 3);
-  EXPECT_TRUE(near(points[2], {4, 0, 1}));   // as stored
+  EXPECT_TRUE(nearVertex(points[2], {4, 0, 1}));   // as stored
   std::unique_ptr<CTQEntity> line(polyline->getSegment(0));
   ASSERT_NE(CTQLine::cast(line.get()), nullptr);
-  EXPECT_TRUE(near(static_cast<CTQLine*>(line.get())->getEndPoint(), {-2, 0, -1}));
+  EXPECT_TRUE(nearVertex(static_cast<CTQLine*>(line.get())->getEndPoint(), {-2, 0, -1}));
   std::unique_ptr<CTQEntity> arc(polyline->getSegment(1));
   ASSERT_NE(CTQArc::cast(arc.get()), nullptr);
-  EXPECT_TRUE(near(static_cast<CTQArc*>(arc.get())->getCenter(), {-3, 0, -1}));
+  EXPECT_TRUE(nearVertex(static_cast<CTQArc*>(arc.get())->getCenter(), {-3, 0, -1}));
   EXPECT_EQ(std::unique_ptr<CTQEntity>(polyline->getSegment(2)), nullptr);
   std::unique_ptr<CTQEntity> found(polyline->findSegmentAt({-3, -1, -1}, CTQTol(1e-9, 1e-12)));
   EXPECT_NE(CTQArc::cast(found.get()), nullptr);
@@ -186,16 +186,16 @@ TEST_F(PolylinesTest, PinAxesAndDefaults) {
   CTQObject* wrapper = CTQObject::createFromName(pin.getEntityName());
   auto* read = CTQPin::cast(wrapper);
   ASSERT_NE(read, nullptr);
-  EXPECT_TRUE(near(read->getPosition(), {1, 2, 3}));
-  EXPECT_TRUE(near(read->getXAxis(), {0, 1, 0}));
-  EXPECT_TRUE(near(read->getYAxis(), {-1, 0, 0}));
+  EXPECT_TRUE(nearVertex(read->getPosition(), {1, 2, 3}));
+  EXPECT_TRUE(nearVertex(read->getXAxis(), {0, 1, 0}));
+  EXPECT_TRUE(nearVertex(read->getYAxis(), {-1, 0, 0}));
   EXPECT_DOUBLE_EQ(read->getSize(), 2.5);
   EXPECT_EQ(read->setNormal({0, 0, -1}), 1);
-  EXPECT_TRUE(near(read->getZAxis(), {0, 0, -1}));
+  EXPECT_TRUE(nearVertex(read->getZAxis(), {0, 0, -1}));
   ASSERT_EQ(read->update(), 1);
   delete wrapper;
   CTQPin bare;
   bare.setNewList(commontest::parse("0 ASSEMBLYPIN"));
-  EXPECT_TRUE(near(bare.getNormal(), {0, 0, 1}));
-  EXPECT_TRUE(near(bare.getYAxis(), {0, 1, 0}));
+  EXPECT_TRUE(nearVertex(bare.getNormal(), {0, 0, 1}));
+  EXPECT_TRUE(nearVertex(bare.getYAxis(), {0, 1, 0}));
 }

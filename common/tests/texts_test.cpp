@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 class TextsTest : public commontest::DrawingTest {
  protected:

@@ -22,7 +22,7 @@ namespace {
 // The host's limit of one value read.
 constexpr DWORD kValueBuffer = 2048;
 
-bool hasWorkingDatabase() { return acdbHostApplicationServices()->workingDatabase() != nullptr; }
+bool haveWorkingDatabase() { return acdbHostApplicationServices()->workingDatabase() != nullptr; }
 
 int hostUnits(const char* variable, int preset) {
   int value = preset;
@@ -33,7 +33,7 @@ int hostUnits(const char* variable, int preset) {
 
 // The text as a number by the host's parser for the unit mode, or as a C number without drawing.
 int parseNumber(const CString& text, bool angle, double* value) {
-  if (!hasWorkingDatabase()) {
+  if (!haveWorkingDatabase()) {
     *value = std::strtod(text, nullptr);
     return 1;
   }

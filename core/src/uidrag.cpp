@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 void toAds(const CTQPoint3d& p, ads_point out) { p.toAds(out); }
 

@@ -28,7 +28,7 @@ namespace {
 
 using kerneltest::KernelTest;
 
-const char kCfg[] =
+const char kCommandsCfg[] =
     "[Variables]\n"
     "SnapUnit=2,3\n"
     "[General]\n"
@@ -44,7 +44,7 @@ class CoreCommandTest : public KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    ASSERT_TRUE(start(kCfg));
+    ASSERT_TRUE(start(kCommandsCfg));
     CTQKernel& k = tqKernel();
     k.appDwgMark = 17;
     k.ltAppDwgMarks.Add(5);

@@ -18,7 +18,7 @@ namespace {
 
 using kerneltest::KernelTest;
 
-const char kCfg[] =
+const char kHostVarsCfg[] =
     "[General]\n"
     "Standards=ISO,DIN\n"
     "$Default=ISO\n"
@@ -35,7 +35,7 @@ const char kCfg[] =
 double realVar(const char* name) { return cad::getSysVarReal(name); }
 
 TEST_F(KernelTest, ScaleSetsTheVariablesThatFollowIt) {
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   ASSERT_TRUE(k.setScale(2));
   EXPECT_DOUBLE_EQ(realVar("DIMSCALE"), 2);
@@ -77,7 +77,7 @@ TEST_F(KernelTest, TitleShowsStandardAndScales) {
       {10,  -0.5, "ISO M1:10 D1:5"},
   };
   // clang-format on
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -102,7 +102,7 @@ TEST_F(KernelTest, TitleShowsStandardAndScales) {
 }
 
 TEST_F(KernelTest, StandardSwitchMakesItsDimensionStyle) {
-  ASSERT_TRUE(start(std::string(kCfg) + "[Dimstyle]\nDIMTXT=3.5\nDIMDSEP=46\n[Dimstyle.DIN]\nDIMDSEP=44\n"));
+  ASSERT_TRUE(start(std::string(kHostVarsCfg) + "[Dimstyle]\nDIMTXT=3.5\nDIMDSEP=46\n[Dimstyle.DIN]\nDIMDSEP=44\n"));
   CTQKernel& k = tqKernel();
   k.initDimStyle = 1;
   k.syncDrawingCopy();
@@ -147,7 +147,7 @@ TEST_F(KernelTest, HostVariablesFromText) {
       /* 8 text                       */ {"MODEMACRO",  "a \"b\"", 1},
   };
   // clang-format on
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i + 1));
     EXPECT_EQ(tqKernel().setHostVariable(rows[i].name, rows[i].text), rows[i].result);
@@ -158,7 +158,7 @@ TEST_F(KernelTest, HostVariablesFromText) {
 }
 
 TEST_F(KernelTest, TextStyleOfTheConfiguration) {
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   k.copyCreated = 1;
   ASSERT_TRUE(k.applyTextStyle());
@@ -175,7 +175,7 @@ TEST_F(KernelTest, TextStyleOfTheConfiguration) {
 }
 
 TEST_F(KernelTest, RightClickMenuRequestersKeptInTheSession) {
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   utils->setVarInt("RTCLICKMENU", 1);
   // A drawing that arrives with bits in USERI4 changes nothing here.
@@ -194,7 +194,7 @@ TEST_F(KernelTest, RightClickMenuRequestersKeptInTheSession) {
 }
 
 TEST_F(KernelTest, QueuedTextsEscapeWhatTheyEmbed) {
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   EXPECT_TRUE(k.queueCmdechoSetting());
   root.write("bin/torqvane.cfg", "[General]\nStandards=ISO\n[SysACADVars]\ncmdecho=1) (command \"ERASE\" \"ALL\"\n");
@@ -217,7 +217,7 @@ TEST_F(KernelTest, QueuedTextsEscapeWhatTheyEmbed) {
 
 TEST_F(KernelTest, MenuGroupLoadedOnceAreasAppliedEveryTime) {
   root.write("bin/tqmenu.mnu", "***MENUGROUP=TQGROUP\n***POP1\n");
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   ASSERT_TRUE(k.loadMenus());
   EXPECT_EQ(k.menuGroup, "TQGROUP");
@@ -237,7 +237,7 @@ TEST_F(KernelTest, MenuGroupLoadedOnceAreasAppliedEveryTime) {
 
 TEST_F(KernelTest, MenuGroupsWaitForTheDrawingInTheLtHost) {
   root.write("bin/tqmenu.mnu", "***MENUGROUP=TQGROUP\n");
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   k.ltHost = 1;
   CString group;
@@ -258,7 +258,7 @@ TEST_F(KernelTest, MenuGroupsWaitForTheDrawingInTheLtHost) {
 TEST_F(KernelTest, HelpFoundInItsPlacesAndOpenedByKind) {
   root.write("bin/Help/torqvane.chm", "");
   root.write("bin/Help/help.hlp", "");
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   struct Row {
     int context;
@@ -290,7 +290,7 @@ TEST_F(KernelTest, HelpFoundInItsPlacesAndOpenedByKind) {
 
 TEST_F(KernelTest, SettingsEditorStartedWithAnArgumentVector) {
   root.write("bin/My Tools/obrenik.exe", "");
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kHostVarsCfg));
   CTQKernel& k = tqKernel();
   EXPECT_FALSE(k.launchSettingsEditor("x"));   // not found: nothing happens
   ASSERT_TRUE(win::recorder().events("process").empty());

@@ -26,7 +26,7 @@ namespace {
 using kerneltest::KernelTest;
 using kerneltest::useShippedMessages;
 
-const char kCfg[] =
+const char kLayerCommandsCfg[] =
     "[General]\n"
     "Standards=ISO\n"
     "$Default=ISO\n"
@@ -76,7 +76,7 @@ class LayerCommandTest : public KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    ASSERT_TRUE(start(kCfg));
+    ASSERT_TRUE(start(kLayerCommandsCfg));
     const char* source = std::getenv("TORQVANE_SOURCE");
     ASSERT_NE(source, nullptr);
     root.write("bin/torqvane.msg", readShipped(std::string(source) + "/data/bin/torqvane.msg"));

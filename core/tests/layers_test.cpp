@@ -13,7 +13,7 @@ namespace {
 
 using kerneltest::KernelTest;
 
-const char kCfg[] =
+const char kLayersCfg[] =
     "[General]\n"
     "Standards=ISO\n"
     "$Default=ISO\n"
@@ -33,7 +33,7 @@ class LayerTest : public KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    ASSERT_TRUE(start(kCfg));
+    ASSERT_TRUE(start(kLayersCfg));
     layers = new CTQLayerSrv;
   }
 
@@ -220,7 +220,7 @@ TEST_F(LayerTest, AnExistingDefinedLayerIsMadeUsableAndKeepsItsLook) {
 }
 
 TEST_F(LayerTest, SwitchAndRestoreWithTheLayerSystemOff) {
-  root.write("bin/torqvane.cfg", std::string(kCfg) + "[Layers.ISO]\nLayerSystem=0\n");
+  root.write("bin/torqvane.cfg", std::string(kLayersCfg) + "[Layers.ISO]\nLayerSystem=0\n");
   ASSERT_TRUE(layers->readLayerSystemFlag());
   ASSERT_EQ(layers->m_layerSystem, 0);
   tqUtilsSrv()->setVarString("CECOLOR", "5");

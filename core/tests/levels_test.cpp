@@ -28,7 +28,7 @@ namespace {
 
 using kerneltest::KernelTest;
 
-const char kCfg[] =
+const char kLevelsCfg[] =
     "[General]\n"
     "Standards=ISO\n"
     "$Default=ISO\n"
@@ -175,7 +175,7 @@ class LevelsTest : public KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
-    ASSERT_TRUE(start(kCfg));
+    ASSERT_TRUE(start(kLevelsCfg));
     new CTQLayerSrv;
     engine.readSettings();
   }

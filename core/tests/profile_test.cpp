@@ -14,7 +14,7 @@ namespace {
 
 using kerneltest::KernelTest;
 
-const char kCfg[] =
+const char kProfileCfg[] =
     "[General]\n"
     "Standards=ISO,DIN\n"
     "$Default=ISO\n"
@@ -60,7 +60,7 @@ TEST_F(KernelTest, LookupThroughStandardFileAndDrawing) {
       /* 12 missing section             */ {"ISO", "Off", "len",  false, nullptr},
   };
   // clang-format on
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kProfileCfg));
   setCopy(kCopy);
   CTQKernel& k = tqKernel();
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -132,7 +132,7 @@ TEST_F(KernelTest, WritesLandWhereTheKeyWasFound) {
     const Row& row = rows[i];
     SCOPED_TRACE("row " + std::to_string(i + 1));
     cad::closeAllDocuments();
-    ASSERT_TRUE(start(kCfg));
+    ASSERT_TRUE(start(kProfileCfg));
     setCopy(kCopy);
     CTQKernel& k = tqKernel();
     EXPECT_TRUE(k.writeProfileString("Dim", row.key, "NEW", row.withFile ? k.cfgFile.GetString() : nullptr));
@@ -199,7 +199,7 @@ TEST_F(KernelTest, AnIntegerNoIntHoldsIsNotRead) {
 }
 
 TEST_F(KernelTest, SectionKeysValuesAndWrittenNumbers) {
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kProfileCfg));
   CTQKernel& k = tqKernel();
   CStringList keys;
   EXPECT_EQ(k.getSectionKeys("General", &keys), 2);
@@ -226,7 +226,7 @@ TEST_F(KernelTest, SectionKeysValuesAndWrittenNumbers) {
 }
 
 TEST_F(KernelTest, StandardsByNameAndIndex) {
-  ASSERT_TRUE(start(kCfg));
+  ASSERT_TRUE(start(kProfileCfg));
   CTQKernel& k = tqKernel();
   int index = -1;
   EXPECT_TRUE(k.findStandardIndex("din", index));

@@ -56,7 +56,7 @@ const Control kControls[] = {{"xavhead.ocx",  "{8F2B5C1D-4E7A-4C3B-9D21-6A0E5F3B
                              {"xavview.ocx",  "{D065BB1B-237A-4458-9AB0-10245A97FAD4}"},
                              {"xavtable.ocx", "{AD41E135-F99D-4E7C-8BA4-4A58A2487F46}"}};
 
-CString windowsFolder() {
+CString windowsDirectory() {
   char folder[MAX_PATH * 4] = {};
   UINT n = GetWindowsDirectory(folder, sizeof folder);
   return n > 0 && n < sizeof folder ? CString(folder) : CString();
@@ -221,7 +221,7 @@ void fillKnowledgeBase(DiagnosticsDialog& dialog, HTREEITEM node) {
     if (key.open(HKEY_CURRENT_USER, "\\Software\\Dulmo\\Oxtrelle") || key.open(HKEY_LOCAL_MACHINE, "\\Software\\Dulmo\\Oxtrelle"))
       key.readString("LastStandard", standard);
     tree.InsertItem("Standard: " + standard, node);
-    listIniFile(tree, node, windowsFolder() + "\\rundholm.ini", "System Rundholm.ini");
+    listIniFile(tree, node, windowsDirectory() + "\\rundholm.ini", "System Rundholm.ini");
     listIniFiles(tree, node, folder + "\\*.ini");
     HTREEITEM files = tree.InsertItem("File Versions", node);
     for (const char* pattern : {"\\*.dll", "\\*.exe", "\\*.ocx"}) listFileVersions(tree, files, folder + pattern, nullptr, nullptr);

@@ -10,7 +10,7 @@
 
 namespace {
 
-forms::Form* MainWindow() {
+forms::Form* MainWindowForm() {
     CalcProgram* program = Common::Program();
     return program ? &program->MainForm() : nullptr;
 }
@@ -44,7 +44,7 @@ frmInputError::frmInputError()
         SetStartUpPosition(1);  // centred on the owner
         Move(0, 0, 6150, 1920);
         FontSetting::ApplyFonts(*this, false);
-        if (forms::Form* main = MainWindow()) {
+        if (forms::Form* main = MainWindowForm()) {
             SetIcon(main->Icon());
             SetCaption(main->Caption());
         }
@@ -61,7 +61,7 @@ frmInputError::frmInputError()
 
 void frmInputError::ShowMe(const std::string& helpString, const std::string& firstLine,
                            const std::string& secondLine) {
-    forms::Form* main = MainWindow();
+    forms::Form* main = MainWindowForm();
     if (main) main->SetEnabled(false);
     // The main window comes back however the dialog ends.
     struct Enable {

@@ -28,7 +28,7 @@ constexpr double kScrollBarPixels = 17;  // the width of a vertical scroll bar
 
 // A step of the fill: a failing one is skipped.
 template <class F>
-void Step(F step) {
+void SectionStep(F step) {
     try {
         step();
     } catch (const std::exception&) {
@@ -73,18 +73,18 @@ std::string GridVariableList(const std::string& calcList) {
 
 void FillSectionGrid(const std::string& key, BeamModel& model, SectionLibrary& library, forms::Grid& grid) {
     if (key.empty()) return;
-    Step([&] { BeamGlb::SetSectionDataFile(model, library, key); });
-    Step([&] {
+    SectionStep([&] { BeamGlb::SetSectionDataFile(model, library, key); });
+    SectionStep([&] {
         library.SetDataFile(model.DataFile);
         library.SetStandard(model.Standard);
         library.SetLanguage(model.Language);
     });
-    Step([&] { grid.SetRedraw(false); });
+    SectionStep([&] { grid.SetRedraw(false); });
     TextArray names;
     int n = 0;
-    Step([&] { n = StringsUtils::GetArrayFromList(GridVariableList(library.KeyWord("CalcList")), names, ","); });
+    SectionStep([&] { n = StringsUtils::GetArrayFromList(GridVariableList(library.KeyWord("CalcList")), names, ","); });
     if (n <= 0) {
-        Step([&] {
+        SectionStep([&] {
             grid.SetRedraw(true);
             grid.Refresh();
         });
@@ -101,7 +101,7 @@ void FillSectionGrid(const std::string& key, BeamModel& model, SectionLibrary& l
         header[static_cast<size_t>(i - 1)] = library.VarSymbol(v) + " " + " [" + library.VarUnit(v) + "]";
         gDescriptions[static_cast<size_t>(i - 1)] = library.VarDescript(v);
     }
-    Step([&] {
+    SectionStep([&] {
         grid.SetFixedCols(0);
         grid.SetFixedRows(0);
         grid.SetRows(2);
@@ -109,10 +109,10 @@ void FillSectionGrid(const std::string& key, BeamModel& model, SectionLibrary& l
         for (int c = 0; c < n; ++c) grid.SetTextMatrix(0, c, header[static_cast<size_t>(c)]);
         grid.SetFixedRows(1);
     });
-    Step([&] {
+    SectionStep([&] {
         for (int c = 0; c < n; ++c) grid.SetColAlignment(c, kRightCentre);
     });
-    Step([&] {
+    SectionStep([&] {
         grid.SetRows(1);
         const int parts = library.PartCount();
         for (int p = 1; p <= parts; ++p) {
@@ -122,8 +122,8 @@ void FillSectionGrid(const std::string& key, BeamModel& model, SectionLibrary& l
             grid.AddItem(row);
         }
     });
-    Step([&] { SetColumnWidths(grid); });
-    Step([&] {
+    SectionStep([&] { SetColumnWidths(grid); });
+    SectionStep([&] {
         grid.SetRedraw(true);
         grid.Refresh();
     });

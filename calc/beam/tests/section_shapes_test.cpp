@@ -67,7 +67,7 @@ struct Row {
     double tolerance;  // relative
 };
 
-::testing::AssertionResult Near(const char* name, double got, double want, double tolerance) {
+::testing::AssertionResult NearNamed(const char* name, double got, double want, double tolerance) {
     if (std::isnan(want)) return ::testing::AssertionSuccess();
     if (std::abs(got - want) <= tolerance * std::abs(want) + 1e-12) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << name << " = " << got << ", textbook " << want;
@@ -183,14 +183,14 @@ TEST(SectionShapes, AgreeWithTextbookFormulas) {
         const auto v = ComputeSectionValues(r.shape, r.params, r.listPos);
         ASSERT_TRUE(v.has_value());
         const Expected& e = r.expected;
-        EXPECT_TRUE(Near("S", v->S, e.S, r.tolerance));
-        EXPECT_TRUE(Near("Wx", v->Wx, e.Wx, r.tolerance));
-        EXPECT_TRUE(Near("Wy", v->Wy, e.Wy, r.tolerance));
-        EXPECT_TRUE(Near("Jx", v->Jx, e.Jx, r.tolerance));
-        EXPECT_TRUE(Near("Jy", v->Jy, e.Jy, r.tolerance));
-        EXPECT_TRUE(Near("Wk", v->Wk, e.Wk, r.tolerance));
-        EXPECT_TRUE(Near("Jk", v->Jk, e.Jk, r.tolerance));
-        EXPECT_TRUE(Near("Beta", v->Beta, e.Beta, r.tolerance));
+        EXPECT_TRUE(NearNamed("S", v->S, e.S, r.tolerance));
+        EXPECT_TRUE(NearNamed("Wx", v->Wx, e.Wx, r.tolerance));
+        EXPECT_TRUE(NearNamed("Wy", v->Wy, e.Wy, r.tolerance));
+        EXPECT_TRUE(NearNamed("Jx", v->Jx, e.Jx, r.tolerance));
+        EXPECT_TRUE(NearNamed("Jy", v->Jy, e.Jy, r.tolerance));
+        EXPECT_TRUE(NearNamed("Wk", v->Wk, e.Wk, r.tolerance));
+        EXPECT_TRUE(NearNamed("Jk", v->Jk, e.Jk, r.tolerance));
+        EXPECT_TRUE(NearNamed("Beta", v->Beta, e.Beta, r.tolerance));
     }
 }
 

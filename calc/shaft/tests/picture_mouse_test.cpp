@@ -125,9 +125,9 @@ TEST(PictureMouse, NearestSupportOrLoad) {
     EXPECT_EQ(Module1::NearestSupportOrLoad(m, 110, 5, d), -1);
 }
 
-class PictureForm : public forms::Form {
+class MousePictureForm : public forms::Form {
 public:
-    PictureForm() : Form("frmPicture") {
+    MousePictureForm() : Form("frmPicture") {
         box.SetBorderStyle(0);
         box.Move(0, 0, 640 * 15, 200 * 15);
         box.SetAutoRedraw(true);
@@ -163,7 +163,7 @@ struct Bench {
     }
     // The model drawn afresh on a picture box of the same size.
     forms::Picture Fresh() {
-        PictureForm other;
+        MousePictureForm other;
         Draw(other.box, 0);
         return other.box.GetImage().Clone();
     }
@@ -175,7 +175,7 @@ struct Bench {
     bool calc = false;
     int moved = 0;
     std::vector<int> picked;
-    PictureForm form;
+    MousePictureForm form;
     std::unique_ptr<ShaftPictureMouse> mouse;
 };
 

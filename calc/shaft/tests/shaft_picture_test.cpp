@@ -99,7 +99,7 @@ private:
     forms::Color fore_ = forms::vbBlack;
 };
 
-ShaftElement& Plain(ShaftModel& m, int i) {
+ShaftElement& PlainAt(ShaftModel& m, int i) {
     ShaftElement& e = m.Outer(i);
     e.at(kFeatureType) = 1;
     e.at(kLeftEdgeKind) = e.at(kRightEdgeKind) = 1;
@@ -108,7 +108,7 @@ ShaftElement& Plain(ShaftModel& m, int i) {
 
 ShaftModel Three(double d1, double d2, double d3) {
     ShaftModel m = MakeShaft({{d1, 10}, {d2, 20}, {d3, 10}});
-    for (int i = 1; i <= 3; ++i) Plain(m, i);
+    for (int i = 1; i <= 3; ++i) PlainAt(m, i);
     m.CurrentElement = 1;
     return m;
 }
@@ -265,7 +265,7 @@ TEST(ShaftPicture, ScalesOfTheShaftAndTheDetailView) {
     } details[] = {{100, 20, -5, 13.0616}, {10, 40, -87.6378, 22}};
     for (const Detail& d : details) {
         ShaftModel m = MakeShaft({{d.D, d.L}});
-        Plain(m, 1);
+        PlainAt(m, 1);
         RecordingCanvas v(11685, 2775);
         DrawCurrentElement(v, m, ShaftView{});
         EXPECT_NEAR(v.ScaleLeft(), d.left, 1e-3) << d.L;
@@ -361,7 +361,7 @@ public:
 // behind a convex radius, a convex radius, a cone and a 30 degree chamfer.
 ShaftModel FeatureShaft() {
     ShaftModel m = MakeShaft({{30, 30}, {40, 40}, {40, 25}, {50, 60}, {50, 20}, {36, 30}, {36, 35}});
-    for (int i = 1; i <= m.OuterCount; ++i) Plain(m, i);
+    for (int i = 1; i <= m.OuterCount; ++i) PlainAt(m, i);
     m.Outer(1).at(kFeatureType) = LockNutThread;
     m.Outer(1).at(11) = 6, m.Outer(1).at(12) = 5, m.Outer(1).at(13) = 2.5, m.Outer(1).at(14) = 8, m.Outer(1).at(17) = 20;
     m.Outer(1).at(kLeftEdgeKind) = 2, m.Outer(1).at(kLeftEdgeSize) = 1.5, m.Outer(1).at(kLeftEdgeAngle) = 45;
@@ -384,7 +384,7 @@ ShaftModel FeatureShaft() {
 // The undercuts, cross hole, relief notches, prism and spanner flats.
 ShaftModel SecondFeatureShaft() {
     ShaftModel m = MakeShaft({{24, 30}, {30, 30}, {36, 40}, {36, 30}, {30, 40}, {30, 30}, {24, 25}});
-    for (int i = 1; i <= m.OuterCount; ++i) Plain(m, i);
+    for (int i = 1; i <= m.OuterCount; ++i) PlainAt(m, i);
     m.Outer(1).at(kFeatureType) = SpannerFlats;
     m.Outer(1).at(11) = 19, m.Outer(1).at(14) = 30;
     m.Outer(2).at(kFeatureType) = UndercutF;

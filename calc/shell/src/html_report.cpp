@@ -73,7 +73,7 @@ std::string MakerPage(const std::string& language) {
 
 namespace {
 
-std::string Charset(const std::string& language) {
+std::string ReportCharset(const std::string& language) {
     if (language == "CS" || language == "CZ") return "windows-1250";
     if (language == "RU") return "windows-1251";
     if (language == "JP") return "Shift_JIS";
@@ -221,7 +221,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
             std::string output = OutputFile();
             // Written in the code page that the page declares; a page that cannot be written
             // is a failure, not a report.
-            const std::string charset = Charset(Common::GetLanguage(false));
+            const std::string charset = ReportCharset(Common::GetLanguage(false));
             const std::string bytes = win::encodeText(text + "\r\n", charset).value_or(text + "\r\n");
             if (!output.empty() && win::writeFileAtomic(output, bytes)) {
                 path = output;
@@ -244,7 +244,7 @@ void FillTemplate(std::string& text, const std::string& templatePath) {
     std::string parentFolder = parent == std::string::npos ? std::string() : templatePath.substr(0, parent + 1);
     ReplaceMark(text, "picpath", folder.empty() ? folder : FileUrl(folder));
     ReplaceMark(text, "FullCSSpath", FileUrl(parentFolder + (gUseColors ? "colors.css" : "nocolors.css")));
-    ReplaceMark(text, "Charset", Charset(Common::GetLanguage(false)));
+    ReplaceMark(text, "Charset", ReportCharset(Common::GetLanguage(false)));
     ReplaceMark(text, "date", vbrt::DateText());
     win::FileVersion version = ProgramVersion();
     ReplaceMark(text, "version",

@@ -29,9 +29,9 @@ CString moduleFile(HMODULE module) {
   return module && GetModuleFileName(module, path, sizeof path) ? CString(path) : CString();
 }
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* aboutMessage(int number) { return tqKernel().getMessage(number); }
 
-CString text(int number) { return CString(message(number)); }
+CString text(int number) { return CString(aboutMessage(number)); }
 
 // A host variable as text, message 56 when it cannot be read.
 CString hostVariable(const char* name) {
@@ -118,9 +118,9 @@ BOOL CTQAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ++tqAboutOpenCount();
   CTQKernel& kernel = tqKernel();
-  SetWindowText(message(49));
-  saveButton.SetWindowText(message(87));
-  cancelButton.SetWindowText(message(4));
+  SetWindowText(aboutMessage(49));
+  saveButton.SetWindowText(aboutMessage(87));
+  cancelButton.SetWindowText(aboutMessage(4));
   const CString version = kernel.getVersion();
   titleText.SetWindowText(text(91) + " " + version + ", " + text(50));
 
@@ -263,7 +263,7 @@ void CTQAboutDlg::saveItems(HTREEITEM item, CString& out, int depth) {
 }
 
 void CTQAboutDlg::onSave() {
-  CFileDialog dialog(FALSE, "txt", nullptr, OFN_OVERWRITEPROMPT, message(89));
+  CFileDialog dialog(FALSE, "txt", nullptr, OFN_OVERWRITEPROMPT, aboutMessage(89));
   if (dialog.DoModal() != IDOK) return;
   HTREEITEM first = tree.GetRootItem();
   if (!first) return;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* listMessage(int number) { return tqKernel().getMessage(number); }
 
 }  // namespace
 
@@ -36,8 +36,8 @@ void CTQListSelectDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTQListSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  okButton.SetWindowText(message(3));
-  cancelButton.SetWindowText(message(4));
+  okButton.SetWindowText(listMessage(3));
+  cancelButton.SetWindowText(listMessage(4));
   SetWindowText(title);
   label.SetWindowText(currentText.IsEmpty() ? CString("*user*") : currentText);
   if (!allowUserText) {
@@ -126,10 +126,10 @@ BOOL CTQStringMapDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const CRect& last = tqLastStringMapRect();
   if (last != CRect()) MoveWindow(last);
-  SetDlgItemText(IDOK, message(3));
-  SetDlgItemText(IDCANCEL, message(4));
-  copyButton.SetWindowText(message(104));
-  pasteButton.SetWindowText(message(105));
+  SetDlgItemText(IDOK, listMessage(3));
+  SetDlgItemText(IDCANCEL, listMessage(4));
+  copyButton.SetWindowText(listMessage(104));
+  pasteButton.SetWindowText(listMessage(105));
   SetWindowText(title);
   if (showCopyPaste) {
     copyButton.ShowWindow(SW_SHOW);

@@ -21,7 +21,7 @@ namespace {
 // The list option that the next key/value dialog takes (its Copy and Paste buttons).
 int gNextListOption = 0;
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* dialogMessage(int number) { return tqKernel().getMessage(number); }
 
 // A scale entry of the configuration: "factor,text".
 struct ScaleEntry {
@@ -105,20 +105,20 @@ int CTQUISrv::chooseScale(const char* caption, double current, double* out) {
   for (;;) {
     int chosen = position;
     CString text;
-    const int r = selectFromList(texts, caption, message(42), &chosen, &text);
+    const int r = selectFromList(texts, caption, dialogMessage(42), &chosen, &text);
     if (r == RTNORM) text = entries[chosen].number;
     else if (r != RTKWORD) return 0;
     ads_real scale = 1.0;
     if (!scaleOfText(text, scale)) {
       // A typed text that is no scale asks again instead of setting the scale 1.
       if (r == RTKWORD) {
-        acutPrintf("%s", message(25));
+        acutPrintf("%s", dialogMessage(25));
         continue;
       }
       scale = 1.0;
     }
     if (!(scale >= kSmallestScale && scale <= kLargestScale)) {
-      acutPrintf("%s", message(122));
+      acutPrintf("%s", dialogMessage(122));
       continue;
     }
     if (out) *out = scale;
@@ -150,7 +150,7 @@ int CTQUISrv::editAttributes(CTQBlock* reference, int useFilter) {
   CTQEntityArray definitions;
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!reference->getAttributes(attributes) || !utils || !utils->getAttributeDefs(&definitions, reference)) {
-    acutPrintf("%s", message(96));
+    acutPrintf("%s", dialogMessage(96));
     return 0;
   }
   CStringList hidden;
@@ -167,7 +167,7 @@ int CTQUISrv::editAttributes(CTQBlock* reference, int useFilter) {
     shown.Add(attribute);
   }
   if (keys.IsEmpty()) {
-    acutPrintf("%s", message(96));
+    acutPrintf("%s", dialogMessage(96));
     return 0;
   }
   // Each key is shown by the prompt of the first definition of its tag, else by itself.
@@ -184,7 +184,7 @@ int CTQUISrv::editAttributes(CTQBlock* reference, int useFilter) {
     }
     labels.AddTail(label);
   }
-  if (!editStringMap(message(97), message(98), message(99), &labels, &values, nullptr)) return 0;
+  if (!editStringMap(dialogMessage(97), dialogMessage(98), dialogMessage(99), &labels, &values, nullptr)) return 0;
   // Each row's value goes back to the attribute it came from, so that a tag that is there twice
   // keeps both values (the first attribute of the tag would otherwise take the last row's value
   // and the edit of the first row would be lost).

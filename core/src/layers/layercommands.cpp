@@ -19,20 +19,20 @@
 
 namespace {
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* layerMessage(int number) { return tqKernel().getMessage(number); }
 
 // Picks an object, nested or not. The picked object's wrapper and, when the object lies inside
 // a block reference or a dimension, a wrapper of the outermost container (null otherwise).
-struct Pick {
+struct LayerPick {
   CTQEntity* entity = nullptr;
   CTQObject* container = nullptr;
-  ~Pick() {
+  ~LayerPick() {
     delete entity;
     delete container;
   }
 };
 
-int pickNested(Pick& pick) {
+int pickNested(LayerPick& pick) {
   TQUISrv* ui = tqUISrv();
   if (!ui) return 0;
   ads_point at;
@@ -50,7 +50,7 @@ int pickNested(Pick& pick) {
 int askKeyword(int promptMessage, int specMessage) {
   TQUISrv* ui = tqUISrv();
   int index = 0;
-  if (!ui || !ui->getKword(message(promptMessage), message(specMessage), &index, nullptr, nullptr, 1)) return 0;
+  if (!ui || !ui->getKword(layerMessage(promptMessage), layerMessage(specMessage), &index, nullptr, nullptr, 1)) return 0;
   return index;
 }
 
@@ -88,7 +88,7 @@ void moveOrCopyToLayer(int copy) {
   CString target;
   CTQEntity* picked = nullptr;
   ads_point at;
-  if (ui->entSel(message(43), &picked, at)) {
+  if (ui->entSel(layerMessage(43), &picked, at)) {
     target = picked->getLayer();
     delete picked;
   } else if (!layers->pickLayerFromList(&target)) {
@@ -109,7 +109,7 @@ int tqSelectAllEntities(CTQEntityArray& entities) {
 }
 
 int tqPickEntityLayers(CStringList& names) {
-  Pick pick;
+  LayerPick pick;
   if (!pickNested(pick)) return 0;
   if (CTQBlock* block = pick.container ? CTQBlock::cast(pick.container) : nullptr) {
     const int answer = askKeyword(94, 95);
@@ -138,7 +138,7 @@ int tqPickEntityLayers(CStringList& names) {
 void cmdAllLayOn() { acedCommand(RTSTR, "_layer", RTSTR, "_on", RTSTR, "*", RTSTR, "", RTNONE); }
 
 void cmdSetCLay() {
-  Pick pick;
+  LayerPick pick;
   if (!pickNested(pick)) return;
   CString name;
   if (!pick.container) {

@@ -12,18 +12,18 @@
 
 namespace {
 
-const char kNoGroup[] = "*0";
+const char kNoGroupName[] = "*0";
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* superLayerMessage(int number) { return tqKernel().getMessage(number); }
 
-CString separator() { return CString(tqKernel().getLayerSeparator()); }
+CString layerSeparator() { return CString(tqKernel().getLayerSeparator()); }
 
 // One group chosen from the list of names; 0 when the list was cancelled.
 int chooseGroup(const CStringList& names, int captionMessage, CString* chosen) {
   TQUISrv* ui = tqUISrv();
   int index = 0;
   CString text;
-  if (!ui || ui->selectFromList(names, message(captionMessage), nullptr, &index, &text) != RTNORM) return 0;
+  if (!ui || ui->selectFromList(names, superLayerMessage(captionMessage), nullptr, &index, &text) != RTNORM) return 0;
   POSITION pos = names.FindIndex(index);
   if (!pos) return 0;
   *chosen = names.GetAt(pos);
@@ -41,15 +41,15 @@ void moveOrCopyToGroup(int copy) {
 
   CTQEntityArray entities;
   CString source;
-  const int selected = entities.select(message(47));
+  const int selected = entities.select(superLayerMessage(47));
   if (!selected && !chooseGroup(names, 45, &source)) return;
 
   CString target;
   CTQEntity* picked = nullptr;
   ads_point at;
-  if (ui->entSel(message(43), &picked, at)) {
+  if (ui->entSel(superLayerMessage(43), &picked, at)) {
     CString plain;
-    if (!layers->splitLayerName(picked->getLayer(), &target, &plain)) target = kNoGroup;
+    if (!layers->splitLayerName(picked->getLayer(), &target, &plain)) target = kNoGroupName;
     delete picked;
   } else if (!chooseGroup(names, 46, &target) || target == source) {
     return;
@@ -63,10 +63,10 @@ void moveOrCopyToGroup(int copy) {
     if (layers->splitLayerName(layer, &group, &plain)) {
       if (!source.IsEmpty() && group != source) continue;
     } else {
-      if (!source.IsEmpty() && source != kNoGroup) continue;
+      if (!source.IsEmpty() && source != kNoGroupName) continue;
       plain = layer;
     }
-    newLayer = target == kNoGroup ? plain : target + separator() + plain;
+    newLayer = target == kNoGroupName ? plain : target + layerSeparator() + plain;
     if (copy) entity->duplicate();
     if (!tqLayerExists(newLayer)) {
       CTQLayer record;
@@ -97,7 +97,7 @@ void cmdEraseSLay() {
     CString group, plain;
     if (layers->splitLayerName(entities[i]->getLayer(), &group, &plain)) {
       if (group.CompareNoCase(chosen) == 0) entities[i]->erase();
-    } else if (chosen == kNoGroup) {
+    } else if (chosen == kNoGroupName) {
       entities[i]->erase();
     }
   }

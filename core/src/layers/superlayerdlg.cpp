@@ -13,11 +13,11 @@
 
 namespace {
 
-const char kNoGroup[] = "*0";
+const char kUngrouped[] = "*0";
 constexpr int kStateColumnWidth = 26;
 constexpr int kIconSize = 13;
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* dialogText(int number) { return tqKernel().getMessage(number); }
 
 // The icon ids of the state columns 1 to 5: for the text "1", "0" and anything else.
 const int kIconIds[5][3] = {
@@ -48,9 +48,9 @@ CTQLayerListCtrl::CTQLayerListCtrl() {
 void CTQLayerListCtrl::insertColumns() {
   CRect client;
   GetClientRect(&client);
-  InsertColumn(0, message(12), LVCFMT_LEFT, client.Width() - 130);
+  InsertColumn(0, dialogText(12), LVCFMT_LEFT, client.Width() - 130);
   const int titles[] = {13, 14, 15, 16, 102};
-  for (int c = 0; c < 5; ++c) InsertColumn(c + 1, message(titles[c]), LVCFMT_LEFT, kStateColumnWidth);
+  for (int c = 0; c < 5; ++c) InsertColumn(c + 1, dialogText(titles[c]), LVCFMT_LEFT, kStateColumnWidth);
   m_columnCount = 6;
   m_editColumn = 0;
 }
@@ -234,16 +234,16 @@ void CTQSuperLayerDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTQSuperLayerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(message(11));
-  m_ok.SetWindowText(message(3));
-  m_cancel.SetWindowText(message(4));
-  m_help.SetWindowText(message(5));
-  m_new.SetWindowText(message(6));
-  m_current.SetWindowText(message(7));
+  SetWindowText(dialogText(11));
+  m_ok.SetWindowText(dialogText(3));
+  m_cancel.SetWindowText(dialogText(4));
+  m_help.SetWindowText(dialogText(5));
+  m_new.SetWindowText(dialogText(6));
+  m_current.SetWindowText(dialogText(7));
   m_list.insertColumns();
   if (m_groups.build())
     for (int i = 0; i < m_groups.count(); ++i) m_list.addRow(*m_groups.lookup(i), i);
-  if (!tqCurrentLayerGroup(&m_currentGroup)) m_currentGroup = kNoGroup;
+  if (!tqCurrentLayerGroup(&m_currentGroup)) m_currentGroup = kUngrouped;
   m_currentText.SetWindowText(m_currentGroup);
   return TRUE;
 }
@@ -268,7 +268,7 @@ LRESULT CTQSuperLayerDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CTQSuperLayerDlg::onNew() {
   CString name;
   for (int n = 1;; ++n) {
-    name.Format("%s%d", message(10), n);
+    name.Format("%s%d", dialogText(10), n);
     if (!m_list.findRow(name, nullptr)) break;
   }
   CTQSuperLayer record(name);
@@ -286,7 +286,7 @@ void CTQSuperLayerDlg::onCurrent() {
 }
 
 void CTQSuperLayerDlg::onHelp() {
-  if (!tqKernel().showHelp(4011, "layer.hlp")) AfxMessageBox(message(8), MB_OK);
+  if (!tqKernel().showHelp(4011, "layer.hlp")) AfxMessageBox(dialogText(8), MB_OK);
 }
 
 int CTQSuperLayerDlg::commitName() {

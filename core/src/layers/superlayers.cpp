@@ -21,7 +21,7 @@ void fold(int& state, int value) {
 
 int isBinary(int state) { return state == 0 || state == 1; }
 
-CString separator() { return CString(tqKernel().getLayerSeparator()); }
+CString separatorText() { return CString(tqKernel().getLayerSeparator()); }
 
 // The plain name of the visibility layer (defined layer 15); 0 when it has no definition.
 int visibilityLayerName(CString* name) {
@@ -69,7 +69,7 @@ int CTQSuperLayer::rename(const char* newName) {
     if (!layer.open(layers[i])) continue;
     CString group, plain;
     if (!service->splitLayerName(layer.getName(), &group, &plain)) continue;
-    layer.setName(CString(newName) + separator() + plain);
+    layer.setName(CString(newName) + separatorText() + plain);
     layer.update();
   }
   return 1;
@@ -148,7 +148,7 @@ int CTQSuperLayerList::createGroup(const char* name, int frozen, int locked, int
   if (!layer.open(layer.getCurrentName())) return 0;
   CString group, plain;
   if (!service->splitLayerName(layer.getName(), &group, &plain)) plain = layer.getName();
-  const CString newName = CString(name) + separator() + plain;
+  const CString newName = CString(name) + separatorText() + plain;
   if (tqLayerExists(newName)) return 0;
   if (!layer.duplicateAs(newName)) return 0;
   layer.setOff(off);

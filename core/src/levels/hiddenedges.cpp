@@ -24,11 +24,11 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using cad::kPi;
 // The keyword that keeps the block shared by all references (the default).
 const int kSharedChoice = 2;
 
-AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* currentDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 AcDbObjectId objectIdOf(const CTQEname& name) {
   AcDbObjectId id;
@@ -153,7 +153,7 @@ void cmdCreateInv() {
   CTQEntityArray entities;
   if (!target.definition->getEntities(entities)) return;
 
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = currentDatabase();
   AcDbBlockTable* blocks = nullptr;
   AcDbObjectId recordId;
   if (!db || db->getBlockTable(blocks, AcDb::kForRead) != Acad::eOk) return;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kLevelId = 110;
+const int kLevelIdBlock = 110;
 
 void printMessage(int number) { acutPrintf("%s", tqKernel().getMessage(number)); }
 
@@ -99,7 +99,7 @@ int CTQVisibility::eraseVisibility() {
     delete picked;
     return 0;
   }
-  data.removeIdBlock(kLevelId);
+  data.removeIdBlock(kLevelIdBlock);
   data.saveTo(name);
   CTQBlock* reference = CTQBlock::cast(picked);
   if (!reference) {

@@ -34,7 +34,7 @@ const double kMaxLevelLift = 1e6;
 
 std::unique_ptr<CTQVisibility> g_engine;
 
-const char* message(int number) { return tqKernel().getMessage(number); }
+const char* visibilityMessage(int number) { return tqKernel().getMessage(number); }
 
 // Moves an entity open through a transaction by dz; 1 when it moved.
 int liftEntity(AcDbEntity* entity, double dz) {
@@ -113,7 +113,7 @@ int CTQVisibility::moveEntity(AcDbEntity* entity, int apply, int dimensionBlock,
     if (level == 0.0) level = 0.01;
     dz = m_levelSize * level;
     if (!(std::fabs(dz) <= kMaxLevelLift)) {
-      if (apply) acutPrintf(message(130), level);
+      if (apply) acutPrintf(visibilityMessage(130), level);
       return 0;
     }
   } else if (dimensionBlock || matchesPattern(layerName, 0) || matchesPattern(layerName, 1) ||
@@ -165,7 +165,7 @@ int CTQVisibility::solveForView(CTQSolveRecord& record) {
   AcDbTransactionManager* manager = tqCurrentTransactions();
   AcTransaction* tr = manager ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
-  const int meter = acedSetStatusBarProgressMeter(message(29), 0, blocks.length()) == 0;
+  const int meter = acedSetStatusBarProgressMeter(visibilityMessage(29), 0, blocks.length()) == 0;
   for (int i = 0; i < blocks.length(); ++i) {
     if (meter) acedSetStatusBarProgressMeterPos(i);
     solveBlock(tr, blocks[i], record);
@@ -180,7 +180,7 @@ int CTQVisibility::restoreAfterSolve(CTQSolveRecord& record) {
   AcTransaction* tr = manager ? manager->startTransaction() : nullptr;
   if (!tr) return 0;
   const int count = record.ids.length();
-  const int meter = acedSetStatusBarProgressMeter(message(30), 0, count) == 0;
+  const int meter = acedSetStatusBarProgressMeter(visibilityMessage(30), 0, count) == 0;
   for (int i = 0; i < count; ++i) {
     if (meter) acedSetStatusBarProgressMeterPos(i);
     AcDbObject* object = nullptr;
@@ -237,7 +237,7 @@ void cmdQHide() {
   engine.solveForView(record);
   acedCommand(RTSTR, "_hide", RTNONE);
   ads_point point = {0, 0, 0};
-  acedGetPoint(nullptr, message(28), point);
+  acedGetPoint(nullptr, visibilityMessage(28), point);
   tqVisSetLayerState(10, state10);
   engine.restoreAfterSolve(record);
   tqVisSetLayerState(2, state2);

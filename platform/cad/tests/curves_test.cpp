@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 using Pts = std::vector<AcGePoint3d>;
 using EntPtr = std::shared_ptr<AcDbEntity>;
 

@@ -21,7 +21,7 @@ using namespace cadtest;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 // Builds a list group by group.
 class List {
@@ -263,7 +263,7 @@ class DimVarsBlockTest : public DbTest {
   }
 };
 
-struct Row {
+struct VarRow {
   const char* what;
   Kind kind;
   std::vector<Ov> overrides;
@@ -278,7 +278,7 @@ const P kUserOutside(15, 0, 0);
 
 TEST_F(DimVarsBlockTest, EachVariableShowsInTheBlock) {
   const P q1(0, 10, 0), q2(25, 10, 0);
-  const Row rows[] = {
+  const VarRow rows[] = {
       // the base: text centred on the line, which breaks around it; arrows inside
       {"base", Kind::Rotated, {}, [&](const View& v) {
          EXPECT_EQ(v.text, "25.00");

@@ -15,7 +15,7 @@
 using namespace cadtest;
 
 namespace {
-const double kPi = 3.14159265358979323846;
+using cad::kPi;
 void expectPoint(const AcGePoint3d& a, const AcGePoint3d& b, double tol = 1e-9) {
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);

@@ -21,7 +21,7 @@ using namespace cadtest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 struct Props {
   double volume = 0;

@@ -10,11 +10,11 @@ using namespace cadtest;
 
 namespace {
 
-const double p0[3] = {0, 0, 0}, p1[3] = {10, 0, 0};
+const double lineStart[3] = {0, 0, 0}, lineEnd[3] = {10, 0, 0};
 
 long* makeLine() {
   static ads_name ent;
-  resbuf* l = acutBuildList(RTDXF0, "LINE", 10, p0, 11, p1, 0);
+  resbuf* l = acutBuildList(RTDXF0, "LINE", 10, lineStart, 11, lineEnd, 0);
   acdbEntMakeX(l, ent);
   acutRelRb(l);
   return ent;
@@ -22,7 +22,7 @@ long* makeLine() {
 
 long* makeLine2() {
   static ads_name ent;
-  resbuf* l = acutBuildList(RTDXF0, "LINE", 10, p1, 11, p0, 0);
+  resbuf* l = acutBuildList(RTDXF0, "LINE", 10, lineEnd, 11, lineStart, 0);
   acdbEntMakeX(l, ent);
   acutRelRb(l);
   return ent;

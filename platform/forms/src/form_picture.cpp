@@ -18,7 +18,7 @@ namespace forms {
 
 namespace {
 
-constexpr Color kFace = 0xE0E0E0, kShadow = 0x808080, kText = 0x000000, kBox = 0xFFFFFF, kGreyText = 0x909090;
+constexpr Color kPictureFace = 0xE0E0E0, kShadow = 0x808080, kPictureText = 0x000000, kBox = 0xFFFFFF, kGreyText = 0x909090;
 
 std::string Text(const Control& c, const char* property) {
   try {
@@ -60,13 +60,13 @@ class Painter {
           canvas_.Line(l, t + 90, l + w - 15, t + h - 15, kShadow, LineBox::B);
           const std::string caption = Shown(Text(c, "Caption"));
           if (!caption.empty()) {
-            canvas_.Line(l + 90, t, l + 150 + canvas_.TextWidth(caption), t + 180, kFace, LineBox::BF);
-            Write(caption, l + 120, t, kText);
+            canvas_.Line(l + 90, t, l + 150 + canvas_.TextWidth(caption), t + 180, kPictureFace, LineBox::BF);
+            Write(caption, l + 120, t, kPictureText);
           }
         }
         break;
       case ControlKind::Label:
-        Write(Shown(Text(c, "Caption")), l, t, enabled ? kText : kGreyText, w);
+        Write(Shown(Text(c, "Caption")), l, t, enabled ? kPictureText : kGreyText, w);
         break;
       case ControlKind::TextBox:
       case ControlKind::ComboBox:
@@ -77,19 +77,19 @@ class Painter {
           canvas_.Line(l, t, l + w, t + h, kShadow, LineBox::B);
         }
         if (c.IsKind(ControlKind::ComboBox)) {
-          canvas_.Line(l + w - 255, t + 15, l + w - 15, t + h - 15, kFace, LineBox::BF);
-          canvas_.Line(l + w - 195, t + h / 2 - 30, l + w - 75, t + h / 2 - 30, kText);
-          canvas_.Line(l + w - 165, t + h / 2, l + w - 105, t + h / 2, kText);
+          canvas_.Line(l + w - 255, t + 15, l + w - 15, t + h - 15, kPictureFace, LineBox::BF);
+          canvas_.Line(l + w - 195, t + h / 2 - 30, l + w - 75, t + h / 2 - 30, kPictureText);
+          canvas_.Line(l + w - 165, t + h / 2, l + w - 105, t + h / 2, kPictureText);
         }
         Write(c.IsKind(ControlKind::ListBox) ? std::string() : Text(c, "Text"), l + 45, t + 30,
-              enabled ? kText : kGreyText, w - (c.IsKind(ControlKind::ComboBox) ? 300 : 60));
+              enabled ? kPictureText : kGreyText, w - (c.IsKind(ControlKind::ComboBox) ? 300 : 60));
         break;
       case ControlKind::CommandButton: {
-        canvas_.Line(l, t, l + w, t + h, kFace, LineBox::BF);
+        canvas_.Line(l, t, l + w, t + h, kPictureFace, LineBox::BF);
         canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
         const std::string caption = Shown(Text(c, "Caption"));
         Write(caption, l + std::max(30.0, (w - canvas_.TextWidth(caption)) / 2), t + (h - canvas_.TextHeight("A")) / 2,
-              enabled ? kText : kGreyText, w - 60);
+              enabled ? kPictureText : kGreyText, w - 60);
         break;
       }
       case ControlKind::CheckBox:
@@ -99,17 +99,17 @@ class Painter {
           canvas_.Line(l, top, l + box, top + box, kBox, LineBox::BF);
           canvas_.Line(l, top, l + box, top + box, kShadow, LineBox::B);
           if (Text(c, "Value") == "1") {
-            canvas_.Line(l + 45, top + 90, l + 90, top + 150, kText);
-            canvas_.Line(l + 90, top + 150, l + 165, top + 30, kText);
+            canvas_.Line(l + 45, top + 90, l + 90, top + 150, kPictureText);
+            canvas_.Line(l + 90, top + 150, l + 165, top + 30, kPictureText);
           }
         } else {
           canvas_.SetFillStyle(vbFSSolid);
           canvas_.SetFillColor(kBox);
           canvas_.Circle(l + box / 2, top + box / 2, box / 2, kShadow);
           canvas_.SetFillStyle(vbFSTransparent);
-          if (Text(c, "Value") == "True") canvas_.Line(l + 60, top + 60, l + 135, top + 135, kText, LineBox::BF);
+          if (Text(c, "Value") == "True") canvas_.Line(l + 60, top + 60, l + 135, top + 135, kPictureText, LineBox::BF);
         }
-        Write(Shown(Text(c, "Caption")), l + box + 60, t + (h - canvas_.TextHeight("A")) / 2, enabled ? kText : kGreyText,
+        Write(Shown(Text(c, "Caption")), l + box + 60, t + (h - canvas_.TextHeight("A")) / 2, enabled ? kPictureText : kGreyText,
               w - box - 60);
         break;
       }
@@ -128,7 +128,7 @@ class Painter {
         Tabs(static_cast<const TabStrip&>(c), l, t, w, h);
         break;
       case ControlKind::Toolbar:
-        canvas_.Line(l, t, l + w, t + h, kFace, LineBox::BF);
+        canvas_.Line(l, t, l + w, t + h, kPictureFace, LineBox::BF);
         break;
       default:
         canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
@@ -145,7 +145,7 @@ class Painter {
     const double tpx = Screen().TwipsPerPixelX(), tpy = Screen().TwipsPerPixelY();
     const int width = std::max(1, static_cast<int>(std::lround(form_.ScaleWidth() / tpx)));
     const int height = std::max(1, static_cast<int>(std::lround(form_.ScaleHeight() / tpy)));
-    canvas_.SetTarget(Picture(width, height, kFace));
+    canvas_.SetTarget(Picture(width, height, kPictureFace));
     canvas_.SetScaleMode(vbTwips);
     canvas_.SetFont(form_.GetFont());
     canvas_.SetFontTransparent(true);
@@ -188,13 +188,13 @@ class Painter {
                                 : canvas_.TextWidth(Shown(tab.Caption)) + 180;
       const bool selected = k == strip.SelectedIndex();
       const double top = selected ? t : t + 45;
-      canvas_.Line(x, top, x + tw, t + row, selected ? kBox : kFace, LineBox::BF);
+      canvas_.Line(x, top, x + tw, t + row, selected ? kBox : kPictureFace, LineBox::BF);
       canvas_.Line(x, top, x + tw, t + row, kShadow, LineBox::B);
       if (picture && !picture->Empty())
         canvas_.PaintPicture(*picture, x + 60, top + 30, picture->Width() * Screen().TwipsPerPixelX(),
                              picture->Height() * Screen().TwipsPerPixelY());
       else
-        Write(Shown(tab.Caption), x + 90, top + 30, kText);
+        Write(Shown(tab.Caption), x + 90, top + 30, kPictureText);
       x += tw;
     }
   }

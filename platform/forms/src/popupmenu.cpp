@@ -9,9 +9,9 @@ namespace forms {
 
 namespace {
 
-HMENU Menu(long hmenu) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(hmenu)); }
+HMENU MenuHandle(long hmenu) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(hmenu)); }
 
-std::vector<PopupMenuItem>* Items(long hmenu) { return win::menuItems(Menu(hmenu)); }
+std::vector<PopupMenuItem>* Items(long hmenu) { return win::menuItems(MenuHandle(hmenu)); }
 
 // The index of an item by position or by command number; -1 when there is none.
 long Find(const std::vector<PopupMenuItem>& items, unsigned item, bool byPosition) {
@@ -25,7 +25,7 @@ long Find(const std::vector<PopupMenuItem>& items, unsigned item, bool byPositio
 
 long CreatePopupMenu() { return static_cast<long>(reinterpret_cast<uintptr_t>(::CreatePopupMenu())); }
 
-bool DestroyMenu(long hmenu) { return ::DestroyMenu(Menu(hmenu)) != FALSE; }
+bool DestroyMenu(long hmenu) { return ::DestroyMenu(MenuHandle(hmenu)) != FALSE; }
 bool InsertMenuItem(long hmenu, unsigned item, bool byPosition, const MENUITEMINFO& info) {
   std::vector<PopupMenuItem>* items = Items(hmenu);
   if (!items) return false;
@@ -66,12 +66,12 @@ bool SetMenuItemBitmaps(long hmenu, unsigned item, unsigned flags, long unchecke
   return true;
 }
 
-int GetMenuItemCount(long hmenu) { return ::GetMenuItemCount(Menu(hmenu)); }
+int GetMenuItemCount(long hmenu) { return ::GetMenuItemCount(MenuHandle(hmenu)); }
 
 const std::vector<PopupMenuItem>* PopupMenuItems(long hmenu) { return Items(hmenu); }
 
 long TrackPopupMenu(long hmenu, unsigned flags, long x, long y, long owner) {
-  const win::MenuChoice choice = win::showMenu(Menu(hmenu), static_cast<int>(x), static_cast<int>(y));
+  const win::MenuChoice choice = win::showMenu(MenuHandle(hmenu), static_cast<int>(x), static_cast<int>(y));
   if (choice.kind == win::MenuChoice::Refused) Raise(kInvalidProcedureCall, choice.reason);
   if (choice.kind != win::MenuChoice::Chosen) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<long>(choice.id);

@@ -17,7 +17,7 @@ TooltipState* Tip(long hwnd) {
   return it == tips.end() ? nullptr : &it->second;
 }
 
-std::string Hex(intptr_t v) {
+std::string HexText(intptr_t v) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "0x%lX", static_cast<unsigned long>(v));
   return buffer;
@@ -45,7 +45,7 @@ bool TooltipMessageTo(long tip, unsigned message, intptr_t wParam, intptr_t lPar
     case TTM_ADDTOOLA:
       if (!info) return true;
       t->tools.push_back({info->uFlags, info->hwnd, info->uId, info->lpszText});
-      t->messages.push_back("TTM_ADDTOOLA " + Hex(info->uFlags) + " " + info->lpszText);
+      t->messages.push_back("TTM_ADDTOOLA " + HexText(info->uFlags) + " " + info->lpszText);
       result = 1;
       return true;
     case TTM_UPDATETIPTEXTA:
@@ -64,11 +64,11 @@ bool TooltipMessageTo(long tip, unsigned message, intptr_t wParam, intptr_t lPar
     }
     case TTM_SETTIPTEXTCOLOR:
       t->textColor = static_cast<long>(wParam);
-      t->messages.push_back("TTM_SETTIPTEXTCOLOR " + Hex(wParam));
+      t->messages.push_back("TTM_SETTIPTEXTCOLOR " + HexText(wParam));
       return true;
     case TTM_SETTIPBKCOLOR:
       t->backColor = static_cast<long>(wParam);
-      t->messages.push_back("TTM_SETTIPBKCOLOR " + Hex(wParam));
+      t->messages.push_back("TTM_SETTIPBKCOLOR " + HexText(wParam));
       return true;
     case TTM_SETDELAYTIME: {
       // The time travels in the low word of the parameter.

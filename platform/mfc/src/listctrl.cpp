@@ -23,7 +23,7 @@ mfc::ListRow* rowOf(const CWnd& w, int item) {
   return &d->rows[static_cast<size_t>(item)];
 }
 
-bool acceptsUser(const CWnd& w) { return w.IsWindowVisible() && w.IsWindowEnabled(); }
+bool acceptsUserInput(const CWnd& w) { return w.IsWindowVisible() && w.IsWindowEnabled(); }
 
 // "#n" names row n; any other text names the first row with that text in column 0.
 int findRow(const mfc::ListData* d, const CString& text) {
@@ -243,7 +243,7 @@ BOOL CListCtrl::OnChildNotify(UINT msg, WPARAM, LPARAM lParam, LRESULT* result) 
 
 BOOL CListCtrl::ClickRowByUser(int item) {
   CRect r;
-  if (!acceptsUser(*this) || !GetItemRect(item, &r, LVIR_LABEL)) return FALSE;
+  if (!acceptsUserInput(*this) || !GetItemRect(item, &r, LVIR_LABEL)) return FALSE;
   SetFocus();
   SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2));
   return TRUE;
@@ -251,7 +251,7 @@ BOOL CListCtrl::ClickRowByUser(int item) {
 
 BOOL CListCtrl::ClickCellByUser(int item, int column) {
   CRect r;
-  if (!acceptsUser(*this) || column < 0 || column >= GetColumnCount() || !GetItemRect(item, &r, LVIR_LABEL))
+  if (!acceptsUserInput(*this) || column < 0 || column >= GetColumnCount() || !GetItemRect(item, &r, LVIR_LABEL))
     return FALSE;
   int left = r.left;
   for (int c = 0; c < column; ++c) left += GetColumnWidth(c);
@@ -267,7 +267,7 @@ BOOL CListCtrl::DoubleClickRowByUser(int item) {
 }
 
 BOOL CListCtrl::DoubleClickAtByUser(CPoint point) {
-  if (!acceptsUser(*this)) return FALSE;
+  if (!acceptsUserInput(*this)) return FALSE;
   SetFocus();
   const LPARAM at = MAKELPARAM(point.x, point.y);
   SendMessage(WM_LBUTTONDOWN, 0, at);
@@ -450,7 +450,7 @@ int CListBox::GetSelItems(int maxItems, LPINT items) const {
 
 BOOL CListBox::SelectByUser(int index) {
   mfc::Window* w = record();
-  if (!w || !acceptsUser(*this) || index < 0 || index >= GetCount()) return FALSE;
+  if (!w || !acceptsUserInput(*this) || index < 0 || index >= GetCount()) return FALSE;
   SetFocus();
   if ((w = record()) == nullptr) return FALSE;
   mfc::ListData& d = *w->list;
@@ -481,7 +481,7 @@ BOOL CListBox::SelectByUser(int index) {
 
 BOOL CListBox::DoubleClickByUser() {
   mfc::Window* w = record();
-  if (!w || !acceptsUser(*this)) return FALSE;
+  if (!w || !acceptsUserInput(*this)) return FALSE;
   SetFocus();
   if ((w = record()) && (w->style & LBS_NOTIFY)) mfc::commandParent(*w, LBN_DBLCLK);
   return TRUE;

@@ -16,14 +16,14 @@
 
 namespace {
 
-const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x5000);
+const HINSTANCE kControlsModule = reinterpret_cast<HINSTANCE>(0x5000);
 
 class ControlsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     resources = controlsdialog::resources();
-    mfc::registerResources(kModule, &resources);
-    AfxSetResourceHandle(kModule);
+    mfc::registerResources(kControlsModule, &resources);
+    AfxSetResourceHandle(kControlsModule);
     mfc::uiInput().clear();
     mfc::uiInput().setOutput(&out);
     win::recorder().clear();

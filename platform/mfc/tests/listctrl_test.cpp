@@ -13,10 +13,10 @@
 
 namespace {
 
-const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x4400);
+const HINSTANCE kListModule = reinterpret_cast<HINSTANCE>(0x4400);
 
 // A window that records the notifications of its children.
-class Parent : public CDialog {
+class ListParent : public CDialog {
  public:
   std::vector<std::string> seen;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -49,13 +49,13 @@ class ListCtrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resources = sampleResources();
-    mfc::registerResources(kModule, &resources);
-    AfxSetResourceHandle(kModule);
+    mfc::registerResources(kListModule, &resources);
+    AfxSetResourceHandle(kListModule);
     ASSERT_TRUE(parent.Create(200));
   }
   void TearDown() override { parent.DestroyWindow(); }
   mfc::ResourceSet resources;
-  Parent parent;
+  ListParent parent;
 };
 
 TEST_F(ListCtrlTest, ASingleSelectionListKeepsOneRowSelectedAndCutsTextsToTheBuffer) {

@@ -26,44 +26,44 @@ struct ClipboardState {
   bool open = false;
 };
 
-ClipboardState& state() {
+ClipboardState& clipboardState() {
   static auto* s = new ClipboardState;
   return *s;
 }
 
 Block* blockOf(HGLOBAL handle) {
   auto* block = static_cast<Block*>(handle);
-  return state().blocks.count(block) ? block : nullptr;
+  return clipboardState().blocks.count(block) ? block : nullptr;
 }
 
 void freeBlock(Block* block) {
-  state().blocks.erase(block);
+  clipboardState().blocks.erase(block);
   delete block;
 }
 
 void clearFormats() {
-  for (auto& [format, block] : state().formats) freeBlock(block);
-  state().formats.clear();
+  for (auto& [format, block] : clipboardState().formats) freeBlock(block);
+  clipboardState().formats.clear();
 }
 
 Block* newBlock(std::string_view bytes) {
   auto* block = new Block;
   block->bytes.assign(bytes.begin(), bytes.end());
-  state().blocks.insert(block);
+  clipboardState().blocks.insert(block);
   return block;
 }
 
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   Block* block = newBlock({});
   block->bytes.assign(dwBytes, '\0');   // always zeroed: no uninitialised reads
   return block;
 }
 
 LPVOID GlobalLock(HGLOBAL hMem) {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   Block* block = blockOf(hMem);
   if (!block) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -75,7 +75,7 @@ LPVOID GlobalLock(HGLOBAL hMem) {
 }
 
 BOOL GlobalUnlock(HGLOBAL hMem) {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   Block* block = blockOf(hMem);
   if (!block) return win::detail::fail(ERROR_INVALID_HANDLE);
   if (block->locks > 0) --block->locks;
@@ -84,48 +84,48 @@ BOOL GlobalUnlock(HGLOBAL hMem) {
 }
 
 SIZE_T GlobalSize(HGLOBAL hMem) {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   Block* block = blockOf(hMem);
   return block ? block->bytes.size() : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL hMem) {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   Block* block = blockOf(hMem);
   if (!block) {
     SetLastError(ERROR_INVALID_HANDLE);
     return hMem;
   }
-  for (auto& [format, owned] : state().formats)
+  for (auto& [format, owned] : clipboardState().formats)
     if (owned == block) return hMem;   // the clipboard owns it
   freeBlock(block);
   return nullptr;
 }
 
 BOOL OpenClipboard(HWND) {
-  std::lock_guard lock(state().mutex);
-  if (state().open) return win::detail::fail(ERROR_ACCESS_DENIED);
-  state().open = true;
+  std::lock_guard lock(clipboardState().mutex);
+  if (clipboardState().open) return win::detail::fail(ERROR_ACCESS_DENIED);
+  clipboardState().open = true;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
-  std::lock_guard lock(state().mutex);
-  if (!state().open) return win::detail::fail(ERROR_CLIPBOARD_NOT_OPEN);
-  state().open = false;
+  std::lock_guard lock(clipboardState().mutex);
+  if (!clipboardState().open) return win::detail::fail(ERROR_CLIPBOARD_NOT_OPEN);
+  clipboardState().open = false;
   return TRUE;
 }
 
 BOOL EmptyClipboard() {
-  std::lock_guard lock(state().mutex);
-  if (!state().open) return win::detail::fail(ERROR_CLIPBOARD_NOT_OPEN);
+  std::lock_guard lock(clipboardState().mutex);
+  if (!clipboardState().open) return win::detail::fail(ERROR_CLIPBOARD_NOT_OPEN);
   clearFormats();
   return TRUE;
 }
 
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
-  std::lock_guard lock(state().mutex);
-  if (!state().open) {
+  std::lock_guard lock(clipboardState().mutex);
+  if (!clipboardState().open) {
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
@@ -134,25 +134,25 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  auto& formats = state().formats;
+  auto& formats = clipboardState().formats;
   if (auto it = formats.find(uFormat); it != formats.end() && it->second != block) freeBlock(it->second);
   formats[uFormat] = block;
   return hMem;
 }
 
 HANDLE GetClipboardData(UINT uFormat) {
-  std::lock_guard lock(state().mutex);
-  if (!state().open) {
+  std::lock_guard lock(clipboardState().mutex);
+  if (!clipboardState().open) {
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
-  auto it = state().formats.find(uFormat);
-  return it == state().formats.end() ? nullptr : it->second;
+  auto it = clipboardState().formats.find(uFormat);
+  return it == clipboardState().formats.end() ? nullptr : it->second;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  std::lock_guard lock(state().mutex);
-  return state().formats.count(format) ? TRUE : FALSE;
+  std::lock_guard lock(clipboardState().mutex);
+  return clipboardState().formats.count(format) ? TRUE : FALSE;
 }
 
 UINT RegisterClipboardFormat(LPCSTR lpszFormat) {
@@ -160,8 +160,8 @@ UINT RegisterClipboardFormat(LPCSTR lpszFormat) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::lock_guard lock(state().mutex);
-  auto& names = state().registered;
+  std::lock_guard lock(clipboardState().mutex);
+  auto& names = clipboardState().registered;
   for (size_t i = 0; i < names.size(); ++i)
     if (win::equalsNoCase(names[i], lpszFormat)) return static_cast<UINT>(0xC000 + i);
   names.emplace_back(lpszFormat);
@@ -183,28 +183,28 @@ std::optional<std::string> clipboardText() {
 }
 
 void setClipboardData(UINT format, std::string_view bytes) {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   clearFormats();
-  state().formats[format] = newBlock(bytes);
+  clipboardState().formats[format] = newBlock(bytes);
 }
 
 std::optional<std::string> clipboardData(UINT format) {
-  std::lock_guard lock(state().mutex);
-  auto it = state().formats.find(format);
-  if (it == state().formats.end()) return std::nullopt;
+  std::lock_guard lock(clipboardState().mutex);
+  auto it = clipboardState().formats.find(format);
+  if (it == clipboardState().formats.end()) return std::nullopt;
   return std::string(it->second->bytes.begin(), it->second->bytes.end());
 }
 
 void clearClipboard() {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   clearFormats();
 }
 
 namespace detail {
 void resetClipboard() {
-  std::lock_guard lock(state().mutex);
+  std::lock_guard lock(clipboardState().mutex);
   clearFormats();
-  state().open = false;
+  clipboardState().open = false;
 }
 }  // namespace detail
 

@@ -42,7 +42,7 @@ std::vector<std::string> folderNames(const std::string& folder) {
   return names;
 }
 
-std::string unquote(std::string value) {
+std::string unquoteValue(std::string value) {
   if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
     value = value.substr(1, value.size() - 2);
   return value;
@@ -81,7 +81,7 @@ HostSystem hostSystem() {
   HostSystem s;
   std::ifstream in("/etc/os-release");
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("PRETTY_NAME=", 0) == 0) s.name = unquote(detail::trim(line.substr(12)));
+    if (line.rfind("PRETTY_NAME=", 0) == 0) s.name = unquoteValue(detail::trim(line.substr(12)));
   utsname u{};
   if (uname(&u) == 0) {
     s.kernelName = u.sysname;

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_keyLock;
 std::set<int> g_held;
 std::set<int> g_pressedSinceCall;
 
@@ -20,7 +20,7 @@ std::string upper(std::string_view s) {
 }  // namespace
 
 SHORT GetAsyncKeyState(int vKey) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_keyLock);
   int state = g_held.count(vKey) ? 0x8000 : 0;
   if (g_pressedSinceCall.erase(vKey)) state |= 1;
   return static_cast<SHORT>(state);
@@ -50,17 +50,17 @@ int win::virtualKeyNamed(std::string_view name) {
 }
 
 void win::holdKey(int vKey) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_keyLock);
   if (g_held.insert(vKey).second) g_pressedSinceCall.insert(vKey);
 }
 
 void win::releaseKey(int vKey) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_keyLock);
   g_held.erase(vKey);
 }
 
 void win::releaseAllKeys() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_keyLock);
   g_held.clear();
   g_pressedSinceCall.clear();
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-std::recursive_mutex g_lock;
-using Guard = std::lock_guard<std::recursive_mutex>;
+std::recursive_mutex g_menuLock;
+using MenuGuard = std::lock_guard<std::recursive_mutex>;
 std::map<HMENU, std::vector<win::MenuItem>> g_menus;
-uintptr_t g_next = 0x90000;
+uintptr_t g_nextMenu = 0x90000;
 
 bool captionIs(const win::MenuItem& m, const std::string& answer) {
   return !m.separator && (win::equalsNoCase(answer, m.text) || win::equalsNoCase(answer, win::withoutAmpersand(m.text)));
@@ -93,7 +93,7 @@ std::string withoutAmpersand(const std::string& caption) {
 }
 
 std::vector<MenuItem>* menuItems(HMENU menu) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   auto it = g_menus.find(menu);
   return it == g_menus.end() ? nullptr : &it->second;
 }
@@ -101,7 +101,7 @@ std::vector<MenuItem>* menuItems(HMENU menu) {
 MenuChoice showMenu(HMENU menu, int x, int y) {
   std::vector<MenuItem> items;
   {
-    Guard guard(g_lock);
+    MenuGuard guard(g_menuLock);
     const std::vector<MenuItem>* found = menuItems(menu);
     if (!found || found->empty()) return {};
     items = *found;
@@ -133,15 +133,15 @@ MenuChoice showMenu(HMENU menu, int x, int y) {
 }  // namespace win
 
 HMENU CreatePopupMenu() {
-  Guard guard(g_lock);
-  HMENU menu = reinterpret_cast<HMENU>(g_next);
-  g_next += 0x10;
+  MenuGuard guard(g_menuLock);
+  HMENU menu = reinterpret_cast<HMENU>(g_nextMenu);
+  g_nextMenu += 0x10;
   g_menus[menu];
   return menu;
 }
 
 BOOL DestroyMenu(HMENU hMenu) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   auto it = g_menus.find(hMenu);
   if (it == g_menus.end()) return FALSE;
   std::vector<HMENU> subs;
@@ -153,7 +153,7 @@ BOOL DestroyMenu(HMENU hMenu) {
 }
 
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   std::vector<win::MenuItem>* items = win::menuItems(hMenu);
   if (!items) return FALSE;
   win::MenuItem m;
@@ -172,13 +172,13 @@ BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 }
 
 int GetMenuItemCount(HMENU hMenu) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   const std::vector<win::MenuItem>* items = win::menuItems(hMenu);
   return items ? static_cast<int>(items->size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU hMenu, int nPos) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   const std::vector<win::MenuItem>* items = win::menuItems(hMenu);
   if (!items || nPos < 0 || nPos >= static_cast<int>(items->size())) return static_cast<UINT>(-1);
   const win::MenuItem& m = (*items)[static_cast<size_t>(nPos)];
@@ -186,14 +186,14 @@ UINT GetMenuItemID(HMENU hMenu, int nPos) {
 }
 
 HMENU GetSubMenu(HMENU hMenu, int nPos) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   const std::vector<win::MenuItem>* items = win::menuItems(hMenu);
   if (!items || nPos < 0 || nPos >= static_cast<int>(items->size())) return nullptr;
   return (*items)[static_cast<size_t>(nPos)].submenu;
 }
 
 UINT EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
-  Guard guard(g_lock);
+  MenuGuard guard(g_menuLock);
   std::vector<win::MenuItem>* items = win::menuItems(hMenu);
   if (!items) return static_cast<UINT>(-1);
   win::MenuItem* m = nullptr;

@@ -617,7 +617,7 @@ LSTATUS copyData(const win::RegValue& value, LPDWORD lpType, LPBYTE lpData, LPDW
 }
 
 // Copies a name with the enumeration rules (*lpcch: buffer size in, length out).
-LSTATUS copyName(const std::string& name, LPSTR lpName, LPDWORD lpcch) {
+LSTATUS copyKeyName(const std::string& name, LPSTR lpName, LPDWORD lpcch) {
   if (!lpName || !lpcch) return ERROR_INVALID_PARAMETER;
   if (*lpcch <= name.size()) return ERROR_MORE_DATA;
   std::memcpy(lpName, name.c_str(), name.size() + 1);
@@ -713,7 +713,7 @@ LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, 
   if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
   std::vector<std::string> names = key.store->subkeys(key.path);
   if (dwIndex >= names.size()) return ERROR_NO_MORE_ITEMS;
-  if (LSTATUS rc = copyName(names[dwIndex], lpName, lpcchName); rc != ERROR_SUCCESS) return rc;
+  if (LSTATUS rc = copyKeyName(names[dwIndex], lpName, lpcchName); rc != ERROR_SUCCESS) return rc;
   if (lpClass && lpcchClass && *lpcchClass > 0) {
     *lpClass = '\0';
     *lpcchClass = 0;
@@ -729,7 +729,7 @@ LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchV
   if (LSTATUS rc = lookup(hKey, key); rc != ERROR_SUCCESS) return rc;
   std::vector<win::RegValue> values = key.store->values(key.path);
   if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
-  if (LSTATUS rc = copyName(values[dwIndex].name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) return rc;
+  if (LSTATUS rc = copyKeyName(values[dwIndex].name, lpValueName, lpcchValueName); rc != ERROR_SUCCESS) return rc;
   return copyData(values[dwIndex], lpType, lpData, lpcbData);
 }
 

@@ -14,12 +14,12 @@
 
 namespace {
 
-AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* currentDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // The record id of the block name in the working drawing; 0 when the table cannot be read or
 // has no such block.
 int lookUpBlock(const CString& name, AcDbObjectId& recordId) {
-  AcDbDatabase* db = workingDatabase();
+  AcDbDatabase* db = currentDatabase();
   AcDbBlockTable* table = nullptr;
   if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return 0;
   const bool found = table->getAt(name, recordId) == Acad::eOk;
@@ -32,7 +32,7 @@ int lookUpBlock(const CString& name, AcDbObjectId& recordId) {
 int DrawSrv::findBlock(CString name, AcDbObjectId& recordId) { return lookUpBlock(name, recordId); }
 
 int DrawSrv::insertLibraryBlock(CString name, AcDbObjectId& recordId, int reload) {
-  AcDbDatabase* db = workingDatabase();
+  AcDbDatabase* db = currentDatabase();
   if (!db || name.IsEmpty()) return 0;
   // A block already in the drawing needs no file unless it is to be read again.
   if (!reload && lookUpBlock(name, recordId)) return 1;

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kMsgOk = 1, kMsgCancel = 2, kMsgHelp = 41, kMsgArrangementTab = 88, kMsgLayerTab = 89,
-              kMsgFeatureTab = 90, kMsgCaption = 91, kMsgSpacing = 92, kMsgOtherLayers = 93,
+constexpr int kAutoMsgOk = 1, kAutoMsgCancel = 2, kAutoMsgHelp = 41, kMsgArrangementTab = 88, kMsgLayerTab = 89,
+              kMsgFeatureTab = 90, kAutoMsgCaption = 91, kMsgSpacing = 92, kMsgOtherLayers = 93,
               kMsgGeometryLayers = 94, kMsgCircles = 95, kMsgDimension = 96, kMsgLargestChamfer = 97,
               kMsgChamfers = 98, kMsgFillets = 99;
-constexpr int kHelpContext = 4645;
+constexpr int kAutoHelpContext = 4645;
 
 // The picture button of each arrangement.
 constexpr int kArrangementButtons[6] = {IDC_TQ_AUTODIM_CHAINED,  IDC_TQ_AUTODIM_BASELINE,
@@ -301,10 +301,10 @@ CTQAutoDimDialog::~CTQAutoDimDialog() = default;
 BOOL CTQAutoDimDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!s_lastRect.IsRectEmpty()) MoveWindow(s_lastRect);
-  SetWindowText(tqDimMessage(kMsgCaption));
-  SetDlgItemText(IDOK, tqDimMessage(kMsgOk));
-  SetDlgItemText(IDCANCEL, tqDimMessage(kMsgCancel));
-  SetDlgItemText(IDC_TQ_AUTODIM_HELP, tqDimMessage(kMsgHelp));
+  SetWindowText(tqDimMessage(kAutoMsgCaption));
+  SetDlgItemText(IDOK, tqDimMessage(kAutoMsgOk));
+  SetDlgItemText(IDCANCEL, tqDimMessage(kAutoMsgCancel));
+  SetDlgItemText(IDC_TQ_AUTODIM_HELP, tqDimMessage(kAutoMsgHelp));
   auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(IDC_TQ_AUTODIM_TABS));
   m_pages.push_back(std::make_unique<CTQAutoDimKindPage>(m_quick));
   m_pages.push_back(std::make_unique<CTQAutoDimLayerPage>(m_quick));
@@ -354,7 +354,7 @@ BOOL CTQAutoDimDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CTQAutoDimDialog::OnHelpInfo(HELPINFO*) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kHelpContext, "MEASURA.HLP");
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kAutoHelpContext, "MEASURA.HLP");
   return TRUE;
 }
 

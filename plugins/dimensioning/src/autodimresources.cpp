@@ -7,7 +7,7 @@
 
 namespace {
 
-CRect at(int x, int y, int width, int height) { return CRect(x, y, x + width, y + height); }
+CRect autoAt(int x, int y, int width, int height) { return CRect(x, y, x + width, y + height); }
 
 constexpr DWORD kPicture = BS_AUTO3STATE | BS_PUSHLIKE | BS_BITMAP | WS_TABSTOP;
 constexpr DWORD kPictureRadio = BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_BITMAP | WS_TABSTOP;
@@ -23,10 +23,10 @@ void tqAddAutoDimResources(mfc::ResourceSet& set) {
   dialog.style = DS_MODALFRAME | DS_SETFONT;
   dialog.controls = {
       //  class          id                   text      place                  style                          hidden
-      {WC_TABCONTROL, IDC_TQ_AUTODIM_TABS, "",       at(7, 7, 236, 164),    WS_TABSTOP,                    false},
-      {WC_BUTTON,     IDOK,                "OK",     at(83, 178, 50, 14),   BS_DEFPUSHBUTTON | WS_TABSTOP, false},
-      {WC_BUTTON,     IDCANCEL,            "Cancel", at(138, 178, 50, 14),  WS_TABSTOP,                    false},
-      {WC_BUTTON,     IDC_TQ_AUTODIM_HELP, "Help",   at(193, 178, 50, 14),  WS_TABSTOP,                    false},
+      {WC_TABCONTROL, IDC_TQ_AUTODIM_TABS, "",       autoAt(7, 7, 236, 164),    WS_TABSTOP,                    false},
+      {WC_BUTTON,     IDOK,                "OK",     autoAt(83, 178, 50, 14),   BS_DEFPUSHBUTTON | WS_TABSTOP, false},
+      {WC_BUTTON,     IDCANCEL,            "Cancel", autoAt(138, 178, 50, 14),  WS_TABSTOP,                    false},
+      {WC_BUTTON,     IDC_TQ_AUTODIM_HELP, "Help",   autoAt(193, 178, 50, 14),  WS_TABSTOP,                    false},
   };
   set.add(dialog);
 
@@ -35,14 +35,14 @@ void tqAddAutoDimResources(mfc::ResourceSet& set) {
   kind.size = CSize(226, 140);
   kind.style = WS_CHILD;
   kind.controls = {
-      {WC_BUTTON, IDC_TQ_AUTODIM_CHAINED,       "", at(4, 4, 64, 42),     kPicture | WS_GROUP, false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_BASELINE,      "", at(78, 4, 64, 42),    kPicture,            false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_SYMMETRIC,     "", at(152, 4, 64, 42),   kPicture,            false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_ORDINATE,      "", at(4, 52, 64, 42),    kPicture,            false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_HALF,          "", at(78, 52, 64, 42),   kPicture,            false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_STEPS,         "", at(152, 52, 64, 42),  kPicture,            false},
-      {WC_STATIC, IDC_TQ_AUTODIM_SPACING_LABEL, "", at(4, 108, 80, 10),   0,                   false},
-      {WC_EDIT,   IDC_TQ_AUTODIM_SPACING,       "", at(90, 106, 60, 12),  ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CHAINED,       "", autoAt(4, 4, 64, 42),     kPicture | WS_GROUP, false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_BASELINE,      "", autoAt(78, 4, 64, 42),    kPicture,            false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_SYMMETRIC,     "", autoAt(152, 4, 64, 42),   kPicture,            false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_ORDINATE,      "", autoAt(4, 52, 64, 42),    kPicture,            false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_HALF,          "", autoAt(78, 52, 64, 42),   kPicture,            false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_STEPS,         "", autoAt(152, 52, 64, 42),  kPicture,            false},
+      {WC_STATIC, IDC_TQ_AUTODIM_SPACING_LABEL, "", autoAt(4, 108, 80, 10),   0,                   false},
+      {WC_EDIT,   IDC_TQ_AUTODIM_SPACING,       "", autoAt(90, 106, 60, 12),  ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, false},
   };
   set.add(kind);
 
@@ -51,12 +51,12 @@ void tqAddAutoDimResources(mfc::ResourceSet& set) {
   layers.size = CSize(226, 140);
   layers.style = WS_CHILD;
   layers.controls = {
-      {WC_STATIC,  IDC_TQ_AUTODIM_OTHER_LABEL,     "",   at(4, 4, 90, 10),     0,                      false},
-      {WC_STATIC,  IDC_TQ_AUTODIM_GEOMETRY_LABEL,  "",   at(132, 4, 90, 10),   0,                      false},
-      {WC_LISTBOX, IDC_TQ_AUTODIM_OTHER_LAYERS,    "",   at(4, 16, 90, 118),   kLayerList,             false},
-      {WC_BUTTON,  IDC_TQ_AUTODIM_TO_GEOMETRY,     ">>", at(100, 50, 26, 14),  WS_TABSTOP,             false},
-      {WC_BUTTON,  IDC_TQ_AUTODIM_TO_OTHER,        "<<", at(100, 70, 26, 14),  WS_TABSTOP,             false},
-      {WC_LISTBOX, IDC_TQ_AUTODIM_GEOMETRY_LAYERS, "",   at(132, 16, 90, 118), kLayerList,             false},
+      {WC_STATIC,  IDC_TQ_AUTODIM_OTHER_LABEL,     "",   autoAt(4, 4, 90, 10),     0,                      false},
+      {WC_STATIC,  IDC_TQ_AUTODIM_GEOMETRY_LABEL,  "",   autoAt(132, 4, 90, 10),   0,                      false},
+      {WC_LISTBOX, IDC_TQ_AUTODIM_OTHER_LAYERS,    "",   autoAt(4, 16, 90, 118),   kLayerList,             false},
+      {WC_BUTTON,  IDC_TQ_AUTODIM_TO_GEOMETRY,     ">>", autoAt(100, 50, 26, 14),  WS_TABSTOP,             false},
+      {WC_BUTTON,  IDC_TQ_AUTODIM_TO_OTHER,        "<<", autoAt(100, 70, 26, 14),  WS_TABSTOP,             false},
+      {WC_LISTBOX, IDC_TQ_AUTODIM_GEOMETRY_LAYERS, "",   autoAt(132, 16, 90, 118), kLayerList,             false},
   };
   set.add(layers);
 
@@ -65,19 +65,19 @@ void tqAddAutoDimResources(mfc::ResourceSet& set) {
   features.size = CSize(226, 140);
   features.style = WS_CHILD;
   features.controls = {
-      {WC_BUTTON, IDC_TQ_AUTODIM_CHAMFER_GROUP,     "", at(4, 2, 218, 30),    BS_GROUPBOX,                     false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_CHAMFERS,          "", at(10, 14, 60, 10),   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, false},
-      {WC_STATIC, IDC_TQ_AUTODIM_MAX_EDGE_LABEL,    "", at(76, 14, 84, 10),   0,                               false},
-      {WC_EDIT,   IDC_TQ_AUTODIM_MAX_EDGE,          "", at(164, 12, 50, 12),  ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_FILLET_GROUP,      "", at(4, 36, 218, 40),   BS_GROUPBOX,                     false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_FILLETS,           "", at(10, 50, 60, 10),   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_FILLET_CONCAVE,    "", at(80, 44, 24, 24),   kPictureRadio | WS_GROUP,        false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_FILLET_CONVEX,     "", at(110, 44, 24, 24),  kPictureRadio,                   false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_GROUP,      "", at(4, 80, 218, 40),   BS_GROUPBOX,                     false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLES,           "", at(10, 94, 60, 10),   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_ACROSS,     "", at(80, 88, 24, 24),   kPictureRadio | WS_GROUP,        false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_HORIZONTAL, "", at(110, 88, 24, 24),  kPictureRadio,                   false},
-      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_VERTICAL,   "", at(140, 88, 24, 24),  kPictureRadio,                   false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CHAMFER_GROUP,     "", autoAt(4, 2, 218, 30),    BS_GROUPBOX,                     false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CHAMFERS,          "", autoAt(10, 14, 60, 10),   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, false},
+      {WC_STATIC, IDC_TQ_AUTODIM_MAX_EDGE_LABEL,    "", autoAt(76, 14, 84, 10),   0,                               false},
+      {WC_EDIT,   IDC_TQ_AUTODIM_MAX_EDGE,          "", autoAt(164, 12, 50, 12),  ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_FILLET_GROUP,      "", autoAt(4, 36, 218, 40),   BS_GROUPBOX,                     false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_FILLETS,           "", autoAt(10, 50, 60, 10),   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_FILLET_CONCAVE,    "", autoAt(80, 44, 24, 24),   kPictureRadio | WS_GROUP,        false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_FILLET_CONVEX,     "", autoAt(110, 44, 24, 24),  kPictureRadio,                   false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_GROUP,      "", autoAt(4, 80, 218, 40),   BS_GROUPBOX,                     false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLES,           "", autoAt(10, 94, 60, 10),   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_ACROSS,     "", autoAt(80, 88, 24, 24),   kPictureRadio | WS_GROUP,        false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_HORIZONTAL, "", autoAt(110, 88, 24, 24),  kPictureRadio,                   false},
+      {WC_BUTTON, IDC_TQ_AUTODIM_CIRCLE_VERTICAL,   "", autoAt(140, 88, 24, 24),  kPictureRadio,                   false},
   };
   set.add(features);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMsgNoDimension = 67, kMsgSpacing = 68, kMsgSelect = 69, kMsgLinePoint = 70;
+constexpr int kMsgNoDimension = 67, kChainMsgSpacing = 68, kChainMsgSelect = 69, kMsgLinePoint = 70;
 
 CTQPoint3d unit(const CTQPoint3d& v) { return v.isZero(tqDefaultTol) ? v : v.normal(); }
 
@@ -194,7 +194,7 @@ bool CTQDimSpacing::collectFrom(CTQEntityArray& dimensions) {
 bool CTQDimSpacing::collect() {
   CTQEntityArray selected;
   resbuf* filter = acutBuildList(RTDXF0, "DIMENSION", RTNONE);
-  const int any = selected.select(tqDimMessage(kMsgSelect), filter);
+  const int any = selected.select(tqDimMessage(kChainMsgSelect), filter);
   acutRelRb(filter);
   if (!any) {
     clear();
@@ -269,7 +269,7 @@ int CTQDimSpacing::run() {
   }
   if (TQUISrv* ui = tqUISrv()) {
     double entered = m_spacing;
-    if (ui->getDistNoBase(tqRealPrompt(tqDimMessage(kMsgSpacing), m_spacing), &entered, nullptr) == 1 &&
+    if (ui->getDistNoBase(tqRealPrompt(tqDimMessage(kChainMsgSpacing), m_spacing), &entered, nullptr) == 1 &&
         entered != m_spacing && entered > 0.0)
       setSpacing(entered);
   }

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr double kNoExtent = 1e-10;
+constexpr double kNoChamferExtent = 1e-10;
 
 }  // namespace
 
 double tqChamferSize(const CTQPoint3d& a, const CTQPoint3d& b) {
   const CTQPoint3d m = a.midPoint(b);
   const double size = 2.0 * std::fabs(m.x - b.x);
-  return size <= kNoExtent ? 2.0 * std::fabs(m.y - b.y) : size;
+  return size <= kNoChamferExtent ? 2.0 * std::fabs(m.y - b.y) : size;
 }
 
 CString tqChamferLabel(double size, double lfac) {

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr double kRightAngle = 1.5707963267948966;
+constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr int kMsgBasePoint = 9, kMsgSelect = 71, kMsgNothing = 72, kMsgNoLayer = 73, kMsgArrangement = 74,
-              kMsgKeywords = 75, kMsgAxis = 76, kMsgNotALine = 77, kMsgSide = 78, kMsgAngle = 79;
+              kQuickMsgKeywords = 75, kMsgAxis = 76, kMsgNotALine = 77, kMsgSide = 78, kQuickMsgAngle = 79;
 // The arrangement of keywords 1 to 6 of the keyword list.
 constexpr int kKeywordArrangement[] = {-1, 0, 1, 2, 4, 3, 5};
 
@@ -127,7 +127,7 @@ int CTQQuickDim::askArrangement(bool haveLayers) {
   int index = 0;
   if (haveLayers) {
     TQUISrv* ui = tqUISrv();
-    if (!ui || !ui->getKword(tqDimMessage(kMsgArrangement), tqDimMessage(kMsgKeywords), &index, nullptr, nullptr, 1))
+    if (!ui || !ui->getKword(tqDimMessage(kMsgArrangement), tqDimMessage(kQuickMsgKeywords), &index, nullptr, nullptr, 1))
       return 0;
   } else {
     acutPrintf("%s\n", tqDimMessage(kMsgNoLayer));
@@ -176,8 +176,8 @@ int CTQQuickDim::askDirection() {
       return pickAxis(false);
     default: {
       TQUISrv* ui = tqUISrv();
-      double angle = kRightAngle;
-      if (!ui || ui->getAngleNoBase(tqDimMessage(kMsgAngle), &angle, nullptr) != 1) return 0;
+      double angle = kQuarterTurn;
+      if (!ui || ui->getAngleNoBase(tqDimMessage(kQuickMsgAngle), &angle, nullptr) != 1) return 0;
       CTQPoint3d d = m_ucsX;
       d.rotateBy(angle, m_ucsZ);
       setDirection(d);

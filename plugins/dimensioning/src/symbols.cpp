@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kMsgFontMissing = 58, kMsgPosition = 8;
+constexpr int kMsgFontMissing = 58, kMsgSymbolPosition = 8;
 constexpr double kDesignHeight = 3.5;
 const std::string kGroup = "{\\Fxavgdt;";
 
@@ -41,7 +41,7 @@ bool fontFound() {
   return font == Font::Found;
 }
 
-double ucsAngle() {
+double symbolUcsAngle() {
   TQUtilsSrv* utils = tqUtilsSrv();
   return utils ? CTQPoint3d(1, 0, 0).angleTo(utils->getUcsXDir(), utils->getUcsZDir()) : 0.0;
 }
@@ -125,7 +125,7 @@ int tqInsertSymbolBlock(const char* block) {
     if (TQKernelSrv* kernel = tqKernelSrv()) drawing = kernel->getScale();
     if (drawing == 0.0) drawing = 1.0;
     scale = dimtxt * drawing / kDesignHeight;
-    rotation = ucsAngle();
+    rotation = symbolUcsAngle();
     point = tqUcsToWcs(CTQPoint3d());
   }
   CString current;
@@ -142,7 +142,7 @@ int tqInsertSymbolBlock(const char* block) {
   ui->setDragMode(2);
   ads_point base, end;
   tqWcsToUcs(point).toAds(base);
-  if (ui->dragObjects(0, tqDimMessage(kMsgPosition), nullptr, &set, base, end, nullptr, rubberBand ? 1 : 0) == RTNORM) {
+  if (ui->dragObjects(0, tqDimMessage(kMsgSymbolPosition), nullptr, &set, base, end, nullptr, rubberBand ? 1 : 0) == RTNORM) {
     ui->updateDisplay();
     return 1;
   }

@@ -26,18 +26,18 @@
 
 namespace {
 
-constexpr double kZero = 1e-11;
-constexpr int kHelpContext = 4642;
-constexpr int kMsgOk = 1, kMsgCancel = 2, kMsgNotHere = 21, kMsgNoDeviations = 29, kMsgTab = 30,
+constexpr double kZeroLimit = 1e-11;
+constexpr int kFormatHelpContext = 4642;
+constexpr int kFormatMsgOk = 1, kFormatMsgCancel = 2, kMsgNotHere = 21, kMsgNoDeviations = 29, kMsgTab = 30,
               kMsgDeviationDialog = 31, kMsgFitDialog = 32, kMsgJustBottom = 33, kMsgUpperSize = 36,
-              kMsgLowerSize = 37, kMsgUpperDeviation = 38, kMsgLowerDeviation = 39, kMsgCaption = 40,
+              kMsgLowerSize = 37, kMsgUpperDeviation = 38, kMsgLowerDeviation = 39, kFormatMsgCaption = 40,
               kMsgHelp = 41, kMsgSizeLabel = 42, kMsgSymbolLabel = 43, kMsgJustLabel = 44, kMsgScaleLabel = 45;
 // The items of the symbol menus.
 constexpr int kItemDeviations = 100, kItemFits = 101, kItemFirstUsual = 102;
 constexpr int kSymbolItemFormat = 102, kSymbolItemFirstUsual = 103;
 
 // The picture of each kind's button.
-constexpr int kPictures[6] = {IDB_TQ_TOLFORMAT_PLAIN,         IDB_TQ_TOLFORMAT_SYMBOL,
+constexpr int kFormatPictures[6] = {IDB_TQ_TOLFORMAT_PLAIN,         IDB_TQ_TOLFORMAT_SYMBOL,
                               IDB_TQ_TOLFORMAT_DEVIATIONS,    IDB_TQ_TOLFORMAT_DEVIATIONSIN,
                               IDB_TQ_TOLFORMAT_LIMITSIN,      IDB_TQ_TOLFORMAT_LIMITS};
 
@@ -47,7 +47,7 @@ double effectiveTfac(CTQDimension& dimension) {
   return CTQDimstyle(dimension.getDimstyleName()).getDimtfac();
 }
 
-bool tiny(double upper, double lower) { return std::fabs(upper) < kZero && std::fabs(lower) < kZero; }
+bool tiny(double upper, double lower) { return std::fabs(upper) < kZeroLimit && std::fabs(lower) < kZeroLimit; }
 
 CString number(double value) {
   CString text;
@@ -55,7 +55,7 @@ CString number(double value) {
   return text;
 }
 
-bool isAngular(CTQDimension& dimension) {
+bool isAngularDimension(CTQDimension& dimension) {
   return dynamic_cast<CTQ2LineAngularDimension*>(&dimension) || dynamic_cast<CTQ3PointAngularDimension*>(&dimension);
 }
 
@@ -148,7 +148,7 @@ void CTQToleranceFormat::applyTo(CTQDimension& dimension) {
       return;
   }
   if (dimension.getDimtolj() != justification) dimension.setDimtolj(justification);
-  if (std::fabs(effectiveTfac(dimension) - scale) > kZero) dimension.setDimtfac(scale);
+  if (std::fabs(effectiveTfac(dimension) - scale) > kZeroLimit) dimension.setDimtfac(scale);
   dimension.update();
   if (kind >= 1 && kind <= 4 && symbol.Find('/') >= 0 && !tqApplyFitPair(dimension, symbol, false) && generated) {
     acutPrintf("%s", tqDimMessage(kMsgNoDeviations));
@@ -206,7 +206,7 @@ void CTQToleranceFormat::chooseKind(int newKind, CDUDezUriLib* fits) {
 
 namespace {
 
-CRect at(int x, int y, int width, int height) { return CRect(x, y, x + width, y + height); }
+CRect formatAt(int x, int y, int width, int height) { return CRect(x, y, x + width, y + height); }
 
 }  // namespace
 
@@ -219,28 +219,28 @@ void tqAddToleranceFormatResources(mfc::ResourceSet& set) {
   const DWORD kind = BS_3STATE | BS_PUSHLIKE | BS_BITMAP | WS_TABSTOP;
   dialog.controls = {
       //  class          id                             text                place                style                               hidden
-      {WC_TABCONTROL, IDC_TQ_TOLFORMAT_TAB,         "",                 at(4, 4, 224, 150),  0,                                   false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0,       "",                 at(12, 22, 32, 24),  kind | WS_GROUP,                     false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 1,   "",                 at(47, 22, 32, 24),  kind,                                false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 2,   "",                 at(82, 22, 32, 24),  kind,                                false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 3,   "",                 at(117, 22, 32, 24), kind,                                false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 4,   "",                 at(152, 22, 32, 24), kind,                                false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 5,   "",                 at(187, 22, 32, 24), kind,                                false},
-      {WC_STATIC,     IDC_TQ_TOLFORMAT_SIZELABEL,   "Basic size",       at(12, 56, 70, 8),   0,                                   false},
-      {WC_EDIT,       IDC_TQ_TOLFORMAT_SIZE,        "",                 at(90, 54, 60, 12),  ES_AUTOHSCROLL | WS_BORDER,          false},
-      {WC_STATIC,     IDC_TQ_TOLFORMAT_SYMBOLLABEL, "Tolerance symbol", at(12, 74, 70, 8),   0,                                   false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_SYMBOL,      "",                 at(90, 72, 60, 13),  BS_OWNERDRAW | WS_TABSTOP,           false},
-      {WC_STATIC,     IDC_TQ_TOLFORMAT_UPPERLABEL,  "Upper",            at(12, 92, 70, 8),   0,                                   false},
-      {WC_EDIT,       IDC_TQ_TOLFORMAT_UPPER,       "",                 at(90, 90, 60, 12),  ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
-      {WC_STATIC,     IDC_TQ_TOLFORMAT_LOWERLABEL,  "Lower",            at(12, 108, 70, 8),  0,                                   false},
-      {WC_EDIT,       IDC_TQ_TOLFORMAT_LOWER,       "",                 at(90, 106, 60, 12), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
-      {WC_STATIC,     IDC_TQ_TOLFORMAT_JUSTLABEL,   "Justification",    at(12, 124, 70, 8),  0,                                   false},
-      {WC_COMBOBOX,   IDC_TQ_TOLFORMAT_JUST,        "",                 at(90, 122, 60, 60), CBS_DROPDOWNLIST | WS_TABSTOP,       false},
-      {WC_STATIC,     IDC_TQ_TOLFORMAT_SCALELABEL,  "Scale",            at(12, 140, 70, 8),  0,                                   false},
-      {WC_EDIT,       IDC_TQ_TOLFORMAT_SCALE,       "",                 at(90, 138, 60, 12), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
-      {WC_BUTTON,     IDOK,                         "OK",               at(66, 158, 50, 14), BS_DEFPUSHBUTTON | WS_TABSTOP,       false},
-      {WC_BUTTON,     IDCANCEL,                     "Cancel",           at(120, 158, 50, 14), WS_TABSTOP,                         false},
-      {WC_BUTTON,     IDC_TQ_TOLFORMAT_HELP,        "Help",             at(174, 158, 50, 14), WS_TABSTOP,                         false},
+      {WC_TABCONTROL, IDC_TQ_TOLFORMAT_TAB,         "",                 formatAt(4, 4, 224, 150),  0,                                   false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0,       "",                 formatAt(12, 22, 32, 24),  kind | WS_GROUP,                     false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 1,   "",                 formatAt(47, 22, 32, 24),  kind,                                false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 2,   "",                 formatAt(82, 22, 32, 24),  kind,                                false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 3,   "",                 formatAt(117, 22, 32, 24), kind,                                false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 4,   "",                 formatAt(152, 22, 32, 24), kind,                                false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_KIND0 + 5,   "",                 formatAt(187, 22, 32, 24), kind,                                false},
+      {WC_STATIC,     IDC_TQ_TOLFORMAT_SIZELABEL,   "Basic size",       formatAt(12, 56, 70, 8),   0,                                   false},
+      {WC_EDIT,       IDC_TQ_TOLFORMAT_SIZE,        "",                 formatAt(90, 54, 60, 12),  ES_AUTOHSCROLL | WS_BORDER,          false},
+      {WC_STATIC,     IDC_TQ_TOLFORMAT_SYMBOLLABEL, "Tolerance symbol", formatAt(12, 74, 70, 8),   0,                                   false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_SYMBOL,      "",                 formatAt(90, 72, 60, 13),  BS_OWNERDRAW | WS_TABSTOP,           false},
+      {WC_STATIC,     IDC_TQ_TOLFORMAT_UPPERLABEL,  "Upper",            formatAt(12, 92, 70, 8),   0,                                   false},
+      {WC_EDIT,       IDC_TQ_TOLFORMAT_UPPER,       "",                 formatAt(90, 90, 60, 12),  ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
+      {WC_STATIC,     IDC_TQ_TOLFORMAT_LOWERLABEL,  "Lower",            formatAt(12, 108, 70, 8),  0,                                   false},
+      {WC_EDIT,       IDC_TQ_TOLFORMAT_LOWER,       "",                 formatAt(90, 106, 60, 12), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
+      {WC_STATIC,     IDC_TQ_TOLFORMAT_JUSTLABEL,   "Justification",    formatAt(12, 124, 70, 8),  0,                                   false},
+      {WC_COMBOBOX,   IDC_TQ_TOLFORMAT_JUST,        "",                 formatAt(90, 122, 60, 60), CBS_DROPDOWNLIST | WS_TABSTOP,       false},
+      {WC_STATIC,     IDC_TQ_TOLFORMAT_SCALELABEL,  "Scale",            formatAt(12, 140, 70, 8),  0,                                   false},
+      {WC_EDIT,       IDC_TQ_TOLFORMAT_SCALE,       "",                 formatAt(90, 138, 60, 12), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
+      {WC_BUTTON,     IDOK,                         "OK",               formatAt(66, 158, 50, 14), BS_DEFPUSHBUTTON | WS_TABSTOP,       false},
+      {WC_BUTTON,     IDCANCEL,                     "Cancel",           formatAt(120, 158, 50, 14), WS_TABSTOP,                         false},
+      {WC_BUTTON,     IDC_TQ_TOLFORMAT_HELP,        "Help",             formatAt(174, 158, 50, 14), WS_TABSTOP,                         false},
   };
   set.add(dialog);
   tqAddToleranceFormatPictures(set);
@@ -296,7 +296,7 @@ void CTQMenuButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
 
 CTQToleranceFormatDlg::CTQToleranceFormatDlg(CDUDezUriLib* fits, CWnd* parent)
     : CDialog(IDD_TQ_TOLFORMAT, parent), fits_(fits) {
-  for (int i = 0; i < 6; ++i) pictures_[i].LoadBitmap(static_cast<UINT>(kPictures[i]));
+  for (int i = 0; i < 6; ++i) pictures_[i].LoadBitmap(static_cast<UINT>(kFormatPictures[i]));
 }
 
 void CTQToleranceFormatDlg::request(int field, double upper, double lower, bool limits) {
@@ -330,9 +330,9 @@ void CTQToleranceFormatDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CTQToleranceFormatDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!rememberedPlace().IsRectEmpty()) MoveWindow(rememberedPlace());
-  SetWindowText(tqDimMessage(kMsgCaption));
-  okButton.SetWindowText(tqDimMessage(kMsgOk));
-  cancelButton.SetWindowText(tqDimMessage(kMsgCancel));
+  SetWindowText(tqDimMessage(kFormatMsgCaption));
+  okButton.SetWindowText(tqDimMessage(kFormatMsgOk));
+  cancelButton.SetWindowText(tqDimMessage(kFormatMsgCancel));
   helpButton.SetWindowText(tqDimMessage(kMsgHelp));
   sizeLabel.SetWindowText(tqDimMessage(kMsgSizeLabel));
   symbolLabel.SetWindowText(tqDimMessage(kMsgSymbolLabel));
@@ -460,7 +460,7 @@ void CTQToleranceFormatDlg::OnOK() {
 }
 
 BOOL CTQToleranceFormatDlg::OnHelpInfo(HELPINFO*) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kHelpContext, "DUDEZURI.HLP");
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kFormatHelpContext, "DUDEZURI.HLP");
   return TRUE;
 }
 
@@ -470,7 +470,7 @@ void cmdDimtolsymb() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
-  if (isAngular(*dimension)) {
+  if (isAngularDimension(*dimension)) {
     acutPrintf("%s", tqDimMessage(kMsgNotHere));
     return;
   }
@@ -480,7 +480,7 @@ void cmdDimtolsymb() {
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, kItemDeviations, tqDimMessage(kMsgSymbolLabel));
   menu.AppendMenu(MF_STRING, kItemFits, tqDimMessage(kMsgFitDialog));
-  menu.AppendMenu(MF_STRING, kSymbolItemFormat, tqDimMessage(kMsgCaption));
+  menu.AppendMenu(MF_STRING, kSymbolItemFormat, tqDimMessage(kFormatMsgCaption));
   tqSetFitsStandard();
   CStringList usual;
   std::vector<CString> usualItems;

@@ -86,7 +86,7 @@ CTQDimension* reopen(const CTQEname& name) {
   return dimension;
 }
 
-void adjust(const CTQEname& name) {
+void adjustTolerance(const CTQEname& name) {
   ads_name ename;
   name.getAdsName(ename);
   if (CTQDimEventHandler* h = tqDimHandler()) h->adjustDimension(ename);
@@ -287,7 +287,7 @@ void CTQDimApp::editTolerance(int kind) {
     const CTQEname name = dimension->getEntityName();
     dimension.reset();
     tqDimWatchOn();
-    adjust(name);
+    adjustTolerance(name);
   }
 }
 
@@ -343,7 +343,7 @@ int tqEditToleranceFormat(const CTQToleranceRequest& request) {
   if (own) {
     const CTQEname name = own->getEntityName();
     own.reset();
-    adjust(name);
+    adjustTolerance(name);
   }
   return 1;
 }
@@ -416,7 +416,7 @@ int tqApplyFitPair(CTQDimension& dimension, const CString& fit, bool interactive
       partner->update();
       const CTQEname name = partner->getEntityName();
       partner.reset();
-      adjust(name);
+      adjustTolerance(name);
       return 1;
     }
     acutPrintf("%s", tqDimMessage(kMsgPartnerGone));

@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr int kMsgEdgeKeywords = 63, kMsgPosition = 64, kMsgFrame = 65, kMsgNoTable = 66;
+constexpr int kMsgEdgeKeywords = 63, kMsgTablePosition = 64, kMsgFrame = 65, kMsgNoTable = 66;
 constexpr const char* kSection = "TOLERANCETABLE";
 constexpr double kSameSize = 1e-7;
 
-int variable(TQUtilsSrv* utils, const char* name, int fallback) {
+int dimVariable(TQUtilsSrv* utils, const char* name, int fallback) {
   int value = fallback;
   if (!utils || !utils->getVarInt(name, &value)) value = fallback;
   return value;
@@ -62,7 +62,7 @@ void addLine(CTQEntityArray& made, double x1, double y1, double x2, double y2) {
   made.Add(line);
 }
 
-CTQObject* reopen(const CTQEname& name) { return CTQObject::createFromName(name); }
+CTQObject* reopenObject(const CTQEname& name) { return CTQObject::createFromName(name); }
 
 }  // namespace
 
@@ -78,9 +78,9 @@ CString CTQToleranceNumbers::deviation(double value) const {
 CTQToleranceNumbers tqToleranceNumbers() {
   TQUtilsSrv* utils = tqUtilsSrv();
   CTQToleranceNumbers numbers;
-  numbers.sizeDecimals = variable(utils, "DIMDEC", 4);
-  numbers.deviationDecimals = variable(utils, "DIMTDEC", 4);
-  numbers.unit = variable(utils, "DIMLUNIT", 2);
+  numbers.sizeDecimals = dimVariable(utils, "DIMDEC", 4);
+  numbers.deviationDecimals = dimVariable(utils, "DIMTDEC", 4);
+  numbers.unit = dimVariable(utils, "DIMLUNIT", 2);
   if (numbers.unit > 5) {
     numbers.unit = 2;
     numbers.separator = tqLocaleDecimal();
@@ -142,7 +142,7 @@ int CTQToleranceTable::selectByFrame(CTQEntity& frame, CTQSelectionSet& selected
 bool CTQToleranceTable::collectRows(const CTQSelectionSet& selected) {
   linked_.RemoveAll();
   for (int i = 0; i < selected.GetSize(); ++i) {
-    std::unique_ptr<CTQObject> object(reopen(selected[i]));
+    std::unique_ptr<CTQObject> object(reopenObject(selected[i]));
     CTQDimension* dimension = tqCastDimension(object.get());
     if (!dimension) continue;
     CString prefix, symbol, suffix;
@@ -251,14 +251,14 @@ int CTQToleranceTable::place() {
     ads_point from, to;
     tqWcsToUcs(base).toAds(from);
     int keyword = 0;
-    const int r = ui->dragObjects(0, tqDimMessage(kMsgPosition), tqDimMessage(kMsgEdgeKeywords), &set, from, to,
+    const int r = ui->dragObjects(0, tqDimMessage(kMsgTablePosition), tqDimMessage(kMsgEdgeKeywords), &set, from, to,
                                   &keyword, 0);
     if (r == RTNONE || r == RTKWORD) {
       rightEdge = !rightEdge;
       continue;
     }
     if (r == RTNORM) {
-      std::unique_ptr<CTQObject> placed(reopen(name));
+      std::unique_ptr<CTQObject> placed(reopenObject(name));
       if (auto* block = dynamic_cast<CTQBlock*>(placed.get())) {
         const CTQPoint3d target = tqUcsToWcs(tqPoint3dFromAds(to));
         block->setPosition(rightEdge ? target - width : target);
@@ -268,7 +268,7 @@ int CTQToleranceTable::place() {
       writeLinks(name);
       return 1;
     }
-    std::unique_ptr<CTQObject> dropped(reopen(name));
+    std::unique_ptr<CTQObject> dropped(reopenObject(name));
     if (dropped) dropped->erase();
     return 0;
   }
@@ -311,7 +311,7 @@ int CTQToleranceTable::loadFromInsert(const CTQEname& reference) {
   columnWidth2 = reals[4];
   textColor1 = ints[0];
   textColor2 = ints[1];
-  std::unique_ptr<CTQObject> object(reopen(reference));
+  std::unique_ptr<CTQObject> object(reopenObject(reference));
   auto* block = dynamic_cast<CTQBlock*>(object.get());
   if (!block) return 0;
   blockName_ = block->getName();
@@ -321,7 +321,7 @@ int CTQToleranceTable::loadFromInsert(const CTQEname& reference) {
   if (xdata.getHandle200(frame) && !frame.IsEmpty()) {
     ads_name frameName = {0, 0};
     if (acdbHandEnt(frame, frameName) != RTNORM) return 0;
-    std::unique_ptr<CTQObject> frameObject(reopen(CTQEname(frameName)));
+    std::unique_ptr<CTQObject> frameObject(reopenObject(CTQEname(frameName)));
     auto* frameBlock = dynamic_cast<CTQBlock*>(frameObject.get());
     CTQSelectionSet selected;
     if (!frameBlock || !selectByFrame(*frameBlock, selected)) return 0;
@@ -359,7 +359,7 @@ void cmdDimtolref() {
     CTQToleranceTable table;
     if (!table.loadFromInsert(references[i])) continue;
     table.buildBlock();
-    std::unique_ptr<CTQObject> reference(reopen(references[i]));
+    std::unique_ptr<CTQObject> reference(reopenObject(references[i]));
     if (auto* entity = dynamic_cast<CTQEntity*>(reference.get())) entity->update();
   }
 }

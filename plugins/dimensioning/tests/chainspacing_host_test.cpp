@@ -16,7 +16,7 @@ namespace {
 
 // Two baseline chains from 0,0 (lengths 10, 30, 20 and 15, 40 with their lines in no order) and
 // a continued chain of 3, 3 and 24 from 100,0.
-const char kDimensions[] =
+const char kChainDimensions[] =
     "DIMLINEAR\n0,0\n10,0\n10,5\n"
     "DIMLINEAR\n0,0\n30,0\n30,9\n"
     "DIMLINEAR\n0,0\n20,0\n20,31\n"
@@ -28,7 +28,7 @@ const char kDimensions[] =
 
 // Dimensions are picked on their lines (the short ones on an extension line: their arrows stand
 // outside with no line between), in an order that says nothing about their lengths.
-const char kCommands[] =
+const char kChainCommands[] =
     "TQDIMBASEEDIT\n15,9\n5,5\n10,31\n\n\n"
     "TQDIMBASEEDIT\n-20,120\n-6,107\n\n10\n"
     "TQDIMCONTEDIT\n100,3\n103,9.5\n118,12\n\n110,20\n";
@@ -51,7 +51,7 @@ const char kExpected[] =
     "rotated 24 '' 106,0 130,0 130,20 0 DIMATFIT=3 DIMBLK1= DIMBLK2= DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=1 "
     "DIMTOFL=0\n";
 
-std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> chainLinesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -72,16 +72,16 @@ TEST_F(ChainSpacingHostTest, BaselineAndContinuedChainsInTheWorldAndUnderATurned
   const std::string turned = "(setvar \"DIMDLI\" 7.0)\nUCS\n_o\n1000,0\nUCS\n_z\n30\n";
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
-  std::string script = kDimensions;
-  script += kCommands;
+  std::string script = kChainDimensions;
+  script += kChainCommands;
   script += turned;
-  script += kDimensions;
-  script += kCommands;
+  script += kChainDimensions;
+  script += kChainCommands;
   ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing),
             0)
       << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  const std::vector<std::string> read = linesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing));
+  const std::vector<std::string> read = chainLinesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing));
   ASSERT_FALSE(read.empty());
   EXPECT_EQ(read[0], "errors 0");
   ASSERT_EQ(read.size(), 17u) << transcript;
@@ -97,14 +97,14 @@ TEST_F(ChainSpacingHostTest, OneUndoAndNoDimension) {
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
   ASSERT_EQ(session({"torqvane.arx"},
-                    std::string(kDimensions) + "LINE 200,0 210,0 \n" + kCommands + "UNDO\n1\n" +
+                    std::string(kChainDimensions) + "LINE 200,0 210,0 \n" + kChainCommands + "UNDO\n1\n" +
                         "TQDIMCONTEDIT\n205,0\n\n",
                     transcript, drawing),
             0)
       << transcript;
   EXPECT_NE(transcript.find("No dimension selected."), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  const std::vector<std::string> read = linesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing));
+  const std::vector<std::string> read = chainLinesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing));
   ASSERT_EQ(read.size(), 9u) << transcript;
   // The continued chain is back where it was drawn; the baselines stay respaced.
   EXPECT_EQ(read[6].substr(0, 26), "rotated 3 '' 100,0 103,0 1");

@@ -19,7 +19,7 @@ namespace {
 
 using dimtest::DimTest;
 
-CTQPoint3d P(double x, double y) { return CTQPoint3d(x, y, 0.0); }
+CTQPoint3d at2d(double x, double y) { return CTQPoint3d(x, y, 0.0); }
 
 class ChainSpacingTest : public DimTest {
  protected:
@@ -37,15 +37,15 @@ class ChainSpacingTest : public DimTest {
   // A rotated (horizontal) dimension from a to b with its line through y; the caller owns it.
   static CTQEntity* rotated(const CTQPoint3d& a, const CTQPoint3d& b, double y) {
     auto* d = new CTQRotatedDimension;
-    d->create(a, b, P(b.x, y), 0.0, "");
+    d->create(a, b, at2d(b.x, y), 0.0, "");
     return d;
   }
   static CTQEntity* angular(const CTQPoint3d& vertex, double from, double to, double radius) {
     auto* d = new CTQ3PointAngularDimension;
-    const CTQPoint3d a = vertex + P(std::cos(from), std::sin(from)) * 20.0;
-    const CTQPoint3d b = vertex + P(std::cos(to), std::sin(to)) * 20.0;
+    const CTQPoint3d a = vertex + at2d(std::cos(from), std::sin(from)) * 20.0;
+    const CTQPoint3d b = vertex + at2d(std::cos(to), std::sin(to)) * 20.0;
     const double mid = (from + to) / 2;
-    d->create(vertex, a, b, vertex + P(std::cos(mid), std::sin(mid)) * radius, "");
+    d->create(vertex, a, b, vertex + at2d(std::cos(mid), std::sin(mid)) * radius, "");
     return d;
   }
   static double lineY(CTQEntity& e) { return CTQAlignedDimension::cast(&e)->getDefinitionPoint().y; }
@@ -86,7 +86,7 @@ TEST_F(ChainSpacingTest, BaselineEndsAtOneSpacingApartInOrderOfLength) {
     // Line heights that say nothing about the order: 10 sits at 4 above the base.
     const double heights[] = {0, 4, 31, 9};
     CTQEntityArray dimensions;
-    for (int length : row.order) dimensions.Add(rotated(P(0, 0), P(length, 0), heights[length / 10]));
+    for (int length : row.order) dimensions.Add(rotated(at2d(0, 0), at2d(length, 0), heights[length / 10]));
     ASSERT_TRUE(chain.collectFrom(dimensions));
     ASSERT_EQ(chain.elements().size(), 3u);
     if (row.entered > 0.0) chain.setSpacing(row.entered);
@@ -106,21 +106,21 @@ TEST_F(ChainSpacingTest, BaselineEndsAtOneSpacingApartInOrderOfLength) {
 TEST_F(ChainSpacingTest, OnlyDimensionsOfTheChainAreTaken) {
   CTQDimSpacing chain;
   CTQEntityArray dimensions;
-  dimensions.Add(rotated(P(0, 0), P(10, 0), 5));
-  dimensions.Add(angular(P(0, 0), 0.0, 0.5, 8.0));        // another kind
-  dimensions.Add(rotated(P(50, 0), P(60, 0), 5));         // no point in common
-  dimensions.Add(rotated(P(0, 0), P(30, 0), 9));
+  dimensions.Add(rotated(at2d(0, 0), at2d(10, 0), 5));
+  dimensions.Add(angular(at2d(0, 0), 0.0, 0.5, 8.0));        // another kind
+  dimensions.Add(rotated(at2d(50, 0), at2d(60, 0), 5));         // no point in common
+  dimensions.Add(rotated(at2d(0, 0), at2d(30, 0), 9));
   CTQRadialDimension radius;                               // not a chain kind at all
-  ASSERT_TRUE(radius.create(P(0, 0), P(5, 0), ""));
+  ASSERT_TRUE(radius.create(at2d(0, 0), at2d(5, 0), ""));
   dimensions.Add(new CTQRadialDimension);
   dimensions[4]->open(radius.getEntityName());
   ASSERT_TRUE(chain.collectFrom(dimensions));
   ASSERT_EQ(chain.elements().size(), 2u);
-  EXPECT_TRUE(chain.referencePoint().isEqualWithin(P(0, 0), tqDefaultTol));
+  EXPECT_TRUE(chain.referencePoint().isEqualWithin(at2d(0, 0), tqDefaultTol));
   // A chain of one stays where it is.
   CTQDimSpacing single;
   CTQEntityArray one;
-  one.Add(rotated(P(0, 0), P(10, 0), 5));
+  one.Add(rotated(at2d(0, 0), at2d(10, 0), 5));
   ASSERT_TRUE(single.collectFrom(one));
   single.respace();
   EXPECT_DOUBLE_EQ(lineY(single.elements()[0]->dimension()), 5.0);
@@ -130,7 +130,7 @@ TEST_F(ChainSpacingTest, AngularBaselineGetsGrowingRadii) {
   CTQDimSpacing chain;
   CTQEntityArray dimensions;
   // Angles 90, 30 and 60 degrees from a common first line, radii that say nothing.
-  const CTQPoint3d vertex = P(100, 100);
+  const CTQPoint3d vertex = at2d(100, 100);
   dimensions.Add(angular(vertex, 0.0, M_PI / 2, 11.0));
   dimensions.Add(angular(vertex, 0.0, M_PI / 6, 25.0));
   dimensions.Add(angular(vertex, 0.0, M_PI / 3, 18.0));
@@ -151,25 +151,25 @@ TEST_F(ChainSpacingTest, ContinuedChainsLandOnOneLine) {
   {
     CTQDimContSpacing chain;
     CTQEntityArray dimensions;
-    dimensions.Add(rotated(P(0, 0), P(10, 0), 5));
-    dimensions.Add(rotated(P(10, 0), P(25, 0), 9));
-    dimensions.Add(angular(P(0, 0), 0.0, 0.5, 8.0));   // another kind: left out
-    dimensions.Add(rotated(P(25, 0), P(30, 0), 12));
+    dimensions.Add(rotated(at2d(0, 0), at2d(10, 0), 5));
+    dimensions.Add(rotated(at2d(10, 0), at2d(25, 0), 9));
+    dimensions.Add(angular(at2d(0, 0), 0.0, 0.5, 8.0));   // another kind: left out
+    dimensions.Add(rotated(at2d(25, 0), at2d(30, 0), 12));
     ASSERT_TRUE(chain.collectFrom(dimensions));
     ASSERT_EQ(chain.elements().size(), 3u);
-    chain.moveAllTo(P(17, 20));
+    chain.moveAllTo(at2d(17, 20));
     for (auto& element : chain.elements()) EXPECT_NEAR(lineY(element->dimension()), 20.0, 1e-9);
   }
   {
     CTQDimContSpacing chain;
     CTQEntityArray dimensions;
-    const CTQPoint3d vertex = P(-50, 0);
+    const CTQPoint3d vertex = at2d(-50, 0);
     dimensions.Add(angular(vertex, 0.0, 0.4, 10.0));
     dimensions.Add(angular(vertex, 0.4, 0.9, 14.0));
-    dimensions.Add(angular(P(0, 0), 0.9, 1.2, 14.0));   // another vertex: left out
+    dimensions.Add(angular(at2d(0, 0), 0.9, 1.2, 14.0));   // another vertex: left out
     ASSERT_TRUE(chain.collectFrom(dimensions));
     ASSERT_EQ(chain.elements().size(), 2u);
-    chain.moveAllTo(vertex + P(0, 30));
+    chain.moveAllTo(vertex + at2d(0, 30));
     for (auto& element : chain.elements()) {
       auto* d = CTQ3PointAngularDimension::cast(&element->dimension());
       EXPECT_NEAR(d->getDefinitionPoint().distanceTo(vertex), 30.0, 1e-9);
@@ -180,8 +180,8 @@ TEST_F(ChainSpacingTest, ContinuedChainsLandOnOneLine) {
     // reaches.
     CTQDimContSpacing chain;
     CTQEntityArray dimensions;
-    const CTQPoint3d vertex = P(0, -100);
-    auto ray = [&](double angle, double at) { return vertex + P(std::cos(angle), std::sin(angle)) * at; };
+    const CTQPoint3d vertex = at2d(0, -100);
+    auto ray = [&](double angle, double at) { return vertex + at2d(std::cos(angle), std::sin(angle)) * at; };
     for (const auto& [from, to] : {std::pair{0.0, 0.5}, std::pair{0.5, 1.1}}) {
       auto* d = new CTQ2LineAngularDimension;
       ASSERT_TRUE(d->create(ray(from, 5), ray(from, 20), ray(to, 5), ray(to, 20), ray((from + to) / 2, 12), ""));
@@ -190,7 +190,7 @@ TEST_F(ChainSpacingTest, ContinuedChainsLandOnOneLine) {
     ASSERT_TRUE(chain.collectFrom(dimensions));
     ASSERT_EQ(chain.elements().size(), 2u);
     EXPECT_TRUE(chain.referencePoint().isEqualWithin(vertex, CTQTol(1e-9, 1e-9)));
-    chain.moveAllTo(vertex + P(0, 25));
+    chain.moveAllTo(vertex + at2d(0, 25));
     for (auto& element : chain.elements()) {
       auto* d = CTQ2LineAngularDimension::cast(&element->dimension());
       EXPECT_NEAR(d->getArcPoint().distanceTo(vertex), 25.0, 1e-9);

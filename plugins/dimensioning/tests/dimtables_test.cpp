@@ -14,7 +14,7 @@ namespace {
 
 using dimtest::DimTest;
 
-std::string describe(const resbuf* list) {
+std::string describeTable(const resbuf* list) {
   std::string out;
   bool name = true;
   for (const resbuf* item = list; item; item = item->rbnext, name = !name) {
@@ -35,7 +35,7 @@ std::string describe(const resbuf* list) {
 }
 
 std::string taken(resbuf* list) {
-  const std::string text = describe(list);
+  const std::string text = describeTable(list);
   if (list) acutRelRb(list);
   return text;
 }

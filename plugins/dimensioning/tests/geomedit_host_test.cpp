@@ -56,7 +56,7 @@ const char kEdits[] =
 // stays at 0,5) and the diameter's text 5 further out; the circle 12 with its dimension's points
 // on it; the plate 50 then 45 wide (its right end moved, then its left), both ends' windows
 // kept; the block 30 high, 5 more at each end, the lower end's window kept.
-const char kExpected[] =
+const char kGeomExpected[] =
     "circle 0,0 15 0\n"
     "line -19,0 19,0 AXIS\n"
     "line 0,-19 0,5 AXIS\n"
@@ -107,7 +107,7 @@ TEST_F(GeomEditHostTest, SizesAndStretchesInTheWorldAndUnderATurnedUcs) {
   EXPECT_EQ(ucs, world);
   std::ostringstream all;
   for (const std::string& line : world) all << line << "\n";
-  EXPECT_EQ(all.str(), kExpected) << transcript;
+  EXPECT_EQ(all.str(), kGeomExpected) << transcript;
   // The prompts as the message file words them.
   EXPECT_NE(transcript.find("New size <20>: 30"), std::string::npos);
   EXPECT_NE(transcript.find("New value or [Remove/Move/<Switch>] <40>: "), std::string::npos);

@@ -22,7 +22,7 @@ using testsupport::readText;
 // The shaft about the X axis (diameters 40 and 30, 2 mm chamfers at the left, 5 mm fillets into
 // the right end face), two holes, and its axis on the layer AXIS. Drawn as one polyline for the
 // upper half so that quick dimensioning explodes it.
-const char kShaft[] =
+const char kQuickShaft[] =
     "-LAYER\nM\nAXIS\n\n"
     "LINE -10,0 130,0 \n"
     "-LAYER\nM\nCONTOUR\n\n"
@@ -61,7 +61,7 @@ std::string output(const std::string& command) { return testsupport::commandOutp
 
 // What ezdxf reads of each dimension of one pass: kind, measurement, text, the definition points
 // (in the UCS of the pass), the layer and the overrides.
-const char kDimensions[] =
+const char kQuickDimensions[] =
     // Chained (the two 3 mm steps of the collar share the small dot)
     "rotated 54 '' 120,0 66,15 60,29 DIMENSION DIMLFAC=1 DIMSCALE=1 DIMTMOVE=1 DIMTOFL=0\n"
     "rotated 3 '' 66,15 63,20 60,29 DIMENSION DIMBLK2=_DOTSMALL DIMLFAC=1 DIMSAH=1 DIMSCALE=1 DIMTMOVE=1 DIMTOFL=0\n"
@@ -111,7 +111,7 @@ const char kDimensions[] =
     "rotated 66 '' 0,0 66,15 0,68 DIMENSION DIMLFAC=1 DIMSCALE=1\n"
     "rotated 120 '' 0,0 120,0 0,78 DIMENSION DIMLFAC=1 DIMSCALE=1\n";
 
-std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> quickLinesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -134,11 +134,11 @@ TEST_F(QuickDimHostTest, EveryArrangementInTheWorldAndUnderATurnedUcs) {
   const std::string again = "(setvar \"DIMDLI\" 7.0)\n" + turned;
   std::string transcript;
   const std::string shaft = root.native("shaft.dxf"), drawing = root.native("D.dxf");
-  ASSERT_EQ(session({}, std::string(kShaft) + turned + kShaft, transcript, shaft), 0) << transcript;
+  ASSERT_EQ(session({}, std::string(kQuickShaft) + turned + kQuickShaft, transcript, shaft), 0) << transcript;
   ASSERT_EQ(session({"torqvane.arx"}, "UCS\n_w\n" + commands() + again + commands(), transcript, drawing, shaft), 0)
       << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  const std::vector<std::string> read = linesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing));
+  const std::vector<std::string> read = quickLinesOf(report("plugins/dimensioning/tests/quickdim_dxf.py", drawing));
   ASSERT_FALSE(read.empty());
   EXPECT_EQ(read[0], "errors 0");
   ASSERT_EQ(read.size() % 2, 1u) << transcript;
@@ -147,7 +147,7 @@ TEST_F(QuickDimHostTest, EveryArrangementInTheWorldAndUnderATurnedUcs) {
   EXPECT_EQ(ucs, world);
   std::ostringstream all;
   for (const std::string& line : world) all << line << "\n";
-  EXPECT_EQ(all.str(), kDimensions) << transcript;
+  EXPECT_EQ(all.str(), kQuickDimensions) << transcript;
   // The exploded outline pieces are gone: per copy the axis, eleven lines and the polyline stay.
   EXPECT_EQ(output("/usr/bin/python3 -c \"import ezdxf; m=ezdxf.readfile('" + drawing +
                    "').modelspace(); print(len(m.query('LINE')), len(m.query('LWPOLYLINE POLYLINE')), "
@@ -165,7 +165,7 @@ TEST_F(QuickDimHostTest, EveryArrangementInTheWorldAndUnderATurnedUcs) {
 TEST_F(QuickDimHostTest, BadInputCreatesNothing) {
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
-  const std::string script = std::string(kShaft) +
+  const std::string script = std::string(kQuickShaft) +
                              "TQDIMQUICK\n\n"
                              "TQDIMQUICK\n-10,0\n\n%click 1\n%click 2\n"
                              "TQDIMQUICK\n" + kSelect + "Symmetric\n33,8\n"

@@ -36,7 +36,7 @@ const char kShaft[] =
     "-INSERT @ 250,0 1 1 0\n";
 
 // Every command in turn; points are in the current UCS.
-const char kCommands[] =
+const char kShaftCommands[] =
     "TQDIMCHAM\n1,19\n-5,25\n"
     "TQDIMCHAM1\n119,14\n125,10\n"
     "TQDIMCHAM2\n0.5,18.5\n-5,25\n"
@@ -124,7 +124,7 @@ TEST_F(ShaftHostTest, EveryCommandOnAShaftInTheWorldAndUnderATurnedUcs) {
   const std::string shaft = root.native("shaft.dxf"), drawing = root.native("D.dxf");
   ASSERT_EQ(session({}, withBlock(kShaft, "HOLES") + turned + withBlock(kShaft, "HOLES2"), transcript, shaft), 0)
       << transcript;
-  ASSERT_EQ(session({"torqvane.arx"}, std::string("UCS\n_w\n") + kCommands + turned + kCommands, transcript,
+  ASSERT_EQ(session({"torqvane.arx"}, std::string("UCS\n_w\n") + kShaftCommands + turned + kShaftCommands, transcript,
                     drawing, shaft),
             0)
       << transcript;

@@ -15,7 +15,7 @@ namespace {
 using testsupport::env;
 using testsupport::readText;
 
-std::string source(const std::string& file) {
+std::string toleranceSource(const std::string& file) {
   return env("TORQVANE_SOURCE") + "/plugins/dimensioning/tests/tolerances/" + file;
 }
 
@@ -32,7 +32,7 @@ class TolerancesHostTest : public ::testing::Test, protected testsupport::Cadhos
 };
 
 // The text after `from` up to the next command prompt.
-std::string stepOf(const std::string& transcript, const std::string& from) {
+std::string toleranceStep(const std::string& transcript, const std::string& from) {
   const size_t start = transcript.find(from);
   if (start == std::string::npos) return "";
   const size_t end = transcript.find("\nCommand: ", start + from.size());
@@ -45,7 +45,7 @@ TEST_F(TolerancesHostTest, CommandsDialogFitsAndTables) {
   installLibrary();
   std::string transcript;
   const std::string drawing = root.native("D.dxf");
-  ASSERT_EQ(session({"torqvane.arx"}, readText(source("session.scr")), transcript, drawing), 0) << transcript;
+  ASSERT_EQ(session({"torqvane.arx"}, readText(toleranceSource("session.scr")), transcript, drawing), 0) << transcript;
 
   // A letter that is no keyword asks again; the limit size offers the size plus the last upper
   // deviation.
@@ -64,14 +64,14 @@ TEST_F(TolerancesHostTest, CommandsDialogFitsAndTables) {
   // The menu offers the library's usual zones; an angular dimension has no symbol and opens the
   // angle dialog with the angle it measures.
   EXPECT_NE(transcript.find("answer=\"g6\"]"), std::string::npos) << transcript;
-  EXPECT_NE(stepOf(transcript, "TQDIMTOLSYMB\nSelect a dimension: 220,20")
+  EXPECT_NE(toleranceStep(transcript, "TQDIMTOLSYMB\nSelect a dimension: 220,20")
                 .find("This is not possible for that kind of dimension."),
             std::string::npos)
       << transcript;
   EXPECT_NE(transcript.find("Angle 90 deg, length 50 mm"), std::string::npos) << transcript;
 
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  EXPECT_EQ(report("plugins/dimensioning/tests/tolerances_dxf.py", drawing), readText(source("expected.txt")));
+  EXPECT_EQ(report("plugins/dimensioning/tests/tolerances_dxf.py", drawing), readText(toleranceSource("expected.txt")));
 
   if (!dimtest::haveLibreCad()) GTEST_SKIP() << "LibreCAD is not installed";
   EXPECT_TRUE(dimtest::libreCadPrints(root.path(), "D"));

@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr int kMaskLayer = 15, kLayerOff = 4;
-constexpr int kMsgBasePoint = 34, kMsgShared = 38, kMsgSharedKeywords = 39;
+constexpr int kComposeMaskLayer = 15, kComposeLayerOff = 4;
+constexpr int kComposeMsgBasePoint = 34, kComposeMsgShared = 38, kComposeMsgSharedKeywords = 39;
 constexpr int kAllReferences = 2;
-constexpr short kLevelId = 110;
+constexpr short kComposeLevelId = 110;
 
 // What the filter kept of the selection.
 struct Content {
@@ -48,7 +48,7 @@ CString groupText(CTQResbufList& groups, int code) {
 // Keeps what goes into the block. Each entity is read once; only the kept ones get wrappers.
 void filter(const ads_name ss, const CString& editedBlock, Content& content) {
   CString maskLayer;
-  if (TQLayerSrv* layers = tqLayerSrv()) layers->getLayerName(kMaskLayer, &maskLayer, 0);
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->getLayerName(kComposeMaskLayer, &maskLayer, 0);
   const CString pattern = "*" + maskLayer;
   TQUtilsSrv* utils = tqUtilsSrv();
   const int space = utils && utils->isPaperSpace() ? 1 : 0;
@@ -89,7 +89,7 @@ void updateLevel(const CTQEname& reference, int mask) {
   double level = 0;
   const int has = xdata.getLevel(level);
   if (has && !mask) {
-    xdata.removeIdBlock(kLevelId);
+    xdata.removeIdBlock(kComposeLevelId);
     xdata.save();
   } else if (!has && mask) {
     double userLevel = 7.0;
@@ -106,7 +106,7 @@ bool isBlockReference(const CTQEname& name) {
 }
 
 void hideMaskLayer() {
-  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kMaskLayer, kLayerOff);
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kComposeMaskLayer, kComposeLayerOff);
 }
 
 // The edit's end: every mark taken off, the record cleared, the mask layer off again.
@@ -163,12 +163,12 @@ void cmdBlockCompose() {
     CTQSelectionSet references;
     definition.getReferences(references);
     if (references.GetSize() > 1 &&
-        !ui->getKword(tqDraftMessage(kMsgShared), tqDraftMessage(kMsgSharedKeywords), &answer, nullptr, nullptr, 1))
+        !ui->getKword(tqDraftMessage(kComposeMsgShared), tqDraftMessage(kComposeMsgSharedKeywords), &answer, nullptr, nullptr, 1))
       return finish();
     if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
   } else {
     if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
-    if (!ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), picked)) {
+    if (!ui->getPointNoBase(tqDraftMessage(kComposeMsgBasePoint), picked)) {
       acedSSFree(ss);
       return finish();
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kMaskLayer = 15, kLayerOn = 0;
+constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
 constexpr int kMsgXref = 76, kMsgEditOpen = 90;
 constexpr char kRecordSection[] = "DrawingData";
 
@@ -157,7 +157,7 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     reference.explode(pieces);
   }
   if (settings.hideLayerOn) {
-    if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kMaskLayer, kLayerOn);
+    if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kEditMaskLayer, kEditLayerOn);
   }
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
   tqDraftUndo("_e");

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kMsgNotFound = 24, kMsgPoint = 25, kMsgNoLibrary = 26, kMsgSearching = 27;
-constexpr double kPi = 3.141592653589793;
+constexpr int kBoundaryMsgNotFound = 24, kBoundaryMsgPoint = 25, kBoundaryMsgNoLibrary = 26, kBoundaryMsgSearching = 27;
+constexpr double kHalfTurn = 3.141592653589793;
 
 struct BoundaryLibrary {
   void (*initArray)(int) = nullptr;
@@ -72,7 +72,7 @@ bool worldArc(CTQArc& arc, double& start, double& end) {
   start = arc.getStartAngle();
   end = arc.getEndAngle();
   if (n.z < 0.0) {
-    const double s = kPi - end, e = kPi - start;
+    const double s = kHalfTurn - end, e = kHalfTurn - start;
     start = s;
     end = e;
   }
@@ -242,8 +242,8 @@ void tqFeedBoundaryLibrary(const CTQEntityArray& entities) {
     } else if (CTQCircle* circle = CTQCircle::cast(entity)) {
       const CTQPoint3d c = circle->getCenter();
       const double r = circle->getRadius();
-      lib.addArc(c.x, c.y, r, 0.0, kPi);
-      lib.addArc(c.x, c.y, r, kPi, 0.0);
+      lib.addArc(c.x, c.y, r, 0.0, kHalfTurn);
+      lib.addArc(c.x, c.y, r, kHalfTurn, 0.0);
     }
   }
 }
@@ -262,7 +262,7 @@ const BoundaryLoop* tqBoundaryLoopToEntities(const BoundaryLoop* loop, CTQEntity
 int tqFindBoundaryAt(const CTQPoint3d& worldPoint, CTQEntityArray& out) {
   BoundaryLibrary& lib = library();
   if (!lib.bound()) return 0;
-  acutPrintf("%s\n", tqDraftMessage(kMsgSearching));
+  acutPrintf("%s\n", tqDraftMessage(kBoundaryMsgSearching));
   const BoundaryLoop* loop = lib.findBoundary(worldPoint.x, worldPoint.y, tqBoundarySpinner);
   acutPrintf("\r");
   if (!loop) return 0;
@@ -278,14 +278,14 @@ void tqBoundarySpinner() {
 
 void cmdBoundary() {
   if (!tqLoadBoundaryLibrary()) {
-    acutPrintf("%s", tqDraftMessage(kMsgNoLibrary));
+    acutPrintf("%s", tqDraftMessage(kBoundaryMsgNoLibrary));
     return;
   }
   CTQEntityArray view;
   if (!tqSelectEntitiesInView(view)) return;
   TQUISrv* ui = tqUISrv();
   ads_point picked;
-  if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgPoint), picked)) return;
+  if (!ui || !ui->getPointNoBase(tqDraftMessage(kBoundaryMsgPoint), picked)) return;
   if (tqDrawBoundaryAround(view, picked)) acedRetVoid();
 }
 
@@ -304,7 +304,7 @@ int tqDrawBoundaryAround(CTQEntityArray& view, const ads_point point) {
   if (ok)
     found.updateAll();
   else
-    acutPrintf("%s", tqDraftMessage(kMsgNotFound));
+    acutPrintf("%s", tqDraftMessage(kBoundaryMsgNotFound));
   for (int i = 0; i < aids.GetSize(); ++i) eraseAid(*aids[i]);
   tqDraftUndo("_e");
   return ok;

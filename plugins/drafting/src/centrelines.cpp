@@ -24,28 +24,28 @@
 
 namespace {
 
-constexpr int kMsgDiameter = 6;
-constexpr int kMsgFirstPoint = 8;
-constexpr int kMsgAxisLength = 9;
-constexpr int kMsgBeyond = 10;
-constexpr int kMsgPickObject = 11;
-constexpr int kMsgSecondLine = 12;
-constexpr int kMsgSize = 23;
-constexpr int kMsgCentre = 44;
-constexpr int kMsgSecondPoint = 58;
+constexpr int kCentreMsgDiameter = 6;
+constexpr int kCentreMsgFirstPoint = 8;
+constexpr int kCentreMsgAxisLength = 9;
+constexpr int kCentreMsgBeyond = 10;
+constexpr int kCentreMsgPickObject = 11;
+constexpr int kCentreMsgSecondLine = 12;
+constexpr int kCentreMsgSize = 23;
+constexpr int kCentreMsgCentre = 44;
+constexpr int kCentreMsgSecondPoint = 58;
 
-constexpr int kOutline = 0, kCentreLine = 4;
+constexpr int kOutlineKind = 0, kCentreLineKind = 4;
 constexpr int kDragScale = 5;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kCentreHalfPi = 1.5707963267948966;
 // How far beside the curve the offset side points lie.
 constexpr double kSideDistance = 0.03;
 
-const char* message(int number) {
+const char* centreMessage(int number) {
   CTQMechApp* app = tqMechApp();
   return app ? app->getMessage(number) : "";
 }
 
-void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
+void centreUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
 
 CTQPoint3d ucsPoint(const CTQPoint3d& world) { return tqWcsToUcs(world); }
 
@@ -74,7 +74,7 @@ double askBeyond(const CTQAxisSettings& settings, const CTQPoint3d* baseUcs) {
   TQUISrv* ui = tqUISrv();
   if (!ui) return value;
   CString prompt;
-  prompt.Format(message(kMsgBeyond), settings.beyond);
+  prompt.Format(centreMessage(kCentreMsgBeyond), settings.beyond);
   if (baseUcs) {
     ads_point base;
     baseUcs->toAds(base);
@@ -115,7 +115,7 @@ int dragToSize(CTQSelectionSet& set, const CTQPoint3d& centre, double reference)
   ui->setDragScaleRef(reference);
   ads_point base, end;
   ucsPoint(centre).toAds(base);
-  if (ui->dragObjects(kDragScale, message(kMsgAxisLength), nullptr, &set, base, end, nullptr, 1) == RTERROR) {
+  if (ui->dragObjects(kDragScale, centreMessage(kCentreMsgAxisLength), nullptr, &set, base, end, nullptr, 1) == RTERROR) {
     eraseAll(set);
     return 0;
   }
@@ -125,7 +125,7 @@ int dragToSize(CTQSelectionSet& set, const CTQPoint3d& centre, double reference)
 // Four lines from the centre along the directions, lengths la for 0/2 and lb for 1/3 of `ends`.
 void makeCross(const CTQPoint3d& centre, const CTQPoint3d ends[4], CTQSelectionSet& set) {
   CTQDefinedLayerSwitch layer;
-  layer.set(kCentreLine);
+  layer.set(kCentreLineKind);
   for (int i = 0; i < 4; ++i) set.Add(makeLine(centre, ends[i]));
   layer.restore();
   groupUnnamed(set);
@@ -182,7 +182,7 @@ int drawAxisBetweenPoints(const CTQAxisSettings& settings, const CTQPoint3d& p, 
     beyond = askBeyond(settings, &base);
   }
   CTQDefinedLayerSwitch layer;
-  layer.set(kCentreLine);
+  layer.set(kCentreLineKind);
   CTQSelectionSet set;
   set.Add(makeLine(p - dir * beyond, q + dir * beyond));
   layer.restore();
@@ -192,7 +192,7 @@ int drawAxisBetweenPoints(const CTQAxisSettings& settings, const CTQPoint3d& p, 
 int drawAxisBetweenLines(const CTQAxisSettings& settings, const resbuf* first) {
   TQUISrv* ui = tqUISrv();
   if (!ui) return 0;
-  CTQResbufList second(ui->nentSelPSegment(message(kMsgSecondLine)));
+  CTQResbufList second(ui->nentSelPSegment(centreMessage(kCentreMsgSecondLine)));
   if (strcasecmp(typeOf(second.getList()), "LINE") != 0) return 0;
   CTQPoint3d s1, e1, s2, e2;
   if (!worldPoint(first, 10, s1) || !worldPoint(first, 11, e1) || !worldPoint(second.getList(), 10, s2) ||
@@ -227,7 +227,7 @@ void tqCrossDirections(const CTQPoint3d& normal, CTQPoint3d out[4]) {
   // Turned in place: 0, then +90, +180 more (270) and +270 more (180, mod 360).
   CTQPoint3d d = x;
   for (int i = 0; i < 4; ++i) {
-    d.rotateBy(i * kHalfPi, axis);
+    d.rotateBy(i * kCentreHalfPi, axis);
     out[i] = d;
   }
 }
@@ -320,11 +320,11 @@ void cmdDrawAxis() {
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!ui || !utils) return;
   ads_point first;
-  const int r = ui->getPointEx(nullptr, message(kMsgFirstPoint), first, 0);
+  const int r = ui->getPointEx(nullptr, centreMessage(kCentreMsgFirstPoint), first, 0);
   CTQAxisSettings settings;
   if (r == RTNORM) {
     ads_point second;
-    const int r2 = ui->getPointEx(first, message(kMsgSecondPoint), second, 0);
+    const int r2 = ui->getPointEx(first, centreMessage(kCentreMsgSecondPoint), second, 0);
     settings.read();
     const CTQPoint3d p = tqUcsToWcs(tqPoint3dFromAds(first));
     if (r2 == RTNORM) {
@@ -338,7 +338,7 @@ void cmdDrawAxis() {
     return;
   }
   if (r != RTNONE) return;
-  CTQResbufList picked(ui->nentSelPSegment(message(kMsgPickObject)));
+  CTQResbufList picked(ui->nentSelPSegment(centreMessage(kCentreMsgPickObject)));
   if (picked.isEmpty()) return;
   settings.read();
   const CString type = typeOf(picked.getList());
@@ -354,12 +354,12 @@ void cmdDrawCircleWithAxes() {
   TQUISrv* ui = tqUISrv();
   TQUtilsSrv* utils = tqUtilsSrv();
   ads_point at;
-  if (!ui || !utils || !ui->getPointNoBase(message(kMsgCentre), at)) return;
-  undo("_m");
+  if (!ui || !utils || !ui->getPointNoBase(centreMessage(kCentreMsgCentre), at)) return;
+  centreUndo("_m");
   const CTQPoint3d centre = tqUcsToWcs(tqPoint3dFromAds(at));
   const CTQPoint3d normal = utils->getUcsZDir();
   CTQDefinedLayerSwitch layer;
-  layer.set(kOutline);
+  layer.set(kOutlineKind);
   CTQCircle circle;
   circle.createFromCenter(centre, 1.0, normal);
   layer.restore();
@@ -367,7 +367,7 @@ void cmdDrawCircleWithAxes() {
   set.Add(circle.getEntityName());
   ads_point end;
   int kept = 0;
-  if (ui->dragObjects(kDragScale, message(kMsgSize), nullptr, &set, at, end, nullptr, 1) == RTNORM) {
+  if (ui->dragObjects(kDragScale, centreMessage(kCentreMsgSize), nullptr, &set, at, end, nullptr, 1) == RTNORM) {
     // The axes follow the circle as dragged, read back from the drawing.
     CTQCircle dragged;
     if (dragged.open(circle.getEntityName())) {
@@ -376,7 +376,7 @@ void cmdDrawCircleWithAxes() {
       kept = drawCircleAxes(settings, dragged.getCenter(), dragged.getRadius(), dragged.getNormal());
     }
   }
-  undo(kept ? "_e" : "_b");
+  centreUndo(kept ? "_e" : "_b");
 }
 
 void cmdDrawTube() {
@@ -400,7 +400,7 @@ void cmdDrawTube() {
   const bool ready = curve && acedOsnap(pickUcs, "_nea", snapped) == RTNORM &&
                      tqCurveNormalAt(picked, tqUcsToWcs(tqPoint3dFromAds(snapped)), side) &&
                      ui->initGet(RSG_NOZERO | RSG_NONEG, nullptr) &&
-                     ui->getDistNoBase(message(kMsgDiameter), &diameter, "GETDIAMETER");
+                     ui->getDistNoBase(centreMessage(kCentreMsgDiameter), &diameter, "GETDIAMETER");
   const CTQEname name = picked->getEntityName();
   delete picked;
   if (!ready || diameter <= 0.0) return;

@@ -20,17 +20,17 @@
 
 namespace {
 
-constexpr int kMsgArcTo = 40;
-constexpr int kMsgArcToKeywords = 41;
-constexpr int kCentreLine = 4, kConstruction = 3, kHidden = 7, kDimension = 5;
-constexpr char kMarkerBlock[] = "zlcirtop";
+constexpr int kConvertMsgArcTo = 40;
+constexpr int kConvertMsgArcToKeywords = 41;
+constexpr int kCentreLineLayer = 4, kConstructionLayer = 3, kHiddenLayer = 7, kDimensionLayer = 5;
+constexpr char kCircleMarkerBlock[] = "zlcirtop";
 
-const char* message(int number) {
+const char* convertMessage(int number) {
   CTQMechApp* app = tqMechApp();
   return app ? app->getMessage(number) : "";
 }
 
-void undo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
+void convertUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
 
 bool escapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
@@ -40,7 +40,7 @@ void tqCirclesToConvert(CArray<CTQEname, const CTQEname&>& out) {
   TQLayerSrv* layers = tqLayerSrv();
   if (!layers) return;
   std::set<std::pair<long, long>> seen;
-  for (int kind : {kCentreLine, kDimension, kHidden}) {
+  for (int kind : {kCentreLineLayer, kDimensionLayer, kHiddenLayer}) {
     CString name;
     // "*" alone would take every circle of the drawing.
     if (!layers->getLayerName(kind, &name, 0) || name.IsEmpty()) continue;
@@ -74,7 +74,7 @@ int tqConvertCircleList(const CArray<CTQEname, const CTQEname&>& circles) {
     bool made = false;
     {
       CTQBlock reference;
-      if (reference.createInsert(kMarkerBlock, centre, 0.0, r, r, r, 1) && !reference.isNew()) {
+      if (reference.createInsert(kCircleMarkerBlock, centre, 0.0, r, r, r, 1) && !reference.isNew()) {
         reference.setLayer(circle.getLayer());
         reference.setNormal(circle.getNormal());
         reference.setPosition(centre);
@@ -96,11 +96,11 @@ void cmdArcToCircle() {
   }
   CTQArc* arc = CTQArc::cast(picked);
   int k = 1;
-  if (!arc || !ui->getKword(message(kMsgArcTo), message(kMsgArcToKeywords), &k, nullptr, nullptr, 1)) {
+  if (!arc || !ui->getKword(convertMessage(kConvertMsgArcTo), convertMessage(kConvertMsgArcToKeywords), &k, nullptr, nullptr, 1)) {
     delete picked;
     return;
   }
-  undo("_g");
+  convertUndo("_g");
   if (k == 1) {
     arc->erase();
     CTQResbufList list(picked->getList());
@@ -125,7 +125,7 @@ void cmdArcToCircle() {
     arc->setStartAngle(end);
     arc->setEndAngle(start);
     CTQDefinedLayerSwitch layer;
-    layer.set(kHidden);
+    layer.set(kHiddenLayer);
     CTQLayer current;
     arc->setLayer(current.getCurrentName());
     layer.restore();
@@ -133,7 +133,7 @@ void cmdArcToCircle() {
     picked = nullptr;
     ui->updateDisplay();
   }
-  undo("_e");
+  convertUndo("_e");
   acedRetVoid();
 }
 
@@ -143,16 +143,16 @@ void cmdConvertCircles() {
   tqCirclesToConvert(circles);
   if (circles.GetSize() == 0) return;
   CTQBlockDef marker;
-  if (!marker.openOrLoad(kMarkerBlock, kMarkerBlock)) return;
+  if (!marker.openOrLoad(kCircleMarkerBlock, kCircleMarkerBlock)) return;
   TQUISrv* ui = tqUISrv();
   if (ui) ui->setProgressMeter();
-  undo("_m");
+  convertUndo("_m");
   const int done = tqConvertCircleList(circles);
   if (ui) ui->restoreStatusBar();
-  undo(done ? "_e" : "_b");
+  convertUndo(done ? "_e" : "_b");
 }
 
 void cmdLayerXline() {
-  if (CTQMechApp* app = tqMechApp()) app->runCommand("_xline", kConstruction, nullptr);
+  if (CTQMechApp* app = tqMechApp()) app->runCommand("_xline", kConstructionLayer, nullptr);
   acedRetVoid();
 }

@@ -27,16 +27,16 @@
 
 namespace {
 
-constexpr int kMsgFactor = 17, kMsgNewPosition = 18, kMsgScale = 20, kMsgOtherCorner = 21,
-              kMsgFirstCorner = 22, kMsgSize = 23, kMsgCentre = 33;
-constexpr int kAidLayer = 5;
-constexpr char kMarkerBlock[] = "zlcirtop";
+constexpr int kCreateMsgFactor = 17, kCreateMsgNewPosition = 18, kCreateMsgScale = 20, kCreateMsgOtherCorner = 21,
+              kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33;
+constexpr int kDetailAidLayer = 5;
+constexpr char kDetailMarkerBlock[] = "zlcirtop";
 
 CTQPoint3d fromAds(const ads_point p) { return {p[0], p[1], p[2]}; }
 
 CTQPoint3d toWcs(CTQPoint3d p) { return p.ucsToWcs(); }
 
-CTQEname lastEntity() {
+CTQEname lastCreatedEntity() {
   ads_name name = {0, 0};
   acdbEntLast(name);
   return CTQEname(name);
@@ -224,7 +224,7 @@ int DetailViewMaker::placeDetail(CTQPolyline& boundary, const CTQPoint3d& centre
   if (!kernel || !ui) return 0;
   const double drawingScale = kernel->getScale();
   double scale = drawingScale;
-  if (!ui->chooseScale(tqDraftMessage(kMsgScale), drawingScale, &scale)) return 0;
+  if (!ui->chooseScale(tqDraftMessage(kCreateMsgScale), drawingScale, &scale)) return 0;
   DetailState& state = tqDetailState();
   if (!tqAskDetailName()) return 0;
   const CString label = formatLabel(scale, state.lastDetailName);
@@ -233,19 +233,19 @@ int DetailViewMaker::placeDetail(CTQPolyline& boundary, const CTQPoint3d& centre
 
   const CString userLayer = layerZeroCurrent();
   const double factor = kernel->setDimFactor(scale);
-  const CTQEname before = lastEntity();
+  const CTQEname before = lastCreatedEntity();
   ads_point at;
   centreUcs.toAds(at);
   acedCommand(RTSTR, "_-insert", RTSTR, name.GetString(), RTSTR, "_none", RT3DPOINT, at, RTREAL, 1.0 / factor, RTSTR,
               "", RTREAL, 0.0, RTNONE);
-  const CTQEname reference = lastEntity();
+  const CTQEname reference = lastCreatedEntity();
   if (reference.isNull() || reference == before) {
     if (TQUtilsSrv* utils = tqUtilsSrv()) utils->setVarString("CLAYER", userLayer);
     return 0;
   }
   state.lastDetailReference = reference;
   CTQPoint3d placed;
-  if (drag(0, kMsgNewPosition, reference, centreUcs, placed, 0) != RTNORM) return 0;
+  if (drag(0, kCreateMsgNewPosition, reference, centreUcs, placed, 0) != RTNORM) return 0;
   if (TQUtilsSrv* utils = tqUtilsSrv()) utils->setVarString("CLAYER", userLayer);
 
   onLayer(labelLayer);
@@ -255,10 +255,10 @@ int DetailViewMaker::placeDetail(CTQPolyline& boundary, const CTQPoint3d& centre
   restoreLayer();
   if (!made) return 0;
   CTQPoint3d dropped;
-  if (drag(0, kMsgNewPosition, text.getEntityName(), placed + CTQPoint3d(text.getWidth() / 2.0, 0, 0), dropped, 0) !=
+  if (drag(0, kCreateMsgNewPosition, text.getEntityName(), placed + CTQPoint3d(text.getWidth() / 2.0, 0, 0), dropped, 0) !=
       RTNORM)
     return 0;
-  acutPrintf("\n%s %.2f", tqDraftMessage(kMsgFactor), factor);
+  acutPrintf("\n%s %.2f", tqDraftMessage(kCreateMsgFactor), factor);
   return 1;
 }
 
@@ -279,10 +279,10 @@ int DetailViewMaker::placeSourceCallout(const CTQEname& boundaryName, const CTQP
   const double width = text.getWidth();
   moveText(text, ucsX() * (-width / 2.0));
   CTQPoint3d end;
-  if (drag(0, kMsgNewPosition, text.getEntityName(), centreUcs, end, 1) != RTNORM) return 0;
+  if (drag(0, kCreateMsgNewPosition, text.getEntityName(), centreUcs, end, 1) != RTNORM) return 0;
   if (leader == 0) return 1;
 
-  onLayer(kAidLayer);
+  onLayer(kDetailAidLayer);
   CTQLine line;
   if (line.createFromPoints(toWcs(centreUcs), toWcs(end))) {
     selection.Add(line.getEntityName());
@@ -322,17 +322,17 @@ int DetailViewMaker::makeCallout(int leaderMode, const char* detailName, double 
   TQKernelSrv* kernel = tqKernelSrv();
   TQUtilsSrv* utils = tqUtilsSrv();
   ads_point picked;
-  if (!ui || !kernel || !utils || !ui->getPointNoBase(tqDraftMessage(kMsgCentre), picked)) return 0;
+  if (!ui || !kernel || !utils || !ui->getPointNoBase(tqDraftMessage(kCreateMsgCentre), picked)) return 0;
   const CTQPoint3d centre = fromAds(picked);
   tqDraftUndo("_g");
-  onLayer(kAidLayer);
+  onLayer(kDetailAidLayer);
   CTQCircle circle;
   circle.createFromCenter(toWcs(centre), 1.0, utils->getUcsZDir());
   restoreLayer();
   CTQSelectionSet selection;
   selection.Add(circle.getEntityName());
   CTQPoint3d r;
-  if (drag(5, kMsgSize, circle.getEntityName(), centre, r, 0) != RTNORM) {
+  if (drag(5, kCreateMsgSize, circle.getEntityName(), centre, r, 0) != RTNORM) {
     abandonGroup();
     return 0;
   }
@@ -340,13 +340,13 @@ int DetailViewMaker::makeCallout(int leaderMode, const char* detailName, double 
   sourceTextHeight = kernel->getScale() * heightFactor;
   const int placed = placeSourceCallout(circle.getEntityName(), centre, detailName, selection);
   CTQBlockDef marker;
-  if (placed && marker.openOrLoad(kMarkerBlock, kMarkerBlock)) {
+  if (placed && marker.openOrLoad(kDetailMarkerBlock, kDetailMarkerBlock)) {
     circle.erase();
     selection.RemoveAt(0);
-    onLayer(kAidLayer);
+    onLayer(kDetailAidLayer);
     const double radius = centre.distanceTo(r);
     CTQBlock reference;
-    if (reference.createInsert(kMarkerBlock, toWcs(centre), 0.0, radius, radius, radius, 0)) {
+    if (reference.createInsert(kDetailMarkerBlock, toWcs(centre), 0.0, radius, radius, radius, 0)) {
       storeLastHandle(tqDetailState().detailHandles[kDetailFrame]);
       selection.Add(reference.getEntityName());
     }
@@ -365,16 +365,16 @@ int DraftkitSrv::makeDetailView(int leaderMode, const char* detailName, double h
 void cmdDetailCircle() {
   TQUISrv* ui = tqUISrv();
   ads_point picked;
-  if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgCentre), picked)) return;
+  if (!ui || !ui->getPointNoBase(tqDraftMessage(kCreateMsgCentre), picked)) return;
   const CTQPoint3d centre = fromAds(picked);
   DetailState& state = tqDetailState();
   state.clearHandles();
   tqDraftUndo("_g");
-  onLayer(kAidLayer);
+  onLayer(kDetailAidLayer);
   const CTQEname circle = tqDetailCircle(centre, 1.0);
   restoreLayer();
   CTQPoint3d r;
-  if (circle.isNull() || drag(5, kMsgSize, circle, centre, r, 0) != RTNORM) {
+  if (circle.isNull() || drag(5, kCreateMsgSize, circle, centre, r, 0) != RTNORM) {
     abandonGroup();
     return;
   }
@@ -386,12 +386,12 @@ void cmdDetailCircle() {
     return;
   }
   CTQBlockDef marker;
-  if (marker.openOrLoad(kMarkerBlock, kMarkerBlock)) {
+  if (marker.openOrLoad(kDetailMarkerBlock, kDetailMarkerBlock)) {
     boundary.erase();
-    onLayer(kAidLayer);
+    onLayer(kDetailAidLayer);
     const double radius = centre.distanceTo(r);
     CTQBlock reference;
-    if (reference.createInsert(kMarkerBlock, toWcs(centre), 0.0, radius, radius, radius, 0))
+    if (reference.createInsert(kDetailMarkerBlock, toWcs(centre), 0.0, radius, radius, radius, 0))
       maker.storeLastHandle(state.detailHandles[kDetailFrame]);
     restoreLayer();
   } else {
@@ -403,8 +403,8 @@ void cmdDetailCircle() {
 
 void cmdDetailRectangle() {
   ads_point first, other;
-  if (acedGetPoint(nullptr, tqDraftMessage(kMsgFirstCorner), first) != RTNORM) return;
-  if (acedGetCorner(first, tqDraftMessage(kMsgOtherCorner), other) != RTNORM) return;
+  if (acedGetPoint(nullptr, tqDraftMessage(kCreateMsgFirstCorner), first) != RTNORM) return;
+  if (acedGetCorner(first, tqDraftMessage(kCreateMsgOtherCorner), other) != RTNORM) return;
   DetailState& state = tqDetailState();
   state.clearHandles();
   const CTQPoint3d c1 = fromAds(first), c2 = fromAds(other);
@@ -414,7 +414,7 @@ void cmdDetailRectangle() {
   const CTQPoint3d centre = c1.midPoint(CTQPoint3d(c2.x, c2.y, c1.z));
   tqDraftUndo("_g");
   DetailViewMaker maker;
-  onLayer(kAidLayer);
+  onLayer(kDetailAidLayer);
   CTQPolyline rectangle;
   TQUtilsSrv* utils = tqUtilsSrv();
   const int made = rectangle.create(toWcs(c1), points, utils ? utils->getUcsZDir() : CTQPoint3d(0, 0, 1));

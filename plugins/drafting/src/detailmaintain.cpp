@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kMsgScale = 20, kMsgDetailFactor = 42, kMsgDrawingFactor = 43;
+constexpr int kMaintainMsgScale = 20, kMaintainMsgDetailFactor = 42, kMaintainMsgDrawingFactor = 43;
 
-CTQEname lastEntity() {
+CTQEname lastMaintainedEntity() {
   ads_name name = {0, 0};
   acdbEntLast(name);
   return CTQEname(name);
@@ -122,11 +122,11 @@ int readDetailParts(const CTQEname& reference, CTQEname& nameText, CTQEname& lab
 }
 
 int DetailViewMaker::redefineBlockFromFile() {
-  const CTQEname before = lastEntity();
+  const CTQEname before = lastMaintainedEntity();
   ads_point origin = {0.0, 0.0, 0.0};
   const int rc = acedCommand(RTSTR, "_-insert", RTSTR, name.GetString(), RTSTR, "_none", RTPOINT, origin, RTSTR, "",
                              RTSTR, "", RTSTR, "", RTNONE);
-  const CTQEname made = lastEntity();
+  const CTQEname made = lastMaintainedEntity();
   if (rc == RTNORM && !made.isNull() && made != before) {
     ads_name n;
     made.getAdsName(n);
@@ -158,7 +158,7 @@ void cmdDetailScale() {
   if (TQUtilsSrv* utils = tqUtilsSrv(); !utils || !utils->getVarReal("DIMSCALE", &dimscale)) dimscale = 1.0;
   TQUISrv* ui = tqUISrv();
   double chosen = scale;
-  if (!ui || !ui->chooseScale(tqDraftMessage(kMsgScale), scale, &chosen)) {
+  if (!ui || !ui->chooseScale(tqDraftMessage(kMaintainMsgScale), scale, &chosen)) {
     tqDraftUndo("_e");
     return;
   }
@@ -228,7 +228,7 @@ void cmdDetailUpdate() {
   if (!marker && !outline) return;
 
   tqDraftUndo("_g");
-  const CTQEname before = lastEntity();
+  const CTQEname before = lastMaintainedEntity();
   CTQPoint3d centre;
   if (marker) {
     // The circle again from the marker, through the host's ELLIPSE as at creation.
@@ -248,7 +248,7 @@ void cmdDetailUpdate() {
       }
     }
   }
-  const CTQEname made = lastEntity();
+  const CTQEname made = lastMaintainedEntity();
   std::unique_ptr<CTQPolyline> boundary =
       made.isNull() || made == before ? nullptr : openAs<CTQPolyline>(made);
   if (!boundary) {
@@ -285,7 +285,7 @@ void cmdDetailSetDim() {
   if (!reference) return;
   double v = std::fabs(roundToLuprec(reference->getScale().x));
   if (v == 0.0) v = 1.0;
-  setDimFactorAndPrint(1.0 / v, kMsgDetailFactor);
+  setDimFactorAndPrint(1.0 / v, kMaintainMsgDetailFactor);
 }
 
 void cmdDetailSetDimFactor() {
@@ -293,5 +293,5 @@ void cmdDetailSetDimFactor() {
   if (!kernel) return;
   const double scale = kernel->getScale();
   kernel->setScale(scale);
-  acutPrintf("\n%s %.2f", tqDraftMessage(kMsgDrawingFactor), scale);
+  acutPrintf("\n%s %.2f", tqDraftMessage(kMaintainMsgDrawingFactor), scale);
 }

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kMsgName = 19;
+constexpr int kViewMsgName = 19;
 
-CTQEname lastEntity() {
+CTQEname lastViewEntity() {
   ads_name name = {0, 0};
   acdbEntLast(name);
   return CTQEname(name);
@@ -224,7 +224,7 @@ int tqAskDetailName() {
   OptbarSrv* optbar = tqOptbarSrv();
   if (optbar) optbar->showMenuForPrompt(nullptr, "DETAIL", nullptr, nullptr, 0);
   CString prompt;
-  prompt.Format("\n%s <%s>: ", tqDraftMessage(kMsgName), state.lastDetailName.GetString());
+  prompt.Format("\n%s <%s>: ", tqDraftMessage(kViewMsgName), state.lastDetailName.GetString());
   std::string answer;
   const int rc = acedGetString(1, prompt, answer);
   if (optbar) optbar->hide();
@@ -238,7 +238,7 @@ CTQEname tqDetailCircle(const CTQPoint3d& centre, double radius) {
   int pellipse = 0;
   const int had = utils && utils->getVarInt("PELLIPSE", &pellipse);
   if (utils) utils->setVarInt("PELLIPSE", 1);
-  const CTQEname before = lastEntity();
+  const CTQEname before = lastViewEntity();
   ads_point c, p1, p2;
   centre.toAds(c);
   (centre + CTQPoint3d(radius, 0, 0)).toAds(p1);
@@ -246,7 +246,7 @@ CTQEname tqDetailCircle(const CTQPoint3d& centre, double radius) {
   acedCommand(RTSTR, "_ellipse", RTSTR, "_c", RTSTR, "_none", RT3DPOINT, c, RTSTR, "_none", RT3DPOINT, p1, RTSTR,
               "_none", RT3DPOINT, p2, RTNONE);
   if (utils && had) utils->setVarInt("PELLIPSE", pellipse);
-  const CTQEname made = lastEntity();
+  const CTQEname made = lastViewEntity();
   if (made.isNull() || made == before) return CTQEname();
   std::unique_ptr<CTQObject> object(CTQObject::createFromName(made));
   if (!object || object->getType().CompareNoCase("POLYLINE") != 0) {

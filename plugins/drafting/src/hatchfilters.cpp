@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int kMsgCaption = 49, kMsgCancel = 50, kMsgNameLabel = 51;
-constexpr int kHelpContext = 8001;
+constexpr int kFilterMsgCaption = 49, kFilterMsgCancel = 50, kFilterMsgNameLabel = 51;
+constexpr int kFilterHelpContext = 8001;
 
-CRect at(int x, int y, int width, int height) { return CRect(x, y, x + width, y + height); }
+CRect filterAt(int x, int y, int width, int height) { return CRect(x, y, x + width, y + height); }
 
 void fill(CListBox& list, const CStringList& items) {
   list.ResetContent();
@@ -31,14 +31,14 @@ mfc::DialogTemplate tqHatchFiltersTemplate() {
                           WS_TABSTOP;
   t.controls = {
       //  class      id                     text      place                 style                                    hidden
-      {WC_STATIC,  IDC_TQ_HF_NAME_LABEL,  "Name:",  at(7, 9, 40, 8),      0,                                       false},
-      {WC_EDIT,    IDC_TQ_HF_NAME,        "",       at(50, 7, 203, 12),   ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
-      {WC_LISTBOX, IDC_TQ_HF_FILTER,      "",       at(7, 26, 105, 115),  kList,                                   false},
-      {WC_BUTTON,  IDC_TQ_HF_ADD,         "<<",     at(118, 60, 24, 14),  WS_TABSTOP,                              false},
-      {WC_BUTTON,  IDC_TQ_HF_REMOVE,      ">>",     at(118, 80, 24, 14),  WS_TABSTOP,                              false},
-      {WC_LISTBOX, IDC_TQ_HF_AVAILABLE,   "",       at(148, 26, 105, 115), kList,                                  false},
-      {WC_BUTTON,  IDOK,                  "OK",     at(149, 149, 50, 14), BS_DEFPUSHBUTTON | WS_TABSTOP,           false},
-      {WC_BUTTON,  IDCANCEL,              "Cancel", at(203, 149, 50, 14), WS_TABSTOP,                              false},
+      {WC_STATIC,  IDC_TQ_HF_NAME_LABEL,  "Name:",  filterAt(7, 9, 40, 8),      0,                                       false},
+      {WC_EDIT,    IDC_TQ_HF_NAME,        "",       filterAt(50, 7, 203, 12),   ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, false},
+      {WC_LISTBOX, IDC_TQ_HF_FILTER,      "",       filterAt(7, 26, 105, 115),  kList,                                   false},
+      {WC_BUTTON,  IDC_TQ_HF_ADD,         "<<",     filterAt(118, 60, 24, 14),  WS_TABSTOP,                              false},
+      {WC_BUTTON,  IDC_TQ_HF_REMOVE,      ">>",     filterAt(118, 80, 24, 14),  WS_TABSTOP,                              false},
+      {WC_LISTBOX, IDC_TQ_HF_AVAILABLE,   "",       filterAt(148, 26, 105, 115), kList,                                  false},
+      {WC_BUTTON,  IDOK,                  "OK",     filterAt(149, 149, 50, 14), BS_DEFPUSHBUTTON | WS_TABSTOP,           false},
+      {WC_BUTTON,  IDCANCEL,              "Cancel", filterAt(203, 149, 50, 14), WS_TABSTOP,                              false},
   };
   return t;
 }
@@ -52,9 +52,9 @@ void CTQHatchFiltersDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTQHatchFiltersDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(tqDraftMessage(kMsgCaption));
-  if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetWindowText(tqDraftMessage(kMsgCancel));
-  if (CWnd* label = GetDlgItem(IDC_TQ_HF_NAME_LABEL)) label->SetWindowText(tqDraftMessage(kMsgNameLabel));
+  SetWindowText(tqDraftMessage(kFilterMsgCaption));
+  if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetWindowText(tqDraftMessage(kFilterMsgCancel));
+  if (CWnd* label = GetDlgItem(IDC_TQ_HF_NAME_LABEL)) label->SetWindowText(tqDraftMessage(kFilterMsgNameLabel));
   m_nameEdit.SetWindowText(m_name);
   fill(m_available, m_availableLayers);
   fill(m_filter, m_filterLayers);
@@ -116,6 +116,6 @@ void CTQHatchFiltersDlg::OnOK() {
 }
 
 BOOL CTQHatchFiltersDlg::OnHelpInfo(HELPINFO*) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kHelpContext, "draw.hlp");
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kFilterHelpContext, "draw.hlp");
   return TRUE;
 }

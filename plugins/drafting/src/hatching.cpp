@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kMsgInternalPoint = 25;
-constexpr int kMsgAngle = 28, kMsgSpacing = 29, kMsgCrossed = 30, kMsgYes = 31, kMsgNo = 32;
-constexpr int kMsgBadSpacing = 161;
+constexpr int kHatchMsgInternalPoint = 25;
+constexpr int kHatchMsgAngle = 28, kHatchMsgSpacing = 29, kHatchMsgCrossed = 30, kHatchMsgYes = 31, kHatchMsgNo = 32;
+constexpr int kHatchMsgBadSpacing = 161;
 constexpr int kHatchLayer = 2;
 
 resbuf* item(resbuf* tail, resbuf* rb) {
@@ -63,14 +63,14 @@ resbuf* tqBuildHatchCommand(double angleDegrees, double spacing, int crossed, co
 int tqHatchByPoints(double spacing, double angleDegrees, int crossed) {
   // The host would ask the spacing again and take the next answer for it.
   if (!(spacing > 0.0)) {
-    acutPrintf("%s", tqDraftMessage(kMsgBadSpacing));
+    acutPrintf("%s", tqDraftMessage(kHatchMsgBadSpacing));
     return 0;
   }
   TQUISrv* ui = tqUISrv();
   if (!ui) return 0;
   CTQPointArray points;
   ads_point p;
-  while (ui->getPointNoBase(tqDraftMessage(kMsgInternalPoint), p)) points.Add(tqPoint3dFromAds(p));
+  while (ui->getPointNoBase(tqDraftMessage(kHatchMsgInternalPoint), p)) points.Add(tqPoint3dFromAds(p));
   if (points.GetSize() == 0) return 0;
   tqDraftUndo("_m");
   TQLayerSrv* layers = tqLayerSrv();
@@ -91,24 +91,24 @@ void cmdHatch() {
   utils->getVarReal("hpang", &radians);
   double angle = utils->rad2Deg(radians);
   CString prompt;
-  prompt.Format("\n%s <%g>: ", tqDraftMessage(kMsgAngle), angle);
+  prompt.Format("\n%s <%g>: ", tqDraftMessage(kHatchMsgAngle), angle);
   double typed = 0.0;
   if (ui->getAngleNoBase(prompt, &typed, "GETANGLE")) angle = utils->rad2Deg(typed);
 
   double spacing = 0.0;
   utils->getVarReal("hpspace", &spacing);
-  prompt.Format("\n%s <%g>: ", tqDraftMessage(kMsgSpacing), spacing);
+  prompt.Format("\n%s <%g>: ", tqDraftMessage(kHatchMsgSpacing), spacing);
   if (ui->getDistNoBase(prompt, &typed, "GETDISTANCE")) spacing = typed;
 
   int doubled = 0;
   utils->getVarInt("hpdouble", &doubled);
   CString keywords;
   if (doubled == 0)
-    keywords.Format("%s/<%s>", tqDraftMessage(kMsgYes), tqDraftMessage(kMsgNo));
+    keywords.Format("%s/<%s>", tqDraftMessage(kHatchMsgYes), tqDraftMessage(kHatchMsgNo));
   else
-    keywords.Format("%s/<%s>", tqDraftMessage(kMsgNo), tqDraftMessage(kMsgYes));
+    keywords.Format("%s/<%s>", tqDraftMessage(kHatchMsgNo), tqDraftMessage(kHatchMsgYes));
   int k = 0;
-  if (!ui->getKword(tqDraftMessage(kMsgCrossed), keywords, &k, nullptr, nullptr, 1)) return;
+  if (!ui->getKword(tqDraftMessage(kHatchMsgCrossed), keywords, &k, nullptr, nullptr, 1)) return;
   const int crossed = (doubled == 0 && k == 1) || (doubled == 1 && k == 2) ? 1 : 0;
   tqHatchByPoints(spacing, angle, crossed);
   acedRetVoid();

@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr int kMsgPoint = 25, kMsgProperty = 46, kMsgNewName = 47, kMsgLastFilter = 48;
-constexpr int kMsgBadSpacing = 161, kMsgNoSuchFilter = 162;
-constexpr int kHatchLayer = 2;
-constexpr char kSection[] = "HatchPlus";
+constexpr int kManagerMsgPoint = 25, kManagerMsgProperty = 46, kManagerMsgNewName = 47, kManagerMsgLastFilter = 48;
+constexpr int kManagerMsgBadSpacing = 161, kManagerMsgNoSuchFilter = 162;
+constexpr int kManagerHatchLayer = 2;
+constexpr char kManagerSection[] = "HatchPlus";
 constexpr char kCurrentKey[] = "_Current";
 constexpr char kFilterField[] = "TQLayersFilter";
 
@@ -42,12 +42,12 @@ bool parseNumber(const CString& text, long& value) {
 }
 
 void writeSetting(const char* key, const char* value) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->writeProfileString(kSection, key, value);
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->writeProfileString(kManagerSection, key, value);
 }
 
 // Takes the key out of the configuration file (the kernel writes an empty value instead).
 void deleteSetting(const char* key) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) WritePrivateProfileStringA(kSection, key, nullptr, kernel->getCfgFile());
+  if (TQKernelSrv* kernel = tqKernelSrv()) WritePrivateProfileStringA(kManagerSection, key, nullptr, kernel->getCfgFile());
 }
 
 double scaleOfDrawing() {
@@ -114,15 +114,15 @@ int CTQHatchManager::loadFilterNames() {
   TQKernelSrv* kernel = tqKernelSrv();
   if (!kernel) return 0;
   CString current;
-  kernel->getProfileString(kSection, kCurrentKey, current);
+  kernel->getProfileString(kManagerSection, kCurrentKey, current);
   CStringList keys;
-  if (!kernel->getSectionKeys(kSection, &keys)) return 0;
+  if (!kernel->getSectionKeys(kManagerSection, &keys)) return 0;
   for (POSITION pos = keys.GetHeadPosition(); pos;) {
     const CString key = keys.GetNext(pos);
     if (key == kCurrentKey || contains(filterNames_, key)) continue;
     CStringList items;
     // A key without items (left by an older removal) is no filter.
-    if (!kernel->getProfileList(kSection, key, &items)) continue;
+    if (!kernel->getProfileList(kManagerSection, key, &items)) continue;
     if (key == current)
       filterNames_.AddHead(key);
     else
@@ -146,7 +146,7 @@ void CTQHatchManager::applyFilter(const CString& name) {
   TQKernelSrv* kernel = tqKernelSrv();
   TQLayerSrv* layers = tqLayerSrv();
   CStringList items;
-  if (!kernel || !layers || !kernel->getProfileList(kSection, name, &items)) return;
+  if (!kernel || !layers || !kernel->getProfileList(kManagerSection, name, &items)) return;
   switchAll(1);
   for (POSITION pos = items.GetHeadPosition(); pos;) {
     const CString item = items.GetNext(pos);
@@ -168,7 +168,7 @@ void CTQHatchManager::handleKeyword(const CString& keyword) {
   } else {
     long n = 0;
     if (!parseNumber(keyword, n) || n < 1 || n > filterNames_.GetCount()) {
-      acutPrintf("%s", tqDraftMessage(kMsgNoSuchFilter));
+      acutPrintf("%s", tqDraftMessage(kManagerMsgNoSuchFilter));
       return;
     }
     selected_ = static_cast<int>(n - 1);
@@ -192,7 +192,7 @@ void CTQHatchManager::filterLayerNames(int index, CStringList& out) const {
   TQKernelSrv* kernel = tqKernelSrv();
   TQLayerSrv* layers = tqLayerSrv();
   CStringList items;
-  if (!kernel || !kernel->getProfileList(kSection, filterNameAt(index), &items)) return;
+  if (!kernel || !kernel->getProfileList(kManagerSection, filterNameAt(index), &items)) return;
   for (POSITION pos = items.GetHeadPosition(); pos;) {
     const CString item = items.GetNext(pos);
     CString name;
@@ -248,7 +248,7 @@ void CTQHatchManager::newFilter() {
     CTQResourceOverride resources;
     CTQHatchFiltersDlg dialog;
     dialog.m_availableLayers.AddTail(availableLayers_);
-    dialog.m_name = tqDraftMessage(kMsgNewName);
+    dialog.m_name = tqDraftMessage(kManagerMsgNewName);
     if (dialog.DoModal() == IDOK && !dialog.m_name.IsEmpty() && dialog.m_name != kCurrentKey) {
       writeSetting(dialog.m_name, composeFilterValue(dialog.m_filterLayers));
       writeSetting(kCurrentKey, dialog.m_name);
@@ -280,7 +280,7 @@ void CTQHatchManager::editFilter() {
 
 void CTQHatchManager::removeFilter() {
   if (filterNames_.GetCount() <= 1) {
-    AfxMessageBox(tqDraftMessage(kMsgLastFilter), MB_OK);
+    AfxMessageBox(tqDraftMessage(kManagerMsgLastFilter), MB_OK);
     return;
   }
   POSITION pos = filterNames_.FindIndex(selected_);
@@ -312,7 +312,7 @@ int CTQHatchManager::run() {
   CTQPointArray points;
   for (;;) {
     ads_point p;
-    const int r = ui->getPointEx(nullptr, tqDraftMessage(kMsgPoint), p, 0);
+    const int r = ui->getPointEx(nullptr, tqDraftMessage(kManagerMsgPoint), p, 0);
     if (r == RTNONE) break;
     if (r == RTNORM) {
       points.Add(tqPoint3dFromAds(p));
@@ -334,7 +334,7 @@ int CTQHatchManager::run() {
   int crossed = 0;
   for (bool asking = true; asking;) {
     char answer[133] = "";
-    if (acedGetString(1, tqDraftMessage(kMsgProperty), answer, sizeof answer) != RTNORM) {
+    if (acedGetString(1, tqDraftMessage(kManagerMsgProperty), answer, sizeof answer) != RTNORM) {
       hideToolbar();
       return 3;
     }
@@ -345,7 +345,7 @@ int CTQHatchManager::run() {
         if (value > 0.0)
           spacing = value;
         else
-          acutPrintf("%s", tqDraftMessage(kMsgBadSpacing));
+          acutPrintf("%s", tqDraftMessage(kManagerMsgBadSpacing));
       }
     } else if (text == "A") {
       if (acedGetReal("", &value) == RTNORM) angle = value;
@@ -369,7 +369,7 @@ int CTQHatchManager::run() {
   hideToolbar();
   // The host would ask the spacing again and take the first point for it.
   if (!(spacing > 0.0)) {
-    acutPrintf("%s", tqDraftMessage(kMsgBadSpacing));
+    acutPrintf("%s", tqDraftMessage(kManagerMsgBadSpacing));
     return 3;
   }
 
@@ -380,7 +380,7 @@ int CTQHatchManager::run() {
     utils->getVarInt("osmode", &osmode);
     utils->setVarInt("osmode", 0);
   }
-  layers->setCurrentLayer(kHatchLayer);
+  layers->setCurrentLayer(kManagerHatchLayer);
   acedCmd(command);
   acutRelRb(command);
   layers->restoreCurrentLayer();

@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr char kRegistryKey[] = "Rectangle";
-constexpr int kMsgRotation = 7, kMsgPlace = 34, kMsgWidth = 63, kMsgHeight = 64, kMsgRadius = 66, kMsgDistA = 68,
-              kMsgDistB = 69;
+constexpr char kRectangleKey[] = "Rectangle";
+constexpr int kRectMsgRotation = 7, kRectMsgPlace = 34, kRectMsgWidth = 63, kRectMsgHeight = 64, kRectMsgRadius = 66, kRectMsgDistA = 68,
+              kRectMsgDistB = 69;
 constexpr int kOutlineLayer = 0, kAxisLayer = 4;
-constexpr int kDragMove = 0, kDragRotate = 1;
+constexpr int kRectDragMove = 0, kRectDragRotate = 1;
 constexpr int kNoEmptyZeroNegative = 7;
 
 bool readValue(const char* name, CString& value) {
   TQKernelSrv* kernel = tqKernelSrv();
-  return kernel && kernel->getRegString(HKEY_CURRENT_USER, kRegistryKey, name, value);
+  return kernel && kernel->getRegString(HKEY_CURRENT_USER, kRectangleKey, name, value);
 }
 
 void readInt(const char* name, int& out) {
@@ -50,7 +50,7 @@ void writeValue(const char* name, const char* format, double value, bool integer
   CString text;
   if (integer) text.Format(format, static_cast<int>(value));
   else text.Format(format, value);
-  kernel->setRegString(HKEY_CURRENT_USER, kRegistryKey, name, text);
+  kernel->setRegString(HKEY_CURRENT_USER, kRectangleKey, name, text);
 }
 
 void standardList(const char* key, CStringList& items) {
@@ -60,7 +60,7 @@ void standardList(const char* key, CStringList& items) {
   if (!text.IsEmpty()) CTQString(text).split(items, '|');
 }
 
-CTQEname lastEntity() {
+CTQEname lastRectEntity() {
   ads_name name = {0, 0};
   acdbEntLast(name);
   return CTQEname(name);
@@ -81,7 +81,7 @@ void addWord(resbuf*& tail, const char* word) {
   tail = tail->rbnext;
 }
 
-CTQEname makeLine(const CTQPoint3d& from, const CTQPoint3d& to) {
+CTQEname makeRectLine(const CTQPoint3d& from, const CTQPoint3d& to) {
   CTQLine line;
   line.createFromPoints(from, to);
   return line.getEntityName();
@@ -104,7 +104,7 @@ void pickAngle(double& degrees) {
   if (!ui || !utils) return;
   ui->initGet(kNoEmptyZeroNegative, nullptr);
   double radians = 0.0;
-  if (ui->getAngleNoBase(tqDraftMessage(kMsgRotation), &radians, "GETANGLE")) degrees = utils->rad2Deg(radians);
+  if (ui->getAngleNoBase(tqDraftMessage(kRectMsgRotation), &radians, "GETANGLE")) degrees = utils->rad2Deg(radians);
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ CTQEname makeRoundedOutline(const CTQPointArray& points, int kind) {
   }
   const int count = kind == kTQOutlineObround ? 4 : 8;
   if (points.GetSize() < count) return CTQEname();
-  const CTQEname before = lastEntity();
+  const CTQEname before = lastRectEntity();
   resbuf* list = acutBuildList(RTSTR, "_pline", RTNONE);
   resbuf* tail = list;
   // Two points, then alternately a tangent arc and a line to each next point; the closing
@@ -172,7 +172,7 @@ CTQEname makeRoundedOutline(const CTQPointArray& points, int kind) {
   addWord(tail, "_cl");
   acedCmd(list);
   acutRelRb(list);
-  const CTQEname last = lastEntity();
+  const CTQEname last = lastRectEntity();
   return last == before ? CTQEname() : last;
 }
 
@@ -199,10 +199,10 @@ bool buildRectangle(const TQRectangleSettings& s, const CTQPoint3d& base) {
     if (TQKernelSrv* kernel = tqKernelSrv()) kernel->getProfileDist("Drawing", "AxisLength", &extension);
     if (layers) layers->setCurrentLayer(kAxisLayer);
     const double halfW = s.width / 2.0 + extension, halfH = s.height / 2.0 + extension;
-    set.Add(makeLine(centre, centre + x * halfW));
-    set.Add(makeLine(centre, centre - x * halfW));
-    set.Add(makeLine(centre, centre + y * halfH));
-    set.Add(makeLine(centre, centre - y * halfH));
+    set.Add(makeRectLine(centre, centre + x * halfW));
+    set.Add(makeRectLine(centre, centre - x * halfW));
+    set.Add(makeRectLine(centre, centre + y * halfH));
+    set.Add(makeRectLine(centre, centre - y * halfH));
     if (layers) layers->restoreCurrentLayer();
   }
 
@@ -211,9 +211,9 @@ bool buildRectangle(const TQRectangleSettings& s, const CTQPoint3d& base) {
   ads_point start, placed, turned;
   from.toAds(start);
   from.toAds(placed);
-  if (ui->dragObjects(kDragMove, tqDraftMessage(kMsgPlace), nullptr, &set, start, placed, nullptr, 1) != RTNORM)
+  if (ui->dragObjects(kRectDragMove, tqDraftMessage(kRectMsgPlace), nullptr, &set, start, placed, nullptr, 1) != RTNORM)
     return false;
-  if (ui->dragObjects(kDragRotate, tqDraftMessage(kMsgRotation), nullptr, &set, placed, turned, nullptr, 1) ==
+  if (ui->dragObjects(kRectDragRotate, tqDraftMessage(kRectMsgRotation), nullptr, &set, placed, turned, nullptr, 1) ==
       RTERROR)
     return false;
 
@@ -243,11 +243,11 @@ void cmdRectangle() {
     switch (code) {
       case IDCANCEL:
         return;
-      case 5000: pickDistance(kMsgWidth, "GETDISTANCE", settings.width); break;
-      case 5001: pickDistance(kMsgHeight, "GETDISTANCE", settings.height); break;
-      case 5003: pickDistance(kMsgDistA, "GETDISTANCE", settings.distA); break;
-      case 5004: pickDistance(kMsgDistB, "GETDISTANCE", settings.distB); break;
-      case 5005: pickDistance(kMsgRadius, "GETRADIUS", settings.radius); break;
+      case 5000: pickDistance(kRectMsgWidth, "GETDISTANCE", settings.width); break;
+      case 5001: pickDistance(kRectMsgHeight, "GETDISTANCE", settings.height); break;
+      case 5003: pickDistance(kRectMsgDistA, "GETDISTANCE", settings.distA); break;
+      case 5004: pickDistance(kRectMsgDistB, "GETDISTANCE", settings.distB); break;
+      case 5005: pickDistance(kRectMsgRadius, "GETRADIUS", settings.radius); break;
       case 5002: pickAngle(settings.angle); break;
       case IDOK:
         saveRectangleSettings(settings);

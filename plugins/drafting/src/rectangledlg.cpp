@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kMsgCancel = 50, kMsgOk = 59, kMsgInvalid = 61, kMsgCaption = 62, kMsgWidth = 63, kMsgHeight = 64,
-              kMsgPlain = 65, kMsgFillet = 66, kMsgChamfer = 67, kMsgDistA = 68, kMsgDistB = 69, kMsgAngle = 70,
-              kMsgTipChosen = 71, kMsgTipSquare = 72, kMsgTipArm = 73;
-constexpr int kHelpContext = 8003;
+constexpr int kDlgMsgCancel = 50, kDlgMsgOk = 59, kDlgMsgInvalid = 61, kDlgMsgCaption = 62, kDlgMsgWidth = 63, kDlgMsgHeight = 64,
+              kDlgMsgPlain = 65, kDlgMsgFillet = 66, kDlgMsgChamfer = 67, kDlgMsgDistA = 68, kDlgMsgDistB = 69, kDlgMsgAngle = 70,
+              kDlgMsgTipChosen = 71, kDlgMsgTipSquare = 72, kDlgMsgTipArm = 73;
+constexpr int kRectHelpContext = 8003;
 const COLORREF kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255), kDark = RGB(64, 64, 64);
 
 constexpr int kComboIds[kTQFieldCount] = {IDC_TQ_RECT_WIDTH, IDC_TQ_RECT_HEIGHT, IDC_TQ_RECT_RADIUS,
@@ -106,8 +106,8 @@ void CTQRectPreview::OnMouseMove(UINT flags, CPoint point) {
   m_hoverArm = m_hoverSquare < 0 ? m_layout.armAt(point) : 0;
   if (m_hoverSquare != m_prevHoverSquare || m_hoverArm != m_prevHoverArm) Invalidate(FALSE);
   int tip = 0;
-  if (m_hoverSquare >= 0) tip = m_hoverSquare == m_align ? kMsgTipChosen : kMsgTipSquare;
-  else if (m_hoverArm > 0) tip = kMsgTipArm;
+  if (m_hoverSquare >= 0) tip = m_hoverSquare == m_align ? kDlgMsgTipChosen : kDlgMsgTipSquare;
+  else if (m_hoverArm > 0) tip = kDlgMsgTipArm;
   if (!tip) {
     if (!m_tipHidden) {
       m_tip.UpdateTipText("", this);
@@ -158,17 +158,17 @@ BOOL CTQRectangleDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   preview.SubclassDlgItem(IDC_TQ_RECT_PREVIEW, this);
   preview.attach();
-  SetWindowText(tqDraftMessage(kMsgCaption));
-  SetDlgItemText(IDOK, tqDraftMessage(kMsgOk));
-  SetDlgItemText(IDCANCEL, tqDraftMessage(kMsgCancel));
-  SetDlgItemText(IDC_TQ_RECT_WIDTH_LABEL, label(kMsgWidth));
-  SetDlgItemText(IDC_TQ_RECT_HEIGHT_LABEL, label(kMsgHeight));
-  SetDlgItemText(IDC_TQ_RECT_DISTA_LABEL, label(kMsgDistA));
-  SetDlgItemText(IDC_TQ_RECT_DISTB_LABEL, label(kMsgDistB));
-  SetDlgItemText(IDC_TQ_RECT_ANGLE_LABEL, label(kMsgAngle));
-  SetDlgItemText(IDC_TQ_RECT_PLAIN, tqDraftMessage(kMsgPlain));
-  SetDlgItemText(IDC_TQ_RECT_FILLET, tqDraftMessage(kMsgFillet));
-  SetDlgItemText(IDC_TQ_RECT_CHAMFER, tqDraftMessage(kMsgChamfer));
+  SetWindowText(tqDraftMessage(kDlgMsgCaption));
+  SetDlgItemText(IDOK, tqDraftMessage(kDlgMsgOk));
+  SetDlgItemText(IDCANCEL, tqDraftMessage(kDlgMsgCancel));
+  SetDlgItemText(IDC_TQ_RECT_WIDTH_LABEL, label(kDlgMsgWidth));
+  SetDlgItemText(IDC_TQ_RECT_HEIGHT_LABEL, label(kDlgMsgHeight));
+  SetDlgItemText(IDC_TQ_RECT_DISTA_LABEL, label(kDlgMsgDistA));
+  SetDlgItemText(IDC_TQ_RECT_DISTB_LABEL, label(kDlgMsgDistB));
+  SetDlgItemText(IDC_TQ_RECT_ANGLE_LABEL, label(kDlgMsgAngle));
+  SetDlgItemText(IDC_TQ_RECT_PLAIN, tqDraftMessage(kDlgMsgPlain));
+  SetDlgItemText(IDC_TQ_RECT_FILLET, tqDraftMessage(kDlgMsgFillet));
+  SetDlgItemText(IDC_TQ_RECT_CHAMFER, tqDraftMessage(kDlgMsgChamfer));
 
   const TQRectangleSettings& values = m_model.values();
   preview.setAlignmentAndAxis(values.align, values.axis);
@@ -248,7 +248,7 @@ void CTQRectangleDlg::OnOK() {
   CString field;
   if (m_model.check(&field)) {
     CString text;
-    text.Format(tqDraftMessage(kMsgInvalid), static_cast<const char*>(field));
+    text.Format(tqDraftMessage(kDlgMsgInvalid), static_cast<const char*>(field));
     MessageBox(text);
     return;
   }
@@ -256,6 +256,6 @@ void CTQRectangleDlg::OnOK() {
 }
 
 BOOL CTQRectangleDlg::OnHelpInfo(HELPINFO*) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kHelpContext, "draw.hlp");
+  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->showHelp(kRectHelpContext, "draw.hlp");
   return TRUE;
 }

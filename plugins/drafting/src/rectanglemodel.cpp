@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kMsgWidth = 63, kMsgHeight = 64, kMsgRadius = 66, kMsgDistA = 68, kMsgDistB = 69, kMsgAngle = 70;
-constexpr int kMsgPick = 60;
+constexpr int kModelMsgWidth = 63, kModelMsgHeight = 64, kModelMsgRadius = 66, kModelMsgDistA = 68, kModelMsgDistB = 69, kModelMsgAngle = 70;
+constexpr int kModelMsgPick = 60;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr int kSquareHalf = 6, kInset = 6;
 
@@ -89,7 +89,7 @@ CString CTQRectangleModel::halfOf(int message) const { return CString(texts_fn_(
 
 void CTQRectangleModel::setStandardLists(const CStringList& lengths, const CStringList& distances,
                                          const CStringList& radii, const CStringList& angles) {
-  const CString pick = CString("<") + texts_fn_(kMsgPick) + ">";
+  const CString pick = CString("<") + texts_fn_(kModelMsgPick) + ">";
   auto fill = [&pick](CStringList& list, const CStringList& from) {
     list.RemoveAll();
     list.AddTail(pick);
@@ -103,8 +103,8 @@ void CTQRectangleModel::setStandardLists(const CStringList& lengths, const CStri
   CStringList& radius = lists_[kTQFieldRadius];
   radius.RemoveAll();
   radius.AddTail(pick);
-  radius.AddTail(halfOf(kMsgHeight));
-  radius.AddTail(halfOf(kMsgWidth));
+  radius.AddTail(halfOf(kModelMsgHeight));
+  radius.AddTail(halfOf(kModelMsgWidth));
   for (POSITION pos = radii.GetHeadPosition(); pos;) radius.AddTail(radii.GetNext(pos));
 }
 
@@ -164,8 +164,8 @@ int CTQRectangleModel::choose(int field, const CString& item, int* rewritten) {
 }
 
 double CTQRectangleModel::readRadius(const CString& text) const {
-  if (text.CompareNoCase(halfOf(kMsgHeight)) == 0) return numberOf(texts_[kTQFieldHeight]) / 2.0;
-  if (text.CompareNoCase(halfOf(kMsgWidth)) == 0) return numberOf(texts_[kTQFieldWidth]) / 2.0;
+  if (text.CompareNoCase(halfOf(kModelMsgHeight)) == 0) return numberOf(texts_[kTQFieldHeight]) / 2.0;
+  if (text.CompareNoCase(halfOf(kModelMsgWidth)) == 0) return numberOf(texts_[kTQFieldWidth]) / 2.0;
   return numberOf(text);
 }
 
@@ -184,15 +184,15 @@ int CTQRectangleModel::check(CString* fieldText) const {
   const TQRectangleSettings& v = values_;
   const double slack = kTQRectangleTolerance * std::max({1.0, v.width, v.height});
   int failing = 0;
-  if (v.type == kTQRectFillet && v.radius <= 0.0) failing = kMsgRadius;
-  else if (v.type == kTQRectChamfer && v.distA <= 0.0) failing = kMsgDistA;
-  else if (v.type == kTQRectChamfer && v.distB <= 0.0) failing = kMsgDistB;
-  else if (v.type == kTQRectChamfer && v.angle <= 0.0) failing = kMsgAngle;
-  else if (v.width <= 0.0) failing = kMsgWidth;
-  else if (v.height <= 0.0) failing = kMsgHeight;
-  else if (v.type == kTQRectFillet && v.radius > std::min(v.width, v.height) / 2.0 + slack) failing = kMsgRadius;
-  else if (v.type == kTQRectChamfer && v.distA > v.width / 2.0 + slack) failing = kMsgDistA;
-  else if (v.type == kTQRectChamfer && v.distB > v.height / 2.0 + slack) failing = kMsgDistB;
+  if (v.type == kTQRectFillet && v.radius <= 0.0) failing = kModelMsgRadius;
+  else if (v.type == kTQRectChamfer && v.distA <= 0.0) failing = kModelMsgDistA;
+  else if (v.type == kTQRectChamfer && v.distB <= 0.0) failing = kModelMsgDistB;
+  else if (v.type == kTQRectChamfer && v.angle <= 0.0) failing = kModelMsgAngle;
+  else if (v.width <= 0.0) failing = kModelMsgWidth;
+  else if (v.height <= 0.0) failing = kModelMsgHeight;
+  else if (v.type == kTQRectFillet && v.radius > std::min(v.width, v.height) / 2.0 + slack) failing = kModelMsgRadius;
+  else if (v.type == kTQRectChamfer && v.distA > v.width / 2.0 + slack) failing = kModelMsgDistA;
+  else if (v.type == kTQRectChamfer && v.distB > v.height / 2.0 + slack) failing = kModelMsgDistB;
   if (failing && fieldText) *fieldText = texts_fn_(failing);
   return failing;
 }

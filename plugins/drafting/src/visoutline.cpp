@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int kMaskLayer = 15, kLayerOff = 4, kFirstLayer = 0;
-constexpr int kMsgBasePoint = 34, kMsgShared = 38, kMsgSharedKeywords = 39, kMsgSelectOne = 53, kMsgNoOutline = 54,
-              kMsgCopied = 55;
+constexpr int kOutlineMaskLayer = 15, kOutlineLayerOff = 4, kFirstLayer = 0;
+constexpr int kOutlineMsgBasePoint = 34, kOutlineMsgShared = 38, kOutlineMsgSharedKeywords = 39, kOutlineMsgSelectOne = 53, kOutlineMsgNoOutline = 54,
+              kOutlineMsgCopied = 55;
 constexpr int kKeepShared = 2;
 
 // The working set: one picked reference, or the selected loose objects.
@@ -42,7 +42,7 @@ int pickOrSelect(Objects& objects) {
   if (!ui) return 0;
   CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  if (ui->entSel(tqDraftMessage(kMsgSelectOne), &picked, at)) {
+  if (ui->entSel(tqDraftMessage(kOutlineMsgSelectOne), &picked, at)) {
     objects.reference = CTQBlock::cast(picked);
     if (!objects.reference) {
       delete picked;
@@ -86,7 +86,7 @@ void regionsAfter(const ads_name last, CTQEntityArray& regions) {
 // The loops of the boundary search around the objects and the circle, from the point.
 void findOutlines(Objects& objects, CTQCircle& circle, const CTQPoint3d& inside, CTQEntityArray& regions) {
   TQLayerSrv* layers = tqLayerSrv();
-  if (layers) layers->setCurrentLayer(kMaskLayer);
+  if (layers) layers->setCurrentLayer(kOutlineMaskLayer);
   ads_name ss = {0, 0};
   objects.members.addToSelectionSet(ss);
   ads_name circleName = {circle.getEntityName().adsName()[0], circle.getEntityName().adsName()[1]};
@@ -112,7 +112,7 @@ int blockOfObjects(Objects& objects, CString& name, CTQMatrix3d& placement) {
   }
   TQUISrv* ui = tqUISrv();
   ads_point at = {0, 0, 0};
-  if (!ui || !ui->getPointNoBase(tqDraftMessage(kMsgBasePoint), at)) return 0;
+  if (!ui || !ui->getPointNoBase(tqDraftMessage(kOutlineMsgBasePoint), at)) return 0;
   const CTQPoint3d base = tqUcsToWcs(tqPoint3dFromAds(at));
   name = tqMakeUniqueName("UV");
   CTQSelectionSet names;
@@ -198,7 +198,7 @@ int copyBlockIfShared(CString& name, CTQBlock& reference) {
   }
   TQUISrv* ui = tqUISrv();
   int answer = 0;
-  if (!ui || !ui->getKword(tqDraftMessage(kMsgShared), tqDraftMessage(kMsgSharedKeywords), &answer, nullptr, nullptr, 1))
+  if (!ui || !ui->getKword(tqDraftMessage(kOutlineMsgShared), tqDraftMessage(kOutlineMsgSharedKeywords), &answer, nullptr, nullptr, 1))
     return 0;
   if (answer == kKeepShared) return 1;
   const CString copyName = makeUniqueBlockName(oldName);
@@ -215,7 +215,7 @@ int copyBlockIfShared(CString& name, CTQBlock& reference) {
   reference.setName(copyName);
   reference.update();
   name = copyName;
-  acutPrintf("\n%s %s", tqDraftMessage(kMsgCopied), copyName.GetString());
+  acutPrintf("\n%s %s", tqDraftMessage(kOutlineMsgCopied), copyName.GetString());
   return 1;
 }
 
@@ -243,10 +243,10 @@ void addVisibilityOutline() {
   // well be the largest.
   const int outer = findLargestValue(regions);
   if (outer < 0 || regions.GetSize() < 2) {
-    acutPrintf("%s", tqDraftMessage(kMsgNoOutline));
+    acutPrintf("%s", tqDraftMessage(kOutlineMsgNoOutline));
     return undoAll(layer);
   }
-  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kMaskLayer, kLayerOff);
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kOutlineMaskLayer, kOutlineLayerOff);
   acedCommand(RTSTR, "_zoom", RTSTR, "_p", RTNONE);
   regions[outer]->erase();
   regions.removeAt(outer);

@@ -18,13 +18,13 @@
 
 namespace {
 
-AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* blockDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // The drawing file found by the core's search becomes the block `blockName` of the working
 // drawing. A file that is not found or not read leaves the drawing as it was.
 bool loadBlockDefinition(const std::string& fileName, const std::string& blockName, AcDbObjectId* blockId) {
   TQKernelRxSrv* kernel = tqHostService<TQKernelRxSrv>("TQKernelService");
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = blockDatabase();
   CString found;
   if (!kernel || !db || kernel->findFile(fileName.c_str(), found) != 1) return false;
   auto side = std::make_unique<AcDbDatabase>(false, true);
@@ -43,7 +43,7 @@ int XavDrawSrv::insertBlock(const char* name, AcDbObjectId* id, const AcGePoint3
   AcDbObjectId block;
   if (!findBlock(name, &block, nullptr) && !loadBlockDefinition(std::string(name) + ".dwg", name, &block)) return 0;
   auto reference = std::make_unique<AcDbBlockReference>(position, block);
-  reference->setDatabaseDefaults(workingDb());
+  reference->setDatabaseDefaults(blockDatabase());
   reference->setRotation(rotation);
   reference->setScaleFactors(AcGeScale3d(scale, scale, scale));
   AcDbObjectId made;

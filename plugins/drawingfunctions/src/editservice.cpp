@@ -15,7 +15,7 @@
 
 namespace {
 
-AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* editDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 // The selection's ids through the service as registered, then the id operation.
 template <class Operation>
@@ -121,7 +121,7 @@ int XavEditSrv::scale(const ads_name ss, double factor) {
 // Each source's clone is looked up by its id: the mapping also holds what the sources own
 // (attributes, vertices), so its first pairs are not the sources' clones in general.
 int XavEditSrv::copyIds(const AcDbObjectIdArray& ids, AcDbObjectIdArray& result) {
-  AcDbDatabase* db = workingDb();
+  AcDbDatabase* db = editDatabase();
   if (space_.isNull() || !db) return 0;
   AcDbIdMapping map;
   if (db->deepCloneObjects(ids, space_, map) != Acad::eOk) return 0;

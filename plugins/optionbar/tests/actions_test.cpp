@@ -15,7 +15,7 @@ namespace {
 
 using optbartest::OptbarTest;
 
-const char kLayout[] =
+const char kActionsLayout[] =
     "***LINE\n[Line]^C\n"
     "[Close]_close;\n"
     "[_ComboSet(\"Angle\",ANGLES)]ANGLE\n"
@@ -29,7 +29,7 @@ class OptbarActionTest : public OptbarTest {
   void SetUp() override {
     OptbarTest::SetUp();
     utils = new optbartest::SentCommands;
-    layout(kLayout);
+    layout(kActionsLayout);
     service->setValue("ANGLES", CString("0|30|45|90"));
     service->setValue("LENGTHS", CString("10|25|40"));
   }

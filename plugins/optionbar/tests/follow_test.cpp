@@ -14,7 +14,7 @@ namespace {
 
 using optbartest::OptbarTest;
 
-const char kLayout[] =
+const char kFollowLayout[] =
     "***LINE\n[Line]\n[Close]_close;\n[_ComboSendE(\"Length\",LENGTHS)]@~;\n"
     "***CIRCLE\n[Circle]\n[2P]_2p;\n"
     "***QUICK\n[Quick]\n[Q]q;\n";
@@ -57,7 +57,7 @@ class OptbarFollowTest : public OptbarTest {
     tqAddEditorReactor();
     cad::newDocument("D");
     probes().clear();
-    layout(kLayout);
+    layout(kFollowLayout);
     service->setValue("LENGTHS", CString("10|25|40"));
   }
   void TearDown() override {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kMsgBomNotOpened = 1;
+constexpr int kMsgAnswerBomNotOpened = 1;
 
 constexpr int kApplyRows = 1;
 constexpr int kInsertList = 2;
@@ -88,7 +88,7 @@ int CTQPartsList::run() {
   const EditorWindow editor(handle);
   bomName = name;
   if (!tqFindBomByName(bomName, bomId)) {
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgAnswerBomNotOpened));
     protocol.close();
     return 0;
   }
@@ -108,7 +108,7 @@ int CTQPartsList::run() {
     if (actions & kInsertList) {
       if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) {
         bom = nullptr;
-        acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+        acutPrintf("%s", tqBomMessage(kMsgAnswerBomNotOpened));
         protocol.close();
         return 0;
       }
@@ -130,7 +130,7 @@ int CTQPartsList::applyRows() {
   if (!protocol.getKeyList("BOMRows", entries)) return 0;
   if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) {
     bom = nullptr;
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgAnswerBomNotOpened));
     return 0;
   }
   rowIndexValid_ = false;

@@ -27,11 +27,11 @@
 
 namespace {
 
-constexpr int kMsgBomNotOpened = 1;
+constexpr int kMsgCommandBomNotOpened = 1;
 constexpr int kMsgNoPartData = 3;
 constexpr int kMsgPickFrame = 4;
 constexpr int kMsgSelectParts = 5;
-constexpr int kMsgBomNotCreated = 40;
+constexpr int kMsgCommandBomNotCreated = 40;
 constexpr int kMsgFirstWay = 59;
 constexpr int kMsgFurtherWay = 60;
 constexpr int kMsgWayPrompt = 61;
@@ -240,7 +240,7 @@ void tqCmdCreateBom() {
   }
   AcDbObjectId bomId;
   if (tqCreateBom(dialog.name, dialog.format, bomId) != Acad::eOk) {
-    acutPrintf("%s", tqBomMessage(kMsgBomNotCreated));
+    acutPrintf("%s", tqBomMessage(kMsgCommandBomNotCreated));
     return;
   }
   if (reader.addPartsToBom(bomId) > 0) tqSendBomForEdit(bomId);
@@ -286,7 +286,7 @@ void tqCmdDelBom() {
   if (!tqChooseBom(bomId)) return;
   TQPBom* bom = nullptr;
   if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) {
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgCommandBomNotOpened));
     return;
   }
   CTQBomDeleteDlg dialog;
@@ -301,12 +301,12 @@ void tqCmdDelBom() {
   // Opened for write before it leaves its dictionary, so a bill that cannot be opened stays
   // where it is.
   if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) {
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgCommandBomNotOpened));
     return;
   }
   if (tqRemoveBom(bomId) != Acad::eOk) {
     bom->close();
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgCommandBomNotOpened));
     return;
   }
   bom->removeAllRows(dialog.deleteLists != 0, dialog.deletePositions != 0);

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kMsgPositionVariable = 57;
-constexpr int kMsgNoAttributeSets = 71;
-constexpr int kMsgNoListFormat = 84;
+constexpr int kMsgFormatPositionVariable = 57;
+constexpr int kMsgFormatNoAttributeSets = 71;
+constexpr int kMsgFormatNoListFormat = 84;
 
 // The eleven lists of the column writers, one item per column.
 struct ColumnLists {
@@ -66,14 +66,14 @@ CString real(double value) {
 }
 
 // Writes keys in order into one file and stops at the first failure.
-class Writer {
+class FormatWriter {
  public:
-  explicit Writer(const char* path) : path_(path ? path : ""), kernel_(tqKernelSrv()) {}
-  Writer& put(const char* section, const char* key, const char* value) {
+  explicit FormatWriter(const char* path) : path_(path ? path : ""), kernel_(tqKernelSrv()) {}
+  FormatWriter& put(const char* section, const char* key, const char* value) {
     if (ok_) ok_ = kernel_ && kernel_->writeProfileString(section, key, value, path_.c_str()) != 0;
     return *this;
   }
-  Writer& put(const char* section, const char* key, long value) { return put(section, key, integer(value)); }
+  FormatWriter& put(const char* section, const char* key, long value) { return put(section, key, integer(value)); }
   int result() const { return ok_ ? 1 : 0; }
 
  private:
@@ -83,7 +83,7 @@ class Writer {
 };
 
 int writeColumns(const ColumnLists& lists, const char* path) {
-  Writer w(path);
+  FormatWriter w(path);
   w.put("Heading", "ColumnNames", join(lists.names).c_str())
       .put("Heading", "Text", join(lists.headings).c_str())
       .put("Heading", "TextJustify", join(lists.headingJustify).c_str())
@@ -138,7 +138,7 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
     }
   }
   if (!found) {
-    acutPrintf("%s", tqBomMessage(kMsgNoListFormat));
+    acutPrintf("%s", tqBomMessage(kMsgFormatNoListFormat));
     return 0;
   }
   return 1;
@@ -148,7 +148,7 @@ int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringAr
   TQKernelSrv* kernel = tqKernelSrv();
   CStringList sets;
   if (!kernel || !kernel->getSectionKeys("BomAttribs", &sets, nullptr)) {
-    AfxMessageBox(tqBomMessage(kMsgNoAttributeSets), MB_OK);
+    AfxMessageBox(tqBomMessage(kMsgFormatNoAttributeSets), MB_OK);
     return 0;
   }
   CString sources;
@@ -171,7 +171,7 @@ void tqColumnSource(const char* variable, const char* tag, const char* countVari
                     CString& source) {
   const CString name(variable ? variable : "");
   const CString attribute(tag ? tag : "");
-  if (name == "BOMPOSITION" || name == "BOMPOZICE" || name == tqBomMessage(kMsgPositionVariable)) {
+  if (name == "BOMPOSITION" || name == "BOMPOZICE" || name == tqBomMessage(kMsgFormatPositionVariable)) {
     sourceType = 3;
     source.Empty();
   } else if (!attribute.IsEmpty()) {
@@ -237,7 +237,7 @@ void CTQBomConverter::writeGeneral(const char* standard) {
 int CTQBomConverter::writeLayout(const char* path) {
   const TQPartsListLayout& l = m_layout;
   const long headLocated = !l.headingShown ? 0 : l.headingAbove ? 1 : 2;
-  Writer w(path);
+  FormatWriter w(path);
   w.put("DXF", "Title", "0")
       .put("DXF", "VerticalLines", "1")
       .put("DXF", "HorizontalLines", "1")
@@ -293,7 +293,7 @@ int CTQBomConverter::writePrintSet(const char* path) {
   margins.Format("%li,%li,%li,%li", p.margins[0], p.margins[1], p.margins[2], p.margins[3]);
   widths.Format("%i,%i,%i,%i,%i", p.borderLineWidth, p.titleLineWidth, p.headerLineWidth, p.horizontalLineWidth,
                 p.verticalLineWidth);
-  Writer w(path);
+  FormatWriter w(path);
   w.put("Print", "Title", p.titleShown)
       .put("Print", "FrameTitle", p.titleShown)
       .put("Print", "HeadingAll", p.headingShown)

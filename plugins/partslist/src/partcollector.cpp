@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kMsgBomNotOpened = 1;
-constexpr int kMsgNoCountVariable = 29;
+constexpr int kMsgCollectBomNotOpened = 1;
+constexpr int kMsgCollectNoCountVariable = 29;
 
 CString decimal(int value) {
   CString text;
@@ -32,7 +32,7 @@ int CTQPartCollector::loadCountSettings() {
   countVariable.Empty();
   countTags.RemoveAll();
   if (!kernel || !kernel->getProfileString("BomVariables", "BOMCOUNT", countVariable, nullptr))
-    acutPrintf("%s", tqBomMessage(kMsgNoCountVariable));
+    acutPrintf("%s", tqBomMessage(kMsgCollectNoCountVariable));
   if (kernel) kernel->getProfileList("BomAttribs", countVariable, &countTags, nullptr);
   if (!loadKeyDefinition()) return 0;
   return loadAttributeMap();
@@ -134,7 +134,7 @@ int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int action
 
   TQPBom* bom = nullptr;
   if (acdbOpenObject(bom, bomId, AcDb::kForRead) != Acad::eOk) {
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgCollectBomNotOpened));
     return 0;
   }
   if (!protocol.putKeyWord("Globals", "BomName", bom->name()) ||

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kMsgNoCountVariable = 29;
-constexpr int kMsgNoAttributeSets = 71;
-constexpr int kMsgNoKeyDefinition = 83;
+constexpr int kMsgListNoCountVariable = 29;
+constexpr int kMsgListNoAttributeSets = 71;
+constexpr int kMsgListNoKeyDefinition = 83;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ int CTQPartsList::loadKeyAttributes() {
     keyAttributes.Add(tags.IsEmpty() ? set : tags.GetHead());
   }
   if (keyAttributes.IsEmpty()) {
-    acutPrintf("%s", tqBomMessage(kMsgNoKeyDefinition));
+    acutPrintf("%s", tqBomMessage(kMsgListNoKeyDefinition));
     return 0;
   }
   return 1;
@@ -50,11 +50,11 @@ int CTQPartsList::loadAttributeSets() {
   TQKernelSrv* kernel = tqKernelSrv();
   if (!kernel) return 0;
   if (!kernel->getProfileString("BomVariables", "BOMCOUNT", countVariable, nullptr))
-    acutPrintf("%s", tqBomMessage(kMsgNoCountVariable));
+    acutPrintf("%s", tqBomMessage(kMsgListNoCountVariable));
   if (!loadKeyAttributes()) return 0;
   CStringList sets;
   if (!kernel->getSectionKeys("BomAttribs", &sets, nullptr)) {
-    acutPrintf("%s", tqBomMessage(kMsgNoAttributeSets));
+    acutPrintf("%s", tqBomMessage(kMsgListNoAttributeSets));
     return 0;
   }
   setNames.RemoveAll();

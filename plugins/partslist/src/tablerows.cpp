@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kMsgBomNotOpened = 1;
+constexpr int kMsgRowsBomNotOpened = 1;
 
 void splitAt(const CString& text, char separator, CStringArray& items) {
   items.RemoveAll();
@@ -223,7 +223,7 @@ int CTQPartsList::refreshTables() {
   if (!loadAttributeDefs()) return 0;
   TQPBom* bill = bom;
   if (!bill && acdbOpenObject(bill, bomId, AcDb::kForRead) != Acad::eOk) {
-    acutPrintf("%s", tqBomMessage(kMsgBomNotOpened));
+    acutPrintf("%s", tqBomMessage(kMsgRowsBomNotOpened));
     return 0;
   }
   BomRowIterator* iterator = bill->rowsByRank();

@@ -61,7 +61,7 @@ std::string dump(AcDbDatabase* d) {
   return out.str();
 }
 
-void setShort(const char* name, int value) {
+void setSavedShort(const char* name, int value) {
   resbuf rb;
   rb.restype = RTSHORT;
   rb.resval.rint = static_cast<short>(value);
@@ -78,8 +78,8 @@ TEST_F(BomTest, BillsSavedAndReadBack) {
     const char* name;
   } spaces[] = {{1, db->modelSpaceId(), "Gearbox"}, {0, db->paperSpaceId(), "Sheet list"}};
   for (const Space& s : spaces) {
-    setShort("TILEMODE", s.tilemode);
-    setShort("CVPORT", 1);
+    setSavedShort("TILEMODE", s.tilemode);
+    setSavedShort("CVPORT", 1);
     const AcDbObjectId a = insert(part, {0, 0, 0}, s.owner), b = insert(part, {20, 0, 0}, s.owner);
     const AcDbObjectId xref = insert(part, {40, 0, 0}, s.owner), table = insert(part, {0, -50, 0}, s.owner);
     const AcDbObjectId balloon = insert(part, {5, 10, 0}, s.owner);

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using cad::kTwoPi;
 // Below a tenth of a degree the ray fan would hold thousands of rays.
-constexpr double kMinAngleStep = 0.1 * 3.141592653589793 / 180.0;
+constexpr double kMinAcquireStep = 0.1 * 3.141592653589793 / 180.0;
 
 // The pieces of an explode, each owned by the caller.
 std::vector<AcDbEntity*> explodeInto(const AcDbEntity* entity, bool& ok) {
@@ -237,7 +237,7 @@ void CPointaidTracker::setBasePoint(const AcGePoint3d& baseUcs) {
 }
 
 int CPointaidTracker::setAngleStep(double radians) {
-  if (!std::isfinite(radians) || radians < kMinAngleStep) return 0;
+  if (!std::isfinite(radians) || radians < kMinAcquireStep) return 0;
   angleStep_ = radians;
   CTrackList& rays = lists_[kAngleRays];
   rays.removeAll();

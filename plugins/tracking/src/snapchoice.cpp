@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kFullTurn = 6.283185307179586;
 
 // The primary kinds in the order that breaks ties.
 constexpr int kPrimary[] = {kSnapEnd, kSnapCen, kSnapQua, kSnapMid, kSnapInt, kSnapIns};
@@ -61,7 +61,7 @@ MarkerPart polygonShape(double r, int colour, int n) {
   MarkerPart p;
   if (n < 1) return p;
   p.colour = colour;
-  const double step = kTwoPi / n;
+  const double step = kFullTurn / n;
   for (int i = 0; i < n; ++i) {
     p.points.emplace_back(r * std::cos(i * step), r * std::sin(i * step));
     p.points.emplace_back(r * std::cos((i + 1) * step), r * std::sin((i + 1) * step));
@@ -87,7 +87,7 @@ std::vector<MarkerPart> markerShape(int kind, double s, int colour) {
     case kSnapPer:
       return {part(colour, {{P(-s, s), P(-s, -s)}, {P(-s, -s), P(s, -s)}, {P(0, -s), P(0, 0)}, {P(-s, 0), P(0, 0)}})};
     case kSnapTan: {
-      const double c = s / std::sin(kTwoPi / 8);
+      const double c = s / std::sin(kFullTurn / 8);
       return {polygonShape(s, colour, 8), part(colour, {{P(0, c), P(-c, 0)}})};
     }
     case kSnapPar:

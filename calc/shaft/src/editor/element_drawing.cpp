@@ -10,7 +10,7 @@ namespace Module1 {
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f, kPi = 3.1415927f, kThreeHalfPi = 4.712389f, kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f, kPiFloat = 3.1415927f, kThreeHalfPi = 4.712389f, kTwoPi = 6.2831855f;
 
 // The diameter at an element's right end (a cone ends with its second diameter).
 float RightDiameter(const ShaftElement& e) { return e.type() == Cone ? Slot(e, 11) : Slot(e, kDiameter); }
@@ -36,16 +36,16 @@ void DrawLeftEdge(ShaftCanvas& c, const ElementValues& v, float H, float previou
         }
         case 4:
             c.Line(x0, 0, x0, H - s, fill);
-            c.Circle(x0 + s, H - s, s, {}, kHalfPi, kPi);
+            c.Circle(x0 + s, H - s, s, {}, kHalfPi, kPiFloat);
             c.Line(x0, 0, x0, s - H, fill);
-            c.Circle(x0 + s, s - H, s, {}, kPi, kThreeHalfPi);
+            c.Circle(x0 + s, s - H, s, {}, kPiFloat, kThreeHalfPi);
             break;
         default: {
             forms::Color col = fit(s);
             c.Line(x0, 0, x0, H + s, col);
-            c.Circle(x0 + s, H + s, s, col, kPi, kThreeHalfPi);
+            c.Circle(x0 + s, H + s, s, col, kPiFloat, kThreeHalfPi);
             c.Line(x0, 0, x0, -H - s, col);
-            c.Circle(x0 + s, -H - s, s, col, kHalfPi, kPi);
+            c.Circle(x0 + s, -H - s, s, col, kHalfPi, kPiFloat);
             break;
         }
     }

@@ -13,7 +13,7 @@ namespace Module1 {
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f, kThreeHalfPi = 4.712389f, kTwoPi = 6.2831855f;
+constexpr float kFeatureHalfPi = 1.5707964f, kFeatureThreeHalfPi = 4.712389f, kFeatureTwoPi = 6.2831855f;
 
 void DrawRingGroove(ShaftCanvas& c, const ShaftElement& e, const ElementValues& v) {
     float m = Slot(e, 11), n = Slot(e, 12), d1 = Slot(e, 14);
@@ -35,24 +35,24 @@ void DrawKeySeat(ShaftCanvas& c, const ShaftElement& e, const ElementValues& v) 
     float left = v.x0 + p + r0, right = v.x0 + end - r0;
     if (p < 0 && -p < r0) {
         float u = -p, h = std::sqrt(u * (2 * r - u)), a = std::atan((r - u) / h);
-        c.Circle(left, 0, r, {}, kHalfPi, kHalfPi + a);
-        c.Circle(left, 0, r, {}, kThreeHalfPi - a, kThreeHalfPi);
+        c.Circle(left, 0, r, {}, kFeatureHalfPi, kFeatureHalfPi + a);
+        c.Circle(left, 0, r, {}, kFeatureThreeHalfPi - a, kFeatureThreeHalfPi);
     } else if (L - r0 < p && p < L) {
         float w = L - p, h = std::sqrt(w * (2 * r - w)), a = std::fabs(std::atan((r - w) / h));
-        c.Circle(left, 0, r, {}, kHalfPi + a, kThreeHalfPi - a);
+        c.Circle(left, 0, r, {}, kFeatureHalfPi + a, kFeatureThreeHalfPi - a);
     } else if (p >= 0 && p <= L - r0) {
-        c.Circle(left, 0, r, {}, kHalfPi, kThreeHalfPi);
+        c.Circle(left, 0, r, {}, kFeatureHalfPi, kFeatureThreeHalfPi);
     }
     if (end > L && end - L < r0) {
         float w = end - L, h = std::sqrt(r * r - (r - w) * (r - w)), a = std::fabs(std::atan(h / (r - w)));
-        c.Circle(right, 0, r, {}, a, kHalfPi);
-        c.Circle(right, 0, r, {}, kThreeHalfPi, kTwoPi - a);
+        c.Circle(right, 0, r, {}, a, kFeatureHalfPi);
+        c.Circle(right, 0, r, {}, kFeatureThreeHalfPi, kFeatureTwoPi - a);
     } else if (end > 0 && end < r0) {
         float h = std::sqrt(r * r - (r - end) * (r - end)), a = std::fabs(std::atan(h / (r - end)));
         c.Circle(right, 0, r, {}, 0, a);
-        c.Circle(right, 0, r, {}, kTwoPi - a, kTwoPi);
+        c.Circle(right, 0, r, {}, kFeatureTwoPi - a, kFeatureTwoPi);
     } else if (end >= r0 && end <= L) {
-        c.Circle(right, 0, r, {}, kThreeHalfPi, kHalfPi);
+        c.Circle(right, 0, r, {}, kFeatureThreeHalfPi, kFeatureHalfPi);
     }
 }
 

@@ -6,7 +6,7 @@ namespace Module1 {
 
 namespace {
 
-void RingGroove(RuleContext& c) {
+void RingGrooveRule(RuleContext& c) {
     const double x = c.X, L = c.L, m = c.m;
     switch (c.item) {
     case 1:  // distance from the edge; the rest of the length follows
@@ -42,7 +42,7 @@ void RingGroove(RuleContext& c) {
     }
 }
 
-void Key(RuleContext& c) {
+void KeyRule(RuleContext& c) {
     const double x = c.X, d = c.d, m = c.m;
     switch (c.item) {
     case 5:  // width, never above the key length
@@ -61,7 +61,7 @@ void Key(RuleContext& c) {
     }
 }
 
-void LockNutThread(RuleContext& c) {
+void LockNutThreadRule(RuleContext& c) {
     const double x = c.X, d = c.d, L = c.L, m = c.m;
     switch (c.item) {
     case 10:
@@ -97,9 +97,9 @@ void LockNutThread(RuleContext& c) {
 }  // namespace
 
 void GrooveKeyThreadConeRule(RuleContext& c) {
-    if (c.item <= 4) RingGroove(c);
-    else if (c.item <= 9) Key(c);
-    else if (c.item <= 15) LockNutThread(c);
+    if (c.item <= 4) RingGrooveRule(c);
+    else if (c.item <= 9) KeyRule(c);
+    else if (c.item <= 15) LockNutThreadRule(c);
 }
 
 }  // namespace Module1

@@ -15,7 +15,7 @@ namespace {
 
 // A change of the hole hands over to the next hole size, which is validated and stored as if
 // it had lost the focus: diameter, then position, then chamfer.
-void CrossHole(RuleContext& c) {
+void CrossHoleRule(RuleContext& c) {
     const double L = c.L, d = c.d, m = c.m;
     switch (c.item) {
     case 54:
@@ -76,7 +76,7 @@ void ReliefNotch(RuleContext& c, const Notch& n) {
 }
 
 // The face width of a regular prism of n faces whose edges lie on the element's cylinder.
-void Prism(RuleContext& c) {
+void PrismRule(RuleContext& c) {
     const double kPi = 3.1415926536;
     double n = vbrt::Round(c.Item(65), 0), d = c.d;
     if (n == 3) c.Set(66, (3 * d / 4) / (std::sqrt(3.0) / 2));
@@ -85,7 +85,7 @@ void Prism(RuleContext& c) {
         c.inputs.SetText(66, CommonFunctions::FormatNumber(vbrt::CStr(d * std::cos((180 - 360 / n) / 2 * kPi / 180)), 6));
 }
 
-void SpannerFlats(RuleContext& c) {
+void SpannerFlatsRule(RuleContext& c) {
     if (c.item == 67 && c.X > c.d) c.Set(67, c.d);
     if (c.item == 69 && c.X > c.L) c.Set(69, c.L);
 }
@@ -96,16 +96,16 @@ void HoleNotchPrismFlatsRule(RuleContext& c) {
     switch (c.item) {
     case 54:
     case 55:
-    case 56: CrossHole(c); break;
+    case 56: CrossHoleRule(c); break;
     case 57:
     case 59:
     case 63: ReliefNotch(c, {57, 59, 63}); break;
     case 60:
     case 62:
     case 64: ReliefNotch(c, {60, 62, 64}); break;
-    case 65: Prism(c); break;
+    case 65: PrismRule(c); break;
     case 67:
-    case 69: SpannerFlats(c); break;
+    case 69: SpannerFlatsRule(c); break;
     }
 }
 

@@ -14,7 +14,7 @@ namespace Module1 {
 
 namespace {
 
-double Value(const ElementInputs& in, int input) { return vbrt::Val(in.Text(input)); }
+double InputValue(const ElementInputs& in, int input) { return vbrt::Val(in.Text(input)); }
 
 // The side of a regular polygon of n faces whose corners lie on the diameter d.
 double PrismFaceWidth(int n, float d) {
@@ -29,8 +29,8 @@ double PrismFaceWidth(int n, float d) {
 
 void RevalidateFeatureDimensions(ElementInputs& in, const ShaftModel& model, int input, bool settingUp) {
     if (input != kDiameterInput && input != kLengthInput) return;
-    in.SetText(input, FormattedNumber(Value(in, input)));
-    if (static_cast<float>(Value(in, input)) < model.MinDimensionStep)
+    in.SetText(input, FormattedNumber(InputValue(in, input)));
+    if (static_cast<float>(InputValue(in, input)) < model.MinDimensionStep)
         in.SetText(input, FormattedNumber(model.MinDimensionStep));
     int c = model.CurrentElement;
     if (c < 1 || c > model.OuterCount) return;
@@ -40,15 +40,15 @@ void RevalidateFeatureDimensions(ElementInputs& in, const ShaftModel& model, int
     double L = 0;
     switch (model.Outer(c).type()) {
         case RingGroove:
-            if (!settingUp) in.SetText(4, FormattedNumber(Value(in, kLengthInput) - Value(in, 1) - Value(in, 2)));
+            if (!settingUp) in.SetText(4, FormattedNumber(InputValue(in, kLengthInput) - InputValue(in, 1) - InputValue(in, 2)));
             validate({2, 1, 4, 3});
             break;
         case Keyway: validate({7, 8, 5, 6, 9}); break;
         case LockNutThread:
             validate({10, 11, 12, 15});
-            L = Value(in, kLengthInput);
-            if (!settingUp && static_cast<float>(L - Value(in, 12)) >= model.MinDimensionStep)
-                in.SetText(14, FormattedNumber(L - Value(in, 12)));
+            L = InputValue(in, kLengthInput);
+            if (!settingUp && static_cast<float>(L - InputValue(in, 12)) >= model.MinDimensionStep)
+                in.SetText(14, FormattedNumber(L - InputValue(in, 12)));
             validate({14, 13});
             break;
         case Cone: validate({16}); break;
@@ -63,8 +63,8 @@ void RevalidateFeatureDimensions(ElementInputs& in, const ShaftModel& model, int
         case ReliefNotchA: validate({58, 63, 59, 57}); break;
         case ReliefNotchB: validate({61, 64, 62, 60}); break;
         case Prism: {
-            int n = static_cast<int>(vbrt::Round(Value(in, 65)));
-            if (n >= 3) in.SetText(66, FormattedNumber(PrismFaceWidth(n, static_cast<float>(Value(in, kDiameterInput)))));
+            int n = static_cast<int>(vbrt::Round(InputValue(in, 65)));
+            if (n >= 3) in.SetText(66, FormattedNumber(PrismFaceWidth(n, static_cast<float>(InputValue(in, kDiameterInput)))));
             break;
         }
         case SpannerFlats: validate({67, 69}); break;

@@ -51,7 +51,7 @@ namespace Module1 {
 
 namespace {
 
-float Slot(const ShaftElement& e, int n) { return static_cast<float>(e.at(n)); }
+float PictureSlot(const ShaftElement& e, int n) { return static_cast<float>(e.at(n)); }
 
 }  // namespace
 
@@ -59,9 +59,9 @@ void SetShaftScale(ShaftCanvas& c, const ShaftModel& m) {
     float L = 0, D = 0;
     for (int i = 1; i <= m.OuterCount; ++i) {
         const ShaftElement& e = m.Outer(i);
-        L += Slot(e, kLength);
-        D = std::max(D, Slot(e, kDiameter));
-        if (e.type() == Cone) D = std::max(D, Slot(e, 11));
+        L += PictureSlot(e, kLength);
+        D = std::max(D, PictureSlot(e, kDiameter));
+        if (e.type() == Cone) D = std::max(D, PictureSlot(e, 11));
     }
     double W = c.WidthTwips(), H = c.HeightTwips();
     if (!(L > 0 || D > 0) || W <= 0 || H <= 0) return;  // no size: the scale stays
@@ -81,14 +81,14 @@ void DrawInnerElement(ShaftCanvas& c, const ShaftModel& m, int i, float x, const
     if (i < 1 || i > m.InnerCount) return;
     const ShaftElement& bore = m.Inner(i);
     if (bore.mark == 1) return;
-    float a = Slot(bore, kDiameter), b = Slot(bore, kLength);
+    float a = PictureSlot(bore, kDiameter), b = PictureSlot(bore, kLength);
     c.SetDrawWidth(1);
     c.SetDrawStyle(0);
     forms::Color color = i == view.currentInner && !view.calculationMode ? forms::vbBlue : forms::vbBlack;
     if (i == m.InnerCount) {
         c.Line(x + b, a / 2, x + b, -a / 2, color);
     } else {
-        float next = Slot(m.Inner(i + 1), kDiameter);
+        float next = PictureSlot(m.Inner(i + 1), kDiameter);
         c.Line(x + b, a / 2, x + b, next / 2, color);
         c.Line(x + b, -a / 2, x + b, -next / 2, color);
     }
@@ -106,8 +106,8 @@ void DrawShaft(ShaftCanvas& c, ShaftModel& m, const ShaftView& view) {
         if (i == m.CurrentElement) current = x;
         ShaftElement& e = m.Outer(i);
         e.drawnStart = x;
-        e.drawnRadius = Slot(e, kDiameter) / 2;
-        x += Slot(e, kLength);
+        e.drawnRadius = PictureSlot(e, kDiameter) / 2;
+        x += PictureSlot(e, kLength);
     }
     float L = x;
     c.SetDrawWidth(1);
@@ -124,7 +124,7 @@ void DrawShaft(ShaftCanvas& c, ShaftModel& m, const ShaftView& view) {
         float xm = 0;
         if (marker < 1000 && marker <= m.OuterCount) xm = m.Outer(marker).drawnStart;
         else if (marker > 1000 && marker - 1000 <= m.OuterCount)
-            xm = m.Outer(marker - 1000).drawnStart + Slot(m.Outer(marker - 1000), kLength);
+            xm = m.Outer(marker - 1000).drawnStart + PictureSlot(m.Outer(marker - 1000), kLength);
         forms::Color green = forms::RGB(0, 255, 0);
         c.Line(xm, y, xm, -y, green);
         c.Line(xm, y, xm - a, y + a, green);
@@ -138,8 +138,8 @@ void DrawShaft(ShaftCanvas& c, ShaftModel& m, const ShaftView& view) {
             DrawInnerElement(c, m, i, bx, view);
             ShaftElement& bore = m.Inner(i);
             bore.drawnStart = bx;
-            bore.drawnRadius = Slot(bore, kDiameter) / 2;
-            bx += Slot(bore, kLength);
+            bore.drawnRadius = PictureSlot(bore, kDiameter) / 2;
+            bx += PictureSlot(bore, kLength);
         }
     }
     if (view.calculationMode) DrawZat(c, m);
@@ -157,8 +157,8 @@ void DrawCurrentElement(ShaftCanvas& c, const ShaftModel& m, const ShaftView& vi
     if (m.CurrentElement < 1 || m.CurrentElement > m.OuterCount) return;
     const ShaftElement& e = m.Outer(m.CurrentElement);
     c.Cls();
-    float L = Slot(e, kLength), Hd = Slot(e, kDiameter);
-    if (e.type() == Cone && Slot(e, 11) > Hd) Hd = Slot(e, 11);
+    float L = PictureSlot(e, kLength), Hd = PictureSlot(e, kDiameter);
+    if (e.type() == Cone && PictureSlot(e, 11) > Hd) Hd = PictureSlot(e, 11);
     double w = c.WidthTwips(), h = c.HeightTwips(), W, Hs;
     if (static_cast<float>(L * h / w) >= Hd) {
         W = 1.1 * L;
@@ -177,7 +177,7 @@ void DrawCurrentElement(ShaftCanvas& c, const ShaftModel& m, const ShaftView& vi
 int GetElementAtPoint(const ShaftModel& m, float x, float y) {
     for (int i = 1; i <= m.OuterCount; ++i) {
         const ShaftElement& e = m.Outer(i);
-        if (e.drawnStart <= x && x <= e.drawnStart + Slot(e, kLength) && -e.drawnRadius <= y && y <= e.drawnRadius)
+        if (e.drawnStart <= x && x <= e.drawnStart + PictureSlot(e, kLength) && -e.drawnRadius <= y && y <= e.drawnRadius)
             return i;
     }
     return 0;
@@ -191,7 +191,7 @@ int GetElementBoundaryAtPoint(const ShaftCanvas& c, const ShaftModel& m, float x
     }
     if (m.OuterCount < 1) return 0;
     const ShaftElement& last = m.Outer(m.OuterCount);
-    float end = last.drawnStart + Slot(last, kLength);
+    float end = last.drawnStart + PictureSlot(last, kLength);
     if (end - t <= x && x <= end + t && -last.drawnRadius <= y && y <= last.drawnRadius) return m.OuterCount + 1000;
     return 0;
 }
@@ -201,7 +201,7 @@ int FindElementAtPosition(const ShaftModel& m, bool inner, float x) {
     if (x <= 0) return 1;
     float s = 0;
     for (int i = 1; i <= count; ++i) {
-        s += Slot(inner ? m.Inner(i) : m.Outer(i), kLength);
+        s += PictureSlot(inner ? m.Inner(i) : m.Outer(i), kLength);
         if (x <= s) return i;
     }
     return count;
@@ -215,7 +215,7 @@ int GetDropPosition(const ShaftCanvas& c, const ShaftModel& m, float x, bool& be
     float t = c.WidthTwips() > 0 ? static_cast<float>(160 * c.ScaleWidth() / c.WidthTwips()) : 0;
     float s = 0;
     for (int i = 1; i <= m.OuterCount; ++i) {
-        float l = Slot(m.Outer(i), kLength);
+        float l = PictureSlot(m.Outer(i), kLength);
         s += l;
         if (x <= s) {
             if (std::fabs(s - x) < t) {

@@ -33,7 +33,7 @@ double InUnit(const std::string& text, const Column& column, const std::string& 
     return GlobalHridel::ConvertUnit(vbrt::Val(text), unit, column.unit);
 }
 
-std::string Formatted(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
+std::string FormattedSize(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
 
 // The fitting row made current, with its key in the current unit.
 struct Fit {
@@ -100,12 +100,12 @@ std::string FillStandardValues(int16_t table, const std::string& keyColumn, cons
         XavCBF::GetVarValue(table, value.index, v);
         v = vbrt::Trim(v);
     }
-    if (!v.empty()) v = Formatted(InUnit(v, value, unit));
+    if (!v.empty()) v = FormattedSize(InUnit(v, value, unit));
     if (target == FillTarget::EdgeSize) {
         if (!v.empty() && vbrt::Val(controlText) < vbrt::Val(v)) return v;
         return controlText;
     }
-    if (target == FillTarget::SlotDepth && !v.empty()) v = Formatted(static_cast<double>(fit->key) - vbrt::Val(v));
+    if (target == FillTarget::SlotDepth && !v.empty()) v = FormattedSize(static_cast<double>(fit->key) - vbrt::Val(v));
     return v.empty() ? defaultText : v;
 }
 
@@ -124,7 +124,7 @@ std::vector<std::string> GetColumnListValues(int16_t table, const std::string& c
     for (int16_t j = 1; j <= n; ++j) {
         std::string item;
         XavCBF::GetVarListItem(table, c.index, j, item);
-        values.push_back(Formatted(InUnit(item, c, unit)));
+        values.push_back(FormattedSize(InUnit(item, c, unit)));
     }
     return values;
 }

@@ -132,7 +132,7 @@ const FeatureKeys* FeatureOf(int type) { return type >= 1 && type <= 17 ? &Featu
 
 int TypeOf(const ShaftElement& e) { return static_cast<int>(vbrt::Round(e.values[kFeatureType])); }
 
-std::string Plain(double v) { return vbrt::CStr(v); }
+std::string PlainText(double v) { return vbrt::CStr(v); }
 std::string Decimals(double v, int n) { return CommonFunctions::FormatNumber(vbrt::CStr(v), n); }
 // A length with n decimals, or every digit it needs to read back unchanged.
 std::string Exact(double v, int n) { return ExactNumbers::KeepExact(Decimals(v, n), v); }
@@ -154,7 +154,7 @@ struct Writer {
         case Kind::Angle: return Put(row.key, Decimals(ToRadians(v), 6), "rad");
         case Kind::Count: return Put(row.key, Decimals(v, 4), "ND");
         case Kind::Code:
-        case Kind::Side: return Put(row.key, Plain(v), "ND");
+        case Kind::Side: return Put(row.key, PlainText(v), "ND");
         }
     }
 };
@@ -229,12 +229,12 @@ bool WriteElement(const std::string& protocol, const std::string& suffix, const 
     const std::string& unit = settings.Unit;
     Writer w{protocol, suffix, unit};
     const auto& v = e.values;
-    if (settings.WriteID) w.Put("ID", Plain(e.id), "ND");
-    w.Put("#xavType", Plain(v[kFeatureType]), "ND");
+    if (settings.WriteID) w.Put("ID", PlainText(e.id), "ND");
+    w.Put("#xavType", PlainText(v[kFeatureType]), "ND");
     w.Put("d", Exact(v[kDiameter], 4), unit);
     w.Put("l", Exact(v[kLength], 4), unit);
-    w.Put("#xav1Add", Plain(v[kLeftEdgeKind]), "ND");
-    w.Put("#xav2Add", Plain(v[kRightEdgeKind]), "ND");
+    w.Put("#xav1Add", PlainText(v[kLeftEdgeKind]), "ND");
+    w.Put("#xav2Add", PlainText(v[kRightEdgeKind]), "ND");
     w.Put("s1", Exact(v[kLeftEdgeSize], 4), unit);
     w.Put("s2", Exact(v[kRightEdgeSize], 4), unit);
     w.Put("s1r", Decimals(ToRadians(v[kLeftEdgeAngle]), 6), "rad");

@@ -53,7 +53,7 @@ std::string WithMarks(std::string text) {
 
 std::string TableStart(const std::string& headings) { return "<TABLE class=\"ta\">\r\n<TR>" + headings + "</TR>\r\n"; }
 
-std::string Row(int number, const std::vector<std::string>& cells) {
+std::string ReportRow(int number, const std::vector<std::string>& cells) {
     std::string row = "<TR><TD>" + std::to_string(number);
     for (const std::string& cell : cells) row += "</TD><TD align=middle>" + cell;
     return row + "</TD></TR>\r\n";
@@ -127,7 +127,7 @@ std::string ShaftReportMarks::ForcesTable() const {
         "<TD>§§msg146§ (§§spcN§)</TD><TD>§§msg147§ (§§spcNm§)</TD>");
     int number = 0;
     for (const LoadRecord& z : model_.Loads)
-        table += Row(++number, {R(z.ZF0, 3), R(z.ZF1, 3), R(k * z.ZM0, 2), R(k * z.ZM1, 2), R(z.ZQ0, 3), R(z.ZQ1, 3),
+        table += ReportRow(++number, {R(z.ZF0, 3), R(z.ZF1, 3), R(k * z.ZM0, 2), R(k * z.ZM1, 2), R(z.ZQ0, 3), R(z.ZQ1, 3),
                                 R(z.ZF2, 3), R(k * z.ZM2, 2)});
     return WithMarks(table + "</TABLE>");
 }
@@ -141,7 +141,7 @@ std::string ShaftReportMarks::SupportsTable() const {
     int number = 0;
     for (const SupportRecord& p : model_.Supports) {
         std::string bearing = bearings && p.TypID >= 0 ? bearings->List(p.TypID) : std::to_string(p.TypID);
-        table += Row(++number, {std::to_string(p.PShaftID), R(p.position, 5), R(factor * p.Pp, 7), bearing,
+        table += ReportRow(++number, {std::to_string(p.PShaftID), R(p.position, 5), R(factor * p.Pp, 7), bearing,
                                 Msg(p.axial != 0 ? 277 : 278)});
     }
     return WithMarks(table + "</TABLE>");

@@ -16,7 +16,7 @@ namespace GlobalHridel {
 
 namespace {
 
-struct Fit : PartFit {
+struct ReturnedFit : PartFit {
     // Only the first or the last element takes the part's side.
     void TakeSide() {
         bool end = m.CurrentElement == 1 || m.CurrentElement == m.OuterCount;
@@ -24,7 +24,7 @@ struct Fit : PartFit {
     }
 };
 
-void Bearing(Fit& f, int before) {
+void Bearing(ReturnedFit& f, int before) {
     f.Take({kDiameter});
     int index = f.m.CurrentElement;
     if (before == RingGroove) {
@@ -56,7 +56,7 @@ void Bearing(Fit& f, int before) {
     }
 }
 
-void RetainingRing(Fit& f) {
+void RetainingRing(ReturnedFit& f) {
     f.p(kFeatureType) = RingGroove;
     f.Take({kDiameter});
     f.TakeSide();
@@ -65,7 +65,7 @@ void RetainingRing(Fit& f) {
     f.e(kLength) = f.e(18) + f.e(11) + f.e(12);
 }
 
-void Key(Fit& f) {
+void Key(ReturnedFit& f) {
     bool hadKey = f.E.type() == Keyway;
     f.p(kFeatureType) = Keyway;
     f.Take({kDiameter});
@@ -81,7 +81,7 @@ void Key(Fit& f) {
     if (f.e(16) < 1) f.e(16) = 1;
 }
 
-void BearingNut(Fit& f) {
+void BearingNut(ReturnedFit& f) {
     f.p(kFeatureType) = LockNutThread;
     f.Take({kDiameter});
     if (f.p(11) > 0) {
@@ -90,7 +90,7 @@ void BearingNut(Fit& f) {
     }
 }
 
-void BearingWasher(Fit& f) {
+void BearingWasher(ReturnedFit& f) {
     f.p(kFeatureType) = LockNutThread;
     f.Take({kDiameter, 12});
     if (f.p(13) > 0) f.e(13) = f.p(kDiameter) - f.p(13);
@@ -100,14 +100,14 @@ void BearingWasher(Fit& f) {
     f.Take({12});
 }
 
-void ShaftPiece(Fit& f) {
+void ShaftPiece(ReturnedFit& f) {
     f.e(kFeatureType) = f.p(kFeatureType) > 0 ? f.p(kFeatureType) : static_cast<double>(Plain);
     f.Take({kDiameter, kLength, kLeftEdgeSize, kRightEdgeSize, kLeftEdgeKind, kRightEdgeKind});
     if (f.p(kFeatureSide) == 0 || f.p(kFeatureSide) == 1) f.e(kFeatureSide) = f.p(kFeatureSide);
     f.Take({12, 13, 11, 14, 15, 16, 17, 18, kFeatureAngle, kLeftEdgeAngle, kRightEdgeAngle});
 }
 
-void PlainPart(Fit& f) {
+void PlainPart(ReturnedFit& f) {
     f.p(kFeatureType) = Plain;
     f.Take({kDiameter, kLength, kLeftEdgeSize, kRightEdgeSize, kLeftEdgeKind, kRightEdgeKind});
 }
@@ -120,7 +120,7 @@ bool OneOf(const std::string& pair, std::initializer_list<const char*> pairs) {
 
 // The rule of the part's group pair, value by value.
 void FitByGroupPair(ShaftModel& m, ShaftElement& E, ShaftElement& part, const std::string& pair) {
-    Fit f{{m, E, part}};
+    ReturnedFit f{{m, E, part}};
     if (pair == "GRP_BEARS~GRP_SHAFTS") Bearing(f, E.type());
     else if (OneOf(pair, {"N022929H~GRP_SHAFTS", "N022929~GRP_SHAFTS", "N022930H~GRP_SHAFTS", "GRP_RETRINGS~GRP_SHAFTS",
                           "GRP_OUTRETRINGS~GRP_SHAFTS"}))

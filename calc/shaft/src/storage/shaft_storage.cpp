@@ -35,7 +35,7 @@ using ExactNumbers::KeepExact;
 std::string Exact(const std::string& text, double v, double factor = 1) { return KeepExact(text, v, factor); }
 
 std::string Suffix(int n) { return "_" + std::to_string(n); }
-std::string Plain(double v) { return vbrt::CStr(v); }
+std::string PlainNumber(double v) { return vbrt::CStr(v); }
 std::string Blank(double v) { return vbrt::Str(v); }  // " 2", "-1"
 std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
 
@@ -79,9 +79,9 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
     Protocol::PutGlobalData(protocol, "Standard", Common::GlobalStandard);
     Protocol::PutGlobalData(protocol, "Language", Common::GlobalLanguage);
     Protocol::PutGlobalData(protocol, "Unit", unit);
-    if (m.WriteID) Protocol::PutKeyWord(protocol, "CalcData", "LastID", Plain(m.LastID));
-    put("#xavInsPtX", Plain(m.InsPtX), "ND");
-    put("#xavCount", Plain(m.OuterCount), "ND");
+    if (m.WriteID) Protocol::PutKeyWord(protocol, "CalcData", "LastID", PlainNumber(m.LastID));
+    put("#xavInsPtX", PlainNumber(m.InsPtX), "ND");
+    put("#xavCount", PlainNumber(m.OuterCount), "ND");
     Protocol::PutKeyWord(protocol, "Dialog", "FaultCheck", m.FaultCheck ? "1" : "0");
 
     int count = std::min<int>(m.OuterCount, ShaftModel::kMaxOuterElements);
@@ -93,30 +93,30 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
     }
     Protocol::PutKeyWord(protocol, "Torqvane", "Dynamic", "1");
     Protocol::PutKeyWord(protocol, "Dynamic", "DriverList", driver);
-    put("#xavAct", Plain(m.CurrentElement), "ND");
+    put("#xavAct", PlainNumber(m.CurrentElement), "ND");
     if (m.CurrentElement >= 1 && m.CurrentElement <= count) {
         ElementLists dropped;
         WriteElement(protocol, "", FoldAllowances(m, m.CurrentElement), m, dropped);
     }
-    put("Holes", m.HolesKeyMissing ? "00" : Plain(m.InnerCount), "ND");
+    put("Holes", m.HolesKeyMissing ? "00" : PlainNumber(m.InnerCount), "ND");
     for (int h = 1; h <= m.InnerCount && h <= ShaftModel::kMaxInnerElements; ++h) {
-        put("HoleD" + Suffix(h), Exact(CommonFunctions::FormatNumber(Plain(m.Inner(h).d())), m.Inner(h).d()), unit);
-        put("HoleL" + Suffix(h), Exact(CommonFunctions::FormatNumber(Plain(m.Inner(h).l())), m.Inner(h).l()), unit);
+        put("HoleD" + Suffix(h), Exact(CommonFunctions::FormatNumber(PlainNumber(m.Inner(h).d())), m.Inner(h).d()), unit);
+        put("HoleL" + Suffix(h), Exact(CommonFunctions::FormatNumber(PlainNumber(m.Inner(h).l())), m.Inner(h).l()), unit);
     }
 
     // Material, settings and results.
     put("mat", m.Material, "ND");
     Protocol::PutKeyWord(protocol, "Material", "MatID", m.MatID);
     Protocol::PutKeyWord(protocol, "Material", "Material", m.Material);
-    Protocol::PutKeyWord(protocol, "Material", "Density", Plain(m.Density));
-    put("E", Plain(m.E), units.Stress());
-    Protocol::PutKeyWord(protocol, "Material", "E", Plain(m.E));
-    put("G", Plain(m.G), units.Stress());
-    Protocol::PutKeyWord(protocol, "Material", "G", Plain(m.G));
-    put("ro", Plain(m.Density), units.Density());
-    Protocol::PutKeyWord(protocol, "Material", "ro", Plain(m.Density));
-    put("Beta", Plain(m.ShearFactor), "ND");
-    put("ndx", Plain(m.ndx), "ND");
+    Protocol::PutKeyWord(protocol, "Material", "Density", PlainNumber(m.Density));
+    put("E", PlainNumber(m.E), units.Stress());
+    Protocol::PutKeyWord(protocol, "Material", "E", PlainNumber(m.E));
+    put("G", PlainNumber(m.G), units.Stress());
+    Protocol::PutKeyWord(protocol, "Material", "G", PlainNumber(m.G));
+    put("ro", PlainNumber(m.Density), units.Density());
+    Protocol::PutKeyWord(protocol, "Material", "ro", PlainNumber(m.Density));
+    put("Beta", PlainNumber(m.ShearFactor), "ND");
+    put("ndx", PlainNumber(m.ndx), "ND");
     put("Alfa", m.Alfa == 3 ? "HMH" : "Tresca", "ND");
     bool cjk = MultiMsg::GetMessageLanguage() == "TC" || MultiMsg::GetMessageLanguage() == "SC" ||
                MultiMsg::GetMessageLanguage() == "KO";
@@ -210,7 +210,7 @@ void SaveShaftToProtocol(const std::string& protocol, const ShaftModel& m, const
         Protocol::PutKeyWord(protocol, "Dynamic", "A3" + Suffix(n), "S_Loads.wmf,E,G,ro,mass," + L2[n]);
         Protocol::PutKeyWord(protocol, "Dynamic", "A4" + Suffix(n), "S_Loads.wmf,SigmaMax,MaxDeflection,Twist,mass" + results);
     }
-    put("Ready", Plain(calcState), "ND");
+    put("Ready", PlainNumber(calcState), "ND");
 }
 
 namespace {

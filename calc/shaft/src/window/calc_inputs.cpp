@@ -27,7 +27,7 @@
 namespace {
 
 std::string NumberText(double v) { return vbrt::CStr(v); }
-std::string Formatted(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
+std::string FormattedInput(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
 double Typed(const forms::TextBox& box) {
     std::string text = box.Text();
     return CommonFunctions::ToDouble(text);
@@ -155,7 +155,7 @@ void CalcInputPage::ShowCurrP() {
     if (c_.ComboPID->ListCount() != model_.SupportCount()) FillNumbers(*c_.ComboPID, model_.SupportCount());
     if (c_.ComboPID->ListIndex() != model_.CurrentSupport) c_.ComboPID->SetListIndex(model_.CurrentSupport);
     if (p->PShaftID - 1 < c_.ComboSIDP->ListCount()) c_.ComboSIDP->SetListIndex(p->PShaftID - 1);
-    c_.TextPx->SetText(Formatted(p->PXrel));
+    c_.TextPx->SetText(FormattedInput(p->PXrel));
     if (p->TypID >= 0 && p->TypID < c_.ComboBear->ListCount()) c_.ComboBear->SetListIndex(p->TypID);
     BearingTypeChosen();
     c_.TextD->SetText(p->TypID < 1 ? "" : StringsUtils::FormatRounded(p->Pdd, 2));
@@ -182,7 +182,7 @@ void CalcInputPage::CenterSupport() {
     SupportRecord* p = CurrentSupport();
     if (!p || p->PShaftID < 1 || p->PShaftID > model_.OuterCount) return;
     p->PXrel = model_.Outer(p->PShaftID).l() / 2;
-    c_.TextPx->SetText(Formatted(p->PXrel));
+    c_.TextPx->SetText(FormattedInput(p->PXrel));
     Module1::MoveP(model_);
     c_.ComboPID->SetListIndex(model_.CurrentSupport);
     Redraw();
@@ -230,7 +230,7 @@ void CalcInputPage::CommitPx() {
     } else {
         forms::Beep();
     }
-    if (SupportRecord* q = CurrentSupport()) c_.TextPx->SetText(Formatted(q->PXrel));
+    if (SupportRecord* q = CurrentSupport()) c_.TextPx->SetText(FormattedInput(q->PXrel));
 }
 
 void CalcInputPage::CommitD() {
@@ -332,7 +332,7 @@ void CalcInputPage::ShowCurrZ() {
     if (c_.ComboZID->ListCount() != model_.LoadCount()) FillNumbers(*c_.ComboZID, model_.LoadCount());
     if (c_.ComboZID->ListIndex() != model_.CurrentLoad) c_.ComboZID->SetListIndex(model_.CurrentLoad);
     if (z->ZShaftID - 1 < c_.ComboSIDZ->ListCount()) c_.ComboSIDZ->SetListIndex(z->ZShaftID - 1);
-    c_.TextZx->SetText(Formatted(z->ZXrel));
+    c_.TextZx->SetText(FormattedInput(z->ZXrel));
     const double forces[] = {z->ZF0, z->ZF1, z->ZF2}, moments[] = {z->ZM0, z->ZM1, z->ZM2};
     for (int i = 0; i <= 2; ++i) {
         (*c_.TextF)(i).SetText(NumberText(forces[i]));
@@ -356,7 +356,7 @@ void CalcInputPage::CenterLoad() {
     LoadRecord* z = CurrentLoad();
     if (!z || z->ZShaftID < 1 || z->ZShaftID > model_.OuterCount) return;
     z->ZXrel = model_.Outer(z->ZShaftID).l() / 2;
-    c_.TextZx->SetText(Formatted(z->ZXrel));
+    c_.TextZx->SetText(FormattedInput(z->ZXrel));
     Module1::MoveZ(model_);
     c_.ComboZID->SetListIndex(model_.CurrentLoad);
     Redraw();
@@ -369,7 +369,7 @@ void CalcInputPage::CommitZx() {
     bool onShaft = z->ZShaftID >= 1 && z->ZShaftID <= model_.OuterCount;
     if (onShaft && v >= 0 && v <= model_.Outer(z->ZShaftID).l()) {
         // The box shows 4 decimals: an unchanged text keeps the exact position.
-        if (c_.TextZx->Text() != Formatted(z->ZXrel)) {
+        if (c_.TextZx->Text() != FormattedInput(z->ZXrel)) {
             z->ZXrel = v;
             Module1::MoveZ(model_);
             c_.ComboZID->SetListIndex(model_.CurrentLoad);
@@ -378,7 +378,7 @@ void CalcInputPage::CommitZx() {
     } else {
         forms::Beep();
     }
-    if (LoadRecord* q = CurrentLoad()) c_.TextZx->SetText(Formatted(q->ZXrel));
+    if (LoadRecord* q = CurrentLoad()) c_.TextZx->SetText(FormattedInput(q->ZXrel));
 }
 
 void CalcInputPage::CommitF(int i) {

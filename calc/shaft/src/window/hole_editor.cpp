@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string Formatted(double value) { return CommonFunctions::FormatNumber(vbrt::CStr(value)); }
+std::string FormattedValue(double value) { return CommonFunctions::FormatNumber(vbrt::CStr(value)); }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ void frmMain::HoleDiameterEdited(bool lostFocus) {
         // Not narrower than the shaft around it: refused, the stored diameter shown again.
         forms::Beep();
     }
-    SkipStep([&] { cboHoleDiameter.SetText(Formatted(model->Inner(n).d())); });
+    SkipStep([&] { cboHoleDiameter.SetText(FormattedValue(model->Inner(n).d())); });
     if (lostFocus) SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
 }
 
@@ -126,5 +126,5 @@ void frmMain::HoleLengthEdited(bool lostFocus) {
         forms::Beep();
     }
     if (lostFocus) SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
-    SkipStep([&] { cboHoleLength.SetText(Formatted(model->Inner(n).l())); });
+    SkipStep([&] { cboHoleLength.SetText(FormattedValue(model->Inner(n).l())); });
 }

@@ -54,7 +54,7 @@ namespace {
 constexpr int kTabInput = 1, kTabResults = 2, kTabLastGraph = 12, kTabLastPlaneGraph = 8;
 constexpr int kMsgReportFileNotWritten = 906;
 
-std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+std::string TabMsg(int n) { return MultiMsg::GetProgramMessage(n); }
 
 }  // namespace
 
@@ -129,15 +129,15 @@ std::string ResultTabs::UnitLabel(int tab) const {
     const bool inch = model_.IsInch();
     auto caption = [this](int index, int mm, int in) {
         if (auto* label = dynamic_cast<forms::Label*>(window_.TryFindControl("lblJednotka", index))) return label->Caption();
-        return Msg(model_.IsInch() ? in : mm);
+        return TabMsg(model_.IsInch() ? in : mm);
     };
     switch (tab) {
     case 3: return caption(5, 116, 240);
     case 4: return caption(7, 114, 239);
-    case 5: return "E-3 " + Msg(120);
-    case 6: return inch ? "µin" : Msg(113);
+    case 5: return "E-3 " + TabMsg(120);
+    case 6: return inch ? "µin" : TabMsg(113);
     case 12: return caption(9, 4, 238);
-    default: return Msg(inch ? 241 : 115);
+    default: return TabMsg(inch ? 241 : 115);
     }
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kGlobalDataWord = "QUIVERMINK";
 constexpr const char* kProtocolWord = "KNAPWEED";
-constexpr long kSaveFlags = 0x8802;  // overwrite prompt, path must exist, no read-only file
+constexpr long kSaveDialogFlags = 0x8802;  // overwrite prompt, path must exist, no read-only file
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -81,7 +81,7 @@ void WindowKeys::ShowGlobalData() {
         dialog_.CancelError = true;
         dialog_.DefaultExt = "cal";
         dialog_.Filter = "*.cal|*.cal";
-        dialog_.Flags = kSaveFlags;
+        dialog_.Flags = kSaveDialogFlags;
         dialog_.ShowSave();
         const std::string file = dialog_.FileName;
         size_t slash = file.find_last_of("\\/");

@@ -8,7 +8,7 @@ namespace {
 
 using namespace vbrt;
 
-int ErrorOf(const std::function<void()>& f) {
+int ErrorNumberOf(const std::function<void()>& f) {
   try {
     f();
   } catch (const Error& e) {
@@ -26,9 +26,9 @@ TEST(Strings, PositionsAreOneBasedCharacters) {
   EXPECT_EQ(Mid("abc", 4), "");
   EXPECT_EQ(Mid("abc", 2, 10), "bc");
   EXPECT_EQ(Left("abc", 10), "abc");
-  EXPECT_EQ(ErrorOf([] { Mid("abc", 0); }), kInvalidProcedureCall);
-  EXPECT_EQ(ErrorOf([] { Mid("abc", 1, -1); }), kInvalidProcedureCall);
-  EXPECT_EQ(ErrorOf([] { Left("abc", -1); }), kInvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([] { Mid("abc", 0); }), kInvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([] { Mid("abc", 1, -1); }), kInvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([] { Left("abc", -1); }), kInvalidProcedureCall);
 }
 
 TEST(Strings, InStrTable) {
@@ -51,7 +51,7 @@ TEST(Strings, InStrTable) {
   }
   EXPECT_EQ(InStrRev("C:\\Db\\shaft.cbf", "\\"), 6);
   EXPECT_EQ(InStrRev("a.b.c", ".", 3), 2);
-  EXPECT_EQ(ErrorOf([] { InStr(0, "a", "a"); }), kInvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([] { InStr(0, "a", "a"); }), kInvalidProcedureCall);
 }
 
 TEST(Strings, CaseTrimReplaceSplit) {
@@ -77,7 +77,7 @@ TEST(Strings, CaseTrimReplaceSplit) {
   EXPECT_EQ(Chr(0x10D), "č");
   EXPECT_EQ(Chr(10), "\n");
   EXPECT_EQ(StrReverse("abč"), "čba");
-  EXPECT_EQ(ErrorOf([] { Asc(""); }), kInvalidProcedureCall);
+  EXPECT_EQ(ErrorNumberOf([] { Asc(""); }), kInvalidProcedureCall);
 }
 
 }  // namespace

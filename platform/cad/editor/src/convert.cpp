@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
-bool copyOut(const std::string& text, char* str, size_t size) {
+bool copyConverted(const std::string& text, char* str, size_t size) {
   if (!str || size == 0) return false;
   if (text.size() + 1 > size) {
     std::memcpy(str, text.data(), size - 1);
@@ -27,7 +27,7 @@ bool copyOut(const std::string& text, char* str, size_t size) {
   return true;
 }
 
-std::string trim(const std::string& s) {
+std::string trimInput(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return {};
   size_t b = s.find_last_not_of(" \t\r\n");
@@ -385,7 +385,7 @@ std::string angleToString(double radians, int unit, int prec) {
 }
 
 bool stringToDistance(const std::string& input, int unit, double& value) {
-  std::string s = trim(input);
+  std::string s = trimInput(input);
   if (s.empty()) return false;
   double v = 0;
   if (parseNumber(s, v)) {
@@ -407,7 +407,7 @@ bool stringToDistance(const std::string& input, int unit, double& value) {
 }
 
 bool stringToAngle(const std::string& input, int unit, double& radians) {
-  std::string s = trim(input);
+  std::string s = trimInput(input);
   if (s.empty()) return false;
   double v = 0;
   char last = s.back();
@@ -540,7 +540,7 @@ int acdbRToS(ads_real val, int unit, int prec, char* str, size_t size) {
   if (unit == -1) unit = u.lunits;
   if (prec == -1) prec = u.luprec;
   if (unit < 1 || unit > 5 || prec < 0 || prec > 8 || !str) return RTERROR;
-  return copyOut(cad::realToString(val, unit, prec, u.dimzin), str, size) ? RTNORM : RTERROR;
+  return copyConverted(cad::realToString(val, unit, prec, u.dimzin), str, size) ? RTNORM : RTERROR;
 }
 
 int acdbAngToS(ads_real val, int unit, int prec, char* str) { return acdbAngToS(val, unit, prec, str, 64); }
@@ -550,7 +550,7 @@ int acdbAngToS(ads_real val, int unit, int prec, char* str, size_t size) {
   if (unit == -1) unit = u.aunits;
   if (prec == -1) prec = u.auprec;
   if (unit < 0 || unit > 4 || prec < 0 || prec > 8 || !str) return RTERROR;
-  return copyOut(cad::angleToString(val, unit, prec), str, size) ? RTNORM : RTERROR;
+  return copyConverted(cad::angleToString(val, unit, prec), str, size) ? RTNORM : RTERROR;
 }
 
 int acdbDisToF(const char* str, int unit, ads_real* v) {

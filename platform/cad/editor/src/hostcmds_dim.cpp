@@ -28,11 +28,11 @@ namespace {
 
 constexpr double kSame = 1e-9;  // points closer than this coincide
 
-AcGeVector3d ucsNormal() { return ucsToWcsVector(AcGeVector3d(0, 0, 1)).normal(); }
+AcGeVector3d dimUcsNormal() { return ucsToWcsVector(AcGeVector3d(0, 0, 1)).normal(); }
 
 // The OCS angle (about the UCS normal) of the UCS direction at angle `a`.
 double ocsAngleOfUcs(double a) {
-  AcGeVector3d o = wcsToOcs(ucsToWcsVector(AcGeVector3d(std::cos(a), std::sin(a), 0)), ucsNormal());
+  AcGeVector3d o = wcsToOcs(ucsToWcsVector(AcGeVector3d(std::cos(a), std::sin(a), 0)), dimUcsNormal());
   return normalizeAngle(std::atan2(o.y, o.x));
 }
 
@@ -313,7 +313,7 @@ CommandResult linearCommand(bool aligned) {
   AcGePoint3d aw = ucsToWcs(a), bw = ucsToWcs(b), lw = ucsToWcs(at);
   AcDbDimension* d = aligned ? static_cast<AcDbDimension*>(new AcDbAlignedDimension(aw, bw, lw))
                              : new AcDbRotatedDimension(ocsAngleOfUcs(ucsAngle), aw, bw, lw);
-  d->setNormal(ucsNormal());
+  d->setNormal(dimUcsNormal());
   userText(d, lw);
   return finish(d, tc);
 }
@@ -337,7 +337,7 @@ CommandResult dimRotated() {
   tc.hasText = !tc.text.empty();
   AcGePoint3d lw = ucsToWcs(at);
   auto* d = new AcDbRotatedDimension(ocsAngleOfUcs(ucsAngle), ucsToWcs(a), ucsToWcs(b), lw);
-  d->setNormal(ucsNormal());
+  d->setNormal(dimUcsNormal());
   userText(d, lw);
   return finish(d, tc);
 }
@@ -405,7 +405,7 @@ CommandResult chordCommand(bool diameter) {
   rc = location("\nSpecify dimension line location or [Mtext/Text/Angle]: ", nullptr, measured, tc, at, kw);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d lw = ucsToWcs(at);
-  AcGeVector3d n = r.normal.isZeroLength() ? ucsNormal() : r.normal.normal();
+  AcGeVector3d n = r.normal.isZeroLength() ? dimUcsNormal() : r.normal.normal();
   AcGeVector3d toward = lw - r.centre;
   toward -= n * toward.dotProduct(n);
   AcGeVector3d u = toward.isZeroLength() ? arbitraryXAxis(n) : toward.normal();
@@ -450,7 +450,7 @@ CommandResult threePoint(const AcGePoint3d& v, const AcGePoint3d& a, const AcGeP
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d lw = ucsToWcs(at);
   auto* d = new AcDb3PointAngularDimension(vw, aw, bw, lw);
-  d->setNormal(ucsNormal());
+  d->setNormal(dimUcsNormal());
   userText(d, lw);
   return finish(d, tc);
 }
@@ -492,7 +492,7 @@ CommandResult dimAngularCommand() {
     if (rc != RTNORM) return cmd::resultOf(rc);
     AcGePoint3d lw = ucsToWcs(at);
     auto* d = new AcDb2LineAngularDimension(s1, e1, s2, e2, lw);
-    d->setNormal(ucsNormal());
+    d->setNormal(dimUcsNormal());
     userText(d, lw);
     return finish(d, tc);
   }
@@ -528,7 +528,7 @@ CommandResult dimOrdinateCommand() {
   bool useX = mode == kX || (mode == kAuto && std::fabs(at.x - p.x) <= std::fabs(at.y - p.y));
   AcGePoint3d lw = ucsToWcs(at);
   auto* d = new AcDbOrdinateDimension(useX, ucsToWcs(p), lw);
-  d->setNormal(ucsNormal());
+  d->setNormal(dimUcsNormal());
   d->setDefPointRaw(ucsToWcs(AcGePoint3d::kOrigin));  // measured from the UCS origin
   d->setHorizontalRotation(ocsAngleOfUcs(0));
   userText(d, lw);
@@ -697,7 +697,7 @@ CommandResult leaderCommand() {
     std::string contents;
     for (const std::string& l : lines) contents += (contents.empty() ? "" : "\\P") + l;
     auto* m = new AcDbMText;
-    m->setNormal(ucsNormal());
+    m->setNormal(dimUcsNormal());
     m->setLocation(ucsToWcs(last + AcGeVector3d(right ? gap : -gap, 0, 0)));
     m->setDirection(ucsToWcsVector(AcGeVector3d(1, 0, 0)));
     m->setTextHeight(h);

@@ -205,7 +205,7 @@ int pickObject(const char* prompt, const char* keywords, AcDbObjectId& id, AcGeP
   }
 }
 
-CommandResult refuse(const std::string& message) {
+CommandResult refuseModify(const std::string& message) {
   printText("\n" + message);
   return CommandResult::Failed;
 }
@@ -269,7 +269,7 @@ CommandResult mirrorCommand() {
   AcGePoint3d w1 = ucsToWcs(p1), w2 = ucsToWcs(p2);
   AcGeVector3d across = (w2 - w1).crossProduct(planeNormal());
   if (w1.distanceTo(w2) <= modify::kTol || across.isZeroLength())
-    return refuse("Invalid mirror line: its two points are the same.");
+    return refuseModify("Invalid mirror line: its two points are the same.");
   std::string answer;
   rc = cmd::keyword("\nErase source objects? [Yes/No] <N>: ", "Yes No", answer);
   if (rc == RTCAN) return CommandResult::Cancelled;
@@ -612,16 +612,16 @@ CommandResult cornerOfPolyline(AcDbEntity* e, const Item& it, const AcGePoint2d&
                                CornerFn fn, double d1, double d2) {
   int i = nearestSegment(it, p1), j = nearestSegment(it, p2);
   int n = static_cast<int>(it.verts.size());
-  if (i < 0 || j < 0 || i == j) return refuse("Select two different segments of the polyline.");
+  if (i < 0 || j < 0 || i == j) return refuseModify("Select two different segments of the polyline.");
   if (!((j == i + 1) || (it.closed && j == 0 && i == n - 1))) std::swap(i, j), std::swap(d1, d2);
-  if (!((j == i + 1) || (it.closed && j == 0 && i == n - 1))) return refuse("The segments are not adjacent.");
+  if (!((j == i + 1) || (it.closed && j == 0 && i == n - 1))) return refuseModify("The segments are not adjacent.");
   int k = (i + 1) % n;
   Seg a = Seg::fromBulge(it.verts[i].pt, it.verts[k].pt, it.verts[i].bulge);
   Seg b = Seg::fromBulge(it.verts[k].pt, it.verts[(k + 1) % n].pt, it.verts[k].bulge);
   modify::Corner c;
   std::string why;
-  if (!fn(a, a.at(a.span() / 2), b, b.at(b.span() / 2), d1, d2, c, why)) return refuse(why);
-  if (c.a.p0.distanceTo(a.p0) > 1e-9 || c.b.p1.distanceTo(b.p1) > 1e-9) return refuse("Radius is too large.");
+  if (!fn(a, a.at(a.span() / 2), b, b.at(b.span() / 2), d1, d2, c, why)) return refuseModify(why);
+  if (c.a.p0.distanceTo(a.p0) > 1e-9 || c.b.p1.distanceTo(b.p1) > 1e-9) return refuseModify("Radius is too large.");
   std::vector<Vertex> v = it.verts;
   v[i].bulge = c.a.bulge();
   v[k] = Vertex{c.b.p0, c.b.bulge()};
@@ -640,23 +640,23 @@ CommandResult cornerOf(AcDbObjectId id1, const AcGePoint3d& pick1, AcDbObjectId 
   AcGeVector3d n = planeNormal();
   AcGePoint2d p1 = flatUcs(pick1, n), p2 = flatUcs(pick2, n);
   AcDbEntity* a = nullptr;
-  if (acdbOpenObject(a, id1, AcDb::kForWrite) != Acad::eOk) return refuse(std::string("Cannot ") + what + " that object.");
+  if (acdbOpenObject(a, id1, AcDb::kForWrite) != Acad::eOk) return refuseModify(std::string("Cannot ") + what + " that object.");
   std::unique_ptr<AcDbEntity, void (*)(AcDbEntity*)> closeA(a, [](AcDbEntity* x) { x->close(); });
   Item ia, ib;
-  if (!itemOf(a, n, ia) || ia.kind == Item::Circle) return refuse(std::string("Cannot ") + what + " that object.");
+  if (!itemOf(a, n, ia) || ia.kind == Item::Circle) return refuseModify(std::string("Cannot ") + what + " that object.");
   if (id1 == id2) {
-    if (ia.kind != Item::Poly) return refuse(std::string("Cannot ") + what + " an object with itself.");
+    if (ia.kind != Item::Poly) return refuseModify(std::string("Cannot ") + what + " an object with itself.");
     return cornerOfPolyline(a, ia, p1, p2, fn, d1, d2);
   }
   AcDbEntity* b = nullptr;
-  if (acdbOpenObject(b, id2, AcDb::kForWrite) != Acad::eOk) return refuse(std::string("Cannot ") + what + " that object.");
+  if (acdbOpenObject(b, id2, AcDb::kForWrite) != Acad::eOk) return refuseModify(std::string("Cannot ") + what + " that object.");
   std::unique_ptr<AcDbEntity, void (*)(AcDbEntity*)> closeB(b, [](AcDbEntity* x) { x->close(); });
   if (!itemOf(b, n, ib) || ib.kind == Item::Circle || ia.kind == Item::Poly || ib.kind == Item::Poly)
-    return refuse(std::string("Cannot ") + what + " that object.");
-  if (std::fabs(ia.elev - ib.elev) > 1e-9) return refuse("The objects are not at one elevation.");
+    return refuseModify(std::string("Cannot ") + what + " that object.");
+  if (std::fabs(ia.elev - ib.elev) > 1e-9) return refuseModify("The objects are not at one elevation.");
   modify::Corner c;
   std::string why;
-  if (!fn(ia.seg, p1, ib.seg, p2, d1, d2, c, why)) return refuse(why);
+  if (!fn(ia.seg, p1, ib.seg, p2, d1, d2, c, why)) return refuseModify(why);
   if (getSysVarInt("TRIMMODE", 1) != 0) {
     setSeg(a, c.a, ia.elev, n);
     setSeg(b, c.b, ib.elev, n);
@@ -747,7 +747,7 @@ struct Windows {
   }
 };
 
-bool segmentsCross(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c, const AcGePoint2d& d) {
+bool segmentsCrossing(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c, const AcGePoint2d& d) {
   auto side = [](const AcGePoint2d& p, const AcGePoint2d& q, const AcGePoint2d& r) {
     return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
   };
@@ -781,7 +781,7 @@ std::vector<AcDbObjectId> crossingPolygon(const std::vector<AcGePoint3d>& ucsPol
       for (size_t k = 0; k < line.size() && !hit; ++k) {
         if (pointInPolygon(line[k], poly)) hit = true;
         for (size_t m = 0; k + 1 < line.size() && m < poly.size() && !hit; ++m)
-          hit = segmentsCross(line[k], line[k + 1], poly[m], poly[(m + 1) % poly.size()]);
+          hit = segmentsCrossing(line[k], line[k + 1], poly[m], poly[(m + 1) % poly.size()]);
       }
       if (hit) break;
     }

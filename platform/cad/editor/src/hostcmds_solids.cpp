@@ -18,7 +18,7 @@ namespace cad {
 
 namespace {
 
-const int kPositive = RSG_NONULL | RSG_NOZERO | RSG_NONEG;
+const int kPositiveInput = RSG_NONULL | RSG_NOZERO | RSG_NONEG;
 
 std::string num(double v) {
   char buf[40];
@@ -48,7 +48,7 @@ CommandResult cornerSolid(bool wedge) {
   int rc = cmd::point(wedge ? "\nSpecify first corner of wedge: " : "\nSpecify first corner of box: ", nullptr, corner,
                       RSG_NONULL);
   const char* prompts[] = {"\nSpecify length: ", "\nSpecify width: ", "\nSpecify height: "};
-  for (int i = 0; i < 3 && rc == RTNORM; ++i) rc = cmd::distance(prompts[i], nullptr, size[i], kPositive);
+  for (int i = 0; i < 3 && rc == RTNORM; ++i) rc = cmd::distance(prompts[i], nullptr, size[i], kPositiveInput);
   if (rc != RTNORM) return cmd::resultOf(rc);
   auto* s = new AcDb3dSolid;
   Acad::ErrorStatus es = wedge ? s->createWedge(size[0], size[1], size[2]) : s->createBox(size[0], size[1], size[2]);
@@ -63,12 +63,12 @@ CommandResult roundSolid(bool cone) {
   AcGePoint3d centre;
   double radius = 0, top = 0, height = 0;
   int rc = cmd::point("\nSpecify center point of base: ", nullptr, centre, RSG_NONULL);
-  if (rc == RTNORM) rc = cmd::distance("\nSpecify base radius: ", &centre, radius, kPositive);
+  if (rc == RTNORM) rc = cmd::distance("\nSpecify base radius: ", &centre, radius, kPositiveInput);
   if (rc == RTNORM && cone) {
     rc = cmd::distance("\nSpecify top radius <0>: ", nullptr, top, RSG_NONEG);
     if (rc == RTNONE) rc = RTNORM, top = 0;
   }
-  if (rc == RTNORM) rc = cmd::distance("\nSpecify height: ", nullptr, height, kPositive);
+  if (rc == RTNORM) rc = cmd::distance("\nSpecify height: ", nullptr, height, kPositiveInput);
   if (rc != RTNORM) return cmd::resultOf(rc);
   auto* s = new AcDb3dSolid;
   Acad::ErrorStatus es = s->createFrustum(height, radius, radius, cone ? top : radius);
@@ -82,7 +82,7 @@ CommandResult sphereCommand() {
   AcGePoint3d centre;
   double radius = 0;
   int rc = cmd::point("\nSpecify center point: ", nullptr, centre, RSG_NONULL);
-  if (rc == RTNORM) rc = cmd::distance("\nSpecify radius: ", &centre, radius, kPositive);
+  if (rc == RTNORM) rc = cmd::distance("\nSpecify radius: ", &centre, radius, kPositiveInput);
   if (rc != RTNORM) return cmd::resultOf(rc);
   auto* s = new AcDb3dSolid;
   return place(s, s->createSphere(radius), centre);
@@ -92,8 +92,8 @@ CommandResult torusCommand() {
   AcGePoint3d centre;
   double radius = 0, tube = 0;
   int rc = cmd::point("\nSpecify center point: ", nullptr, centre, RSG_NONULL);
-  if (rc == RTNORM) rc = cmd::distance("\nSpecify radius of torus: ", &centre, radius, kPositive);
-  if (rc == RTNORM) rc = cmd::distance("\nSpecify radius of tube: ", nullptr, tube, kPositive);
+  if (rc == RTNORM) rc = cmd::distance("\nSpecify radius of torus: ", &centre, radius, kPositiveInput);
+  if (rc == RTNORM) rc = cmd::distance("\nSpecify radius of tube: ", nullptr, tube, kPositiveInput);
   if (rc != RTNORM) return cmd::resultOf(rc);
   auto* s = new AcDb3dSolid;
   return place(s, s->createTorus(radius, tube), centre);

@@ -22,7 +22,7 @@ struct MenuState {
   std::map<std::string, std::string> env;     // upper-case names
 };
 
-MenuState& state() {
+MenuState& menuState() {
   static MenuState s;
   return s;
 }
@@ -64,7 +64,7 @@ cad::CommandResult menuloadCommand() {
     cad::printText("\nMenu file \"" + name + "\" names no menu group.");
     return cad::CommandResult::Failed;
   }
-  state().groups.insert(cad::upper(group));
+  menuState().groups.insert(cad::upper(group));
   win::recorder().record("menuload", {{"file", found}, {"group", group}});
   cad::printText("\nMenu group " + group + " loaded.");
   return cad::CommandResult::Ended;
@@ -90,14 +90,14 @@ int acedFindFile(const char* fname, char* result, size_t size) {
 
 int acedGetEnv(const char* sym, char* var, size_t len) {
   if (!sym) return RTERROR;
-  auto it = state().env.find(cad::upper(sym));
-  if (it == state().env.end()) return RTERROR;
+  auto it = menuState().env.find(cad::upper(sym));
+  if (it == menuState().env.end()) return RTERROR;
   return copyOut(it->second, var, len);
 }
 
 int acedSetEnv(const char* sym, const char* val) {
   if (!sym || !val) return RTERROR;
-  state().env[cad::upper(sym)] = val;
+  menuState().env[cad::upper(sym)] = val;
   return RTNORM;
 }
 
@@ -107,13 +107,13 @@ int acedMenuCmd(const char* str) {
 }
 
 int acedIsMenuGroupLoaded(const char* group) {
-  return group && state().groups.count(cad::upper(group)) ? 1 : 0;
+  return group && menuState().groups.count(cad::upper(group)) ? 1 : 0;
 }
 
 namespace cad {
 
 void registerMenuCommands() { addHostCommand("MENULOAD", menuloadCommand); }
 
-void resetMenus() { state() = MenuState(); }
+void resetMenus() { menuState() = MenuState(); }
 
 }  // namespace cad

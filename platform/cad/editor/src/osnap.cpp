@@ -82,7 +82,7 @@ ViewAxes viewAxes() {
 }
 
 // One snappable object: a curve, points (nodes) or a text, in WCS.
-struct Item {
+struct SnapItem {
   ge::Shape shape;                   // no pieces when the object is no curve
   std::vector<AcGePoint3d> nodes;    // POINT entities
   std::vector<AcGePoint3d> inserts;  // its own insertion point (texts), its outermost block reference's
@@ -105,7 +105,7 @@ struct SnapIndex {
   AcDbObjectId space;
   uint64_t changes = 0;
   AcGeVector3d dir;
-  std::vector<Item> items;
+  std::vector<SnapItem> items;
   std::vector<int> infinite;  // items without a finite box, always tested
   std::vector<int> order;     // finite items in tree order
   std::vector<Node> nodes;
@@ -120,7 +120,7 @@ struct SnapIndex {
   void query(const double lo[2], const double hi[2], const F& visit) const;
 };
 
-void addBox(Item& it, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoint3d& hi) {
+void addBox(SnapItem& it, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoint3d& hi) {
   for (int k = 0; k < 8; ++k) {
     AcGePoint3d c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
@@ -136,7 +136,7 @@ void addBox(Item& it, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoi
 }
 
 // The item of one drawn entity (xform maps it into the world); false when nothing snaps to it.
-bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, Item& it) {
+bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, SnapItem& it) {
   if (auto* pt = AcDbPoint::cast(e)) {
     it.nodes.push_back(xform * pt->position());
     return true;
@@ -188,7 +188,7 @@ void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
       }
       AcDbEntity* e = nullptr;
       if (acdbOpenObject(e, leaf.id, AcDb::kForRead) != Acad::eOk) continue;
-      Item it;
+      SnapItem it;
       it.lo[0] = it.lo[1] = ge::kInf;
       it.hi[0] = it.hi[1] = -ge::kInf;
       bool identity = leaf.xform.isEqualTo(AcGeMatrix3d());
@@ -233,7 +233,7 @@ int SnapIndex::buildNode(int first, int count) {
   n.lo[0] = n.lo[1] = ge::kInf;
   n.hi[0] = n.hi[1] = -ge::kInf;
   for (int k = first; k < first + count; ++k) {
-    const Item& it = items[static_cast<size_t>(order[static_cast<size_t>(k)])];
+    const SnapItem& it = items[static_cast<size_t>(order[static_cast<size_t>(k)])];
     for (int a = 0; a < 2; ++a) {
       n.lo[a] = std::min(n.lo[a], it.lo[a]);
       n.hi[a] = std::max(n.hi[a], it.hi[a]);
@@ -250,8 +250,8 @@ int SnapIndex::buildNode(int first, int count) {
   int axis = n.hi[0] - n.lo[0] >= n.hi[1] - n.lo[1] ? 0 : 1;
   auto begin = order.begin() + first, mid = begin + count / 2, end = begin + count;
   std::nth_element(begin, mid, end, [&](int a, int b) {
-    const Item& p = items[static_cast<size_t>(a)];
-    const Item& q = items[static_cast<size_t>(b)];
+    const SnapItem& p = items[static_cast<size_t>(a)];
+    const SnapItem& q = items[static_cast<size_t>(b)];
     return p.lo[axis] + p.hi[axis] < q.lo[axis] + q.hi[axis];
   });
   int left = buildNode(first, count / 2);
@@ -274,7 +274,7 @@ void SnapIndex::query(const double lo[2], const double hi[2], const F& visit) co
     if (n.left < 0) {
       for (int k = n.first; k < n.first + n.count; ++k) {
         int i = order[static_cast<size_t>(k)];
-        const Item& it = items[static_cast<size_t>(i)];
+        const SnapItem& it = items[static_cast<size_t>(i)];
         if (it.lo[0] <= hi[0] && it.hi[0] >= lo[0] && it.lo[1] <= hi[1] && it.hi[1] >= lo[1]) visit(i);
       }
       continue;
@@ -354,7 +354,7 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
   std::vector<Candidate> cands;
   double lo[2] = {at.x - aperture, at.y - aperture}, hi[2] = {at.x + aperture, at.y + aperture};
   index->query(lo, hi, [&](int i) {
-    const Item& it = index->items[static_cast<size_t>(i)];
+    const SnapItem& it = index->items[static_cast<size_t>(i)];
     Candidate c{i, false, AcGePoint3d(), ge::kInf};
     for (const auto& p : it.shape.pieces) {
       AcGePoint3d q = nearestInView(p, wpick, axes);
@@ -383,7 +383,7 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
       {kSnapQuad, AcDb::kOsModeQuad}, {kSnapPerp, AcDb::kOsModePerp}, {kSnapTan, AcDb::kOsModeTan}};
   std::vector<AcGePoint3d> pts;
   for (const Candidate& c : cands) {
-    const Item& it = index->items[static_cast<size_t>(c.item)];
+    const SnapItem& it = index->items[static_cast<size_t>(c.item)];
     for (const auto& m : kModes) {
       if (!(bits & m.bit) || it.shape.pieces.empty()) continue;
       pts.clear();

@@ -92,7 +92,7 @@ int worldPoint(const std::string& prompt, const AcGePoint3d& def, AcGePoint3d& w
   return rc;
 }
 
-std::string pointText(const AcGePoint3d& ucsPoint) {
+std::string ucsPointText(const AcGePoint3d& ucsPoint) {
   return formatReal(ucsPoint.x) + "," + formatReal(ucsPoint.y) + "," + formatReal(ucsPoint.z);
 }
 
@@ -146,7 +146,7 @@ CommandResult ucsCommand() {
   rc = worldPoint("\nSpecify new origin point <0,0,0>: ", cur.origin, origin);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGePoint3d originUcs = wcsToUcs(origin);
-  std::string xDefault = pointText(originUcs + AcGeVector3d(1, 0, 0));
+  std::string xDefault = ucsPointText(originUcs + AcGeVector3d(1, 0, 0));
   rc = worldPoint("\nSpecify point on positive portion of X-axis <" + xDefault + ">: ", origin + cur.x, onX);
   if (rc != RTNORM) return cmd::resultOf(rc);
   AcGeVector3d x = onX - origin;
@@ -154,7 +154,7 @@ CommandResult ucsCommand() {
   AcGeVector3d z = cur.x.crossProduct(cur.y).normal();
   AcGeVector3d yDefault = z.crossProduct(x.normal());
   if (yDefault.isZeroLength()) yDefault = cur.y;
-  std::string yText = pointText(wcsToUcs(origin + yDefault));
+  std::string yText = ucsPointText(wcsToUcs(origin + yDefault));
   rc = worldPoint("\nSpecify point on positive-Y portion of the UCS XY plane <" + yText + ">: ", origin + yDefault,
                   onY);
   if (rc != RTNORM) return cmd::resultOf(rc);
@@ -193,7 +193,7 @@ Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& mat) {
 
 namespace {
 
-bool convert(const ads_point p, ads_point q, bool vec, bool toWorld) {
+bool convertPoint(const ads_point p, ads_point q, bool vec, bool toWorld) {
   if (!p || !q || !curDoc()) return false;
   AcGePoint3d in(p[0], p[1], p[2]), out;
   if (vec) {
@@ -210,5 +210,5 @@ bool convert(const ads_point p, ads_point q, bool vec, bool toWorld) {
 
 }  // namespace
 
-bool acdbUcs2Wcs(const ads_point p, ads_point q, bool vec) { return convert(p, q, vec, true); }
-bool acdbWcs2Ucs(const ads_point p, ads_point q, bool vec) { return convert(p, q, vec, false); }
+bool acdbUcs2Wcs(const ads_point p, ads_point q, bool vec) { return convertPoint(p, q, vec, true); }
+bool acdbWcs2Ucs(const ads_point p, ads_point q, bool vec) { return convertPoint(p, q, vec, false); }

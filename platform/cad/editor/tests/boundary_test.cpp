@@ -22,7 +22,7 @@ namespace {
 
 using editortest::EditorTest;
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 // The flange's outline: 120 square with corners rounded by 10; its bolt holes have radius 6.
 const double kOutlineArea = 120.0 * 120.0 - 4 * (100 - 25 * kPi);
 const double kHoleArea = 36 * kPi;

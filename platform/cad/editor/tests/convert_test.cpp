@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "cad/convert.h"
+#include "cad/geometry.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 TEST(RealToString, UnitsAndPrecisions) {
   struct Row {

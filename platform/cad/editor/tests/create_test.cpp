@@ -17,7 +17,7 @@ namespace {
 
 using editortest::CreateTest;
 using editortest::near;
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 class CreateCommandsTest : public CreateTest {
  protected:

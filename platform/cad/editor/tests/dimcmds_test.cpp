@@ -15,7 +15,7 @@
 namespace {
 
 using editortest::EditorTest;
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 class DimCommandsTest : public EditorTest {
  protected:
@@ -431,7 +431,7 @@ TEST_F(DimCommandsTest, LeaderWithAnnotation) {
   EXPECT_EQ(ov[40], "2");
 }
 
-std::string probePath() {
+std::string dimProbePath() {
   const char* build = std::getenv("TORQVANE_BUILD");
   return std::string(build ? build : ".") + "/tests-bin/probe.arx";
 }
@@ -449,7 +449,7 @@ class DimModuleTest : public DimCommandsTest {
 // names, and each dimension holds the variables set before it (and only those).
 TEST_F(DimModuleTest, AcedCommandWithPauseAndQueuedText) {
   shape();
-  ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+  ASSERT_EQ(acedArxLoad(dimProbePath().c_str()), RTNORM);
   cad::commandLine().clearTranscript();
   run("(setvar \"DIMSCALE\" 3.0)\nPROBEDIMRAD 25,20 40,40\n(setvar \"DIMTXT\" 0.25)\nPROBEDIMQUEUE\n"
       "PROBEDIMRAD 25,20 ^C\n");

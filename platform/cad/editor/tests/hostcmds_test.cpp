@@ -13,7 +13,7 @@
 namespace {
 
 using editortest::EditorTest;
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 class HostCommandsTest : public EditorTest {
  protected:

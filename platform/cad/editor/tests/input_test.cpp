@@ -11,7 +11,7 @@
 namespace {
 
 using editortest::EditorTest;
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 class InputTest : public EditorTest {};
 

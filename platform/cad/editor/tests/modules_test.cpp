@@ -21,7 +21,7 @@ std::string probePath() {
   return std::string(build ? build : ".") + "/tests-bin/probe.arx";
 }
 
-std::string eval(const std::string& text) {
+std::string evalLisp(const std::string& text) {
   std::string printed;
   if (!cad::evalLisp(text, &printed)) return "<error>";
   return printed;
@@ -76,7 +76,7 @@ TEST_F(ModulesTest, WindowsLookupsCommandsFunctionsAndServices) {
   EXPECT_EQ(acedRegCmds->lookupGlobalCmd("PROBEPAUSE"), nullptr);
   EXPECT_EQ(acrxServiceDictionary->at("ProbeService"), nullptr);  // its object went with the module
   EXPECT_TRUE(acrxServiceIsRegistered("ProbeService"));           // the name stays registered
-  EXPECT_EQ(eval("(probeadd 1 2)"), "<error>");
+  EXPECT_EQ(evalLisp("(probeadd 1 2)"), "<error>");
   EXPECT_EQ(acedArxUnload("probe.arx"), RTERROR);
   cad::commandLine().clearTranscript();
   run("PROBECIRCLE\n");
@@ -134,16 +134,16 @@ namespace {
 // with it, so the next object added does not call into unloaded code.
 TEST_F(ModulesTest, UnloadingFromLispDetachesTheModulesDatabaseReactors) {
   std::string path = probePath();
-  EXPECT_EQ(eval("(arxload \"" + path + "\")"), "\"" + path + "\"");
-  EXPECT_NE(eval("(member \"probe.arx\" (arx))"), "nil");
+  EXPECT_EQ(evalLisp("(arxload \"" + path + "\")"), "\"" + path + "\"");
+  EXPECT_NE(evalLisp("(member \"probe.arx\" (arx))"), "nil");
   run("LINE 0,0 1,1 \n");
-  EXPECT_EQ(eval("(arxunload \"probe.arx\")"), "\"probe.arx\"");
-  EXPECT_EQ(eval("(arx)"), "nil");
+  EXPECT_EQ(evalLisp("(arxunload \"probe.arx\")"), "\"probe.arx\"");
+  EXPECT_EQ(evalLisp("(arx)"), "nil");
   run("LINE 1,1 2,2 \nCIRCLE 0,0 1\n");
   EXPECT_EQ(countEntities(), 3);
-  EXPECT_EQ(eval("(arxunload \"probe.arx\" 'notloaded)"), "NOTLOADED");
-  EXPECT_EQ(eval("(arxload \"/no/such.arx\" \"failed\")"), "\"failed\"");
-  EXPECT_EQ(eval("(arxload \"/no/such.arx\")"), "<error>");
+  EXPECT_EQ(evalLisp("(arxunload \"probe.arx\" 'notloaded)"), "NOTLOADED");
+  EXPECT_EQ(evalLisp("(arxload \"/no/such.arx\" \"failed\")"), "\"failed\"");
+  EXPECT_EQ(evalLisp("(arxload \"/no/such.arx\")"), "<error>");
 }
 
 }  // namespace

@@ -13,9 +13,7 @@ namespace {
 
 using testsupport::env;
 
-std::string capture(const std::string& command) { return testsupport::commandOutput(command + " 2>&1"); }
-
-bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
+std::string captureOsnap(const std::string& command) { return testsupport::commandOutput(command + " 2>&1"); }
 
 std::string num(double v) {
   char b[64];
@@ -27,7 +25,7 @@ std::string num(double v) {
 }
 
 TEST(OsnapEndToEnd, ScriptedPointsLandOnTheSnapPointsInTheWorldAndARotatedUcs) {
-  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed";
   win::test::TempRoot root;
   const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
   const std::string summary = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/summary.py";
@@ -64,7 +62,7 @@ TEST(OsnapEndToEnd, ScriptedPointsLandOnTheSnapPointsInTheWorldAndARotatedUcs) {
     int status = testsupport::runProgram({cadhost, "--root", root.path(), "--new", tag, "--script",
                                           root.native(tag + ".scr"), "--save", out});
     ASSERT_EQ(status, 0);
-    std::string got = capture("/usr/bin/python3 " + summary + " " + out);
+    std::string got = captureOsnap("/usr/bin/python3 " + summary + " " + out);
     const std::string expected[] = {
         "audit errors=0 fixes=0",
         "LINE (0,0,0) (10,0,0)",

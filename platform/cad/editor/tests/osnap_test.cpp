@@ -18,7 +18,7 @@ namespace {
 using editortest::EditorTest;
 
 int keepPoint(ads_point, ads_matrix) { return RTNORM; }
-constexpr double kPi = 3.14159265358979323846;
+using cad::kPi;
 
 class OsnapTest : public EditorTest {
  protected:

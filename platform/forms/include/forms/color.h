@@ -8,7 +8,7 @@ namespace forms {
 
 using Color = uint32_t;
 
-constexpr Color RGB(int r, int g, int b) {
+constexpr Color(RGB)(int r, int g, int b) {  // the parentheses keep a window RGB macro out
   return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 constexpr int RedOf(Color c) { return static_cast<int>(c & 0xFF); }

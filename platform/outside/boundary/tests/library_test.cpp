@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kHalfTurn = 3.141592653589793;
 
 std::string libraryPath() {
   const char* root = std::getenv("TORQVANE_INSTALL");
@@ -43,10 +43,10 @@ class BoundaryLibrary : public ::testing::Test {
     line(100, 0, 100, 100);
     line(100, 100, 0, 100);
     line(0, 100, 0, 0);
-    arc(50, 50, 20, kPi / 4, 3 * kPi / 4);  // a loose arc over the centre: no loop
+    arc(50, 50, 20, kHalfTurn / 4, 3 * kHalfTurn / 4);  // a loose arc over the centre: no loop
     for (auto [x, y] : {std::pair{20.0, 20.0}, {80.0, 20.0}, {80.0, 80.0}, {20.0, 80.0}}) {
-      arc(x, y, 6, 0, kPi);
-      arc(x, y, 6, kPi, 0);
+      arc(x, y, 6, 0, kHalfTurn);
+      arc(x, y, 6, kHalfTurn, 0);
     }
   }
   static int count(BoundaryLoop* l) {
@@ -81,7 +81,7 @@ TEST_F(BoundaryLibrary, FlangeGivesThePlateAndFourHoles) {
       const BoundarySegment& s = h->segments[i];
       EXPECT_EQ(s.kind, BOUNDARY_ARC);
       EXPECT_DOUBLE_EQ(s.radius, 6);
-      EXPECT_NEAR(std::fmod(s.endAngle - s.startAngle + 2 * kPi, 2 * kPi), kPi, 1e-12);
+      EXPECT_NEAR(std::fmod(s.endAngle - s.startAngle + 2 * kHalfTurn, 2 * kHalfTurn), kHalfTurn, 1e-12);
       // Ends filled for arcs too, in the loop's order.
       EXPECT_NEAR(s.x2, h->segments[(i + 1) % 2].x1, 1e-12);
       for (unsigned char c : s.reserved1) EXPECT_EQ(c, 0);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxHandle = 32767;
 constexpr int kMaxFormulaDepth = 16;
 
-std::string_view trim(std::string_view s) {
+std::string_view trimName(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -40,7 +40,7 @@ std::string findWithExtension(const std::string& folder, std::string_view name) 
 }
 
 std::optional<double> toNumber(std::string_view text) {
-  text = trim(text);
+  text = trimName(text);
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end == text.data()) return std::nullopt;
@@ -56,18 +56,18 @@ std::string formatNumber(double value) {
 // The default item of a list cell: the one marked ">", else the first.
 std::string defaultItem(const std::vector<std::string>& items) {
   for (const auto& i : items)
-    if (!i.empty() && i.front() == '>') return std::string(trim(std::string_view(i).substr(1)));
+    if (!i.empty() && i.front() == '>') return std::string(trimName(std::string_view(i).substr(1)));
   return items.empty() ? std::string() : items.front();
 }
 
 }  // namespace
 
 std::string resolveDataFile(std::string_view file) {
-  file = trim(file);
+  file = trimName(file);
   if (file.empty()) return {};
   const std::string dataFolder = win::rootPath("data");
   const size_t bar = file.find('|');
-  if (bar != std::string_view::npos && bar > 0) return findWithExtension(dataFolder, trim(file.substr(bar + 1)));
+  if (bar != std::string_view::npos && bar > 0) return findWithExtension(dataFolder, trimName(file.substr(bar + 1)));
   if (file.find_first_of("\\/:") != std::string_view::npos) {
     const std::string native = win::nativePath(file);
     std::error_code ec;
@@ -98,7 +98,7 @@ void Session::refresh() {
 }
 
 bool Session::setStandard(std::string_view standard) {
-  standard_ = trim(standard);
+  standard_ = trimName(standard);
   refresh();
   return file_ && (table_ || !file_->hasParts());
 }
@@ -124,14 +124,14 @@ bool Session::setCurrentPartKey(std::string_view key) {
   const int keep = current_;
   for (int part = 1; part <= partCount(); ++part) {
     current_ = part;
-    if (win::equalsNoCase(currentPartKey(), trim(key))) return true;
+    if (win::equalsNoCase(currentPartKey(), trimName(key))) return true;
   }
   current_ = keep;
   return false;
 }
 
 int Session::variableIndex(std::string_view name) const {
-  name = trim(name);
+  name = trimName(name);
   for (size_t i = 0; i < variables_.size(); ++i)
     if (win::equalsNoCase(variables_[i].name, name)) return static_cast<int>(i) + 1;
   if (file_)
@@ -215,9 +215,9 @@ std::vector<View> Session::views() const {
     const size_t first = text.find(','), last = text.rfind(',');
     View v{key, text, "", ""};
     if (first != std::string::npos) {
-      v.name = std::string(trim(std::string_view(text).substr(0, first)));
-      v.picture = std::string(trim(std::string_view(text).substr(last + 1)));
-      if (last > first) v.text = std::string(trim(std::string_view(text).substr(first + 1, last - first - 1)));
+      v.name = std::string(trimName(std::string_view(text).substr(0, first)));
+      v.picture = std::string(trimName(std::string_view(text).substr(last + 1)));
+      if (last > first) v.text = std::string(trimName(std::string_view(text).substr(first + 1, last - first - 1)));
     }
     out.push_back(std::move(v));
   }
@@ -233,7 +233,7 @@ std::optional<std::pair<std::string, std::string>> Session::calc(int index) cons
 }
 
 std::optional<std::string> Session::table(std::string_view name) const {
-  return file_ ? file_->item("Tables", trim(name)) : std::nullopt;
+  return file_ ? file_->item("Tables", trimName(name)) : std::nullopt;
 }
 
 std::optional<std::string> Session::keyword(std::string_view key, int index) const {
@@ -243,7 +243,7 @@ std::optional<std::string> Session::keyword(std::string_view key, int index) con
   size_t from = 0;
   for (;;) {
     size_t comma = value->find(',', from);
-    items.emplace_back(trim(std::string_view(*value).substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+    items.emplace_back(trimName(std::string_view(*value).substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
     if (comma == std::string::npos) break;
     from = comma + 1;
   }
@@ -253,7 +253,7 @@ std::optional<std::string> Session::keyword(std::string_view key, int index) con
 
 std::optional<std::string> Session::anyItem(std::string_view section, std::string_view key) const {
   if (!file_) return std::nullopt;
-  std::string bareSection(trim(section));
+  std::string bareSection(trimName(section));
   if (bareSection.size() >= 2 && bareSection.front() == '[' && bareSection.back() == ']')
     bareSection = bareSection.substr(1, bareSection.size() - 2);
   if (!language_.empty())
