@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cad/reactors.h"
 #include "common/dimkinds.h"
 #include "common/records.h"
 #include "common/wrapperarrays.h"
