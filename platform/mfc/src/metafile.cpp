@@ -3,6 +3,7 @@
 #include "mfc/metafile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -421,18 +422,21 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const CRect* rect) {
   if (h.szlMillimeters.cx > 0 && h.szlMillimeters.cy > 0 && h.rclFrame.right > h.rclFrame.left &&
       h.rclFrame.bottom > h.rclFrame.top) {
     const auto pixels = [](int64_t hundredths, int64_t device, int64_t millimetres) {
-      return static_cast<int32_t>(std::llround(static_cast<double>(hundredths) * device / (millimetres * 100.0)));
+      const double value = static_cast<double>(hundredths) * device / (millimetres * 100.0);
+      return static_cast<int32_t>(std::llround(std::clamp(value, double(INT32_MIN), double(INT32_MAX))));
     };
     frame = {pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx),
              pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy),
              pixels(h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx),
              pixels(h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy)};
   }
-  if (frame.right <= frame.left || frame.bottom <= frame.top) return FALSE;
+  // An extent beyond the int range (a frame from one end of it to the other) is no usable frame.
+  const int64_t width = int64_t{frame.right} - frame.left, height = int64_t{frame.bottom} - frame.top;
+  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return FALSE;
   Player player(*dc);
   dc->SetMapMode(MM_ANISOTROPIC);
   dc->SetWindowOrg(frame.left, frame.top);
-  dc->SetWindowExt(frame.right - frame.left, frame.bottom - frame.top);
+  dc->SetWindowExt(static_cast<int>(width), static_cast<int>(height));
   dc->SetViewportOrg(rect->left, rect->top);
   dc->SetViewportExt(std::max(1, rect->right - rect->left), std::max(1, rect->bottom - rect->top));
   playEnhancedRecords(player, m->bytes);
