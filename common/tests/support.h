@@ -106,8 +106,6 @@ class DrawingTest : public testsupport::DrawingTest {
     acutRelRb(list);
     return text;
   }
-
-  AcDbDatabase* db = nullptr;
 };
 
 }  // namespace commontest
