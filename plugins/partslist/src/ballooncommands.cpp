@@ -117,7 +117,12 @@ int openForBalloons(CTQBalloonCommand& command) {
 
 // --- Bodies -----------------------------------------------------------------------------------
 
-void tqBalloonsByPicking(CTQBalloonCommand& command) {
+namespace {
+
+// Balloons each picked target: its balloon block placed by `place` (false: the placing was left)
+// and linked to the target's row, until no target is picked.
+template <typename Place>
+void balloonEachTarget(CTQBalloonCommand& command, Place place) {
   if (!command.loadKeyDefinition()) return;
   CTQBalloonTarget target;
   while (pickBalloonTarget(command, target)) {
@@ -126,7 +131,7 @@ void tqBalloonsByPicking(CTQBalloonCommand& command) {
       say(kMsgBalloonBlockFailed);
       return;
     }
-    if (!command.style.placeBalloonByPicking(block)) {
+    if (!place(block, target)) {
       dropTypeReference(typeReference);
       return;
     }
@@ -135,22 +140,18 @@ void tqBalloonsByPicking(CTQBalloonCommand& command) {
   }
 }
 
+}  // namespace
+
+void tqBalloonsByPicking(CTQBalloonCommand& command) {
+  balloonEachTarget(command, [&command](AcDbObjectId block, const CTQBalloonTarget&) {
+    return static_cast<bool>(command.style.placeBalloonByPicking(block));
+  });
+}
+
 void tqBalloonsFromParts(CTQBalloonCommand& command) {
-  if (!command.loadKeyDefinition()) return;
-  CTQBalloonTarget target;
-  while (pickBalloonTarget(command, target)) {
-    AcDbObjectId block, typeReference;
-    if (!command.makeBalloonBlock(target.attributes, block, typeReference)) {
-      say(kMsgBalloonBlockFailed);
-      return;
-    }
-    if (command.style.placeBalloonFromPoint(block, target.anchor) != kBalloonPlaced) {
-      dropTypeReference(typeReference);
-      return;
-    }
-    command.linkBalloonToRow(target, typeReference);
-    target = CTQBalloonTarget();
-  }
+  balloonEachTarget(command, [&command](AcDbObjectId block, const CTQBalloonTarget& target) {
+    return command.style.placeBalloonFromPoint(block, target.anchor) == kBalloonPlaced;
+  });
 }
 
 void tqManualBalloons(CTQBalloonCommand& command) {
