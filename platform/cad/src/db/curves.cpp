@@ -216,16 +216,23 @@ AcGePoint3d AcDbArc::pointAtAngle(double a) const {
 Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& p) const { p = pointAtAngle(mStartAngle); return Acad::eOk; }
 Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& p) const { p = pointAtAngle(mEndAngle); return Acad::eOk; }
 
-Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& e) const {
-  e = AcDbExtents();
-  e.addPoint(pointAtAngle(mStartAngle));
-  e.addPoint(pointAtAngle(mEndAngle));
-  AcGeVector3d ax = cad::arbitraryXAxis(mNormal), ay = mNormal.normal().crossProduct(ax);
+// The end points and the points where a world coordinate is extreme, when on the arc.
+void cad::addArcExtents(const AcGePoint3d& c, const AcGeVector3d& normal, double r, double start, double end,
+                        AcDbExtents& e) {
+  auto at = [&](double a) { return ocsToWcs(AcGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z), normal); };
+  e.addPoint(at(start));
+  e.addPoint(at(end));
+  AcGeVector3d ax = arbitraryXAxis(normal), ay = normal.normal().crossProduct(ax);
   for (int i = 0; i < 3; ++i) {
     double a = std::atan2(ay[i], ax[i]);
     for (double cand : {a, a + kPi})
-      if (angleInArc(cand, mStartAngle, mEndAngle)) e.addPoint(pointAtAngle(cand));
+      if (angleInArc(cand, start, end)) e.addPoint(at(cand));
   }
+}
+
+Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& e) const {
+  e = AcDbExtents();
+  cad::addArcExtents(mCenter, mNormal, mRadius, mStartAngle, mEndAngle, e);
   if (mThickness != 0) e.expandBy(mNormal.normal() * mThickness);
   return Acad::eOk;
 }

@@ -12,5 +12,8 @@ namespace cad {
 const ge::Shape* curveShape(const AcDbEntity* e, ge::Shape& scratch);
 // Lightweight, 2D and 3D polylines (polylines.cpp); false for other entities.
 bool polylineShape(const AcDbEntity* e, ge::Shape& s);
+// Adds the world extents of an arc (centre in the plane's OCS, angles counter-clockwise).
+void addArcExtents(const AcGePoint3d& ocsCenter, const AcGeVector3d& normal, double radius, double start,
+                   double end, AcDbExtents& e);
 
 }  // namespace cad

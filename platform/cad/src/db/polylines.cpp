@@ -97,14 +97,14 @@ void explodeChain(const AcDbEntity* src, const std::vector<AcGePoint3d>& ocs, co
 
 void chainExtents(const std::vector<AcGePoint3d>& ocs, const std::vector<double>& bulges, bool closed,
                   const AcGeVector3d& normal, AcDbExtents& e) {
-  AcDbVoidPtrArray parts;
-  AcDbLine dummy;
-  explodeChain(&dummy, ocs, bulges, closed, normal, 0, parts);
-  for (auto* p : parts) {
-    auto* ent = static_cast<AcDbEntity*>(p);
-    AcDbExtents pe;
-    if (ent->getGeomExtents(pe) == Acad::eOk) e.addExt(pe);
-    delete ent;
+  // straight segments reach no further than their vertices; arcs may bulge past them
+  size_t n = ocs.size();
+  size_t segs = n < 2 ? 0 : closed ? n : n - 1;
+  for (size_t i = 0; i < segs && i < bulges.size(); ++i) {
+    AcGePoint3d c;
+    double r, a0, a1;
+    if (bulges[i] != 0 && bulgeArc(ocs[i], ocs[(i + 1) % n], bulges[i], c, r, a0, a1))
+      addArcExtents(c, normal, r, a0, a1, e);
   }
   for (const auto& p : ocs) e.addPoint(ocsToWcs(p, normal));
 }
@@ -286,8 +286,10 @@ void lwChain(const AcDbPolyline* p, std::vector<AcGePoint3d>& pts, std::vector<d
 
 Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& e) const {
   if (mVerts.empty()) return Acad::eNullExtents;
-  std::vector<AcGePoint3d> pts;
-  std::vector<double> bulges;
+  thread_local std::vector<AcGePoint3d> pts;
+  thread_local std::vector<double> bulges;
+  pts.clear();
+  bulges.clear();
   lwChain(this, pts, bulges);
   e = AcDbExtents();
   cad::chainExtents(pts, bulges, isClosed(), mNormal, e);

@@ -497,21 +497,35 @@ Acad::ErrorStatus AcDbMText::setRotation(double a) {
 }
 Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double f) { if (f <= 0) return Acad::eInvalidInput; mSpacing = f; return Acad::eOk; }
 
+namespace {
+
+// The width and height of a multiline text's lines as laid out.
+void mtextSize(const AcDbMText* m, double& w, double& h) {
+  const double height = m->textHeight();
+  const auto lines = cad::mtextLines(m->contentsConst(), height, m->width());
+  w = h = 0;
+  for (const auto& l : lines) w = std::max(w, cad::shownLength(l) * cad::kCharAdvance * height);
+  if (!lines.empty())
+    h = height + static_cast<double>(lines.size() - 1) * height * cad::kMTextLineSpacing * m->lineSpacingFactor();
+}
+
+}  // namespace
+
 double AcDbMText::actualHeight() const {
-  auto lines = cad::mtextLines(mContents, mHeight, mWidth);
-  if (lines.empty()) return 0;
-  return mHeight + static_cast<double>(lines.size() - 1) * mHeight * cad::kMTextLineSpacing * mSpacing;
+  double w, h;
+  mtextSize(this, w, h);
+  return h;
 }
 
 double AcDbMText::actualWidth() const {
-  double w = 0;
-  for (const auto& l : cad::mtextLines(mContents, mHeight, mWidth))
-    w = std::max(w, cad::shownLength(l) * cad::kCharAdvance * mHeight);
+  double w, h;
+  mtextSize(this, w, h);
   return w;
 }
 
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& e) const {
-  double w = actualWidth(), h = actualHeight();
+  double w, h;  // the lines laid out once for both
+  mtextSize(this, w, h);
   int col = (mAttach - 1) % 3, row = (mAttach - 1) / 3;
   double x0 = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
   double y0 = row == 0 ? -h : row == 1 ? -h / 2 : 0;
