@@ -1,7 +1,12 @@
 // Drawing files: reading what an older writer made (no handles, CR LF, padded codes, missing
 // parts, Windows-1252 text) with the audit's numbered notes, writing and reading back the same,
-// header variables kept, files under Windows paths, and what is not a drawing.
+// header variables kept, files under Windows paths, what is not a drawing, and numbers written
+// as their shortest text.
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "cad/blocks.h"
@@ -11,6 +16,7 @@
 #include "cad/surfaces.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "dxf/tags.h"
 #include "support.h"
 #include "win/files.h"
 #include "win/testing.h"
@@ -195,4 +201,30 @@ TEST(DxfTest, LargeFileReadFromDiskAsFromText) {
   ASSERT_EQ(cad::writeDxfText(&fromText, b), Acad::eOk);
   EXPECT_GT(entitiesOf(&fromDisk, fromDisk.modelSpaceId()).size(), 100000u);
   EXPECT_TRUE(a == b);
+}
+
+// The quick path for short decimals must write what std::to_chars writes: the same digits and
+// the same choice between fixed and scientific notation (ties go to fixed).
+TEST(DxfTest, ShortestRealWritesWhatToCharsWrites) {
+  auto same = [](double v) {
+    char mine[64], theirs[64];
+    std::string a(mine, cad::shortestReal(mine, v));
+    std::string b(theirs, std::to_chars(theirs, theirs + sizeof theirs, v).ptr);
+    EXPECT_EQ(a, b) << "value " << b;
+  };
+  for (double v : {1.0, -1.0, 10.0, 100.0, 1e4, 1e5, 1e6, 12500.0, 120000.0, 999999999.0, 1e9, 0.5, 0.1, 0.001,
+                   0.0001, 0.00012, 1e-6, 1.5e-6, 9.75, -3.5, 0.4142, 123456.789012, 0.3, 2.0 / 3.0, 1e-7,
+                   4503599627370497.0, 0.1 + 0.2, 1.25e8, 33.333333, 1e15, 5e-324})
+    same(v);
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 200000; ++i) {
+    int decimals = static_cast<int>(rng() % 8);
+    double v = static_cast<double>(static_cast<int64_t>(rng() % 2000000000) - 1000000000) / std::pow(10.0, decimals);
+    same(v);
+    same(v * 1e-3);
+    double bits;
+    uint64_t raw = rng();
+    std::memcpy(&bits, &raw, sizeof bits);
+    if (std::isfinite(bits)) same(bits);
+  }
 }

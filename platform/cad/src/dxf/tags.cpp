@@ -265,6 +265,40 @@ std::string decodeControl(std::string_view in, const CodePage& cp) {
   return out;
 }
 
+char* shortestReal(char* out, double v) {
+  static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  const double a = std::fabs(v);
+  if (a >= 1e-6 && a < 1e9) {
+    for (int k = 0; k <= 6; ++k) {
+      // the fewest decimals that read back as v: r / 10^k rounds to v as the text r e-k does
+      const double r = std::nearbyint(a * kTens[k]);
+      if (r / kTens[k] != a) continue;
+      char digits[24];
+      const auto n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(r)).ptr - digits);
+      int sig = n;  // trailing zeros of a whole number are not significant
+      if (k == 0)
+        while (sig > 1 && digits[sig - 1] == '0') --sig;
+      const int exp = n - 1 - k;
+      const int absExp = exp < 0 ? -exp : exp;
+      const int sciLen = sig + (sig > 1) + 2 + (absExp >= 100 ? 3 : 2);
+      const int fixedLen = k == 0 ? n : n > k ? n + 1 : k + 2;
+      if (fixedLen > sciLen) break;  // to_chars writes the shorter scientific form
+      if (v < 0) *out++ = '-';
+      if (k == 0) return std::copy(digits, digits + n, out);
+      if (n > k) {
+        out = std::copy(digits, digits + n - k, out);
+        *out++ = '.';
+        return std::copy(digits + n - k, digits + n, out);
+      }
+      *out++ = '0';
+      *out++ = '.';
+      out = std::fill_n(out, k - n, '0');
+      return std::copy(digits, digits + n, out);
+    }
+  }
+  return std::to_chars(out, out + 32, v).ptr;
+}
+
 uint64_t handleFromText(std::string_view s) {
   s = trim(s);
   if (s.empty() || s.size() > 16) return 0;
@@ -389,7 +423,7 @@ std::string TagWriter::real(double v) const {
   char buf[64];
   char* end = buf;
   if (mPrecision >= 16) {
-    end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    end = shortestReal(buf, v);
   } else {
     end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, mPrecision).ptr;
   }
@@ -404,7 +438,7 @@ void TagWriter::realValue(double v) {
     return;
   }
   char buf[64];
-  char* end = mPrecision >= 16 ? std::to_chars(buf, buf + sizeof buf, v).ptr
+  char* end = mPrecision >= 16 ? shortestReal(buf, v)
                                : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, mPrecision).ptr;
   bool point = false;
   for (char* p = buf; p < end; ++p)

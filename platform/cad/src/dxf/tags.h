@@ -70,6 +70,10 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
 // A handle from hexadecimal text (null when the text is not one).
 uint64_t handleFromText(std::string_view s);
 
+// The shortest text that reads back as `v`, as std::to_chars writes it; values of up to six
+// decimals below a billion (most of a drawing's) without its general algorithm. Needs 32 chars.
+char* shortestReal(char* out, double v);
+
 class TagWriter {
  public:
   explicit TagWriter(int precision = 16, const CodePage* cp = nullptr) : mPrecision(precision), mCp(cp) {}
