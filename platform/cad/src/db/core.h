@@ -200,6 +200,13 @@ struct PendingBlock {
 
 enum TableIndex { kBlockTbl, kLayerTbl, kLtypeTbl, kStyleTbl, kDimStyleTbl, kAppIdTbl, kUcsTbl, kViewTbl, kVportTbl, kTableCount };
 
+// Records found by name while a drawing file is read (records are made then, never erased; a
+// rename empties it).
+struct ReadNames {
+  uint64_t epoch = 0;
+  std::unordered_map<std::string, AcDbObjectId> byName[kTableCount];
+};
+
 struct DatabaseImpl {
   AcDbDatabase* self = nullptr;
   long serial = 0;
@@ -227,6 +234,7 @@ struct DatabaseImpl {
   std::unique_ptr<PendingComplex> pendingComplex;
   std::unique_ptr<PendingBlock> pendingBlock;
   bool loading = false;                     // reading a drawing file: no journal, no reactors
+  ReadNames* readNames = nullptr;           // the reader's, while it reads
   int dimBlockCounter = 0;                  // the last "*Dn" number handed out
   std::unordered_map<int32_t, AcDbObjectId> dimBlockOwner;  // "*Dn" block -> the dimension built into it
   uint64_t changes = 0;  // counts write opens, closes and undone changes (for derived indexes)
@@ -281,6 +289,8 @@ void appendToTable(AcDbSymbolTable* table, AcDbObjectId record);
 // Table helpers.
 AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t);
 AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name);
+// Counts renames of table records (any database).
+uint64_t symbolNameEpoch();
 // A name that drawing files may hold for a table record: characters that names exclude
 // (acdbSNValid: < > / \ " : ; ? * , = ` and control characters) become "_"; a leading "*"
 // (anonymous and special records) and "|" (external references) stay. Answers the name itself

@@ -109,9 +109,19 @@ AcDbSymbolTable* tableOf(AcDbDatabase* db, TableIndex t) { return AcDbSymbolTabl
 
 AcDbObjectId findRecord(AcDbDatabase* db, TableIndex t, const std::string& name) {
   if (!db) return AcDbObjectId::kNull;
+  ReadNames* read = dbi(db).readNames;
+  if (read) {
+    if (read->epoch != symbolNameEpoch()) {
+      for (auto& names : read->byName) names.clear();
+      read->epoch = symbolNameEpoch();
+    }
+    auto it = read->byName[t].find(name);
+    if (it != read->byName[t].end() && !it->second.isErased()) return it->second;
+  }
   AcDbSymbolTable* table = tableOf(db, t);
   AcDbObjectId id;
   if (table) table->getAt(name.c_str(), id);
+  if (read && !id.isNull()) read->byName[t][name] = id;
   return id;
 }
 

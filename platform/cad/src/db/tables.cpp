@@ -98,6 +98,8 @@ namespace {
 uint64_t gNameEpoch = 1;
 }  // namespace
 
+uint64_t cad::symbolNameEpoch() { return gNameEpoch; }
+
 void AcDbSymbolTable::appendRecordId(AcDbObjectId id) {
   mRecords.push_back(id);
   if (mIndexEpoch != gNameEpoch) return;  // made again on the next lookup

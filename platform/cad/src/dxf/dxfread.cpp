@@ -832,7 +832,10 @@ Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::ve
   if (!db) return Acad::eNoDatabase;
   if (!dbi(db).all.empty()) return Acad::eInvalidInput;
   Reader r(db, text, audit, source);
+  ReadNames names;  // entities name their layer, line type, style and block again and again
+  dbi(db).readNames = &names;
   Acad::ErrorStatus es = r.run();
+  dbi(db).readNames = nullptr;
   dbi(db).loading = false;
   return es;
 }
