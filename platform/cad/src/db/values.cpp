@@ -1,5 +1,6 @@
 // DXF values and items: equality, kinds of group codes, conversion to and from result buffers,
 // and the name comparisons of tables and dictionaries.
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,9 @@ bool isPointerCode(int code) {
 
 bool isAngleCode(int code) { return code >= 50 && code <= 58; }
 
-VT valueTypeOfCode(int code) {
+namespace {
+
+VT valueTypeOf(int code) {
   if (isPointerCode(code)) return VT::Id;
   switch (groupValueKind(code)) {
     case RbKind::None: return VT::None;
@@ -48,6 +51,18 @@ VT valueTypeOfCode(int code) {
     case RbKind::Binary: return VT::Binary;
   }
   return VT::None;
+}
+
+}  // namespace
+
+// Group codes of drawing files from a table (every group read or written asks).
+VT valueTypeOfCode(int code) {
+  static const auto table = [] {
+    std::array<VT, 1072> t{};
+    for (int c = 0; c < static_cast<int>(t.size()); ++c) t[static_cast<size_t>(c)] = valueTypeOf(c);
+    return t;
+  }();
+  return code >= 0 && code < static_cast<int>(table.size()) ? table[static_cast<size_t>(code)] : valueTypeOf(code);
 }
 
 DxfItem itemFromRb(const resbuf* rb) {
