@@ -25,7 +25,7 @@ namespace cad {
 
 void itemsOutBinary(const ItemList& items, DxfStream& s) {
   s.putInt(999, static_cast<int64_t>(items.size()));
-  for (const auto& it : items) s.items.push_back(it);
+  for (const auto& it : items) s.putItem(it);
 }
 
 void itemsInBinary(ItemList& items, DxfStream& s) {
@@ -348,7 +348,7 @@ void AcDbXrecord::dataOut(const AcDbObject* o, cad::DxfStream& s) {
     cad::itemsOutBinary(x->mData->items, s);
     return;
   }
-  for (const auto& it : x->mData->items) s.items.push_back(it);
+  for (const auto& it : x->mData->items) s.putItem(it);
 }
 
 void AcDbXrecord::dataIn(AcDbObject* o, cad::DxfStream& s, bool) {
@@ -402,7 +402,7 @@ Acad::ErrorStatus AcDbXrecord::dxfOutFields(AcDbDxfFiler* filer) const {
   cad::DxfStream& s = filer->stream();
   s.putString(100, "AcDbXrecord");
   s.putInt(280, mCloning);
-  for (const auto& it : mData->items) s.items.push_back(it);
+  for (const auto& it : mData->items) s.putItem(it);
   return Acad::eOk;
 }
 
@@ -516,7 +516,7 @@ void AcDbGenericObject::groupsOut(const AcDbObject* o, cad::DxfStream& s) {
     cad::itemsOutBinary(g->mGroups->items, s);
     return;
   }
-  for (const auto& it : g->mGroups->items) s.items.push_back(it);
+  for (const auto& it : g->mGroups->items) s.putItem(it);
 }
 
 void AcDbGenericObject::groupsIn(AcDbObject* o, cad::DxfStream& s, bool) {
@@ -561,6 +561,6 @@ Acad::ErrorStatus AcDbGenericObject::dxfInFields(AcDbDxfFiler* filer) {
 
 Acad::ErrorStatus AcDbGenericObject::dxfOutFields(AcDbDxfFiler* filer) const {
   cad::DxfStream& s = filer->stream();
-  for (const auto& it : mGroups->items) s.items.push_back(it);
+  for (const auto& it : mGroups->items) s.putItem(it);
   return Acad::eOk;
 }

@@ -78,7 +78,7 @@ void objectToList(const AcDbObject* obj, const std::vector<std::string>* apps, I
     ItemList sections = xdataSections(obj->core(), *apps);
     if (!sections.empty()) {
       s.put(-3, DxfValue());
-      for (auto& it : sections) s.items.push_back(it);
+      for (auto& it : sections) s.putItem(it);
     }
   }
   s.items.swap(out);
@@ -89,7 +89,7 @@ Acad::ErrorStatus applyList(AcDbObject* obj, const ItemList& items, AcDbDatabase
   s.mode = Mode::List;
   s.db = db ? db : obj->database();
   for (const auto& it : items)
-    if (it.code != -1 && it.code != 0 && it.code != 5 && it.code != 105 && it.code != -2) s.items.push_back(it);
+    if (it.code != -1 && it.code != 0 && it.code != 5 && it.code != 105 && it.code != -2) s.putItem(it);
   // the owner (330) belongs to the object level: it is not changed through a list
   if (!s.items.empty() && s.items.front().code == 330) s.items.erase(s.items.begin());
   AcDbDxfFiler filer(s);

@@ -435,7 +435,7 @@ Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* filer) const {
   cad::DxfStream& s = filer->stream();
   if (const cad::FieldTable* t = fieldTable()) cad::writeFields(this, t, s);
   if (s.mode == cad::Mode::File)
-    for (const cad::DxfItem& g : mCore->peek().keptGroups) s.items.push_back(g);
+    for (const cad::DxfItem& g : mCore->peek().keptGroups) s.putItem(g);
   return Acad::eOk;
 }
 

@@ -383,7 +383,7 @@ Acad::ErrorStatus AcDbGenericEntity::dxfInFields(AcDbDxfFiler* filer) {
 Acad::ErrorStatus AcDbGenericEntity::dxfOutFields(AcDbDxfFiler* filer) const {
   cad::DxfStream& s = filer->stream();
   cad::writeFields(this, AcDbEntity::fieldTableOf(), s);
-  for (const auto& it : mGroups->items) s.items.push_back(it);
+  for (const auto& it : mGroups->items) s.putItem(it);
   return Acad::eOk;
 }
 

@@ -61,10 +61,20 @@ struct DxfStream {
   AcDbDatabase* db = nullptr;
   Acad::ErrorStatus status = Acad::eOk;
   std::vector<AuditEntry>* audit = nullptr;  // drawing files: fixes are noted here
+  // Set while a drawing file is written: groups put go straight to its text, not to the list.
+  void (*emit)(void* to, int code, const DxfValue& v) = nullptr;
+  void* emitTo = nullptr;
 
   bool atEnd() const { return pos >= items.size(); }
   const DxfItem& cur() const { return items[pos]; }
-  void put(int code, DxfValue v) { items.emplace_back(code, std::move(v)); }
+  void put(int code, DxfValue v) {
+    if (emit) emit(emitTo, code, v);
+    else items.emplace_back(code, std::move(v));
+  }
+  void putItem(const DxfItem& it) {
+    if (emit) emit(emitTo, it.code, it.v);
+    else items.push_back(it);
+  }
   void putInt(int code, int64_t v) { put(code, DxfValue::ofInt(v)); }
   void putReal(int code, double v) { put(code, DxfValue::ofReal(v)); }
   void putString(int code, std::string v) { put(code, DxfValue::ofString(std::move(v))); }

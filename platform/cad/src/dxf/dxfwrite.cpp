@@ -28,6 +28,8 @@ class Writer {
     if (db->getHeaderVar("DWGCODEPAGE", cp)) mCp.set(cp.s);
     mS.mode = Mode::File;
     mS.db = db;
+    mS.emit = [](void* to, int code, const DxfValue& v) { static_cast<TagWriter*>(to)->value(code, v); };
+    mS.emitTo = &mW;
   }
 
   // The whole text (into text(), or through the writer's sink).
@@ -113,9 +115,9 @@ class Writer {
   // The groups of one object: handle, reactors, extension dictionary, owner, fields, extended
   // data, and for custom classes their filer record.
   void object(const AcDbObject* o, const char* type = nullptr) {
-    DxfStream& s = mS;  // its item list is used again for each object
-    s.items.clear();
-    s.pos = 0;
+    DxfStream& s = mS;  // its groups go straight to the text
+    if (type) mW.tag(0, type);
+    else mW.tag(0, dxfTypeOf(o));
     s.putString(AcDbDimStyleTableRecord::cast(o) ? 105 : 5, o->handle().ascii());
     const ObjectExtras& c = o->core().peek();
     if (!c.reactors.empty()) {
@@ -139,9 +141,7 @@ class Writer {
       const_cast<AcDbObject*>(o)->dwgOutFields(&f);
       s.put(310, DxfValue::ofBinary(f.bytes()));
     }
-    for (const auto& x : c.xdata) s.items.push_back(x);
-    mW.tag(0, type ? type : dxfTypeOf(o));
-    mW.items(s.items);
+    for (const auto& x : c.xdata) s.putItem(x);
   }
 
   void entity(AcDbEntity* e) {

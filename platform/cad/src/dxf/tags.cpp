@@ -482,45 +482,45 @@ void TagWriter::integer(int c, int64_t v) {
   mText += '\n';
 }
 
-void TagWriter::item(const DxfItem& it) {
-  switch (it.v.type) {
-    case VT::None: tag(it.code, ""); break;
-    case VT::Int: integer(it.code, it.v.i); break;
+void TagWriter::value(int c, const DxfValue& v) {
+  switch (v.type) {
+    case VT::None: tag(c, ""); break;
+    case VT::Int: integer(c, v.i); break;
     case VT::Real:
-      code(it.code);
-      realValue(it.v.d);
+      code(c);
+      realValue(v.d);
       break;
     case VT::Point:
-      code(it.code);
-      realValue(it.v.p.x);
-      code(it.code + 10);
-      realValue(it.v.p.y);
-      if (it.v.dim == 3) {
-        code(it.code + 20);
-        realValue(it.v.p.z);
+      code(c);
+      realValue(v.p.x);
+      code(c + 10);
+      realValue(v.p.y);
+      if (v.dim == 3) {
+        code(c + 20);
+        realValue(v.p.z);
       }
       break;
     case VT::String:
-      if (it.code == 5 || it.code == 105 || plainAscii(it.v.s)) tag(it.code, it.v.s);
-      else tag(it.code, encodeControl(it.v.s, mCp));
+      if (c == 5 || c == 105 || plainAscii(v.s)) tag(c, v.s);
+      else tag(c, encodeControl(v.s, mCp));
       break;
     case VT::Id: {
-      AcDbObjectId id = it.v.id;
+      AcDbObjectId id = v.id;
       char buf[24];
       if (id.isValid() && !id.isErased()) {
         id.handle().getIntoAsciiBuffer(buf, sizeof buf);
-        tag(it.code, buf);
+        tag(c, buf);
       } else {
-        tag(it.code, "0");
+        tag(c, "0");
       }
       break;
     }
     case VT::Binary: {
       static const char* hex = "0123456789ABCDEF";
-      const std::string& b = it.v.s;
+      const std::string& b = v.s;
       size_t p = 0;
       do {
-        code(it.code);
+        code(c);
         for (size_t k = p; k < b.size() && k < p + 127; ++k) {
           mText += hex[(static_cast<unsigned char>(b[k]) >> 4) & 15];
           mText += hex[static_cast<unsigned char>(b[k]) & 15];

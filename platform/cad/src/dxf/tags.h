@@ -79,7 +79,8 @@ class TagWriter {
   explicit TagWriter(int precision = 16, const CodePage* cp = nullptr) : mPrecision(precision), mCp(cp) {}
   void tag(int code, std::string_view value);
   void integer(int code, int64_t v);
-  void item(const DxfItem& it);
+  void item(const DxfItem& it) { value(it.code, it.v); }
+  void value(int code, const DxfValue& v);
   void items(const ItemList& list) {
     for (const auto& it : list) item(it);
   }
