@@ -1,13 +1,15 @@
 // Object storage: slots by size, aligned as their size needs, reused once given back, pieces past
 // the largest slot from the heap, pieces going back where they came from whatever the switch
 // says now; and drawings kept in slots (the storage of optimised builds, which builds with the
-// address sanitizer only use when switched on) read, saved and closed as on the heap.
+// address sanitizer only use when switched on) read, saved and closed as on the heap; and the
+// index of handles, a table for the handles handed out in order and a map for far ones.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "../../../bench/dxfgen.h"
 #include "cad/dxf.h"
+#include "db/handleindex.h"
 #include "db/objectpool.h"
 #include "support.h"
 
@@ -139,4 +141,29 @@ TEST(ObjectSlots, DrawingInSlotsSavesAsFromTheHeap) {
   ASSERT_FALSE(fromHeap.empty());
   EXPECT_TRUE(once == fromHeap) << "the text saved from slots differs from the text saved from the heap";
   EXPECT_TRUE(twice == once) << "a second round changed the text";
+}
+
+// Far handles (a file's own numbering) go to the map and move into the table once it reaches
+// them; every handle is found where it went, and each counts once.
+TEST(HandleIndexTest, NearAndFarHandlesFoundWhereverTheyAre) {
+  cad::HandleIndex index;
+  auto id = [](int raw) { return AcDbObjectId::fromRaw(raw); };
+  index.set(0xFFFFFFFFFFull, id(1));
+  index.set(200000, id(2));
+  index.set(5, id(3));
+  EXPECT_EQ(index.size(), 3u);
+  index.reserve(300000);  // the table now covers the second
+  for (uint64_t h = 6; h < 150000; ++h) index.set(h, id(static_cast<int>(h)));
+  index.set(5, id(4));  // replaced, not counted again
+  EXPECT_EQ(index.find(0xFFFFFFFFFFull), id(1));
+  EXPECT_EQ(index.find(200000), id(2));
+  EXPECT_EQ(index.find(5), id(4));
+  EXPECT_EQ(index.find(149999), id(149999));
+  EXPECT_TRUE(index.find(4).isNull());
+  EXPECT_TRUE(index.find(0xFFFFFFFFFEull).isNull());
+  EXPECT_FALSE(index.contains(150000));
+  size_t seen = 0;
+  index.forEach([&](uint64_t, AcDbObjectId) { ++seen; });
+  EXPECT_EQ(seen, index.size());
+  EXPECT_EQ(index.size(), 3u + (150000 - 6));
 }

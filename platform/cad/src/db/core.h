@@ -12,6 +12,7 @@
 
 #include "cad/database.h"
 #include "cad/reactors.h"
+#include "db/handleindex.h"
 #include "db/objectpool.h"
 #include "db/values.h"
 
@@ -211,9 +212,7 @@ struct DatabaseImpl {
   AcDbDatabase* self = nullptr;
   long serial = 0;
   uint64_t nextHandle = 1;
-  std::unordered_map<uint64_t, AcDbObjectId, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                     SlotAllocator<std::pair<const uint64_t, AcDbObjectId>>>
-      byHandle;
+  HandleIndex byHandle;
   std::vector<AcDbObjectId> all;  // every id made, in order
   AcDbObjectId tables[kTableCount];
   AcDbObjectId nod, groupDict, modelSpace, paperSpace;

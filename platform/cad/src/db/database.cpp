@@ -63,20 +63,20 @@ DatabaseImpl& dbi(AcDbDatabase* db) { return db->impl(); }
 AcDbObjectId allocateHandleId(AcDbDatabase* db, AcDbHandle wanted) {
   DatabaseImpl& d = dbi(db);
   if (!wanted.isNull()) {
-    auto it = d.byHandle.find(wanted.value());
-    if (it == d.byHandle.end()) {
+    AcDbObjectId held = d.byHandle.find(wanted.value());
+    if (held.isNull()) {
       AcDbObjectId id = newId(db, wanted);
-      d.byHandle[wanted.value()] = id;
+      d.byHandle.set(wanted.value(), id);
       d.nextHandle = std::max(d.nextHandle, wanted.value() + 1);
       return id;
     }
-    Stub* s = stubOf(it->second);
-    if (s && !s->obj) return it->second;  // reserved by a pointer read earlier
+    Stub* s = stubOf(held);
+    if (s && !s->obj) return held;  // reserved by a pointer read earlier
   }
-  while (d.byHandle.count(d.nextHandle)) ++d.nextHandle;
+  while (d.byHandle.contains(d.nextHandle)) ++d.nextHandle;
   AcDbHandle h(d.nextHandle++);
   AcDbObjectId id = newId(db, h);
-  d.byHandle[h.value()] = id;
+  d.byHandle.set(h.value(), id);
   return id;
 }
 
@@ -281,7 +281,7 @@ AcDbDatabase::~AcDbDatabase() {
   cad::releaseStubs(this, mImpl->all);
   // reserved ids without objects
   std::vector<AcDbObjectId> rest;
-  for (auto& kv : mImpl->byHandle) rest.push_back(kv.second);
+  mImpl->byHandle.forEach([&](uint64_t, AcDbObjectId id) { rest.push_back(id); });
   cad::releaseStubs(this, rest);
   delete mImpl;
 }
@@ -333,14 +333,11 @@ Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& dict, AcDb::
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle, int) {
   id = AcDbObjectId::kNull;
   if (handle.isNull()) return Acad::eNullHandle;
-  auto it = mImpl->byHandle.find(handle.value());
-  if (it != mImpl->byHandle.end()) {
-    id = it->second;
-    return Acad::eOk;
-  }
+  id = mImpl->byHandle.find(handle.value());
+  if (!id.isNull()) return Acad::eOk;
   if (!createIfNotFound) return Acad::eUnknownHandle;
   id = cad::newId(this, handle);
-  mImpl->byHandle[handle.value()] = id;
+  mImpl->byHandle.set(handle.value(), id);
   mImpl->nextHandle = std::max(mImpl->nextHandle, handle.value() + 1);
   return Acad::eOk;
 }

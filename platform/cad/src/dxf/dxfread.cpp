@@ -145,9 +145,9 @@ class Reader {
       if (upper == "HANDSEED") {
         if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
-        // handles stay below the seed: the map is sized once for the records the text may hold
-        // (most take a hundred bytes and more; a drawing of smaller ones grows it as it reads)
-        mD.byHandle.reserve(static_cast<size_t>(std::min<uint64_t>(mSeed, mTextSize / 96)));
+        // handles stay below the seed: the index is sized once for the records the text may
+        // hold (none takes less than 32 bytes; handles above that go to its map)
+        mD.byHandle.reserve(std::min<uint64_t>(mSeed, mTextSize / 32));
       } else if (info && !items.empty()) {
         HeaderValue v;
         const DxfItem& it = items[0];
@@ -787,8 +787,7 @@ class Reader {
     }
     mD.loading = true;
     int dangling = 0;
-    for (auto& [h, id] : mD.byHandle)
-      if (!objectOf(id)) ++dangling;
+    mD.byHandle.forEach([&](uint64_t, AcDbObjectId id) { dangling += objectOf(id) ? 0 : 1; });
     if (dangling) note(106, "", std::to_string(dangling) + " pointer(s) to objects missing from the file", false);
     if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;
     // every block record has its BLOCK and ENDBLK entities
