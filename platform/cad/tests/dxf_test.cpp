@@ -228,3 +228,37 @@ TEST(DxfTest, ShortestRealWritesWhatToCharsWrites) {
     if (std::isfinite(bits)) same(bits);
   }
 }
+
+// Numbers read by the quick path for short decimals must be the values the general parser finds
+// (correctly rounded), signs, leading zeros and missing integer parts included.
+TEST(DxfTest, ShortDecimalsReadAsTheGeneralParserReadsThem) {
+  std::mt19937_64 rng(11);
+  std::vector<std::string> texts = {"0.1", "-0.0", ".5", "5.", "007.250", "123456789012345", "0.000000000000001",
+                                    "-999999.999999999", "1234567890.12345", "3.14159265358979"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string t = std::to_string(rng() % 100000000000ull);
+    size_t point = rng() % (t.size() + 1);
+    t.insert(point, ".");
+    if (rng() % 2) t.insert(0, "-");
+    texts.push_back(t);
+  }
+  std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const auto& t : texts) dxf += "  0\nPOINT\n  8\n0\n 10\n" + t + "\n 20\n0.0\n 30\n0.0\n";
+  dxf += "  0\nENDSEC\n  0\nEOF\n";
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(cad::readDxfText(&db, dxf), Acad::eOk);
+  auto ids = entitiesOf(&db, db.modelSpaceId());
+  ASSERT_EQ(ids.size(), texts.size());
+  for (size_t k = 0; k < ids.size(); ++k) {
+    AcDbPoint* p = nullptr;
+    ASSERT_EQ(acdbOpenObject(p, ids[k], AcDb::kForRead), Acad::eOk);
+    std::string_view t = texts[k];
+    double expected = 0;
+    bool negative = !t.empty() && t[0] == '-';
+    std::from_chars(t.data() + negative, t.data() + t.size(), expected);
+    if (negative) expected = -expected;
+    EXPECT_EQ(p->position().x, expected) << t;
+    EXPECT_EQ(std::signbit(p->position().x), negative) << t;
+    p->close();
+  }
+}

@@ -27,9 +27,38 @@ std::string_view trim(std::string_view s) {
   return s.substr(a, b - a);
 }
 
+// "[-]digits[.digits]" of at most 15 digits: a whole number over a power of ten, both exact, so
+// their quotient is the correctly rounded value (as the general parser finds it).
+bool shortDecimal(std::string_view s, double& v) {
+  static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    if (static_cast<unsigned>(*p - '0') < 10) {
+      m = m * 10 + static_cast<uint64_t>(*p - '0');
+      decimals += point;
+      if (++digits > 15) return false;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const double r = static_cast<double>(m) / kTens[decimals];
+  v = negative ? -r : r;
+  return true;
+}
+
 bool toReal(std::string_view s, double& v) {
   s = trim(s);
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (shortDecimal(s, v)) return true;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec == std::errc() && p == s.data() + s.size()) return true;
   v = 0;
@@ -104,8 +133,42 @@ bool TagReader::nextLine(std::string_view& line) {
   return true;
 }
 
+// The common tag ("<blanks><digits><blanks>[CR]LF", a value line ending in LF) read in one
+// scan; anything else goes the general way.
+bool TagReader::quickAdvance() {
+  const char* const end = mText.data() + mText.size();
+  const char* q = mText.data() + mPos;
+  while (q < end && *q == ' ') ++q;
+  const bool negative = q < end && *q == '-';
+  if (negative) ++q;
+  const char* digits = q;
+  int n = 0;
+  while (q < end && static_cast<unsigned>(*q - '0') < 10 && q - digits < 9) n = n * 10 + (*q++ - '0');
+  if (q == digits) return false;
+  while (q < end && (*q == ' ' || *q == '\t')) ++q;
+  if (q < end && *q == '\r') ++q;
+  if (q >= end || *q != '\n') return false;
+  const char* value = q + 1;
+  const char* nl = value;
+  const char* shortEnd = end - value > 32 ? value + 32 : end;  // most values are short
+  while (nl < shortEnd && *nl != '\n') ++nl;
+  if (nl == shortEnd) {
+    if (nl == end) return false;
+    nl = static_cast<const char*>(std::memchr(nl, '\n', static_cast<size_t>(end - nl)));
+    if (!nl) return false;
+  }
+  size_t len = static_cast<size_t>(nl - value);
+  if (len && value[len - 1] == '\r') --len;
+  mCur.code = negative ? -n : n;
+  mCur.value = std::string_view(value, len);
+  mCur.line = mLine + 1;
+  mLine += 2;
+  mPos = static_cast<size_t>(nl + 1 - mText.data());
+  return true;
+}
+
 void TagReader::advance() {
-  if (mAtEnd) return;
+  if (mAtEnd || quickAdvance()) return;
   std::string_view code, value;
   // blank lines at the very end are no tag
   if (!nextLine(code) || (trim(code).empty() && mPos >= mText.size())) {

@@ -34,6 +34,7 @@ class TagReader {
 
  private:
   bool nextLine(std::string_view& line);
+  bool quickAdvance();
   std::string_view mText;
   size_t mPos = 0;
   uint32_t mLine = 0;
