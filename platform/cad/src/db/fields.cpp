@@ -1,10 +1,9 @@
 // The field-table walkers: groups out (lists, files, binary levels), groups in with dispatch by
 // subclass and group code, defaults, and the binary coding of item lists.
 #include <cmath>
-#include <map>
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
 #include "cad/tables.h"
 #include "db/core.h"
@@ -16,23 +15,6 @@ namespace cad {
 namespace {
 
 constexpr double kRadToDeg = 180.0 / kPi;
-
-// The levels from the root table to `leaf`, made once per table (the last one asked for is
-// remembered per thread: objects come in runs of one class).
-const std::vector<const FieldTable*>& chainOf(const FieldTable* leaf) {
-  thread_local const FieldTable* lastLeaf = nullptr;
-  thread_local const std::vector<const FieldTable*>* lastChain = nullptr;
-  if (leaf == lastLeaf && lastChain) return *lastChain;
-  static std::mutex lock;
-  static std::unordered_map<const FieldTable*, std::vector<const FieldTable*>> chains;
-  std::lock_guard<std::mutex> hold(lock);
-  auto [it, made] = chains.try_emplace(leaf);
-  if (made)
-    for (const FieldTable* t = leaf; t; t = t->parent) it->second.insert(it->second.begin(), t);
-  lastLeaf = leaf;
-  lastChain = &it->second;
-  return it->second;
-}
 
 TableIndex tableIndexOf(Tbl t) {
   switch (t) {
@@ -114,9 +96,14 @@ bool rowMatches(const FieldRow& row, int code, Mode mode) {
   return false;
 }
 
-struct FlatRow {
-  const FieldRow* row;
-  int section;  // index of the flat subclass row that opens its section, -1 before any
+// The rows of a chain in one list, with where each section ends and, per group code, the rows
+// that take it (codes of drawing files; others are searched).
+struct FlatChain {
+  static constexpr int kCodes = 1072;
+  std::vector<const FieldRow*> rows;
+  std::vector<int> sectionEnd;        // per row: the next subclass row (or the end)
+  std::vector<uint32_t> codeStart;    // per code: its first entry in byCode (kCodes + 1 entries)
+  std::vector<int> byCode;            // row indexes, ascending per code
 };
 
 bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStream& s, DxfValue& out) {
@@ -184,33 +171,93 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
   return false;
 }
 
-// The rows of a chain in one list, made once per chain (keyed by its leaf and length).
-const std::vector<FlatRow>& flatOf(const std::vector<const FieldTable*>& chain) {
-  using Key = std::pair<const FieldTable*, size_t>;
-  const Key key{chain.empty() ? nullptr : chain.back(), chain.size()};
-  thread_local Key lastKey{nullptr, 0};
-  thread_local const std::vector<FlatRow>* lastFlat = nullptr;
-  if (key == lastKey && lastFlat) return *lastFlat;
-  static std::mutex lock;
-  static std::map<Key, std::vector<FlatRow>> flats;
-  std::lock_guard<std::mutex> hold(lock);
-  auto [it, made] = flats.try_emplace(key);
-  if (made) {
-    int section = -1;
-    for (const FieldTable* t : chain)
-      for (const FieldRow& r : t->rows) {
-        if (r.kind == FK::Subclass) section = static_cast<int>(it->second.size());
-        it->second.push_back({&r, section});
-      }
-  }
-  lastKey = key;
-  lastFlat = &it->second;
-  return it->second;
+bool takesCode(const FieldRow& row, int code) {
+  if (row.kind == FK::Subclass) return false;
+  if (row.code == code) return true;
+  for (auto c : row.alsoCodes)
+    if (c == code) return true;
+  return false;
 }
 
-void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfStream& s,
-               void (*unknown)(AcDbObject*, DxfStream&)) {
-  const std::vector<FlatRow>& flat = flatOf(chain);
+// The levels of a chain and their rows.
+struct ChainRows {
+  std::vector<const FieldTable*> levels;
+  FlatChain flat;
+};
+
+void makeFlat(ChainRows& c) {
+  FlatChain& f = c.flat;
+  for (const FieldTable* t : c.levels)
+    for (const FieldRow& r : t->rows) f.rows.push_back(&r);
+  const int n = static_cast<int>(f.rows.size());
+  f.sectionEnd.assign(f.rows.size(), n);
+  for (int k = n - 1, next = n; k >= 0; --k) {
+    f.sectionEnd[static_cast<size_t>(k)] = next;
+    if (f.rows[static_cast<size_t>(k)]->kind == FK::Subclass) next = k;
+  }
+  f.codeStart.assign(FlatChain::kCodes + 1, 0);
+  for (int code = 0; code < FlatChain::kCodes; ++code) {
+    f.codeStart[static_cast<size_t>(code)] = static_cast<uint32_t>(f.byCode.size());
+    for (int k = 0; k < n; ++k)
+      if (takesCode(*f.rows[static_cast<size_t>(k)], code)) f.byCode.push_back(k);
+  }
+  f.codeStart[FlatChain::kCodes] = static_cast<uint32_t>(f.byCode.size());
+}
+
+// The rows of the chain from the root table to `t` (or of `t` alone), made once per table and
+// kept in it; none for a null table.
+const ChainRows& rowsOf(const FieldTable* t, bool wholeChain) {
+  if (!t) {  // no table: no rows
+    static const ChainRows none = [] {
+      ChainRows c;
+      makeFlat(c);
+      return c;
+    }();
+    return none;
+  }
+  std::atomic<const void*>& slot = wholeChain ? t->chainRows : t->levelRows;
+  if (const void* made = slot.load(std::memory_order_acquire)) return *static_cast<const ChainRows*>(made);
+  static std::mutex lock;
+  static auto* all = new std::deque<ChainRows>;  // lives for the process, as the tables do
+  std::lock_guard<std::mutex> hold(lock);
+  if (const void* made = slot.load(std::memory_order_relaxed)) return *static_cast<const ChainRows*>(made);
+  ChainRows& c = all->emplace_back();
+  if (wholeChain)
+    for (const FieldTable* level = t; level; level = level->parent) c.levels.insert(c.levels.begin(), level);
+  else
+    c.levels.push_back(t);
+  makeFlat(c);
+  slot.store(&c, std::memory_order_release);
+  return c;
+}
+
+const std::vector<const FieldTable*>& chainOf(const FieldTable* leaf) { return rowsOf(leaf, true).levels; }
+
+// The row a group goes to: the first that takes it in the current section, else the first in
+// the chain; -1 when none.
+int rowFor(const FlatChain& f, int code, int current, Mode mode) {
+  auto usable = [&](int k) { return rowMatches(*f.rows[static_cast<size_t>(k)], code, mode); };
+  if (code < 0 || code >= FlatChain::kCodes) {
+    const int n = static_cast<int>(f.rows.size());
+    if (current >= 0)
+      for (int k = current + 1; k < f.sectionEnd[static_cast<size_t>(current)]; ++k)
+        if (usable(k)) return k;
+    for (int k = 0; k < n; ++k)
+      if (usable(k)) return k;
+    return -1;
+  }
+  const int* first = f.byCode.data() + f.codeStart[static_cast<size_t>(code)];
+  const int* last = f.byCode.data() + f.codeStart[static_cast<size_t>(code) + 1];
+  if (current >= 0)
+    for (const int* k = first; k < last; ++k)
+      if (*k > current && *k < f.sectionEnd[static_cast<size_t>(current)] && usable(*k)) return *k;
+  for (const int* k = first; k < last; ++k)
+    if (usable(*k)) return *k;
+  return -1;
+}
+
+void readChain(AcDbObject* o, const FlatChain& chainRows, DxfStream& s, void (*unknown)(AcDbObject*, DxfStream&)) {
+  const std::vector<const FieldRow*>& flat = chainRows.rows;
   // rows met before (custom rows read their first group otherwise); few chains pass 128 rows
   uint64_t touchedBits[2] = {0, 0};
   std::vector<bool> touchedMore(flat.size() > 128 ? flat.size() : 0, false);
@@ -229,7 +276,7 @@ void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfSt
     if (item.code == 100) {
       int found = -1;
       for (size_t k = 0; k < flat.size(); ++k)
-        if (flat[k].row->kind == FK::Subclass && item.v.s == flat[k].row->marker) {
+        if (flat[k]->kind == FK::Subclass && item.v.s == flat[k]->marker) {
           // a marker that repeats (TEXT's second AcDbText) moves on to the next one
           if (static_cast<int>(k) > current || found < 0) found = static_cast<int>(k);
           if (static_cast<int>(k) > current) break;
@@ -246,21 +293,14 @@ void readChain(AcDbObject* o, const std::vector<const FieldTable*>& chain, DxfSt
       }
       continue;
     }
-    int hit = -1;
-    if (current >= 0) {
-      for (size_t k = current + 1; k < flat.size() && flat[k].row->kind != FK::Subclass; ++k)
-        if (rowMatches(*flat[k].row, item.code, s.mode)) { hit = static_cast<int>(k); break; }
-    }
-    if (hit < 0)
-      for (size_t k = 0; k < flat.size(); ++k)
-        if (rowMatches(*flat[k].row, item.code, s.mode)) { hit = static_cast<int>(k); break; }
+    const int hit = rowFor(chainRows, item.code, current, s.mode);
     if (hit < 0) {
       size_t before = s.pos;
       if (unknown) unknown(o, s);
       if (s.pos == before) ++s.pos;
       continue;
     }
-    const FieldRow& row = *flat[hit].row;
+    const FieldRow& row = *flat[static_cast<size_t>(hit)];
     if (fileGroups && hit < 63) *fileGroups |= uint64_t{1} << hit;
     if (row.kind == FK::Custom) {
       size_t before = s.pos;
@@ -329,7 +369,7 @@ bool fileLacked(const AcDbObject* o, int rowIndex) {
 }
 
 void readFields(AcDbObject* o, const FieldTable* leaf, DxfStream& s, void (*unknown)(AcDbObject*, DxfStream&)) {
-  readChain(o, chainOf(leaf), s, unknown);
+  readChain(o, rowsOf(leaf, true).flat, s, unknown);
 }
 
 void resetFields(AcDbObject* o, const FieldTable* leaf) {
@@ -381,7 +421,7 @@ Acad::ErrorStatus readLevel(AcDbObject* o, const FieldTable* level, AcDbDwgFiler
   Acad::ErrorStatus es = readItems(s.items, filer);
   if (es == Acad::eOk) {
     resetTable(o, level);
-    readChain(o, {level}, s, nullptr);
+    readChain(o, rowsOf(level, false).flat, s, nullptr);
   }
   s.items.swap(scratch.list());
   return es;

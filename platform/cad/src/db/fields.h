@@ -8,6 +8,7 @@
 // A custom row handles groups that repeat (vertex lists, knots, loops) with its own functions.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -69,6 +70,10 @@ struct FieldRow {
 struct FieldTable {
   const FieldTable* parent = nullptr;
   std::vector<FieldRow> rows;
+  // The walkers' lists of rows, made on first use: of the chain from the root table to this
+  // one, and of this level alone.
+  mutable std::atomic<const void*> chainRows{nullptr};
+  mutable std::atomic<const void*> levelRows{nullptr};
 };
 
 // --- member access ---------------------------------------------------------------------------
