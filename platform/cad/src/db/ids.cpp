@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "cad/dbobject.h"
@@ -19,8 +21,16 @@ constexpr size_t kChunk = size_t{1} << kChunkBits;
 
 // Chunks of stubs: a stub stays where it is as the registry grows, growing copies nothing, and
 // finding one is a shift and a mask.
+static_assert(std::is_trivially_copyable_v<Stub> && std::is_trivially_destructible_v<Stub>,
+              "stubs are made as zero bytes");
+
+struct FreeChunk {
+  void operator()(Stub* p) const { std::free(p); }
+};
+
 struct StubRegistry {
-  std::vector<std::unique_ptr<Stub[]>> chunks;
+  // zeroed by calloc: fresh pages come zero from the system and are touched only when used
+  std::vector<std::unique_ptr<Stub[], FreeChunk>> chunks;
   size_t size = 0;
 
   Stub* at(size_t k) { return &chunks[k >> kChunkBits][k & (kChunk - 1)]; }
@@ -34,7 +44,11 @@ StubRegistry& stubs() {
 
 AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle) {
   StubRegistry& v = stubs();
-  if ((v.size & (kChunk - 1)) == 0) v.chunks.emplace_back(new Stub[kChunk]);
+  if ((v.size & (kChunk - 1)) == 0) {
+    auto* chunk = static_cast<Stub*>(std::calloc(kChunk, sizeof(Stub)));  // all-zero stubs are empty ones
+    if (!chunk) throw std::bad_alloc();
+    v.chunks.emplace_back(chunk);
+  }
   Stub* s = v.at(v.size++);
   s->db = db;
   s->handle = handle;
