@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -510,14 +511,36 @@ void TagWriter::realValue(double v) {
   mText += point ? "\n" : ".0\n";
 }
 
-// Group codes right-aligned in three columns, as drawing files have them.
+// Group codes right-aligned in three columns, as drawing files have them (the lines of the
+// codes of drawing files made once).
 void TagWriter::code(int c) {
-  char buf[16];
-  char* end = std::to_chars(buf, buf + sizeof buf, c).ptr;
-  size_t n = static_cast<size_t>(end - buf);
-  if (n < 3) mText.append(3 - n, ' ');
-  mText.append(buf, n);
-  mText += '\n';
+  struct Line {
+    char text[8];
+    uint8_t size;
+  };
+  static const auto lines = [] {
+    std::array<Line, 1072> t{};
+    for (size_t k = 0; k < t.size(); ++k) {
+      char digits[8];
+      const auto n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, k).ptr - digits);
+      const size_t pad = n < 3 ? 3 - n : 0;
+      std::fill_n(t[k].text, pad, ' ');
+      std::copy(digits, digits + n, t[k].text + pad);
+      t[k].text[pad + n] = '\n';
+      t[k].size = static_cast<uint8_t>(pad + n + 1);
+    }
+    return t;
+  }();
+  if (c >= 0 && static_cast<size_t>(c) < lines.size()) {
+    mText.append(lines[static_cast<size_t>(c)].text, lines[static_cast<size_t>(c)].size);
+  } else {
+    char buf[16];
+    char* end = std::to_chars(buf, buf + sizeof buf, c).ptr;
+    size_t n = static_cast<size_t>(end - buf);
+    if (n < 3) mText.append(3 - n, ' ');
+    mText.append(buf, n);
+    mText += '\n';
+  }
   if (mSink && mText.size() >= mLimit) flush();
 }
 
