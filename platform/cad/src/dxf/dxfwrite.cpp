@@ -259,7 +259,7 @@ Acad::ErrorStatus writeDxfText(AcDbDatabase* db, std::string& text, int precisio
   if (es != Acad::eOk) return es;
   Writer w(db, precision);
   w.run();
-  text = std::move(w.out().text());
+  text = w.out().takeText();
   return Acad::eOk;
 }
 

@@ -134,6 +134,28 @@ bool TagReader::nextLine(std::string_view& line) {
   return true;
 }
 
+namespace {
+
+// The LF ending a line from p (null when none before `end`). Most values are short: eight bytes
+// are searched at a time, long lines by memchr.
+const char* lineEnd(const char* p, const char* end) {
+  const char* const shortEnd = end - p > 32 ? p + 32 : end;
+  while (shortEnd - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;  // LF bytes become zero
+    const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    if (zero) return p + (__builtin_ctzll(zero) >> 3);  // the lowest flag is a true zero byte
+    p += 8;
+  }
+  while (p < shortEnd && *p != '\n') ++p;
+  if (p < shortEnd) return p;
+  if (p == end) return nullptr;
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+}
+
+}  // namespace
+
 // The common tag ("<blanks><digits><blanks>[CR]LF", a value line ending in LF) read in one
 // scan; anything else goes the general way.
 bool TagReader::quickAdvance() {
@@ -150,14 +172,8 @@ bool TagReader::quickAdvance() {
   if (q < end && *q == '\r') ++q;
   if (q >= end || *q != '\n') return false;
   const char* value = q + 1;
-  const char* nl = value;
-  const char* shortEnd = end - value > 32 ? value + 32 : end;  // most values are short
-  while (nl < shortEnd && *nl != '\n') ++nl;
-  if (nl == shortEnd) {
-    if (nl == end) return false;
-    nl = static_cast<const char*>(std::memchr(nl, '\n', static_cast<size_t>(end - nl)));
-    if (!nl) return false;
-  }
+  const char* nl = lineEnd(value, end);
+  if (!nl) return false;
   size_t len = static_cast<size_t>(nl - value);
   if (len && value[len - 1] == '\r') --len;
   mCur.code = negative ? -n : n;
@@ -498,17 +514,21 @@ std::string TagWriter::real(double v) const {
 
 void TagWriter::realValue(double v) {
   if (!std::isfinite(v) || v == 0) {
-    mText += "0.0\n";
+    append("0.0\n", 4);
     return;
   }
-  char buf[64];
-  char* end = mPrecision >= 16 ? shortestReal(buf, v)
-                               : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, mPrecision).ptr;
+  char* const start = room(72);
+  char* end = mPrecision >= 16 ? shortestReal(start, v)
+                               : std::to_chars(start, start + 64, v, std::chars_format::general, mPrecision).ptr;
   bool point = false;
-  for (char* p = buf; p < end; ++p)
+  for (char* p = start; p < end; ++p)
     if (*p == '.' || *p == 'e' || *p == 'E') point = true;
-  mText.append(buf, end);
-  mText += point ? "\n" : ".0\n";
+  if (!point) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  *end++ = '\n';
+  mEnd = end;
 }
 
 // Group codes right-aligned in three columns, as drawing files have them (the lines of the
@@ -531,28 +551,56 @@ void TagWriter::code(int c) {
     }
     return t;
   }();
+  if (mSink && size() >= mLimit) flush();
+  char* out = room(16);
   if (c >= 0 && static_cast<size_t>(c) < lines.size()) {
-    mText.append(lines[static_cast<size_t>(c)].text, lines[static_cast<size_t>(c)].size);
-  } else {
-    char buf[16];
-    char* end = std::to_chars(buf, buf + sizeof buf, c).ptr;
-    size_t n = static_cast<size_t>(end - buf);
-    if (n < 3) mText.append(3 - n, ' ');
-    mText.append(buf, n);
-    mText += '\n';
+    std::memcpy(out, lines[static_cast<size_t>(c)].text, sizeof(Line::text));  // the room holds all eight
+    mEnd = out + lines[static_cast<size_t>(c)].size;
+    return;
   }
-  if (mSink && mText.size() >= mLimit) flush();
+  char buf[16];
+  char* end = std::to_chars(buf, buf + sizeof buf, c).ptr;
+  size_t n = static_cast<size_t>(end - buf);
+  for (; n < 3; ++n) *out++ = ' ';
+  out = std::copy(buf, end, out);
+  *out++ = '\n';
+  mEnd = out;
 }
 
 void TagWriter::text(std::string_view s) {
-  mText += s;
-  mText += '\n';
+  char* out = room(s.size() + 1);
+  std::memcpy(out, s.data(), s.size());
+  out[s.size()] = '\n';
+  mEnd = out + s.size() + 1;
+}
+
+void TagWriter::append(const char* p, size_t n) {
+  std::memcpy(room(n), p, n);
+  mEnd += n;
+}
+
+char* TagWriter::room(size_t n) {
+  if (static_cast<size_t>(mLast - mEnd) >= n) return mEnd;
+  const size_t used = size();
+  size_t capacity = std::max<size_t>({size_t{64} << 10, 2 * static_cast<size_t>(mLast - mBuffer.get()), used + n});
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (used) std::memcpy(grown.get(), mBuffer.get(), used);
+  mBuffer = std::move(grown);
+  mEnd = mBuffer.get() + used;
+  mLast = mBuffer.get() + capacity;
+  return mEnd;
+}
+
+std::string TagWriter::takeText() {
+  std::string out(mBuffer.get(), size());
+  mEnd = mBuffer.get();
+  return out;
 }
 
 bool TagWriter::flush() {
   if (!mSink) return true;
-  if (!mSinkFailed && !mText.empty() && !mSink(mContext, mText)) mSinkFailed = true;
-  mText.clear();
+  if (!mSinkFailed && size() && !mSink(mContext, std::string_view(mBuffer.get(), size()))) mSinkFailed = true;
+  mEnd = mBuffer.get();
   return !mSinkFailed;
 }
 
@@ -563,9 +611,10 @@ void TagWriter::tag(int c, std::string_view value) {
 
 void TagWriter::integer(int c, int64_t v) {
   code(c);
-  char buf[24];
-  mText.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-  mText += '\n';
+  char* out = room(24);
+  out = std::to_chars(out, out + 23, v).ptr;
+  *out++ = '\n';
+  mEnd = out;
 }
 
 void TagWriter::value(int c, const DxfValue& v) {
@@ -607,11 +656,13 @@ void TagWriter::value(int c, const DxfValue& v) {
       size_t p = 0;
       do {
         code(c);
+        char* out = room(2 * 127 + 1);
         for (size_t k = p; k < b.size() && k < p + 127; ++k) {
-          mText += hex[(static_cast<unsigned char>(b[k]) >> 4) & 15];
-          mText += hex[static_cast<unsigned char>(b[k]) & 15];
+          *out++ = hex[(static_cast<unsigned char>(b[k]) >> 4) & 15];
+          *out++ = hex[static_cast<unsigned char>(b[k]) & 15];
         }
-        mText += '\n';
+        *out++ = '\n';
+        mEnd = out;
         p += 127;
       } while (p < b.size());
       break;

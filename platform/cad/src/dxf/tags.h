@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,8 @@ class TagWriter {
     for (const auto& it : list) item(it);
   }
   std::string real(double v) const;
-  std::string& text() { return mText; }
+  // The text written since the last flush, handed over (the writer starts afresh).
+  std::string takeText();
   // Called with the text written so far whenever it passes the limit, which then starts afresh.
   void setSink(size_t limit, bool (*sink)(void*, std::string_view), void* context) {
     mLimit = limit;
@@ -99,9 +101,15 @@ class TagWriter {
   void code(int c);
   void realValue(double v);
   void text(std::string_view s);
+  void append(const char* p, size_t n);
+  // Room for n more chars at mEnd (the buffer grows; text is written there, then mEnd moves).
+  char* room(size_t n);
+  size_t size() const { return static_cast<size_t>(mEnd - mBuffer.get()); }
   int mPrecision;
   const CodePage* mCp;
-  std::string mText;
+  std::unique_ptr<char[]> mBuffer;
+  char* mEnd = nullptr;
+  char* mLast = nullptr;
   size_t mLimit = 0;
   bool (*mSink)(void*, std::string_view) = nullptr;
   void* mContext = nullptr;
