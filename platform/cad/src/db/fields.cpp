@@ -1,5 +1,6 @@
 // The field-table walkers: groups out (lists, files, binary levels), groups in with dispatch by
 // subclass and group code, defaults, and the binary coding of item lists.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -171,14 +172,6 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
   return false;
 }
 
-bool takesCode(const FieldRow& row, int code) {
-  if (row.kind == FK::Subclass) return false;
-  if (row.code == code) return true;
-  for (auto c : row.alsoCodes)
-    if (c == code) return true;
-  return false;
-}
-
 // The levels of a chain and their rows.
 struct ChainRows {
   std::vector<const FieldTable*> levels;
@@ -195,13 +188,24 @@ void makeFlat(ChainRows& c) {
     f.sectionEnd[static_cast<size_t>(k)] = next;
     if (f.rows[static_cast<size_t>(k)]->kind == FK::Subclass) next = k;
   }
-  f.codeStart.assign(FlatChain::kCodes + 1, 0);
-  for (int code = 0; code < FlatChain::kCodes; ++code) {
-    f.codeStart[static_cast<size_t>(code)] = static_cast<uint32_t>(f.byCode.size());
-    for (int k = 0; k < n; ++k)
-      if (takesCode(*f.rows[static_cast<size_t>(k)], code)) f.byCode.push_back(k);
+  // the rows of each code in row order (a row taking a code twice counts once)
+  std::vector<std::pair<int, int>> taken;  // (code, row)
+  for (int k = 0; k < n; ++k) {
+    const FieldRow& r = *f.rows[static_cast<size_t>(k)];
+    if (r.kind == FK::Subclass) continue;
+    auto add = [&](int code) {
+      if (code >= 0 && code < FlatChain::kCodes) taken.emplace_back(code, k);
+    };
+    add(r.code);
+    for (auto c : r.alsoCodes) add(c);
   }
-  f.codeStart[FlatChain::kCodes] = static_cast<uint32_t>(f.byCode.size());
+  std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+  f.codeStart.assign(FlatChain::kCodes + 1, 0);
+  for (const auto& [code, row] : taken) ++f.codeStart[static_cast<size_t>(code) + 1];
+  for (size_t c = 1; c < f.codeStart.size(); ++c) f.codeStart[c] += f.codeStart[c - 1];
+  f.byCode.reserve(taken.size());
+  for (const auto& [code, row] : taken) f.byCode.push_back(row);
 }
 
 // The rows of the chain from the root table to `t` (or of `t` alone), made once per table and
