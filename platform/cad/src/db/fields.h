@@ -77,16 +77,18 @@ struct FieldTable {
 };
 
 // --- member access ---------------------------------------------------------------------------
-inline void toValue(int16_t v, DxfValue& r) { r = DxfValue::ofInt(v); }
-inline void toValue(int32_t v, DxfValue& r) { r = DxfValue::ofInt(v); }
-inline void toValue(uint8_t v, DxfValue& r) { r = DxfValue::ofInt(v); }
-inline void toValue(bool v, DxfValue& r) { r = DxfValue::ofInt(v ? 1 : 0); }
-inline void toValue(double v, DxfValue& r) { r = DxfValue::ofReal(v); }
-inline void toValue(const AcGePoint3d& v, DxfValue& r) { r = DxfValue::ofPoint(v); }
-inline void toValue(const AcGeVector3d& v, DxfValue& r) { r = DxfValue::ofPoint(AcGePoint3d(v.x, v.y, v.z)); }
-inline void toValue(const AcGePoint2d& v, DxfValue& r) { r = DxfValue::ofPoint(AcGePoint3d(v.x, v.y, 0), 2); }
-inline void toValue(const std::string& v, DxfValue& r) { r = DxfValue::ofString(v); }
-inline void toValue(const AcDbObjectId& v, DxfValue& r) { r = DxfValue::ofId(v); }
+// (into a value made for the call: only the fields of its type are set)
+inline void toValue(int64_t v, DxfValue& r) { r.type = VT::Int; r.i = v; }
+inline void toValue(int16_t v, DxfValue& r) { toValue(int64_t{v}, r); }
+inline void toValue(int32_t v, DxfValue& r) { toValue(int64_t{v}, r); }
+inline void toValue(uint8_t v, DxfValue& r) { toValue(int64_t{v}, r); }
+inline void toValue(bool v, DxfValue& r) { toValue(int64_t{v ? 1 : 0}, r); }
+inline void toValue(double v, DxfValue& r) { r.type = VT::Real; r.d = v; }
+inline void toValue(const AcGePoint3d& v, DxfValue& r) { r.type = VT::Point; r.p = v; r.dim = 3; }
+inline void toValue(const AcGeVector3d& v, DxfValue& r) { toValue(AcGePoint3d(v.x, v.y, v.z), r); }
+inline void toValue(const AcGePoint2d& v, DxfValue& r) { r.type = VT::Point; r.p = AcGePoint3d(v.x, v.y, 0); r.dim = 2; }
+inline void toValue(const std::string& v, DxfValue& r) { r.type = VT::String; r.s = v; }
+inline void toValue(const AcDbObjectId& v, DxfValue& r) { r.type = VT::Id; r.id = v; }
 
 inline void fromValue(const DxfValue& r, int16_t& v) { v = static_cast<int16_t>(r.asInt()); }
 inline void fromValue(const DxfValue& r, int32_t& v) { v = static_cast<int32_t>(r.asInt()); }

@@ -67,7 +67,7 @@ struct DxfStream {
 
   bool atEnd() const { return pos >= items.size(); }
   const DxfItem& cur() const { return items[pos]; }
-  void put(int code, DxfValue v) {
+  void put(int code, DxfValue&& v) {
     if (emit) emit(emitTo, code, v);
     else items.emplace_back(code, std::move(v));
   }
