@@ -579,8 +579,7 @@ void TagWriter::append(const char* p, size_t n) {
   mEnd += n;
 }
 
-char* TagWriter::room(size_t n) {
-  if (static_cast<size_t>(mLast - mEnd) >= n) return mEnd;
+char* TagWriter::grow(size_t n) {
   const size_t used = size();
   size_t capacity = std::max<size_t>({size_t{64} << 10, 2 * static_cast<size_t>(mLast - mBuffer.get()), used + n});
   std::unique_ptr<char[]> grown(new char[capacity]);

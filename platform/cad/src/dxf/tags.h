@@ -103,7 +103,8 @@ class TagWriter {
   void text(std::string_view s);
   void append(const char* p, size_t n);
   // Room for n more chars at mEnd (the buffer grows; text is written there, then mEnd moves).
-  char* room(size_t n);
+  char* room(size_t n) { return static_cast<size_t>(mLast - mEnd) >= n ? mEnd : grow(n); }
+  char* grow(size_t n);
   size_t size() const { return static_cast<size_t>(mEnd - mBuffer.get()); }
   int mPrecision;
   const CodePage* mCp;
