@@ -1,7 +1,8 @@
 // Drawing files: open + save of generated drawings of 1, 5, 20, 50 and 100 MB (see dxfgen.h) by
 // the host, each run in a process of its own so that its peak memory is its own, and by ezdxf
 // (readfile + saveas, python3-ezdxf) on the same file in the same process tree, when installed.
-// Each side's figure is the best of three runs (the machine may be shared).
+// Each side's figure is the best of three runs, the two sides taking turns (the machine may be
+// shared).
 // Counters: seconds (best wall clock of open + save; the drawing is closed after the clock stops,
 // as ezdxf's figure does not include freeing its document), cpu_s (best processor time), peak_MB (the
 // process's peak resident memory less what it held before opening, after it had opened and saved
@@ -114,7 +115,9 @@ void BM_OpenSave(benchmark::State& state) {
   const std::string in = drawingOf(mb), out = g_folder + "/saved.dxf";
   const double size = static_cast<double>(std::filesystem::file_size(in));
   const std::string warmUp = warmUpDrawing();
-  double peak = 0, seconds = 1e30, cpuSecs = 1e30;
+  const bool ezdxf = haveEzdxf();
+  double peak = 0, seconds = 1e30, cpuSecs = 1e30, ez = 1e30, ezCpu = 1e30;
+  // The two sides take turns, so that both see the same spells of a shared machine.
   for (auto _ : state) {
     for (int run_ = 0; run_ < kRuns; ++run_) {
       std::istringstream r(run("'" + g_self + "' --measure '" + in + "' '" + out + "' '" + warmUp + "'"));
@@ -128,6 +131,16 @@ void BM_OpenSave(benchmark::State& state) {
       seconds = std::min(seconds, s);
       cpuSecs = std::min(cpuSecs, cpu);  // each figure the best of its own
       peak = std::max(peak, static_cast<double>(peakKb - baseKb) * 1024.0);
+      if (!ezdxf) continue;
+      std::istringstream e(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
+                               "t=time.perf_counter();c=time.process_time()\n"
+                               "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n"
+                               "print(time.perf_counter()-t,time.process_time()-c)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
+      double es = 0, eCpu = 0;
+      if (e >> es >> eCpu) {
+        ez = std::min(ez, es);
+        ezCpu = std::min(ezCpu, eCpu);
+      }
     }
     state.SetIterationTime(seconds);
   }
@@ -144,26 +157,12 @@ void BM_OpenSave(benchmark::State& state) {
     if (r >> s >> peakKb >> baseKb) state.counters["cold_peak_per_file"] = static_cast<double>(peakKb - baseKb) * 1024.0 / size;
   }
   Row row{size / (1 << 20), seconds, 0, peak / size, cpuSecs, 0};
-  if (haveEzdxf()) {
-    double ez = 1e30, ezCpu = 1e30;
-    for (int run_ = 0; run_ < kRuns; ++run_) {
-      std::istringstream r(run("/usr/bin/python3 -c 'import ezdxf,sys,time\n"
-                               "t=time.perf_counter();c=time.process_time()\n"
-                               "ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])\n"
-                               "print(time.perf_counter()-t,time.process_time()-c)' '" + in + "' '" + g_folder + "/ezdxf.dxf'"));
-      double e = 0, eCpu = 0;
-      if (r >> e >> eCpu) {
-        ez = std::min(ez, e);
-        ezCpu = std::min(ezCpu, eCpu);
-      }
-    }
-    if (ez < 1e30) {
-      state.counters["ezdxf_s"] = ez;
-      state.counters["speedup"] = ez / seconds;
-      state.counters["cpu_speedup"] = ezCpu / cpuSecs;
-      row.ezdxf = ez;
-      row.ezdxfCpu = ezCpu;
-    }
+  if (ez < 1e30) {
+    state.counters["ezdxf_s"] = ez;
+    state.counters["speedup"] = ez / seconds;
+    state.counters["cpu_speedup"] = ezCpu / cpuSecs;
+    row.ezdxf = ez;
+    row.ezdxfCpu = ezCpu;
   }
   g_rows.push_back(row);
 }
