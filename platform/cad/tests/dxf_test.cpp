@@ -262,3 +262,33 @@ TEST(DxfTest, ShortDecimalsReadAsTheGeneralParserReadsThem) {
     p->close();
   }
 }
+
+// Model and paper space come first in the block table whatever the file's order; the other
+// blocks keep theirs.
+TEST(DxfTest, LayoutBlocksComeFirstOtherBlocksKeepTheirOrder) {
+  std::string dxf = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n";
+  int handle = 0xA1;
+  for (const char* name : {"FIRST", "*Paper_Space", "SECOND", "*Model_Space", "THIRD"}) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%X", handle++);
+    dxf += std::string("  0\nBLOCK_RECORD\n  5\n") + hex +
+           "\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n" + name + "\n";
+  }
+  dxf += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(cad::readDxfText(&db, dxf), Acad::eOk);
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbSymbolTableIterator* it = nullptr;
+  table->newIterator(it);
+  std::vector<std::string> names;
+  for (; !it->done(); it->step()) {
+    AcDbSymbolTableRecord* rec = nullptr;
+    ASSERT_EQ(it->getRecord(rec, AcDb::kForRead), Acad::eOk);
+    names.emplace_back(rec->name());
+    rec->close();
+  }
+  delete it;
+  table->close();
+  EXPECT_EQ(names, (std::vector<std::string>{"*Model_Space", "*Paper_Space", "FIRST", "SECOND", "THIRD"}));
+}

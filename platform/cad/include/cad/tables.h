@@ -42,6 +42,8 @@ class AcDbSymbolTable : public AcDbObject {
   virtual AcRxClass* recordClass() const;
   void appendRecordId(AcDbObjectId id);
   void removeRecordId(AcDbObjectId id);
+  // Puts these records first, in this order, the others after them as they were.
+  void moveRecordsFirst(const std::vector<AcDbObjectId>& first);
  protected:
   std::vector<AcDbObjectId> mRecords;
  private:

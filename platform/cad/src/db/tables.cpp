@@ -1,5 +1,6 @@
 // Symbol tables and their records: lookups by name (without case), adding records, iterators,
 // the record classes' groups, block table records with their entities, BLOCK and ENDBLK.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +115,16 @@ void AcDbSymbolTable::removeRecordId(AcDbObjectId id) {
       mIndexEpoch = 0;
       return;
     }
+}
+
+void AcDbSymbolTable::moveRecordsFirst(const std::vector<AcDbObjectId>& first) {
+  if (mRecords.size() >= first.size() && std::equal(first.begin(), first.end(), mRecords.begin())) return;
+  std::vector<AcDbObjectId> order = first;
+  order.reserve(mRecords.size() + first.size());
+  for (auto id : mRecords)
+    if (std::find(first.begin(), first.end(), id) == first.end()) order.push_back(id);
+  mRecords = std::move(order);
+  mIndexEpoch = 0;  // positions changed: the name index is made again
 }
 
 const std::unordered_multimap<std::string, uint32_t>& AcDbSymbolTable::nameIndex() const {

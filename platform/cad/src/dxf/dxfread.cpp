@@ -704,14 +704,8 @@ class Reader {
     mD.modelSpace = findRecord(mDb, kBlockTbl, "*Model_Space");
     mD.paperSpace = findRecord(mDb, kBlockTbl, "*Paper_Space");
     // model and paper space first in the block table
-    if (auto* table = tableOf(mDb, kBlockTbl)) {
-      table->removeRecordId(mD.paperSpace);
-      table->removeRecordId(mD.modelSpace);
-      auto ids = table->recordIds();
-      ids.insert(ids.begin(), {mD.modelSpace, mD.paperSpace});
-      while (!table->recordIds().empty()) table->removeRecordId(table->recordIds().front());
-      for (auto id : ids) table->appendRecordId(id);
-    }
+    if (auto* table = tableOf(mDb, kBlockTbl); table && !mD.modelSpace.isNull() && !mD.paperSpace.isNull())
+      table->moveRecordsFirst({mD.modelSpace, mD.paperSpace});
   }
 
   void audit() {
