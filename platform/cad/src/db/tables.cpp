@@ -647,8 +647,10 @@ void AcDbBlockTableRecord::hostStateIn(AcDbDwgFiler* f) {
 }
 
 bool AcDbBlockTableRecord::isLayout() const {
-  std::string n = cad::upperName(mName);
-  return n.rfind("*MODEL_SPACE", 0) == 0 || n.rfind("*PAPER_SPACE", 0) == 0;
+  auto startsWith = [this](std::string_view prefix) {
+    return mName.size() >= prefix.size() && cad::namesEqual(std::string_view(mName).substr(0, prefix.size()), prefix);
+  };
+  return startsWith("*MODEL_SPACE") || startsWith("*PAPER_SPACE");
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& p) { mOrigin = p; return Acad::eOk; }
