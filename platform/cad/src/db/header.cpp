@@ -2,6 +2,7 @@
 // and the dimension-variable table shared by styles, the header and per-dimension overrides.
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/dimvars.h"
@@ -189,9 +190,14 @@ const HeaderVarInfo* headerVars(int& count) {
 const HeaderVarInfo* headerVarByName(const char* name) {
   if (!name) return nullptr;
   if (*name == '$') ++name;
-  for (const auto& v : table().vars)
-    if (namesEqual(v.name, name)) return &v;
-  return nullptr;
+  // a drawing file names each of some three hundred variables: looked up, not searched
+  static const auto byName = [] {
+    std::unordered_map<std::string, const HeaderVarInfo*> m;
+    for (const auto& v : table().vars) m.emplace(upperName(v.name), &v);  // the first of a name
+    return m;
+  }();
+  auto it = byName.find(upperName(name));
+  return it == byName.end() ? nullptr : it->second;
 }
 
 HeaderValue headerDefault(const HeaderVarInfo& info) {
