@@ -17,17 +17,4 @@ void poolFree(void* p, size_t bytes);
 void poolUseSlots(bool on);
 bool poolUsesSlots();
 
-// The same slots for the nodes of a container (a map of handles to ids).
-template <class T>
-struct SlotAllocator {
-  using value_type = T;
-  SlotAllocator() = default;
-  template <class U>
-  SlotAllocator(const SlotAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) { poolFree(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const SlotAllocator<U>&) const { return true; }
-};
-
 }  // namespace cad
