@@ -28,10 +28,12 @@ std::string_view trim(std::string_view s) {
   return s.substr(a, b - a);
 }
 
+// Powers of ten that doubles hold exactly.
+constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // "[-]digits[.digits]" of at most 15 digits: a whole number over a power of ten, both exact, so
 // their quotient is the correctly rounded value (as the general parser finds it).
 bool shortDecimal(std::string_view s, double& v) {
-  static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = s.data();
   const char* const end = p + s.size();
   const bool negative = p < end && *p == '-';
@@ -346,7 +348,6 @@ std::string decodeControl(std::string_view in, const CodePage& cp) {
 }
 
 char* shortestReal(char* out, double v) {
-  static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
   const double a = std::fabs(v);
   if (a >= 1e-6 && a < 1e9) {
     for (int k = 0; k <= 6; ++k) {
@@ -497,36 +498,23 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
 
 // --- writing tags -----------------------------------------------------------------------------
 
+// A number as drawing files write it: "0.0" for zero (and what is not finite), a decimal point or
+// an exponent always. At most 40 chars.
+char* TagWriter::realText(char* out, double v) const {
+  if (!std::isfinite(v) || v == 0) return std::copy_n("0.0", 3, out);
+  char* end = mPrecision >= 16 ? shortestReal(out, v)
+                               : std::to_chars(out, out + 32, v, std::chars_format::general, mPrecision).ptr;
+  const bool point = std::find_if(out, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) != end;
+  return point ? end : std::copy_n(".0", 2, end);
+}
+
 std::string TagWriter::real(double v) const {
-  if (!std::isfinite(v)) v = 0;
-  if (v == 0) return "0.0";
-  char buf[64];
-  char* end = buf;
-  if (mPrecision >= 16) {
-    end = shortestReal(buf, v);
-  } else {
-    end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, mPrecision).ptr;
-  }
-  std::string s(buf, end);
-  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-  return s;
+  char buf[48];
+  return std::string(buf, realText(buf, v));
 }
 
 void TagWriter::realValue(double v) {
-  if (!std::isfinite(v) || v == 0) {
-    append("0.0\n", 4);
-    return;
-  }
-  char* const start = room(72);
-  char* end = mPrecision >= 16 ? shortestReal(start, v)
-                               : std::to_chars(start, start + 64, v, std::chars_format::general, mPrecision).ptr;
-  bool point = false;
-  for (char* p = start; p < end; ++p)
-    if (*p == '.' || *p == 'e' || *p == 'E') point = true;
-  if (!point) {
-    *end++ = '.';
-    *end++ = '0';
-  }
+  char* end = realText(room(48), v);
   *end++ = '\n';
   mEnd = end;
 }

@@ -99,6 +99,7 @@ class TagWriter {
 
  private:
   void code(int c);
+  char* realText(char* out, double v) const;
   void realValue(double v);
   void text(std::string_view s);
   void append(const char* p, size_t n);
