@@ -13,6 +13,22 @@
 
 namespace cad {
 
+// The rows of a chain in one list, with where each section ends and, per group code, the rows
+// that take it (codes of drawing files; others are searched).
+struct FlatChain {
+  static constexpr int kCodes = 1072;
+  std::vector<const FieldRow*> rows;
+  std::vector<int> sectionEnd;        // per row: the next subclass row (or the end)
+  std::vector<uint32_t> codeStart;    // per code: its first entry in byCode (kCodes + 1 entries)
+  std::vector<int> byCode;            // row indexes, ascending per code
+};
+
+// The levels of a chain and their rows.
+struct ChainRows {
+  std::vector<const FieldTable*> levels;
+  FlatChain flat;
+};
+
 namespace {
 
 constexpr double kRadToDeg = 180.0 / kPi;
@@ -97,16 +113,6 @@ bool rowMatches(const FieldRow& row, int code, Mode mode) {
   return false;
 }
 
-// The rows of a chain in one list, with where each section ends and, per group code, the rows
-// that take it (codes of drawing files; others are searched).
-struct FlatChain {
-  static constexpr int kCodes = 1072;
-  std::vector<const FieldRow*> rows;
-  std::vector<int> sectionEnd;        // per row: the next subclass row (or the end)
-  std::vector<uint32_t> codeStart;    // per code: its first entry in byCode (kCodes + 1 entries)
-  std::vector<int> byCode;            // row indexes, ascending per code
-};
-
 bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStream& s, DxfValue& out) {
   const DxfValue& v = item.v;
   switch (row.kind) {
@@ -172,12 +178,6 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
   return false;
 }
 
-// The levels of a chain and their rows.
-struct ChainRows {
-  std::vector<const FieldTable*> levels;
-  FlatChain flat;
-};
-
 void makeFlat(ChainRows& c) {
   FlatChain& f = c.flat;
   for (const FieldTable* t : c.levels)
@@ -219,12 +219,12 @@ const ChainRows& rowsOf(const FieldTable* t, bool wholeChain) {
     }();
     return none;
   }
-  std::atomic<const void*>& slot = wholeChain ? t->chainRows : t->levelRows;
-  if (const void* made = slot.load(std::memory_order_acquire)) return *static_cast<const ChainRows*>(made);
+  std::atomic<const ChainRows*>& slot = wholeChain ? t->chainRows : t->levelRows;
+  if (const ChainRows* made = slot.load(std::memory_order_acquire)) return *made;
   static std::mutex lock;
   static auto* all = new std::deque<ChainRows>;  // lives for the process, as the tables do
   std::lock_guard<std::mutex> hold(lock);
-  if (const void* made = slot.load(std::memory_order_relaxed)) return *static_cast<const ChainRows*>(made);
+  if (const ChainRows* made = slot.load(std::memory_order_relaxed)) return *made;
   ChainRows& c = all->emplace_back();
   if (wholeChain)
     for (const FieldTable* level = t; level; level = level->parent) c.levels.insert(c.levels.begin(), level);

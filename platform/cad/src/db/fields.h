@@ -67,13 +67,15 @@ struct FieldRow {
   std::vector<int16_t> alsoCodes;  // Custom rows: further codes that start the row
 };
 
+struct ChainRows;  // the walkers' list of a chain's rows (fields.cpp)
+
 struct FieldTable {
   const FieldTable* parent = nullptr;
   std::vector<FieldRow> rows;
   // The walkers' lists of rows, made on first use: of the chain from the root table to this
   // one, and of this level alone.
-  mutable std::atomic<const void*> chainRows{nullptr};
-  mutable std::atomic<const void*> levelRows{nullptr};
+  mutable std::atomic<const ChainRows*> chainRows{nullptr};
+  mutable std::atomic<const ChainRows*> levelRows{nullptr};
 };
 
 // --- member access ---------------------------------------------------------------------------
