@@ -647,10 +647,8 @@ void AcDbBlockTableRecord::hostStateIn(AcDbDwgFiler* f) {
 }
 
 bool AcDbBlockTableRecord::isLayout() const {
-  auto startsWith = [this](std::string_view prefix) {
-    return mName.size() >= prefix.size() && cad::namesEqual(std::string_view(mName).substr(0, prefix.size()), prefix);
-  };
-  return startsWith("*MODEL_SPACE") || startsWith("*PAPER_SPACE");
+  const std::string_view head = std::string_view(mName).substr(0, 12);  // both prefixes are 12 long
+  return cad::namesEqual(head, "*MODEL_SPACE") || cad::namesEqual(head, "*PAPER_SPACE");
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& p) { mOrigin = p; return Acad::eOk; }

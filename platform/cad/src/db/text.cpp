@@ -500,32 +500,30 @@ Acad::ErrorStatus AcDbMText::setLineSpacingFactor(double f) { if (f <= 0) return
 namespace {
 
 // The width and height of a multiline text's lines as laid out.
-void mtextSize(const AcDbMText* m, double& w, double& h) {
-  const double height = m->textHeight();
-  const auto lines = cad::mtextLines(m->contentsConst(), height, m->width());
+void mtextSize(const std::string& contents, double height, double width, double spacing, double& w, double& h) {
+  const auto lines = cad::mtextLines(contents, height, width);
   w = h = 0;
   for (const auto& l : lines) w = std::max(w, cad::shownLength(l) * cad::kCharAdvance * height);
-  if (!lines.empty())
-    h = height + static_cast<double>(lines.size() - 1) * height * cad::kMTextLineSpacing * m->lineSpacingFactor();
+  if (!lines.empty()) h = height + static_cast<double>(lines.size() - 1) * height * cad::kMTextLineSpacing * spacing;
 }
 
 }  // namespace
 
 double AcDbMText::actualHeight() const {
   double w, h;
-  mtextSize(this, w, h);
+  mtextSize(mContents, mHeight, mWidth, mSpacing, w, h);
   return h;
 }
 
 double AcDbMText::actualWidth() const {
   double w, h;
-  mtextSize(this, w, h);
+  mtextSize(mContents, mHeight, mWidth, mSpacing, w, h);
   return w;
 }
 
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& e) const {
   double w, h;  // the lines laid out once for both
-  mtextSize(this, w, h);
+  mtextSize(mContents, mHeight, mWidth, mSpacing, w, h);
   int col = (mAttach - 1) % 3, row = (mAttach - 1) / 3;
   double x0 = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
   double y0 = row == 0 ? -h : row == 1 ? -h / 2 : 0;
