@@ -3,28 +3,40 @@
 # and run the demonstration of the product, step by step (demo/*.sh in order).
 set -euo pipefail
 cd "$(dirname "$0")"
+phase_start=$SECONDS
+phases=()
+phase_done() { phases+=("$1: $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
+
 scripts/deps.sh
+phase_done "dependencies"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 echo "Building into build/ (a first build takes a while; later ones reuse the compiler cache) ..."
 cmake --build build -j "$(nproc)" | scripts/build-progress.sh
+phase_done "build"
 export TORQVANE_ROOT="$PWD/build/root"
 export PATH="$TORQVANE_ROOT/bin:$PATH"
 stamp=$(mktemp)
 for step in demo/*.sh; do
   [ -e "$step" ] || continue
   echo
-  # The step's title: its "# Demo:" comment with the comment lines that continue it.
-  echo "=== $(awk '/^# Demo: /{sub(/^# Demo: /, ""); t = $0; on = 1; next}
-    on && /^# /{sub(/^# /, ""); t = t " " $0; next} {on = 0} END {print t}' "$step") ==="
+  echo "=== $(sed -n 's/^# Demo: //p' "$step" | head -n 1) ==="
   bash "$step"
 done
+phase_done "demonstration"
 echo
 echo "What the demonstration made, under $TORQVANE_ROOT (files, folders):"
-for kind in "drawings:dxf" "pictures:png bmp wmf" "reports:htm html txt" "protocols and calculations:cal"; do
-  label=${kind%%:*}
+# Protocols are the text files of the protocol store (protocols/); reports are the rest.
+for kind in "drawings:dxf:" "pictures:png bmp wmf:" "reports:htm html txt:./protocols" \
+    "protocols:txt:!./protocols" "calculations:cal:"; do
+  IFS=: read -r label exts where <<<"$kind"
   found=""
-  for ext in ${kind#*:}; do
-    found+=$(cd "$TORQVANE_ROOT" && find . -type f -iname "*.$ext" -newer "$stamp" -printf '%h\n')$'\n'
+  for ext in $exts; do
+    case "$where" in
+      "") filter=(-true) ;;
+      !*) filter=(-path "${where#!}/*") ;;
+      *) filter=(-not -path "$where/*") ;;
+    esac
+    found+=$(cd "$TORQVANE_ROOT" && find . -type f -iname "*.$ext" "${filter[@]}" -newer "$stamp" -printf '%h\n')$'\n'
   done
   total=$(grep -c . <<<"$found" || true)
   [ "$total" -gt 0 ] || continue
@@ -34,3 +46,4 @@ done
 rm -f "$stamp"
 echo
 echo "Installation root: $TORQVANE_ROOT"
+echo "Time taken: $(IFS=,; echo "${phases[*]}" | sed 's/,/, /g')"

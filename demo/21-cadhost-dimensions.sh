@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: dimensions whose blocks follow their variables, made with entmake and read back by ezdxf
+# Demo: Dimensions whose blocks follow their variables
+# dimensions whose blocks follow their variables, made with entmake and read back by ezdxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

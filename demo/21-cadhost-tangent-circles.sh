@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: CIRCLE through points and tangent to picked lines and circles (deferred tangents)
+# Demo: CIRCLE through points and tangent to picked lines and circles
+# CIRCLE through points and tangent to picked lines and circles (deferred tangents)
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

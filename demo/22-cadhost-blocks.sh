@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: The CAD host makes a flange as a block, writes it to a drawing file, inserts and explodes it
+# Demo: The CAD host makes a flange as a block
+# The CAD host makes a flange as a block, writes it to a drawing file, inserts and explodes it
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

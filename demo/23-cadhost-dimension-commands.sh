@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: The CAD host's dimension commands on a stepped shaft, with the overrides each one records
+# Demo: The CAD host's dimension commands on a stepped shaft
+# The CAD host's dimension commands on a stepped shaft, with the overrides each one records
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

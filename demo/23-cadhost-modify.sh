@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: the host's modifying commands on a small plate: FILLET, CHAMFER, OFFSET, TRIM, MIRROR, STRETCH
+# Demo: The host's modifying commands on a small plate
+# the host's modifying commands on a small plate: FILLET, CHAMFER, OFFSET, TRIM, MIRROR, STRETCH
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: The CAD host snaps scripted points to ends, crossings, tangents and arcs (OSMODE, "_end")
+# Demo: The CAD host snaps scripted points to ends, crossings, tangents and arcs
+# The CAD host snaps scripted points to ends, crossings, tangents and arcs (OSMODE, "_end")
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: AutoLISP in the CAD host draws a bolt circle, reads it back and changes it; --help and QUIT
+# Demo: AutoLISP in the CAD host draws a bolt circle
+# AutoLISP in the CAD host draws a bolt circle, reads it back and changes it; --help and QUIT
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The calculation shell: a calculation program run by the calculation host, host messages, hand-back and the HTML report
-# shelltestcalc is the shell's small test calculation (Result = 2 x Value). calchost starts it
-# with "/C_BASE NAME"; the lines of a UI script (TORQVANE_UI_SCRIPT) are what its user does.
+# Demo: The calculation shell run by the calculation host
+# The calculation shell: a calculation program run by the calculation host, host messages, hand-back
+# and the HTML report shelltestcalc is the shell's small test calculation (Result = 2 x Value).
+# calchost starts it with "/C_BASE NAME"; the lines of a UI script (TORQVANE_UI_SCRIPT) are what its
+# user does.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 calchost protocol erase SHELLDEMO 2>/dev/null || true

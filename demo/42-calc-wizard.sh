@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The calculation shell's forms: the wizard walked by a UI script, the About box, the 3D load dialog and forms scaled by a larger configured font
-# shelltestcalc opens its two-step wizard for a calculation stored at level 0 (Designer); at
-# the Advanced level it shows its main form. "dump FORM" in a UI script prints the form's
-# control tree as the program's user would see it.
+# Demo: The calculation shell's forms: wizard, About box, 3D load dialog
+# The calculation shell's forms: the wizard walked by a UI script, the About box, the 3D load dialog
+# and forms scaled by a larger configured font shelltestcalc opens its two-step wizard for a
+# calculation stored at level 0 (Designer); at the Advanced level it shows its main form. "dump
+# FORM" in a UI script prints the form's control tree as the program's user would see it.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place, launch) for the user; the demonstration leaves

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The calculation assistant: an input error shown in the log window with a marker and its balloon tip, the log saved, the edit menu, the animated character, settings kept between runs, quiet mode
-# The assistant is switched on in the user's registry (the log window mode, opening the window
-# when an input check fails, balloon tips on the markers). shelltestcalc's Calculate checks its
-# input: a value that is not a positive number is logged and marked beside its box.
+# Demo: The calculation assistant
+# The calculation assistant: an input error shown in the log window with a marker and its balloon
+# tip, the log saved, the edit menu, the animated character, settings kept between runs, quiet mode
+# The assistant is switched on in the user's registry (the log window mode, opening the window when
+# an input check fails, balloon tips on the markers). shelltestcalc's Calculate checks its input: a
+# value that is not a positive number is logged and marked beside its box.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

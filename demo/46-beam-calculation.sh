@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The beam program: a two-element beam on three supports (one clamped) calculated by the calculation host without a user, then its benchmark
-# calchost starts beam on the protocol BEAMDEMO and sends 1010 (load, calculate, text report,
-# results into the protocol) and 1003 (exit). Shear compliance is dropped on every element as
-# soon as one support is clamped, as here.
+# Demo: The beam program: a two-element beam on three supports
+# The beam program: a two-element beam on three supports (one clamped) calculated by the calculation
+# host without a user, then its benchmark calchost starts beam on the protocol BEAMDEMO and sends
+# 1010 (load, calculate, text report, results into the protocol) and 1003 (exit). Shear compliance
+# is dropped on every element as soon as one support is clamped, as here.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Demo: Protocols the shaft and beam programs refuse in a host's run: the stored values stay, DDErrCode 0, the reason on standard error, exit code 1
-# A host hands rotacalc a shaft whose modulus overflows (1e999) and beam a beam whose load stands
-# beyond its element. Neither is loaded nor saved; then the same shaft with thirds of a metre,
-# saved and calculated again.
+# Demo: Protocols the shaft and beam programs refuse in a host's run
+# Protocols the shaft and beam programs refuse in a host's run: the stored values stay, DDErrCode 0,
+# the reason on standard error, exit code 1 A host hands rotacalc a shaft whose modulus overflows
+# (1e999) and beam a beam whose load stands beyond its element. Neither is loaded nor saved; then
+# the same shaft with thirds of a metre, saved and calculated again.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

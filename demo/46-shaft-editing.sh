@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Demo: The shaft program rotacalc under the calculation host: elements edited, a key pasted from the parts program and sized to the standard, an edit undone, the shaft handed back; a new calculation starts from the default shaft
-# rotacalc's main window with the geometry editor (element list, element and feature inputs,
-# add/remove, undo Ctrl+Z / redo Ctrl+R, standard sizes) and Paste from the parts program; the
-# design wizard leads from its introduction into the main window and on to Finish, which hands
-# the calculation back.
+# Demo: The shaft program rotacalc under the calculation host
+# The shaft program rotacalc under the calculation host: elements edited, a key pasted from the
+# parts program and sized to the standard, an edit undone, the shaft handed back; a new calculation
+# starts from the default shaft rotacalc's main window with the geometry editor (element list,
+# element and feature inputs, add/remove, undo Ctrl+Z / redo Ctrl+R, standard sizes) and Paste from
+# the parts program; the design wizard leads from its introduction into the main window and on to
+# Finish, which hands the calculation back.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration leaves them as it found them.

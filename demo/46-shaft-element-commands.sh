@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Demo: rotacalc's element table commands under the calculation host: elements added, removed and joined, a cone joined at both ends, features centred, standard sizes switched off, an undercut and a hole
-# A person (a UI script) starts from the default shaft, adds an element before and after the
-# third one and removes one again, turns the new third element into a cone joined to both
-# neighbours, takes the left neighbour's diameter on the sixth, centres the first key and the
-# cross hole, switches the key's standard sizes off and types its width, turns the seventh
-# element into a form F undercut and bores a hole from the left end. Adding next to a bore that
-# the new element would not cover is refused with a beep, and the protocol holds the shaft.
+# Demo: rotacalc's element table commands under the calculation host
+# rotacalc's element table commands under the calculation host: elements added, removed and joined,
+# a cone joined at both ends, features centred, standard sizes switched off, an undercut and a hole
+# A person (a UI script) starts from the default shaft, adds an element before and after the third
+# one and removes one again, turns the new third element into a cone joined to both neighbours,
+# takes the left neighbour's diameter on the sixth, centres the first key and the cross hole,
+# switches the key's standard sizes off and types its width, turns the seventh element into a form F
+# undercut and bores a hole from the left end. Adding next to a bore that the new element would not
+# cover is refused with a beep, and the protocol holds the shaft.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user

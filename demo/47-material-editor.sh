@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Demo: The material database editor (matdbedit): steels imported from an SQLite database and from a dBase file into new material tables, which the selection window then offers
-# matdbedit opens the installation's material database in the editor window; a UI script is its
-# user. The outside databases are made here: structural steels (EN 10025-2) in an SQLite file
-# and quenched and tempered steels (EN ISO 683-1/-2, +QT) in a dBase III file, with the values
-# and sources of bin/Mat/README.txt. The user's files are opened read-only and stay unchanged.
+# Demo: The material database editor (matdbedit)
+# The material database editor (matdbedit): steels imported from an SQLite database and from a dBase
+# file into new material tables, which the selection window then offers matdbedit opens the
+# installation's material database in the editor window; a UI script is its user. The outside
+# databases are made here: structural steels (EN 10025-2) in an SQLite file and quenched and
+# tempered steels (EN ISO 683-1/-2, +QT) in a dBase III file, with the values and sources of
+# bin/Mat/README.txt. The user's files are opened read-only and stay unchanged.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp/matimport"
 rm -rf "$tmp"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Demo: The shaft program's design wizard: window laid out at any size, the Designer walk to Finish, Esc cancelling, a start without host
-# rotacalc starts as its design wizard. At the Designer level (0) it has three steps: the
-# introduction in the wizard window, the shape of the shaft in the main window (the step header
-# shown, menus and toolbar hidden) and the finishing step back in the wizard window; Finish hands
-# the calculation to the host (return code 1), Esc in the main window cancels (return code 0).
-# "resize" in a UI script sizes a window as a person would; "dump" prints its control tree.
+# Demo: The shaft program's design wizard
+# The shaft program's design wizard: window laid out at any size, the Designer walk to Finish, Esc
+# cancelling, a start without host rotacalc starts as its design wizard. At the Designer level (0)
+# it has three steps: the introduction in the wizard window, the shape of the shaft in the main
+# window (the step header shown, menus and toolbar hidden) and the finishing step back in the wizard
+# window; Finish hands the calculation to the host (return code 1), Esc in the main window cancels
+# (return code 0). "resize" in a UI script sizes a window as a person would; "dump" prints its
+# control tree.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user

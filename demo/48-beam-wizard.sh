@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The beam design wizard started by the calculation host: an own 60 x 40 rectangle and a view chosen by a UI script, handed back with the view and part type
-# A new beam calculation opens the wizard at the Designer level (steps 1/4 to 4/4). The script
-# marks the own section, types the rectangle on its tab, goes on to the views (the parts
-# program, a stand-in, says which suit the design), picks one and the shared part, and finishes.
+# Demo: The beam design wizard started by the calculation host
+# The beam design wizard started by the calculation host: an own 60 x 40 rectangle and a view chosen
+# by a UI script, handed back with the view and part type A new beam calculation opens the wizard at
+# the Designer level (steps 1/4 to 4/4). The script marks the own section, types the rectangle on
+# its tab, goes on to the views (the parts program, a stand-in, says which suit the design), picks
+# one and the shared part, and finishes.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration puts the user's back afterwards.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The beam program's main window driven by a UI script: the Result tab's summary, the deflection graph as a picture and its points as a .dat file
-# The beam of the calculation demonstration (46), stored at the Advanced level, opens the main
-# window. Reaching the Result tab from the Beam tab calculates; the deflection tab draws the
-# graph over the beam's reference lines with the cursor on the largest deflection; Save writes
-# the graph's points, one line per result point (ndx + 1 lines).
+# Demo: The beam program's main window driven by a UI script
+# The beam program's main window driven by a UI script: the Result tab's summary, the deflection
+# graph as a picture and its points as a .dat file The beam of the calculation demonstration (46),
+# stored at the Advanced level, opens the main window. Reaching the Result tab from the Beam tab
+# calculates; the deflection tab draws the graph over the beam's reference lines with the cursor on
+# the largest deflection; Save writes the graph's points, one line per result point (ndx + 1 lines).
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The beam's main window run by a user (a UI script): a two-element beam with a database material, a standard and an own section, supports and loads (one through the 3D dialog), calculated and handed back
-# calchost starts beam on a new calculation; the script (demo/beam-window.ui) leaves the design
-# wizard for the main window, builds the beam, presses Database (calculate, hand back) and the
-# host prints the protocol that came back.
+# Demo: The beam's main window run by a user (a UI script)
+# The beam's main window run by a user (a UI script): a two-element beam with a database material, a
+# standard and an own section, supports and loads (one through the 3D dialog), calculated and handed
+# back calchost starts beam on a new calculation; the script (demo/beam-window.ui) leaves the design
+# wizard for the main window, builds the beam, presses Database (calculate, hand back) and the host
+# prints the protocol that came back.
 set -euo pipefail
 tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"

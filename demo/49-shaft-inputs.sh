@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Demo: rotacalc's shaft picture and input page: an element dragged on the picture, supports and a load added, the load dragged onto the grid, C45 from the material database, Calculate
-# A person (a UI script) drags element 1 of the shaft to its right end on the picture, goes on
-# to the calculation page, adds two supports and a load, gives the load a force (and in the 3D
-# load dialog a second one across the first), drags it along the shaft (it snaps to the grid:
-# 0.5 mm for a 140 mm shaft), chooses C45 in the material database, calculates and finishes;
-# the protocol holds the shaft, supports, loads, material and results, and the picture shows
-# the supports and loads where they are.
+# Demo: rotacalc's shaft picture and input page
+# rotacalc's shaft picture and input page: an element dragged on the picture, supports and a load
+# added, the load dragged onto the grid, C45 from the material database, Calculate A person (a UI
+# script) drags element 1 of the shaft to its right end on the picture, goes on to the calculation
+# page, adds two supports and a load, gives the load a force (and in the 3D load dialog a second one
+# across the first), drags it along the shaft (it snaps to the grid: 0.5 mm for a 140 mm shaft),
+# chooses C45 in the material database, calculates and finishes; the protocol holds the shaft,
+# supports, loads, material and results, and the picture shows the supports and loads where they
+# are.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 keep_user_registry user

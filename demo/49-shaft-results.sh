@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Demo: rotacalc's results and files: the quiet host run (report and results handed back), the moment graph with its cursor and .dat file, the HTML report with its pictures, measuring in the CAD host, save, copy, paste into another calculation and open
-# 1. The calculation host runs rotacalc in quiet mode: message 1010 loads the shaft, calculates it,
-#    writes the text report to [ACAD] ReportFile and hands the results back; 1003 ends it.
-# 2. A person (a UI script) opens the moment graph, puts the cursor at x = 130 (the middle), saves the graph
-#    as a .dat file (ndx + 1 lines) and creates the HTML report (Tools menu).
+# Demo: rotacalc's results and files
+# rotacalc's results and files: the quiet host run (report and results handed back), the moment
+# graph with its cursor and .dat file, the HTML report with its pictures, measuring in the CAD host,
+# save, copy, paste into another calculation and open 1. The calculation host runs rotacalc in quiet
+# mode: message 1010 loads the shaft, calculates it, writes the text report to [ACAD] ReportFile and
+# hands the results back; 1003 ends it. 2. A person (a UI script) opens the moment graph, puts the
+# cursor at x = 130 (the middle), saves the graph as a .dat file (ndx + 1 lines) and creates the
+# HTML report (Tools menu).
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings (level, place) for the user; the demonstration leaves the

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The CAD host loads the core plug-in torqvane.arx; AutoLISP reads numbered messages through its message service
+# Demo: The CAD host loads the core plug-in torqvane.arx
+# The CAD host loads the core plug-in torqvane.arx; AutoLISP reads numbered messages through its
+# message service
 set -euo pipefail
 out="$TORQVANE_ROOT/tmp/plugins"
 mkdir -p "$out"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The core starts its configuration kernel: standard, scale and settings of a drawing survive a save and a second session
+# Demo: The core starts its configuration kernel
+# The core starts its configuration kernel: standard, scale and settings of a drawing survive a save
+# and a second session
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: A plug-in draws lines, arcs, polylines, blocks with attributes and dimensions through the entity wrappers; the DXF passes the ezdxf audit
+# Demo: A plug-in draws lines, arcs, polylines, blocks and dimensions
+# A plug-in draws lines, arcs, polylines, blocks with attributes and dimensions through the entity
+# wrappers; the DXF passes the ezdxf audit
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/entities"
 modules="$TORQVANE_ROOT/../tests-bin"

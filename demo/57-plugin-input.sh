@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: A plug-in asks for points, distances, keywords, picks segments (also inside a rotated block) and drags a line through the core's interaction service
+# Demo: A plug-in asks for points, distances, keywords, picks segments
+# A plug-in asks for points, distances, keywords, picks segments (also inside a rotated block) and
+# drags a line through the core's interaction service
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/input"
 modules="$TORQVANE_ROOT/../tests-bin"

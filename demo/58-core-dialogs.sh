@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: A plug-in opens the core's dialogs (list choice, drawing scale, key/value and attribute editors) and the drawing keeps the edited attributes
+# Demo: A plug-in opens the core's dialogs
+# A plug-in opens the core's dialogs (list choice, drawing scale, key/value and attribute editors)
+# and the drawing keeps the edited attributes
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dialogs"
 modules="$TORQVANE_ROOT/../tests-bin"

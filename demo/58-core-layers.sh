@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The core's layers: the shipped ISO layer definitions made by number, two layer groups, switched off and on, frozen and thawed in the Super Layer Properties dialog
+# Demo: The core's layers
+# The core's layers: the shipped ISO layer definitions made by number, two layer groups, switched
+# off and on, frozen and thawed in the Super Layer Properties dialog
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/layers"
 mkdir -p "$out"

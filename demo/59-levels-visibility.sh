@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: Overlapping bolts on levels: levels changed, a hidden view, hidden edges, the drawing converted for the light host and undone; ezdxf reads the result
+# Demo: Overlapping bolts on levels
+# Overlapping bolts on levels: levels changed, a hidden view, hidden edges, the drawing converted
+# for the light host and undone; ezdxf reads the result
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/levels"
 mkdir -p "$out"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The core end to end: a new drawing initialised with the configured standard runs the core's commands, is saved, and a second session finds its settings again
+# Demo: The core end to end
+# The core end to end: a new drawing initialised with the configured standard runs the core's
+# commands, is saved, and a second session finds its settings again
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/core"
 mkdir -p "$out"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: The core as a drafter uses it: the attribute editor on a picked title block, a point relative to a base, a scale typed in the list's notation, layer names a drawing cannot keep refused, help at a topic
+# Demo: The core as a drafter uses it
+# The core as a drafter uses it: the attribute editor on a picked title block, a point relative to a
+# base, a scale typed in the list's notation, layer names a drawing cannot keep refused, help at a
+# topic
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/core-use"
 mkdir -p "$out"

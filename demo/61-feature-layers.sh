@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: The layers the feature plug-ins draw on, made by number from the ISO configuration (hatching, construction, text and table-text sizes, value leaders, pins), and the drawing rendered by LibreCAD
+# Demo: The layers the feature plug-ins draw on
+# The layers the feature plug-ins draw on, made by number from the ISO configuration (hatching,
+# construction, text and table-text sizes, value leaders, pins), and the drawing rendered by
+# LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/feature-layers"
 mkdir -p "$out"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The CAD host hatches a flange with four bolt holes by one internal point (-BHATCH) and
-# outlines it as regions (-BOUNDARY); LibreCAD prints the drawing when it is installed
+# Demo: The CAD host hatches a flange with four bolt holes by one internal point
+# The CAD host hatches a flange with four bolt holes by one internal point (-BHATCH) and outlines it
+# as regions (-BOUNDARY); LibreCAD prints the drawing when it is installed
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

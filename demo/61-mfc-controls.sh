@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: A module's dialog with every control driven by "%" lines, a modeless option window worked while LINE waits, window calls on handles and a popup menu with a submenu
+# Demo: A module's dialog with every control driven by "%" lines
+# A module's dialog with every control driven by "%" lines, a modeless option window worked while
+# LINE waits, window calls on handles and a popup menu with a submenu
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/mfc"
 modules="$TORQVANE_ROOT/../tests-bin"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: Two drawings in one cadhost session: a turned and moved UCS, switching drawings, saving each
+# Demo: Two drawings in one cadhost session
+# Two drawings in one cadhost session: a turned and moved UCS, switching drawings, saving each
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Demo: regions and solids made by the host, saved, and measured again in a second session
+# Demo: Regions and solids made by the host
+# regions and solids made by the host, saved, and measured again in a second session
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings"
 mkdir -p "$out"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: Context menus of popsel.arx: a right click over a picked line erases it, the middle button over a circle offers its own popup with the pick point, over empty space the default popup
+# Demo: Context menus of popsel.arx
+# Context menus of popsel.arx: a right click over a picked line erases it, the middle button over a
+# circle offers its own popup with the pick point, over empty space the default popup
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/contextmenus"
 mkdir -p "$out"

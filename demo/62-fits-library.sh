@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The limits-and-fits library DuDezUri.Dll in the shared-tools folder <root>/Oxtrelle, found
-# by a module the way the plug-ins find it; its fit dialog worked to H7/g6 at 25 mm, F1 asking the
+# Demo: The limits-and-fits library DuDezUri.Dll in the shared-tools folder
+# The limits-and-fits library DuDezUri.Dll in the shared-tools folder <root>/Oxtrelle, found by a
+# module the way the plug-ins find it; its fit dialog worked to H7/g6 at 25 mm, F1 asking the
 # module's help
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/fits"

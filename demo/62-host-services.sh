@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: An outside program finds the core's services by name in the host's service dictionary (svcadapt.arx), reads the configuration and message files through them, maps a twisted viewport and types LINE into the command line
+# Demo: An outside program finds the core's services by name (svcadapt)
+# An outside program finds the core's services by name in the host's service dictionary
+# (svcadapt.arx), reads the configuration and message files through them, maps a twisted viewport
+# and types LINE into the command line
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/hostservices"
 modules="$TORQVANE_ROOT/../tests-bin"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: The drafting plug-in draftkit.arx: lines, circles, texts and circle markers drawn by the host's own commands on the layers the configuration defines, the user's layer and settings back after each, checked with ezdxf and rendered by LibreCAD
+# Demo: The drafting plug-in draftkit.arx
+# The drafting plug-in draftkit.arx: lines, circles, texts and circle markers drawn by the host's
+# own commands on the layers the configuration defines, the user's layer and settings back after
+# each, checked with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/drafting"
 mkdir -p "$out"

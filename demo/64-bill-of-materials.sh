@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The bill-of-materials module itemroll.arx under the core: its commands, a drawing with an old-format bill that asks once, and the module unloaded
+# Demo: The bill-of-materials module itemroll.arx under the core
+# The bill-of-materials module itemroll.arx under the core: its commands, a drawing with an old-
+# format bill that asks once, and the module unloaded
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/itemroll"
 mkdir -p "$out"

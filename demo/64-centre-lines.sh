@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: The drafting plug-in's centre lines, tubes and circle conversion: AXIS on a circle and between two lines, CIRCLEAXIS, TUBE, ARC2CIRCLE, CCONVERT and LAYXLINE in a UCS turned by 30 degrees, checked with ezdxf and rendered by LibreCAD
+# Demo: The drafting plug-in's centre lines, tubes and circle conversion
+# The drafting plug-in's centre lines, tubes and circle conversion: AXIS on a circle and between two
+# lines, CIRCLEAXIS, TUBE, ARC2CIRCLE, CCONVERT and LAYXLINE in a UCS turned by 30 degrees, checked
+# with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/centrelines"
 mkdir -p "$out"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: Construction lines of auxgeom.arx on the construction layer: along the UCS axes, parallels at typed distances, an angle bisector, lines at an angle and through the characteristic points of two circles
+# Demo: Construction lines of auxgeom.arx on the construction layer
+# Construction lines of auxgeom.arx on the construction layer: along the UCS axes, parallels at
+# typed distances, an angle bisector, lines at an angle and through the characteristic points of two
+# circles
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/construction-lines"
 mkdir -p "$out"

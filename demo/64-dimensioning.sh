@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The dimensioning plug-in measura.arx: dimensions made by the host's own dimension commands on layer DIMENSION with the module's variables, the user's layer, object snap and variables back after each and after a cancel, and an extension arc beyond a radius dimension's arc, checked with ezdxf and rendered by LibreCAD; leaders, a value leader and the separate tolerance texts of the dimension audit
+# Demo: The dimensioning plug-in measura.arx
+# The dimensioning plug-in measura.arx: dimensions made by the host's own dimension commands on
+# layer DIMENSION with the module's variables, the user's layer, object snap and variables back
+# after each and after a cancel, and an extension arc beyond a radius dimension's arc, checked with
+# ezdxf and rendered by LibreCAD; leaders, a value leader and the separate tolerance texts of the
+# dimension audit
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: An outside program reads a library block from BLK\flange.dwg through "TQDrawService", appends a line into a turned reference of it, and has a polyline segment described in the UCS through "TQUtilsService"
+# Demo: An outside program reads and inserts a library block (TQDrawService)
+# An outside program reads a library block from BLK\flange.dwg through "TQDrawService", appends a
+# line into a turned reference of it, and has a polyline segment described in the UCS through
+# "TQUtilsService"
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/hostblocks"
 modules="$TORQVANE_ROOT/../tests-bin"

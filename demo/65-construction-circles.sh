@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: Tangent construction lines, construction circles, a grid and an outline of auxgeom.arx: tangents common to two circles, circles by three points, by a radius tangent to two lines and through the host's CIRCLE 3P, concentric circles, a grid in a rectangle and an outline with an arc
+# Demo: Tangent construction lines, construction circles, a grid, an outline
+# Tangent construction lines, construction circles, a grid and an outline of auxgeom.arx: tangents
+# common to two circles, circles by three points, by a radius tangent to two lines and through the
+# host's CIRCLE 3P, concentric circles, a grid in a rectangle and an outline with an arc
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/construction-circles"
 mkdir -p "$out"

@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The tracking aid pointaid.arx: tracked lines and a circle from cursor samples, typed points, an angle step, a typed distance along the rubber band and a transparent ZOOM; a tracked point posted into the host's LINE; modes switched with Tab; snaps onto a line end and its extension from resting cursor samples; the locator TQLOC posting a host snap point; no temporary vector left on the screen
+# Demo: The tracking aid pointaid.arx
+# The tracking aid pointaid.arx: tracked lines and a circle from cursor samples, typed points, an
+# angle step, a typed distance along the rubber band and a transparent ZOOM; a tracked point posted
+# into the host's LINE; modes switched with Tab; snaps onto a line end and its extension from
+# resting cursor samples; the locator TQLOC posting a host snap point; no temporary vector left on
+# the screen
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/tracking"
 mkdir -p "$out"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The drafting plug-in's editing commands on a drawing with two sheets: a move along a turned UCS axis, move-and-rotate, mirror about a picked segment, part symbols hidden, a gear data table stamp, a text edited key by key, explode with attributes to texts, a zigzag break line and a zoom to the sheet scaled 2, checked with ezdxf and rendered by LibreCAD
+# Demo: The drafting plug-in's editing commands on a drawing with two sheets
+# The drafting plug-in's editing commands on a drawing with two sheets: a move along a turned UCS
+# axis, move-and-rotate, mirror about a picked segment, part symbols hidden, a gear data table
+# stamp, a text edited key by key, explode with attributes to texts, a zigzag break line and a zoom
+# to the sheet scaled 2, checked with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/editing"
 mkdir -p "$out"

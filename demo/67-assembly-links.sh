@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The assembly-link module solidlink.arx starts under the core with svcadapt and the pin enabler zelkpin.dbx: its menu group, the pin display switch written back to the configuration, its AutoLISP queries on a circle and a region; then two parts get pins, TQTOPIN links them through the Edit link dialog (extrusion 5), the child moved away is placed again by TQREF, and TQPINLIST lists the child's pin where the link put it
+# Demo: The assembly-link module solidlink.arx under the core
+# The assembly-link module solidlink.arx starts under the core with svcadapt and the pin enabler
+# zelkpin.dbx: its menu group, the pin display switch written back to the configuration, its
+# AutoLISP queries on a circle and a region; then two parts get pins, TQTOPIN links them through the
+# Edit link dialog (extrusion 5), the child moved away is placed again by TQREF, and TQPINLIST lists
+# the child's pin where the link put it
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/assembly"
 mkdir -p "$out"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Demo: running, smart, chamfer, half and hole dimensions, one-dimension edits and an arc length
-# of the dimensioning plug-in on a stepped shaft, read back with ezdxf and rendered by LibreCAD
+# Demo: Running, smart, chamfer, half and hole dimensions, arc lengths
+# running, smart, chamfer, half and hole dimensions, one-dimension edits and an arc length of the
+# dimensioning plug-in on a stepped shaft, read back with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"

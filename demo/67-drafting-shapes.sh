@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Demo: The drafting plug-in's rectangles, masks, fillets and chamfers: a filleted and a chamfered rectangle through the Rectangle dialog (a value picked in the drawing, the alignment clicked in the preview, a turned placement), a mask over a hidden area, a fillet with lines to the sharp corner and a "10x30" chamfer keeping the first line whole, checked with ezdxf and rendered by LibreCAD
+# Demo: The drafting plug-in's rectangles, masks, fillets and chamfers
+# The drafting plug-in's rectangles, masks, fillets and chamfers: a filleted and a chamfered
+# rectangle through the Rectangle dialog (a value picked in the drawing, the alignment clicked in
+# the preview, a turned placement), a mask over a hidden area, a fillet with lines to the sharp
+# corner and a "10x30" chamfer keeping the first line whole, checked with ezdxf and rendered by
+# LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/shapes"
 mkdir -p "$out"

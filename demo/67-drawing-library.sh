@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Demo: The drawing library drawlib.arx: an outside program's AutoLISP calls draw a flange (circles as half arcs, a hexagon, a polar array of bolt holes, a mirrored slot end, a filled marker, a square extruded to a solid and a pointed cone) and the saved drawing is read back by ezdxf
+# Demo: The drawing library drawlib.arx
+# The drawing library drawlib.arx: an outside program's AutoLISP calls draw a flange (circles as
+# half arcs, a hexagon, a polar array of bolt holes, a mirrored slot end, a filled marker, a square
+# extruded to a solid and a pointed cone) and the saved drawing is read back by ezdxf
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/drawlib"
 mkdir -p "$out"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The option toolbar optbar.arx: a keyword prompt shows one button per keyword beside the command line, a distance prompt shows option.mnu's GETDISTANCE section with the R10 preferred numbers of torqvane.cfg; LINE gets its toolbar by itself, whose combo boxes and buttons type into the running command, and a word typed on a toolbar is one answer
+# Demo: The option toolbar optbar.arx
+# The option toolbar optbar.arx: a keyword prompt shows one button per keyword beside the command
+# line, a distance prompt shows option.mnu's GETDISTANCE section with the R10 preferred numbers of
+# torqvane.cfg; LINE gets its toolbar by itself, whose combo boxes and buttons type into the running
+# command, and a word typed on a toolbar is one answer
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/optionbar"
 mkdir -p "$out"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The option toolbar's pictures: LINE's toolbar shows picture buttons decoded from two bitmaps beside option.mnu and from a slide and two metafiles inside the picture package optbar\line.pkg (a ZIP archive read through VuVEV.dll); each button is saved as drawn (PNG), and the slide's button adds a segment to the east
+# Demo: The option toolbar's pictures
+# The option toolbar's pictures: LINE's toolbar shows picture buttons decoded from two bitmaps
+# beside option.mnu and from a slide and two metafiles inside the picture package optbar\line.pkg (a
+# ZIP archive read through VuVEV.dll); each button is saved as drawn (PNG), and the slide's button
+# adds a segment to the east
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/toolbarpictures"
 mkdir -p "$out"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: Detail views of the drafting plug-in: a shaft drawn by the host's commands gets a round detail at 2:1 and a rectangular one at 1:2, each cut out along its boundary into a block, placed with its label and tied to its name at the source; one detail is rescaled and updated after the source changed; checked with ezdxf and rendered by LibreCAD
+# Demo: Detail views of the drafting plug-in
+# Detail views of the drafting plug-in: a shaft drawn by the host's commands gets a round detail at
+# 2:1 and a rectangular one at 1:2, each cut out along its boundary into a block, placed with its
+# label and tied to its name at the source; one detail is rescaled and updated after the source
+# changed; checked with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/details"
 mkdir -p "$out"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Demo: tolerances and fits of the dimensioning plug-in on a bearing seat: deviations, an ISO fit
-# with its deviations stacked after the value, a fit split over hole and shaft, and the table of
-# the drawing's fits, read back with ezdxf and rendered by LibreCAD
+# Demo: Tolerances and fits of the dimensioning plug-in on a bearing seat
+# tolerances and fits of the dimensioning plug-in on a bearing seat: deviations, an ISO fit with its
+# deviations stacked after the value, a fit split over hole and shaft, and the table of the
+# drawing's fits, read back with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: Parts lists of the bill of materials: the list editor (played by the test module fakeparts.arx from prepared answers) numbers the gearbox bill and asks for a list, placed in two pages at picked points; a second answer changes the nuts and the tables are rebuilt in place with the nuts' attributes; ezdxf reads the cells back
+# Demo: Parts lists of the bill of materials
+# Parts lists of the bill of materials: the list editor (played by the test module fakeparts.arx
+# from prepared answers) numbers the gearbox bill and asks for a list, placed in two pages at picked
+# points; a second answer changes the nuts and the tables are rebuilt in place with the nuts'
+# attributes; ezdxf reads the cells back
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" partslists
 gearbox_drawing "$out/gearbox.dxf" pos-visible

@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# Demo: Balloons of the bill of materials on the gearbox: the list editor (fakeparts.arx) numbers the bill; balloons picked with a free leader and from the part, an automatic row and column whose leaders cross nowhere, the missing ones added, marks collected into one balloon in a row and a column, a balloon mirrored (by the command and by the service's slot from another module); with the editor's window open the leader, manual, note and mirror commands still run; ezdxf reads the balloons back and LibreCAD draws them
+# Demo: Balloons of the bill of materials on the gearbox
+# Balloons of the bill of materials on the gearbox: the list editor (fakeparts.arx) numbers the
+# bill; balloons picked with a free leader and from the part, an automatic row and column whose
+# leaders cross nowhere, the missing ones added, marks collected into one balloon in a row and a
+# column, a balloon mirrored (by the command and by the service's slot from another module); with
+# the editor's window open the leader, manual, note and mirror commands still run; ezdxf reads the
+# balloons back and LibreCAD draws them
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" balloons
 gearbox_drawing "$out/gearbox.dxf"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: Block editing in place with the drafting plug-in: one of three references of a plate block is opened for editing (the rest greyed and marked), the drawing saved with the edit open, reopened and the edit composed back into the block for all references; then the plate gets its visibility outline as a region on the mask layer; checked with ezdxf and rendered by LibreCAD
+# Demo: Block editing in place with the drafting plug-in
+# Block editing in place with the drafting plug-in: one of three references of a plate block is
+# opened for editing (the rest greyed and marked), the drawing saved with the edit open, reopened
+# and the edit composed back into the block for all references; then the plate gets its visibility
+# outline as a region on the mask layer; checked with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/blocks"
 mkdir -p "$out"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Demo: dimension geometry editing: a circle's diameter typed larger (the circle, its dimension and
-# its centre lines follow), a plate's width stretched through a window at each end and then again
-# through the windows kept with the dimension, and a "%%C" height stretched half at each end
-# through a window mirrored to the other end; read back with ezdxf and rendered by LibreCAD
+# Demo: Dimension geometry editing
+# dimension geometry editing: a circle's diameter typed larger (the circle, its dimension and its
+# centre lines follow), a plate's width stretched through a window at each end and then again
+# through the windows kept with the dimension, and a "%%C" height stretched half at each end through
+# a window mirrored to the other end; read back with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/geomedit"
 mkdir -p "$out"

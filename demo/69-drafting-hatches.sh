@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Demo: Hatching with the drafting plug-in: a shaft section hatched with the presets (45 and 135 degrees, spacing by the drawing scale), the closed boundary around a point in a plate drawn as new lines with a text, a dimension text and a block as islands, and the hatch manager hatching with only the layers of a filter on and giving every layer its state back; checked with ezdxf and rendered by LibreCAD
+# Demo: Hatching with the drafting plug-in
+# Hatching with the drafting plug-in: a shaft section hatched with the presets (45 and 135 degrees,
+# spacing by the drawing scale), the closed boundary around a point in a plate drawn as new lines
+# with a text, a dimension text and a block as islands, and the hatch manager hatching with only the
+# layers of a filter on and giving every layer its state back; checked with ezdxf and rendered by
+# LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/hatches"
 mkdir -p "$out"

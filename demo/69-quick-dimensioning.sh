@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Demo: quick dimensioning of a shaft outline (chained, symmetric diameters, and through the
-# settings dialog a baseline with its chamfer, fillet and holes), a baseline chain respaced and a
-# continued chain lined up, read back with ezdxf and rendered by LibreCAD
+# Demo: Quick dimensioning of a shaft outline
+# quick dimensioning of a shaft outline (chained, symmetric diameters, and through the settings
+# dialog a baseline with its chamfer, fillet and holes), a baseline chain respaced and a continued
+# chain lined up, read back with ezdxf and rendered by LibreCAD
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/quickdim"
 mkdir -p "$out"

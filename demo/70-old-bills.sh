@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: The previous product line carried over: an old drawing (lists in model and paper space, balloon groups) written by the test module oldbills.arx; a start with the older installation in the registry merges its configuration once; the drawing's lists become bills with balloons and a list format file; ezdxf audits both drawings
+# Demo: The previous product line carried over
+# The previous product line carried over: an old drawing (lists in model and paper space, balloon
+# groups) written by the test module oldbills.arx; a start with the older installation in the
+# registry merges its configuration once; the drawing's lists become bills with balloons and a list
+# format file; ezdxf audits both drawings
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/oldbills"
 modules="$TORQVANE_ROOT/../tests-bin"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Demo: sysprobe, the installation diagnostics program, in a terminal
-# Its window is the headless dialog model: each line below is what a user does (see
-# platform/mfc/include/mfc/uiscript.h); "show" prints the window with its report tree, lines
-# starting with "*" are what the program showed or started (message boxes, dialogs, the shell,
-# mails). "answer" queues what the user answers in the next dialog (the Export file name).
-# Typed at a terminal (no input redirected) the same commands run interactively.
+# sysprobe, the installation diagnostics program, in a terminal Its window is the headless dialog
+# model: each line below is what a user does (see platform/mfc/include/mfc/uiscript.h); "show"
+# prints the window with its report tree, lines starting with "*" are what the program showed or
+# started (message boxes, dialogs, the shell, mails). "answer" queues what the user answers in the
+# next dialog (the Export file name). Typed at a terminal (no input redirected) the same commands
+# run interactively.
 set -euo pipefail
 REPORT="$TORQVANE_ROOT/reports/sysprobe.zip"
 mkdir -p "$(dirname "$REPORT")"

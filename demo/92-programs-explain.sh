@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Demo: The programs explain themselves: calchost --help, a calculation program started without host, a dialog at the cadhost prompt, a save that cannot be made
+# Demo: The programs explain themselves
+# The programs explain themselves: calchost --help, a calculation program started without host, a
+# dialog at the cadhost prompt, a save that cannot be made
 set -euo pipefail
 echo "\$ calchost --help   (the programs, the --send codes, the exit status)"
 calchost --help | sed -n '/^Programs:/,$p'

@@ -22,6 +22,19 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another apt-get (a machine updating itself) may hold the package lock: wait for it, up to
+  # 15 minutes, rather than fail.
+  apt_get() {
+    local tries=0 log
+    log=$(mktemp)
+    # apt-get says itself when it waits for the lock ("Waiting for cache lock ...").
+    until $SUDO apt-get -o DPkg::Lock::Timeout=60 "$@" 2> >(tee "$log" >&2); do
+      if ! grep -qi "lock" "$log" || ((++tries >= 15)); then rm -f "$log"; return 1; fi
+      echo "Another package manager holds the package lock; waiting for it ($tries) ..."
+      sleep 60
+    done
+    rm -f "$log"
+  }
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
