@@ -2,14 +2,16 @@
 // the terminal) through the command line, saves the drawing, and keeps the transcript.
 //
 //   cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]
-//           [--save FILE.dxf] [--transcript FILE]
+//           [--save FILE.dxf] [--transcript FILE] [--strict]
 //   cadhost --help
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on) or the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved, 2 for a wrong command line, 3 when a command kept asking after the input
-// had run out.
+// (or a QSAVE or SAVEAS of the script) could not be saved, 2 for a wrong command line or root,
+// 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
+// host refused a line of the input (an unknown command, an AutoLISP error).
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -35,11 +37,12 @@ struct Options {
   std::string root, open, newName, script, save, transcript;
   std::vector<std::string> loads;
   bool help = false;
+  bool strict = false;
 };
 
 const char kUsage[] =
     "usage: cadhost [--root DIR] [--load MODULE]... [--open FILE.dxf | --new NAME] [--script FILE]\n"
-    "               [--save FILE.dxf] [--transcript FILE]\n"
+    "               [--save FILE.dxf] [--transcript FILE] [--strict]\n"
     "       cadhost --help\n";
 
 const char kHelp[] =
@@ -54,13 +57,15 @@ const char kHelp[] =
     "  --script FILE      takes the input from FILE instead of the terminal\n"
     "  --save FILE.dxf    saves the drawing there when the input has ended\n"
     "  --transcript FILE  writes the whole command line (prompts and answers) to FILE\n"
+    "  --strict           a line the host refuses (an unknown command, an AutoLISP error)\n"
+    "                     fails the run (exit status 4), so that a script can fail a build\n"
     "\n"
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
-    "drawing failed, 2 a wrong command line, 3 a command still asked for input when the input\n"
-    "ended.\n";
+    "drawing failed, 2 a wrong command line or a root that is no folder, 3 a command still asked\n"
+    "for input when the input ended, 4 (with --strict) the host refused a line of the input.\n";
 
 int usage(const char* why) {
   std::cerr << "cadhost: " << why << "\n" << kUsage << "Try 'cadhost --help' for more.\n";
@@ -98,6 +103,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.save)) return false;
     } else if (a == "--transcript") {
       if (!value(o.transcript)) return false;
+    } else if (a == "--strict") {
+      o.strict = true;
     } else {
       error = "unknown argument " + a;
       return false;
@@ -112,22 +119,31 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 
 #ifdef CADHOST_WITH_MFC
 // What the dialogs print (a "%show" line, a line they refuse) goes to the command line and its
-// transcript, one line at a time.
+// transcript, one line at a time; a flush shows a line begun (a prompt) at once.
 class CommandLineBuffer : public std::streambuf {
  protected:
   int overflow(int c) override {
     if (c == traits_type::eof()) return 0;
     if (c == '\n') {
-      cad::commandLine().print("\n" + mLine);
+      cad::commandLine().print((mContinued ? "" : "\n") + mLine);
       mLine.clear();
+      mContinued = false;
     } else {
       mLine += static_cast<char>(c);
     }
     return c;
   }
+  int sync() override {
+    if (mLine.empty()) return 0;
+    cad::commandLine().print((mContinued ? "" : "\n") + mLine);
+    mLine.clear();
+    mContinued = true;
+    return 0;
+  }
 
  private:
   std::string mLine;
+  bool mContinued = false;  // the line was begun by an earlier flush
 };
 #endif
 
@@ -151,7 +167,15 @@ int main(int argc, char** argv) {
     std::cout << kUsage << kHelp;
     return 0;
   }
-  if (!o.root.empty()) win::setRoot(win::nativePath(o.root));
+  if (!o.root.empty()) {
+    const std::string root = win::nativePath(o.root);
+    // A mistyped root is refused as a mistyped TORQVANE_ROOT is: nothing runs in it.
+    if (const std::string why = win::whyNotARoot(root); !why.empty()) {
+      std::cerr << "cadhost: --root \"" << o.root << "\" is not an installation root (" << why << ").\n";
+      return 2;
+    }
+    win::setRoot(root);
+  }
 
   cad::CommandLine& cl = cad::commandLine();
   bool interactive = o.script.empty();
@@ -168,10 +192,12 @@ int main(int argc, char** argv) {
 #endif
   // The user works in the host's main window: it is the foreground window from the start.
   SetForegroundWindow(adsw_acadMainWnd());
-  // What the stand-ins show (message boxes, processes, help ...) goes to the command line too.
-  win::recorder().setListener([](const win::Event& e) {
+  // What the stand-ins show (message boxes, processes, help ...) goes to the command line too; at
+  // the terminal only to the transcript, where it does not stand between the user and the prompt.
+  win::recorder().setListener([interactive](const win::Event& e) {
     if (e.kind == "dialog-input") return;
-    cad::commandLine().print("\n" + win::shownLine(e));
+    if (interactive) cad::commandLine().record("\n" + win::shownLine(e));
+    else cad::commandLine().print("\n" + win::shownLine(e));
   });
   if (interactive) {
 #ifdef CADHOST_WITH_MFC
@@ -195,8 +221,14 @@ int main(int argc, char** argv) {
     return 1;
   };
   std::string text;
-  if (!interactive && !win::readFile(win::nativePath(o.script), text))
-    return stop("cannot read the script \"" + o.script + "\"");
+  if (!interactive) {
+    const std::string path = win::nativePath(o.script);
+    errno = 0;
+    if (!win::readFile(path, text)) {
+      const std::string why = win::whyNotARoot(path).empty() ? "it is a folder" : std::strerror(errno ? errno : EIO);
+      return stop("cannot read the script \"" + o.script + "\": " + why);
+    }
+  }
   // A module that is missing or no module stops the host; one that refuses to start has said
   // why, and the session goes on without it (exit status 1).
   int status = 0;
@@ -229,6 +261,14 @@ int main(int argc, char** argv) {
   }
   // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
   if (cad::failedSaveCount() > 0) status = 1;
+  if (status == 0 && cl.ranOutInCommand()) {
+    std::cerr << "\ncadhost: a command still asked for input when the input ended.\n";
+    status = 3;
+  }
+  if (status == 0 && o.strict && cl.refusedLines() > 0) {
+    std::cerr << "\ncadhost: " << cl.refusedLines() << " line(s) of the input refused (--strict).\n";
+    status = 4;
+  }
   cad::shutdownHost();
   win::recorder().setListener({});
   cl.print("\n");

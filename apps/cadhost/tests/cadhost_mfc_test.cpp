@@ -34,4 +34,25 @@ TEST(CadhostMfc, DialogsModelessWindowAndMenusMatchTheGoldenTranscript) {
   EXPECT_NE(drawing.find("LINE"), std::string::npos);
 }
 
+// At the terminal a dialog asks at its "Dialog:" prompt before it reads the answer; in a script
+// with no answer line for it, it says why it ends as cancelled.
+TEST(CadhostMfc, DialogPromptComesFirstAndAnUnansweredDialogSaysSo) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string said = root.native("said.txt");
+  root.write("typed.txt", "MFCDIALOG\nclick 1\nQUIT\n");
+  EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--load", module}, root.native("typed.txt"), said), 0);
+  EXPECT_NE(readText(said).find("Dialog: \n[mfcprobe] dialog ended with 1"), std::string::npos) << readText(said);
+
+  root.write("s.scr", "MFCDIALOG\nLINE 0,0 1,1 \n");
+  EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")},
+                                    "/dev/null", said),
+            0);
+  EXPECT_NE(readText(said).find("Dialog \"Controls\" cancelled: the input has no answer line for it.\n"
+                                "[mfcprobe] dialog ended with 2"),
+            std::string::npos)
+      << readText(said);
+}
+
 }  // namespace

@@ -113,6 +113,7 @@ INT_PTR CDialog::DoModal() {
     }
     std::optional<std::string> line = input.next();
     if (!line) {
+      mfc::printDialogUnanswered(*this, input.out());
       EndDialog(IDCANCEL);
       break;
     }

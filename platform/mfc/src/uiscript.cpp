@@ -277,6 +277,12 @@ void printDialogIntro(CWnd& dialog, std::ostream& out) {
       << " \"help\" lists its buttons and the line forms.\n";
 }
 
+void printDialogUnanswered(CWnd& dialog, std::ostream& out) {
+  CString title;
+  dialog.GetWindowText(title);
+  out << "Dialog \"" << title.str() << "\" cancelled: the input has no answer line for it.\n";
+}
+
 bool runUiLine(CWnd& dialog, const std::string& rawLine) { return runLine(&dialog, rawLine); }
 
 bool runHostLine(const std::string& rawLine) {

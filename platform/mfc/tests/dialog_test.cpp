@@ -106,7 +106,9 @@ TEST_F(DialogTest, ModalLoopRunsScriptLinesAndDataExchangeReadsTheControls) {
 TEST_F(DialogTest, EndOfInputPostedCloseAndExitCancel) {
   {
     TestDialog dlg;
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);   // no input at all
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);   // no input at all, and it says so
+    EXPECT_NE(out.str().find("cancelled: the input has no answer line for it.\n"), std::string::npos) << out.str();
+    out.str("");
   }
   {
     std::istringstream script("set 10 abc\nbogus 1\nclick 77\nexit\nclick 1\n");

@@ -83,6 +83,12 @@ bool ensureRootLayout() {
   return true;
 }
 
+std::string whyNotARoot(const std::string& nativeDir) {
+  struct stat st {};
+  if (stat(nativeDir.c_str(), &st) != 0) return "no such folder";
+  return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
+}
+
 std::string programPath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -97,13 +103,13 @@ std::string programFolder() { return parentOf(programPath()); }
 [[gnu::constructor]] void refuseMissingRoot() {
   const char* env = std::getenv("TORQVANE_ROOT");
   if (!env || !*env) return;
-  struct stat st {};
-  if (stat(env, &st) == 0 && S_ISDIR(st.st_mode)) return;
+  const std::string why = whyNotARoot(env);
+  if (why.empty()) return;
   std::fprintf(stderr,
                "TORQVANE_ROOT is \"%s\", which is not an installation root (%s).\n"
                "Set it to the root the build lays out (build/root), or unset it to use the root the program "
                "is installed in.\n",
-               env, stat(env, &st) == 0 ? "not a folder" : "no such folder");
+               env, why.c_str());
   std::_Exit(2);
 }
 

@@ -32,6 +32,9 @@ struct Output {
   bool progress = false;
   std::string prompt;        // the prompt waiting for its answer
   bool interrupted = false;  // something was printed after it (a script line acted)
+  // At a terminal, what text queued by code prints (start-up expressions of modules) goes to
+  // the transcript only, until a prompt waits for the user.
+  bool terminalQuiet = false;
 };
 
 Output& output() {
@@ -43,7 +46,7 @@ void write(CommandLine& cl, const std::string& text, bool toEcho) {
   Output& o = output();
   cl.mTranscript += text;
   if (o.file.is_open()) o.file << text << std::flush;
-  if (toEcho && o.echo) {
+  if (toEcho && o.echo && !o.terminalQuiet) {
     bool skip = o.terminalAtLineStart && !text.empty() && text[0] == '\n';
     o.terminalAtLineStart = false;
     *o.echo << (skip ? text.substr(1) : text) << std::flush;
@@ -62,8 +65,17 @@ void CommandLine::setStream(std::istream* in) { input().setStream(in); }
 bool CommandLine::inputExhausted() { return input().exhausted(); }
 void CommandLine::setDialogSink(std::function<void(const std::string&)> sink) { input().setDialogSink(std::move(sink)); }
 
+void CommandLine::record(const std::string& text) {
+  Output& o = output();
+  o.interrupted = true;
+  std::string line = o.afterAnswer && !text.empty() && text[0] != '\n' ? "\n" + text : text;
+  write(*this, line, false);
+}
+
 void CommandLine::clearTranscript() {
   mTranscript.clear();
+  mRefusedLines = 0;
+  mRanOutInCommand = false;
   output().afterAnswer = false;
 }
 
@@ -91,6 +103,7 @@ void CommandLine::print(const std::string& text) {
 
 void showPrompt(const std::string& prompt, bool userAnswers) {
   if (quietCommands() && !userAnswers) return;
+  if (output().terminalQuiet && !input().typedPending() && input().nextFromUser()) output().terminalQuiet = false;
   commandLine().print(prompt);
   output().prompt = prompt;
   output().interrupted = false;
@@ -109,7 +122,7 @@ void echoAnswer(const Answer& a, bool userAnswered) {
   std::string text = a.display();
   write(commandLine(), text, o.echoAnswers || !userAnswered);
   o.afterAnswer = true;
-  if (!o.echoAnswers && userAnswered) o.terminalAtLineStart = true;
+  if (!o.echoAnswers && userAnswered && !o.terminalQuiet) o.terminalAtLineStart = true;
 }
 
 void printText(const std::string& text) { commandLine().print(text); }
@@ -126,6 +139,7 @@ void evalAtPrompt(const std::string& text) {
     forEachEditorReactor([](AcEditorReactor* r) { r->lispEnded(); });
     if (!printed.empty()) printText("\n" + printed);
   } else {
+    commandLine().noteRefusedLine();
     forEachEditorReactor([](AcEditorReactor* r) { r->lispCancelled(); });
   }
 }
@@ -138,9 +152,14 @@ void runCommandLoop() {
     // Idle: the timers of the message loop, then what was queued for after the command.
     win::runTimers();
     flushIdleQueues();
+    output().terminalQuiet = !output().echoAnswers && input().typedPending();
     showPrompt("\nCommand: ", true);
     Answer a = input().next(ReadMode::Command);
-    if (a.kind == Answer::End) break;
+    if (a.kind == Answer::End) {
+      // More than this one answer of the used-up input: a command asked after the input ended.
+      if (input().endsTaken() > 1) commandLine().mRanOutInCommand = true;
+      break;
+    }
     if (a.kind == Answer::Cancel) {
       echoAnswer(a, true);
       continue;
@@ -148,6 +167,7 @@ void runCommandLoop() {
     if (a.kind != Answer::Text) {
       echoAnswer(a, true);
       printText("\nUnknown command \"" + a.display() + "\".  " + kUnknownCommandHint);
+      commandLine().noteRefusedLine();
       continue;
     }
     if (a.text.empty()) continue;

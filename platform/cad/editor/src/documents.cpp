@@ -184,6 +184,29 @@ AcApDocument* openDocument(const char* path) {
   return addDocument(db, windows, baseName(windows), true);
 }
 
+namespace {
+
+// The release a DXF version code stands for ("AC1032" -> "R2018").
+std::string releaseOf(const std::string& version) {
+  static const std::pair<const char*, const char*> kReleases[] = {
+      {"AC1009", "R12"},   {"AC1012", "R13"},   {"AC1014", "R14"},   {"AC1015", "R2000"}, {"AC1018", "R2004"},
+      {"AC1021", "R2007"}, {"AC1024", "R2010"}, {"AC1027", "R2013"}, {"AC1032", "R2018"}};
+  for (const auto& [code, release] : kReleases)
+    if (version == code) return release;
+  return "unknown release";
+}
+
+// A drawing read in another DXF version is written in the host's own: said once, at its first save.
+void noteVersionChange(AcDbDatabase* db) {
+  cad::HeaderValue version;
+  if (!db->getHeaderVar("ACADVER", version) || version.s.empty() || version.s == "AC1015") return;
+  printText("\nThe drawing was read as " + version.s + " (" + releaseOf(version.s) +
+            "); it is saved as AC1015 (R2000), the version this host writes.");
+  db->setHeaderVar("ACADVER", cad::HeaderValue::text("AC1015"));
+}
+
+}  // namespace
+
 bool saveDocument(AcApDocument* doc, const char* path) {
   if (!doc) return false;
   DocumentImpl& d = doc->impl();
@@ -199,13 +222,17 @@ bool saveDocument(AcApDocument* doc, const char* path) {
     const size_t slash = native.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
     // A folder in the file's place fails before any file step that would set errno.
+    // A folder that exists but answers "no such file" takes no new files (such as /proc).
     const std::string reason = win::isDirectory(native) ? std::string("it is a folder, not a file")
-                               : error != 0           ? std::string(std::strerror(error))
-                                                      : acadErrorStatusText(es);
+                               : error == ENOENT && win::isDirectory(folder)
+                                   ? std::string("the folder takes no new files")
+                               : error != 0 ? std::string(std::strerror(error))
+                                            : acadErrorStatusText(es);
     printText("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     ++state().failedSaves;
     return false;
   }
+  noteVersionChange(d.db);
   d.fileName = win::windowsPath(win::nativePath(target));
   d.title = baseName(d.fileName);
   d.named = true;

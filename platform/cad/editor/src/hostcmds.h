@@ -33,6 +33,10 @@ CommandResult resultOf(int rc);
 std::string distText(double v);   // in the current units and precision
 std::string angleText(double v);
 
+// Drawings are written as DXF: a name without an extension, or with the ".dwg" of a new
+// drawing's title, gets ".dxf".
+std::string dxfName(std::string name);
+
 // Copies of the objects in the current space (deep clones); the ids of the copies.
 std::vector<AcDbObjectId> cloneInto(const std::vector<AcDbObjectId>& ids);
 

@@ -69,7 +69,9 @@ CommandResult closeCommand() {
   if (!doc) return CommandResult::Failed;
   if (doc->impl().dbmod != 0) {
     std::string answer;
-    std::string prompt = std::string("\nSave changes to ") + doc->docTitle() + "? [Yes/No] <Yes>: ";
+    // The file a save writes: a new drawing's title "D.dwg" is saved as "D.dxf".
+    const std::string file = win::fileNameOf(doc->impl().named ? std::string(doc->fileName()) : dxfName(doc->docTitle()));
+    std::string prompt = "\nSave changes to " + file + "? [Yes/No] <Yes>: ";
     int rc = cmd::keyword(prompt.c_str(), "Yes No", answer);
     if (rc == RTCAN) return CommandResult::Cancelled;
     if (rc == RTNONE) answer = "Yes";

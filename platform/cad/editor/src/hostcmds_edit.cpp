@@ -568,8 +568,8 @@ CommandResult previewCommand() {
 
 // --- QSAVE, SAVEAS ---
 
-// Drawings are written as DXF: a name without an extension, or with the ".dwg" of a new
-// drawing's title, gets ".dxf".
+}  // namespace
+
 std::string dxfName(std::string name) {
   std::string file = win::fileNameOf(name);
   size_t dot = file.rfind('.');
@@ -577,6 +577,8 @@ std::string dxfName(std::string name) {
   if (equalsNoCase(file.substr(dot), ".dwg")) name.replace(name.size() - 4, 4, ".dxf");
   return name;
 }
+
+namespace {
 
 CommandResult saved(AcApDocument* doc, const char* name) {
   if (!saveDocument(doc, name)) return CommandResult::Failed;

@@ -86,6 +86,7 @@ void Input::clear() {
   mBuf.clear();
   mPos = 0;
   mEnds = 0;
+  mEndsTaken = 0;
   mStream = nullptr;
   mInteractive = false;
   mQueuedEnd = 0;
@@ -286,6 +287,7 @@ Answer Input::counted(Answer a) {
     mEnds = 0;
     return a;
   }
+  ++mEndsTaken;
   if (++mEnds > kMaxEnds) {
     printText("\n*The input has run out; the host ends*\n");
     std::exit(3);

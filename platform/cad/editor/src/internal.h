@@ -106,6 +106,8 @@ class Input {
   bool typedPending() const { return mPos < mQueuedEnd; }
   void clear();
   void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
+  // How often the used-up input has been asked for an answer.
+  int endsTaken() const { return mEndsTaken; }
 
  private:
   bool fill();           // reads a line from the stream into the buffer
@@ -120,6 +122,7 @@ class Input {
   std::string mBuf;
   size_t mPos = 0;
   int mEnds = 0;
+  int mEndsTaken = 0;
   std::istream* mStream = nullptr;
   bool mInteractive = false;
   size_t mQueuedEnd = 0;   // mBuf before this holds text queued by code, not typed

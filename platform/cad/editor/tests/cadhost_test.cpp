@@ -83,12 +83,80 @@ TEST_F(CadhostTest, ExitStatusOfFailures) {
                        "/dev/null", said),
             1);
   EXPECT_NE(readText(said).find("it is a folder, not a file."), std::string::npos) << readText(said);
+  // A folder that takes no files at all.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", "/proc/x.dxf"},
+                       "/dev/null", said),
+            1);
+  EXPECT_NE(readText(said).find("Cannot save \"/proc/x.dxf\" in the folder \"/proc\": the folder takes no new files."),
+            std::string::npos)
+      << readText(said);
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save",
                         root.native("x.dxf")}),
             0);
   // A command that keeps asking after the script has ended makes the host give up.
   root.write("loop.scr", "PROBELOOP\n");
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--load", probe, "--script", root.native("loop.scr")}), 3);
+}
+
+// A script can fail a build: a command left asking, refused lines under --strict, a wrong root,
+// an unreadable script, each with its exit status and a reason.
+TEST_F(CadhostTest, ScriptsCanFailARun) {
+  const struct {
+    const char* script;
+    bool strict;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"CIRCLE\n", false, 3, "a command still asked for input when the input ended"},
+      {"CIRCLE 0,0 5\n", false, 0, ""},
+      {"NOSUCH\n", false, 0, "Unknown command \"NOSUCH\""},
+      {"NOSUCH\n", true, 4, "1 line(s) of the input refused (--strict)"},
+      {"(car 1)\n", true, 4, "line(s) of the input refused"},
+      {"LINE 0,0 1,1 \n(+ 1 2)\n", true, 0, ""},
+  };
+  const std::string said = root.native("said.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    root.write("c.scr", c.script);
+    std::vector<std::string> args{cadhost, "--root", root.path(), "--script", root.native("c.scr")};
+    if (c.strict) args.push_back("--strict");
+    EXPECT_EQ(runProgram(args, "/dev/null", said), c.status);
+    EXPECT_NE(readText(said).find(c.said), std::string::npos) << readText(said);
+  }
+  // A root that is no folder is refused before anything runs, as a wrong TORQVANE_ROOT is.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.native("no-such-root"), "--script", root.native("c.scr")}, "/dev/null",
+                       said),
+            2);
+  EXPECT_NE(readText(said).find("is not an installation root (no such folder)"), std::string::npos) << readText(said);
+  EXPECT_FALSE(win::fileExists(root.native("no-such-root")));
+  // An unreadable script names the reason.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr")}, "/dev/null", said), 1);
+  EXPECT_NE(readText(said).find("cannot read the script \"" + root.native("none.scr") + "\": No such file or directory"),
+            std::string::npos)
+      << readText(said);
+}
+
+// CLOSE asks about the file a save writes; a drawing of a newer DXF version says it is saved as
+// the host's version.
+TEST_F(CadhostTest, CloseNamesTheFileAndANewerVersionIsNamedOnSave) {
+  const std::string said = root.native("said.txt");
+  root.write("close.scr", "LINE 0,0 1,1 \nCLOSE\nYes\n" + root.native("D") + "\n");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--new", "D", "--script", root.native("close.scr")}, "/dev/null",
+                       said),
+            0);
+  EXPECT_NE(readText(said).find("Save changes to D.dxf? [Yes/No] <Yes>: "), std::string::npos) << readText(said);
+  EXPECT_TRUE(win::fileExists(root.native("D.dxf")));
+
+  root.write("new.dxf", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n"
+                        "LINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", root.native("new.dxf"), "--script",
+                        root.native("s.scr"), "--save", root.native("old.dxf")},
+                       "/dev/null", said),
+            0);
+  EXPECT_NE(readText(said).find("The drawing was read as AC1032 (R2018); it is saved as AC1015 (R2000)"),
+            std::string::npos)
+      << readText(said);
 }
 
 // What a newcomer meets: help, QUIT, HELP, saving, and failures named in words that stop at once.

@@ -80,7 +80,7 @@ TEST_F(ScriptLinesTest, ClosingAskedAboutUnsavedChanges) {
   EXPECT_EQ(acDocManagerPtr()->documentCount(), 1);
   run("CLOSE\nN\n");
   EXPECT_EQ(acDocManagerPtr()->documentCount(), 0);
-  EXPECT_NE(transcript().find("Save changes to Test.dwg? [Yes/No] <Yes>: N"), std::string::npos) << transcript();
+  EXPECT_NE(transcript().find("Save changes to Test.dxf? [Yes/No] <Yes>: N"), std::string::npos) << transcript();
   // Yes saves first; a new drawing asks for its file.
   std::string kept = root.native("kept.dxf");
   run("NEW Kept\nLINE 0,0 1,1 \nCLOSE\n\n" + kept + "\n");

@@ -112,6 +112,8 @@ TQMFC bool runUiLine(CWnd& dialog, const std::string& line);
 TQMFC bool runHostLine(const std::string& line);
 // What a modal dialog says when a person answers it at a prompt: its title and how to answer.
 TQMFC void printDialogIntro(CWnd& dialog, std::ostream& out);
+// Says that a modal dialog ends as cancelled because its input has no answer line left for it.
+TQMFC void printDialogUnanswered(CWnd& dialog, std::ostream& out);
 // Prints a window: its title and state, toolbar buttons with their tooltips, trees, buttons,
 // edit boxes, check boxes and a visible progress bar, each with the id a script names it by:
 //   Toolbar: | [32789 Refresh] [32781 Copy selected Item (disabled)]

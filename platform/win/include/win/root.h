@@ -21,6 +21,9 @@ TQWIN std::string rootPath(std::string_view relative);
 // itself does not exist (only the build lays one out), or a folder cannot be created.
 // A program whose TORQVANE_ROOT names no folder stops at start with exit code 2 and says why.
 TQWIN bool ensureRootLayout();
+// Why a folder given as the root (`--root`, TORQVANE_ROOT) cannot be one: "no such folder" or
+// "not a folder"; empty when it is a folder.
+TQWIN std::string whyNotARoot(const std::string& nativeDir);
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
 TQWIN std::string programFolder();

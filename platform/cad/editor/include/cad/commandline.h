@@ -56,9 +56,22 @@ class CommandLine {
   void setEcho(std::ostream* out, bool echoAnswers = true);
   // Writes text as acutPrintf does.
   void print(const std::string& text);
+  // Writes a line to the transcript (and its file) only: the host's own records, which a user at
+  // the terminal does not need to see.
+  void record(const std::string& text);
+
+  // --- how the input went (the host program's exit status) ---
+  // Lines of the input the host could not take: unknown commands, AutoLISP errors at the prompt,
+  // commands that may not run where they were typed.
+  int refusedLines() const { return mRefusedLines; }
+  void noteRefusedLine() { ++mRefusedLines; }
+  // A command still asked for input after the input had run out.
+  bool ranOutInCommand() const { return mRanOutInCommand; }
 
   // Host internals.
   std::string mTranscript;
+  int mRefusedLines = 0;
+  bool mRanOutInCommand = false;
 };
 
 CommandLine& commandLine();
