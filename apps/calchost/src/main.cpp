@@ -64,11 +64,13 @@ const char* const kHelp =
     "                         protocols that the messages 1005 and 1010 name\n"
     "\n"
     "Exit status: 0 done (run: the program ended with 0), 1 bad arguments or a protocol command\n"
-    "that failed, 2 the program was not found, did not start or was stopped at the timeout,\n"
+    "that failed, 2 the program was not found, did not start or was stopped at the timeout, or\n"
+    "--root names no installation root,\n"
     "3 the program failed (its exit code or signal on standard error).\n";
 
-int usage() {
-  std::cerr << kUsage;
+// A wrong command line: what was wrong, then the usage.
+int usage(const std::string& why) {
+  std::cerr << "calchost: " << why << "\n" << kUsage << "Try 'calchost --help' for more.\n";
   return 1;
 }
 
@@ -94,7 +96,7 @@ int run(const std::vector<std::string>& args) {
       options.answers.insert(options.answers.end(), answers->begin(), answers->end());
     } else if (a == "--send") {
       const std::string* v = value();
-      if (!v) return usage();
+      if (!v) return usage("--send needs a CODE");
       calchost::SendRequest send;
       const size_t eq = v->find('=');
       send.code = std::atoi(v->substr(0, eq).c_str());
@@ -115,12 +117,14 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "--quiet") {
       options.quiet = true;
     } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
-      return usage();
+      return usage("unknown option " + a);
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2) return usage();
+  if (positional.size() != 2)
+    return usage(positional.size() < 2 ? "run needs a PROGRAM and a protocol NAME"
+                                       : "run takes a PROGRAM and a protocol NAME, not \"" + positional[2] + "\"");
   options.program = positional[0];
   options.protocol = positional[1];
   return calchost::runCommand(options, std::cout, std::cerr);
@@ -130,11 +134,17 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 2 && args[0] == "--root") {
+  if (!args.empty() && args[0] == "--root") {
+    if (args.size() < 2) return usage("missing value after --root");
+    // A mistyped root is refused as a mistyped TORQVANE_ROOT is: nothing is created in it.
+    if (const std::string why = win::whyNotARoot(args[1]); !why.empty()) {
+      std::cerr << "calchost: --root \"" << args[1] << "\" is not an installation root (" << why << ").\n";
+      return 2;
+    }
     win::setRoot(args[1]);
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.empty()) return usage();
+  if (args.empty()) return usage("no command (protocol or run)");
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << kUsage << kHelp;
     return 0;
@@ -144,5 +154,5 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "protocol") return calchost::protocolCommand(args, std::cout, std::cerr);
   if (command == "run") return run(args);
-  return usage();
+  return usage("unknown command \"" + command + "\" (protocol or run)");
 }

@@ -17,8 +17,9 @@ bool endsWithCal(std::string_view path) {
   return path.size() >= 4 && win::equalsNoCase(path.substr(path.size() - 4), ".cal");
 }
 
-int usage(std::ostream& err) {
-  err << "usage: calchost protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
+int usage(std::ostream& err, const std::string& why) {
+  err << "calchost: " << why << "\n"
+         "usage: calchost protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
          "       | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
          "       | import NAME FILE | export NAME FILE\n";
   return 1;
@@ -39,7 +40,7 @@ std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string&
 }
 
 int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err);
+  if (args.empty()) return usage(err, "protocol needs a command (new, list, dump, get, set, erase, import, export)");
   const std::string& verb = args[0];
   const size_t n = args.size();
   auto store = xavcomm::ProtocolStore::atRoot();
@@ -110,7 +111,8 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
     auto name = checkedName(args[1]);
     if (!name) return 1;
     std::string text;
-    if (!win::readFile(args[2], text)) return err << "calchost: cannot read " << args[2] << "\n", 1;
+    if (!win::readFile(args[2], text))
+      return err << "calchost: cannot read " << args[2] << ": " << std::strerror(errno != 0 ? errno : EIO) << "\n", 1;
     std::string why;
     auto p = xavcomm::Protocol::fromText(text, &why);
     if (!p) return err << "calchost: " << args[2] << " is not a protocol text (" << why << ")\n", 1;
@@ -126,7 +128,13 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
       return err << "calchost: cannot write " << args[2] << ": " << std::strerror(errno) << "\n", 1;
     return 0;
   }
-  return usage(err);
+  static const std::vector<std::pair<std::string, std::string>> kArguments = {
+      {"new", "[NAME]"},          {"list", "nothing"},       {"dump", "NAME"},
+      {"get", "NAME SECTION KEY"}, {"set", "NAME SECTION KEY VALUE"}, {"erase", "NAME [SECTION [KEY]]"},
+      {"import", "NAME FILE"},    {"export", "NAME FILE"}};
+  for (const auto& [name, takes] : kArguments)
+    if (verb == name) return usage(err, "protocol " + verb + " takes " + takes);
+  return usage(err, "unknown protocol command \"" + verb + "\"");
 }
 
 }  // namespace calchost

@@ -113,6 +113,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first. One
   // that cannot be cleared is never reported as this run's.
   auto store = xavcomm::ProtocolStore::atRoot();
+  const bool existedBefore = store.exists(*name);
   const auto earlier = store.read(*name);
   const bool uncleared = earlier && earlier->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) &&
                          !store.update(*name, [](xavcomm::Protocol& p) {
@@ -175,6 +176,14 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     out << "DDErrCode: " << (code ? *code : std::string("(none)")) << "\n";
   out << "--- protocol " << *name << " ---\n";
   out << (protocol ? protocol->toText() : "(" + whyUnread(xavcomm::ProtocolStore::atRoot(), *name) + ")\n");
+  // A protocol this run made is not left behind when the run failed.
+  if ((failed || timedOut) && !existedBefore && store.exists(*name)) {
+    if (store.erase(*name))
+      out << "calchost: the protocol " << *name << " this failed run made was removed\n";
+    else
+      err << "calchost: cannot remove the protocol " << *name << " this failed run made: " << whyUnwritten(store, *name)
+          << "\n";
+  }
   return timedOut ? 2 : failed ? 3 : 0;
 }
 

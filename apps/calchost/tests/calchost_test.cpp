@@ -1,5 +1,6 @@
 // calchost: measuring answers, the protocol tool, and a whole host run of a small program that
 // logs in, measures, receives 1005 and 1003 and hands back.
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,9 +198,41 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
   EXPECT_NE(run.out.find("(point 3,4)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("no hand-back within 4 s"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("DDErrCode: (none)"), std::string::npos) << run.out;
+  // The protocol the failed run made is not left behind.
+  EXPECT_NE(run.out.find("the protocol CALC2 this failed run made was removed"), std::string::npos) << run.out;
+  EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("CALC2"));
 
   Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3"});
   EXPECT_EQ(missing.status, 2);
+}
+
+// A wrong command line says what was wrong; a mistyped root is refused before anything is made.
+TEST_F(CalchostTest, AWrongCommandLineSaysWhatWasWrong) {
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  } cases[] = {
+      {{}, 1, "calchost: no command (protocol or run)\nusage:"},
+      {{"protocl", "list"}, 1, "calchost: unknown command \"protocl\" (protocol or run)\nusage:"},
+      {{"protocol", "get", "X"}, 1, "calchost: protocol get takes NAME SECTION KEY\nusage:"},
+      {{"protocol", "frob"}, 1, "calchost: unknown protocol command \"frob\"\nusage:"},
+      {{"run", "rotacalc"}, 1, "calchost: run needs a PROGRAM and a protocol NAME\nusage:"},
+      {{"run", "rotacalc", "X", "--bogus"}, 1, "calchost: unknown option --bogus\nusage:"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{calchost, "--root", root.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Output run = runProgram(args);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_EQ(run.out.rfind(c.said, 0), 0u) << run.out;
+  }
+  const std::string typo = root.native("no-such-root");
+  Output run = runProgram({calchost, "--root", typo, "protocol", "new", "X"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "calchost: --root \"" + typo + "\" is not an installation root (no such folder).\n");
+  EXPECT_FALSE(std::filesystem::exists(typo));
 }
 
 TEST_F(CalchostTest, RunRefusesABadTimeoutByName) {
