@@ -2,6 +2,9 @@
 // dialog model: the UI input (TORQVANE_UI_SCRIPT or the standard input) says what the user does,
 // "show" prints the window and its report tree, "exit" ends the program. The command line is the
 // product's: "OnTop", or the path of a saved report; "--help" prints the usage.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
     std::cerr << "sysprobe: " << error << "\n";
     return 2;
   }
+  // A person at a terminal sees the window first, as it opens.
+  const char* script = std::getenv("TORQVANE_UI_SCRIPT");
+  if ((!script || !*script) && isatty(STDIN_FILENO)) mfc::uiInput().push("show");
   DiagnosticsApp app;
   return mfc::runApp(app, argc, argv);
 }

@@ -135,4 +135,14 @@ TEST_F(ProgramTest, ACopiedRootRunsWithoutTheBuild) {
   EXPECT_NE(run.output.find("Tree 1000:"), std::string::npos) << run.output;
 }
 
+// A person at a terminal (a pseudo-terminal made by script(1)) sees the window before the prompt.
+TEST_F(ProgramTest, AtATerminalTheWindowIsShownFirst) {
+  const std::string inner = "env TORQVANE_ROOT=" + quoted(root.path()) + " " + quoted(program());
+  ToolRun run = runTool("printf 'exit\\n' | script -qec " + quoted(inner) + " /dev/null");
+  const size_t window = run.output.find("Tree 1000:"), prompt = run.output.find("sysprobe> ");
+  ASSERT_NE(window, std::string::npos) << run.output;
+  ASSERT_NE(prompt, std::string::npos) << run.output;
+  EXPECT_LT(window, prompt) << run.output;
+}
+
 }  // namespace

@@ -67,6 +67,22 @@ TEST_F(ToolsTest, ConversionsTakeOnlyFiniteNumbers) {
     }
 }
 
+// --help is asked for: the usage on standard output, exit 0; a wrong argument is named on
+// standard error before the usage, exit 2.
+TEST_F(ToolsTest, HelpGoesToStandardOutputAndAWrongArgumentIsNamed) {
+    for (const char* program : {"matlist", "matdbedit"}) {
+        SCOPED_TRACE(program);
+        const std::string path = install + "/bin/" + program;
+        const std::string out = root.native("tmp/o.txt");
+        EXPECT_EQ(testsupport::runProgram({"/bin/sh", "-c", "'" + path + "' --help 2>/dev/null"}, "/dev/null", out), 0);
+        EXPECT_EQ(root.read("tmp/o.txt").rfind(std::string("usage: ") + program, 0), 0u) << root.read("tmp/o.txt");
+        EXPECT_EQ(testsupport::runProgram({"/bin/sh", "-c", "'" + path + "' --bogus 2>&1 >/dev/null"}, "/dev/null", out), 2);
+        EXPECT_EQ(root.read("tmp/o.txt").rfind(std::string(program) + ": unknown or incomplete argument \"--bogus\"\nusage: ", 0),
+                  0u)
+            << root.read("tmp/o.txt");
+    }
+}
+
 TEST_F(ToolsTest, LanguagesTheDatabaseHasNot) {
     Run run = Tool("matlist", {"MatTypes.SI", "--language", "XX"});
     EXPECT_EQ(run.exitCode, 2);

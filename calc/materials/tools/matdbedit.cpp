@@ -22,8 +22,11 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage: on standard output when asked for (--help), else on standard error after what was wrong.
+int Usage(const std::string& why = std::string()) {
+    std::FILE* to = why.empty() ? stdout : stderr;
+    if (!why.empty()) std::fprintf(stderr, "%s: %s\n", "matdbedit", why.c_str());
+    std::fprintf(to,
                  "usage: matdbedit [--table FILE] [--view-only] [--language CODE]\n"
                  "       the material database editor on the installation's database; the user's actions\n"
                  "       come from the UI script named in TORQVANE_UI_SCRIPT\n");
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--table" && i + 1 < args.size()) table = args[++i];
         else if (args[i] == "--language" && i + 1 < args.size()) language = args[++i];
         else if (args[i] == "--view-only") edit = false;
-        else return Usage();
+        else return Usage("unknown or incomplete argument \"" + args[i] + "\"");
     }
     win::recorder().setListener([](const win::Event& e) {
         if (e.kind == "messagebox") std::printf("matdbedit: message: %s\n", e.field("text").c_str());

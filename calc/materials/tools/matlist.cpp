@@ -31,8 +31,11 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage: on standard output when asked for (--help), else on standard error after what was wrong.
+int Usage(const std::string& why = std::string()) {
+    std::FILE* to = why.empty() ? stdout : stderr;
+    if (!why.empty()) std::fprintf(stderr, "%s: %s\n", "matlist", why.c_str());
+    std::fprintf(to,
                  "usage: matlist [--language CODE]             the tables of the material database\n"
                  "       matlist TABLE [--language CODE]       the materials of one table\n"
                  "       matlist --convert VALUE FROM TO       a value converted between two units\n"
@@ -176,13 +179,13 @@ int Run(const std::vector<std::string>& args) {
             choose = true;
             table = args[++i];
         } else if (args[i] == "--convert") {
-            if (i + 3 >= args.size()) return Usage();
+            if (i + 3 >= args.size()) return Usage("--convert needs a VALUE, a FROM and a TO unit");
             table = "\n";   // marks a conversion
             break;
         } else if (table.empty() && args[i][0] != '-') {
             table = args[i];
         } else {
-            return Usage();
+            return Usage("unknown or incomplete argument \"" + args[i] + "\"");
         }
     }
     // What the database shows in message boxes goes to the terminal.

@@ -1,6 +1,8 @@
 // The UI script: parsing lines and carrying out each command as a person's action.
 #include "forms/uiscript.h"
 
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +72,8 @@ bool IsInteger(const std::string& s) {
 }  // namespace
 
 UiScriptError::UiScriptError(int line, const std::string& message)
-    : Error(40001, "UI script line " + std::to_string(line) + ": " + message), line_(line) {}
+    : Error(40001, (line > 0 ? "UI script line " + std::to_string(line) + ": " : std::string("UI script: ")) + message),
+      line_(line) {}
 
 UiScript::UiScript(Runtime& runtime) : runtime_(runtime) {}
 
@@ -99,7 +102,9 @@ bool UiScript::LoadFile(std::string_view path) {
 bool UiScript::LoadFromEnvironment() {
   const char* path = std::getenv("TORQVANE_UI_SCRIPT");
   if (!path || !*path) return false;
-  if (!LoadFile(path)) throw UiScriptError(0, std::string("cannot read ") + path);
+  errno = 0;
+  if (!LoadFile(path))
+    throw UiScriptError(0, std::string("cannot read ") + path + ": " + std::strerror(errno ? errno : EIO));
   return true;
 }
 
