@@ -31,6 +31,7 @@ class ScriptForm : public forms::Form {
   forms::CheckBox Check1{*this, "Check1"};
   forms::OptionButton Option1{*this, "Option1"};
   forms::HScrollBar HScroll1{*this, "HScroll1"};
+  forms::Slider Slider1{*this, "Slider1"};
   forms::CommandButton cmdOK{*this, "cmdOK"};
   forms::Label Label1{*this, "Label1"};
 };

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,6 +69,38 @@ bool IsInteger(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i)
     if (!(std::isdigit(static_cast<unsigned char>(s[i])) || (i == 0 && s[i] == '-'))) return false;
   return true;
+}
+
+// Screen coordinates are 16-bit, as in window messages; a form's size in twips stays on such a
+// screen too.
+constexpr long long kScreenLow = -32768, kScreenHigh = 32767, kTwipsPerPixel = 15;
+
+// Numbers a line gives are read as the runtime reads a number text (NaN when it is none) and
+// checked before anything is done with them; `what` names the number in the refusal.
+double ParsedOrNaN(const std::string& text) {
+  try {
+    return ParseNumber(text);
+  } catch (const Error&) {
+    return std::nan("");
+  }
+}
+
+// A whole number from `low` to `high`. The bounds are compared in long double, which holds every
+// long long exactly, so a value just beyond the largest one is refused rather than cast.
+long long Whole(int line, const std::string& text, const std::string& what, long long low, long long high) {
+  const double v = ParsedOrNaN(text);
+  const long double x = v;
+  if (!(x >= static_cast<long double>(low) && x <= static_cast<long double>(high)) || v != std::floor(v))
+    throw UiScriptError(line, what + " takes a whole number from " + std::to_string(low) + " to " +
+                                  std::to_string(high) + ", not \"" + text + "\"");
+  return static_cast<long long>(v);
+}
+
+// Any finite number (a coordinate in a control's own scale).
+double Finite(int line, const std::string& text, const std::string& what) {
+  const double v = ParsedOrNaN(text);
+  if (!std::isfinite(v)) throw UiScriptError(line, what + " takes a finite number, not \"" + text + "\"");
+  return v;
 }
 
 }  // namespace
@@ -167,10 +201,11 @@ void UiScript::wait(const Line& line, const std::string& arguments) {
   std::string argument;
   const std::string ms = Word(rest, argument);
   if (name.empty() || !IsInteger(ms) || ms[0] == '-') throw UiScriptError(line.number, "usage: wait NAME MS [ARG]");
+  const auto limit = std::chrono::milliseconds(Whole(line.number, ms, "wait MS", 0, INT_MAX));
   const auto found = conditions_.find(name);
   if (found == conditions_.end()) throw UiScriptError(line.number, "no wait condition '" + name + "'");
   argument = Value(argument);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::strtoul(ms.c_str(), nullptr, 10));
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!found->second(argument)) {
     if (std::chrono::steady_clock::now() >= deadline)
       throw UiScriptError(line.number, "waited " + ms + " ms for " + name + (argument.empty() ? "" : " " + argument));
@@ -197,7 +232,8 @@ Control& UiScript::target(const Line& line, std::string_view spec, Form** formOu
     const size_t close = name.find(')', open);
     const std::string num = name.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     if (close == std::string::npos || !IsInteger(num)) throw UiScriptError(line.number, "bad index in '" + std::string(spec) + "'");
-    index = std::atoi(num.c_str());
+    // Control array indexes run from 0 to 32767.
+    index = static_cast<int>(Whole(line.number, num, "the index in '" + std::string(spec) + "'", 0, 32767));
     name = name.substr(0, open);
   }
   return f.FindControl(name, index);
@@ -223,7 +259,8 @@ void UiScript::execute(const Line& line) {
     win::answers().push(Value(rest));
   } else if (cmd == "tick") {
     need(IsInteger(rest) && rest[0] != '-', "tick MS");
-    runtime_.Advance(static_cast<uint32_t>(std::strtoul(rest.c_str(), nullptr, 10)));
+    // The timers compare due times as signed 32-bit differences.
+    runtime_.Advance(static_cast<uint32_t>(Whole(line.number, rest, "tick MS", 0, INT_MAX)));
   } else if (cmd == "doevents") {
     runtime_.DoEvents();
   } else if (cmd == "show") {
@@ -234,8 +271,10 @@ void UiScript::execute(const Line& line) {
     std::vector<std::string> w = Words(rest);
     need(w.size() == 3 && IsInteger(w[1]) && IsInteger(w[2]), "resize FORM WIDTH HEIGHT");
     Form& f = form(line, w[0]);
+    const long long width = Whole(line.number, w[1], "resize WIDTH", 0, kScreenHigh * kTwipsPerPixel);
+    const long long height = Whole(line.number, w[2], "resize HEIGHT", 0, kScreenHigh * kTwipsPerPixel);
     f.SetWindowState(vbNormal);
-    f.Move(f.Left(), f.Top(), std::atof(w[1].c_str()), std::atof(w[2].c_str()));
+    f.Move(f.Left(), f.Top(), static_cast<double>(width), static_cast<double>(height));
   } else if (cmd == "window") {
     std::vector<std::string> w = Words(rest);
     const char* usage = "window FORM normal|minimized|maximized";
@@ -250,7 +289,9 @@ void UiScript::execute(const Line& line) {
   } else if (cmd == "cursor") {
     std::vector<std::string> w = Words(rest);
     need(w.size() == 2, "cursor X Y");
-    runtime_.SetCursorPos(std::atol(w[0].c_str()), std::atol(w[1].c_str()));
+    const long long x = Whole(line.number, w[0], "cursor X", kScreenLow, kScreenHigh);
+    const long long y = Whole(line.number, w[1], "cursor Y", kScreenLow, kScreenHigh);
+    runtime_.SetCursorPos(static_cast<long>(x), static_cast<long>(y));
   } else if (cmd == "wait") {
     wait(line, rest);
   } else if (cmd == "save-form") {
@@ -337,8 +378,7 @@ void UiScript::execute(const Line& line) {
         }
         case ControlKind::CheckBox: {
           auto& cb = static_cast<CheckBox&>(c);
-          const int want = static_cast<int>(ParseNumber(v));
-          if (want != 0 && want != 1) fail("a check box is set to 0 or 1");
+          const int want = static_cast<int>(Whole(line.number, v, spec, 0, 1));
           if (cb.Value() != want) cb.UserClick();
           if (cb.Value() != want) cb.UserClick();
           break;
@@ -347,19 +387,23 @@ void UiScript::execute(const Line& line) {
           if (!ParseBool(v)) fail("an option button is set to True");
           c.UserClick();
           break;
-        case ControlKind::HScrollBar:
-          static_cast<HScrollBar&>(c).UserScroll(static_cast<int>(ParseNumber(v)));
+        case ControlKind::HScrollBar: {
+          auto& sb = static_cast<HScrollBar&>(c);
+          sb.UserScroll(static_cast<int>(Whole(line.number, v, spec, std::min(sb.Min(), sb.Max()), std::max(sb.Min(), sb.Max()))));
           break;
-        case ControlKind::Slider:
-          static_cast<Slider&>(c).UserScroll(static_cast<long>(ParseNumber(v)));
+        }
+        case ControlKind::Slider: {
+          auto& sl = static_cast<Slider&>(c);
+          sl.UserScroll(static_cast<long>(Whole(line.number, v, spec, std::min(sl.Min(), sl.Max()), std::max(sl.Min(), sl.Max()))));
           break;
+        }
         default:
           fail(std::string("cannot set a ") + c.TypeName());
       }
     } else if (cmd == "select") {
       const std::string v = Value(args);
       auto pick = [&](int count, const std::function<std::string(int)>& item) {
-        if (IsInteger(v)) return std::atoi(v.c_str());
+        if (IsInteger(v)) return static_cast<int>(Whole(line.number, v, "select N", INT_MIN, INT_MAX));
         for (int i = 0; i < count; ++i)
           if (item(i) == v) return i;
         fail("no item \"" + v + "\" in " + spec);
@@ -377,7 +421,7 @@ void UiScript::execute(const Line& line) {
     } else if (cmd == "tab") {
       if (c.Kind() != ControlKind::TabStrip) fail(spec + " is not a tab strip");
       need(IsInteger(args), "tab TARGET N");
-      static_cast<TabStrip&>(c).UserSelectTab(std::atoi(args.c_str()));
+      static_cast<TabStrip&>(c).UserSelectTab(static_cast<int>(Whole(line.number, args, "tab N", INT_MIN, INT_MAX)));
     } else if (cmd == "button") {
       if (c.Kind() != ControlKind::Toolbar) fail(spec + " is not a toolbar");
       static_cast<Toolbar&>(c).UserButtonClick(Value(args));
@@ -385,25 +429,35 @@ void UiScript::execute(const Line& line) {
       if (c.Kind() != ControlKind::Grid) fail(spec + " is not a grid");
       std::vector<std::string> w = Words(args);
       need(w.size() == 2 && IsInteger(w[0]) && IsInteger(w[1]), "cell TARGET ROW COL");
-      static_cast<Grid&>(c).UserClickCell(std::atoi(w[0].c_str()), std::atoi(w[1].c_str()));
+      const int row = static_cast<int>(Whole(line.number, w[0], "cell ROW", INT_MIN, INT_MAX));
+      const int col = static_cast<int>(Whole(line.number, w[1], "cell COL", INT_MIN, INT_MAX));
+      static_cast<Grid&>(c).UserClickCell(row, col);
     } else if (cmd == "dblcell") {
       if (c.Kind() != ControlKind::Grid) fail(spec + " is not a grid");
       std::vector<std::string> w = Words(args);
       need(w.size() == 2 && IsInteger(w[0]) && IsInteger(w[1]), "dblcell TARGET ROW COL");
-      static_cast<Grid&>(c).UserDblClickCell(std::atoi(w[0].c_str()), std::atoi(w[1].c_str()));
+      const int row = static_cast<int>(Whole(line.number, w[0], "dblcell ROW", INT_MIN, INT_MAX));
+      const int col = static_cast<int>(Whole(line.number, w[1], "dblcell COL", INT_MIN, INT_MAX));
+      static_cast<Grid&>(c).UserDblClickCell(row, col);
     } else if (cmd == "item") {
       if (c.Kind() != ControlKind::ListView) fail(spec + " is not a list view");
       need(IsInteger(args), "item TARGET N");
-      static_cast<ListView&>(c).UserClickItem(std::atoi(args.c_str()));
+      static_cast<ListView&>(c).UserClickItem(static_cast<int>(Whole(line.number, args, "item N", INT_MIN, INT_MAX)));
     } else if (cmd == "node") {
       if (c.Kind() != ControlKind::TreeView) fail(spec + " is not a tree view");
       static_cast<TreeView&>(c).UserClickNode(Value(args));
     } else if (cmd == "mouse") {
       std::vector<std::string> w = Words(args);
       need(w.size() >= 3 && w.size() <= 5, "mouse TARGET ACTION X Y [BUTTON [SHIFT]]");
-      const double x = ParseNumber(w[1]), y = ParseNumber(w[2]);
-      const int button = w.size() > 3 ? static_cast<int>(ParseNumber(w[3])) : vbLeftButton;
-      const int shift = w.size() > 4 ? static_cast<int>(ParseNumber(w[4])) : 0;
+      // The point stays on the screen; buttons and shift keys are bit sets of three bits each.
+      const double x = Finite(line.number, w[1], "mouse X");
+      const double y = Finite(line.number, w[2], "mouse Y");
+      double px = 0, py = 0;
+      c.ScaleToPixels(x, y, px, py);
+      if (!(std::fabs(px) <= kScreenHigh && std::fabs(py) <= kScreenHigh))
+        fail("mouse X Y lies off the screen (" + w[1] + ", " + w[2] + " in " + spec + ")");
+      const int button = w.size() > 3 ? static_cast<int>(Whole(line.number, w[3], "mouse BUTTON", 0, 7)) : vbLeftButton;
+      const int shift = w.size() > 4 ? static_cast<int>(Whole(line.number, w[4], "mouse SHIFT", 0, 7)) : 0;
       using A = Control::MouseAction;
       if (w[0] == "down") c.UserMouse(A::Down, button, shift, x, y);
       else if (w[0] == "up") c.UserMouse(A::Up, button, shift, x, y);
@@ -423,7 +477,7 @@ void UiScript::execute(const Line& line) {
       }
     } else if (cmd == "rightclick") {
       need(args.empty() || IsInteger(args), "rightclick TARGET [SHIFT]");
-      c.UserRightClick(args.empty() ? 0 : std::atoi(args.c_str()));
+      c.UserRightClick(args.empty() ? 0 : static_cast<int>(Whole(line.number, args, "rightclick SHIFT", 0, 7)));
     } else if (cmd == "hover") {
       if (!c.UserHover()) fail("no tip shows over " + spec);
     } else if (cmd == "save-picture") {

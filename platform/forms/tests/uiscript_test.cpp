@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "forms/runtime.h"
 #include "forms/timer.h"
 #include "forms/uiscript.h"
+#include "sample_form.h"
 #include "win/clock.h"
 #include "win/recorder.h"
 #include "win/testing.h"
@@ -471,3 +474,115 @@ TEST_F(Script, ADoubleClickMayCloseTheWindow) {
 }
 
 }  // namespace
+
+// The sample form with a slider: every event it sees is logged.
+class NumbersForm : public formstest::SampleForm {
+ public:
+  explicit NumbersForm(formstest::EventLog& log) : SampleForm(log) {
+    Slider1.SetMin(-10);
+    Slider1.SetMax(10);
+    Slider1.OnChange = [&log] { log.add("Slider1.Change"); };
+    SliderWide.SetMin(std::numeric_limits<long>::min());
+    SliderWide.SetMax(std::numeric_limits<long>::max());
+    SliderWide.OnChange = [&log] { log.add("SliderWide.Change"); };
+  }
+  Slider Slider1{*this, "Slider1"};
+  Slider SliderWide{*this, "SliderWide"};
+};
+
+TEST_F(Script, NumbersBeyondTheirRangeAreRefusedByName) {
+  struct Case {
+    const char* line;
+    const char* named;  // what the refusal names
+  };
+  const Case kCases[] = {
+      {"set frmSample.HScroll1 4e48", "frmSample.HScroll1 takes a whole number from 0 to 100, not \"4e48\""},
+      {"set frmSample.HScroll1 101", "from 0 to 100"},
+      {"set frmSample.HScroll1 -1", "from 0 to 100"},
+      {"set frmSample.HScroll1 2.5", "not \"2.5\""},
+      {"set frmSample.HScroll1 nan", "not \"nan\""},
+      {"set frmSample.Slider1 -1e300", "frmSample.Slider1 takes a whole number from -10 to 10"},
+      {"set frmSample.Slider1 9223372036854775808", "from -10 to 10"},
+      {"set frmSample.Slider1 0.5", "not \"0.5\""},
+      // 2^63 is the first double beyond the largest long.
+      {"set frmSample.SliderWide 9223372036854775808",
+       "from -9223372036854775808 to 9223372036854775807, not \"9223372036854775808\""},
+      {"set frmSample.SliderWide 1e19", "frmSample.SliderWide"},
+      {"set frmSample.Slider1 -inf", "not \"-inf\""},
+      {"set frmSample.Check1 0.5", "frmSample.Check1 takes a whole number from 0 to 1, not \"0.5\""},
+      {"set frmSample.Check1 4294967297", "from 0 to 1"},
+      {"set frmSample.Check1 nan", "not \"nan\""},
+      {"mouse frmSample.lblHint down 10 10 1e10", "mouse BUTTON takes a whole number from 0 to 7"},
+      {"mouse frmSample.lblHint down 10 10 8", "mouse BUTTON"},
+      {"mouse frmSample.lblHint down 10 10 1.5", "mouse BUTTON"},
+      {"mouse frmSample.lblHint down 10 10 nan", "mouse BUTTON"},
+      {"mouse frmSample.lblHint down 10 10 1 -1", "mouse SHIFT takes a whole number from 0 to 7"},
+      {"mouse frmSample.lblHint down 10 10 1 2147483648", "mouse SHIFT"},
+      {"mouse frmSample.lblHint down 10 10 1 0.5", "mouse SHIFT"},
+      {"mouse frmSample.lblHint down 10 10 1 nan", "mouse SHIFT"},
+      {"mouse frmSample.lblHint move nan 10", "mouse X takes a finite number, not \"nan\""},
+      {"mouse frmSample.lblHint move 10 inf", "mouse Y"},
+      {"mouse frmSample.lblHint move 1e300 10", "mouse X Y lies off the screen"},
+      {"rightclick frmSample.cmdOK 99999999999", "rightclick SHIFT takes a whole number from 0 to 7"},
+      {"select frmSample.Combo1 99999999999", "select N"},
+      {"click frmSample.cmdOK(99999999999)", "the index in 'frmSample.cmdOK(99999999999)'"},
+      {"cursor 99999999999999999999 0", "cursor X takes a whole number from -32768 to 32767"},
+      {"cursor 0 1.5", "cursor Y"},
+      {"tick 4294967296", "tick MS takes a whole number from 0 to 2147483647"},
+      {"wait ready 99999999999", "wait MS"},
+      {"resize frmSample 99999999999 3000", "resize WIDTH"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.line);
+    formstest::EventLog log;
+    NumbersForm f(log);
+    f.Show();
+    f.SetWindowState(vbMaximized);
+    f.HScroll1.SetValue(40);
+    f.Slider1.SetValue(3);
+    rt.SetCursorPos(5, 6);
+    const uint32_t now = rt.Now();
+    log.take();
+
+    UiScript script(rt);
+    script.Load(std::string("# the line under test is line 2\n") + k.line + "\n");
+    try {
+      script.Run();
+      ADD_FAILURE() << "carried out";
+    } catch (const UiScriptError& e) {
+      EXPECT_EQ(e.Line(), 2);
+      const std::string message = e.Description();
+      EXPECT_EQ(message.rfind("UI script line 2: ", 0), 0u) << message;
+      EXPECT_NE(message.find(k.named), std::string::npos) << message;
+    }
+    // Nothing happened to the form: no event, no value, state, cursor or clock moved.
+    EXPECT_EQ(log.take(), "");
+    EXPECT_EQ(f.HScroll1.Value(), 40);
+    EXPECT_EQ(f.Slider1.Value(), 3);
+    EXPECT_EQ(f.Check1.Value(), 0);
+    EXPECT_EQ(f.WindowState(), vbMaximized);
+    EXPECT_EQ(rt.CursorX(), 5);
+    EXPECT_EQ(rt.Now(), now);
+  }
+}
+
+TEST_F(Script, NumbersAtTheEndsOfTheirRangeAreCarriedOut) {
+  formstest::EventLog log;
+  NumbersForm f(log);
+  f.Show();
+  UiScript script(rt);
+  script.Load(
+      "set frmSample.HScroll1 100\n"
+      "set frmSample.Slider1 -10\n"
+      "set frmSample.SliderWide -9223372036854775808\n"
+      "set frmSample.Check1 1\n"
+      "mouse frmSample.lblHint down -0.5 491505 7 7\n"
+      "cursor -32768 32767\n");
+  script.Run();
+  EXPECT_EQ(f.HScroll1.Value(), 100);
+  EXPECT_EQ(f.Slider1.Value(), -10);
+  EXPECT_EQ(f.SliderWide.Value(), std::numeric_limits<long>::min());
+  EXPECT_EQ(f.Check1.Value(), 1);
+  EXPECT_NE(log.take().find("lblHint.MouseDown(7)"), std::string::npos);
+  EXPECT_EQ(rt.CursorX(), -32768);
+}
