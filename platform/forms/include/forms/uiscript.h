@@ -6,6 +6,10 @@
 // Grammar: one command a line; blank lines and lines starting with "#" are skipped. A target is
 // FORM.CONTROL or FORM.CONTROL(INDEX) (names without case); the last argument of a command is
 // the rest of the line, taken as it stands ("..." around it keeps leading or trailing blanks).
+// Every number is checked before anything happens: a scroll bar's or slider's VALUE lies between
+// its Min and Max, a check box's is 0 or 1, BUTTON and SHIFT are bit sets from 0 to 7, a mouse
+// point lies on the 16-bit screen, counts, indexes, sizes and times are whole; a number beyond
+// its range, NaN or a fraction where a whole number is asked fails the line, the form unchanged.
 //
 //   show FORM                    load and show the form (modeless)
 //   close FORM                   the form's close box (QueryUnload with mode 0)
