@@ -17,6 +17,7 @@
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
 #include "core/xavstring_impl.h"
+#include "testsupport/services.h"
 #include "win/paths.h"
 #include "win/testing.h"
 
@@ -60,22 +61,14 @@ inline void useShippedMessages(const std::string& winPathOfFile) {
 class KernelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
+    testsupport::bindServiceRegistry();
     utils = new RecordingUtils;
     tqRegisterWrapperClasses();
     root.write("bin/torqvane.ini", kIni);
   }
   void TearDown() override {
     tqDestroyKernel();
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
+    testsupport::releaseServiceRegistry();
   }
 
   // The Windows path of a file below the root.

@@ -25,6 +25,7 @@
 #include "common/wrappers.h"
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
+#include "testsupport/services.h"
 #include "win/testing.h"
 
 namespace {
@@ -32,21 +33,13 @@ namespace {
 class WrapperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
+    testsupport::bindServiceRegistry();
     cad::newDocument("Test.dwg");
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
     utils = new CTQUtilsSrv;
     tqRegisterWrapperClasses();   // as a module's start does
   }
   void TearDown() override {
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
+    testsupport::releaseServiceRegistry();
   }
 
   static CTQEname makeLine(double y, const char* layer = nullptr) {

@@ -13,6 +13,7 @@
 #include "common/wrappers.h"
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
+#include "testsupport/services.h"
 #include "win/keyboard.h"
 
 namespace auxgeomtest {
@@ -30,22 +31,14 @@ inline std::string num(double v) {
 class AuxgeomServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
+    testsupport::bindServiceRegistry();
     tqRegisterWrapperClasses();
     cad::newDocument("First.dwg");
     new CTQUtilsSrv;   // owned by the registry
   }
   void TearDown() override {
     win::releaseAllKeys();
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
+    testsupport::releaseServiceRegistry();
   }
 };
 

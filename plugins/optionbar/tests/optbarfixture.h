@@ -20,6 +20,7 @@
 #include "optbarapp.h"
 #include "optbardlg.h"
 #include "optbarresources.h"
+#include "testsupport/services.h"
 #include "win/paths.h"
 #include "win/testing.h"
 
@@ -41,10 +42,7 @@ class SentCommands : public CTQUtilsSrv {
 class OptbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
+    testsupport::bindServiceRegistry();
     new CTQKernelSrv;
     service = new OptbarService;
     tqKernel().homeDir = win::windowsPath(root.native("bin")).c_str();
@@ -61,12 +59,7 @@ class OptbarTest : public ::testing::Test {
     AfxSetResourceHandle(savedResources);
     mfc::registerResources(kOptbarModule, nullptr);
     tqDestroyKernel();
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
+    testsupport::releaseServiceRegistry();
   }
 
   static COptbarApp& app() { return tqOptbarApp(); }

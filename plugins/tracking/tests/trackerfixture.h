@@ -11,25 +11,18 @@
 #include "common/wrappers.h"
 #include "core/registry.h"
 #include "core/utilssrv_impl.h"
+#include "testsupport/services.h"
 
 class TrackerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    cad::resetEditorState();
+    testsupport::bindServiceRegistry();
     cad::newDocument("Track.dwg");
-    tqAddSrvToList = TQAddSrvToList;
-    tqGetSrv = TQGetSrv;
-    tqDelSrvFromList = TQDelSrvFromList;
     new CTQUtilsSrv;
     tqRegisterWrapperClasses();
   }
   void TearDown() override {
-    tqSweepServiceRegistry();
-    tqAddSrvToList = nullptr;
-    tqGetSrv = nullptr;
-    tqDelSrvFromList = nullptr;
-    cad::closeAllDocuments();
-    cad::resetEditorState();
+    testsupport::releaseServiceRegistry();
   }
 
   // Appends the entity to model space and closes it; its id.
