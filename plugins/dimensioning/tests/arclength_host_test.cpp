@@ -6,21 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/cadhost.h"
+#include "measurahost.h"
 
 namespace {
 
-class ArcLengthHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+class ArcLengthHostTest : public dimtest::MeasuraHost {
  protected:
-  void SetUp() override {
-    std::string missing;
-    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
-  }
-  std::string run(const std::string& script, std::string& transcript) {
-    const std::string drawing = root.native("D.dxf");
-    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
-    return haveEzdxf() ? report("plugins/dimensioning/tests/edits_dxf.py", drawing) : std::string();
-  }
+  ArcLengthHostTest() : MeasuraHost("edits_dxf.py") {}
 };
 
 // Arcs of radius 10 from 350 to 10 degrees and from 10 to 100 degrees.

@@ -82,13 +82,7 @@ class MeasuraHostTest : public ::testing::Test, protected testsupport::CadhostRo
 
   // The answers the probe got, in order.
   static std::vector<std::string> probeAnswers(const std::string& transcript) {
-    std::vector<std::string> answers;
-    const std::string asked = std::string("Command: ") + kProbe + "\n";
-    for (size_t at = transcript.find(asked); at != std::string::npos; at = transcript.find(asked, at + 1)) {
-      const size_t start = at + asked.size();
-      answers.push_back(transcript.substr(start, transcript.find('\n', start) - start));
-    }
-    return answers;
+    return testsupport::answersTo(transcript, kProbe);
   }
 };
 

@@ -7,21 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/cadhost.h"
+#include "measurahost.h"
 
 namespace {
 
-class RunsHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+class RunsHostTest : public dimtest::MeasuraHost {
  protected:
-  void SetUp() override {
-    std::string missing;
-    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu"}, missing)) << missing;
-  }
-  std::string run(const std::string& script, std::string& transcript) {
-    const std::string drawing = root.native("D.dxf");
-    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
-    return haveEzdxf() ? report("plugins/dimensioning/tests/runs_dxf.py", drawing) : std::string();
-  }
+  RunsHostTest() : MeasuraHost("runs_dxf.py") {}
 };
 
 }  // namespace

@@ -6,24 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/cadhost.h"
+#include "measurahost.h"
 
 namespace {
 
-class SymbolsHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+class SymbolsHostTest : public dimtest::MeasuraHost {
  protected:
-  void SetUp() override {
-    std::string missing;
-    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu", "BLK/tol_m.dwg", "BLK/tech_kr.dwg",
-                        "BLK/tech_4hr.dwg"},
-                       missing))
-        << missing;
-  }
-  std::string run(const std::string& script, std::string& transcript) {
-    const std::string drawing = root.native("D.dxf");
-    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
-    return haveEzdxf() ? report("plugins/dimensioning/tests/edits_dxf.py", drawing) : std::string();
-  }
+  SymbolsHostTest() : MeasuraHost("edits_dxf.py", {"BLK/tol_m.dwg", "BLK/tech_kr.dwg", "BLK/tech_4hr.dwg"}) {}
 };
 
 }  // namespace

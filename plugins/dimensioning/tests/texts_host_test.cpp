@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/cadhost.h"
+#include "measurahost.h"
 #include "textrows.h"
 
 namespace {
@@ -18,17 +18,9 @@ namespace {
 using testsupport::readText;
 using namespace texttest;
 
-class TextsHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
+class TextsHostTest : public dimtest::MeasuraHost {
  protected:
-  void SetUp() override {
-    std::string missing;
-    ASSERT_TRUE(layOut({"measura.arx", "measura.msg", "measura.mnu", "BLK/p-dot.dwg"}, missing)) << missing;
-  }
-  std::string run(const std::string& script, std::string& transcript) {
-    const std::string drawing = root.native("D.dxf");
-    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
-    return haveEzdxf() ? report("plugins/dimensioning/tests/edits_dxf.py", drawing) : std::string();
-  }
+  TextsHostTest() : MeasuraHost("edits_dxf.py", {"BLK/p-dot.dwg"}) {}
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "testsupport/cadhost.h"
 #include "testsupport/probe.h"
+#include "testsupport/reportchange.h"
 
 namespace {
 
@@ -60,34 +61,9 @@ const char kPlate[] =
     "  LINE 0 0,0 20,0 c256\n  LINE 0 20,0 20,10 c256\n  LINE 0 20,10 0,10 c256\n  LINE 0 0,10 0,0 c256\n"
     "  CIRCLE 0 10,5 r2 c256\n";
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    out.push_back(text.substr(start, end - start));
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
-
-// The report lines that went and came (each sorted).
-struct Change {
-  std::vector<std::string> gone, came;
-};
-
-Change compare(const std::string& before, const std::string& after) {
-  std::vector<std::string> a = lines(before), b = lines(after);
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  Change change;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(change.gone));
-  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(change.came));
-  return change;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
+using testsupport::Change;
+using testsupport::compare;
+using testsupport::sorted;
 
 class BlocksHostTest : public ::testing::Test {
  protected:
@@ -116,13 +92,7 @@ class BlocksHostTest : public ::testing::Test {
     return report(save);
   }
 
-  void setting(const std::string& from, const std::string& to) {
-    std::string cfg = readText(host.root.native("bin/torqvane.cfg"));
-    const size_t at = cfg.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    cfg.replace(at, from.size(), to);
-    ASSERT_TRUE(host.root.write("bin/torqvane.cfg", cfg));
-  }
+  void setting(const std::string& from, const std::string& to) { ASSERT_TRUE(host.changeSetting(from, to)) << from; }
 
   bool contains(const std::string& text) const { return transcript.find(text) != std::string::npos; }
 

@@ -60,13 +60,7 @@ class DetailHostTest : public ::testing::Test {
     return host.report("plugins/drafting/tests/detail_dxf.py", drawing);
   }
 
-  void setting(const std::string& from, const std::string& to) {
-    std::string cfg = readText(host.root.native("bin/torqvane.cfg"));
-    const size_t at = cfg.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    cfg.replace(at, from.size(), to);
-    ASSERT_TRUE(host.root.write("bin/torqvane.cfg", cfg));
-  }
+  void setting(const std::string& from, const std::string& to) { ASSERT_TRUE(host.changeSetting(from, to)) << from; }
 
   void render() {
     if (!testsupport::haveProgram("librecad")) return;

@@ -13,40 +13,15 @@
 
 #include "testsupport/cadhost.h"
 #include "testsupport/probe.h"
+#include "testsupport/reportchange.h"
 
 namespace {
 
 using testsupport::env;
 using testsupport::readText;
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    out.push_back(text.substr(start, end - start));
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
-
-// What a session changed in the report: the lines that went and the lines that came.
-struct Change {
-  std::vector<std::string> gone, came;
-};
-
-Change compare(const std::string& before, const std::string& after) {
-  std::vector<std::string> a = lines(before), b = lines(after);
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  Change change;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(change.gone));
-  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(change.came));
-  return change;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
+using testsupport::Change;
+using testsupport::compare;
+using testsupport::sorted;
 
 const char kLimits[] = "(list (getvar \"LIMMIN\") (getvar \"LIMMAX\") (TQGetScale) (getvar \"VIEWCTR\") (getvar \"VIEWSIZE\"))";
 
@@ -78,33 +53,15 @@ class EditingHostTest : public ::testing::Test {
   Change run(const std::string& script) {
     const std::string saved = host.root.native("D.dxf");
     std::remove(saved.c_str());
-    host.root.write("session.scr", script);
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", host.root.path(),
-                                     "--load", host.root.native("bin/torqvane.arx")};
-    for (const std::string& module : modules) {
-      args.push_back("--load");
-      args.push_back(module);
-    }
-    for (const std::string& a : {std::string("--open"), fixture, std::string("--script"),
-                                 host.root.native("session.scr"), std::string("--transcript"),
-                                 host.root.native("session.txt"), std::string("--save"), saved})
-      args.push_back(a);
-    status = testsupport::runProgram(args);
-    transcript = readText(host.root.native("session.txt"));
+    std::vector<std::string> loaded = {"torqvane.arx"};
+    loaded.insert(loaded.end(), modules.begin(), modules.end());
+    status = host.session(loaded, script, transcript, saved, fixture);
     after = report(saved);
     return compare(base, after);
   }
 
   // The answer the host printed after the probe's n-th (from 0) evaluation.
-  std::vector<std::string> answers(const std::string& probe) {
-    std::vector<std::string> out;
-    const std::string asked = "Command: " + probe + "\n";
-    for (size_t at = transcript.find(asked); at != std::string::npos; at = transcript.find(asked, at + 1)) {
-      const size_t start = at + asked.size();
-      out.push_back(transcript.substr(start, transcript.find('\n', start) - start));
-    }
-    return out;
-  }
+  std::vector<std::string> answers(const std::string& probe) { return testsupport::answersTo(transcript, probe); }
 
   // The user's registry hive with LF line ends.
   std::string userHive() {

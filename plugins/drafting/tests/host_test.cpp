@@ -12,9 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "commandtable.h"
-#include "testsupport/process.h"
+#include "testsupport/cadhost.h"
 #include "testsupport/probe.h"
-#include "win/testing.h"
 
 namespace {
 
@@ -67,66 +66,22 @@ const CommandRow kCommands[] = {
 };
 // clang-format on
 
-class DraftkitHostTest : public ::testing::Test {
+class DraftkitHostTest : public ::testing::Test, protected testsupport::CadhostRoot {
  protected:
   void SetUp() override {
-    const std::string bin = env("TORQVANE_INSTALL") + "/bin/";
-    for (const char* file : {"torqvane.arx", "torqvane.msg", "torqvane.lin", "torqvane.ini", "torqvane.cfg",
-                             "torqvane.mnu", "torqvane.lsp", "torqvane.rx", "Help/torqvane.htm", "Help/helpmap.ini", "draftkit.arx",
-                             "draftkit.msg", "draftkit.mnu", "BLK/zlcirtop.dwg"})
-      ASSERT_TRUE(root.write(std::string("bin/") + file, readText(bin + file))) << file;
-    for (const char* library : {"xavcomm.dll", "XavLink.dll"})
-      ASSERT_TRUE(root.write(std::string("tools/") + library,
-                             readText(env("TORQVANE_INSTALL") + "/tools/" + library)));
-  }
-
-  // cadhost with the modules and a new drawing "D" (or the drawing `open`); answers the exit
-  // status and the transcript.
-  int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
-              const std::string& save = "", const std::string& open = "") {
-    if (!root.write("session.scr", script)) return -1;
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
-    for (const std::string& module : modules) {
-      args.push_back("--load");
-      args.push_back(root.native("bin/" + module));
-    }
-    for (const std::string& a : {open.empty() ? std::string("--new") : std::string("--open"), open.empty() ? std::string("D") : open, std::string("--script"),
-                                 root.native("session.scr"), std::string("--transcript"), root.native("session.txt")})
-      args.push_back(a);
-    if (!save.empty()) {
-      args.push_back("--save");
-      args.push_back(save);
-    }
-    const int status = testsupport::runProgram(args);
-    transcript = readText(root.native("session.txt"));
-    return status;
+    std::string missing;
+    ASSERT_TRUE(layOut({"draftkit.arx", "draftkit.msg", "draftkit.mnu", "BLK/zlcirtop.dwg"}, missing)) << missing;
   }
 
   // drafting_dxf.py's report on the drawing.
-  std::string entities(const std::string& drawing) {
-    const std::string report = drawing + ".txt";
-    const std::string check = "/usr/bin/python3 " + env("TORQVANE_SOURCE") +
-                              "/plugins/drafting/tests/drafting_dxf.py " + drawing + " > " + report;
-    std::system(check.c_str());
-    return readText(report);
-  }
-
-  static bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
+  std::string entities(const std::string& drawing) { return report("plugins/drafting/tests/drafting_dxf.py", drawing); }
 
   // The answers the probe got, in order.
   static std::vector<std::string> probeAnswers(const std::string& transcript) {
-    std::vector<std::string> answers;
-    const std::string asked = std::string("Command: ") + kProbe + "\n";
-    for (size_t at = transcript.find(asked); at != std::string::npos; at = transcript.find(asked, at + 1)) {
-      const size_t start = at + asked.size();
-      answers.push_back(transcript.substr(start, transcript.find('\n', start) - start));
-    }
-    return answers;
+    return testsupport::answersTo(transcript, kProbe);
   }
 
   bool remove(const std::string& relative) { return std::remove(root.native(relative).c_str()) == 0; }
-
-  win::test::TempRoot root;
 };
 
 }  // namespace

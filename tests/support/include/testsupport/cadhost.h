@@ -1,9 +1,15 @@
 // A plug-in's tests under cadhost: an installation root laid out in a temporary folder with the
 // core's files, the plug-in's own and the outside libraries the core loads, and a session that
-// runs a script in a new drawing "D" (optionally saving it) and reads the transcript back.
+// runs a script in a new drawing "D" (optionally saving it) and reads the transcript back; a
+// fixture that lays the root out for every test and runs a script whose saved drawing a checking
+// script reports; the answers of a probe expression in a transcript.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/process.h"
@@ -35,15 +41,15 @@ class CadhostRoot {
     return true;
   }
 
-  // cadhost with the modules of bin/ and a new drawing "D" (or the drawing `open`); answers the
-  // exit status and the transcript.
+  // cadhost with the modules (of bin/, or at an absolute path) and a new drawing "D" (or the
+  // drawing `open`); answers the exit status and the transcript.
   int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
               const std::string& save = "", const std::string& open = "") {
     if (!root.write("session.scr", script)) return -1;
     std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
     for (const std::string& module : modules) {
       args.push_back("--load");
-      args.push_back(root.native("bin/" + module));
+      args.push_back(module.front() == '/' ? module : root.native("bin/" + module));
     }
     for (const std::string& a : {std::string(open.empty() ? "--new" : "--open"), open.empty() ? std::string("D") : open,
                                  std::string("--script"),
@@ -69,7 +75,53 @@ class CadhostRoot {
 
   static bool haveEzdxf() { return testsupport::havePython("ezdxf"); }
 
+  // bin/torqvane.cfg with the first `from` replaced by `to`; false when it holds no `from`.
+  bool changeSetting(const std::string& from, const std::string& to) {
+    std::string cfg = readText(root.native("bin/torqvane.cfg"));
+    const size_t at = cfg.find(from);
+    if (at == std::string::npos) return false;
+    cfg.replace(at, from.size(), to);
+    return root.write("bin/torqvane.cfg", cfg);
+  }
+
   win::test::TempRoot root;
 };
+
+// A plug-in's host test: the root laid out with the plug-in's files before each test; `run`
+// runs a script with the core in a new drawing saved as D.dxf and answers the checking script's
+// report of it ("" without ezdxf). A session that does not end with 0 fails the test.
+class PluginHostTest : public ::testing::Test, protected CadhostRoot {
+ protected:
+  // `checker`: the checking script's path under the sources.
+  PluginHostTest(std::vector<std::string> pluginFiles, std::string checker)
+      : pluginFiles_(std::move(pluginFiles)), checker_(std::move(checker)) {}
+
+  void SetUp() override {
+    std::string missing;
+    ASSERT_TRUE(layOut(pluginFiles_, missing)) << missing;
+  }
+
+  std::string run(const std::string& script, std::string& transcript) {
+    const std::string drawing = root.native("D.dxf");
+    EXPECT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+    return haveEzdxf() ? report(checker_, drawing) : std::string();
+  }
+
+ private:
+  std::vector<std::string> pluginFiles_;
+  std::string checker_;
+};
+
+// What the host answered to each evaluation of the expression `probe` typed at "Command: ", in
+// order.
+inline std::vector<std::string> answersTo(const std::string& transcript, const std::string& probe) {
+  std::vector<std::string> answers;
+  const std::string asked = "Command: " + probe + "\n";
+  for (size_t at = transcript.find(asked); at != std::string::npos; at = transcript.find(asked, at + 1)) {
+    const size_t start = at + asked.size();
+    answers.push_back(transcript.substr(start, transcript.find('\n', start) - start));
+  }
+  return answers;
+}
 
 }  // namespace testsupport
