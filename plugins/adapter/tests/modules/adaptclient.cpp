@@ -44,25 +44,15 @@
 #include "common/moduleapp.h"
 #include "common/transaction.h"
 #include "common/utilssrv.h"
+#include "testsupport/clientmodule.h"
 
 namespace {
 
-void say(const char* format, ...) {
-  char text[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  acutPrintf("\n%s", text);
-}
+using testsupport::say;
 
-std::string num(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", std::fabs(v) < 5e-7 ? 0.0 : v);
-  return text;
-}
-std::string pt(const AcGePoint3d& p) { return num(p.x) + "," + num(p.y) + "," + num(p.z); }
-std::string vec(const AcGeVector3d& v) { return num(v.x) + "," + num(v.y) + "," + num(v.z); }
+std::string num(double v) { return testsupport::fixedText(v, 6); }
+std::string pt(const AcGePoint3d& p) { return testsupport::pointText(p, 6); }
+std::string vec(const AcGeVector3d& v) { return testsupport::vectorText(v, 6); }
 std::string list(const CStringList& items) {
   std::string out;
   for (POSITION pos = items.GetHeadPosition(); pos;) out += std::string(items.GetNext(pos)) + "|";
@@ -94,11 +84,7 @@ AcDbDatabase* db() { return acdbHostApplicationServices()->workingDatabase(); }
 
 template <class Service>
 void lookupOne(const char* name) {
-  AcRxDictionary* dict = acrxServiceDictionary;
-  AcRxObject* found = dict ? dict->at(name) : nullptr;
-  AcRxClass* kind = found ? found->isA() : nullptr;
-  say("%s: registered %d found %d class %s accepted %d", name, acrxServiceIsRegistered(name) ? 1 : 0, found ? 1 : 0,
-      kind ? kind->name() : "null", tqHostService<Service>(name) ? 1 : 0);
+  testsupport::sayServiceLookup(name, tqHostService<Service>(name) != nullptr);
 }
 
 void lookupAll() {
@@ -1051,11 +1037,7 @@ void cmdCurves() {
   say("78 null: %s", items(u->getLineData(nullptr, AcGePoint3d(0, 0, 0), AcGeMatrix3d::kIdentity, 0)).c_str());
 }
 
-struct Command {
-  const char* name;
-  AcRxFunctionPtr handler;
-};
-const Command kCommands[] = {
+const testsupport::ClientCommand kCommands[] = {
     {"ACLOOKUP", cmdLookup},     {"ACKERNEL", cmdKernel}, {"ACPOINT", cmdPoint}, {"ACMSG", cmdMessages},
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
     {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
@@ -1069,9 +1051,7 @@ TQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
   if (msg == AcRx::kInitAppMsg) {
     say("[client] before the services:");
     lookupAll();
-    AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
-    for (const Command& c : kCommands)
-      if (stack) stack->addCommand("ADAPTCLIENT", c.name, c.name, ACRX_CMD_MODAL, c.handler, nullptr, -1, nullptr, nullptr);
+    testsupport::registerClientCommands("ADAPTCLIENT", kCommands);
     acDocManagerPtr()->addReactor(&gWatcher);
   } else if (msg == AcRx::kUnloadAppMsg) {
     acDocManagerPtr()->removeReactor(&gWatcher);

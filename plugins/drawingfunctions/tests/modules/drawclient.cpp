@@ -35,26 +35,16 @@
 #include "common/moduleapp.h"
 #include "drawlib/drawsrv.h"
 #include "drawlib/editsrv.h"
+#include "testsupport/clientmodule.h"
 #include "win/files.h"
 
 namespace {
 
-void say(const char* format, ...) {
-  char text[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  acutPrintf("\n%s", text);
-}
+using testsupport::say;
 
-std::string num(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", std::fabs(v) < 5e-7 ? 0.0 : v);
-  return text;
-}
-std::string pt(const AcGePoint3d& p) { return num(p.x) + "," + num(p.y) + "," + num(p.z); }
-std::string vec(const AcGeVector3d& v) { return num(v.x) + "," + num(v.y) + "," + num(v.z); }
+std::string num(double v) { return testsupport::fixedText(v, 4); }
+std::string pt(const AcGePoint3d& p) { return testsupport::pointText(p, 4); }
+std::string vec(const AcGeVector3d& v) { return testsupport::vectorText(v, 4); }
 std::string deg(double a) { return num(a * 180 / cad::kPi); }
 
 TQXavDrawSrv* draw() { return tqHostService<TQXavDrawSrv>("TQXavDrawSrv"); }
@@ -532,16 +522,8 @@ void cmdEzdxf() {
 // --- DCLOOKUP -----------------------------------------------------------------------------------
 
 void cmdLookup() {
-  for (const char* name : {"TQXavDrawSrv", "TQEditSrv"}) {
-    AcRxDictionary* dict = acrxServiceDictionary;
-    AcRxObject* found = dict ? dict->at(name) : nullptr;
-    AcRxClass* kind = found ? found->isA() : nullptr;
-    const bool accepted = std::string(name) == "TQEditSrv" ? edit() != nullptr : draw() != nullptr;
-    {
-      say("%s: registered %d found %d class %s accepted %d", name, acrxServiceIsRegistered(name) ? 1 : 0, found ? 1 : 0,
-          kind ? kind->name() : "null", accepted ? 1 : 0);
-    }
-  }
+  testsupport::sayServiceLookup("TQXavDrawSrv", draw() != nullptr);
+  testsupport::sayServiceLookup("TQEditSrv", edit() != nullptr);
 }
 
 // --- DCDRAW -------------------------------------------------------------------------------------
@@ -902,11 +884,7 @@ void cmdEdit() {
   }
 }
 
-struct Command {
-  const char* name;
-  AcRxFunctionPtr handler;
-};
-const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
+const testsupport::ClientCommand kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCEDIT", cmdEdit}, {"DCSOLID", cmdSolid},
                               {"DCBLOCK", cmdBlock}, {"DCIMPORT", cmdImport},
                               {"DCLIB", cmdLibrary}, {"DCEZ", cmdEzdxf}};
 
@@ -914,9 +892,7 @@ const Command kCommands[] = {{"DCLOOKUP", cmdLookup}, {"DCDRAW", cmdDraw}, {"DCE
 
 TQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void*) {
   if (msg == AcRx::kInitAppMsg) {
-    AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK));
-    for (const Command& c : kCommands)
-      if (stack) stack->addCommand("DRAWCLIENT", c.name, c.name, ACRX_CMD_MODAL, c.handler, nullptr, -1, nullptr, nullptr);
+    testsupport::registerClientCommands("DRAWCLIENT", kCommands);
   }
   return AcRx::kRetOK;
 }
