@@ -539,8 +539,22 @@ int CTQDimStretchEdit::pointGiven(const CTQPoint3d& ucs) {
   ads_point base, opposite;
   ucs.toAds(base);
   if (tqUISrv()->getPointEx(base, tqDimMessage(kMsgCorner), opposite, 1) != RTNORM) return 1;
-  m_active->addWindow(CTQStretchWindow::fromUcsCorners(ucs, tqPoint3dFromAds(opposite), m_half));
+  std::unique_ptr<CTQStretchWindow> window = CTQStretchWindow::fromUcsCorners(ucs, tqPoint3dFromAds(opposite), m_half);
+  // A window belongs to the end it lies at: drawn at the other end, it makes that end active, so
+  // the typed value is what the dimension reads whichever end was active before.
+  if (liesAtOtherEnd(*window)) swap();
+  m_active->addWindow(std::move(window));
   return 0;
+}
+
+bool CTQDimStretchEdit::liesAtOtherEnd(const CTQStretchWindow& window) {
+  CTQPoint3d d;
+  if (!measuredDirection(d)) return false;
+  CTQPoint3d centre;
+  for (int i = 0; i < 4; ++i) centre = centre + window.corner(i) / 4.0;
+  const double toActive = std::fabs((centre - m_active->point()).dotProduct(d));
+  const double toOther = std::fabs((centre - m_other->point()).dotProduct(d));
+  return toOther < toActive;
 }
 
 int CTQDimStretchEdit::run() {

@@ -145,6 +145,9 @@ class CTQDimStretchEdit {
   void chooseAndRemove();
   // Move: the one window, else those the user picks, until a pick or a move is cancelled.
   void chooseAndMove();
+  // True when the window's centre lies nearer the other end than the active one, taken along the
+  // measured direction.
+  bool liesAtOtherEnd(const CTQStretchWindow& window);
   // A point at the loop's prompt: 0 to go on, 1 to stop.
   int pointGiven(const CTQPoint3d& ucs);
 

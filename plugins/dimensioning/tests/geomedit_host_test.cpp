@@ -220,3 +220,35 @@ TEST_F(GeomEditHostTest, TheCircleSymbolScales) {
                                              "rotated 20 '' 290,100 310,100 300,121.758 -"};
   EXPECT_EQ(read, expected) << transcript;
 }
+
+// A window takes the end it lies at: drawn around the far end while the near end is active (and
+// around the near end after switching to the far one), the typed size is what the dimension reads
+// afterwards, and the window is kept under that end's key.
+TEST_F(GeomEditHostTest, AWindowTakesTheEndItLiesAt) {
+  const char plate[] =
+      "LINE\n0,0\n40,0\n\n"
+      "LINE\n0,10\n40,10\n\n"
+      "LINE\n0,0\n0,10\n\n"
+      "LINE\n40,0\n40,10\n\n"
+      "DIMLINEAR\n0,0\n40,0\n20,-10\n";
+  struct Case {
+    const char* edit;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"TQDIMGEOMEDT\n20,-10\n35,-5\n45,15\n50\n",
+       {"errors 0", "line 0,0 50,0 0", "line 0,10 50,10 0", "line 0,0 0,10 0", "line 50,0 50,10 0",
+        "rotated 50 '' 0,0 50,0 20,-10 - w14=-5,-5;5,-5;5,15;-5,15"}},
+      {"TQDIMGEOMEDT\n20,-10\n_S\n-5,-5\n5,15\n30\n",
+       {"errors 0", "line 10,0 40,0 0", "line 10,10 40,10 0", "line 10,0 10,10 0", "line 40,0 40,10 0",
+        "rotated 30 '' 10,0 40,0 20,-10 - w13=-5,-5;5,-5;5,15;-5,15"}},
+  };
+  for (const Case& c : cases) {
+    std::string transcript;
+    const std::string drawing = root.native("D.dxf");
+    ASSERT_EQ(session({"torqvane.arx"}, std::string(plate) + c.edit, transcript, drawing), 0) << transcript;
+    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing)), c.expected)
+        << c.edit << transcript;
+  }
+}
