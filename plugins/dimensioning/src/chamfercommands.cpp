@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgLabelPosition = 107;
+
 // The chamfer line; refused along a UCS axis. With a side point, A becomes the end nearer it.
 bool pickChamferLine(CTQPoint3d& a, CTQPoint3d& b, CTQPoint3d& side, bool askSide) {
   TQUISrv* ui = tqUISrv();
@@ -105,14 +107,14 @@ void cmdDimcham() {
   if (!ui || !tqUtilsSrv()) return;
   CTQDimUndoGroup undo;
   CTQPoint3d a, b;
-  if (!tqPickWorldLine(nullptr, a, b)) return;
+  if (!tqPickWorldLine(tqDimMessage(59), a, b)) return;
   const CTQPoint3d m = a.midPoint(b);
   if (m.isEqualWithin(b, CTQTol())) return;
   // The extents along the UCS axes, so that a rotated UCS labels the chamfer as drawn there.
   const double c = tqChamferSize(tqWcsToUcs(a), tqWcsToUcs(b));
   ads_point base, at;
   tqWcsToUcs(m).toAds(base);
-  if (ui->getPoint(base, tqDimMessage(9), at, 0) != 1) return;
+  if (ui->getPoint(base, tqDimMessage(kMsgLabelPosition), at, 0) != 1) return;
   const CTQPoint3d label = tqUcsToWcs(tqPoint3dFromAds(at));
   const CTQPoint3d u = (b - a).normal();
   CTQPoint3d n = CTQPoint3d(-u.y, u.x, 0.0).normal();

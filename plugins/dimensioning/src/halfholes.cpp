@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgAxisLine = 76, kMsgContourPoint = 106;
+
 constexpr double kDefaultHoleAngle = 0.7853981633974483;
 
 }  // namespace
@@ -65,9 +67,9 @@ void cmdDimhalf() {
     arrow.openOrLoad("P-HLFARW", "P-HLFARW");
   }
   CTQPoint3d m, n;
-  if (!tqPickWorldLine(nullptr, m, n)) return;
+  if (!tqPickWorldLine(tqDimMessage(kMsgAxisLine), m, n)) return;
   ads_point at;
-  if (ui->getPointNoBase(tqDimMessage(9), at) != 1) return;
+  if (ui->getPointNoBase(tqDimMessage(kMsgContourPoint), at) != 1) return;
   const CTQPoint3d h = tqUcsToWcs(tqPoint3dFromAds(at));
   const CTQPoint3d u = n - m;
   if (u.isZero(CTQTol())) return;

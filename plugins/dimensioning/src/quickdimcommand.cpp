@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double kQuarterTurn = 1.5707963267948966;
-constexpr int kMsgBasePoint = 9, kMsgSelect = 71, kMsgNothing = 72, kMsgNoLayer = 73, kMsgArrangement = 74,
+constexpr int kMsgBasePoint = 108, kMsgSelect = 71, kMsgNothing = 72, kMsgNoLayer = 73, kMsgArrangement = 74,
               kQuickMsgKeywords = 75, kMsgAxis = 76, kMsgNotALine = 77, kMsgSide = 78, kQuickMsgAngle = 79;
 // The arrangement of keywords 1 to 6 of the keyword list.
 constexpr int kKeywordArrangement[] = {-1, 0, 1, 2, 4, 3, 5};

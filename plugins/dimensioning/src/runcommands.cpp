@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMsgOrigin = 104, kMsgNextPoint = 105;
+
 const CTQPoint3d kUcsZ(0, 0, 1);
 
 void printMessage(int number) { acutPrintf("%s", tqDimMessage(number)); }
@@ -262,7 +264,7 @@ void cmdDimrun() {
     CTQDimUndoGroup undo;
     bool first = true;
     ads_point at;
-    while (ui->getPointNoBase(tqDimMessage(9), at) == 1) {
+    while (ui->getPointNoBase(tqDimMessage(kMsgNextPoint), at) == 1) {
       const CTQPoint3d p = tqPoint3dFromAds(at);
       if (!first) {
         run.angular ? angularMember(run.vertex, run.origin, p, run.line)
@@ -296,7 +298,7 @@ void cmdDimrunboth() {
   TQUtilsSrv* utils = tqUtilsSrv();
   TQKernelSrv* kernel = tqKernelSrv();
   ads_point at;
-  if (!ui || !utils || ui->getPointNoBase(tqDimMessage(9), at) != 1) return;
+  if (!ui || !utils || ui->getPointNoBase(tqDimMessage(kMsgOrigin), at) != 1) return;
   const CTQPoint3d o = tqPoint3dFromAds(at);
   tqDimWatchOff();
   // The points are in the UCS, so the offsets are taken along its own axes.
@@ -311,7 +313,7 @@ void cmdDimrunboth() {
     ads_point base;
     o.toAds(base);
     const bool zero = drawZero();
-    while (ui->getPoint(base, tqDimMessage(8), at, 0) == 1) {
+    while (ui->getPoint(base, tqDimMessage(kMsgNextPoint), at, 0) == 1) {
       const CTQPoint3d d = tqPoint3dFromAds(at);
       if (d.isEqualWithin(o, CTQTol())) break;
       const CTQPoint3d verticalLine = o.x < d.x ? o - x * spacing : o + x * spacing;

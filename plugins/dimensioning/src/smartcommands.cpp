@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgSmartPick = 110;
+
 enum Outcome { kEndCommand, kNextObject, kAgain };
 
 // What a drag's answer means for the routine; on Enter the proposal goes when cycling.
@@ -63,7 +65,7 @@ Outcome lineRoutine(const CTQPoint3d& s, const CTQPoint3d& e) {
   const TQSmartLineStart start = tqSmartLineStart(w, x, y);
   int state = start.state;
   const bool cycling = start.cycling;
-  const char* prompt = tqDimMessage(cycling ? 17 : 8);
+  const char* prompt = tqDimMessage(17);
   const double space = spacing();
   const CTQPoint3d mid = s.midPoint(e);
   for (;;) {
@@ -196,7 +198,7 @@ void cmdDimsmart() {
                           utils->getVarInt("OSMODE", &osmode);
   if (changeSnap) utils->setVarInt("OSMODE", snap);
   for (;;) {
-    resbuf* segment = ui->nentSelPSegment(nullptr);
+    resbuf* segment = ui->nentSelPSegment(tqDimMessage(kMsgSmartPick));
     if (!segment) break;
     CTQResbufList picked;
     picked.attach(segment);

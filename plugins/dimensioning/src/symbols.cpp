@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kMsgFontMissing = 58, kMsgSymbolPosition = 8;
+constexpr int kMsgFontMissing = 58, kMsgSymbolTarget = 101, kMsgSymbolPosition = 102;
 constexpr double kDesignHeight = 3.5;
 const std::string kGroup = "{\\Fxavgdt;";
 
@@ -89,7 +89,7 @@ int tqInsertSymbolBlock(const char* block) {
   if (!ui || !utils || !definition.openOrLoad(block, block)) return 0;
   CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  ui->entSel("", &picked, at);
+  ui->entSel(tqDimMessage(kMsgSymbolTarget), &picked, at);
   std::unique_ptr<CTQEntity> entity(picked);
   CString layer;
   double scale = 1.0, rotation = 0.0;

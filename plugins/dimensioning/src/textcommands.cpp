@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kMsgPrefix = 5, kMsgSuffix = 6, kMsgAngle = 7, kMsgPosition = 8, kMsgValue = 10;
+constexpr int kMsgPrefix = 5, kMsgSuffix = 6, kMsgAngle = 7, kMsgPosition = 8, kMsgValue = 10, kMsgOblique = 103;
 
 // The optional steps of the editing frame a command takes.
 enum Frame : unsigned { kUndo = 1, kWatch = 2, kAdjust = 4 };
@@ -105,10 +105,10 @@ bool askText(int message, CString& text) {
   return true;
 }
 
-double askAngle() {
+double askAngle(int message) {
   double angle = 0.0;
   TQUISrv* ui = tqUISrv();
-  if (!ui || ui->getAngleNoBase(tqDimMessage(kMsgAngle), &angle, "GETANGLE") != 1) angle = 0.0;
+  if (!ui || ui->getAngleNoBase(tqDimMessage(message), &angle, "GETANGLE") != 1) angle = 0.0;
   return angle;
 }
 
@@ -263,7 +263,7 @@ void cmdDimtxtangle() {
   if (!CTQDimApp::selectDimension(&picked) || !picked) return;
   std::unique_ptr<CTQDimension> dimension(picked);
   CTQDimUndoGroup undo;
-  const double angle = askAngle();
+  const double angle = askAngle(kMsgAngle);
   dimension->setTextRotation(angle);
   dimension->update();
 }
@@ -327,7 +327,7 @@ void cmdDimoblique() {
   delete picked;
   CTQDimUndoGroup undo;
   tqDimWatchOff();
-  obliqueByHost(name, askAngle());
+  obliqueByHost(name, askAngle(kMsgOblique));
   tqDimWatchOn();
 }
 

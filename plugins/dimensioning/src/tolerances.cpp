@@ -75,7 +75,7 @@ int typedValue(const CString& text, const char* keywordPrompt, double& value) {
 
 CString valuePrompt(int question, double value) {
   CString prompt;
-  prompt.Format("%s [%s] <%g>:", tqDimMessage(question), tqDimMessage(kMsgKeywords), value);
+  prompt.Format("%s [%s] <%g>: ", tqDimMessage(question), tqDimMessage(kMsgKeywords), value);
   return prompt;
 }
 

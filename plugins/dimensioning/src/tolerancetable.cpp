@@ -32,7 +32,8 @@
 
 namespace {
 
-constexpr int kMsgEdgeKeywords = 63, kMsgTablePosition = 64, kMsgFrame = 65, kMsgNoTable = 66;
+constexpr int kMsgEdgeKeywords = 63, kMsgTablePosition = 64, kMsgTableRightPosition = 109, kMsgFrame = 65,
+              kMsgNoTable = 66, kMsgDimensions = 69;
 constexpr const char* kSection = "TOLERANCETABLE";
 constexpr double kSameSize = 1e-7;
 
@@ -115,7 +116,7 @@ int CTQToleranceTable::selectSource() {
       acutPrintf("%s", tqDimMessage(kMsgNoTable));
       return 0;
     }
-  } else if (!selected.select()) {
+  } else if (!selected.select(tqDimMessage(kMsgDimensions))) {
     return 0;
   }
   return collectRows(selected) ? 1 : 0;
@@ -251,8 +252,13 @@ int CTQToleranceTable::place() {
     ads_point from, to;
     tqWcsToUcs(base).toAds(from);
     int keyword = 0;
-    const int r = ui->dragObjects(0, tqDimMessage(kMsgTablePosition), tqDimMessage(kMsgEdgeKeywords), &set, from, to,
-                                  &keyword, 0);
+    const int r = ui->dragObjects(0, tqDimMessage(rightEdge ? kMsgTableRightPosition : kMsgTablePosition),
+                                  tqDimMessage(kMsgEdgeKeywords), &set, from, to, &keyword, 0);
+    // Left and Right take that edge as the base point; Enter switches to the other one.
+    if (r == RTKWORD && (keyword == 1 || keyword == 2)) {
+      rightEdge = keyword == 2;
+      continue;
+    }
     if (r == RTNONE || r == RTKWORD) {
       rightEdge = !rightEdge;
       continue;

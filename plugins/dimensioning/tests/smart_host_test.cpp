@@ -37,7 +37,8 @@ TEST_F(SmartHostTest, EachObjectCyclesThroughItsVariants) {
                   "rotated 20 '%%c<>' DIMLFAC=1 DIMPOST=<> DIMSCALE=1 DIMSE1=0 DIMSE2=0\n"
                   "radius 10 '' DIMLFAC=1 DIMSCALE=1\n")
       << transcript;
-  EXPECT_NE(transcript.find("Select object: \nCurrent settings: Auto = On, Control = All, Combine = Yes\n"
+  EXPECT_NE(transcript.find("Select a line, circle or arc to dimension: \n"
+                            "Current settings: Auto = On, Control = All, Combine = Yes\n"
                             "Command: (getvar \"OSMODE\")\n4\n"),
             std::string::npos)
       << transcript;

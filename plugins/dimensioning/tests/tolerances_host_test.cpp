@@ -49,8 +49,8 @@ TEST_F(TolerancesHostTest, CommandsDialogFitsAndTables) {
 
   // A letter that is no keyword asks again; the limit size offers the size plus the last upper
   // deviation.
-  EXPECT_NE(transcript.find("Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>:x\n"
-                            "Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>:0\n"),
+  EXPECT_NE(transcript.find("Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>: x\n"
+                            "Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>: 0\n"),
             std::string::npos)
       << transcript;
   EXPECT_NE(transcript.find("Upper limit size [Symmetric/Limits/Fit/<Deviation>] <30.2>:"), std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(TolerancesHostTest, WithoutTheLibraryTheCommandsDegradeSilently) {
       << transcript;
   EXPECT_NE(transcript.find("[popupmenu items=\"Fit symbol|Fits...|Tolerance format\""), std::string::npos)
       << transcript;
-  EXPECT_EQ(transcript.find("Position of the tolerance table"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("Position of the table's"), std::string::npos) << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(report("plugins/dimensioning/tests/tolerances_dxf.py", drawing),
             "errors 0\n"
