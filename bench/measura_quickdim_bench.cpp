@@ -1,8 +1,8 @@
-// Quick dimensioning of a generated stepped profile of 1 000 and of 2 000 segments (half of them
-// steps along the stacking direction): the elements built from the selected lines, the positions
-// found and one chained dimension per step, the neighbours' arrows joined. 1 000 segments should
-// take under 1 s and 2 000 at most 2.5 times as long. Each size runs twice: the first run of the
-// process also pays for the memory the drawing grows into.
+// Quick dimensioning of a generated stepped profile of 1 000, 5 000 and 20 000 segments (half of
+// them steps along the stacking direction): the elements built from the selected lines, the
+// positions found and one chained dimension per step, the neighbours' arrows joined. The work
+// grows with the profile: 20 000 segments take less than 4 times as long as 5 000. Each size
+// runs twice: the first run of the process also pays for the memory the drawing grows into.
 #include <benchmark/benchmark.h>
 
 #include "common/curves.h"
@@ -55,6 +55,6 @@ void BM_DimquickProfile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DimquickProfile)->Arg(1000)->Arg(1000)->Arg(2000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DimquickProfile)->Arg(1000)->Arg(1000)->Arg(5000)->Arg(5000)->Arg(20000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

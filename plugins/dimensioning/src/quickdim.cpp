@@ -3,7 +3,10 @@
 // each arrangement makes.
 #include "quickdim.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 #include "chainarrows.h"
 #include "chamfer.h"
@@ -30,6 +33,48 @@ void removePoint(const CTQQuickDim& q, CTQPointArray& points, const CTQPoint3d& 
   if (at >= 0) points.RemoveAt(at);
 }
 
+// Points with a number each, found again through a grid of cells at least the equal-point
+// tolerance wide: a point equal to a stored one lies in the same cell or in one of the 26 around.
+class PointGrid {
+ public:
+  explicit PointGrid(const CTQQuickDim& q) : m_q(q), m_cell(std::max(q.tol().equalPoint(), 1e-6)) {}
+
+  void add(const CTQPoint3d& p, int value) { m_cells[key(p)].push_back({p, value}); }
+  // The largest number stored with a point equal to p; -1 when none.
+  int largestAt(const CTQPoint3d& p) const {
+    int largest = -1;
+    const Key k = key(p);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz) {
+          auto found = m_cells.find(Key{k.x + dx, k.y + dy, k.z + dz});
+          if (found == m_cells.end()) continue;
+          for (const auto& [point, value] : found->second)
+            if (value > largest && m_q.equal(point, p)) largest = value;
+        }
+    return largest;
+  }
+
+ private:
+  struct Key {
+    long long x, y, z;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      const std::hash<long long> h;
+      return h(k.x) ^ (h(k.y) * 31) ^ (h(k.z) * 1009);
+    }
+  };
+  // Far coordinates share the outermost cells: more candidates, the same answers.
+  long long cellOf(double v) const { return static_cast<long long>(std::clamp(std::floor(v / m_cell), -1e15, 1e15)); }
+  Key key(const CTQPoint3d& p) const { return Key{cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
+
+  const CTQQuickDim& m_q;
+  double m_cell;
+  std::unordered_map<Key, std::vector<std::pair<CTQPoint3d, int>>, KeyHash> m_cells;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -37,11 +82,11 @@ void removePoint(const CTQQuickDim& q, CTQPointArray& points, const CTQPoint3d& 
 
 void CTQQuickDimLine::collectPoints(CTQPointArray& points, const CTQPoint3d& d) const {
   if (isParallel(d)) {
-    m_owner->addUnique(points, m_vector.dotProduct(d) > 0.0 ? m_start : m_end);
+    points.Add(m_vector.dotProduct(d) > 0.0 ? m_start : m_end);
     return;
   }
-  m_owner->addUnique(points, m_start);
-  m_owner->addUnique(points, m_end);
+  points.Add(m_start);
+  points.Add(m_end);
 }
 
 bool CTQQuickDimLine::isChamfer(const CTQPoint3d& d) const {
@@ -92,8 +137,8 @@ bool CTQQuickDimLine::hasPoint(const CTQPoint3d& p) const {
 }
 
 void CTQQuickDimArc::collectPoints(CTQPointArray& points, const CTQPoint3d&) const {
-  m_owner->addUnique(points, m_start);
-  m_owner->addUnique(points, m_end);
+  points.Add(m_start);
+  points.Add(m_end);
 }
 
 int CTQQuickDimArc::createDimension(CTQPoint3d& linePoint) {
@@ -127,7 +172,7 @@ bool CTQQuickDimArc::hasPoint(const CTQPoint3d& p) const {
 }
 
 void CTQQuickDimCircle::collectPoints(CTQPointArray& points, const CTQPoint3d& d) const {
-  m_owner->addUnique(points, m_centre + d * m_radius);
+  points.Add(m_centre + d * m_radius);
 }
 
 int CTQQuickDimCircle::createDimension(CTQPoint3d& linePoint) {
@@ -171,8 +216,16 @@ void CTQQuickDim::setDirection(const CTQPoint3d& d) {
   m_rotation = toM - m_horizontal;
 }
 
-void CTQQuickDim::addUnique(CTQPointArray& points, const CTQPoint3d& p) const {
-  if (findPoint(*this, points, p) < 0) points.Add(p);
+void CTQQuickDim::keepDistinct(CTQPointArray& points) const {
+  PointGrid seen(*this);
+  CTQPointArray kept;
+  for (int i = 0; i < points.GetSize(); ++i) {
+    if (seen.largestAt(points[i]) >= 0) continue;
+    seen.add(points[i], i);
+    kept.Add(points[i]);
+  }
+  points.RemoveAll();
+  points.appendAll(kept);
 }
 
 bool CTQQuickDim::further(const CTQPoint3d& a, const CTQPoint3d& b) const {
@@ -189,6 +242,8 @@ void CTQQuickDim::splitPoints(CTQPointArray& special, CTQPointArray& ordinary) c
     const bool isSpecial = element->isPerpendicular(m_d) || element->isChamfer(m_d) || element->isFillet(m_d);
     element->collectPoints(isSpecial ? special : ordinary, m_d);
   }
+  keepDistinct(special);
+  keepDistinct(ordinary);
 }
 
 CTQPoint3d CTQQuickDim::furthestAlongD(const CTQPointArray& points) const {
@@ -199,21 +254,40 @@ CTQPoint3d CTQQuickDim::furthestAlongD(const CTQPointArray& points) const {
 }
 
 void CTQQuickDim::sortDimensionPoints(const CTQPointArray& ordinary, CTQPointArray& points) const {
+  // Each point goes before the first listed point at a smaller position along M, or replaces (or
+  // is dropped for) a listed one at the same position. Points at the same position differ along
+  // M by at most the parallel tolerance times their distance, so only listed points within that
+  // band of the new one's position can take it, and the list keeps decreasing positions: the
+  // band is searched in list order.
   const bool keepBoth = m_arrangement == kStepDiameters;
+  double extent = 0.0;
+  for (int i = 0; i < ordinary.GetSize(); ++i)
+    extent = std::max({extent, std::fabs(ordinary[i].x), std::fabs(ordinary[i].y), std::fabs(ordinary[i].z)});
+  const double band = m_tol.equalPoint() + 4.0 * extent * m_tol.equalVector();
+  std::multimap<double, CTQPoint3d, std::greater<double>> sorted;
   for (int i = 0; i < ordinary.GetSize(); ++i) {
     const CTQPoint3d& p = ordinary[i];
+    const double m = alongM(p);
+    auto it = sorted.lower_bound(m + band);
     bool placed = false;
-    for (int j = 0; j < points.GetSize() && !placed; ++j) {
-      if (!keepBoth && samePosition(p, points[j])) {
-        if (further(p, points[j])) points[j] = p;
+    for (; it != sorted.end() && it->first >= m - band; ++it) {
+      if (!keepBoth && samePosition(p, it->second)) {
+        if (further(p, it->second)) {
+          sorted.erase(it);
+          sorted.emplace(m, p);
+        }
         placed = true;
-      } else if (alongM(p) > alongM(points[j]) && !samePosition(p, points[j])) {
-        points.InsertAt(j, p);
+        break;
+      }
+      if (m > it->first && !samePosition(p, it->second)) {
+        sorted.emplace_hint(it, m, p);
         placed = true;
+        break;
       }
     }
-    if (!placed) points.Add(p);
+    if (!placed) sorted.emplace_hint(it, m, p);
   }
+  for (const auto& entry : sorted) points.Add(entry.second);
 }
 
 void CTQQuickDim::removeCoveredPoints(CTQPointArray& points) const {
@@ -225,13 +299,15 @@ std::vector<CTQQuickDimElement*> CTQQuickDim::chosenFeatures(bool fillets) const
   CTQPointArray gathered;
   for (const auto& element : m_elements)
     if (isFeature(*element)) element->collectPoints(gathered, m_d);
+  keepDistinct(gathered);
   CTQPointArray highest;
   for (int i = 0; i < gathered.GetSize(); ++i) {
     CTQPoint3d top = gathered[i];
     for (int j = 0; j < gathered.GetSize(); ++j)
       if (samePosition(gathered[j], top) && further(gathered[j], top)) top = gathered[j];
-    addUnique(highest, top);
+    highest.Add(top);
   }
+  keepDistinct(highest);
   std::vector<CTQQuickDimElement*> chosen;
   for (const auto& element : m_elements) {
     if (!isFeature(*element)) continue;
@@ -413,15 +489,20 @@ void CTQQuickDim::ordinate(const CTQPointArray& points, const CTQPoint3d& l) {
 }
 
 void CTQQuickDim::steps(const CTQPointArray& points) {
+  // The ends of the lines along D by element number: the last line at F or G is the largest.
+  PointGrid lineEnds(*this);
+  for (size_t e = 0; e < m_elements.size(); ++e) {
+    if (m_elements[e]->kind() != 0 || !m_elements[e]->isParallel(m_d)) continue;
+    const auto* line = static_cast<const CTQQuickDimLine*>(m_elements[e].get());
+    lineEnds.add(line->start(), static_cast<int>(e));
+    lineEnds.add(line->end(), static_cast<int>(e));
+  }
   for (const auto& [i, j] : symmetricPairs(static_cast<int>(points.GetSize()))) {
     const CTQPoint3d& f = points[i];
     const CTQPoint3d& g = points[j];
-    const CTQQuickDimLine* found = nullptr;
-    for (const auto& element : m_elements) {
-      if (element->kind() != 0 || !element->isParallel(m_d)) continue;
-      if (element->hasPoint(f) || element->hasPoint(g)) found = static_cast<const CTQQuickDimLine*>(element.get());
-    }
-    if (!found) continue;
+    const int last = std::max(lineEnds.largestAt(f), lineEnds.largestAt(g));
+    if (last < 0) continue;
+    const auto* found = static_cast<const CTQQuickDimLine*>(m_elements[last].get());
     const CTQPoint3d c = found->start().midPoint(found->end());
     makeRotated(c - m_m * alongM(c - f), c - m_m * alongM(c - g), c, "%%c<>");
   }

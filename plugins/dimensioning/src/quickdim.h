@@ -140,8 +140,8 @@ class CTQQuickDim {
   // Pairs (inner first) of the dimension points about their middle.
   static std::vector<std::pair<int, int>> symmetricPairs(int count);
 
-  // Adds the point unless an equal one is there.
-  void addUnique(CTQPointArray& points, const CTQPoint3d& p) const;
+  // Keeps the first of every group of equal points, in their order.
+  void keepDistinct(CTQPointArray& points) const;
   bool equal(const CTQPoint3d& a, const CTQPoint3d& b) const { return a.isEqualWithin(b, m_tol); }
   // A lies further along +D than B (by more than the equal-point tolerance, so that rounding in
   // coordinates turned from a UCS does not decide).

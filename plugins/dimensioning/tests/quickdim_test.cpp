@@ -145,6 +145,31 @@ TEST_F(QuickDimTest, OnePositionAlongMUnlessStepsKeepBothSides) {
   }
 }
 
+// Along a turned direction the positions of points far apart along D differ along M only by
+// rounding: each group still gives one position (the one furthest along +D), however the groups
+// interleave in the input, and the positions come out by decreasing M.
+TEST_F(QuickDimTest, PositionsAlongATurnedDirectionFromManyPoints) {
+  CTQQuickDim q;
+  const double a = 0.5235987755982988;   // 30 degrees
+  const CTQPoint3d d(std::cos(a), std::sin(a), 0.0);
+  q.setDirection(d);
+  const CTQPoint3d m = q.measuring();
+  CTQPointArray ordinary;
+  const int positions = 400, perPosition = 5;
+  for (int k = 0; k < perPosition; ++k)
+    for (int i = 0; i < positions; ++i) {
+      const int n = (i * 7919) % positions;   // the positions in a scrambled order
+      ordinary.Add(m * (3.0 * n) + d * (1000.0 * ((k * 3) % perPosition) - 2000.0));
+    }
+  CTQPointArray points;
+  q.sortDimensionPoints(ordinary, points);
+  ASSERT_EQ(points.GetSize(), positions);
+  for (int i = 0; i < positions; ++i) {
+    EXPECT_NEAR(q.alongM(points[i]), 3.0 * (positions - 1 - i), 1e-9) << i;
+    EXPECT_NEAR(q.alongD(points[i]), 2000.0, 1e-9) << i;
+  }
+}
+
 TEST_F(QuickDimTest, ChamferLengthRule) {
   CTQQuickDim q;
   q.setDirection(P(0, 1));
