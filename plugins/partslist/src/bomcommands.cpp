@@ -20,6 +20,7 @@
 #include "partslist/exchangeprotocol.h"
 #include "partslist/formatfile.h"
 #include "partslist/module.h"
+#include "partslist/ownanswer.h"
 #include "partslist/partcollector.h"
 #include "partslist/partreader.h"
 #include "mfc/app.h"
@@ -38,6 +39,7 @@ constexpr int kMsgWayPrompt = 61;
 constexpr int kMsgPartsAdded = 66;
 constexpr int kMsgPartsRemoved = 67;
 constexpr int kMsgNoBom = 76;
+constexpr int kMsgPartsListedAlready = 136;
 
 enum class Request { edit, refresh };
 
@@ -62,7 +64,14 @@ int sendBom(AcDbObjectId bomId, Request kind) {
   const int written = collector.writeRequest(protocol, edit ? 1 : 2, edit ? 0 : 1);
   const CString name = protocol.name;
   if (!protocol.close() || !written) return 0;
-  runRequest(name, true);
+  if (tqRhSrv()) {
+    runRequest(name, true);
+    return 1;
+  }
+  // No list editor answers: the module answers the request itself.
+  tqGetDocKeyMap().RemoveAll();
+  tqGetDocKeyList().RemoveAll();
+  tqAnswerOwnRequest(name, bomId);
   return 1;
 }
 
@@ -113,13 +122,14 @@ void changeParts(bool add) {
   AcDbObjectId bomId;
   if (!tqChooseBom(bomId)) return;
   CTQPartReader reader;
-  if (selectByUser(reader.selection) == RTCAN) return;
+  if (selectByUser(reader.selection) == RTCAN || reader.selection.isEmpty()) return;
   if (!reader.loadKeyDefinition()) return;
   if (!reader.collectPlaces()) {
     acutPrintf("%s", tqBomMessage(kMsgNoPartData));
     return;
   }
   const int changed = add ? reader.addPartsToBom(bomId) : reader.removePartsFromBom(bomId);
+  if (add && reader.alreadyListed > 0) acutPrintf(tqBomMessage(kMsgPartsListedAlready), reader.alreadyListed);
   if (changed <= 0) return;
   acutPrintf(tqBomMessage(add ? kMsgPartsAdded : kMsgPartsRemoved), changed);
   TQPBom* bom = nullptr;
@@ -222,7 +232,8 @@ CString tqProposeBomName() {
 void tqCmdCreateBom() {
   if (tqActivateListEditor()) return;
   CTQPartReader reader;
-  if (!tqSelectParts(reader.selection)) return;
+  // Leaving at the question (or choosing nothing) ends the command: nothing to make a bill of.
+  if (!tqSelectParts(reader.selection) || reader.selection.isEmpty()) return;
   if (!reader.loadKeyDefinition()) return;
   if (!reader.collectPlaces()) {
     acutPrintf("%s", tqBomMessage(kMsgNoPartData));

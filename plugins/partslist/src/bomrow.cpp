@@ -104,11 +104,13 @@ TQPBomLink* TQPBomRow::findLink(const TQPBomLink& link) {
   return nullptr;
 }
 
-void TQPBomRow::addLink(const TQPartPlace& place) { addLinkObject(TQPBomLink(place)); }
+bool TQPBomRow::addLink(const TQPartPlace& place) { return addLinkObject(TQPBomLink(place)); }
 
-void TQPBomRow::addLinkObject(const TQPBomLink& link) {
+bool TQPBomRow::addLinkObject(const TQPBomLink& link) {
   assertWriteEnabled();
-  if (!findLink(link)) links_.push_back(link);
+  if (findLink(link)) return false;
+  links_.push_back(link);
+  return true;
 }
 
 void TQPBomRow::clearLinks() {
@@ -123,7 +125,7 @@ bool TQPBomRow::removeLink(const TQPartPlace& place) {
   if (it == links_.end()) return false;
   const AcDbObjectIdArray balloons = it->balloonIds;
   links_.erase(it);
-  for (const AcDbObjectId& id : balloons) tqEraseObject(id);
+  for (const AcDbObjectId& id : balloons) tqEraseNestedReference(id);
   return true;
 }
 
@@ -132,7 +134,7 @@ void TQPBomRow::removeAllLinks() {
   TQPBomLinkList gone;
   gone.swap(links_);
   for (const TQPBomLink& link : gone)
-    for (const AcDbObjectId& id : link.balloonIds) tqEraseObject(id);
+    for (const AcDbObjectId& id : link.balloonIds) tqEraseNestedReference(id);
 }
 
 bool TQPBomRow::hasLink(const TQPartPlace& place) const {
@@ -212,7 +214,15 @@ void TQPBomRow::relink(AcDbObjectId idLink, AcDbObjectId idReference, AcDbObject
   TQPBomLink wanted;
   wanted.idLink = idLink;
   wanted.idReference = idReference;
-  if (TQPBomLink* link = findLink(wanted)) {
+  TQPBomLink* link = findLink(wanted);
+  if (!link) {
+    // A link from an external reference has no carrier in this drawing: its reference names it.
+    TQPBomLink fromXref;
+    fromXref.idReference = idReference;
+    fromXref.fromXref = true;
+    link = findLink(fromXref);
+  }
+  if (link) {
     if (!link->balloonIds.contains(newEntity)) link->balloonIds.append(newEntity);
     idsB_.remove(oldEntity);
     return;

@@ -19,6 +19,7 @@ namespace {
 constexpr int kMsgFormatPositionVariable = 57;
 constexpr int kMsgFormatNoAttributeSets = 71;
 constexpr int kMsgFormatNoListFormat = 84;
+constexpr int kMsgFormatNoFolder = 134;
 
 // The eleven lists of the column writers, one item per column.
 struct ColumnLists {
@@ -127,7 +128,11 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
   CString folder;
   TQKernelSrv* kernel = tqKernelSrv();
   int found = 0;
-  if (kernel && tqGetListFormatFolder(folder)) {
+  if (!tqGetListFormatFolder(folder)) {
+    acutPrintf("%s", tqBomMessage(kMsgFormatNoFolder));
+    return 0;
+  }
+  if (kernel) {
     const CString standard = kernel->getStandardName();
     for (const std::string& name : tqListFormatFiles(folder)) {
       CString formatStandard;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kMsgPositionVariable = 57;
-constexpr int kMsgNoListFormat = 84;
+constexpr int kMsgNoListFormatFolder = 134;
 constexpr int kMsgEditTitle = 91;
 constexpr int kMsgPositionLabel = 92;
 constexpr int kMsgNameHeading = 93;
@@ -99,7 +99,7 @@ int CTQPartEdit::editFromRow(AcDbObjectId bomId, AcDbObjectId rowId) {
 
   CString folder;
   if (!tqGetListFormatFolder(folder)) {
-    acutPrintf("%s", tqBomMessage(kMsgNoListFormat));
+    acutPrintf("%s", tqBomMessage(kMsgNoListFormatFolder));
     return 0;
   }
   worker.formatPath = folder + format;

@@ -316,8 +316,8 @@ int CTQPartReader::addPartsToBom(AcDbObjectId bomId) {
   int position = maxPosition + 1;
   int rank = maxRank + 1;
   int added = 0;
-  // Places of one key after its first go straight into the row it found or made, opened once:
-  // the same rows, numbers and link order as filing them one by one.
+  // The places grouped by key, in the order of their first place: the same rows, numbers and
+  // link order as filing them one by one.
   std::map<std::string, std::vector<const TQPartPlace*>> followers;
   std::vector<const TQPartPlace*> firsts;
   for (const auto& place : places) {
@@ -325,23 +325,30 @@ int CTQPartReader::addPartsToBom(AcDbObjectId bomId) {
     if (isNew) firsts.push_back(place.get());
     else it->second.push_back(place.get());
   }
+  alreadyListed = 0;
   for (const TQPartPlace* place : firsts) {
-    CString text;
-    text.Format("%i", position);
-    const Acad::ErrorStatus es = bom->addPart(*place, text, static_cast<Adesk::Int16>(rank));
-    if (es != Acad::eOk && es != kBomJoinedRow) continue;
-    ++added;
-    if (es == Acad::eOk) {
+    const std::vector<const TQPartPlace*>& rest = followers[place->key];
+    TQPBomRow* row = bom->findRowByKey(place->key.c_str());
+    if (row) {
+      if (row->addLink(*place)) ++added;
+      else ++alreadyListed;
+    } else {
+      CString text;
+      text.Format("%i", position);
+      if (bom->addPart(*place, text, static_cast<Adesk::Int16>(rank)) != Acad::eOk) continue;
+      ++added;
       ++position;
       ++rank;
+      if (rest.empty()) continue;
+      row = bom->findRowByKey(place->key.c_str());
+      if (!row) continue;
     }
-    const std::vector<const TQPartPlace*>& rest = followers[place->key];
-    if (rest.empty()) continue;
-    TQPBomRow* row = bom->findRowByKey(place->key.c_str());
-    if (!row) continue;
-    for (const TQPartPlace* other : rest) row->addLink(*other);
+    // Places of one key after its first go straight into the row, opened once.
+    for (const TQPartPlace* other : rest) {
+      if (row->addLink(*other)) ++added;
+      else ++alreadyListed;
+    }
     row->close();
-    added += static_cast<int>(rest.size());
   }
   bom->close();
   return added;

@@ -1,5 +1,6 @@
 // The previous product line's layout and print settings read from its configuration file, the
-// BOM variables copied from it, and the list-format folder asked from the parts program.
+// BOM variables copied from it, and the list-format folder: the parts program's, else the
+// installation's own.
 #include "partslist/settings.h"
 
 #include <climits>
@@ -8,6 +9,7 @@
 
 #include "common/kernelsrv.h"
 #include "common/rhsrv.h"
+#include "win/files.h"
 
 namespace {
 
@@ -156,12 +158,27 @@ void CTQBomConverter::copyBomVariables() {
   m_countVariable = readKey(nullptr, kVariablesSection, "BOMCOUNT", value) ? value : CString();
 }
 
+namespace {
+
+// The installation's own list-format folder ([BomVariables] FORMATFOLDER), when it exists.
+CString installedFormatFolder() {
+  CString folder;
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel || !kernel->getProfileString(kVariablesSection, "FORMATFOLDER", folder, nullptr)) return CString();
+  folder.Trim();
+  if (folder.IsEmpty()) return folder;
+  const DWORD attributes = GetFileAttributes(folder);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CString();
+  return folder;
+}
+
+}  // namespace
+
 int tqGetListFormatFolder(CString& folder) {
   folder.Empty();
-  TQRhSrv* service = tqRhSrv();
-  if (!service) return 0;
   CString answer;
-  service->getFormatFolder(&answer);
+  if (TQRhSrv* service = tqRhSrv()) service->getFormatFolder(&answer);
+  if (answer.IsEmpty()) answer = installedFormatFolder();
   if (answer.IsEmpty()) return 0;
   const char last = answer[answer.GetLength() - 1];
   if (last != '\\' && last != '/') answer += "\\";

@@ -10,6 +10,8 @@
 #include "partsfixture.h"
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
+#include "partslist/partcollector.h"
+#include "partslist/settings.h"
 #include "partslist/partreader.h"
 #include "testsupport/process.h"
 
@@ -156,6 +158,29 @@ TEST_F(BomCommandsTest, AddedPartsAreCountedAndNoneSendsNothing) {
   EXPECT_TRUE(FolderService::sent.empty());
 }
 
+// Parts the bill holds already are said as such and not counted as added.
+TEST_F(BomCommandsTest, PartsAlreadyInTheBillAreSaidNotCounted) {
+  const auto said = [](int message, int number) {
+    char expected[160];
+    std::snprintf(expected, sizeof expected, bomtest::message(message).c_str(), number);
+    return transcript().find(expected) != std::string::npos;
+  };
+  cad::commandLine().addScript("25,20\n\n");
+  tqCmdAddBomPart();
+  ASSERT_TRUE(said(66, 1));
+  cad::commandLine().clearTranscript();
+  cad::commandLine().addScript("25,20\n25,25\n\n");   // the screw again and a washer
+  tqCmdAddBomPart();
+  EXPECT_TRUE(said(66, 1));
+  EXPECT_TRUE(said(136, 1));
+  cad::commandLine().clearTranscript();
+  cad::commandLine().addScript("25,20\n\n");
+  tqCmdAddBomPart();
+  EXPECT_TRUE(said(136, 1));
+  EXPECT_EQ(transcript().find("part(s) added"), std::string::npos);
+  EXPECT_EQ(rowsOf(bomId).size(), 2u);
+}
+
 TEST_F(BomCommandsTest, DeletingABillErasesItAndCancelKeepsIt) {
   uiLines({"click 2"});
   tqCmdDelBom();
@@ -218,6 +243,7 @@ TEST_F(CreateBomTest, ExitOrCancelMakesNoBill) {
     tqGetBomNames(names);
     EXPECT_EQ(names, (std::vector<std::string>{"GEARBOX"}));
     EXPECT_TRUE(FolderService::sent.empty());
+    EXPECT_EQ(transcript().find(bomtest::message(3)), std::string::npos);   // leaving is no error
   }
 }
 
@@ -226,11 +252,52 @@ TEST_F(CreateBomTest, WithoutThePartsProgramTheCommandSaysSoAndWritesNothing) {
   ASSERT_TRUE(tqDelSrvFromList("TQRhSrv"));
   cad::commandLine().addScript("All\n");
   tqCmdCreateBom();
-  EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
+  // Neither the parts program nor the installation names a folder: that is what is said.
+  EXPECT_NE(transcript().find(bomtest::message(134)), std::string::npos);
+  EXPECT_EQ(transcript().find(bomtest::message(84)), std::string::npos);
   EXPECT_EQ(FakeStore::created, 0);
   std::vector<std::string> names;
   tqGetBomNames(names);
   EXPECT_EQ(names.size(), 1u);
+  delete service;
+}
+
+// Without the parts program the installation's own folder ([BomVariables] FORMATFOLDER) serves
+// the formats, and the module answers its own request: the rows keep their numbers, each row's
+// cells come from its parts by the format's column sources, and the parts list is placed.
+TEST_F(CreateBomTest, WithoutThePartsProgramTheInstallationsFolderServesAndTheModuleAnswers) {
+  TQRhSrv* service = tqRhSrv();
+  ASSERT_TRUE(tqDelSrvFromList("TQRhSrv"));
+  std::string config = bomtest::kPartsConfig;
+  config.insert(config.find("UPDPLIST"), "FORMATFOLDER=" + win::windowsPath(root.native("formats")) + "\n");
+  configure(config);
+  CString installed;
+  ASSERT_TRUE(tqGetListFormatFolder(installed));
+  cad::commandLine().addScript("All\n300,100\n\n");
+  uiLines({"set 1000 DRIVE", "click 1"});
+  tqCmdCreateBom();
+  EXPECT_NE(transcript().find(bomtest::message(135)), std::string::npos) << transcript();
+  AcDbObjectId drive;
+  ASSERT_TRUE(tqFindBomByName("DRIVE", drive));
+  EXPECT_TRUE(FolderService::sent.empty());
+  TQPBom* bill = nullptr;
+  ASSERT_EQ(acdbOpenObject(bill, drive, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(bill->countLiveTables(), 1);
+  bill->close();
+  // The cells the module wrote for its own answer, by the rows' keys.
+  std::vector<std::string> cells;
+  for (const AcDbObjectId& rowId : rowsOf(drive))
+    for (const auto& [key, section] : FakeStore::keys)
+      if (key.size() > 1 && key.substr(key.find('|') + 1) == std::string(CTQPartCollector::rowKey(rowId)) &&
+          section.count("ColumnValues"))
+        cells.push_back(section.at("ColumnValues"));
+  EXPECT_EQ(cells, (std::vector<std::string>{
+                       "1#4#Hexagon head screw#ISO 4017 - M10 x 40 - 8.8#Steel 8.8#0.036",
+                       "2#4#Washer#ISO 7089 - 10 - 200 HV#Steel 200 HV#0.004",
+                       "3#4#Hexagon nut#ISO 4032 - M10 - 8#Steel 8#0.009",
+                       "4#1#Parallel key#DIN 6885 - A 8 x 7 x 40#C45+C#0.017",
+                       "5#1#Shaft#GB-100-01#C45E#1.973",
+                   }));
   delete service;
 }
 

@@ -90,11 +90,12 @@ TEST_F(FormatFileTest, TheShippedFormatsReadBackWithTheirColumns) {
   }
 }
 
-TEST_F(FormatFileTest, WithoutAListFormatFolderMessage84IsPrinted) {
+TEST_F(FormatFileTest, WithoutAListFormatFolderTheRealCauseIsPrinted) {
   CStringList files;
   EXPECT_EQ(tqListFormatsOfStandard(files), 0);
   EXPECT_TRUE(files.IsEmpty());
-  EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
+  // Neither the parts program nor the installation names a folder: that is what is said.
+  EXPECT_NE(transcript().find(bomtest::message(134)), std::string::npos);
 }
 
 TEST_F(FormatFileTest, OnlyFormatsOfTheCurrentStandardExactCaseAreOffered) {

@@ -79,9 +79,9 @@ TEST_F(OldListsHostTest, OldDrawingsConvertedAtLoadAndTheOldConfigurationOffered
   ASSERT_FALSE(offer.empty());
   EXPECT_EQ(timesIn(transcript, offer), 1) << transcript;
   EXPECT_NE(transcript.find("zelko.ini"), std::string::npos) << transcript;
-  // The parts program starts after the core (and with it itemroll): no folder for the structures
-  // at this offer, said once; the drawing's lists find the folder.
-  EXPECT_EQ(timesIn(transcript, message(133)), 1) << transcript;
+  // The parts program starts after the core (and with it itemroll), but the installation's own
+  // folder serves at this offer: the structures' format files are written at once.
+  EXPECT_EQ(timesIn(transcript, message(133)), 0) << transcript;
   EXPECT_EQ(timesIn(transcript, message(73)), 1) << transcript;
   EXPECT_EQ(timesIn(transcript, message(104)), 1) << transcript;
   EXPECT_EQ(timesIn(transcript, message(44)), 0) << transcript;

@@ -181,13 +181,14 @@ TEST_F(PartEditTest, AnOutsideChangeOfTheQuantityOnlyQueuesTheCountingBills) {
   EXPECT_EQ(refreshRequests(), 1u);
 }
 
-TEST_F(PartEditTest, WithoutTheListFormatFolderMessage84AndNoDialog) {
+TEST_F(PartEditTest, WithoutTheListFormatFolderTheRealCauseAndNoDialog) {
   tqDeleteService("TQRhSrv");
   answer("Name", "Hex screw");
   CTQPartEdit edit;
   EXPECT_EQ(edit.editFromRow(first, rowsOf(first)[0]), 0);
   EXPECT_TRUE(shownKeys.empty());
-  EXPECT_NE(transcript().find(bomtest::message(84)), std::string::npos);
+  // Neither the parts program nor the installation names a folder: that is what is said.
+  EXPECT_NE(transcript().find(bomtest::message(134)), std::string::npos);
   EXPECT_EQ(attribute(screws[0], "NAME"), gearbox::kScrew.name);
 }
 

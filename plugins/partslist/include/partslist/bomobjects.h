@@ -84,14 +84,15 @@ class TQPBomRow : public AcDbObject {
   const AcDbObjectIdArray& idsA() const { assertReadEnabled(); return idsA_; }
   const AcDbObjectIdArray& idsB() const { assertReadEnabled(); return idsB_; }
 
-  // Appends the link unless an equal one is there.
-  void addLink(const TQPartPlace& place);
-  void addLinkObject(const TQPBomLink& link);
+  // Appends the link unless an equal one is there; false when it was there.
+  bool addLink(const TQPartPlace& place);
+  bool addLinkObject(const TQPBomLink& link);
   // Empties the list; the balloons stay in the drawing.
   void clearLinks();
-  // Removes the equal link and erases its balloons; false when there is none.
+  // Removes the equal link and erases its balloons: the mark, and with a balloon's last mark the
+  // balloon's inserts and their leaders; false when there is no such link.
   bool removeLink(const TQPartPlace& place);
-  // Removes every link and erases every link's balloons.
+  // Removes every link and erases every link's balloons as removeLink does.
   void removeAllLinks();
   bool hasLink(const TQPartPlace& place) const;
   // The entity is a balloon of some link or one of idsB.
@@ -108,8 +109,8 @@ class TQPBomRow : public AcDbObject {
   bool replaceBalloon(AcDbObjectId oldId, AcDbObjectId newId);
   void appendIdA(AcDbObjectId id);
   void appendIdB(AcDbObjectId id);
-  // A rebuilt reference: newEntity joins the balloons of the link (idLink, idReference, not from
-  // an external reference) when there is one, else idsB; oldEntity leaves idsB.
+  // A rebuilt reference: newEntity joins the balloons of the link (idLink, idReference; else the
+  // external reference's link of idReference) when there is one, else idsB; oldEntity leaves idsB.
   void relink(AcDbObjectId idLink, AcDbObjectId idReference, AcDbObjectId oldEntity, AcDbObjectId newEntity);
   // Links of the other row whose idReference is listed move here with newIdLink as carrier.
   bool moveLinksFrom(AcDbObjectId otherRowId, const AcDbObjectIdArray& idReferences, AcDbObjectId newIdLink);

@@ -62,7 +62,7 @@ class CTQPartReader {
   // The insert's values by attribute set; 0 when its attributes cannot be read.
   int readValues(AcDbObjectId insertId, CMapStringToString& valuesByVariable) const;
   // The places into the bill: a new key makes a row with the next position and rank, an equal
-  // key joins its row. The number added.
+  // key joins its row. The number added; those the bill held already are counted in alreadyListed.
   int addPartsToBom(AcDbObjectId bomId);
   // Each place leaves its row (the row goes when it has no link left). The number removed.
   int removePartsFromBom(AcDbObjectId bomId);
@@ -72,6 +72,7 @@ class CTQPartReader {
 
   std::vector<std::unique_ptr<TQPartPlace>> places;
   AcDbObjectIdArray selection;
+  int alreadyListed = 0;
   std::vector<std::unique_ptr<CStringList>> keyComponents;
   CMapStringToString tagToVariable;
   // Every [BomAttribs] set in the section's order with its first tag (sets without tags left out).

@@ -136,6 +136,7 @@ double tqBomReadReal(const char* text);
 int tqBomReadInt(const char* text);
 long tqBomReadLong(const char* text);
 
-// The list-format folder from the parts program's service, ending in a path separator; 0 and an
-// empty folder when the service is not registered or answers no folder.
+// The list-format folder, ending in a path separator: the parts program's service answers it, and
+// without an answer the installation's own ([BomVariables] FORMATFOLDER) serves when it exists;
+// 0 and an empty folder when neither does.
 int tqGetListFormatFolder(CString& folder);

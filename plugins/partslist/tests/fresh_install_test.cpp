@@ -1,0 +1,96 @@
+// The bill of materials out of the box: a copy of the build's installation root, cadhost with the
+// core alone (it loads itemroll.arx from its list), no parts program and no test module. The list
+// formats come from the installation's own folder; the module answers its own request, so the
+// gearbox gets a bill, a parts list and a row of balloons; the saved drawing read by ezdxf shows
+// them.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bomfixture.h"
+#include "gearbox.h"
+#include "testsupport/probe.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::readText;
+
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class FreshInstallationTest : public bomtest::BomTest {
+ protected:
+  void SetUp() override {
+    BomTest::SetUp();
+    // Everything the build laid out, as a new user gets it (drawings of earlier runs left out).
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(env("TORQVANE_INSTALL"))) {
+      const std::string name = entry.path().filename().string();
+      if (name == "drawings") continue;
+      std::error_code error;
+      fs::copy(entry.path(), fs::path(root.path()) / name,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+      ASSERT_FALSE(error) << name << ": " << error.message();
+    }
+  }
+
+  // cadhost with the core alone on the drawing; the transcript.
+  std::string session(const std::string& drawing, const std::string& script) {
+    EXPECT_TRUE(root.write("session.scr", script));
+    testsupport::runProgram({env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                             root.native("bin/torqvane.arx"), "--open", drawing, "--script", root.native("session.scr"),
+                             "--transcript", root.native("session.txt")});
+    return readText(root.native("session.txt"));
+  }
+};
+
+TEST_F(FreshInstallationTest, MakesABillATableAndBalloons) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string saved = root.native("out.dxf");
+  const std::string transcript = session(
+      drawing,
+      "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n"
+      "300,100\n\n"                        // the parts list's corner, one page
+      "TQAUTOMATICBALLX\n-20,-20\n280,60\n\n"  // the screws, washers and nuts by a window
+      "\n20,70\n\n"                        // the default spacing, the row, placed
+      "SAVEAS\n" + saved + "\n");
+  EXPECT_EQ(transcript.find("No list format"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), 1) << transcript;
+
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string source = env("TORQVANE_SOURCE") + "/plugins/partslist/tests/";
+  const std::string tables = saved + ".tables", balloons = saved + ".balloons";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + source + "read_tables.py " + saved + " > " + tables).c_str()), 0);
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + source + "check_balloons.py " + saved + " > " + balloons).c_str()), 0);
+  const std::string cells = readText(tables), marks = readText(balloons);
+  // One table: the heading, and rows numbered and counted from the parts with their own values.
+  EXPECT_EQ(occurrences(cells, "table ZELKPLST"), 1) << cells;
+  for (const char* cell : {"cell Item\n", "cell Hexagon head screw\n", "cell ISO 4032 - M10 - 8\n", "cell Steel 200 HV\n",
+                           "cell 0.036\n", "cell Shaft\n", "cell 4\n"})
+    EXPECT_NE(cells.find(cell), std::string::npos) << cell << cells;
+  // Twelve balloons with their leaders, every mark kept by a row, no leaders crossing.
+  EXPECT_EQ(occurrences(marks, "leader yes"), 12) << marks;
+  EXPECT_NE(marks.find("marks 12, row balloon ids naming a mark: 12"), std::string::npos) << marks;
+  EXPECT_NE(marks.find("leaders crossing: 0"), std::string::npos) << marks;
+}
+
+// With neither a parts program nor the installation's folder, the command says which is missing.
+TEST_F(FreshInstallationTest, WithoutAnyListFormatFolderTheRealCauseIsSaid) {
+  std::filesystem::remove_all(root.native("drive_c/Rundholm/Formats"));
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n");
+  EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(134)), 1) << transcript;
+  EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
+}
+
+}  // namespace
