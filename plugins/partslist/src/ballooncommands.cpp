@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "common/kernelsrv.h"
 #include "common/moduleapp.h"
 #include "common/uisrv.h"
+#include "common/utilssrv.h"
 #include "filing.h"
 #include "partslist/balloonlayout.h"
 #include "partslist/bomcommands.h"
@@ -45,21 +47,67 @@ constexpr int kMsgBalloonBlockFailed = 87;
 constexpr int kMsgBalloonNextPosition = 88;
 constexpr int kMsgBalloonPickBalloon = 95;
 constexpr int kMsgBalloonLeadersMeet = 131;
+constexpr int kMsgBalloonNothingFound = 137;
 
 void say(int number) { acutPrintf("%s", tqBomMessage(number)); }
 
-// The part picked with message 12 as a target of the open bill; 0 when the user picks nothing.
-int pickBalloonTarget(CTQBalloonCommand& command, CTQBalloonTarget& target) {
+// The inserts crossing the pick box around the point (user coordinates), nearest first as the
+// host lists them.
+AcDbObjectIdArray insertsUnderPick(const ads_point at) {
+  AcDbObjectIdArray ids;
+  AcGeTol tolerance;
+  TQUtilsSrv* utils = tqUtilsSrv();
+  const double box = utils && utils->getPickboxTolerance(tolerance) ? tolerance.equalPoint() : 0.0;
+  if (!(box > 0)) return ids;
+  const ads_point low = {at[X] - box, at[Y] - box, at[Z]};
+  const ads_point high = {at[X] + box, at[Y] + box, at[Z]};
+  resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
+  ads_name set;
+  const int rc = acedSSGet("_C", low, high, filter, set);
+  acutRelRb(filter);
+  if (rc != RTNORM) return ids;
+  long length = 0;
+  if (acedSSLength(set, &length) == RTNORM)
+    for (long i = 0; i < length; ++i) {
+      ads_name name;
+      AcDbObjectId id;
+      if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk) ids.append(id);
+    }
+  acedSSFree(set);
+  return ids;
+}
+
+// A part picked with message 12 that `accept` takes: the picked entity, else (a leader starting
+// on the part was taken) a part insert under the pick box. A pick that finds nothing says so and
+// asks again, as the host's picks do. 1 taken, -1 refused, 0 when the user ends the picking.
+template <typename Accept>
+int pickPart(Accept accept) {
   for (;;) {
     ads_name picked;
     ads_point at;
-    if (acedEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at) != RTNORM) return 0;
+    const int rc = acedEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at);
+    if (rc == RTERROR) {
+      say(kMsgBalloonNothingFound);
+      continue;
+    }
+    if (rc != RTNORM) return 0;
     AcDbObjectId id;
     if (acdbGetObjectId(id, picked) != Acad::eOk) {
       say(kMsgBalloonUnreadable);
       continue;
     }
-    if (command.targetFromReference(id, target)) return 1;
+    if (accept(id)) return 1;
+    for (const AcDbObjectId& under : insertsUnderPick(at))
+      if (under != id && accept(under)) return 1;
+    return -1;
+  }
+}
+
+// The part picked with message 12 as a target of the open bill; 0 when the user picks nothing.
+int pickBalloonTarget(CTQBalloonCommand& command, CTQBalloonTarget& target) {
+  for (;;) {
+    const int picked = pickPart([&](AcDbObjectId id) { return command.targetFromReference(id, target) != 0; });
+    if (picked >= 0) return picked;
     say(kMsgBalloonNoRow);
   }
 }
@@ -67,26 +115,51 @@ int pickBalloonTarget(CTQBalloonCommand& command, CTQBalloonTarget& target) {
 // The type reference goes; the emptied balloon block stays.
 void dropTypeReference(AcDbObjectId typeReference) { tqEraseObject(typeReference); }
 
-// Targets of the selected parts with a row; 0 when the selection cannot be read.
+// The point a member of the set was picked at (user coordinates); false for members selected
+// otherwise (windows, fences).
+bool pickPointOf(const ads_name set, long i, ads_point at) {
+  resbuf* info = nullptr;
+  if (acedSSNameX(&info, set, i) != RTNORM) return false;
+  bool found = false;
+  for (const resbuf* rb = info; rb; rb = rb->rbnext)
+    if (rb->restype == RT3DPOINT) {
+      tqBalloonToUcs(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]), at);
+      found = true;
+      break;
+    }
+  acutRelRb(info);
+  return found;
+}
+
+// Targets of the selected parts with a row, each part once; 0 when the selection cannot be read.
+// A member that is no part but was picked at a point (a balloon's leader starting on the part)
+// gives way to the part under the pick.
 int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets) {
   say(kMsgBalloonSelectParts);
-  resbuf* filter = acutBuildList(0, "INSERT", RTNONE);
   ads_name set;
-  const int rc = acedSSGet(nullptr, nullptr, nullptr, filter, set);
-  acutRelRb(filter);
-  if (rc != RTNORM) return 1;
+  if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return 1;
   long length = 0;
   if (acedSSLength(set, &length) != RTNORM) {
     acedSSFree(set);
     say(kMsgBalloonUnreadable);
     return 0;
   }
+  std::set<AcDbObjectId> taken;
+  auto take = [&](AcDbObjectId id) {
+    auto target = std::make_unique<CTQBalloonTarget>();
+    if (!command.targetFromReference(id, *target)) return false;
+    if (taken.insert(target->idReference).second) targets.push_back(std::move(target));
+    return true;
+  };
   for (long i = 0; i < length; ++i) {
     ads_name name;
     AcDbObjectId id;
     if (acedSSName(set, i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) continue;
-    auto target = std::make_unique<CTQBalloonTarget>();
-    if (command.targetFromReference(id, *target)) targets.push_back(std::move(target));
+    if (take(id)) continue;
+    ads_point at;
+    if (!pickPointOf(set, i, at)) continue;
+    for (const AcDbObjectId& under : insertsUnderPick(at))
+      if (under != id && take(under)) break;
   }
   acedSSFree(set);
   return 1;
@@ -321,13 +394,10 @@ void tqBalloonNotes(CTQBalloonCommand& command) {
   }
   CTQResourceOverride resources;
   for (;;) {
-    ads_name picked;
-    ads_point at;
-    AcDbObjectId id;
-    if (acedEntSel(tqBomMessage(kMsgBalloonSelectPart), picked, at) != RTNORM) break;
-    if (acdbGetObjectId(id, picked) != Acad::eOk) break;
     std::unique_ptr<TQPartPlace> place;
-    if (!command.makePlace(id, place) || !place) {
+    const int picked = pickPart([&](AcDbObjectId id) { return command.makePlace(id, place) && place; });
+    if (picked == 0) break;
+    if (picked < 0) {
       say(kMsgBalloonNoPart);
       continue;
     }

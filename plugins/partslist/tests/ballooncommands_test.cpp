@@ -16,6 +16,7 @@
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
 #include "partslist/partedit.h"
+#include "common/wrappers.h"
 
 namespace {
 
@@ -400,6 +401,95 @@ TEST_F(BalloonCommandsTest, EditingTheRowOfAPickedMark) {
   script("25,20\n");
   tqCmdEditBallRow();
   EXPECT_TRUE(said(15));
+}
+
+// A pick that finds nothing is said and asked again, by each command that picks parts.
+TEST_F(BalloonCommandsTest, AMissedPickIsSaidAndAskedAgain) {
+  const struct {
+    const char* name;
+    void (*command)();
+    const char* answers;   // after the missed pick
+  } rows[] = {
+      {"TQBALL2", tqCmdBall2, "25,20\n60,60\n80,70\n\n"},
+      {"TQBALL1", tqCmdBall1, "25,30\n70,90\n\n"},
+  };
+  size_t made = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    script(std::string("600,600\n") + row.answers);
+    row.command();
+    EXPECT_TRUE(said(137));
+    EXPECT_EQ(balloons().size(), ++made);
+  }
+  uiLines({"select 1145 Name", "click 1144", "click 1"});
+  script("600,600\n125,80\n150,100\n170,100\n\n");
+  tqCmdBallInfo();
+  EXPECT_TRUE(said(137));
+  EXPECT_EQ(modelSpace(AcDbMText::desc()).size(), 1u);
+}
+
+// The key's balloon leader starts on the key: picking that point takes the key, not the leader,
+// when picking one part and when selecting parts for a row.
+TEST_F(BalloonCommandsTest, APickWhereALeaderStartsTakesThePart) {
+  script("125,80\n170,120\n\n");
+  tqCmdBall1();
+  ASSERT_EQ(balloons().size(), 1u);
+  ASSERT_NEAR(leaderVertices(leaderOf(balloons()[0]))[0].x, 120, 1e-9);
+
+  script("120,80\n150,130\n160,130\n\n");
+  tqCmdBall2();
+  EXPECT_FALSE(said(47));
+  script("120,80\n\n\n200,150\n\n");
+  tqCmdAutomaticBallX();
+  EXPECT_FALSE(said(3));
+  const AcDbObjectIdArray marks = rowBalloons();
+  ASSERT_EQ(marks.length(), 3);
+  for (const AcDbObjectId& mark : marks) EXPECT_EQ(positionOf(mark), positionOf(marks[0]));
+}
+
+// Parts leaving the bill take their balloons whole: the insert, its leader and the row's record.
+TEST_F(BalloonCommandsTest, DeletingPartsOrTheBillErasesTheirBalloonsWhole) {
+  const AcDbObjectId screw = balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+  const AcDbObjectId washer = balloonFor(AcGePoint3d(25, 25, 0), AcGePoint3d(100, 80, 0));
+  const AcDbObjectId screwLeader = leaderOf(screw), washerLeader = leaderOf(washer);
+  ASSERT_EQ(rowBalloons().length(), 2);
+
+  script("25,20\n\n");
+  tqCmdDelBomPart();
+  EXPECT_TRUE(screw.isErased());
+  EXPECT_TRUE(screwLeader.isErased());
+  EXPECT_FALSE(washer.isErased());
+  EXPECT_EQ(rowBalloons().length(), 1);
+
+  uiLines({"click 1"});   // both boxes checked: the parts lists and the balloons go
+  tqCmdDelBom();
+  EXPECT_TRUE(washer.isErased());
+  EXPECT_TRUE(washerLeader.isErased());
+  EXPECT_TRUE(balloons().empty());
+  EXPECT_TRUE(modelSpace(AcDbLeader::desc()).empty());
+}
+
+// A mark of no row (a manual balloon): its attributes are offered in the attribute editor; OK
+// writes them, Cancel keeps them.
+TEST_F(BalloonCommandsTest, EditingAMarkWithoutARowEditsItsAttributes) {
+  tqRegisterWrapperClasses();   // as the module's start does
+  script("7\n0,0\n10,10\n\n\n");
+  tqCmdManualBall();
+  ASSERT_EQ(balloons().size(), 1u);
+  const AcDbObjectId mark = typeReferences(balloons()[0])[0];
+  for (const auto& [answer, expected] : {std::pair<int, const char*>{0, "7"}, {1, "12"}}) {
+    std::vector<std::string> shown;
+    ui->onEditStringMap = [&, answer = answer](CStringList&, CStringList& values, const CArray<int, int>*) {
+      shown = bomtest::texts(values);
+      values.RemoveAll();
+      values.AddTail("12");
+      return answer;
+    };
+    script("15,10\n");
+    tqCmdEditBallRow();
+    EXPECT_EQ(shown, (std::vector<std::string>{"7"}));
+    EXPECT_EQ(positionOf(mark), expected);
+  }
 }
 
 }  // namespace
