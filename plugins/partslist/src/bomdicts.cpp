@@ -62,11 +62,9 @@ Acad::ErrorStatus createBomIn(const char* name, const char* format, AcDbObjectId
   return Acad::eOk;
 }
 
-// Calls test(bom) on every live bill of the current dictionary until it answers true.
+// Calls test(bom) on every live bill of the dictionary until it answers true.
 template <class Test>
-int anyBom(Test test) {
-  AcDbObjectId dictId;
-  if (tqBomFindDictionary(dictId) != Acad::eOk) return 0;
+int anyBomIn(AcDbObjectId dictId, Test test) {
   AcDbDictionary* dict = nullptr;
   if (acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk) return 0;
   const AcDbDictionary::EntryMap entries = dict->entries();
@@ -79,6 +77,14 @@ int anyBom(Test test) {
     if (found) return 1;
   }
   return 0;
+}
+
+// The same over the current dictionary.
+template <class Test>
+int anyBom(Test test) {
+  AcDbObjectId dictId;
+  if (tqBomFindDictionary(dictId) != Acad::eOk) return 0;
+  return anyBomIn(dictId, test);
 }
 
 }  // namespace
@@ -141,6 +147,17 @@ Acad::ErrorStatus tqGetBomIds(AcDbObjectIdArray& ids) {
     if (bomfile::isLive(id)) ids.append(id);
   dict->close();
   return Acad::eOk;
+}
+
+int tqFindBomByNameIn(const char* name, const char* dictionaryName, AcDbObjectId& id) {
+  AcDbObjectId dictId;
+  if (namedDictionary(dictionaryName, false, dictId) != Acad::eOk) return 0;
+  const std::string wanted = name ? name : "";
+  return anyBomIn(dictId, [&](const TQPBom& bom) {
+    if (wanted != bom.name()) return false;
+    id = bom.objectId();
+    return true;
+  });
 }
 
 int tqFindBomByName(const char* name, AcDbObjectId& id) {

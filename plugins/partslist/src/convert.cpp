@@ -97,8 +97,10 @@ int tqConvertOldBom(AcDbObjectId oldBomId, const char* dictionaryName, const cha
   for (const auto& [key, id] : old->entries())
     if (bomfile::isLive(id)) oldRows.push_back(id);
 
+  // One bill per old list: a later run adds to the bill of the old list's name made before.
   TQPBom* bom = nullptr;
-  if (tqCreateBomIn(old->name.c_str(), formatName, dictionaryName, done.newBomId) != Acad::eOk ||
+  const bool madeBefore = tqFindBomByNameIn(old->name.c_str(), dictionaryName, done.newBomId) != 0;
+  if ((!madeBefore && tqCreateBomIn(old->name.c_str(), formatName, dictionaryName, done.newBomId) != Acad::eOk) ||
       acdbOpenObject(bom, done.newBomId, AcDb::kForWrite) != Acad::eOk) {
     old->close();
     acutPrintf("%s", tqBomMessage(kMsgBomNotCreated));
@@ -119,7 +121,7 @@ int tqConvertOldBom(AcDbObjectId oldBomId, const char* dictionaryName, const cha
     if (ok) converted.push_back(oldRows[i]);
     if (ui) ui->setProgressMeterPos(100 * i / n);
   }
-  bom->setFormat(formatName);
+  if (formatName && *formatName) bom->setFormat(formatName);
   bom->close();
 
   done.converted = static_cast<int>(converted.size());

@@ -3,6 +3,7 @@
 // and the removal of what is left only when every list converted whole.
 #include "partslist/oldlists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -111,25 +112,51 @@ struct OldBalloonGroup {
   std::vector<AcDbObjectId> leaders;
 };
 
+// The leader points of an old group: from the part to the balloon. A polyline runs from the part
+// to the balloon or back; it is turned so that its end nearer the balloon's centre comes last,
+// and that end gives way to the centre, where attaching the balloon ends the leader.
+// A group without a polyline keeps its dimensions' chord point and centre.
+AcGePoint3dArray oldLeaderPoints(const AcGePoint3dArray& dimensionPoints,
+                                 std::vector<std::vector<AcGePoint3d>>& polylines, const AcGePoint3d& centre) {
+  if (polylines.empty()) return dimensionPoints;
+  AcGePoint3dArray points;
+  for (std::vector<AcGePoint3d>& vertices : polylines) {
+    if (vertices.size() < 2) continue;
+    if (vertices.front().distanceTo(centre) < vertices.back().distanceTo(centre))
+      std::reverse(vertices.begin(), vertices.end());
+    for (size_t i = 0; i + 1 < vertices.size(); ++i) points.append(vertices[i]);
+  }
+  if (points.isEmpty()) return dimensionPoints;
+  points.append(centre);
+  return points;
+}
+
 OldBalloonGroup readOldBalloonGroup(AcDbObjectId groupId) {
   OldBalloonGroup b;
+  AcGePoint3dArray dimensionPoints;
+  std::vector<std::vector<AcGePoint3d>> polylines;
+  bool haveCentre = false;
+  AcGePoint3d centre;
   for (const AcDbObjectId& id : oldGroupMembers(groupId)) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
     if (auto* dim = AcDbRadialDimension::cast(entity)) {
-      b.points.append(dim->chordPoint());
-      b.points.append(dim->center());
+      dimensionPoints.append(dim->chordPoint());
+      dimensionPoints.append(dim->center());
+      if (!haveCentre) centre = dim->center();
+      haveCentre = true;
       b.leaders.push_back(id);
     } else if (auto* poly = AcDb2dPolyline::cast(entity)) {
-      std::vector<AcGePoint3d> vertices;
-      poly->getVertices(vertices);
-      for (size_t i = 1; i < vertices.size(); ++i) b.points.append(vertices[i]);
+      polylines.emplace_back();
+      poly->getVertices(polylines.back());
       b.leaders.push_back(id);
-    } else if (AcDbBlockReference::cast(entity)) {
+    } else if (auto* reference = AcDbBlockReference::cast(entity)) {
       b.reference = id;
+      if (!haveCentre) centre = reference->position();
     }
     entity->close();
   }
+  b.points = oldLeaderPoints(dimensionPoints, polylines, centre);
   return b;
 }
 

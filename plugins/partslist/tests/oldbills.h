@@ -5,6 +5,8 @@
 // and by the test module oldbills.arx, which writes such a drawing under cadhost.
 #pragma once
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +98,8 @@ inline std::string registry(const std::vector<RegEntry>& entries) {
 struct DrawingOptions {
   bool unreadableRow = false;      // an entry of the model list that is no old row
   bool balloonWithoutType = false; // a third part whose balloon block holds no type reference
+  bool polylineFromPart = false;   // the leader polylines run from the part to the balloon
+  bool nutFromXref = false;        // the nut's row links it as a part of an external reference
 };
 
 struct Drawing {
@@ -307,8 +311,9 @@ inline Drawing makeDrawing(AcDbDatabase* db, const DrawingOptions& options = {})
     d.balloons.push_back(append(model, new AcDbBlockReference(centre, balloonBlock)));
     const AcDbObjectId dim =
         append(model, new AcDbRadialDimension(centre, AcGePoint3d(x + 16.5, 36.5, 0), 0.0));
-    const std::vector<AcGePoint3d> vertices = {AcGePoint3d(x + 16.5, 36.5, 0), AcGePoint3d(x + 4, 20, 0),
-                                               AcGePoint3d(x + 2, 6, 0)};
+    std::vector<AcGePoint3d> vertices = {AcGePoint3d(x + 16.5, 36.5, 0), AcGePoint3d(x + 4, 20, 0),
+                                         AcGePoint3d(x + 2, 6, 0)};
+    if (options.polylineFromPart) std::reverse(vertices.begin(), vertices.end());
     const AcDbObjectId poly = append(model, new AcDb2dPolyline(AcDb::k2dSimplePoly, vertices));
     d.leaders.push_back(dim);
     d.leaders.push_back(poly);
@@ -319,7 +324,10 @@ inline Drawing makeDrawing(AcDbDatabase* db, const DrawingOptions& options = {})
   std::vector<ZelkoBomRow*> rows;
   for (int i = 0; i < count; ++i) {
     ZelkoBomRow* r = row(keys[i], std::to_string(i + 1).c_str(), static_cast<Adesk::Int16>(i + 1));
-    r->links.push_back({d.parts[i], d.parts[i], false});
+    if (options.nutFromXref && std::string(keys[i]) == "NUT")
+      r->links.push_back({AcDbObjectId::kNull, d.parts[i], true});
+    else
+      r->links.push_back({d.parts[i], d.parts[i], false});
     r->idsB.append(d.typeRefs[i]);
     rows.push_back(r);
   }

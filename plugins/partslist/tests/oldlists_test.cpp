@@ -7,6 +7,7 @@
 
 #include "bomfixture.h"
 #include "oldbills.h"
+#include "common/zelkoxdata.h"
 #include "partslist/formatfile.h"
 #include "partslist/module.h"
 #include "partslist/oldlists.h"
@@ -303,6 +304,102 @@ TEST_F(OldListsTest, ConvertCommandAndTheLoadQuestion) {
   win::recorder().clear();
   tqCmdConvertOldLists();
   EXPECT_EQ(win::recorder().events("messagebox").size(), 1u);
+}
+
+// A list keeping a row it cannot convert is offered again; every run adds what it can to the one
+// bill of the list's name, and no second bill of that name is made.
+TEST_F(OldListsTest, ConvertedAgainTheListKeepsOneBillAndAddsTheRowsItCanNow) {
+  new FolderService("C:\\Formats\\");
+  oldbills::DrawingOptions options;
+  options.unreadableRow = true;
+  const oldbills::Drawing old = oldbills::makeDrawing(db, options);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    EXPECT_EQ(tqConvertOldDrawingLists(), 1);
+    const auto model = bills(kBomModelDictionary);
+    ASSERT_EQ(model.size(), 1u);
+    EXPECT_EQ(model[0].name, "GEARBOX");
+    EXPECT_EQ(model[0].rows.size(), 3u);   // shaft, nut, grease; the unreadable entry stays old
+    EXPECT_TRUE(live(old.modelList));
+  }
+  // The entry becomes a row that converts: the third run adds it to the same bill and finishes.
+  ZelkoBom* list = nullptr;
+  ASSERT_EQ(acdbOpenObject(list, old.modelList, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId entry;
+  ASSERT_EQ(list->getAt("R9", entry), Acad::eOk);
+  list->remove("R9");
+  AcDbObjectId rowId;
+  ZelkoBomRow* bolt = oldbills::row("BOLT", "9", 9);
+  bolt->listOnly = true;
+  ASSERT_EQ(list->setAt("R9", bolt, rowId), Acad::eOk);
+  bolt->close();
+  list->close();
+  erase(entry);
+  EXPECT_EQ(tqConvertOldDrawingLists(), 1);
+  const auto model = bills(kBomModelDictionary);
+  ASSERT_EQ(model.size(), 1u);
+  ASSERT_EQ(model[0].rows.size(), 4u);
+  EXPECT_EQ(bomtest::viewRow(model[0].rows[3]).key, "BOLT");
+  EXPECT_FALSE(hasEntry(kOldBomModelDictionary));
+  EXPECT_EQ(bills(kBomPaperDictionary).size(), 1u);
+}
+
+// The rebuilt balloon's leader starts at the part's point of the old group and ends at the
+// balloon, whichever way the old polyline ran; a row linked from an external reference gets the
+// rebuilt mark on its link as the others do.
+TEST_F(OldListsTest, RebuiltLeadersRunFromThePartToTheBalloon) {
+  new FolderService("C:\\Formats\\");
+  ASSERT_TRUE(root.write("bin/BLK/BALLOON_ISO.dwg",
+                         testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/bin/BLK/BALLOON_ISO.dwg")));
+  for (const bool fromPart : {false, true}) {
+    SCOPED_TRACE(fromPart ? "polyline from the part" : "polyline from the balloon");
+    cad::closeAllDocuments();
+    cad::newDocument(fromPart ? "Forward.dwg" : "Backward.dwg");
+    db = acdbHostApplicationServices()->workingDatabase();
+    ASSERT_TRUE(root.write("bin/active.cfg",
+                           "[General]\nStandards=ISO\n[BomVariables]\nBOMCOUNT=QTY\n[BomKey]\nKey1=NAME\n"
+                           "[BallonVariables]\nBallonTypeActual=CIRCLE\nposcale=1\n"
+                           "[BallonsType]\nCIRCLE=BALLOON_ISO,_DOT,Layer6,Layer5\n"));
+    oldbills::DrawingOptions options;
+    options.polylineFromPart = fromPart;
+    options.nutFromXref = true;
+    const oldbills::Drawing old = oldbills::makeDrawing(db, options);
+    ASSERT_EQ(tqConvertOldDrawingLists(), 1);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE("balloon " + std::to_string(i));
+      const double x = 60.0 * i;
+      ads_name name;
+      ASSERT_EQ(acdbGetAdsName(name, old.balloons[i]), Acad::eOk);
+      CTQZelkoXData xdata(CTQEname{name});
+      CString handle;
+      ASSERT_TRUE(xdata.getHandle700(handle));
+      AcDbObjectId leaderId;
+      ASSERT_EQ(db->getAcDbObjectId(leaderId, false, AcDbHandle(handle.GetString())), Acad::eOk);
+      AcDbLeader* leader = nullptr;
+      ASSERT_EQ(acdbOpenObject(leader, leaderId, AcDb::kForRead), Acad::eOk);
+      std::vector<AcGePoint3d> points;
+      for (int v = 0; v < leader->numVertices(); ++v) points.push_back(leader->vertexAt(v));
+      leader->close();
+      ASSERT_EQ(points.size(), 3u);
+      EXPECT_TRUE(points[0].isEqualTo(AcGePoint3d(x + 2, 6, 0))) << points[0].x << "," << points[0].y;
+      EXPECT_TRUE(points[1].isEqualTo(AcGePoint3d(x + 4, 20, 0)));
+      // The last point at the balloon, where the old balloon's centre was; no point doubles back.
+      EXPECT_TRUE(points[2].isEqualTo(AcGePoint3d(x + 20, 40, 0))) << points[2].x << "," << points[2].y;
+    }
+    const auto model = bills(kBomModelDictionary);
+    ASSERT_EQ(model.size(), 1u);
+    int marked = 0;
+    for (const AcDbObjectId& rowId : model[0].rows) {
+      const bomtest::RowView row = bomtest::viewRow(rowId);
+      if (row.key != "NUT") continue;
+      ASSERT_EQ(row.links.size(), 1u);
+      EXPECT_TRUE(row.links[0].fromXref);
+      EXPECT_EQ(row.links[0].balloonIds.length(), 1);
+      EXPECT_TRUE(row.idsB.isEmpty());
+      ++marked;
+    }
+    EXPECT_EQ(marked, 1);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ Acad::ErrorStatus tqGetBomNamesAndIds(std::vector<std::string>& names, AcDbObjec
 Acad::ErrorStatus tqGetBomIds(AcDbObjectIdArray& ids);
 // The first bill of that name (exact case).
 int tqFindBomByName(const char* name, AcDbObjectId& id);
+// The same in the named entry dictionaryName; 0 when it is missing.
+int tqFindBomByNameIn(const char* name, const char* dictionaryName, AcDbObjectId& id);
 int tqFindBomByTable(AcDbObjectId tableId, AcDbObjectId& bomId);
 int tqFindRowByEntity(AcDbObjectId entity, AcDbObjectId& rowId);
 // The idLink of the first link whose idReference is the given insert.
