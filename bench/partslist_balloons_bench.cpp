@@ -1,8 +1,8 @@
-// Balloons on a drawing of 1 000 parts filed into one bill: TQAUTOMATICBALLX selecting them all
-// by a window, laying the row out with its leaders untangled and placing every balloon; and
-// TQCHECKBALL on the drawing once 1 000 balloons are placed, adding the 10 still missing. Each
-// should take under a second. The drawing is made anew, untimed, before every run. The row's
-// layout is also timed alone.
+// Balloons on a drawing of parts filed into one bill: TQAUTOMATICBALLX selecting 1 000, 5 000 and
+// 10 000 of them by a window, laying the row out with its leaders untangled and placing every
+// balloon (10 000 under 2 s of processor time); and TQCHECKBALL on the drawing once 1 000
+// balloons are placed, adding the 10 still missing (under a second). The drawing is made anew,
+// untimed, before every run. The row's layout is also timed alone, for the same counts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,8 +58,11 @@ Setting& setting() {
   return s;
 }
 
-// A new drawing: 1 000 standard parts on a grid of 50 by 20, 12 apart, filed into one bill.
-AcDbObjectId gearboxOfParts(AcDbObjectIdArray& parts) {
+constexpr int kColumns = 50;
+constexpr double kPitch = 12.0;
+
+// A new drawing: standard parts on a grid 50 wide, 12 apart, filed into one bill.
+AcDbObjectId gearboxOfParts(AcDbObjectIdArray& parts, int count = kParts) {
   setting();
   cad::closeAllDocuments();
   cad::resetCommandLine();
@@ -67,9 +70,9 @@ AcDbObjectId gearboxOfParts(AcDbObjectIdArray& parts) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   gearbox::makeBlocks(db);
   const gearbox::Part* standard[] = {&gearbox::kScrew, &gearbox::kNut, &gearbox::kWasher, &gearbox::kKey};
-  for (int i = 0; i < kParts; ++i) {
+  for (int i = 0; i < count; ++i) {
     const gearbox::Part* part = standard[i % 4];
-    const AcGePoint3d at(12.0 * (i % 50), 12.0 * (i / 50), 0);
+    const AcGePoint3d at(kPitch * (i % kColumns), kPitch * (i / kColumns), 0);
     parts.append(gearbox::insert(db, db->modelSpaceId(), part->block, at, 0, part));
   }
   AcDbObjectId bomId;
@@ -90,13 +93,16 @@ int balloonsInModelSpace() {
 }
 
 void BM_AutomaticRowOfBalloons(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const double top = kPitch * ((count + kColumns - 1) / kColumns);
   int made = 0;
   for (auto _ : state) {
     state.PauseTiming();
     AcDbObjectIdArray parts;
-    const AcDbObjectId bomId = gearboxOfParts(parts);
+    const AcDbObjectId bomId = gearboxOfParts(parts, count);
     // A window round every part, the default spacing, the row above the grid, Enter.
-    cad::commandLine().addScript("-40,-40\n700,300\n\n\n0,400\n\n");
+    cad::commandLine().addScript("-40,-40\n700," + std::to_string(top + 40) + "\n\n\n0," +
+                                 std::to_string(top + 100) + "\n\n");
     state.ResumeTiming();
     CTQBalloonCommand command;
     command.openBom(bomId);
@@ -105,10 +111,10 @@ void BM_AutomaticRowOfBalloons(benchmark::State& state) {
     made = balloonsInModelSpace();
     state.ResumeTiming();
   }
-  if (made != kParts) state.SkipWithError(("balloons made: " + std::to_string(made)).c_str());
+  if (made != count) state.SkipWithError(("balloons made: " + std::to_string(made)).c_str());
   state.counters["balloons"] = made;
 }
-BENCHMARK(BM_AutomaticRowOfBalloons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutomaticRowOfBalloons)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CheckBalloonsOfADrawing(benchmark::State& state) {
   int made = 0;
@@ -142,18 +148,20 @@ void BM_CheckBalloonsOfADrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckBalloonsOfADrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The row's layout alone for the same 1 000 parts: how much of the command the untangling takes.
+// The row's layout alone for the same parts: how much of the command the untangling takes.
 void BM_RowLayoutUntangled(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   std::vector<AcGePoint3d> parts;
-  for (int i = 0; i < kParts; ++i) parts.emplace_back(12.0 * (i % 50), 12.0 * (i / 50), 0);
+  for (int i = 0; i < count; ++i) parts.emplace_back(kPitch * (i % kColumns), kPitch * (i / kColumns), 0);
   std::vector<AcGePoint3d> anchors;
   for (int i : tqBalloonOrder(parts, false)) anchors.push_back(parts[i]);
   std::vector<AcGePoint3d> balloons;
+  const AcGePoint3d first(0, kPitch * ((count + kColumns - 1) / kColumns) + 100, 0);
   int apart = 0;
-  for (auto _ : state) apart = tqLayoutAlongX(AcGePoint3d(0, 400, 0), anchors, balloons, TQBalloonRowSizes{10, 5, 5});
+  for (auto _ : state) apart = tqLayoutAlongX(first, anchors, balloons, TQBalloonRowSizes{10, 5, 5});
   state.counters["apart"] = apart;
 }
-BENCHMARK(BM_RowLayoutUntangled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowLayoutUntangled)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
