@@ -10,6 +10,11 @@ namespace {
 char digit36(unsigned value) { return static_cast<char>(value < 10 ? '0' + value : 'A' + (value - 10)); }
 
 CString gLastUniqueName;
+// The clock read for the last name and the tick that name took: names made faster than the
+// clock moves start after it instead of trying every name made since that reading again.
+DWORD gLastClock = 0;
+DWORD gLastTicks = 0;
+bool gMadeOne = false;
 
 }  // namespace
 
@@ -20,7 +25,10 @@ CString tqMakeUniqueName(const char* infix) {
   const CString head = infix && *infix ? CString("ZELK") + infix : CString();
   // A name already made or held by the drawing takes the next tick's name instead: never wait
   // for the clock, never hand out a name that is taken.
-  for (DWORD ticks = GetTickCount();; ++ticks) {
+  const DWORD clock = GetTickCount();
+  DWORD start = clock;
+  if (gMadeOne && clock >= gLastClock && clock <= gLastTicks) start = gLastTicks + 1;
+  for (DWORD ticks = start;; ++ticks) {
     char code[9] = {};
     DWORD t = ticks;
     for (int i = 6; i >= 0; --i) {
@@ -31,6 +39,9 @@ CString tqMakeUniqueName(const char* infix) {
     const CString name = head + code;
     if (name != gLastUniqueName && !tqBlockExists(name)) {
       gLastUniqueName = name;
+      gLastClock = clock;
+      gLastTicks = ticks;
+      gMadeOne = true;
       return name;
     }
   }

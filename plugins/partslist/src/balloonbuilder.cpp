@@ -383,7 +383,10 @@ int CTQBalloonStyle::placeBalloonAt(AcDbObjectId block, const AcGePoint3d& start
 
 // --- The command object ---------------------------------------------------------------------------
 
-CTQBalloonCommand::~CTQBalloonCommand() { closeBom(); }
+CTQBalloonCommand::~CTQBalloonCommand() {
+  dropPreparedBlocks();
+  closeBom();
+}
 
 void CTQBalloonCommand::closeBom() {
   if (bom) bom->close();
@@ -455,32 +458,66 @@ double CTQBalloonCommand::computeBalloonSize(const char* blockName) {
   return std::max(std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)) / 2;
 }
 
+CString CTQBalloonCommand::newBalloonBlockName() {
+  CString name;
+  do name = tqMakeUniqueName("BALL");
+  while (name.IsEmpty() || name == tqLastBalloonBlockName());
+  tqLastBalloonBlockName() = name;
+  return name;
+}
+
+void CTQBalloonCommand::prepareBalloonBlocks(int count) {
+  AcDbDatabase* db = tqWorkingDatabase();
+  AcDbBlockTable* table = nullptr;
+  if (count <= 0 || !db || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
+  for (int i = 0; i < count; ++i) {
+    auto* record = new AcDbBlockTableRecord;
+    record->setName(newBalloonBlockName());
+    record->setOrigin(AcGePoint3d::kOrigin);
+    AcDbObjectId id;
+    if (table->add(id, record) != Acad::eOk) {
+      delete record;
+      break;
+    }
+    record->close();
+    prepared_.push_back(id);
+  }
+  table->close();
+  std::reverse(prepared_.begin(), prepared_.end());
+}
+
+void CTQBalloonCommand::dropPreparedBlocks() {
+  for (const AcDbObjectId& id : prepared_) tqEraseObject(id);
+  prepared_.clear();
+}
+
 int CTQBalloonCommand::makeBalloonBlock(const CMapStringToString& attributes, AcDbObjectId& block,
                                         AcDbObjectId& typeReference) {
   AcDbObjectId typeId;
   if (!tqGetBlockId(typeBlock, typeId)) return 0;
   AcDbDatabase* db = tqWorkingDatabase();
   BalloonLayerScope onLayer(balloonLayer);
-  CString name;
-  do name = tqMakeUniqueName("BALL");
-  while (name.IsEmpty() || name == tqLastBalloonBlockName());
-  tqLastBalloonBlockName() = name;
-
-  auto* record = new AcDbBlockTableRecord;
-  record->setName(name);
-  record->setOrigin(AcGePoint3d::kOrigin);
-  AcDbBlockTable* table = nullptr;
-  if (!db || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) {
-    delete record;
-    return 0;
+  AcDbBlockTableRecord* record = nullptr;
+  if (!prepared_.empty()) {
+    block = prepared_.back();
+    prepared_.pop_back();
+  } else {
+    record = new AcDbBlockTableRecord;
+    record->setName(newBalloonBlockName());
+    record->setOrigin(AcGePoint3d::kOrigin);
+    AcDbBlockTable* table = nullptr;
+    if (!db || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) {
+      delete record;
+      return 0;
+    }
+    const Acad::ErrorStatus added = table->add(block, record);
+    table->close();
+    if (added != Acad::eOk) {
+      delete record;
+      return 0;
+    }
+    record->close();
   }
-  const Acad::ErrorStatus added = table->add(block, record);
-  table->close();
-  if (added != Acad::eOk) {
-    delete record;
-    return 0;
-  }
-  record->close();
   if (acdbOpenObject(record, block, AcDb::kForWrite) != Acad::eOk) return 0;
   auto* reference = new AcDbBlockReference(AcGePoint3d::kOrigin, typeId);
   reference->setDatabaseDefaults(db);

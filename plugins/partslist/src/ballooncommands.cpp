@@ -2,6 +2,7 @@
 // table (the list editor's open window stops those that change the bill).
 #include "partslist/ballooncommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -163,6 +164,28 @@ int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_p
   }
   acedSSFree(set);
   return 1;
+}
+
+// The balloons placed, each linked to its target's row; a row is opened once for all of its
+// balloons (a row of many parts is costly to open for write).
+void linkBalloonsToRows(std::vector<std::pair<const CTQBalloonTarget*, AcDbObjectId>>& placed) {
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const auto& a, const auto& b) { return a.first->rowId < b.first->rowId; });
+  for (size_t first = 0; first < placed.size();) {
+    const AcDbObjectId rowId = placed[first].first->rowId;
+    size_t end = first;
+    while (end < placed.size() && placed[end].first->rowId == rowId) ++end;
+    TQPBomRow* row = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(row, rowId, AcDb::kForWrite);
+    if (es != Acad::eOk) {
+      tqBalloonPrintStatus("\nOpen entity  failed [es==%d %s]", es);
+    } else {
+      for (size_t i = first; i < end; ++i)
+        row->addBalloon(placed[i].first->idLink, placed[i].first->idReference, placed[i].second);
+      row->close();
+    }
+    first = end;
+  }
 }
 
 // The row or column for the first position; the anchors and balloon points go back to targets.
@@ -345,6 +368,8 @@ void tqAutomaticBalloons(CTQBalloonCommand& command, bool byY) {
   tqFlushGraphics();
   if (rc != RTNONE) return;
   if (!apart) say(kMsgBalloonLeadersMeet);
+  std::vector<std::pair<const CTQBalloonTarget*, AcDbObjectId>> placed;
+  command.prepareBalloonBlocks(static_cast<int>(targets.size()));
   for (const auto& target : targets) {
     AcDbObjectId block, typeReference;
     if (!command.makeBalloonBlock(target->attributes, block, typeReference)) {
@@ -352,12 +377,14 @@ void tqAutomaticBalloons(CTQBalloonCommand& command, bool byY) {
       continue;
     }
     if (command.style.placeBalloonAt(block, target->anchor, target->balloonPoint)) {
-      command.linkBalloonToRow(*target, typeReference);
+      placed.emplace_back(target.get(), typeReference);
       continue;
     }
     CTQBalloonCommand::eraseBalloonBlock(block, typeReference);
     if (byY) say(kMsgBalloonBlockFailed);
   }
+  command.dropPreparedBlocks();
+  linkBalloonsToRows(placed);
 }
 
 void tqBalloonLeaders(CTQBalloonCommand& command) {

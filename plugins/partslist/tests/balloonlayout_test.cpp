@@ -124,4 +124,24 @@ TEST(BalloonLayoutTest, UntanglingEndsForLeadersOnOneLineAndForMany) {
   EXPECT_EQ(crossings(sorted, balloons), 0);
 }
 
+// Parts on both sides of a row or a column laid through them, many in one column of the grid:
+// the balloons stay on their line and no two leaders cross.
+TEST(BalloonLayoutTest, PartsOnBothSidesOfTheRowGetLeadersThatNeverCross) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(0, 400);
+  for (const bool byY : {false, true}) {
+    SCOPED_TRACE(byY ? "column" : "row");
+    Points parts;
+    for (int i = 0; i < 300; ++i) parts.emplace_back(coordinate(random), coordinate(random), 0);
+    for (int i = 0; i < 40; ++i) parts.emplace_back(100, 5.0 * i, 0);   // one grid column
+    Points anchors, balloons;
+    for (int i : tqBalloonOrder(parts, byY)) anchors.push_back(parts[i]);
+    const AcGePoint3d first = byY ? AcGePoint3d(200, 450, 0) : AcGePoint3d(-50, 200, 0);
+    const TQBalloonRowSizes sizes{4, 1, 2};
+    EXPECT_EQ(byY ? tqLayoutAlongY(first, anchors, balloons, sizes) : tqLayoutAlongX(first, anchors, balloons, sizes), 1);
+    EXPECT_EQ(crossings(anchors, balloons), 0);
+    for (const AcGePoint3d& balloon : balloons) EXPECT_EQ(byY ? balloon.x : balloon.y, byY ? first.x : first.y);
+  }
+}
+
 }  // namespace

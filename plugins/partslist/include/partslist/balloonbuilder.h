@@ -109,6 +109,10 @@ class CTQBalloonCommand : public CTQPartReader {
   double computeBalloonSize(const char* typeBlock);
   // A new balloon block holding the type reference with the attribute texts of the map.
   int makeBalloonBlock(const CMapStringToString& attributes, AcDbObjectId& block, AcDbObjectId& typeReference);
+  // Empty balloon blocks made at once (the block table opened once) for the next count calls of
+  // makeBalloonBlock; those left unused go with the command or dropPreparedBlocks.
+  void prepareBalloonBlocks(int count);
+  void dropPreparedBlocks();
   // The target's row records the type reference as a balloon of the target's occurrence.
   int linkBalloonToRow(const CTQBalloonTarget& target, AcDbObjectId typeReference) const;
   // The first non-constant tag of the type block, else kBalloonDefaultTag.
@@ -161,6 +165,11 @@ class CTQBalloonCommand : public CTQPartReader {
   AcGeScale3d innerScale, balloonScale;
   AcDbObjectIdArray innerReferences;
   AcGePoint3d leaderBefore, leaderLast;
+
+ private:
+  // A fresh name for a balloon block, never the last one made.
+  static CString newBalloonBlockName();
+  std::vector<AcDbObjectId> prepared_;
 };
 
 // The row's position into the position mark (first non-constant attribute) of each of its
