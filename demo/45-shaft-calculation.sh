@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Demo: The shaft calculation core: a 10-element shaft on three supports
 # The shaft calculation core: a 10-element shaft on three supports (two ball bearings) calculated
-# whole, timed by the number of result intervals The shaft program's window is not built yet; its
-# calculation (calc/shaft) runs here through its benchmark: input checks, both planes, bearing
-# compliances settled, result sampling.
+# whole, timed by the number of result intervals. The calculation alone (calc/shaft), without the
+# program's window (demos 46 to 49 show that), runs here through its benchmark: input checks,
+# both planes, bearing compliances settled, result sampling.
 set -euo pipefail
 bench="$(dirname "$TORQVANE_ROOT")/bench-bin/shaft_bench"
 echo "\$ shaft_bench"

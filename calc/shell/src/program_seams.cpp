@@ -1,11 +1,10 @@
-// The running program's object and the assistant installed by its subsystem; the services of
-// the user interface not built yet, as recorded stubs.
+// The running program's object and the assistant installed by its subsystem (a switched-off
+// assistant while none is installed).
 
 #include "shell/assistant_seam.h"
 #include "shell/calc_program.h"
 #include "shell/ui_pending.h"
 #include "vbrt/error.h"
-#include "win/recorder.h"
 
 namespace Common {
 
