@@ -165,12 +165,17 @@ void cmdDdatte() {
   TQUISrv* ui = tqUISrv();
   CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
-  // Nothing picked, or no block reference: the command ends without editing. The service's
-  // pick answers 1 or 0, not a host result code.
+  // The service's pick answers 1 or 0, not a host result code. Nothing picked, or no block
+  // reference, fails the command.
+  bool edited = false;
   if (ui && ui->entSel(nullptr, &picked, at) && picked) {
-    if (CTQBlock* reference = CTQBlock::cast(picked)) ui->editAttributes(reference, 1);
+    if (CTQBlock* reference = CTQBlock::cast(picked)) {
+      ui->editAttributes(reference, 1);
+      edited = true;
+    }
   }
   delete picked;
+  if (!edited) acedSetCommandStatus(RSERR);
 }
 
 void cmdSetBaseSnap() {
@@ -188,8 +193,12 @@ void cmdSetBaseSnap() {
 void cmdLisp() {
   // The expression is taken whole, however long.
   std::string expression;
-  if (acedGetString(1, "\nLisp expression: ", expression) != RTNORM || expression.empty()) return;
-  if (TQUtilsSrv* utils = tqUtilsSrv()) utils->queueExpression(expression.c_str());
+  TQUtilsSrv* utils = tqUtilsSrv();
+  if (!utils || acedGetString(1, "\nLisp expression: ", expression) != RTNORM || expression.empty()) {
+    acedSetCommandStatus(RSERR);
+    return;
+  }
+  utils->queueExpression(expression.c_str());
 }
 
 void cmdUndShapeTxt() {

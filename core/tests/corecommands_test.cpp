@@ -8,6 +8,7 @@
 
 #include "cad/commands.h"
 #include "cad/database.h"
+#include "cad/editorreactors.h"
 #include "cad/entlist.h"
 #include "cad/lisp.h"
 #include "cad/sysvars.h"
@@ -306,6 +307,44 @@ TEST_F(CoreCommandTest, RegisteringAgainKeepsOneEntryPerCommand) {
   AcEdCommand* fix = acedRegCmds->lookupCmd("TQFIXZ2D", true);
   ASSERT_NE(fix, nullptr);
   EXPECT_EQ(fix->functionAddr(), &cmdFixZ2d);
+}
+
+// TQDDATTE and TQLISP end with an error status where they cannot do their work; the host tells
+// the editor reactors and answers RTERROR.
+TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
+  struct Seen : AcEditorReactor {
+    void commandEnded(const char* n) override { events.push_back(std::string("end ") + n); }
+    void commandFailed(const char* n) override { events.push_back(std::string("fail ") + n); }
+    std::vector<std::string> events;
+  } seen;
+  static CTQModuleApp app;
+  app.initModule();
+  tqRegisterCoreCommands(app);
+  const double from[3] = {0, 0, 0}, to[3] = {10, 0, 0};
+  make(acutBuildList(RTDXF0, "LINE", 10, from, 11, to, RTNONE));
+  struct Row {
+    const char* command;
+    const char* answers;
+    int rc;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"TQLISP",   "\n",           RTERROR},  // 1 an empty expression
+      {"TQLISP",   "(+ 1 2)\n",     RTNORM},   // 2 queued
+      {"TQDDATTE", "50,50\n",       RTERROR},  // 3 nothing at the pick point
+      {"TQDDATTE", "5,0\n",         RTERROR},  // 4 a line, no block reference
+  };
+  // clang-format on
+  acedEditor->addReactor(&seen);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.command) + " " + row.answers);
+    seen.events.clear();
+    cad::commandLine().addScript(row.answers);
+    EXPECT_EQ(cad::runCommandLine(row.command), row.rc);
+    ASSERT_FALSE(seen.events.empty());
+    EXPECT_EQ(seen.events.front(), std::string(row.rc == RTNORM ? "end " : "fail ") + row.command);
+  }
+  acedEditor->removeReactor(&seen);
 }
 
 }  // namespace

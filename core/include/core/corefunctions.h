@@ -89,12 +89,13 @@ void cmdTutor();
 void cmdRegObjs();
 // TQREINITMDI: the refresh of a document that became current.
 void cmdReinitMdi();
-// TQDDATTE: the attribute editor on a picked block reference.
+// TQDDATTE: the attribute editor on a picked block reference; nothing picked, or no block
+// reference, fails the command.
 void cmdDdatte();
 // TQSETBASESNAP (transparent): snap base at the origin, angle 0, the unit of [Variables]
 // SnapUnit times the drawing scale.
 void cmdSetBaseSnap();
-// TQLISP: an AutoLISP expression asked for and queued.
+// TQLISP: an AutoLISP expression asked for and queued; an empty answer fails the command.
 void cmdLisp();
 // TQUNDSHAPETXT: texts without a style name get the current text style (one undo group).
 void cmdUndShapeTxt();

@@ -215,6 +215,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
     Module* owner = moduleOwning(reinterpret_cast<const void*>(reg->functionAddr()));
     ModuleScope scope(owner ? owner : static_cast<Module*>(reg->commandApp()));
     reg->functionAddr()();
+    if (!e.frames.empty() && e.frames.back().failed) result = CommandResult::Failed;
   } else {
     setLispActive(+1);
     if (runCommandFunction(name) != RTNORM) result = CommandResult::Failed;
@@ -390,6 +391,13 @@ bool answerFromRb(const resbuf*& rb, Answer& a) {
 }  // namespace
 
 }  // namespace cad
+
+int acedSetCommandStatus(int status) {
+  std::vector<cad::CommandFrame>& frames = cad::commandFrames();
+  if (frames.empty() || (status != RSERR && status != RSRSLT)) return RTERROR;
+  frames.back().failed = status == RSERR;
+  return RTNORM;
+}
 
 int acedCmd(const struct resbuf* rbp) {
   std::deque<cad::Answer> args;

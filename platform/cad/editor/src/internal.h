@@ -165,6 +165,7 @@ struct CommandFrame {
   bool fromCode = false;   // started by acedCommand / (command)
   bool quiet = false;      // CMDECHO 0 at its start from code
   bool cancelled = false;  // an input of this command was cancelled
+  bool failed = false;     // the command's handler ended it with an error status
 };
 
 std::vector<CommandFrame>& commandFrames();

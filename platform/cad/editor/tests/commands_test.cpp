@@ -53,6 +53,18 @@ void longRadius() {
 }
 void noop() {}
 void other() {}
+// Fails after a nested command of its own has ended normally.
+void failsAfterALine() {
+  nestedLine();
+  acedSetCommandStatus(RSERR);
+}
+// Sets the error status, then takes it back.
+void failsThenRecovers() {
+  acedSetCommandStatus(RSERR);
+  acedSetCommandStatus(RSRSLT);
+}
+int gNestedFailRc = 0;
+void callsAFailingCommand() { gNestedFailRc = acedCommand(RTSTR, "FAILER", RTNONE); }
 
 class CommandsTest : public EditorTest {
  protected:
@@ -70,6 +82,9 @@ class CommandsTest : public EditorTest {
     s->addCommand("TEST", "QUEUER", "QUEUER", ACRX_CMD_MODAL, queuer);
     s->addCommand("TEST", "THREE", "THREE", ACRX_CMD_MODAL, threeLines);
     s->addCommand("TEST", "LONGRADIUS", "LONGRADIUS", ACRX_CMD_MODAL, longRadius);
+    s->addCommand("TEST", "FAILER", "FAILER", ACRX_CMD_MODAL, failsAfterALine);
+    s->addCommand("TEST", "RECOVERS", "RECOVERS", ACRX_CMD_MODAL, failsThenRecovers);
+    s->addCommand("TEST", "CALLSFAILER", "CALLSFAILER", ACRX_CMD_MODAL, callsAFailingCommand);
   }
   void TearDown() override {
     acedEditor->removeReactor(&reactor);
@@ -109,6 +124,25 @@ TEST_F(CommandsTest, ReactorsSeeNestedCommandsInOrder) {
   EXPECT_EQ(gRc, RTCAN);
   EXPECT_EQ(cad::getSysVarText("CMDNAMES"), "");
   EXPECT_EQ(cad::getSysVarInt("CMDACTIVE"), 0);
+}
+
+TEST_F(CommandsTest, ARegisteredCommandEndsWithTheErrorStatusItSets) {
+  // The status belongs to the command that set it: the nested LINE ends normally, and a command
+  // that calls a failing one hears RTERROR but ends normally itself.
+  EXPECT_EQ(cad::runCommandLine("FAILER"), RTERROR);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"start FAILER [FAILER]", "start LINE [FAILER'LINE]", "end LINE",
+                                               "fail FAILER"}));
+  gEvents.clear();
+  EXPECT_EQ(cad::runCommandLine("CALLSFAILER"), RTNORM);
+  EXPECT_EQ(gNestedFailRc, RTERROR);
+  EXPECT_EQ(gEvents.back(), "end CALLSFAILER");
+  EXPECT_EQ(gEvents[gEvents.size() - 2], "fail FAILER");
+  gEvents.clear();
+  EXPECT_EQ(cad::runCommandLine("RECOVERS"), RTNORM);
+  EXPECT_EQ(gEvents.back(), "end RECOVERS");
+  // Outside a command there is no status to set.
+  EXPECT_EQ(acedSetCommandStatus(RSERR), RTERROR);
+  EXPECT_EQ(cad::runCommandLine("RECOVERS"), RTNORM);
 }
 
 TEST_F(CommandsTest, PauseRunningOutAndLeftoverArguments) {

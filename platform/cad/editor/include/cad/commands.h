@@ -98,6 +98,11 @@ class AcEdCommandStack : public AcRxObject {
 
 #define acedRegCmds AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK))
 
+// The status a registered command's handler ends its command with, as an ADS handler answers:
+// RSERR makes the command fail (the editor reactors hear commandFailed and acedCommand answers
+// RTERROR), RSRSLT ends it normally, the default. Outside a command it answers RTERROR.
+int acedSetCommandStatus(int status);
+
 // Runs commands with (type, value) arguments ended by RTNONE (or 0). Types: RTSTR (PAUSE for
 // user input, "" for Enter), RTREAL, RTANG, RTSHORT, RTLONG, RTPOINT (2D), RT3DPOINT, RTENAME,
 // RTPICKS, and RTLB RTENAME point RTLE for an entity picked at a point.
