@@ -15,6 +15,7 @@
 #include "core/dib.h"
 #include "core/kernel.h"
 #include "core/splash.h"
+#include "mfc/resources.h"
 #include "testsupport/probe.h"
 #include "win/testing.h"
 
@@ -119,6 +120,66 @@ TEST_F(DibTest, FilesOfOneFourEightAndTwentyFourBitsLoad) {
     ASSERT_EQ(dib.bitsSize, size_t(bmp.stride() * r.height));
     EXPECT_EQ(std::memcmp(dib.bits, bytes.data() + bytes.size() - dib.bitsSize, dib.bitsSize), 0);
   }
+}
+
+// A picture among the module's resources (type "DIB", a whole BMP file) is used where it lies;
+// a missing one, or bytes that are no whole BMP file with a 40-byte header, leave the image.
+TEST_F(DibTest, ResourcePicturesLoadInPlaceAndBrokenOnesAreRefused) {
+  Bmp four;
+  four.bits = 4;
+  four.width = 5;
+  const std::string good = Bmp().bytes();   // 3 x 2, 8 bits, 256 colours, pixels at 1078
+  auto patched = [&](size_t at, unsigned long value) {
+    std::string s = good;
+    for (int i = 0; i < 4; ++i) s[at + i] = char((value >> (8 * i)) & 0xFF);
+    return s;
+  };
+  Bmp os2;
+  os2.core = true;
+  struct Row {
+    const char* what;
+    std::string bytes;   // empty: no resource of that id
+    int loaded;
+  };
+  const Row rows[] = {
+      /* 0 */ {"8 bits", good, 1},
+      /* 1 */ {"4 bits", four.bytes(), 1},
+      /* 2 */ {"no such resource", "", 0},
+      /* 3 */ {"not BM", "BX" + good.substr(2), 0},
+      /* 4 */ {"an OS/2 header", os2.bytes(), 0},
+      /* 5 */ {"257 colours", patched(46, 257), 0},
+      /* 6 */ {"pixels beyond the end", patched(10, 1080), 0},
+      /* 7 */ {"pixels inside the colour table", patched(10, 60), 0},
+      /* 8 */ {"cut in the header", good.substr(0, 30), 0},
+      /* 9 */ {"more rows than it holds", patched(22, 3), 0},
+  };
+  static mfc::ResourceSet resources;
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7D1B);
+  mfc::registerResources(module, &resources);
+  const HINSTANCE before = AfxGetResourceHandle();
+  AfxSetResourceHandle(module);
+  for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].what);
+    const int id = 300 + static_cast<int>(i);
+    if (!rows[i].bytes.empty()) resources.addData("DIB", id, {rows[i].bytes.begin(), rows[i].bytes.end()});
+    CDIB dib;
+    ASSERT_EQ(dib.loadResource(id), rows[i].loaded);
+    if (!rows[i].loaded) {
+      EXPECT_EQ(dib.getWidth(), 16);
+      EXPECT_EQ(dib.ownsBits, 1);
+      continue;
+    }
+    const std::vector<BYTE>& held = *resources.data("DIB", id);
+    EXPECT_EQ(dib.ownsBits, 0);
+    EXPECT_EQ(dib.bits, held.data() + held.size() - dib.bitsSize);   // the resource's own pixels
+    EXPECT_EQ(dib.getHeight(), 2);
+    EXPECT_EQ(dib.info->bmiColors[1].rgbGreen, 254);
+  }
+  // Another module's resources are not looked at.
+  AfxSetResourceHandle(before);
+  CDIB other;
+  EXPECT_EQ(other.loadResource(300), 0);
+  mfc::registerResources(module, nullptr);
 }
 
 TEST_F(DibTest, AnOs2HeaderBecomesAFortyByteHeaderWithFourByteColours) {

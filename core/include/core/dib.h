@@ -29,7 +29,9 @@ class CDIB {
   CDIB& operator=(const CDIB&) = delete;
 
   virtual void Serialize(CArchive& archive);
-  // This build's resources carry no pictures: 0.
+  // The BMP file held by resource `id` of type "DIB" of the current resource module, used in
+  // place (the pixels stay the resource's). 0, the image unchanged, when there is no such
+  // resource or it holds no whole BMP file with a 40-byte header.
   virtual int loadResource(int id);
   // path null or empty: the Open dialog. 0 when nothing was loaded (no message).
   virtual int loadFile(const char* path);

@@ -10,6 +10,7 @@
 
 #include "mfc/app.h"
 #include "mfc/filedialog.h"
+#include "mfc/resources.h"
 
 namespace {
 
@@ -268,7 +269,38 @@ void CDIB::Serialize(CArchive& archive) {
   else save(archive.GetFile());
 }
 
-int CDIB::loadResource(int) { return 0; }
+int CDIB::loadResource(int id) {
+  const mfc::ResourceSet* resources = mfc::currentResources();
+  const std::vector<BYTE>* bytes = resources ? resources->data("DIB", id) : nullptr;
+  if (!bytes) return 0;
+  const size_t size = bytes->size();
+  BITMAPFILEHEADER fileHeader{};
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  } block{};
+  if (size < sizeof fileHeader + sizeof block.header) return 0;
+  std::memcpy(&fileHeader, bytes->data(), sizeof fileHeader);
+  std::memcpy(&block.header, bytes->data() + sizeof fileHeader, sizeof block.header);
+  const BITMAPINFOHEADER& header = block.header;
+  if (fileHeader.bfType != kBmType || header.biSize != sizeof(BITMAPINFOHEADER)) return 0;
+  // The colours and the pixels the header claims must lie inside the resource.
+  const int colors = tqDibColorCount(header);
+  if (colors > 256 || header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN ||
+      !knownBitCount(header.biBitCount))
+    return 0;
+  const size_t colorBytes = static_cast<size_t>(colors) * sizeof(RGBQUAD);
+  const size_t rowBytes = tqDibRowBytes(header.biWidth, header.biBitCount);
+  const size_t imageRows = static_cast<size_t>(header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight);
+  if (sizeof fileHeader + sizeof header + colorBytes > size ||
+      fileHeader.bfOffBits < sizeof fileHeader + sizeof header + colorBytes || fileHeader.bfOffBits > size ||
+      imageRows > (size - fileHeader.bfOffBits) / rowBytes)
+    return 0;
+  std::memcpy(block.colors, bytes->data() + sizeof fileHeader + sizeof header, colorBytes);
+  // A locked resource is the module's memory; the pixels are used where they are.
+  BYTE* pixels = const_cast<BYTE*>(bytes->data()) + fileHeader.bfOffBits;
+  return attach(reinterpret_cast<const BITMAPINFO*>(&block), pixels);
+}
 
 int CDIB::stretchDraw(CDC* dc, int xDest, int yDest, int xSrc, int ySrc, int width, int height, int wholeSource) {
   if (!dc || !info) return 0;

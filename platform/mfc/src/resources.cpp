@@ -48,6 +48,11 @@ const BitmapResource* ResourceSet::bitmap(int id) const {
   return it == m_bitmaps.end() ? nullptr : &it->second;
 }
 
+const std::vector<BYTE>* ResourceSet::data(const std::string& type, int id) const {
+  auto it = m_data.find({type, id});
+  return it == m_data.end() ? nullptr : &it->second;
+}
+
 void registerResources(HINSTANCE module, const ResourceSet* resources) {
   registry()[module] = resources;
   if (!g_resourceHandle) g_resourceHandle = module;

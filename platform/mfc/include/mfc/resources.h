@@ -1,5 +1,6 @@
 // Resources of a module for the headless model: dialog templates (controls in dialog units),
-// toolbar resources, accelerator tables, and the ids of icons and bitmaps. A
+// toolbar resources, accelerator tables, the ids of icons and bitmaps, and resources of a named
+// type that hold bytes (a "DIB" holds a whole BMP file). A
 // program or plug-in declares its resources in code and registers them under its module handle;
 // AfxGetResourceHandle/AfxSetResourceHandle choose the module that templates are looked up in.
 #pragma once
@@ -76,12 +77,15 @@ public:
   void addAccelerators(int id, std::vector<Accelerator> table) { m_accelerators[id] = std::move(table); }
   void addIcon(int id) { m_icons.push_back(id); }
   void addBitmap(BitmapResource b) { m_bitmaps[b.id] = b; }
+  void addData(const std::string& type, int id, std::vector<BYTE> bytes) { m_data[{type, id}] = std::move(bytes); }
 
   const DialogTemplate* dialog(int id) const;
   const ToolbarResource* toolbar(int id) const;
   const std::vector<Accelerator>* accelerators(int id) const;
   bool hasIcon(int id) const;
   const BitmapResource* bitmap(int id) const;
+  // The bytes of resource `id` of `type` (type names as registered); null when there is none.
+  const std::vector<BYTE>* data(const std::string& type, int id) const;
 
 private:
   std::map<int, DialogTemplate> m_dialogs;
@@ -89,6 +93,7 @@ private:
   std::map<int, std::vector<Accelerator>> m_accelerators;
   std::vector<int> m_icons;
   std::map<int, BitmapResource> m_bitmaps;
+  std::map<std::pair<std::string, int>, std::vector<BYTE>> m_data;
 };
 
 // Registers the resources of a module (the set must outlive its use). The first module
