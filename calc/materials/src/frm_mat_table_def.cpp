@@ -106,6 +106,7 @@ frmMatTableDef::frmMatTableDef()
         cmdCopyOneLeft.SetEnabled(enableEdit_);
         cmdCopyAllLeft.SetEnabled(enableEdit_);
         cmdRemoveSymbol.SetEnabled(enableEdit_);
+        cmdEditSymbol.SetEnabled(enableEdit_ && lstColumnsTable.ListIndex() >= 0);
         cmdCopyOneRight.SetEnabled(false);
         cmdCopyAllRight.SetEnabled(false);
     };
@@ -123,6 +124,15 @@ frmMatTableDef::frmMatTableDef()
         columns_.erase(columns_.begin() + i);
     };
     cmdAddStandard.OnClick = [this] { AddStandard(); };
+    cmdRemove.OnClick = [this] { RemoveStandard(); };
+    lstColumnsAll.OnDblClick = [this] {
+        activeList_ = 1;
+        EditSymbol();
+    };
+    lstColumnsTable.OnDblClick = [this] {
+        activeList_ = 2;
+        EditSymbol();
+    };
     cmdAddSymbol.OnClick = [this] { AddSymbol(); };
     cmdEditSymbol.OnClick = [this] { EditSymbol(); };
     cmdOK.OnClick = [this] { Confirm(); };
@@ -203,6 +213,10 @@ void frmMatTableDef::AddSymbol() {
 }
 
 void frmMatTableDef::EditSymbol() {
+    if (activeList_ == 2) {
+        EditColumnSymbol();
+        return;
+    }
     const int focused = lstColumnsAll.ListIndex();
     if (activeList_ != 1 || focused < 0) return;
     CMatSymbols& symbols = *m_MatDBObject->Symbols;
@@ -223,6 +237,52 @@ void frmMatTableDef::EditSymbol() {
     std::string language = language_;
     if (symbols.Edit(static_cast<int16_t>(index), name, unit, description, names, rates, metric_, language))
         FillAllSymbols();
+}
+
+void frmMatTableDef::EditColumnSymbol() {
+    const int selected = lstColumnsTable.ListIndex();
+    if (selected < 0 || static_cast<size_t>(selected) >= columns_.size()) return;
+    Column& column = columns_[static_cast<size_t>(selected)];
+    CMatSymbols& symbols = *m_MatDBObject->Symbols;
+    // The column's unit names its basic unit, or one of that unit's advanced units; a unit the
+    // database does not know leaves the column as it is.
+    bool metric = metric_, basic = true;
+    std::string basicUnit;
+    double ratio = 1;
+    if (!symbols.GetAdvUnitRatio(column.unit, metric, basicUnit, basic, ratio, language_)) return;
+    // The column's symbol is the one of its internal name; a column of no database symbol (an
+    // imported one) changes alone.
+    int16_t index = 0;
+    for (int16_t i = 1; i <= symbols.SymbolCount() && index == 0; ++i)
+        if (vbrt::UCase(symbols.Symbol(i)->Name()) == vbrt::UCase(column.name)) index = i;
+    std::string name = column.visible, unit = basicUnit, advanced = basic ? std::string() : column.unit;
+    std::string description = index > 0 ? symbols.Symbol(index)->Description(language_) : std::string();
+    std::vector<std::string> names;
+    std::vector<double> rates;
+    frmMatSymbolAdd dialog;
+    dialog.m_MatDBObject = m_MatDBObject;
+    if (!dialog.ShowMe(true, name, unit, description, advanced, names, rates, metric, 2, symbols.SymbolCount()))
+        return;
+    std::string language = language_;
+    if (index > 0 && !symbols.Edit(index, name, unit, description, names, rates, metric, language)) return;
+    column.visible = name;
+    column.unit = advanced.empty() ? unit : advanced;
+    lstColumnsTable.SetList(selected, ColumnText(column));
+    FillAllSymbols();
+}
+
+void frmMatTableDef::RemoveStandard() {
+    const int i = lstStandards.ListIndex();
+    if (i < programStandards_ || static_cast<size_t>(i) >= standardIds_.size() || !enableEdit_) return;
+    const std::string question = MatDB::GetMessage(169, standardNames_[static_cast<size_t>(i)]);
+    if (MatDB::ShowMessage(question, forms::vbYesNo | forms::vbQuestion) != forms::vbYes) return;
+    // The database's Matdb.ini loses the standard only with OK.
+    removedStandardIds_.push_back(standardIds_[static_cast<size_t>(i)]);
+    standardIds_.erase(standardIds_.begin() + i);
+    standardNames_.erase(standardNames_.begin() + i);
+    lstStandards.RemoveItem(i);
+    txtID.SetText("");
+    cmdRemove.SetEnabled(false);
 }
 
 void frmMatTableDef::AddStandard() {
@@ -273,6 +333,7 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
     programStandards_ = own;
     standardNames_.clear();
     standardIds_.clear();
+    removedStandardIds_.clear();
     lstStandards.Clear();
     const std::vector<std::string> ticked = matlists::Split(d.Standards, ",");
     for (long i = 1; i <= n; ++i) {
@@ -352,6 +413,8 @@ void frmMatTableDef::Confirm() {
     for (int i = 0; i < lstStandards.ListCount(); ++i)
         if (lstStandards.Selected(i)) chosen.push_back(standardIds_[static_cast<size_t>(i)]);
     MatDBSettings::SaveMatSetting("UserStandards", matlists::Join(chosen, ","));
+    for (const std::string& id : removedStandardIds_)
+        ini::DeleteKey(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", id);
     for (size_t i = static_cast<size_t>(programStandards_); i < standardIds_.size(); ++i)
         ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
     MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));

@@ -298,6 +298,63 @@ TEST_F(EditorTest, TableDefinitionDialog) {
     EXPECT_TRUE(db.Symbols->ExistSymbol("ro"));
 }
 
+// A user standard goes after a Yes to the question naming it, and leaves Matdb.ini with OK only;
+// a column's symbol is edited from the table's columns (a double click does the same as the
+// button), and the database's symbol of the column changes with it.
+TEST_F(EditorTest, UserStandardsAreRemovedAndColumnSymbolsEdited) {
+    InstallShippedDatabase();
+    CMatDB& db = MatDB::GetMatDB();
+    auto show = [&](MatTableDefinition& d, const std::string& script) {
+        forms::UiScript ui(runtime);
+        ui.Load(script);
+        ui.Install();
+        frmMatTableDef dialog;
+        const bool ok = dialog.GetTableDef(db, d);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return ok;
+    };
+    MatTableDefinition made{true, "Material,E", "ND", "Material\tE", "Alloys", "", "", "EN", "Tester"};
+    ASSERT_TRUE(show(made, "input Works A\nclick frmMatTableDef.cmdAddStandard\ninput Works B\n"
+                           "click frmMatTableDef.cmdAddStandard\nclick frmMatTableDef.cmdOK\n"));
+    const std::string idA = made.Standards.substr(0, made.Standards.find(','));
+    TakeBoxes();
+
+    const std::string removeA = "select frmMatTableDef.lstStandards Works A\nanswer No\nclick frmMatTableDef.cmdRemove\n"
+                                "answer Yes\nclick frmMatTableDef.cmdRemove\n";
+    // Cancelled: Matdb.ini keeps both.
+    MatTableDefinition cancelled = made;
+    EXPECT_FALSE(show(cancelled, removeA + "click frmMatTableDef.cmdCancel\n"));
+    EXPECT_NE(ReadDb("Matdb.ini").find(idA + "=Works A"), std::string::npos);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Remove the user standard \"Works A\"?",
+                                                     "Remove the user standard \"Works A\"?"}));
+    // Confirmed: only Works A is gone, and the table no longer names it.
+    MatTableDefinition kept = made;
+    ASSERT_TRUE(show(kept, removeA + "click frmMatTableDef.cmdOK\n"));
+    const std::string ini = ReadDb("Matdb.ini");
+    EXPECT_EQ(ini.find("Works A"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("=Works B"), std::string::npos) << ini;
+    EXPECT_EQ(kept.Standards.find(idA), std::string::npos);
+    TakeBoxes();
+
+    // The density column: its name edited through the button, its unit kept; then by a double
+    // click on the column, to another unit of the same quantity.
+    MatTableDefinition d{true, "Material,ro", "ND,kg/m^3", "Material\tDensity", "Alloys", "", "", "EN", "Tester"};
+    ASSERT_TRUE(show(d, "select frmMatTableDef.lstColumnsTable Density [kg/m^3]\nclick frmMatTableDef.cmdEditSymbol\n"
+                        "set frmMatSymbolAdd.txtName Mass density\nclick frmMatSymbolAdd.cmdOK\n"
+                        "click frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(d.Symbols, "Material,ro");
+    EXPECT_EQ(d.VisibleSymbols, "Material\tMass density");
+    EXPECT_EQ(d.SymbolsUnits, "ND,kg/m^3");
+    db.Symbols->ReadFromDB();
+    EXPECT_EQ(db.Symbols->Symbol("ro")->VisibleName("EN"), "Mass density");
+    // A column whose unit the database does not know is left as it is.
+    MatTableDefinition odd{true, "Material,Q", "ND,furlong", "Material\tQ", "Alloys", "", "", "EN", "Tester"};
+    ASSERT_TRUE(show(odd, "select frmMatTableDef.lstColumnsTable Q [furlong]\ndblclick frmMatTableDef.lstColumnsTable\n"
+                          "click frmMatTableDef.cmdOK\n"));
+    EXPECT_EQ(odd.VisibleSymbols, "Material\tQ");
+    EXPECT_EQ(odd.SymbolsUnits, "ND,furlong");
+}
+
 TEST_F(EditorTest, SymbolDialogs) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();

@@ -46,7 +46,12 @@ private:
     void CopyRight(bool selectionOnly);
     void AddSymbol();
     void EditSymbol();
+    // The symbol of the selected column: its visible name and unit (an advanced unit given as
+    // such) edited, the database's symbol of the column's internal name changed with it.
+    void EditColumnSymbol();
     void AddStandard();
+    // The selected user standard, after a Yes to the question naming it.
+    void RemoveStandard();
     void Confirm();
     std::string ColumnText(const Column& column) const;
     bool Listed(const std::string& text) const;
@@ -59,5 +64,6 @@ private:
     std::vector<Column> columns_;           // parallel to lstColumnsTable
     TextArray symbolTexts_;                 // item texts of lstColumnsAll by symbol index
     std::vector<std::string> standardNames_, standardIds_;
+    std::vector<std::string> removedStandardIds_;   // user standards removed, left out of Matdb.ini on OK
     int programStandards_ = 0;
 };
