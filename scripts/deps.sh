@@ -13,6 +13,7 @@ PACKAGES=(
   python3-shapely python3-numpy  # independent geometry answers for the host's tests
   libwmf-bin     # wmf2gd renders the option toolbar's metafile for comparison
   gsfonts        # the Type 1 fonts wmf2gd loads before it draws anything
+  pxlib-dev libfreexl-dev  # Paradox tables and Excel workbooks of the material import
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

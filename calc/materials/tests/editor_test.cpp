@@ -1,7 +1,7 @@
 // The material database editor driven by UI scripts: row and column commands written to the
 // table file (compared with a golden file) only when the user keeps them, view-only showings
-// that write nothing, table deletion, and imports from an SQLite file, a dBase file and a
-// delimited text into new tables that the selection window then offers.
+// that write nothing, table deletion, and imports from an SQLite file, dBase, Paradox and
+// Excel files and a delimited text into new tables that the selection window then offers.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "materials/mat_editor_dialogs.h"
 #include "materials/matdb_module.h"
 #include "matdb_fixture.h"
+#include "outside_writers.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
@@ -201,6 +202,36 @@ TEST_F(EditorTest, ImportsFromSqliteDbaseAndTextBecomeTables) {
     for (const char* name : {"Steels", "Picked", "Cast", "QT"}) EXPECT_TRUE(db.Tables->ExistTable(name)) << name;
 }
 
+// A Paradox table (its folder the database, its name the table) and a sheet of an Excel 5.0
+// workbook (chosen among the sheets) become tables as a dBase file does.
+TEST_F(EditorTest, ImportsFromParadoxAndExcelBecomeTables) {
+    using namespace daotest;
+    root.write("src/px/.keep", "");
+    ASSERT_TRUE(WriteParadox(root.native("src/px/steels.db"),
+                             {{"Material", {pxfAlpha, 16}}, {"Rm", {pxfShort, 2}}, {"Tested", {pxfDate, 4}}},
+                             {{Alpha("C45"), Short(700), Date(2024, 1, 31)}, {Alpha("S355J2"), nullptr, nullptr}}));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 6\nfile " +
+         root.native("src/px/steels.db") + "\nclick frmMatImportFromDB.cmdImport\n" + Define("Paradox steels", "PX") +
+         "close frmMatEditor\n");
+    const std::string px = ReadDb("PX.tb");
+    EXPECT_NE(px.find("Material,Rm,Tested\r\n"), std::string::npos) << px;
+    EXPECT_NE(px.find("EN=\"C45\t700\t2024-01-31\"\r\n"), std::string::npos) << px;
+    EXPECT_NE(px.find("EN=\"S355J2\t\t\"\r\n"), std::string::npos) << px;
+    EXPECT_EQ(DB_Im::SourcePath, root.native("src/px") + "/");
+
+    root.write("src/book.xls", CompoundFile(Biff5({{"Notes", {Text(0, 0, "Remark")}},
+                                                   {"Cast", {Text(0, 0, "Material"), Text(0, 1, "Rm"),
+                                                             Text(1, 0, "EN-GJL-250"), Number(1, 1, 250)}}})));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 10\nfile " +
+         root.native("src/book.xls") + "\nclick frmMatImportFromDB.cmdImport\n"
+         "select frmMatImportTable.cboSelTable Cast\nclick frmMatImportTable.cmdOK\n" + Define("Cast irons", "XL") +
+         "close frmMatEditor\n");
+    const std::string xl = ReadDb("XL.tb");
+    EXPECT_NE(xl.find("Material,Rm\r\n"), std::string::npos) << xl;
+    EXPECT_NE(xl.find("EN=\"EN-GJL-250\t250\"\r\n"), std::string::npos) << xl;
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(EditorTest, SourceFailuresImportNothing) {
     root.write("src/broken.db", "no database");
     Sql("src/empty.db", "CREATE TABLE steel(Material TEXT);");
@@ -208,7 +239,7 @@ TEST_F(EditorTest, SourceFailuresImportNothing) {
     Edit("click frmMatEditor.mnuDataImportDatabase\nfile " + root.native("src/broken.db") +
          "\nclick frmMatImportFromDB.cmdImport\nfile " + root.native("src/empty.db") +
          "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportTable.cmdOK\n"
-         "select frmMatImportFromDB.cboDBType 6\nfile " + root.native("src/broken.db") +
+         "select frmMatImportFromDB.cboDBType 11\nfile " + root.native("src/broken.db") +
          "\nclick frmMatImportFromDB.cmdImport\nclick frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 3u);

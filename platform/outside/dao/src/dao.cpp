@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "dbf.h"
+#include "excel_driver.h"
+#include "paradox_driver.h"
 #include "win/paths.h"
 
 namespace dao {
@@ -178,6 +180,9 @@ std::unique_ptr<Database> OpenDatabase(const std::string& name, bool /*exclusive
     if (connect.empty()) return std::make_unique<SqliteDatabase>(path);
     for (const char* kind : {"Dbase III;", "Dbase IV;", "FoxPro 2.0;", "FoxPro 2.5;", "FoxPro 2.6;"})
         if (connect == kind) return OpenDbfFolder(path);
+    if (connect == "Paradox 3.X;" || connect == "Paradox 4.X;") return OpenParadoxFolder(path);
+    if (connect == "Excel 3.0;" || connect == "Excel 4.0;") return OpenExcelFolder(path);
+    if (connect == "Excel 5.0") return OpenExcelWorkbook(path);
     throw Error(kNoInstallableIsam, "Could not find installable ISAM.");
 }
 

@@ -9,18 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "dbf.h"
-#include "win/codepage.h"
+#include "folder.h"
 
 namespace dao {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Field {
     std::string name;
@@ -34,11 +28,7 @@ uint32_t Le(const std::string& b, size_t at, size_t size) {
     return v;
 }
 
-[[noreturn]] void Damaged(const std::string& why) {
-    throw Error(kDamagedDatabase, "The database is damaged or is not a database (" + why + ").");
-}
-
-std::string Text(const std::string& s) { return win::textAsUtf8(s); }
+std::string Text(const std::string& s) { return DriverText(s); }
 
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(' ');
@@ -76,42 +66,6 @@ Value Convert(const Field& f, const std::string& raw) {
         }
     }
 }
-
-class DbfFolder : public Database {
-public:
-    explicit DbfFolder(fs::path folder) : folder_(std::move(folder)) {}
-
-    std::vector<TableDef> TableDefs() const override {
-        std::vector<TableDef> defs;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-            std::string ext = entry.path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (ext == ".dbf") defs.push_back({entry.path().stem().string(), 0});
-        }
-        std::sort(defs.begin(), defs.end(), [](const TableDef& a, const TableDef& b) { return a.Name < b.Name; });
-        return defs;
-    }
-
-    Recordset OpenRecordset(const std::string& name) const override {
-        // The file of the table, found without regard to case.
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-            std::string stem = entry.path().stem().string(), want = name, ext = entry.path().extension().string();
-            for (std::string* s : {&stem, &want, &ext})
-                std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return std::tolower(c); });
-            if (stem != want || ext != ".dbf") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof()) throw Error(kCannotOpen, "Could not read '" + entry.path().string() + "'.");
-            return ReadDbf(bytes);
-        }
-        throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
-    }
-
-private:
-    fs::path folder_;
-};
 
 }  // namespace
 
@@ -159,9 +113,7 @@ Recordset ReadDbf(const std::string& b) {
 }
 
 std::unique_ptr<Database> OpenDbfFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw Error(kCannotOpen, "Could not find the folder '" + folder + "'.");
-    return std::make_unique<DbfFolder>(folder);
+    return OpenTableFolder(folder, ".dbf", [](const std::string& path) { return ReadDbf(ReadWholeFile(path)); });
 }
 
 }  // namespace dao

@@ -1,6 +1,6 @@
 // The outside-database stand-in: SQLite files opened read-only with their ordinary tables,
 // dBase files of a folder with every field type, damaged files refused without a change, and
-// the drivers that are missing.
+// the drivers that are missing (Btrieve, and kinds the import does not offer).
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST_F(DaoTest, ValuesReadWhole) {
 }
 
 TEST_F(DaoTest, MissingDriversAndFolders) {
-    for (const char* connect : {"Paradox 3.X;", "Excel 5.0", "Btrieve;", "Excel 3.0;"})
+    for (const char* connect : {"Btrieve;", "Paradox 5.X;", "Excel 97;"})
         EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("x"), false, false, connect); }), dao::kNoInstallableIsam)
             << connect;
     EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("nosuch"), false, false, "Dbase IV;"); }), dao::kCannotOpen);

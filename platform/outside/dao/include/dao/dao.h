@@ -6,7 +6,14 @@
 //   "Dbase III;", "Dbase IV;", "FoxPro 2.0;", "FoxPro 2.5;", "FoxPro 2.6;"
 //                       a folder of .dbf files, one table each (the name is the file name
 //                       without ".dbf")
-//   any other           error 3170 (no installable driver)
+//   "Paradox 3.X;", "Paradox 4.X;"
+//                       a folder of Paradox .db files, one table each
+//   "Excel 3.0;", "Excel 4.0;"
+//                       a folder of .xls files, one table each (its first sheet)
+//   "Excel 5.0"         an .xls workbook whose sheets are its tables
+//   Excel files are read when they are BIFF files in a compound document (as Excel 5.0 and
+//   later write them); a sheet's first row names its fields.
+//   any other           error 3170 (no installable driver: Btrieve)
 // Every source is opened read-only whatever readOnly says, and nothing is ever repaired: a
 // damaged file raises 3049 and stays as it was.
 #pragma once

@@ -1,0 +1,126 @@
+// Excel workbooks through FreeXL (BIFF files in a compound document, as Excel 5.0 and later
+// write them). A sheet is a table: its first row names the fields (an empty name becomes F and
+// the column's number), every later row of the sheet's used range is a record. Values are mapped
+// as the dBase reader maps them: numbers in their shortest text, dates as YYYY-MM-DD, texts as
+// they stand, empty cells as Null.
+
+#include "excel_driver.h"
+
+#include <freexl.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "folder.h"
+
+namespace dao {
+namespace {
+
+struct Workbook {
+    explicit Workbook(const std::string& path) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) throw Error(kCannotOpen, "Could not find file '" + path + "'.");
+        // FreeXL answers success without a handle for some streams it cannot read.
+        if (freexl_open(path.c_str(), &handle) != FREEXL_OK || !handle) {
+            if (handle) freexl_close(handle);
+            Damaged("not an Excel workbook");
+        }
+    }
+    ~Workbook() {
+        if (handle) freexl_close(handle);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    std::vector<std::string> SheetNames() const {
+        unsigned int count = 0;
+        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged("the sheets cannot be read");
+        std::vector<std::string> names;
+        for (unsigned int i = 0; i < count; ++i) {
+            const char* name = nullptr;
+            if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
+                Damaged("a sheet has no name");
+            names.emplace_back(name);
+        }
+        return names;
+    }
+
+    Recordset ReadSheet(unsigned short sheet) const {
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+            Damaged("the sheet cannot be read");
+        Recordset rs;
+        for (unsigned short c = 0; c < columns; ++c) {
+            const Value name = rows > 0 ? Cell(0, c) : std::nullopt;
+            rs.Fields.push_back(name && !name->empty() ? *name : "F" + std::to_string(c + 1));
+        }
+        for (unsigned int r = 1; r < rows; ++r) {
+            std::vector<Value> record;
+            for (unsigned short c = 0; c < columns; ++c) record.push_back(Cell(r, c));
+            rs.Records.push_back(std::move(record));
+        }
+        return rs;
+    }
+
+    const void* handle = nullptr;
+
+private:
+    Value Cell(unsigned int row, unsigned short column) const {
+        FreeXL_CellValue cell;
+        if (freexl_get_cell_value(handle, row, column, &cell) != FREEXL_OK)
+            Damaged("the cell in row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+                    " cannot be read");
+        switch (cell.type) {
+            case FREEXL_CELL_INT: return std::to_string(cell.value.int_value);
+            case FREEXL_CELL_DOUBLE: return NumberText(cell.value.double_value);
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME: return std::string(cell.value.text_value ? cell.value.text_value : "");
+            default: return std::nullopt;
+        }
+    }
+};
+
+class ExcelWorkbook : public Database {
+public:
+    // A file that is no workbook fails the open.
+    explicit ExcelWorkbook(std::string path) : path_(std::move(path)) { const Workbook opened(path_); }
+
+    std::vector<TableDef> TableDefs() const override {
+        std::vector<TableDef> defs;
+        for (const std::string& name : Workbook(path_).SheetNames()) defs.push_back({name, 0});
+        return defs;
+    }
+
+    Recordset OpenRecordset(const std::string& name) const override {
+        Workbook book(path_);
+        const std::vector<std::string> names = book.SheetNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return book.ReadSheet(static_cast<unsigned short>(i));
+        throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
+    }
+
+private:
+    std::string path_;
+};
+
+Recordset ReadFirstSheet(const std::string& path) {
+    Workbook book(path);
+    if (book.SheetNames().empty()) Damaged("the workbook has no sheet");
+    return book.ReadSheet(0);
+}
+
+}  // namespace
+
+std::unique_ptr<Database> OpenExcelWorkbook(const std::string& path) { return std::make_unique<ExcelWorkbook>(path); }
+
+std::unique_ptr<Database> OpenExcelFolder(const std::string& folder) {
+    return OpenTableFolder(folder, ".xls", ReadFirstSheet);
+}
+
+}  // namespace dao

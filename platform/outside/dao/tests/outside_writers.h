@@ -1,0 +1,151 @@
+// Writers of outside database files for tests: Paradox tables through pxlib, and Excel
+// workbooks as BIFF5 records in a compound document (as Excel 5.0 saves them), written here
+// byte by byte so that the reader is checked against a writer of its own.
+#pragma once
+
+// pxlib's header declares its functions without C linkage for C++.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace daotest {
+
+inline std::string Le(uint64_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// One BIFF record.
+inline std::string Record(int type, const std::string& data) { return Le(type, 2) + Le(data.size(), 2) + data; }
+
+inline std::string Double(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Le(bits, 8);
+}
+
+// A cell of a sheet: a text or a number at (row, column).
+struct Cell {
+    int row, column;
+    std::string text;
+    double number = 0;
+    bool isNumber = false;
+};
+inline Cell Text(int row, int column, const std::string& text) { return {row, column, text}; }
+inline Cell Number(int row, int column, double number) { return {row, column, "", number, true}; }
+
+// A BIFF5 workbook stream: the globals (code page 1252, one sheet entry per sheet), then each
+// sheet's used range and cells.
+inline std::string Biff5(const std::vector<std::pair<std::string, std::vector<Cell>>>& sheets) {
+    auto bof = [](int kind) { return Record(0x0809, Le(0x0500, 2) + Le(kind, 2) + Le(0x0DBB, 2) + Le(0x07CC, 2)); };
+    std::string globals = bof(0x0005) + Record(0x0042, Le(1252, 2));
+    size_t entries = 0;
+    for (const auto& sheet : sheets) entries += 4 + 4 + 3 + sheet.first.size();
+    const std::string eof = Record(0x000A, "");
+    size_t offset = globals.size() + entries + eof.size();
+    std::string sheetEntries, bodies;
+    for (const auto& [name, cells] : sheets) {
+        // The used range, as Excel writes it before the cells (FreeXL needs it for a second sheet).
+        int rows = 0, columns = 0;
+        for (const Cell& c : cells) {
+            rows = std::max(rows, c.row + 1);
+            columns = std::max(columns, c.column + 1);
+        }
+        std::string body = bof(0x0010) + Record(0x0200, Le(0, 2) + Le(rows, 2) + Le(0, 2) + Le(columns, 2) + Le(0, 2));
+        for (const Cell& c : cells) {
+            const std::string at = Le(c.row, 2) + Le(c.column, 2) + Le(0, 2);
+            body += c.isNumber ? Record(0x0203, at + Double(c.number))
+                               : Record(0x0204, at + Le(c.text.size(), 2) + c.text);
+        }
+        body += eof;
+        sheetEntries += Record(0x0085, Le(offset + bodies.size(), 4) + Le(0, 2) + Le(name.size(), 1) + name);
+        bodies += body;
+    }
+    return globals + sheetEntries + eof + bodies;
+}
+
+// A compound document of 512-byte sectors holding one stream "Book": the header, one FAT
+// sector, one directory sector, then the stream (at least 4096 bytes, so no mini stream).
+inline std::string CompoundFile(std::string stream) {
+    const uint32_t end = 0xFFFFFFFE, free = 0xFFFFFFFF;
+    const size_t size = std::max<size_t>(stream.size(), 4096);
+    stream.resize((size + 511) / 512 * 512, '\0');
+    const uint32_t sectors = static_cast<uint32_t>(stream.size() / 512);
+    std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(16, '\0');
+    header += Le(0x3E, 2) + Le(3, 2) + Le(0xFFFE, 2) + Le(9, 2) + Le(6, 2) + std::string(6, '\0');
+    header += Le(0, 4) + Le(1, 4) + Le(1, 4) + Le(0, 4) + Le(4096, 4) + Le(end, 4) + Le(0, 4) + Le(end, 4) + Le(0, 4);
+    header += Le(0, 4);   // the FAT is sector 0
+    for (int i = 1; i < 109; ++i) header += Le(free, 4);
+    std::string fat = Le(0xFFFFFFFD, 4) + Le(end, 4);   // the FAT itself, the directory
+    for (uint32_t i = 0; i < sectors; ++i) fat += Le(i + 1 < sectors ? i + 3 : end, 4);
+    while (fat.size() < 512) fat += Le(free, 4);
+    auto entry = [&](const std::string& name, int type, uint32_t child, uint32_t start, uint64_t length) {
+        std::string utf16;
+        for (char c : name) utf16 += std::string(1, c) + '\0';
+        utf16 += std::string(2, '\0');
+        std::string e = utf16 + std::string(64 - utf16.size(), '\0');
+        e += Le(utf16.size(), 2) + Le(type, 1) + Le(1, 1) + Le(free, 4) + Le(free, 4) + Le(child, 4);
+        e += std::string(16 + 4 + 16, '\0') + Le(start, 4) + Le(length, 8);
+        return e;
+    };
+    std::string directory = entry("Root Entry", 5, 1, end, 0) + entry("Book", 2, free, 2, size);
+    directory.resize(512, '\0');
+    return header + fat + directory + stream;
+}
+
+// A Paradox table of the test's fields and records, written by pxlib. Each record is a list
+// of setters, one per field, writing into the field's bytes.
+using FieldSetter = std::function<void(pxdoc_t*, char*, int)>;
+inline bool WriteParadox(const std::string& path, std::vector<std::pair<std::string, std::pair<char, int>>> fields,
+                  const std::vector<std::vector<FieldSetter>>& records) {
+    pxdoc_t* doc = PX_new();
+    // pxlib takes the field array and frees it with the document.
+    auto* defs = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * fields.size(), "test fields"));
+    int length = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        defs[i].px_fname = static_cast<char*>(doc->malloc(doc, fields[i].first.size() + 1, "test name"));
+        std::strcpy(defs[i].px_fname, fields[i].first.c_str());
+        defs[i].px_ftype = fields[i].second.first;
+        defs[i].px_flen = fields[i].second.second;
+        defs[i].px_fdc = 0;
+        length += defs[i].px_flen;
+    }
+    if (PX_create_file(doc, defs, static_cast<int>(fields.size()), path.c_str(), pxfFileTypNonIndexDB) < 0) {
+        PX_delete(doc);
+        return false;
+    }
+    std::vector<char> data(static_cast<size_t>(length));
+    for (const auto& record : records) {
+        std::fill(data.begin(), data.end(), '\0');
+        char* at = data.data();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i < record.size() && record[i]) record[i](doc, at, fields[i].second.second);
+            at += fields[i].second.second;
+        }
+        PX_put_record(doc, data.data());
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return true;
+}
+
+inline FieldSetter Alpha(const char* text) {
+    return [text](pxdoc_t* d, char* at, int n) { PX_put_data_alpha(d, at, n, const_cast<char*>(text)); };
+}
+inline FieldSetter Real(double v) { return [v](pxdoc_t* d, char* at, int n) { PX_put_data_double(d, at, n, v); }; }
+inline FieldSetter Short(short v) { return [v](pxdoc_t* d, char* at, int n) { PX_put_data_short(d, at, n, v); }; }
+inline FieldSetter Date(int year, int month, int day) {
+    return [=](pxdoc_t* d, char* at, int n) { PX_put_data_long(d, at, n, PX_GregorianToSdn(year, month, day) - 1721425); };
+}
+inline FieldSetter Logical(bool v) { return [v](pxdoc_t* d, char* at, int n) { PX_put_data_byte(d, at, n, v ? 1 : 0); }; }
+
+}  // namespace daotest
