@@ -340,7 +340,7 @@ TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
     SCOPED_TRACE(std::string(row.command) + " " + row.answers);
     seen.events.clear();
     cad::commandLine().addScript(row.answers);
-    EXPECT_EQ(cad::runCommandLine(row.command), row.rc);
+    EXPECT_EQ(acedCommand(RTSTR, row.command, RTNONE), row.rc);
     ASSERT_FALSE(seen.events.empty());
     EXPECT_EQ(seen.events.front(), std::string(row.rc == RTNORM ? "end " : "fail ") + row.command);
   }

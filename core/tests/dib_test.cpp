@@ -176,10 +176,15 @@ TEST_F(DibTest, ResourcePicturesLoadInPlaceAndBrokenOnesAreRefused) {
     EXPECT_EQ(dib.info->bmiColors[1].rgbGreen, 254);
   }
   // Another module's resources are not looked at.
-  AfxSetResourceHandle(before);
+  static mfc::ResourceSet none;
+  HINSTANCE otherModule = reinterpret_cast<HINSTANCE>(0x7D2B);
+  mfc::registerResources(otherModule, &none);
+  AfxSetResourceHandle(otherModule);
   CDIB other;
   EXPECT_EQ(other.loadResource(300), 0);
+  AfxSetResourceHandle(before);
   mfc::registerResources(module, nullptr);
+  mfc::registerResources(otherModule, nullptr);
 }
 
 TEST_F(DibTest, AnOs2HeaderBecomesAFortyByteHeaderWithFourByteColours) {

@@ -129,20 +129,20 @@ TEST_F(CommandsTest, ReactorsSeeNestedCommandsInOrder) {
 TEST_F(CommandsTest, ARegisteredCommandEndsWithTheErrorStatusItSets) {
   // The status belongs to the command that set it: the nested LINE ends normally, and a command
   // that calls a failing one hears RTERROR but ends normally itself.
-  EXPECT_EQ(cad::runCommandLine("FAILER"), RTERROR);
+  EXPECT_EQ(acedCommand(RTSTR, "FAILER", RTNONE), RTERROR);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"start FAILER [FAILER]", "start LINE [FAILER'LINE]", "end LINE",
                                                "fail FAILER"}));
   gEvents.clear();
-  EXPECT_EQ(cad::runCommandLine("CALLSFAILER"), RTNORM);
+  EXPECT_EQ(acedCommand(RTSTR, "CALLSFAILER", RTNONE), RTNORM);
   EXPECT_EQ(gNestedFailRc, RTERROR);
   EXPECT_EQ(gEvents.back(), "end CALLSFAILER");
   EXPECT_EQ(gEvents[gEvents.size() - 2], "fail FAILER");
   gEvents.clear();
-  EXPECT_EQ(cad::runCommandLine("RECOVERS"), RTNORM);
+  EXPECT_EQ(acedCommand(RTSTR, "RECOVERS", RTNONE), RTNORM);
   EXPECT_EQ(gEvents.back(), "end RECOVERS");
   // Outside a command there is no status to set.
   EXPECT_EQ(acedSetCommandStatus(RSERR), RTERROR);
-  EXPECT_EQ(cad::runCommandLine("RECOVERS"), RTNORM);
+  EXPECT_EQ(acedCommand(RTSTR, "RECOVERS", RTNONE), RTNORM);
 }
 
 TEST_F(CommandsTest, PauseRunningOutAndLeftoverArguments) {
