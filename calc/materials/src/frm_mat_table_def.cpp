@@ -417,6 +417,8 @@ void frmMatTableDef::Confirm() {
         ini::DeleteKey(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", id);
     for (size_t i = static_cast<size_t>(programStandards_); i < standardIds_.size(); ++i)
         ini::WriteString(m_MatDBObject->GetDBPath() + "Matdb.ini", "UserStandards", standardIds_[i], standardNames_[i]);
+    // The next showing offers the user standards as now written.
+    m_MatDBObject->LoadStandards();
     MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));
     if (!m_MatDBObject->Symbols->SaveToDB()) {
         // The dialog stays open with what the user entered; the files are as they were.

@@ -87,11 +87,12 @@ public:
     // itself when there is no translation.
     std::string GetTranslatedUnit(const std::string& BasicUnitName, const std::string& Language = "") const;
     bool CheckForUpdate(const std::string& Path);
+    // Reads the program's standards and the database's user standards (Matdb.ini) anew.
+    void LoadStandards();
     bool GetValidMaterialVar1(const std::string& Query, const std::string& RequestedSymbols,
                               const std::string& RequestedSymbolsValues, CMatDataRow& SelectedData);
 
 private:
-    void LoadStandards();
     // The table of a query with its columns, rows and captions, the symbols read anew; null (and
     // message 105) when the folder has no such table.
     std::shared_ptr<CMatTable> OpenQueriedTable(const std::string& Query, MatSymbolList& columns, MatRowList& rows,
