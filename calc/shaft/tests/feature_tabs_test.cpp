@@ -348,6 +348,43 @@ TEST_F(FeatureTabsTest, EveryTabShowsItsPicture) {
     }
 }
 
+// The toolbar's pictures under their sixteen keys (16 x 16) and the eleven drag cursors
+// (32 x 32): each inked on its background and unlike every other of its list; every toolbar
+// button that is no separator shows the picture of its key.
+TEST_F(FeatureTabsTest, ToolbarPicturesAndDragCursorsAreDrawn) {
+    frmMain& f = form();
+    struct List {
+        forms::ImageList* list;
+        int count, size;
+        forms::Color background;
+    };
+    for (const List& l : {List{&f.ImageList3, 16, 16, 0xC0C0C0}, List{&f.ImageList2, 11, 32, forms::vbWhite}}) {
+        SCOPED_TRACE(l.list->Name());
+        ASSERT_EQ(l.list->Count(), l.count);
+        for (int i = 1; i <= l.count; ++i) {
+            const forms::Picture& p = l.list->Item(i).picture;
+            SCOPED_TRACE("picture " + std::to_string(i) + " " + l.list->Item(i).Key);
+            ASSERT_EQ(p.Width(), l.size);
+            ASSERT_EQ(p.Height(), l.size);
+            int inked = 0;
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x) inked += p.Pixel(x, y) != l.background;
+            EXPECT_GT(inked, l.size * 2);
+            for (int j = 1; j < i; ++j) EXPECT_FALSE(p.SamePixels(l.list->Item(j).picture)) << "same as " << j;
+        }
+    }
+    for (const char* key : {"open", "save", "copy", "paste", "measure", "record", "help", "scn", "wizard", "HTMLrecord",
+                            "OuterShaftShoulderx", "InnerShaftShoulderx", "OuterShaftShoulder", "InnerShaftShoulder",
+                            "InfoWnd", "lt"})
+        EXPECT_NO_THROW(f.ImageList3.Item(key)) << key;
+    for (int i = 1; i <= f.Toolbar.Count(); ++i) {
+        const forms::ToolbarButton& b = f.Toolbar.Buttons(i);
+        if (b.Style == forms::tbrSeparator) continue;
+        EXPECT_EQ(b.Image, b.Key);
+        EXPECT_NO_THROW(f.ImageList3.Item(b.Image)) << b.Key;
+    }
+}
+
 // Every feature frame holds a sketch of its feature at the picture's own size: outlines, the
 // feature's edges in red and dimensions in blue; no two alike (the undercuts F and G name the
 // slope's angle only for the standards that ask for it); a plain element has nothing to show.

@@ -129,6 +129,7 @@ class Painter {
         break;
       case ControlKind::Toolbar:
         canvas_.Line(l, t, l + w, t + h, kPictureFace, LineBox::BF);
+        Buttons(static_cast<const Toolbar&>(c), l, t, w);
         break;
       default:
         canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
@@ -166,6 +167,41 @@ class Painter {
     canvas_.Print(text, false);
   }
 
+  // The toolbar's visible buttons from the left: each its picture from the image list (its
+  // caption when it has none), a pressed one sunk; separators a gap.
+  void Buttons(const Toolbar& bar, double l, double t, double w) {
+    const double tpx = Screen().TwipsPerPixelX();
+    double x = l + 2 * tpx;
+    for (int i = 1; i <= bar.Count() && x < l + w; ++i) {
+      const ToolbarButton& b = const_cast<Toolbar&>(bar).Buttons(i);
+      if (!b.Visible) continue;
+      if (b.Style == tbrSeparator) {
+        x += 8 * tpx;
+        continue;
+      }
+      const Picture* picture = ListPicture(bar.GetImageList(), b.Image);
+      const double bw = picture ? (picture->Width() + 7) * tpx : canvas_.TextWidth(b.Caption) + 8 * tpx;
+      const double bh = picture ? (picture->Height() + 7) * tpx : 22 * tpx;
+      if (b.Value) canvas_.Line(x, t + 2 * tpx, x + bw, t + 2 * tpx + bh, kShadow, LineBox::B);
+      if (picture)
+        canvas_.PaintPicture(*picture, x + 4 * tpx, t + 6 * tpx, picture->Width() * tpx, picture->Height() * tpx);
+      else
+        Write(b.Caption, x + 4 * tpx, t + 6 * tpx, kPictureText);
+      x += bw + tpx;
+    }
+  }
+
+  // Picture `image` (a key, or a 1-based index) of an image list; null when there is none.
+  static const Picture* ListPicture(ImageList* list, const std::string& image) {
+    if (!list || image.empty()) return nullptr;
+    try {
+      const bool number = image.find_first_not_of("0123456789") == std::string::npos;
+      return number ? &list->Item(std::stoi(image)).picture : &list->Item(image).picture;
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+
   // The tab row (each tab its caption, else its picture from the image list) over the client
   // area's border; the selected tab stands out.
   void Tabs(const TabStrip& strip, double l, double t, double w, double h) {
@@ -174,16 +210,7 @@ class Painter {
     double x = l;
     for (int k = 1; k <= strip.Count() && x < l + w; ++k) {
       const Tab& tab = const_cast<TabStrip&>(strip).Tabs(k);
-      const Picture* picture = nullptr;
-      if (tab.Caption.empty() && !tab.Image.empty() && strip.GetImageList()) {
-        try {
-          ImageList& list = *strip.GetImageList();
-          const bool number = tab.Image.find_first_not_of("0123456789") == std::string::npos;
-          picture = number ? &list.Item(std::stoi(tab.Image)).picture : &list.Item(tab.Image).picture;
-        } catch (const std::exception&) {
-          picture = nullptr;
-        }
-      }
+      const Picture* picture = tab.Caption.empty() ? ListPicture(strip.GetImageList(), tab.Image) : nullptr;
       const double tw = picture ? std::max(300.0, picture->Width() * Screen().TwipsPerPixelX() + 120)
                                 : canvas_.TextWidth(Shown(tab.Caption)) + 180;
       const bool selected = k == strip.SelectedIndex();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/canvas.h"
 #include "forms/comctl.h"
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -211,6 +212,12 @@ private:
     void PlaceFeatureFrameControls();
     // The pictures of the feature and edge tabs (ImageList1).
     void DrawTabPictures();
+    // The toolbar's pictures (ImageList3, 16 x 16 under their keys) and the drag cursors of the
+    // element types (ImageList2, 32 x 32).
+    void DrawToolbarPictures();
+    void DrawDragCursors();
+    // The side view of an element with feature picture n of ImageList1, in a 32 x 24 box.
+    static void DrawElementSketch(forms::Canvas& c, int picture);
     void InstallHandlers();
     void InstallDimensionKeys();
     void InstallElementCommands();

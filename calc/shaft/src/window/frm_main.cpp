@@ -215,6 +215,9 @@ frmMain::frmMain()
     picTMP.SetAutoRedraw(true);
     PictureGraf.SetAutoRedraw(true);
     for (int k = 1; k <= 12; ++k) CalcTab.Add();
+    // An image list takes its pictures before a control is bound to it.
+    DrawToolbarPictures();
+    DrawDragCursors();
     Toolbar.SetImageList(&ImageList3);
     Toolbar.Add(-1, "scn");
     Toolbar.Add(-1, "wizard");
@@ -231,6 +234,8 @@ frmMain::frmMain()
     Toolbar.Add(-1, "SepShaftShoulder", "", forms::tbrSeparator);
     Toolbar.Add(-1, "help");
     Toolbar.Buttons("OuterShaftShoulder").Value = 1;
+    for (int i = 1; i <= Toolbar.Count(); ++i)
+        if (Toolbar.Buttons(i).Style != forms::tbrSeparator) Toolbar.Buttons(i).Image = Toolbar.Buttons(i).Key;
     for (int i = 0; i <= 1; ++i) Picture1.Create(i, &Frame2);
     for (int n = 1; n <= 17; ++n) fra.Create(n, &fraDir).SetVisible(false);
     DCombo.Create(0).SetVisible(false);

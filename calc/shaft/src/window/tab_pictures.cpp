@@ -1,5 +1,5 @@
 // The pictures of the feature and edge tabs (ImageList1): a small side view of an element end or
-// of an element with its feature, drawn once when the window is made. Numbers as the tabs use
+// of an element with its feature (32 x 24 pixels), drawn once when the window is made. Numbers as the tabs use
 // them: 1 plain, 2 cone, 4 to 8 the right edge kinds, 9 to 12 the left edge kinds, 13 ring groove,
 // 14 key, 15 thread, 16 to 18 undercuts, 20 and 21 relief notches, 22 hole, 23 prism, 24 flats.
 
@@ -54,7 +54,9 @@ void Edge(forms::Canvas& c, int kind, bool right) {
     }
 }
 
-void Feature(forms::Canvas& c, int picture) {
+}  // namespace
+
+void frmMain::DrawElementSketch(forms::Canvas& c, int picture) {
     switch (picture) {
         case 2:  // cone
             c.Line(4, 5, 27, 9, kInk);
@@ -121,8 +123,6 @@ void Feature(forms::Canvas& c, int picture) {
     }
 }
 
-}  // namespace
-
 void frmMain::DrawTabPictures() {
     const int leftEdges[] = {1, 11, 10, 9, 12}, rightEdges[] = {4, 7, 6, 5, 8};
     ImageList1.Clear();
@@ -139,7 +139,7 @@ void frmMain::DrawTabPictures() {
         }
         if (n == 4) edge = 1, right = true;
         if (edge) Edge(canvas, edge, right);
-        else Feature(canvas, n);
+        else DrawElementSketch(canvas, n);
         ImageList1.Add(-1, "", canvas.Target());
     }
 }
