@@ -3,6 +3,7 @@
 // no section are reported and the field to correct gets the focus.
 
 #include "beam/frm_profile.h"
+#include "beam/shape_pictures.h"
 
 #include <string>
 
@@ -62,7 +63,9 @@ frmProfile::frmProfile(BeamModel& model, frmBeamMain& main)
         picture.Move(3120, 240, 2850, 2790);
         picture.SetStretch(true);
         picture.SetVisible(false);
+        picture.SetPicture(ShapePictures::Sketch(i + 1, 190, 186));
     }
+    for (int shape = 1; shape <= 8; ++shape) ImageList1.Add(-1, "", ShapePictures::Tab(shape));
     cmdCancel.Move(105, 2730, 1335, 375);
     cmdCancel.SetCancel(true);
     cmdOk.Move(1560, 2730, 1335, 375);

@@ -10,6 +10,7 @@
 #include "beam/section_library.h"
 #include "beam/section_shapes.h"
 #include "beam/sections.h"
+#include "beam/shape_pictures.h"
 #include "forms/app.h"
 #include "forms/dialogs.h"
 #include "forms/keys.h"
@@ -52,6 +53,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
       lstSections(*this, "lstSections"),
       lblUserSectionDesc(*this, "lblUserSectionDesc"),
       TabStrip2(*this, "TabStrip2"),
+      ImageList1(*this, "ImageList1"),
       fraShape(*this, "fraShape"),
       lblVar(*this, "lblVar"),
       txtVar(*this, "txtVar"),
@@ -78,6 +80,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
     cmdNav.Create(0).Move(6600, 4860, 375, 375);
     // Step 0: level.
     imgStep.Create(0, &fraStep(0)).Move(120, 120, 1800, 3000);
+    imgStep(0).SetPicture(ShapePictures::Step(0, 120, 200));
     lblIntro.SetContainer(&fraStep(0));
     lblIntro.Move(2040, 120, 4920, 1200);
     lblIntro.SetWordWrap(true);
@@ -98,7 +101,11 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
     // Step 2: own shape, standard part, element length.
     TabStrip2.SetContainer(&fraStep(2));
     TabStrip2.Move(120, 60, 6900, 2700);
-    for (int shape = 1; shape <= 8; ++shape) TabStrip2.Add(shape);
+    TabStrip2.SetImageList(&ImageList1);
+    for (int shape = 1; shape <= 8; ++shape) {
+        ImageList1.Add(-1, "", ShapePictures::Tab(shape));
+        TabStrip2.Add(-1, "", "", std::to_string(shape));
+    }
     fraShape.SetContainer(&fraStep(2));
     fraShape.Move(240, 480, 6660, 2160);
     fraShape.SetBorderStyle(0);
@@ -115,6 +122,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
         forms::Image& picture = ImageA.Create(i, &fraShape);
         picture.Move(3240, 0, 3300, 2100);
         picture.SetVisible(false);
+        picture.SetPicture(ShapePictures::Sketch(i + 1, 220, 140));
     }
     grd.SetContainer(&fraStep(2));
     grd.Move(120, 60, 6900, 2700);
@@ -129,6 +137,7 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
     cmdOpenInBrowser.Move(120, 3060, 2775, 375);
     // Step 4: view and part type.
     imgStep.Create(5, &fraStep(4)).Move(120, 120, 1800, 3000);
+    imgStep(5).SetPicture(ShapePictures::Step(5, 120, 200));
     lblFinish.SetContainer(&fraStep(4));
     lblFinish.Move(2040, 60, 4920, 255);
     for (forms::Control* c : std::initializer_list<forms::Control*>{&ViewList, &picView, &lblClose})

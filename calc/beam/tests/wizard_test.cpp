@@ -117,6 +117,41 @@ protected:
     WizardProgram program;
 };
 
+// The wizard's pictures: the two step pictures, the shapes' sketches (each at its image's size)
+// and the shape tabs' pictures; each inked on white and unlike the others of its kind.
+TEST_F(WizardTest, StepAndShapePicturesAreDrawn) {
+    frmWizard& f = program.form;
+    auto inked = [](const forms::Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) n += p.Pixel(x, y) != forms::vbWhite;
+        return n;
+    };
+    struct Kind {
+        const char* what;
+        std::vector<forms::Picture> pictures;
+        int width, height;
+    };
+    std::vector<Kind> kinds = {{"steps", {f.imgStep(0).GetPicture(), f.imgStep(5).GetPicture()}, 120, 200},
+                               {"sketches", {}, 220, 140},
+                               {"tabs", {}, 24, 24}};
+    for (int i = 0; i < 8; ++i) kinds[1].pictures.push_back(f.ImageA(i).GetPicture());
+    ASSERT_EQ(f.TabStrip2.GetImageList(), &f.ImageList1);
+    for (int k = 1; k <= f.TabStrip2.Count(); ++k)
+        kinds[2].pictures.push_back(f.ImageList1.Item(std::stoi(f.TabStrip2.Tabs(k).Image)).picture);
+    ASSERT_EQ(kinds[2].pictures.size(), 8u);
+    for (const Kind& kind : kinds) {
+        for (size_t i = 0; i < kind.pictures.size(); ++i) {
+            SCOPED_TRACE(std::string(kind.what) + " " + std::to_string(i));
+            const forms::Picture& p = kind.pictures[i];
+            EXPECT_EQ(p.Width(), kind.width);
+            EXPECT_EQ(p.Height(), kind.height);
+            EXPECT_GT(inked(p), kind.width * kind.height / 20);
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(p.SamePixels(kind.pictures[j])) << "same as " << j;
+        }
+    }
+}
+
 TEST_F(WizardTest, DesignerWalksFourStepsAndEngineerFive) {
     ASSERT_TRUE(program.wizard.StartWizard(false));
     EXPECT_FALSE(program.frmMain.Visible());

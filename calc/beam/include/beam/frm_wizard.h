@@ -65,6 +65,7 @@ public:
     forms::ListBox lstSections;
     forms::Label lblUserSectionDesc;
     forms::TabStrip TabStrip2;
+    forms::ImageList ImageList1;   // the shape tabs' pictures
     forms::Frame fraShape;
     forms::ControlArray<forms::Label> lblVar;
     forms::ControlArray<forms::TextBox> txtVar;
