@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "win/paths.h"
 #include "win/testing.h"
 #include "testsupport/process.h"
 #include "testsupport/probe.h"
@@ -387,6 +388,68 @@ TEST_F(PluginsTest, TheAboutDialogSavesTheSystemInformationTree) {
   EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
     ASSERT_EQ(text[at - 1], '\r') << at;
+}
+
+// The About dialog's hidden video: at every third opening, dragging the dialog left and right
+// in four turns of more than 20 pixels plays the install disk's "setup.dat" (an AVI file) in
+// place of the tree, through the media control interface (recorded in the transcript); other
+// openings, a shorter swing, or a missing file show nothing and raise no error.
+TEST_F(PluginsTest, TheAboutDialogPlaysTheInstallVideoAfterTheDragGesture) {
+  // An AVI file of 25 frames of 64 x 48 pixels, 40 ms each: the RIFF header, the header list
+  // with the main header, an empty frame list.
+  auto le = [](uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  std::string avih = "avih" + le(56) + le(40000) + le(0) + le(0) + le(0) + le(25) + le(0) + le(1) + le(0) + le(64) + le(48);
+  avih += std::string(16, '\0');
+  const std::string hdrl = "LIST" + le(static_cast<uint32_t>(4 + avih.size())) + "hdrl" + avih;
+  const std::string movi = "LIST" + le(4) + "movi";
+  const std::string avi = "RIFF" + le(static_cast<uint32_t>(4 + hdrl.size() + movi.size())) + "AVI " + hdrl + movi;
+  ASSERT_TRUE(root.write("disk/setup.dat", avi));
+  ASSERT_TRUE(root.write("empty/readme.txt", "no video here\n"));
+  // The window's corner at x 100 (cursor at 140): out to 200, back to 130, out, back, out again
+  // (four turns of 50 pixels); the short drag turns back after 10 pixels.
+  const std::string gesture = "%move 100 100 160 100 150 100 90 100 100 100 160 100 150 100 90 100 100 100\n";
+  const std::string shortSwing = "%move 100 100 160 100 150 100 90 100 100 100 160 100 155 100 145 100\n";
+  const std::string script = "TQABOUT\n" + gesture + "%press Cancel\nTQABOUT\n%press Cancel\nTQABOUT\n" + gesture +
+                             "%press Cancel\nTQABOUT\n%press Cancel\nTQABOUT\n%press Cancel\nTQABOUT\n" + shortSwing +
+                             "%press Cancel\n";
+  struct Run {
+    const char* disk;
+    bool plays;
+  };
+  for (const Run& run : {Run{"disk", true}, Run{"empty", false}}) {
+    SCOPED_TRACE(run.disk);
+    ASSERT_TRUE(root.write("windows/win.ini", std::string("[Xav]\nInstallDisk=") + win::windowsPath(root.native(run.disk)) + "\n"));
+    ASSERT_TRUE(root.write("video.scr", script));
+    const std::string transcript = root.native(std::string("video-") + run.disk + ".txt");
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                                 root.native("video.scr"), std::string("--transcript"), transcript})
+      args.push_back(a);
+    ASSERT_EQ(runProgram(args), 0);
+    const std::string text = withoutRoot(readText(transcript));
+    std::vector<std::string> mci;
+    for (size_t at = text.find("mci "); at != std::string::npos; at = text.find("mci ", at + 1))
+      mci.push_back(text.substr(at, text.find('\n', at) - at));
+    if (!run.plays) {
+      EXPECT_TRUE(mci.empty()) << text;
+      continue;
+    }
+    ASSERT_EQ(mci.size(), 6u) << text;
+    EXPECT_NE(mci[0].find("command=\"open\""), std::string::npos) << mci[0];
+    EXPECT_NE(mci[0].find("setup.dat"), std::string::npos) << mci[0];
+    EXPECT_NE(mci[0].find("size=\"64x48\" frames=\"25\""), std::string::npos) << mci[0];
+    const char* const order[] = {"open", "window", "status", "where", "play", "close"};
+    for (size_t i = 0; i < mci.size(); ++i)
+      EXPECT_NE(mci[i].find(std::string("command=\"") + order[i] + "\""), std::string::npos) << mci[i];
+    // Played at the third opening: after the second dialog and before the fourth.
+    const size_t third = text.find("TQABOUT", text.find("TQABOUT", text.find("TQABOUT") + 1) + 1);
+    EXPECT_GT(text.find("mci "), third);
+    EXPECT_LT(text.find("mci "), text.find("TQABOUT", third + 1));
+  }
 }
 
 // The core end to end: a new drawing initialised with the configured standard runs the core's

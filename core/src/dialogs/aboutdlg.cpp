@@ -15,6 +15,8 @@
 #include "core/linesxdata.h"
 #include "mfc/filedialog.h"
 #include "win/files.h"
+#include "win/profile.h"
+#include "win/windows.h"
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/registry.h"
@@ -254,6 +256,66 @@ BOOL CTQAboutDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CTQAboutDlg::OnHelpInfo(HELPINFO*) { return TRUE; }
+
+int CTQAboutDlg::findInstallVideo(CString& path) {
+  if (tqAboutOpenCount() % 3 != 0) return 0;
+  char disk[260] = "";
+  GetProfileString("Xav", "InstallDisk", "", disk, sizeof disk);
+  if (!disk[0]) return 0;
+  const CString file = CString(disk) + "\\setup.dat";
+  if (!win::fileExists(win::nativePath(file.GetString()))) return 0;
+  path = file;
+  return 1;
+}
+
+LRESULT CTQAboutDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ENTERSIZEMOVE:
+      turnX = lastX = direction = 0;
+      gestureValid = 1;
+      swingCount = 1;
+      break;
+    case WM_MOVING: {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      const int x = cursor.x;
+      if (turnX == 0) turnX = x;
+      if (lastX == 0) lastX = x;
+      if (x == lastX) break;
+      if (direction == 0) direction = x > lastX ? 1 : -1;
+      if (x > lastX && direction == -1) {   // turning back to the right
+        if (turnX - x > 20) {
+          ++swingCount;
+          direction = 1;
+          turnX = x;
+        } else {
+          gestureValid = 0;
+        }
+      } else if (x < lastX && direction == 1) {   // turning back to the left
+        if (x - turnX > 20) {
+          ++swingCount;
+          direction = -1;
+          turnX = x;
+        } else {
+          gestureValid = 0;
+        }
+      }
+      lastX = x;
+      break;
+    }
+    case WM_EXITSIZEMOVE: {
+      CString path;
+      if (gestureValid && swingCount >= 5 && findInstallVideo(path) && video.openAndRefresh(path) == 1) {
+        tree.ShowWindow(SW_HIDE);
+        video.ShowWindow(SW_SHOW);
+        video.start();
+      }
+      break;
+    }
+    default: break;
+  }
+  return CDialog::WindowProc(msg, wParam, lParam);
+}
 
 void CTQAboutDlg::saveItems(HTREEITEM item, CString& out, int depth) {
   for (; item; item = tree.GetNextSiblingItem(item)) {

@@ -217,6 +217,21 @@ void CDialog::PressKeyByUser(UINT virtualKey, bool control, bool shift, bool alt
   mfc::setKeysDown(false, false, false);
 }
 
+void CDialog::MoveByUser(const std::vector<CPoint>& positions) {
+  CRect r;
+  GetWindowRect(&r);
+  // The caption is grabbed a little right of the corner and below the frame's top.
+  const CPoint grip(40, 8);
+  SendMessage(WM_ENTERSIZEMOVE);
+  for (const CPoint& p : positions) {
+    win::setCursor(p.x + grip.x, p.y + grip.y);
+    CRect moved(p.x, p.y, p.x + r.Width(), p.y + r.Height());
+    SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&moved));
+    MoveWindow(moved.left, moved.top, moved.Width(), moved.Height());
+  }
+  SendMessage(WM_EXITSIZEMOVE);
+}
+
 void CDialog::SizeByUser(int width, int height) {
   CRect r;
   GetWindowRect(&r);

@@ -333,11 +333,26 @@ bool runLine(CWnd* active, const std::string& rawLine) {
   CWnd* control = hasId ? controlOf(dialog, id) : nullptr;
 
   if (command == "move") {
-    int y = 0;
-    if (!hasId || !parseInt(tail, y)) return fail("move needs a point X Y");
-    CRect r;
-    dialog.GetWindowRect(&r);
-    dialog.MoveWindow(id, y, r.Width(), r.Height());
+    // One or more screen positions X Y of the window's top left corner; a dialog is dragged by
+    // its caption through them.
+    std::vector<CPoint> points;
+    std::string left = rest;
+    while (!left.empty()) {
+      auto [xs, after] = splitWord(left);
+      auto [ys, more] = splitWord(after);
+      int x = 0, y = 0;
+      if (!parseInt(xs, x) || !parseInt(ys, y)) return fail("move needs points X Y");
+      points.emplace_back(x, y);
+      left = more;
+    }
+    if (points.empty()) return fail("move needs points X Y");
+    if (dialogPtr) {
+      dialogPtr->MoveByUser(points);
+    } else {
+      CRect r;
+      dialog.GetWindowRect(&r);
+      dialog.MoveWindow(points.back().x, points.back().y, r.Width(), r.Height());
+    }
   } else if (command == "mouse" && hasId) {
     auto [action, point] = splitWord(tail);
     auto [xs, ys] = splitWord(point);

@@ -4,6 +4,8 @@
 // of the UI input (uiscript.h) and runs it against the dialog; the end of the input cancels it.
 #pragma once
 
+#include <vector>
+
 #include "mfc/cstring.h"
 #include "mfc/resources.h"
 #include "mfc/wnd.h"
@@ -58,6 +60,10 @@ public:
   void PressKeyByUser(UINT virtualKey, bool control = false, bool shift = false, bool alt = false);
   // The user drags the window to a size (window size, frame included).
   void SizeByUser(int width, int height);
+  // The user drags the window by its caption through the given screen positions of its top
+  // left corner: WM_ENTERSIZEMOVE, then for each position the cursor moves with the window and
+  // WM_MOVING tells the new rectangle before the window moves, then WM_EXITSIZEMOVE.
+  void MoveByUser(const std::vector<CPoint>& positions);
 
 private:
   BOOL createFromTemplate(UINT templateId, CWnd* owner);
