@@ -1,11 +1,7 @@
-// The dimensioning module's 123 commands in table order, with the handler of each built command
-// (the text editing and symbol commands' handlers come from their own lists); the others get a stub that
-// records "stub: TQ<name>".
+// The dimensioning module's 123 commands in table order, each with its handler (the text
+// editing, symbol, tolerance and quick dimensioning commands' handlers come from their own lists).
 #include "commandtable.h"
 
-#include <array>
-#include <string>
-#include <utility>
 
 #include "cad/input.h"
 #include "arclength.h"
@@ -21,13 +17,12 @@
 #include "symbols.h"
 #include "textcommands.h"
 #include "tolerances.h"
-#include "win/recorder.h"
 
 namespace {
 
 struct DimCommand {
   const char* name;
-  AcRxFunctionPtr handler;   // null: not built yet
+  AcRxFunctionPtr handler;   // null: the handler comes from its own list
 };
 
 // clang-format off
@@ -158,18 +153,6 @@ constexpr DimCommand kCommands[kTQDimCommandCount] = {
 };
 // clang-format on
 
-template <int I>
-void notBuiltYet() {
-  win::recordStub(std::string("TQ") + kCommands[I].name);
-}
-
-template <int... I>
-constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<int, I...>) {
-  return {notBuiltYet<I>...};
-}
-
-constexpr auto kStubs = stubs(std::make_integer_sequence<int, kTQDimCommandCount>{});
-
 }  // namespace
 
 void cmdDimTest() { acutPrintf("\nDim test"); }
@@ -185,6 +168,6 @@ void tqRegisterDimCommands(CTQModuleApp& app) {
     if (!handler) handler = tqDimSymbolCommand(kCommands[i].name);
     if (!handler) handler = tqDimToleranceCommand(kCommands[i].name);
     if (!handler) handler = tqDimQuickCommand(kCommands[i].name);
-    app.addCommand(kCommands[i].name, handler ? handler : kStubs[i], 0);
+    if (handler) app.addCommand(kCommands[i].name, handler, 0);
   }
 }

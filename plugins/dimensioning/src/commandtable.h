@@ -1,6 +1,5 @@
 // The dimensioning module's command table: 123 commands registered as "TQ" + name in the group
-// "Torqvane" at every drawing load; commands whose handlers are not built yet are stubs that
-// record their name.
+// "Torqvane" at every drawing load.
 #pragma once
 
 #include "common/moduleapp.h"

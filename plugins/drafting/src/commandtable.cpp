@@ -1,10 +1,6 @@
-// The drafting module's 74 commands in table order, with the handler of each built command; the
-// others get a stub that records "stub: TQ<name>".
+// The drafting module's 74 commands in table order, each with its handler.
 #include "commandtable.h"
 
-#include <array>
-#include <string>
-#include <utility>
 
 #include "boundarysearch.h"
 #include "centrelines.h"
@@ -21,7 +17,6 @@
 #include "sheetzoom.h"
 #include "symbolgroups.h"
 #include "textedit.h"
-#include "win/recorder.h"
 #include "zigzag.h"
 #include "blockedit.h"
 #include "blockcompose.h"
@@ -31,7 +26,7 @@ namespace {
 
 struct DraftCommand {
   const char* name;
-  AcRxFunctionPtr handler;   // null: not built yet
+  AcRxFunctionPtr handler;
 };
 
 // clang-format off
@@ -113,17 +108,12 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
 };
 // clang-format on
 
-template <int I>
-void notBuiltYet() {
-  win::recordStub(std::string("TQ") + kCommands[I].name);
+constexpr bool everyCommandHasAHandler() {
+  for (const DraftCommand& command : kCommands)
+    if (!command.handler) return false;
+  return true;
 }
-
-template <int... I>
-constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<int, I...>) {
-  return {notBuiltYet<I>...};
-}
-
-constexpr auto kStubs = stubs(std::make_integer_sequence<int, kTQDraftCommandCount>{});
+static_assert(everyCommandHasAHandler(), "a command of the table has no handler");
 
 }  // namespace
 
@@ -133,5 +123,5 @@ const char* tqDraftCommandName(int index) {
 
 void tqRegisterDraftCommands(CTQModuleApp& app) {
   for (int i = 0; i < kTQDraftCommandCount; ++i)
-    app.addCommand(kCommands[i].name, kCommands[i].handler ? kCommands[i].handler : kStubs[i], 0);
+    app.addCommand(kCommands[i].name, kCommands[i].handler, 0);
 }

@@ -1,15 +1,11 @@
 // The module's 22 commands in the group "ITEMROLLCOMMAND", registered once at start-up in table
-// order; commands whose bodies are not built yet are stubs that record their name.
-#include <array>
-#include <string>
-#include <utility>
+// order.
 
 #include "cad/commands.h"
 #include "partslist/ballooncommands.h"
 #include "partslist/bomcommands.h"
 #include "partslist/module.h"
 #include "partslist/oldlists.h"
-#include "win/recorder.h"
 
 namespace {
 
@@ -40,45 +36,20 @@ constexpr const char* kCommands[kBomCommandCount] = {
 };
 // clang-format on
 
-template <int I>
-void notBuiltYet() {
-  win::recordStub(kCommands[I]);
-}
+// The handlers in table order.
+constexpr AcRxFunctionPtr kBodies[kBomCommandCount] = {
+    tqCmdCreateBom,  tqCmdEditBom,          tqCmdExEditBom,          tqCmdAddBomPart, tqCmdDelBomPart,
+    tqCmdDelBom,     tqCmdBomProperties,    tqCmdBall2,              tqCmdAutomaticBallX, tqCmdAutomaticBallY,
+    tqCmdBall1,      tqCmdHorCollect,       tqCmdVerCollect,         tqCmdBallLeader, tqCmdCheckBall,
+    tqCmdBallInfo,   tqCmdManualBall,       tqCmdBallMirror,         tqCmdConvertOldLists, tqCmdEditBallRow,
+    tqCmdRefreshPartsList, tqCmdRefreshExPartsList};
 
-template <int... I>
-constexpr std::array<AcRxFunctionPtr, sizeof...(I)> stubs(std::integer_sequence<int, I...>) {
-  return {notBuiltYet<I>...};
+constexpr bool everyCommandHasAHandler() {
+  for (AcRxFunctionPtr body : kBodies)
+    if (!body) return false;
+  return true;
 }
-
-// The built bodies replace their stubs.
-constexpr std::array<AcRxFunctionPtr, kBomCommandCount> bodies() {
-  auto table = stubs(std::make_integer_sequence<int, kBomCommandCount>{});
-  table[0] = tqCmdCreateBom;
-  table[1] = tqCmdEditBom;
-  table[2] = tqCmdExEditBom;
-  table[3] = tqCmdAddBomPart;
-  table[4] = tqCmdDelBomPart;
-  table[5] = tqCmdDelBom;
-  table[6] = tqCmdBomProperties;
-  table[20] = tqCmdRefreshPartsList;
-  table[21] = tqCmdRefreshExPartsList;
-  table[7] = tqCmdBall2;
-  table[8] = tqCmdAutomaticBallX;
-  table[9] = tqCmdAutomaticBallY;
-  table[10] = tqCmdBall1;
-  table[11] = tqCmdHorCollect;
-  table[12] = tqCmdVerCollect;
-  table[13] = tqCmdBallLeader;
-  table[14] = tqCmdCheckBall;
-  table[15] = tqCmdBallInfo;
-  table[16] = tqCmdManualBall;
-  table[17] = tqCmdBallMirror;
-  table[19] = tqCmdEditBallRow;
-  table[18] = tqCmdConvertOldLists;
-  return table;
-}
-
-constexpr auto kBodies = bodies();
+static_assert(everyCommandHasAHandler(), "a command of the table has no handler");
 
 AcEdCommandStack* commandStack() { return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK)); }
 
