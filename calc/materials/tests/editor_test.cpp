@@ -82,6 +82,16 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
+    // The table definition dialog with the script as its user; its answer.
+    bool ShowDefinition(CMatDB& db, MatTableDefinition& d, const std::string& script) {
+        forms::UiScript ui(runtime);
+        ui.Load(script);
+        ui.Install();
+        frmMatTableDef dialog;
+        const bool ok = dialog.GetTableDef(db, d);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        return ok;
+    }
     // The import of the script's first lines, the definition confirmed, saved as Mat/NAME.tb.
     std::string Define(const std::string& description, const std::string& name) {
         return "set frmMatTableDef.txtDescription " + description + "\nfile " + root.native("bin/Mat/" + name + ".tb") +
@@ -286,15 +296,7 @@ TEST_F(EditorTest, ImportsOfAnySizeReadBackWholeOrAreRefusedBeforeWriting) {
 TEST_F(EditorTest, TableDefinitionDialog) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
-    auto show = [&](MatTableDefinition& d, const std::string& script) {
-        forms::UiScript ui(runtime);
-        ui.Load(script);
-        ui.Install();
-        frmMatTableDef dialog;
-        const bool ok = dialog.GetTableDef(db, d);
-        EXPECT_EQ(ui.Remaining(), 0u);
-        return ok;
-    };
+    auto show = [&](MatTableDefinition& d, const std::string& script) { return ShowDefinition(db, d, script); };
     const std::string ini = ReadDb("Matdb.ini");
     // Viewing: a standard may be added and OK pressed, yet nothing is written or handed back.
     MatTableDefinition view{false, "Material,E", "ND", "Material\tE", "Alloys", "", "ISO", "CS,EN", "Tester"};
@@ -335,15 +337,7 @@ TEST_F(EditorTest, TableDefinitionDialog) {
 TEST_F(EditorTest, UserStandardsAreRemovedAndColumnSymbolsEdited) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
-    auto show = [&](MatTableDefinition& d, const std::string& script) {
-        forms::UiScript ui(runtime);
-        ui.Load(script);
-        ui.Install();
-        frmMatTableDef dialog;
-        const bool ok = dialog.GetTableDef(db, d);
-        EXPECT_EQ(ui.Remaining(), 0u);
-        return ok;
-    };
+    auto show = [&](MatTableDefinition& d, const std::string& script) { return ShowDefinition(db, d, script); };
     MatTableDefinition made{true, "Material,E", "ND", "Material\tE", "Alloys", "", "", "EN", "Tester"};
     ASSERT_TRUE(show(made, "input Works A\nclick frmMatTableDef.cmdAddStandard\ninput Works B\n"
                            "click frmMatTableDef.cmdAddStandard\nclick frmMatTableDef.cmdOK\n"));
