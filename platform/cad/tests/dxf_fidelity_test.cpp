@@ -1,13 +1,17 @@
 // Drawing files of other writers kept whole: groups that used to be lost, changed or doubled on
 // open+save (each case a small file, checked on the text written back), and the handle seed.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iomanip>
 #include <sstream>
 
 #include "cad/dimvars.h"
 #include "cad/dxf.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "db/values.h"
 #include "support.h"
 
 using namespace cadtest;
@@ -77,6 +81,27 @@ std::vector<Tag> file(std::initializer_list<std::vector<Tag>> sections) {
 }
 
 }  // namespace
+
+// Degrees read from a file and turned into radians are written back as the same number: whole
+// and decimal degrees of every size a file holds (up to 15 significant digits).
+TEST(DxfFidelityTest, AnglesInDegreesComeBackAsRead) {
+  std::vector<double> read;
+  for (int d = -720; d <= 720; ++d) read.push_back(d);
+  for (int k = -3600; k <= 3600; ++k) read.push_back(k / 10.0);
+  uint64_t seed = 12345;
+  for (int k = 0; k < 20000; ++k) {  // decimals of 3 to 15 significant digits below 1 000
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int digits = 3 + static_cast<int>((seed >> 33) % 13);
+    const double whole = static_cast<double>((seed >> 11) % 1000000000000000ull);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, whole / 1e12);
+    read.push_back(std::strtod(text, nullptr) * ((seed >> 7) & 1 ? -1 : 1));
+  }
+  int wrong = 0;
+  for (double d : read)
+    if (cad::fileDegreesOf(cad::radiansOfFileDegrees(d)) != d && ++wrong <= 5) ADD_FAILURE() << std::setprecision(17) << d;
+  EXPECT_EQ(wrong, 0);
+}
 
 // Each case: a file, and what its text must show after open+save (twice where the loss came on
 // the second round).
@@ -156,6 +181,31 @@ TEST(DxfFidelityTest, GroupsOfOtherWritersSurviveOpenAndSave) {
          EXPECT_EQ(values(d[0], 71), std::vector<std::string>{"5"});
          EXPECT_EQ(values(d[0], 50), std::vector<std::string>{"0.0"});
          EXPECT_TRUE(values(d[0], 42).empty());
+       }},
+      {"angles and carets are written as read",
+       file({section("TABLES", {{0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {70, "1"}, {0, "STYLE"}, {5, "40"},
+                                {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"}, {2, "SLANT"},
+                                {70, "0"}, {40, "0"}, {41, "1"}, {50, "15"}, {71, "0"}, {42, "2.5"}, {3, "isocp.shx"},
+                                {4, ""}, {0, "ENDTAB"}}),
+             section("ENTITIES", {{0, "TEXT"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "2.5"},
+                                  {1, "x^2 ^ A ^ ^J"}, {50, "105"}, {51, "-7.3"}, {7, "SLANT"}, {0, "MTEXT"},
+                                  {5, "A1"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "2.5"},
+                                  {1, "\\S1^2;\\S3^ ^4;"}, {50, "33.3"}})}),
+       2,
+       [](const std::string& out) {
+         std::vector<std::string> obliques;
+         for (const auto& r : records(out, "STYLE"))
+           if (values(r, 2) == std::vector<std::string>{"SLANT"}) obliques = values(r, 50);
+         EXPECT_EQ(obliques, std::vector<std::string>{"15.0"});
+         auto t = records(out, "TEXT");
+         ASSERT_EQ(t.size(), 1u);
+         EXPECT_EQ(values(t[0], 1), std::vector<std::string>{"x^2 ^ A ^ ^J"});
+         EXPECT_EQ(values(t[0], 50), std::vector<std::string>{"105.0"});
+         EXPECT_EQ(values(t[0], 51), std::vector<std::string>{"-7.3"});
+         auto m = records(out, "MTEXT");
+         ASSERT_EQ(m.size(), 1u);
+         EXPECT_EQ(values(m[0], 1), std::vector<std::string>{"\\S1^2;\\S3^ ^4;"});
+         EXPECT_EQ(values(m[0], 50), std::vector<std::string>{"33.3"});
        }},
       {"VPORT keeps the groups of later releases",
        file({section("TABLES", {{0, "TABLE"}, {2, "VPORT"}, {5, "8"}, {70, "1"}, {0, "VPORT"}, {5, "29"}, {2, "*ACTIVE"},

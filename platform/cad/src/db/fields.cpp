@@ -31,8 +31,6 @@ struct ChainRows {
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / kPi;
-
 TableIndex tableIndexOf(Tbl t) {
   switch (t) {
     case Tbl::Layer: return kLayerTbl;
@@ -99,7 +97,7 @@ void writeRow(const AcDbObject* o, const FieldRow& row, DxfStream& s, AsRead hel
   }
   if (omit && (v == row.def || (row.kind == FK::Ref && v.id.isNull()))) return;
   if (row.kind == FK::Point2) v.dim = 2;
-  if (row.kind == FK::Angle && s.mode == Mode::File) v.d = v.d * kRadToDeg;
+  if (row.kind == FK::Angle && s.mode == Mode::File) v.d = fileDegreesOf(v.d);
   s.put(row.code, std::move(v));
 }
 
@@ -123,7 +121,7 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
     case FK::Real: case FK::Angle:
       if (v.type != VT::Int && v.type != VT::Real) return false;
       out = DxfValue::ofReal(v.asReal());
-      if (row.kind == FK::Angle && s.mode == Mode::File) out.d = out.d / kRadToDeg;
+      if (row.kind == FK::Angle && s.mode == Mode::File) out.d = radiansOfFileDegrees(out.d);
       return true;
     case FK::Point3: case FK::Point2: case FK::Vector3:
       if (v.type != VT::Point) return false;

@@ -23,10 +23,8 @@ double det3(const AcGeMatrix3d& m);
 
 namespace {
 
-constexpr double kDeg = 180.0 / cad::kPi;
-
-double angOut(const cad::DxfStream& s, double rad) { return s.mode == cad::Mode::File ? rad * kDeg : rad; }
-double angIn(const cad::DxfStream& s, double v) { return s.mode == cad::Mode::File ? v / kDeg : v; }
+double angOut(const cad::DxfStream& s, double rad) { return s.mode == cad::Mode::File ? cad::fileDegreesOf(rad) : rad; }
+double angIn(const cad::DxfStream& s, double v) { return s.mode == cad::Mode::File ? cad::radiansOfFileDegrees(v) : v; }
 
 AcGePoint3d p3(const AcGePoint2d& p) { return AcGePoint3d(p.x, p.y, 0); }
 AcGePoint2d p2(const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); }

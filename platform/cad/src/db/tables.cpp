@@ -410,7 +410,7 @@ void AcDbLinetypeTableRecord::dashesOut(const AcDbObject* o, cad::DxfStream& s) 
       s.putInt(75, d.shapeNumber);
       s.putId(340, d.style);
       s.putReal(46, d.scale);
-      s.putReal(50, s.mode == cad::Mode::File ? d.rotation * 180.0 / cad::kPi : d.rotation);
+      s.putReal(50, s.mode == cad::Mode::File ? cad::fileDegreesOf(d.rotation) : d.rotation);
       s.putReal(44, d.xOffset);
       s.putReal(45, d.yOffset);
       if (d.shapeFlags & 2) s.putString(9, d.text);
@@ -436,7 +436,7 @@ void AcDbLinetypeTableRecord::dashesIn(AcDbObject* o, cad::DxfStream& s, bool fi
     else if (it.code == 75) d.shapeNumber = static_cast<int16_t>(it.v.asInt());
     else if (it.code == 340) d.style = it.v.id;
     else if (it.code == 46) d.scale = it.v.asReal();
-    else if (it.code == 50) d.rotation = s.mode == cad::Mode::File ? it.v.asReal() * cad::kPi / 180.0 : it.v.asReal();
+    else if (it.code == 50) d.rotation = s.mode == cad::Mode::File ? cad::radiansOfFileDegrees(it.v.asReal()) : it.v.asReal();
     else if (it.code == 44) d.xOffset = it.v.asReal();
     else if (it.code == 45) d.yOffset = it.v.asReal();
     else if (it.code == 9) d.text = it.v.s;

@@ -401,7 +401,7 @@ void AcDbMText::rotationOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* m = static_cast<const AcDbMText*>(o);
   if (s.mode == cad::Mode::List) s.putReal(50, m->rotation());
   if (s.mode != cad::Mode::File || std::isnan(m->mFileRotation)) return;
-  double degrees = m->rotation() * 180.0 / cad::kPi;
+  double degrees = cad::fileDegreesOf(m->rotation());
   double turns = (m->mFileRotation - degrees) / 360.0;
   s.putReal(50, std::fabs(turns - std::round(turns)) < 1e-12 ? m->mFileRotation : degrees);
 }
@@ -413,7 +413,7 @@ void AcDbMText::rotationIn(AcDbObject* o, cad::DxfStream& s, bool) {
   double a = s.cur().v.asReal();
   if (s.mode == cad::Mode::File) {
     if (!hasDirection) m->mFileRotation = a;
-    a *= cad::kPi / 180.0;  // degrees in drawing files
+    a = cad::radiansOfFileDegrees(a);  // degrees in drawing files
   }
   if (!hasDirection) m->setRotation(a);
   ++s.pos;

@@ -2,6 +2,8 @@
 // and the name comparisons of tables and dictionaries.
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +11,38 @@
 #include "db/values.h"
 
 namespace cad {
+
+namespace {
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+}  // namespace
+
+double radiansOfFileDegrees(double degrees) { return degrees / kDegreesPerRadian; }
+
+double fileDegreesOf(double radians) {
+  const double exact = radians * kDegreesPerRadian;
+  if (!std::isfinite(exact)) return exact;
+  // whole millionths first (the common case, and quick), then decimals of 15 and 16 digits, then
+  // the nearest doubles, as the reading turns them back
+  if (std::fabs(exact) < 1e9) {
+    const double millionths = std::nearbyint(exact * 1e6) / 1e6;
+    if (radiansOfFileDegrees(millionths) == radians) return millionths;
+  }
+  for (int digits = 15; digits <= 16; ++digits) {
+    char text[40];
+    char* end = std::to_chars(text, text + sizeof text, exact, std::chars_format::general, digits).ptr;
+    double d = 0;
+    std::from_chars(text, end, d);
+    if (radiansOfFileDegrees(d) == radians) return d;
+  }
+  double below = exact, above = exact;
+  for (int step = 0; step < 4; ++step) {
+    if (radiansOfFileDegrees(above) == radians) return above;
+    if (radiansOfFileDegrees(below) == radians) return below;
+    above = std::nextafter(above, HUGE_VAL);
+    below = std::nextafter(below, -HUGE_VAL);
+  }
+  return exact;
+}
 
 bool DxfValue::operator==(const DxfValue& o) const {
   if (type != o.type) {

@@ -91,6 +91,12 @@ VT valueTypeOfCode(int code);
 bool isPointerCode(int code);  // 330-369, 390-399, 480-481, -1, -2 (object ids)
 bool isAngleCode(int code);    // 50-58 (degrees in drawing files, radians in lists)
 
+// Angles of drawing files: degrees there, radians in memory. The degrees written for radians are
+// the decimal of fewest digits that reads back as the same radians, so an angle read from a file
+// is written as the file had it (15, not 14.999999999999998).
+double radiansOfFileDegrees(double degrees);
+double fileDegreesOf(double radians);
+
 // Result buffers <-> items (list mode). An unknown entity name gives a null id.
 ItemList itemsFromChain(const resbuf* rb);
 resbuf* chainFromItems(const ItemList& items);

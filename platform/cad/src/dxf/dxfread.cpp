@@ -27,8 +27,6 @@ Acad::ErrorStatus readDxfSource(AcDbDatabase* db, std::string_view text, std::ve
 
 namespace {
 
-constexpr double kDegToRad = kPi / 180.0;
-
 struct PendingCustom {
   AcDbObjectId id;
   std::string bytes;
@@ -154,7 +152,7 @@ class Reader {
         switch (info->kind) {
           case HeaderValue::Short: v = HeaderValue::shortValue(static_cast<int>(it.v.asInt())); break;
           case HeaderValue::Long: v = HeaderValue::longValue(static_cast<int32_t>(it.v.asInt())); break;
-          case HeaderValue::Real: v = HeaderValue::realValue(info->angle ? it.v.asReal() * kDegToRad : it.v.asReal()); break;
+          case HeaderValue::Real: v = HeaderValue::realValue(info->angle ? radiansOfFileDegrees(it.v.asReal()) : it.v.asReal()); break;
           case HeaderValue::Point2: v = HeaderValue::point2(it.v.p.x, it.v.p.y); break;
           case HeaderValue::Point3: v = HeaderValue::point3(it.v.p); break;
           case HeaderValue::Text: v = HeaderValue::text(it.v.type == VT::String ? it.v.s : std::string()); break;

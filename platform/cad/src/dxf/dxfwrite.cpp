@@ -19,8 +19,6 @@ namespace cad {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / kPi;
-
 class Writer {
  public:
   Writer(AcDbDatabase* db, int precision) : mDb(db), mW(precision, &mCp) {
@@ -73,7 +71,7 @@ class Writer {
       switch (v.kind) {
         case HeaderValue::Short:
         case HeaderValue::Long: mW.integer(v.code, val.i); break;
-        case HeaderValue::Real: mW.tag(v.code, mW.real(v.angle ? val.r * kDegreesPerRadian : val.r)); break;
+        case HeaderValue::Real: mW.tag(v.code, mW.real(v.angle ? fileDegreesOf(val.r) : val.r)); break;
         case HeaderValue::Point2: mW.item(DxfItem(v.code, DxfValue::ofPoint(val.p, 2))); break;
         case HeaderValue::Point3: mW.item(DxfItem(v.code, DxfValue::ofPoint(val.p, 3))); break;
         case HeaderValue::Text: mW.tag(v.code, encodeControl(val.s, &mCp)); break;

@@ -287,8 +287,11 @@ std::string encodeControl(std::string_view s, const CodePage* cp) {
       i += n ? n : 1;
       continue;
     }
-    if (c == '^') out += "^ ";
-    else if (static_cast<unsigned char>(c) < 32) {
+    if (c == '^') {  // "^ " only where the next character would make a control character of it
+      out += '^';
+      const unsigned char next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0x80;
+      if (next <= ' ' || (next >= '@' && next <= '_')) out += ' ';
+    } else if (static_cast<unsigned char>(c) < 32) {
       out += '^';
       out += static_cast<char>(c + 64);
     } else {

@@ -3,11 +3,12 @@
 # (attributes, vertices), point lists, text, paths and extended data.
 # Usage: compare_entities.py ORIGINAL SAVED
 # Prints one line per difference, then "compared N entities".
-import math
 import re
 import sys
 
 import ezdxf
+
+from asread import same_number
 
 
 def unescaped(s):
@@ -23,7 +24,7 @@ def same(a, b):
     if isinstance(a, str) or isinstance(b, str):
         return a == b
     if isinstance(a, (int, float)) and isinstance(b, (int, float)):
-        return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-9)
+        return same_number(a, b)
     try:
         la, lb = list(a), list(b)
     except TypeError:

@@ -5,10 +5,11 @@
 # groups the saved copy adds (what a drawing of its release must have) are not differences.
 # Usage: compare_tables.py ORIGINAL SAVED
 # Prints one line per difference, then "compared N records".
-import math
 import sys
 
 import ezdxf
+
+from asread import same_number
 from ezdxf import recover
 
 
@@ -23,7 +24,7 @@ def same(a, b):
     if isinstance(a, str) or isinstance(b, str):
         return a == b
     if isinstance(a, (int, float)) and isinstance(b, (int, float)):
-        return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-9)
+        return same_number(a, b)
     try:
         la, lb = list(a), list(b)
     except TypeError:

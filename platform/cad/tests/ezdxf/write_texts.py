@@ -1,6 +1,7 @@
 # Writes a drawing of texts with ezdxf: TEXT and MTEXT in several styles (one of them named by the
 # texts only, missing from the style table, as LibreCAD's drawings have them), heights, alignments
-# and rotations, fitted and aligned texts, multi-line texts with their attachments.
+# and rotations, fitted and aligned texts, slanted texts, multi-line texts with their attachments and
+# stacked fractions.
 # Usage: write_texts.py OUT.dxf
 import sys
 
@@ -24,5 +25,7 @@ for k, attach in enumerate([M.TOP_LEFT, M.MIDDLE_CENTER, M.BOTTOM_RIGHT, M.TOP_R
     msp.add_mtext("MText %d\\Psecond line" % k,
                   dxfattribs={"char_height": 1.5 + k * 0.5, "width": 25, "insert": (130, 20 * k), "style": styles[k],
                               "attachment_point": attach, "rotation": 20 * k})
+msp.add_text("Slanted", dxfattribs={"height": 2, "oblique": 15, "style": "SLANT", "insert": (60, -10)})
+msp.add_mtext("Stacks \\S1^2; and \\S3/4;", dxfattribs={"char_height": 2, "insert": (130, -20), "width": 30})
 msp.add_line((-10, -20), (160, 90))
 doc.saveas(sys.argv[1])
