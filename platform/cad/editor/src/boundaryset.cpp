@@ -48,29 +48,11 @@ class Feeder {
     for (size_t i = 0; i + 1 < pts.size(); ++i) set_.pieces.push_back(Piece::line(pts[i], pts[i + 1]));
   }
 
-  void box(const AcGePoint3d& origin, const AcGeVector3d& dx, const AcGeVector3d& dy, double x0, double y0, double w,
-           double h) {
-    AcGePoint3d p[4] = {origin + dx * x0 + dy * y0, origin + dx * (x0 + w) + dy * y0,
-                        origin + dx * (x0 + w) + dy * (y0 + h), origin + dx * x0 + dy * (y0 + h)};
+  // a text by its box
+  void textBox(const AcDbEntity* e) {
+    AcGePoint3d p[4];
+    if (!textBoxCorners(e, p)) return;
     for (int i = 0; i < 4; ++i) line(p[i], p[(i + 1) % 4]);
-  }
-
-  void text(const AcDbText* t) {
-    AcGePoint3d ll, ur;
-    t->textBox(ll, ur);
-    AcGeVector3d n = t->normal().normal(), ax = arbitraryXAxis(n), ay = n.crossProduct(ax);
-    AcGeVector3d dx = ax * std::cos(t->rotation()) + ay * std::sin(t->rotation()), dy = n.crossProduct(dx);
-    box(t->position(), dx, dy, ll.x, ll.y, ur.x - ll.x, ur.y - ll.y);
-  }
-
-  void mtext(const AcDbMText* m) {
-    double w = m->actualWidth(), h = m->actualHeight();
-    int attach = static_cast<int>(m->attachment());
-    int col = (attach - 1) % 3, row = (attach - 1) / 3;
-    double x0 = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
-    double y0 = row == 0 ? -h : row == 1 ? -h / 2 : 0;
-    AcGeVector3d dx = m->direction().normal(), dy = m->normal().normal().crossProduct(dx);
-    box(m->location(), dx, dy, x0, y0, w, h);
   }
 
   void polyline(const std::vector<AcGePoint3d>& pts, std::vector<double> bulges, bool closed, const AcGeVector3d& n) {
@@ -144,10 +126,8 @@ class Feeder {
         for (size_t i = 0; i < o.size(); ++i) line(o[i], o[(i + 1) % o.size()]);
     } else if (AcDbAttributeDefinition::cast(e)) {
       // shown only in the block's references, as attributes
-    } else if (auto* t = AcDbText::cast(e)) {
-      if (texts_) text(t);
-    } else if (auto* m = AcDbMText::cast(e)) {
-      if (texts_) mtext(m);
+    } else if (AcDbText::cast(e) || AcDbMText::cast(e)) {
+      if (texts_) textBox(e);
     } else if (auto* d = AcDbDimension::cast(e)) {
       if (texts_) dimensionTexts(d);
     }
@@ -161,8 +141,7 @@ class Feeder {
     for (AcDbObjectId id : ids) {
       AcDbEntity* x = nullptr;
       if (acdbOpenObject(x, id, AcDb::kForRead) != Acad::eOk) continue;
-      if (auto* t = AcDbText::cast(x)) text(t);
-      else if (auto* m = AcDbMText::cast(x)) mtext(m);
+      textBox(x);
       x->close();
     }
   }

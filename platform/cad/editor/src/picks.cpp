@@ -286,6 +286,14 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
     }
     if (out.lines.empty()) boxOutline(e, xf, out);
     return;
+  } else if (AcDbText::cast(e) || AcDbMText::cast(e)) {
+    AcGePoint3d c[4];
+    textBoxCorners(e, c);
+    std::vector<AcGePoint3d> box = {c[0], c[1], c[2], c[3], c[0]};
+    for (auto& p : box) p.transformBy(xf);
+    out.areas.push_back(box);
+    out.lines.push_back(std::move(box));
+    return;
   } else if (auto* ld = AcDbLeader::cast(e)) {
     for (int i = 0; i < ld->numVertices(); ++i) pts.push_back(ld->vertexAt(i));
   } else {
@@ -349,6 +357,11 @@ AcGePoint2d toScreen(const AcGePoint3d& wcs) {
 }
 
 double screenDistance(const Outline& o, const AcGePoint2d& p) {
+  for (const auto& area : o.areas) {
+    std::vector<AcGePoint2d> box;
+    for (const auto& q : area) box.push_back(toScreen(q));
+    if (pointInPolygon(p, box)) return 0;
+  }
   double best = 1e300;
   if (o.infinite) {
     auto seg = infiniteSegment(o);

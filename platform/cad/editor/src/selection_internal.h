@@ -13,6 +13,7 @@ namespace cad {
 
 struct Outline {
   std::vector<std::vector<AcGePoint3d>> lines;  // polylines, WCS
+  std::vector<std::vector<AcGePoint3d>> areas;  // text boxes (also among the lines): a pick inside touches
   bool infinite = false;                        // an XLINE or RAY (base, dir)
   bool ray = false;
   AcGePoint3d base;
@@ -54,7 +55,8 @@ struct Hit {
   std::vector<AcDbObjectId> containers;  // outermost first
   double distance = 0;
 };
-// The nearest shown entity within the pick box of a WCS point (newest on a tie).
+// The nearest shown entity within the pick box of a WCS point (newest on a tie); a pick inside the
+// box of a text (a dimension's too) is at no distance from it.
 bool pickNearest(const AcGePoint3d& wcs, Hit& hit);
 // A pick answer typed as a handle: "#2F" or "#2F@10,5" (pick point in UCS; without one, a point
 // of the entity). False when no such entity exists.

@@ -8,6 +8,7 @@
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "cad/sysvars.h"
+#include "cad/text.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -235,6 +236,55 @@ TEST_F(SelectionTest, EntityPicks) {
   EXPECT_EQ(acedEntSel(nullptr, e, p), RTNORM);   // three lines meet: the newest wins
   EXPECT_EQ(idOf(e), newest);
   EXPECT_NE(transcript().find("Select object: 5,0"), std::string::npos);
+}
+
+// A pick anywhere inside the box of a text, a multiline text or a dimension's text selects it
+// (the dimension for its text: above its line, and on it with DIMTAD 0 where the line is broken
+// for the text); a pick just beside a box selects nothing.
+TEST_F(SelectionTest, PicksInsideTextBoxes) {
+  const double kPi = 3.14159265358979323846, c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  // 11 characters of 0.6 x 2.5: a box 16.5 by 2.5 turned by 30 degrees
+  AcDbObjectId text = append(new AcDbText(AcGePoint3d(100, 0, 0), "Slanted box", AcDbObjectId::kNull, 2.5, kPi / 6));
+  auto* m = new AcDbMText;
+  m->setLocation(AcGePoint3d(100, 50, 0));  // top left; two lines: 6 wide, 2 + 10/3 tall
+  m->setTextHeight(2);
+  m->setContents("Two\\Plines");
+  AcDbObjectId mtext = append(m);
+  // numbers 3.5 high, a gap of 1: "20.0000" is a box 14.7 wide from 11 to 14.5 above its line
+  run("(setvar \"DIMTXT\" 3.5)\n(setvar \"DIMGAP\" 1)\n(setvar \"DIMTAD\" 1)\nDIMLINEAR 0,0 20,0 10,10\n"
+      "(setvar \"DIMTAD\" 0)\nDIMLINEAR 0,50 20,50 10,60\n");
+  std::vector<AcDbObjectId> all = modelSpaceIds();
+  ASSERT_EQ(all.size(), 4u);
+  const AcDbObjectId above = all[2], centred = all[3];
+  const AcDbObjectId none;
+  struct Case {
+    const char* what;
+    double x, y;
+    AcDbObjectId expected;
+  };
+  const Case cases[] = {
+      {"middle of a dimension's number", 10, 12.75, above},
+      {"corner of a dimension's number", 17, 14.2, above},
+      {"beside a dimension's number", 18.5, 14.2, none},
+      {"number on its dimension line", 16, 61.5, centred},
+      {"near the end of a turned text", 100 + 15 * c - 1.25 * s, 15 * s + 1.25 * c, text},
+      {"just above a turned text", 100 + 8 * c - 3.5 * s, 8 * s + 3.5 * c, none},
+      {"second line of a multiline text", 102, 45.5, mtext},
+      {"right of a multiline text", 107, 47, none},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    script(std::to_string(k.x) + "," + std::to_string(k.y) + "\n");
+    ads_name e;
+    ads_point p;
+    int rc = acedEntSel(nullptr, e, p);
+    if (k.expected.isNull()) {
+      EXPECT_EQ(rc, RTERROR);
+    } else {
+      ASSERT_EQ(rc, RTNORM);
+      EXPECT_EQ(idOf(e), k.expected);
+    }
+  }
 }
 
 TEST_F(SelectionTest, NestedPickThroughRotatedBlocks) {

@@ -26,6 +26,13 @@ int shownLength(const std::string& text);
 std::vector<std::string> mtextLines(const std::string& contents, double height, double width, double widthFactor = 1.0);
 }  // namespace cad
 
+class AcDbEntity;
+namespace cad {
+// The box of a TEXT (attributes too) or an MTEXT by the extents rule, in its own plane and
+// direction: the corners in WCS from the lower left, counter-clockwise. False for other entities.
+bool textBoxCorners(const AcDbEntity* e, AcGePoint3d corners[4]);
+}  // namespace cad
+
 class AcDbText : public AcDbEntity {
  public:
   ACRX_DECLARE_MEMBERS(AcDbText);

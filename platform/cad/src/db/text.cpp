@@ -536,6 +536,36 @@ Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& e) const {
   return Acad::eOk;
 }
 
+bool cad::textBoxCorners(const AcDbEntity* e, AcGePoint3d c[4]) {
+  AcGePoint3d origin;
+  AcGeVector3d dx, dy;
+  double x0 = 0, y0 = 0, w = 0, h = 0;
+  if (auto* t = AcDbText::cast(e)) {
+    AcGePoint3d ll, ur;
+    t->textBox(ll, ur);
+    AcGeVector3d n = t->normal().normal(), ax = arbitraryXAxis(n), ay = n.crossProduct(ax);
+    dx = ax * std::cos(t->rotation()) + ay * std::sin(t->rotation());
+    dy = n.crossProduct(dx);
+    origin = t->position();
+    x0 = ll.x, y0 = ll.y, w = ur.x - ll.x, h = ur.y - ll.y;
+  } else if (auto* m = AcDbMText::cast(e)) {
+    w = m->actualWidth(), h = m->actualHeight();
+    int attach = static_cast<int>(m->attachment());
+    int col = (attach - 1) % 3, row = (attach - 1) / 3;
+    x0 = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
+    y0 = row == 0 ? -h : row == 1 ? -h / 2 : 0;
+    dx = m->direction().normal(), dy = m->normal().normal().crossProduct(dx);
+    origin = m->location();
+  } else {
+    return false;
+  }
+  c[0] = origin + dx * x0 + dy * y0;
+  c[1] = origin + dx * (x0 + w) + dy * y0;
+  c[2] = origin + dx * (x0 + w) + dy * (y0 + h);
+  c[3] = origin + dx * x0 + dy * (y0 + h);
+  return true;
+}
+
 Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& m) {
   AcGeVector3d dx = mDirection.normal(), dy = mNormal.normal().crossProduct(dx);
   AcGeVector3d tx = m * dx, ty = m * dy;
