@@ -182,6 +182,22 @@ TEST(DxfFidelityTest, GroupsOfOtherWritersSurviveOpenAndSave) {
          EXPECT_EQ(values(d[0], 50), std::vector<std::string>{"0.0"});
          EXPECT_TRUE(values(d[0], 42).empty());
        }},
+      {"DIMENSION oblique angle moves to the common subclass",
+       file({section("ENTITIES", {{0, "DIMENSION"}, {5, "50"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"},
+                                  {10, "0"}, {20, "10"}, {30, "0"}, {11, "10"}, {21, "10"}, {31, "0"}, {70, "32"},
+                                  {71, "5"}, {3, "STANDARD"}, {100, "AcDbAlignedDimension"}, {13, "0"}, {23, "0"},
+                                  {33, "0"}, {14, "20"}, {24, "0"}, {34, "0"}, {50, "0"}, {52, "15"},
+                                  {100, "AcDbRotatedDimension"}})}),
+       2,
+       [](const std::string& out) {
+         auto d = records(out, "DIMENSION");
+         ASSERT_EQ(d.size(), 1u);
+         EXPECT_EQ(values(d[0], 52), std::vector<std::string>{"15.0"});
+         auto at = [&](const Tag& t) { return std::find(d[0].begin(), d[0].end(), t) - d[0].begin(); };
+         auto oblique = std::find_if(d[0].begin(), d[0].end(), [](const Tag& t) { return t.first == 52; }) - d[0].begin();
+         EXPECT_LT(at({100, "AcDbDimension"}), oblique);
+         EXPECT_LT(oblique, at({100, "AcDbAlignedDimension"}));
+       }},
       {"angles and carets are written as read",
        file({section("TABLES", {{0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {70, "1"}, {0, "STYLE"}, {5, "40"},
                                 {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"}, {2, "SLANT"},

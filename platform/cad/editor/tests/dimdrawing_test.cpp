@@ -98,3 +98,28 @@ TEST_F(DimDrawingTest, CommandsDrawingReadsInOtherPrograms) {
   EXPECT_EQ(shell("/usr/bin/python3 " + checker + " --pdf " + root.native("S.pdf"), pdf), 0) << pdf;
   EXPECT_EQ(pdf, "pdf: drawn\n");
 }
+
+// The oblique angle of a linear dimension, set by DIM1 (picking the dimension by its number) and
+// through its entity list, is saved where other programs read it: ezdxf finds 15 and 30 degrees.
+TEST_F(DimDrawingTest, ObliqueAngleReadsInOtherPrograms) {
+  ASSERT_TRUE(root.write("oblique.scr",
+                         "(setvar \"DIMTXT\" 3.5)\n(setvar \"DIMGAP\" 1)\n(setvar \"DIMTAD\" 1)\n"
+                         "DIMLINEAR 0,0 20,0 10,10\n"
+                         "DIM1 _OBLIQUE 10,12.75  15\n"
+                         "DIMLINEAR 0,30 20,30 10,40\n"
+                         "(entmod (subst (cons 52 0.5235987755982988) (assoc 52 (entget (entlast))) (entget (entlast))))\n"));
+  std::string out = root.native("O.dxf"), transcriptFile = root.native("transcript.txt");
+  int status = testsupport::runProgram({cadhost, "--root", root.path(), "--new", "O", "--script",
+                                        root.native("oblique.scr"), "--save", out, "--transcript", transcriptFile});
+  ASSERT_EQ(status, 0);
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  std::string report;
+  EXPECT_EQ(shell("/usr/bin/python3 -c \"import sys, ezdxf; "
+                  "print([e.dxf.get('oblique_angle') for e in ezdxf.readfile(sys.argv[1]).modelspace().query('DIMENSION')])\" " +
+                      out,
+                  report),
+            0)
+      << report;
+  EXPECT_EQ(report, "[15.0, 30.0]\n") << readText(transcriptFile);
+}

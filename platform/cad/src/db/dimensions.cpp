@@ -290,6 +290,28 @@ void blockNameIn(AcDbObject* o, cad::DxfStream& s, bool) {
   }
   ++s.pos;
 }
+// The oblique angle of linear dimensions: in the common subclass, as other programs write it;
+// read from either subclass (drawings written before held it in AcDbAlignedDimension's).
+void obliqueOut(const AcDbObject* o, cad::DxfStream& s) {
+  auto* d = AcDbAlignedDimension::cast(o);
+  if (!d) return;
+  if (s.mode != cad::Mode::File) {
+    s.putReal(52, d->oblique());
+    return;
+  }
+  static const int kRow = cad::rowIndexOf(AcDbDimension::fieldTableOf(), 52);
+  if (d->oblique() != 0 || cad::fileHeld(o, kRow)) s.putReal(52, cad::fileDegreesOf(d->oblique()));
+}
+void obliqueIn(AcDbObject* o, cad::DxfStream& s, bool) {
+  if (auto* d = AcDbAlignedDimension::cast(o)) {
+    double a = s.cur().v.asReal();
+    d->setOblique(s.mode == cad::Mode::File ? cad::radiansOfFileDegrees(a) : a);
+  }
+  ++s.pos;
+}
+void obliqueReset(AcDbObject* o) {
+  if (auto* d = AcDbAlignedDimension::cast(o)) d->setOblique(0);
+}
 }  // namespace
 
 const cad::FieldTable* AcDbDimension::fieldTableOf() {
@@ -307,6 +329,7 @@ const cad::FieldTable* AcDbDimension::fieldTableOf() {
       fld<&D::mSpacingStyle>(72,   FK::Int16,   I(1),       kOptFile),
       fld<&D::mSpacing>(41,        FK::Real,    R(1),       kOptFile),
       custom(42, &D::measurementOut, &D::measurementIn, nullptr),
+      custom(52, obliqueOut, obliqueIn, obliqueReset),
       fld<&D::mTextRotation>(53,   FK::Angle,   R(0),       kOptFile),
       fld<&D::mHorizRotation>(51,  FK::Angle,   R(0),       kOptFile),
       fld<&D::mNormal>(210,        FK::Vector3, kZ(),       kOptFile),
@@ -422,7 +445,6 @@ const cad::FieldTable* AcDbAlignedDimension::fieldTableOf() {
       fld<&A::mX1>(13,       FK::Point3, P(0, 0, 0)),
       fld<&A::mX2>(14,       FK::Point3, P(0, 0, 0)),
       fld<&A::mRotation>(50, FK::Angle,  R(0)),
-      fld<&A::mOblique>(52,  FK::Angle,  R(0), kOptFile),
   }};
   return &t;
 }
