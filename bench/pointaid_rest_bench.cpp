@@ -1,7 +1,8 @@
-// One cursor rest of the tracking aid in a drawing of 5 000 lines and circles with 50 of them
-// acquired: the host pick under the cursor, the acquisition of the entity found, the snap
+// One cursor rest of the tracking aid in drawings of 5 000 and 20 000 lines and circles with 50 of
+// them acquired: the host pick under the cursor, the acquisition of the entity found, the snap
 // candidates of every kind, the choice and the markers with the tracking lines drawn and
-// erased. It should stay under 10 ms. A second run acquires a spline of 10 000 fit points.
+// erased. It should stay under 10 ms at 20 000. A second run acquires a spline of 10 000 fit
+// points.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -49,9 +50,10 @@ void everySettingOn(CPointaidTracker& tracker) {
 
 void BM_CursorRest(benchmark::State& state) {
   startHost();
-  // 50 rows of 100: lines 1.5 long on a grid of 2, every tenth a circle.
+  // rows of 100: lines 1.5 long on a grid of 2, every tenth a circle.
   std::vector<AcDbObjectId> ids;
-  for (int row = 0; row < 50; ++row)
+  const int rows = static_cast<int>(state.range(0)) / 100;
+  for (int row = 0; row < rows; ++row)
     for (int col = 0; col < 100; ++col) {
       const AcGePoint3d p(col * 2.0, row * 2.0, 0);
       ids.push_back(col % 10 == 9 ? append(new AcDbCircle(p, AcGeVector3d(0, 0, 1), 0.6))
@@ -107,7 +109,7 @@ void BM_AcquireLongSpline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CursorRest)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_CursorRest)->Unit(benchmark::kMillisecond)->Iterations(50)->Arg(5000)->Arg(20000);
 BENCHMARK(BM_AcquireLongSpline)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

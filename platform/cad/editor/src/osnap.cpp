@@ -16,6 +16,7 @@
 #include "db/curveshape.h"
 #include "internal.h"
 #include "selection_internal.h"
+#include "viewindex.h"
 
 namespace cad {
 
@@ -61,77 +62,31 @@ bool snapName(std::string word, int& bits) {
   return false;
 }
 
-// The view plane: points are compared by their projections along the view direction.
-struct ViewAxes {
-  AcGeVector3d x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-  AcGePoint2d flat(const AcGePoint3d& p) const {
-    AcGeVector3d v = p.asVector();
-    return AcGePoint2d(v.dotProduct(x), v.dotProduct(y));
-  }
-};
-
-ViewAxes viewAxes() {
-  ViewAxes a;
-  AcApDocument* doc = curDoc();
-  AcGeVector3d dir = doc ? viewOf(doc).direction : AcGeVector3d(0, 0, 1);
-  if (dir.isZeroLength()) return a;
-  a.z = dir.normal();
-  a.x = arbitraryXAxis(a.z);
-  a.y = a.z.crossProduct(a.x).normal();
-  return a;
-}
-
 // One snappable object: a curve, points (nodes) or a text, in WCS.
 struct SnapItem {
   ge::Shape shape;                   // no pieces when the object is no curve
   std::vector<AcGePoint3d> nodes;    // POINT entities
   std::vector<AcGePoint3d> inserts;  // its own insertion point (texts), its outermost block reference's
   bool area = false;                 // a text: a pick inside its box touches it
-  double lo[2] = {0, 0}, hi[2] = {0, 0};
-  bool infinite = false;
 };
 
-struct Node {
-  double lo[2], hi[2];
-  int left = -1, right = -1;
-  int first = 0, count = 0;
-};
-
-// The snappable objects of the current space with a tree of their boxes in the view plane. It is
-// made again when the drawing, its current space or the view direction has changed.
+// The snappable objects of the current space with a tree of their boxes in the view plane.
 struct SnapIndex {
-  const AcDbDatabase* db = nullptr;
-  long serial = 0;
-  AcDbObjectId space;
-  uint64_t changes = 0;
-  AcGeVector3d dir;
+  ViewIndexStamp stamp;
   std::vector<SnapItem> items;
-  std::vector<int> infinite;  // items without a finite box, always tested
-  std::vector<int> order;     // finite items in tree order
-  std::vector<Node> nodes;
+  BoxTree tree;  // a box per item
 
-  bool current(AcDbDatabase* d, const ViewAxes& axes) const {
-    return db == d && serial == d->serial() && space == d->currentSpaceId() && changes == dbi(d).changes &&
-           dir.isEqualTo(axes.z);
-  }
   void build(AcDbDatabase* d, const ViewAxes& axes);
-  int buildNode(int first, int count);
-  template <class F>
-  void query(const double lo[2], const double hi[2], const F& visit) const;
 };
 
-void addBox(SnapItem& it, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoint3d& hi) {
+void addBox(BoxTree::Box& box, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoint3d& hi) {
   for (int k = 0; k < 8; ++k) {
     AcGePoint3d c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
-      it.infinite = true;
+      box.infinite = true;
       return;
     }
-    AcGePoint2d f = axes.flat(c);
-    it.lo[0] = std::min(it.lo[0], f.x);
-    it.lo[1] = std::min(it.lo[1], f.y);
-    it.hi[0] = std::max(it.hi[0], f.x);
-    it.hi[1] = std::max(it.hi[1], f.y);
+    box.add(axes.flat(c));
   }
 }
 
@@ -168,9 +123,7 @@ bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, SnapI
 
 void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
   items.clear();
-  infinite.clear();
-  order.clear();
-  nodes.clear();
+  std::vector<BoxTree::Box> boxes;
   std::vector<Leaf> leaves;
   for (AcDbObjectId top : spaceEntities(true)) {
     leaves.clear();
@@ -189,8 +142,7 @@ void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
       AcDbEntity* e = nullptr;
       if (acdbOpenObject(e, leaf.id, AcDb::kForRead) != Acad::eOk) continue;
       SnapItem it;
-      it.lo[0] = it.lo[1] = ge::kInf;
-      it.hi[0] = it.hi[1] = -ge::kInf;
+      BoxTree::Box box;
       bool identity = leaf.xform.isEqualTo(AcGeMatrix3d());
       bool ok = itemOf(e, leaf.xform, identity, it);
       if (ok && it.area) {
@@ -199,7 +151,7 @@ void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
           AcGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
           for (int k = 0; k < 8; ++k) {
             AcGePoint3d c = leaf.xform * AcGePoint3d((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
-            addBox(it, axes, c, c);
+            addBox(box, axes, c, c);
           }
         }
       }
@@ -209,86 +161,23 @@ void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
       if (!it.shape.box.empty()) {
         AcGePoint3d lo(it.shape.box.lo[0], it.shape.box.lo[1], it.shape.box.lo[2]);
         AcGePoint3d hi(it.shape.box.hi[0], it.shape.box.hi[1], it.shape.box.hi[2]);
-        addBox(it, axes, lo, hi);
+        addBox(box, axes, lo, hi);
       }
-      for (const auto& n : it.nodes) addBox(it, axes, n, n);
-      if (!it.infinite && it.lo[0] > it.hi[0]) continue;  // nothing to touch
+      for (const auto& n : it.nodes) addBox(box, axes, n, n);
+      if (box.isEmpty()) continue;  // nothing to touch
       items.push_back(std::move(it));
+      boxes.push_back(box);
     }
   }
-  for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    (items[static_cast<size_t>(i)].infinite ? infinite : order).push_back(i);
-  if (!order.empty()) buildNode(0, static_cast<int>(order.size()));
-  db = d;
-  serial = d->serial();
-  space = d->currentSpaceId();
-  changes = dbi(d).changes;  // building opens for read only: the count is what it was
-  dir = axes.z;
-}
-
-// A node over order[first, first + count): leaves of a few items, else split at the median of the
-// box centres along the longer side.
-int SnapIndex::buildNode(int first, int count) {
-  Node n;
-  n.lo[0] = n.lo[1] = ge::kInf;
-  n.hi[0] = n.hi[1] = -ge::kInf;
-  for (int k = first; k < first + count; ++k) {
-    const SnapItem& it = items[static_cast<size_t>(order[static_cast<size_t>(k)])];
-    for (int a = 0; a < 2; ++a) {
-      n.lo[a] = std::min(n.lo[a], it.lo[a]);
-      n.hi[a] = std::max(n.hi[a], it.hi[a]);
-    }
-  }
-  int index = static_cast<int>(nodes.size());
-  nodes.push_back(n);
-  constexpr int kLeafSize = 8;
-  if (count <= kLeafSize) {
-    nodes[static_cast<size_t>(index)].first = first;
-    nodes[static_cast<size_t>(index)].count = count;
-    return index;
-  }
-  int axis = n.hi[0] - n.lo[0] >= n.hi[1] - n.lo[1] ? 0 : 1;
-  auto begin = order.begin() + first, mid = begin + count / 2, end = begin + count;
-  std::nth_element(begin, mid, end, [&](int a, int b) {
-    const SnapItem& p = items[static_cast<size_t>(a)];
-    const SnapItem& q = items[static_cast<size_t>(b)];
-    return p.lo[axis] + p.hi[axis] < q.lo[axis] + q.hi[axis];
-  });
-  int left = buildNode(first, count / 2);
-  int right = buildNode(first + count / 2, count - count / 2);
-  nodes[static_cast<size_t>(index)].left = left;
-  nodes[static_cast<size_t>(index)].right = right;
-  return index;
-}
-
-template <class F>
-void SnapIndex::query(const double lo[2], const double hi[2], const F& visit) const {
-  for (int i : infinite) visit(i);
-  if (nodes.empty()) return;
-  int stack[128];
-  int depth = 0;
-  stack[depth++] = 0;
-  while (depth > 0) {
-    const Node& n = nodes[static_cast<size_t>(stack[--depth])];
-    if (n.lo[0] > hi[0] || n.hi[0] < lo[0] || n.lo[1] > hi[1] || n.hi[1] < lo[1]) continue;
-    if (n.left < 0) {
-      for (int k = n.first; k < n.first + n.count; ++k) {
-        int i = order[static_cast<size_t>(k)];
-        const SnapItem& it = items[static_cast<size_t>(i)];
-        if (it.lo[0] <= hi[0] && it.hi[0] >= lo[0] && it.lo[1] <= hi[1] && it.hi[1] >= lo[1]) visit(i);
-      }
-      continue;
-    }
-    stack[depth++] = n.left;
-    stack[depth++] = n.right;
-  }
+  tree.build(std::move(boxes));
+  stamp.take(d, axes);
 }
 
 const SnapIndex* currentIndex(const ViewAxes& axes) {
   static auto* index = new SnapIndex;
   AcDbDatabase* db = currentDatabase();
   if (!db) return nullptr;
-  if (!index->current(db, axes)) index->build(db, axes);
+  if (!index->stamp.current(db, axes)) index->build(db, axes);
   return index;
 }
 
@@ -353,8 +242,9 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
 
   std::vector<Candidate> cands;
   double lo[2] = {at.x - aperture, at.y - aperture}, hi[2] = {at.x + aperture, at.y + aperture};
-  index->query(lo, hi, [&](int i) {
+  index->tree.query(lo, hi, [&](int i) {
     const SnapItem& it = index->items[static_cast<size_t>(i)];
+    const BoxTree::Box& box = index->tree.box(i);
     Candidate c{i, false, AcGePoint3d(), ge::kInf};
     for (const auto& p : it.shape.pieces) {
       AcGePoint3d q = nearestInView(p, wpick, axes);
@@ -364,8 +254,8 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
     for (const auto& n : it.nodes)
       if (seen(n) < c.distance) c.distance = seen(n), c.near = n;
     c.touches = c.distance <= aperture;
-    if (!c.touches && it.area && at.x >= it.lo[0] - aperture && at.x <= it.hi[0] + aperture &&
-        at.y >= it.lo[1] - aperture && at.y <= it.hi[1] + aperture)
+    if (!c.touches && it.area && at.x >= box.lo[0] - aperture && at.x <= box.hi[0] + aperture &&
+        at.y >= box.lo[1] - aperture && at.y <= box.hi[1] + aperture)
       c.distance = aperture;
     if (c.distance <= aperture) cands.push_back(c);
   });

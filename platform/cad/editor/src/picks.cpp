@@ -17,6 +17,7 @@
 #include "getinput_internal.h"
 #include "internal.h"
 #include "selection_internal.h"
+#include "viewindex.h"
 
 namespace cad {
 
@@ -426,27 +427,70 @@ double pickTolerance() {
   return std::max(pickbox, 1.0) * viewHeight / kScreenHeight;
 }
 
-bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
-  AcGePoint2d p = toScreen(wcs);
-  double tol = pickTolerance();
-  bool found = false;
-  for (AcDbObjectId top : spaceEntities(true)) {
-    std::vector<Leaf> leaves;
-    collectLeaves(top, leaves);
-    for (const Leaf& leaf : leaves) {
-      double d = screenDistance(leaf.outline, p);
-      if (d > tol) continue;
-      if (!found || d <= hit.distance) {
-        found = true;
-        hit.top = top;
-        hit.leaf = leaf.id;
-        hit.xform = leaf.xform;
-        hit.containers = leaf.containers;
-        hit.distance = d;
-      }
+namespace {
+
+// The drawn pieces of the shown entities of the current space in drawing order, with a tree of
+// their boxes in the view plane.
+struct PickIndex {
+  ViewIndexStamp stamp;
+  std::vector<AcDbObjectId> tops;  // per leaf
+  std::vector<Leaf> leaves;
+  BoxTree tree;  // a box per leaf
+
+  void build(AcDbDatabase* d, const ViewAxes& axes) {
+    tops.clear();
+    leaves.clear();
+    for (AcDbObjectId top : spaceEntities(true)) {
+      collectLeaves(top, leaves);
+      tops.resize(leaves.size(), top);
     }
+    std::vector<BoxTree::Box> boxes(leaves.size());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      const Outline& o = leaves[i].outline;
+      boxes[i].infinite = o.infinite;
+      for (const auto& line : o.lines)
+        for (const auto& p : line) boxes[i].add(axes.flat(p));
+    }
+    tree.build(std::move(boxes));
+    stamp.take(d, axes);
   }
-  return found;
+};
+
+const PickIndex* currentPickIndex(const ViewAxes& axes) {
+  static auto* index = new PickIndex;
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return nullptr;
+  if (!index->stamp.current(db, axes)) index->build(db, axes);
+  return index;
+}
+
+}  // namespace
+
+bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
+  ViewAxes axes = viewAxes();
+  const PickIndex* index = currentPickIndex(axes);
+  if (!index) return false;
+  AcGePoint2d p = toScreen(wcs), at = axes.flat(wcs);
+  double tol = pickTolerance();
+  // the screen is the view plane moved to the view's target: the search box is widened by what
+  // rounding may make of that
+  double reach = tol + 1e-9 * (1 + tol + std::fabs(at.x) + std::fabs(at.y) + std::fabs(p.x) + std::fabs(p.y));
+  double lo[2] = {at.x - reach, at.y - reach}, hi[2] = {at.x + reach, at.y + reach};
+  int best = -1;
+  double bestDistance = 0;
+  index->tree.query(lo, hi, [&](int i) {
+    double d = screenDistance(index->leaves[static_cast<size_t>(i)].outline, p);
+    if (d > tol) return;
+    if (best < 0 || d < bestDistance || (d == bestDistance && i > best)) best = i, bestDistance = d;
+  });
+  if (best < 0) return false;
+  const Leaf& leaf = index->leaves[static_cast<size_t>(best)];
+  hit.top = index->tops[static_cast<size_t>(best)];
+  hit.leaf = leaf.id;
+  hit.xform = leaf.xform;
+  hit.containers = leaf.containers;
+  hit.distance = bestDistance;
+  return true;
 }
 
 AcDbObjectId pickAt(const AcGePoint3d& wcsPoint) {

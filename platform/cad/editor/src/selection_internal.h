@@ -56,7 +56,8 @@ struct Hit {
   double distance = 0;
 };
 // The nearest shown entity within the pick box of a WCS point (newest on a tie); a pick inside the
-// box of a text (a dimension's too) is at no distance from it.
+// box of a text (a dimension's too) is at no distance from it. Searched in an index of the
+// current space's boxes in the view plane.
 bool pickNearest(const AcGePoint3d& wcs, Hit& hit);
 // A pick answer typed as a handle: "#2F" or "#2F@10,5" (pick point in UCS; without one, a point
 // of the entity). False when no such entity exists.

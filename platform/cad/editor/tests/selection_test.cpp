@@ -287,6 +287,51 @@ TEST_F(SelectionTest, PicksInsideTextBoxes) {
   }
 }
 
+// Picks in a drawing of many entities follow every change of it: the newest of two equal lines,
+// a construction line from far away, a line moved off, an erased one, a block reference added.
+TEST_F(SelectionTest, PicksFollowTheDrawing) {
+  std::vector<AcDbObjectId> grid;  // 40 x 40 lines 1.5 long on a grid of 2
+  for (int row = 0; row < 40; ++row)
+    for (int col = 0; col < 40; ++col) grid.push_back(line(col * 2, row * 2, col * 2 + 1.5, row * 2));
+  const AcDbObjectId target = grid[10 * 40 + 10];  // from 20,20 to 21.5,20
+  auto pickAt = [&](double x, double y) {
+    ads_name e;
+    ads_point at = {x, y, 0};
+    ads_matrix m;
+    resbuf* containers = nullptr;
+    AcDbObjectId id;  // the top-level entity: the outermost container, if any
+    if (acedNEntSelP(nullptr, e, at, 1, m, &containers) == RTNORM) id = idOf(e);
+    for (const resbuf* rb = containers; rb; rb = rb->rbnext) id = idOf(rb->resval.rlname);
+    acutRelRb(containers);
+    return id;
+  };
+  EXPECT_EQ(pickAt(21, 20), target);
+  EXPECT_EQ(pickAt(23.5, 21), AcDbObjectId());  // between the rows and beyond the ends
+
+  AcDbObjectId twin = line(20, 20, 21.5, 20);
+  EXPECT_EQ(pickAt(21, 20), twin);  // equally near: the newest
+  auto* xline = new AcDbXline;
+  xline->setBasePoint(AcGePoint3d(1021, 1021, 0));
+  xline->setUnitDir(AcGeVector3d(1, 1, 0).normal());
+  AcDbObjectId far = append(xline);
+  EXPECT_EQ(pickAt(23, 23), far);
+
+  AcDbEntity* e = nullptr;
+  ASSERT_EQ(acdbOpenObject(e, twin, AcDb::kForWrite), Acad::eOk);
+  e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 500, 0)));
+  e->close();
+  EXPECT_EQ(pickAt(21, 20), target);
+  EXPECT_EQ(pickAt(21, 520), twin);
+  ASSERT_EQ(acdbOpenObject(e, target, AcDb::kForWrite), Acad::eOk);
+  e->erase();
+  e->close();
+  EXPECT_EQ(pickAt(21, 20), AcDbObjectId());
+
+  AcDbObjectId block = defineBlock("MARK", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0))});
+  AcDbObjectId ref = append(new AcDbBlockReference(AcGePoint3d(21, 18, 0), block));
+  EXPECT_EQ(pickAt(21, 20), ref);  // through its block's line
+}
+
 TEST_F(SelectionTest, NestedPickThroughRotatedBlocks) {
   AcDbObjectId inner = defineBlock("INNER", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0))});
   auto* innerRef = new AcDbBlockReference(AcGePoint3d(5, 0, 0), inner);
