@@ -76,7 +76,7 @@ struct SnapIndex {
   std::vector<SnapItem> items;
   BoxTree tree;  // a box per item
 
-  void build(AcDbDatabase* d, const ViewAxes& axes);
+  void build(const ViewAxes& axes);
 };
 
 void addBox(BoxTree::Box& box, const ViewAxes& axes, const AcGePoint3d& lo, const AcGePoint3d& hi) {
@@ -121,7 +121,7 @@ bool itemOf(const AcDbEntity* e, const AcGeMatrix3d& xform, bool identity, SnapI
   return s != nullptr;
 }
 
-void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
+void SnapIndex::build(const ViewAxes& axes) {
   items.clear();
   std::vector<BoxTree::Box> boxes;
   std::vector<Leaf> leaves;
@@ -170,15 +170,6 @@ void SnapIndex::build(AcDbDatabase* d, const ViewAxes& axes) {
     }
   }
   tree.build(std::move(boxes));
-  stamp.take(d, axes);
-}
-
-const SnapIndex* currentIndex(const ViewAxes& axes) {
-  static auto* index = new SnapIndex;
-  AcDbDatabase* db = currentDatabase();
-  if (!db) return nullptr;
-  if (!index->stamp.current(db, axes)) index->build(db, axes);
-  return index;
 }
 
 // The point of a piece nearest to the pick as seen in the view.
@@ -232,7 +223,7 @@ bool snapPoint(int bits, const AcGePoint3d& pick, const AcGePoint3d* from, AcGeP
   if (!from) bits &= ~(kSnapPerp | kSnapTan);
   if (!bits) return false;
   ViewAxes axes = viewAxes();
-  const SnapIndex* index = currentIndex(axes);
+  const SnapIndex* index = currentViewIndex<SnapIndex>(axes);
   if (!index) return false;
   double aperture = std::max(getSysVarInt("APERTURE", 10), 1) * getSysVarReal("VIEWSIZE", 9.0) / kScreenHeight;
   AcGePoint3d wpick = ucsToWcs(pick);

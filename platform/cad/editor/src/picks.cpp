@@ -437,7 +437,7 @@ struct PickIndex {
   std::vector<Leaf> leaves;
   BoxTree tree;  // a box per leaf
 
-  void build(AcDbDatabase* d, const ViewAxes& axes) {
+  void build(const ViewAxes& axes) {
     tops.clear();
     leaves.clear();
     for (AcDbObjectId top : spaceEntities(true)) {
@@ -452,23 +452,14 @@ struct PickIndex {
         for (const auto& p : line) boxes[i].add(axes.flat(p));
     }
     tree.build(std::move(boxes));
-    stamp.take(d, axes);
   }
 };
-
-const PickIndex* currentPickIndex(const ViewAxes& axes) {
-  static auto* index = new PickIndex;
-  AcDbDatabase* db = currentDatabase();
-  if (!db) return nullptr;
-  if (!index->stamp.current(db, axes)) index->build(db, axes);
-  return index;
-}
 
 }  // namespace
 
 bool pickNearest(const AcGePoint3d& wcs, Hit& hit) {
   ViewAxes axes = viewAxes();
-  const PickIndex* index = currentPickIndex(axes);
+  const PickIndex* index = currentViewIndex<PickIndex>(axes);
   if (!index) return false;
   AcGePoint2d p = toScreen(wcs), at = axes.flat(wcs);
   double tol = pickTolerance();

@@ -91,4 +91,20 @@ struct ViewIndexStamp {
   void take(AcDbDatabase* d, const ViewAxes& axes);  // after building (which opens for read only)
 };
 
+AcDbDatabase* currentDatabase();
+
+// The one index of a kind (with a `stamp` and a `build(axes)`) of the current drawing, made
+// again when stale; null without a drawing.
+template <class Index>
+const Index* currentViewIndex(const ViewAxes& axes) {
+  static auto* index = new Index;
+  AcDbDatabase* db = currentDatabase();
+  if (!db) return nullptr;
+  if (!index->stamp.current(db, axes)) {
+    index->build(axes);
+    index->stamp.take(db, axes);
+  }
+  return index;
+}
+
 }  // namespace cad
