@@ -1,8 +1,8 @@
 // One cursor rest of the tracking aid in drawings of 5 000 and 20 000 lines and circles with 50 of
 // them acquired: the host pick under the cursor, the acquisition of the entity found, the snap
 // candidates of every kind, the choice and the markers with the tracking lines drawn and
-// erased. It should stay under 10 ms at 20 000. A second run acquires a spline of 10 000 fit
-// points.
+// erased. It should stay under 10 ms at 20 000. The same rests each after a change of the drawing
+// (the host's pick index made again), and the acquisition of a spline of 10 000 fit points.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -48,50 +48,74 @@ void everySettingOn(CPointaidTracker& tracker) {
   tracker.updateTolerances();
 }
 
-void BM_CursorRest(benchmark::State& state) {
+// A drawing of `count` entities in rows of 100: lines 1.5 long on a grid of 2, every tenth a
+// circle; with the 50 acquired, the entities around the cursor's corner of the drawing.
+struct RestDrawing {
+  std::vector<AcDbObjectId> ids, acquired;
+  explicit RestDrawing(int count) {
+    for (int row = 0; row < count / 100; ++row)
+      for (int col = 0; col < 100; ++col) {
+        const AcGePoint3d p(col * 2.0, row * 2.0, 0);
+        ids.push_back(col % 10 == 9 ? append(new AcDbCircle(p, AcGeVector3d(0, 0, 1), 0.6))
+                                    : append(new AcDbLine(p, p + AcGeVector3d(1.5, 0.3, 0))));
+      }
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 10; ++col) acquired.push_back(ids[row * 100 + col]);
+  }
+};
+
+// One rest at the cursor: the host pick, the acquisition of the entity found, the snap choice and
+// the markers. Answers the snap chosen.
+int rest(CPointaidTracker& tracker, const AcGePoint3d& cursor) {
+  ads_name ent = {0, 0};
+  ads_point pick = {cursor.x, cursor.y, cursor.z};
+  ads_matrix xform;
+  resbuf* containers = nullptr;
+  if (acedNEntSelP(nullptr, ent, pick, 1, xform, &containers) == RTNORM) {
+    if (containers) acutRelRb(containers);
+    AcDbObjectId id;
+    if (acdbGetObjectId(id, ent) == Acad::eOk) tracker.addEntity(id);
+  }
+  const int chosen = tracker.evaluateSnapsAt(cursor);
+  tracker.eraseMarkers();
+  return chosen;
+}
+
+// Rests of the cursor while the drawing stays as it is (the host's pick index made at the first).
+// With `changed`, the drawing changes before each rest (a line far off moved), so that each rest
+// pays for the index made again.
+void cursorRests(benchmark::State& state, bool changed) {
   startHost();
-  // rows of 100: lines 1.5 long on a grid of 2, every tenth a circle.
-  std::vector<AcDbObjectId> ids;
-  const int rows = static_cast<int>(state.range(0)) / 100;
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < 100; ++col) {
-      const AcGePoint3d p(col * 2.0, row * 2.0, 0);
-      ids.push_back(col % 10 == 9 ? append(new AcDbCircle(p, AcGeVector3d(0, 0, 1), 0.6))
-                                  : append(new AcDbLine(p, p + AcGeVector3d(1.5, 0.3, 0))));
-    }
-  // The 50 acquired: the entities around the cursor's corner of the drawing.
-  std::vector<AcDbObjectId> acquired;
-  for (int row = 0; row < 5; ++row)
-    for (int col = 0; col < 10; ++col) acquired.push_back(ids[row * 100 + col]);
+  RestDrawing drawing(static_cast<int>(state.range(0)));
   CPointaidTracker tracker(1);
   everySettingOn(tracker);
   const double m = tracker.markerSize();
   // The cursor rests next to the end of the line at (10,10), not yet acquired.
   const AcGePoint3d cursor(11.5 + 0.2 * m, 10.3 + 0.1 * m, 0);
-  int chosen = 0;
+  int chosen = rest(tracker, cursor);
   for (auto _ : state) {
     state.PauseTiming();
     tracker.clearTracking();
-    for (const AcDbObjectId& id : acquired) tracker.addEntity(id);
-    state.ResumeTiming();
-    ads_name ent = {0, 0};
-    ads_point pick = {cursor.x, cursor.y, cursor.z};
-    ads_matrix xform;
-    resbuf* containers = nullptr;
-    if (acedNEntSelP(nullptr, ent, pick, 1, xform, &containers) == RTNORM) {
-      if (containers) acutRelRb(containers);
-      AcDbObjectId id;
-      if (acdbGetObjectId(id, ent) == Acad::eOk) tracker.addEntity(id);
+    for (const AcDbObjectId& id : drawing.acquired) tracker.addEntity(id);
+    if (changed) {
+      AcDbEntity* far = nullptr;
+      if (acdbOpenObject(far, drawing.ids.back(), AcDb::kForWrite) == Acad::eOk) {
+        far->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0.001, 0, 0)));
+        far->close();
+      }
     }
-    chosen = tracker.evaluateSnapsAt(cursor);
-    tracker.eraseMarkers();
+    state.ResumeTiming();
+    chosen = rest(tracker, cursor);
   }
-  state.counters["entities"] = static_cast<double>(ids.size());
-  state.counters["acquired"] = static_cast<double>(acquired.size() + 1);
+  state.counters["entities"] = static_cast<double>(drawing.ids.size());
+  state.counters["acquired"] = static_cast<double>(drawing.acquired.size() + 1);
   state.counters["snapped"] = chosen;
   state.counters["kind"] = tracker.snapKind();
   stopHost();
 }
+
+void BM_CursorRest(benchmark::State& state) { cursorRests(state, false); }
+void BM_CursorRestAfterChange(benchmark::State& state) { cursorRests(state, true); }
 
 void BM_AcquireLongSpline(benchmark::State& state) {
   startHost();
@@ -110,6 +134,7 @@ void BM_AcquireLongSpline(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CursorRest)->Unit(benchmark::kMillisecond)->Iterations(50)->Arg(5000)->Arg(20000);
+BENCHMARK(BM_CursorRestAfterChange)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(5000)->Arg(20000);
 BENCHMARK(BM_AcquireLongSpline)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

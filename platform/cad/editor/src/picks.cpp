@@ -440,7 +440,9 @@ struct PickIndex {
   void build(const ViewAxes& axes) {
     tops.clear();
     leaves.clear();
-    for (AcDbObjectId top : spaceEntities(true)) {
+    const std::vector<AcDbObjectId> shown = spaceEntities(true);
+    leaves.reserve(shown.size());  // a leaf each but for block references
+    for (AcDbObjectId top : shown) {
       collectLeaves(top, leaves);
       tops.resize(leaves.size(), top);
     }
