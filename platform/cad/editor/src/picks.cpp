@@ -114,7 +114,8 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
     for (AcDbObjectId a : attributes) {
       AcDbEntity* at = nullptr;
       if (acdbOpenObject(at, a, AcDb::kForRead) != Acad::eOk) continue;
-      if (isShown(at)) {
+      auto* attribute = AcDbAttribute::cast(at);
+      if (isShown(at) && !(attribute && attribute->isInvisible())) {  // an invisible one is not drawn
         Leaf leaf;
         leaf.id = a;
         leaf.xform = xf;

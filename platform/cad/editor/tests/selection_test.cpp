@@ -240,7 +240,7 @@ TEST_F(SelectionTest, EntityPicks) {
 
 // A pick anywhere inside the box of a text, a multiline text or a dimension's text selects it
 // (the dimension for its text: above its line, and on it with DIMTAD 0 where the line is broken
-// for the text); a pick just beside a box selects nothing.
+// for the text); a pick just beside a box, or inside an invisible attribute's, selects nothing.
 TEST_F(SelectionTest, PicksInsideTextBoxes) {
   const double kPi = 3.14159265358979323846, c = std::cos(kPi / 6), s = std::sin(kPi / 6);
   // 11 characters of 0.6 x 2.5: a box 16.5 by 2.5 turned by 30 degrees
@@ -250,12 +250,23 @@ TEST_F(SelectionTest, PicksInsideTextBoxes) {
   m->setTextHeight(2);
   m->setContents("Two\\Plines");
   AcDbObjectId mtext = append(m);
+  // a reference whose invisible attribute's box (6 characters: 9 by 2.5) lies over 200..209, 0..2.5
+  AcDbObjectId mark = defineBlock("MARK", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 4, 0))});
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, append(new AcDbBlockReference(AcGePoint3d(199, 0, 0), mark)), AcDb::kForWrite),
+            Acad::eOk);
+  auto* hidden = new AcDbAttribute(AcGePoint3d(200, 0, 0), "hidden", "TAG");
+  hidden->setHeight(2.5);
+  hidden->setInvisible(true);
+  ref->appendAttribute(hidden);
+  hidden->close();
+  ref->close();
   // numbers 3.5 high, a gap of 1: "20.0000" is a box 14.7 wide from 11 to 14.5 above its line
   run("(setvar \"DIMTXT\" 3.5)\n(setvar \"DIMGAP\" 1)\n(setvar \"DIMTAD\" 1)\nDIMLINEAR 0,0 20,0 10,10\n"
       "(setvar \"DIMTAD\" 0)\nDIMLINEAR 0,50 20,50 10,60\n");
   std::vector<AcDbObjectId> all = modelSpaceIds();
-  ASSERT_EQ(all.size(), 4u);
-  const AcDbObjectId above = all[2], centred = all[3];
+  ASSERT_EQ(all.size(), 5u);
+  const AcDbObjectId above = all[3], centred = all[4];
   const AcDbObjectId none;
   struct Case {
     const char* what;
@@ -271,6 +282,7 @@ TEST_F(SelectionTest, PicksInsideTextBoxes) {
       {"just above a turned text", 100 + 8 * c - 3.5 * s, 8 * s + 3.5 * c, none},
       {"second line of a multiline text", 102, 45.5, mtext},
       {"right of a multiline text", 107, 47, none},
+      {"inside an invisible attribute", 205, 1.2, none},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
