@@ -86,6 +86,6 @@ TEST_F(TextsHostTest, ChamferDialogHelpObliqueAngleAndAMissedPick) {
   EXPECT_EQ(read, "errors 0\n"
                   "rotated 20 '<>2x45%%d' DIMLFAC=1 DIMPOST=<> DIMSCALE=1\n"
                   "LINE 0 (0,-20)-(30,-20)\n"
-                  "rotated 20 '' DIMLFAC=1 DIMSCALE=1\n")
+                  "rotated 20 '' oblique=15 DIMLFAC=1 DIMSCALE=1\n")
       << transcript;
 }
