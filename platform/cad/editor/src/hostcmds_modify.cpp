@@ -15,6 +15,7 @@
 #include "cad/sysvars.h"
 #include "cad/tables.h"
 #include "cad/text.h"
+#include "curveoffset.h"
 #include "hostcmds.h"
 #include "modifygeom.h"
 #include "selection_internal.h"
@@ -282,6 +283,98 @@ CommandResult mirrorCommand() {
 
 // --- OFFSET ----------------------------------------------------------------------------------
 
+// A construction line or ray moved to the side of the point, exactly; false when it does not
+// lie in the plane.
+bool offsetXline(const AcDbXline* x, const AcGePoint2d& side, double dist, const AcGeVector3d& n,
+                 std::string& why) {
+  AcGeVector3d dir = x->unitDir();
+  if (dir.isZeroLength() || std::fabs(dir.normal().dotProduct(n)) > 1e-9) {
+    why = "Object not parallel with the UCS.";
+    return false;
+  }
+  AcGePoint3d base = wcsToOcs(x->basePoint(), n);
+  AcGeVector2d d = modify::unit(flat(AcGePoint3d::kOrigin + dir, n) - AcGePoint2d::kOrigin);
+  AcGeVector2d toSide = side - base.convert2d();
+  double across = d.x * toSide.y - d.y * toSide.x;
+  if (std::fabs(across) <= modify::kTol * std::max(1.0, toSide.length())) {
+    why = "The side point lies on the object.";
+    return false;
+  }
+  AcGePoint2d moved = base.convert2d() + AcGeVector2d(-d.y, d.x) * (across > 0 ? dist : -dist);
+  auto* copy = AcDbXline::cast(x->copyEntity());
+  if (!copy) {
+    why = "Cannot offset that object.";
+    return false;
+  }
+  copy->setBasePoint(lift(moved, base.z, n));
+  return !appendLike(copy, x).isNull();
+}
+
+// An ellipse, elliptical arc or spline as a curve of the plane; false when it leaves the plane.
+bool planeCurveOf(const AcDbEntity* e, const AcGeVector3d& n, modify::PlaneCurve& c, double& elev) {
+  AcGeVector3d ax = arbitraryXAxis(n), ay = n.crossProduct(ax);
+  auto flat2 = [ax, ay](const AcGeVector3d& v) { return AcGeVector2d(v.dotProduct(ax), v.dotProduct(ay)); };
+  if (auto* el = AcDbEllipse::cast(e)) {
+    if (!el->normal().crossProduct(n).isZeroLength(AcGeTol()) || el->majorAxis().isZeroLength()) return false;
+    AcGeVector3d o = el->center().asVector();
+    elev = o.dotProduct(n);
+    AcGePoint2d centre = AcGePoint2d::kOrigin + flat2(o);
+    AcGeVector2d major = flat2(el->majorAxis()), minor = flat2(el->minorAxis());
+    double a0 = el->startParam(), a1 = el->endParam();
+    a1 = el->isClosed() ? a0 + kTwoPi : a0 + (normalizeAngle(a1 - a0) == 0 ? kTwoPi : normalizeAngle(a1 - a0));
+    c.breaks = {a0, a1};
+    c.at = [centre, major, minor](double t, AcGeVector2d& d, bool) {
+      d = minor * std::cos(t) - major * std::sin(t);
+      return centre + major * std::cos(t) + minor * std::sin(t);
+    };
+    return true;
+  }
+  auto* sp = AcDbSpline::cast(e);
+  if (!sp) return false;
+  std::vector<AcGePoint3d> pts;
+  AcGeVector3d t0, t1;
+  if (!sp->flattening(pts, t0, t1)) return false;
+  elev = pts.front().asVector().dotProduct(n);
+  double size = std::max(1.0, pts.front().distanceTo(pts.back()));
+  for (const AcGePoint3d& p : pts) {
+    size = std::max(size, p.distanceTo(pts.front()));
+    if (std::fabs(p.asVector().dotProduct(n) - elev) > 1e-9 * size) return false;
+  }
+  c.breaks = sp->pieceBreaks();
+  c.at = [sp, flat2](double t, AcGeVector2d& d, bool fromLeft) {
+    AcGePoint3d p;
+    AcGeVector3d d3;
+    sp->curveAt(t, p, d3, fromLeft);
+    d = flat2(d3);
+    return AcGePoint2d::kOrigin + flat2(p.asVector());
+  };
+  return c.breaks.size() >= 2;
+}
+
+// An ellipse or spline moved to the side of the point, as a spline within the offset
+// tolerance of the curve module.
+bool offsetSmoothCurve(const AcDbEntity* e, const AcGePoint2d& side, double dist, const AcGeVector3d& n,
+                       std::string& why) {
+  modify::PlaneCurve c;
+  double elev = 0;
+  if (!planeCurveOf(e, n, c, elev)) {
+    why = "Object not parallel with the UCS.";
+    return false;
+  }
+  int s = modify::sideOf(c, side);
+  if (s == 0) {
+    why = "The side point lies on the object.";
+    return false;
+  }
+  modify::CubicChain chain;
+  if (!modify::offsetCurve(c, s * dist, chain, why)) return false;
+  std::vector<AcGePoint3d> ctrl;
+  for (const AcGePoint2d& p : chain.ctrl) ctrl.push_back(lift(p, elev, n));
+  auto* sp = new AcDbSpline(3, ctrl, chain.knots);
+  sp->setNormal(n);
+  return !appendLike(sp, e).isNull();
+}
+
 // The offset of one object through the side point (UCS); the message when it cannot be made.
 bool offsetObject(AcDbObjectId id, const AcGePoint3d& sideUcs, double dist, std::string& why) {
   AcDbEntity* e = nullptr;
@@ -291,6 +384,8 @@ bool offsetObject(AcDbObjectId id, const AcGePoint3d& sideUcs, double dist, std:
   }
   std::unique_ptr<AcDbEntity, void (*)(AcDbEntity*)> closer(e, [](AcDbEntity* x) { x->close(); });
   AcGeVector3d n = planeNormal();
+  if (auto* x = AcDbXline::cast(e)) return offsetXline(x, flatUcs(sideUcs, n), dist, n, why);
+  if (AcDbEllipse::cast(e) || AcDbSpline::cast(e)) return offsetSmoothCurve(e, flatUcs(sideUcs, n), dist, n, why);
   Item it;
   if (!itemOf(e, n, it)) {
     bool curve = AcDbLine::cast(e) || AcDbArc::cast(e) || AcDbCircle::cast(e) || AcDbPolyline::cast(e) ||

@@ -9,13 +9,6 @@ namespace cad::modify {
 
 namespace {
 
-double cross(const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.y - a.y * b.x; }
-double dot(const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.x + a.y * b.y; }
-AcGeVector2d unit(const AcGeVector2d& v) {
-  double l = v.length();
-  return l > 0 ? v * (1.0 / l) : v;
-}
-AcGeVector2d leftOf(const AcGeVector2d& v) { return {-v.y, v.x}; }
 double angle0(double a) { return normalizeAngle(a); }
 
 // Solves line-line, line-circle and circle-circle meetings of whole curves.

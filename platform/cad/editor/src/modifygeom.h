@@ -13,6 +13,14 @@ namespace cad::modify {
 
 constexpr double kTol = 1e-9;
 
+inline double cross(const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.y - a.y * b.x; }
+inline double dot(const AcGeVector2d& a, const AcGeVector2d& b) { return a.x * b.x + a.y * b.y; }
+inline AcGeVector2d unit(const AcGeVector2d& v) {
+  double l = v.length();
+  return l > 0 ? v * (1.0 / l) : v;
+}
+inline AcGeVector2d leftOf(const AcGeVector2d& v) { return {-v.y, v.x}; }
+
 // A line or circular arc travelled from p0 to p1; an arc about c with radius r, counter-clockwise
 // when ccw. A whole circle has `circle` set and p0 = p1 on it.
 struct Seg {

@@ -210,6 +210,14 @@ class AcDbSpline : public AcDbCurve {
   AcGePoint3d evaluate(double t) const;
   double startKnot() const;
   double endKnot() const;
+  // The curve its flattening follows, at t within the ends of pieceBreaks(), and its derivative
+  // there (from the piece that ends at t when fromLeft). False when the spline has no curve.
+  bool curveAt(double t, AcGePoint3d& p, AcGeVector3d& derivative, bool fromLeft = false) const;
+  // The parameters where its smooth pieces meet, both ends included: the distinct knots of the
+  // domain, or the fit points' chord lengths. Empty when the spline has no curve.
+  std::vector<double> pieceBreaks() const;
+  AcGeVector3d normal() const { return mNormal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& n);
   Acad::ErrorStatus getStartPoint(AcGePoint3d& p) const override;
   Acad::ErrorStatus getEndPoint(AcGePoint3d& p) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& e) const override;

@@ -666,14 +666,15 @@ struct SplineFlat {
 
 namespace {
 
-// A point of a non-uniform rational B-spline (de Boor), t within the knots' domain.
-AcGePoint3d deBoor(const cad::SplineFlat& f, double t) {
+// A point of a non-uniform rational B-spline (de Boor), t within the knots' domain, and its
+// derivative when asked: from the span that ends at t when fromLeft (a knot where pieces meet).
+AcGePoint3d deBoor(const cad::SplineFlat& f, double t, AcGeVector3d* deriv = nullptr, bool fromLeft = false) {
   const auto& P = f.control;
   const auto& U = f.knots;
   int p = f.degree;
   size_t n = P.size();
   size_t span = static_cast<size_t>(p);
-  while (span + 1 < n && t >= U[span + 1]) ++span;
+  while (span + 1 < n && (fromLeft ? t > U[span + 1] : t >= U[span + 1])) ++span;
   std::array<std::array<double, 4>, 16> d;
   bool rational = f.weights.size() == n;
   for (int j = 0; j <= p; ++j) {
@@ -681,16 +682,64 @@ AcGePoint3d deBoor(const cad::SplineFlat& f, double t) {
     double w = rational ? f.weights[i] : 1.0;
     d[j] = {P[i].x * w, P[i].y * w, P[i].z * w, w};
   }
-  for (int r = 1; r <= p; ++r)
+  std::array<double, 4> last{0, 0, 0, 0};  // the homogeneous derivative, from the last level
+  for (int r = 1; r <= p; ++r) {
+    if (r == p) {
+      double den = U[span + 1] - U[span];
+      for (int k = 0; k < 4; ++k) last[k] = den == 0 ? 0 : p * (d[p][k] - d[p - 1][k]) / den;
+    }
     for (int j = p; j >= r; --j) {
       size_t i = span - static_cast<size_t>(p) + static_cast<size_t>(j);
       double den = U[i + static_cast<size_t>(p) + 1 - static_cast<size_t>(r)] - U[i];
       double a = den == 0 ? 0 : (t - U[i]) / den;
       for (int k = 0; k < 4; ++k) d[j][k] = d[j - 1][k] * (1 - a) + d[j][k] * a;
     }
+  }
   double w = d[p][3] != 0 ? d[p][3] : 1.0;
-  return AcGePoint3d(d[p][0] / w, d[p][1] / w, d[p][2] / w);
+  AcGePoint3d pt(d[p][0] / w, d[p][1] / w, d[p][2] / w);
+  if (deriv)  // (A / w)' = (A' - w' C) / w
+    *deriv = AcGeVector3d(last[0] - last[3] * pt.x, last[1] - last[3] * pt.y, last[2] - last[3] * pt.z) / w;
+  return pt;
 }
+
+// The cubic a spline of fit points alone draws: through the distinct fit points with
+// chord-length parameters, tangents as the flattening describes.
+struct FitCurve {
+  std::vector<AcGePoint3d> q;
+  std::vector<double> u;
+  std::vector<AcGeVector3d> m;
+
+  bool build(const std::vector<AcGePoint3d>& fit, const AcGeVector3d& startTan, const AcGeVector3d& endTan) {
+    for (const auto& p : fit)
+      if (q.empty() || !q.back().isEqualTo(p)) q.push_back(p);
+    size_t n = q.size();
+    if (n < 2) return false;
+    u.assign(n, 0);
+    for (size_t k = 1; k < n; ++k) u[k] = u[k - 1] + q[k].distanceTo(q[k - 1]);
+    m.assign(n, AcGeVector3d());
+    for (size_t k = 1; k + 1 < n; ++k) m[k] = (q[k + 1] - q[k - 1]) / (u[k + 1] - u[k - 1]);
+    m[0] = startTan.isZeroLength() ? (q[1] - q[0]) / u[1] : startTan.normal();
+    m[n - 1] = endTan.isZeroLength() ? (q[n - 1] - q[n - 2]) / (u[n - 1] - u[n - 2]) : endTan.normal();
+    return true;
+  }
+  AcGePoint3d at(double t, AcGeVector3d* deriv = nullptr, bool fromLeft = false) const {
+    size_t n = q.size();
+    t = std::clamp(t, 0.0, u[n - 1]);
+    auto it = fromLeft ? std::lower_bound(u.begin(), u.end(), t) : std::upper_bound(u.begin(), u.end(), t);
+    size_t k = std::min(static_cast<size_t>(it - u.begin()), n - 1);
+    k = k == 0 ? 0 : k - 1;
+    double h = u[k + 1] - u[k], s = (t - u[k]) / h;
+    double h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
+    double h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
+    AcGeVector3d r = q[k].asVector() * h00 + m[k] * (h10 * h) + q[k + 1].asVector() * h01 + m[k + 1] * (h11 * h);
+    if (deriv) {
+      double d00 = (6 * s * s - 6 * s) / h, d10 = 3 * s * s - 4 * s + 1;
+      double d01 = (-6 * s * s + 6 * s) / h, d11 = 3 * s * s - 2 * s;
+      *deriv = q[k].asVector() * d00 + m[k] * d10 + q[k + 1].asVector() * d01 + m[k + 1] * d11;
+    }
+    return AcGePoint3d(r.x, r.y, r.z);
+  }
+};
 
 double boxDiagonal(const std::vector<AcGePoint3d>& pts) {
   AcDbExtents e;
@@ -717,31 +766,19 @@ void flattenControl(cad::SplineFlat& f) {
 }
 
 void flattenFit(cad::SplineFlat& f) {
-  std::vector<AcGePoint3d> q;
-  for (const auto& p : f.fit)
-    if (q.empty() || !q.back().isEqualTo(p)) q.push_back(p);
-  size_t n = q.size();
-  double tol = AcDbSpline::kChordTolerance * boxDiagonal(q);
-  if (n < 2 || tol <= 0) return;
-  std::vector<double> u(n, 0);
-  for (size_t k = 1; k < n; ++k) u[k] = u[k - 1] + q[k].distanceTo(q[k - 1]);
-  std::vector<AcGeVector3d> m(n);
-  for (size_t k = 1; k + 1 < n; ++k) m[k] = (q[k + 1] - q[k - 1]) / (u[k + 1] - u[k - 1]);
-  m[0] = f.startTan.isZeroLength() ? (q[1] - q[0]) / u[1] : f.startTan.normal();
-  m[n - 1] = f.endTan.isZeroLength() ? (q[n - 1] - q[n - 2]) / (u[n - 1] - u[n - 2]) : f.endTan.normal();
-  auto eval = [&](double t) {
-    t = std::clamp(t, 0.0, u[n - 1]);
-    size_t k = std::min(static_cast<size_t>(std::upper_bound(u.begin(), u.end(), t) - u.begin()), n - 1);
-    k = k == 0 ? 0 : k - 1;
-    double h = u[k + 1] - u[k], s = (t - u[k]) / h;
-    double h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
-    double h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
-    AcGeVector3d r = q[k].asVector() * h00 + m[k] * (h10 * h) + q[k + 1].asVector() * h01 + m[k + 1] * (h11 * h);
-    return AcGePoint3d(r.x, r.y, r.z);
-  };
-  cad::ge::flatten(eval, u, tol, f.points);
-  f.start = m[0].normal();
-  f.end = m[n - 1].normal();
+  FitCurve c;
+  if (!c.build(f.fit, f.startTan, f.endTan)) return;
+  double tol = AcDbSpline::kChordTolerance * boxDiagonal(c.q);
+  if (tol <= 0) return;
+  cad::ge::flatten([&](double t) { return c.at(t); }, c.u, tol, f.points);
+  f.start = c.m.front().normal();
+  f.end = c.m.back().normal();
+}
+
+bool hasControlNet(const cad::SplineFlat& f) {
+  size_t n = f.control.size();
+  return n > 0 && f.degree >= 1 && f.degree <= 15 && n > static_cast<size_t>(f.degree) &&
+         f.knots.size() == n + static_cast<size_t>(f.degree) + 1;
 }
 
 }  // namespace
@@ -760,11 +797,9 @@ const cad::SplineFlat& AcDbSpline::flat() const {
   nf->fit = mFit;
   nf->startTan = mStartTan;
   nf->endTan = mEndTan;
-  size_t n = mControl.size();
-  if (n > 0 && mDegree >= 1 && mDegree <= 15 && n > static_cast<size_t>(mDegree) &&
-      mKnots.size() == n + static_cast<size_t>(mDegree) + 1)
+  if (hasControlNet(*nf))
     flattenControl(*nf);
-  else if (n == 0)
+  else if (mControl.empty())
     flattenFit(*nf);
   nf->ok = nf->points.size() >= 2;
   cad::ge::Shape& s = nf->shape;
@@ -794,6 +829,42 @@ bool AcDbSpline::flattening(std::vector<AcGePoint3d>& points, AcGeVector3d& star
   startTangent = f.start;
   endTangent = f.end;
   return true;
+}
+
+std::vector<double> AcDbSpline::pieceBreaks() const {
+  const cad::SplineFlat& f = flat();
+  std::vector<double> out;
+  if (!f.ok) return out;
+  if (hasControlNet(f)) {
+    size_t n = f.control.size();
+    for (size_t k = static_cast<size_t>(f.degree); k <= n; ++k)
+      if (out.empty() || f.knots[k] > out.back()) out.push_back(f.knots[k]);
+  } else {
+    FitCurve c;
+    if (c.build(f.fit, f.startTan, f.endTan)) out = c.u;
+  }
+  if (out.size() < 2) out.clear();
+  return out;
+}
+
+bool AcDbSpline::curveAt(double t, AcGePoint3d& p, AcGeVector3d& derivative, bool fromLeft) const {
+  const cad::SplineFlat& f = flat();
+  if (!f.ok) return false;
+  if (hasControlNet(f)) {
+    double a = f.knots[static_cast<size_t>(f.degree)], b = f.knots[f.control.size()];
+    p = deBoor(f, std::clamp(t, a, b), &derivative, fromLeft);
+    return true;
+  }
+  FitCurve c;
+  if (!c.build(f.fit, f.startTan, f.endTan)) return false;
+  p = c.at(t, &derivative, fromLeft);
+  return true;
+}
+
+Acad::ErrorStatus AcDbSpline::setNormal(const AcGeVector3d& n) {
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  mNormal = n.normal();
+  return Acad::eOk;
 }
 
 // --- pieces of curves, snap points and intersections ---
