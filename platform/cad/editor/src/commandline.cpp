@@ -127,6 +127,10 @@ void echoAnswer(const Answer& a, bool userAnswered) {
 
 void printText(const std::string& text) { commandLine().print(text); }
 
+void printStatus(const std::string& text) {
+  if (!quietCommands()) printText(text);
+}
+
 namespace {
 
 void evalAtPrompt(const std::string& text) {

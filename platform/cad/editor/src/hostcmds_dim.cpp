@@ -223,7 +223,7 @@ CommandResult finish(AcDbDimension* d, const TextChoice& tc) {
   double value = made->computeMeasurement();
   std::string shown = formatMeasurement(made, value, made->isAngular());
   made->close();
-  printText("\nDimension text = " + shown);
+  printStatus("\nDimension text = " + shown);
   return CommandResult::Ended;
 }
 

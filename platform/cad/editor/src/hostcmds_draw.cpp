@@ -406,7 +406,7 @@ CommandResult plineCommand() {
   int rc = cmd::point("\nSpecify start point: ", nullptr, start);
   if (rc != RTNORM) return cmd::resultOf(rc);
   double width = getSysVarReal("PLINEWID", 0.0);
-  printText("\nCurrent line-width is " + cmd::distText(width));
+  printStatus("\nCurrent line-width is " + cmd::distText(width));
   v.push_back({start, 0, width, width});
   AcGeVector3d dir(1, 0, 0);
   bool arcMode = false;
@@ -538,7 +538,7 @@ CommandResult textCommand() {
   bool aligned = false;
   for (;;) {
     double size = getSysVarReal("TEXTSIZE", 0.2);
-    printText("\nCurrent text style:  \"" + styleName(db->textstyle()) + "\"  Text height:  " + cmd::distText(size));
+    printStatus("\nCurrent text style:  \"" + styleName(db->textstyle()) + "\"  Text height:  " + cmd::distText(size));
     AcGePoint3d at;
     std::string kw;
     const char* prompt = aligned ? "\nSpecify point of text: " : "\nSpecify start point of text or [Justify/Style]: ";

@@ -195,7 +195,7 @@ std::string layerName(AcDbObjectId id) {
 CommandResult layerCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
-  printText("\nCurrent layer:  \"" + layerName(db->clayer()) + "\"");
+  printStatus("\nCurrent layer:  \"" + layerName(db->clayer()) + "\"");
   for (;;) {
     std::string option;
     int rc = cmd::keyword(
@@ -370,7 +370,7 @@ CommandResult undoCommand() {
   AcDbDatabase* db = currentDatabase();
   if (!db) return CommandResult::Failed;
   UndoJournal& j = db->undoJournal();
-  printText(std::string("\nCurrent settings: Auto = On, Control = ") + (j.recording() ? "All" : "None") +
+  printStatus(std::string("\nCurrent settings: Auto = On, Control = ") + (j.recording() ? "All" : "None") +
             ", Combine = Yes");
   int n = 1;
   std::string kw;

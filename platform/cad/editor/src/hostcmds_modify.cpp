@@ -632,7 +632,7 @@ int trimByFence(const std::vector<AcGePoint3d>& fence, const std::vector<Edge>& 
 }
 
 CommandResult trimCommand() {
-  printText("\nCurrent settings: Projection=UCS, Edge=None\nSelect cutting edges ...");
+  printStatus("\nCurrent settings: Projection=UCS, Edge=None\nSelect cutting edges ...");
   std::vector<AcDbObjectId> edgeIds;
   int rc = cmd::selectObjects(edgeIds);
   if (rc == RTCAN) return CommandResult::Cancelled;
@@ -775,7 +775,7 @@ CommandResult cornerCommand(bool isFillet) {
   const char* what = isFillet ? "fillet" : "chamfer";
   std::string mode = getSysVarInt("TRIMMODE", 1) ? "TRIM" : "NOTRIM";
   if (isFillet)
-    printText("\nCurrent settings: Mode = " + mode + ", Radius = " + cmd::distText(getSysVarReal("FILLETRAD")));
+    printStatus("\nCurrent settings: Mode = " + mode + ", Radius = " + cmd::distText(getSysVarReal("FILLETRAD")));
   else
     printText("\n(" + mode + " mode) Current chamfer Dist1 = " + cmd::distText(getSysVarReal("CHAMFERA")) +
               ", Dist2 = " + cmd::distText(getSysVarReal("CHAMFERB")));

@@ -380,7 +380,7 @@ int askPolygon(const char* first, std::vector<AcGePoint3d>& pts) {
 void report(int found, size_t total, bool removing) {
   std::string t = "\n" + std::to_string(found) + (removing ? " removed" : " found");
   if (static_cast<size_t>(found) != total || removing) t += ", " + std::to_string(total) + " total";
-  printText(t);
+  printStatus(t);
 }
 
 // The user's selection. RTNORM with members, RTCAN, RTERROR when nothing was selected.

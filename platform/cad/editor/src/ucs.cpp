@@ -100,7 +100,7 @@ CommandResult ucsCommand() {
   AcApDocument* doc = curDoc();
   if (!doc) return CommandResult::Failed;
   UcsFrame cur = currentUcsFrame();
-  printText(std::string("\nCurrent ucs name:  ") + (isWorld(cur) ? "*WORLD*" : "*NO NAME*"));
+  printStatus(std::string("\nCurrent ucs name:  ") + (isWorld(cur) ? "*WORLD*" : "*NO NAME*"));
   std::string option;
   int rc = cmd::keyword("\nEnter an option [Origin/Z/3point/Prev/World] <World>: ",
                         "Origin Z 3point Prev World _ Origin Z 3point Prev World", option);

@@ -51,6 +51,18 @@ void longRadius() {
   volatile int r = -7;
   acedCommand(RTSTR, "_CIRCLE", RT3DPOINT, c, RTLONG, static_cast<int>(r), RTNONE);
 }
+// A plug-in command in the usual shape: its steps grouped for undo, host commands run for it
+// through acedCommand and acedCmd, and a line of its own.
+void grouped() {
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_BE", RTNONE);
+  acedCommand(RTSTR, "_.-LAYER", RTSTR, "_M", RTSTR, "PARTS", RTSTR, "", RTNONE);
+  resbuf* list = acutBuildList(RTSTR, "_.LINE", RTSTR, "0,0", RTSTR, "10,0", RTSTR, "", RTNONE);
+  acedCmd(list);
+  acutRelRb(list);
+  acedCommand(RTSTR, "_.ERASE", RTSTR, "_L", RTSTR, "", RTNONE);
+  acedCommand(RTSTR, "_.UNDO", RTSTR, "_E", RTNONE);
+  acutPrintf("\nOwn line of the command.");
+}
 void noop() {}
 void other() {}
 // Fails after a nested command of its own has ended normally.
@@ -85,6 +97,7 @@ class CommandsTest : public EditorTest {
     s->addCommand("TEST", "FAILER", "FAILER", ACRX_CMD_MODAL, failsAfterALine);
     s->addCommand("TEST", "RECOVERS", "RECOVERS", ACRX_CMD_MODAL, failsThenRecovers);
     s->addCommand("TEST", "CALLSFAILER", "CALLSFAILER", ACRX_CMD_MODAL, callsAFailingCommand);
+    s->addCommand("TEST", "GROUPED", "GROUPED", ACRX_CMD_MODAL, grouped);
   }
   void TearDown() override {
     acedEditor->removeReactor(&reactor);
@@ -172,6 +185,29 @@ TEST_F(CommandsTest, QueuedTextRunsAfterTheCommandAndExpressionsWhenIdle) {
                                     "start QUEUER [QUEUER]", "end QUEUER"};
   EXPECT_EQ(gEvents, expected);
   EXPECT_EQ(cad::getSysVarInt("USERI1"), 5);
+}
+
+// Commands run for a plug-in echo as CMDECHO says: with 0 neither their prompts, nor the
+// "Command:" lines, nor their status lines reach the command line; the plug-in's own line does.
+TEST_F(CommandsTest, CommandsRunForAPlugInFollowCmdecho) {
+  const char* echoLines[] = {"Command: _.UNDO", "Current settings: Auto = On, Control = All, Combine = Yes",
+                             "Command: _.-LAYER", "Current layer:", "Enter an option", "Command: _.LINE",
+                             "Specify first point:", "1 found"};
+  for (int echo : {0, 1}) {
+    SCOPED_TRACE("CMDECHO " + std::to_string(echo));
+    resbuf v;
+    v.restype = RTSHORT;
+    v.resval.rint = static_cast<short>(echo);
+    ASSERT_EQ(acedSetVar("CMDECHO", &v), RTNORM);
+    cad::commandLine().clearTranscript();
+    run("GROUPED\n");
+    EXPECT_NE(transcript().find("Own line of the command."), std::string::npos) << transcript();
+    for (const char* line : echoLines)
+      EXPECT_EQ(transcript().find(line) != std::string::npos, echo == 1) << line << "\nin:\n" << transcript();
+    EXPECT_EQ(countEntities(), 0);  // the line made and erased
+    run("U\n");                     // one step: the layer goes with the rest
+    EXPECT_EQ(cad::getSysVarText("CLAYER"), "0");
+  }
 }
 
 TEST_F(CommandsTest, UnknownAndTransparentCommands) {
