@@ -48,6 +48,7 @@ namespace cad {
 struct FieldTable;
 struct ObjectCore;
 }  // namespace cad
+class AcDbIdMapping;
 
 // Declares the field table of a host class and its one-level binary filing.
 #define CAD_FIELD_MEMBERS()                                             \
@@ -115,6 +116,17 @@ class AcDbObject : public AcRxObject {
   virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
   virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
   virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+
+  // Copying: deepClone within the object's database (COPY, MIRROR, EXPLODE, BLOCK, arrays ...),
+  // wblockClone into another one (a drawing inserted, objects written out). The host calls one
+  // of them for every object it copies, what an object owns included. The base makes the copy
+  // under the owner (open for write until the whole clone ends), records the pair in the map
+  // and copies what the object owns. A class overrides them to learn that it is being copied:
+  // it calls the base, then changes its clone. Outside a clone of the host: eNotApplicable.
+  virtual Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                      bool isPrimary = true) const;
+  virtual Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                        bool isPrimary = true) const;
 
   // Host internals: the class's field table (null for classes without fields).
   virtual const cad::FieldTable* fieldTable() const;

@@ -80,17 +80,39 @@ class Cloner {
       : mSrc(src), mDest(dest), mMap(map), mDrc(drc) {}
 
   // A copy of the object (and, recursively, of what it owns) added to the destination with the
-  // given owner; ids inside still name source objects until translate().
+  // given owner; ids inside still name source objects until translate(). The object's own
+  // deepClone or wblockClone makes it (the base comes back to copyOf).
   AcDbObjectId clone(AcDbObjectId srcId, AcDbObjectId newOwner, bool primary) {
     AcDbIdPair pair(srcId, AcDbObjectId::kNull, false);
     if (mMap.compute(pair) && pair.isCloned()) return pair.value();
     AcDbObject* o = objectOf(srcId);
     if (!o || o->isErased()) return AcDbObjectId::kNull;
+    Cloner* outer = active();
+    active() = this;
+    mOwnerForCopy = newOwner;
+    AcDbObject* copy = nullptr;
+    AcDbObject* owner = objectOf(newOwner);
+    if (mSrc == mDest) o->deepClone(owner, copy, mMap, primary);
+    else o->wblockClone(owner, copy, mMap, primary);
+    active() = outer;
+    return copy && copy->database() == mDest ? copy->objectId() : AcDbObjectId::kNull;
+  }
+
+  // The clone running now (null outside one).
+  static Cloner*& active() {
+    static Cloner* current = nullptr;
+    return current;
+  }
+
+  // What the base deepClone and wblockClone do: the copy through the filers, added under the
+  // owner, recorded in the map, then what the object owns.
+  AcDbObject* copyOf(const AcDbObject* o, AcDbObjectId newOwner, bool primary) {
+    AcDbObjectId srcId = o->objectId();
     AcRxObject* raw = o->isA()->create();
     AcDbObject* copy = AcDbObject::cast(raw);
     if (!copy) {
       delete raw;
-      return AcDbObjectId::kNull;
+      return nullptr;
     }
     BinaryFiler f(mSrc == mDest ? AcDb::kDeepCloneFiler : AcDb::kWblockCloneFiler, mSrc);
     o->dwgOutFields(&f);
@@ -102,14 +124,17 @@ class Cloner {
     copy->core().erased = false;
     if (addObject(mDest, copy, newOwner) != Acad::eOk) {
       delete copy;
-      return AcDbObjectId::kNull;
+      return nullptr;
     }
     mMap.assign(AcDbIdPair(srcId, copy->objectId(), true, primary, true));
     mCloned.push_back(copy->objectId());
     for (auto id : owned)
       if (id != srcId) clone(id, copy->objectId(), false);
-    return copy->objectId();
+    return copy;
   }
+
+  // The owner the running clone asked for (the object handed to deepClone may be null).
+  AcDbObjectId ownerForCopy() const { return mOwnerForCopy; }
 
   // Maps an id found in a clone: cloned objects to their clones; across databases the
   // symbol-table records by name (made when missing), tables to tables; other objects to null.
@@ -200,7 +225,18 @@ class Cloner {
   AcDbIdMapping& mMap;
   AcDb::DuplicateRecordCloning mDrc;
   std::vector<AcDbObjectId> mCloned;
+  AcDbObjectId mOwnerForCopy;
 };
+
+// The base of both clone hooks: the host's copy, when a clone of the host is running.
+Acad::ErrorStatus copyInRunningClone(const AcDbObject* o, const AcDbObject* owner, AcDbObject*& clone,
+                                     bool isPrimary) {
+  clone = nullptr;
+  Cloner* c = Cloner::active();
+  if (!c) return Acad::eNotApplicable;
+  clone = c->copyOf(o, owner ? owner->objectId() : c->ownerForCopy(), isPrimary);
+  return clone ? Acad::eOk : Acad::eInvalidInput;
+}
 
 // Puts a primary clone into its owner's list (block records and dictionaries).
 void placeInOwner(AcDbObjectId cloneId, AcDbObjectId srcId, AcDbObjectId ownerId) {
@@ -241,6 +277,15 @@ void removeDeepCloneListener(int handle) {
 }
 
 }  // namespace cad
+
+Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping&, bool isPrimary) const {
+  return cad::copyInRunningClone(this, owner, clone, isPrimary);
+}
+
+Acad::ErrorStatus AcDbObject::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping&,
+                                          bool isPrimary) const {
+  return cad::copyInRunningClone(this, AcDbObject::cast(owner), clone, isPrimary);
+}
 
 Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId ownerId, AcDbIdMapping& map,
                                                  bool deferXlation) {

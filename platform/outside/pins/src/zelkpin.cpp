@@ -3,7 +3,10 @@
 // here and is set and read through the two exported functions.
 #include <cstring>
 
+#include "cad/clone.h"
+#include "cad/database.h"
 #include "cad/modules.h"
+#include "cad/tables.h"
 #include "pins/cpin.h"
 
 #define ZELKPIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -13,6 +16,36 @@ namespace {
 CPin::Config gConfig;
 
 constexpr Adesk::Int32 kRecordVersion = 1;
+
+// True when a pin of the database other than `pin` has that number. Objects that cannot be
+// opened (the copies still being made) are not looked at.
+bool numberTaken(AcDbDatabase* db, const CPin* pin, double number) {
+  AcDbBlockTable* table = nullptr;
+  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbSymbolTableIterator* it = nullptr;
+  bool taken = false;
+  if (table->newIterator(it) == Acad::eOk) {
+    for (; !it->done() && !taken; it->step()) {
+      AcDbObjectId recordId;
+      AcDbBlockTableRecord* record = nullptr;
+      if (it->getRecordId(recordId) != Acad::eOk || acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk)
+        continue;
+      // a block still being copied lists the ids of the drawing it comes from
+      for (AcDbObjectId id : record->entityIds()) {
+        CPin* other = nullptr;
+        if (id == pin->objectId() || id.database() != db || acdbOpenObject(other, id, AcDb::kForRead) != Acad::eOk)
+          continue;
+        taken = other->Pin() == number;
+        other->close();
+        if (taken) break;
+      }
+      record->close();
+    }
+    delete it;
+  }
+  table->close();
+  return taken;
+}
 
 }  // namespace
 
@@ -88,6 +121,20 @@ Acad::ErrorStatus CPin::dxfInFields(AcDbDxfFiler* filer) {
   }
   while (items-- > 0) filer->pushBackItem();
   return AcDbEntity::dxfInFields(filer);
+}
+
+Acad::ErrorStatus CPin::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool isPrimary) const {
+  Acad::ErrorStatus es = AcDbEntity::deepClone(owner, clone, map, isPrimary);
+  if (CPin* copy = CPin::cast(clone)) copy->setPin(0.0);  // its own handle from now on
+  return es;
+}
+
+Acad::ErrorStatus CPin::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                    bool isPrimary) const {
+  Acad::ErrorStatus es = AcDbEntity::wblockClone(owner, clone, map, isPrimary);
+  CPin* copy = CPin::cast(clone);
+  if (copy && numberTaken(copy->database(), copy, Pin())) copy->setPin(0.0);
+  return es;
 }
 
 Acad::ErrorStatus CPin::getGeomExtents(AcDbExtents& extents) const {

@@ -60,7 +60,10 @@ class CPin : public AcDbEntity {
   }
 
   // The pin's number; links name pins by it. A pin gets its handle as its number when it is
-  // first filed in a drawing, and keeps that number when it is inserted or written elsewhere.
+  // first filed in a drawing. A copy in the same drawing (COPY, MIRROR, an array, EXPLODE ...)
+  // takes its own new handle as its number; a copy into another drawing (an inserted or
+  // written-out drawing) keeps the number, so that the links that come with it still name it,
+  // unless a pin of that drawing already has the number.
   double Pin() const {
     if (mNumber != 0.0 || objectId().isNull()) return mNumber;
     return static_cast<double>(objectId().handle().value());
@@ -82,6 +85,10 @@ class CPin : public AcDbEntity {
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                              bool isPrimary = true) const override;
+  Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                bool isPrimary = true) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
