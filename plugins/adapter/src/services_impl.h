@@ -191,6 +191,10 @@ class UIRxSrv final : public TQRxUISrv {
   int editStringMap(const char* title, const char* keyHeading, const char* valueHeading, CStringList* keys,
                     CStringList* values) override;
   int filterAttributesOfId(AcDbObjectId id, int filter) override;
+  int lastPickResult() override { return lastPick_; }
+
+ private:
+  int lastPick_ = RTNONE;
 };
 
 class DrawSrv final : public TQDrawSrv {

@@ -77,7 +77,7 @@ int UIRxSrv::entSelOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode mo
                         AcGePoint3d& pick) {
   ads_name name;
   ads_point at;
-  if (acedEntSel(prompt, name, at) != RTNORM) return 0;
+  if ((lastPick_ = acedEntSel(prompt, name, at)) != RTNORM) return 0;
   pick = ucsToWorld(at);
   return handOut(tr, name, mode, entity);
 }
@@ -88,7 +88,7 @@ int UIRxSrv::nentSelPOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode 
   ads_point at = {0, 0, 0};
   ads_matrix hostMatrix;
   resbuf* references = nullptr;
-  if (acedNEntSelP(prompt, name, at, 0, hostMatrix, &references) != RTNORM) return 0;
+  if ((lastPick_ = acedNEntSelP(prompt, name, at, 0, hostMatrix, &references)) != RTNORM) return 0;
   pick = ucsToWorld(at);
   auto* utils = tqHostService<TQRxUtilsSrv>("TQUtilsService");
   AcGeMatrix3d* matrix = utils ? utils->adsToMatrix(hostMatrix) : nullptr;
@@ -107,7 +107,7 @@ int UIRxSrv::nentSelPOpen(AcTransaction* tr, const char* prompt, AcDb::OpenMode 
 
 int UIRxSrv::selectObjects(AcTransaction* tr, AcRxClass* cls, AcDbVoidPtrArray& objects) {
   ads_name ss;
-  if (acedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return 0;
+  if ((lastPick_ = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss)) != RTNORM) return 0;
   AcDbObjectIdArray ids(0, 8);
   auto* utils = tqHostService<TQRxUtilsSrv>("TQUtilsService");
   if (utils) utils->ssToIds(ss, ids);

@@ -460,6 +460,16 @@ TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
   EXPECT_EQ(readText(listed), "0.0000,0.0000 10.0000,0.0000\n0.0000,0.0000 0.0000,10.0000\n0.0000,0.0000 5.0000,0.0000\n");
 }
 
+// Picks and selections answer 0 for every failure; slot 38 tells Escape (RTCAN) from Enter
+// (RTNONE) and from a pick that finds nothing (RTERROR).
+TEST_F(HostServicesTest, PickEndsTellEscapeFromEnter) {
+  const std::string said = clientSession("ACPICKEND\n^C\n\n500,500\n5,0\n^C\n\n5,0\n\n");
+  for (const char* row : {"6 pick 0: 0 last -5002", "6 pick 1: 0 last 5000", "6 pick 2: 0 last -5001",
+                          "6 pick 3: 1 last 5100", "8 selection 0: 0 last -5002", "8 selection 1: 0 last -5001",
+                          "8 selection 2: 1 last 5100"})
+    EXPECT_TRUE(has(said, row)) << row << "\n" << said;
+}
+
 // The nine layer slots answer as the core's layer service; the bridge answers 0 until a module
 // registers TQRhSrv, then its slots 1 and 2, and 0 again once it is gone.
 TEST_F(HostServicesTest, LayerSlotsAndTheBridge) {

@@ -181,6 +181,7 @@ void cmdReference(int mode) {
     }
     return;
   }
+  if (ui->lastPickResult() == RTCAN) return;  // Escape ends; Enter places every link tree
   placeFromRoots(tr.get(), mode);
 }
 

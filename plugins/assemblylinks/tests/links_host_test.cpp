@@ -209,6 +209,26 @@ TEST_F(LinksHost, EditLinkDialogAsksTheDrawingAndKeepsTheAngle) {
       << t;
 }
 
+// Escape at TQREF's part pick ends the command: the arm stays where MOVE put it. Enter places
+// every link tree from its root: the arm goes back onto the base's pin.
+TEST_F(LinksHost, EscapeAtThePartPickCancelsAndEnterPlacesEveryTree) {
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  struct Row {
+    const char* answer;
+    const char* arm;
+  } rows[] = {{"^C", "insert ARM at 54.000,50.000,5.000 rot 270.000"},
+              {"", "insert ARM at 4.000,0.000,5.000 rot 270.000"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer[0] ? "Escape" : "Enter");
+    const std::string saved = root.root.native("answered.dxf");
+    std::string t;
+    ASSERT_EQ(run(std::string(kParts) + kLink + "MOVE #27\n\n0,0 50,50\nTQREF\n" + row.answer + "\n", t, saved), 0)
+        << t;
+    const std::string r = report(saved);
+    EXPECT_NE(r.find(row.arm), std::string::npos) << r << "\n" << t;
+  }
+}
+
 // The pin and 3D input services as another module calls them, and drawlib's "_pin" making a pin
 // through the pin service.
 class LinksHostWithDrawlib : public LinksHost {

@@ -74,6 +74,9 @@ class TQRxUISrv : public AcRxService {
                             CStringList* values) = 0;                                          // 36 core
   // The attribute editor of the core on a block reference given by id; 0 for other objects.
   virtual int filterAttributesOfId(AcDbObjectId id, int filter) = 0;                           // 37
+  // The host's answer to the last pick or selection of slots 6 to 8, which answer 0 for every
+  // failure: RTNORM, RTNONE (Enter: nothing picked), RTCAN (Escape), RTERROR (nothing there).
+  virtual int lastPickResult() = 0;                                                           // 38
 };
 
 class TQDrawSrv : public AcRxService {

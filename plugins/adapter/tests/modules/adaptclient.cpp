@@ -14,6 +14,7 @@
 //   ACDRAW     library blocks (BLK\<name>.dwg), block ids, entities into referenced blocks
 //   ACUT       the parts-program bridge without and with a TQRhSrv registered here
 //   ACUI       picks, selections, point input and drags (answers read from the script)
+//   ACPICKEND  picks and selections answered from the script, each with the host's answer to it
 //   ACCURVE    the description list of every model-space curve and of the curves in references,
 //              the pick tolerances and polyline segment searches
 #include <cmath>
@@ -1037,12 +1038,38 @@ void cmdCurves() {
   say("78 null: %s", items(u->getLineData(nullptr, AcGePoint3d(0, 0, 0), AcGeMatrix3d::kIdentity, 0)).c_str());
 }
 
+// --- ACPICKEND ----------------------------------------------------------------------------------
+
+// Script: four answers to a pick, then four to a selection; each printed with what slot 38
+// says the host answered.
+void cmdPickEnds() {
+  TQRxUISrv* u = ui();
+  if (!u || !utils()) return say("pick ends: no service");
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  AcDbObjectId lineId;
+  utils()->appendEntityToSpaceId(line, &lineId, 1);
+  line->close();
+  for (int k = 0; k < 4; ++k) {
+    AcDbEntity* entity = nullptr;
+    AcGePoint3d pick;
+    int r = u->entSelOpen(nullptr, "\nPick: ", AcDb::kForRead, entity, pick);
+    say("6 pick %d: %d last %d", k, r, u->lastPickResult());
+    if (entity) entity->close();
+  }
+  for (int k = 0; k < 4; ++k) {
+    AcDbVoidPtrArray objects;
+    int r = u->selectObjects(nullptr, nullptr, objects);
+    say("8 selection %d: %d last %d", k, r, u->lastPickResult());
+    for (int i = 0; i < objects.length(); ++i) static_cast<AcDbObject*>(objects[i])->close();
+  }
+}
+
 const testsupport::ClientCommand kCommands[] = {
     {"ACLOOKUP", cmdLookup},     {"ACKERNEL", cmdKernel}, {"ACPOINT", cmdPoint}, {"ACMSG", cmdMessages},
     {"ACUTILS", cmdUtils},       {"ACSPACE", cmdSpace},   {"ACIDS", cmdIds},     {"ACXFORM", cmdTransforms},
     {"ACVPORT", cmdViewports},   {"ACBAD", cmdBad},       {"ACLINE", cmdLine},     {"ACWATCH", cmdWatch},
     {"ACCURVE", cmdCurves},      {"ACLAYER", cmdLayers},  {"ACDRAW", cmdDraw},   {"ACUT", cmdBridge},
-    {"ACUI", cmdInteraction},
+    {"ACUI", cmdInteraction},    {"ACPICKEND", cmdPickEnds},
 };
 
 }  // namespace
