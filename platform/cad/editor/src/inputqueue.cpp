@@ -90,6 +90,7 @@ void Input::clear() {
   mStream = nullptr;
   mInteractive = false;
   mQueuedEnd = 0;
+  mLineAfterQueued = std::string::npos;
   mFeeds.clear();
   mAimed = false;
 }
@@ -98,6 +99,8 @@ void Input::insertTyped(const std::string& text) {
   std::string t;
   for (char c : text)
     if (c != '\r') t += c;
+  if (mLineAfterQueued != std::string::npos && mLineAfterQueued >= mPos) mLineAfterQueued += t.size();
+  else mLineAfterQueued = atLineStart() ? mPos + t.size() : std::string::npos;
   mQueuedEnd = std::max(mQueuedEnd, mPos) + t.size();
   mBuf.insert(mPos, t);
 }
@@ -114,6 +117,8 @@ bool Input::fill() {
   // Drop what was consumed to keep the buffer small.
   mBuf.erase(0, mPos);
   mQueuedEnd = mQueuedEnd > mPos ? mQueuedEnd - mPos : 0;
+  if (mLineAfterQueued != std::string::npos)
+    mLineAfterQueued = mLineAfterQueued >= mPos ? mLineAfterQueued - mPos : std::string::npos;
   mPos = 0;
   mBuf += line + "\n";
   return true;
@@ -256,6 +261,7 @@ Answer Input::readText(ReadMode mode) {
   }
   bool endedLine = false;
   while (mPos < mBuf.size()) {
+    if (mPos == mLineAfterQueued && !token.empty()) break;  // the queued text ends here
     char c = mBuf[mPos];
     if (c == '\x03') {
       if (token.empty()) {

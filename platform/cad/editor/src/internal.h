@@ -114,7 +114,8 @@ class Input {
   // ";" and "%" lines at a line start; the host's own "%" lines only when `atRead`.
   void takeDirectives(bool atRead);
   void handleDialogLine(const std::string& line);
-  bool atLineStart() const { return mPos == 0 || mBuf[mPos - 1] == '\n'; }
+  // A script line starts here: after a line end, or after text queued by code in front of it.
+  bool atLineStart() const { return mPos == 0 || mBuf[mPos - 1] == '\n' || mPos == mLineAfterQueued; }
   Answer readText(ReadMode mode);
 
   Answer counted(Answer a);  // guards against endless asking at the end of the input
@@ -126,6 +127,9 @@ class Input {
   std::istream* mStream = nullptr;
   bool mInteractive = false;
   size_t mQueuedEnd = 0;   // mBuf before this holds text queued by code, not typed
+  // Where a script line begins that text queued by code was put in front of (npos: none); the
+  // queued text ends its answer there, and the line is read as a line ("%" lines included).
+  size_t mLineAfterQueued = std::string::npos;
   size_t mTokenStart = 0;  // where the last answer read began in mBuf
   std::vector<std::deque<Answer>> mFeeds;
   std::function<void(const std::string&)> mDialogSink;

@@ -137,6 +137,53 @@ TEST_F(ScriptLinesTest, AHeldKeyStopsAPollingCommand) {
   acedRegCmds->removeGroup("TESTS");
 }
 
+// A command that reads the keyboard and the mouse as a tracking aid does: the keys it gets, Enter
+// as "/", until "q" and Enter.
+std::string gKeys;
+void readKeys() {
+  gKeys.clear();
+  for (;;) {
+    int type = 0;
+    resbuf event{};
+    if (acedGrRead(1, &type, &event) != RTNORM) {
+      gKeys += "<cancel>";
+      return;
+    }
+    if (type != 2) continue;
+    if (event.resval.rint == 13 && !gKeys.empty() && gKeys.back() == 'q') {
+      gKeys.pop_back();
+      return;
+    }
+    gKeys += event.resval.rint == 13 ? '/' : static_cast<char>(event.resval.rint);
+  }
+}
+
+// Lines for a window ("%window NAME" ... "%window") between the answers of a command that reads
+// keys are taken as such, also when the window types into the command line meanwhile: what it
+// types is read first, then the script's next line as it stands.
+TEST_F(ScriptLinesTest, WindowLinesStayWindowLinesWhileKeysAreRead) {
+  acedRegCmds->addCommand("TESTS", "KEYS", "KEYS", ACRX_CMD_MODAL, readKeys);
+  struct Row {
+    const char* typed;  // what the window types when clicked
+    const char* keys;   // what KEYS reads
+  } rows[] = {{"", "1,1/2,2/"}, {"5 ", "1,1/5/2,2/"}, {"5", "1,1/5/2,2/"}, {"5\n", "1,1/5/2,2/"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string("typed \"") + r.typed + "\"");
+    std::vector<std::string> lines;
+    cad::commandLine().setDialogSink([&](const std::string& l) {
+      lines.push_back(l);
+      if (l == "click 7" && *r.typed) acDocManagerPtr()->sendStringToExecute(curDoc(), r.typed);
+    });
+    cad::commandLine().clearTranscript();
+    run("KEYS\n!1,1\n%window Bar\n%click 7\n%window\n!2,2\n%window\n!q\n");
+    cad::commandLine().setDialogSink({});
+    EXPECT_EQ(gKeys, r.keys) << transcript();
+    EXPECT_EQ(lines, (std::vector<std::string>{"window Bar", "click 7", "window", "window"}));
+    EXPECT_EQ(transcript().find("Unknown command"), std::string::npos) << transcript();
+  }
+  acedRegCmds->removeGroup("TESTS");
+}
+
 TEST_F(ScriptLinesTest, CopyDataToTheMainWindowIsTypedInput) {
   const char text[] = "LINE";
   COPYDATASTRUCT data{1, sizeof text, const_cast<char*>(text)};
