@@ -56,15 +56,14 @@ TEST_F(CompanionsHostTest, LeadersCompanionsAndTheAudit) {
   EXPECT_EQ(stepOf(transcript, "Command: TQDIMVALLEA\nSelect a dimension: 30,0"),
             "Command: TQDIMVALLEA\nSelect a dimension: 30,0")
       << transcript;
-  // Cancelled at the first point and at the text: the undo group is closed all the same.
-  const std::string undoLine = "Current settings: Auto = On, Control = All, Combine = Yes";
+  // Cancelled at the first point and at the text; the undo group's own lines stay quiet
+  // (CMDECHO 0).
   const size_t cancels = transcript.find("Select a dimension: 5,-90", transcript.find("Select a dimension: 30,0"));
   ASSERT_NE(cancels, std::string::npos) << transcript;
   EXPECT_EQ(stepOf(transcript, "Select a dimension: 5,-90", cancels),
-            "Select a dimension: 5,-90\n" + undoLine + "\nFirst point: *Cancel*\n" + undoLine);
+            "Select a dimension: 5,-90\nFirst point: *Cancel*");
   EXPECT_EQ(stepOf(transcript, "Select a dimension: 5,-90", cancels + 1),
-            "Select a dimension: 5,-90\n" + undoLine +
-                "\nFirst point: 45,-85\nNext point: 60,-85\nNext point: \nLeader text: *Cancel*\n" + undoLine);
+            "Select a dimension: 5,-90\nFirst point: 45,-85\nNext point: 60,-85\nNext point: \nLeader text: *Cancel*");
   // No arrow block name: nothing done, no undo group, no host command.
   EXPECT_NE(transcript.find("Command: TQDIMLEAX\nArrow block name: \nCommand: \n"), std::string::npos) << transcript;
 

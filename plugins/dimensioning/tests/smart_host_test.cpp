@@ -38,7 +38,6 @@ TEST_F(SmartHostTest, EachObjectCyclesThroughItsVariants) {
                   "radius 10 '' DIMLFAC=1 DIMSCALE=1\n")
       << transcript;
   EXPECT_NE(transcript.find("Select a line, circle or arc to dimension: \n"
-                            "Current settings: Auto = On, Control = All, Combine = Yes\n"
                             "Command: (getvar \"OSMODE\")\n4\n"),
             std::string::npos)
       << transcript;
@@ -54,7 +53,6 @@ TEST_F(SmartHostTest, ACancelledDragEndsTheCommandNormally) {
       "TQDIMSMART\n15,20\n^C\n(getvar \"OSMODE\")\n",
       transcript);
   EXPECT_NE(transcript.find("Dimension line position: *Cancel*\n"
-                            "Current settings: Auto = On, Control = All, Combine = Yes\n"
                             "Command: (getvar \"OSMODE\")\n4\n"),
             std::string::npos)
       << transcript;
