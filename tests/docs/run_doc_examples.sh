@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the examples of README.md and docs/*.md against a fresh copy of the installation root.
+# A runnable example is a fenced block opened by "```sh runnable"; it runs with bash -e in a
+# scratch folder whose build/root is the copy (TORQVANE_ROOT and PATH point there), and each of
+# its "# expect: TEXT" lines names a text its output must hold. Usage: run_doc_examples.sh SRC ROOT
+set -uo pipefail
+src=${1:?source folder} root=${2:?installation root}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/build"
+cp -a "$root" "$work/build/root"
+export TORQVANE_ROOT="$work/build/root" PATH="$work/build/root/bin:$PATH"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+unset TORQVANE_UI_SCRIPT
+shopt -s nullglob
+failed=0 count=0
+for page in "$src/README.md" "$src"/docs/*.md; do
+  n=0
+  # Each block becomes a file of its own: blocks/N.sh
+  rm -rf "$work/blocks" && mkdir "$work/blocks"
+  awk -v dir="$work/blocks" '
+    /^```sh runnable[ \t]*$/ { inside = 1; n++; next }
+    inside && /^```[ \t]*$/  { inside = 0; next }
+    inside { print > (dir "/" n ".sh") }' "$page"
+  for block in $(ls "$work/blocks" | sort -n); do
+    n=$((n + 1)) count=$((count + 1))
+    where="${page#"$src"/} example $n"
+    out=$(cd "$work" && bash -e "$work/blocks/$block" 2>&1 </dev/null)
+    status=$?
+    if [ $status -ne 0 ]; then
+      echo "FAILED: $where ended with exit status $status:"; echo "$out" | tail -n 20
+      failed=$((failed + 1)); continue
+    fi
+    while IFS= read -r want; do
+      if ! grep -qF -- "$want" <<<"$out"; then
+        echo "FAILED: $where: its output lacks \"$want\":"; echo "$out" | tail -n 20
+        failed=$((failed + 1)); break
+      fi
+    done < <(sed -n 's/^[[:space:]]*# expect: //p' "$work/blocks/$block")
+  done
+done
+echo "$count examples run, $failed failed"
+[ "$count" -gt 0 ] && [ "$failed" -eq 0 ]
