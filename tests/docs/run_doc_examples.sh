@@ -12,14 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 copy="$work/build/root"
 mkdir -p "$copy"
-(cd "$root" && find . -type d) | while IFS= read -r d; do mkdir -p "$copy/$d"; done
-(cd "$root" && find . -type f) | while IFS= read -r f; do
-  if [ -x "$root/$f" ] && [ "$(stat -c %s "$root/$f")" -gt 100000 ]; then
-    ln -s "$root/$f" "$copy/$f"
-  else
-    cp -p "$root/$f" "$copy/$f"
-  fi
-done
+big=$(cd "$root" && find . -type f -perm -u+x -size +100k)
+(cd "$root" && tar cf - --exclude-from=<(printf '%s\n' $big) .) | (cd "$copy" && tar xf -)
+for f in $big; do ln -s "$root/$f" "$copy/$f"; done
 export TORQVANE_ROOT="$work/build/root" PATH="$work/build/root/bin:$PATH"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 unset TORQVANE_UI_SCRIPT
