@@ -22,7 +22,9 @@ constexpr int kMsgTextStart = 2;
 constexpr int kMsgScaleByDrag = 23;
 constexpr int kMsgCentre = 44;
 
-// The defined layers of the Parts' drawing kinds.
+// The defined layers (numbered layer definitions of the configuration) that each kind of
+// geometry goes on: outlines, centre lines, hidden lines, extreme positions, thin lines and the
+// three text sizes.
 constexpr int kOutline = 0, kCentreLine = 4, kHidden = 7, kExtreme = 11, kThin = 14;
 constexpr int kSmallText = 19, kMiddleText = 20, kBigText = 21;
 constexpr int kCurrentLayer = -1;
