@@ -35,7 +35,7 @@ TQHATCHP
 1
 200,185
 
-S
+SI
 EOF2
 echo "\$ cadhost --load torqvane.arx --open section.dxf --script hatches.scr --save hatches.dxf"
 cadhost --load torqvane.arx --open "$out/section.dxf" --script "$out/hatches.scr" --save "$out/hatches.dxf" \

@@ -23,6 +23,7 @@
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 
 namespace {
@@ -163,7 +164,8 @@ void cmdBlockCompose() {
     CTQSelectionSet references;
     definition.getReferences(references);
     if (references.GetSize() > 1 &&
-        !ui->getKword(tqDraftMessage(kComposeMsgShared), tqDraftMessage(kComposeMsgSharedKeywords), &answer, nullptr, nullptr, 1))
+        !ui->getKword(tqKeywordPrompt(tqDraftMessage(kComposeMsgShared), tqDraftMessage(kComposeMsgSharedKeywords)),
+                     tqDraftMessage(kComposeMsgSharedKeywords), &answer, nullptr, nullptr, 1))
       return finish();
     if (acedSSGet("_X", nullptr, nullptr, nullptr, ss) != RTNORM) return finish();
   } else {

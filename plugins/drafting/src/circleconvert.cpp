@@ -6,6 +6,7 @@
 
 #include "cad/commands.h"
 #include "cad/entlist.h"
+#include "cad/input.h"
 #include "cad/lisp.h"
 #include "cad/selection.h"
 #include "common/blockdef.h"
@@ -15,6 +16,7 @@
 #include "common/records.h"
 #include "common/uisrv.h"
 #include "layerswitch.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 #include "win/keyboard.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kConvertMsgArcTo = 40;
 constexpr int kConvertMsgArcToKeywords = 41;
+constexpr int kConvertMsgNoArc = 172;
 constexpr int kCentreLineLayer = 4, kConstructionLayer = 3, kHiddenLayer = 7, kDimensionLayer = 5;
 constexpr char kCircleMarkerBlock[] = "zlcirtop";
 
@@ -86,19 +89,25 @@ int tqConvertCircleList(const CArray<CTQEname, const CTQEname&>& circles) {
   return 1;
 }
 
-void cmdArcToCircle() {
+int tqArcToCircle() {
   TQUISrv* ui = tqUISrv();
   CTQEntity* picked = nullptr;
   ads_point pick;
   if (!ui || !ui->entSel(nullptr, &picked, pick) || !picked) {
     delete picked;
-    return;
+    return kArcToCircleStopped;
   }
   CTQArc* arc = CTQArc::cast(picked);
-  int k = 1;
-  if (!arc || !ui->getKword(convertMessage(kConvertMsgArcTo), convertMessage(kConvertMsgArcToKeywords), &k, nullptr, nullptr, 1)) {
+  if (!arc) {
+    acutPrintf("%s", convertMessage(kConvertMsgNoArc));
     delete picked;
-    return;
+    return kArcToCircleDone;
+  }
+  int k = 1;
+  if (!ui->getKword(tqKeywordPrompt(convertMessage(kConvertMsgArcTo), convertMessage(kConvertMsgArcToKeywords)),
+                            convertMessage(kConvertMsgArcToKeywords), &k, nullptr, nullptr, 1)) {
+    delete picked;
+    return kArcToCircleStopped;
   }
   convertUndo("_g");
   if (k == 1) {
@@ -135,7 +144,10 @@ void cmdArcToCircle() {
   }
   convertUndo("_e");
   acedRetVoid();
+  return kArcToCircleDone;
 }
+
+void cmdArcToCircle() { tqArcToCircle(); }
 
 void cmdConvertCircles() {
   acedRetVoid();

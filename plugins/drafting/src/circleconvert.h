@@ -16,6 +16,11 @@ void tqCirclesToConvert(CArray<CTQEname, const CTQEname&>& out);
 // down and answers 0 (the caller takes the run back); 1 when it went through.
 int tqConvertCircleList(const CArray<CTQEname, const CTQEname&>& circles);
 
+// ARC2CIRCLE's result: done (also when the object picked is no arc, which is said), or stopped
+// when the pick or the keyword was cancelled.
+constexpr int kArcToCircleDone = 1, kArcToCircleStopped = 3;
+int tqArcToCircle();
+
 void cmdArcToCircle();
 void cmdConvertCircles();
 void cmdLayerXline();

@@ -8,6 +8,7 @@
 #include "common/uisrv.h"
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 
 namespace {
@@ -43,7 +44,8 @@ void CTQExplodeSettings::askOptions() {
   if (!ui) return;
   for (;;) {
     CString prompt;
-    prompt.Format(tqDraftMessage(kMsgOptions), layerModeText().GetString(), attributeModeText().GetString());
+    prompt.Format(tqDraftMessage(kMsgOptions), layerModeText().GetString(), attributeModeText().GetString(),
+                  tqShownKeywords(tqDraftMessage(kMsgOptionKeywords)).GetString());
     int k = 0;
     if (!ui->getKword(prompt, tqDraftMessage(kMsgOptionKeywords), &k, nullptr, nullptr, 1) || k == 3) return;
     if (k == 1) layerMode = layerMode >= kMoveAll ? kKeepLayers : layerMode + 1;

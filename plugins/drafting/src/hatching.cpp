@@ -9,6 +9,7 @@
 #include "common/layersrv.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 
 namespace {
@@ -108,7 +109,7 @@ void cmdHatch() {
   else
     keywords.Format("%s/<%s>", tqDraftMessage(kHatchMsgNo), tqDraftMessage(kHatchMsgYes));
   int k = 0;
-  if (!ui->getKword(tqDraftMessage(kHatchMsgCrossed), keywords, &k, nullptr, nullptr, 1)) return;
+  if (!ui->getKword(tqKeywordPrompt(tqDraftMessage(kHatchMsgCrossed), keywords), keywords, &k, nullptr, nullptr, 1)) return;
   const int crossed = (doubled == 0 && k == 1) || (doubled == 1 && k == 2) ? 1 : 0;
   tqHatchByPoints(spacing, angle, crossed);
   acedRetVoid();

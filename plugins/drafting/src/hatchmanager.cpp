@@ -17,14 +17,20 @@
 #include "common/utilssrv.h"
 #include "hatchfilters.h"
 #include "hatching.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 #include "mfc/app.h"
 #include "win/profile.h"
 
 namespace {
 
-constexpr int kManagerMsgPoint = 25, kManagerMsgProperty = 46, kManagerMsgNewName = 47, kManagerMsgLastFilter = 48;
-constexpr int kManagerMsgBadSpacing = 161, kManagerMsgNoSuchFilter = 162;
+constexpr int kManagerMsgAngle = 28, kManagerMsgSpacing = 29, kManagerMsgProperty = 46, kManagerMsgNewName = 47,
+              kManagerMsgLastFilter = 48;
+constexpr int kManagerMsgBadSpacing = 161, kManagerMsgNoSuchFilter = 162, kManagerMsgPropertyKeywords = 163,
+              kManagerMsgPoint = 164, kManagerMsgPointKeywords = 165, kManagerMsgPreset = 166,
+              kManagerMsgNoPreset = 170;
+// The property keywords by their place in the list: spacing, angle, single, double, preset.
+enum ManagerProperty { kPropertySpacing = 1, kPropertyAngle, kPropertySingle, kPropertyDouble, kPropertyPreset };
 constexpr int kManagerHatchLayer = 2;
 constexpr char kManagerSection[] = "HatchPlus";
 constexpr char kCurrentKey[] = "_Current";
@@ -53,6 +59,25 @@ void deleteSetting(const char* key) {
 double scaleOfDrawing() {
   TQKernelSrv* kernel = tqKernelSrv();
   return kernel ? kernel->getScale() : 1.0;
+}
+
+// A real typed at "\n<name> <current>: "; Enter keeps the current value (false).
+bool askValue(int name, double current, double& value) {
+  CString prompt;
+  prompt.Format("\n%s <%g>: ", tqDraftMessage(name), current);
+  return acedGetReal(prompt, &value) == RTNORM;
+}
+
+// The place in the list of the keyword typed, the default's on Enter; -1 on cancel.
+int askProperty(TQUISrv* ui, const char* prompt, const char* keywords) {
+  CString list;
+  int fallback = 0;
+  ui->parseKeywordPrompt(keywords, &list, &fallback);
+  acedInitGet(0, list);
+  char answer[133] = "";
+  const int r = acedGetKword(prompt, answer, sizeof answer);
+  if (r == RTNONE) return fallback;
+  return r == RTNORM ? ui->matchKeyword(answer, keywords) : -1;
 }
 
 double degrees(double radians) {
@@ -310,9 +335,17 @@ int CTQHatchManager::run() {
   selected_ = 0;
   showToolbar("HATCHMAN");
   CTQPointArray points;
+  // New, Edit and Remove answer the toolbar's "_n", "_e" and "_r"; any other text is a filter
+  // number.
+  const CString pointPrompt =
+      tqKeywordPrompt(tqDraftMessage(kManagerMsgPoint), tqDraftMessage(kManagerMsgPointKeywords));
+  CString pointKeywords;
+  ui->parseKeywordPrompt(tqDraftMessage(kManagerMsgPointKeywords), &pointKeywords, nullptr);
+  pointKeywords += " _ _n _e _r";
   for (;;) {
     ads_point p;
-    const int r = ui->getPointEx(nullptr, tqDraftMessage(kManagerMsgPoint), p, 0);
+    ui->initGet(0, pointKeywords);
+    const int r = ui->getPointEx(nullptr, pointPrompt, p, 0);
     if (r == RTNONE) break;
     if (r == RTNORM) {
       points.Add(tqPoint3dFromAds(p));
@@ -332,38 +365,45 @@ int CTQHatchManager::run() {
   double spacing = tqHatchSetting("hpSpace1") * scaleOfDrawing();
   double angle = degrees(tqHatchSetting("hpAng0"));
   int crossed = 0;
+  const char* keywords = tqDraftMessage(kManagerMsgPropertyKeywords);
+  const CString prompt = tqKeywordPrompt(tqDraftMessage(kManagerMsgProperty), keywords);
   for (bool asking = true; asking;) {
-    char answer[133] = "";
-    if (acedGetString(1, tqDraftMessage(kManagerMsgProperty), answer, sizeof answer) != RTNORM) {
+    const int property = askProperty(ui, prompt, keywords);
+    if (property < 0) {
       hideToolbar();
       return 3;
     }
-    const CString text(answer);
     double value = 0.0;
-    if (text == "L") {
-      if (acedGetReal("", &value) == RTNORM) {
-        if (value > 0.0)
-          spacing = value;
-        else
-          acutPrintf("%s", tqDraftMessage(kManagerMsgBadSpacing));
+    switch (property) {
+      case kPropertySpacing:
+        if (askValue(kManagerMsgSpacing, spacing, value)) {
+          if (value > 0.0)
+            spacing = value;
+          else
+            acutPrintf("%s", tqDraftMessage(kManagerMsgBadSpacing));
+        }
+        break;
+      case kPropertyAngle:
+        if (askValue(kManagerMsgAngle, angle, value)) angle = value;
+        break;
+      case kPropertyPreset: {
+        static const char* const kPresets[6][2] = {{"hpSpace0", "hpAng0"}, {"hpSpace1", "hpAng0"},
+                                                   {"hpSpace2", "hpAng0"}, {"hpSpace0", "hpAng1"},
+                                                   {"hpSpace1", "hpAng1"}, {"hpSpace2", "hpAng1"}};
+        int n = 0;
+        acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+        if (acedGetInt(tqDraftMessage(kManagerMsgPreset), &n) == RTNORM && n >= 1 && n <= 6) {
+          spacing = tqHatchSetting(kPresets[n - 1][0]) * scaleOfDrawing();
+          angle = degrees(tqHatchSetting(kPresets[n - 1][1]));
+          asking = false;
+        } else if (n > 6) {
+          acutPrintf("%s", tqDraftMessage(kManagerMsgNoPreset));
+        }
+        break;
       }
-    } else if (text == "A") {
-      if (acedGetReal("", &value) == RTNORM) angle = value;
-    } else if (text == "S" || text == "D") {
-      crossed = text == "D" ? 1 : 0;
-      asking = false;
-    } else if (text == "H") {
-      static const char* const kPresets[6][2] = {{"hpSpace0", "hpAng0"}, {"hpSpace1", "hpAng0"},
-                                                 {"hpSpace2", "hpAng0"}, {"hpSpace0", "hpAng1"},
-                                                 {"hpSpace1", "hpAng1"}, {"hpSpace2", "hpAng1"}};
-      int n = 0;
-      if (acedGetInt("", &n) == RTNORM && n >= 1 && n <= 6) {
-        spacing = tqHatchSetting(kPresets[n - 1][0]) * scaleOfDrawing();
-        angle = degrees(tqHatchSetting(kPresets[n - 1][1]));
+      default:
+        crossed = property == kPropertyDouble ? 1 : 0;
         asking = false;
-      }
-    } else {
-      asking = false;
     }
   }
   hideToolbar();

@@ -9,6 +9,7 @@
 #include "common/optbarsrv.h"
 #include "common/uisrv.h"
 #include "common/wrapperarrays.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 
 namespace {
@@ -43,7 +44,8 @@ void moveAlongAxis(int kind, const char* toolbarName) {
 int moveAndRotate(TQUISrv* ui, CTQSelectionSet& set, const ads_point base) {
   ads_point moved, turned;
   int keyword = 0;
-  const int r = ui->dragObjects(kDragMove, tqDraftMessage(kMsgMoveOr), tqDraftMessage(kMsgMoveKeywords), &set, base,
+  const int r = ui->dragObjects(kDragMove, tqKeywordPrompt(tqDraftMessage(kMsgMoveOr), tqDraftMessage(kMsgMoveKeywords)),
+                                tqDraftMessage(kMsgMoveKeywords), &set, base,
                                 moved, &keyword, 1);
   if (r == RTNORM)
     return ui->dragObjects(kDragRotate, tqDraftMessage(kMsgRotation), nullptr, &set, moved, turned, nullptr, 1);
@@ -123,7 +125,8 @@ void cmdMirror() {
     return;
   }
   int k = 0;
-  if (!ui->getKword(tqDraftMessage(kMsgEraseSource), tqDraftMessage(kMsgEraseKeywords), &k, nullptr, nullptr, 1))
+  if (!ui->getKword(tqKeywordPrompt(tqDraftMessage(kMsgEraseSource), tqDraftMessage(kMsgEraseKeywords)),
+                    tqDraftMessage(kMsgEraseKeywords), &k, nullptr, nullptr, 1))
     return;
   ads_name ss;
   if (!set.addToSelectionSet(ss)) return;

@@ -22,6 +22,7 @@
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
+#include "keywordprompt.h"
 #include "mechapp.h"
 
 namespace {
@@ -198,7 +199,8 @@ int copyBlockIfShared(CString& name, CTQBlock& reference) {
   }
   TQUISrv* ui = tqUISrv();
   int answer = 0;
-  if (!ui || !ui->getKword(tqDraftMessage(kOutlineMsgShared), tqDraftMessage(kOutlineMsgSharedKeywords), &answer, nullptr, nullptr, 1))
+  if (!ui || !ui->getKword(tqKeywordPrompt(tqDraftMessage(kOutlineMsgShared), tqDraftMessage(kOutlineMsgSharedKeywords)),
+                           tqDraftMessage(kOutlineMsgSharedKeywords), &answer, nullptr, nullptr, 1))
     return 0;
   if (answer == kKeepShared) return 1;
   const CString copyName = makeUniqueBlockName(oldName);

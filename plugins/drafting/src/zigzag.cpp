@@ -6,17 +6,22 @@
 #include <cmath>
 
 #include "cad/adscodes.h"
+#include "cad/input.h"
 #include "common/kernelsrv.h"
 #include "common/optbarsrv.h"
 #include "common/polylines.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
+#include "keywordprompt.h"
 #include "layerswitch.h"
 #include "mechapp.h"
 
 namespace {
 
 constexpr int kMsgFirstPoint = 3, kMsgNextPoint = 4, kMsgNextOr = 5, kMsgKeywords = 16;
+constexpr int kMsgOneMarkOnly = 167, kMsgNoOption = 168;
+// The keywords that move a single mark (Back, Ahead, Opposite).
+constexpr int kFirstMarkMove = 5;
 constexpr int kBreakLayer = 14;
 
 // One mark from P: P, then up by t at +a, down by 2t at -a, up by t at +a (turned about n).
@@ -140,15 +145,20 @@ void cmdDrawZigzagLine() {
       lastA = tqUcsToWcs(tqPoint3dFromAds(base));
       lastB = tqUcsToWcs(tqPoint3dFromAds(point));
       last = drawSegment(settings, lastA, lastB);
-      prompt.Format("\n%s %s: ", tqDraftMessage(kMsgNextOr), keywordList.GetString());
+      prompt = tqKeywordPrompt(tqDraftMessage(kMsgNextOr), keywordList);
       for (int i = 0; i < 3; ++i) base[i] = point[i];
     } else {
       CString keyword;
       ui->getLastKeyword(&keyword);
-      if (!last.isNull() && settings.apply(ui->matchKeyword(keyword, keywordList))) {
+      const int index = last.isNull() ? 0 : ui->matchKeyword(keyword, keywordList);
+      if (index >= kFirstMarkMove && settings.count != 1) {
+        acutPrintf("%s", tqDraftMessage(kMsgOneMarkOnly));
+      } else if (settings.apply(index)) {
         CTQEntity old;
         if (old.open(last)) old.erase();
         last = drawSegment(settings, lastA, lastB);
+      } else {
+        acutPrintf("%s", tqDraftMessage(kMsgNoOption));
       }
     }
     ui->initGet(0, keywords);

@@ -13,9 +13,9 @@ struct CTQZigzagSettings {
   double scale = 1.0;       // drawing scale
   // Keys that are missing keep their defaults.
   void read();
-  // The keyword action by its 1-based index (More, Fewer, Higher, Lower, Back, Forward, Flip);
-  // false for an index that has none. A single mark stepped Back or Forward stays within its
-  // segment: the position is held between 0 and 1.
+  // The keyword action by its 1-based index (More, Fewer, Higher, Lower, Back, Ahead,
+  // Opposite); false for an index that has none. A single mark stepped Back or Ahead stays
+  // within its segment: the position is held between 0 and 1.
   bool apply(int index);
 };
 

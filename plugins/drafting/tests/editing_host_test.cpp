@@ -282,13 +282,18 @@ TEST_F(EditingHostTest, ZoomsToSheetsByPointAndByOverview) {
 }
 
 TEST_F(EditingHostTest, ZigzagKeywordsRedrawOnlyTheLastSegment) {
-  // Two segments of 8.0546 and 10 at the default settings; on the second Fewer (no mark), More
-  // (one again) and Flip (at 0.65 of its length); the first keeps its mark at 0.35.
+  // Two segments of 8.0546 and 10 at the default settings; on the second Fewer (no mark), Ahead
+  // (refused: no single mark to move), More (one again) and Opposite (at 0.65 of its length);
+  // the first keeps its mark at 0.35.
   const Change change = run(
       "TQZIGZAG\n^C\n"
       "TQZIGZAG\n0,-20\n^C\n"
-      "TQZIGZAG\n0,-20\n8.0546,-20\n18.0546,-20\nFewer\nMore\nFlip\n\n");
+      "TQZIGZAG\n0,-20\n8.0546,-20\n18.0546,-20\nFewer\nAhead\nMore\nOpposite\n\n");
   ASSERT_EQ(status, 0) << transcript;
+  EXPECT_NE(transcript.find("Next point or [More/Fewer/Higher/Lower/Back/Ahead/Opposite]: Ahead\n"
+                            "The mark moves only while the segment has one mark.\n"),
+            std::string::npos)
+      << transcript;
   EXPECT_EQ(change.gone, std::vector<std::string>{"layers 0 AXES CONTOUR Defpoints NOTES PARTS"});
   EXPECT_EQ(change.came,
             sorted({"POLYLINE BREAK 256 (0,-20,0) (0.805,-20,0) (1.71,-17.304,0) (3.52,-22.696,0) (4.425,-20,0) "

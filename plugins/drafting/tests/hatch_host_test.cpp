@@ -136,7 +136,7 @@ TEST_F(HatchHostTest, EachHatchCommandSendsItsPattern) {
     EXPECT_NE(text.find("Specify internal point or [Properties]: _none"), std::string::npos) << text;
     EXPECT_NE(text.find("[Auto/Control/BEgin/End/Mark/Back] <1>: _e"), std::string::npos) << text;
   }
-  EXPECT_TRUE(contains("Command: TQHATCH\nHatch angle <135>: 30\nHatch spacing <10>: 4\nCrossed hatch? [Yes/<No>]: Yes"))
+  EXPECT_TRUE(contains("Command: TQHATCH\nHatch angle <135>: 30\nHatch spacing <10>: 4\nCrossed hatch? [Yes/No] <No>: Yes"))
       << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   // The upper and lower halves of the section (pi (30^2 - 12^2) / 2 = 1187.5), then the plate
@@ -169,7 +169,7 @@ TEST_F(HatchHostTest, HatchWithoutPointsOrSpacingSendsNothing) {
   EXPECT_EQ(cancelled.find("Point inside the area"), std::string::npos) << cancelled;
   // HPDOUBLE 1 offers No first and Yes as the default: Enter gives a crossed hatch.
   const std::string crossed = commandText("TQHATCH", 1);
-  EXPECT_NE(crossed.find("Crossed hatch? [No/<Yes>]: \n"), std::string::npos) << crossed;
+  EXPECT_NE(crossed.find("Crossed hatch? [No/Yes] <Yes>: \n"), std::string::npos) << crossed;
   EXPECT_EQ(answer(crossed, "Double hatch area?"), "_y");
 }
 
@@ -222,15 +222,18 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
       "2\n3\nx\n"                                                // Sections; no third filter; no number
       "_n\n%show\n%select 1000 CONTOUR\n%select 1000 NOTES ctrl\n%click 1002\n%set 1004 Plate\n%click 1\n"
       "_e\n%show\n%select 1001 NOTES\n%click 1003\n%set 1004 Plates\n%key F1\n%click 1\n"
-      "230,150\n\nL\n2.5\n\n",
+      "230,150\n\nSP\n2.5\n\n",
       true);
   ASSERT_EQ(status, 0) << transcript;
   const std::string manager = commandText("TQHATCHP");
   // The current filter heads the toolbar's list and is applied; new and renamed filters follow.
   EXPECT_NE(manager.find("Command: TQHATCHP\n[optbar 4] TQLayersFilter = Contours|Sections|\n"
                          "[optbar 2] show menu: (none) | HATCHMAN | (none) | (none) | 0\n"
-                         "Point inside the area: 2\nPoint inside the area: 3\nThere is no filter of that number.\n"
-                         "Point inside the area: x\nThere is no filter of that number.\n"),
+                         "Point inside the area, a filter number or [New/Edit/Remove]: 2\n"
+                         "Point inside the area, a filter number or [New/Edit/Remove]: 3\n"
+                         "There is no filter of that number.\n"
+                         "Point inside the area, a filter number or [New/Edit/Remove]: x\n"
+                         "There is no filter of that number.\n"),
             std::string::npos)
       << manager;
   // A new filter: every layer offered, OK unavailable until there is a layer.
@@ -244,9 +247,9 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
   EXPECT_NE(manager.find("data=\"torqvane.htm#context-8001\""), std::string::npos) << manager;
   EXPECT_NE(manager.find("[optbar 4] TQLayersFilter = Plate|Contours|Sections|"), std::string::npos);
   EXPECT_NE(manager.find("[optbar 4] TQLayersFilter = Plates|Contours|Sections|"), std::string::npos);
-  // L 2.5 then Enter: single lines 2.5 apart at the default angle, without object snaps.
-  EXPECT_NE(manager.find("Hatch property [Layers/Angle/Spacing/Double/Hatch]: L2.5\n"
-                         "Hatch property [Layers/Angle/Spacing/Double/Hatch]: \n[optbar 3] hide\n"),
+  // Spacing 2.5 then Enter: single lines 2.5 apart at the default angle, without object snaps.
+  EXPECT_NE(manager.find("Hatch property [SPacing/Angle/SIngle/Double/Hatch] <SIngle>: SP\nHatch spacing <3>: 2.5\n"
+                         "Hatch property [SPacing/Angle/SIngle/Double/Hatch] <SIngle>: \n[optbar 3] hide\n"),
             std::string::npos)
       << manager;
   EXPECT_NEAR(std::atof(answer(manager, "Specify angle for crosshatch lines").c_str()), 45.0, 1e-9);
@@ -277,7 +280,8 @@ TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
   ASSERT_EQ(status, 0) << transcript;
   const std::string removals = commandText("TQHATCHP", 0);
   EXPECT_NE(removals.find("[optbar 4] TQLayersFilter = Lined|Contours|Sections|\n"), std::string::npos) << removals;
-  EXPECT_NE(removals.find("Point inside the area: _r\n[optbar 3] hide\n[optbar 4] TQLayersFilter = Contours|Sections|\n"),
+  EXPECT_NE(removals.find("Point inside the area, a filter number or [New/Edit/Remove]: _r\n[optbar 3] hide\n"
+                          "[optbar 4] TQLayersFilter = Contours|Sections|\n"),
             std::string::npos)
       << removals;
   EXPECT_NE(removals.find("[optbar 4] TQLayersFilter = Sections|\n"), std::string::npos) << removals;

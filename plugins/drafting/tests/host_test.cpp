@@ -160,7 +160,7 @@ TEST_F(DraftkitHostTest, MsgAnswersByItsArguments) {
   };
   const Row rows[] = {
       /* 0 */ {"(TQMSG \"abc\")", "\"abc\""},
-      /* 1 */ {"(TQMSG 5)", "\"Next point or\""},
+      /* 1 */ {"(TQMSG 17)", "\"Dimension length factor\""},
       /* 2 */ {"(TQMSG 5 99)", "MSG : Failed to get message 5 from handle 99.\n; error: function failed: TQMSG"},
       /* 3 */ {"(TQMSG 1.5)", "nil"},
       /* 4 */ {"(TQMSG 999)", "\"Msg no. 999 not found\""},
