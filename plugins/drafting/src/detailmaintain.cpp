@@ -285,7 +285,12 @@ void cmdDetailSetDim() {
   if (!reference) return;
   double v = std::fabs(roundToLuprec(reference->getScale().x));
   if (v == 0.0) v = 1.0;
-  setDimFactorAndPrint(1.0 / v, kMaintainMsgDetailFactor);
+  // The reference stands at drawing scale / detail scale, so the detail scale is the drawing
+  // scale / v; set as at creation, DIMLFAC becomes 1 / v whatever the drawing scale.
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (!kernel) return;
+  const double dimlfac = kernel->setDimFactor(kernel->getScale() / v);
+  acutPrintf("\n%s %.2f", tqDraftMessage(kMaintainMsgDetailFactor), dimlfac);
 }
 
 void cmdDetailSetDimFactor() {
