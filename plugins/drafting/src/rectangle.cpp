@@ -245,10 +245,19 @@ void cmdRectangle() {
         return;
       case 5000: pickDistance(kRectMsgWidth, "GETDISTANCE", settings.width); break;
       case 5001: pickDistance(kRectMsgHeight, "GETDISTANCE", settings.height); break;
-      case 5003: pickDistance(kRectMsgDistA, "GETDISTANCE", settings.distA); break;
-      case 5004: pickDistance(kRectMsgDistB, "GETDISTANCE", settings.distB); break;
+      case 5003:
+        pickDistance(kRectMsgDistA, "GETDISTANCE", settings.distA);
+        tqLinkPickedChamferValue(settings, kTQFieldDistA);
+        break;
+      case 5004:
+        pickDistance(kRectMsgDistB, "GETDISTANCE", settings.distB);
+        tqLinkPickedChamferValue(settings, kTQFieldDistB);
+        break;
       case 5005: pickDistance(kRectMsgRadius, "GETRADIUS", settings.radius); break;
-      case 5002: pickAngle(settings.angle); break;
+      case 5002:
+        pickAngle(settings.angle);
+        tqLinkPickedChamferValue(settings, kTQFieldAngle);
+        break;
       case IDOK:
         saveRectangleSettings(settings);
         tqDraftUndo("_m");

@@ -125,17 +125,36 @@ void CTQRectangleModel::setAlignment(int align, bool axis) {
   values_.axis = axis;
 }
 
+bool tqChamferAngle(double a, double b, double& degrees) {
+  if (a <= 0.0 || b <= 0.0) return false;
+  degrees = std::atan(b / a) / kDegree;
+  return true;
+}
+
+bool tqChamferLegB(double a, double degrees, double& b) {
+  if (a <= 0.0 || degrees <= 0.0) return false;
+  b = a * std::tan(degrees * kDegree);
+  return true;
+}
+
+void tqLinkPickedChamferValue(TQRectangleSettings& values, int field) {
+  if (field == kTQFieldAngle)
+    tqChamferLegB(values.distA, values.angle, values.distB);
+  else if (field == kTQFieldDistA || field == kTQFieldDistB)
+    tqChamferAngle(values.distA, values.distB, values.angle);
+}
+
 int CTQRectangleModel::linkAngle() {
-  const double a = numberOf(texts_[kTQFieldDistA]), b = numberOf(texts_[kTQFieldDistB]);
-  if (a <= 0.0 || b <= 0.0) return -1;
-  texts_[kTQFieldAngle] = number(std::atan(b / a) / kDegree);
+  double angle = 0.0;
+  if (!tqChamferAngle(numberOf(texts_[kTQFieldDistA]), numberOf(texts_[kTQFieldDistB]), angle)) return -1;
+  texts_[kTQFieldAngle] = number(angle);
   return kTQFieldAngle;
 }
 
 int CTQRectangleModel::linkDistB() {
-  const double a = numberOf(texts_[kTQFieldDistA]), angle = numberOf(texts_[kTQFieldAngle]);
-  if (a <= 0.0 || angle <= 0.0) return -1;
-  texts_[kTQFieldDistB] = number(a * std::tan(angle * kDegree));
+  double b = 0.0;
+  if (!tqChamferLegB(numberOf(texts_[kTQFieldDistA]), numberOf(texts_[kTQFieldAngle]), b)) return -1;
+  texts_[kTQFieldDistB] = number(b);
   return kTQFieldDistB;
 }
 

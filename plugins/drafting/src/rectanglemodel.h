@@ -47,6 +47,14 @@ enum TQRectangleField { kTQFieldWidth, kTQFieldHeight, kTQFieldRadius, kTQFieldD
                         kTQFieldCount };
 constexpr int kTQRectanglePickCodes[kTQFieldCount] = {5000, 5001, 5005, 5003, 5004, 5002};
 
+// The chamfer's linked values: the angle atan(B / A) in degrees when both legs are positive,
+// B = A x tan(angle) when A and the angle are positive; false when the values give none.
+bool tqChamferAngle(double a, double b, double& degrees);
+bool tqChamferLegB(double a, double degrees, double& b);
+// A value picked in the drawing links as a typed one: a picked angle gives B, a picked A or B
+// the angle.
+void tqLinkPickedChamferValue(TQRectangleSettings& values, int field);
+
 class CTQRectangleModel {
  public:
   // texts(n) answers message n of the module (the labels, the pick entry and the field names).

@@ -63,7 +63,8 @@ TEST_F(ShapesHostTest, RectangleOfEachKindThroughTheDialog) {
       // Filleted with the radius half the height (an obround), by the centre, no axes, turned.
       "TQRECTANG\n%click 1014\n%select 1005 Height/2.0\n%mouse 1000 down 84 58\n%mouse 1000 down 120 58\n"
       "%click 1\n100,0\n90\n"
-      // Chamfered: A typed, B picked in the drawing, by the top left corner, Enter at the turn.
+      // Chamfered: A typed, B picked in the drawing (the angle follows it: atan(2 / 4) = 26.565
+      // degrees), by the top left corner, Enter at the turn.
       "TQRECTANG\n%click 1015\n%set 1006 4\n%select 1009 <pick>\n2\n%mouse 1000 down 6 6\n%click 1\n0,50\n\n"
       // A radius beyond half the height is named and the dialog stays; then Cancel.
       "TQRECTANG\n%click 1014\n%set 1001 50\n%select 1005 Width/2.0\n%click 1\n%click 2\n"
@@ -80,7 +81,7 @@ TEST_F(ShapesHostTest, RectangleOfEachKindThroughTheDialog) {
   EXPECT_NE(hive.find("[HKEY_CURRENT_USER\\Software\\Dulmo\\Torqvane\\Rectangle]\n"
                       "\"iType\"=\"0\"\n\"iAlign\"=\"0\"\n\"bAxis\"=\"0\"\n\"dWidth\"=\"50.000000\"\n"
                       "\"dHeight\"=\"20.000000\"\n\"dDistA\"=\"4.000000\"\n\"dDistB\"=\"2.000000\"\n"
-                      "\"dAngle\"=\"14.036000\"\n\"dRadius\"=\"10.000000\"\n"),
+                      "\"dAngle\"=\"26.565000\"\n\"dRadius\"=\"10.000000\"\n"),
             std::string::npos)
       << hive;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
