@@ -15,6 +15,7 @@
 #include "common/wrapperarrays.h"
 #include "common/wrappers.h"
 #include "common/zelkoxdata.h"
+#include "layerswitch.h"
 #include "mechapp.h"
 
 namespace {
@@ -157,6 +158,9 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     reference.explode(pieces);
   }
   if (settings.hideLayerOn) {
+    // Made current for a moment, the mask layer is made when the drawing has none.
+    CTQDefinedLayerSwitch maskLayer;
+    if (maskLayer.set(kEditMaskLayer)) maskLayer.restore();
     if (TQLayerSrv* layers = tqLayerSrv()) layers->setLayerStateByIndex(kEditMaskLayer, kEditLayerOn);
   }
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();

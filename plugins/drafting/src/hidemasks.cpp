@@ -1,9 +1,10 @@
-// HIDESOL, HIDEBOX and the block masks HIDERECT, HIDEARC, HIDEARC2 and HIDECIRC run the host's
+// HIDESOL, HIDEBOX (a box between two corners) and the block masks HIDERECT, HIDEARC, HIDEARC2 and HIDECIRC run the host's
 // SOLID or -INSERT with their new entities on the mask layer; HIDESOLON, HIDEFILLOFF and
 // HIDESOLOFF switch the mask layer and the fill mode.
 #include "hidemasks.h"
 
 #include "cad/commands.h"
+#include "cad/input.h"
 #include "common/blockdef.h"
 #include "common/layersrv.h"
 #include "common/uisrv.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kMaskLayer = 15;
+constexpr int kMsgOtherCorner = 21, kMsgBoxCorner = 173, kMsgFlatBox = 174;
 constexpr int kLayerOn = 0, kLayerOff = 4;
 
 void runOnMaskLayer(const char* command, const char* answer) {
@@ -49,7 +51,29 @@ void regen() { acedCommand(RTSTR, "_regen", RTNONE); }
 }  // namespace
 
 void cmdHideSolid() { runOnMaskLayer("_solid", nullptr); }
-void cmdHideBox() { runOnMaskLayer("_solid", "_s"); }
+// The host's SOLID has no box option: the box between two corners (given against a rubber-band
+// rectangle) goes to it as its four corners, the lower edge first, then Enter.
+void cmdHideBox() {
+  TQUISrv* ui = tqUISrv();
+  TQUtilsSrv* utils = tqUtilsSrv();
+  CTQMechApp* app = tqMechApp();
+  ads_point a, b;
+  if (!ui || !utils || !app || !ui->getPointNoBase(tqDraftMessage(kMsgBoxCorner), a)) return;
+  if (ui->getPointEx(a, tqDraftMessage(kMsgOtherCorner), b, 1) != RTNORM) return;
+  if (a[0] == b[0] || a[1] == b[1]) {
+    acutPrintf("%s", tqDraftMessage(kMsgFlatBox));
+    return;
+  }
+  CStringList answers;
+  for (const double* corner : {a, b}) {
+    for (const double* side : {a, b}) {
+      answers.AddTail("_none");
+      answers.AddTail(utils->pointToString(CTQPoint3d(side[0], corner[1], a[2])));
+    }
+  }
+  answers.AddTail("");
+  app->runCommandList("_solid", kMaskLayer, answers, nullptr);
+}
 void cmdHideRectangle() { insertMask("hidebox"); }
 void cmdHideArc() { insertMask("hidearc"); }
 void cmdHideQuarterArc() { insertMask("hidearc2"); }

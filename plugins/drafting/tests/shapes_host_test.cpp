@@ -98,7 +98,7 @@ TEST_F(ShapesHostTest, RectangleOfEachKindThroughTheDialog) {
 TEST_F(ShapesHostTest, MasksAndTheirDisplay) {
   const char probe[] = "(list (cdr (assoc 62 (tblsearch \"LAYER\" \"VISIBILITY\"))) (getvar \"FILLMODE\"))\n";
   const std::string script = std::string("TQHIDESOL\n0,0\n10,0\n0,10\n10,10\n\n") +
-                             "TQHIDEBOX\n20,0\n30,0\n20,10\n30,10\n\n" +
+                             "TQHIDEBOX\n20,0\n30,10\n" +
                              "TQHIDERECT\n40,0\n5\n\n\n" + "TQHIDEARC\n60,0\n3\n\n\n" +
                              "TQHIDEARC2\n70,0\n3\n\n\n" + "TQHIDECIRC\n80,0\n3\n\n\n" +
                              "TQHIDESOLOFF\n" + probe + "TQHIDESOLON\n" + probe + "TQHIDESOLOFF\nTQHIDEFILLOFF\n" + probe;
