@@ -3,8 +3,10 @@
 // corner, which is where the two segments' infinite lines meet.
 #include "filletchamfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "cad/commands.h"
 #include "cad/convert.h"
@@ -14,6 +16,7 @@
 #include "common/intersect.h"
 #include "common/layersrv.h"
 #include "common/optbarsrv.h"
+#include "common/polylines.h"
 #include "common/resbuflist.h"
 #include "common/tqstring.h"
 #include "common/utilssrv.h"
@@ -22,7 +25,11 @@
 
 namespace {
 
-constexpr int kMsgRadius = 66, kMsgDistA = 68, kMsgDistB = 69, kMsgFirstSegment = 74, kMsgSecondSegment = 75;
+constexpr int kMsgRadius = 66, kMsgDistA = 68, kMsgDistB = 69, kMsgFirstSegment = 74, kMsgSecondSegment = 75,
+              kMsgDistAOrAngle = 169, kMsgNoDistance = 171, kMsgNoSegment = 175, kMsgSameLine = 176,
+              kMsgTooShort = 177, kMsgMixedSegments = 178, kMsgParallel = 179;
+// Two segment ends within this (relative) are one point.
+constexpr double kSameEnd = 1e-9;
 constexpr int kAidLayer = 5;
 
 // The option toolbar's distance menu while the prompts run, when the toolbar is loaded.
@@ -39,10 +46,15 @@ class DistanceToolbar {
   OptbarSrv* optbar_;
 };
 
-CString promptFor(int message, double value) {
+CString promptFor(int message, double value, const char* format = "\n%s <%.2f>: ") {
   CString prompt;
-  prompt.Format("\n%s/<%.2f>: ", tqDraftMessage(message), value);
+  prompt.Format(format, tqDraftMessage(message), value);
   return prompt;
+}
+
+bool refuse(int message) {
+  acutPrintf("%s", tqDraftMessage(message));
+  return false;
 }
 
 double variable(const char* name) {
@@ -69,7 +81,11 @@ struct Segment {
 
 bool pickSegment(int message, Segment& segment) {
   CTQResbufList list;
-  if (!tqPickPolylineLineSegment(tqDraftMessage(message), list, segment.pick, segment.isPolyline)) return false;
+  if (!tqPickPolylineLineSegment(tqDraftMessage(message), list, segment.pick, segment.isPolyline)) {
+    // Something was picked, but no straight segment outside a block.
+    if (!list.isEmpty()) acutPrintf("%s", tqDraftMessage(kMsgNoSegment));
+    return false;
+  }
   list.find(10);
   list.getPoint(segment.start);
   list.find(11);
@@ -83,9 +99,58 @@ bool pickSegment(int message, Segment& segment) {
 // longer than every size given.
 bool pickTwoSegments(Segment& first, Segment& second, double sizeA, double sizeB) {
   if (!pickSegment(kMsgFirstSegment, first) || !pickSegment(kMsgSecondSegment, second)) return false;
-  if (first.owner == second.owner && !first.isPolyline) return false;
+  if (first.owner == second.owner && !first.isPolyline) return refuse(kMsgSameLine);
   for (const Segment* s : {&first, &second})
-    if (s->length() <= sizeA || s->length() <= sizeB) return false;
+    if (s->length() <= sizeA || s->length() <= sizeB) return refuse(kMsgTooShort);
+  return true;
+}
+
+// The lines to the sharp corner need the new corner's ends: two lines, or two segments of one
+// polyline (the host joins other pairs not at all).
+bool cornerOfTwoLinesOrOnePolyline(const Segment& first, const Segment& second) {
+  if (first.isPolyline == second.isPolyline && (!first.isPolyline || first.owner == second.owner)) return true;
+  return refuse(kMsgMixedSegments);
+}
+
+// The ends of every segment of the polyline, in world coordinates.
+template <class Polyline>
+void addSegmentEnds(Polyline& polyline, std::vector<CTQPoint3d>& ends) {
+  for (int i = 0; i < polyline.getVertexCount(); ++i) {
+    std::unique_ptr<CTQEntity> piece(polyline.getSegment(i));
+    if (!piece) continue;   // the closing segment of an open polyline
+    if (auto* line = CTQLine::cast(piece.get())) {
+      ends.push_back(line->getStartPoint());
+      ends.push_back(line->getEndPoint());
+    } else if (auto* arc = CTQArc::cast(piece.get())) {
+      ends.push_back(arc->getStartPoint());
+      ends.push_back(arc->getEndPoint());
+    }
+  }
+}
+
+std::vector<CTQPoint3d> segmentEnds(const CTQEname& owner) {
+  std::vector<CTQPoint3d> ends;
+  std::unique_ptr<CTQObject> object(CTQObject::createFromName(owner));
+  if (auto* heavy = dynamic_cast<CTQPolyline*>(object.get())) addSegmentEnds(*heavy, ends);
+  else if (auto* light = dynamic_cast<CTQLWPolyline*>(object.get())) addSegmentEnds(*light, ends);
+  return ends;
+}
+
+// The host puts a polyline's new corner in as two vertices: the segment ends the polyline has
+// now and had not before, when there are exactly two.
+bool newCornerEnds(const std::vector<CTQPoint3d>& before, const std::vector<CTQPoint3d>& after, CTQPoint3d& s,
+                   CTQPoint3d& e) {
+  auto known = [](const std::vector<CTQPoint3d>& points, const CTQPoint3d& p) {
+    for (const CTQPoint3d& q : points)
+      if (q.distanceTo(p) <= kSameEnd * std::max(1.0, p.length())) return true;
+    return false;
+  };
+  std::vector<CTQPoint3d> added;
+  for (const CTQPoint3d& p : after)
+    if (!known(before, p) && !known(added, p)) added.push_back(p);
+  if (added.size() != 2) return false;
+  s = added[0];
+  e = added[1];
   return true;
 }
 
@@ -152,6 +217,19 @@ void wholeFirstSegment(const Segment& first) {
   lineOnLayer(start.ucsToWcs(), end.ucsToWcs(), first.layer);
 }
 
+// Lines to the sharp corner of two segments of one polyline: the host's trimmed corner, its ends
+// read back from the polyline.
+int polylineCornerWithAid(bool fillet, double a, double b, const Segment& first, const Segment& second) {
+  CTQPoint3d sharp, s, e;
+  if (!sharpCorner(first, second, sharp)) return refuse(kMsgParallel);
+  const std::vector<CTQPoint3d> before = segmentEnds(first.owner);
+  hostCorner(fillet, a, b, first, second);
+  // The host said why when it made no corner.
+  if (!newCornerEnds(before, segmentEnds(first.owner), s, e)) return 0;
+  aidLines(s, e, sharp);
+  return 1;
+}
+
 // Runs the body inside one undo group that closes on every path.
 int inUndoGroup(int (*body)(int), int mode) {
   acedCommand(RTNONE);
@@ -186,11 +264,13 @@ int tqAskChamferDistances(double& a, double& b) {
   b = variable("CHAMFERB");
   DistanceToolbar toolbar;
   acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
-  const int first = acedGetDist(nullptr, promptFor(kMsgDistA, a), &a);
+  const int first = acedGetDist(nullptr, promptFor(kMsgDistA, a, tqDraftMessage(kMsgDistAOrAngle)), &a);
   if (first == RTKWORD) {
     char text[256] = "";
     acedGetInput(text, sizeof text);
-    return tqParseChamferText(text, a, b);
+    if (tqParseChamferText(text, a, b)) return 1;
+    acutPrintf("%s", tqDraftMessage(kMsgNoDistance));
+    return 0;
   }
   if (first != RTNORM && first != RTNONE) return 0;
   acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
@@ -202,8 +282,8 @@ int tqFilletWithAid(int mode) {
   if (!tqAskFilletRadius(radius)) return 0;
   Segment first, second;
   if (!pickTwoSegments(first, second, radius, radius)) return 0;
-  // The lines to the sharp corner start at the ends of a fillet arc of its own.
-  if (mode == 0 && (first.isPolyline || second.isPolyline)) return 0;
+  if (mode == 0 && !cornerOfTwoLinesOrOnePolyline(first, second)) return 0;
+  if (mode == 0 && first.isPolyline) return polylineCornerWithAid(true, radius, radius, first, second);
   const CTQEname before = lastEntity();
   hostCorner(true, radius, radius, first, second);
   if (mode == 0) {
@@ -214,7 +294,7 @@ int tqFilletWithAid(int mode) {
     const CTQPoint3d s = arc->getStartPoint(), e = arc->getEndPoint();
     CTQXline tangent1(s, normal.crossProduct(s - centre)), tangent2(e, normal.crossProduct(e - centre));
     CTQPointArray points;
-    if (!tqIntersectLines(tangent1, tangent2, points) || points.GetSize() < 1) return 0;
+    if (!tqIntersectLines(tangent1, tangent2, points) || points.GetSize() < 1) return refuse(kMsgParallel);
     arc->setLayer(first.layer);
     arc.reset();
     aidLines(s, e, points[0]);
@@ -230,8 +310,10 @@ int tqChamferWithAid(int mode) {
   if (!tqAskChamferDistances(a, b)) return 0;
   Segment first, second;
   if (!pickTwoSegments(first, second, a, b)) return 0;
+  if (mode == 0 && !cornerOfTwoLinesOrOnePolyline(first, second)) return 0;
+  if (mode == 0 && first.isPolyline) return polylineCornerWithAid(false, a, b, first, second);
   CTQPoint3d sharp;
-  if (mode == 0 && (first.isPolyline || second.isPolyline || !sharpCorner(first, second, sharp))) return 0;
+  if (mode == 0 && !sharpCorner(first, second, sharp)) return refuse(kMsgParallel);
   const CTQEname before = lastEntity();
   hostCorner(false, a, b, first, second);
   if (mode == 0) {

@@ -153,7 +153,8 @@ TEST_F(ShapesHostTest, FilletsAndChamfersWithTheirAids) {
   EXPECT_TRUE(contains("Command: (list (getvar \"CHAMFERA\") (getvar \"CHAMFERB\"))\n(10.0 5.7735)")) << transcript;
   EXPECT_TRUE(contains("Command: (getvar \"FILLETRAD\")\n2.5")) << transcript;
   EXPECT_TRUE(contains("Command: (list (getvar \"CHAMFERA\") (getvar \"CHAMFERB\"))\n(3.0 4.0)")) << transcript;
-  EXPECT_TRUE(contains("Distance A/<3.00>: 10X30\nCommand: TQFILLETSH")) << transcript;
+  EXPECT_TRUE(contains("Distance A, or distance x angle <3.00>: 10X30\nType a distance, or a distance and an angle joined by a "
+                       "lower-case x.\nCommand: TQFILLETSH")) << transcript;
   EXPECT_TRUE(contains("Command: (getvar \"CLAYER\")\n\"0\"")) << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(shapes,
