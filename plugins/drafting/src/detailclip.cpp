@@ -19,6 +19,19 @@ const CTQPoint3d kUp(0, 0, 1);
 
 double angleOf(const CTQPoint3d& v) { return std::atan2(v.y, v.x); }
 
+// The point seen from above: in the XY plane.
+CTQPoint3d flat(const CTQPoint3d& p) { return CTQPoint3d(p.x, p.y, 0.0); }
+
+double dot2(const CTQPoint3d& a, const CTQPoint3d& b) { return a.x * b.x + a.y * b.y; }
+
+CTQPoint3d conicAt(const CTQPoint3d& c, const CTQPoint3d& u, const CTQPoint3d& v, double t) {
+  return c + u * std::cos(t) + v * std::sin(t);
+}
+
+// Samples per turn when a projected curve is searched for its crossings with a boundary arc;
+// each sign change is then halved down to the last bit.
+constexpr int kCrossingSamples = 1440;
+
 double normalAngle(double a) {
   a = std::fmod(a, kTwoPi);
   return a < 0 ? a + kTwoPi : a;
@@ -61,8 +74,8 @@ void DetailBoundary::set(const std::vector<CTQPoint3d>& vertices, const std::vec
   const size_t n = vertices.size();
   for (size_t i = 0; i < n; ++i) {
     Segment s;
-    s.from = vertices[i];
-    s.to = vertices[(i + 1) % n];
+    s.from = flat(vertices[i]);
+    s.to = flat(vertices[(i + 1) % n]);
     s.bulge = i < bulges.size() ? bulges[i] : 0.0;
     if (s.from.distanceTo(s.to) == 0.0) continue;
     dense_.push_back(s.from);
@@ -139,7 +152,9 @@ CTQPointArray DetailBoundary::enclosingPolygon(double factor) const {
   return out;
 }
 
-std::vector<std::pair<double, double>> DetailBoundary::clipLine(const CTQPoint3d& a, const CTQPoint3d& b) const {
+std::vector<std::pair<double, double>> DetailBoundary::clipLine(const CTQPoint3d& a3, const CTQPoint3d& b3) const {
+  // The parameters of the projection are those of the line itself.
+  const CTQPoint3d a = flat(a3), b = flat(b3);
   const CTQPoint3d d = b - a;
   const double len2 = d.dotProduct(d);
   if (len2 == 0.0) return {};
@@ -159,8 +174,9 @@ std::vector<std::pair<double, double>> DetailBoundary::clipLine(const CTQPoint3d
   return keptRanges(cuts(params, 1.0), [&](double t) { return contains(a + d * t); });
 }
 
-std::vector<std::pair<double, double>> DetailBoundary::clipArc(const CTQPoint3d& centre, double radius, double start,
+std::vector<std::pair<double, double>> DetailBoundary::clipArc(const CTQPoint3d& centre3, double radius, double start,
                                                                double end, bool full) const {
+  const CTQPoint3d centre = flat(centre3);
   const double sweep = full ? kTwoPi : (normalAngle(end - start) == 0.0 ? kTwoPi : normalAngle(end - start));
   CTQCircle circle(centre, radius, kUp);
   CTQArc arc(centre, kUp, radius, start, end);
@@ -193,6 +209,83 @@ std::vector<std::pair<double, double>> DetailBoundary::clipArc(const CTQPoint3d&
   return kept;
 }
 
+void DetailBoundary::conicCrossings(const Segment& s, const CTQPoint3d& centre, const CTQPoint3d& u,
+                                    const CTQPoint3d& v, double start, double sweep, std::vector<double>& out) const {
+  auto take = [&](double t) {
+    double rel = normalAngle(t - start);
+    if (rel > sweep) rel = rel - sweep < kTwoPi - rel ? sweep : 0.0;   // within the tolerance of an end
+    out.push_back(rel);
+  };
+  const CTQPoint3d c = flat(centre), fu = flat(u), fv = flat(v);
+  if (s.bulge == 0.0) {
+    // n . (p(t) - from) = 0: A cos t + B sin t = -D, solved in closed form.
+    const CTQPoint3d d = s.to - s.from;
+    const CTQPoint3d n(-d.y, d.x, 0.0);
+    const double a = dot2(n, fu), b = dot2(n, fv), dd = dot2(n, c - s.from), r = std::hypot(a, b);
+    if (r <= 1e-300) return;
+    const double x = -dd / r;
+    if (std::fabs(x) > 1.0 + 1e-12) return;
+    const double phi = std::atan2(b, a), w = std::acos(std::clamp(x, -1.0, 1.0));
+    const double len2 = dot2(d, d);
+    for (double t : {phi + w, phi - w}) {
+      const double along = dot2(conicAt(c, fu, fv, t) - s.from, d) / len2;
+      if (along >= -kParamTol && along <= 1.0 + kParamTol) take(t);
+      if (w == 0.0) break;
+    }
+    return;
+  }
+  // |p(t) - centre of the arc|^2 - r^2 changes sign where the projection crosses the arc's
+  // circle; a crossing counts when it lies within the arc.
+  const CTQPoint3d w = c - s.arcCentre;
+  auto f = [&](double t) {
+    const CTQPoint3d p = w + fu * std::cos(t) + fv * std::sin(t);
+    return dot2(p, p) - s.radius * s.radius;
+  };
+  const double arcSweep = normalAngle(s.endAngle - s.startAngle) == 0.0 ? kTwoPi : normalAngle(s.endAngle - s.startAngle);
+  double t0 = 0.0, f0 = f(t0);
+  for (int i = 1; i <= kCrossingSamples; ++i) {
+    const double t1 = kTwoPi * i / kCrossingSamples, f1 = f(t1);
+    if (f0 == 0.0 || (f0 < 0.0) != (f1 < 0.0)) {
+      double lo = t0, hi = t1, flo = f0;
+      if (f0 != 0.0) {
+        for (int k = 0; k < 200 && hi - lo > 0.0; ++k) {
+          const double mid = 0.5 * (lo + hi), fm = f(mid);
+          if (mid <= lo || mid >= hi) break;
+          if ((fm < 0.0) == (flo < 0.0)) lo = mid, flo = fm;
+          else hi = mid;
+        }
+      }
+      const double t = f0 == 0.0 ? t0 : 0.5 * (lo + hi);
+      const CTQPoint3d p = conicAt(c, fu, fv, t);
+      if (normalAngle(angleOf(p - s.arcCentre) - s.startAngle) <= arcSweep + kParamTol) take(t);
+    }
+    t0 = t1;
+    f0 = f1;
+  }
+}
+
+template <class PointAt>
+std::vector<std::pair<double, double>> DetailBoundary::insideRanges(std::vector<double> params, double start,
+                                                                    double sweep, bool closed, PointAt pointAt) const {
+  std::vector<std::pair<double, double>> kept =
+      keptRanges(cuts(std::move(params), sweep), [&](double rel) { return contains(pointAt(start + rel)); });
+  if (closed && kept.size() > 1 && kept.front().first <= kParamTol && kept.back().second >= sweep - kParamTol) {
+    kept.front().first = kept.back().first - kTwoPi;
+    kept.pop_back();
+  }
+  for (auto& k : kept) k = {start + k.first, start + k.second};
+  return kept;
+}
+
+std::vector<std::pair<double, double>> DetailBoundary::clipConic(const CTQPoint3d& centre, const CTQPoint3d& u,
+                                                                 const CTQPoint3d& v, double start,
+                                                                 double sweep) const {
+  std::vector<double> params;
+  for (const Segment& s : segments_) conicCrossings(s, centre, u, v, start, sweep, params);
+  return insideRanges(std::move(params), start, sweep, sweep >= kTwoPi - kParamTol,
+                      [&](double t) { return conicAt(centre, u, v, t); });
+}
+
 int DetailBoundary::clipEntity(CTQEntity& entity) const {
   if (auto* line = dynamic_cast<CTQLine*>(&entity)) {
     const CTQPoint3d a = line->getStartPoint(), b = line->getEndPoint();
@@ -207,11 +300,12 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
     entity.erase();
     return pieces.empty() ? 0 : 1;
   }
+  if (auto* ellipse = dynamic_cast<CTQEllipse*>(&entity)) return clipEllipse(*ellipse);
   auto* arc = dynamic_cast<CTQArc*>(&entity);
   auto* circle = dynamic_cast<CTQCircle*>(&entity);
-  if (!circle || dynamic_cast<CTQEllipse*>(&entity)) return 1;
+  if (!circle) return 1;
   const CTQPoint3d normal = circle->getNormal();
-  if (std::fabs(normal.z - 1.0) > 1e-9) return 1;   // only curves in the XY plane are cut
+  if (std::fabs(normal.z - 1.0) > 1e-9) return clipTurnedCircle(*circle, arc);
   const CTQPoint3d c = circle->getCenter();
   const double r = circle->getRadius();
   const double start = arc ? arc->getStartAngle() : 0.0, end = arc ? arc->getEndAngle() : kTwoPi;
@@ -226,5 +320,47 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
     piece.update();
   }
   entity.erase();
+  return pieces.empty() ? 0 : 1;
+}
+
+// A circle or arc whose plane is not the XY plane seen from its upper side: cut as the curve
+// centre + r x cos t + r y sin t in the axes x, y of its own coordinate system.
+int DetailBoundary::clipTurnedCircle(CTQCircle& circle, CTQArc* arc) const {
+  const CTQPoint3d normal = circle.getNormal().normal();
+  const CTQPoint3d x = normal.arbitraryAxis().normal(), y = normal.crossProduct(x);
+  const CTQPoint3d c = circle.getCenter();
+  const double r = circle.getRadius();
+  const double start = arc ? arc->getStartAngle() : 0.0;
+  const double sweep = arc ? arc->getSweep() : kTwoPi;
+  const auto pieces = clipConic(c, x * r, y * r, start, sweep);
+  if (pieces.size() == 1 && std::fabs((pieces[0].second - pieces[0].first) - sweep) <= 1e-9) return 1;
+  for (const auto& [a0, a1] : pieces) {
+    CTQArc piece;
+    if (!piece.createFromCenter(c, normal, r, normalAngle(a0), normalAngle(a1))) continue;
+    piece.setPropertiesFrom(circle);
+    piece.update();
+  }
+  circle.erase();
+  return pieces.empty() ? 0 : 1;
+}
+
+// An ellipse or elliptical arc: centre + major cos t + minor sin t over its parameters.
+int DetailBoundary::clipEllipse(CTQEllipse& ellipse) const {
+  // The minor axis is the normal crossed with the major axis, times the ratio.
+  const CTQPoint3d c = ellipse.getCenter(), major = ellipse.getMajorAxis();
+  const CTQPoint3d minor = ellipse.getNormal().normal().crossProduct(major) * ellipse.getRatio();
+  const double start = ellipse.getStartParam();
+  const double turn = normalAngle(ellipse.getEndParam() - start);
+  const double sweep = ellipse.isFull() || turn == 0.0 ? kTwoPi : turn;
+  const auto pieces = clipConic(c, major, minor, start, sweep);
+  if (pieces.size() == 1 && std::fabs((pieces[0].second - pieces[0].first) - sweep) <= 1e-9) return 1;
+  for (const auto& [t0, t1] : pieces) {
+    CTQEllipse piece;
+    if (!piece.createFromCenter(c, ellipse.getNormal(), major, ellipse.getRatio(), normalAngle(t0), normalAngle(t1)))
+      continue;
+    piece.setPropertiesFrom(ellipse);
+    piece.update();
+  }
+  ellipse.erase();
   return pieces.empty() ? 0 : 1;
 }

@@ -1,6 +1,8 @@
-// The boundary of a detail view and the cut along it: lines, arcs and circles are clipped to
-// the region inside a closed boundary of straight and bulged segments (a circle made of arcs, a
-// rectangle), and only their inside pieces are kept. Everything lies in the world XY plane.
+// The boundary of a detail view and the cut along it: lines, arcs, circles, ellipses and
+// elliptical arcs are clipped to the region inside a closed boundary of straight and bulged
+// segments (a circle made of arcs, a rectangle), and only their inside pieces are kept. The
+// boundary lies in the world XY plane and cuts as seen from above: a point is inside when its
+// XY projection is, so curves in other planes are cut where their projection crosses it.
 #pragma once
 
 #include <utility>
@@ -8,6 +10,9 @@
 
 #include "common/geometry.h"
 
+class CTQArc;
+class CTQCircle;
+class CTQEllipse;
 class CTQEntity;
 class CTQPolyline;
 
@@ -33,10 +38,14 @@ class DetailBoundary {
   // ranges (start, end) in radians.
   std::vector<std::pair<double, double>> clipArc(const CTQPoint3d& centre, double radius, double start, double end,
                                                  bool full) const;
+  // The inside pieces of the curve centre + u cos t + v sin t for t from start through sweep
+  // (a closed curve when the sweep is a full turn), as parameter ranges (start, end).
+  std::vector<std::pair<double, double>> clipConic(const CTQPoint3d& centre, const CTQPoint3d& u, const CTQPoint3d& v,
+                                                   double start, double sweep) const;
 
-  // Replaces a line, arc or circle of the drawing by its inside pieces (new entities with its
-  // properties; the original erased unless it lies wholly inside). Other types are left as they
-  // are. 1 when anything of it stays.
+  // Replaces a line, arc, circle, ellipse or elliptical arc of the drawing by its inside pieces
+  // (new entities with its properties; the original erased unless it lies wholly inside). Other
+  // types are left as they are. 1 when anything of it stays.
   int clipEntity(CTQEntity& entity) const;
 
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -48,7 +57,19 @@ class DetailBoundary {
     CTQPoint3d arcCentre;
     double radius = 0.0, startAngle = 0.0, endAngle = 0.0;   // counter-clockwise
   };
-  std::vector<Segment> segments_;
+  // The parameters in [0, sweep) after start where the curve's projection crosses a segment.
+  void conicCrossings(const Segment& s, const CTQPoint3d& centre, const CTQPoint3d& u, const CTQPoint3d& v,
+                      double start, double sweep, std::vector<double>& out) const;
+  // Keeps the ranges between the crossings whose middle lies inside; a closed curve's first and
+  // last pieces join at its start.
+  template <class PointAt>
+  std::vector<std::pair<double, double>> insideRanges(std::vector<double> params, double start, double sweep,
+                                                      bool closed, PointAt pointAt) const;
+
+  int clipTurnedCircle(CTQCircle& circle, CTQArc* arc) const;
+  int clipEllipse(CTQEllipse& ellipse) const;
+
+  std::vector<Segment> segments_;   // in the XY plane (z = 0)
   std::vector<CTQPoint3d> vertices_;
   std::vector<CTQPoint3d> dense_;   // the outline with arcs sampled finely, for `contains`
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/commands.h"
 #include "cad/entlist.h"
@@ -17,6 +18,7 @@
 #include "common/texts.h"
 #include "common/uisrv.h"
 #include "common/utilssrv.h"
+#include "common/wrapperarrays.h"
 #include "common/zelkoxdata.h"
 #include "detailclip.h"
 #include "detailview.h"
@@ -88,9 +90,23 @@ int recordParts(const CTQEname& reference, CTQEname parts[5]) {
   return 1;
 }
 
-void setDimFactorAndPrint(double factor, int message) {
-  if (TQKernelSrv* kernel = tqKernelSrv()) kernel->setDimFactor(factor);
-  acutPrintf("\n%s %.2f", tqDraftMessage(message), factor);
+
+// The bulge of each vertex of the lightweight polyline (group 42 after its group 10) onto the
+// vertices of the old-style copy, in order.
+void copyBulges(CTQLWPolyline& from, CTQPolyline& to) {
+  std::vector<double> bulges;
+  for (const resbuf* rb = from.getList(); rb; rb = rb->rbnext) {
+    if (rb->restype == 10) bulges.push_back(0.0);
+    else if (rb->restype == 42 && !bulges.empty()) bulges.back() = rb->resval.rreal;
+  }
+  CTQEntityArray vertices;
+  if (!to.getVertices(vertices)) return;
+  for (int i = 0; i < vertices.GetSize() && i < static_cast<int>(bulges.size()); ++i) {
+    auto* vertex = dynamic_cast<CTQVertex*>(vertices[i]);
+    if (!vertex || bulges[i] == 0.0) continue;
+    vertex->setBulge(bulges[i]);
+    vertex->update();
+  }
 }
 
 }  // namespace
@@ -245,6 +261,7 @@ void cmdDetailUpdate() {
       if (points.GetSize() >= 2 && made.create(points[0], points, light->getNormal())) {
         made.setClosed(1);
         made.update();
+        copyBulges(*light, made);
       }
     }
   }
