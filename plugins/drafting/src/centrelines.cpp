@@ -3,11 +3,15 @@
 // in the UCS.
 #include "centrelines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "cad/commands.h"
+#include "cad/curves.h"
+#include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "common/curves.h"
@@ -33,6 +37,7 @@ constexpr int kCentreMsgSecondLine = 12;
 constexpr int kCentreMsgSize = 23;
 constexpr int kCentreMsgCentre = 44;
 constexpr int kCentreMsgSecondPoint = 58;
+constexpr int kCentreMsgNoCurve = 180, kCentreMsgNoSide = 181;
 
 constexpr int kOutlineKind = 0, kCentreLineKind = 4;
 constexpr int kDragScale = 5;
@@ -292,9 +297,36 @@ int segmentNormal(Polyline* polyline, const CTQPoint3d& point, CTQPoint3d& out) 
 
 }  // namespace
 
+// A spline's direction at the point: that of the chord of its flattening nearest to it.
+int splineNormal(CTQEntity& curve, const CTQPoint3d& point, const CTQPoint3d& up, CTQPoint3d& out) {
+  ads_name name;
+  curve.getEntityName().getAdsName(name);
+  AcDbObjectId id;
+  AcDbSpline* spline = nullptr;
+  if (acdbGetObjectId(id, name) != Acad::eOk || acdbOpenObject(spline, id, AcDb::kForRead) != Acad::eOk) return 0;
+  std::vector<AcGePoint3d> points;
+  AcGeVector3d startTangent, endTangent;
+  const bool flat = spline->flattening(points, startTangent, endTangent);
+  spline->close();
+  if (!flat || points.size() < 2) return 0;
+  const AcGePoint3d at(point.x, point.y, point.z);
+  size_t best = 0;
+  double bestDistance = -1.0;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const AcGeVector3d chord = points[i + 1] - points[i];
+    const double len2 = chord.lengthSqrd();
+    const double t = len2 > 0.0 ? std::clamp((at - points[i]).dotProduct(chord) / len2, 0.0, 1.0) : 0.0;
+    const double d = at.distanceTo(points[i] + chord * t);
+    if (bestDistance < 0.0 || d < bestDistance) bestDistance = d, best = i;
+  }
+  const AcGeVector3d d = points[best + 1] - points[best];
+  return across(CTQPoint3d(d.x, d.y, d.z), up, out);
+}
+
 int tqCurveNormalAt(CTQEntity* curve, const CTQPoint3d& point, CTQPoint3d& normal) {
   if (!curve) return 0;
   const CTQPoint3d up = tqUtilsSrv() ? tqUtilsSrv()->getUcsZDir() : tqZAxis;
+  if (curve->getType() == "SPLINE") return splineNormal(*curve, point, up, normal);
   if (auto* line = CTQLine::cast(curve)) return across(line->getEndPoint() - line->getStartPoint(), up, normal);
   if (auto* ray = CTQRay::cast(curve)) return across(ray->getDirection(), up, normal);
   if (auto* xline = CTQXline::cast(curve)) return across(xline->getDirection(), up, normal);
@@ -396,14 +428,18 @@ void cmdDrawTube() {
   ads_point pickUcs, snapped;
   ucsPoint(tqPoint3dFromAds(pick)).toAds(pickUcs);
   CTQPoint3d side;
-  double diameter = 0.0;
-  const bool ready = curve && acedOsnap(pickUcs, "_nea", snapped) == RTNORM &&
-                     tqCurveNormalAt(picked, tqUcsToWcs(tqPoint3dFromAds(snapped)), side) &&
-                     ui->initGet(RSG_NOZERO | RSG_NONEG, nullptr) &&
-                     ui->getDistNoBase(centreMessage(kCentreMsgDiameter), &diameter, "GETDIAMETER");
+  const bool sideFound = curve && acedOsnap(pickUcs, "_nea", snapped) == RTNORM &&
+                      tqCurveNormalAt(picked, tqUcsToWcs(tqPoint3dFromAds(snapped)), side);
   const CTQEname name = picked->getEntityName();
   delete picked;
-  if (!ready || diameter <= 0.0) return;
+  if (!sideFound) {
+    acutPrintf("%s", centreMessage(curve ? kCentreMsgNoSide : kCentreMsgNoCurve));
+    return;
+  }
+  double diameter = 0.0;
+  if (!ui->initGet(RSG_NOZERO | RSG_NONEG, nullptr) ||
+      !ui->getDistNoBase(centreMessage(kCentreMsgDiameter), &diameter, "GETDIAMETER") || diameter <= 0.0)
+    return;
   const CTQPoint3d on = tqUcsToWcs(tqPoint3dFromAds(snapped));
   ads_point inside, outside;
   ucsPoint(on + side * kSideDistance).toAds(outside);
