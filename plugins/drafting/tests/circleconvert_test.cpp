@@ -100,4 +100,26 @@ TEST_F(CircleConvertTest, EscapeHeldStopsBeforeAnyChange) {
   acedSSFree(all);
 }
 
+// ARC2CIRCLE answers 3 when the pick or the keyword is cancelled, the arc untouched; 1 when the
+// object picked is no arc (nothing changes).
+TEST_F(CircleConvertTest, ArcToCircleAnswersStoppedOnCancel) {
+  CTQArc arc;
+  ASSERT_TRUE(arc.createFromCenter({0, 0, 0}, {0, 0, 1}, 10.0, 0.0, 1.5707963267948966));
+  CTQLine line({20, 0, 0}, {30, 0, 0});
+  line.make();
+  struct Row {
+    const char* answers;
+    int result;
+  } rows[] = {{"^C\n", kArcToCircleStopped}, {"7.0710678,7.0710678\n^C\n", kArcToCircleStopped},
+              {"25,0\n", kArcToCircleDone}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answers);
+    cad::commandLine().addScript(row.answers);
+    EXPECT_EQ(tqArcToCircle(), row.result);
+    CTQArc still;
+    EXPECT_TRUE(still.open(arc.getEntityName()));
+    EXPECT_DOUBLE_EQ(still.getEndAngle(), 1.5707963267948966);
+  }
+}
+
 }  // namespace

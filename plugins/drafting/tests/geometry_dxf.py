@@ -21,7 +21,8 @@
 #   detailcut         an ellipse, a circle turned about X, a circle of normal -Z, a line at z 5
 #                     and an obround lightweight polyline; checked (MODE): the detail block's
 #                     pieces of these curves lie inside the boundary with their ends on it and
-#                     cover what lies inside (sampled here): MODE 1 the rectangle 10,-30 40,30,
+#                     cover what lies inside (sampled here): MODE 1 [TURN] the rectangle 10,-30
+#                     40,30 of a UCS turned by TURN,
 #                     MODE 2 the obround (the boundary of DETUPDATE, bulges kept).
 import math
 import re
@@ -243,13 +244,20 @@ def curve_sampler(e):
     return None
 
 
-def check_detailcut(doc, mode):
+def check_detailcut(doc, mode, turn=0):
     if mode == 1:
+        t = math.radians(turn)
+
+        def ucs(p):
+            return (p.x * math.cos(t) + p.y * math.sin(t), -p.x * math.sin(t) + p.y * math.cos(t))
+
         def inside(p):
-            return 10 - 1e-6 <= p.x <= 40 + 1e-6 and -30 - 1e-6 <= p.y <= 30 + 1e-6
+            x, y = ucs(p)
+            return 10 - 1e-6 <= x <= 40 + 1e-6 and -30 - 1e-6 <= y <= 30 + 1e-6
 
         def on_outline(p):
-            return min(abs(p.x - 10), abs(p.x - 40), abs(p.y + 30), abs(p.y - 30)) <= 1e-6 and inside(p)
+            x, y = ucs(p)
+            return min(abs(x - 10), abs(x - 40), abs(y + 30), abs(y - 30)) <= 1e-6 and inside(p)
     else:
         def core(p):
             x = min(max(p.x, 10.0), 30.0)
@@ -277,7 +285,12 @@ def check_detailcut(doc, mode):
     def ends_well(p):
         return on_outline(p) or any(p.isclose(q, abs_tol=1e-6) for q in ends)
 
+    # A detail made under a turned UCS keeps its block in that UCS: turned back into the world.
+    back = ezdxf.math.Matrix44.z_rotate(math.radians(turn))
     for e in blocks[0]:
+        if turn:
+            e = e.copy()
+            e.transform(back)
         sampled = curve_sampler(e)
         if not sampled or e.dxf.layer != "0":
             continue

@@ -153,12 +153,15 @@ TEST_F(GeometryHostTest, LinesToTheSharpCornerOfPolylines) {
   }
 }
 
-// A rectangular detail cuts an ellipse, a circle turned about X, a circle of normal -Z and a
-// line at z 5 where they cross its boundary; DETUPDATE with an obround lightweight polyline as
+// A rectangular detail, in the world and along a turned UCS, cuts an ellipse, a circle turned
+// about X, a circle of normal -Z and a line at z 5 where they cross its boundary; DETUPDATE with an obround lightweight polyline as
 // the boundary cuts them along its arcs.
 TEST_F(GeometryHostTest, DetailCutsEllipsesAndCurvesOutOfThePlane) {
   const std::string detail = "TQDETRECT\n10,-30\n40,30\n%set 1001 1:1\n%key Enter\nA\n25,40\n200,0\n200,-50\n";
   EXPECT_EQ(run("detailcut", {}, detail, {1}), "ok\n") << transcript;
+  EXPECT_EQ(status, 0);
+  // The rectangle along the axes of a UCS turned by 30 degrees.
+  EXPECT_EQ(run("detailcut", {}, "UCS\n_z\n30\n" + detail + "UCS\n_w\n", {1, 30}), "ok\n") << transcript;
   EXPECT_EQ(status, 0);
   // The reference by its border, the obround, the name text and the label in windows.
   EXPECT_EQ(run("detailcut", {}, detail + "TQDETUPDATE\n185,20\n20,-5\nW\n20,38\n30,47\nW\n185,-52\n215,-43\n\n", {2}),
