@@ -65,6 +65,21 @@ std::vector<std::pair<double, double>> keptRanges(const std::vector<double>& at,
   return kept;
 }
 
+// Replaces the circle or arc of the sweep by arcs over the angle ranges, with its properties;
+// keeps it when the one range is all of it. 1 when anything of it stays.
+int replaceByArcs(CTQEntity& entity, const CTQPoint3d& c, const CTQPoint3d& normal, double r,
+                  const std::vector<std::pair<double, double>>& pieces, double sweep) {
+  if (pieces.size() == 1 && std::fabs((pieces[0].second - pieces[0].first) - sweep) <= 1e-9) return 1;
+  for (const auto& [a0, a1] : pieces) {
+    CTQArc piece;
+    if (!piece.createFromCenter(c, normal, r, normalAngle(a0), normalAngle(a1))) continue;
+    piece.setPropertiesFrom(entity);
+    piece.update();
+  }
+  entity.erase();
+  return pieces.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 void DetailBoundary::set(const std::vector<CTQPoint3d>& vertices, const std::vector<double>& bulges) {
@@ -309,18 +324,8 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
   const CTQPoint3d c = circle->getCenter();
   const double r = circle->getRadius();
   const double start = arc ? arc->getStartAngle() : 0.0, end = arc ? arc->getEndAngle() : kTwoPi;
-  const auto pieces = clipArc(c, r, start, end, arc == nullptr);
   const double sweep = arc ? normalAngle(end - start) : kTwoPi;
-  if (pieces.size() == 1 && std::fabs((pieces[0].second - pieces[0].first) - (sweep == 0.0 ? kTwoPi : sweep)) <= 1e-9)
-    return 1;
-  for (const auto& [a0, a1] : pieces) {
-    CTQArc piece;
-    if (!piece.createFromCenter(c, normal, r, normalAngle(a0), normalAngle(a1))) continue;
-    piece.setPropertiesFrom(entity);
-    piece.update();
-  }
-  entity.erase();
-  return pieces.empty() ? 0 : 1;
+  return replaceByArcs(entity, c, normal, r, clipArc(c, r, start, end, arc == nullptr), sweep == 0.0 ? kTwoPi : sweep);
 }
 
 // A circle or arc whose plane is not the XY plane seen from its upper side: cut as the curve
@@ -332,16 +337,7 @@ int DetailBoundary::clipTurnedCircle(CTQCircle& circle, CTQArc* arc) const {
   const double r = circle.getRadius();
   const double start = arc ? arc->getStartAngle() : 0.0;
   const double sweep = arc ? arc->getSweep() : kTwoPi;
-  const auto pieces = clipConic(c, x * r, y * r, start, sweep);
-  if (pieces.size() == 1 && std::fabs((pieces[0].second - pieces[0].first) - sweep) <= 1e-9) return 1;
-  for (const auto& [a0, a1] : pieces) {
-    CTQArc piece;
-    if (!piece.createFromCenter(c, normal, r, normalAngle(a0), normalAngle(a1))) continue;
-    piece.setPropertiesFrom(circle);
-    piece.update();
-  }
-  circle.erase();
-  return pieces.empty() ? 0 : 1;
+  return replaceByArcs(circle, c, normal, r, clipConic(c, x * r, y * r, start, sweep), sweep);
 }
 
 // An ellipse or elliptical arc: centre + major cos t + minor sin t over its parameters.
