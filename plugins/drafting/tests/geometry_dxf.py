@@ -24,6 +24,10 @@
 #                     cover what lies inside (sampled here): MODE 1 [TURN] the rectangle 10,-30
 #                     40,30 of a UCS turned by TURN,
 #                     MODE 2 the obround (the boundary of DETUPDATE, bulges kept).
+#   tube              an ellipse, a spline, a construction line, a ray and a SOLID (no curve);
+#                     checked (D): each curve has
+#                     two new curves of its kind's offset on it, every point of which lies D / 2
+#                     from it (distances to a dense sampling of the curve), one on either side.
 import math
 import re
 import sys
@@ -312,17 +316,89 @@ def check_detailcut(doc, mode, turn=0):
     return problems
 
 
+def make_tube(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_ellipse((0, 0), major_axis=(20, 0), ratio=0.5)
+    # By control points, so that the host and ezdxf draw one curve.
+    msp.add_open_spline([(40, 0), (45, 15), (55, -5), (60, 10), (70, 0)], degree=3)
+    msp.add_xline((0, 40), (1, 0))
+    msp.add_ray((0, 60), (1, 1))
+    msp.add_solid([(100, 100), (110, 100), (100, 110), (110, 110)])
+    doc.saveas(path)
+
+
+def tube_sources(curves):
+    # The fixture's curves with a dense sampling of each (WCS).
+    out = []
+    for e in curves:
+        kind = e.dxftype()
+        if kind == "ELLIPSE":
+            pts = list(e.construction_tool().vertices([2 * math.pi * i / 20000 for i in range(20000)]))
+        elif kind == "SPLINE":
+            pts = list(e.construction_tool().approximate(20000))
+        else:
+            b, d = ezdxf.math.Vec3(e.dxf.start), ezdxf.math.Vec3(e.dxf.unit_vector).normalize()
+            lo = 0.0 if kind == "RAY" else -200.0
+            pts = [b + d * (lo + (200.0 - lo) * i / 20000) for i in range(20001)]
+        out.append((kind, pts))
+    return out
+
+
+def check_tube(doc, d):
+    problems = []
+    msp = doc.modelspace()
+    entities = list(msp)
+    # The fixture's four curves come first, in the order they were made.
+    sources = tube_sources(entities[:4])
+    made = entities[4:]
+    if len(sources) != 4:
+        return ["fixture curves: %d, want 4" % len(sources)]
+
+    def sample(e):
+        kind = e.dxftype()
+        if kind in ("XLINE", "RAY"):
+            b, u = ezdxf.math.Vec3(e.dxf.start), ezdxf.math.Vec3(e.dxf.unit_vector).normalize()
+            return [b + u * (10.0 * i) for i in range(0, 11)]
+        if kind == "SPLINE":
+            return list(e.construction_tool().approximate(200))
+        if kind == "ELLIPSE":
+            return list(e.construction_tool().vertices([2 * math.pi * i / 200 for i in range(200)]))
+        if kind in ("LWPOLYLINE", "POLYLINE"):
+            return [ezdxf.math.Vec3(p) for p in ezdxf.path.make_path(e).flattening(0.001)]
+        return []
+
+    for kind, pts in sources:
+        near_pts = []
+        for e in made:
+            s = sample(e)
+            if not s:
+                continue
+            dist = [min(math.hypot(p.x - q.x, p.y - q.y) for q in pts) for p in s[:20]]
+            if all(abs(x - d / 2) <= 1e-3 * max(1.0, d) for x in dist):
+                near_pts.append(e)
+        if len(near_pts) != 2:
+            problems.append("%s: %d curves at %g from it, want 2" % (kind, len(near_pts), d / 2))
+            continue
+        # On either side: the two curves pass no closer than the diameter to each other.
+        a, b = sample(near_pts[0]), sample(near_pts[1])
+        gap = min(math.hypot(p.x - q.x, p.y - q.y) for p in a[:20] for q in b)
+        if gap < 0.9 * d:
+            problems.append("%s: both curves on one side (%g apart)" % (kind, gap))
+    return problems
+
+
 def main():
     action, kind, path = sys.argv[1], sys.argv[2], sys.argv[3]
     args = [float(a) for a in sys.argv[4:]]
     if action == "make":
         {"factor": make_factor, "rect": make_rect, "masks": make_masks, "fillets": make_fillets,
-         "detailcut": make_detailcut}[kind](path, *args)
+         "detailcut": make_detailcut, "tube": make_tube}[kind](path, *args)
         return 0
     doc = ezdxf.readfile(path)
     problems = ["audit: " + e.message for e in doc.audit().errors]
     problems += {"factor": check_factor, "rect": check_rect, "masks": check_masks, "fillets": check_fillets,
-                 "detailcut": check_detailcut}[kind](doc, *args)
+                 "detailcut": check_detailcut, "tube": check_tube}[kind](doc, *args)
     print("\n".join(problems) if problems else "ok")
     return 1 if problems else 0
 

@@ -171,4 +171,22 @@ TEST_F(GeometryHostTest, DetailCutsEllipsesAndCurvesOutOfThePlane) {
   EXPECT_TRUE(contains("Block \"ZLQDET0\" redefined.")) << transcript;
 }
 
+// TUBE on an ellipse, a spline, a construction line and a ray: two curves half the diameter
+// from each, one on either side; in the world and in a UCS turned by 30 degrees. A SOLID is no
+// curve: refused with the reason.
+TEST_F(GeometryHostTest, TubesOfEllipsesSplinesAndConstructionLines) {
+  for (double turn : {0.0, 30.0}) {
+    SCOPED_TRACE("UCS turned by " + num(turn));
+    std::string script = turn == 0.0 ? std::string() : "UCS\n_z\n" + num(turn) + "\n";
+    // Picks on the ellipse's top, the spline's middle, the construction line and the ray.
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 10}, {53.75, 3.75}, {50, 40}, {10, 70}})
+      script += "TQTUBE\n" + ucsPoint(x, y, turn) + "\n4\n";
+    script += "TQTUBE\n" + ucsPoint(100, 105, turn) + "\n";
+    EXPECT_EQ(run("tube", {}, script, {4}), "ok\n") << transcript;
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(contains("That is no line, arc, circle, polyline, construction line, ray, spline or ellipse.\n"))
+        << transcript;
+  }
+}
+
 }  // namespace
