@@ -70,11 +70,15 @@ bool askSpacing(int prompt, double& value) {
   return ui->getDistNoBase(tqAuxMessage(prompt), &value, "GETDISTANCE") == 1;
 }
 
-// XLLOCK and XLSWITCH: one bit of the state word decides the whole new word.
+// XLLOCK and XLSWITCH: one bit of the state word decides the whole new word. A drawing without
+// the layer (made with the first construction line) is told so.
 int toggle(int bit) {
   TQLayerSrv* layers = tqLayerSrv();
   int state = 0;
-  if (!layers || !layers->getLayerStateByIndex(kTQAuxConstructionLayer, &state)) return kTQAuxNoHostValue;
+  if (!layers || !layers->getLayerStateByIndex(kTQAuxConstructionLayer, &state)) {
+    acutPrintf("%s", tqAuxMessage(25));
+    return kTQAuxNoHostValue;
+  }
   const int result = layers->setLayerStateByIndex(kTQAuxConstructionLayer, tqAuxToggledState(state, bit));
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
   return result;

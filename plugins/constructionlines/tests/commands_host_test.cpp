@@ -234,6 +234,24 @@ TEST_F(AuxgeomCommandsTest, LockAndSwitchReplaceTheLayerState) {
   }
 }
 
+// In a drawing without the construction layer XLLOCK and XLSWITCH say so and make no layer;
+// once the first construction line made it, XLLOCK locks it without a word.
+TEST_F(AuxgeomCommandsTest, LockAndSwitchWithoutTheLayerSaySo) {
+  const std::string message =
+      "There is no construction layer in this drawing yet: the first construction line makes it.\n";
+  std::string transcript;
+  const std::string drawing = run("LINE\n0,0\n5,0\n\nTQXLLOCK\nTQXLSWITCH\nTQXLHOR\n0,3\n\nTQXLLOCK\n",
+                                  "NoLayer.dxf", transcript);
+  EXPECT_TRUE(shows(transcript, "Command: TQXLLOCK\n" + message + "Command: TQXLSWITCH\n" + message)) << transcript;
+  size_t said = 0;
+  for (size_t at = transcript.find(message); at != std::string::npos; at = transcript.find(message, at + 1)) ++said;
+  EXPECT_EQ(said, 2u) << transcript;   // not after the layer exists
+  SKIP_WITHOUT_EZDXF();
+  EXPECT_EQ(drawing,
+            "errors 0\nLINE 0 0,0 5,0\nXLINE CONSTRUCTION 8 ISO02W100 0,3 1,0\n"
+            "layer 0 on\nlayer CONSTRUCTION locked\n");
+}
+
 // One UNDO takes back each grouped cycle: the last radius cycle of XCCONCEN (10 and 12 stay, 7
 // goes) and a whole XLLENGTH run.
 TEST_F(AuxgeomCommandsTest, OneUndoRemovesEachGroupedCycle) {
