@@ -13,9 +13,11 @@ namespace {
 XavDrawSrv gDrawSrv;
 XavEditSrv gEditSrv;
 
-// Overrides no event: it only marks, for the host, that drawlib follows the documents.
+// The target space belongs to the current drawing: when another drawing becomes current, the
+// next function fetches that drawing's space instead of drawing into the one left.
 class DocReactor final : public AcApDocManagerReactor {
  public:
+  void documentBecameCurrent(AcApDocument*) override { forgetTargetSpace(); }
   unsigned char flag = 0;
 };
 

@@ -210,6 +210,26 @@ TEST_F(DrawlibHostTest, ASecondDrawingGetsTheNextCalls) {
   EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing)), expected) << said;
 }
 
+// Back in the first drawing, the next call draws there, not into the drawing left: the target
+// space follows the current drawing. Each drawing saved and read back.
+TEST_F(DrawlibHostTest, TheTargetSpaceFollowsTheCurrentDrawing) {
+  const std::string first = host.root.native("first.dxf"), second = host.root.native("second.dxf");
+  std::string said;
+  ASSERT_EQ(host.session({"torqvane.arx"},
+                         "(_xavline '(0 0) '(10 0))\nNEW\nD2\n(_xavline '(0 0) '(0 7))\n%document D\n"
+                         "(_xavline '(0 0) '(0 3))\nSAVEAS " + first + "\n%document D2\nSAVEAS " + second + "\n",
+                         said),
+            0)
+      << said;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", first)),
+            (std::vector<std::string>{"errors 0", "LINE 0 0,0,0 10,0,0", "LINE 0 0,0,0 0,3,0"}))
+      << said;
+  EXPECT_EQ(linesOf(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", second)),
+            (std::vector<std::string>{"errors 0", "LINE 0 0,0,0 0,7,0"}))
+      << said;
+}
+
 // The transcript from the client's first command on against the expected file, line by line.
 void expectClientLines(const std::string& said, const char* firstCommand, const char* expectedFile) {
   const size_t from = said.find(std::string("Command: ") + firstCommand);
