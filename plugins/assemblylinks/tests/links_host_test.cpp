@@ -260,3 +260,31 @@ TEST_F(LinksHostWithDrawlib, ServicesAnswerForPartsPinsAndLinks) {
 }
 
 }  // namespace
+
+// A bare number at the pin's origin prompt is no point: it is refused with a message and the
+// origin asked again; the pin then lands in the part at the point given. A pick at a pin's origin
+// (away from the part's own lines) or along its drawn X axis finds the pin; a pick inside the
+// pin's extents but on none of its axes finds nothing.
+TEST_F(LinksHost, PinOriginTakesOnlyAPointAndAPickThereFindsThePin) {
+  const std::string saved = root.root.native("pins.dxf");
+  std::string t;
+  ASSERT_EQ(run("CIRCLE 0,0 2\n-BLOCK BASE 0,0 L\n\n-INSERT BASE 0,0 1 1 0\n"
+                "TQPIN2D 2,0\n45\n3,0,0\n0\n"
+                "TQPINLIST 3,0\nTQPINLIST 3.6,0\nTQPINLIST 3.7,0.7\n",
+                t, saved),
+            0)
+      << t;
+  EXPECT_TRUE(inOrder(t, {"Origin of the pin <0,0,0>: 45",
+                          "That is not a point: give the pin's origin, or Enter for 0,0,0.",
+                          "Origin of the pin <0,0,0>: 3,0,0", "Angle of the pin's X axis: 0"}))
+      << t;
+  for (const char* pick : {"3,0", "3.6,0"}) {
+    const std::string listed = after(t, std::string("Select the child part near its pin: ") + pick + "\n");
+    EXPECT_TRUE(inOrder(listed, {"WCS Origin: 3.000,0.000,0.000", "Handle: "})) << pick << "\n" << t;
+  }
+  EXPECT_TRUE(inOrder(after(t, "Select the child part near its pin: 3.7,0.7"), {"Nothing was selected."})) << t;
+  if (!CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string drawing = report(saved);
+  EXPECT_TRUE(inOrder(drawing, {"errors 0", "insert BASE at 0.000,0.000,0.000", "pin in BASE layer"})) << drawing;
+  EXPECT_EQ(drawing.find("pin in model space"), std::string::npos) << drawing;
+}

@@ -299,7 +299,15 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
   } else if (auto* ld = AcDbLeader::cast(e)) {
     for (int i = 0; i < ld->numVertices(); ++i) pts.push_back(ld->vertexAt(i));
   } else {
-    boxOutline(e, xf, out);
+    std::vector<std::vector<AcGePoint3d>> drawn;
+    if (!e->drawnLines(drawn) || drawn.empty()) {
+      boxOutline(e, xf, out);
+      return;
+    }
+    for (auto& line : drawn) {
+      for (auto& p : line) p.transformBy(xf);
+      out.lines.push_back(std::move(line));
+    }
     return;
   }
   for (auto& p : pts) p.transformBy(xf);

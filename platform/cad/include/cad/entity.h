@@ -2,6 +2,8 @@
 // lineweight, visibility, its space), extents, transformation, explode; AcDbCurve; AcCmColor.
 #pragma once
 
+#include <vector>
+
 #include "cad/dbobject.h"
 
 class AcCmColor {
@@ -85,6 +87,13 @@ class AcDbEntity : public AcDbObject {
   // Parallel and coincident pieces give no point; curves of zero length are skipped.
   virtual Acad::ErrorStatus intersectWith(const AcDbEntity* other, AcDb::Intersect type, AcGePoint3dArray& points,
                                           Adesk::GsMarker thisGsMarker = 0, Adesk::GsMarker otherGsMarker = 0) const;
+  // The lines that show an entity of a class the host does not draw itself (polylines in the
+  // entity's coordinates; one point is a dot); picks test against them. False: the host tests
+  // the box of its extents.
+  virtual bool drawnLines(std::vector<std::vector<AcGePoint3d>>& lines) const {
+    (void)lines;
+    return false;
+  }
   Acad::ErrorStatus highlight() const { return Acad::eOk; }
   Acad::ErrorStatus unhighlight() const { return Acad::eOk; }
   Acad::ErrorStatus draw() { return Acad::eOk; }

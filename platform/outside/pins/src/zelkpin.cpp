@@ -143,6 +143,11 @@ Acad::ErrorStatus CPin::getGeomExtents(AcDbExtents& extents) const {
   return Acad::eOk;
 }
 
+bool CPin::drawnLines(std::vector<std::vector<AcGePoint3d>>& lines) const {
+  for (const AcGeVector3d& axis : {mX, mY, mZ}) lines.push_back({mOrigin, mOrigin + axis * mSize});
+  return true;
+}
+
 Acad::ErrorStatus CPin::transformBy(const AcGeMatrix3d& xform) {
   assertWriteEnabled();
   mOrigin = xform * mOrigin;

@@ -90,6 +90,8 @@ class CPin : public AcDbEntity {
   Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
                                 bool isPrimary = true) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // The pin as it is drawn: its three axes from the origin, each as long as its size.
+  bool drawnLines(std::vector<std::vector<AcGePoint3d>>& lines) const override;
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
  private:
