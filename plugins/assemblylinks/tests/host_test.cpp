@@ -3,6 +3,7 @@
 // back; pin display and the AutoLISP queries; unloading and loading again; refused starts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -235,3 +236,38 @@ TEST_F(SolidlinkHost, StartWithoutHostServicesIsSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Output of a python3 program (standard output and error).
+std::string pythonOutput(const std::string& arguments, const std::string& output) {
+  std::system(("/usr/bin/python3 " + arguments + " > " + output + " 2>&1").c_str());
+  return testsupport::readText(output);
+}
+
+}  // namespace
+
+// The flip cursor ships beside the module: an animated cursor whose eight frames, read by
+// Pillow's cursor reader, turn the arrow from up (blue) over edge-on to down (red) and back,
+// with the hot spot in the middle; the shipped file is what the project's generator draws.
+TEST(SolidlinkFlipCursor, ShipsAsTheGeneratorDrawsIt) {
+  if (!testsupport::havePython("PIL")) GTEST_SKIP() << "python3-pil is not installed";
+  win::test::TempRoot temp;
+  const std::string shipped = testsupport::env("TORQVANE_INSTALL") + "/bin/lmflip.ani";
+  const std::string source = testsupport::env("TORQVANE_SOURCE");
+  EXPECT_EQ(pythonOutput(source + "/plugins/assemblylinks/tests/flipcursor.py " + shipped, temp.native("frames.txt")),
+            "frames 8 steps 8 rate 8 flags 1\n"
+            "cursor 32x32 hot 16,16 above blue below blue\n"
+            "cursor 32x32 hot 16,16 above blue below blue\n"
+            "cursor 32x32 hot 16,16 above clear below clear\n"
+            "cursor 32x32 hot 16,16 above red below red\n"
+            "cursor 32x32 hot 16,16 above red below red\n"
+            "cursor 32x32 hot 16,16 above red below red\n"
+            "cursor 32x32 hot 16,16 above clear below clear\n"
+            "cursor 32x32 hot 16,16 above blue below blue\n");
+  const std::string drawn = temp.native("lmflip.ani");
+  EXPECT_EQ(pythonOutput(source + "/scripts/lmflip_cursor.py " + drawn, temp.native("drawn.txt")), "");
+  const std::string bytes = testsupport::readText(shipped);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_TRUE(bytes == testsupport::readText(drawn)) << "the shipped cursor differs from the generator's";
+}
