@@ -57,9 +57,12 @@ void trackAndPost(int loopMode, const AcGePoint3d* base, const char* section) {
 
 }  // namespace
 
-void tqPointaidP() { trackAndPost(kLoopNoBase, nullptr, "POINTAID"); }
+void tqPointaidP() {
+  if (tqCommandWaitsForPoint()) trackAndPost(kLoopNoBase, nullptr, "POINTAID");
+}
 
 void tqPointaidL() {
+  if (!tqCommandWaitsForPoint()) return;
   TQUtilsSrv* utils = tqUtilsSrv();
   ads_point last = {0, 0, 0};
   if (!utils || !utils->getVarPoint("lastpoint", last)) return;
@@ -68,7 +71,7 @@ void tqPointaidL() {
 }
 
 void tqLoc() {
-  if (g_locatorActive == 1) return;
+  if (g_locatorActive == 1 || !tqCommandWaitsForPoint()) return;
   int type = 0;
   resbuf event = {};
   if (acedGrRead(1, &type, &event) != RTNORM || (type != 5 && type != 12)) return;
@@ -122,9 +125,15 @@ void CPointaidTracker::drawCircle() {
   if (run(kLoopNoBase, nullptr, &centre, pointaidMessage(1))) {
     clearTracking();
     if (tqOptbarSrv()) shown = showToolbar("POINTAIDCIRCLE");
-    if (run(kLoopRadius, &centre, &point, pointaidMessage(2))) {
+    // A point on the centre gives no circle: refused as the host's CIRCLE does, and asked again.
+    while (run(kLoopRadius, &centre, &point, pointaidMessage(2))) {
       const AcGePoint3d c = ucsToWcs(centre), p = ucsToWcs(point);
-      appendAndClose(new AcDbCircle(c, ucsZAxis(), c.distanceTo(p)));
+      const double radius = c.distanceTo(p);
+      if (radius > 0.0) {
+        appendAndClose(new AcDbCircle(c, ucsZAxis(), radius));
+        break;
+      }
+      acutPrintf("%s", pointaidMessage(28));
     }
   }
   hideToolbar(shown);

@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "cad/commands.h"
+#include "cad/input.h"
 #include "cad/services.h"
 #include "common/kernelsrv.h"
 #include "common/utilssrv.h"
+#include "messages.h"
 
 namespace {
 
@@ -68,4 +70,17 @@ void tqPostPoint(AcGePoint3d p) {
   int cmdActive = 0;
   utils->getVarInt("cmdactive", &cmdActive);
   utils->sendCommand(CString(tqPointText(p, kernel ? kernel->isLtHost() : 0, cmdActive).c_str()), 1);
+}
+
+bool tqCommandWaitsForPoint() {
+  TQUtilsSrv* utils = tqUtilsSrv();
+  int cmdActive = 0;
+  CString names;
+  if (utils) {
+    utils->getVarInt("cmdactive", &cmdActive);
+    utils->getVarString("cmdnames", &names);
+  }
+  if ((cmdActive & 2) || names.Find('\'') >= 0) return true;
+  acutPrintf("%s", pointaidMessage(26));
+  return false;
 }

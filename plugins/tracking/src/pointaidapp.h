@@ -32,6 +32,10 @@ class PointaidSrv : public CTQSrv {
 std::string tqPointText(const AcGePoint3d& p, int ltHost, int cmdActive);
 // Sends tqPointText of the point for the current host and command state.
 void tqPostPoint(AcGePoint3d p);
+// Whether a command runs underneath the transparent one (CMDNAMES holds more than one name, or
+// CMDACTIVE shows a transparent command): only then can a posted point be taken. When none
+// runs, says so and answers false.
+bool tqCommandWaitsForPoint();
 
 // The commands.
 void tqPointaidP();

@@ -331,7 +331,7 @@ void CPointaidTracker::handleEnter() {
     running_ = 0;
     buffer_.clear();
   } else if (!buffer_.empty() && buffer_[0] == '<' && acdbAngToF(buffer_.c_str() + 1, -1, &value) == RTNORM) {
-    setAngleStep(value);
+    if (!setAngleStep(value)) acutPrintf("%s", pointaidMessage(27));
     buffer_.clear();
   } else if (buffer_.empty()) {
     running_ = 0;

@@ -142,6 +142,34 @@ TEST_F(PointaidHostTest, CircleLiesInTheUcsAndTakesTheWcsRadius) {
   EXPECT_EQ(vectorCounts(), std::vector<std::string>{"0"}) << transcript;
 }
 
+// A point on the centre gives no circle: refused in the host's words and asked again; the next
+// point makes the circle. A typed distance 0 along the rubber band is refused the same way.
+TEST_F(PointaidHostTest, CircleOfRadiusZeroIsRefusedAndAskedAgain) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(session("TQCIRCLE\n!1,2\n!1,2\n~4,2\n!0\n!4,6\nVECTORS\n"), 0) << transcript;
+  const std::string refused = "Value must be positive and nonzero.";
+  const size_t first = transcript.find(refused);
+  ASSERT_NE(first, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(refused, first + 1), std::string::npos) << transcript;
+  EXPECT_EQ(drawn(), "CIRCLE 1,2,0 5 0,0,1\n") << transcript;
+  EXPECT_EQ(vectorCounts(), std::vector<std::string>{"0"}) << transcript;
+}
+
+// The point commands typed at the Command prompt have no command to post into: they say so and
+// end, without tracking and without an unknown "_none" command.
+TEST_F(PointaidHostTest, PointCommandsWithoutACommandUnderneathSaySo) {
+  for (const char* command : {"TQPOINTAIDP", "TQPOINTAIDL", "'TQPOINTAIDP"}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(session(std::string(command) + "\nVECTORS\n"), 0) << transcript;
+    EXPECT_NE(transcript.find("No command is waiting for a point: start this inside a command that asks for one.\n"
+                              "Command: VECTORS"),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
+    EXPECT_EQ(vectorCounts(), std::vector<std::string>{"0"}) << transcript;
+  }
+}
+
 TEST_F(PointaidHostTest, PointsPostedIntoTheHostLine) {
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   struct Row {
@@ -244,12 +272,19 @@ TEST_F(PointaidHostTest, TinyOrNegativeAngleStepsKeepTheOldStep) {
   };
   const Row rows[] = {{"0.7853981633974483", "!<0\n"}, {"0.7853981633974483", "!<-5\n"},
                       {"0.7853981633974483", "!<0.01\n"}, {"0", ""}};
+  const std::string refused = "Angle step refused: it must be at least 0.1 degrees; the step stays as it was.";
   for (size_t row = 0; row < std::size(rows); ++row) {
     SCOPED_TRACE(testing::Message() << "row " << row);
     setKey("PointaidMode_0", "Angle", rows[row].stored);
     ASSERT_EQ(session(std::string("TQLINE\n") + rows[row].typed + "!\n"), 0) << transcript;
     EXPECT_EQ(key("PointaidMode_0", "Angle"), "0.7853981633974483");
+    // A typed step says why it is refused.
+    EXPECT_EQ(transcript.find(refused) != std::string::npos, *rows[row].typed != '\0') << transcript;
   }
+  // A step at the limit is taken without a word.
+  ASSERT_EQ(session("TQLINE\n!<0.1\n!\n"), 0) << transcript;
+  EXPECT_EQ(transcript.find(refused), std::string::npos) << transcript;
+  EXPECT_EQ(key("PointaidMode_0", "Angle").substr(0, 8), "0.001745");
 }
 
 TEST_F(PointaidHostTest, FiveThousandTypedCharactersAreShownWhole) {
