@@ -144,3 +144,40 @@ TEST_F(OptbarHostTest, TheLineToolbarShowsItsPicturesFromTheShippedPackage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text from `from` to the next "Buttons:" line of a shown toolbar.
+std::string toolbarAfter(const std::string& t, size_t from) {
+  const size_t start = t.find("[Line]", from);
+  if (start == std::string::npos) return "";
+  return t.substr(start, t.find("Buttons:", start) - start);
+}
+
+}  // namespace
+
+// A fresh LINE whose Length box still shows its first entry: a double click in the box runs DIST
+// transparently inside LINE; the distance measured lands in the box of the toolbar that comes
+// back for LINE, and Enter in the box sends it with the direction shown: the drawing gets the
+// line of length 5 (measured back to the line's start, which DIST leaves as the last point).
+TEST_F(OptbarHostTest, TransparentDistInsideLineLandsInTheLengthBox) {
+  const std::string drawing = host.root.native("Dist.dxf");
+  std::string t;
+  ASSERT_EQ(host.session({"torqvane.arx"},
+                         "LINE\n%window Line\n%show\n%window\n0,0\n"
+                         "%window Line\n%mouse 10003 dblclk 4 4\n%window\n3,4\n0,0\n"
+                         "%window Line\n%show\n%char 10003 {Enter}\n%window\n\n",
+                         t, drawing),
+            0)
+      << t;
+  const size_t before = t.find("Specify first point: \n[Line]");
+  ASSERT_NE(before, std::string::npos) << t;
+  EXPECT_NE(toolbarAfter(t, before).find("Length\nCombo 10003: \"1\"\n"), std::string::npos) << t;
+  const size_t measured = t.find("Specify next point or [Undo]: '_dist\nSpecify first point: 3,4\nSpecify second point: 0,0\n"
+                                 "Distance = 5,");
+  ASSERT_NE(measured, std::string::npos) << t;
+  EXPECT_NE(toolbarAfter(t, measured).find("Length\nCombo 10003: \"5\"\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("Specify next point or [Undo]: @5<0\n", measured), std::string::npos) << t;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing), "errors 0\nLINE 0 0,0,0 5,0,0\n");
+}
