@@ -2,6 +2,7 @@
 #include "core/eventhandler.h"
 
 #include "common/utilssrv.h"
+#include "core/configcache.h"
 #include "core/kernel.h"
 #include "mfc/cstring.h"
 
@@ -38,6 +39,16 @@ void CTQCoreEventHandler::documentBecameCurrent(const char*, int, int) {
   const int firstUse = kernel.copyFirstUse;
   kernel.refreshAfterDocumentSwitch();
   kernel.copyFirstUse = firstUse;
+}
+
+void CTQCoreEventHandler::commandWillStart(const char* globalName) {
+  tqConfigCache().commandBoundary();
+  hook23(globalName);
+}
+
+void CTQCoreEventHandler::commandEnded(const char* globalName) {
+  tqConfigCache().commandBoundary();
+  hook24(globalName);
 }
 
 void CTQCoreEventHandler::hook23(const char* command) {

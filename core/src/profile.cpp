@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cad/convert.h"
 #include "cad/database.h"
 #include "common/tqstring.h"
 #include "common/utilssrv.h"
+#include "core/configcache.h"
 #include "core/kernel.h"
 #include "core/linesxdata.h"
 #include "win/profile.h"
@@ -47,10 +49,10 @@ int parseNumber(const CString& text, bool angle, double* value) {
 
 }  // namespace
 
+// The value as the host's profile read gives it into a buffer of kValueBuffer characters.
 int CTQKernel::readFileValue(const char* file, const char* section, const char* key, CString& value) {
-  char buffer[kValueBuffer] = {};
-  GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, file);
-  value = buffer;
+  const std::optional<std::string> found = tqConfigCache().file(file).get(section, key);
+  value = found ? found->substr(0, kValueBuffer - 1).c_str() : "";
   return value.IsEmpty() ? 0 : 1;
 }
 
@@ -131,17 +133,15 @@ int CTQKernel::getProfileList(const char* section, const char* key, CStringList*
 }
 
 int CTQKernel::getSectionKeys(const char* section, CStringList* keys, const char* file) {
-  char buffer[kValueBuffer] = {};
-  const DWORD length = GetPrivateProfileStringA(section, nullptr, "", buffer, kValueBuffer,
-                                                file ? file : cfgFile.GetString());
   keys->RemoveAll();
-  if (length == 0) return 0;
-  // The names come NUL-separated; "$Default" is reported as "Default".
-  std::string names(buffer, length);
-  for (char& c : names) {
-    if (c == '\0') c = ',';
-    else if (c == '$') c = ' ';
-  }
+  // The names as one list; "$Default" is reported as "Default".
+  std::string names;
+  for (const std::string& name : tqConfigCache().file(file ? file : cfgFile.GetString()).keys(section ? section : ""))
+    names += name + ",";
+  if (names.size() >= kValueBuffer - 1) names.resize(kValueBuffer - 2);
+  if (names.empty()) return 0;
+  for (char& c : names)
+    if (c == '$') c = ' ';
   const int count = CTQString(names.c_str()).split(*keys, ',');
   return count > 0 ? count : 0;
 }

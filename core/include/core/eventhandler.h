@@ -16,8 +16,9 @@ class CTQCoreEventHandler : public CTQAppEventHandler {
   // Queues TQREINITMDI (transparent) while drawing initialisation is enabled.
   void hook14(void* a) override;
   void documentBecameCurrent(const char* fileName, int, int) override;
-  void commandWillStart(const char* globalName) override { hook23(globalName); }
-  void commandEnded(const char* globalName) override { hook24(globalName); }
+  // Both also tell the configuration cache that a command starts or ends.
+  void commandWillStart(const char* globalName) override;
+  void commandEnded(const char* globalName) override;
   // Plot start and end.
   void hook23(const char* command) override;
   void hook24(const char* command) override;

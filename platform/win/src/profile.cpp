@@ -257,6 +257,12 @@ std::string profilePath(std::string_view fileName) {
   return nativePath(fileName);
 }
 
+namespace {
+unsigned long g_profileWrites = 0;
+}  // namespace
+
+unsigned long profileWriteCount() { return g_profileWrites; }
+
 }  // namespace win
 
 namespace {
@@ -364,6 +370,7 @@ UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCS
 
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
   if (!lpFileName) return win::detail::fail(ERROR_INVALID_PARAMETER);
+  ++win::g_profileWrites;
   if (!lpAppName) return lpKeyName || lpString ? win::detail::fail(ERROR_INVALID_PARAMETER) : TRUE;
   std::string path = win::profilePath(lpFileName);
   win::IniFile ini;
@@ -387,6 +394,7 @@ DWORD GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD n
 
 BOOL WritePrivateProfileSection(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
   if (!lpAppName || !lpFileName) return win::detail::fail(ERROR_INVALID_PARAMETER);
+  ++win::g_profileWrites;
   std::string path = win::profilePath(lpFileName);
   win::IniFile ini;
   bool existed = ini.load(path);
