@@ -68,9 +68,13 @@ bool takesOneReal(const char* format) {
   return conversions == 1;
 }
 
+// True while a CTQAuxConstructionLayerScope holds the construction layer current.
+bool g_layerHeld = false;
+
 // Makes one entity with the construction layer current; 0 when the layer cannot be set.
 template <typename Make>
 int onConstructionLayer(Make make) {
+  if (g_layerHeld) return make();
   TQLayerSrv* layers = tqLayerSrv();
   if (!layers || !layers->setCurrentLayer(kTQAuxConstructionLayer)) return 0;
   const int made = make();
@@ -140,6 +144,18 @@ int tqAuxPickCircle(CTQPoint3d& centre, double& radius, CTQPoint3d& pick) {
   radius = circle->getRadius() * tqAuxMatrixScale(xform);
   pick = tqPoint3dFromAds(at);
   return 1;
+}
+
+CTQAuxConstructionLayerScope::CTQAuxConstructionLayerScope() {
+  if (g_layerHeld) return;
+  TQLayerSrv* layers = tqLayerSrv();
+  held_ = g_layerHeld = layers && layers->setCurrentLayer(kTQAuxConstructionLayer);
+}
+
+CTQAuxConstructionLayerScope::~CTQAuxConstructionLayerScope() {
+  if (!held_) return;
+  g_layerHeld = false;
+  if (TQLayerSrv* layers = tqLayerSrv()) layers->restoreCurrentLayer();
 }
 
 int tqAuxMakeXline(const CTQPoint3d& point, const CTQPoint3d& direction) {

@@ -28,6 +28,19 @@ int tqAuxPickCircle(CTQPoint3d& centre, double& radius, CTQPoint3d& pick);
 // A construction line through the point along the direction (written as given) on the
 // construction layer; non-zero when it was made, 0 when the layer could not be made current.
 int tqAuxMakeXline(const CTQPoint3d& point, const CTQPoint3d& direction);
+// Keeps the construction layer current while a command makes a batch of lines (XLAUTOM,
+// XLGRID): the lines made meanwhile skip their own switch of the current layer, and the user's
+// layer comes back when the scope ends.
+class CTQAuxConstructionLayerScope {
+ public:
+  CTQAuxConstructionLayerScope();
+  ~CTQAuxConstructionLayerScope();
+  CTQAuxConstructionLayerScope(const CTQAuxConstructionLayerScope&) = delete;
+  CTQAuxConstructionLayerScope& operator=(const CTQAuxConstructionLayerScope&) = delete;
+
+ private:
+  bool held_ = false;
+};
 // A construction circle about the UCS Z axis on the construction layer; non-zero when made.
 int tqAuxMakeCircle(const CTQPoint3d& centre, double radius);
 // The construction line through a and b (direction a - b normalised); nothing (0) when the

@@ -133,11 +133,13 @@ int tqAuxGrid() {
   if (base[0] < xmin || base[0] > xmax || base[1] < ymin || base[1] > ymax) return 0;
   double dx = 0.0, dy = 0.0;
   if (!askSpacing(15, dx) || !askSpacing(16, dy)) return 0;
+  const std::vector<double> xs = tqAuxGridPositions(base[0], xmin, xmax, dx);
+  const std::vector<double> ys = tqAuxGridPositions(base[1], ymin, ymax, dy);
+  if (xs.empty() && ys.empty()) return 0;
   int made = 0;
-  for (double x : tqAuxGridPositions(base[0], xmin, xmax, dx))
-    made = tqAuxMakeXline(tqUcsToWcs(CTQPoint3d(x, base[1], base[2])), yAxis);
-  for (double y : tqAuxGridPositions(base[1], ymin, ymax, dy))
-    made = tqAuxMakeXline(tqUcsToWcs(CTQPoint3d(base[0], y, base[2])), xAxis);
+  const CTQAuxConstructionLayerScope layer;
+  for (double x : xs) made = tqAuxMakeXline(tqUcsToWcs(CTQPoint3d(x, base[1], base[2])), yAxis);
+  for (double y : ys) made = tqAuxMakeXline(tqUcsToWcs(CTQPoint3d(base[0], y, base[2])), xAxis);
   return made;
 }
 

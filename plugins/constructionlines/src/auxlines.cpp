@@ -377,6 +377,7 @@ int tqAuxAutomatic() {
   std::vector<CTQPoint3d> xList, yList;
   tqAuxAxisLists(points, 0.001, xList, yList);
   int made = 0;
+  const CTQAuxConstructionLayerScope layer;
   for (const CTQPoint3d& p : xList) made = tqAuxMakeXline(tqUcsToWcs(p), axes.y);
   for (const CTQPoint3d& p : yList) made = tqAuxMakeXline(tqUcsToWcs(p), axes.x);
   return made;
