@@ -7,9 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "cad/commandline.h"
@@ -20,41 +17,11 @@
 #include "cad/blocks.h"
 #include "cad/tables.h"
 #include "mfc/uiscript.h"
-#include "win/root.h"
-
-namespace fs = std::filesystem;
+#include "sessionroot.h"
 
 namespace {
 
 constexpr int kLines = 10000;
-
-// The files of the installation root the session needs, in a private copy removed at the end.
-struct BenchRoot {
-  fs::path path;
-  BenchRoot() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/auxgeom-session-bench-XXXXXX";
-    if (!mkdtemp(name.data())) std::abort();
-    path = name;
-    const fs::path from = TORQ_BUILD_ROOT;
-    for (const char* file : {"bin/torqvane.arx", "bin/torqvane.msg", "bin/torqvane.lin", "bin/torqvane.ini",
-                             "bin/torqvane.cfg", "bin/torqvane.mnu", "bin/torqvane.lsp", "bin/auxgeom.arx",
-                             "bin/auxgeom.msg", "bin/auxgeom.mnu", "tools/xavcomm.dll", "tools/XavLink.dll"}) {
-      fs::create_directories((path / file).parent_path());
-      fs::copy_file(from / file, path / file);
-    }
-    // The core loads only the construction geometry module.
-    std::FILE* list = std::fopen((path / "bin/torqvane.rx").c_str(), "w");
-    std::fputs("auxgeom.arx\n", list);
-    std::fclose(list);
-    setenv("TORQVANE_ROOT", path.c_str(), 1);
-    win::setRoot(path.string());
-  }
-  ~BenchRoot() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 double processorSeconds() {
   timespec t{};
@@ -92,7 +59,7 @@ int countXlines(AcDbDatabase* db) {
 
 template <bool Distinct>
 void BM_AutomaticInSession(benchmark::State& state) {
-  BenchRoot root;
+  const BenchSessionRoot root("auxgeom-session-bench", {"auxgeom.arx", "auxgeom.msg", "auxgeom.mnu"}, {"auxgeom.arx"});
   cad::resetEditorState();
   cad::commandLine().setEcho(nullptr, false);
   mfc::uiInput().setOutput(nullptr);

@@ -20,41 +20,12 @@
 #include "cad/entlist.h"
 #include "cad/modules.h"
 #include "mfc/uiscript.h"
-#include "win/root.h"
+#include "sessionroot.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kDimensions = 1000;
-
-// The files of the installation root the session needs, in a private copy removed at the end.
-struct BenchRoot {
-  fs::path path;
-  BenchRoot() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/measura-copy-bench-XXXXXX";
-    if (!mkdtemp(name.data())) std::abort();
-    path = name;
-    const fs::path from = TORQ_BUILD_ROOT;
-    for (const char* file : {"bin/torqvane.arx", "bin/torqvane.msg", "bin/torqvane.lin", "bin/torqvane.ini",
-                             "bin/torqvane.cfg", "bin/torqvane.mnu", "bin/torqvane.lsp", "bin/measura.arx",
-                             "bin/measura.msg", "bin/measura.mnu", "tools/xavcomm.dll", "tools/XavLink.dll"}) {
-      fs::create_directories((path / file).parent_path());
-      fs::copy_file(from / file, path / file);
-    }
-    // The core loads only the dimensioning module.
-    std::FILE* list = std::fopen((path / "bin/torqvane.rx").c_str(), "w");
-    std::fputs("measura.arx\n", list);
-    std::fclose(list);
-    setenv("TORQVANE_ROOT", path.c_str(), 1);
-    win::setRoot(path.string());
-  }
-  ~BenchRoot() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 // Arcs of radius 10 from 80 to 150 degrees, 40 apart in rows of 25 (the module hands picked
 // points to the host with six significant digits: the drawing stays small enough for them); each
@@ -105,7 +76,7 @@ std::vector<Dimension> dimensions() {
 }
 
 void BM_CopyDimensionsWithCompanions(benchmark::State& state) {
-  BenchRoot root;
+  const BenchSessionRoot root("measura-copy-bench", {"measura.arx", "measura.msg", "measura.mnu"}, {"measura.arx"});
   cad::resetEditorState();
   cad::commandLine().setEcho(nullptr, false);
   mfc::uiInput().setOutput(nullptr);   // the host's dialog model, which the modules share
