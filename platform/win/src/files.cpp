@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -53,6 +54,16 @@ DWORD missingError(const std::string& native) {
   return stat(parentFolder(native).c_str(), &st) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
+std::string baseOf(const std::string& native) { return native.substr(native.find_last_of('/') + 1); }
+
+bool syncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0 || errno == EINVAL;   // some file systems do not sync folders
+  close(fd);
+  return ok;
+}
+
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
@@ -68,19 +79,8 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 // Writes `data` to a temporary file beside `target` and renames it over the target.
 bool atomicWrite(const std::string& target, std::string_view data, mode_t mode) {
-  std::string temp = parentFolder(target) + "/." + target.substr(target.find_last_of('/') + 1) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, data.data(), data.size());
-  ok = fchmod(fd, mode) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    int saved = errno;
-    unlink(temp.c_str());
-    errno = saved;
-  }
-  return ok;
+  win::AtomicFile file;
+  return file.openNative(target, mode) && file.write(data) && file.commit();
 }
 
 mode_t modeFor(const std::string& target) {
@@ -229,6 +229,84 @@ std::optional<std::string> readFile(std::string_view path) {
   std::string contents;
   if (!readFile(path, contents)) return std::nullopt;
   return contents;
+}
+
+// A temporary is ".NAME.XXXXXX" beside the target, locked (flock) by its writer from the moment
+// it is made: one that can be locked belongs to a writer that is gone.
+void removeLeftTemporaries(std::string_view path) {
+  const std::string native = nativePath(path);
+  const std::string folder = parentFolder(native), prefix = "." + baseOf(native) + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = folder + "/" + name;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
+  }
+  closedir(dir);
+}
+
+AtomicFile::~AtomicFile() { abandon(); }
+
+void AtomicFile::abandon() {
+  if (mFd < 0) return;
+  unlink(mTemp.c_str());
+  close(mFd);
+  mFd = -1;
+}
+
+bool AtomicFile::fail() {
+  if (mError == 0) mError = errno != 0 ? errno : EIO;
+  abandon();
+  errno = mError;
+  return false;
+}
+
+bool AtomicFile::open(std::string_view path) {
+  const std::string native = nativePath(path);
+  if (!openNative(native, modeFor(native))) return failErrno();
+  return true;
+}
+
+bool AtomicFile::openNative(const std::string& native, unsigned mode) {
+  abandon();
+  mTarget = native;
+  mMode = mode;
+  mError = 0;
+  removeLeftTemporaries(native);
+  // A cleaner may take a temporary between its making and its lock: then it is made again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    mTemp = parentFolder(native) + "/." + baseOf(native) + ".XXXXXX";
+    mFd = mkstemp(mTemp.data());
+    if (mFd < 0) return fail();
+    struct stat mine {}, named {};
+    if (flock(mFd, LOCK_EX) == 0 && fstat(mFd, &mine) == 0 && stat(mTemp.c_str(), &named) == 0 &&
+        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+      return true;
+    close(mFd);
+    mFd = -1;
+  }
+  errno = EAGAIN;
+  return fail();
+}
+
+bool AtomicFile::write(std::string_view data) {
+  if (mFd < 0) return false;
+  if (!writeAll(mFd, data.data(), data.size())) return fail();
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (mFd < 0) return false;
+  if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0 || rename(mTemp.c_str(), mTarget.c_str()) != 0) return fail();
+  close(mFd);   // the lock goes with it
+  mFd = -1;
+  syncFolder(parentFolder(mTarget));
+  return true;
 }
 
 bool writeFileAtomic(std::string_view path, std::string_view contents) {

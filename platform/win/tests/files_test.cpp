@@ -1,7 +1,10 @@
 // Files: listings in a defined order, copy with the fail-if-exists rule, move, delete, handles,
 // attributes, and the atomic write helper.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "win/files.h"
 #include "win/paths.h"
@@ -143,6 +146,30 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(win::listFiles("C:\\*", true), std::vector<std::string>{"out.txt"});
   EXPECT_FALSE(win::writeFileAtomic("C:\\Missing\\out.txt", "x"));
   EXPECT_FALSE(win::readFile("C:\\nothing.txt").has_value());
+}
+
+// Temporaries of writers that were killed (unlocked) are removed when the name is written next;
+// one a live writer holds (locked) stays, and a writer that gives up leaves nothing.
+TEST_F(FilesTest, AtomicWriteRemovesTheTemporariesOfKilledWritersOnly) {
+  ASSERT_TRUE(win::writeFileAtomic("C:\\out.txt", "one"));
+  root.write("drive_c/.out.txt.AbC123", "cut");        // a killed writer's
+  root.write("drive_c/.out.txt.LiVe99", "writing");    // a live writer's
+  root.write("drive_c/.other.txt.AbC123", "cut");      // another file's
+  const int live = open(root.native("drive_c/.out.txt.LiVe99").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  ASSERT_TRUE(win::writeFileAtomic("C:\\out.txt", "two"));
+  EXPECT_EQ(win::listFiles("C:\\*", true),
+            (std::vector<std::string>{".other.txt.AbC123", ".out.txt.LiVe99", "out.txt"}));
+  close(live);
+  {
+    win::AtomicFile file;
+    ASSERT_TRUE(file.open("C:\\out.txt"));
+    ASSERT_TRUE(file.write("three"));
+  }   // never committed
+  EXPECT_EQ(win::readFile("C:\\out.txt").value_or(""), "two");
+  win::removeLeftTemporaries("C:\\out.txt");   // as an open of the drawing does
+  EXPECT_EQ(win::listFiles("C:\\*", true), (std::vector<std::string>{".other.txt.AbC123", "out.txt"}));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win/files.h"
 #include "cad/database.h"
 
 namespace cad {
@@ -63,24 +64,9 @@ class DrawingFileIn {
 // Reads a drawing file into an empty database, handing back the text as it is read.
 Acad::ErrorStatus readDxfFile(AcDbDatabase* db, const std::string& path, std::vector<AuditEntry>* audit);
 
-// A file written piece by piece into a temporary file beside it, which replaces the file at
-// commit (nothing is left of it otherwise). After a failed open, write or commit errno holds the
-// system's reason of the first failure.
-class DrawingFileOut {
- public:
-  DrawingFileOut() = default;
-  DrawingFileOut(const DrawingFileOut&) = delete;
-  DrawingFileOut& operator=(const DrawingFileOut&) = delete;
-  ~DrawingFileOut();
-  bool open(const std::string& path);
-  bool write(std::string_view piece);
-  bool commit();
-
- private:
-  std::string mPath, mTemp;
-  std::FILE* mFile = nullptr;
-  bool mOk = true;
-  int mError = 0;
-};
+// A drawing file written piece by piece: win::AtomicFile (a synced temporary beside it replaces
+// the file at commit; nothing is left of it otherwise). After a failed open, write or commit
+// errno holds the system's reason of the first failure.
+using DrawingFileOut = win::AtomicFile;
 
 }  // namespace cad

@@ -19,6 +19,7 @@ DrawingFileIn::~DrawingFileIn() {
 // The file is mapped and read in place. Pages handed back are unmapped, so that a view kept
 // past them fails loudly instead of reading the file again.
 bool DrawingFileIn::open(const std::string& path) {
+  win::removeLeftTemporaries(path);   // of saves of this drawing that were killed
   std::FILE* f = win::openFile(path, "rb");
   if (!f) return false;
   struct stat st {};
@@ -48,41 +49,5 @@ void DrawingFileIn::release(size_t upTo) {
 bool readDrawingFile(const std::string& path, std::string& text) { return win::readFile(path, text); }
 
 bool writeDrawingFile(const std::string& path, const std::string& text) { return win::writeFileAtomic(path, text); }
-
-DrawingFileOut::~DrawingFileOut() {
-  if (!mFile) return;
-  std::fclose(mFile);
-  win::removeFile(mTemp);
-}
-
-bool DrawingFileOut::open(const std::string& path) {
-  mPath = path;
-  mTemp = path + ".~saving";
-  mFile = win::openFile(mTemp, "wb");
-  if (!mFile) mError = errno;
-  return mFile != nullptr;
-}
-
-bool DrawingFileOut::write(std::string_view piece) {
-  if (mOk && mFile && std::fwrite(piece.data(), 1, piece.size(), mFile) != piece.size()) {
-    mOk = false;
-    mError = errno;
-  }
-  return mOk;
-}
-
-bool DrawingFileOut::commit() {
-  if (!mFile) return false;
-  bool ok = std::fclose(mFile) == 0 && mOk;
-  if (!ok && mError == 0) mError = errno;
-  mFile = nullptr;
-  if (ok) ok = ::MoveFileEx(mTemp.c_str(), mPath.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!ok && mError == 0) mError = errno;
-  if (!ok) {
-    win::removeFile(mTemp);
-    errno = mError;
-  }
-  return ok;
-}
 
 }  // namespace cad

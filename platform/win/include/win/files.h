@@ -32,7 +32,34 @@ TQWIN bool setFileModified(std::string_view path, int64_t seconds);
 // Whole-file read (binary). Answers false when the file cannot be read.
 TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
-// Writes a temporary file beside the target, then renames it over the target.
+// A file that replaces its target whole or not at all: written to a temporary beside it
+// (".NAME.XXXXXX", locked by its writer), synced, renamed over the target, the folder synced.
+// Temporaries left by writers that were killed are removed when the next replacement of that
+// name begins. Not committed, the temporary is removed. A failure leaves errno (and the last
+// error) at the system's reason of the first failing step.
+class TQWIN AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+  bool open(std::string_view path);
+  bool openNative(const std::string& nativePath, unsigned mode);
+  bool write(std::string_view data);
+  bool commit();
+  int error() const { return mError; }
+
+ private:
+  bool fail();
+  void abandon();
+  std::string mTarget, mTemp;
+  int mFd = -1;
+  unsigned mMode = 0644;
+  int mError = 0;
+};
+// Removes the temporaries of replacements of `path` whose writers are gone (killed).
+TQWIN void removeLeftTemporaries(std::string_view path);
+// The whole contents written through an AtomicFile.
 TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
 // fopen over a Windows path (mode as fopen). Null on failure.
 TQWIN std::FILE* openFile(std::string_view path, const char* mode);
