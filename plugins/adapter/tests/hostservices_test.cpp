@@ -463,7 +463,7 @@ TEST_F(HostServicesTest, LibraryBlocksAndReferencedBlocks) {
 // Picks and selections answer 0 for every failure; slot 38 tells Escape (RTCAN) from Enter
 // (RTNONE) and from a pick that finds nothing (RTERROR).
 TEST_F(HostServicesTest, PickEndsTellEscapeFromEnter) {
-  const std::string said = clientSession("ACPICKEND\n^C\n\n500,500\n5,0\n^C\n\n5,0\n\n");
+  const std::string said = clientSession("ACPICKEND\n^C\n\n500,500\n5,0\n^C\n\n5,0\n\n^C\n");
   for (const char* row : {"6 pick 0: 0 last -5002", "6 pick 1: 0 last 5000", "6 pick 2: 0 last -5001",
                           "6 pick 3: 1 last 5100", "8 selection 0: 0 last -5002", "8 selection 1: 0 last -5001",
                           "8 selection 2: 1 last 5100"})

@@ -132,8 +132,8 @@ TEST_F(AuxgeomHostTest, EscapeAndRefusedInputMakeNothing) {
       /*  9 */ {"TQXL1PARDIST\n5,0\n\t;\t\n", "<1>: \t;\t\nCommand: "},
       /* 10 */ {"TQXLTHROUGH\n500,500\n", "Select a straight segment: 500,500\nCommand: "},
       /* 11 */ {"TQXLPARPOS\n25,5\n", "Select a straight segment: 25,5\nCommand: "},
-      /* 12 */ {"TQXL2PTS\n1,1\n1,1\n", "Combine = Yes\nPoint: "},
-      /* 13 */ {"TQXLSPTS\n1,1\n1,1\n", "Combine = Yes\nSecond point: "},
+      /* 12 */ {"TQXL2PTS\n1,1\n1,1\n", "Second point: 1,1\nPoint: "},
+      /* 13 */ {"TQXLSPTS\n1,1\n1,1\n", "Second point: 1,1\nSecond point: "},
   };
   std::string script = "LINE\n0,0\n10,0\n\nCIRCLE\n20,5\n5\n";
   for (const Row& row : rows) script += std::string(row.input) + "^C\n";

@@ -125,7 +125,8 @@ TEST_F(OptbarHostTest, TheLineToolbarShowsItsPicturesFromTheShippedPackage) {
   std::string script = "LINE\n0,0\n%window Line\n";
   for (int id = 10004; id <= 10008; ++id)
     script += "%picture " + std::to_string(id) + " " + host.root.native("b" + std::to_string(id) + ".png") + "\n";
-  script += "%click 10006\n%window\n%window Line\n%click 10001\n%window\n";
+  // Close is refused after one segment; Enter ends LINE (a command left asking fails the run).
+  script += "%click 10006\n%window\n%window Line\n%click 10001\n%window\n\n";
   const std::string t = run({"torqvane.arx"}, script);
   EXPECT_NE(t.find("Specify next point or [Undo]: @10<0\n"), std::string::npos) << t;
   EXPECT_EQ(t.find("ui: "), std::string::npos) << t;
