@@ -32,6 +32,13 @@
 
 namespace bomtest {
 
+// How often `what` stands in `text` (without overlaps).
+inline int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
 // The user interface service with the progress meter's positions kept.
 class RecordingUI : public CTQUISrv {
  public:

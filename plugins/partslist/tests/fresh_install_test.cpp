@@ -15,12 +15,7 @@ namespace {
 
 using testsupport::env;
 using testsupport::readText;
-
-int occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
+using bomtest::occurrences;
 
 class FreshInstallationTest : public bomtest::BomTest {
  protected:
