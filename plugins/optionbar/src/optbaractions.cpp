@@ -2,8 +2,11 @@
 // the command line, combo choices and typed values are remembered per section and NAME, Enter in
 // an editable send combo sends, a double click measures with DIST, keys typed on the toolbar go
 // to the command line as typed, and the close box sends the title's tail.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "cad/input.h"
 #include "common/kernelsrv.h"
 #include "common/utilssrv.h"
 #include "macro.h"
@@ -85,7 +88,17 @@ void CTQOptionBarDlg::remember(int item, const std::string& indexText, const std
   TQKernelSrv* kernel = tqKernelSrv();
   if (!box || !kernel) return;
   const std::string key = std::string(kOptbarRegKey) + "\\" + m_request.section;
-  kernel->setRegStringAbs(HKEY_CURRENT_USER, key.c_str(), box->name.c_str(), value.c_str());
+  errno = 0;
+  if (kernel->setRegStringAbs(HKEY_CURRENT_USER, key.c_str(), box->name.c_str(), value.c_str()) != 0) return;
+  // The registry file could not be written (a full disk, a read-only folder): said once.
+  COptbarApp& app = tqOptbarApp();
+  if (app.rememberFailureSaid) return;
+  app.rememberFailureSaid = true;
+  const std::string why = errno != 0 ? std::strerror(errno) : "the registry cannot be written";
+  const char* message = app.getMessage(2);
+  std::string said = message && *message ? message : "\nOption toolbar: the choice cannot be remembered (%s).";
+  if (const size_t at = said.find("%s"); at != std::string::npos) said.replace(at, 2, why);
+  acutPrintf("%s", said.c_str());
 }
 
 void CTQOptionBarDlg::comboFocus(int item, bool focused) {

@@ -57,6 +57,8 @@ class COptbarApp : public CTQModuleApp {
   // Forgets the toolbar window (it is being destroyed by other means than a new show).
   void forgetBar(CTQOptionBarDlg* bar);
 
+  // A remembered choice that could not be written is said once per session.
+  bool rememberFailureSaid = false;
   // Elapse of the follow timer in milliseconds; nothing assigns it.
   unsigned followElapse = 0;
   int lastX = 0, lastY = 0;
