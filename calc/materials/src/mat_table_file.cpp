@@ -80,11 +80,18 @@ std::string ErrorDescription(DWORD code) {
         case ERROR_NOT_ENOUGH_MEMORY:
         case ERROR_OUTOFMEMORY: return "Not enough storage is available to complete this operation.";
         case 112: return "There is not enough space on the disk.";
+        case ERROR_ACCESS_DENIED: return "Access is denied.";
+        case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
+        case ERROR_PATH_NOT_FOUND: return "The system cannot find the path specified.";
         default: return "Error " + std::to_string(code) + ".";
     }
 }
 
+int failedSaves = 0;
+
 }  // namespace
+
+int CMatTable::FailedSaves() { return failedSaves; }
 
 bool CMatTable::OpenTable(const std::string& FullPathName, bool ReadAll, std::string& Language) {
     if (Language.empty()) Language = Common::GetLanguage(false);
@@ -313,6 +320,7 @@ bool CMatTable::Save(const std::string& FileFullPath) {
         size_t mark = message.find("%s");
         if (mark != std::string::npos) message.replace(mark, 2, MatDB::ShownPath(fullPathName_));
         Warn(more.empty() ? message : message + " " + more);
+        ++failedSaves;
         return false;
     };
     // More rows than the reader takes would make the file unreadable: refused before a write.
@@ -377,12 +385,8 @@ bool CMatTable::Save(const std::string& FileFullPath) {
 
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
     std::optional<win::FileInfo> old = win::fileInfo(fullPathName_);
-    if (old && old->readOnly) return failed("");
-    if (!win::writeFileAtomic(fullPathName_, text)) {
-        DWORD code = GetLastError();
-        bool access = code == ERROR_ACCESS_DENIED || code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-        return failed(access ? "" : ErrorDescription(code));
-    }
+    if (old && old->readOnly) return failed(ErrorDescription(ERROR_ACCESS_DENIED));
+    if (!win::writeFileAtomic(fullPathName_, text)) return failed(ErrorDescription(GetLastError()));
     captions_ = captions;
     fileLanguages_ = languages;
     if (std::optional<win::FileInfo> info = win::fileInfo(fullPathName_)) fileTime_ = {info->modified, info->size};

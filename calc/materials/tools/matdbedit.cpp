@@ -77,7 +77,13 @@ int main(int argc, char** argv) {
             db.SetCurrLanguage(known);
         }
         db.ShowEditor(edit, true, true, true, "", 0, table, 0, 0);
-        return ListTables(db);
+        const int listed = ListTables(db);
+        // A table that could not be saved fails the run, after the box that said why.
+        if (CMatTable::FailedSaves() > 0) {
+            std::fprintf(stderr, "matdbedit: %d save(s) of a material table failed\n", CMatTable::FailedSaves());
+            return 1;
+        }
+        return listed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "matdbedit: %s\n", e.what());
         return 1;

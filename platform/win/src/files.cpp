@@ -268,8 +268,13 @@ bool AtomicFile::fail() {
 
 bool AtomicFile::open(std::string_view path) {
   const std::string native = nativePath(path);
-  if (!openNative(native, modeFor(native))) return failErrno();
-  return true;
+  if (openNative(native, modeFor(native))) return true;
+  // A missing folder is named as a missing path, as other file calls name it.
+  if (errno != ENOENT) return failErrno();
+  const int saved = errno;   // callers may look at errno as well
+  detail::fail(missingError(native));
+  errno = saved;
+  return false;
 }
 
 bool AtomicFile::openNative(const std::string& native, unsigned mode) {
@@ -311,8 +316,12 @@ bool AtomicFile::commit() {
 
 bool writeFileAtomic(std::string_view path, std::string_view contents) {
   std::string native = nativePath(path);
-  if (!atomicWrite(native, contents, modeFor(native))) return failErrno();
-  return true;
+  if (atomicWrite(native, contents, modeFor(native))) return true;
+  if (errno != ENOENT) return failErrno();
+  const int saved = errno;   // callers may look at errno as well
+  detail::fail(missingError(native));
+  errno = saved;
+  return false;
 }
 
 std::FILE* openFile(std::string_view path, const char* mode) {

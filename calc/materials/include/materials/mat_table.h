@@ -120,6 +120,8 @@ public:
     // kMaxRows rows) is shown as a warning naming the file; the result tells whether the file
     // was written.
     bool Save(const std::string& FileFullPath);
+    // Saves of any table that failed in this process (a program's exit status).
+    static int FailedSaves();
     // The grid cleared and filled: column titles (visible names and units in the table's
     // language) in row 0, then the rows numbered from 1 in column 0.
     bool FillGrid(const CMatDB& db, forms::Grid& grid);
