@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Demo: A bill of materials out of the box: on a fresh copy of the installation root, cadhost with the core alone (no parts program, no test module) makes the gearbox's bill from the installation's own list formats, places the parts list the module makes itself from the parts' values, and a row of balloons; ezdxf reads the saved drawing back
+# Demo: A bill of materials out of the box
+# A bill of materials out of the box: on a fresh copy of the installation root, cadhost with the
+# core alone (no parts program, no test module) makes the gearbox's bill from the installation's own
+# list formats, places the parts list the module makes itself from the parts' values, and a row of
+# balloons; ezdxf reads the saved drawing back
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" outofthebox
 fresh="$out/root"
