@@ -122,6 +122,26 @@ TEST_F(EntListTest, MakeGetModPerEntityType) {
   }
 }
 
+// A modeler data line longer than a group holds, with characters of several bytes around the
+// cuts, reads back whole, and a drawing saved, read and saved again is the same text.
+TEST_F(EntListTest, LongModelerLinesAreCutBetweenCharacters) {
+  const std::string line = std::string(254, 'a') + "\xC3\xA4\xC3\xB6\xE2\x82\xAC" + std::string(250, 'b') + "\xC3\xBC";
+  Chain made(acutBuildList(RTDXF0, "REGION", 70, 1, 1, line.c_str(), 0));
+  ads_name ent;
+  ASSERT_EQ(acdbEntMakeX(made, ent), RTNORM);
+  std::string first, second;
+  ASSERT_EQ(cad::writeDxfText(db, first), Acad::eOk);
+  AcDbDatabase reopened(false);
+  ASSERT_EQ(cad::readDxfText(&reopened, first), Acad::eOk);
+  ASSERT_EQ(cad::writeDxfText(&reopened, second), Acad::eOk);
+  EXPECT_EQ(second.substr(second.find("ENTITIES")), first.substr(first.find("ENTITIES")));
+  Chain got(acdbEntGet(ent));
+  std::string joined;
+  for (resbuf* rb = got.rb; rb; rb = rb->rbnext)
+    if (rb->restype == 1 || rb->restype == 3) joined += rb->resval.rstring;
+  EXPECT_EQ(joined, line);
+}
+
 TEST_F(EntListTest, ListsKeepTypesAndMarkers) {
   Chain made(acutBuildList(RTDXF0, "ARC", 10, p0, 40, 3.0, 50, 0.5, 51, 1.5, 0));
   ads_name ent;

@@ -193,10 +193,19 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& m) {
 // --- modeler records ---
 void AcDbModelerGeometry::linesOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* g = static_cast<const AcDbModelerGeometry*>(o);
-  // one group 1 a line; a line longer than a group holds goes on in groups 3
+  // One group 1 a line; a line longer than a group holds goes on in groups 3, cut between
+  // characters (a UTF-8 sequence is never split).
   for (const std::string& line : g->mLines) {
-    s.putString(1, line.substr(0, 255));
-    for (size_t at = 255; at < line.size(); at += 255) s.putString(3, line.substr(at, 255));
+    size_t at = 0;
+    int code = 1;
+    do {
+      size_t n = std::min<size_t>(255, line.size() - at);
+      while (n > 0 && at + n < line.size() && (static_cast<unsigned char>(line[at + n]) & 0xC0) == 0x80) --n;
+      if (n == 0) n = std::min<size_t>(255, line.size() - at);
+      s.putString(code, line.substr(at, n));
+      at += n;
+      code = 3;
+    } while (at < line.size());
   }
 }
 void AcDbModelerGeometry::linesIn(AcDbObject* o, cad::DxfStream& s, bool first) {
