@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     const std::string path = win::nativePath(o.script);
     errno = 0;
     if (!win::readFile(path, text)) {
-      const std::string why = win::whyNotARoot(path).empty() ? "it is a folder" : std::strerror(errno ? errno : EIO);
+      const std::string why = win::isDirectory(path) ? "it is a folder" : std::strerror(errno ? errno : EIO);
       return stop("cannot read the script \"" + o.script + "\": " + why);
     }
   }
