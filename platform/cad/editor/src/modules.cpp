@@ -37,9 +37,11 @@ std::string resolve(const std::string& app) {
   std::vector<std::string> candidates;
   bool bare = app.find_first_of("\\/") == std::string::npos;
   if (bare) {
+    // The chosen root's modules before the program's own folder, which is the real place of a
+    // linked program and may belong to another root.
     candidates.push_back(win::nativePath(app));
-    candidates.push_back(win::programFolder() + "/" + app);
     candidates.push_back(win::rootPath("bin") + "/" + app);
+    candidates.push_back(win::programFolder() + "/" + app);
   } else {
     candidates.push_back(win::nativePath(app));
   }
