@@ -3,7 +3,7 @@
 # A runnable example is a fenced block opened by "```sh runnable"; it runs with bash -e in a
 # scratch folder whose build/root is the copy (TORQVANE_ROOT and PATH point there), and each of
 # its "# expect: TEXT" lines names a text its output must hold. The copy links the programs and
-# libraries (read only) and copies every other file.
+# libraries (read only) and copies every other file; the real root must come out unchanged.
 # Usage: run_doc_examples.sh SRC ROOT [PAGE.md...]   (default: README.md and docs/*.md)
 set -uo pipefail
 src=${1:?source folder} root=$(cd "${2:?installation root}" && pwd)
@@ -15,6 +15,9 @@ mkdir -p "$copy"
 big=$(cd "$root" && find . -type f -perm -u+x -size +100k)
 (cd "$root" && tar cf - --exclude-from=<(printf '%s\n' $big) .) | (cd "$copy" && tar xf -)
 for f in $big; do ln -s "$root/$f" "$copy/$f"; done
+# What the linked programs could write past the copy: every copied file of the real root.
+sums() { (cd "$root" && find . -type f ! -perm -u+x -print0 | sort -z | xargs -0 md5sum); }
+before=$(sums)
 export TORQVANE_ROOT="$work/build/root" PATH="$work/build/root/bin:$PATH"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 unset TORQVANE_UI_SCRIPT
@@ -47,5 +50,10 @@ for page in "$@"; do
     done < <(sed -n 's/^[[:space:]]*# expect: //p' "$work/blocks/$block")
   done
 done
+if [ "$(sums)" != "$before" ]; then
+  echo "FAILED: the examples changed the installation root itself:"
+  diff <(echo "$before") <(sums) | sed -n 's/^> [0-9a-f]*  /  /p'
+  failed=$((failed + 1))
+fi
 echo "$count examples run, $failed failed"
 [ "$failed" -eq 0 ]
