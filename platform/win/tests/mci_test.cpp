@@ -70,7 +70,9 @@ TEST_F(MciTest, FilesThatAreNoVideoAreRefused) {
   for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
     SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].what);
     const std::string name = "video" + std::to_string(i) + ".avi";
-    if (!rows[i].bytes.empty()) ASSERT_TRUE(root.write(name, rows[i].bytes));
+    if (!rows[i].bytes.empty()) {
+      ASSERT_TRUE(root.write(name, rows[i].bytes));
+    }
     MCIDEVICEID device = 0;
     ASSERT_EQ(Open(name, device), rows[i].error);
     MCI_GENERIC_PARMS close{};
