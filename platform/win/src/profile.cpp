@@ -29,6 +29,10 @@ std::string unquote(const std::string& value) {
 
 namespace win {
 
+namespace {
+unsigned long g_profileWrites = 0;
+}  // namespace
+
 void IniFile::parse(std::string_view text) {
   lines_.clear();
   eol_ = "\r\n";
@@ -83,7 +87,10 @@ bool IniFile::load(std::string_view path) {
   return ok;
 }
 
-bool IniFile::save(std::string_view path) const { return writeFileAtomic(path, text()); }
+bool IniFile::save(std::string_view path) const {
+  ++g_profileWrites;   // a file written whole is a profile write for the readers that keep one
+  return writeFileAtomic(path, text());
+}
 
 size_t IniFile::findSection(std::string_view section) const {
   std::string name = trim(section);
@@ -256,10 +263,6 @@ std::string profilePath(std::string_view fileName) {
   if (bare) return rootPath("windows/" + std::string(fileName));
   return nativePath(fileName);
 }
-
-namespace {
-unsigned long g_profileWrites = 0;
-}  // namespace
 
 unsigned long profileWriteCount() { return g_profileWrites; }
 

@@ -227,4 +227,14 @@ TEST_F(ProfileTest, ReadsSeeEveryChangeOfTheFile) {
     }
 }
 
+// Readers that keep a file's contents look again when the write count moved: a file saved whole
+// moves it as a key written does, so the next read sees the new contents.
+TEST_F(ProfileTest, AFileSavedWholeCountsAsAProfileWrite) {
+  win::IniFile ini;
+  ini.set("S", "k", "1");
+  const unsigned long before = win::profileWriteCount();
+  ASSERT_TRUE(ini.save("C:\\whole.ini"));
+  EXPECT_GT(win::profileWriteCount(), before);
+}
+
 }  // namespace

@@ -64,8 +64,8 @@ class TQWIN IniFile {
 // Where a profile function looks for a file name without a folder: the Windows folder.
 TQWIN std::string profilePath(std::string_view fileName);
 
-// How many profile writes (WritePrivateProfileString, WritePrivateProfileSection) this process
-// made: a reader that keeps a file's contents reads it again when the count moved.
+// How many profile writes (WritePrivateProfileString, WritePrivateProfileSection, IniFile::save)
+// this process made: a reader that keeps a file's contents reads it again when the count moved.
 TQWIN unsigned long profileWriteCount();
 
 }  // namespace win
