@@ -3,7 +3,9 @@
 #include "partslist/formatfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cad/input.h"
 #include "common/kernelsrv.h"
@@ -20,6 +22,7 @@ constexpr int kMsgFormatPositionVariable = 57;
 constexpr int kMsgFormatNoAttributeSets = 71;
 constexpr int kMsgFormatNoListFormat = 84;
 constexpr int kMsgFormatNoFolder = 134;
+constexpr int kMsgFormatNotWritten = 74;
 
 // The eleven lists of the column writers, one item per column.
 struct ColumnLists {
@@ -66,26 +69,23 @@ CString real(double value) {
   return text;
 }
 
-// Writes keys in order into one file and stops at the first failure.
+// Puts keys in order into the format file being built.
 class FormatWriter {
  public:
-  explicit FormatWriter(const char* path) : path_(path ? path : ""), kernel_(tqKernelSrv()) {}
+  explicit FormatWriter(win::IniFile& format) : format_(format) {}
   FormatWriter& put(const char* section, const char* key, const char* value) {
-    if (ok_) ok_ = kernel_ && kernel_->writeProfileString(section, key, value, path_.c_str()) != 0;
+    format_.set(section, key, value ? value : "");
     return *this;
   }
   FormatWriter& put(const char* section, const char* key, long value) { return put(section, key, integer(value)); }
-  int result() const { return ok_ ? 1 : 0; }
 
  private:
-  std::string path_;
-  TQKernelSrv* kernel_;
-  bool ok_ = true;
+  win::IniFile& format_;
 };
 
-int writeColumns(const ColumnLists& lists, const char* path) {
-  FormatWriter w(path);
-  w.put("Heading", "ColumnNames", join(lists.names).c_str())
+void writeColumns(const ColumnLists& lists, win::IniFile& format) {
+  FormatWriter(format)
+      .put("Heading", "ColumnNames", join(lists.names).c_str())
       .put("Heading", "Text", join(lists.headings).c_str())
       .put("Heading", "TextJustify", join(lists.headingJustify).c_str())
       .put("Columns", "Width", join(lists.widths).c_str())
@@ -97,7 +97,6 @@ int writeColumns(const ColumnLists& lists, const char* path) {
       .put("Columns", "Source", join(lists.sources).c_str())
       .put("Columns", "Visible", join(lists.visible).c_str())
       .put("General", "Columns", lists.count);
-  return w.result();
 }
 
 CString fontList(const CString& face, int height, int bold, int italic) {
@@ -122,6 +121,12 @@ std::vector<std::string> tqListFormatFiles(const char* folder) {
   } while (FindNextFile(find, &data));
   FindClose(find);
   return names;
+}
+
+void tqSayFormatFileNotWritten(const char* path, int error) {
+  CString said;
+  said.Format(tqBomMessage(kMsgFormatNotWritten), path ? path : "", std::strerror(error));
+  acutPrintf("%s", said.GetString());
 }
 
 int tqListFormatsOfStandard(CStringList& fileNames) {
@@ -200,8 +205,6 @@ int tqConvertFormatCode(int oldCode) { return oldCode == 1 ? 1 : oldCode == 2 ? 
 
 void CTQBomConverter::findOrCreateFormatFile(const char* convertString) {
   const CString wanted(convertString ? convertString : "");
-  m_formatName = kDefaultFormatName;
-  m_formatPath = m_formatFolder + m_formatName;
   const std::vector<std::string> names = tqListFormatFiles(m_formatFolder);
   TQKernelSrv* kernel = tqKernelSrv();
   for (const std::string& name : names) {
@@ -211,39 +214,42 @@ void CTQBomConverter::findOrCreateFormatFile(const char* convertString) {
     if (stored.Compare(wanted) != 0) continue;
     m_formatName = name.c_str();
     m_formatPath = m_formatFolder + m_formatName;
+    m_format.load(m_formatPath.str());
     return;
   }
   CString name = "BOMDEF.dft";
   for (int i = 1; std::find(names.begin(), names.end(), name.str()) != names.end(); ++i) name.Format("BOMDEF%i.dft", i);
-  const CString path = m_formatFolder + name;
-  HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  CloseHandle(file);
   m_formatName = name;
-  m_formatPath = path;
+  m_formatPath = m_formatFolder + name;
+  m_format = win::IniFile();
+}
+
+bool CTQBomConverter::saveFormatFile() {
+  errno = 0;
+  if (m_format.save(m_formatPath.str())) return true;
+  if (errno == 0) errno = EIO;
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Writers
+// Writers (into the format file being built)
 
 void CTQBomConverter::writeGeneral(const char* standard) {
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return;
   const CString std(standard ? standard : "");
-  const char* path = m_formatPath;
-  kernel->writeProfileString("General", "Identificator", "BOM", path);
-  kernel->writeProfileString("General", "StdName", std, path);
-  kernel->writeProfileString("General", "Title", "0", path);
-  kernel->writeProfileString("General", "PartsCount", "7", path);
-  kernel->writeProfileString("General", "PartsWeight", "0", path);
-  kernel->writeProfileString("General", "Inches", std == "ANSI" ? "1" : "0", path);
+  FormatWriter(m_format)
+      .put("General", "Identificator", "BOM")
+      .put("General", "StdName", std)
+      .put("General", "Title", "0")
+      .put("General", "PartsCount", "7")
+      .put("General", "PartsWeight", "0")
+      .put("General", "Inches", std == "ANSI" ? "1" : "0");
 }
 
-int CTQBomConverter::writeLayout(const char* path) {
+void CTQBomConverter::writeLayout() {
   const TQPartsListLayout& l = m_layout;
   const long headLocated = !l.headingShown ? 0 : l.headingAbove ? 1 : 2;
-  FormatWriter w(path);
-  w.put("DXF", "Title", "0")
+  FormatWriter(m_format)
+      .put("DXF", "Title", "0")
       .put("DXF", "VerticalLines", "1")
       .put("DXF", "HorizontalLines", "1")
       .put("DXF", "HeadLocated", headLocated)
@@ -258,10 +264,9 @@ int CTQBomConverter::writeLayout(const char* path) {
       .put("Heading", "TextHeight", real(l.headingTextHeight))
       .put("Columns", "RowHeight", real(l.rowHeight))
       .put("Columns", "TextHeight", real(l.rowTextHeight));
-  return w.result();
 }
 
-int CTQBomConverter::writeListColumns(const std::vector<const ZelkoBomColumn*>& columns, const char* path) {
+int CTQBomConverter::writeListColumns(const std::vector<const ZelkoBomColumn*>& columns) {
   ColumnLists lists;
   for (const ZelkoBomColumn* c : columns) {
     if (!c) continue;
@@ -270,7 +275,8 @@ int CTQBomConverter::writeListColumns(const std::vector<const ZelkoBomColumn*>& 
               c->variable.c_str(), c->tag.c_str(), m_countVariable);
   }
   if (lists.count == 0) return 0;
-  return writeColumns(lists, path);
+  writeColumns(lists, m_format);
+  return 1;
 }
 
 int CTQBomConverter::writeStructureColumns(const char* section) {
@@ -289,17 +295,18 @@ int CTQBomConverter::writeStructureColumns(const char* section) {
     lists.add(column, item[2], item[7], item[5], item[8], tqConvertFormatCode(tqBomReadInt(item[3])), item[6],
               item[4], item[0], item[1], m_countVariable);
   }
-  return writeColumns(lists, m_formatPath);
+  writeColumns(lists, m_format);
+  return 1;
 }
 
-int CTQBomConverter::writePrintSet(const char* path) {
+void CTQBomConverter::writePrintSet() {
   const TQBomPrintSet& p = m_printSet;
   CString margins, widths;
   margins.Format("%li,%li,%li,%li", p.margins[0], p.margins[1], p.margins[2], p.margins[3]);
   widths.Format("%i,%i,%i,%i,%i", p.borderLineWidth, p.titleLineWidth, p.headerLineWidth, p.horizontalLineWidth,
                 p.verticalLineWidth);
-  FormatWriter w(path);
-  w.put("Print", "Title", p.titleShown)
+  FormatWriter(m_format)
+      .put("Print", "Title", p.titleShown)
       .put("Print", "FrameTitle", p.titleShown)
       .put("Print", "HeadingAll", p.headingShown)
       .put("Print", "HeadLocated", p.titleAbove == 0 ? 1 : 0)
@@ -315,5 +322,4 @@ int CTQBomConverter::writePrintSet(const char* path) {
       .put("Print", "HeadingHeight", p.headingHeight)
       .put("Print", "RowsHeight", p.rowHeight)
       .put("Title", "Text", p.titleText);
-  return w.result();
 }

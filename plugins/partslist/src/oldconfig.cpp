@@ -1,6 +1,7 @@
 // The older installation's configuration file: found through the current user's registry, offered
 // once at start, and merged into the active configuration (BOM variables, keys, value lists,
 // print set, layout, parts-list blocks) with one list format file per list structure.
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,14 +213,14 @@ void CTQBomConverter::convertOldConfiguration() {
       section.Format("%s.%s", structure.GetString(), standard.GetString());
       convert = "Convert_" + section;
       findOrCreateFormatFile(convert);
-      CString stored;
-      if (!readConfigString("General", "ConvertString", m_formatPath, stored))
-        configKernel()->writeProfileString("General", "ConvertString", convert, m_formatPath);
-      configKernel()->writeProfileString("General", "Description", prefix + description, m_formatPath);
+      const std::optional<std::string> stored = m_format.get("General", "ConvertString");
+      if (!stored || stored->empty()) m_format.set("General", "ConvertString", convert.str());
+      m_format.set("General", "Description", (prefix + description).str());
       writeStructureColumns(section);
       writeGeneral(standard);
-      writeLayout(m_formatPath);
-      writePrintSet(m_formatPath);
+      writeLayout();
+      writePrintSet();
+      if (!saveFormatFile()) tqSayFormatFileNotWritten(m_formatPath, errno);
     }
     copyPartListBlocks(standard);
   }

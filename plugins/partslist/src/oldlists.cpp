@@ -4,8 +4,10 @@
 #include "partslist/oldlists.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "cad/blocks.h"
@@ -29,7 +31,7 @@
 namespace {
 
 constexpr int kMsgNoBalloonSettings = 44;
-constexpr int kMsgFormatWriteFailed = 74;
+constexpr int kMsgOldListsNotConverted = 138;
 constexpr int kMsgNoOldLists = 103;
 constexpr int kMsgOldListsConverted = 104;
 constexpr int kMsgNoFormatFolder = 133;
@@ -380,23 +382,25 @@ void CTQBomConverter::eraseOldBalloonGroups() {
 // ---------------------------------------------------------------------------------------------
 // The conversion run
 
-void CTQBomConverter::writeOldListFormat(const OldListSettings& old, const CString& convertString,
+bool CTQBomConverter::writeOldListFormat(const OldListSettings& old, const CString& convertString,
                                          const CString& standard) {
-  TQKernelSrv* kernel = tqKernelSrv();
-  if (!kernel) return;
-  CString description;
-  if (!kernel->getProfileString("General", "Description", description, m_formatPath)) {
-    kernel->writeProfileString("General", "ConvertString", convertString, m_formatPath);
-    kernel->writeProfileString("General", "Description", convertString, m_formatPath);
+  const std::optional<std::string> description = m_format.get("General", "Description");
+  if (!description || description->empty()) {
+    m_format.set("General", "ConvertString", convertString.str());
+    m_format.set("General", "Description", convertString.str());
   }
   std::vector<const ZelkoBomColumn*> columns;
   for (const ZelkoBomColumn& column : old.columns) columns.push_back(&column);
-  if (!writeListColumns(columns, m_formatPath)) printOldListsMessage(kMsgFormatWriteFailed);
+  writeListColumns(columns);
   writeGeneral(standard);
   tqCopyOldLayout(old.layout, m_layout);
-  if (!writeLayout(m_formatPath)) printOldListsMessage(kMsgFormatWriteFailed);
+  writeLayout();
   tqCopyOldPageSetup(old.pageSetup, m_printSet);
-  if (!writePrintSet(m_formatPath)) printOldListsMessage(kMsgFormatWriteFailed);
+  writePrintSet();
+  if (saveFormatFile()) return true;
+  tqSayFormatFileNotWritten(m_formatPath, errno);
+  printOldListsMessage(kMsgOldListsNotConverted);
+  return false;
 }
 
 int CTQBomConverter::convertOldList(AcDbObjectId oldListId, const char* dictionaryName) {
@@ -420,15 +424,17 @@ int CTQBomConverter::convertOldList(AcDbObjectId oldListId, const char* dictiona
   const bool haveFolder = !m_formatFolder.IsEmpty();
   m_formatName.Empty();
   m_formatPath.Empty();
-  if (haveFolder) findOrCreateFormatFile(convertString);
+  // The format file is in place whole before a bill names it; one that cannot be written leaves
+  // the old list as it is for a later run.
+  if (haveFolder) {
+    findOrCreateFormatFile(convertString);
+    if (!writeOldListFormat(settings, convertString, standard)) return 0;
+  }
   BomConversion done;
   if (!tqConvertOldBom(oldListId, dictionaryName, m_formatName, &done)) return 0;
   convertBalloonGroups(done.newBomId);
   if (TQUISrv* ui = tqUISrv()) ui->restoreStatusBar();
-  if (haveFolder)
-    writeOldListFormat(settings, convertString, standard);
-  else
-    tqSayNoFormatFolder();
+  if (!haveFolder) tqSayNoFormatFolder();
   if (done.failed > 0)
     ++g_run.listsIncomplete;
   else

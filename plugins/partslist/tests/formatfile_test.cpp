@@ -1,6 +1,7 @@
 // List format files: the formats of the current standard and their source attributes, the
 // shipped ISO, DIN and ANSI formats, files found by their convert string or created under the
 // BOMDEF names, and the writers of the layout, the columns and the print set.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,17 +165,39 @@ TEST_F(FormatFileTest, FilesAreFoundByTheirConvertStringOrMadeUnderTheNextFreeNa
     converter.findOrCreateFormatFile(r.wanted);
     EXPECT_EQ(converter.m_formatName, r.result);
     EXPECT_EQ(converter.m_formatPath.str(), folder + r.result);
-    EXPECT_TRUE(exists(r.result));
+    // A file found comes with its contents; a new one is written only when it is saved.
+    bool found = false;
+    for (const auto& [file, convert] : r.files) found = found || std::string(file) == r.result;
+    EXPECT_EQ(converter.m_format.get("General", "ConvertString").value_or(""), found ? r.wanted : "");
+    EXPECT_EQ(exists(r.result), found);
     for (const auto& [file, convert] : r.files) EXPECT_EQ(value(file, "General", "ConvertString"), convert);
   }
 }
 
-TEST_F(FormatFileTest, AFileThatCannotBeMadeLeavesAAA) {
+// A format file is put in place whole or not at all: one that cannot be written (here its folder
+// is missing) leaves nothing and answers the reason; a file found keeps its other keys.
+TEST_F(FormatFileTest, AFormatFileIsSavedWholeOrNotAtAll) {
   CTQBomConverter converter;
   converter.m_formatFolder = (folder + "missing/").c_str();
   converter.findOrCreateFormatFile("Convert_Main.ISO");
-  EXPECT_EQ(converter.m_formatName, kDefaultFormatName);
-  EXPECT_EQ(converter.m_formatPath.str(), folder + "missing/AAA.dft");
+  converter.writeGeneral("ISO");
+  EXPECT_FALSE(converter.saveFormatFile());
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(folder + "missing"));
+
+  writeFormat("kept.dft", "; made by hand\r\n[General]\r\nConvertString=Convert_Main.ISO\r\nOwn=1\r\n");
+  converter.m_formatFolder = folder.c_str();
+  converter.findOrCreateFormatFile("Convert_Main.ISO");
+  EXPECT_EQ(converter.m_formatName, "kept.dft");
+  converter.writeGeneral("ISO");
+  converter.writeLayout();
+  converter.writePrintSet();
+  EXPECT_EQ(value("kept.dft", "General", "StdName"), "");   // nothing on disk before the save
+  ASSERT_TRUE(converter.saveFormatFile());
+  EXPECT_EQ(value("kept.dft", "General", "StdName"), "ISO");
+  EXPECT_EQ(value("kept.dft", "General", "Own"), "1");
+  EXPECT_EQ(value("kept.dft", "DXF", "BoldFrame"), "1");
+  EXPECT_EQ(testsupport::readText(folder + "kept.dft").rfind("; made by hand\r\n[General]\r\n", 0), 0u);
 }
 
 // --- Writers -------------------------------------------------------------------------------------
@@ -185,6 +208,7 @@ TEST_F(FormatFileTest, GeneralKeysSayInchesOnlyForANSI) {
     CTQBomConverter converter;
     converter.m_formatPath = (folder + standard + ".dft").c_str();
     converter.writeGeneral(standard);
+    ASSERT_TRUE(converter.saveFormatFile());
     const std::string file = std::string(standard) + ".dft";
     EXPECT_EQ(value(file, "General", "Identificator"), "BOM");
     EXPECT_EQ(value(file, "General", "StdName"), standard);
@@ -207,7 +231,9 @@ TEST_F(FormatFileTest, LayoutHeadingPlacementAndTheRowStyle) {
     converter.m_layout.headingTextStyle = "HEAD";
     converter.m_layout.rowTextStyle = "ROWS";
     converter.m_layout.rowHeight = 7;
-    ASSERT_EQ(converter.writeLayout((folder + "l.dft").c_str()), 1);
+    converter.m_formatPath = (folder + "l.dft").c_str();
+    converter.writeLayout();
+    ASSERT_TRUE(converter.saveFormatFile());
     EXPECT_EQ(value("l.dft", "DXF", "HeadLocated"), r.headLocated);
     EXPECT_EQ(value("l.dft", "DXF", "HeadingTextStyle"), "HEAD");
     EXPECT_EQ(value("l.dft", "DXF", "RowsTextStyle"), "ROWS");   // the rows keep their own style
@@ -237,7 +263,9 @@ TEST_F(FormatFileTest, ColumnsOfAnOldList) {
   const ZelkoBomColumn plain = column("Mass", "MASS", "", 1);
   CTQBomConverter converter;
   converter.m_countVariable = "QTY";
-  ASSERT_EQ(converter.writeListColumns({&position, nullptr, &bracketed, &count, &plain}, (folder + "c.dft").c_str()), 1);
+  converter.m_formatPath = (folder + "c.dft").c_str();
+  ASSERT_EQ(converter.writeListColumns({&position, nullptr, &bracketed, &count, &plain}), 1);
+  ASSERT_TRUE(converter.saveFormatFile());
   EXPECT_EQ(value("c.dft", "General", "Columns"), "4");
   EXPECT_EQ(value("c.dft", "Columns", "SourceType"), "3,2,4,1");
   EXPECT_EQ(value("c.dft", "Columns", "Source"), ",A 1 ,QTY,MASS");
@@ -249,9 +277,9 @@ TEST_F(FormatFileTest, ColumnsOfAnOldList) {
 
 TEST_F(FormatFileTest, AnOldListWithoutColumnsWritesNoColumnsAndAnswersZero) {
   CTQBomConverter converter;
-  EXPECT_EQ(converter.writeListColumns({}, (folder + "none.dft").c_str()), 0);
-  EXPECT_EQ(converter.writeListColumns({nullptr}, (folder + "none.dft").c_str()), 0);
-  EXPECT_FALSE(exists("none.dft"));
+  EXPECT_EQ(converter.writeListColumns({}), 0);
+  EXPECT_EQ(converter.writeListColumns({nullptr}), 0);
+  EXPECT_TRUE(converter.m_format.sections().empty());
 }
 
 TEST_F(FormatFileTest, ColumnsOfAnOldStructureKeepTheOldTexts) {
@@ -266,6 +294,7 @@ TEST_F(FormatFileTest, ColumnsOfAnOldStructureKeepTheOldTexts) {
   converter.m_formatPath = (folder + "s.dft").c_str();
   converter.m_countVariable = "QTY";
   ASSERT_EQ(converter.writeStructureColumns("Main.ISO"), 1);
+  ASSERT_TRUE(converter.saveFormatFile());
   EXPECT_EQ(value("s.dft", "General", "Columns"), "4");
   EXPECT_EQ(value("s.dft", "Heading", "ColumnNames"), "Item,Name,Qty,Short");
   EXPECT_EQ(value("s.dft", "Columns", "SourceType"), "3,2,4,1");
@@ -280,7 +309,9 @@ TEST_F(FormatFileTest, PrintSetAndTitle) {
   converter.m_printSet.titleAbove = 1;
   converter.m_printSet.titleText = "Gearbox";
   converter.m_printSet.margins[1] = 25;
-  ASSERT_EQ(converter.writePrintSet((folder + "p.dft").c_str()), 1);
+  converter.m_formatPath = (folder + "p.dft").c_str();
+  converter.writePrintSet();
+  ASSERT_TRUE(converter.saveFormatFile());
   EXPECT_EQ(value("p.dft", "Print", "HeadLocated"), "0");
   EXPECT_EQ(value("p.dft", "Print", "Margins"), "10,25,10,10");
   EXPECT_EQ(value("p.dft", "Print", "LineWidth"), "4,3,3,2,2");

@@ -3,7 +3,10 @@
 // with the older installation in the registry asks once for its configuration file; the old
 // drawing opened and converted (bills, balloons, format files in the parts program's folder, no
 // old dictionary or group left); ITEMROLLCONVERT on the result; a drawing whose list keeps a row
-// that cannot be converted. ezdxf audits the drawings.
+// that cannot be converted; a format file that cannot be written (a full disk, a read-only folder).
+// ezdxf audits the drawings.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 
 #include "oldbills.h"
 #include "testsupport/cadhost.h"
+#include "testsupport/faultydisk.h"
 
 namespace {
 
@@ -41,6 +45,19 @@ class OldListsHostTest : public ::testing::Test, public testsupport::CadhostRoot
     EXPECT_EQ(session({"oldbills.arx"}, std::string(command) + "\n", transcript, path), 0) << transcript;
     EXPECT_NE(transcript.find("[oldbills] 2 parts, 2 balloon groups"), std::string::npos) << transcript;
     return path;
+  }
+
+  // The session that converts an old drawing at its load and saves it as `save`.
+  int convertingSession(const std::string& old, const std::string& save, std::string& transcript) {
+    return session({"torqvane.arx", "fakeparts.arx"}, "HELP\n", transcript, save, old);
+  }
+
+  // The names in a folder (hidden ones too), sorted.
+  static std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::string message(int number) {
@@ -118,6 +135,44 @@ TEST_F(OldListsHostTest, OldDrawingsConvertedAtLoadAndTheOldConfigurationOffered
   const std::string partly = report(script, kept);
   EXPECT_EQ(partly.rfind("errors 0\n", 0), 0u) << partly;
   EXPECT_NE(partly.find("TQZELKOBOM 1\n"), std::string::npos) << partly;
+}
+
+// On a full disk or a read-only list-format folder no format file is left, whole or empty, and no
+// bill names one: the drawing keeps its old lists and the conversion says which file could not be
+// written, why, and that it did not complete. The session itself is done (exit 0, the drawing
+// saved); a later run on that drawing completes the conversion.
+TEST_F(OldListsHostTest, AFormatFileThatCannotBeWrittenLeavesTheOldListsForALaterRun) {
+  const std::string old = oldDrawing("OLDBILLS", "old.dxf");
+  const std::string formats = root.native("drive_c/Rundholm/Formats");
+  const std::string after = root.native("after"), kept = root.native("kept.dxf");
+  for (const auto& f : testsupport::kDiskFaults) {
+    SCOPED_TRACE(f.reason);
+    std::filesystem::remove_all(after);
+    std::filesystem::remove(formats + "/BOMDEF.dft");
+    std::string transcript;
+    const int status = testsupport::withFaultyFolder(formats, f.fault, [&] {
+      return convertingSession(old, kept, transcript);
+    }, after);
+    if (status < 0) GTEST_SKIP() << "no private mount on this system";
+    EXPECT_EQ(status, 0);
+    transcript = readText(root.native("session.txt"));
+    std::string notWritten = message(74);
+    notWritten.replace(notWritten.find("%s"), 2, "C:\\Rundholm\\Formats\\BOMDEF.dft");
+    notWritten.replace(notWritten.find("%s"), 2, f.reason);
+    EXPECT_EQ(timesIn(transcript, notWritten), 1) << transcript;
+    EXPECT_EQ(timesIn(transcript, message(138)), 1) << transcript;
+    EXPECT_EQ(timesIn(transcript, message(104)), 0) << transcript;
+    EXPECT_EQ(namesIn(after), std::vector<std::string>{"readme.txt"});
+
+    if (haveEzdxf()) {
+      const std::string left = report("plugins/partslist/tests/check_oldlists.py", kept);
+      for (const char* line : {"errors 0\n", "PSZELKOBOM 1\n", "TQZELKOBOM 1\n", "ZELKPP groups 2\n"})
+        EXPECT_NE(left.find(line), std::string::npos) << line << left;
+    }
+    EXPECT_EQ(convertingSession(kept, root.native("done.dxf"), transcript), 0) << transcript;
+    EXPECT_EQ(timesIn(transcript, message(104)), 1) << transcript;
+    EXPECT_NE(readText(formats + "/BOMDEF.dft").find("ConvertString=Convert_Main.ISO"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Old drawing lists converted in this process: bills in both spaces with their rows, one format file
 // per settings name and standard (the old records copied by meaning), the old dictionaries removed
 // only when every list converted whole, the balloon groups kept unless their balloon was rebuilt,
-// the "ZELKPP" prefix, the run without a list-format folder and ITEMROLLCONVERT's answer.
+// the "ZELKPP" prefix, the run without a list-format folder, a format file that cannot be written
+// and ITEMROLLCONVERT's answer.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -276,6 +280,34 @@ TEST_F(OldListsTest, WithoutAFormatFolderTheListsConvertWithoutFormats) {
   EXPECT_EQ(bills(kBomPaperDictionary).size(), 1u);
   EXPECT_EQ(said(133), 1) << transcript();
   EXPECT_FALSE(hasEntry(kOldBomModelDictionary));
+}
+
+// A format file that cannot be written (its folder is gone) makes no bill: every old list, entry
+// and group stays, the file and the reason are said with the run not complete, and nothing is
+// left in the folder. Once the folder is there, the next run converts all.
+TEST_F(OldListsTest, AFormatFileThatCannotBeWrittenLeavesEveryOldList) {
+  new FolderService("C:\\Formats\\Gone\\");
+  const oldbills::Drawing old = oldbills::makeDrawing(db);
+  EXPECT_EQ(tqConvertOldDrawingLists(), 1);
+  EXPECT_TRUE(bills(kBomModelDictionary).empty());
+  EXPECT_TRUE(bills(kBomPaperDictionary).empty());
+  EXPECT_TRUE(hasEntry(kOldBomModelDictionary));
+  EXPECT_TRUE(hasEntry(kOldBomPaperDictionary));
+  for (const AcDbObjectId& id : {old.modelList, old.paperList}) EXPECT_TRUE(live(id));
+  for (const AcDbObjectId& group : old.groups) EXPECT_TRUE(live(group));
+  CString notWritten;
+  notWritten.Format(testApp().getMessage(74), "C:\\Formats\\Gone\\BOMDEF.dft", std::strerror(ENOENT));
+  EXPECT_NE(transcript().find(notWritten.GetString()), std::string::npos) << transcript();
+  EXPECT_EQ(said(138), 1) << transcript();
+  EXPECT_EQ(said(104), 0);
+  EXPECT_FALSE(std::filesystem::exists(root.native("drive_c/Formats/Gone")));
+
+  ASSERT_TRUE(root.write("drive_c/Formats/Gone/readme.txt", "list formats\n"));
+  EXPECT_EQ(tqConvertOldDrawingLists(), 1);
+  EXPECT_EQ(said(104), 1) << transcript();
+  EXPECT_EQ(bills(kBomModelDictionary).size(), 1u);
+  EXPECT_EQ(bills(kBomPaperDictionary).size(), 1u);
+  EXPECT_EQ(tqListFormatFiles("C:\\Formats\\Gone\\"), std::vector<std::string>{"BOMDEF.dft"});
 }
 
 TEST_F(OldListsTest, ConvertCommandAndTheLoadQuestion) {

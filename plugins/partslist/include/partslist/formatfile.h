@@ -9,8 +9,6 @@
 
 #include "mfc/collections.h"
 
-inline constexpr const char* kDefaultFormatName = "AAA.dft";
-
 // The list-format files (names, in listing order) whose [General] StdName is the current standard
 // (exact case); 0 with message 84 printed when there is none or there is no list-format folder.
 int tqListFormatsOfStandard(CStringList& fileNames);
@@ -19,6 +17,8 @@ int tqListFormatsOfStandard(CStringList& fileNames);
 int tqListSourceAttributes(const char* formatFile, CStringArray& tags, CStringArray& prompts);
 // The names of the files matching "*.dft" in the folder, in listing order.
 std::vector<std::string> tqListFormatFiles(const char* folder);
+// Says (message 74) that the format file could not be written, with the system's reason.
+void tqSayFormatFileNotWritten(const char* path, int error);
 
 // The source of a column from its variable and attribute tag: 3 and "" for the position, 2 and
 // the tag (brackets blanked) for a tag, 4 for the count variable, else 1 and the variable.

@@ -7,6 +7,7 @@
 
 #include "cad/ids.h"
 #include "mfc/cstring.h"
+#include "win/profile.h"
 
 struct ZelkoBomColumn;
 struct OldListSettings;
@@ -78,22 +79,25 @@ class CTQBomConverter {
   // present; the count variable is the old BOMCOUNT, else the active one, else empty.
   void copyBomVariables();
 
-  // List format files (formatfile.cpp). The current format is the file found whose
-  // ConvertString is this one (exact case), else a new BOMDEF.dft or BOMDEF<n>.dft, else AAA.dft.
+  // List format files (formatfile.cpp). A format file is built whole in m_format and put in
+  // place once by saveFormatFile, so that a failed or killed write leaves the file as it was.
+  // The current format is the file found whose ConvertString is this one (exact case), its
+  // contents loaded; else the next free BOMDEF.dft or BOMDEF<n>.dft, empty and not yet on disk.
   void findOrCreateFormatFile(const char* convertString);
-  // [General] Identificator, StdName, Title, PartsCount, PartsWeight and Inches (1 for ANSI) into
-  // the current format; every write is tried.
+  // Writes m_format to m_formatPath in one atomic replacement; false with errno at the reason.
+  bool saveFormatFile();
+  // [General] Identificator, StdName, Title, PartsCount, PartsWeight and Inches (1 for ANSI).
   void writeGeneral(const char* standard);
-  // The layout into [DXF], [Heading] and [Columns]; 0 at the first failed write.
-  int writeLayout(const char* path);
+  // The layout into [DXF], [Heading] and [Columns].
+  void writeLayout();
   // The columns of an old list: the first definition always, a null one among the others skipped.
   // No definition at all writes nothing and answers 0.
-  int writeListColumns(const std::vector<const ZelkoBomColumn*>& columns, const char* path);
+  int writeListColumns(const std::vector<const ZelkoBomColumn*>& columns);
   // The columns of an old list structure: one key per column in the section of the old file, nine
   // items each; 0 when the section has no key.
   int writeStructureColumns(const char* section);
-  // The print set into [Print] and [Title]; 0 at the first failed write.
-  int writePrintSet(const char* path);
+  // The print set into [Print] and [Title].
+  void writePrintSet();
 
   // The older installation's configuration file (oldconfig.cpp). findOldConfiguration: the
   // path from the current user's registry, 1 when one was named. convertOldConfiguration: its
@@ -114,14 +118,16 @@ class CTQBomConverter {
   int findBalloonGroups(AcDbObjectId entity, AcDbObjectIdArray& groups);
   void convertBalloonGroups(AcDbObjectId bomId);
   void eraseOldBalloonGroups();
-  // The format-file steps of one old list (its settings copied out before its rows converted).
-  void writeOldListFormat(const OldListSettings& old, const CString& convertString, const CString& standard);
+  // The format file of one old list built and saved before its rows are converted; false (said,
+  // with the reason) when it could not be written.
+  bool writeOldListFormat(const OldListSettings& old, const CString& convertString, const CString& standard);
 
   CString m_oldConfigFile;
   CString m_formatFolder;
   AcDbObjectId m_spaceBlock;
   CString m_formatPath;
   CString m_formatName;
+  win::IniFile m_format;   // the contents of the current format file, as they will be saved
   AcDbObjectIdArray m_oldPaperLists;
   AcDbObjectIdArray m_oldModelLists;
   AcDbObjectIdArray m_oldBalloonGroups;
