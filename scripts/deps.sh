@@ -14,6 +14,7 @@ PACKAGES=(
   libwmf-bin     # wmf2gd renders the option toolbar's metafile for comparison
   gsfonts        # the Type 1 fonts wmf2gd loads before it draws anything
   pxlib-dev libfreexl-dev  # Paradox tables and Excel workbooks of the material import
+  strace         # kills a program at a chosen call in the tests of interrupted writes
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

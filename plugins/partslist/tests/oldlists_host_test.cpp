@@ -3,10 +3,12 @@
 // with the older installation in the registry asks once for its configuration file; the old
 // drawing opened and converted (bills, balloons, format files in the parts program's folder, no
 // old dictionary or group left); ITEMROLLCONVERT on the result; a drawing whose list keeps a row
-// that cannot be converted; a format file that cannot be written (a full disk, a read-only folder).
-// ezdxf audits the drawings.
+// that cannot be converted; a format file that cannot be written (a full disk, a read-only folder)
+// or whose writer is killed. ezdxf audits the drawings.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,14 @@
 #include "oldbills.h"
 #include "testsupport/cadhost.h"
 #include "testsupport/faultydisk.h"
+#include "win/profile.h"
 
 namespace {
 
 using testsupport::env;
 using testsupport::readText;
+
+const std::string kStrace = "/usr/bin/strace";
 
 int timesIn(const std::string& text, const std::string& what) {
   int n = 0;
@@ -58,6 +63,30 @@ class OldListsHostTest : public ::testing::Test, public testsupport::CadhostRoot
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // The ordinals (1-based, per process as strace's injection counts them) of the renames onto
+  // `target` in a trace of renames.
+  static std::vector<int> renamesOnto(const std::string& trace, const std::string& target) {
+    std::vector<int> ordinals;
+    std::map<std::string, int> renames;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t call = line.find(" rename(");
+      if (call == std::string::npos) continue;
+      const int n = ++renames[line.substr(0, call)];
+      if (line.find(", \"" + target + "\")") != std::string::npos) ordinals.push_back(n);
+    }
+    return ordinals;
+  }
+
+  // The keys of a profile file, all sections together.
+  static int keyCount(const std::string& text) {
+    win::IniFile ini;
+    ini.parse(text);
+    int keys = 0;
+    for (const std::string& section : ini.sections()) keys += static_cast<int>(ini.keys(section).size());
+    return keys;
   }
 
   std::string message(int number) {
@@ -172,6 +201,61 @@ TEST_F(OldListsHostTest, AFormatFileThatCannotBeWrittenLeavesTheOldListsForALate
     EXPECT_EQ(convertingSession(kept, root.native("done.dxf"), transcript), 0) << transcript;
     EXPECT_EQ(timesIn(transcript, message(104)), 1) << transcript;
     EXPECT_NE(readText(formats + "/BOMDEF.dft").find("ConvertString=Convert_Main.ISO"), std::string::npos);
+  }
+}
+
+// Killed at the rename that puts a format file in place (strace's fault injection), the conversion
+// leaves no part of the file: the first format not there at all, the next one as it was before,
+// whole. The temporary the killed writer left goes at the next write of that name, and that run
+// completes the conversion with the whole file.
+TEST_F(OldListsHostTest, AConversionKilledAtAFormatFileLeavesNoPartOfIt) {
+  if (testsupport::runProgram({kStrace, "-qq", "-o", "/dev/null", "/bin/true"}) != 0)
+    GTEST_SKIP() << "strace cannot trace programs here (scripts/deps.sh installs it)";
+  const std::string old = oldDrawing("OLDBILLS", "old.dxf");
+  const std::string formats = root.native("drive_c/Rundholm/Formats/"), format = formats + "BOMDEF.dft";
+  std::string transcript;
+  // A first run makes the installation's first-start writes, so that the next runs are alike.
+  ASSERT_EQ(convertingSession(old, root.native("first.dxf"), transcript), 0) << transcript;
+  const std::string whole = readText(format);
+  ASSERT_EQ(keyCount(whole), 51) << whole;
+  // The paper list's format is written first, the model list's over it: the host's renames that
+  // put BOMDEF.dft in place, counted in a traced run.
+  ASSERT_TRUE(std::filesystem::remove(format));
+  const std::string traced = root.native("traced.txt");
+  launcher = {kStrace, "-f", "-qq", "-o", traced, "-e", "trace=rename"};
+  ASSERT_EQ(convertingSession(old, root.native("traced.dxf"), transcript), 0) << transcript;
+  const std::vector<int> atFormat = renamesOnto(readText(traced), format);
+  ASSERT_EQ(atFormat.size(), 2u) << readText(traced);
+
+  struct Case {
+    const char* name;
+    int rename;         // which of the two renames onto BOMDEF.dft is killed
+    bool formatThere;   // the paper list's file, whole, is left
+  };
+  for (const Case& c : {Case{"first format", 0, false}, Case{"written over", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(format);
+    const std::string killed = root.native("killed.txt");
+    launcher = {kStrace, "-f", "-qq", "-o", killed, "-e", "trace=rename",
+                "-e", "inject=rename:signal=KILL:when=" + std::to_string(atFormat[c.rename])};
+    EXPECT_NE(convertingSession(old, root.native("killed.dxf"), transcript), 0) << transcript;
+    const std::string log = readText(killed);
+    ASSERT_NE(log.find(format + "\") = ?"), std::string::npos) << "not killed at the format's rename:\n" << log;
+
+    const std::vector<std::string> left = namesIn(formats);
+    ASSERT_EQ(left.size(), c.formatThere ? 3u : 2u) << testing::PrintToString(left);
+    EXPECT_EQ(left[0].rfind(".BOMDEF.dft.", 0), 0u) << left[0];   // the killed writer's temporary
+    EXPECT_EQ(std::filesystem::exists(format), c.formatThere);
+    if (c.formatThere) {
+      EXPECT_EQ(keyCount(readText(format)), 51);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root.native("killed.dxf")));
+
+    launcher.clear();
+    EXPECT_EQ(convertingSession(old, root.native("done.dxf"), transcript), 0) << transcript;
+    EXPECT_EQ(timesIn(transcript, message(104)), 1) << transcript;
+    EXPECT_EQ(namesIn(formats), (std::vector<std::string>{"BOMDEF.dft", "readme.txt"}));
+    EXPECT_EQ(readText(format), whole);
   }
 }
 

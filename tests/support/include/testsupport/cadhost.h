@@ -46,7 +46,9 @@ class CadhostRoot {
   int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
               const std::string& save = "", const std::string& open = "") {
     if (!root.write("session.scr", script)) return -1;
-    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path()};
+    std::vector<std::string> args = launcher;
+    for (const std::string& a : {env("TORQVANE_INSTALL") + "/bin/cadhost", std::string("--root"), root.path()})
+      args.push_back(a);
     for (const std::string& module : modules) {
       args.push_back("--load");
       args.push_back(module.front() == '/' ? module : root.native("bin/" + module));
@@ -85,6 +87,9 @@ class CadhostRoot {
   }
 
   win::test::TempRoot root;
+  // A program and its arguments that run the host (strace for a fault at a chosen call); empty
+  // for none.
+  std::vector<std::string> launcher;
 };
 
 // A plug-in's host test: the root laid out with the plug-in's files before each test; `run`
