@@ -1,6 +1,9 @@
 // The module's own pieces in this process: the standards map and the parts program's standard
 // name, the exchange record per document, the question about old-format bills, the command
 // table, the previous product line's settings read by the converter, and the list-format folder.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -516,6 +519,23 @@ TEST_F(OldConfigurationTest, WithoutAFormatFolderTheFilesAreSkippedAndSaidOnce) 
   const std::string text = transcript();
   EXPECT_EQ(text.find(said.substr(1)), text.rfind(said.substr(1))) << text;
   EXPECT_NE(text.find(said.substr(1)), std::string::npos) << text;
+}
+
+// A structure's format file that cannot be written (its folder is gone) is said with the file and
+// the reason; nothing is left and the settings still merge.
+TEST_F(OldConfigurationTest, AFormatFileThatCannotBeWrittenIsSaidWithItsReason) {
+  configure(kActive);
+  new FolderService("C:\\Formats\\Gone\\");
+  CTQBomConverter converter;
+  converter.m_oldConfigFile = oldFile(oldbills::configuration());
+  converter.convertOldConfiguration();
+  EXPECT_EQ(setting("BomAttribs", "BOM1"), "B,C,A");
+  CString said;
+  said.Format(app().getMessage(74), "C:\\Formats\\Gone\\BOMDEF.dft", std::strerror(ENOENT));
+  const std::string text = transcript();
+  EXPECT_NE(text.find(said.GetString()), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(root.native("drive_c/Formats/Gone")));
+  tqDeleteService("TQRhSrv");
 }
 
 // The offer: message 105 with the path; Yes merges and both answers write CONVINIFILE "1"; a path
