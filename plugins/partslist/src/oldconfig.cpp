@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kMsgConvertOldConfig = 105;
 constexpr int kMsgStructurePrefix = 106;
+constexpr int kMsgConfigNotConverted = 139;
 
 // clang-format off
 // The registry keys searched, in order, with their value and whether the value must name the
@@ -184,8 +185,8 @@ void CTQBomConverter::copyPartListBlocks(const char* standard) {
   }
 }
 
-void CTQBomConverter::convertOldConfiguration() {
-  if (!configKernel()) return;
+bool CTQBomConverter::convertOldConfiguration() {
+  if (!configKernel()) return false;
   tqStartNoFormatFolderRun();
   std::vector<CString> standards;
   readConfigList("General", "Standards", nullptr, standards);
@@ -197,7 +198,7 @@ void CTQBomConverter::convertOldConfiguration() {
   readPrintSet();
   readLayout();
   const CString prefix = tqBomMessage(kMsgStructurePrefix);
-  bool structuresSkipped = false;
+  bool structuresSkipped = false, complete = true;
   for (const CString& standard : standards) {
     if (standard.IsEmpty()) continue;
     CString namesSection;
@@ -220,11 +221,16 @@ void CTQBomConverter::convertOldConfiguration() {
       writeGeneral(standard);
       writeLayout();
       writePrintSet();
-      if (!saveFormatFile()) tqSayFormatFileNotWritten(m_formatPath, errno);
+      if (!saveFormatFile()) {
+        tqSayFormatFileNotWritten(m_formatPath, errno);
+        complete = false;
+      }
     }
     copyPartListBlocks(standard);
   }
   if (structuresSkipped) tqSayNoFormatFolder();
+  if (!complete) acutPrintf("%s", tqBomMessage(kMsgConfigNotConverted));
+  return complete;
 }
 
 void tqCheckIniConversion() {
@@ -239,6 +245,7 @@ void tqCheckIniConversion() {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   CString question;
   question.Format(tqBomMessage(kMsgConvertOldConfig), converter.m_oldConfigFile.GetString());
-  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDNO) converter.convertOldConfiguration();
+  // Asked once, unless a format file could not be written: then it is offered again.
+  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDNO && !converter.convertOldConfiguration()) return;
   kernel->writeProfileString("BomVariables", "CONVINIFILE", "1", nullptr);
 }

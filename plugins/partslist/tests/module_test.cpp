@@ -522,19 +522,34 @@ TEST_F(OldConfigurationTest, WithoutAFormatFolderTheFilesAreSkippedAndSaidOnce) 
 }
 
 // A structure's format file that cannot be written (its folder is gone) is said with the file and
-// the reason; nothing is left and the settings still merge.
+// the reason; nothing is left, the settings still merge, and the conversion stays on offer: after
+// Yes the offer is made again, and once the file can be written it is not.
 TEST_F(OldConfigurationTest, AFormatFileThatCannotBeWrittenIsSaidWithItsReason) {
   configure(kActive);
   new FolderService("C:\\Formats\\Gone\\");
   CTQBomConverter converter;
   converter.m_oldConfigFile = oldFile(oldbills::configuration());
-  converter.convertOldConfiguration();
+  EXPECT_FALSE(converter.convertOldConfiguration());
   EXPECT_EQ(setting("BomAttribs", "BOM1"), "B,C,A");
   CString said;
   said.Format(app().getMessage(74), "C:\\Formats\\Gone\\BOMDEF.dft", std::strerror(ENOENT));
   const std::string text = transcript();
   EXPECT_NE(text.find(said.GetString()), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(app().getMessage(139)).substr(1)), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(root.native("drive_c/Formats/Gone")));
+
+  ASSERT_TRUE(root.write("registry/HKCU.reg", oldbills::registry({{"Zelko6.3", "CfgName", std::string(converter.m_oldConfigFile)}})));
+  win::resetRegistry();
+  for (const char* flag : {"", "1"}) {
+    SCOPED_TRACE(std::string("flag after the offer: ") + flag);
+    if (*flag) ASSERT_TRUE(std::filesystem::create_directories(root.native("drive_c/Formats/Gone")));
+    win::recorder().clear();
+    win::answers().push("Yes");
+    tqCheckIniConversion();
+    win::answers().clear();
+    EXPECT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(setting("BomVariables", "CONVINIFILE"), flag);
+  }
   tqDeleteService("TQRhSrv");
 }
 

@@ -101,9 +101,11 @@ class CTQBomConverter {
 
   // The older installation's configuration file (oldconfig.cpp). findOldConfiguration: the
   // path from the current user's registry, 1 when one was named. convertOldConfiguration: its
-  // BOM settings merged into the active configuration and one format file per list structure.
+  // BOM settings merged into the active configuration and one format file per list structure;
+  // false when a format file could not be written (said with its reason), so that it is offered
+  // again.
   int findOldConfiguration();
-  void convertOldConfiguration();
+  bool convertOldConfiguration();
   void mergeBomAttribs();
   void copyBomKeys();
   void mergeBomAttribsDef();
