@@ -117,7 +117,9 @@ TEST_F(KeywordsTest, EveryKeywordPromptShowsAndTakesItsKeywords) {
     for (char c : p.list)
       if (c != '<' && c != '>') plain += c;
     EXPECT_EQ(m[1].str(), plain);
-    if (m[2].matched) EXPECT_NE(std::find(words.begin(), words.end(), m[2].str()), words.end());
+    if (m[2].matched) {
+      EXPECT_NE(std::find(words.begin(), words.end(), m[2].str()), words.end());
+    }
     for (size_t i = 0; i < words.size(); ++i)
       for (size_t j = 0; j < i; ++j)
         EXPECT_NE(shortest(words[i]), shortest(words[j])) << words[i] << " and " << words[j] << " share a shortcut";
