@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "cad/dimensions.h"
 #include "cad/documents.h"
@@ -135,10 +137,15 @@ const char* const kPositive[] = {"TEXTSIZE", "LTSCALE", "CELTSCALE", "HPSCALE"};
 // Reals that must not be negative.
 const char* const kNotNegative[] = {"FILLETRAD", "CHAMFERA", "CHAMFERB", "HPSPACE"};
 
+// Every read of a variable looks its name up here, some twice: by name, not through the table.
 const HostVar* hostVar(const std::string& name) {
-  for (const HostVar& v : kHostVars)
-    if (name == v.name) return &v;
-  return nullptr;
+  static const auto* const byName = [] {
+    auto* index = new std::unordered_map<std::string_view, const HostVar*>;
+    for (const HostVar& v : kHostVars) index->emplace(v.name, &v);   // the first of a name wins
+    return index;
+  }();
+  const auto it = byName->find(name);
+  return it != byName->end() ? it->second : nullptr;
 }
 
 HeaderValue defaultOf(const HostVar& v) {
