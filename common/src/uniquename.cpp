@@ -18,10 +18,16 @@ bool gMadeOne = false;
 
 }  // namespace
 
-CString tqMakeUniqueName(const char* infix) {
+DWORD tqVolumeSerial() {
   DWORD serial = 0;
   if (!GetVolumeInformationA("c:\\", nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) serial = 0;
-  const char volume = digit36(serial % 36u);
+  return serial;
+}
+
+CString tqMakeUniqueName(const char* infix) { return tqMakeUniqueName(infix, tqVolumeSerial()); }
+
+CString tqMakeUniqueName(const char* infix, DWORD volumeSerial) {
+  const char volume = digit36(volumeSerial % 36u);
   const CString head = infix && *infix ? CString("ZELK") + infix : CString();
   // A name already made or held by the drawing takes the next tick's name instead: never wait
   // for the clock, never hand out a name that is taken.

@@ -458,9 +458,9 @@ double CTQBalloonCommand::computeBalloonSize(const char* blockName) {
   return std::max(std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)) / 2;
 }
 
-CString CTQBalloonCommand::newBalloonBlockName() {
+CString CTQBalloonCommand::newBalloonBlockName(DWORD volumeSerial) {
   CString name;
-  do name = tqMakeUniqueName("BALL");
+  do name = tqMakeUniqueName("BALL", volumeSerial);
   while (name.IsEmpty() || name == tqLastBalloonBlockName());
   tqLastBalloonBlockName() = name;
   return name;
@@ -470,9 +470,10 @@ void CTQBalloonCommand::prepareBalloonBlocks(int count) {
   AcDbDatabase* db = tqWorkingDatabase();
   AcDbBlockTable* table = nullptr;
   if (count <= 0 || !db || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return;
+  const DWORD volumeSerial = tqVolumeSerial();
   for (int i = 0; i < count; ++i) {
     auto* record = new AcDbBlockTableRecord;
-    record->setName(newBalloonBlockName());
+    record->setName(newBalloonBlockName(volumeSerial));
     record->setOrigin(AcGePoint3d::kOrigin);
     AcDbObjectId id;
     if (table->add(id, record) != Acad::eOk) {
@@ -503,7 +504,7 @@ int CTQBalloonCommand::makeBalloonBlock(const CMapStringToString& attributes, Ac
     prepared_.pop_back();
   } else {
     record = new AcDbBlockTableRecord;
-    record->setName(newBalloonBlockName());
+    record->setName(newBalloonBlockName(tqVolumeSerial()));
     record->setOrigin(AcGePoint3d::kOrigin);
     AcDbBlockTable* table = nullptr;
     if (!db || db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) {

@@ -167,8 +167,9 @@ class CTQBalloonCommand : public CTQPartReader {
   AcGePoint3d leaderBefore, leaderLast;
 
  private:
-  // A fresh name for a balloon block, never the last one made.
-  static CString newBalloonBlockName();
+  // A fresh name for a balloon block, never the last one made; the volume serial is read once
+  // for a whole row of them.
+  static CString newBalloonBlockName(DWORD volumeSerial);
   std::vector<AcDbObjectId> prepared_;
 };
 
