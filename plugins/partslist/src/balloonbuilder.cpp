@@ -186,13 +186,7 @@ AcDbLeader* CTQBalloonStyle::makeLeader(const TQPointList& points) const {
   return leader;
 }
 
-int CTQBalloonStyle::attach(AcDbObjectId leaderId, AcDbObjectId annotation, CString* handle) const {
-  AcDbLeader* leader = nullptr;
-  const Acad::ErrorStatus es = acdbOpenObject(leader, leaderId, AcDb::kForWrite);
-  if (es != Acad::eOk) {
-    tqBalloonPrintStatus("\nOpen entity failed [es==%d : %s]\n", es);
-    return 0;
-  }
+void CTQBalloonStyle::attach(AcDbLeader* leader, AcDbObjectId annotation, CString* handle) const {
   leader->attachAnnotation(annotation);
   leader->evaluateLeader();
   if (handle) {
@@ -200,8 +194,6 @@ int CTQBalloonStyle::attach(AcDbObjectId leaderId, AcDbObjectId annotation, CStr
     leader->objectId().handle().getIntoAsciiBuffer(text, sizeof text);
     *handle = text;
   }
-  leader->close();
-  return 1;
 }
 
 int CTQBalloonStyle::addLeader(const TQPointList& points) const {
@@ -237,11 +229,13 @@ int CTQBalloonStyle::addTextWithLeader(const char* text, const TQPointList& poin
   mtext->close();
   AcDbLeader* leader = makeLeader(points);
   AcDbObjectId leaderId;
-  const int appended = tqAppendToCurrentSpace(leader, leaderId);
-  if (appended) leader->close();
-  else delete leader;
-  onLayer.restore();
-  return appended && attach(leaderId, textId, nullptr);
+  if (!tqAppendToCurrentSpace(leader, leaderId)) {
+    delete leader;
+    return 0;
+  }
+  attach(leader, textId, nullptr);
+  leader->close();
+  return 1;
 }
 
 void CTQBalloonStyle::fitLeaderToBalloon(TQPointList& points, AcDbObjectId block) const {
@@ -306,12 +300,14 @@ int CTQBalloonStyle::placeBalloon(AcDbObjectId block, TQPointList points, AcDbOb
   BalloonLayerScope onLayer(layer);
   AcDbLeader* leader = makeLeader(points);
   AcDbObjectId leaderId;
-  const int appended = tqAppendToCurrentSpace(leader, leaderId);
-  if (appended) leader->close();
-  else delete leader;
-  onLayer.restore();
+  if (!tqAppendToCurrentSpace(leader, leaderId)) {
+    delete leader;
+    return 0;
+  }
   CString handle;
-  if (!appended || !attach(leaderId, referenceId, &handle)) return 0;
+  attach(leader, referenceId, &handle);
+  leader->close();
+  onLayer.restore();
 
   ads_name name;
   if (acdbGetAdsName(name, referenceId) != Acad::eOk) return 0;
@@ -339,10 +335,10 @@ int CTQBalloonStyle::placeBalloonInBlock(AcDbObjectId balloon, AcDbObjectId reco
     delete leader;
     return 0;
   }
+  CString handle;
+  attach(leader, balloon, &handle);
   leader->close();
   onLayer.restore();
-  CString handle;
-  if (!attach(leaderId, balloon, &handle)) return 0;
   ads_name name;
   if (acdbGetAdsName(name, balloon) != Acad::eOk) return 0;
   CTQZelkoXData xdata(CTQEname{name});
@@ -529,12 +525,9 @@ int CTQBalloonCommand::makeBalloonBlock(const CMapStringToString& attributes, Ac
     record->close();
     return 0;
   }
-  reference->close();
-  record->close();
-  onLayer.restore();
-  if (acdbOpenObject(reference, typeReference, AcDb::kForWrite) != Acad::eOk) return 0;
   tqAddAttributesFromDefinitions(reference, attributes, poscale);
   reference->close();
+  record->close();
   return 1;
 }
 

@@ -81,8 +81,8 @@ class CTQBalloonStyle {
  private:
   // A leader with the style's scale, vertices and arrow; not yet added to the drawing.
   class AcDbLeader* makeLeader(const TQPointList& points) const;
-  // Attaches the annotation, evaluates the leader and gives its handle.
-  int attach(AcDbObjectId leader, AcDbObjectId annotation, CString* handle) const;
+  // Attaches the annotation to a leader open for write, evaluates it and gives its handle.
+  void attach(class AcDbLeader* leader, AcDbObjectId annotation, CString* handle) const;
 };
 
 // One part to mark.
