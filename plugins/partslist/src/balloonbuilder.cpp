@@ -34,6 +34,21 @@ constexpr int kMsgBalloonNoSettings = 44;
 constexpr int kMsgBalloonFirstPoint = 107;
 constexpr int kMsgBalloonNextPoint = 108;
 
+// Ids 700 (the leader's handle) and 701 (the radius) on a balloon reference just made, which has
+// no extended data yet: set on the object itself, as a round trip through its list would convert
+// the whole entity twice for two values.
+int writeNewBalloonData(AcDbObjectId referenceId, const CString& leaderHandle, double radius) {
+  CTQZelkoXData xdata;
+  xdata.setHandle700(leaderHandle);
+  xdata.setReal701(radius);
+  acdbRegApp(kZelkoAppName);   // refused when registered already
+  AcDbObject* reference = nullptr;
+  if (acdbOpenObject(reference, referenceId, AcDb::kForWrite) != Acad::eOk) return 0;
+  const Acad::ErrorStatus es = reference->setXData(xdata.getList());
+  reference->close();
+  return es == Acad::eOk ? 1 : 0;
+}
+
 // "LayerN" style items: the number after the first five characters; shorter items are missing.
 bool balloonLayerItem(const CString& item, int& layer) {
   if (item.GetLength() < 5) return false;
@@ -309,12 +324,7 @@ int CTQBalloonStyle::placeBalloon(AcDbObjectId block, TQPointList points, AcDbOb
   leader->close();
   onLayer.restore();
 
-  ads_name name;
-  if (acdbGetAdsName(name, referenceId) != Acad::eOk) return 0;
-  CTQZelkoXData xdata(CTQEname{name});
-  xdata.setHandle700(handle);
-  xdata.setReal701(radius);
-  xdata.save();
+  if (!writeNewBalloonData(referenceId, handle, radius)) return 0;
   if (balloon) *balloon = referenceId;
   return 1;
 }
