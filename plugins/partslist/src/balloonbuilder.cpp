@@ -300,9 +300,11 @@ int CTQBalloonStyle::placeBalloon(AcDbObjectId block, TQPointList points, AcDbOb
   auto* reference = new AcDbBlockReference(last, block);
   reference->setDatabaseDefaults(tqWorkingDatabase());
   reference->setScaleFactors(AcGeScale3d(scale));
+  // Only a balloon without a radius reached from the right is turned round: it needs its width.
+  const bool reverse = !fromLeft && radius == 0;
   double width = 0;
   AcDbExtents extents;
-  if (reference->getGeomExtents(extents) == Acad::eOk)
+  if (reverse && reference->getGeomExtents(extents) == Acad::eOk)
     width = std::fabs(extents.maxPoint().x - extents.minPoint().x) / scale;
   AcDbObjectId referenceId;
   if (!tqAppendToCurrentSpace(reference, referenceId)) {
@@ -310,7 +312,7 @@ int CTQBalloonStyle::placeBalloon(AcDbObjectId block, TQPointList points, AcDbOb
     return 0;
   }
   reference->close();
-  if (!fromLeft && radius == 0) reverseBalloon(width, block);
+  if (reverse) reverseBalloon(width, block);
 
   BalloonLayerScope onLayer(layer);
   AcDbLeader* leader = makeLeader(points);
