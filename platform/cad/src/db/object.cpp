@@ -59,9 +59,11 @@ bool onLockedLayer(AcDbObject* o) {
   return layer && layer->isLocked();
 }
 
-// Drops the state taken at the write open.
+// Drops the state taken at the write open, its bytes too: every object once written would keep
+// a copy of itself otherwise.
 void dropOpenState(AcDbObject* o, ObjectExtras& x) {
   x.openStateValid = false;
+  std::string().swap(x.openState);
   if (x.openStateInJournal) {
     dbi(o->core().db).journal->forgetOpenState(o);
     x.openStateInJournal = false;
