@@ -149,7 +149,10 @@ resbuf* rbFromItem(const DxfItem& it) {
 }
 
 ItemList itemsFromChain(const resbuf* rb) {
+  size_t count = 0;
+  for (const resbuf* it = rb; it; it = it->rbnext) ++count;
   ItemList out;
+  out.reserve(count);   // one block, not one per doubling
   for (; rb; rb = rb->rbnext) out.push_back(itemFromRb(rb));
   return out;
 }

@@ -32,13 +32,13 @@ struct Section {
 
 bool splitSections(const ItemList& items, std::vector<Section>& out) {
   out.clear();
-  for (const auto& it : items) {
-    if (it.code == 1001) {
-      out.push_back({it.v.s, {}});
-      continue;
-    }
-    if (out.empty()) return false;
-    out.back().items.push_back(it);
+  for (size_t at = 0; at < items.size();) {
+    if (items[at].code != 1001) return false;   // data before any application
+    size_t end = at + 1;
+    while (end < items.size() && items[end].code != 1001) ++end;
+    const auto first = items.begin() + static_cast<long>(at);
+    out.push_back({first->v.s, ItemList(first + 1, items.begin() + static_cast<long>(end))});
+    at = end;
   }
   return true;
 }
@@ -123,6 +123,9 @@ Acad::ErrorStatus applyXData(AcDbObject* obj, const ItemList& sections, bool che
     if (!found && !ch.items.empty()) current.push_back(ch);
   }
   ItemList merged;
+  size_t count = 0;
+  for (const auto& s : current) count += 1 + s.items.size();
+  merged.reserve(count);
   for (const auto& s : current) {
     merged.emplace_back(1001, DxfValue::ofString(s.app));
     merged.insert(merged.end(), s.items.begin(), s.items.end());
