@@ -432,16 +432,19 @@ int CTQQuickDim::dimension() {
 
 void CTQQuickDim::chained(const CTQPointArray& points, const CTQPoint3d& l) {
   CTQDimChainArrows arrows;
-  std::vector<CTQEname> made;
+  CTQEname previous;
   for (int i = 1; i < points.GetSize(); ++i) {
     // Made with the chain's fit already, so that joining the arrows writes only what it changes.
     CTQRotatedDimension dimension;
     if (!dimension.createList(points[i - 1], points[i], l, m_rotation, "")) continue;
     arrows.applyFit(dimension);
     const CTQEname name = finish(dimension, true);
-    if (!name.isNull()) made.push_back(name);
+    if (name.isNull()) continue;
+    // Joined to the last one made while both are fresh: a pass over the whole chain afterwards
+    // reads every dimension back from memory long out of the cache.
+    if (!previous.isNull()) arrows.adjustPair(previous, name);
+    previous = name;
   }
-  for (size_t i = 1; i < made.size(); ++i) arrows.adjustPair(made[i - 1], made[i]);
 }
 
 void CTQQuickDim::baseline(const CTQPointArray& points, const CTQPoint3d& l, bool half) {
