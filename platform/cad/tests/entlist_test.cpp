@@ -427,3 +427,40 @@ TEST_F(EntListTest, TextBoxFollowsTheDocumentedRule) {
   ASSERT_EQ(acedTextBox(special, a, b), RTNORM);
   EXPECT_DOUBLE_EQ(b[0], 3 * 0.6);
 }
+
+TEST_F(EntListTest, WalkSkipsErasedAndResumesFromAnyEntity) {
+  ads_name lines[6];
+  for (int k = 0; k < 6; ++k) {
+    const double a[3] = {0, double(k), 0}, b[3] = {10, double(k), 0};
+    Chain line(acutBuildList(RTDXF0, "LINE", 10, a, 11, b, 0));
+    ASSERT_EQ(acdbEntMakeX(line, lines[k]), RTNORM);
+  }
+  ASSERT_EQ(acdbEntDel(lines[2]), RTNORM);
+  ASSERT_EQ(acdbEntDel(lines[4]), RTNORM);
+  // The number of the line a walk step lands on; -1 at the end.
+  auto index = [&](const ads_name e) {
+    for (int k = 0; k < 6; ++k)
+      if (ads_name_equal(e, lines[k])) return k;
+    return -2;
+  };
+  auto after = [&](int k) {
+    ads_name next;
+    if (acdbEntNext(k < 0 ? nullptr : lines[k], next) != RTNORM) return -1;
+    return index(next);
+  };
+  std::vector<int> walked;
+  ads_name e;
+  for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) walked.push_back(index(e));
+  EXPECT_EQ(walked, (std::vector<int>{0, 1, 3, 5}));
+  // Asked out of order (an earlier line, an erased one, the last) after the walk.
+  const struct {
+    int from, next;
+  } cases[] = {{1, 3}, {0, 1}, {2, 3}, {4, 5}, {5, -1}, {3, 5}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(after(c.from), c.next) << "after line " << c.from;
+  // A line erased where the walk stands, and one restored behind it.
+  ASSERT_EQ(after(1), 3);
+  ASSERT_EQ(acdbEntDel(lines[3]), RTNORM);
+  ASSERT_EQ(acdbEntDel(lines[2]), RTNORM);
+  EXPECT_EQ(after(3), 5);
+  EXPECT_EQ(after(1), 2);
+}

@@ -227,6 +227,7 @@ struct DatabaseImpl {
   std::vector<std::vector<AcDbObjectId>> txObjects;
   std::vector<std::unique_ptr<AcTransaction>> txHandles;
   std::vector<AcDbObjectId> layoutEntities;  // main entities of the layout blocks, in order
+  size_t layoutWalk = 0;                     // where acdbEntNext last found one of them
   std::string fileName;
   std::vector<AuditEntry> audit;
   std::map<std::string, size_t> tblCursor;  // acdbTblNext positions by table name

@@ -1,5 +1,6 @@
 // The list interface: entity names, acdbEntGet/GetX/Mod/Del/Next/Last/Upd, acdbHandEnt, the
 // symbol-table functions, acdbRegApp, text boxes, and the pending input text of ENDBLK.
+#include <algorithm>
 #include <cstring>
 
 #include "cad/blocks.h"
@@ -131,11 +132,24 @@ AcDbObjectId firstSub(AcDbObject* o) {
 
 AcDbObjectId nextMain(AcDbDatabase* db, AcDbObjectId after) {
   DatabaseImpl& d = dbi(db);
-  bool found = after.isNull();
-  for (auto id : d.layoutEntities) {
-    if (found && isMainEntity(id, db)) return id;
-    if (id == after) found = true;
+  const auto& ids = d.layoutEntities;
+  size_t from = 0;
+  if (!after.isNull()) {
+    // A walk asks for the entity after the one it was given last: found without a search, so
+    // that walking the whole drawing stays linear.
+    if (d.layoutWalk < ids.size() && ids[d.layoutWalk] == after) {
+      from = d.layoutWalk + 1;
+    } else {
+      const auto at = std::find(ids.begin(), ids.end(), after);
+      if (at == ids.end()) return AcDbObjectId::kNull;
+      from = static_cast<size_t>(at - ids.begin()) + 1;
+    }
   }
+  for (size_t k = from; k < ids.size(); ++k)
+    if (isMainEntity(ids[k], db)) {
+      d.layoutWalk = k;
+      return ids[k];
+    }
   return AcDbObjectId::kNull;
 }
 
