@@ -542,7 +542,9 @@ TEST_F(OldConfigurationTest, AFormatFileThatCannotBeWrittenIsSaidWithItsReason) 
   win::resetRegistry();
   for (const char* flag : {"", "1"}) {
     SCOPED_TRACE(std::string("flag after the offer: ") + flag);
-    if (*flag) ASSERT_TRUE(std::filesystem::create_directories(root.native("drive_c/Formats/Gone")));
+    if (*flag) {
+      ASSERT_TRUE(std::filesystem::create_directories(root.native("drive_c/Formats/Gone")));
+    }
     win::recorder().clear();
     win::answers().push("Yes");
     tqCheckIniConversion();
