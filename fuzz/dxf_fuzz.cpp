@@ -1,11 +1,31 @@
 // Drawing files of any bytes through the DXF reader: it refuses or opens without a fault, and
-// what it opened is written and read back.
+// what it opened is written, read back and written again, to the same text byte for byte (a
+// drawing saved twice does not drift).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "cad/dxf.h"
+
+namespace {
+
+// The line where two written texts part, both versions, on standard error.
+void tellDrift(const std::string& first, const std::string& second) {
+  size_t at = 0, line = 1;
+  while (at < first.size() && at < second.size() && first[at] == second[at]) {
+    if (first[at] == '\n') ++line;
+    ++at;
+  }
+  const size_t start = first.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = start == std::string::npos ? 0 : start + 1;
+  auto lineAt = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
+  std::fprintf(stderr, "the second save differs from the first at line %zu:\n  first:  \"%s\"\n  second: \"%s\"\n",
+               line, lineAt(first).c_str(), lineAt(second).c_str());
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,5 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cad::writeDxfText(&db, saved) != Acad::eOk) std::abort();
   AcDbDatabase back(false, true);
   if (cad::readDxfText(&back, saved) != Acad::eOk) std::abort();
+  std::string again;
+  if (cad::writeDxfText(&back, again) != Acad::eOk) std::abort();
+  if (again != saved) {
+    tellDrift(saved, again);
+    std::abort();
+  }
   return 0;
 }
