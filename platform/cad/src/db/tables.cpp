@@ -392,9 +392,10 @@ const cad::FieldTable* AcDbLinetypeTableRecord::fieldTableOf() {
       CAD_RECORD_NAME_ROWS(AcDbLinetypeTableRecord),
       fld<&AcDbLinetypeTableRecord::mComments>(3, FK::String, S("")),
       fld<&AcDbLinetypeTableRecord::mAlignment>(72, FK::Int16, I(65)),
-      // 73, the pattern length (40) and the dashes (49 ...), in this order in every form
+      // 73, the pattern length (40) and the dashes (49 and their details), in this order in
+      // every form
       custom(73, &AcDbLinetypeTableRecord::dashesOut, &AcDbLinetypeTableRecord::dashesIn,
-             &AcDbLinetypeTableRecord::dashesReset, 0, {40, 49}),
+             &AcDbLinetypeTableRecord::dashesReset, 0, {40, 49, 74, 75, 340, 46, 50, 44, 45, 9}),
   }};
   return &t;
 }
@@ -421,7 +422,9 @@ void AcDbLinetypeTableRecord::dashesOut(const AcDbObject* o, cad::DxfStream& s) 
 void AcDbLinetypeTableRecord::dashesIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   auto* r = static_cast<AcDbLinetypeTableRecord*>(o);
   if (first) r->mDashes.clear();
-  if (s.cur().code == 73 || s.cur().code == 40) {
+  // A dash's details without their dash (its length was unreadable) describe nothing: dropped,
+  // as kept groups they would join the last dash when read again.
+  if (s.cur().code != 49) {
     if (s.cur().code == 40) r->mPatternLength = s.cur().v.asReal();
     ++s.pos;
     return;
