@@ -46,6 +46,15 @@ class CadhostRoot {
   int session(const std::vector<std::string>& modules, const std::string& script, std::string& transcript,
               const std::string& save = "", const std::string& open = "") {
     if (!root.write("session.scr", script)) return -1;
+    const int status = runProgram(sessionArgs(modules, save, open));
+    transcript = readText(root.native("session.txt"));
+    return status;
+  }
+
+  // The command line of such a session (after the launcher), its script in session.scr, for
+  // running it otherwise.
+  std::vector<std::string> sessionArgs(const std::vector<std::string>& modules, const std::string& save = "",
+                                       const std::string& open = "") {
     std::vector<std::string> args = launcher;
     for (const std::string& a : {env("TORQVANE_INSTALL") + "/bin/cadhost", std::string("--root"), root.path()})
       args.push_back(a);
@@ -61,9 +70,7 @@ class CadhostRoot {
       args.push_back("--save");
       args.push_back(save);
     }
-    const int status = runProgram(args);
-    transcript = readText(root.native("session.txt"));
-    return status;
+    return args;
   }
 
   // A checking script's output on a drawing (python3 with ezdxf, the script under the sources).

@@ -1,12 +1,14 @@
 // Runs a program as a test's user would: arguments as a vector, standard input from a file,
 // standard output and error into a file (discarded by default); answers its exit status (-1 when
-// it did not start or end normally). Also the environment and file reads such tests share.
+// it did not start or end normally), or its whole wait status (runProgramStatus). Also the
+// environment and file reads such tests share.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +20,9 @@ extern char** environ;
 
 namespace testsupport {
 
-inline int runProgram(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
-                      const std::string& outFile = "/dev/null") {
+// The program's wait status (as waitpid gives it), -1 when it did not start.
+inline int runProgramStatus(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
+                            const std::string& outFile = "/dev/null") {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -33,8 +36,15 @@ inline int runProgram(const std::vector<std::string>& args, const std::string& s
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return status;
+}
+
+inline int runProgram(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
+                      const std::string& outFile = "/dev/null") {
+  const int status = runProgramStatus(args, stdinFile, outFile);
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // An environment variable's value, "" when it is not set.
