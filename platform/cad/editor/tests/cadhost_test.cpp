@@ -8,6 +8,7 @@
 
 #include "editor_fixture.h"
 #include "testsupport/faultydisk.h"
+#include "testsupport/killedsave.h"
 #include "testsupport/process.h"
 #include "win/files.h"
 
@@ -249,5 +250,51 @@ TEST_F(CadhostTest, AFailedSaveNamesTheFolderAndTheReasonAndFailsTheRun) {
       EXPECT_EQ(said.find("eFileAccessErr"), std::string::npos) << said;
       EXPECT_EQ(readText(after + "/old.dxf"), before);
     }
+  }
+}
+
+// A save killed as its temporary replaces the drawing (QSAVE, --save) keeps the old drawing
+// byte for byte; the temporary it leaves is gone once the next run opens the drawing, and the
+// save then goes through.
+TEST_F(CadhostTest, ASaveKilledAtItsRenameKeepsTheOldDrawing) {
+  const std::string why = testsupport::whyNoKillInjection();
+  if (!why.empty()) GTEST_SKIP() << why;
+  const std::string folder = root.native("drawings"), drawing = root.native("drawings/old.dxf");
+  const std::string said = root.native("said.txt");
+  ASSERT_TRUE(win::makeDirectories(folder));
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  root.write("qsave.scr", "LINE 0,0 5,5 \nQSAVE\n");
+  root.write("quit.scr", "QUIT\n");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+    const char* saidAfter;   // what the next run says of its save
+  } roads[] = {
+      /* 1 */ {"QSAVE", {"--open", drawing, "--script", root.native("qsave.scr")}, "Saved the drawing as \""},
+      /* 2 */ {"--save", {"--open", drawing, "--script", root.native("s.scr"), "--save", drawing},
+               "cadhost: saved the drawing as \""},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", drawing}), 0);
+    const std::string before = readText(drawing);
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+
+    const int killed = testsupport::runKilledAtRename(args, "/dev/null", said);
+    EXPECT_TRUE(testsupport::killedBySigkill(killed)) << "wait status " << killed << "\n" << readText(said);
+    EXPECT_EQ(readText(said).find("saved the drawing"), std::string::npos) << readText(said);
+    EXPECT_EQ(readText(drawing), before);
+    EXPECT_EQ(testsupport::leftTemporaries(folder, "old.dxf").size(), 1u);   // the finished text, never renamed
+
+    // The next run only opens the drawing: the old one, and the temporary gone.
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", drawing, "--script", root.native("quit.scr")}), 0);
+    EXPECT_EQ(readText(drawing), before);
+    EXPECT_TRUE(testsupport::leftTemporaries(folder, "old.dxf").empty());
+    // And the save goes through.
+    EXPECT_EQ(runProgram(args, "/dev/null", said), 0);
+    EXPECT_NE(readText(said).find(std::string(r.saidAfter) + drawing + "\"."), std::string::npos) << readText(said);
+    EXPECT_NE(readText(drawing), before);
+    EXPECT_TRUE(testsupport::leftTemporaries(folder, "old.dxf").empty());
   }
 }
