@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/faultydisk.h"
+#include "testsupport/killedsave.h"
 #include "testsupport/cadhost.h"
 
 namespace {
@@ -137,6 +138,32 @@ TEST_F(OptbarHostTest, AChoiceThatCannotBeRememberedIsSaidOnce) {
     EXPECT_EQ(t.find(said, first + 1), std::string::npos) << t;
     EXPECT_NE(t.find("Specify first point: 0,0"), std::string::npos) << t;
   }
+}
+
+// A session killed as the registry file takes a remembered choice keeps the file as it was; the
+// next session's write removes the temporary left behind and remembers its own choice.
+TEST_F(OptbarHostTest, ARegistryWriteKilledAtItsRenameKeepsTheOldFile) {
+  const std::string why = testsupport::whyNoKillInjection();
+  if (!why.empty()) GTEST_SKIP() << why;
+  auto choosing = [](const char* direction) {
+    return std::string("LINE\n%window Line\n%select 10002 ") + direction + "\n%window\n0,0\n^C\n";
+  };
+  const std::string folder = host.root.native("registry"), hive = folder + "/HKCU.reg";
+  std::string transcript;
+  ASSERT_EQ(host.session({"torqvane.arx"}, choosing("30"), transcript), 0) << transcript;
+  const std::string before = readText(hive);
+  ASSERT_NE(before.find("\"LINEDIRECTION\"=\"30\""), std::string::npos) << before;
+
+  ASSERT_TRUE(host.root.write("session.scr", choosing("45")));
+  const int killed = testsupport::runKilledAtRename(host.sessionArgs({"torqvane.arx"}));
+  EXPECT_TRUE(testsupport::killedBySigkill(killed)) << "wait status " << killed;
+  EXPECT_EQ(readText(hive), before);
+  EXPECT_EQ(testsupport::leftTemporaries(folder, "HKCU.reg").size(), 1u);
+
+  EXPECT_EQ(host.session({"torqvane.arx"}, choosing("60"), transcript), 0) << transcript;
+  EXPECT_EQ(transcript.find("cannot be remembered"), std::string::npos) << transcript;
+  EXPECT_NE(readText(hive).find("\"LINEDIRECTION\"=\"60\""), std::string::npos) << readText(hive);
+  EXPECT_TRUE(testsupport::leftTemporaries(folder, "HKCU.reg").empty());
 }
 
 TEST_F(OptbarHostTest, TheLineToolbarShowsItsPicturesFromTheShippedPackage) {
