@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "testsupport/faultydisk.h"
+#include "testsupport/killedsave.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -158,6 +161,67 @@ TEST_F(ToolsTest, TheEditorOpensTheTableGivenByItsFileName) {
     }
     Run run = Tool("matdbedit", {"--table", "Nothing.tb"}, root.native("edit.ui"));
     EXPECT_NE(run.exitCode, 0);   // no table opened: the grid is empty
+}
+
+// The first material's name changed in the editor and kept when the window closes.
+const char* kRenameFirstMaterial =
+    "dblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+    "answer Yes\nclose frmMatEditor\n";
+
+// A table that cannot be saved (a full disk, a read-only folder) is said with the reason; the
+// window stays, closed then without keeping the changes, and the run ends with exit 1. The old
+// table stays.
+TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
+    root.write("edit.ui", std::string(kRenameFirstMaterial) + "answer No\nclose frmMatEditor\n");
+    const std::string folder = root.native("bin/Mat"), after = root.native("after");
+    const std::string before = root.read("bin/Mat/MatTypes.SI.tb");
+    const struct {
+        testsupport::DiskFault fault;
+        const char* reason;   // in the words of the program's boxes
+    } faults[] = {
+        {testsupport::DiskFault::Full, "There is not enough space on the disk."},
+        {testsupport::DiskFault::ReadOnly, "Access is denied."},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.reason);
+        std::filesystem::remove_all(after);
+        const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+            return Tool("matdbedit", {"--table", "MatTypes.SI"}, root.native("edit.ui")).exitCode;
+        }, after);
+        if (status < 0) GTEST_SKIP() << "no private mount on this system";
+        const std::string said = root.read("tmp/out.txt");
+        EXPECT_EQ(status, 1) << said;
+        EXPECT_NE(said.find("The material table " + folder + "/MatTypes.SI.tb cannot be saved. " + f.reason),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("no input is left"), std::string::npos) << said;
+        EXPECT_NE(said.find("matdbedit: 1 save(s) of a material table failed"), std::string::npos) << said;
+        EXPECT_EQ(testsupport::readText(after + "/MatTypes.SI.tb"), before);
+        EXPECT_TRUE(testsupport::leftTemporaries(after, "MatTypes.SI.tb").empty());
+    }
+}
+
+// A save killed as the new table replaces the old keeps the old table byte for byte; the next
+// save of the table removes the temporary left behind.
+TEST_F(ToolsTest, ASaveKilledAtItsRenameKeepsTheOldTable) {
+    const std::string why = testsupport::whyNoKillInjection();
+    if (!why.empty()) GTEST_SKIP() << why;
+    root.write("edit.ui", kRenameFirstMaterial);
+    const std::string folder = root.native("bin/Mat");
+    const std::string before = root.read("bin/Mat/MatTypes.SI.tb");
+    std::vector<std::string> args{"/usr/bin/env", "TORQVANE_ROOT=" + root.path(),
+                                  "TORQVANE_UI_SCRIPT=" + root.native("edit.ui"), install + "/bin/matdbedit", "--table",
+                                  "MatTypes.SI"};
+    const int killed = testsupport::runKilledAtRename(args, "/dev/null", root.native("tmp/out.txt"));
+    EXPECT_TRUE(testsupport::killedBySigkill(killed)) << "wait status " << killed << "\n" << root.read("tmp/out.txt");
+    EXPECT_EQ(root.read("bin/Mat/MatTypes.SI.tb"), before);
+    EXPECT_EQ(testsupport::leftTemporaries(folder, "MatTypes.SI.tb").size(), 1u);
+
+    Run run = Tool("matdbedit", {"--table", "MatTypes.SI"}, root.native("edit.ui"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("cannot be saved"), std::string::npos) << run.output;
+    EXPECT_NE(root.read("bin/Mat/MatTypes.SI.tb").find("S999"), std::string::npos);
+    EXPECT_TRUE(testsupport::leftTemporaries(folder, "MatTypes.SI.tb").empty());
 }
 
 }  // namespace
