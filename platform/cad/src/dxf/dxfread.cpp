@@ -723,7 +723,8 @@ class Reader {
     }
     auto* nod = AcDbDictionary::cast(objectOf(mD.nod));
     AcDbObjectId gid;
-    if (nod->getAt("ACAD_GROUP", gid) != Acad::eOk) {
+    // An entry whose object the file lacks is not written: it is replaced as a missing one.
+    if (nod->getAt("ACAD_GROUP", gid) != Acad::eOk || !objectOf(gid)) {
       auto* groups = new AcDbDictionary;
       nod->setAt("ACAD_GROUP", groups, gid);
       closeObject(groups);
