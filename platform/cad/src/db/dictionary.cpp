@@ -84,7 +84,8 @@ const cad::FieldTable* AcDbDictionary::fieldTableOf() {
 void AcDbDictionary::entriesOut(const AcDbObject* o, cad::DxfStream& s) {
   auto* d = static_cast<const AcDbDictionary*>(o);
   for (const auto& [key, id] : d->mEntries) {
-    if (s.mode == cad::Mode::File && (id.isNull() || id.isErased())) continue;
+    // An entry whose object is gone or missing from the file read would be written as "0".
+    if (s.mode == cad::Mode::File && (!id.isValid() || id.isErased())) continue;
     s.putString(3, key);
     s.putId(d->mHardOwner ? 360 : 350, id);
   }
@@ -431,7 +432,8 @@ AcDbGroup::AcDbGroup(const char* description, bool selectable)
 
 void AcDbGroup::idsOut(const AcDbObject* o, cad::DxfStream& s) {
   for (auto id : static_cast<const AcDbGroup*>(o)->mIds) {
-    if (s.mode == cad::Mode::File && (id.isNull() || id.isErased())) continue;
+    // An entry whose object is gone or missing from the file read would be written as "0".
+    if (s.mode == cad::Mode::File && (!id.isValid() || id.isErased())) continue;
     s.putId(340, id);
   }
 }
