@@ -160,7 +160,8 @@ void AcDbDimStyleTableRecord::varsOut(const AcDbObject* o, cad::DxfStream& s) {
         break;
       case cad::DimType::BLK:
       case cad::DimType::STY:
-        if (s.mode == cad::Mode::Binary || !v.id.isNull()) s.putId(vars[i].code, v.id);
+        // a block or style that is gone (or missing from the file read) would be written as "0"
+        if (s.mode == cad::Mode::Binary || (v.id.isValid() && !v.id.isErased())) s.putId(vars[i].code, v.id);
         break;
     }
   }
