@@ -113,6 +113,17 @@ size_t utf8At(std::string_view s, size_t i, uint32_t& cp) {
   return n;
 }
 
+// Whether every byte of `s` belongs to a valid UTF-8 sequence.
+bool validUtf8(std::string_view s) {
+  uint32_t code = 0;
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = utf8At(s, i, code);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 bool plainAscii(std::string_view s) {
   for (char c : s)
     if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 32 || c == '^' || c == '\\')
@@ -266,8 +277,11 @@ unsigned char CodePage::byteOf(uint32_t cp) const {
   return 0;
 }
 
-std::string encodeControl(std::string_view s, const CodePage* cp) {
-  if (plainAscii(s)) return std::string(s);
+namespace {
+
+// The text in the code page, "^" escapes for control characters; what the code page lacks (and
+// with `escapeFirstHigh` the first character it has beyond ASCII) as \U+XXXX.
+std::string encodeIn(std::string_view s, const CodePage* cp, bool escapeFirstHigh) {
   std::string out;
   out.reserve(s.size() + 8);
   for (size_t i = 0; i < s.size();) {
@@ -277,6 +291,10 @@ std::string encodeControl(std::string_view s, const CodePage* cp) {
       size_t n = utf8At(s, i, code);
       if (!n) code = static_cast<unsigned char>(c);
       unsigned char b = cp ? cp->byteOf(code) : 0;
+      if (b >= 0x80 && escapeFirstHigh) {
+        b = 0;
+        escapeFirstHigh = false;
+      }
       if (b) {
         out += static_cast<char>(b);
       } else {
@@ -302,17 +320,23 @@ std::string encodeControl(std::string_view s, const CodePage* cp) {
   return out;
 }
 
+}  // namespace
+
+std::string encodeControl(std::string_view s, const CodePage* cp) {
+  if (plainAscii(s)) return std::string(s);
+  std::string out = encodeIn(s, cp, false);
+  // Code-page bytes that happen to form UTF-8 would be read back as UTF-8, as other characters:
+  // the first of them is escaped, which leaves the bytes after it no valid sequence.
+  if (std::any_of(out.begin(), out.end(), [](char c) { return c & 0x80; }) && validUtf8(out))
+    out = encodeIn(s, cp, true);
+  return out;
+}
+
 // Texts in UTF-8 (some writers use it whatever the code page) are kept; others are in the
 // drawing's code page.
 std::string decodeControl(std::string_view in, const CodePage& cp) {
   if (plainAscii(in)) return std::string(in);
-  bool utf8 = true;
-  for (size_t i = 0; i < in.size() && utf8;) {
-    uint32_t code = 0;
-    size_t n = utf8At(in, i, code);
-    if (n == 0) utf8 = false;
-    i += n ? n : 1;
-  }
+  const bool utf8 = validUtf8(in);
   std::string out;
   out.reserve(in.size() + 8);
   for (size_t i = 0; i < in.size(); ++i) {
