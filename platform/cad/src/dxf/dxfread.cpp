@@ -137,7 +137,8 @@ class Reader {
       rec.clear();
       for (mT.advance(); !mT.atEnd() && mT.cur().code != 9 && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
       ItemList items = itemsFromTags(rec, 0, rec.size(), nullptr, mCp, mAudit);
-      std::string bare = name.size() > 1 && name[0] == '$' ? name.substr(1) : name;
+      std::string bare = !name.empty() && name[0] == '$' ? name.substr(1) : name;
+      if (bare.empty()) continue;  // a variable without a name: nothing to write it back by
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
       std::string upper = upperName(bare);
       if (upper == "HANDSEED") {
