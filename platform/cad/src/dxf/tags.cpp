@@ -505,18 +505,12 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
         v.s = fromHex(t.value);
         break;
       }
-      case VT::String: {
+      default: {  // texts, and values of codes of no known type, which are written as texts
         DxfValue& v = add(code);
         v.type = VT::String;
         if (code == 5 || code == 105) v.s.assign(trim(t.value));
         else if (plainAscii(t.value)) v.s.assign(t.value);
         else v.s = decodeControl(t.value, cp);
-        break;
-      }
-      default: {
-        DxfValue& v = add(code);
-        v.type = VT::String;
-        v.s.assign(t.value);
         break;
       }
     }
