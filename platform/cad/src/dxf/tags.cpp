@@ -141,7 +141,8 @@ bool TagReader::nextLine(std::string_view& line) {
   const void* nl = std::memchr(start, '\n', mText.size() - mPos);
   size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : mText.size() - mPos;
   mPos += len + (nl ? 1 : 0);
-  if (len && start[len - 1] == '\r') --len;
+  // every CR before the LF: one a line end of its own, more a value no save could write back
+  while (len && start[len - 1] == '\r') --len;
   line = std::string_view(start, len);
   ++mLine;
   return true;
@@ -188,7 +189,7 @@ bool TagReader::quickAdvance() {
   const char* nl = lineEnd(value, end);
   if (!nl) return false;
   size_t len = static_cast<size_t>(nl - value);
-  if (len && value[len - 1] == '\r') --len;
+  while (len && value[len - 1] == '\r') --len;
   mCur.code = negative ? -n : n;
   mCur.value = std::string_view(value, len);
   mCur.line = mLine + 1;
