@@ -135,15 +135,26 @@ bool plainAscii(std::string_view s) {
 
 // --- reading tags ---------------------------------------------------------------------------
 
+namespace {
+
+// The length of the value of a line of `len` bytes before its LF. A NUL ends it (no text of a
+// drawing file holds one raw; names cut there by the program would be written otherwise), and
+// every CR before the end goes: one is a line end of its own, more a value no save writes back.
+size_t valueLength(const char* value, size_t len) {
+  if (const void* nul = std::memchr(value, 0, len)) len = static_cast<size_t>(static_cast<const char*>(nul) - value);
+  while (len && value[len - 1] == '\r') --len;
+  return len;
+}
+
+}  // namespace
+
 bool TagReader::nextLine(std::string_view& line) {
   if (mPos >= mText.size()) return false;
   const char* start = mText.data() + mPos;
   const void* nl = std::memchr(start, '\n', mText.size() - mPos);
   size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : mText.size() - mPos;
   mPos += len + (nl ? 1 : 0);
-  // every CR before the LF: one a line end of its own, more a value no save could write back
-  while (len && start[len - 1] == '\r') --len;
-  line = std::string_view(start, len);
+  line = std::string_view(start, valueLength(start, len));
   ++mLine;
   return true;
 }
@@ -188,8 +199,7 @@ bool TagReader::quickAdvance() {
   const char* value = q + 1;
   const char* nl = lineEnd(value, end);
   if (!nl) return false;
-  size_t len = static_cast<size_t>(nl - value);
-  while (len && value[len - 1] == '\r') --len;
+  const size_t len = valueLength(value, static_cast<size_t>(nl - value));
   mCur.code = negative ? -n : n;
   mCur.value = std::string_view(value, len);
   mCur.line = mLine + 1;
