@@ -18,7 +18,8 @@
 //   111 the file was refused (malformed, incomplete): the note names the line and what was wrong
 //   112 a table record's name held characters that names exclude: they became "_" (references
 //       to the record follow it)
-//   113 an object held by a dictionary named no owner: the dictionary owns it
+//   113 an object held by a dictionary named no owner (or one missing from the file): the
+//       dictionary owns it
 #pragma once
 
 #include <cstdio>

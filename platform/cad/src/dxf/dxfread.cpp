@@ -746,7 +746,8 @@ class Reader {
         if (auto* dict = AcDbDictionary::cast(obj))
           for (const auto& [key, entry] : dict->entries()) {
             AcDbObject* o = objectOf(entry);
-            if (!o || !o->ownerId().isNull() || entry == mD.nod) continue;
+            // no owner, or one missing from the file (written as none)
+            if (!o || objectOf(o->ownerId()) || entry == mD.nod) continue;
             o->core().owner = id;
             note(113, o->handle().ascii(), "entry \"" + key + "\" of dictionary " + id.handle().ascii() +
                                                " named no owner: owned by the dictionary", true);
