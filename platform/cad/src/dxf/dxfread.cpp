@@ -764,10 +764,21 @@ class Reader {
         else dims.push_back(dim);
       }
     }
-    // arrow blocks that dimension styles named (R12 groups 5, 6, 7)
+    // Pointers of dimension styles to blocks and text styles the file lacks are cleared (they are
+    // written as none, and dimensions made now would take them); arrow blocks the styles named
+    // (R12 groups 5, 6, 7) are found or made.
+    int varCount = 0;
+    const DimVarInfo* vars = dimVars(varCount);
     if (auto* styles = tableOf(mDb, kDimStyleTbl))
       for (auto id : styles->recordIds())
-        if (auto* st = AcDbDimStyleTableRecord::cast(objectOf(id)))
+        if (auto* st = AcDbDimStyleTableRecord::cast(objectOf(id))) {
+          for (int i = 0; i < varCount; ++i) {
+            if (vars[i].type != DimType::BLK && vars[i].type != DimType::STY) continue;
+            AcDbDimStyleTableRecord::Value v = st->valueByCode(vars[i].code);
+            if (v.id.isNull() || objectOf(v.id)) continue;
+            v.id = AcDbObjectId::kNull;
+            st->setValueByCode(vars[i].code, v);
+          }
           for (int code : {341, 342, 343, 344}) {
             AcDbDimStyleTableRecord::Value v = st->valueByCode(code);
             if (!v.id.isNull() || v.text.empty()) continue;
@@ -775,6 +786,7 @@ class Reader {
             v.text.clear();
             st->setValueByCode(code, v);
           }
+        }
     mD.loading = false;
     for (auto* dim : dims) {
       regenerateDimension(dim);
