@@ -487,7 +487,8 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
       v.id = id;
       continue;
     }
-    switch (valueTypeOfCode(code)) {
+    // a coordinate of no point before it is a number of its own, as it is written
+    switch (isPointStart(code - 10) || isPointStart(code - 20) ? VT::Real : valueTypeOfCode(code)) {
       case VT::Int: {
         int64_t n = 0;
         if (!toInt(t.value, n)) {
