@@ -624,7 +624,8 @@ class Reader {
         continue;
       }
       AcDbObject* o = make(r, false);
-      if (AcDbEntity::cast(o)) {  // an entity among the objects is not where it belongs
+      // an entity or a table record among the objects is not where it belongs (nor written there)
+      if (AcDbEntity::cast(o) || AcDbSymbolTableRecord::cast(o)) {
         delete o;
         note(110, r.handle.ascii(), r.type + " in the OBJECTS section skipped", true);
         continue;
