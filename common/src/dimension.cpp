@@ -72,6 +72,18 @@ int CTQDimension::open(const CTQEname& name) {
 
 int CTQDimension::update() {
   if (m_isNew && m_overrides.hasItems()) {
+    // Made with its overrides, so that its block is built once.
+    resbuf* data = dimensionListHasXData(head) ? nullptr : m_overrides.copyForNewObject();
+    if (data) {
+      placeInCurrentSpace();
+      CTQResbufList list(cad::duplicateChain(head));
+      list.append(data);
+      if (!make(list.getList())) return 0;   // the made dimension is opened with its overrides
+      m_upToDate = 1;
+      m_isNew = 0;
+      return 1;
+    }
+    // Overrides longer than one object holds: made first, the overrides written after.
     CTQDimOverrides pending;
     pending.attach(m_overrides.getList());
     m_overrides.detach();

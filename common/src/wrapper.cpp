@@ -186,10 +186,14 @@ int CTQObject::setFlagBit(int bit, int on) {
 
 // --- CTQEntity ---------------------------------------------------------------------------------------
 
-int CTQEntity::update() {
+void CTQEntity::placeInCurrentSpace() {
   if (m_isNew && head && !find(67)) {
     if (TQUtilsSrv* utils = tqUtilsSrv()) setSpace(utils->isPaperSpace());
   }
+}
+
+int CTQEntity::update() {
+  placeInCurrentSpace();
   return CTQObject::update();
 }
 

@@ -277,6 +277,13 @@ int CTQXData::saveWithGroups(resbuf* groups, bool keep) {
   return 1;
 }
 
+resbuf* CTQXData::copyForNewObject() {
+  if (!head || getXDataSize() > kTQXDataLimit) return nullptr;
+  if (!std::strchr(m_appName, '*')) acdbRegApp(m_appName);
+  resbuf* chain = cad::duplicateChain(head);
+  return chain->restype == -3 ? chain : link({acutNewRb(-3), chain});
+}
+
 int CTQXData::save() { return saveTo(m_ename); }
 
 // --- name, flags, cursor on blocks -----------------------------------------------------------------

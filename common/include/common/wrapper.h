@@ -119,4 +119,8 @@ class CTQEntity : public CTQObject {
   virtual int highlight();
   virtual int unhighlight();
   virtual int transformBy(const CTQMatrix3d& matrix);
+
+ protected:
+  // A new entity without a space of its own goes into the current one.
+  void placeInCurrentSpace();
 };

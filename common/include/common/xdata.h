@@ -33,6 +33,9 @@ class CTQXData : public CTQResbufList {
   // Writes an object's groups (the list is taken over) with the data behind them in one change.
   // With `keep`, data saved whole stays in the list as written instead of being released.
   int saveWithGroups(resbuf* groups, bool keep = false);
+  // A copy of the data behind a -3, for the list of an object still to be made, with its
+  // application registered; null when the data is empty or does not fit one object.
+  resbuf* copyForNewObject();
   virtual int save();
   virtual CString getAppName();
   virtual int setAppName(const char* appName);
