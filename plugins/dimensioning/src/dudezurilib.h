@@ -32,7 +32,11 @@ class CDUDezUriLib {
   void unload();
 
   int setCurrentStandard(const char* name);
-  // Signed deviations (mm) of a zone at a nominal size.
+  // The length of a drawing unit in millimetres (25.4 in inch drawings): sizes and deviations of
+  // the calls below are in drawing units, the library's in millimetres.
+  void setUnitLength(double millimetres) { unit_ = millimetres > 0.0 ? millimetres : 1.0; }
+  double unitLength() const { return unit_; }
+  // Signed deviations of a zone at a nominal size.
   int getDeviations(double size, const char* symbol, double& upper, double& lower);
   // The zone and fit dialogs: the symbol in, the chosen one out (blanks taken off).
   int showDevDialog(double& size, CString& symbol);
@@ -51,6 +55,7 @@ class CDUDezUriLib {
 
   CString fileName_ = "DUDezUri.dll";
   HelpCallback help_ = nullptr;
+  double unit_ = 1.0;
   void* library_ = nullptr;
   void* entries_[23] = {};
 };

@@ -91,10 +91,10 @@ int CDUDezUriLib::setCurrentStandard(const char* name) {
 int CDUDezUriLib::getDeviations(double size, const char* symbol, double& upper, double& lower) {
   if (!load()) return kUnavailable;
   double up = 0, low = 0;
-  const int rc = reinterpret_cast<DeviationsFn>(entry(kGetDeviations))(size, symbol ? symbol : "", &up, &low);
+  const int rc = reinterpret_cast<DeviationsFn>(entry(kGetDeviations))(size * unit_, symbol ? symbol : "", &up, &low);
   if (rc == 0) {
-    upper = up;
-    lower = low;
+    upper = up / unit_;
+    lower = low / unit_;
   }
   return rc;
 }
@@ -103,10 +103,10 @@ int CDUDezUriLib::showDevDialog(double& size, CString& symbol) {
   if (!load()) return kUnavailable;
   giveHelp();
   std::string buffer = blanks(std::max(kSymbolRoom, symbol.GetLength()), symbol);
-  double at = size;
+  double at = size * unit_;
   const int rc = reinterpret_cast<SymbolDialogFn>(entry(kShowDevDialog))(&at, buffer.data(), 0);
   if (rc == 0) {
-    size = at;
+    size = at / unit_;
     symbol = unpadded(buffer);
   }
   return rc;
@@ -116,10 +116,10 @@ int CDUDezUriLib::showFitDialog(double& size, CString& symbol) {
   if (!load()) return kUnavailable;
   giveHelp();
   std::string buffer = blanks(std::max(kSymbolRoom, symbol.GetLength()), symbol);
-  double at = size;
+  double at = size * unit_;
   const int rc = reinterpret_cast<SymbolDialogFn>(entry(kShowFitDialog))(&at, buffer.data(), 0);
   if (rc == 0) {
-    size = at;
+    size = at / unit_;
     symbol = unpadded(buffer);
   }
   return rc;
@@ -151,7 +151,8 @@ int CDUDezUriLib::getUsualDeviations(CStringList& symbols) {
 int CDUDezUriLib::getEqFitSymbol(double size, double upper, double lower, CString& symbol) {
   if (!load()) return kUnavailable;
   std::string buffer = blanks(kEqualRoom);
-  const int rc = reinterpret_cast<EqualFn>(entry(kGetEqFitSymbol))(size, upper, lower, buffer.data());
+  const int rc = reinterpret_cast<EqualFn>(entry(kGetEqFitSymbol))(size * unit_, upper * unit_,
+                                                                             lower * unit_, buffer.data());
   if (rc == 0) symbol = unpadded(buffer);
   return rc;
 }

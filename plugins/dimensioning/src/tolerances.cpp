@@ -154,7 +154,10 @@ CTQLastDeviations& tqLastDeviations() {
 void tqSetFitsStandard() {
   CTQDimApp* app = tqDimApp();
   TQKernelSrv* kernel = tqKernelSrv();
-  if (app && kernel) app->fitsLibrary().setCurrentStandard(kernel->getStandardName());
+  if (!app || !kernel) return;
+  const CString standard = kernel->getStandardName();
+  app->fitsLibrary().setCurrentStandard(standard);
+  app->fitsLibrary().setUnitLength(standard.CompareNoCase("ANSI") == 0 ? 25.4 : 1.0);   // ANSI drawings are in inches
 }
 
 int tqGetToleranceValue(const char* prompt, const char* keywordPrompt, double& value, const char* context) {

@@ -31,7 +31,8 @@ int tqEditToleranceFormat(const CTQToleranceRequest& request);
 // partner is picked when there is none): 1 when applied or ended by Enter, 0 otherwise.
 int tqApplyFitPair(CTQDimension& dimension, const CString& fit, bool interactive);
 
-// The library's current standard from the core's standard name (when the core is there).
+// The library's current standard and drawing unit from the core's standard name (when the core
+// is there): ANSI drawings measure in inches.
 void tqSetFitsStandard();
 
 // The last deviations a tolerance command applied (for the whole module).

@@ -93,6 +93,7 @@ CTQToleranceNumbers tqToleranceNumbers() {
 
 CTQToleranceTable::CTQToleranceTable(CDUDezUriLib* fits)
     : fits_(fits ? fits : tqDimApp() ? &tqDimApp()->fitsLibrary() : nullptr) {
+  tqSetFitsStandard();
   if (TQKernelSrv* kernel = tqKernelSrv()) {
     if (kernel->getProfileDist(kSection, "TxtSize1", &textHeight1)) textHeight2 = textHeight1;
     kernel->getProfileDist(kSection, "LineHeight", &lineHeight);

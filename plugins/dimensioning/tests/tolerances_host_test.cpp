@@ -101,3 +101,26 @@ TEST_F(TolerancesHostTest, WithoutTheLibraryTheCommandsDegradeSilently) {
             "DIMENSION '<>' 25 DIMLIM=0 DIMTOL=0 497=0,1,0\n"
             "DIMENSION '<>H7' 25 DIMLIM=0 DIMTOL=0 497=0,1,0\n");
 }
+
+// An ANSI drawing measures in inches: a fit's deviations are those of the size in millimetres,
+// given in inches (1 in H7: +0.021/0 mm, f7: -0.020/-0.041 mm), in the dimension and the table.
+TEST_F(TolerancesHostTest, InchDrawingsGetTheFitsOfTheirSizeInInches) {
+  installLibrary();
+  std::string cfg = readText(root.native("bin/torqvane.cfg"));
+  cfg.replace(cfg.find("$Default=ISO"), 12, "$Default=ANSI");
+  ASSERT_TRUE(root.write("bin/torqvane.cfg", cfg));
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"},
+                    "DIMLINEAR 0,0 1,0 0.5,0.5\nTQDIMTFORMAT\n0.5,0.5\n%click 1032\n%click 1038\n%answer H7\n%click 1\n"
+                    "DIMLINEAR 0,2 1,2 0.5,2.5\nTQDIMTFORMAT\n0.5,2.5\n%click 1032\n%click 1038\n%answer f7\n%click 1\n"
+                    "TQDIMTOLTBL\n\nW -10,-10 20,20\n\n3,0\n",
+                    transcript, drawing),
+            0)
+      << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string read = report("plugins/dimensioning/tests/tolerances_dxf.py", drawing);
+  for (const char* expected : {"'<>H7{\\\\H2x;(\\\\H0.5x;\\\\S+.0008^  0;", "'<>f7{\\\\H2x;(\\\\H0.5x;\\\\S-.0008^-.0016;",
+                               "TEXT '1.000H7' h=0.12", "TEXT '+.0008'", "TEXT '-.0016'", "LINE (0,0.25)-(2.5,0.25)"})
+    EXPECT_NE(read.find(expected), std::string::npos) << expected << "\n" << read;
+}
