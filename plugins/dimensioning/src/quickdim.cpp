@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "chainarrows.h"
@@ -432,18 +433,17 @@ int CTQQuickDim::dimension() {
 
 void CTQQuickDim::chained(const CTQPointArray& points, const CTQPoint3d& l) {
   CTQDimChainArrows arrows;
-  CTQEname previous;
+  std::unique_ptr<CTQRotatedDimension> previous;
   for (int i = 1; i < points.GetSize(); ++i) {
     // Made with the chain's fit already, so that joining the arrows writes only what it changes.
-    CTQRotatedDimension dimension;
-    if (!dimension.createList(points[i - 1], points[i], l, m_rotation, "")) continue;
-    arrows.applyFit(dimension);
-    const CTQEname name = finish(dimension, true);
-    if (name.isNull()) continue;
-    // Joined to the last one made while both are fresh: a pass over the whole chain afterwards
-    // reads every dimension back from memory long out of the cache.
-    if (!previous.isNull()) arrows.adjustPair(previous, name);
-    previous = name;
+    auto dimension = std::make_unique<CTQRotatedDimension>();
+    if (!dimension->createList(points[i - 1], points[i], l, m_rotation, "")) continue;
+    arrows.applyFit(*dimension);
+    if (finish(*dimension, true).isNull()) continue;
+    // Joined to the last one made while both are fresh and open: a pass over the whole chain
+    // afterwards reads every dimension back from memory long out of the cache.
+    if (previous) arrows.adjustPair(*previous, *dimension);
+    previous = std::move(dimension);
   }
 }
 
