@@ -1,9 +1,16 @@
 // Quick dimensioning of a generated stepped profile of 1 000, 5 000 and 20 000 segments (half of
 // them steps along the stacking direction): the elements built from the selected lines, the
 // positions found and one chained dimension per step, the neighbours' arrows joined. The work
-// grows with the profile: 20 000 segments take less than 4 times as long as 5 000. Each size
-// runs twice: the first run of the process also pays for the memory the drawing grows into.
+// grows with the profile: 20 000 segments take less than 4 times as long as 5 000. The sizes take
+// turns, five rounds, so that each sees the same spells of a shared machine; the best run of each
+// size and the ratio of the two largest are printed at the end (the first run of a size also pays
+// for the memory the drawing grows into).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 
 #include "common/curves.h"
 #include "common/wrapperarrays.h"
@@ -28,6 +35,12 @@ void profile(int segments, CTQEntityArray& lines) {
   }
 }
 
+// The best time of each size, in seconds.
+std::map<int, double>& bestTimes() {
+  static std::map<int, double> best;
+  return best;
+}
+
 void BM_DimquickProfile(benchmark::State& state) {
   const int segments = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -36,6 +49,7 @@ void BM_DimquickProfile(benchmark::State& state) {
     CTQEntityArray selected;
     profile(segments, selected);
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     {
       CTQQuickDim quick;
       quick.m_geometryLayers.AddTail("0");
@@ -44,7 +58,10 @@ void BM_DimquickProfile(benchmark::State& state) {
       quick.buildElements(selected);
       quick.dimension();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
+    auto [best, fresh] = bestTimes().emplace(segments, seconds);
+    if (!fresh) best->second = std::min(best->second, seconds);
     state.counters["dimensions"] = countMeasuraDimensions();
     selected.deleteAll();
     closeMeasuraDrawing();
@@ -55,6 +72,23 @@ void BM_DimquickProfile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DimquickProfile)->Arg(1000)->Arg(1000)->Arg(5000)->Arg(5000)->Arg(20000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DimquickProfile)
+    ->Arg(1000)->Arg(5000)->Arg(20000)
+    ->Arg(1000)->Arg(5000)->Arg(20000)
+    ->Arg(1000)->Arg(5000)->Arg(20000)
+    ->Arg(1000)->Arg(5000)->Arg(20000)
+    ->Arg(1000)->Arg(5000)->Arg(20000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const std::map<int, double>& best = bestTimes();
+  for (const auto& [segments, seconds] : best)
+    std::printf("best of %d segments: %.1f ms (%.2f us a segment)\n", segments, seconds * 1e3, seconds * 1e6 / segments);
+  if (best.count(5000) && best.count(20000))
+    std::printf("20 000 segments take %.2f times as long as 5 000\n", best.at(20000) / best.at(5000));
+  return 0;
+}
