@@ -64,10 +64,14 @@ CTQDimension::~CTQDimension() {
 }
 
 int CTQDimension::open(const CTQEname& name) {
-  const int result = CTQEntity::open(name);
+  // One read: the groups for this wrapper, the data for the overrides.
   m_overrides.release();
-  m_overrides.load(name);
-  return result;
+  resbuf* groups = nullptr;
+  m_overrides.loadWithGroups(kAcadAppName, name, groups);
+  attach(groups);
+  m_upToDate = 1;
+  m_isNew = 0;
+  return groups ? 1 : 0;
 }
 
 int CTQDimension::update() {

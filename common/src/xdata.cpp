@@ -137,6 +137,14 @@ int CTQXData::append(resbuf* chain) {
 // --- reading and writing objects ---------------------------------------------------------------
 
 int CTQXData::load(const char* appName, const CTQEname& name) {
+  resbuf* groups = nullptr;
+  const int result = loadWithGroups(appName, name, groups);
+  acutRelRb(groups);
+  return result;
+}
+
+int CTQXData::loadWithGroups(const char* appName, const CTQEname& name, resbuf*& groups) {
+  groups = nullptr;
   m_moreToSave = 0;
   m_appName = appName ? appName : "";
   m_ename = name;
@@ -145,8 +153,8 @@ int CTQXData::load(const char* appName, const CTQEname& name) {
   acutRelRb(apps);
   if (!object) return 0;
 
-  // Split the object's list at its extended-data marker: the items before it are dropped; the
-  // data starts after it (or at it, for all applications).
+  // Split the object's list at its extended-data marker: the groups before it go to the caller;
+  // the data starts after it (or at it, for all applications).
   const bool allApps = std::strchr(m_appName, '*') != nullptr;
   resbuf* before = nullptr;
   resbuf* marker = object;
@@ -155,15 +163,14 @@ int CTQXData::load(const char* appName, const CTQEname& name) {
     marker = marker->rbnext;
   }
   resbuf* data = nullptr;
-  if (marker && allApps) {
-    data = marker;
+  if (marker) {
+    data = allApps ? marker : marker->rbnext;
+    if (!allApps) marker->rbnext = nullptr;
     if (before) before->rbnext = nullptr;
     if (marker == object) object = nullptr;
-  } else if (marker) {
-    data = marker->rbnext;
-    marker->rbnext = nullptr;
+    if (!allApps) acutRelRb(marker);
   }
-  acutRelRb(object);
+  groups = object;
   if (!data) {
     // A continuation keeps what was joined so far; a fresh load leaves the list empty.
     if (!m_continued) release();

@@ -29,6 +29,9 @@ class CTQXData : public CTQResbufList {
   int append(resbuf* chain) override;
 
   virtual int load(const char* appName, const CTQEname& name);
+  // The same from one read that also hands over the object's groups (its list before the data;
+  // null when the object cannot be read). The caller frees them.
+  int loadWithGroups(const char* appName, const CTQEname& name, resbuf*& groups);
   virtual int saveTo(const CTQEname& name);
   // Writes an object's groups (the list is taken over) with the data behind them in one change.
   // With `keep`, data saved whole stays in the list as written instead of being released.
