@@ -55,21 +55,30 @@ size_t xdataSize(const ItemList& items) {
   return n;
 }
 
-ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps) {
-  std::vector<Section> secs;
-  splitSections(core.peek().xdata, secs);
+std::vector<const DxfItem*> xdataSectionItems(const ObjectCore& core, const std::vector<std::string>& apps) {
+  std::vector<const DxfItem*> out;
+  const ItemList& items = core.peek().xdata;
+  if (items.empty() || items.front().code != 1001) return out;   // data before any application
   bool all = apps.empty();
   for (const auto& a : apps)
     if (a == "*") all = true;
-  ItemList out;
-  for (const auto& s : secs) {
-    bool want = all;
-    for (const auto& a : apps)
-      if (namesEqual(a, s.app)) want = true;
-    if (!want) continue;
-    out.emplace_back(1001, DxfValue::ofString(s.app));
-    out.insert(out.end(), s.items.begin(), s.items.end());
+  bool want = false;
+  for (const DxfItem& it : items) {
+    if (it.code == 1001) {
+      want = all;
+      for (const auto& a : apps)
+        if (namesEqual(a, it.v.s)) want = true;
+    }
+    if (want) out.push_back(&it);
   }
+  return out;
+}
+
+ItemList xdataSections(const ObjectCore& core, const std::vector<std::string>& apps) {
+  const std::vector<const DxfItem*> items = xdataSectionItems(core, apps);
+  ItemList out;
+  out.reserve(items.size());
+  for (const DxfItem* it : items) out.push_back(*it);
   return out;
 }
 
