@@ -38,9 +38,18 @@ void removePoint(const CTQQuickDim& q, CTQPointArray& points, const CTQPoint3d& 
 // tolerance wide: a point equal to a stored one lies in the same cell or in one of the 26 around.
 class PointGrid {
  public:
-  explicit PointGrid(const CTQQuickDim& q) : m_q(q), m_cell(std::max(q.tol().equalPoint(), 1e-6)) {}
+  // `expected`: about how many points will be added (room is made for them at once).
+  PointGrid(const CTQQuickDim& q, int expected) : m_q(q), m_cell(std::max(q.tol().equalPoint(), 1e-6)) {
+    m_cells.reserve(static_cast<size_t>(std::max(expected, 0)));
+    m_entries.reserve(static_cast<size_t>(std::max(expected, 0)));
+  }
 
-  void add(const CTQPoint3d& p, int value) { m_cells[key(p)].push_back({p, value}); }
+  // The points of a cell are chained through the entries, the newest first.
+  void add(const CTQPoint3d& p, int value) {
+    auto [cell, fresh] = m_cells.try_emplace(key(p), -1);
+    m_entries.push_back({p, value, cell->second});
+    cell->second = static_cast<int>(m_entries.size()) - 1;
+  }
   // The largest number stored with a point equal to p; -1 when none.
   int largestAt(const CTQPoint3d& p) const {
     int largest = -1;
@@ -50,8 +59,10 @@ class PointGrid {
         for (long long dz = -1; dz <= 1; ++dz) {
           auto found = m_cells.find(Key{k.x + dx, k.y + dy, k.z + dz});
           if (found == m_cells.end()) continue;
-          for (const auto& [point, value] : found->second)
-            if (value > largest && m_q.equal(point, p)) largest = value;
+          for (int e = found->second; e >= 0; e = m_entries[static_cast<size_t>(e)].next) {
+            const Entry& entry = m_entries[static_cast<size_t>(e)];
+            if (entry.value > largest && m_q.equal(entry.point, p)) largest = entry.value;
+          }
         }
     return largest;
   }
@@ -71,9 +82,16 @@ class PointGrid {
   long long cellOf(double v) const { return static_cast<long long>(std::clamp(std::floor(v / m_cell), -1e15, 1e15)); }
   Key key(const CTQPoint3d& p) const { return Key{cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
 
+  struct Entry {
+    CTQPoint3d point;
+    int value;
+    int next;   // the cell's next entry, -1 at its end
+  };
+
   const CTQQuickDim& m_q;
   double m_cell;
-  std::unordered_map<Key, std::vector<std::pair<CTQPoint3d, int>>, KeyHash> m_cells;
+  std::unordered_map<Key, int, KeyHash> m_cells;   // a cell's newest entry
+  std::vector<Entry> m_entries;
 };
 
 }  // namespace
@@ -218,7 +236,7 @@ void CTQQuickDim::setDirection(const CTQPoint3d& d) {
 }
 
 void CTQQuickDim::keepDistinct(CTQPointArray& points) const {
-  PointGrid seen(*this);
+  PointGrid seen(*this, points.GetSize());
   CTQPointArray kept;
   for (int i = 0; i < points.GetSize(); ++i) {
     if (seen.largestAt(points[i]) >= 0) continue;
@@ -493,7 +511,7 @@ void CTQQuickDim::ordinate(const CTQPointArray& points, const CTQPoint3d& l) {
 
 void CTQQuickDim::steps(const CTQPointArray& points) {
   // The ends of the lines along D by element number: the last line at F or G is the largest.
-  PointGrid lineEnds(*this);
+  PointGrid lineEnds(*this, 2 * static_cast<int>(m_elements.size()));
   for (size_t e = 0; e < m_elements.size(); ++e) {
     if (m_elements[e]->kind() != 0 || !m_elements[e]->isParallel(m_d)) continue;
     const auto* line = static_cast<const CTQQuickDimLine*>(m_elements[e].get());
