@@ -1,10 +1,11 @@
 // Quick dimensioning of a generated stepped profile of 1 000, 5 000 and 20 000 segments (half of
 // them steps along the stacking direction): the elements built from the selected lines, the
 // positions found and one chained dimension per step, the neighbours' arrows joined. The work
-// grows with the profile: 20 000 segments take less than 4 times as long as 5 000. The sizes take
-// turns, five rounds, so that each sees the same spells of a shared machine; the best run of each
-// size and the ratio of the two largest are printed at the end (the first run of a size also pays
-// for the memory the drawing grows into).
+// grows with the profile: 20 000 segments take less than 4 times as long as 5 000. Each size runs
+// five times in a row and its best run counts, so that every size's figure follows a run of its
+// own size (the first run of a size pays for the memory the drawing grows into; a small size run
+// after a large one would find that memory grown already). The best run of each size and the
+// ratio of the two largest are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,13 +73,7 @@ void BM_DimquickProfile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DimquickProfile)
-    ->Arg(1000)->Arg(5000)->Arg(20000)
-    ->Arg(1000)->Arg(5000)->Arg(20000)
-    ->Arg(1000)->Arg(5000)->Arg(20000)
-    ->Arg(1000)->Arg(5000)->Arg(20000)
-    ->Arg(1000)->Arg(5000)->Arg(20000)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DimquickProfile)->Arg(1000)->Arg(5000)->Arg(20000)->Repetitions(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
