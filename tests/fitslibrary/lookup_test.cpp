@@ -42,8 +42,8 @@ TEST_F(FitsLookup, TheModuleFindsTheLibraryAndWorksItsFitDialog) {
   EXPECT_NE(got.find("\\Oxtrelle\\DuDezUri.Dll"), std::string::npos) << got;
   EXPECT_NE(got.find("[fitsprobe] 23 of 23 entry points found"), std::string::npos) << got;
   EXPECT_NE(got.find("[fitsprobe] help context 2002"), std::string::npos) << got;
-  EXPECT_NE(got.find("Hole H7: +0.021 / 0"), std::string::npos) << got;
-  EXPECT_NE(got.find("Clearance fit: +0.007 to +0.041"), std::string::npos) << got;
+  EXPECT_NE(got.find("Hole H7: +0.021 / 0 mm"), std::string::npos) << got;
+  EXPECT_NE(got.find("Clearance fit: +0.007 to +0.041 mm"), std::string::npos) << got;
   EXPECT_NE(got.find("[fitsprobe] fit dialog answered 0: \"H7/g6\" at 25"), std::string::npos) << got;
   EXPECT_NE(got.find("[fitsprobe] g6 at 25: -0.007 -0.020"), std::string::npos) << got;
 }

@@ -66,7 +66,7 @@ const mfc::ResourceSet& resources() {
     zone.caption = "Tolerance Zone";
     zone.size = CSize(176, 110);
     zone.controls = {
-        label("&Nominal size:", CRect(6, 8, 70, 18)),
+        label("&Nominal size (mm):", CRect(6, 8, 70, 18)),
         control(WC_EDIT, kSize, "", CRect(74, 6, 130, 18)),
         control(WC_BUTTON, kFirstRadio, "&Hole", CRect(6, 26, 60, 36), BS_AUTORADIOBUTTON | WS_GROUP),
         control(WC_BUTTON, kSecondRadio, "&Shaft", CRect(64, 26, 120, 36), BS_AUTORADIOBUTTON),
@@ -82,7 +82,7 @@ const mfc::ResourceSet& resources() {
     fit.caption = "Fit";
     fit.size = CSize(176, 150);
     fit.controls = {
-        label("&Nominal size:", CRect(6, 8, 70, 18)),
+        label("&Nominal size (mm):", CRect(6, 8, 70, 18)),
         control(WC_EDIT, kSize, "", CRect(74, 6, 130, 18)),
         control(WC_BUTTON, kFirstRadio, "H&ole basis", CRect(6, 26, 80, 36), BS_AUTORADIOBUTTON | WS_GROUP),
         control(WC_BUTTON, kSecondRadio, "Sh&aft basis", CRect(84, 26, 160, 36), BS_AUTORADIOBUTTON),
@@ -242,7 +242,7 @@ private:
     const CString symbol = selectedText(combo(kZoneList));
     std::string text;
     if (parseSize(GetDlgItemText(kSize), size) && !symbol.IsEmpty())
-      if (auto d = deviations(symbol.str(), size)) text = "Deviations: " + mm(d->upper) + " / " + mm(d->lower);
+      if (auto d = deviations(symbol.str(), size)) text = "Deviations: " + mm(d->upper) + " / " + mm(d->lower) + " mm";
     SetDlgItemText(kInfo1, text.c_str());
   }
 };
@@ -328,16 +328,16 @@ private:
       Deviations h, s;
       const bool haveHole = !hole.IsEmpty() && take(deviations(hole.str(), size), h);
       const bool haveShaft = !shaft.IsEmpty() && take(deviations(shaft.str(), size), s);
-      if (haveHole) texts[0] = "Hole " + hole.str() + ": " + mm(h.upper) + " / " + mm(h.lower);
-      if (haveShaft) texts[1] = "Shaft " + shaft.str() + ": " + mm(s.upper) + " / " + mm(s.lower);
+      if (haveHole) texts[0] = "Hole " + hole.str() + ": " + mm(h.upper) + " / " + mm(h.lower) + " mm";
+      if (haveShaft) texts[1] = "Shaft " + shaft.str() + ": " + mm(s.upper) + " / " + mm(s.lower) + " mm";
       if (haveHole && haveShaft) {
         const double most = h.upper - s.lower, least = h.lower - s.upper;   // clearances
         if (least >= 0)
-          texts[2] = "Clearance fit: " + mm(least) + " to " + mm(most);
+          texts[2] = "Clearance fit: " + mm(least) + " to " + mm(most) + " mm";
         else if (most <= 0)
-          texts[2] = "Interference fit: " + mm(-most) + " to " + mm(-least);
+          texts[2] = "Interference fit: " + mm(-most) + " to " + mm(-least) + " mm";
         else
-          texts[2] = "Transition fit: clearance up to " + mm(most) + ", interference up to " + mm(-least);
+          texts[2] = "Transition fit: clearance up to " + mm(most) + ", interference up to " + mm(-least) + " mm";
       }
     }
     for (int i = 0; i < 3; ++i) SetDlgItemText(kInfo1 + i, texts[i].c_str());
