@@ -153,15 +153,17 @@ void tqExtendArcTo(const CTQPoint3d& centre, double radius, double start, double
 
 int CTQDimApp::selectDimension(CTQDimension** out) {
   *out = nullptr;
-  TQUISrv* ui = tqUISrv();
-  CTQEntity* picked = nullptr;
+  ads_name name = {0, 0};
   ads_point at = {0, 0, 0};
-  if (!ui || !ui->entSel(tqDimMessage(3), &picked, at)) return 0;
-  if (CTQDimension* dimension = tqCastDimension(picked)) {
+  const int status = acedEntSel(tqDimMessage(3), name, at);
+  if (status == RTCAN || status == RTNONE) return 0;   // ended by the user
+  CTQObject* picked = status == RTNORM ? CTQObject::createFromName(CTQEname(name)) : nullptr;
+  if (CTQDimension* dimension = picked ? tqCastDimension(picked) : nullptr) {
     *out = dimension;
     return 1;
   }
   delete picked;
+  acutPrintf("%s", tqDimMessage(kMsgNoDimensionSelected));   // a miss or another object
   return 0;
 }
 

@@ -63,7 +63,8 @@ class CTQDimApp : public CTQModuleApp {
   static int markChangedValue(CTQDimension& dimension);
 
   // --- Picking (companions.cpp) ---
-  // One pick (message 3); a dimension as a new wrapper, else 0 with nothing handed out.
+  // One pick (message 3); a dimension as a new wrapper, else 0 with nothing handed out (after
+  // message 67 when the pick found no dimension; Enter or Escape end it quietly).
   static int selectDimension(CTQDimension** out);
   // Picks until a dimension or a keyword of the prompt's list; the host status (RTNORM with the
   // wrapper, RTKWORD with the keyword's index, else what ended the pick).

@@ -5,6 +5,9 @@
 #include "dimapp.h"
 #include "eventhandler.h"
 
+// "No dimension selected." after a pick that found none.
+inline constexpr int kMsgNoDimensionSelected = 67;
+
 // The text of a message of the module's file; "" before the module started.
 inline const char* tqDimMessage(int number) {
   CTQDimApp* app = tqDimApp();

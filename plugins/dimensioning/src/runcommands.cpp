@@ -248,7 +248,6 @@ void cmdDimrun() {
   CTQDimension* picked = nullptr;
   if (!CTQDimApp::selectDimension(&picked) || !picked) {
     delete picked;
-    printMessage(67);
     return;
   }
   std::unique_ptr<CTQDimension> selected(picked);

@@ -52,9 +52,10 @@ TEST_F(CompanionsHostTest, LeadersCompanionsAndTheAudit) {
 
   // The configured object snap held for the first leader points only: the user's is back.
   EXPECT_NE(transcript.find("Command: (getvar \"OSMODE\")\n2\n"), std::string::npos) << transcript;
-  // A line where a dimension is asked ends the command at once: no undo group, no prompt.
+  // A line where a dimension is asked ends the command at once, saying why: no undo group, no
+  // further prompt.
   EXPECT_EQ(stepOf(transcript, "Command: TQDIMVALLEA\nSelect a dimension: 30,0"),
-            "Command: TQDIMVALLEA\nSelect a dimension: 30,0")
+            "Command: TQDIMVALLEA\nSelect a dimension: 30,0\nNo dimension selected.")
       << transcript;
   // Cancelled at the first point and at the text; the undo group's own lines stay quiet
   // (CMDECHO 0).
