@@ -2,7 +2,7 @@
 # Demo: Tolerances and fits of the dimensioning plug-in on a bearing seat
 # tolerances and fits of the dimensioning plug-in on a bearing seat: deviations, an ISO fit with its
 # deviations stacked after the value, a fit split over hole and shaft, and the table of the
-# drawing's fits, read back with ezdxf and rendered by LibreCAD
+# drawing's fits, read back with ezdxf and rendered by LibreCAD; an ISO fit in an inch drawing
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/dimensioning"
 mkdir -p "$out"
@@ -46,6 +46,29 @@ python=python3
 if "$python" -c 'import ezdxf' 2>/dev/null; then
   echo "fits.dxf as ezdxf reads it (texts, tolerance overrides, the table's block):"
   "$python" "$(dirname "$0")/../plugins/dimensioning/tests/tolerances_dxf.py" "$out/fits.dxf" | sed 's/^/  /'
+fi
+# An inch drawing (the standard switched to ANSI by the settings editor's answer): the library's
+# values are millimetres, the drawing's inches.
+printf '[General]\n$Default=ANSI\n' > "$TORQVANE_ROOT/bin/ansi.ini"
+cat > "$out/inch.scr" <<'EOF2'
+(command "TQOBRENIKIN" (strcat (TQHomeDir) "\\ansi.ini"))
+(TQStdName)
+; A bore of 1.000 in: H7 of 25.4 mm is +0.021/0 mm, +.0008/0 in.
+DIMLINEAR 0,0 1,0 0.5,0.6
+TQDIMTFORMAT
+0.5,0.6
+%click 1032
+%click 1038
+%answer H7
+%click 1
+EOF2
+echo "\$ cadhost --load torqvane.arx --new Inch --script inch.scr --save inch.dxf"
+cadhost --load torqvane.arx --new Inch --script "$out/inch.scr" --save "$out/inch.dxf" \
+  --transcript "$out/inch.txt" >/dev/null
+rm -f "$TORQVANE_ROOT/bin/ansi.ini"
+if "$python" -c 'import ezdxf' 2>/dev/null; then
+  echo "inch.dxf as ezdxf reads it:"
+  "$python" "$(dirname "$0")/../plugins/dimensioning/tests/tolerances_dxf.py" "$out/inch.dxf" | sed 's/^/  /'
 fi
 if command -v librecad >/dev/null 2>&1; then
   (cd "$out" && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a fits.dxf >librecad.txt 2>&1) &&
