@@ -203,8 +203,13 @@ int readInput(Want want, const double* base, const char* promptText, InputValue&
   int snapOverride = 0;
   bool hasAngleOverride = false;
   double angleOverride = 0;
+  bool again = false;
   for (;;) {
-    Answer a = askAnswer(overridden ? std::string() : prompt, mode, !isString);
+    // Asked again (after a refusal said why): the prompt on a line of its own.
+    std::string shown = overridden ? std::string() : prompt;
+    if (again && !shown.empty() && shown[0] != '\n') shown.insert(0, "\n");
+    again = true;
+    Answer a = askAnswer(shown, mode, !isString);
     overridden = false;
     if (a.kind == Answer::End || a.kind == Answer::Cancel) return cancelled();
 

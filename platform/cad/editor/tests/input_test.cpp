@@ -67,6 +67,15 @@ TEST_F(InputTest, InvalidPointIsAskedAgainAndTheTranscriptShowsIt) {
   EXPECT_EQ(transcript(), "\nPoint: abc\nInvalid point.\nPoint: 4,4");
 }
 
+// A prompt without a line start of its own comes again on a new line after the refusal.
+TEST_F(InputTest, APromptAskedAgainStartsItsOwnLine) {
+  script("abc 2\n");
+  double d = 0;
+  EXPECT_EQ(acedGetReal("Number: ", &d), RTNORM);
+  EXPECT_EQ(d, 2);
+  EXPECT_EQ(transcript(), "Number: abc\nRequires a real value.\nNumber: 2");
+}
+
 TEST_F(InputTest, KeywordsAbbreviationsAndGlobalNames) {
   // Each row: keyword list, typed answer, expected code, expected acedGetInput text.
   struct Row {
