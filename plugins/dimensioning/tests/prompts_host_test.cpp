@@ -68,7 +68,7 @@ const PromptRow kPromptRows[] = {
       "Base point: *Cancel*", "Select a window to remove: 0,-5", "Grip position: *Cancel*"}},
     {"TQDIMQUICK\n102.5,2.5\n\nBaseline\n^C\n",
      {"Select the geometry to dimension: \nSelect objects: 102.5,2.5", "Arrangement [Chained/<Baseline>/Symmetric/Halfdiameters/Ordinate/"
-                                            "Stepdiameters/Settings]: Baseline",
+                                            "STepdiameters/SEttings]: Baseline",
       "Base point of the dimensions: *Cancel*"}},
     {"TQDIMQUICK\n102.5,2.5\n\nChained\n^C\n", {"Angle of the dimension direction: *Cancel*"}},
     {"TQDIMQUICK\n102.5,2.5\n\nSymmetric\n102.5,2.5\n^C\n", {"Side of the dimensions: *Cancel*"}},

@@ -40,18 +40,19 @@ const char kQuickShaft[] =
 // world coordinates).
 const char kSelect[] = "W\n-60,-80\n160,60\n\n";
 
-// One run per arrangement keyword, then the dialog: baseline with a spacing of 10, chamfers,
-// fillets and the circles as horizontal diameters.
+// One run per arrangement keyword (the three beginning with S by their shortcuts S, ST and SE),
+// then the dialog: baseline with a spacing of 10, chamfers, fillets and the circles as
+// horizontal diameters.
 std::string commands() {
   std::string s;
   s += std::string("TQDIMQUICK\n") + kSelect + "Chained\n90\n";
   s += std::string("TQDIMQUICK\n") + kSelect + "Baseline\n0,0\n90\n";
   s += std::string("TQDIMQUICK\n") + kSelect + "Ordinate\n0,0\n90\n";
-  s += std::string("TQDIMQUICK\n") + kSelect + "Symmetric\n125,0\n-10,0\n";
+  s += std::string("TQDIMQUICK\n") + kSelect + "S\n125,0\n-10,0\n";
   s += std::string("TQDIMQUICK\n") + kSelect + "Halfdiameters\n125,0\n-10,0\n";
-  s += std::string("TQDIMQUICK\n") + kSelect + "Stepdiameters\n125,0\n";
+  s += std::string("TQDIMQUICK\n") + kSelect + "st\n125,0\n";
   s += std::string("TQDIMQUICK\n") + kSelect +
-       "Settings\n%click 1070\n%set 1075 10\n%tab 1068 #2\n%click 1076\n%click 1079\n%click 1080\n%click 1062\n"
+       "SE\n%click 1070\n%set 1075 10\n%tab 1068 #2\n%click 1076\n%click 1079\n%click 1080\n%click 1062\n"
        "%click 1\n0,0\n90\n";
   return s;
 }
