@@ -68,10 +68,7 @@ int CTQDimension::open(const CTQEname& name) {
   m_overrides.release();
   resbuf* groups = nullptr;
   m_overrides.loadWithGroups(kAcadAppName, name, groups);
-  attach(groups);
-  m_upToDate = 1;
-  m_isNew = 0;
-  return groups ? 1 : 0;
+  return openList(groups);
 }
 
 int CTQDimension::update() {
@@ -82,10 +79,7 @@ int CTQDimension::update() {
       placeInCurrentSpace();
       CTQResbufList list(cad::duplicateChain(head));
       list.append(data);
-      if (!make(list.getList())) return 0;   // the made dimension is opened with its overrides
-      m_upToDate = 1;
-      m_isNew = 0;
-      return 1;
+      return make(list.getList());   // the made dimension is opened with its overrides
     }
     // Overrides longer than one object holds: made first, the overrides written after.
     CTQDimOverrides pending;

@@ -45,8 +45,9 @@ CTQObject::~CTQObject() {
   if (!m_upToDate && !m_isNew) CTQObject::update();
 }
 
-int CTQObject::open(const CTQEname& name) {
-  resbuf* list = tqEntGet(name);
+int CTQObject::open(const CTQEname& name) { return openList(tqEntGet(name)); }
+
+int CTQObject::openList(resbuf* list) {
   attach(list);
   m_upToDate = 1;
   m_isNew = 0;

@@ -65,6 +65,13 @@ resbuf* link(std::initializer_list<resbuf*> parts) {
   return head;
 }
 
+// The chunk as the extended data of an object's list: behind a -3 (unless it brings its own),
+// its application registered.
+resbuf* asObjectData(resbuf* chunk, const char* appName) {
+  if (!std::strchr(appName, '*')) acdbRegApp(appName);
+  return chunk->restype == -3 ? chunk : link({acutNewRb(-3), chunk});
+}
+
 void freeXdataItem(resbuf* item) {
   item->rbnext = nullptr;
   acutRelRb(item);
@@ -261,8 +268,7 @@ int CTQXData::saveWithGroups(resbuf* groups, bool keep) {
   }
 
   // Behind the object's own groups: -3 (unless the list brings its own) and the chunk.
-  object.append(chunk->restype == -3 ? chunk : link({acutNewRb(-3), chunk}));
-  if (!std::strchr(m_appName, '*')) acdbRegApp(m_appName);
+  object.append(asObjectData(chunk, m_appName));
   if (acdbEntMod(object.getList()) != RTNORM) {
     acutRelRb(remainderPrefix);
     return 0;
@@ -286,9 +292,7 @@ int CTQXData::saveWithGroups(resbuf* groups, bool keep) {
 
 resbuf* CTQXData::copyForNewObject() {
   if (!head || getXDataSize() > kTQXDataLimit) return nullptr;
-  if (!std::strchr(m_appName, '*')) acdbRegApp(m_appName);
-  resbuf* chain = cad::duplicateChain(head);
-  return chain->restype == -3 ? chain : link({acutNewRb(-3), chain});
+  return asObjectData(cad::duplicateChain(head), m_appName);
 }
 
 int CTQXData::save() { return saveTo(m_ename); }

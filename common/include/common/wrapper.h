@@ -61,6 +61,8 @@ class CTQObject : public CTQResbufList {
   int getCornerPoint(int n, CTQPoint3d& out);
 
  protected:
+  // Takes an object's list as read (null: none) as the wrapper's; 1 when there is one.
+  int openList(resbuf* list);
   CString groupString(int code);
   int groupInt(int code, int fallback);
   double groupReal(int code, double fallback);

@@ -35,7 +35,6 @@ class CDUDezUriLib {
   // The length of a drawing unit in millimetres (25.4 in inch drawings): sizes and deviations of
   // the calls below are in drawing units, the library's in millimetres.
   void setUnitLength(double millimetres) { unit_ = millimetres > 0.0 ? millimetres : 1.0; }
-  double unitLength() const { return unit_; }
   // Signed deviations of a zone at a nominal size.
   int getDeviations(double size, const char* symbol, double& upper, double& lower);
   // The zone and fit dialogs: the symbol in, the chosen one out (blanks taken off).

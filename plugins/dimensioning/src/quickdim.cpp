@@ -46,7 +46,7 @@ class PointGrid {
 
   // The points of a cell are chained through the entries, the newest first.
   void add(const CTQPoint3d& p, int value) {
-    auto [cell, fresh] = m_cells.try_emplace(key(p), -1);
+    const auto cell = m_cells.try_emplace(key(p), -1).first;
     m_entries.push_back({p, value, cell->second});
     cell->second = static_cast<int>(m_entries.size()) - 1;
   }
