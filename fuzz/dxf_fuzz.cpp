@@ -1,6 +1,7 @@
 // Drawing files of any bytes through the DXF reader: it refuses or opens without a fault, and
 // what it opened is written, read back and written again, to the same text byte for byte (a
-// drawing saved twice does not drift).
+// drawing saved twice does not drift). With DXF_FUZZ_DUMP=PREFIX a drift leaves both saves in
+// PREFIX.first and PREFIX.second.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,13 @@ void tellDrift(const std::string& first, const std::string& second) {
                line, lineAt(first).c_str(), lineAt(second).c_str());
 }
 
+void writeFile(const std::string& path, const std::string& text) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string again;
   if (cad::writeDxfText(&back, again) != Acad::eOk) std::abort();
   if (again != saved) {
+    if (const char* prefix = std::getenv("DXF_FUZZ_DUMP")) {  // both saves, for a diff
+      writeFile(std::string(prefix) + ".first", saved);
+      writeFile(std::string(prefix) + ".second", again);
+    }
     tellDrift(saved, again);
     std::abort();
   }

@@ -468,6 +468,37 @@ TEST(DxfFidelityTest, TextsInTheDrawingsCodePage) {
   }
 }
 
+// Bytes that only look like UTF-8 (an overlong form, a surrogate) are code-page characters, and a
+// text longer than a group is cut between characters: the text written is the text read, and a
+// second save writes it again the same.
+TEST(DxfFidelityTest, TextsKeepTheirBytesOverSaves) {
+  const std::string a249(249, 'a');
+  const struct {
+    const char* name;
+    std::string text;     // in the file, ANSI_1252
+    std::string written;  // when not the same
+  } cases[] = {
+      {"an overlong form", "x\xc1\xa4y", ""},
+      {"a surrogate's bytes", "\xed\xa0\x80", ""},
+      {"an escaped surrogate", "\\U+D800", ""},
+      {"a character where the pieces are cut", a249 + "\x9e" "b", ""},
+      {"UTF-8 across the cut", a249 + "\xc5\xbe" "b", a249 + "\x9e" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = dxf(file({section("ENTITIES", {{0, "MTEXT"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"},
+                                                         {30, "0"}, {40, "2.5"}, {1, c.text}})}));
+    const std::string once = roundTrip(in), twice = roundTrip(in, 2);
+    EXPECT_EQ(once, twice);
+    const auto m = records(once, "MTEXT");
+    ASSERT_EQ(m.size(), 1u);
+    std::string joined;
+    for (const auto& [code, v] : m[0])
+      if (code == 3 || code == 1) joined += v;
+    EXPECT_EQ(joined, c.written.empty() ? c.text : c.written);
+  }
+}
+
 // A block holding a reference to itself (directly or through another block) is measured once:
 // saving and the drawing's extents finish, and count the block's other contents.
 TEST(DxfFidelityTest, BlocksThatHoldThemselvesAreMeasuredOnce) {

@@ -196,16 +196,11 @@ void AcDbModelerGeometry::linesOut(const AcDbObject* o, cad::DxfStream& s) {
   // One group 1 a line; a line longer than a group holds goes on in groups 3, cut between
   // characters (a UTF-8 sequence is never split).
   for (const std::string& line : g->mLines) {
-    size_t at = 0;
     int code = 1;
-    do {
-      size_t n = std::min<size_t>(255, line.size() - at);
-      while (n > 0 && at + n < line.size() && (static_cast<unsigned char>(line[at + n]) & 0xC0) == 0x80) --n;
-      if (n == 0) n = std::min<size_t>(255, line.size() - at);
-      s.putString(code, line.substr(at, n));
-      at += n;
+    for (std::string_view piece : cad::textPieces(line, 255)) {
+      s.putString(code, std::string(piece));
       code = 3;
-    } while (at < line.size());
+    }
   }
 }
 void AcDbModelerGeometry::linesIn(AcDbObject* o, cad::DxfStream& s, bool first) {

@@ -380,13 +380,10 @@ AcDbMText::AcDbMText() = default;
 
 void AcDbMText::textOut(const AcDbObject* o, cad::DxfStream& s) {
   const std::string& t = static_cast<const AcDbMText*>(o)->mContents;
-  size_t p = 0;
-  if (s.mode != cad::Mode::Binary)
-    while (t.size() - p > 250) {
-      s.putString(3, t.substr(p, 250));
-      p += 250;
-    }
-  s.putString(1, t.substr(p));
+  if (s.mode == cad::Mode::Binary) return s.putString(1, t);
+  // groups 3 of at most 250 bytes, the rest in group 1
+  const std::vector<std::string_view> pieces = cad::textPieces(t, 250);
+  for (size_t i = 0; i < pieces.size(); ++i) s.putString(i + 1 < pieces.size() ? 3 : 1, std::string(pieces[i]));
 }
 void AcDbMText::textIn(AcDbObject* o, cad::DxfStream& s, bool first) {
   auto* m = static_cast<AcDbMText*>(o);

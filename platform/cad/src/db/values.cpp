@@ -1,5 +1,6 @@
 // DXF values and items: equality, kinds of group codes, conversion to and from result buffers,
 // and the name comparisons of tables and dictionaries.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -170,6 +171,23 @@ resbuf* chainFromItems(const ItemList& items) {
 namespace {
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
+
+std::vector<std::string_view> textPieces(std::string_view text, size_t most) {
+  auto follows = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  std::vector<std::string_view> pieces;
+  size_t at = 0;
+  do {
+    size_t n = std::min(most, text.size() - at);
+    if (at + n < text.size()) {  // back to the start of the character the cut falls in (4 bytes at most)
+      size_t k = n;
+      while (k > 0 && n - k < 3 && follows(at + k)) --k;
+      if (k > 0 && !follows(at + k)) n = k;
+    }
+    pieces.push_back(text.substr(at, n));
+    at += n;
+  } while (at < text.size());
+  return pieces;
+}
 
 bool namesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

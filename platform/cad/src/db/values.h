@@ -103,6 +103,10 @@ resbuf* chainFromItems(const ItemList& items);
 resbuf* rbFromItem(const DxfItem& item);
 DxfItem itemFromRb(const resbuf* rb);
 
+// A text longer than a group holds, in pieces of at most `most` bytes cut between UTF-8
+// characters (a byte that is no character's start is cut anywhere).
+std::vector<std::string_view> textPieces(std::string_view text, size_t most);
+
 // Case-insensitive comparison of names (ASCII), as symbol tables compare them.
 bool namesEqual(std::string_view a, std::string_view b);
 std::string upperName(std::string s);

@@ -110,6 +110,10 @@ size_t utf8At(std::string_view s, size_t i, uint32_t& cp) {
     if ((d >> 6) != 2) return 0;
     cp = (cp << 6) | (d & 0x3F);
   }
+  // an overlong form, a surrogate or a code beyond Unicode is no character: another reader would
+  // take its bytes for code-page characters, and writing it shortest would change the text
+  static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
   return n;
 }
 
@@ -368,7 +372,7 @@ std::string decodeControl(std::string_view in, const CodePage& cp) {
     if (c == '\\' && in.compare(i, 3, "\\U+") == 0 && i + 7 <= in.size()) {
       uint32_t code = 0;
       auto [p, ec] = std::from_chars(in.data() + i + 3, in.data() + i + 7, code, 16);
-      if (ec == std::errc() && p == in.data() + i + 7) {
+      if (ec == std::errc() && p == in.data() + i + 7 && (code < 0xD800 || code > 0xDFFF)) {  // a surrogate stays text
         win::utf8Append(out, code);
         i += 6;
         continue;
