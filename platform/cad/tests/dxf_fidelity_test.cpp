@@ -499,6 +499,52 @@ TEST(DxfFidelityTest, TextsKeepTheirBytesOverSaves) {
   }
 }
 
+// Files whose parts contradict each other are read into one consistent drawing: its first save
+// is what every later save writes.
+TEST(DxfFidelityTest, ContradictionsAreSettledOnTheFirstRead) {
+  struct Case {
+    const char* name;
+    std::vector<Tag> input;
+    std::function<void(const std::string&)> check;
+  };
+  const std::vector<Tag> block = {{0, "BLOCK"}, {8, "0"}, {2, "NUT"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}};
+  std::vector<Tag> xrefBlock = block;
+  xrefBlock[3].second = "4";
+  xrefBlock.push_back({1, "nut.dwg"});
+  const std::vector<Case> cases = {
+      {"a block given twice, the first with a path",
+       [&] {
+         std::vector<Tag> body = xrefBlock;
+         body.push_back({0, "ENDBLK"});
+         body.insert(body.end(), block.begin(), block.end());
+         body.push_back({0, "ENDBLK"});
+         return file({section("BLOCKS", body)});
+       }(),
+       [](const std::string& out) {
+         const auto b = records(out, "BLOCK");
+         const auto nut = std::find_if(b.begin(), b.end(), [](const Record& r) { return values(r, 2) == std::vector<std::string>{"NUT"}; });
+         ASSERT_NE(nut, b.end());
+         EXPECT_EQ(values(*nut, 70), std::vector<std::string>{"0"});
+         EXPECT_EQ(values(*nut, 1), std::vector<std::string>{""});
+       }},
+      {"a class list after the entities that says they are none",
+       file({section("ENTITIES", {{0, "VENDORPART"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {1, "key"}}),
+             section("CLASSES", {{0, "CLASS"}, {1, "VENDORPART"}, {2, "VendorPart"}, {3, "vendor"}, {90, "0"},
+                                 {280, "0"}, {281, "0"}})}),
+       [](const std::string& out) {
+         ASSERT_EQ(records(out, "VENDORPART").size(), 1u);
+         ASSERT_EQ(records(out, "CLASS").size(), 1u);
+         EXPECT_EQ(values(records(out, "CLASS")[0], 281), std::vector<std::string>{"1"});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string once = roundTrip(dxf(c.input));
+    EXPECT_EQ(once, roundTrip(dxf(c.input), 2));
+    c.check(once);
+  }
+}
+
 // A block holding a reference to itself (directly or through another block) is measured once:
 // saving and the drawing's extents finish, and count the block's other contents.
 TEST(DxfFidelityTest, BlocksThatHoldThemselvesAreMeasuredOnce) {

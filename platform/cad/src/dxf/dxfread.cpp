@@ -272,15 +272,14 @@ class Reader {
   AcDbObject* make(const Record& r, bool entity) {
     AcDbObject* o = createByDxfName(r.type, &r.items);
     if (!o) {
-      bool isEntity = entity;
-      for (const auto& c : mD.fileClasses)
-        if (namesEqual(c.dxfName, r.type)) isEntity = c.isEntity;
+      // a record of an unknown class is what its section holds (a class list read after the
+      // entities, or one that contradicts them, does not drop them)
       // a plug-in's object written by this host: its class name marks its filer record
       bool custom = false;
       for (const auto& c : mD.fileClasses)
         if (namesEqual(c.dxfName, r.type) && findMarker(r.items, 0, c.className.c_str()) < r.items.size()) custom = true;
       if (custom) note(107, r.handle.ascii(), "class of " + r.type + " is not registered: kept as read", true);
-      if (isEntity) {
+      if (entity) {
         auto* g = new AcDbGenericEntity;
         g->setDxfName(r.type.c_str());
         o = g;
@@ -541,9 +540,9 @@ class Reader {
       }
       AcDbBlockTableRecord* btr = name.empty() ? nullptr : blockForBegin(r, name);
       if (btr) {
-        btr->setBlockFlags(flags);
+        btr->setPathName(path.c_str());  // a block given twice takes the later path, also none
+        btr->setBlockFlags(path.empty() ? flags : static_cast<int16_t>(flags | 4));
         btr->setOrigin(base);
-        if (!path.empty()) btr->setPathName(path.c_str());
         btr->setComments(comments.c_str());
         if (btr->blockBeginId().isNull()) {
           auto* b = new AcDbBlockBegin;

@@ -2,7 +2,7 @@
 // BLOCKS, ENTITIES and OBJECTS. Custom objects of plug-ins are written as their base groups,
 // their class name and their DWG-filer record in group 310 chunks.
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "cad/blocks.h"
 #include "cad/dictionaries.h"
@@ -88,15 +88,23 @@ class Writer {
   void classes() {
     section("CLASSES");
     std::vector<ClassRecord> list = dbi(mDb).fileClasses;
-    std::set<std::string> seen;
-    for (const auto& c : list) seen.insert(upperName(c.dxfName));
+    std::map<std::string, size_t> entryOf;  // upper-case type name -> its class in the list
+    for (size_t i = 0; i < list.size(); ++i) entryOf.emplace(upperName(list[i].dxfName), i);
+    // a class says whether its records are entities as the records written are
     for (auto id : dbi(mDb).all) {
       AcDbObject* o = objectOf(id);
       if (!o || o->isErased()) continue;
       AcRxClass* cls = o->isA();
-      if (!cls || cls->isHostClass() || seen.count(upperName(cls->dxfName()))) continue;
-      seen.insert(upperName(cls->dxfName()));
-      list.push_back({cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), AcDbEntity::cast(o) != nullptr});
+      if (!cls) continue;
+      const bool entity = AcDbEntity::cast(o) != nullptr;
+      if (!cls->isHostClass()) {
+        auto [at, added] = entryOf.emplace(upperName(cls->dxfName()), list.size());
+        if (added) list.push_back({cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), entity});
+        else list[at->second].isEntity = entity;
+      } else if (AcDbGenericEntity::cast(o) || AcDbGenericObject::cast(o)) {
+        auto at = entryOf.find(upperName(dxfTypeOf(o)));
+        if (at != entryOf.end()) list[at->second].isEntity = entity;
+      }
     }
     for (const auto& c : list) {
       mW.tag(0, "CLASS");
