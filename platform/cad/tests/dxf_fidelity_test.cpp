@@ -483,6 +483,7 @@ TEST(DxfFidelityTest, TextsKeepTheirBytesOverSaves) {
       {"an escaped surrogate", "\\U+D800", ""},
       {"a character where the pieces are cut", a249 + "\x9e" "b", ""},
       {"UTF-8 across the cut", a249 + "\xc5\xbe" "b", a249 + "\x9e" "b"},
+      {"a caret before an escaped character", "^ \\U+0100", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -535,6 +536,32 @@ TEST(DxfFidelityTest, ContradictionsAreSettledOnTheFirstRead) {
          ASSERT_EQ(records(out, "VENDORPART").size(), 1u);
          ASSERT_EQ(records(out, "CLASS").size(), 1u);
          EXPECT_EQ(values(records(out, "CLASS")[0], 281), std::vector<std::string>{"1"});
+       }},
+      {"a polyline's flags given twice",
+       file({section("ENTITIES", {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                  {70, "17"}, {0, "SEQEND"}, {8, "0"}})}),
+       [](const std::string& out) {
+         const auto p = records(out, "POLYLINE");
+         ASSERT_EQ(p.size(), 1u);
+         EXPECT_EQ(values(p[0], 100).back(), "AcDbPolygonMesh");
+         EXPECT_EQ(values(p[0], 70), std::vector<std::string>{"17"});
+       }},
+      {"a point without its y",
+       file({section("ENTITIES", {{0, "LINE"}, {8, "0"}, {10, "1"}, {30, "5"}, {11, "2"}, {21, "3"}, {31, "4"}})}),
+       [](const std::string& out) {
+         const auto l = records(out, "LINE");
+         ASSERT_EQ(l.size(), 1u);
+         EXPECT_EQ(values(l[0], 20), std::vector<std::string>{"0.0"});
+         EXPECT_EQ(values(l[0], 30), std::vector<std::string>{"5.0"});
+       }},
+      {"an aligned dimension measured across its plane",
+       file({section("ENTITIES", {{0, "DIMENSION"}, {8, "0"}, {100, "AcDbDimension"}, {10, "10"}, {20, "5"}, {30, "0"},
+                                  {70, "1"}, {100, "AcDbAlignedDimension"}, {13, "0"}, {23, "0"}, {33, "0.4"},
+                                  {14, "0"}, {24, "0"}, {34, "0"}})}),
+       [](const std::string& out) {
+         const auto m = records(out, "MTEXT");
+         ASSERT_EQ(m.size(), 1u);
+         EXPECT_EQ(values(m[0], 10).at(0).find("nan"), std::string::npos);
        }},
   };
   for (const auto& c : cases) {

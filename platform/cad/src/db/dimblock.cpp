@@ -119,10 +119,10 @@ AcDbObjectId newAnonymousBlock(AcDbDatabase* db) {
 void buildLinear(Builder& b, AcDbAlignedDimension* al, const DimText& dt, AcGePoint3d& textAt, double& textRot) {
   const DimVarSet& v = b.v;
   AcGePoint3d p1 = al->xLine1Point(), p2 = al->xLine2Point(), dl = al->dimLinePoint();
-  AcGeVector3d u;
-  if (auto* rot = AcDbRotatedDimension::cast(al)) u = b.dirOf(rot->rotation());
-  else u = unitOr(p2 - p1, b.ax);
   AcGeVector3d n = b.n;
+  AcGeVector3d u, span = p2 - p1;
+  if (auto* rot = AcDbRotatedDimension::cast(al)) u = b.dirOf(rot->rotation());
+  else u = unitOr(span - n * span.dotProduct(n), b.ax);  // in the dimension's plane
   double lineAngle = b.angleOf(u);
   double alignedRot = Builder::readable(lineAngle);
   AcGeVector3d up = n.crossProduct(b.dirOf(alignedRot));  // "above" the dimension line

@@ -46,10 +46,11 @@ bool hasMarker(const ItemList* groups, const char* marker) {
   return false;
 }
 
+// A group given twice counts as the fields read it: the later holds.
 int64_t groupInt(const ItemList* groups, int code, int64_t def) {
   if (groups)
-    for (const auto& it : *groups)
-      if (it.code == code) return it.v.asInt();
+    for (auto it = groups->rbegin(); it != groups->rend(); ++it)
+      if (it->code == code) return it->v.asInt();
   return def;
 }
 

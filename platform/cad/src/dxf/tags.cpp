@@ -299,8 +299,10 @@ namespace {
 std::string encodeIn(std::string_view s, const CodePage* cp, bool escapeFirstHigh) {
   std::string out;
   out.reserve(s.size() + 8);
+  bool afterCaret = false;  // a "^" was written last
   for (size_t i = 0; i < s.size();) {
-    char c = s[i];
+    const size_t from = out.size();
+    const char c = s[i];
     if (static_cast<unsigned char>(c) >= 0x80) {  // in the code page as itself, else \U+XXXX
       uint32_t code = 0;
       size_t n = utf8At(s, i, code);
@@ -318,19 +320,16 @@ std::string encodeIn(std::string_view s, const CodePage* cp, bool escapeFirstHig
         for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) out += hex[(code >> shift) & 15];
       }
       i += n ? n : 1;
-      continue;
-    }
-    if (c == '^') {  // "^ " only where the next character would make a control character of it
-      out += '^';
-      const unsigned char next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0x80;
-      if (next <= ' ' || (next >= '@' && next <= '_')) out += ' ';
-    } else if (static_cast<unsigned char>(c) < 32) {
-      out += '^';
-      out += static_cast<char>(c + 64);
     } else {
-      out += c;
+      if (c == '^') out += '^';
+      else if (static_cast<unsigned char>(c) < 32) (out += '^') += static_cast<char>(c + 64);
+      else out += c;
+      ++i;
     }
-    ++i;
+    // "^ " only where the byte written after the "^" would make a control character of it
+    const unsigned char next = static_cast<unsigned char>(out[from]);
+    if (afterCaret && (next <= ' ' || (next >= '@' && next <= '_'))) out.insert(from, 1, ' ');
+    afterCaret = c == '^';
   }
   return out;
 }
@@ -467,10 +466,10 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
       if (i + 1 < to && tags[i + 1].code == code + 10) {
         ok = toReal(tags[++i].value, p.y) && ok;
         dim = 2;
-        if (i + 1 < to && tags[i + 1].code == code + 20) {
-          ok = toReal(tags[++i].value, p.z) && ok;
-          dim = 3;
-        }
+      }
+      if (i + 1 < to && tags[i + 1].code == code + 20) {  // also after a missing y (written as 0)
+        ok = toReal(tags[++i].value, p.z) && ok;
+        dim = 3;
       }
       if (!ok || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
         refuse(t, "a point");
