@@ -537,6 +537,15 @@ TEST(DxfFidelityTest, ContradictionsAreSettledOnTheFirstRead) {
          ASSERT_EQ(records(out, "CLASS").size(), 1u);
          EXPECT_EQ(values(records(out, "CLASS")[0], 281), std::vector<std::string>{"1"});
        }},
+      {"a type both among the entities and the objects",
+       file({section("CLASSES", {{0, "CLASS"}, {1, "VENDORPART"}, {2, "VendorPart"}, {3, "vendor"}, {90, "0"},
+                                 {280, "0"}, {281, "0"}}),
+             section("ENTITIES", {{0, "VENDORPART"}, {5, "A0"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}}),
+             section("OBJECTS", {{0, "VENDORPART"}, {5, "B0"}, {330, "0"}, {1, "key"}})}),
+       [](const std::string& out) {
+         ASSERT_EQ(records(out, "VENDORPART").size(), 2u);
+         EXPECT_EQ(values(records(out, "CLASS").at(0), 281), std::vector<std::string>{"1"});
+       }},
       {"a polyline's flags given twice",
        file({section("ENTITIES", {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
                                   {70, "17"}, {0, "SEQEND"}, {8, "0"}})}),

@@ -90,7 +90,13 @@ class Writer {
     std::vector<ClassRecord> list = dbi(mDb).fileClasses;
     std::map<std::string, size_t> entryOf;  // upper-case type name -> its class in the list
     for (size_t i = 0; i < list.size(); ++i) entryOf.emplace(upperName(list[i].dxfName), i);
-    // a class says whether its records are entities as the records written are
+    // a class with records says whether they are entities as they are written (entities when
+    // some are); one without keeps what its file said
+    std::vector<bool> counted(list.size());
+    auto count = [&](size_t k, bool entity) {
+      list[k].isEntity = counted[k] ? list[k].isEntity || entity : entity;
+      counted[k] = true;
+    };
     for (auto id : dbi(mDb).all) {
       AcDbObject* o = objectOf(id);
       if (!o || o->isErased()) continue;
@@ -99,11 +105,14 @@ class Writer {
       const bool entity = AcDbEntity::cast(o) != nullptr;
       if (!cls->isHostClass()) {
         auto [at, added] = entryOf.emplace(upperName(cls->dxfName()), list.size());
-        if (added) list.push_back({cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), entity});
-        else list[at->second].isEntity = entity;
+        if (added) {
+          list.push_back({cls->dxfName(), cls->name(), cls->appName(), cls->proxyFlags(), entity});
+          counted.push_back(false);
+        }
+        count(at->second, entity);
       } else if (AcDbGenericEntity::cast(o) || AcDbGenericObject::cast(o)) {
         auto at = entryOf.find(upperName(dxfTypeOf(o)));
-        if (at != entryOf.end()) list[at->second].isEntity = entity;
+        if (at != entryOf.end()) count(at->second, entity);
       }
     }
     for (const auto& c : list) {
