@@ -546,6 +546,19 @@ TEST(DxfFidelityTest, ContradictionsAreSettledOnTheFirstRead) {
          ASSERT_EQ(records(out, "VENDORPART").size(), 2u);
          EXPECT_EQ(values(records(out, "CLASS").at(0), 281), std::vector<std::string>{"1"});
        }},
+      {"a dimension style whose text style is a layer",
+       file({section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {5, "30"}, {2, "DIMS"}, {70, "0"},
+                                {62, "7"}, {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "DIMSTYLE"}, {70, "1"},
+                                {0, "DIMSTYLE"}, {105, "31"}, {2, "Standard"}, {70, "0"}, {340, "30"},
+                                {0, "ENDTAB"}}),
+             section("ENTITIES", {{0, "DIMENSION"}, {8, "0"}, {100, "AcDbDimension"}, {10, "10"}, {20, "5"},
+                                  {30, "0"}, {70, "1"}, {3, "Standard"}, {100, "AcDbAlignedDimension"}, {13, "0"},
+                                  {23, "0"}, {33, "0"}, {14, "10"}, {24, "0"}, {34, "0"}})}),
+       [](const std::string& out) {
+         const auto m = records(out, "MTEXT");
+         ASSERT_EQ(m.size(), 1u);
+         EXPECT_NE(values(m[0], 7), std::vector<std::string>{""});  // Standard, written or not
+       }},
       {"a polyline's flags given twice",
        file({section("ENTITIES", {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
                                   {70, "17"}, {0, "SEQEND"}, {8, "0"}})}),

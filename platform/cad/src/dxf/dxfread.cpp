@@ -775,7 +775,11 @@ class Reader {
           for (int i = 0; i < varCount; ++i) {
             if (vars[i].type != DimType::BLK && vars[i].type != DimType::STY) continue;
             AcDbDimStyleTableRecord::Value v = st->valueByCode(vars[i].code);
-            if (v.id.isNull() || objectOf(v.id)) continue;
+            // a pointer to a missing record, or to a record of another kind, is none
+            AcDbObject* to = v.id.isNull() ? nullptr : objectOf(v.id);
+            const bool kind = vars[i].type == DimType::BLK ? AcDbBlockTableRecord::cast(to) != nullptr
+                                                           : AcDbTextStyleTableRecord::cast(to) != nullptr;
+            if (v.id.isNull() || kind) continue;
             v.id = AcDbObjectId::kNull;
             st->setValueByCode(vars[i].code, v);
           }
