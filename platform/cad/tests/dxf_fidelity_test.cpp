@@ -628,4 +628,21 @@ TEST(DxfFidelityTest, BlocksThatHoldThemselvesAreMeasuredOnce) {
     EXPECT_NEAR(db.extmax().x, 12, 1e-9);
     EXPECT_NEAR(db.extmax().y, 1, 1e-9);
   }
+  // a dimension whose block holds a dimension drawn by that block
+  auto dimension = [](const char* handle) {
+    return std::vector<Tag>{{0, "DIMENSION"}, {5, handle}, {8, "0"}, {100, "AcDbDimension"}, {2, "*D1"}, {10, "10"},
+                            {20, "5"}, {30, "0"}, {70, "1"}, {100, "AcDbAlignedDimension"}, {13, "0"}, {23, "0"},
+                            {33, "0"}, {14, "10"}, {24, "0"}, {34, "0"}};
+  };
+  std::vector<Tag> body = line;
+  auto inner = dimension("B2");
+  body.insert(body.end(), inner.begin(), inner.end());
+  std::string text = dxf(file({section("BLOCKS", block("*D1", "C0", body)), section("ENTITIES", dimension("E1"))}));
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
+  std::string out;
+  ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+  EXPECT_EQ(records(out, "DIMENSION").size(), 2u);
+  EXPECT_NEAR(db.extmin().x, 0, 1e-9);
+  EXPECT_NEAR(db.extmax().x, 10, 1e-9);
 }

@@ -274,6 +274,19 @@ AcDbExtents contentsBox(const AcDbBlockTableRecord* btr) {
 }  // namespace
 
 namespace cad {
+AcDbExtents blockContentsBox(AcDbObjectId block) {
+  auto* btr = blockRecordOf(block);
+  if (!btr) return {};
+  if (std::find(tWalking.begin(), tWalking.end(), block) != tWalking.end()) {
+    tCycleCut = true;
+    return {};
+  }
+  tWalking.push_back(block);
+  AcDbExtents box = contentsBox(btr);
+  tWalking.pop_back();
+  return box;
+}
+
 BlockExtentsScope::BlockExtentsScope() : mOwner(tBoxes == nullptr) {
   if (mOwner) tBoxes = new std::unordered_map<int32_t, AcDbExtents>;
 }

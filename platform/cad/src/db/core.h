@@ -303,6 +303,9 @@ AcDbBlockTableRecord* blockRecordOf(AcDbObjectId id);
 // The layout block (model or paper space) that an entity belongs to, else null id.
 AcDbObjectId layoutOf(AcDbEntity* ent);
 bool isLayoutBlock(AcDbObjectId btr);
+// The box of a block's entities in its own coordinates (attribute definitions left out); empty for
+// a block measured further up already (one that holds itself, directly or through others).
+AcDbExtents blockContentsBox(AcDbObjectId block);
 // While one lives (on this thread), the box of each block's contents is measured once: a
 // drawing's extents with many references to the same blocks.
 class BlockExtentsScope {

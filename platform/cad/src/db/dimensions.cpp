@@ -368,14 +368,7 @@ Acad::ErrorStatus AcDbDimension::recomputeDimBlock(bool) {
 }
 
 Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& e) const {
-  auto* btr = cad::blockRecordOf(mBlock);
-  e = AcDbExtents();
-  if (btr)
-    for (auto id : btr->entityIds()) {
-      auto* ent = AcDbEntity::cast(cad::objectOf(id));
-      AcDbExtents pe;
-      if (ent && !ent->isErased() && ent->getGeomExtents(pe) == Acad::eOk) e.addExt(pe);
-    }
+  e = cad::blockContentsBox(mBlock);
   if (e.isEmpty()) {
     e.addPoint(mDefPoint);
     e.addPoint(textPosition());
