@@ -283,7 +283,8 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
     for (AcDbObjectId id : drawn) {
       AcDbEntity* c = nullptr;
       if (acdbOpenObject(c, id, AcDb::kForRead) != Acad::eOk) continue;
-      if (!c->isErased() && !AcDbPoint::cast(c)) outlineOf(c, xf, out);
+      // a dimension in a dimension's block (a damaged drawing) is not followed: it may be this one
+      if (!c->isErased() && !AcDbPoint::cast(c) && !AcDbDimension::cast(c)) outlineOf(c, xf, out);
       c->close();
     }
     if (out.lines.empty()) boxOutline(e, xf, out);

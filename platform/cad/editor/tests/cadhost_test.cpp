@@ -298,3 +298,26 @@ TEST_F(CadhostTest, ASaveKilledAtItsRenameKeepsTheOldDrawing) {
     EXPECT_TRUE(testsupport::leftTemporaries(folder, "old.dxf").empty());
   }
 }
+
+// A damaged drawing whose dimension block holds a dimension drawn by that same block: picks on the
+// dimension and saving finish (its block is not followed into itself).
+TEST_F(CadhostTest, ADimensionInItsOwnBlockIsPickedAndSaved) {
+  auto dimension = [](const char* handle) {
+    return std::string("0\nDIMENSION\n5\n") + handle +
+           "\n8\n0\n100\nAcDbDimension\n2\n*D1\n10\n10\n20\n5\n30\n0\n70\n1\n100\nAcDbAlignedDimension\n"
+           "13\n0\n23\n0\n33\n0\n14\n10\n24\n0\n34\n0\n";
+  };
+  root.write("self.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\nC0\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+                         "0\nLINE\n5\nB1\n8\n0\n10\n0\n20\n5\n30\n0\n11\n10\n21\n5\n31\n0\n" +
+                             dimension("B2") + "0\nENDBLK\n5\nC1\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                             dimension("E1") + "0\nENDSEC\n0\nEOF\n");
+  root.write("erase.scr", "ERASE\n5,5\n\n");
+  const std::string said = root.native("said.txt");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", root.native("self.dxf"), "--script",
+                        root.native("erase.scr"), "--save", root.native("saved.dxf")},
+                       "/dev/null", said),
+            0)
+      << readText(said);
+  EXPECT_NE(readText(said).find("1 found"), std::string::npos) << readText(said);
+  EXPECT_TRUE(win::fileExists(root.native("saved.dxf")));
+}
