@@ -500,9 +500,9 @@ TEST(DxfFidelityTest, TextsKeepTheirBytesOverSaves) {
   }
 }
 
-// Files whose parts contradict each other are read into one consistent drawing: its first save
-// is what every later save writes.
-TEST(DxfFidelityTest, ContradictionsAreSettledOnTheFirstRead) {
+// Files whose parts contradict each other, or whose dimensions the host draws anew, are read into
+// one consistent drawing: its first save is what every later save writes.
+TEST(DxfFidelityTest, TheFirstSaveIsWhatLaterSavesWrite) {
   struct Case {
     const char* name;
     std::vector<Tag> input;
@@ -559,6 +559,12 @@ TEST(DxfFidelityTest, ContradictionsAreSettledOnTheFirstRead) {
          ASSERT_EQ(m.size(), 1u);
          EXPECT_NE(values(m[0], 7), std::vector<std::string>{""});  // Standard, written or not
        }},
+      {"an angular dimension whose arc starts at an angle no degrees read back to",
+       file({section("ENTITIES", {{0, "DIMENSION"}, {8, "0"}, {100, "AcDbDimension"}, {10, "10"}, {20, "5"},
+                                  {30, "0"}, {11, "0.3035785528560705"}, {21, "-0.33876579090936954"}, {31, "0"},
+                                  {70, "2"}, {100, "AcDb2LineAngularDimension"}, {13, "0"}, {23, "0.1"}, {33, "0"},
+                                  {14, "11"}, {24, "0.1"}, {34, "0.7"}})}),
+       [](const std::string& out) { EXPECT_EQ(records(out, "ARC").size(), 1u); }},
       {"a polyline's flags given twice",
        file({section("ENTITIES", {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
                                   {70, "17"}, {0, "SEQEND"}, {8, "0"}})}),

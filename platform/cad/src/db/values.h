@@ -96,6 +96,10 @@ bool isAngleCode(int code);    // 50-58 (degrees in drawing files, radians in li
 // is written as the file had it (15, not 14.999999999999998).
 double radiansOfFileDegrees(double degrees);
 double fileDegreesOf(double radians);
+// Radians as a drawing file keeps them: what their degrees read back as. Not every radians value
+// has degrees that read back to it; an angle the host computes is kept so, and the next open of a
+// saved drawing measures the same.
+inline double fileRadians(double radians) { return radiansOfFileDegrees(fileDegreesOf(radians)); }
 
 // Result buffers <-> items (list mode). An unknown entity name gives a null id.
 ItemList itemsFromChain(const resbuf* rb);
