@@ -43,6 +43,16 @@ struct Builder {
   }
 
   void add(AcDbEntity* e, int16_t color) {
+    // a part whose place overflows (points far beyond any drawing) is left out, not kept as NaN
+    // (NaN coordinates leave a measured box empty)
+    AcDbExtents box;
+    if (e->getGeomExtents(box) == Acad::eOk) {
+      const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+      if (box.isEmpty() || !std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) {
+        delete e;
+        return;
+      }
+    }
     e->setColorIndex(color);
     if (appendEntityTo(btr, e) == Acad::eOk) closeObject(e);
     else delete e;
