@@ -172,6 +172,20 @@ namespace {
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
+bool isPointStart(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || (code >= 210 && code <= 213) ||
+         (code >= 1010 && code <= 1013);
+}
+
+bool joinPointZ(ItemList& items, int code, double z) {
+  if (!isPointStart(code - 20) || items.empty()) return false;
+  DxfItem& last = items.back();
+  if (last.code != code - 20 || last.v.type != VT::Point || last.v.dim != 2) return false;
+  last.v.p.z = z;
+  last.v.dim = 3;
+  return true;
+}
+
 std::vector<std::string_view> textPieces(std::string_view text, size_t most) {
   auto follows = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
   std::vector<std::string_view> pieces;

@@ -16,11 +16,6 @@ namespace cad {
 
 namespace {
 
-bool isPointStart(int code) {
-  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || (code >= 210 && code <= 213) ||
-         (code >= 1010 && code <= 1013);
-}
-
 std::string_view trim(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
@@ -509,6 +504,7 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
           refuse(t, "a number");
           break;
         }
+        if (joinPointZ(out, code, d)) break;
         DxfValue& v = add(code);
         v.type = VT::Real;
         v.d = d;
