@@ -53,15 +53,20 @@ std::vector<std::string> values(const Record& r, int code) {
   return out;
 }
 
+// Reads a text into a fresh database and answers what saving it writes.
+std::string readAndSave(AcDbDatabase& db, const std::string& text) {
+  EXPECT_EQ(cad::readDxfText(&db, text), Acad::eOk);
+  std::string saved;
+  EXPECT_EQ(cad::writeDxfText(&db, saved), Acad::eOk);
+  return saved;
+}
+
 // Reads a text into a fresh database and writes it back (`times` rounds).
 std::string roundTrip(const std::string& text, int times = 1) {
   std::string cur = text;
   for (int k = 0; k < times; ++k) {
     AcDbDatabase db(false, true);
-    EXPECT_EQ(cad::readDxfText(&db, cur), Acad::eOk);
-    std::string next;
-    EXPECT_EQ(cad::writeDxfText(&db, next), Acad::eOk);
-    cur = next;
+    cur = readAndSave(db, cur);
   }
   return cur;
 }
@@ -636,9 +641,7 @@ TEST(DxfFidelityTest, BlocksThatHoldThemselvesAreMeasuredOnce) {
     blocks.insert(blocks.end(), other.begin(), other.end());
     std::string text = dxf(file({section("BLOCKS", blocks), section("ENTITIES", insert("E1", "0", "SELF", "10", "0"))}));
     AcDbDatabase db(false, true);
-    ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
-    std::string out;
-    ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+    const std::string out = readAndSave(db, text);
     EXPECT_EQ(records(out, "INSERT").size(), 4u);
     EXPECT_NEAR(db.extmin().x, 10, 1e-9);
     EXPECT_NEAR(db.extmax().x, 12, 1e-9);
@@ -655,9 +658,7 @@ TEST(DxfFidelityTest, BlocksThatHoldThemselvesAreMeasuredOnce) {
   body.insert(body.end(), inner.begin(), inner.end());
   std::string text = dxf(file({section("BLOCKS", block("*D1", "C0", body)), section("ENTITIES", dimension("E1"))}));
   AcDbDatabase db(false, true);
-  ASSERT_EQ(cad::readDxfText(&db, text), Acad::eOk);
-  std::string out;
-  ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+  const std::string out = readAndSave(db, text);
   EXPECT_EQ(records(out, "DIMENSION").size(), 2u);
   EXPECT_NEAR(db.extmin().x, 0, 1e-9);
   EXPECT_NEAR(db.extmax().x, 10, 1e-9);

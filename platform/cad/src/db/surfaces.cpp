@@ -376,7 +376,8 @@ Acad::ErrorStatus AcDbGenericEntity::dxfInFields(AcDbDxfFiler* filer) {
     bool common = c == -1 || c == 0 || c == 5 || c == 330 || c == 8 || c == 6 || c == 62 || c == 48 || c == 60 ||
                   c == 67 || c == 370 || c == 410 || c == 102 || c == 360;
     if (!keepAll && common) head.items.push_back(it);
-    else if (it.v.type != cad::VT::Real || !cad::joinPointZ(mGroups->items, it.code, it.v.d)) mGroups->items.push_back(it);
+    else if (it.v.type != cad::VT::Real || !cad::joinPointZ(mGroups->items, it.code, it.v.d))
+      mGroups->items.push_back(it);
   }
   cad::readFields(this, AcDbEntity::fieldTableOf(), head, &cad::baseUnknownGroup);
   s.pos = s.items.size();

@@ -272,13 +272,13 @@ class Reader {
   AcDbObject* make(const Record& r, bool entity) {
     AcDbObject* o = createByDxfName(r.type, &r.items);
     if (!o) {
-      // a record of an unknown class is what its section holds (a class list read after the
-      // entities, or one that contradicts them, does not drop them)
       // a plug-in's object written by this host: its class name marks its filer record
       bool custom = false;
       for (const auto& c : mD.fileClasses)
         if (namesEqual(c.dxfName, r.type) && findMarker(r.items, 0, c.className.c_str()) < r.items.size()) custom = true;
       if (custom) note(107, r.handle.ascii(), "class of " + r.type + " is not registered: kept as read", true);
+      // a record of an unknown class is what its section holds (a class list read after the
+      // entities, or one that contradicts them, does not drop them)
       if (entity) {
         auto* g = new AcDbGenericEntity;
         g->setDxfName(r.type.c_str());

@@ -366,7 +366,8 @@ std::string decodeControl(std::string_view in, const CodePage& cp) {
     if (c == '\\' && in.compare(i, 3, "\\U+") == 0 && i + 7 <= in.size()) {
       uint32_t code = 0;
       auto [p, ec] = std::from_chars(in.data() + i + 3, in.data() + i + 7, code, 16);
-      if (ec == std::errc() && p == in.data() + i + 7 && (code < 0xD800 || code > 0xDFFF)) {  // a surrogate stays text
+      // a surrogate stays text
+      if (ec == std::errc() && p == in.data() + i + 7 && (code < 0xD800 || code > 0xDFFF)) {
         win::utf8Append(out, code);
         i += 6;
         continue;
