@@ -64,13 +64,13 @@ void showCommandUnderneath(COptbarEventHandler& handler) {
   OptbarSrv* service = tqOptbarSrv();
   if (!service) return;
   // A combo box waiting for a measured distance keeps waiting in the same section's new toolbar.
+  // The old toolbar is deleted on the way and the new one may take its address, so the target is
+  // handed over by section and box, never by comparing the two toolbars' pointers.
   COptbarApp& app = tqOptbarApp();
-  CTQOptionBarDlg* before = app.current;
-  const OptbarDistanceTarget waiting = before ? before->distanceTarget() : OptbarDistanceTarget();
+  const OptbarDistanceTarget waiting = app.current ? app.current->distanceTarget() : OptbarDistanceTarget();
   service->showMenuForPrompt(nullptr, running.c_str(), nullptr, nullptr, 0);
   handler.enabled = 1;
-  if (app.current && app.current != before && waiting.item >= 0 && app.current->section() == waiting.section)
-    app.current->takeDistanceTarget(waiting);
+  if (app.current && waiting.item >= 0) app.current->takeDistanceTarget(waiting);
 }
 
 }  // namespace

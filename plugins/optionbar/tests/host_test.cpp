@@ -231,3 +231,63 @@ TEST_F(OptbarHostTest, TransparentDistInsideLineLandsInTheLengthBox) {
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(host.report("plugins/drawingfunctions/tests/drawlib_dxf.py", drawing), "errors 0\nLINE 0 0,0,0 5,0,0\n");
 }
+
+namespace {
+
+// An argument for the shell, quoted.
+std::string shellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+// The host reads typed input a line at a time and runs its timers when it waits for the user,
+// never by whether the next line is already there: sessions with toolbars and timers (the follow
+// timer, the core's timer after a drawing starts) give one transcript whether their lines are
+// all waiting at the start or arrive one by one, slowly.
+TEST_F(OptbarHostTest, TheTranscriptDoesNotDependOnHowFastTheLinesArrive) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> modules;
+    std::string script;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"DIST into the Length box", {"torqvane.arx"},
+       "LINE\n%window Line\n%show\n%window\n0,0\n%window Line\n%mouse 10003 dblclk 4 4\n%window\n3,4\n"
+       "0,0\n%window Line\n%show\n%char 10003 {Enter}\n%window\n\n",
+       "Length\nCombo 10003: \"5\"\n"},
+      {"keyword toolbar", {"torqvane.arx", "tqinput.arx"},
+       "TQIDRAG\n%window Options\n%show\n%window\nRotate\n%window Options\n0,0\n^C\n",
+       "[10001 Rotate]"},
+      {"following LINE through ZOOM", {"torqvane.arx"},
+       "LINE\n%window Line\n%select 10002 30\n%window\n0,0\n'ZOOM\n%window Line\n%show\n%window\n_e\n"
+       "%window Line\n%select 10003 10\n%window\n\n",
+       "Combo 10002: \"30\" (list)\n"},
+  };
+  const std::string script = host.root.native("session.scr");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(host.root.write("session.scr", c.script));
+    // The session's command line without its script: the input comes from standard input.
+    std::vector<std::string> args = host.sessionArgs(c.modules);
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == "--script") args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    // Both runs start from the same root: what the first remembers must not reach the second.
+    const std::filesystem::path root = host.root.path(), before = root.string() + ".before";
+    std::filesystem::remove_all(before);
+    std::filesystem::copy(root, before, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(testsupport::runProgram(args, script), 0);
+    const std::string atOnce = host.root.read("session.txt");
+    std::filesystem::remove_all(root);
+    std::filesystem::rename(before, root);
+    EXPECT_NE(atOnce.find(c.expected), std::string::npos) << atOnce;
+    std::string command = "while IFS= read -r line; do printf '%s\\n' \"$line\"; sleep 0.05; done < " +
+                          shellQuoted(script) + " |";
+    for (const std::string& a : args) command += " " + shellQuoted(a);
+    testsupport::commandOutput(command + " > /dev/null 2>&1");
+    EXPECT_EQ(host.root.read("session.txt"), atOnce);
+  }
+}
