@@ -222,7 +222,7 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
       "2\n3\nx\n"                                                // Sections; no third filter; no number
       "_n\n%show\n%select 1000 CONTOUR\n%select 1000 NOTES ctrl\n%click 1002\n%set 1004 Plate\n%click 1\n"
       "_e\n%show\n%select 1001 NOTES\n%click 1003\n%set 1004 Plates\n%key F1\n%click 1\n"
-      "230,150\n\nSP\n2.5\n\n",
+      "230,150\n\nL\n2.5\n\n",
       true);
   ASSERT_EQ(status, 0) << transcript;
   const std::string manager = commandText("TQHATCHP");
@@ -247,9 +247,10 @@ TEST_F(HatchHostTest, FiltersChosenMadeEditedAndHatchedThrough) {
   EXPECT_NE(manager.find("data=\"torqvane.htm#context-8001\""), std::string::npos) << manager;
   EXPECT_NE(manager.find("[optbar 4] TQLayersFilter = Plate|Contours|Sections|"), std::string::npos);
   EXPECT_NE(manager.find("[optbar 4] TQLayersFilter = Plates|Contours|Sections|"), std::string::npos);
-  // Spacing 2.5 then Enter: single lines 2.5 apart at the default angle, without object snaps.
-  EXPECT_NE(manager.find("Hatch property [SPacing/Angle/SIngle/Double/Hatch] <SIngle>: SP\nHatch spacing <3>: 2.5\n"
-                         "Hatch property [SPacing/Angle/SIngle/Double/Hatch] <SIngle>: \n[optbar 3] hide\n"),
+  // "L", spacing 2.5 then Enter: single lines 2.5 apart at the default angle, without object
+  // snaps.
+  EXPECT_NE(manager.find("Hatch property [Linespacing/Angle/Single/Double/Hatch] <Single>: L\nHatch spacing <3>: 2.5\n"
+                         "Hatch property [Linespacing/Angle/Single/Double/Hatch] <Single>: \n[optbar 3] hide\n"),
             std::string::npos)
       << manager;
   EXPECT_NEAR(std::atof(answer(manager, "Specify angle for crosshatch lines").c_str()), 45.0, 1e-9);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,31 @@ TEST_F(KeywordsTest, EveryKeywordPromptShowsAndTakesItsKeywords) {
         EXPECT_EQ(answer(p, typed), want) << "typed " << typed;
     }
   }
+}
+
+// The hatch manager's property prompt takes the letters L, A, S, D and H, as menus and scripts
+// send them, and every button of its option toolbar layout sends an answer the prompt takes.
+TEST_F(KeywordsTest, HatchPropertiesTakeTheirLettersAndTheToolbarsAnswers) {
+  const Prompt p = {"HATCHP properties", shown(46, msg(163)), msg(163), Asked::Keyword, {}};
+  const char* const letters[] = {"L", "A", "S", "D", "H"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(answer(p, letters[i]), std::to_string(i + 1)) << "typed " << letters[i];
+    EXPECT_EQ(answer(p, lower(letters[i])), std::to_string(i + 1)) << "typed " << lower(letters[i]);
+  }
+  // The first answer of each button, up to its first Enter (";").
+  std::istringstream layout(testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/bin/option.mnu"));
+  std::vector<std::string> sent;
+  bool inSection = false;
+  for (std::string line; std::getline(layout, line);) {
+    if (line.rfind("***", 0) == 0) inSection = line == "***HATCHMANPROP";
+    const size_t close = line.find(']');
+    if (!inSection || line.empty() || line[0] != '[' || close == std::string::npos) continue;
+    const std::string action = line.substr(close + 1);
+    if (!action.empty()) sent.push_back(action.substr(0, action.find(';')));
+  }
+  const std::vector<std::string> expected = {"S", "D", "L", "A", "H", "H", "H", "H", "H", "H"};
+  EXPECT_EQ(sent, expected);
+  for (const std::string& typed : sent) EXPECT_NE(answer(p, typed), "refused") << "sent " << typed;
 }
 
 }  // namespace
