@@ -61,11 +61,12 @@ double scaleOfDrawing() {
   return kernel ? kernel->getScale() : 1.0;
 }
 
-// A real typed at "\n<name> <current>: "; Enter keeps the current value (false).
-bool askValue(int name, double current, double& value) {
+// A real typed at "\n<name> <current>: ": RTNORM with the value, RTNONE when Enter keeps the
+// current one, RTCAN on Escape.
+int askValue(int name, double current, double& value) {
   CString prompt;
   prompt.Format("\n%s <%g>: ", tqDraftMessage(name), current);
-  return acedGetReal(prompt, &value) == RTNORM;
+  return acedGetReal(prompt, &value);
 }
 
 // The place in the list of the keyword typed, the default's on Enter; -1 on cancel.
@@ -367,6 +368,7 @@ int CTQHatchManager::run() {
   int crossed = 0;
   const char* keywords = tqDraftMessage(kManagerMsgPropertyKeywords);
   const CString prompt = tqKeywordPrompt(tqDraftMessage(kManagerMsgProperty), keywords);
+  // Escape at the property or at one of its values ends the command without a hatch.
   for (bool asking = true; asking;) {
     const int property = askProperty(ui, prompt, keywords);
     if (property < 0) {
@@ -374,9 +376,11 @@ int CTQHatchManager::run() {
       return 3;
     }
     double value = 0.0;
+    int r = RTNORM;
     switch (property) {
       case kPropertySpacing:
-        if (askValue(kManagerMsgSpacing, spacing, value)) {
+        r = askValue(kManagerMsgSpacing, spacing, value);
+        if (r == RTNORM) {
           if (value > 0.0)
             spacing = value;
           else
@@ -384,7 +388,8 @@ int CTQHatchManager::run() {
         }
         break;
       case kPropertyAngle:
-        if (askValue(kManagerMsgAngle, angle, value)) angle = value;
+        r = askValue(kManagerMsgAngle, angle, value);
+        if (r == RTNORM) angle = value;
         break;
       case kPropertyPreset: {
         static const char* const kPresets[6][2] = {{"hpSpace0", "hpAng0"}, {"hpSpace1", "hpAng0"},
@@ -392,11 +397,12 @@ int CTQHatchManager::run() {
                                                    {"hpSpace1", "hpAng1"}, {"hpSpace2", "hpAng1"}};
         int n = 0;
         acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
-        if (acedGetInt(tqDraftMessage(kManagerMsgPreset), &n) == RTNORM && n >= 1 && n <= 6) {
+        r = acedGetInt(tqDraftMessage(kManagerMsgPreset), &n);
+        if (r == RTNORM && n >= 1 && n <= 6) {
           spacing = tqHatchSetting(kPresets[n - 1][0]) * scaleOfDrawing();
           angle = degrees(tqHatchSetting(kPresets[n - 1][1]));
           asking = false;
-        } else if (n > 6) {
+        } else if (r == RTNORM) {
           acutPrintf("%s", tqDraftMessage(kManagerMsgNoPreset));
         }
         break;
@@ -404,6 +410,10 @@ int CTQHatchManager::run() {
       default:
         crossed = property == kPropertyDouble ? 1 : 0;
         asking = false;
+    }
+    if (r != RTNORM && r != RTNONE) {
+      hideToolbar();
+      return 3;
     }
   }
   hideToolbar();

@@ -308,6 +308,39 @@ TEST_F(HatchHostTest, EveryLayerStateComesBackAndTheLastFilterStays) {
       << report;
 }
 
+TEST_F(HatchHostTest, EscapeAtAPropertyValueEndsWithoutAHatch) {
+  // Escape at the spacing, the angle and the preset number, each followed by a LINE of its own.
+  struct Case {
+    const char* answer;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"L", "Hatch spacing <3>: "},
+      {"A", "Hatch angle <45>: "},
+      {"H", "Hatch preset, 1 to 3 small to large, 4 to 6 the same the other way: "},
+  };
+  std::string script;
+  for (int i = 0; i < 3; ++i)
+    script += std::string("TQHATCHP\n60,135\n\n") + cases[i].answer + "\n^C\nLINE\n0," + std::to_string(10 * i) +
+              "\n5," + std::to_string(10 * i) + "\n\n";
+  const std::string report = run(script, true);
+  ASSERT_EQ(status, 0) << transcript;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].answer);
+    const std::string text = commandText("TQHATCHP", i);
+    const std::string escaped = std::string("Hatch property [Linespacing/Angle/Single/Double/Hatch] <Single>: ") +
+                                cases[i].answer + "\n" + cases[i].prompt + "*Cancel*\n[optbar 3] hide\nCommand: LINE\n";
+    EXPECT_NE(text.find(escaped), std::string::npos) << text;
+    EXPECT_EQ(text.find("_-bhatch"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Invalid option keyword."), std::string::npos) << text;
+  }
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // Every layer as before, no hatch, and the three lines drawn by the commands that followed.
+  EXPECT_EQ(report.substr(report.find("LAYER"), sizeof kLayersBefore - 1), kLayersBefore) << report;
+  EXPECT_EQ(report.substr(report.find("CIRCLE")),
+            std::string(kFixtureEntities) + "LINE 0 0,0 5,0\nLINE 0 0,10 5,10\nLINE 0 0,20 5,20\n");
+}
+
 TEST_F(HatchHostTest, WithoutTheOptionToolbarTheManagerDoesNothing) {
   run("TQHATCHP\n60,165\n");
   ASSERT_EQ(status, 0) << transcript;
