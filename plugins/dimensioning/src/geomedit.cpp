@@ -151,10 +151,14 @@ int CTQDimGeometry::editSize() {
   double old = 0.0;
   if (!tqShownValue(m_dimension, old)) return 3;
   TQUISrv* ui = tqUISrv();
+  if (!ui) return 1;
   double entered = old;
   const CString prompt = tqRealPrompt(tqDimMessage(m_diameterFactor == 0.0 ? kMsgNewRadius : kMsgNewSize), old);
-  // A size of zero or less would collapse the circle: taken as no answer.
-  if (!ui || ui->getDistNoBase(prompt, &entered, nullptr) != 1 || old == 0.0 || entered <= 0.0) return 1;
+  // A size of zero or less would collapse or turn over the circle: refused, and asked again.
+  int answered = 0;
+  while ((answered = ui->getDistNoBase(prompt, &entered, nullptr)) == 1 && !(entered > 0.0))
+    acutPrintf("%s", tqDimMessage(kMsgSizeNotPositive));
+  if (answered != 1 || old == 0.0) return 1;
   CTQMatrix3d m;
   m.setToScaling(entered / old, m_centre);
   std::unique_ptr<CTQObject> object(CTQObject::createFromName(m_geometry));

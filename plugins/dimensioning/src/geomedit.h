@@ -10,6 +10,9 @@
 class CTQDimension;
 class CTQSelectionSet;
 
+// "The new value must be greater than 0.": a size typed for the geometry that is zero or less.
+inline constexpr int kMsgSizeNotPositive = 111;
+
 // The entities a crossing polygon of UCS points selects; false when none.
 bool tqSelectCrossingPolygon(const CTQPointArray& ucsPoints, CTQSelectionSet& names);
 // The pick aperture in drawing units: VIEWSIZE / SCREENSIZE.y x PICKBOX (3, 1.0 and (1, 1) when

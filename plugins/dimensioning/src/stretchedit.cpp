@@ -3,9 +3,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "cad/commands.h"
+#include "cad/convert.h"
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "common/curves.h"
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMsgStretchKeywords = 46, kMsgStretchValue = 47, kMsgToolbar = 48, kMsgNoWindow = 49, kMsgRemove = 50,
               kMsgNothingToMove = 51, kMsgMove = 52, kMsgCorner = 53, kMsgGrip = 54, kMsgBase = 55,
-              kMsgSecond = 56;
+              kMsgSecond = 56, kMsgNotValueOrOption = 112;
 
 int intVar(const char* name, int fallback) {
   int value = fallback;
@@ -590,23 +590,30 @@ int CTQDimStretchEdit::run() {
       continue;
     }
     if (r != RTKWORD || !ui->getLastKeyword(&typed)) return 1;   // Cancel
-    if (typed.FindOneOf("0123456789") >= 0) {
-      if (m_active->windows().empty()) {
-        acutPrintf("%s", tqDimMessage(kMsgNoWindow));
-        continue;
-      }
-      const double value = std::atof(typed);
-      const double change = (value - measured) / tqEffectiveDimlfac(m_dimension);
-      CTQPoint3d d;
-      if (!direction(d)) continue;
-      saveWindows();
-      return applyStretch(d * change) == RTNORM ? 1 : 3;
-    }
     switch (keywordIndex(keywords, typed)) {
-      case 1: chooseAndRemove(); break;
-      case 2: chooseAndMove(); break;
-      case 3: swap(); break;
+      case 1: chooseAndRemove(); continue;
+      case 2: chooseAndMove(); continue;
+      case 3: swap(); continue;
       default: break;
     }
+    // Any other text is the new size: all of it one number in the drawing's units, greater than 0.
+    double value = 0.0;
+    if (acdbDisToF(typed, -1, &value) != RTNORM) {
+      acutPrintf("%s", tqDimMessage(kMsgNotValueOrOption));
+      continue;
+    }
+    if (!(value > 0.0)) {
+      acutPrintf("%s", tqDimMessage(kMsgSizeNotPositive));
+      continue;
+    }
+    if (m_active->windows().empty()) {
+      acutPrintf("%s", tqDimMessage(kMsgNoWindow));
+      continue;
+    }
+    const double change = (value - measured) / tqEffectiveDimlfac(m_dimension);
+    CTQPoint3d d;
+    if (!direction(d)) continue;
+    saveWindows();
+    return applyStretch(d * change) == RTNORM ? 1 : 3;
   }
 }

@@ -252,3 +252,58 @@ TEST_F(GeomEditHostTest, AWindowTakesTheEndItLiesAt) {
         << c.edit << transcript;
   }
 }
+
+// Sizes that are no number, zero or negative are refused with the reason, the prompt comes again
+// and nothing changes: at the stretch prompt (with a window drawn) and at a radius's prompt.
+TEST_F(GeomEditHostTest, RefusedSizesChangeNothing) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case stretch[] = {
+      {"0", "The new value must be greater than 0."},
+      {"-5", "The new value must be greater than 0."},
+      {"xyz5", "That is neither a number nor an option of the prompt."},
+      {"4O", "That is neither a number nor an option of the prompt."},
+      {"abc", "That is neither a number nor an option of the prompt."},
+  };
+  const Case radius[] = {
+      {"0", "The new value must be greater than 0."},
+      {"-5", "The new value must be greater than 0."},
+  };
+  std::string script = std::string(kPlate) + "CIRCLE\n300,0\n10\nDIMRADIUS\n307.0711,7.0711\n320,20\n" +
+                       "TQDIMGEOMEDT\n115,20\n95,-5\n105,15\n";
+  std::string asked;
+  const std::string stretchPrompt = "New value or [Remove/Move/<Switch>] <40>: ";
+  for (const Case& c : stretch) {
+    script += std::string(c.typed) + "\n";
+    asked += stretchPrompt + c.typed + "\n" + c.message + "\n";
+  }
+  script += "^C\nTQDIMGEOMEDT\n315,15\n";
+  asked += stretchPrompt + "*Cancel*\n";
+  std::string radiusAsked;
+  for (const Case& c : radius) {
+    script += std::string(c.typed) + "\n";
+    radiusAsked += std::string("New radius <10>: ") + c.typed + "\n" + c.message + "\n";
+  }
+  script += "\n";
+  radiusAsked += "New radius <10>: \n";
+  std::string transcript;
+  const std::string drawing = root.native("D.dxf");
+  ASSERT_EQ(session({"torqvane.arx"}, script, transcript, drawing), 0) << transcript;
+  EXPECT_NE(transcript.find(asked), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(radiusAsked), std::string::npos) << transcript;
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  // The plate and the circle as drawn; no window kept, no marker or frame left.
+  const std::vector<std::string> expected = {
+      "errors 0",
+      "line 100,0 140,0 0",
+      "line 100,10 140,10 0",
+      "line 100,0 100,10 0",
+      "line 140,0 140,10 0",
+      "rotated 40 '' 100,10 140,10 120,20 -",
+      "circle 300,0 10 0",
+      "radius 10 '' - - 300,0 307.071,7.071 320,20",
+  };
+  EXPECT_EQ(readLines(report("plugins/dimensioning/tests/geomedit_dxf.py", drawing)), expected) << transcript;
+}
