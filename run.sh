@@ -9,7 +9,7 @@ phase_done() { phases+=("$1: $((SECONDS - phase_start)) s"); phase_start=$SECOND
 
 scripts/deps.sh
 phase_done "dependencies"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/configure-release.sh build
 echo "Building into build/ (a first build takes a while; later ones reuse the compiler cache) ..."
 cmake --build build -j "$(nproc)" | scripts/build-progress.sh
 phase_done "build"
