@@ -212,8 +212,9 @@ TEST_F(EditorTest, ImportsFromSqliteDbaseAndTextBecomeTables) {
     for (const char* name : {"Steels", "Picked", "Cast", "QT"}) EXPECT_TRUE(db.Tables->ExistTable(name)) << name;
 }
 
-// A Paradox table (its folder the database, its name the table) and a sheet of an Excel 5.0
-// workbook (chosen among the sheets) become tables as a dBase file does.
+// A Paradox table (its folder the database, its name the table), a sheet of an Excel 5.0
+// workbook and one of an Excel 4.0 workbook (chosen among the sheets) become tables as a dBase
+// file does.
 TEST_F(EditorTest, ImportsFromParadoxAndExcelBecomeTables) {
     using namespace daotest;
     root.write("src/px/.keep", "");
@@ -239,6 +240,23 @@ TEST_F(EditorTest, ImportsFromParadoxAndExcelBecomeTables) {
     const std::string xl = ReadDb("XL.tb");
     EXPECT_NE(xl.find("Material,Rm\r\n"), std::string::npos) << xl;
     EXPECT_NE(xl.find("EN=\"EN-GJL-250\t250\"\r\n"), std::string::npos) << xl;
+
+    // Excel 4.0: the workbook's folder is the database; its worksheets and the Excel 3.0
+    // worksheet beside it are offered, a sheet of the workbook is chosen.
+    const std::string cast = Worksheet34(4, 2, 2, Label34(0, 0, "Material") + Label34(0, 1, "Rm") +
+                                                      Label34(1, 0, "EN-GJS-400-15") + Rk34(1, 1, (400u << 2) | 2));
+    root.write("src/xl4/metals.xlw",
+               Workbook4({{"Steels", Worksheet34(4, 1, 1, Label34(0, 0, "Grade"))}, {"Cast iron", cast}}));
+    root.write("src/xl4/alloys.xls", Worksheet34(3, 2, 1, Label34(0, 0, "Alloy") + Label34(1, 0, "CuZn37")));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 9\nfile " +
+         root.native("src/xl4/metals.xlw") + "\nclick frmMatImportFromDB.cmdImport\n"
+         "expect frmMatImportTable.cboSelTable.ListCount 3\n"
+         "select frmMatImportTable.cboSelTable metals!Cast iron\nclick frmMatImportTable.cmdOK\n" +
+         Define("Cast irons 4", "XL4") + "close frmMatEditor\n");
+    const std::string xl4 = ReadDb("XL4.tb");
+    EXPECT_NE(xl4.find("Material,Rm\r\n"), std::string::npos) << xl4;
+    EXPECT_NE(xl4.find("EN=\"EN-GJS-400-15\t400\"\r\n"), std::string::npos) << xl4;
+    EXPECT_EQ(DB_Im::SourcePath, root.native("src/xl4") + "/");
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -1,5 +1,6 @@
 // Excel workbooks through FreeXL (BIFF files in a compound document, as Excel 5.0 and later
-// write them). A sheet is a table: its first row names the fields (an empty name becomes F and
+// write them), and folders of Excel files, whose Excel 3.0 and 4.0 files are read by the BIFF3
+// and BIFF4 reader (biff.cpp). A sheet is a table: its first row names the fields (an empty name becomes F and
 // the column's number), every later row of the sheet's used range is a record. Values are mapped
 // as the dBase reader maps them: numbers in their shortest text, dates as YYYY-MM-DD, texts as
 // they stand, empty cells as Null.
@@ -52,17 +53,9 @@ struct Workbook {
         if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
             Damaged("the sheet cannot be read");
-        Recordset rs;
-        for (unsigned short c = 0; c < columns; ++c) {
-            const Value name = rows > 0 ? Cell(0, c) : std::nullopt;
-            rs.Fields.push_back(name && !name->empty() ? *name : "F" + std::to_string(c + 1));
-        }
-        for (unsigned int r = 1; r < rows; ++r) {
-            std::vector<Value> record;
-            for (unsigned short c = 0; c < columns; ++c) record.push_back(Cell(r, c));
-            rs.Records.push_back(std::move(record));
-        }
-        return rs;
+        return SheetTable(rows, columns, [this](size_t row, size_t column) {
+            return Cell(static_cast<unsigned int>(row), static_cast<unsigned short>(column));
+        });
     }
 
     const void* handle = nullptr;
@@ -109,10 +102,33 @@ private:
     std::string path_;
 };
 
-Recordset ReadFirstSheet(const std::string& path) {
-    Workbook book(path);
-    if (book.SheetNames().empty()) Damaged("the workbook has no sheet");
-    return book.ReadSheet(0);
+// The worksheets of an Excel 4.0 workbook in a folder; none for any other file (a damaged
+// workbook too: it is listed by its file name, and reading it says what is wrong).
+std::vector<std::string> WorkbookSheets(const std::string& path) {
+    std::vector<std::string> names;
+    try {
+        const std::string bytes = ReadWholeFile(path);
+        if (IsBiff4Workbook(bytes))
+            for (const Sheet& sheet : ReadBiff34(bytes)) names.push_back(sheet.Name);
+    } catch (const Error&) {
+        names.clear();
+    }
+    return names;
+}
+
+// A file of the folder: the named sheet of an Excel 4.0 workbook, else the file's first worksheet.
+Recordset ReadFolderTable(const std::string& path, const std::string& sheet) {
+    const std::string bytes = ReadWholeFile(path);
+    if (!IsBiff34(bytes)) {
+        Workbook book(path);
+        if (book.SheetNames().empty()) Damaged("the workbook has no sheet");
+        return book.ReadSheet(0);
+    }
+    std::vector<Sheet> sheets = ReadBiff34(bytes);
+    for (Sheet& s : sheets)
+        if (sheet.empty() || s.Name == sheet) return std::move(s.Table);
+    if (sheet.empty()) Damaged("the workbook has no worksheet");
+    throw Error(kNoSuchTable, "The table '" + sheet + "' cannot be found.");
 }
 
 }  // namespace
@@ -120,7 +136,7 @@ Recordset ReadFirstSheet(const std::string& path) {
 std::unique_ptr<Database> OpenExcelWorkbook(const std::string& path) { return std::make_unique<ExcelWorkbook>(path); }
 
 std::unique_ptr<Database> OpenExcelFolder(const std::string& folder) {
-    return OpenTableFolder(folder, ".xls", ReadFirstSheet);
+    return OpenSheetFolder(folder, {".xls", ".xlw"}, WorkbookSheets, ReadFolderTable);
 }
 
 }  // namespace dao

@@ -1,5 +1,6 @@
 // The Excel drivers: a workbook whose sheets are its tables (Excel 5.0), and a folder whose
-// .xls files are its tables, each read from its first sheet (Excel 3.0 and 4.0).
+// .xls and .xlw files are its tables (Excel 3.0 and 4.0): a worksheet file is one table (the
+// first sheet of a later version's workbook), an Excel 4.0 workbook gives one per worksheet.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
-// Folders of table files (dBase, Paradox, single-sheet Excel files): the table list, the file of
-// a table, and the helpers the file readers share.
+// Folders of table files (dBase, Paradox, Excel files and workbooks): the table list, the file
+// of a table, and the helpers the file readers share.
 
 #include "folder.h"
 
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "win/codepage.h"
 
@@ -22,41 +23,83 @@ std::string Lower(std::string s) {
 
 class TableFolder : public Database {
 public:
-    TableFolder(fs::path folder, std::string extension, TableFileReader reader)
-        : folder_(std::move(folder)), extension_(std::move(extension)), reader_(std::move(reader)) {}
+    TableFolder(fs::path folder, std::vector<std::string> extensions, SheetLister sheets, SheetFileReader reader)
+        : folder_(std::move(folder)),
+          extensions_(std::move(extensions)),
+          sheets_(std::move(sheets)),
+          reader_(std::move(reader)) {}
 
     std::vector<TableDef> TableDefs() const override {
         std::vector<TableDef> defs;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder_, ec))
-            if (Lower(entry.path().extension().string()) == extension_)
-                defs.push_back({entry.path().stem().string(), 0});
-        std::sort(defs.begin(), defs.end(), [](const TableDef& a, const TableDef& b) { return a.Name < b.Name; });
+        for (const fs::path& file : Files()) {
+            const std::vector<std::string> sheets = sheets_ ? sheets_(file.string()) : std::vector<std::string>{};
+            if (sheets.empty()) defs.push_back({file.stem().string(), 0});
+            for (const std::string& sheet : sheets) defs.push_back({file.stem().string() + "!" + sheet, 0});
+        }
+        std::stable_sort(defs.begin(), defs.end(), [](const TableDef& a, const TableDef& b) { return a.Name < b.Name; });
         return defs;
     }
 
     Recordset OpenRecordset(const std::string& name) const override {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder_, ec))
-            if (Lower(entry.path().stem().string()) == Lower(name) &&
-                Lower(entry.path().extension().string()) == extension_)
-                return reader_(entry.path().string());
+        const std::string wanted = Lower(name);
+        for (const fs::path& file : Files())
+            if (Lower(file.stem().string()) == wanted) return reader_(file.string(), "");
+        // FILE!SHEET: a sheet of a workbook file.
+        for (const fs::path& file : Files()) {
+            const std::string stem = Lower(file.stem().string()) + "!";
+            if (!sheets_ || wanted.compare(0, stem.size(), stem) != 0) continue;
+            for (const std::string& sheet : sheets_(file.string()))
+                if (Lower(sheet) == wanted.substr(stem.size())) return reader_(file.string(), sheet);
+        }
         throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
     }
 
 private:
+    // The folder's files of the driver's extensions, in the order of their names.
+    std::vector<fs::path> Files() const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder_, ec))
+            if (std::find(extensions_.begin(), extensions_.end(), Lower(entry.path().extension().string())) !=
+                extensions_.end())
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
     fs::path folder_;
-    std::string extension_;
-    TableFileReader reader_;
+    std::vector<std::string> extensions_;
+    SheetLister sheets_;
+    SheetFileReader reader_;
 };
 
 }  // namespace
 
 std::unique_ptr<Database> OpenTableFolder(const std::string& folder, const std::string& extension,
                                           TableFileReader reader) {
+    return OpenSheetFolder(folder, {extension}, nullptr,
+                           [reader](const std::string& path, const std::string&) { return reader(path); });
+}
+
+std::unique_ptr<Database> OpenSheetFolder(const std::string& folder, std::vector<std::string> extensions,
+                                          SheetLister sheets, SheetFileReader reader) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throw Error(kCannotOpen, "Could not find the folder '" + folder + "'.");
-    return std::make_unique<TableFolder>(folder, extension, std::move(reader));
+    return std::make_unique<TableFolder>(folder, std::move(extensions), std::move(sheets), std::move(reader));
+}
+
+Recordset SheetTable(size_t rows, size_t columns, const std::function<Value(size_t row, size_t column)>& cell) {
+    Recordset rs;
+    for (size_t c = 0; c < columns; ++c) {
+        const Value name = rows > 0 ? cell(0, c) : std::nullopt;
+        rs.Fields.push_back(name && !name->empty() ? *name : "F" + std::to_string(c + 1));
+    }
+    for (size_t r = 1; r < rows; ++r) {
+        std::vector<Value> record;
+        for (size_t c = 0; c < columns; ++c) record.push_back(cell(r, c));
+        rs.Records.push_back(std::move(record));
+    }
+    return rs;
 }
 
 std::string ReadWholeFile(const std::string& path) {

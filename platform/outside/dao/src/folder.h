@@ -1,10 +1,13 @@
-// The folder drivers' common part: a folder whose files of one extension are its tables, each
-// named by its file name without the extension and found without regard to case.
+// The folder drivers' common part: a folder whose files of its extensions are its tables, each
+// named by its file name without the extension (a workbook's sheets as FILE!SHEET) and found
+// without regard to case; and the helpers the file readers share.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dao/dao.h"
 
@@ -17,6 +20,21 @@ using TableFileReader = std::function<Recordset(const std::string& path)>;
 // the folder is missing.
 std::unique_ptr<Database> OpenTableFolder(const std::string& folder, const std::string& extension,
                                           TableFileReader reader);
+
+// The names of the sheets of a file that holds several tables, listed as FILE!SHEET; none for
+// a file that is one table.
+using SheetLister = std::function<std::vector<std::string>(const std::string& path)>;
+// Reads the table of a file, or its sheet of the name given (as the lister gave it); raises Error.
+using SheetFileReader = std::function<Recordset(const std::string& path, const std::string& sheet)>;
+
+// As OpenTableFolder, for files of any of the extensions (with their dots, in lower case), some
+// of which may hold several tables. A name without "!" is always a file's own table.
+std::unique_ptr<Database> OpenSheetFolder(const std::string& folder, std::vector<std::string> extensions,
+                                          SheetLister sheets, SheetFileReader reader);
+
+// A sheet's used range as a table: its first row names the fields (an empty name becomes F and
+// the column's number), every later row is a record.
+Recordset SheetTable(size_t rows, size_t columns, const std::function<Value(size_t row, size_t column)>& cell);
 
 // The bytes of a file; raises kCannotOpen when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

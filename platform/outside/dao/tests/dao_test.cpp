@@ -1,7 +1,7 @@
 // The outside-database stand-in: SQLite files opened read-only with their ordinary tables,
-// dBase files of a folder with every field type, Paradox tables and Excel workbooks, damaged
-// files refused without a change, and the drivers that are missing (Btrieve, and kinds the
-// import does not offer).
+// dBase files of a folder with every field type, Paradox tables, Excel workbooks and Excel 3.0
+// and 4.0 files, damaged files refused without a change, and the drivers that are missing
+// (Btrieve, and kinds the import does not offer).
 
 #include <gtest/gtest.h>
 
@@ -251,6 +251,96 @@ TEST_F(DaoTest, ExcelWorkbooksAndFoldersOfThem) {
               dao::kDamagedDatabase);
     EXPECT_EQ(Error([&] { dao::OpenDatabase(root.native("xl/none.xls"), false, false, "Excel 5.0"); }),
               dao::kCannotOpen);
+}
+
+// Excel 3.0 and 4.0 files as those versions save them (BIFF3 and BIFF4 streams on their own,
+// which FreeXL does not read): worksheets and the sheets of a workbook in a folder with a later
+// version's workbook; damaged streams refused.
+TEST_F(DaoTest, Excel3And4FilesOfAFolder) {
+    using V = std::vector<dao::Value>;
+    // Every kind of cell: labels (Windows-1252), RK numbers (whole, hundredths, a double's upper
+    // bits), numbers, Booleans, errors, and formulas with their cached number, text, Boolean,
+    // empty text and error.
+    const std::string cells3 =
+        Label34(0, 0, "Grade") + Label34(0, 1, "E") + Label34(0, 2, "Density") + Label34(0, 3, "Note") +
+        Label34(1, 0, "S235JR") + Rk34(1, 1, (210000u << 2) | 2) + Number34(1, 2, 7850) + Bool34(1, 3, 1, false) +
+        Label34(2, 0, "Stahl \xE9") + Rk34(2, 1, (30u << 2) | 3) + Formula34(3, 2, 2, Double(7.85e-6)) +
+        Formula34(3, 2, 3, TypedResult34(0, 0)) + String34("from a formula") + Rk34(3, 1, 0x3FE00000u) +
+        Rk34(3, 2, 0x3FE00001u) + Bool34(3, 3, 7, true) + Formula34(3, 3, 4, TypedResult34(1, 0)) +
+        Formula34(3, 1, 4, TypedResult34(3, 0)) + Formula34(3, 2, 4, TypedResult34(2, 7));
+    root.write("xl34/alloys.xls", Worksheet34(3, 4, 4, cells3));   // the used range grows to the cells
+    root.write("xl34/Brass.XLS", Worksheet34(4, 2, 2, Label34(0, 0, "Name") + Label34(1, 0, "CuZn37") +
+                                                           Formula34(4, 1, 1, Double(8440)) + Label34(0, 1, "Density")));
+    const std::string steels = Worksheet34(4, 2, 1, Label34(0, 0, "Grade") + Label34(1, 0, "C45"));
+    const std::string chart = Bof34(4, 0x0020) + Label34(0, 0, "not a table") + Record(0x000A, "");
+    const std::string cast = Worksheet34(4, 3, 1, Label34(0, 0, "Grade") + Label34(1, 0, "EN-GJL-250") +
+                                                      Label34(2, 0, "EN-GJS-400-15"));
+    root.write("xl34/metals.xlw", Workbook4({{"Steels", steels}, {"Chart1", chart}, {"Cast iron", cast}}));
+    root.write("xl34/later.xls", CompoundFile(Biff5({{"Only", {Text(0, 0, "Name"), Text(1, 0, "Bronze")}}})));
+    root.write("xl34/notes.txt", "not a table");
+
+    for (const char* connect : {"Excel 3.0;", "Excel 4.0;"}) {
+        SCOPED_TRACE(connect);
+        auto db = dao::OpenDatabase(root.native("xl34"), false, false, connect);
+        std::vector<std::string> names;
+        for (const dao::TableDef& def : db->TableDefs()) names.push_back(def.Name);
+        EXPECT_EQ(names, (std::vector<std::string>{"Brass", "alloys", "later", "metals!Cast iron", "metals!Steels"}));
+
+        const dao::Recordset alloys = db->OpenRecordset("ALLOYS");
+        EXPECT_EQ(alloys.Fields, (std::vector<std::string>{"Grade", "E", "Density", "Note", "F5"}));
+        ASSERT_EQ(alloys.RecordCount(), 3);
+        EXPECT_EQ(alloys.Records[0], (V{"S235JR", "210000", "7850", "True", ""}));
+        EXPECT_EQ(alloys.Records[1], (V{"Stahl \xC3\xA9", "0.3", "7.85E-06", "from a formula", std::nullopt}));
+        EXPECT_EQ(alloys.Records[2], (V{std::nullopt, "0.5", "0.005", std::nullopt, "False"}));
+
+        EXPECT_EQ(db->OpenRecordset("brass").Records, (std::vector<V>{{"CuZn37", "8440"}}));
+        EXPECT_EQ(db->OpenRecordset("metals!Steels").Records, (std::vector<V>{{"C45"}}));
+        EXPECT_EQ(db->OpenRecordset("Metals!cast iron").Records, (std::vector<V>{{"EN-GJL-250"}, {"EN-GJS-400-15"}}));
+        EXPECT_EQ(db->OpenRecordset("metals").Records, (std::vector<V>{{"C45"}}));   // the first worksheet
+        EXPECT_EQ(db->OpenRecordset("later").Records, (std::vector<V>{{"Bronze"}}));
+        EXPECT_EQ(Error([&] { db->OpenRecordset("metals!Chart1"); }), dao::kNoSuchTable);
+        EXPECT_EQ(Error([&] { db->OpenRecordset("notes"); }), dao::kNoSuchTable);
+    }
+    // A negative whole RK number.
+    const std::vector<dao::Sheet> negative = dao::ReadBiff34(Worksheet34(3, 2, 2, Rk34(1, 1, static_cast<uint32_t>(-5) << 2 | 2)));
+    ASSERT_EQ(negative.size(), 1u);
+    EXPECT_EQ(negative[0].Name, "");
+    EXPECT_EQ(negative[0].Table.Records, (std::vector<V>{{std::nullopt, "-5"}}));
+
+    // Damaged streams: each is refused naming what is wrong, and a damaged workbook is still
+    // listed by its file name, so that opening it says why it cannot be read.
+    const std::string good = Worksheet34(4, 2, 1, Label34(0, 0, "A") + Label34(1, 0, "b"));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } damaged[] = {
+        {"cut record", good.substr(0, good.size() - 9), "cut short"},
+        {"cut label", Worksheet34(4, 1, 1, Record(0x0204, At34(0, 0) + Le(40, 2) + "short")), "cut short"},
+        {"cell beyond the sheet", Worksheet34(4, 1, 1, Label34(16384, 0, "far")), "outside the sheet"},
+        {"column beyond the sheet", Worksheet34(4, 1, 1, Number34(0, 256, 1)), "outside the sheet"},
+        {"used range beyond the sheet", Worksheet34(4, 60000, 1, ""), "outside the sheet"},
+        {"password", Worksheet34(4, 1, 1, Record(0x002F, Le(0, 4))), "password"},
+        {"sheet inside a sheet", Worksheet34(4, 1, 1, Bof34(4, 0x0010)), "another sheet"},
+        {"workbook without its sheet", Workbook4({}) + Record(0x008F, Le(0, 4) + Le(2, 1) + "S1"), "missing"},
+        {"workbook sheet not a BOF", Workbook4({{"S1", Label34(0, 0, "x")}}), "BOF"},
+        {"not a BIFF3 or BIFF4 stream", std::string("\x09\x08\x08\x00", 4) + std::string(8, '\0'), "not an Excel"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        try {
+            dao::ReadBiff34(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find(c.reason), std::string::npos) << e.Description();
+        }
+    }
+    root.write("bad34/book.xlw", Workbook4({{"S1", Label34(0, 0, "x")}}));
+    auto bad = dao::OpenDatabase(root.native("bad34"), false, false, "Excel 4.0;");
+    ASSERT_EQ(bad->TableDefs().size(), 1u);
+    EXPECT_EQ(bad->TableDefs()[0].Name, "book");
+    EXPECT_EQ(Error([&] { bad->OpenRecordset("book"); }), dao::kDamagedDatabase);
 }
 
 }  // namespace

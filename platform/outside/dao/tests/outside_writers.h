@@ -1,6 +1,7 @@
-// Writers of outside database files for tests: Paradox tables through pxlib, and Excel
-// workbooks as BIFF5 records in a compound document (as Excel 5.0 saves them), written here
-// byte by byte so that the reader is checked against a writer of its own.
+// Writers of outside database files for tests: Paradox tables through pxlib, Excel workbooks as
+// BIFF5 records in a compound document (as Excel 5.0 saves them) and Excel 3.0 and 4.0 files
+// (BIFF3 and BIFF4 streams), written here byte by byte so that the readers are checked against
+// writers of their own.
 #pragma once
 
 // pxlib's header declares its functions without C linkage for C++.
@@ -71,6 +72,45 @@ inline std::string Biff5(const std::vector<std::pair<std::string, std::vector<Ce
         bodies += body;
     }
     return globals + sheetEntries + eof + bodies;
+}
+
+// Excel 3.0 and 4.0 files as those versions save them: record streams on their own. The cell
+// records carry the row, the column and format 0; version is 3 or 4.
+inline std::string Bof34(int version, int kind) {
+    return Record(version == 3 ? 0x0209 : 0x0409, Le(0, 2) + Le(kind, 2) + Le(0, 2));
+}
+inline std::string At34(int row, int column) { return Le(row, 2) + Le(column, 2) + Le(0, 2); }
+inline std::string Number34(int row, int column, double v) { return Record(0x0203, At34(row, column) + Double(v)); }
+inline std::string Label34(int row, int column, const std::string& text) {
+    return Record(0x0204, At34(row, column) + Le(text.size(), 2) + text);
+}
+inline std::string Rk34(int row, int column, uint32_t rk) { return Record(0x027E, At34(row, column) + Le(rk, 4)); }
+inline std::string Bool34(int row, int column, int value, bool error) {
+    return Record(0x0205, At34(row, column) + Le(value, 1) + Le(error ? 1 : 0, 1));
+}
+// A formula (the tokens of "=1") with its cached result: 8 bytes, a double or a typed result
+// ending in FF FF; a text result follows in a STRING record.
+inline std::string Formula34(int version, int row, int column, const std::string& result) {
+    return Record(version == 3 ? 0x0206 : 0x0406, At34(row, column) + result + Le(0, 2) + Le(3, 2) + "\x1E" + Le(1, 2));
+}
+inline std::string TypedResult34(int type, int value) {
+    return Le(type, 1) + Le(0, 1) + Le(value, 1) + Le(0, 3) + Le(0xFFFF, 2);
+}
+inline std::string String34(const std::string& text) { return Record(0x0207, Le(text.size(), 2) + text); }
+// A worksheet: BOF, code page 1252, the used range (rows and columns counted from 0), the cell
+// records, EOF.
+inline std::string Worksheet34(int version, int rows, int columns, const std::string& cells) {
+    return Bof34(version, 0x0010) + Record(0x0042, Le(1252, 2)) +
+           Record(0x0200, Le(0, 2) + Le(rows, 2) + Le(0, 2) + Le(columns, 2) + Le(0, 2)) + cells + Record(0x000A, "");
+}
+// An Excel 4.0 workbook: its globals, then each sheet's substream after a SHEETHDR record that
+// gives its size and name.
+inline std::string Workbook4(const std::vector<std::pair<std::string, std::string>>& sheets) {
+    std::string book = Bof34(4, 0x0100) + Record(0x0042, Le(1252, 2));
+    book += Record(0x008E, Le(book.size() + 12, 4)) + Record(0x000A, "");
+    for (const auto& [name, stream] : sheets)
+        book += Record(0x008F, Le(stream.size(), 4) + Le(name.size(), 1) + name) + stream;
+    return book;
 }
 
 // A compound document of 512-byte sectors holding one stream "Book": the header, one FAT

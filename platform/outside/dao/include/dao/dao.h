@@ -9,10 +9,13 @@
 //   "Paradox 3.X;", "Paradox 4.X;"
 //                       a folder of Paradox .db files, one table each
 //   "Excel 3.0;", "Excel 4.0;"
-//                       a folder of .xls files, one table each (its first sheet)
+//                       a folder of .xls and .xlw files: a worksheet file is one table (the
+//                       first sheet of a later version's workbook), a BIFF4 workbook gives a
+//                       table per worksheet, named FILE!SHEET
 //   "Excel 5.0"         an .xls workbook whose sheets are its tables
-//   Excel files are read when they are BIFF files in a compound document (as Excel 5.0 and
-//   later write them); a sheet's first row names its fields.
+//   Excel files are read as Excel 3.0 and 4.0 save them (BIFF3 and BIFF4 streams on their own)
+//   and as BIFF files in a compound document (as Excel 5.0 and later write them); a sheet's
+//   first row names its fields.
 //   any other           error 3170 (no installable driver: Btrieve)
 // Every source is opened read-only whatever readOnly says, and nothing is ever repaired: a
 // damaged file raises 3049 and stays as it was.
@@ -75,6 +78,21 @@ std::unique_ptr<Database> OpenDatabase(const std::string& name, bool exclusive, 
 
 // One dBase (.dbf) file read whole; raises kDamagedDatabase naming what is wrong with it.
 Recordset ReadDbf(const std::string& bytes);
+
+// A sheet of an Excel file: its name ("" for a file that is one worksheet) and its table.
+struct Sheet {
+    std::string Name;
+    Recordset Table;
+};
+
+// True when the bytes begin as an Excel 3.0 or 4.0 worksheet or an Excel 4.0 workbook does.
+bool IsBiff34(const std::string& bytes);
+bool IsBiff4Workbook(const std::string& bytes);
+
+// One Excel 3.0 or 4.0 file read whole: the worksheet of a BIFF3 or BIFF4 worksheet file, or the
+// worksheets of a BIFF4 workbook in their order (charts and macro sheets left out). Raises
+// kDamagedDatabase naming what is wrong with it.
+std::vector<Sheet> ReadBiff34(const std::string& bytes);
 
 // The text form of a number as the import shows it (15 significant digits, no trailing zeros).
 std::string NumberText(double value);

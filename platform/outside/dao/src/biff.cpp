@@ -1,0 +1,237 @@
+// Excel 3.0 and 4.0 files as those versions save them: a BIFF3 or BIFF4 record stream on its
+// own (no compound document). A worksheet file is one BOF ... EOF substream; a BIFF4 workbook
+// is its globals' substream followed, for each sheet, by a SHEETHDR record (the sheet's name)
+// and the sheet's own substream. Read: the used range (DIMENSIONS), numbers, RK numbers,
+// labels, Boolean cells and the cached results of formulas; everything else is skipped. Values
+// are mapped as the other drivers map them: numbers in their shortest text, texts as UTF-8,
+// Booleans as True/False, empty and error cells as Null.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dao/dao.h"
+#include "folder.h"
+
+namespace dao {
+namespace {
+
+constexpr int kEof = 0x000A;
+constexpr int kFilePass = 0x002F;
+constexpr int kSheetHeader = 0x008F;
+constexpr int kDimensions = 0x0200;
+constexpr int kNumber = 0x0203;
+constexpr int kLabel = 0x0204;
+constexpr int kBoolErr = 0x0205;
+constexpr int kFormula3 = 0x0206;
+constexpr int kString = 0x0207;
+constexpr int kRk = 0x027E;
+constexpr int kFormula4 = 0x0406;
+constexpr int kBof3 = 0x0209;
+constexpr int kBof4 = 0x0409;
+
+constexpr int kWorksheet = 0x0010;
+constexpr int kWorkbookGlobals = 0x0100;
+
+// The sheet size of Excel 3.0 and 4.0.
+constexpr unsigned kMaxRows = 16384;
+constexpr unsigned kMaxColumns = 256;
+
+unsigned U16(std::string_view d, size_t at) {
+    return static_cast<unsigned char>(d[at]) | static_cast<unsigned>(static_cast<unsigned char>(d[at + 1])) << 8;
+}
+uint32_t U32(std::string_view d, size_t at) { return U16(d, at) | static_cast<uint32_t>(U16(d, at + 2)) << 16; }
+double F64(std::string_view d, size_t at) {
+    const uint64_t bits = U32(d, at) | static_cast<uint64_t>(U32(d, at + 4)) << 32;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+bool IsBof(unsigned type) { return type == kBof3 || type == kBof4; }
+
+struct Record {
+    unsigned type = 0;
+    std::string_view data;
+};
+
+class Records {
+public:
+    explicit Records(std::string_view bytes) : bytes_(bytes) {}
+    bool AtEnd() const { return at_ >= bytes_.size(); }
+    Record Next() {
+        if (bytes_.size() - at_ < 4) Damaged("a record is cut short");
+        const size_t size = U16(bytes_, at_ + 2);
+        if (bytes_.size() - at_ - 4 < size) Damaged("a record is cut short");
+        Record r{U16(bytes_, at_), bytes_.substr(at_ + 4, size)};
+        at_ += 4 + size;
+        return r;
+    }
+
+private:
+    std::string_view bytes_;
+    size_t at_ = 0;
+};
+
+// The substream type of a BOF record.
+unsigned BofKind(const Record& bof) {
+    if (!IsBof(bof.type) || bof.data.size() < 4) Damaged("a sheet does not begin with a BOF record");
+    return U16(bof.data, 2);
+}
+
+void Need(const Record& r, size_t size) {
+    if (r.data.size() < size) Damaged("a cell record is cut short");
+}
+
+// A text of 8-bit characters after its length (of lengthBytes bytes) at `at`.
+std::string ByteString(const Record& r, size_t at, int lengthBytes) {
+    Need(r, at + lengthBytes);
+    const size_t length = lengthBytes == 1 ? static_cast<unsigned char>(r.data[at]) : U16(r.data, at);
+    if (r.data.size() < at + lengthBytes + length) Damaged("a text is cut short");
+    return DriverText(std::string(r.data.substr(at + lengthBytes, length)));
+}
+
+// An RK number: a 30-bit integer or the upper 30 bits of a double, divided by 100 when bit 0 says.
+double RkValue(uint32_t rk) {
+    double v;
+    if (rk & 2) {
+        v = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+    } else {
+        const uint64_t bits = static_cast<uint64_t>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return rk & 1 ? v / 100 : v;
+}
+
+class SheetReader {
+public:
+    // Reads the records after a worksheet's BOF up to its EOF.
+    Recordset Read(Records& records) {
+        size_t formulaRow = 0, formulaColumn = 0;
+        bool stringFollows = false;
+        while (!records.AtEnd()) {
+            const Record r = records.Next();
+            if (r.type == kEof) return Table();
+            if (r.type == kString && stringFollows) {
+                Put(formulaRow, formulaColumn, ByteString(r, 0, 2));
+                stringFollows = false;
+                continue;
+            }
+            stringFollows = false;
+            switch (r.type) {
+                case kFilePass: Damaged("the file is protected by a password");
+                case kDimensions:
+                    Need(r, 8);
+                    rows_ = std::max<size_t>(rows_, Bounded(U16(r.data, 2), kMaxRows));
+                    columns_ = std::max<size_t>(columns_, Bounded(U16(r.data, 6), kMaxColumns));
+                    break;
+                case kNumber: Need(r, 14); Put(r, NumberText(F64(r.data, 6))); break;
+                case kRk: Need(r, 10); Put(r, NumberText(RkValue(U32(r.data, 6)))); break;
+                case kLabel: Need(r, 6); Put(r, ByteString(r, 6, 2)); break;
+                case kBoolErr:
+                    Need(r, 8);
+                    Put(r, r.data[7] == 0 ? Value(r.data[6] ? "True" : "False") : std::nullopt);
+                    break;
+                case kFormula3:
+                case kFormula4: {
+                    Need(r, 14);
+                    if (U16(r.data, 12) != 0xFFFF) {
+                        Put(r, NumberText(F64(r.data, 6)));
+                        break;
+                    }
+                    // Not a number: the first byte of the result says what it is.
+                    switch (r.data[6]) {
+                        case 0:  // a text, in the STRING record that follows
+                            Put(r, std::nullopt);
+                            formulaRow = U16(r.data, 0);
+                            formulaColumn = U16(r.data, 2);
+                            stringFollows = true;
+                            break;
+                        case 1: Put(r, Value(r.data[8] ? "True" : "False")); break;
+                        case 3: Put(r, std::string()); break;
+                        default: Put(r, std::nullopt); break;  // an error value
+                    }
+                    break;
+                }
+                default:
+                    if (IsBof(r.type)) Damaged("a sheet holds another sheet");
+                    break;
+            }
+        }
+        return Table();  // a stream that ends without EOF keeps what it had
+    }
+
+private:
+    static size_t Bounded(size_t n, size_t most) {
+        if (n > most) Damaged("the used range lies outside the sheet");
+        return n;
+    }
+    void Put(const Record& r, Value v) { Put(U16(r.data, 0), U16(r.data, 2), std::move(v)); }
+    void Put(size_t row, size_t column, Value v) {
+        if (row >= kMaxRows || column >= kMaxColumns) Damaged("a cell lies outside the sheet");
+        rows_ = std::max(rows_, row + 1);
+        columns_ = std::max(columns_, column + 1);
+        cells_[{row, column}] = std::move(v);
+    }
+    Value Cell(size_t row, size_t column) const {
+        const auto it = cells_.find({row, column});
+        return it == cells_.end() ? std::nullopt : it->second;
+    }
+    Recordset Table() const {
+        return SheetTable(rows_, columns_, [this](size_t row, size_t column) { return Cell(row, column); });
+    }
+
+    std::map<std::pair<size_t, size_t>, Value> cells_;
+    size_t rows_ = 0, columns_ = 0;
+};
+
+// Skips the records of a substream whose BOF was read, up to its EOF (nested substreams too).
+void SkipSubstream(Records& records) {
+    for (int depth = 1; depth > 0;) {
+        if (records.AtEnd()) return;
+        const Record r = records.Next();
+        if (IsBof(r.type)) ++depth;
+        else if (r.type == kEof) --depth;
+    }
+}
+
+}  // namespace
+
+bool IsBiff34(const std::string& bytes) {
+    return bytes.size() >= 8 && IsBof(U16(bytes, 0)) && U16(bytes, 2) >= 4 &&
+           (U16(bytes, 6) == kWorksheet || U16(bytes, 6) == kWorkbookGlobals);
+}
+
+bool IsBiff4Workbook(const std::string& bytes) { return IsBiff34(bytes) && U16(bytes, 6) == kWorkbookGlobals; }
+
+std::vector<Sheet> ReadBiff34(const std::string& bytes) {
+    Records records(bytes);
+    if (!IsBiff34(bytes)) Damaged("not an Excel 3.0 or 4.0 worksheet or workbook");
+    std::vector<Sheet> sheets;
+    if (BofKind(records.Next()) == kWorksheet) {
+        sheets.push_back({"", SheetReader().Read(records)});
+        return sheets;
+    }
+    // A workbook: its globals, then each sheet after the header that names it. Charts and
+    // macro sheets are left out.
+    SkipSubstream(records);
+    while (!records.AtEnd()) {
+        const Record header = records.Next();
+        if (IsBof(header.type)) SkipSubstream(records);   // a sheet without a name
+        if (header.type != kSheetHeader) continue;
+        Need(header, 5);
+        std::string name = ByteString(header, 4, 1);
+        if (records.AtEnd()) Damaged("the sheet '" + name + "' is missing");
+        const unsigned kind = BofKind(records.Next());
+        if (kind == kWorksheet) sheets.push_back({std::move(name), SheetReader().Read(records)});
+        else SkipSubstream(records);
+    }
+    return sheets;
+}
+
+}  // namespace dao
