@@ -99,6 +99,8 @@ void Grid::AddItem(std::string_view tabbedText, int index) {
   const size_t at = index < 0 ? cells_.size() : static_cast<size_t>(index);
   cells_.insert(cells_.begin() + static_cast<long>(at), std::move(row));
   rowHeight_.insert(rowHeight_.begin() + static_cast<long>(at), -1);
+  // A grid cut down to its fixed rows had no scrolling row for TopRow; the first one added is.
+  topRow_ = std::max(topRow_, std::min(fixedRows_, Rows() - 1));
 }
 
 void Grid::RemoveItem(int index) {

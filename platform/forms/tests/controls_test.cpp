@@ -232,6 +232,8 @@ TEST(CommonControls, GridCellsAndEvents) {
   g.AddItem("Iron\t110000");
   g.AddItem("Copper\t120000\t8900", 1);
   EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.TopRow(), 1);   // cut down to the fixed row, the first row added is the top one
+  EXPECT_EQ(g.RowPos(1), 240);
   EXPECT_EQ(g.TextMatrix(1, 0), "Copper");
   EXPECT_EQ(g.TextMatrix(3, 2), "");
   struct Row {
