@@ -12,13 +12,15 @@
 #include "forms/comctl.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/grid.h"
 #include "forms/picturebox.h"
 
 namespace forms {
 
 namespace {
 
-constexpr Color kPictureFace = 0xE0E0E0, kShadow = 0x808080, kPictureText = 0x000000, kBox = 0xFFFFFF, kGreyText = 0x909090;
+constexpr Color kPictureFace = 0xE0E0E0, kShadow = 0x808080, kPictureText = 0x000000, kBox = 0xFFFFFF, kGreyText = 0x909090,
+                kSelection = 0x800000;
 
 std::string Text(const Control& c, const char* property) {
   try {
@@ -66,7 +68,10 @@ class Painter {
         }
         break;
       case ControlKind::Label:
-        Write(Shown(Text(c, "Caption")), l, t, enabled ? kPictureText : kGreyText, w);
+        if (Text(c, "WordWrap") == "True")
+          Wrapped(Shown(Text(c, "Caption")), l, t, w, h, enabled ? kPictureText : kGreyText);
+        else
+          Write(Shown(Text(c, "Caption")), l, t, enabled ? kPictureText : kGreyText, w);
         break;
       case ControlKind::TextBox:
       case ControlKind::ComboBox:
@@ -81,12 +86,25 @@ class Painter {
           canvas_.Line(l + w - 195, t + h / 2 - 30, l + w - 75, t + h / 2 - 30, kPictureText);
           canvas_.Line(l + w - 165, t + h / 2, l + w - 105, t + h / 2, kPictureText);
         }
-        Write(c.IsKind(ControlKind::ListBox) ? std::string() : Text(c, "Text"), l + 45, t + 30,
-              enabled ? kPictureText : kGreyText, w - (c.IsKind(ControlKind::ComboBox) ? 300 : 60));
+        if (c.IsKind(ControlKind::ListBox)) {
+          Items(static_cast<const ListBox&>(c), l, t, w, h, enabled ? kPictureText : kGreyText);
+          break;
+        }
+        Write(Text(c, "Text"), l + 45, t + 30, enabled ? kPictureText : kGreyText,
+              w - (c.IsKind(ControlKind::ComboBox) ? 300 : 60));
         break;
       case ControlKind::CommandButton: {
         canvas_.Line(l, t, l + w, t + h, kPictureFace, LineBox::BF);
         canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
+        // A graphical button (Style 1) shows its picture in the middle, at its own size.
+        const CommandButton& button = static_cast<const CommandButton&>(c);
+        if (button.Style() == 1 && !button.GetPicture().Empty()) {
+          const Picture& p = button.GetPicture();
+          const double tpx = Screen().TwipsPerPixelX(), tpy = Screen().TwipsPerPixelY();
+          canvas_.PaintPicture(p, l + (w - p.Width() * tpx) / 2, t + (h - p.Height() * tpy) / 2, p.Width() * tpx,
+                               p.Height() * tpy);
+          break;
+        }
         const std::string caption = Shown(Text(c, "Caption"));
         Write(caption, l + std::max(30.0, (w - canvas_.TextWidth(caption)) / 2), t + (h - canvas_.TextHeight("A")) / 2,
               enabled ? kPictureText : kGreyText, w - 60);
@@ -131,6 +149,10 @@ class Painter {
         canvas_.Line(l, t, l + w, t + h, kPictureFace, LineBox::BF);
         Buttons(static_cast<const Toolbar&>(c), l, t, w);
         break;
+      case ControlKind::Grid:
+        Cells(static_cast<const Grid&>(c), l, t, w, h);
+        canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
+        break;
       default:
         canvas_.Line(l, t, l + w - 15, t + h - 15, kShadow, LineBox::B);
         break;
@@ -165,6 +187,75 @@ class Painter {
     canvas_.SetCurrentX(x);
     canvas_.SetCurrentY(y);
     canvas_.Print(text, false);
+  }
+
+  // A list box's items from its top one, as many as its height holds; the selected ones marked.
+  void Items(const ListBox& list, double l, double t, double w, double h, Color color) {
+    const double line = canvas_.TextHeight("A");
+    double top = t + 30;
+    for (int i = std::max(0, list.TopIndex()); i < list.ListCount() && top + line <= t + h; ++i, top += line) {
+      const bool selected = list.Selected(i);
+      if (selected) canvas_.Line(l + 30, top, l + w - 30, top + line - 15, kSelection, LineBox::BF);
+      Write(list.List(i), l + 45, top, selected ? kBox : color, w - 60);
+    }
+  }
+
+  // A grid's cells in sight (after its scrolling): fixed ones on the face colour, the selected
+  // rows marked, each cell's text cut to its width.
+  void Cells(const Grid& grid, double l, double t, double w, double h) {
+    canvas_.Line(l, t, l + w, t + h, kBox, LineBox::BF);
+    const int low = std::min(grid.Row(), grid.RowSel()), high = std::max(grid.Row(), grid.RowSel());
+    for (int r = 0; r < grid.Rows(); ++r) {
+      if (!grid.RowIsVisible(r)) continue;
+      const double y = t + grid.RowPos(r), rh = grid.RowHeight(r);
+      if (y + rh > t + h) break;
+      for (int col = 0; col < grid.Cols(); ++col) {
+        if (!grid.ColIsVisible(col)) continue;
+        const double x = l + grid.ColPos(col), cw = std::min(grid.ColWidth(col), l + w - x);
+        if (cw <= 30) continue;
+        const bool fixed = r < grid.FixedRows() || col < grid.FixedCols();
+        const bool selected = !fixed && r >= low && r <= high && r >= grid.FixedRows();
+        canvas_.Line(x, y, x + cw, y + rh, fixed ? kPictureFace : selected ? kSelection : kBox, LineBox::BF);
+        canvas_.Line(x, y, x + cw, y + rh, kShadow, LineBox::B);
+        Write(grid.TextMatrix(r, col), x + 45, y + (rh - canvas_.TextHeight("A")) / 2,
+              selected ? kBox : kPictureText, cw - 60);
+      }
+    }
+  }
+
+  // A word-wrapped label's text: lines broken at blanks (and at its own line ends) to the
+  // width, as many as the height holds.
+  void Wrapped(const std::string& text, double x, double y, double width, double height, Color color) {
+    const double line = canvas_.TextHeight("A");
+    double top = y;
+    auto put = [&](const std::string& words) {
+      if (top + line > y + height + 1) return false;
+      Write(words, x, top, color, width);
+      top += line;
+      return true;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      std::string current;
+      size_t at = start;
+      while (at < end) {
+        size_t blank = text.find(' ', at);
+        if (blank == std::string::npos || blank > end) blank = end;
+        const std::string word = text.substr(at, blank - at);
+        const std::string longer = current.empty() ? word : current + " " + word;
+        if (!current.empty() && canvas_.TextWidth(longer) > width) {
+          if (!put(current)) return;
+          current = word;
+        } else {
+          current = longer;
+        }
+        at = blank + 1;
+      }
+      if (!put(current)) return;
+      start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
   }
 
   // The toolbar's visible buttons from the left: each its picture from the image list (its
