@@ -4,7 +4,7 @@
 # by a UI script, handed back with the view and part type A new beam calculation opens the wizard at
 # the Designer level (steps 1/4 to 4/4). The script marks the own section, types the rectangle on
 # its tab, goes on to the views (the parts program, a stand-in, says which suit the design), picks
-# one and the shared part, and finishes.
+# one and the shared part, and finishes. Each step is saved as a picture in reports/.
 set -euo pipefail
 source "$(dirname "$0")/calc-setup.bash"
 # The wizard stores its settings for the user; the demonstration puts the user's back afterwards.
@@ -16,10 +16,12 @@ calchost protocol set BEAMWIZ Main DataFile RUDO
 calchost protocol set BEAMWIZ Globals Unit mm
 calchost protocol set BEAMWIZ Globals Standard ISO
 rm -f "$tmp/beamwizard.transcript"
-cat > "$tmp/beamwizard.ui" <<'EOS'
+cat > "$tmp/beamwizard.ui" <<EOS
 expect frmWizard.Caption "Beam Calculation : 1 - 1/4"
+save-form frmWizard $reports/beam-wizard-1.png
 click frmWizard.cmdNav(3)
 click frmWizard.optSectionType(0)
+save-form frmWizard $reports/beam-wizard-2.png
 click frmWizard.cmdNav(3)
 tab frmWizard.TabStrip2 3
 set frmWizard.txtVar(0) 60
@@ -27,10 +29,12 @@ set frmWizard.txtVar(1) 40
 set frmWizard.txtVar(2) 0
 set frmWizard.txtVar(3) 0
 set frmWizard.txtVar(4) 0
+save-form frmWizard $reports/beam-wizard-3.png
 click frmWizard.cmdNav(3)
 expect frmWizard.Caption "Beam Calculation : 1 - 4/4"
 select frmWizard.ViewList Rectangle
 click frmWizard.optPartType(1)
+save-form frmWizard $reports/beam-wizard-4.png
 click frmWizard.cmdNav(4)
 EOS
 echo "UI script ($tmp/beamwizard.ui):"
@@ -39,6 +43,7 @@ echo "\$ calchost run beam BEAMWIZ   (TORQVANE_UI_SCRIPT=$tmp/beamwizard.ui)"
 TORQVANE_UI_SCRIPT="$tmp/beamwizard.ui" TORQVANE_TRANSCRIPT="$tmp/beamwizard.transcript" \
   calchost run beam BEAMWIZ > "$tmp/beamwizard.out"
 grep -E '^(calchost: (started|login)|exit code)' "$tmp/beamwizard.out"
+echo "The wizard's steps as pictures: $reports/beam-wizard-1.png ... beam-wizard-4.png"
 echo "Handed back in the protocol:"
 for key in S_1 Wx_1 Wy_1 Jx_1 Jy_1 Wk_1 Jk_1 Beta_1 P_Curr P3_B P3_H SigmaMax; do
   printf '  %-14s %s\n' "$key" "$(calchost protocol get BEAMWIZ Data "$key")"

@@ -77,7 +77,16 @@ frmWizard::frmWizard(BeamModel& model, SectionLibrary& library, BeamWizardMain& 
         frame.SetBorderStyle(0);
         frame.SetTag(tags[step]);
     }
-    cmdNav.Create(0).Move(6600, 4860, 375, 375);
+    // The button row along the window's bottom edge: help (a picture, at the left as in the shaft
+    // program's window), Advanced, Back, Next, Finish and Cancel.
+    cmdNav.Create(0);
+    cmdNav(0).SetStyle(1);
+    cmdNav(0).SetPicture(ShapePictures::Help(19));
+    const double navLefts[] = {120, 5940, 2460, 3600, 4740, 600};
+    for (int nav = 0; nav <= kAdvanced; ++nav) cmdNav(nav).Move(navLefts[nav], 4395, nav == 0 ? 375 : 1095, 375);
+    // The level's label beside its options, wide enough for its text.
+    lblType.SetWidth(2280);
+    for (int level = 0; level < 3; ++level) OptionWiz(level).SetLeft(2460);
     // Step 0: level.
     imgStep.Create(0, &fraStep(0)).Move(120, 120, 1800, 3000);
     imgStep(0).SetPicture(ShapePictures::Step(0, 120, 200));
@@ -207,6 +216,7 @@ void frmWizard::SetBeamCaptions() {
     optSectionType(1).SetCaption(ProgramMsg(276));
     lblCalc(16).SetCaption(ProgramMsg(95));
     lblUserSectionDesc.SetCaption(ProgramMsg(284));
+    cmdNav(0).SetToolTipText(MultiMsg::GetCalcMessage(42));
     lblFinish.SetCaption(MultiMsg::GetCalcMessage(20));
     optPartType(0).SetCaption(MultiMsg::GetCalcMessage(29));
     optPartType(1).SetCaption(MultiMsg::GetCalcMessage(30));

@@ -16,7 +16,8 @@ namespace ShapePictures {
 namespace {
 
 constexpr forms::Color kPaper = 0xFFFFFF, kSection = 0xB0B0B0, kOutline = 0x000000, kDimension = 0xC00000,
-                       kAxis = 0xC000C0, kLoad = 0x0000C0, kTick = 0x008000;
+                       kAxis = 0xC000C0, kLoad = 0x0000C0, kTick = 0x008000,
+                       kHelp = 0xC06020;
 
 struct Pt {
     double x, y;
@@ -213,6 +214,16 @@ forms::Picture Step(int step, int width, int height) {
         d.Line({w * 0.7, h * 0.9}, {w * 0.9, h * 0.65}, kTick, 4);
         d.Line({w * 0.08, y}, {w * 0.92, y}, kAxis);
     }
+    return d.Done();
+}
+
+forms::Picture Help(int size) {
+    Drawing d(size, size);
+    const double r = (size - 1) / 2.0;
+    d.Disc(r, r, r - 0.5, kHelp);
+    forms::Canvas& c = d.canvas();
+    c.SetFont(forms::Font("Arial", std::max(6, size / 2), true, false));
+    d.Text("?", r + 0.5, r + 0.5, kPaper);
     return d.Done();
 }
 

@@ -1,6 +1,6 @@
 // The design wizard run by the calculation host: a new calculation opens the wizard, a UI script
-// chooses an own 60 x 40 rectangle and a view and finishes; the protocol, the registry and the
-// parts program show the hand-back.
+// chooses an own 60 x 40 rectangle and a view and finishes, saving each step as a picture; the
+// protocol, the registry and the parts program show the hand-back.
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,15 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
     Protocol::PutGlobalData(p, "Standard", "ISO");
     Protocol::CloseProtocol(p);
     root.write("tools/Rundholm.CBase.ini", "[CBase]\r\nValidViews=MODEL_3,FRONT\r\n");
+    const std::string pictures = root.path() + "/tmp/step";
     root.write("tmp/wizard.ui",
                "expect frmWizard.Caption Beam Calculation : 1 - 1/4\n"
+               "save-form frmWizard " + pictures + "1.png\n"
                "click frmWizard.cmdNav(3)\n"
                "set frmWizard.CmbL 3000\n"
                "key frmWizard.CmbL {TAB}\n"
                "click frmWizard.optSectionType(0)\n"
+               "save-form frmWizard " + pictures + "2.png\n"
                "click frmWizard.cmdNav(3)\n"
                "tab frmWizard.TabStrip2 3\n"
                "set frmWizard.txtVar(0) 60\n"
@@ -33,10 +36,12 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
                "set frmWizard.txtVar(2) 0\n"
                "set frmWizard.txtVar(3) 0\n"
                "set frmWizard.txtVar(4) 0\n"
+               "save-form frmWizard " + pictures + "3.png\n"
                "click frmWizard.cmdNav(3)\n"
                "expect frmWizard.Caption Beam Calculation : 1 - 4/4\n"
                "select frmWizard.ViewList Rectangle\n"
                "click frmWizard.optPartType(1)\n"
+               "save-form frmWizard " + pictures + "4.png\n"
                "click frmWizard.cmdNav(4)\n");
     setenv("TORQVANE_UI_SCRIPT", root.native("tmp/wizard.ui").c_str(), 1);
     setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
@@ -80,6 +85,15 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
     EXPECT_NE(valid, std::string::npos) << transcript;
     EXPECT_NE(shown, std::string::npos) << transcript;
     EXPECT_LT(valid, shown);
+
+    // Each step saved as a picture (for people to look at: the texts are checked in the
+    // wizard's own tests), each unlike the others.
+    std::vector<std::string> saved;
+    for (int step = 1; step <= 4; ++step) {
+        saved.push_back(root.read("tmp/step" + std::to_string(step) + ".png"));
+        EXPECT_EQ(saved.back().compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << step;
+        for (int other = 1; other < step; ++other) EXPECT_NE(saved.back(), saved[static_cast<size_t>(other - 1)]) << step;
+    }
 }
 
 }  // namespace

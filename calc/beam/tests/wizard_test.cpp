@@ -19,6 +19,8 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/wizard.h"
+#include "forms/app.h"
+#include "forms/form_picture.h"
 #include "win/paths.h"
 #include "win/profile.h"
 #include "win/recorder.h"
@@ -150,6 +152,64 @@ TEST_F(WizardTest, StepAndShapePicturesAreDrawn) {
             for (size_t j = 0; j < i; ++j) EXPECT_FALSE(p.SamePixels(kind.pictures[j])) << "same as " << j;
         }
     }
+}
+
+// Each step the Designer walks shows a title and a description of its own, the section options
+// and notes their texts; the button row lies inside the window with no button over another, and
+// the help button shows its picture (drawn in the window's picture) and names itself in its tip.
+TEST_F(WizardTest, EveryStepShowsItsTextsAndTheButtonRow) {
+    frmWizard& f = program.form;
+    ASSERT_TRUE(program.wizard.StartWizard(false));
+    EXPECT_FALSE(f.lblIntro.Caption().empty());
+    std::vector<std::string> headers;
+    auto header = [&] {
+        SCOPED_TRACE("step " + std::to_string(Wizard::GetCurrentStep()));
+        EXPECT_FALSE(f.lblStepDesc(0).Caption().empty());
+        EXPECT_FALSE(f.lblStepDesc(1).Caption().empty());
+        headers.push_back(f.lblStepDesc(0).Caption() + " / " + f.lblStepDesc(1).Caption());
+    };
+    header();
+    Click(BeamWizard::kNext);
+    header();
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(f.optSectionType(i).Caption().empty()) << i;
+    EXPECT_FALSE(f.lblUserSectionDesc.Caption().empty());
+    f.optSectionType(0).SetValue(true);
+    Click(BeamWizard::kNext);
+    header();   // own section
+    Click(BeamWizard::kBack);
+    f.optSectionType(1).SetValue(true);
+    Click(BeamWizard::kNext);
+    header();   // standard section
+    Click(BeamWizard::kNext);
+    header();
+    ASSERT_EQ(Wizard::GetCurrentStep(), 4);
+    for (size_t i = 0; i < headers.size(); ++i)
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(headers[i], headers[j]) << i << " and " << j;
+
+    const double width = f.ScaleWidth(), height = f.ScaleHeight();
+    for (int i = 0; i <= 5; ++i) {
+        const forms::CommandButton& b = f.cmdNav(i);
+        EXPECT_GE(b.Left(), 0) << i;
+        EXPECT_LE(b.Left() + b.Width(), width) << i;
+        EXPECT_GE(b.Top(), f.fraStep(4).Top() + f.fraStep(4).Height() - 60) << i;
+        EXPECT_LE(b.Top() + b.Height(), height) << i;
+        for (int j = 0; j < i; ++j) {
+            const forms::CommandButton& o = f.cmdNav(j);
+            EXPECT_TRUE(b.Left() >= o.Left() + o.Width() || o.Left() >= b.Left() + b.Width()) << i << " over " << j;
+        }
+    }
+    EXPECT_EQ(f.cmdNav(0).Style(), 1);
+    EXPECT_EQ(f.cmdNav(0).ToolTipText(), "Help");
+    const forms::Picture help = f.cmdNav(0).GetPicture();
+    ASSERT_FALSE(help.Empty());
+    const forms::Picture drawn = forms::DrawForm(f);
+    const double tpx = forms::Screen().TwipsPerPixelX(), tpy = forms::Screen().TwipsPerPixelY();
+    const int cx = static_cast<int>((f.cmdNav(0).Left() + f.cmdNav(0).Width() / 2) / tpx);
+    const int cy = static_cast<int>((f.cmdNav(0).Top() + f.cmdNav(0).Height() / 2) / tpy);
+    int blue = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y)
+        for (int x = cx - 6; x <= cx + 6; ++x) blue += drawn.Pixel(x, y) == help.Pixel(help.Width() / 2 - 5, help.Height() / 2);
+    EXPECT_GT(blue, 10);
 }
 
 TEST_F(WizardTest, DesignerWalksFourStepsAndEngineerFive) {

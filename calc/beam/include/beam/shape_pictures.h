@@ -18,4 +18,7 @@ forms::Picture Sketch(int shape, int width, int height);
 // finish (the designed beam with its section, ticked). Other steps: blank.
 forms::Picture Step(int step, int width, int height);
 
+// The wizard's help button: a white question mark on a blue disc, size x size pixels.
+forms::Picture Help(int size);
+
 }  // namespace ShapePictures
