@@ -60,7 +60,9 @@ TEST_F(ToolsTest, ConversionsTakeOnlyFiniteNumbers) {
         /* 8 */ {"0x10", "mm", "in", 2, "\"0x10\" is no finite number"},
         /* 9 */ {"", "mm", "in", 2, "\"\" is no finite number"},
         /* 10 */ {"1e308", "MPa", "psi", 2, "1e308 MPa is beyond the range of numbers in psi"},
-        /* 11 */ {"1", "mm", "MPa", 1, "mm cannot be converted to MPa"},
+        /* 11 */ {"1", "mm", "MPa", 2, "mm cannot be converted to MPa"},
+        /* 12 */ {"1", "furlong", "mm", 2, "\"furlong\" is no unit of the material database"},
+        /* 13 */ {"1", "mm", "parsec", 2, "\"parsec\" is no unit of the material database"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

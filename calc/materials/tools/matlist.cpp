@@ -8,7 +8,8 @@
 //   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
 //
 // Exit codes: 0 done, 1 no such table or no material chosen, 2 a wrong command line (also a value
-// that is no finite number, a language the database has no texts in) or an unreadable UI script.
+// that is no finite number, a unit the database does not know or cannot convert to the other, a
+// language the database has no texts in) or an unreadable UI script.
 
 #include <algorithm>
 #include <cmath>
@@ -218,9 +219,20 @@ int Run(const std::vector<std::string>& args) {
                          args[at + 1].c_str());
             return 2;
         }
+        // Units are part of the command line: one the database does not know, or two of different
+        // quantities, make a wrong command line.
+        for (const std::string* unit : {&from, &to}) {
+            bool metric = true, basic = false;
+            std::string basicName;
+            double ratio = 0;
+            if (!db.Symbols->GetAdvUnitRatio(*unit, metric, basicName, basic, ratio, "")) {
+                std::fprintf(stderr, "matlist: \"%s\" is no unit of the material database\n", unit->c_str());
+                return 2;
+            }
+        }
         if (!db.Symbols->ConvertValue(value, from, to, result)) {
             std::fprintf(stderr, "matlist: %s cannot be converted to %s\n", from.c_str(), to.c_str());
-            return 1;
+            return 2;
         }
         if (!std::isfinite(result)) {
             std::fprintf(stderr, "matlist: %s %s is beyond the range of numbers in %s\n", args[at + 1].c_str(),
