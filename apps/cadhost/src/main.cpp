@@ -64,8 +64,9 @@ const char kHelp[] =
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
-    "drawing failed, 2 a wrong command line or a root that is no folder, 3 a command still asked\n"
-    "for input when the input ended, 4 (with --strict) the host refused a line of the input.\n";
+    "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
+    "still asked for input when the input ended, 4 (with --strict) the host refused a line of\n"
+    "the input.\n";
 
 int usage(const char* why) {
   std::cerr << "cadhost: " << why << "\n" << kUsage << "Try 'cadhost --help' for more.\n";

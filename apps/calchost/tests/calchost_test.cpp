@@ -233,6 +233,20 @@ TEST_F(CalchostTest, AWrongCommandLineSaysWhatWasWrong) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "calchost: --root \"" + typo + "\" is not an installation root (no such folder).\n");
   EXPECT_FALSE(std::filesystem::exists(typo));
+  // The folder above a root (build for build/root) is no root: nothing is laid out in it.
+  const std::string above = root.native("above");
+  std::filesystem::create_directories(above);
+  for (const bool asVariable : {false, true}) {
+    SCOPED_TRACE(asVariable ? "TORQVANE_ROOT" : "--root");
+    Output refused = asVariable ? runProgram({"/usr/bin/env", "TORQVANE_ROOT=" + above, calchost, "protocol", "new", "Z"})
+                                : runProgram({calchost, "--root", above, "protocol", "new", "Z"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("\"" + above + "\"" + (asVariable ? ", which is" : " is") +
+                               " not an installation root (it holds no bin/ folder of an installation)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_TRUE(std::filesystem::is_empty(above));
+  }
 }
 
 TEST_F(CalchostTest, RunRefusesABadTimeoutByName) {

@@ -86,7 +86,11 @@ bool ensureRootLayout() {
 std::string whyNotARoot(const std::string& nativeDir) {
   struct stat st {};
   if (stat(nativeDir.c_str(), &st) != 0) return "no such folder";
-  return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
+  if (!S_ISDIR(st.st_mode)) return "not a folder";
+  // A folder above the root (build for build/root) would be filled with a root's folders.
+  const std::string bin = stripTrailingSlash(nativeDir) + "/bin";
+  if (stat(bin.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "it holds no bin/ folder of an installation";
+  return {};
 }
 
 std::string programPath() {
@@ -98,8 +102,8 @@ std::string programPath() {
 
 std::string programFolder() { return parentOf(programPath()); }
 
-// A program started with TORQVANE_ROOT naming a folder that does not exist (a mistyped root)
-// stops before it writes anything: every program and plug-in loads this library first.
+// A program started with TORQVANE_ROOT naming a folder that is no root (mistyped, or the folder
+// above it) stops before it writes anything: every program and plug-in loads this library first.
 [[gnu::constructor]] void refuseMissingRoot() {
   const char* env = std::getenv("TORQVANE_ROOT");
   if (!env || !*env) return;

@@ -157,6 +157,26 @@ TEST(RootChoice, OnlyAnExistingRootIsLaidOut) {
   win::setRoot(root.path());
 }
 
+// Only a folder holding bin/ is a root: the folder above one (build for build/root) is refused
+// before a program fills it with a root's folders.
+TEST(RootChoice, ARootIsAFolderWithBin) {
+  win::test::TempRoot root;
+  ASSERT_TRUE(root.write("file.txt", "x"));
+  ASSERT_TRUE(win::makeDirectories(root.native("above")));
+  const struct {
+    std::string dir;
+    const char* why;
+  } cases[] = {
+      {root.path(), ""},
+      {root.path() + "/", ""},
+      {root.native("no-such-root"), "no such folder"},
+      {root.native("file.txt"), "not a folder"},
+      {root.native("above"), "it holds no bin/ folder of an installation"},
+      {root.native("bin/.."), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(win::whyNotARoot(c.dir), c.why) << c.dir;
+}
+
 TEST(PathText, WildcardsAndNameHelpers) {
   struct Row {
     int row;

@@ -3,6 +3,7 @@
 // the transcript compared with the golden file, and the exit status of failures.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -130,6 +131,15 @@ TEST_F(CadhostTest, ScriptsCanFailARun) {
             2);
   EXPECT_NE(readText(said).find("is not an installation root (no such folder)"), std::string::npos) << readText(said);
   EXPECT_FALSE(win::fileExists(root.native("no-such-root")));
+  // A folder that holds a root's files but is not one (build for build/root) is refused too, and
+  // nothing is made in it.
+  ASSERT_TRUE(win::makeDirectories(root.native("above")));
+  EXPECT_EQ(runProgram({cadhost, "--root", root.native("above"), "--script", root.native("c.scr")}, "/dev/null", said),
+            2);
+  EXPECT_NE(readText(said).find("is not an installation root (it holds no bin/ folder of an installation)"),
+            std::string::npos)
+      << readText(said);
+  EXPECT_TRUE(std::filesystem::is_empty(root.native("above")));
   // An unreadable script names the reason.
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr")}, "/dev/null", said), 1);
   EXPECT_NE(readText(said).find("cannot read the script \"" + root.native("none.scr") + "\": No such file or directory"),

@@ -19,10 +19,10 @@ TQWIN std::string rootPath(std::string_view relative);
 // Creates the root's standard folders when missing (bin tools data protocols registry drive_c
 // tmp windows windows/system windows/system32). Answers false, creating nothing, when the root
 // itself does not exist (only the build lays one out), or a folder cannot be created.
-// A program whose TORQVANE_ROOT names no folder stops at start with exit code 2 and says why.
+// A program whose TORQVANE_ROOT names no root stops at start with exit code 2 and says why.
 TQWIN bool ensureRootLayout();
-// Why a folder given as the root (`--root`, TORQVANE_ROOT) cannot be one: "no such folder" or
-// "not a folder"; empty when it is a folder.
+// Why a folder given as the root (`--root`, TORQVANE_ROOT) cannot be one: "no such folder", "not
+// a folder" or that it holds no bin/ folder; empty for a folder with bin/.
 TQWIN std::string whyNotARoot(const std::string& nativeDir);
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();
