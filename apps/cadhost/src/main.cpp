@@ -85,6 +85,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         error = "missing value after " + a;
         return false;
       }
+      // A second value would silently replace the first (only the last script would run).
+      if (!into.empty()) {
+        error = a + " is given twice (\"" + into + "\" and \"" + argv[i + 1] + "\"): a session takes one";
+        return false;
+      }
       into = argv[++i];
       return true;
     };

@@ -140,6 +140,18 @@ TEST_F(CadhostTest, ScriptsCanFailARun) {
             std::string::npos)
       << readText(said);
   EXPECT_TRUE(std::filesystem::is_empty(root.native("above")));
+  // An option of one value given twice is refused, not half taken.
+  root.write("b.scr", "LINE 0,0 1,1 \n");
+  for (const char* option : {"--script", "--save", "--transcript", "--open"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), option, root.native("c.scr"), option, root.native("b.scr")},
+                         "/dev/null", said),
+              2);
+    EXPECT_NE(readText(said).find(std::string("cadhost: ") + option + " is given twice (\"" + root.native("c.scr") +
+                                  "\" and \"" + root.native("b.scr") + "\"): a session takes one\nusage: cadhost"),
+              std::string::npos)
+        << readText(said);
+  }
   // An unreadable script names the reason.
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr")}, "/dev/null", said), 1);
   EXPECT_NE(readText(said).find("cannot read the script \"" + root.native("none.scr") + "\": No such file or directory"),
