@@ -51,7 +51,7 @@ echo "\$ cadhost --load torqvane.arx --load fakeparts.arx --open old.dxf --scrip
 echo "  (both questions take their default, Yes; ITEMROLLCONVERT then finds nothing left)"
 cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --load "$modules/fakeparts.arx" --open "$out/old.dxf" \
   --script "$out/yes.scr" --save "$out/new.dxf" --transcript "$out/new.txt" \
-  | grep -E '^\[messagebox|previous format|list-format|row\(s\)|^Command: ITEMROLLCONVERT' | cut -c1-160
+  | grep -E '^\(answered |previous format|list-format|row\(s\)|^Command: ITEMROLLCONVERT' | cut -c1-160
 echo
 echo "The active configuration afterwards:"
 awk '/^\[/{s=$0} /^(CONVINIFILE|BOM[0-9]+)=/{print "  " s " " $0}' "$TORQVANE_ROOT/bin/torqvane.cfg"

@@ -71,6 +71,14 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
     EXPECT_NE(run.output.find(row.says), std::string::npos) << run.output;
   }
   EXPECT_FALSE(win::fileExists(root.native("typo")));   // a mistyped root is not created
+
+  // Without a UI script the person reads the message, not the record of its box.
+  ToolRun unscripted = sysprobe(quoted(missing));
+  EXPECT_EQ(unscripted.status, 1) << unscripted.output;
+  EXPECT_NE(unscripted.output.find("] Cannot open diagnostics file!\n" + missing + "\nNo such file or directory.\n"),
+            std::string::npos)
+      << unscripted.output;
+  EXPECT_EQ(unscripted.output.find("[messagebox"), std::string::npos) << unscripted.output;
 }
 
 TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack) {

@@ -198,12 +198,19 @@ int main(int argc, char** argv) {
 #endif
   // The user works in the host's main window: it is the foreground window from the start.
   SetForegroundWindow(adsw_acadMainWnd());
-  // What the stand-ins show (message boxes, processes, help ...) goes to the command line too; at
-  // the terminal only to the transcript, where it does not stand between the user and the prompt.
+  // What the stand-ins show (message boxes, processes, help ...) goes to the command line too, as
+  // records in the transcript and as a person reads them on the output (a message as a message,
+  // no progress meter); at the terminal only to the transcript, where it does not stand between
+  // the user and the prompt.
   win::recorder().setListener([interactive](const win::Event& e) {
     if (e.kind == "dialog-input") return;
-    if (interactive) cad::commandLine().record("\n" + win::shownLine(e));
-    else cad::commandLine().print("\n" + win::shownLine(e));
+    const std::string record = "\n" + win::shownLine(e);
+    if (interactive) {
+      cad::commandLine().record(record);
+      return;
+    }
+    const std::string shown = win::terminalLine(e);
+    cad::commandLine().print(record, shown.empty() ? shown : "\n" + shown);
   });
   if (interactive) {
 #ifdef CADHOST_WITH_MFC

@@ -89,9 +89,24 @@ bool attachTerminal(const std::string& prompt, std::string* error) {
     input.setStream(&std::cin, terminal ? prompt : std::string());
     input.setStopOnFailure(!terminal);
   }
-  win::recorder().setListener([](const win::Event& e) { std::cout << win::shownLine(e) << std::endl; });
+  // A UI script gets the records it can be checked against; a person at the standard input reads
+  // messages, not records, and no box twice when it was asked as a question.
+  static bool asked = false;
+  const bool scripted = scriptPath && *scriptPath;
+  win::recorder().setListener([scripted](const win::Event& e) {
+    if (scripted) {
+      std::cout << win::shownLine(e) << std::endl;
+      return;
+    }
+    if (e.kind == "messagebox" && asked) {
+      asked = false;
+      return;
+    }
+    if (const std::string line = win::terminalLine(e); !line.empty()) std::cout << line << std::endl;
+  });
   if (terminal) {
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
+      asked = question.kind == "messagebox";
       std::cout << win::messageBoxQuestion(question) << std::flush;
       std::string line;
       if (!std::getline(std::cin, line)) return std::nullopt;

@@ -49,6 +49,24 @@ TEST_F(ShellTest, MessageBoxesTakeQueuedAnswersElseTheirDefault) {
   EXPECT_EQ(win::recorder().events("messagebox").back().field("icon"), "Error");
 }
 
+// At a terminal a message box reads as a message and a progress meter shows nothing; the record
+// stays what transcripts hold.
+TEST_F(ShellTest, ATerminalShowsMessagesNotRecords) {
+  win::recorder().clear();
+  win::messageBox("Cannot open the file!\nNo such file or directory.", "Sysprobe", MB_OK | MB_ICONERROR);
+  win::answers().push("No");
+  win::messageBox("Delete the part?", "Torqvane", MB_YESNO);
+  win::recorder().record("progress", {{"action", "start"}, {"label", ""}, {"min", "0"}, {"max", "100"}});
+  win::recorder().record("process", {{"command", "notepad temp.txt"}});
+  const auto events = win::recorder().events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(win::terminalLine(events[0]), "[Sysprobe] Cannot open the file!\nNo such file or directory.");
+  EXPECT_EQ(win::terminalLine(events[1]), "[Torqvane] Delete the part?\n(answered No)");
+  EXPECT_EQ(win::terminalLine(events[2]), "");
+  EXPECT_EQ(win::terminalLine(events[3]), win::shownLine(events[3]));
+  EXPECT_EQ(win::shownLine(events[0]).rfind("[messagebox caption=\"Sysprobe\"", 0), 0u);
+}
+
 TEST_F(ShellTest, AnswersAreTakenInOrderThenFromTheFallback) {
   win::answers().push("No");
   win::answers().push("Yes");

@@ -42,14 +42,15 @@ Output& output() {
   return *o;
 }
 
-void write(CommandLine& cl, const std::string& text, bool toEcho) {
+void write(CommandLine& cl, const std::string& text, bool toEcho, const std::string* echoText = nullptr) {
   Output& o = output();
   cl.mTranscript += text;
   if (o.file.is_open()) o.file << text << std::flush;
-  if (toEcho && o.echo && !o.terminalQuiet) {
-    bool skip = o.terminalAtLineStart && !text.empty() && text[0] == '\n';
+  const std::string& echoed = echoText ? *echoText : text;
+  if (toEcho && o.echo && !o.terminalQuiet && !echoed.empty()) {
+    bool skip = o.terminalAtLineStart && echoed[0] == '\n';
     o.terminalAtLineStart = false;
-    *o.echo << (skip ? text.substr(1) : text) << std::flush;
+    *o.echo << (skip ? echoed.substr(1) : echoed) << std::flush;
   }
 }
 
@@ -92,13 +93,15 @@ void CommandLine::setEcho(std::ostream* out, bool echoAnswers) {
   output().echoAnswers = echoAnswers;
 }
 
-void CommandLine::print(const std::string& text) {
+void CommandLine::print(const std::string& text) { print(text, text); }
+
+void CommandLine::print(const std::string& text, const std::string& echoText) {
   if (text.empty()) return;
   Output& o = output();
   o.interrupted = true;
   if (o.afterAnswer && text[0] != '\n') write(*this, "\n", true);
   o.afterAnswer = false;
-  write(*this, text, true);
+  write(*this, text, true, &echoText);
 }
 
 void showPrompt(const std::string& prompt, bool userAnswers) {

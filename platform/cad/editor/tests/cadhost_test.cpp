@@ -32,9 +32,15 @@ class CadhostTest : public EditorTest {
 
 TEST_F(CadhostTest, ScriptWithTheProbeModuleMatchesTheGoldenTranscript) {
   std::string out = root.native("out.dxf"), transcriptFile = root.native("transcript.txt");
+  const std::string shownFile = root.native("shown.txt");
   int status = runProgram({cadhost, "--root", root.path(), "--load", probe, "--new", "Drawing1", "--script",
-                           golden + "script.scr", "--save", out, "--transcript", transcriptFile});
+                           golden + "script.scr", "--save", out, "--transcript", transcriptFile},
+                          "/dev/null", shownFile);
   EXPECT_EQ(status, 0);
+  // The output shows the message box as a message; the transcript keeps the record.
+  const std::string shown = readText(shownFile);
+  EXPECT_NE(shown.find("\n[Probe] Keep the probe circle?\n(answered Yes)\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("[messagebox"), std::string::npos) << shown;
   std::string got = readText(transcriptFile);
   std::string expected = readText(golden + "transcript.txt");
   EXPECT_EQ(got, expected) << "the new transcript is in " << transcriptFile;

@@ -96,10 +96,10 @@ TQMFC UiInput& uiInput();
 
 // Connects a program's UI input and output to its terminal: lines come from the file named by
 // TORQVANE_UI_SCRIPT (which stops at its first failing line), else from the standard input (with
-// `prompt` shown when it is a terminal). Message boxes are printed in the one form of
-// win::messageBoxLine, everything else recorded (programs started, ...) as "* kind field=..."
-// lines; on a terminal, a message box without a queued answer asks for one. False, with the
-// reason in `error`, when the script cannot be read.
+// `prompt` shown when it is a terminal). Under a UI script what the stand-ins show (message
+// boxes, programs started, ...) prints as records (win::shownLine); from the standard input as
+// a person reads it (win::terminalLine), and on a terminal a message box without a queued answer
+// asks for one. False, with the reason in `error`, when the script cannot be read.
 TQMFC bool attachTerminal(const std::string& prompt, std::string* error = nullptr);
 
 // Runs one line against a dialog window; problems (unknown command, missing or disabled control)

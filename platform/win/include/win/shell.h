@@ -58,6 +58,11 @@ TQWIN int messageBox(std::string_view text, std::string_view caption, UINT type)
 // in brackets, [messagebox caption="..." text="..." buttons="OK" icon="Error" default="OK"
 // answer="OK" from="default"]. Other events shown to the user print the same way.
 TQWIN std::string shownLine(const Event& event);
+// What a person reads of such an event at a terminal, where the records themselves are no help: a
+// message box as its caption in brackets and its text (with the button that answered, when it had
+// more than OK), a progress meter as nothing (""), any other event as its shownLine. Transcripts
+// keep the records.
+TQWIN std::string terminalLine(const Event& event);
 // The question a terminal asks for a message box that has no queued answer:
 // "[caption] text\nanswer (YesNo)? ".
 TQWIN std::string messageBoxQuestion(const Event& question);

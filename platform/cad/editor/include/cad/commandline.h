@@ -56,6 +56,9 @@ class CommandLine {
   void setEcho(std::ostream* out, bool echoAnswers = true);
   // Writes text as acutPrintf does.
   void print(const std::string& text);
+  // The same with another text for the echo: a record for the transcript, what a person reads of
+  // it for the terminal ("" shows nothing there).
+  void print(const std::string& text, const std::string& echoText);
   // Writes a line to the transcript (and its file) only: the host's own records, which a user at
   // the terminal does not need to see.
   void record(const std::string& text);
