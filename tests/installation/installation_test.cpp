@@ -97,7 +97,7 @@ protected:
     std::string RunCalculation(const std::string& program, const std::string& name, const std::string& script) {
         Write(elsewhere_ / "user.ui", script);
         setenv("TORQVANE_UI_SCRIPT", (elsewhere_ / "user.ui").string().c_str(), 1);
-        return Run({"calchost", "run", program, name, "--timeout", "300"});
+        return Run({"calchost", "run", program, name, "--create", "--timeout", "300"});
     }
     // The texts of the message boxes the runs showed.
     std::vector<std::string> Boxes() const {

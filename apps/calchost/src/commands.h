@@ -32,11 +32,13 @@ struct RunOptions {
   std::vector<SendRequest> sends;
   int timeoutSeconds = 60;
   bool quiet = false;   // start the program with "/OPTIM": no window, no message, only host messages
+  bool create = false;  // make the protocol when there is none; else such a run is refused
 };
 
-// Starts the program with "/C_BASE <protocol>", serves its messages, waits for it to end and
-// prints the exit code, the DDErrCode and the protocol. Answers the exit status: 0 when the
-// program ended with 0, 2 when it could not start or was stopped at the timeout, 3 when it
+// Refuses a protocol that does not exist (unless `create`), then starts the program with
+// "/C_BASE <protocol>", serves its messages, waits for it to end and prints the exit code, the
+// DDErrCode and the protocol. Answers the exit status: 0 when the program ended with 0, 1 when
+// the protocol was refused, 2 when it could not start or was stopped at the timeout, 3 when it
 // failed (a non-zero exit code, killed).
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 

@@ -9,17 +9,19 @@
 //   calchost [--root DIR] protocol import NAME FILE    a whole text or a .cal file
 //   calchost [--root DIR] protocol export NAME FILE    a .cal file gets a CR LF line end
 //   calchost [--root DIR] run PROGRAM NAME [options]
+//       --create                make the protocol NAME when there is none (else a run refuses it)
 //       --answer-measure ANSWER   answer the next measuring request (repeatable; see answers.h:
 //                               12.5, length=12.5, point=X,Y, polyline=X1,Y1,X2,Y2,..., none)
 //       --answer-file FILE      more answers, one ANSWER per line
 //       --send CODE[=TEXT]      send a host message after the login (repeatable, in order;
 //                               1005 and 1010 name the run's protocol when no TEXT is given;
-//                               1003 asks the program to exit)
+//                               1003 asks the program to exit; no other code is a host message)
 //       --timeout SECONDS       stop the program when it has not ended by then (default 60)
 //       --quiet                 start it in quiet mode ("/OPTIM"): it shows nothing and works
 //                               only on the protocols the host messages name
-// Exit status of run: 0 the program ended with 0, 2 it could not start or was stopped at the
-// timeout, 3 it failed (a non-zero exit code or a signal; the reason goes to standard error).
+// Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create), 2 it
+// could not start or was stopped at the timeout, 3 it failed (a non-zero exit code or a signal;
+// the reason goes to standard error).
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
 #include <cstdlib>
@@ -37,8 +39,8 @@ const char* const kUsage =
     "usage: calchost [--root DIR] protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
     "                | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
     "                | import NAME FILE | export NAME FILE\n"
-    "       calchost [--root DIR] run PROGRAM NAME [--answer-measure ANSWER]... [--answer-file FILE]\n"
-    "                [--send CODE[=TEXT]]... [--timeout SECONDS] [--quiet]\n"
+    "       calchost [--root DIR] run PROGRAM NAME [--create] [--answer-measure ANSWER]...\n"
+    "                [--answer-file FILE] [--send CODE[=TEXT]]... [--timeout SECONDS] [--quiet]\n"
     "ANSWER: 12.5 | length=12.5 | point=X,Y | polyline=X1,Y1,X2,Y2,... | none\n"
     "Global items are keys of [Globals], data parameters keys of [Data] (units in [DataUnits]),\n"
     "the data file, view key and DDErrCode keys of [Main].\n";
@@ -53,20 +55,23 @@ const char* const kHelp =
     "and waits for host messages.\n"
     "\n"
     "run options:\n"
+    "  --create               makes the protocol NAME when there is none; without it a run\n"
+    "                         refuses a NAME that names no protocol\n"
     "  --answer-measure ANSWER  answers the next measuring request (4101) with message 4102\n"
     "  --answer-file FILE     more answers, one ANSWER a line\n"
     "  --send CODE[=TEXT]     sends a host message after the login, in order:\n"
     "                           1003  exit (the program ends one second later)\n"
     "                           1005  reload and save the protocol (this run's without TEXT)\n"
     "                           1010  the same with the text report\n"
+    "                         (other codes are refused: the programs know no others)\n"
     "  --timeout SECONDS      stops the program if it is still running then (default 60)\n"
     "  --quiet                starts it in quiet mode (/OPTIM): no window, it works on the\n"
     "                         protocols that the messages 1005 and 1010 name\n"
     "\n"
-    "Exit status: 0 done (run: the program ended with 0), 1 bad arguments or a protocol command\n"
-    "that failed, 2 the program was not found, did not start or was stopped at the timeout, or\n"
-    "--root names no installation root,\n"
-    "3 the program failed (its exit code or signal on standard error).\n";
+    "Exit status: 0 done (run: the program ended with 0), 1 bad arguments, a protocol command\n"
+    "that failed or a run's NAME that names no protocol, 2 the program was not found, did not\n"
+    "start or was stopped at the timeout, or --root names no installation root, 3 the program\n"
+    "failed (its exit code or signal on standard error).\n";
 
 // A wrong command line: what was wrong, then the usage.
 int usage(const std::string& why) {
@@ -99,8 +104,13 @@ int run(const std::vector<std::string>& args) {
       if (!v) return usage("--send needs a CODE");
       calchost::SendRequest send;
       const size_t eq = v->find('=');
-      send.code = std::atoi(v->substr(0, eq).c_str());
-      if (send.code <= 0) return std::cerr << "calchost: bad --send " << *v << "\n", 1;
+      const std::string code = v->substr(0, eq);
+      // Only the messages a host sends: any other code would reach the program as a message it
+      // does not know, and the run would look as if it had asked for something.
+      if (code != "1003" && code != "1005" && code != "1010")
+        return std::cerr << "calchost: --send " << *v << ": " << code << " is no host message (1003 exit, 1005 reload "
+                         << "and save, 1010 the same with the text report)\n", 1;
+      send.code = std::atoi(code.c_str());
       if (eq != std::string::npos) {
         send.text = v->substr(eq + 1);
         send.textGiven = true;
@@ -116,6 +126,8 @@ int run(const std::vector<std::string>& args) {
       options.timeoutSeconds = static_cast<int>(seconds);
     } else if (a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--create") {
+      options.create = true;
     } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
       return usage("unknown option " + a);
     } else {

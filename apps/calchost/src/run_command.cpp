@@ -110,10 +110,18 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
   if (!name) return err << "calchost: not a protocol name: \"" << options.protocol << "\"\n", 2;
 
-  // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first. One
-  // that cannot be cleared is never reported as this run's.
+  // A misspelt name is no new calculation: only --create makes a protocol for the run.
   auto store = xavcomm::ProtocolStore::atRoot();
   const bool existedBefore = store.exists(*name);
+  if (!existedBefore && !options.create)
+    return err << "calchost: no protocol " << *name << " (--create makes a new one)\n", 1;
+  if (!existedBefore) {
+    if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
+    out << "calchost: new protocol " << *name << "\n";
+  }
+
+  // Only this run's hand-back counts: a DDErrCode left by an earlier run is cleared first. One
+  // that cannot be cleared is never reported as this run's.
   const auto earlier = store.read(*name);
   const bool uncleared = earlier && earlier->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) &&
                          !store.update(*name, [](xavcomm::Protocol& p) {
@@ -121,16 +129,20 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
                          });
   if (uncleared) err << "calchost: cannot clear the DDErrCode of an earlier run: " << whyUnwritten(store, *name) << "\n";
 
+  // A run that does not start leaves no protocol it made.
+  auto unmake = [&] {
+    if (!existedBefore) store.erase(*name);
+  };
   // One socket per run, so that several hosts can run on one root.
   const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
   pylarn::Listener listener;
-  if (!listener.listen(socket)) return err << "calchost: cannot listen on " << socket << "\n", 2;
+  if (!listener.listen(socket)) return unmake(), err << "calchost: cannot listen on " << socket << "\n", 2;
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
 
   const std::vector<std::string> command =
       options.quiet ? std::vector<std::string>{*program, "/OPTIM"} : std::vector<std::string>{*program, "/C_BASE", *name};
   auto started = win::startProcess(command);
-  if (!started.started) return err << "calchost: cannot start " << *program << "\n", 2;
+  if (!started.started) return unmake(), err << "calchost: cannot start " << *program << "\n", 2;
   out << "calchost: started " << options.program << (options.quiet ? " /OPTIM" : " /C_BASE " + *name) << " (process "
       << started.pid << ")\n";
   out << "calchost: " << awaited(options) << "\n";

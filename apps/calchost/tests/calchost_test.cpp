@@ -192,7 +192,7 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
   const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
   ASSERT_TRUE(root.write("tmp/answers.txt", "# one answer\npoint=3,4\n"));
   // No 1003: the program waits for the host until the host gives up on it.
-  Output run = runProgram({calchost, "--root", root.path(), "run", probe, "CALC2", "--answer-file",
+  Output run = runProgram({calchost, "--root", root.path(), "run", probe, "CALC2", "--create", "--answer-file",
                            root.native("tmp/answers.txt"), "--timeout", "4"});
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("(point 3,4)"), std::string::npos) << run.out;
@@ -202,8 +202,38 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
   EXPECT_NE(run.out.find("the protocol CALC2 this failed run made was removed"), std::string::npos) << run.out;
   EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("CALC2"));
 
-  Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3"});
+  Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3", "--create"});
   EXPECT_EQ(missing.status, 2);
+  EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("CALC3"));
+}
+
+// A misspelt protocol name is refused before the program starts, and nothing is made; --create
+// makes it. A --send code the programs do not know is refused as a wrong command line.
+TEST_F(CalchostTest, RunRefusesANameThatNamesNoProtocolAndAnUnknownMessage) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_EQ(tool({"new", "SHAFT1"}), 0);
+  Output typo = runProgram({calchost, "--root", root.path(), "run", probe, "SHAFT2", "--send", "1003"});
+  EXPECT_EQ(typo.status, 1);
+  EXPECT_EQ(typo.out, "calchost: no protocol SHAFT2 (--create makes a new one)\n");
+  EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{"SHAFT1"});
+
+  Output made = runProgram({calchost, "--root", root.path(), "run", probe, "shaft2", "--create", "--send", "1003"});
+  EXPECT_EQ(made.status, 0) << made.out;
+  EXPECT_EQ(made.out.rfind("calchost: new protocol SHAFT2\ncalchost: started ", 0), 0u) << made.out;
+  EXPECT_TRUE(xavcomm::ProtocolStore::atRoot().exists("SHAFT2"));
+
+  for (const char* code : {"9999", "1004", "4102", "1003x", "=1003", "", "1010 "}) {
+    SCOPED_TRACE(code);
+    Output run = runProgram({calchost, "--root", root.path(), "run", probe, "SHAFT1", "--send", code});
+    EXPECT_EQ(run.status, 1);
+    const std::string head = std::string(code).substr(0, std::string(code).find('='));
+    EXPECT_EQ(run.out, "calchost: --send " + std::string(code) + ": " + head +
+                           " is no host message (1003 exit, 1005 reload and save, 1010 the same with the text report)\n");
+  }
+  Output text = runProgram({calchost, "--root", root.path(), "run", probe, "SHAFT1", "--send", "1005=SHAFT2", "--send", "1003"});
+  EXPECT_EQ(text.status, 0) << text.out;
 }
 
 // A wrong command line says what was wrong; a mistyped root is refused before anything is made.
@@ -294,7 +324,8 @@ TEST_F(CalchostTest, HelpNamesTheProgramsTheSendCodesAndTheExitStatus) {
   EXPECT_EQ(help.status, 0);
   for (const char* said : {"usage: calchost", "rotacalc (the shaft), beam (the beam), shelltestcalc", "1003  exit",
                            "1005  reload and save", "1010  the same with the text report", "Exit status: 0 done",
-                           "2 the program was not found, did not start or was stopped at the timeout"})
+                           "2 the program was not found, did not\nstart or was stopped at the timeout",
+                           "--create               makes the protocol NAME when there is none"})
     EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
 
   // A missing answer file is named.

@@ -43,7 +43,7 @@ protected:
     // Runs shelltestcalc under calchost with a transcript; answers calchost's exit status.
     int Run(const std::string& transcript, std::vector<std::string> options) {
         ::setenv("TORQVANE_TRANSCRIPT", root.native(transcript).c_str(), 1);
-        std::vector<std::string> args{"run", install + "/bin/shelltestcalc", "A1", "--timeout", "30"};
+        std::vector<std::string> args{"run", install + "/bin/shelltestcalc", "A1", "--create", "--timeout", "30"};
         args.insert(args.end(), options.begin(), options.end());
         return Calchost(args);
     }

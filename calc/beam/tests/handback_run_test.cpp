@@ -48,7 +48,7 @@ protected:
         setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
         const std::string install = std::getenv("TORQVANE_INSTALL");
         std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
-                                         install + "/bin/beam", name, "--timeout", "60"};
+                                         install + "/bin/beam", name, "--create", "--timeout", "60"};
         if (quiet) command.insert(command.end(), {"--quiet", "--send", "1010", "--send", "1003"});
         const int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
         unsetenv("TORQVANE_UI_SCRIPT");

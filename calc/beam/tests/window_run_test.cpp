@@ -43,7 +43,7 @@ TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
     setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
     const std::string output = root.path() + "/tmp/calchost.txt";
     const int status = testsupport::runProgram(
-        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--timeout", "60"},
+        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--create", "--timeout", "60"},
         "/dev/null", output);
     unsetenv("TORQVANE_UI_SCRIPT");
     const std::string host = root.read("tmp/calchost.txt");
@@ -84,7 +84,7 @@ TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
     root.write("tmp/layout.ui", script + "close frmMain\n");
     setenv("TORQVANE_UI_SCRIPT", root.native("tmp/layout.ui").c_str(), 1);
     const int status = testsupport::runProgram(
-        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--timeout", "60"},
+        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--create", "--timeout", "60"},
         "/dev/null", root.native("tmp/calchost.txt"));
     unsetenv("TORQVANE_UI_SCRIPT");
     ASSERT_EQ(status, 0) << root.read("tmp/calchost.txt");

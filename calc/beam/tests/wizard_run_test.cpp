@@ -48,7 +48,7 @@ TEST_F(BeamShellTest, HostStartedWizardHandsBackTheDesign) {
     const std::string install = std::getenv("TORQVANE_INSTALL");
     const std::string output = root.path() + "/tmp/calchost.txt";
     const int status = testsupport::runProgram(
-        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--timeout", "60"},
+        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--create", "--timeout", "60"},
         "/dev/null", output);
     unsetenv("TORQVANE_UI_SCRIPT");
     unsetenv("TORQVANE_TRANSCRIPT");

@@ -112,7 +112,7 @@ protected:
         setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
         std::string install = std::getenv("TORQVANE_INSTALL");
         std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
-                                         install + "/bin/rotacalc", name, "--timeout", "60"};
+                                         install + "/bin/rotacalc", name, "--create", "--timeout", "60"};
         if (script.empty()) command.push_back("--quiet");
         for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
         command.insert(command.end(), hostOptions.begin(), hostOptions.end());

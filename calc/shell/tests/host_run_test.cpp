@@ -95,7 +95,7 @@ protected:
     // `calchost run shelltestcalc NAME ...` with a UI script (none when empty).
     ProcessRun HostRun(const std::string& protocol, std::vector<std::string> options, const std::string& script = "") {
         std::vector<std::string> args{install + "/bin/calchost", "--root", root.path(), "run",
-                                      install + "/bin/shelltestcalc", protocol, "--timeout", "30"};
+                                      install + "/bin/shelltestcalc", protocol, "--create", "--timeout", "30"};
         args.insert(args.end(), options.begin(), options.end());
         std::map<std::string, std::string> env;
         if (!script.empty()) {
