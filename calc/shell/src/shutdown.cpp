@@ -19,6 +19,7 @@
 #include "shell/html_report.h"
 #include "shell/measure.h"
 #include "shell/msgboxex.h"
+#include "shell/protocol.h"
 #include "shell/refusal.h"
 #include "shell/multimsg.h"
 #include "shell/settings.h"
@@ -68,10 +69,11 @@ void Quietly(F step) {
 
 // The UI script acts as the program's user: when it cannot be read or one of its lines fails,
 // the run cannot go on as planned. The program says why and ends at once with exit code 2,
-// without handing anything back.
+// without handing anything back; a run alone removes the protocol it made at its start.
 [[noreturn]] void EndOnScriptFailure(const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
     std::fflush(stderr);
+    if (GlobalStandalone && !GlobalProtocolName.empty()) Quietly([] { Protocol::EraseProtocol(GlobalProtocolName); });
     Quietly([] { HostLibrary::FreeLibrary(); });
     EndProcess(kScriptFailedExit);
 }

@@ -425,6 +425,14 @@ TEST_F(HostRunTest, StandaloneStart) {
     std::string registry = root.read("registry/HKCU.reg");
     EXPECT_NE(registry.find("Calcs\\shelltestcalc]"), std::string::npos) << registry;
     EXPECT_NE(registry.find("\"MainLeft\"=\"1200\""), std::string::npos) << registry;
+
+    // A run alone whose script fails hands nothing back and leaves no protocol of its own.
+    root.write("tmp/failing.txt", "set frmMain.txtValue 3\nclick frmMain.cmdNope\n");
+    ProcessRun failed = Spawn({install + "/bin/shelltestcalc"}, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")},
+                                                          {"TORQVANE_UI_SCRIPT", root.native("tmp/failing.txt")}});
+    EXPECT_EQ(failed.exitCode, 2) << failed.output;
+    EXPECT_NE(failed.output.find("cmdNope"), std::string::npos) << failed.output;
+    EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), names);
 }
 
 TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
