@@ -413,6 +413,34 @@ TEST_F(RotacalcRunTest, QuietReportAndResultsHandedBackWithoutAnyWindow) {
         EXPECT_EQ(transcript.find(shown), std::string::npos) << shown << "\n" << transcript;
 }
 
+// A new protocol holds no shaft: the host's 1010 calculates the default shaft on the supports,
+// load and steel the calculation page starts with, in quiet mode and without a UI script alike,
+// and again on the saved protocol. No run hands back a calculation of zeros.
+TEST_F(RotacalcRunTest, ANewProtocolCalculatesTheDefaultShaft) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    for (const bool quiet : {true, false}) {
+        const std::string name = quiet ? "NEWQUIET" : "NEWHOST";
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(name + " run " + std::to_string(run));
+            std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
+                                             install + "/bin/rotacalc", name, "--create", "--send", "1010", "--send",
+                                             "1003", "--timeout", "60"};
+            if (quiet) command.push_back("--quiet");
+            const int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
+            const std::string output = root.read("tmp/output.txt");
+            ASSERT_EQ(status, 0) << output;
+            EXPECT_EQ(Param(name, "#xavCount"), "8");
+            EXPECT_EQ(std::atoi(Param(name, "#xavnSupports").c_str()), 2) << output;
+            EXPECT_EQ(Param(name, "mass"), "1.264") << output;
+            EXPECT_GT(std::stod(Param(name, "SigmaMax")), 0) << output;
+            EXPECT_GT(std::stod(Param(name, "PF0_0")), 0) << output;
+        }
+    }
+    // Without a UI script the text report lands in the temporary folder.
+    const std::string report = root.read("tmp/CalcProt.txt");
+    EXPECT_NE(report.find("Mass = 1.264 kg"), std::string::npos) << report;
+}
+
 TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResults) {
     StoreQuietShaft("QUIET2");
     std::string protocol = "QUIET2";

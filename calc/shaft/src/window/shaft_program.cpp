@@ -28,6 +28,7 @@
 #include "shaft/shaft_picture.h"
 #include "shaft/standard_sizes.h"
 #include "shaft/standard_tables.h"
+#include "shaft/supports_loads.h"
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
@@ -313,7 +314,8 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
         return;
     }
     Protocol::PutGlobalData(protocol, "OwnerHWND", std::to_string(frmMain.hWnd()));
-    if (!loaded && model.OuterCount < 1) {
+    const bool newCalculation = !loaded && model.OuterCount < 1;
+    if (newCalculation) {
         model.CurrentElement = 1;
         Module1::LoadDefaultShaft(model, editor.Special, messages);
     } else if (!loaded) {
@@ -328,7 +330,11 @@ void ShaftProgram::LoadFromProtocol(std::string& protocol) {
     editor.FillValueLists();
     if (calcInputs_) calcInputs_->ShowLoaded();
     // A shaft without supports and loads gets them with the calculation page; it is calculated then.
-    if (!calcInputs_ || calcInputs_->InputsSet())
+    // The default shaft of a new calculation is calculated at once, on the supports, load and
+    // material the page starts with, so that a host's reload (1005, 1010) hands back its results
+    // rather than zeros; the page still places its own when first shown, on the shaft as it is then.
+    if (newCalculation) Module1::InitCalcInputs(model);
+    if (newCalculation || !calcInputs_ || calcInputs_->InputsSet())
         Vypocet::RunCalculation(model, results, graphs);
     else
         results.Clear();
