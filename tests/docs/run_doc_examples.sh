@@ -2,8 +2,11 @@
 # Runs the examples of README.md and docs/*.md against a fresh copy of the installation root.
 # A runnable example is a fenced block opened by "```sh runnable"; it runs with bash -e in a
 # scratch folder whose build/root is the copy (TORQVANE_ROOT and PATH point there), and each of
-# its "# expect: TEXT" lines names a text its output must hold. The copy links the programs and
-# libraries (read only) and copies every other file; the real root must come out unchanged.
+# its "# expect: TEXT" lines names a text its output must hold. Checks a reader need not see stand
+# as comments right after the block, where a rendered page hides them: "<!-- expect: TEXT -->",
+# and "<!-- runs twice -->" for a block that must also pass when run again at once, in the same
+# folder (a reader trying it a second time). The copy links the programs and libraries (read
+# only) and copies every other file; the real root must come out unchanged.
 # Usage: run_doc_examples.sh SRC ROOT [PAGE.md...]   (default: README.md and docs/*.md)
 set -uo pipefail
 src=${1:?source folder} root=$(cd "${2:?installation root}" && pwd)
@@ -27,27 +30,44 @@ failed=0 count=0
 for page in "$@"; do
   case "$page" in /*) ;; *) page="$src/$page" ;; esac
   n=0
-  # Each block becomes a file of its own: blocks/N.sh
+  # Each block becomes a file of its own, blocks/N.sh, and its checks blocks/N.expect (the
+  # block's "# expect:" lines and the comments after it); blocks/N.twice marks one run twice.
   rm -rf "$work/blocks" && mkdir "$work/blocks"
   awk -v dir="$work/blocks" '
-    /^```sh runnable[ \t]*$/ { inside = 1; n++; next }
-    inside && /^```[ \t]*$/  { inside = 0; next }
-    inside { print > (dir "/" n ".sh") }' "$page"
-  for block in $(ls "$work/blocks" | sort -n); do
+    /^```sh runnable[ \t]*$/ { inside = 1; after = 0; n++; printf "" > (dir "/" n ".expect"); next }
+    inside && /^```[ \t]*$/  { inside = 0; after = 1; next }
+    inside {
+      print > (dir "/" n ".sh")
+      if (sub(/^[ \t]*# expect: /, "")) print > (dir "/" n ".expect")
+      next
+    }
+    after && /^<!-- expect: .* -->[ \t]*$/ {
+      sub(/^<!-- expect: /, ""); sub(/ -->[ \t]*$/, ""); print > (dir "/" n ".expect"); next
+    }
+    after && /^<!-- runs twice -->[ \t]*$/ { printf "" > (dir "/" n ".twice"); next }
+    after && !/^[ \t]*$/ { after = 0 }' "$page"
+  for block in $(ls "$work/blocks" | grep '\.sh$' | sort -n); do
     n=$((n + 1)) count=$((count + 1))
     where="${page#"$src"/} example $n"
-    out=$(cd "$work" && bash -e "$work/blocks/$block" 2>&1 </dev/null)
-    status=$?
-    if [ $status -ne 0 ]; then
-      echo "FAILED: $where ended with exit status $status:"; echo "$out" | tail -n 20
-      failed=$((failed + 1)); continue
-    fi
-    while IFS= read -r want; do
-      if ! grep -qF -- "$want" <<<"$out"; then
-        echo "FAILED: $where: its output lacks \"$want\":"; echo "$out" | tail -n 20
+    runs=1
+    [ -e "$work/blocks/${block%.sh}.twice" ] && runs=2
+    for run in $(seq "$runs"); do
+      [ "$run" -eq 2 ] && where="$where, run again"
+      out=$(cd "$work" && bash -e "$work/blocks/$block" 2>&1 </dev/null)
+      status=$?
+      if [ $status -ne 0 ]; then
+        echo "FAILED: $where ended with exit status $status:"; echo "$out" | tail -n 20
         failed=$((failed + 1)); break
       fi
-    done < <(sed -n 's/^[[:space:]]*# expect: //p' "$work/blocks/$block")
+      lacking=
+      while IFS= read -r want; do
+        if ! grep -qF -- "$want" <<<"$out"; then
+          echo "FAILED: $where: its output lacks \"$want\":"; echo "$out" | tail -n 20
+          lacking=1; break
+        fi
+      done < "$work/blocks/${block%.sh}.expect"
+      [ -n "$lacking" ] && { failed=$((failed + 1)); break; }
+    done
   done
 done
 if [ "$(sums)" != "$before" ]; then
