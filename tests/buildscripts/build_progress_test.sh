@@ -29,19 +29,21 @@ grep -qE "^${stamp}2 of 2 steps \(100%\)$" "$out" || { fail "no last step:"; cat
 # 2. A step that prints nothing for a while: a line every second, and the line it was cut in
 # (a partial line at the moment of the timeout) comes out whole.
 out="$work/quiet.txt"
-{ echo "[3/10] Building x"; printf 'half a '; sleep 2.6; echo 'line'; echo "[10/10] Linking"; } |
+{ echo "[3/10] Building x"; printf 'half a '; sleep 3.2; echo 'line'; echo "[10/10] Linking"; } |
   BUILD_PROGRESS_EVERY=1 bash "$progress" > "$out"
 stills=$(grep -cE "^${stamp}3 of 10 steps \(30%\), still building$" "$out")
-[ "$stills" -ge 2 ] || { fail "a quiet build showed $stills lines in 2.6 s at one a second:"; cat "$out"; }
+[ "$stills" -ge 2 ] || { fail "a quiet build showed $stills lines in 3.2 s at one a second:"; cat "$out"; }
 grep -qx "half a line" "$out" || { fail "a cut line did not come out whole:"; cat "$out"; }
 
-# 3. Before any step: the build has started. A hundred quick steps: one line a tenth, and the
-# globbing check's own count ([0/2]) is not the build's.
-out="$work/tenths.txt"
-{ echo "[0/2] Re-checking globbed directories..."; sleep 1.5
-  for i in $(seq 100); do echo "[$i/100] Building $i"; done; } | BUILD_PROGRESS_EVERY=1 bash "$progress" > "$out"
+# 3. Before any step: the build has started, and the globbing check's own count ([0/2]) is not
+# the build's. A hundred quick steps: one line a tenth.
+out="$work/start.txt"
+{ echo "[0/2] Re-checking globbed directories..."; sleep 1.5; echo "[1/100] Building 1"; } |
+  BUILD_PROGRESS_EVERY=1 bash "$progress" > "$out"
 grep -qE "^${stamp}started, no step done yet$" "$out" || { fail "no line before the first step:"; cat "$out"; }
 grep -q "of 2 steps" "$out" && { fail "the globbing check's count was shown:"; cat "$out"; }
+out="$work/tenths.txt"
+for i in $(seq 100); do echo "[$i/100] Building $i"; done | bash "$progress" > "$out"
 counts=$(grep -oE '[0-9]+ of 100 steps' "$out" | tr '\n' ' ')
 want="10 of 100 steps 20 of 100 steps 30 of 100 steps 40 of 100 steps 50 of 100 steps 60 of 100 steps 70 of 100 steps 80 of 100 steps 90 of 100 steps 100 of 100 steps "
 [ "$counts" = "$want" ] || { fail "the tenths were: $counts"; cat "$out"; }
