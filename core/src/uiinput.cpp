@@ -12,6 +12,7 @@
 #include "cad/ucs.h"
 #include "common/lispargs.h"
 #include "common/optbarsrv.h"
+#include "common/tqstring.h"
 #include "common/utilssrv.h"
 #include "core/kernel.h"
 #include "core/uisrv_impl.h"
@@ -38,6 +39,20 @@ bool linePoints(const resbuf* list, ads_point a, ads_point b) {
   return haveA && haveB;
 }
 
+// Whether `text` names one of the words of an initget keyword list (local or global, as the
+// host hands a matched keyword back).
+bool isKeywordOf(const char* text, const CString& keywords) {
+  const char* word = text[0] == '_' ? text + 1 : text;
+  CStringList items;
+  CTQString(keywords).split(items, ' ');
+  for (POSITION pos = items.GetHeadPosition(); pos;) {
+    CString item = items.GetNext(pos);
+    if (item.Left(1) == "_") item = item.Mid(1);
+    if (!item.IsEmpty() && item.CompareNoCase(word) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int CTQUISrv::getPointEx(const double* base, const char* prompt, ads_point out, int corner) {
@@ -46,10 +61,11 @@ int CTQUISrv::getPointEx(const double* base, const char* prompt, ads_point out, 
   docData().m_lastKeyword.Empty();
   int r = RTERROR;
   char text[512] = "";
-  bool answered = false, keyword = false;
+  bool answered = false, keyword = false, pointKeyword = false;
   for (bool repeated = false;; repeated = true) {
-    answered = keyword = false;
+    answered = keyword = pointKeyword = false;
     text[0] = '\0';
+    // Arbitrary text is taken so that the point keywords reach invokePointKeyword.
     if (acedInitGet(flags | RSG_OTHER, keywords) != RTNORM) return repeated ? RTKWORD : RTERROR;
     tqKernel().suppressRightClickMenu(1, 0);
     r = corner && base ? acedGetCorner(base, prompt, out) : acedGetPoint(base, prompt, out);
@@ -61,12 +77,20 @@ int CTQUISrv::getPointEx(const double* base, const char* prompt, ads_point out, 
       answered = true;
     }
     if (r == RTKWORD && answered && ((!text[0] && (flags & RSG_NONULL)) || text[0] == '\n')) continue;
+    if (keyword && answered && text[0]) {
+      pointKeyword = invokePointKeyword(text, out) != 0;
+      // Text that is neither a point nor a word the caller takes is a typo: the prompt again.
+      if (!pointKeyword && !(flags & RSG_OTHER) && !isKeywordOf(text, keywords)) {
+        acutPrintf("%s", message(26));
+        continue;
+      }
+    }
     break;
   }
   docData().m_initFlags = 0;
   docData().m_keywords.Empty();
   if (!answered) return r;
-  if (keyword && !invokePointKeyword(text, out)) {
+  if (keyword && !pointKeyword) {
     docData().m_lastKeyword = text;
     return RTKWORD;
   }
@@ -113,15 +137,19 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
   const int flags = docData().m_initFlags;
   const CString keywords = docData().m_keywords;
   for (;;) {
-    initGet(flags, keywords);
+    // A typed value comes back as text.
+    initGet(flags | RSG_OTHER, keywords);
     ads_point p;
     const int r = getPointEx(base, prompt, p, 0);
     if (r == RTKWORD) {
       CString text;
       getLastKeyword(&text);
       double v = 0.0;
-      const int converted = angle ? acdbAngToF(text, -1, &v) : acdbDisToF(text, -1, &v);
-      if (converted != RTNORM || ((flags & RSG_NOZERO) && v == 0.0) || ((flags & RSG_NONEG) && v < 0.0)) {
+      if ((angle ? acdbAngToF(text, -1, &v) : acdbDisToF(text, -1, &v)) != RTNORM) {
+        acutPrintf("%s", message(angle ? 38 : 37));
+        continue;
+      }
+      if (((flags & RSG_NOZERO) && v == 0.0) || ((flags & RSG_NONEG) && v < 0.0)) {
         acutPrintf("%s", message(25));
         continue;
       }

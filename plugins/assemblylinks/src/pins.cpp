@@ -18,7 +18,7 @@ namespace {
 constexpr int kPinLayer = 44;
 constexpr int kMsgNextPin = 9, kMsgPinPart = 14, kMsgNoPart = 15, kMsgChild = 17, kMsgOrigin = 19, kMsgAngle = 20,
               kMsgNothing = 25, kMsgNotInPart = 26, kMsgNotOpened = 27, kMsgEditChoices = 37, kMsgBase = 38,
-              kMsgSecond = 39, kMsgCentre = 40, kMsgNotAPoint = 41;
+              kMsgSecond = 39, kMsgCentre = 40;
 
 AcGePoint3d ucsToWorld(const AcGePoint3d& p) {
   ads_point in = {p.x, p.y, p.z}, out;
@@ -225,12 +225,8 @@ void cmdPin2d() {
     }
   }
   AcGePoint3d origin;
-  // Text that is no point (a bare number) is refused and the origin asked again.
-  int r = ui->getPointEx(nullptr, slMessage(kMsgOrigin), origin);
-  while (r == RTKWORD) {
-    slPrint(kMsgNotAPoint);
-    r = ui->getPointEx(nullptr, slMessage(kMsgOrigin), origin);
-  }
+  // Text that is no point (a bare number) is refused by the prompt, which asks again.
+  const int r = ui->getPointEx(nullptr, slMessage(kMsgOrigin), origin);
   if (r != RTNORM && r != RTNONE) return;
   if (r == RTNONE) origin = AcGePoint3d::kOrigin;
   double angle = 0;

@@ -275,7 +275,7 @@ TEST_F(LinksHost, PinOriginTakesOnlyAPointAndAPickThereFindsThePin) {
             0)
       << t;
   EXPECT_TRUE(inOrder(t, {"Origin of the pin <0,0,0>: 45",
-                          "That is not a point: give the pin's origin, or Enter for 0,0,0.",
+                          "The input is not a point, try again.",
                           "Origin of the pin <0,0,0>: 3,0,0", "Angle of the pin's X axis: 0"}))
       << t;
   for (const char* pick : {"3,0", "3.6,0"}) {

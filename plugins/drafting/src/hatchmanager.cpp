@@ -345,7 +345,7 @@ int CTQHatchManager::run() {
   pointKeywords += " _ _n _e _r";
   for (;;) {
     ads_point p;
-    ui->initGet(0, pointKeywords);
+    ui->initGet(128, pointKeywords);   // 128: any text comes back
     const int r = ui->getPointEx(nullptr, pointPrompt, p, 0);
     if (r == RTNONE) break;
     if (r == RTNORM) {
