@@ -263,17 +263,19 @@ int tqAskChamferDistances(double& a, double& b) {
   a = variable("CHAMFERA");
   b = variable("CHAMFERB");
   DistanceToolbar toolbar;
-  acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
-  const int first = acedGetDist(nullptr, promptFor(kMsgDistA, a, tqDraftMessage(kMsgDistAOrAngle)), &a);
-  if (first == RTKWORD) {
+  int first = RTKWORD;
+  while (first == RTKWORD) {
+    acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
+    first = acedGetDist(nullptr, promptFor(kMsgDistA, a, tqDraftMessage(kMsgDistAOrAngle)), &a);
+    if (first != RTKWORD) break;
     char text[256] = "";
     acedGetInput(text, sizeof text);
     if (tqParseChamferText(text, a, b)) return 1;
-    acutPrintf("%s", tqDraftMessage(kMsgNoDistance));
-    return 0;
+    acutPrintf("%s", tqDraftMessage(kMsgNoDistance));   // and the prompt again
   }
   if (first != RTNORM && first != RTNONE) return 0;
-  acedInitGet(RSG_OTHER | RSG_NONEG, nullptr);
+  // Only a distance here: the host refuses other text and asks again.
+  acedInitGet(RSG_NONEG, nullptr);
   return acedGetDist(nullptr, promptFor(kMsgDistB, b), &b) == RTCAN ? 0 : 1;
 }
 

@@ -143,8 +143,9 @@ TEST_F(ShapesHostTest, FilletsAndChamfersWithTheirAids) {
       "LINE 40,40 70,40 \nLINE 40,40 40,70 \nTQCHAMFERSH\n\n\n60,40\n40,60\n"
       // FILLET and CHAMFER set the variables and hand over to the host commands.
       "TQFILLET\n2.5\n\n(getvar \"FILLETRAD\")\nTQCHAMFER\n3\n4\n\n(list (getvar \"CHAMFERA\") (getvar \"CHAMFERB\"))\n"
-      // Refused: capital X, the same line twice, a segment not longer than the radius.
-      "TQCHAMFER\n10X30\nTQFILLETSH\n2\n10,0\n10,0\nTQFILLETSH\n15\n0,15\n15,0\n"
+      // Refused: capital X (asked again, then Escape), the same line twice, a segment not longer
+      // than the radius.
+      "TQCHAMFER\n10X30\n^C\nTQFILLETSH\n2\n10,0\n10,0\nTQFILLETSH\n15\n0,15\n15,0\n"
       // The refusals left no undo group open: one UNDO takes back the last line only.
       "LINE 0,100 10,100 \nLINE 0,110 10,110 \nUNDO\n1\n"
       "(getvar \"CLAYER\")\n";
@@ -154,7 +155,7 @@ TEST_F(ShapesHostTest, FilletsAndChamfersWithTheirAids) {
   EXPECT_TRUE(contains("Command: (getvar \"FILLETRAD\")\n2.5")) << transcript;
   EXPECT_TRUE(contains("Command: (list (getvar \"CHAMFERA\") (getvar \"CHAMFERB\"))\n(3.0 4.0)")) << transcript;
   EXPECT_TRUE(contains("Distance A, or distance x angle <3.00>: 10X30\nType a distance, or a distance and an angle joined by a "
-                       "lower-case x.\nCommand: TQFILLETSH")) << transcript;
+                       "lower-case x.\nDistance A, or distance x angle <3.00>: *Cancel*\nCommand: TQFILLETSH")) << transcript;
   EXPECT_TRUE(contains("Command: (getvar \"CLAYER\")\n\"0\"")) << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(shapes,
