@@ -344,6 +344,10 @@ void CPointaidTracker::handleEnter() {
     snapped_ = base_ + along.normal() * value;
     running_ = 0;
     buffer_.clear();
+  } else {
+    // Neither a point nor a distance from the base: said, and typed anew.
+    acutPrintf("%s", pointaidMessage(29));
+    buffer_.clear();
   }
 }
 
