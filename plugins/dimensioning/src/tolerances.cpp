@@ -31,7 +31,8 @@ namespace {
 
 constexpr int kMsgUpper = 11, kMsgLower = 12, kMsgSymmetric = 13, kMsgPartnerGone = 22, kMsgFitKeywords = 80,
               kMsgPickShaft = 81, kMsgPickHole = 82, kMsgOtherSize = 83, kMsgSameDimension = 84,
-              kMsgKeywords = 85, kMsgUpperLimit = 86, kMsgLowerLimit = 87;
+              kMsgKeywords = 85, kMsgUpperLimit = 86, kMsgLowerLimit = 87,
+              kMsgNoValue = 120;
 constexpr double kZero = 1e-11;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -62,15 +63,17 @@ int keywordOf(const CString& text, const char* keywordPrompt) {
 
 constexpr int kAskAgain = 1;
 
-// Typed text at a value prompt: a number as a distance, a keyword, or neither (ask again).
+// Typed text at a value prompt: a number as a distance, a keyword, or neither (said, and asked
+// again).
 int typedValue(const CString& text, const char* keywordPrompt, double& value) {
-  if (text.FindOneOf("0123456789") >= 0) {
-    double converted = 0.0;
-    const int status = acdbDisToF(text, -1, &converted);
-    if (status == RTNORM) value = converted;
-    return status;
+  double converted = 0.0;
+  if (text.FindOneOf("0123456789") >= 0 && acdbDisToF(text, -1, &converted) == RTNORM) {
+    value = converted;
+    return RTNORM;
   }
-  return keywordOf(text, keywordPrompt) > 0 ? static_cast<int>(RTKWORD) : kAskAgain;
+  if (keywordOf(text, keywordPrompt) > 0) return RTKWORD;
+  acutPrintf("%s", tqDimMessage(kMsgNoValue));
+  return kAskAgain;
 }
 
 CString valuePrompt(int question, double value) {

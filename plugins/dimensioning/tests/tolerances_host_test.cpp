@@ -47,9 +47,10 @@ TEST_F(TolerancesHostTest, CommandsDialogFitsAndTables) {
   const std::string drawing = root.native("D.dxf");
   ASSERT_EQ(session({"torqvane.arx"}, readText(toleranceSource("session.scr")), transcript, drawing), 0) << transcript;
 
-  // A letter that is no keyword asks again; the limit size offers the size plus the last upper
-  // deviation.
+  // A letter that is no keyword is refused and asked again; the limit size offers the size plus
+  // the last upper deviation.
   EXPECT_NE(transcript.find("Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>: x\n"
+                            "The input is neither a number nor an option, try again.\n"
                             "Upper deviation [Symmetric/Limits/Fit/<Deviation>] <0>: 0\n"),
             std::string::npos)
       << transcript;
