@@ -199,39 +199,47 @@ int tqAuxGetDistances(const CTQPoint3d* base, const char* prompt, double default
                       CArray<double, double>& values, const char* optionContext) {
   OptbarSrv* toolbar = optionContext ? tqOptbarSrv() : nullptr;
   if (toolbar) toolbar->showMenuForPrompt(nullptr, optionContext, nullptr, nullptr, 0);
-  acedInitGet(132, nullptr);
   CString text(prompt ? prompt : "");
   if (defaultValue >= 0 && takesOneReal(text)) text.Format(prompt, defaultValue);
   ads_point from;
   if (base) base->toAds(from);
-  double value = 0.0;
-  const int rc = acedGetDist(base ? from : nullptr, text, &value);
+  int answered = 0;
+  for (;;) {
+    acedInitGet(132, nullptr);
+    double value = 0.0;
+    const int rc = acedGetDist(base ? from : nullptr, text, &value);
+    values.RemoveAll();
+    if (rc == RTNORM && std::isfinite(value)) {
+      values.Add(value);
+      answered = 1;
+      break;
+    }
+    if (rc == RTKWORD) {
+      char typed[512] = "";
+      if (acedGetInput(typed, sizeof typed) != RTNORM) break;
+      CStringList items, numbers;
+      CTQString(typed).split(items, ';');
+      for (POSITION pos = items.GetHeadPosition(); pos;) {
+        const CString& item = items.GetNext(pos);
+        if (isFiniteNumber(item)) numbers.AddTail(item);
+      }
+      if (TQUtilsSrv* utils = tqUtilsSrv()) utils->stringListToRealArray(numbers, values);
+      answered = values.GetSize() > 0 ? 1 : 0;
+      if (answered) break;
+    } else if (rc == RTNONE && defaultValue >= 0) {
+      values.Add(defaultValue);
+      answered = 1;
+      break;
+    } else if (rc != RTNORM) {
+      break;   // Escape, or Enter without a default
+    }
+    // No distance in the answer (or one too large): said, and asked again.
+    acutPrintf("%s", tqAuxMessage(26));
+  }
   if (toolbar) {
     if (OptbarSrv* again = tqOptbarSrv()) again->hide();
   }
-  values.RemoveAll();
-  if (rc == RTNORM) {
-    if (!std::isfinite(value)) return 0;
-    values.Add(value);
-    return 1;
-  }
-  if (rc == RTKWORD) {
-    char typed[512] = "";
-    if (acedGetInput(typed, sizeof typed) != RTNORM) return 0;
-    CStringList items, numbers;
-    CTQString(typed).split(items, ';');
-    for (POSITION pos = items.GetHeadPosition(); pos;) {
-      const CString& item = items.GetNext(pos);
-      if (isFiniteNumber(item)) numbers.AddTail(item);
-    }
-    if (TQUtilsSrv* utils = tqUtilsSrv()) utils->stringListToRealArray(numbers, values);
-    return values.GetSize() > 0 ? 1 : 0;
-  }
-  if (rc == RTNONE && defaultValue >= 0) {
-    values.Add(defaultValue);
-    return 1;
-  }
-  return 0;
+  return answered;
 }
 
 void tqAuxUndo(const char* option) { acedCommand(RTSTR, "_undo", RTSTR, option, RTNONE); }
