@@ -138,8 +138,8 @@ class Input {
 
 Input& input();
 
-// The host's own script lines ("%document", "%rightclick", "%hold", "%release"): whether a "%"
-// line is one (its word in upper case and the rest), and running it.
+// The host's own script lines ("%document", "%rightclick", "%hold", "%release", "%mouse" without
+// a control id): whether a "%" line is one (its word in upper case and the rest), and running it.
 bool hostScriptLine(const std::string& line, std::string& word, std::string& rest);
 void runHostScriptLine(const std::string& word, const std::string& rest);
 // Text typed into the command line (the main window's WM_COPYDATA): read before the rest of the

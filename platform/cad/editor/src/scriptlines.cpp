@@ -1,13 +1,17 @@
 // The host's own script lines, for what a user does with the mouse and the keyboard outside the
-// command line: switching drawings, the object context menu, keys held down; and text typed
-// into the command line by another program.
+// command line: switching drawings, the object context menu, keys held down, the mouse over the
+// drawing; and text typed into the command line by another program.
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "cad/commands.h"
+#include "cad/hostwindows.h"
 #include "cad/selection.h"
 #include "internal.h"
 #include "win/keyboard.h"
+#include "win/mouse.h"
+#include "win/windows.h"
 
 namespace cad {
 
@@ -76,6 +80,33 @@ void keyLine(bool hold, const std::string& name) {
   else win::releaseKey(key);
 }
 
+// "move|down|up|dblclk X Y": the mouse at client point X Y of the drawing's window, which is
+// asked for its cursor first, as the system does.
+void mouseLine(const std::string& rest) {
+  static const std::pair<const char*, UINT> kActions[] = {
+      {"MOVE", WM_MOUSEMOVE}, {"DOWN", WM_LBUTTONDOWN}, {"UP", WM_LBUTTONUP}, {"DBLCLK", WM_LBUTTONDBLCLK}};
+  const std::string line = "mouse " + rest;
+  const size_t sp = rest.find_first_of(" \t");
+  const std::string action = upper(rest.substr(0, sp));
+  UINT msg = 0;
+  for (const auto& [name, m] : kActions)
+    if (action == name) msg = m;
+  long xy[2] = {0, 0};
+  std::string point = sp == std::string::npos ? std::string() : trim(rest.substr(sp));
+  bool good = msg != 0;
+  for (long& v : xy) {
+    char* end = nullptr;
+    v = std::strtol(point.c_str(), &end, 10);
+    good = good && end != point.c_str() && v >= -32768 && v <= 32767 && (*end == '\0' || *end == ' ' || *end == '\t');
+    point = good ? trim(std::string(end)) : std::string();
+  }
+  if (!good || !point.empty())
+    return fail(line, "give move, down, up or dblclk and a point X Y of the drawing's window");
+  HWND window = adsw_acadDocWnd();
+  SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, msg));
+  SendMessage(window, msg, msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(xy[0], xy[1]));
+}
+
 }  // namespace
 
 bool hostScriptLine(const std::string& raw, std::string& word, std::string& rest) {
@@ -83,7 +114,9 @@ bool hostScriptLine(const std::string& raw, std::string& word, std::string& rest
   size_t sp = line.find_first_of(" \t");
   word = upper(line.substr(0, sp));
   rest = sp == std::string::npos ? std::string() : trim(line.substr(sp));
-  return word == "DOCUMENT" || word == "RIGHTCLICK" || word == "HOLD" || word == "RELEASE";
+  // "%mouse ID ..." (an id first) is a dialog's line; without one the mouse is over the drawing.
+  const bool drawingMouse = word == "MOUSE" && (rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0])));
+  return word == "DOCUMENT" || word == "RIGHTCLICK" || word == "HOLD" || word == "RELEASE" || drawingMouse;
 }
 
 void runHostScriptLine(const std::string& word, const std::string& rest) {
@@ -91,6 +124,7 @@ void runHostScriptLine(const std::string& word, const std::string& rest) {
   else if (word == "RIGHTCLICK") rightClick(rest);
   else if (word == "HOLD") keyLine(true, rest);
   else if (word == "RELEASE") keyLine(false, rest);
+  else if (word == "MOUSE") mouseLine(rest);
 }
 
 void typeInput(const std::string& text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "mfc/types.h"
+#include "win/mouse.h"
 #include "win/shell.h"
 #include "win/windows.h"
 
@@ -33,10 +34,7 @@
 #define WM_INITDIALOG 0x0110
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
-#define WM_MOUSEMOVE 0x0200
-#define WM_LBUTTONDOWN 0x0201
-#define WM_LBUTTONUP 0x0202
-#define WM_LBUTTONDBLCLK 0x0203
+// (the mouse messages: win/mouse.h)
 #define WM_MOVING 0x0216          // lParam: the window's new screen rectangle (a CRect*)
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
@@ -46,14 +44,6 @@
 #define DS_MODALFRAME 0x80u
 #define DS_SETFONT 0x40u
 #define DS_CENTER 0x0800u
-
-// Hit-test answers (WM_NCHITTEST) and the key flags of mouse messages
-#define HTTRANSPARENT (-1)
-#define HTNOWHERE 0
-#define HTCLIENT 1
-#define MK_LBUTTON 0x0001u
-#define MK_SHIFT 0x0004u
-#define MK_CONTROL 0x0008u
 
 // Button styles and notifications
 #define BS_PUSHBUTTON 0x0u
@@ -179,11 +169,6 @@ struct HELPINFO {
   CPoint MousePos;
 };
 typedef HELPINFO* LPHELPINFO;
-
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
-#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 
 // Handle functions of the model. SendMessage (win/windows.h) calls the window's procedure, which
 // for a window of this model calls its C++ object at once; PostMessage queues the message for the

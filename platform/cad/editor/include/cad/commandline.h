@@ -15,6 +15,8 @@
 //                       choosing item ID (without ID it closes unchosen)
 //   %hold KEY           hold a key down ("Escape", "Shift", "F1", a letter ...) for programs that
 //   %release KEY        poll it (GetAsyncKeyState), and let it go again
+//   %mouse move|down|up|dblclk X Y   the mouse at client point X Y of the drawing's window, at
+//                       any prompt (with a control id first, the line is a dialog's)
 // A line that names an unknown drawing or key, or comes while a command runs where it needs the
 // Command prompt, fails with a message naming it and changes nothing.
 // "%" lines are taken when the input reaches them: at the start of the script and after each
