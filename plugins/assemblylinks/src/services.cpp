@@ -6,6 +6,7 @@
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/ucs.h"
+#include "flipcursor.h"
 #include "linkcommands.h"
 #include "linkgeometry.h"
 #include "linkstore.h"
@@ -141,6 +142,7 @@ class UI3dSrv final : public TQUI3dSrv {
     return 1;
   }
   int chooseDirection(const AcGeVector3d& direction, const AcGePoint3d& origin) override {
+    FlipCursorShown cursor;
     AcGeVector3d shown = direction;
     int kept = 1;
     drawTempVector(shown, origin, kShownColour);

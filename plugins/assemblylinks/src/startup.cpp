@@ -10,6 +10,7 @@
 #include "cad/input.h"
 #include "cad/lisp.h"
 #include "commandtable.h"
+#include "flipcursor.h"
 #include "linkstore.h"
 #include "lispfunctions.h"
 #include "pinconfig.h"
@@ -80,6 +81,7 @@ AcRx::AppRetCode solidlinkStart(void* appId) {
   gReactor = new LinkCloneReactor;
   acedEditor->addReactor(gReactor);
   registerCommands();
+  loadFlipCursor();
   return AcRx::kRetOK;
 }
 
@@ -91,6 +93,7 @@ void solidlinkUnload() {
   }
   unregisterXLinksClass();
   removeCommands();
+  releaseFlipCursor();
 }
 
 void solidlinkLoadDwg() {

@@ -2,6 +2,7 @@
 // them through the Edit link dialog, and the reference commands, the dialog's round trips to the
 // drawing, the pin picks and the commands' refusals are checked in the transcript, in the link
 // listing of linktest.arx and, with ezdxf, in the saved drawing.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -287,4 +288,62 @@ TEST_F(LinksHost, PinOriginTakesOnlyAPointAndAPickThereFindsThePin) {
   const std::string drawing = report(saved);
   EXPECT_TRUE(inOrder(drawing, {"errors 0", "insert BASE at 0.000,0.000,0.000", "pin in BASE layer"})) << drawing;
   EXPECT_EQ(drawing.find("pin in model space"), std::string::npos) << drawing;
+}
+
+namespace {
+
+// The cursor changes and the mouse messages the drawing's window took, in transcript order
+// ("cursor NAME", "MESSAGE X,Y"), with the answers of LTFLIP ("kept N") between them.
+std::string mouseEvents(const std::string& transcript) {
+  static const std::regex event(
+      R"re(\[cursor shown="([^"]*)"\]|\[mouse message="(\w+)" at="([-\d,]+)"\]|chooseDirection (\d))re");
+  std::string out;
+  for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), event); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    out += out.empty() ? "" : "; ";
+    out += m[1].matched ? "cursor " + m[1].str() : m[2].matched ? m[2].str() + " " + m[3].str() : "kept " + m[4].str();
+  }
+  return out;
+}
+
+}  // namespace
+
+// While a direction is chosen the drawing's window shows the flip cursor found beside the module
+// and takes every mouse move as if far off the drawing (3333, 3333); clicks pass unchanged. A
+// typo and an AutoLISP error at the prompt are refused with the cursor still shown. The window's
+// own procedure is back after Enter, after Escape, and after a direction chosen within another
+// (LTFLIP at the prompt): the inner one leaves the outer cursor in place.
+TEST_F(LinksHost, FlipCursorIsShownWhileADirectionIsChosen) {
+  const std::string cursor = testsupport::readText(testsupport::env("TORQVANE_INSTALL") + "/bin/lmflip.ani");
+  ASSERT_TRUE(root.root.write("bin/lmflip.ani", cursor));
+  std::string t;
+  ASSERT_EQ(run(std::string(kParts) + kLink + "%mouse move 10 20\n" +
+                    "TQELINK 4,1\n%press 1010\n%mouse move 100 80\n%mouse down 100 80\n%mouse up 100 80\n1,1\nabc\n"
+                    "(car 1)\n%mouse move 50 60\n\n%press OK\n%mouse move 30 40\n"
+                    "TQELINK #27\n%press 1010\n%mouse move 7 7\n1,1\n^C\n%press Cancel\n%mouse move 8 8\n"
+                    "LTFLIP\n%mouse move 1 1\n'LTFLIP\n%mouse move 2 2\n1,1\n\n%mouse move 3 3\n\n%mouse move 4 4\n",
+                t),
+            0)
+      << t;
+  EXPECT_EQ(mouseEvents(t),
+            "cursor cross; move 10,20; "
+            "cursor lmflip.ani; move 3333,3333; down 100,80; up 100,80; move 3333,3333; "
+            "cursor cross; move 30,40; "
+            "cursor lmflip.ani; move 3333,3333; cursor cross; move 8,8; "
+            "cursor lmflip.ani; move 3333,3333; move 3333,3333; kept 0; move 3333,3333; kept 1; cursor cross; move 4,4")
+      << t;
+  const std::string pick = "Pick the direction: ";
+  EXPECT_TRUE(inOrder(t, {pick + "abc", "Invalid point.", pick + "(car 1)", "; error:", pick + "\n"})) << t;
+}
+
+// Without the cursor file, or with a file that is no cursor, the direction is chosen all the
+// same and the drawing's window keeps its crosshair and takes the mouse where it is.
+TEST_F(LinksHost, DirectionIsChosenWithoutAFlipCursor) {
+  for (const char* file : {"", "not a cursor"}) {
+    SCOPED_TRACE(*file ? "unreadable" : "missing");
+    if (*file) ASSERT_TRUE(root.root.write("bin/lmflip.ani", file));
+    std::string t;
+    ASSERT_EQ(run("LTFLIP\n%mouse move 1 1\n1,1\n%mouse move 2 2\n\n", t), 0) << t;
+    EXPECT_EQ(mouseEvents(t), "cursor cross; move 1,1; move 2,2; kept 0") << t;
+  }
 }

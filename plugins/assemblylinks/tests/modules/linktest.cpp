@@ -12,6 +12,8 @@
 //   LTXREF   makes the block ARM an external reference's block (a path name of its own)
 //   LTARROWS the colours of the arrows drawn (one per run of 21 lines) and the lines left on
 //            the screen
+//   LTFLIP   (transparent) chooses a direction through "TQUI3DService" from the origin along Z
+//            and prints whether the direction first shown was kept
 #include <cstdio>
 #include <string>
 
@@ -239,6 +241,13 @@ void callServices() {
   acutPrintf("\nnamesToIds%s", listed.c_str());
 }
 
+void chooseDirection() {
+  auto* ui3d = tqHostService<TQUI3dSrv>("TQUI3DService");
+  if (!ui3d) return;
+  const int kept = ui3d->chooseDirection(AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+  acutPrintf("\nchooseDirection %d", kept);
+}
+
 void makeExternal() {
   AcDbBlockTable* table = nullptr;
   if (db()->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return;
@@ -265,6 +274,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
     stack->addCommand("LINKTEST", "LTARROWS", "LTARROWS", ACRX_CMD_MODAL, listArrows);
     stack->addCommand("LINKTEST", "LTSRV", "LTSRV", ACRX_CMD_MODAL, callServices);
     stack->addCommand("LINKTEST", "LTXREF", "LTXREF", ACRX_CMD_MODAL, makeExternal);
+    stack->addCommand("LINKTEST", "LTFLIP", "LTFLIP", ACRX_CMD_TRANSPARENT, chooseDirection);
   }
   return AcRx::kRetOK;
 }
