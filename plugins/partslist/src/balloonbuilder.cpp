@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kMsgBalloonBomNotOpened = 1;
 constexpr int kMsgBalloonNoSettings = 44;
+constexpr int kMsgBalloonLibraryFileMissing = 140;
+constexpr int kMsgBalloonLibraryFileUnreadable = 141;
 constexpr int kMsgBalloonFirstPoint = 107;
 constexpr int kMsgBalloonNextPoint = 108;
 
@@ -422,6 +424,14 @@ int CTQBalloonCommand::readBalloonSettings() {
     if (poscale <= 0) poscale = 1.0;
   }
   nominalWidth = poscale * 1.4;
+  // The type block is loaded first, so that the first balloon of a drawing has its size too; a
+  // library file that is not there is not read.
+  AcDbObjectId typeId;
+  typeBlockMissing = 0;
+  if (!tqFindBlockInDrawing(typeBlock, typeId)) {
+    if (!tqFindBlockLibraryFile(typeBlock, typeBlockFile)) typeBlockMissing = kMsgBalloonLibraryFileMissing;
+    else if (!tqLoadBlockFromLibrary(typeBlock, typeId)) typeBlockMissing = kMsgBalloonLibraryFileUnreadable;
+  }
   radius = computeBalloonSize(typeBlock);
   style.radius = radius;
   return 1;
@@ -439,18 +449,23 @@ int CTQBalloonCommand::openBom(AcDbObjectId bomId) {
     return 0;
   }
   typeTags.RemoveAll();
-  if (!tqGetBlockAttributeTags(typeBlock, typeTags)) {
+  if (!haveTypeBlock() || !tqGetBlockAttributeTags(typeBlock, typeTags)) {
     closeBom();
     return 0;
   }
   return 1;
 }
 
+int CTQBalloonCommand::haveTypeBlock() const {
+  if (!typeBlockMissing) return 1;
+  acutPrintf(tqBomMessage(typeBlockMissing), typeBlock.GetString(), typeBlockFile.GetString());
+  return 0;
+}
+
 double CTQBalloonCommand::computeBalloonSize(const char* blockName) {
   const double s = tqDrawingScale() * poscale;
-  // The type block is loaded first, so that the first balloon of a drawing has its size too.
   AcDbObjectId blockId;
-  if (!tqGetBlockId(blockName, blockId)) return 0;
+  if (!tqFindBlockInDrawing(blockName, blockId)) return 0;
   AcDbBlockReference probe(AcGePoint3d::kOrigin, blockId);
   probe.setScaleFactors(AcGeScale3d(s));
   AcDbExtents extents;

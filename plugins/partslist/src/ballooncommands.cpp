@@ -201,9 +201,15 @@ int layOut(const AcGePoint3d& p0, std::vector<std::unique_ptr<CTQBalloonTarget>>
   return apart;
 }
 
-// The current bill opened for a balloon command; 0 when the command is to end.
+// The current bill opened for a balloon command; 0 when the command is to end. The settings and
+// the type block come first, so that no bill is asked for when no balloon can be made.
 int openForBalloons(CTQBalloonCommand& command) {
   if (tqActivateListEditor()) return 0;
+  if (!command.readBalloonSettings()) {
+    say(kMsgBalloonSettingsMissing);
+    return 0;
+  }
+  if (!command.haveTypeBlock()) return 0;
   AcDbObjectId bomId;
   if (!tqChooseBom(bomId)) return 0;
   return command.openBom(bomId);
@@ -255,9 +261,10 @@ void tqManualBalloons(CTQBalloonCommand& command) {
     say(kMsgBalloonSettingsMissing);
     return;
   }
+  if (!command.haveTypeBlock()) return;
   CStringArray tags;
   if (!tqGetBlockAttributeTags(command.typeBlock, tags)) {
-    say(kMsgBalloonSettingsMissing);
+    say(kMsgBalloonBlockFailed);
     return;
   }
   const CString tag = tags.GetSize() > 0 ? tags[0] : CString(kBalloonDefaultTag);

@@ -86,14 +86,22 @@ bool touchReference(AcDbObjectId id, AcDbObjectId* owner = nullptr) {
 
 }  // namespace
 
+int tqFindBlockInDrawing(const char* blockName, AcDbObjectId& id) { return blockInDrawing(blockName, &id) ? 1 : 0; }
+
+int tqFindBlockLibraryFile(const char* blockName, CString& path) {
+  path = CString("blk\\") + (blockName ? blockName : "") + ".dwg";
+  TQKernelSrv* kernel = tqKernelSrv();
+  CString found;
+  if (!kernel || !kernel->findFile(path, found)) return 0;
+  path = found;
+  return 1;
+}
+
 int tqLoadBlockFromLibrary(const char* blockName, AcDbObjectId& id) {
   AcDbDatabase* db = tqWorkingDatabase();
   if (!db || !blockName || !*blockName) return 0;
-  CString path = CString("blk\\") + blockName + ".dwg";
-  if (TQKernelSrv* kernel = tqKernelSrv()) {
-    CString found;
-    if (kernel->findFile(path, found)) path = found;
-  }
+  CString path;
+  tqFindBlockLibraryFile(blockName, path);
   auto* source = new AcDbDatabase(false, true);
   Acad::ErrorStatus es = source->readDwgFile(path, 0x20);
   if (es != Acad::eOk) {

@@ -2,6 +2,7 @@
 // and from the part, manual balloons and their next number, balloons for the parts without one,
 // automatic rows with Enter and Cancel, leaders, leader notes, collecting, mirroring, and what
 // the list editor's open window still lets run.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -225,13 +226,17 @@ TEST_F(BalloonCommandsTest, PartsWithoutARowAndMissingSettingsDrawNothing) {
   }
   EXPECT_TRUE(modelSpace(AcDbLeader::desc()).empty());
 
-  // A type block that cannot be loaded: no balloon block is left behind.
+  // A type block that cannot be loaded: the commands name it and its library file (the settings
+  // are there), and no balloon block is left behind.
   configure(bomtest::balloonConfig("LOST"));
-  script("1\n0,0\n10,10\n\n");
-  tqCmdManualBall();
-  EXPECT_TRUE(said(44));
-  script("25,20\n60,60\n80,70\n\n");
-  tqCmdBall2();
+  char lost[256];
+  std::snprintf(lost, sizeof lost, bomtest::message(140).c_str(), "NOSUCHBLOCK", "blk\\NOSUCHBLOCK.dwg");
+  for (void (*body)() : {tqCmdManualBall, tqCmdBall2}) {
+    script("1\n25,20\n60,60\n80,70\n\n");
+    body();
+    EXPECT_NE(transcript().find(lost), std::string::npos) << transcript();
+    EXPECT_FALSE(said(44));
+  }
   EXPECT_TRUE(balloons().empty());
   EXPECT_TRUE(modelSpace(AcDbLeader::desc()).empty());
 

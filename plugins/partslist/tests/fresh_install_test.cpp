@@ -4,6 +4,7 @@
 // gearbox gets a bill, a parts list and a row of balloons; the saved drawing read by ezdxf shows
 // them.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +87,52 @@ TEST_F(FreshInstallationTest, WithoutAnyListFormatFolderTheRealCauseIsSaid) {
   const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n");
   EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(134)), 1) << transcript;
   EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
+}
+
+// Without the balloon type's library drawing, or with one that does not read as a drawing, each
+// balloon command says which block it cannot load and from which file, and ends there before any
+// question: no bare host read failure, no claim that the settings are missing. The leader
+// command needs no balloon block and still draws its leader.
+TEST_F(FreshInstallationTest, WithoutTheBalloonBlockTheCommandsNameItsFile) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string block = root.native("bin/BLK/BALLOON_ISO.dwg");
+  struct Row {
+    const char* name;
+    bool present;
+    std::string said;   // the start of the command's one message
+    int hostFailures;   // the host's ReadDwgFile lines: one read of the file per command
+  } rows[] = {
+      {"missing", false, "", 0},
+      {"not a drawing", true, "", 4},
+  };
+  char said[512];
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(140), "BALLOON_ISO", "blk\\BALLOON_ISO.dwg");
+  rows[0].said = said;
+  // the file found is named by its full path: the text before it
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(141), "BALLOON_ISO", "");
+  rows[1].said = std::string(said, std::strlen(said) - 1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(block);
+    if (row.present) ASSERT_TRUE(root.write("bin/BLK/BALLOON_ISO.dwg", "not a drawing"));
+    const std::string transcript = session(drawing,
+                                           "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n300,100\n\n"
+                                           "TQBALL2\nTQAUTOMATICBALLX\nTQMANUALBALL\nTQBALLLEADER\n0,0\n10,10\n\n\n");
+    for (const char* command : {"TQBALL2", "TQAUTOMATICBALLX", "TQMANUALBALL"}) {
+      SCOPED_TRACE(command);
+      const size_t at = transcript.find(std::string("Command: ") + command);
+      ASSERT_NE(at, std::string::npos) << transcript;
+      const size_t said = transcript.find(row.said, at), next = transcript.find("\nCommand: ", at);
+      EXPECT_LT(said, next) << transcript;
+      EXPECT_EQ(transcript.find('\n', said + 1), next) << transcript;   // the message is the last line
+    }
+    EXPECT_EQ(occurrences(transcript, row.said), 3) << transcript;
+    EXPECT_EQ(occurrences(transcript, "\nReadDwgFile "), row.hostFailures) << transcript;
+    EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(44)), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Next point of the leader <end>: 10,10"), std::string::npos) << transcript;
+  }
 }
 
 }  // namespace

@@ -100,12 +100,18 @@ class CTQBalloonCommand : public CTQPartReader {
   CTQBalloonCommand() = default;
   ~CTQBalloonCommand() override;
 
-  // The active type and its item list; fills the style's arrow block, layer and radius.
+  // The active type and its item list; fills the style's arrow block, layer and radius. The type
+  // block is loaded from the block library when the drawing lacks it (its absence is no failure
+  // here: haveTypeBlock tells).
   int readBalloonSettings();
-  // Settings (message 44), the bill open for read (message 1) and the type block's tags.
+  // 1 when the type block is in the drawing; else prints why, naming its block library file
+  // (missing, or not readable as a drawing), and answers 0.
+  int haveTypeBlock() const;
+  // Settings (message 44), the bill open for read (message 1), the type block and its tags.
   int openBom(AcDbObjectId bomId);
   void closeBom();
-  // The balloon's radius at the drawing scale times poscale (also sets the nominal width).
+  // The balloon's radius at the drawing scale times poscale (also sets the nominal width); 0 for a
+  // block the drawing does not have.
   double computeBalloonSize(const char* typeBlock);
   // A new balloon block holding the type reference with the attribute texts of the map.
   int makeBalloonBlock(const CMapStringToString& attributes, AcDbObjectId& block, AcDbObjectId& typeReference);
@@ -144,6 +150,9 @@ class CTQBalloonCommand : public CTQPartReader {
   CTQBalloonStyle style;
   TQPBom* bom = nullptr;
   CString typeBlock;
+  // Why the type block is missing (a message number, 0 when it is there) and its library file.
+  int typeBlockMissing = 0;
+  CString typeBlockFile;
   double poscale = 8.0;
   int leaderLayer = 5;
   int balloonLayer = 6;

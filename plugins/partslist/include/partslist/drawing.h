@@ -33,6 +33,11 @@ int tqGetTextStyleId(const char* styleName, AcDbObjectId& id);
 int tqGetBlockId(const char* blockName, AcDbObjectId& id);
 int tqEnsureBlock(const char* blockName);
 int tqLoadBlockFromLibrary(const char* blockName, AcDbObjectId& id);
+// The block's own id when the drawing has it; 0 without looking into the library.
+int tqFindBlockInDrawing(const char* blockName, AcDbObjectId& id);
+// The block library file of a block ("blk\NAME.dwg") as the kernel's file search resolves it;
+// 0 (and the name unresolved) when the search finds no such file.
+int tqFindBlockLibraryFile(const char* blockName, CString& path);
 // Appends a new entity to the current space; the caller still closes it.
 int tqAppendToCurrentSpace(AcDbEntity* entity, AcDbObjectId& id);
 int tqAddLine(const AcGePoint3d& start, const AcGePoint3d& end, AcDbObjectId& id);
