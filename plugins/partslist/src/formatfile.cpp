@@ -21,6 +21,7 @@ namespace {
 constexpr int kMsgFormatPositionVariable = 57;
 constexpr int kMsgFormatNoAttributeSets = 71;
 constexpr int kMsgFormatNoListFormat = 84;
+constexpr int kMsgFormatNoneReadable = 142;
 constexpr int kMsgFormatNoFolder = 134;
 constexpr int kMsgFormatNotWritten = 74;
 
@@ -133,6 +134,7 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
   CString folder;
   TQKernelSrv* kernel = tqKernelSrv();
   int found = 0;
+  CString unreadable;
   if (!tqGetListFormatFolder(folder)) {
     acutPrintf("%s", tqBomMessage(kMsgFormatNoFolder));
     return 0;
@@ -140,12 +142,24 @@ int tqListFormatsOfStandard(CStringList& fileNames) {
   if (kernel) {
     const CString standard = kernel->getStandardName();
     for (const std::string& name : tqListFormatFiles(folder)) {
+      const CString path = folder + name.c_str();
       CString formatStandard;
-      if (!kernel->getProfileString("General", "StdName", formatStandard, folder + name.c_str())) continue;
+      if (!kernel->getProfileString("General", "StdName", formatStandard, path)) {
+        // A file that cannot be opened is named, not taken for a format of another standard.
+        if (!win::readFile(path.str())) {
+          if (!unreadable.IsEmpty()) unreadable += ", ";
+          unreadable += name.c_str();
+        }
+        continue;
+      }
       if (formatStandard != standard) continue;
       fileNames.AddTail(name.c_str());
       ++found;
     }
+  }
+  if (!found && !unreadable.IsEmpty()) {
+    acutPrintf(tqBomMessage(kMsgFormatNoneReadable), unreadable.GetString(), folder.GetString());
+    return 0;
   }
   if (!found) {
     acutPrintf("%s", tqBomMessage(kMsgFormatNoListFormat));

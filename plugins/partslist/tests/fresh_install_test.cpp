@@ -3,6 +3,10 @@
 // formats come from the installation's own folder; the module answers its own request, so the
 // gearbox gets a bill, a parts list and a row of balloons; the saved drawing read by ezdxf shows
 // them.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +137,31 @@ TEST_F(FreshInstallationTest, WithoutTheBalloonBlockTheCommandsNameItsFile) {
     EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(44)), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("Next point of the leader <end>: 10,10"), std::string::npos) << transcript;
   }
+}
+
+// List format files that cannot be opened (sockets here: no one reads them, root included) are
+// named when no format of the standard is left, instead of a claim that none was found.
+TEST_F(FreshInstallationTest, UnreadableListFormatsAreNamed) {
+  const std::string folder = root.native("drive_c/Rundholm/Formats");
+  for (const char* name : {"ANSI_BOM.dft", "DIN_BOM.dft", "ISO_BOM.dft"}) {
+    const std::string path = folder + "/" + name;
+    ASSERT_TRUE(std::filesystem::remove(path)) << path;
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    close(fd);
+  }
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n");
+  EXPECT_NE(transcript.find("the list format files ANSI_BOM.dft, DIN_BOM.dft, ISO_BOM.dft in "), std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
 }
 
 }  // namespace
