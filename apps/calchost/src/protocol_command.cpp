@@ -29,10 +29,8 @@ int usage(std::ostream& err, const std::string& why) {
 
 std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& name) {
   if (!store.exists(name)) return "no protocol " + name;
-  const std::string path = store.filePath(name);
-  std::string text, why = "the file cannot be read";
-  if (win::readFile(path, text)) xavcomm::Protocol::fromText(text, &why);
-  return "protocol " + name + " is unreadable: " + path + ": " + why;
+  return "protocol " + name + " is unreadable: " + store.filePath(name) + ": " +
+         store.readError(name).value_or("the file cannot be read");
 }
 
 std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string& name) {

@@ -359,6 +359,18 @@ std::shared_ptr<const Protocol> ProtocolStore::readShared(std::string_view name)
   return parsedFiles().read(filePath(*normal));
 }
 
+std::optional<std::string> ProtocolStore::readError(std::string_view name) const {
+  auto normal = normalName(name);
+  if (!normal) return std::nullopt;
+  const std::string path = filePath(*normal);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || readShared(*normal)) return std::nullopt;
+  std::string text, why;
+  if (!win::readFile(path, text)) return std::string("the file cannot be read");
+  if (Protocol::fromText(text, &why)) return std::nullopt;   // replaced by a readable one meanwhile
+  return why;
+}
+
 std::vector<std::string> ProtocolStore::list() const {
   std::vector<std::string> names;
   if (!folderExists(folder_)) return names;

@@ -215,6 +215,16 @@ int16_t Com_IsProtocolExists(const char* name) {
   return guarded([&]() -> int16_t { return name && store().exists(name) ? 1 : 0; });
 }
 
+int16_t Com_GetReadError(const char* name, char* why) {
+  return guarded([&]() -> int16_t {
+    if (!name || !why) return 0;
+    auto error = store().readError(name);
+    if (!error) return 0;
+    writeOut(why, *error);
+    return 1;
+  });
+}
+
 int16_t Com_CloseProtocol(const char* name) {
   return guarded([&]() -> int16_t {
     if (!name) return 0;

@@ -188,6 +188,29 @@ TEST_F(ComTest, CopyEraseAndClose) {
   EXPECT_EQ(Com_GetKeyWord(copy.text().c_str(), "Acad", "Drawn", v.data()), 0);
 }
 
+// A protocol whose file was cut outside the library (inside a key) says why it does not read: the
+// line and what was expected; reads find nothing in it, a change leaves it as it is. A readable
+// protocol and a missing one have no reason.
+TEST_F(ComTest, AProtocolThatDoesNotReadSaysWhy) {
+  const std::string cut = "[Data]\nd_1=50\nl_";
+  ASSERT_TRUE(root.write("protocols/CUT.txt", cut));
+  char opened[] = "cut";
+  EXPECT_EQ(Com_OpenProtocol(opened), 1);
+  Buffer why(100);
+  EXPECT_EQ(Com_GetReadError("CUT", why.data()), 1);
+  EXPECT_EQ(why.text(), "line 3: \"=\" expected");
+  EXPECT_TRUE(why.untouchedAfter());
+  Buffer value(10);
+  EXPECT_EQ(Com_GetDataParam("CUT", "d_1", value.data(), Buffer(8).data()), 0);
+  EXPECT_EQ(Com_PutDDErrCode("CUT", 0), 0);
+  EXPECT_EQ(root.read("protocols/CUT.txt"), cut);
+  for (const char* readable : {"CALC1", "NONE"}) {
+    Buffer none(10);
+    EXPECT_EQ(Com_GetReadError(readable, none.data()), 0) << readable;
+    EXPECT_TRUE(none.blank()) << readable;
+  }
+}
+
 TEST_F(ComTest, SubProtocolsKeepTheirIdentifiersAndOrder) {
   char b[] = "ROW_B", a[] = "ROW_A";
   ASSERT_EQ(Com_OpenProtocol(b), 1);

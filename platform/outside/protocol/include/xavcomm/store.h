@@ -43,6 +43,9 @@ class ProtocolStore {
   std::optional<Protocol> read(std::string_view name) const;
   // The same, shared with later reads of the unchanged file (no copy).
   std::shared_ptr<const Protocol> readShared(std::string_view name) const;
+  // Why an existing protocol's file does not read as a protocol ("line 98: \"=\" expected", or
+  // that the file cannot be read); nullopt when it reads or there is no such protocol.
+  std::optional<std::string> readError(std::string_view name) const;
   // Names of all protocols, sorted.
   std::vector<std::string> list() const;
 

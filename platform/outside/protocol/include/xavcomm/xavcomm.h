@@ -30,6 +30,10 @@ extern "C" {
 XAVCOMM_API int16_t Com_OpenProtocol(char* name);
 // 1 when the protocol exists, 0 otherwise.
 XAVCOMM_API int16_t Com_IsProtocolExists(const char* name);
+// Why an existing protocol does not read as a protocol (a file cut or spoilt outside the library,
+// which every read then finds empty and every change leaves alone): 1 and the reason, such as
+// "line 98: \"=\" expected"; 0 and the buffer untouched when it reads or does not exist.
+XAVCOMM_API int16_t Com_GetReadError(const char* name, char* why);
 // Ends the caller's use; the protocol stays for others. 0 for an unknown or empty name.
 XAVCOMM_API int16_t Com_CloseProtocol(const char* name);
 // Removes the protocol and its content.
