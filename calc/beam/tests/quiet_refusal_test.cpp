@@ -1,7 +1,7 @@
 // Protocols a host hands to the beam program without a user: a protocol the strict load
 // refuses, or input the calculation cannot take, ends the run with exit code 1, DDErrCode 0 and
 // the reason on standard error, and leaves every stored value (the user's loads included) as
-// it was.
+// it was; a protocol file that does not read as a protocol fails quiet and visible runs alike.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,20 @@ TEST_F(BeamShellTest, QuietRunCarriesTwentyLoads) {
     EXPECT_NE(run.after.find("\nZXrel_19=380\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\n\"#xavnForces\"=20\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\nDataFile=RUDO\n"), std::string::npos) << run.after;
+}
+
+// A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a
+// protocol: a quiet and a visible run end with exit code 1 and say which line is wrong and what was
+// expected, nothing is calculated or handed back, and the file stays as it was.
+TEST_F(BeamShellTest, AProtocolCutInsideItsLastKeyFailsTheRun) {
+    const std::string cut =
+        testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/calc/beam/tests/data/cut_in_last_key.txt");
+    ASSERT_FALSE(cut.empty());
+    for (bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "visible");
+        testsupport::HostRun run = testsupport::runOnStoredFile(root.path(), "beam", cut, quiet);
+        EXPECT_TRUE(testsupport::refusedAsUnreadable(run, "beam", "line 39: \"=\" expected"));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Protocols a host hands to the shaft program without a user: a sound shaft is calculated and
 // saved (its data file kept over repeated saves); a protocol the strict load refuses, or input
 // the calculation cannot take, ends the run with exit code 1, DDErrCode 0 and the reason on
-// standard error, and leaves every stored value as it was.
+// standard error, and leaves every stored value as it was; a protocol file that does not read as
+// a protocol fails quiet and visible runs alike.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,20 @@ TEST_F(QuietRunTest, SoundShaftIsSavedAndKeepsItsDataFileOverEverySave) {
     EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
     EXPECT_EQ(run.after.find("\nSigmaMax=77\n"), std::string::npos) << run.after;
     EXPECT_EQ(run.after.find("DDErrCode"), std::string::npos) << run.after;
+}
+
+// A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a
+// protocol: a quiet and a visible run end with exit code 1 and say which line is wrong and what was
+// expected, nothing is calculated or handed back, and the file stays as it was.
+TEST_F(QuietRunTest, AProtocolCutInsideItsLastKeyFailsTheRun) {
+    const std::string cut =
+        testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/calc/shaft/tests/data/cut_in_last_key.txt");
+    ASSERT_FALSE(cut.empty());
+    for (bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "visible");
+        testsupport::HostRun run = testsupport::runOnStoredFile(root.path(), "rotacalc", cut, quiet);
+        EXPECT_TRUE(testsupport::refusedAsUnreadable(run, "rotacalc", "line 42: \"=\" expected"));
+    }
 }
 
 }  // namespace

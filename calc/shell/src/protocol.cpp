@@ -56,6 +56,12 @@ void OpenProtocol(std::string& name) {
     }
 }
 
+std::string GetReadError(const std::string& name) {
+    int16_t code = 0;
+    std::string why = ReadWhole(100, [&](char* b) { return OUTSIDE(XavComm, Com_GetReadError)(name.c_str(), b); }, &code);
+    return code == 1 ? why : std::string();
+}
+
 void CloseProtocol(const std::string& name) { OUTSIDE(XavComm, Com_CloseProtocol)(name.c_str()); }
 
 void EraseProtocol(const std::string& name) { OUTSIDE(XavComm, Com_EraseProtocol)(name.c_str()); }

@@ -7,6 +7,7 @@
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
+#include "shell/tools0.h"
 
 namespace Common {
 
@@ -14,6 +15,7 @@ namespace {
 
 std::string gReason;
 bool gLoadRefused = false;
+bool gUnreadable = false;  // a refused protocol did not read as a protocol
 int gRefusedRuns = 0;
 
 }  // namespace
@@ -35,6 +37,15 @@ void RefuseCalculation(const std::string& reason) {
 void RefuseLoad(const std::string& reason) {
     RefuseCalculation(reason);
     gLoadRefused = true;
+}
+
+bool RefuseUnreadableProtocol(const std::string& protocol) {
+    const std::string why = Protocol::GetReadError(protocol);
+    if (why.empty()) return false;
+    gUnreadable = true;
+    RefuseLoad("the protocol cannot be read: " + why);
+    Tools0::ShowMessage("The protocol " + protocol + " cannot be read: " + why + ".", 48, "");
+    return true;
 }
 
 bool LoadRefused() { return gLoadRefused; }
@@ -61,10 +72,13 @@ void HandBackRefusal(const std::string& protocol) {
     std::fflush(stderr);
 }
 
-int RunExitCode() { return gRefusedRuns > 0 && (GlobalQuiet || GlobalAutomatic) ? kRefusedExitCode : 0; }
+int RunExitCode() {
+    return gRefusedRuns > 0 && (GlobalQuiet || GlobalAutomatic || gUnreadable) ? kRefusedExitCode : 0;
+}
 
 void ResetRefusals() {
     ClearRefusal();
+    gUnreadable = false;
     gRefusedRuns = 0;
 }
 

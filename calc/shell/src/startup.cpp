@@ -158,7 +158,8 @@ bool PrepareMainForm(forms::Form& mainForm) {
         return false;
     }
     mainForm.Hide();
-    if (!GlobalStandalone && !TakeForeignProtocol(GlobalProtocolName)) {
+    if (!GlobalStandalone &&
+        (RefuseUnreadableProtocol(GlobalProtocolName) || !TakeForeignProtocol(GlobalProtocolName))) {
         // The host's protocol stays as it is; the run ends handing nothing back.
         HandBackRefusal(GlobalProtocolName);
         ExitApplication();
@@ -239,7 +240,8 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             GlobalProtocolName = text;
             Protocol::OpenProtocol(GlobalProtocolName);
             ClearRefusal();
-            if (TakeForeignProtocol(GlobalProtocolName)) LoadFromProtocol(GlobalProtocolName);
+            if (!RefuseUnreadableProtocol(GlobalProtocolName) && TakeForeignProtocol(GlobalProtocolName))
+                LoadFromProtocol(GlobalProtocolName);
             // A refused load or calculation leaves the stored protocol as it was.
             if (!CalculationRefusal().empty()) {
                 HandBackRefusal(GlobalProtocolName);

@@ -2,7 +2,8 @@
 // in its range, a count its tables cannot hold) or input it cannot calculate. The program names
 // the reason here; a run the host started (host messages 1005 and 1010, automatic mode) then
 // leaves the stored protocol as it was apart from DDErrCode 0, says why on standard error, and a
-// quiet or automatic program ends with exit code 1.
+// quiet or automatic program ends with exit code 1 (every program, when the protocol was
+// unreadable: nothing is written to it then, DDErrCode neither).
 #pragma once
 
 #include <string>
@@ -31,6 +32,10 @@ void RefuseCalculation(const std::string& reason);
 // The protocol itself was refused (the program kept what it held): a refused calculation that
 // an opened file must not replace either.
 void RefuseLoad(const std::string& reason);
+// A protocol the host hands over that does not read as a protocol (a file cut or spoilt outside
+// the library) is refused: RefuseLoad with a reason naming the line and what was expected,
+// shown as a warning outside quiet mode; the run then fails in every mode. False when it reads.
+bool RefuseUnreadableProtocol(const std::string& protocol);
 bool LoadRefused();
 // The reason of the refusal since the last ClearRefusal; empty when none.
 const std::string& CalculationRefusal();
@@ -39,7 +44,8 @@ void ClearRefusal();
 // Ends a host's run on the protocol without saving it: DDErrCode 0 and the reason on standard
 // error; counted for the exit code.
 void HandBackRefusal(const std::string& protocol);
-// The exit code of the program: kRefusedExitCode after a refused run in quiet or automatic mode.
+// The exit code of the program: kRefusedExitCode after a refused run in quiet or automatic mode,
+// or after an unreadable protocol in any mode.
 int RunExitCode();
 // Forgets refusals (a new run in the same process, tests).
 void ResetRefusals();

@@ -29,7 +29,9 @@ void InitApplication(const std::string& commandText);
 void StartAssistant();
 // The main window at start, after StartApplication: hidden; in quiet mode also minimised, and
 // false (the host's messages drive the run); otherwise the command line's protocol is loaded
-// and true (the program then sets the window up and shows it or its wizard).
+// and true (the program then sets the window up and shows it or its wizard). A host's protocol
+// that is unreadable, or another program's that is not converted, ends the run at once,
+// handed back as refused.
 bool PrepareMainForm(forms::Form& mainForm);
 
 // Loads XavComm, XavCbf, XavLink and KDXHelp (every one), keeps their handles for every later
@@ -45,7 +47,8 @@ void LoadPylarnLibrary();
 bool LoginToHost();
 
 // A host message: 1003 exit, 1005 reload and save, 1010 the same with the text report, 4102 a
-// measuring answer; handled to the end; errors are swallowed. Always 1.
+// measuring answer; handled to the end. A 1005 or 1010 that cannot load (an unreadable
+// protocol, a refused load) is handed back as a refused run; errors are swallowed. Always 1.
 int32_t PylarnCallback(int32_t code, const std::string& text);
 // Runs the host messages that have arrived (the host library calls PylarnCallback for each).
 void PumpHostMessages();

@@ -2,7 +2,8 @@
 // protocol text imported into a fresh installation root, the program started quiet ("/OPTIM")
 // with host messages, and what came back: calchost's exit status and output (the program's
 // standard error included) and the protocol text afterwards; protocol texts edited line by line,
-// and what a refused run must show.
+// a protocol file laid into the store as it stands (quiet or visible), and what a refused run
+// must show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -102,6 +103,46 @@ inline HostRun runQuietly(const std::string& root, const std::string& program, c
   runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
   run.after = readText(out);
   return run;
+}
+
+// Runs `program` on a protocol file laid into the store of `root` as it stands (one the store
+// cannot read as well), quiet ("/OPTIM") or visible ("/C_BASE HOSTRUN" without a UI script), with
+// the host messages `sends`; `before` and `after` are the file's bytes.
+inline HostRun runOnStoredFile(const std::string& root, const std::string& program, const std::string& fileText,
+                               bool quiet, const std::vector<std::string>& sends = {"1010", "1003"}) {
+  const std::string install = env("TORQVANE_INSTALL");
+  const std::filesystem::path file = std::filesystem::path(root) / "protocols" / "HOSTRUN.txt";
+  const std::string out = (std::filesystem::path(root) / "tmp" / "host-run.txt").string();
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+  std::ofstream(file, std::ios::binary) << fileText;
+  HostRun run;
+  run.before = readText(file.string());
+  std::vector<std::string> command{install + "/bin/calchost", "--root", root, "run", install + "/bin/" + program,
+                                   "HOSTRUN", "--timeout", "60"};
+  if (quiet) command.push_back("--quiet");
+  for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
+  run.status = runProgram(command, "/dev/null", out);
+  run.output = readText(out);
+  run.after = readText(file.string());
+  return run;
+}
+
+// A run refused because its protocol does not read as a protocol: exit code 1 (calchost's status
+// 3), a line "PROGRAM: HOSTRUN: the protocol cannot be read: ..." on standard error holding
+// `reason` (the line and what was expected), no DDErrCode, and the file as it was.
+inline ::testing::AssertionResult refusedAsUnreadable(const HostRun& run, const std::string& program,
+                                                      const std::string& reason) {
+  auto fail = [&](const std::string& why) { return ::testing::AssertionFailure() << why << "\n" << run.output; };
+  if (run.status != 3 || run.output.find("exit code: 1") == std::string::npos) return fail("not a failed run");
+  if (run.output.find("DDErrCode: (none)") == std::string::npos) return fail("a DDErrCode was written");
+  const std::string head = program + ": HOSTRUN: the protocol cannot be read: ";
+  const size_t at = run.output.find(head);
+  if (at == std::string::npos) return fail("no reason on standard error");
+  const std::string said = run.output.substr(at, run.output.find('\n', at) - at);
+  if (said.find(reason) == std::string::npos) return fail("the reason does not say \"" + reason + "\": " + said);
+  if (run.after != run.before) return fail("the protocol file changed:\n" + run.after);
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace testsupport
