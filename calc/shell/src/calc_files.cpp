@@ -145,7 +145,10 @@ void LoadFromProtocol(std::string& protocol) {
         SetLoadingProtocol(true);
         try {
             RequireProgram().LoadFromProtocol(protocol);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // A load that failed half way is refused, not calculated and saved back as it stands.
+            RefuseLoad(ErrorText(e));
+            Tools0::ShowMessage(ErrorText(e), 48, "");
         }
         SetLoadingProtocol(false);
     });

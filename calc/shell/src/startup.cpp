@@ -262,7 +262,12 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
         default:
             break;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A reload that failed on the way (its text report, say) is handed back as refused.
+        if ((code == 1005 || code == 1010) && !text.empty()) {
+            RefuseCalculation(ErrorText(e));
+            HandBackRefusal(GlobalProtocolName);
+        }
     }
     gReceived.push_back(code);
     return 1;

@@ -1,6 +1,7 @@
 // End-to-end runs of the test calculation program: under the calculation host (host messages,
 // hand-back, cancel, an automatic run, the HTML report and a calculation file made by a UI
-// script), in quiet mode against a host played by the test, and as a standalone start.
+// script, a reload that fails on the way), in quiet mode against a host played by the test, and
+// as a standalone start.
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,32 @@ TEST_F(HostRunTest, QuietRunAnswersTheHost) {
     EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);  // 1005 without a name made none
     EXPECT_FALSE(Transcribed("messagebox"));
     EXPECT_FALSE(Transcribed("beep"));
+}
+
+// A quiet run whose load or text report fails on the way hands nothing back as done: the error
+// is the refusal's reason on standard error, the run ends with exit code 1, and the stored
+// calculation gets no results.
+TEST_F(HostRunTest, AReloadThatFailsOnTheWayIsRefused) {
+    const struct {
+        const char* value;
+        const char* said;
+    } rows[] = {
+        /* 1 */ {"fail:load", ": E1: the test program cannot read its input\n"},
+        /* 2 */ {"fail:report", ": E1: the test program cannot write its report\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        Protocol::EraseProtocol("E1");
+        Prepare("E1", row.value);
+        Protocol::PutKeyWord("E1", "ACAD", "ReportFile", win::windowsPath(root.native("tmp/report.txt")));
+        ProcessRun run = HostRun("E1", {"--quiet", "--send", "1010", "--send", "1003"});
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_NE(run.output.find("exit code: 1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("DDErrCode: 0\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(row.said), std::string::npos) << run.output;
+        EXPECT_EQ(Value("E1", "Result"), "");
+        EXPECT_EQ(Value("E1", "Value"), row.value);
+    }
 }
 
 TEST_F(HostRunTest, AStartThatCanDoNothingSaysHowToRunTheProgramAndLeavesNothing) {

@@ -19,7 +19,8 @@ class Object;
 namespace Common {
 
 // Reads the calculation: shell items, wizard level, data-library handle, the program's load hook
-// (GlobalLoading set meanwhile); an automatic host run then hands back and ends. Errors ignored.
+// (GlobalLoading set meanwhile); an automatic host run then hands back and ends. An error of the
+// load hook refuses the load (RefuseLoad, shown as a warning); other errors are ignored.
 void LoadFromProtocol(std::string& protocol);
 // A protocol the host hands over that holds another program's calculation is converted only
 // when the user agrees (quiet and automatic runs never convert one); a new protocol or one of

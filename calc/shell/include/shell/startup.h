@@ -48,7 +48,8 @@ bool LoginToHost();
 
 // A host message: 1003 exit, 1005 reload and save, 1010 the same with the text report, 4102 a
 // measuring answer; handled to the end. A 1005 or 1010 that cannot load (an unreadable
-// protocol, a refused load) is handed back as a refused run; errors are swallowed. Always 1.
+// protocol, a refused load) or fails on the way is handed back as a refused run; other errors
+// are swallowed. Always 1.
 int32_t PylarnCallback(int32_t code, const std::string& text);
 // Runs the host messages that have arrived (the host library calls PylarnCallback for each).
 void PumpHostMessages();

@@ -259,6 +259,7 @@ void TestProgram::LoadFromProtocol(std::string& protocol) {
     Protocol::PutKeyWord(protocol, "Synchronize", "ChangedVars", "");
     std::string value;
     Protocol::GetDataParam(protocol, "Value", value, "", "");
+    if (value == "fail:load") throw vbrt::Error(1004, "the test program cannot read its input");
     frmMain.txtValue.SetText(value);
     Protocol::GetDataParam(protocol, "Material", material, "", "");
     Protocol::GetDataParam(protocol, "MaterialID", materialID, "", "");
@@ -329,6 +330,7 @@ void TestProgram::SaveLoad(const std::string& protocol) {
 }
 
 void TestProgram::WriteTextReport() {
+    if (frmMain.txtValue.Text() == "fail:report") throw vbrt::Error(1004, "the test program cannot write its report");
     std::string file;
     if (Common::GlobalQuiet)
         Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", file);
