@@ -15,6 +15,15 @@ std::string toLower(std::string_view text);
 std::string trim(std::string_view text);   // blanks and tabs at both ends
 bool isSeparator(char c);                  // "\" or "/"
 
+// The UTF-8 byte order mark many editors write at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Drops a byte order mark from the start of a file's text; true when there was one.
+inline bool takeByteOrderMark(std::string_view& text) {
+  if (text.substr(0, kByteOrderMark.size()) != kByteOrderMark) return false;
+  text.remove_prefix(kByteOrderMark.size());
+  return true;
+}
+
 // Copies a text into a caller's buffer the way the folder and path queries do: answers the length
 // without the NUL when it fits, else the size needed with the NUL (buffer untouched).
 DWORD copyOrNeeded(const std::string& text, LPSTR buffer, DWORD size);

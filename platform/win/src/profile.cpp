@@ -35,6 +35,7 @@ unsigned long g_profileWrites = 0;
 
 void IniFile::parse(std::string_view text) {
   lines_.clear();
+  mark_ = detail::takeByteOrderMark(text);
   eol_ = "\r\n";
   size_t firstBreak = text.find('\n');
   if (firstBreak != std::string_view::npos) eol_ = (firstBreak > 0 && text[firstBreak - 1] == '\r') ? "\r\n" : "\n";
@@ -72,7 +73,7 @@ void IniFile::parse(std::string_view text) {
 }
 
 std::string IniFile::text() const {
-  std::string out;
+  std::string out = mark_ ? std::string(detail::kByteOrderMark) : std::string();
   for (const Line& line : lines_) {
     out += line.raw;
     out += line.eol;

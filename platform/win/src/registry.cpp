@@ -245,6 +245,7 @@ std::string RegistryStore::text() const {
 
 bool RegistryStore::parse(std::string_view text) {
   std::lock_guard lock(registryMutex());
+  detail::takeByteOrderMark(text);
   top_ = std::make_unique<Key>();
   bool ok = true;
   Key* current = nullptr;

@@ -1,10 +1,13 @@
 // Profile (INI) files: reading with the Windows rules as a table (trimming, quotes, comments,
 // case, defaults, buffers that fit exactly or are one short, key and section lists with double
-// NULs), writing that keeps the rest of the file byte for byte, and the integer and section forms.
+// NULs), writing that keeps the rest of the file byte for byte, a byte order mark, and the integer
+// and section forms.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "win/files.h"
@@ -238,3 +241,23 @@ TEST_F(ProfileTest, AFileSavedWholeCountsAsAProfileWrite) {
 }
 
 }  // namespace
+
+// A file that begins with a UTF-8 byte order mark (as many editors save it) keeps its first
+// section; a change writes the mark back with the rest of the file as it was.
+TEST_F(ProfileTest, AByteOrderMarkIsSkippedAndKept) {
+  const std::optional<std::string> marked =
+      win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/platform/win/tests/data/marked.ini");
+  ASSERT_TRUE(marked);
+  ASSERT_EQ(marked->rfind("\xEF\xBB\xBF[General]\r\n", 0), 0u);
+  ASSERT_TRUE(root.write("drive_c/marked.ini", *marked));
+  char buffer[64] = {};
+  EXPECT_EQ(GetPrivateProfileString("General", "RegPath", "", buffer, sizeof buffer, "C:\\marked.ini"), 8u);
+  EXPECT_STREQ(buffer, "Torqvane");
+  std::memset(buffer, '#', sizeof buffer);
+  GetPrivateProfileSectionNames(buffer, sizeof buffer, "C:\\marked.ini");
+  EXPECT_EQ(std::string(buffer, 14), nulList({"General", "Init"}) + std::string(1, '\0'));
+  EXPECT_TRUE(WritePrivateProfileString("Init", "Menu", "0", "C:\\marked.ini"));
+  std::string changed = *marked;
+  changed.replace(changed.find("Menu=1"), 6, "Menu=0");
+  EXPECT_EQ(root.read("drive_c/marked.ini"), changed);
+}

@@ -1,6 +1,6 @@
 // Registry: Reg* round trips and result codes, the REGEDIT4 file as written (golden text),
 // names without case keeping their first spelling, enumeration order, and re-reading a file that
-// changed on disk (a preset with continued hex lines).
+// changed on disk (a preset with continued hex lines), a file that begins with a byte order mark.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -228,3 +228,10 @@ TEST_F(RegistryTest, TheInstalledPresetsParse) {
 }
 
 }  // namespace
+
+// A REGEDIT4 file saved with a UTF-8 byte order mark reads as without it.
+TEST_F(RegistryTest, AByteOrderMarkIsSkipped) {
+  win::RegistryStore store("HKEY_CURRENT_USER");
+  EXPECT_TRUE(store.parse("\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dulmo]\r\n\"LANGUAGE\"=\"CZ\"\r\n"));
+  EXPECT_EQ(store.value("Software\\Dulmo", "LANGUAGE").value_or(win::RegValue{}).asString(), "CZ");
+}

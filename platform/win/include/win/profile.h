@@ -1,6 +1,7 @@
 // Private profile (INI) files: the `IniFile` model and the Windows profile functions over it.
 // Names match without case; keys and values are trimmed; one pair of surrounding quotes is removed
-// from values; the first "=" splits; ";" starts a comment line; CR LF and LF are read. A change
+// from values; the first "=" splits; ";" starts a comment line; CR LF and LF are read, and a UTF-8
+// byte order mark at the start is skipped (and written back). A change
 // rewrites only the lines it touches (comments, order and blank lines stay) and saves atomically.
 #pragma once
 
@@ -59,6 +60,7 @@ class TQWIN IniFile {
 
   std::vector<Line> lines_;
   std::string eol_ = "\r\n";      // line end of new lines (the file's first one when read)
+  bool mark_ = false;             // the file begins with a UTF-8 byte order mark (kept)
 };
 
 // Where a profile function looks for a file name without a folder: the Windows folder.
