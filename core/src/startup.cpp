@@ -8,13 +8,27 @@
 #include "common/xavlink.h"
 #include "core/kernel.h"
 #include "common/utilssrv.h"
+#include "win/files.h"
 #include "win/modules.h"
+#include "win/paths.h"
 #include "win/windows.h"
 
 namespace {
 
 int fail(const char* text) {
   if (text) acutPrintf("%s", text);
+  return 0;
+}
+
+// A start-up step that found no value in the configuration: its own error line, then the file
+// and the key it missed.
+int failMissing(const char* text, const CString& file, const char* section, const char* key) {
+  const std::string path = win::nativePath(file.str());
+  acutPrintf("%s", text);
+  if (!win::fileExists(path))
+    acutPrintf("\nThe configuration file %s does not exist: [%s] %s cannot be read.", path.c_str(), section, key);
+  else
+    acutPrintf("\nThe configuration file %s has no [%s] %s.", path.c_str(), section, key);
   return 0;
 }
 
@@ -51,12 +65,19 @@ int tqInitKernel() {
   if (!kernel.initIniName()) return fail("\nInitKernelCfgName Error !");
   kernel.desktopHost = hostHasService(kernel, "DesktopServiceCheck");
   kernel.mechanicalHost = hostHasService(kernel, "MechanicalServiceCheck");
-  if (!kernel.initRegPath()) return fail("\nInitRegPath Error !");
+  if (!kernel.initRegPath()) return failMissing("\nInitRegPath Error !", kernel.iniFile, "General", "RegPath");
   if (!kernel.initInitFlags()) return fail("\nInitInit Error !");
   if (!kernel.initDirs()) return fail("\nInitDirs Error !");
-  if (!kernel.copyAppFiles()) return fail("\nCopyAppFiles Error !");
-  if (!kernel.initCfgName()) return fail(nullptr);
-  if (!kernel.initStandards()) return fail("\nInit liStandards Error !");
+  if (!kernel.copyAppFiles()) return failMissing("\nCopyAppFiles Error !", kernel.iniFile, "General", "CfgName");
+  if (!kernel.initCfgName()) {
+    CString name;
+    if (!kernel.getProfileString("General", "CfgName", name, kernel.iniFile))
+      return failMissing("", kernel.iniFile, "General", "CfgName");
+    acutPrintf("\nThe configuration file %s named by [General] CfgName of %s is not found.", name.GetString(),
+               win::nativePath(kernel.iniFile.str()).c_str());
+    return 0;
+  }
+  if (!kernel.initStandards()) return failMissing("\nInit liStandards Error !", kernel.cfgFile, "General", "Standards");
   kernel.initDrawingMarks();
   kernel.initStartupTexts();
   if (!CTQXavLink::load()) return fail("\nInitXavComApi Error !");

@@ -40,7 +40,8 @@ struct HostRun {
 const HostRun kRuns[] = {
     // The module cannot bind the registry: "Service error !", it answers 3 and is unloaded.
     {"no_core",   {"tqprobe.arx"},                                 1},
-    // The core without its configuration refuses to start; the module then finds no registry.
+    // The core without its configuration refuses to start, naming the file and the key it missed;
+    // the module then finds no registry.
     {"no_config", {"torqvane.arx", "tqprobe.arx"},                 1, false},
     // A module that starts: services, messages, commands, AutoLISP functions, reactors.
     {"plugins",   {"torqvane.arx", "tqprobe.arx"},                 0},
@@ -204,6 +205,23 @@ TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
     EXPECT_EQ(runProgram(args), run.status);
     expectGoldenTranscript(run.name, transcript);
   }
+}
+
+// The core's configuration saved by an editor that writes a UTF-8 byte order mark before its first
+// section starts the core as without it: the full start of a module, as the golden transcript of
+// that run shows.
+TEST_F(PluginsTest, AConfigurationWithAByteOrderMarkStartsTheCore) {
+  const std::string ini = readText(root.native("bin/torqvane.ini"));
+  const size_t general = ini.find("[General]");
+  ASSERT_NE(general, std::string::npos);
+  ASSERT_TRUE(root.write("bin/torqvane.ini", "\xEF\xBB\xBF" + ini.substr(general)));
+  const std::string transcript = root.native("marked.txt");
+  std::vector<std::string> args = cadhost({"torqvane.arx", "tqprobe.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                               goldenFolder("plugins") + "script.scr", std::string("--transcript"), transcript})
+    args.push_back(a);
+  EXPECT_EQ(runProgram(args), 0);
+  expectGoldenTranscript("plugins", transcript);
 }
 
 // The drawing the wrapper run makes (the core's text and dimension style of the standard, a
