@@ -1,7 +1,8 @@
 // Drawing files: reading what an older writer made (no handles, CR LF, padded codes, missing
 // parts, Windows-1252 text) with the audit's numbered notes, writing and reading back the same,
-// header variables kept, files under Windows paths, what is not a drawing, and numbers written
-// as their shortest text.
+// header variables kept, true colours read as indexed ones, files under Windows paths, what is not
+// a drawing, and numbers written as their shortest text.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -291,4 +292,48 @@ TEST(DxfTest, LayoutBlocksComeFirstOtherBlocksKeepTheirOrder) {
   delete it;
   table->close();
   EXPECT_EQ(names, (std::vector<std::string>{"*Model_Space", "*Paper_Space", "FIRST", "SECOND", "THIRD"}));
+}
+
+// A true colour (group 420), which a file of AC1015 cannot hold, is read as the nearest indexed
+// colour (in place of an indexed colour the file gives beside it) and noted for the save's
+// message; the file written then holds the indexed colour only.
+TEST(DxfTest, TrueColoursAreReadAsTheNearestIndexedColour) {
+  const struct {
+    const char* groups;  // the LINE's colour groups
+    int index;           // its colour after reading
+    bool noted;          // a note 114
+  } rows[] = {
+      /* 1 */ {"420\n16744448\n", 30, true},           // #FF8000: orange 30 (#FF7F00)
+      /* 2 */ {" 62\n1\n420\n255\n", 5, true},         // #0000FF beside red: blue
+      /* 3 */ {"420\n0\n", 7, true},                   // black: 7, black on a light background
+      /* 4 */ {"420\n16777215\n", 7, true},            // white
+      /* 5 */ {"420\n8421504\n 62\n3\n", 8, true},     // #808080 before an indexed colour
+      /* 6 */ {" 62\n3\n", 3, false},                  // an indexed colour alone
+      /* 7 */ {"420\ngrey\n 62\n3\n", 3, false},       // no number: skipped (110), the index stays
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.groups);
+    const std::string dxf = std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n") +
+                            row.groups + "100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    ASSERT_EQ(cad::readDxfText(&db, dxf, &audit), Acad::eOk);
+    auto ids = entitiesOf(&db, db.modelSpaceId());
+    ASSERT_EQ(ids.size(), 1u);
+    AcDbEntity* line = nullptr;
+    ASSERT_EQ(acdbOpenObject(line, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(line->colorIndex(), row.index);
+    line->close();
+    const auto notes = std::count_if(audit.begin(), audit.end(), [](const cad::AuditEntry& e) { return e.code == 114; });
+    EXPECT_EQ(notes, row.noted ? 1 : 0);
+    if (row.noted) {
+      auto note = std::find_if(audit.begin(), audit.end(), [](const cad::AuditEntry& e) { return e.code == 114; });
+      EXPECT_EQ(note->handle, "2A");
+      EXPECT_NE(note->message.find("line 5: true colour #"), std::string::npos) << note->message;
+    }
+    std::string text;
+    ASSERT_EQ(cad::writeDxfText(&db, text), Acad::eOk);
+    EXPECT_EQ(text.find("\n420\n"), std::string::npos);
+    EXPECT_NE(text.find("\n 62\n" + std::to_string(row.index) + "\n"), std::string::npos);
+  }
 }

@@ -196,13 +196,23 @@ std::string releaseOf(const std::string& version) {
   return "unknown release";
 }
 
-// A drawing read in another DXF version is written in the host's own: said once, at its first save.
-void noteVersionChange(AcDbDatabase* db) {
+// A drawing read in another DXF version is written in the host's own, its true colours as the
+// nearest indexed ones: said once, at its first save.
+void noteConversions(DocumentImpl& d) {
+  if (d.conversionsNoted) return;
+  d.conversionsNoted = true;
   cad::HeaderValue version;
-  if (!db->getHeaderVar("ACADVER", version) || version.s.empty() || version.s == "AC1015") return;
-  printText("\nThe drawing was read as " + version.s + " (" + releaseOf(version.s) +
-            "); it is saved as AC1015 (R2000), the version this host writes.");
-  db->setHeaderVar("ACADVER", cad::HeaderValue::text("AC1015"));
+  if (d.db->getHeaderVar("ACADVER", version) && !version.s.empty() && version.s != "AC1015") {
+    printText("\nThe drawing was read as " + version.s + " (" + releaseOf(version.s) +
+              "); it is saved as AC1015 (R2000), the version this host writes.");
+    d.db->setHeaderVar("ACADVER", cad::HeaderValue::text("AC1015"));
+  }
+  const auto trueColors = std::count_if(d.db->auditLog().begin(), d.db->auditLog().end(),
+                                        [](const cad::AuditEntry& e) { return e.code == 114; });
+  if (trueColors > 0)
+    printText("\nTrue colours were converted: " + std::to_string(trueColors) +
+              (trueColors == 1 ? " entity is" : " entities are") +
+              " saved with the nearest indexed colour, as AC1015 (R2000) holds no true colours.");
 }
 
 }  // namespace
@@ -232,7 +242,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
     ++state().failedSaves;
     return false;
   }
-  noteVersionChange(d.db);
+  noteConversions(d);
   d.fileName = win::windowsPath(win::nativePath(target));
   d.title = baseName(d.fileName);
   d.named = true;

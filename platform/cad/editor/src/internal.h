@@ -282,6 +282,7 @@ struct DocumentImpl {
   std::unique_ptr<LispSymbolTable> lisp;
   class DbmodReactor* reactor = nullptr;
   std::vector<UcsFrame> previousUcs;  // UCS "Prev", newest last
+  bool conversionsNoted = false;      // the first save said what the file format changed
 };
 
 std::vector<AcApDocument*>& documentList();

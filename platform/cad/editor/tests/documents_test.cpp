@@ -1,9 +1,14 @@
 // System variables (types, read-only ones, ranges, the rules of CLAYER and CECOLOR, reactors,
 // drawing-stored values saved with the drawing) and documents (several drawings, the current
-// one, nested locks, DBMOD with push and pop, reactors).
+// one, nested locks, DBMOD with push and pop, reactors, what a save of another program's drawing
+// converts).
+#include <algorithm>
+
 #include "cad/editorreactors.h"
 #include "cad/sysvars.h"
 #include "editor_fixture.h"
+#include "testsupport/probe.h"
+#include "testsupport/process.h"
 #include "win/files.h"
 
 namespace {
@@ -138,6 +143,39 @@ TEST_F(DocumentsTest, OpeningSaysWhichNamesWereRepaired) {
   ASSERT_NE(cad::openDocument(file.c_str()), nullptr);
   EXPECT_NE(transcript().find("other.dxf\", line 9: LAYER name \"WALL?\" holds characters names exclude: renamed \"WALL_\"."),
             std::string::npos) << transcript();
+}
+
+// Another program's drawing (R2010, written by ezdxf) whose entities have true colours: the save
+// keeps the colours they show as the nearest indexed colours, and says so once, beside the
+// version it changed; ezdxf reads the saved drawing back with those colours.
+TEST_F(DocumentsTest, TrueColoursAreSavedAsTheNearestIndexedColours) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/true_colors.py";
+  const std::string in = root.native("other.dxf"), out = root.native("saved.dxf"), report = root.native("colors.txt");
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "write", in}), 0);
+  AcApDocument* opened = cad::openDocument(in.c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_TRUE(cad::saveDocument(opened, out.c_str()));
+  ASSERT_TRUE(cad::saveDocument(opened, out.c_str()));
+  const std::string said = "\nTrue colours were converted: 4 entities are saved with the nearest indexed colour, "
+                           "as AC1015 (R2000) holds no true colours.";
+  const std::string& t = transcript();
+  EXPECT_NE(t.find("\nThe drawing was read as AC1024 (R2010); it is saved as AC1015 (R2000), the version this host "
+                   "writes." + said),
+            std::string::npos) << t;
+  size_t times = 0;
+  for (size_t at = t.find(said); at != std::string::npos; at = t.find(said, at + 1)) ++times;
+  EXPECT_EQ(times, 1u) << t;
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)
+      << testsupport::readText(report);
+  EXPECT_EQ(testsupport::readText(report),
+            "version AC1015 errors 0\n"
+            "model LINE 30 -\n"       // #FF8000: orange (#FF7F00)
+            "model LINE 5 -\n"        // #0000FF beside red: blue
+            "model CIRCLE 7 -\n"      // black: 7, black on a light background
+            "model LINE 3 -\n"        // an indexed colour stays
+            "model INSERT 256 -\n"
+            "PART CIRCLE 8 -\n");     // #808080 in a block
 }
 
 TEST_F(DocumentsTest, SeveralDocumentsAndTheCurrentOne) {

@@ -20,6 +20,8 @@
 //       to the record follow it)
 //   113 an object held by a dictionary named no owner (or one missing from the file): the
 //       dictionary owns it
+//   114 an entity's true colour (group 420), which AC1015 cannot hold: read as the nearest
+//       indexed colour (the save of the drawing says so)
 #pragma once
 
 #include <cstdio>
