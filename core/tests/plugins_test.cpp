@@ -139,6 +139,18 @@ class PluginsTest : public ::testing::Test {
     return env("TORQVANE_SOURCE") + "/core/tests/golden/" + name + "/";
   }
 
+  // A cadhost session of the modules on a new drawing with the golden run's script; its transcript
+  // (written to `transcript`) is compared with the golden one. Answers cadhost's exit status.
+  int runGoldenSession(const std::string& name, const std::vector<std::string>& modules, const std::string& transcript) {
+    std::vector<std::string> args = cadhost(modules);
+    for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                                 goldenFolder(name) + "script.scr", std::string("--transcript"), transcript})
+      args.push_back(a);
+    const int status = runProgram(args);
+    expectGoldenTranscript(name, transcript);
+    return status;
+  }
+
   // One cadhost session of the core on the drawing arguments with the golden run's script; its
   // transcript is compared with the golden one.
   void runCoreSession(const std::string& name, const std::vector<std::string>& drawingArgs) {
@@ -197,13 +209,9 @@ TEST_F(PluginsTest, TranscriptsMatchTheGoldenFiles) {
     SCOPED_TRACE(run.name);
     const std::string ini = root.native("bin/torqvane.ini"), away = root.native("bin/torqvane.ini.away");
     std::rename(run.configured ? away.c_str() : ini.c_str(), run.configured ? ini.c_str() : away.c_str());
-    const std::string transcript = root.native(std::string(run.name) + ".txt");
-    std::vector<std::string> args = cadhost({run.modules.begin(), run.modules.end()});
-    for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
-                                 goldenFolder(run.name) + "script.scr", std::string("--transcript"), transcript})
-      args.push_back(a);
-    EXPECT_EQ(runProgram(args), run.status);
-    expectGoldenTranscript(run.name, transcript);
+    EXPECT_EQ(runGoldenSession(run.name, {run.modules.begin(), run.modules.end()},
+                               root.native(std::string(run.name) + ".txt")),
+              run.status);
   }
 }
 
@@ -215,13 +223,7 @@ TEST_F(PluginsTest, AConfigurationWithAByteOrderMarkStartsTheCore) {
   const size_t general = ini.find("[General]");
   ASSERT_NE(general, std::string::npos);
   ASSERT_TRUE(root.write("bin/torqvane.ini", "\xEF\xBB\xBF" + ini.substr(general)));
-  const std::string transcript = root.native("marked.txt");
-  std::vector<std::string> args = cadhost({"torqvane.arx", "tqprobe.arx"});
-  for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
-                               goldenFolder("plugins") + "script.scr", std::string("--transcript"), transcript})
-    args.push_back(a);
-  EXPECT_EQ(runProgram(args), 0);
-  expectGoldenTranscript("plugins", transcript);
+  EXPECT_EQ(runGoldenSession("plugins", {"torqvane.arx", "tqprobe.arx"}, root.native("marked.txt")), 0);
 }
 
 // The drawing the wrapper run makes (the core's text and dimension style of the standard, a

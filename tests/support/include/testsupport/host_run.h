@@ -58,25 +58,47 @@ inline std::string editedProtocol(std::string text, const std::vector<std::strin
   return text;
 }
 
+// A failed run (exit code 1, calchost's status 3) whose DDErrCode line reads `code` and whose
+// program said on standard error a line that starts with `head` and holds `reason`.
+inline ::testing::AssertionResult failedSaying(const HostRun& run, const std::string& code, const std::string& head,
+                                               const std::string& reason) {
+  auto fail = [&](const std::string& why) { return ::testing::AssertionFailure() << why << "\n" << run.output; };
+  if (run.status != 3 || run.output.find("exit code: 1") == std::string::npos) return fail("not a failed run");
+  if (run.output.find("DDErrCode: " + code) == std::string::npos) return fail("no DDErrCode " + code);
+  const size_t at = run.output.find(head);
+  if (at == std::string::npos) return fail("no reason on standard error");
+  const std::string said = run.output.substr(at, run.output.find('\n', at) - at);
+  if (said.find(reason) == std::string::npos) return fail("the reason does not say \"" + reason + "\": " + said);
+  return ::testing::AssertionSuccess();
+}
+
 // A run the program refused: exit code 1 (calchost's status 3), DDErrCode 0, a line
 // "PROGRAM: HOSTRUN: ..." on standard error holding `reason`, and nothing stored rewritten: a
 // refused load (a reason naming "[Data] ...") leaves the whole protocol, a refused calculation
 // its data and data file (the load's bookkeeping of the owner window may stand).
 inline ::testing::AssertionResult refusedAsStored(const HostRun& run, const std::string& program,
                                                   const std::string& reason) {
+  if (auto failed = failedSaying(run, "0", program + ": HOSTRUN: ", reason); !failed) return failed;
   auto fail = [&](const std::string& why) { return ::testing::AssertionFailure() << why << "\n" << run.output; };
-  if (run.status != 3 || run.output.find("exit code: 1") == std::string::npos) return fail("not a failed run");
-  if (run.output.find("DDErrCode: 0") == std::string::npos) return fail("no DDErrCode 0");
-  const size_t at = run.output.find(program + ": HOSTRUN: ");
-  if (at == std::string::npos) return fail("no reason on standard error");
-  const std::string said = run.output.substr(at, run.output.find('\n', at) - at);
-  if (said.find(reason) == std::string::npos) return fail("the reason does not say \"" + reason + "\": " + said);
   const std::string after = run.AfterWithout("DDErrCode");
   for (const char* section : {"Data", "Main"})
     if (HostRun::Section(section, after) != HostRun::Section(section, run.before))
       return fail(std::string("[") + section + "] changed:\n" + HostRun::Section(section, after));
   if (reason.rfind("[Data]", 0) == 0 && after != run.before) return fail("the refused protocol changed:\n" + after);
   return ::testing::AssertionSuccess();
+}
+
+// `calchost run PROGRAM HOSTRUN` of the build's installation in `root`, quiet ("/OPTIM") or
+// visible ("/C_BASE HOSTRUN" without a UI script), sending the host messages `sends`; answers
+// calchost's exit status, its output (the program's standard error included) in `out`.
+inline int runOnHost(const std::string& root, const std::string& program, const std::vector<std::string>& sends,
+                     bool quiet, const std::string& out) {
+  const std::string install = env("TORQVANE_INSTALL");
+  std::vector<std::string> command{install + "/bin/calchost", "--root", root, "run", install + "/bin/" + program,
+                                   "HOSTRUN", "--timeout", "60"};
+  if (quiet) command.push_back("--quiet");
+  for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
+  return runProgram(command, "/dev/null", out);
 }
 
 // Runs `program` (rotacalc, beam) of the build's installation on the protocol text in a root
@@ -95,10 +117,7 @@ inline HostRun runQuietly(const std::string& root, const std::string& program, c
   runProgram({calchost, "--root", root, "protocol", "import", "HOSTRUN", input});
   runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
   run.before = readText(out);
-  std::vector<std::string> command{calchost, "--root", root, "run", install + "/bin/" + program, "HOSTRUN",
-                                   "--quiet", "--timeout", "60"};
-  for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
-  run.status = runProgram(command, "/dev/null", out);
+  run.status = runOnHost(root, program, sends, true, out);
   run.output = readText(out);
   runProgram({calchost, "--root", root, "protocol", "dump", "HOSTRUN"}, "/dev/null", out);
   run.after = readText(out);
@@ -110,7 +129,6 @@ inline HostRun runQuietly(const std::string& root, const std::string& program, c
 // the host messages `sends`; `before` and `after` are the file's bytes.
 inline HostRun runOnStoredFile(const std::string& root, const std::string& program, const std::string& fileText,
                                bool quiet, const std::vector<std::string>& sends = {"1010", "1003"}) {
-  const std::string install = env("TORQVANE_INSTALL");
   const std::filesystem::path file = std::filesystem::path(root) / "protocols" / "HOSTRUN.txt";
   const std::string out = (std::filesystem::path(root) / "tmp" / "host-run.txt").string();
   std::filesystem::create_directories(file.parent_path());
@@ -118,11 +136,7 @@ inline HostRun runOnStoredFile(const std::string& root, const std::string& progr
   std::ofstream(file, std::ios::binary) << fileText;
   HostRun run;
   run.before = readText(file.string());
-  std::vector<std::string> command{install + "/bin/calchost", "--root", root, "run", install + "/bin/" + program,
-                                   "HOSTRUN", "--timeout", "60"};
-  if (quiet) command.push_back("--quiet");
-  for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
-  run.status = runProgram(command, "/dev/null", out);
+  run.status = runOnHost(root, program, sends, quiet, out);
   run.output = readText(out);
   run.after = readText(file.string());
   return run;
@@ -133,15 +147,9 @@ inline HostRun runOnStoredFile(const std::string& root, const std::string& progr
 // `reason` (the line and what was expected), no DDErrCode, and the file as it was.
 inline ::testing::AssertionResult refusedAsUnreadable(const HostRun& run, const std::string& program,
                                                       const std::string& reason) {
-  auto fail = [&](const std::string& why) { return ::testing::AssertionFailure() << why << "\n" << run.output; };
-  if (run.status != 3 || run.output.find("exit code: 1") == std::string::npos) return fail("not a failed run");
-  if (run.output.find("DDErrCode: (none)") == std::string::npos) return fail("a DDErrCode was written");
-  const std::string head = program + ": HOSTRUN: the protocol cannot be read: ";
-  const size_t at = run.output.find(head);
-  if (at == std::string::npos) return fail("no reason on standard error");
-  const std::string said = run.output.substr(at, run.output.find('\n', at) - at);
-  if (said.find(reason) == std::string::npos) return fail("the reason does not say \"" + reason + "\": " + said);
-  if (run.after != run.before) return fail("the protocol file changed:\n" + run.after);
+  if (auto failed = failedSaying(run, "(none)", program + ": HOSTRUN: the protocol cannot be read: ", reason); !failed)
+    return failed;
+  if (run.after != run.before) return ::testing::AssertionFailure() << "the protocol file changed:\n" << run.after;
   return ::testing::AssertionSuccess();
 }
 
