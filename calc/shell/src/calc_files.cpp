@@ -165,6 +165,10 @@ void SaveToProtocol(const std::string& protocol) {
     CalcProgram& program = RequireProgram();
     // One replacement of the protocol's file for the whole save.
     Protocol::ChangeBatch batch(protocol);
+    // A file that does not read as a protocol takes no change: the save fails rather than vanish.
+    if (const std::string why = Protocol::GetReadError(protocol); !why.empty())
+        throw ProtocolWriteError(vbrt::kPathFileAccessError, "The calculation cannot be saved in the protocol " +
+                                                                 protocol + ": it cannot be read (" + why + ").");
     Protocol::PutDataFile(protocol, GlobalDataFile);
     Protocol::PutGlobalData(protocol, "Standard", GlobalStandard);
     Protocol::PutGlobalData(protocol, "Language", GlobalLanguage);

@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "shell/wizard.h"
 #include "shell_fixture.h"
+#include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "xavcomm/store.h"
@@ -62,6 +63,22 @@ protected:
 };
 
 }  // namespace
+
+// A protocol whose file was cut while the calculation ran (inside a key) takes no save: the save
+// fails and says why, and the file stays as it was.
+TEST_F(CalcFilesTest, ASaveIntoAProtocolThatDoesNotReadFails) {
+    const std::string file = xavcomm::ProtocolStore::atRoot().filePath(current);
+    const std::string cut = "[Data]\nValue=21\nRes";
+    ASSERT_TRUE(win::writeFileAtomic(file, cut));
+    try {
+        Common::SaveToProtocol(current);
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const Common::ProtocolWriteError& e) {
+        EXPECT_EQ(e.Description(), "The calculation cannot be saved in the protocol " + current +
+                                       ": it cannot be read (line 3: \"=\" expected).");
+    }
+    EXPECT_EQ(win::readFile(file).value_or(""), cut);
+}
 
 TEST_F(CalcFilesTest, LoadReadsTheShellItemsAndSaveWritesThem) {
     EXPECT_EQ(Common::GlobalDataFile, "XavData|test.cbf");

@@ -34,7 +34,7 @@ public:
 };
 
 // Writes the shell's items and the program's data; errors go to the caller, also a protocol
-// that cannot be written (ProtocolWriteError).
+// that cannot be written or does not read as a protocol (ProtocolWriteError).
 void SaveToProtocol(const std::string& protocol);
 // A save of the calculation that failed: its description as a warning (on standard error in
 // quiet mode, where no message is shown); the program then ends with exit code 1.
