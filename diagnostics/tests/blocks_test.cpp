@@ -138,9 +138,11 @@ TEST_F(BlocksTest, FileVersionsListEveryEntryWithSizeAndVersion) {
   root.write("drive_c/App/sub/inner.dll", "x");
   std::filesystem::copy_file(win::programPath(), root.native("drive_c/App/tool.exe"));
   auto exeSize = std::filesystem::file_size(root.native("drive_c/App/tool.exe"));
-  // Texts made at run time, so that the test program's own file does not hold them.
+  // Texts made at run time, so that the test program's own file does not hold them (the shift
+  // is read from a volatile: an optimising compiler would otherwise fold the texts into the file).
+  static volatile int shift = 1;
   auto shifted = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(c - 1);
+    for (char& c : s) c = static_cast<char>(c - shift);
     return s;
   };
   const std::string mark = shifted("NBSL.8R");   // "MARK-7Q"
