@@ -40,6 +40,7 @@ constexpr int kMsgPartsAdded = 66;
 constexpr int kMsgPartsRemoved = 67;
 constexpr int kMsgNoBom = 76;
 constexpr int kMsgPartsListedAlready = 136;
+constexpr int kMsgNoPartsChosen = 143;
 
 enum class Request { edit, refresh };
 
@@ -232,8 +233,12 @@ CString tqProposeBomName() {
 void tqCmdCreateBom() {
   if (tqActivateListEditor()) return;
   CTQPartReader reader;
-  // Leaving at the question (or choosing nothing) ends the command: nothing to make a bill of.
-  if (!tqSelectParts(reader.selection) || reader.selection.isEmpty()) return;
+  // Leaving at the question ends the command; a choice without parts says so and ends it.
+  if (!tqSelectParts(reader.selection)) return;
+  if (reader.selection.isEmpty()) {
+    acutPrintf("%s", tqBomMessage(kMsgNoPartsChosen));
+    return;
+  }
   if (!reader.loadKeyDefinition()) return;
   if (!reader.collectPlaces()) {
     acutPrintf("%s", tqBomMessage(kMsgNoPartData));

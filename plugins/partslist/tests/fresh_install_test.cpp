@@ -93,6 +93,18 @@ TEST_F(FreshInstallationTest, WithoutAnyListFormatFolderTheRealCauseIsSaid) {
   EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
 }
 
+// "All" in a drawing without parts, and Enter at the first question, make no bill and say so.
+TEST_F(FreshInstallationTest, AChoiceWithoutPartsSaysThatNoBillWasMade) {
+  const std::string drawing = root.native("empty.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  for (const char* script : {"TQCREATEBOM\nAll\nLINE\n0,0\n10,0\n\n", "TQCREATEBOM\n\nLINE\n0,0\n10,0\n\n"}) {
+    SCOPED_TRACE(script);
+    const std::string transcript = session(drawing, script);
+    EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(143)), 1) << transcript;
+    EXPECT_NE(transcript.find("Specify next point"), std::string::npos) << transcript;
+  }
+}
+
 // Without the balloon type's library drawing, or with one that does not read as a drawing, each
 // balloon command says which block it cannot load and from which file, and ends there before any
 // question: no bare host read failure, no claim that the settings are missing. The leader
