@@ -6,7 +6,7 @@
 # as comments right after the block, where a rendered page hides them: "<!-- expect: TEXT -->",
 # and "<!-- runs twice -->" for a block that must also pass when run again at once, in the same
 # folder (a reader trying it a second time). The copy links the programs and libraries (read
-# only) and copies every other file; the real root must come out unchanged.
+# only) and takes every other file from the sources' data/; the real root must come out unchanged.
 # Usage: run_doc_examples.sh SRC ROOT [PAGE.md...]   (default: README.md and docs/*.md)
 set -uo pipefail
 src=${1:?source folder} root=$(cd "${2:?installation root}" && pwd)
@@ -15,9 +15,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 copy="$work/build/root"
 mkdir -p "$copy"
-big=$(cd "$root" && find . -type f -perm -u+x -size +100k)
-(cd "$root" && tar cf - --exclude-from=<(printf '%s\n' $big) .) | (cd "$copy" && tar xf -)
-for f in $big; do ln -s "$root/$f" "$copy/$f"; done
+# The copy is the installation as built, whatever an earlier ./run.sh or program left in the real
+# root: the data files as the sources ship them, and the built programs and libraries (the
+# executable ELF files the data does not hold), linked.
+cp -a "$src/data/." "$copy/"
+while IFS= read -r -d '' f; do
+  [ -e "$src/data/$f" ] && continue
+  [ "$(head -c 4 "$root/$f" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ] || continue
+  mkdir -p "$copy/$(dirname "$f")"
+  ln -s "$root/$f" "$copy/$f"
+done < <(cd "$root" && find . -type f -perm -u+x -print0)
 # What the linked programs could write past the copy: every copied file of the real root.
 sums() { (cd "$root" && find . -type f ! -perm -u+x -print0 | sort -z | xargs -0 md5sum); }
 before=$(sums)
