@@ -3,7 +3,8 @@
 # The option toolbar optbar.arx: a keyword prompt shows one button per keyword beside the command
 # line, a distance prompt shows option.mnu's GETDISTANCE section with the R10 preferred numbers of
 # torqvane.cfg; LINE gets its toolbar by itself, whose combo boxes and buttons type into the running
-# command, and a word typed on a toolbar is one answer
+# command, a distance measured with DIST from a double click lands in the box that asked for it,
+# and a word typed on a toolbar is one answer
 set -euo pipefail
 out="$TORQVANE_ROOT/drawings/optionbar"
 mkdir -p "$out"
@@ -47,6 +48,20 @@ CIRCLE
 %show
 %char 10003 {Enter}
 %window
+; A double click in LINE's length box measures from 100,20 back to the line's start 100,0 with
+; DIST; the toolbar that comes back for LINE shows 20 in the box, and Enter sends it: a segment
+; 20 long in the chosen direction 30.
+LINE
+100,0
+%window Line
+%mouse 10003 dblclk 4 4
+%window
+100,20
+100,0
+%window Line
+%char 10003 {Enter}
+%window
+
 ; A word typed on the toolbar goes to the command line as one answer.
 (TQgetkwd "\nFinish [%s]: " "Bright/Matt/Brushed")
 %window Options
