@@ -42,10 +42,8 @@ constexpr int kWorkbookGlobals = 0x0100;
 constexpr unsigned kMaxRows = 16384;
 constexpr unsigned kMaxColumns = 256;
 
-unsigned U16(std::string_view d, size_t at) {
-    return static_cast<unsigned char>(d[at]) | static_cast<unsigned>(static_cast<unsigned char>(d[at + 1])) << 8;
-}
-uint32_t U32(std::string_view d, size_t at) { return U16(d, at) | static_cast<uint32_t>(U16(d, at + 2)) << 16; }
+unsigned U16(std::string_view d, size_t at) { return LittleEndian(d, at, 2); }
+uint32_t U32(std::string_view d, size_t at) { return LittleEndian(d, at, 4); }
 double F64(std::string_view d, size_t at) {
     const uint64_t bits = U32(d, at) | static_cast<uint64_t>(U32(d, at + 4)) << 32;
     double v;

@@ -22,12 +22,6 @@ struct Field {
     size_t length = 0;
 };
 
-uint32_t Le(const std::string& b, size_t at, size_t size) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    return v;
-}
-
 std::string Text(const std::string& s) { return DriverText(s); }
 
 std::string Trim(const std::string& s) {
@@ -74,8 +68,8 @@ Recordset ReadDbf(const std::string& b) {
     const unsigned char version = static_cast<unsigned char>(b[0]);
     if ((version & 0x07) != 3 && (version & 0x07) != 4 && version != 0x30 && version != 0xF5)
         Damaged("not a dBase file");
-    const uint32_t count = Le(b, 4, 4);
-    const size_t headerLength = Le(b, 8, 2), recordLength = Le(b, 10, 2);
+    const uint32_t count = LittleEndian(b, 4, 4);
+    const size_t headerLength = LittleEndian(b, 8, 2), recordLength = LittleEndian(b, 10, 2);
     if (headerLength < 33 || headerLength > b.size()) Damaged("the header length lies outside the file");
     std::vector<Field> fields;
     size_t width = 1;

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dao/dao.h"
@@ -41,6 +43,13 @@ std::string ReadWholeFile(const std::string& path);
 
 // A text of the drivers' files as UTF-8 (texts that are not UTF-8 are taken as Windows-1252).
 std::string DriverText(const std::string& text);
+
+// An unsigned little-endian number of `size` bytes (at most 4) at `at` of a file's bytes.
+inline uint32_t LittleEndian(std::string_view bytes, size_t at, size_t size) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
 
 // Raises kDamagedDatabase with the reason.
 [[noreturn]] void Damaged(const std::string& why);
