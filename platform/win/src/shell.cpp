@@ -107,17 +107,23 @@ std::string answerName(int id) {
 
 std::string shownLine(const Event& event) { return "[" + event.line() + "]"; }
 
+// "[Caption] text", or the text alone for a box without a caption.
+static std::string captionedText(const Event& box) {
+  const std::string caption = box.field("caption");
+  return (caption.empty() ? "" : "[" + caption + "] ") + box.field("text");
+}
+
 std::string terminalLine(const Event& event) {
   if (event.kind == "progress") return {};
   if (event.kind != "messagebox") return shownLine(event);
-  std::string line = "[" + event.field("caption") + "] " + event.field("text");
+  std::string line = captionedText(event);
   // A box of one button needs no word on its answer; another says which button answered.
   if (event.field("buttons") != "OK") line += "\n(answered " + event.field("answer") + ")";
   return line;
 }
 
 std::string messageBoxQuestion(const Event& question) {
-  return "[" + question.field("caption") + "] " + question.field("text") + "\nanswer (" + question.field("buttons") +
+  return captionedText(question) + "\nanswer (" + question.field("buttons") +
          ")? ";
 }
 

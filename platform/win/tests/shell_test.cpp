@@ -58,12 +58,17 @@ TEST_F(ShellTest, ATerminalShowsMessagesNotRecords) {
   win::messageBox("Delete the part?", "Torqvane", MB_YESNO);
   win::recorder().record("progress", {{"action", "start"}, {"label", ""}, {"min", "0"}, {"max", "100"}});
   win::recorder().record("process", {{"command", "notepad temp.txt"}});
+  win::answers().push("Yes");
+  win::messageBox("Convert the drawing?", "", MB_YESNO);
   const auto events = win::recorder().events();
-  ASSERT_EQ(events.size(), 4u);
+  ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(win::terminalLine(events[0]), "[Sysprobe] Cannot open the file!\nNo such file or directory.");
   EXPECT_EQ(win::terminalLine(events[1]), "[Torqvane] Delete the part?\n(answered No)");
   EXPECT_EQ(win::terminalLine(events[2]), "");
   EXPECT_EQ(win::terminalLine(events[3]), win::shownLine(events[3]));
+  // A box without a caption shows its text alone.
+  EXPECT_EQ(win::terminalLine(events[4]), "Convert the drawing?\n(answered Yes)");
+  EXPECT_EQ(win::messageBoxQuestion(events[4]), "Convert the drawing?\nanswer (YesNo)? ");
   EXPECT_EQ(win::shownLine(events[0]).rfind("[messagebox caption=\"Sysprobe\"", 0), 0u);
 }
 
