@@ -5,7 +5,8 @@
 # its "# expect: TEXT" lines names a text its output must hold. Checks a reader need not see stand
 # as comments right after the block, where a rendered page hides them: "<!-- expect: TEXT -->",
 # and "<!-- runs twice -->" for a block that must also pass when run again at once, in the same
-# folder (a reader trying it a second time). The copy links the programs and libraries (read
+# folder (a reader trying it a second time). A block of README.md, tried in the project's own
+# folder, must leave that folder as it found it (its files go elsewhere). The copy links the programs and libraries (read
 # only) and takes every other file from the sources' data/; the real root must come out unchanged.
 # Usage: run_doc_examples.sh SRC ROOT [PAGE.md...]   (default: README.md and docs/*.md)
 set -uo pipefail
@@ -60,8 +61,15 @@ for page in "$@"; do
     [ -e "$work/blocks/${block%.sh}.twice" ] && runs=2
     for run in $(seq "$runs"); do
       [ "$run" -eq 2 ] && where="$where, run again"
+      folder() { (cd "$work" && find . -path ./build -prune -o -path ./blocks -prune -o -print | sort); }
+      files_before=$(folder)
       out=$(cd "$work" && bash -e "$work/blocks/$block" 2>&1 </dev/null)
       status=$?
+      if [ $status -eq 0 ] && [ "${page##*/}" = README.md ] && [ "$(folder)" != "$files_before" ]; then
+        echo "FAILED: $where left files in the folder it ran in:"
+        diff <(echo "$files_before") <(folder) | sed -n 's/^> /  /p'
+        failed=$((failed + 1)); break
+      fi
       if [ $status -ne 0 ]; then
         echo "FAILED: $where ended with exit status $status:"; echo "$out" | tail -n 20
         failed=$((failed + 1)); break
