@@ -69,7 +69,7 @@ TQAUTOMATICBALLY
 
 260,130
 
-; the parts still without a balloon
+; the five parts still without a balloon: two screws, a washer, the key and the shaft
 TQCHECKBALL
 60,0
 
@@ -79,7 +79,9 @@ TQCHECKBALL
 
 230,150
 
-; the washer's mark beside the screw's, the key's above the top one of the column
+230,120
+
+; the washer's mark beside the nut's, the key's above the top one of the column
 TQHORCOLLECT
 60,65
 80,70
@@ -88,7 +90,7 @@ TQHORCOLLECT
 
 TQVERCOLLECT
 265,130
-125,110
+226,147
 260,160
 
 
@@ -105,7 +107,11 @@ EOF
 gearbox_run balloons gearbox-balloons.dxf TQBALL2
 echo
 echo "What ezdxf reads of the saved drawing (each balloon: its marks, its leader by handle (700), its radius (701)):"
-/usr/bin/python3 "$here/plugins/partslist/tests/check_balloons.py" "$out/gearbox-balloons.dxf"
+/usr/bin/python3 "$here/plugins/partslist/tests/check_balloons.py" "$out/gearbox-balloons.dxf" | tee "$out/balloons-read.txt"
+# The two collections hold both their marks: the nut's with the washer's, the column's top with the key's.
+for marks in 3,2 2,4; do
+  grep -q "^balloon marks $marks " "$out/balloons-read.txt" || { echo "No collected balloon with the marks $marks." >&2; exit 1; }
+done
 if command -v librecad >/dev/null; then
   (cd "$out" && QT_QPA_PLATFORM=offscreen librecad dxf2pdf gearbox-balloons.dxf >/dev/null 2>&1 || true)
   [ -f "$out/gearbox-balloons.pdf" ] && echo "LibreCAD drew $out/gearbox-balloons.pdf"
