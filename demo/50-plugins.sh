@@ -19,5 +19,5 @@ cat > "$out/plugins.scr" <<EOF2
 (princ (TQmsg 2 h))
 (TQmsg 3 h)
 EOF2
-echo "\$ cadhost --load torqvane.arx --script plugins.scr"
+echo "\$ cadhost --load torqvane.arx --script plugins.scr   (message 3 is missing from the file on purpose)"
 cadhost --load torqvane.arx --script "$out/plugins.scr" --transcript "$out/plugins.txt"

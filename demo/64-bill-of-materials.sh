@@ -25,6 +25,7 @@ $out/old.dxf
 TQCREATEBOM
 EOF2
 echo "\$ cadhost --load torqvane.arx --script itemroll.scr   (the core loads itemroll.arx)"
+echo "  (at the end the module is unloaded: its command TQCREATEBOM is then unknown, as it should be)"
 status=0
 cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --script "$out/itemroll.scr" --transcript "$out/itemroll.txt" \
   > "$out/itemroll.out" || status=$?

@@ -27,7 +27,9 @@ cat > "$out/flange.scr" <<'EOF2'
 (_array hole '(0 0) 6.0)
 EOF2
 echo "\$ cadhost --load torqvane.arx --new Flange --script flange.scr --save flange.dxf"
-echo "  (the core loads svcadapt.arx, then drawlib.arx, from its module list)"
+echo "  (the core loads svcadapt.arx, then drawlib.arx, from its module list; the last two calls are"
+echo "   refused on purpose: a polygon of no sides answers nil, an array count that is no whole"
+echo "   number is an AutoLISP error)"
 cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --new Flange --script "$out/flange.scr" \
   --save "$out/flange.dxf" --transcript "$out/flange.txt" | grep -v '^\[' | sed -n '/^Command: (_circd/,$p'
 echo
