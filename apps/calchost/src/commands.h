@@ -39,7 +39,8 @@ struct RunOptions {
 // "/C_BASE <protocol>", serves its messages, waits for it to end and prints the exit code, the
 // DDErrCode and the protocol. Answers the exit status: 0 when the program ended with 0, 1 when
 // the protocol was refused, 2 when it could not start or was stopped at the timeout, 3 when it
-// failed (a non-zero exit code, killed).
+// failed (a non-zero exit code, killed, ended without logging in or before the messages to send
+// reached it).
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace calchost

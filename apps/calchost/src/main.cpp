@@ -20,8 +20,9 @@
 //       --quiet                 start it in quiet mode ("/OPTIM"): it shows nothing and works
 //                               only on the protocols the host messages name
 // Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create), 2 it
-// could not start or was stopped at the timeout, 3 it failed (a non-zero exit code or a signal;
-// the reason goes to standard error).
+// could not start or was stopped at the timeout, 3 it failed (a non-zero exit code or a signal,
+// or it ended without logging in or before the messages to send reached it; the reason goes to
+// standard error).
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
 #include <cstdlib>
@@ -71,7 +72,8 @@ const char* const kHelp =
     "Exit status: 0 done (run: the program ended with 0), 1 bad arguments, a protocol command\n"
     "that failed or a run's NAME that names no protocol, 2 the program was not found, did not\n"
     "start or was stopped at the timeout, or --root names no installation root, 3 the program\n"
-    "failed (its exit code or signal on standard error).\n";
+    "failed: a non-zero exit code or a signal, or an end without logging in or before the\n"
+    "messages to send reached it (the reason on standard error).\n";
 
 // A wrong command line: what was wrong, then the usage.
 int usage(const std::string& why) {

@@ -2,13 +2,16 @@
 // program with "/C_BASE NAME", or "/OPTIM" in quiet mode (the socket named in TORQVANE_CALCHOST), sends the requested host
 // messages after the program logged in, answers measuring requests (4101) with an answer
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
-// DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal) makes the run
-// fail with exit status 3; one that does not end in time is stopped (status 2).
+// DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal, an end without
+// logging in or before the messages to send reached it) makes the run fail with exit status 3;
+// one that does not end in time is stopped (status 2).
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "pylarn/wire.h"
@@ -33,16 +36,33 @@ class Host {
     for (const auto& message : program.receive(0)) handle(program, message);
   }
 
+  // Why the program cannot have done what the run asked of it: it never logged in, or the
+  // connection had gone before the messages to send reached it; "" when neither.
+  std::string untaken() const {
+    std::vector<int> unsent = unsent_;
+    if (!loggedIn_)
+      for (const auto& send : options_.sends) unsent.push_back(send.code);
+    std::string codes;
+    for (int code : unsent) codes += (codes.empty() ? "" : ", ") + std::to_string(code);
+    if (!loggedIn_) return "ended without logging in to the host" + (codes.empty() ? "" : "; not sent: " + codes);
+    if (!codes.empty()) return "ended before the messages sent after its login reached it; not sent: " + codes;
+    return "";
+  }
+
  private:
   void handle(pylarn::Connection& program, const pylarn::Message& m) {
     if (m.fields.empty()) return;
     if (m.verb() == "LOGIN") {
       out_ << "calchost: login " << m.field(2) << "\n";
+      loggedIn_ = true;
+      unsent_.clear();
       for (const auto& send : options_.sends) {
         std::string text = send.text;
         if (!send.textGiven && (send.code == 1005 || send.code == 1010)) text = options_.protocol;
-        program.send(pylarn::Message{{"CALL", std::to_string(send.code), text}});
-        out_ << "calchost: sent " << send.code << (text.empty() ? "" : " " + text) << "\n";
+        if (program.send(pylarn::Message{{"CALL", std::to_string(send.code), text}}))
+          out_ << "calchost: sent " << send.code << (text.empty() ? "" : " " + text) << "\n";
+        else
+          unsent_.push_back(send.code);
       }
     } else if (m.verb() == "SEND" && m.field(1) == "4101") {
       measure(program, m.field(3));
@@ -78,6 +98,8 @@ class Host {
   std::ostream& out_;
   std::deque<MeasureAnswer> answers_;
   xavcomm::ProtocolStore store_;
+  bool loggedIn_ = false;
+  std::vector<int> unsent_;   // codes of --send that did not reach the program
 };
 
 // What the program waits for after its start, told at once so that a silent wait is explained.
@@ -167,7 +189,9 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
       ended = true;
     }
   }
-  for (auto& p : programs) host.serve(p);   // what the program said last
+  // What the program said last, also on a connection that was not accepted before it ended.
+  while (auto c = listener.accept(0)) programs.push_back(std::move(*c));
+  for (auto& p : programs) host.serve(p);
   DWORD exitCode = 0;
   GetExitCodeProcess(process, &exitCode);
   CloseHandle(process);
@@ -175,10 +199,13 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
 
   if (timedOut) out << "calchost: no hand-back within " << options.timeoutSeconds << " s; program stopped\n";
   out << "exit code: " << exitCode << "\n";
-  const bool failed = !timedOut && exitCode != 0;
+  // A program that took nothing of what the run asked has not done the run, whatever its code.
+  const std::string untaken = timedOut ? "" : host.untaken();
+  const bool failed = !timedOut && (exitCode != 0 || !untaken.empty());
   if (failed) {
     out.flush();
-    err << "calchost: " << options.program << " failed: " << failure(exitCode) << "\n";
+    if (exitCode != 0) err << "calchost: " << options.program << " failed: " << failure(exitCode) << "\n";
+    if (!untaken.empty()) err << "calchost: " << options.program << " " << untaken << "\n";
   }
   auto protocol = xavcomm::ProtocolStore::atRoot().read(*name);
   const std::string* code = protocol ? protocol->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) : nullptr;

@@ -2,6 +2,7 @@
 // logs in, measures, receives 1005 and 1003 and hands back.
 #include <filesystem>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,30 +26,46 @@ using testsupport::env;
 
 struct Output {
   int status = -1;
-  std::string out;
+  std::string out;   // standard output and error, in the order they were read
+  std::string err;   // standard error alone
 };
 
 // Runs a program with an argument vector and collects its standard output and error.
 Output runProgram(const std::vector<std::string>& args) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
+  int outFds[2], errFds[2];
+  if (::pipe(outFds) != 0) return {};
+  if (::pipe(errFds) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
+    ::dup2(outFds[1], 1);
+    ::dup2(errFds[1], 2);
+    for (int fd : {outFds[0], outFds[1], errFds[0], errFds[1]}) ::close(fd);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  ::close(pipeFds[1]);
+  ::close(outFds[1]);
+  ::close(errFds[1]);
   Output result;
+  pollfd fds[2] = {{outFds[0], POLLIN, 0}, {errFds[0], POLLIN, 0}};
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<size_t>(n));
-  ::close(pipeFds[0]);
+  for (int open = 2; open > 0;) {
+    if (::poll(fds, 2, -1) < 0) break;
+    for (pollfd& f : fds) {
+      if (f.fd < 0 || f.revents == 0) continue;
+      const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        ::close(f.fd);
+        f.fd = -1;
+        --open;
+        continue;
+      }
+      result.out.append(buffer, static_cast<size_t>(n));
+      if (f.fd == errFds[0]) result.err.append(buffer, static_cast<size_t>(n));
+    }
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -205,6 +222,32 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
   Output missing = runProgram({calchost, "--root", root.path(), "run", root.native("bin/nothing"), "CALC3", "--create"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("CALC3"));
+}
+
+// Without the host library (no tools/ in the root) a program cannot log in and takes none of the
+// messages sent to it, whatever its exit code: the run fails and the protocol it made is removed.
+TEST_F(CalchostTest, ARunWhoseProgramNeverLogsInFails) {
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const struct {
+    const char* program;
+    const char* protocol;
+  } rows[] = {{"rotacalc", "P4"}, {"beam", "B4"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program);
+    const std::string path = env("TORQVANE_INSTALL") + "/bin/" + row.program;
+    Output run = runProgram({calchost, "--root", root.path(), "run", path, row.protocol, "--create", "--send", "1010",
+                             "--send", "1003", "--timeout", "60"});
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_EQ(run.out.find("calchost: login"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("calchost: sent"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("calchost: " + path + " ended without logging in to the host; not sent: 1010, 1003\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(std::string("the protocol ") + row.protocol + " this failed run made was removed"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists(row.protocol));
+  }
 }
 
 // A misspelt protocol name is refused before the program starts, and nothing is made; --create
