@@ -72,7 +72,7 @@ Standard=ISO
 [Main]
 DataFile=RUDO
 EOF2
-calchost protocol import BEAMDEMO "$tmp/beamdemo.txt"
+calchost protocol import --replace BEAMDEMO "$tmp/beamdemo.txt"
 for key in "#xavCount 2" "#xavAct 1" "#xavnSupports 3" "#xavnForces 3"; do
   calchost protocol set BEAMDEMO Data $key
 done
@@ -95,7 +95,7 @@ tail -n 2 "$tmp/Beam.log"
 # torsion stress is reported unavailable instead of a value.
 calchost protocol erase BEAMMEASURED 2>/dev/null || true
 calchost protocol new BEAMMEASURED >/dev/null
-calchost protocol import BEAMMEASURED "$tmp/beamdemo.txt"
+calchost protocol import --replace BEAMMEASURED "$tmp/beamdemo.txt"
 for key in "#xavCount 2" "#xavAct 1" "#xavnSupports 3" "#xavnForces 3" "Wk_2 0"; do
   calchost protocol set BEAMMEASURED Data $key
 done

@@ -10,7 +10,7 @@ tmp="$TORQVANE_ROOT/tmp"
 mkdir -p "$tmp"
 calchost protocol erase BEAMWIN 2>/dev/null || true
 calchost protocol new BEAMWIN >/dev/null
-calchost protocol import BEAMWIN "$tmp/beamdemo.txt"
+calchost protocol import --replace BEAMWIN "$tmp/beamdemo.txt"
 for key in "Data #xavCount 2" "Data #xavAct 1" "Data #xavnSupports 3" "Data #xavnForces 3" "Data Ready 0" \
            "Calc WizardMode 2"; do
   calchost protocol set BEAMWIN $key

@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/gearbox-setup.bash" partslists
 gearbox_drawing "$out/gearbox.dxf" pos-visible
-calchost protocol import GBREFRESH "$here/plugins/partslist/tests/fixtures/gearbox_refresh.txt"
+calchost protocol import --replace GBREFRESH "$here/plugins/partslist/tests/fixtures/gearbox_refresh.txt"
 { gearbox_numbering_script; cat <<'EOF2'; } > "$out/partslists.scr"
 FPCLOSE
 TQREFRPARTLIST

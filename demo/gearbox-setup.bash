@@ -41,7 +41,7 @@ doc.saveas(sys.argv[1])
 EOF
 }
 
-calchost protocol import GBANSWER "$here/plugins/partslist/tests/fixtures/gearbox_answer.txt"
+calchost protocol import --replace GBANSWER "$here/plugins/partslist/tests/fixtures/gearbox_answer.txt"
 
 # The script lines that make the bill of all parts and let the list editor number it from the
 # imported answer, placing its list in two pages; the editor's window stays open.

@@ -10,7 +10,8 @@
 
 namespace calchost {
 
-// `calchost protocol VERB ARGS...` (args without "protocol"). Answers the exit status.
+// `calchost protocol VERB ARGS...` (args without "protocol"). Answers the exit status. `import`
+// refuses the name of an existing protocol unless `--replace` is among its arguments.
 int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // Why a protocol could not be read: "no protocol NAME", or that its file is unreadable, with the
 // file's path and the reason (the line that cannot be parsed).

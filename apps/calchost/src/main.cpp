@@ -6,7 +6,9 @@
 //   calchost [--root DIR] protocol get NAME SECTION KEY
 //   calchost [--root DIR] protocol set NAME SECTION KEY VALUE
 //   calchost [--root DIR] protocol erase NAME [SECTION [KEY]]
-//   calchost [--root DIR] protocol import NAME FILE    a whole text or a .cal file
+//   calchost [--root DIR] protocol import [--replace] NAME FILE
+//                                                      a whole text or a .cal file; an existing
+//                                                      protocol NAME only with --replace
 //   calchost [--root DIR] protocol export NAME FILE    a .cal file gets a CR LF line end
 //   calchost [--root DIR] run PROGRAM NAME [options]
 //       --create                make the protocol NAME when there is none (else a run refuses it)
@@ -39,7 +41,7 @@ namespace {
 const char* const kUsage =
     "usage: calchost [--root DIR] protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
     "                | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
-    "                | import NAME FILE | export NAME FILE\n"
+    "                | import [--replace] NAME FILE | export NAME FILE\n"
     "       calchost [--root DIR] run PROGRAM NAME [--create] [--answer-measure ANSWER]...\n"
     "                [--answer-file FILE] [--send CODE[=TEXT]]... [--timeout SECONDS] [--quiet]\n"
     "ANSWER: 12.5 | length=12.5 | point=X,Y | polyline=X1,Y1,X2,Y2,... | none\n"
@@ -54,6 +56,10 @@ const char* const kHelp =
     "Programs: rotacalc (the shaft), beam (the beam), shelltestcalc (a one-value calculation of\n"
     "the calculation shell). Without a UI script (TORQVANE_UI_SCRIPT) a program shows nothing\n"
     "and waits for host messages.\n"
+    "\n"
+    "protocol import [--replace] NAME FILE: makes the protocol NAME from a whole text or a .cal\n"
+    "file (as export writes them); it refuses an existing protocol NAME unless --replace is\n"
+    "given, which replaces all of that protocol.\n"
     "\n"
     "run options:\n"
     "  --create               makes the protocol NAME when there is none; without it a run\n"

@@ -1,5 +1,6 @@
 // `calchost protocol ...`: create, list, dump, read, change, erase, import and export protocols
 // of the store of the installation root.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -21,7 +22,7 @@ int usage(std::ostream& err, const std::string& why) {
   err << "calchost: " << why << "\n"
          "usage: calchost protocol new [NAME] | list | dump NAME | get NAME SECTION KEY\n"
          "       | set NAME SECTION KEY VALUE | erase NAME [SECTION [KEY]]\n"
-         "       | import NAME FILE | export NAME FILE\n";
+         "       | import [--replace] NAME FILE | export NAME FILE\n";
   return 1;
 }
 
@@ -37,8 +38,16 @@ std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string&
   return "cannot write protocol " + name + ": " + store.filePath(name) + ": " + std::strerror(store.lastError());
 }
 
-int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "protocol needs a command (new, list, dump, get, set, erase, import, export)");
+int protocolCommand(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+  if (given.empty()) return usage(err, "protocol needs a command (new, list, dump, get, set, erase, import, export)");
+  // import takes --replace anywhere after its name; it is no argument of its own.
+  std::vector<std::string> args = given;
+  bool replace = false;
+  if (args[0] == "import") {
+    const auto options = std::remove(args.begin() + 1, args.end(), std::string("--replace"));
+    replace = options != args.end();
+    args.erase(options, args.end());
+  }
   const std::string& verb = args[0];
   const size_t n = args.size();
   auto store = xavcomm::ProtocolStore::atRoot();
@@ -108,6 +117,9 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (verb == "import" && n == 3) {
     auto name = checkedName(args[1]);
     if (!name) return 1;
+    // As `new` does: an existing protocol is kept unless its replacement was asked for.
+    if (!replace && store.exists(*name))
+      return err << "calchost: protocol " << *name << " exists (import --replace replaces it)\n", 1;
     std::string text;
     if (!win::readFile(args[2], text))
       return err << "calchost: cannot read " << args[2] << ": " << std::strerror(errno != 0 ? errno : EIO) << "\n", 1;
@@ -129,7 +141,7 @@ int protocolCommand(const std::vector<std::string>& args, std::ostream& out, std
   static const std::vector<std::pair<std::string, std::string>> kArguments = {
       {"new", "[NAME]"},          {"list", "nothing"},       {"dump", "NAME"},
       {"get", "NAME SECTION KEY"}, {"set", "NAME SECTION KEY VALUE"}, {"erase", "NAME [SECTION [KEY]]"},
-      {"import", "NAME FILE"},    {"export", "NAME FILE"}};
+      {"import", "[--replace] NAME FILE"}, {"export", "NAME FILE"}};
   for (const auto& [name, takes] : kArguments)
     if (verb == name) return usage(err, "protocol " + verb + " takes " + takes);
   return usage(err, "unknown protocol command \"" + verb + "\"");

@@ -162,6 +162,30 @@ TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
   EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("S3"));
 }
 
+// An import under the name of an existing protocol keeps that protocol unless asked to replace it.
+TEST_F(CalchostTest, ImportReplacesAnExistingProtocolOnlyWhenAsked) {
+  const std::string other = root.native("tmp/other.txt");
+  ASSERT_TRUE(root.write("tmp/other.txt", "[Globals]\nUnit=in\n"));
+  ASSERT_EQ(tool({"new", "KEEP"}), 0);
+  ASSERT_EQ(tool({"set", "KEEP", "Globals", "Unit", "mm"}), 0);
+  EXPECT_EQ(tool({"import", "keep", other}), 1);
+  EXPECT_EQ(err.str(), "calchost: protocol KEEP exists (import --replace replaces it)\n");
+  ASSERT_EQ(tool({"dump", "KEEP"}), 0);
+  EXPECT_EQ(out.str(), "[Globals]\nUnit=mm\n");
+
+  const std::vector<std::vector<std::string>> replacing = {{"import", "--replace", "KEEP", other},
+                                                           {"import", "KEEP", other, "--replace"}};
+  for (const auto& args : replacing) {
+    SCOPED_TRACE(args[2]);
+    ASSERT_EQ(tool({"set", "KEEP", "Globals", "Unit", "mm"}), 0);
+    EXPECT_EQ(tool(args), 0) << err.str();
+    ASSERT_EQ(tool({"dump", "KEEP"}), 0);
+    EXPECT_EQ(out.str(), "[Globals]\nUnit=in\n");
+  }
+  EXPECT_EQ(tool({"import", "--replace", "NEW1", other}), 0) << err.str();   // nothing to replace
+  EXPECT_EQ(tool({"export", "--replace", "KEEP", other}), 1);
+}
+
 TEST_F(CalchostTest, AnUnreadableProtocolIsNamedWithItsFileAndLine) {
   ASSERT_EQ(tool({"new", "B1"}), 0);
   const std::string path = xavcomm::ProtocolStore::atRoot().filePath("B1");
@@ -340,7 +364,7 @@ TEST_F(CalchostTest, ChangesOnAFullOrReadOnlyDiskNameTheReasonAndKeepTheOldFile)
   const std::string before = root.read("protocols/B1.txt");
   const std::vector<std::vector<std::string>> changes = {
       {"set", "B1", "Main", "DDErrCode", "0"}, {"erase", "B1", "Main", "DDErrCode"},
-      {"import", "B1", root.native("tmp/b1.txt")}};
+      {"import", "--replace", "B1", root.native("tmp/b1.txt")}};
   ASSERT_TRUE(root.write("tmp/b1.txt", "[Main]\nDDErrCode=7\n"));
   for (const auto& f : testsupport::kDiskFaults) {
     for (const auto& args : changes) {
