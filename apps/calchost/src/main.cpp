@@ -24,7 +24,8 @@
 // Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create), 2 it
 // could not start or was stopped at the timeout, 3 it failed (a non-zero exit code or a signal,
 // or it ended without logging in or before the messages to send reached it; the reason goes to
-// standard error).
+// standard error). Ctrl-C or SIGTERM during a run stops the program and removes the protocol the
+// run made; calchost then ends by that signal.
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "interrupt.h"
 #include "win/files.h"
 #include "win/root.h"
 
@@ -79,7 +81,9 @@ const char* const kHelp =
     "that failed or a run's NAME that names no protocol, 2 the program was not found, did not\n"
     "start or was stopped at the timeout, or --root names no installation root, 3 the program\n"
     "failed: a non-zero exit code or a signal, or an end without logging in or before the\n"
-    "messages to send reached it (the reason on standard error).\n";
+    "messages to send reached it (the reason on standard error).\n"
+    "Ctrl-C or SIGTERM during a run stops the program and removes the protocol the run made\n"
+    "(--create); calchost then ends by that signal (the shell's status 130 or 143).\n";
 
 // A wrong command line: what was wrong, then the usage.
 int usage(const std::string& why) {
@@ -147,7 +151,13 @@ int run(const std::vector<std::string>& args) {
                                        : "run takes a PROGRAM and a protocol NAME, not \"" + positional[2] + "\"");
   options.program = positional[0];
   options.protocol = positional[1];
-  return calchost::runCommand(options, std::cout, std::cerr);
+  const int status = calchost::runCommand(options, std::cout, std::cerr);
+  // An interrupted run ends calchost by its signal, as the shell that sent it expects.
+  if (status > 128) {
+    std::cout.flush();
+    calchost::endBySignal(status - 128);
+  }
+  return status;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "interrupt.h"
 #include "pylarn/wire.h"
 #include "win/files.h"
 #include "win/root.h"
@@ -127,6 +128,7 @@ std::string failure(DWORD exitCode) {
 }  // namespace
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  const InterruptWatch interrupt;
   auto program = win::findProgram(options.program);
   if (!program) return err << "calchost: program not found: " << options.program << "\n", 2;
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
@@ -155,6 +157,25 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   auto unmake = [&] {
     if (!existedBefore) store.erase(*name);
   };
+  // Nor does a run that failed or was interrupted, and it says so: "the protocol P this failed run
+  // made was removed".
+  auto removeMade = [&](std::ostream& said, const char* run) {
+    if (existedBefore || !store.exists(*name)) return;
+    if (store.erase(*name))
+      said << "calchost: the protocol " << *name << " this " << run << " run made was removed\n";
+    else
+      err << "calchost: cannot remove the protocol " << *name << " this " << run << " run made: "
+          << whyUnwritten(store, *name) << "\n";
+  };
+  // Ctrl-C or SIGTERM: the program stopped if it still runs, the protocol it made removed; the
+  // caller ends by the signal.
+  auto interrupted = [&](int signal, const std::string& what) {
+    out.flush();
+    err << "calchost: interrupted by " << signalName(signal) << (what.empty() ? "" : ": " + what) << "\n";
+    removeMade(err, "interrupted");
+    return 128 + signal;
+  };
+  if (const int signal = interrupt.signal()) return interrupted(signal, "");
   // One socket per run, so that several hosts can run on one root.
   const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
   pylarn::Listener listener;
@@ -182,6 +203,17 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     for (auto& p : programs)
       if (p.wait(programs.size() == 1 ? 50 : 10)) host.serve(p);
     ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    if (const int signal = interrupt.signal()) {
+      const bool running = !ended;
+      if (running) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, INFINITE);
+      }
+      CloseHandle(process);
+      listener.close();
+      return interrupted(signal, options.program + (running ? " stopped" : " had ended") + " (process " +
+                                     std::to_string(started.pid) + ")");
+    }
     if (!ended && Clock::now() > deadline) {
       TerminateProcess(process, 1);
       WaitForSingleObject(process, INFINITE);
@@ -216,13 +248,9 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   out << "--- protocol " << *name << " ---\n";
   out << (protocol ? protocol->toText() : "(" + whyUnread(xavcomm::ProtocolStore::atRoot(), *name) + ")\n");
   // A protocol this run made is not left behind when the run failed.
-  if ((failed || timedOut) && !existedBefore && store.exists(*name)) {
-    if (store.erase(*name))
-      out << "calchost: the protocol " << *name << " this failed run made was removed\n";
-    else
-      err << "calchost: cannot remove the protocol " << *name << " this failed run made: " << whyUnwritten(store, *name)
-          << "\n";
-  }
+  if (failed || timedOut) removeMade(out, "failed");
+  // A signal while the run was being reported still interrupts it.
+  if (const int signal = interrupt.signal()) return interrupted(signal, options.program + " had ended");
   return timedOut ? 2 : failed ? 3 : 0;
 }
 

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -401,6 +404,65 @@ TEST_F(CalchostTest, HelpNamesTheProgramsTheSendCodesAndTheExitStatus) {
   Output run = runProgram({calchost, "--root", root.path(), "run", probe, "C1", "--answer-file", missing});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "calchost: cannot read the answer file \"" + missing + "\"\n");
+}
+
+// Ctrl-C or SIGTERM while a program runs: calchost stops the program, removes the protocol the run
+// made and ends by that signal, saying so on standard error.
+TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
+  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  const std::string out = root.native("tmp/out.txt"), err = root.native("tmp/err.txt");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(::strsignal(signal));
+    const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
+                                        "--root", root.path(), "run", program, "INT1", "--create",
+                                        "--timeout", "60"};
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t host = 0;
+    ASSERT_EQ(posix_spawn(&host, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The program runs once it has logged in; its process number is in calchost's start line.
+    std::string said;
+    for (int i = 0; i < 600 && said.find("calchost: login") == std::string::npos; ++i) {
+      ::usleep(50 * 1000);
+      said = testsupport::readText(out);
+    }
+    if (said.find("calchost: login") == std::string::npos) {
+      ::kill(host, SIGKILL);
+      ::waitpid(host, nullptr, 0);
+      FAIL() << "no login\n" << said << testsupport::readText(err);
+    }
+    const size_t at = said.find("(process ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const pid_t started = std::atoi(said.c_str() + at + 9);
+    ASSERT_GT(started, 0);
+    EXPECT_TRUE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
+
+    ::kill(host, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(host, &status, 0), host);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    const bool programGone = ::kill(started, 0) != 0 && errno == ESRCH;
+    EXPECT_TRUE(programGone);
+    if (!programGone) ::kill(started, SIGKILL);
+    const std::string complaint = testsupport::readText(err);
+    EXPECT_NE(complaint.find(std::string("calchost: interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                             ": " + program + " stopped (process " + std::to_string(started) + ")\n"),
+              std::string::npos)
+        << complaint;
+    EXPECT_NE(complaint.find("calchost: the protocol INT1 this interrupted run made was removed\n"), std::string::npos)
+        << complaint;
+    EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
+  }
 }
 
 TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
