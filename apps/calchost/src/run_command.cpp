@@ -229,7 +229,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   CloseHandle(process);
   listener.close();
 
-  if (timedOut) out << "calchost: no hand-back within " << options.timeoutSeconds << " s; program stopped\n";
+  if (timedOut) {
+    out.flush();
+    err << "calchost: no hand-back within " << options.timeoutSeconds << " s; program stopped\n";
+  }
   out << "exit code: " << exitCode << "\n";
   // A program that took nothing of what the run asked has not done the run, whatever its code.
   const std::string untaken = timedOut ? "" : host.untaken();

@@ -240,7 +240,7 @@ TEST_F(CalchostTest, RunStopsAProgramThatNeverHandsBack) {
                            root.native("tmp/answers.txt"), "--timeout", "4"});
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("(point 3,4)"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("no hand-back within 4 s"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("calchost: no hand-back within 4 s; program stopped\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("DDErrCode: (none)"), std::string::npos) << run.out;
   // The protocol the failed run made is not left behind.
   EXPECT_NE(run.out.find("the protocol CALC2 this failed run made was removed"), std::string::npos) << run.out;
