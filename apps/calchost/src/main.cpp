@@ -28,8 +28,14 @@
 // run made; calchost then ends by that signal.
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -78,7 +84,8 @@ const char* const kHelp =
     "                         protocols that the messages 1005 and 1010 name\n"
     "\n"
     "Exit status: 0 done (run: the program ended with 0), 1 bad arguments, a protocol command\n"
-    "that failed or a run's NAME that names no protocol, 2 the program was not found, did not\n"
+    "that failed, standard output that could not be written (the reason on standard error) or\n"
+    "a run's NAME that names no protocol, 2 the program was not found, did not\n"
     "start or was stopped at the timeout, or --root names no installation root, 3 the program\n"
     "failed: a non-zero exit code or a signal, or an end without logging in or before the\n"
     "messages to send reached it (the reason on standard error).\n"
@@ -151,19 +158,11 @@ int run(const std::vector<std::string>& args) {
                                        : "run takes a PROGRAM and a protocol NAME, not \"" + positional[2] + "\"");
   options.program = positional[0];
   options.protocol = positional[1];
-  const int status = calchost::runCommand(options, std::cout, std::cerr);
-  // An interrupted run ends calchost by its signal, as the shell that sent it expects.
-  if (status > 128) {
-    std::cout.flush();
-    calchost::endBySignal(status - 128);
-  }
-  return status;
+  return calchost::runCommand(options, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+// The command of the command line; answers the exit status.
+int dispatch(std::vector<std::string> args) {
   if (!args.empty() && args[0] == "--root") {
     if (args.size() < 2) return usage("missing value after --root");
     // A mistyped root is refused as a mistyped TORQVANE_ROOT is: nothing is created in it.
@@ -185,4 +184,51 @@ int main(int argc, char** argv) {
   if (command == "protocol") return calchost::protocolCommand(args, std::cout, std::cerr);
   if (command == "run") return run(args);
   return usage("unknown command \"" + command + "\" (protocol or run)");
+}
+
+// std::cout written straight to descriptor 1, so that the first write that fails is known with its
+// reason (a full disk, a closed output); later text is dropped.
+class StandardOutput : public std::streambuf {
+ public:
+  int error() const { return error_; }
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    for (std::streamsize done = 0; done < size;) {
+      if (error_ != 0) return done;
+      const ssize_t written = ::write(1, text + done, static_cast<size_t>(size - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) error_ = written < 0 ? errno : EIO;
+      else done += written;
+    }
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  int error_ = 0;
+};
+
+// Output that could not be written fails the command, whatever else it did.
+int checkedOutput(const StandardOutput& output, int status) {
+  const int error = output.error() != 0 ? output.error() : std::fflush(stdout) != 0 ? errno : 0;
+  if (error == 0) return status;
+  std::cerr << "calchost: cannot write standard output: " << std::strerror(error) << "\n";
+  return status == 0 ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StandardOutput output;
+  std::streambuf* const before = std::cout.rdbuf(&output);
+  const int status = checkedOutput(output, dispatch(std::vector<std::string>(argv + 1, argv + argc)));
+  std::cout.rdbuf(before);
+  // An interrupted run ends calchost by its signal, as the shell that sent it expects.
+  if (status > 128) calchost::endBySignal(status - 128);
+  return status;
 }

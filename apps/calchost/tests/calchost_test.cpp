@@ -33,14 +33,15 @@ struct Output {
   std::string err;   // standard error alone
 };
 
-// Runs a program with an argument vector and collects its standard output and error.
-Output runProgram(const std::vector<std::string>& args) {
+// Runs a program with an argument vector and collects its standard output and error; with
+// `stdoutFile`, its standard output goes to that file instead.
+Output runProgram(const std::vector<std::string>& args, const char* stdoutFile = nullptr) {
   int outFds[2], errFds[2];
   if (::pipe(outFds) != 0) return {};
   if (::pipe(errFds) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(outFds[1], 1);
+    ::dup2(stdoutFile ? ::open(stdoutFile, O_WRONLY) : outFds[1], 1);
     ::dup2(errFds[1], 2);
     for (int fd : {outFds[0], outFds[1], errFds[0], errFds[1]}) ::close(fd);
     std::vector<char*> argv;
@@ -404,6 +405,28 @@ TEST_F(CalchostTest, HelpNamesTheProgramsTheSendCodesAndTheExitStatus) {
   Output run = runProgram({calchost, "--root", root.path(), "run", probe, "C1", "--answer-file", missing});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "calchost: cannot read the answer file \"" + missing + "\"\n");
+}
+
+// Output that cannot be written is no success: every command that prints says so on standard
+// error and fails.
+TEST_F(CalchostTest, OutputThatCannotBeWrittenFailsTheCommand) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  ASSERT_EQ(tool({"new", "FULL1"}), 0);
+  ASSERT_EQ(tool({"set", "FULL1", "Globals", "Unit", "mm"}), 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"protocol", "dump", "FULL1"}, {"protocol", "list"},          {"protocol", "get", "FULL1", "Globals", "Unit"},
+      {"protocol", "new"},           {"run", probe, "FULL1", "--send", "1003"}, {"--help"}};
+  for (const auto& command : commands) {
+    std::vector<std::string> args{calchost, "--root", root.path()};
+    SCOPED_TRACE(command.size() > 1 ? command[1] : command[0]);
+    args.insert(args.end(), command.begin(), command.end());
+    Output run = runProgram(args, "/dev/full");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.err.find("calchost: cannot write standard output: No space left on device\n"), std::string::npos)
+        << run.err;
+  }
 }
 
 // Ctrl-C or SIGTERM while a program runs: calchost stops the program, removes the protocol the run
