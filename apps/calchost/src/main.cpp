@@ -86,9 +86,9 @@ const char* const kHelp =
     "Exit status: 0 done (run: the program ended with 0), 1 bad arguments, a protocol command\n"
     "that failed, standard output that could not be written (the reason on standard error) or\n"
     "a run's NAME that names no protocol, 2 the program was not found, did not\n"
-    "start or was stopped at the timeout, or --root names no installation root, 3 the program\n"
-    "failed: a non-zero exit code or a signal, or an end without logging in or before the\n"
-    "messages to send reached it (the reason on standard error).\n"
+    "start or was stopped at the timeout, or --root names no installation root or was given\n"
+    "twice, 3 the program failed: a non-zero exit code or a signal, or an end without logging\n"
+    "in or before the messages to send reached it (the reason on standard error).\n"
     "Ctrl-C or SIGTERM during a run stops the program and removes the protocol the run made\n"
     "(--create); calchost then ends by that signal (the shell's status 130 or 143).\n";
 
@@ -165,6 +165,8 @@ int run(const std::vector<std::string>& args) {
 int dispatch(std::vector<std::string> args) {
   if (!args.empty() && args[0] == "--root") {
     if (args.size() < 2) return usage("missing value after --root");
+    // Two roots leave it open which one was meant.
+    if (args.size() > 2 && args[2] == "--root") return std::cerr << "calchost: --root was given twice\n", 2;
     // A mistyped root is refused as a mistyped TORQVANE_ROOT is: nothing is created in it.
     if (const std::string why = win::whyNotARoot(args[1]); !why.empty()) {
       std::cerr << "calchost: --root \"" << args[1] << "\" is not an installation root (" << why << ").\n";

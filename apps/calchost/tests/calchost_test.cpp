@@ -321,6 +321,7 @@ TEST_F(CalchostTest, AWrongCommandLineSaysWhatWasWrong) {
       {{"protocol", "frob"}, 1, "calchost: unknown protocol command \"frob\"\nusage:"},
       {{"run", "rotacalc"}, 1, "calchost: run needs a PROGRAM and a protocol NAME\nusage:"},
       {{"run", "rotacalc", "X", "--bogus"}, 1, "calchost: unknown option --bogus\nusage:"},
+      {{"--root", "/elsewhere", "protocol", "list"}, 2, "calchost: --root was given twice\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{calchost, "--root", root.path()};
