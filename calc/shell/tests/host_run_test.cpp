@@ -406,28 +406,37 @@ TEST_F(HostRunTest, AReloadThatFailsOnTheWayIsRefused) {
     }
 }
 
+// A start that can do nothing, a host's start without a calculation host among them, says how to
+// run the program and leaves no protocol behind.
 TEST_F(HostRunTest, AStartThatCanDoNothingSaysHowToRunTheProgramAndLeavesNothing) {
     const size_t before = xavcomm::ProtocolStore::atRoot().list().size();
+    const char* const noHost = "\" is the calculation host's start, and no calculation host is running";
     const struct {
+        const char* program;
         std::vector<std::string> args;
         int exitCode;
-        const char* said;
+        std::string said;
     } starts[] = {
-        {{}, 2, "shelltestcalc: started without the calculation host and without a UI script"},
-        {{"--bogus"}, 2, "shelltestcalc: unknown argument \"--bogus\""},
-        {{"/C_BASE"}, 2, "shelltestcalc: /C_BASE needs the name of a protocol"},
-        {{"--help"}, 0, "usage: shelltestcalc /C_BASE NAME"},
+        /* 1 */ {"shelltestcalc", {}, 2, "shelltestcalc: started without the calculation host and without a UI script"},
+        /* 2 */ {"shelltestcalc", {"--bogus"}, 2, "shelltestcalc: unknown argument \"--bogus\""},
+        /* 3 */ {"shelltestcalc", {"/C_BASE"}, 2, "shelltestcalc: /C_BASE needs the name of a protocol"},
+        /* 4 */ {"shelltestcalc", {"--help"}, 0, "usage: shelltestcalc /C_BASE NAME"},
+        /* 5 */ {"rotacalc", {"/C_BASE", "NOSUCH"}, 2, std::string("rotacalc: \"/C_BASE NOSUCH") + noHost},
+        /* 6 */ {"beam", {"/C_BASE", "NEWB"}, 2, std::string("beam: \"/C_BASE NEWB") + noHost},
+        /* 7 */ {"shelltestcalc", {"/C_BASE", "NEWS"}, 2, std::string("shelltestcalc: \"/C_BASE NEWS") + noHost},
+        /* 8 */ {"rotacalc", {"/OPTIM"}, 2, std::string("rotacalc: \"/OPTIM") + noHost},
     };
     for (const auto& start : starts) {
-        std::vector<std::string> args{install + "/bin/shelltestcalc"};
+        std::vector<std::string> args{install + "/bin/" + start.program};
         args.insert(args.end(), start.args.begin(), start.args.end());
         SCOPED_TRACE(args.back());
-        ProcessRun run = Spawn(args, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")}});
+        ProcessRun run = Spawn(args, {});
         EXPECT_EQ(run.exitCode, start.exitCode) << run.output;
         EXPECT_EQ(run.output.find(start.said), 0u) << run.output;
-        EXPECT_NE(run.output.find("calchost run shelltestcalc NAME"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("calchost run ") + start.program + " NAME"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);
     }
-    EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);
 }
 
 TEST_F(HostRunTest, StandaloneStart) {

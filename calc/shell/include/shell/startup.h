@@ -45,6 +45,9 @@ HMODULE LoadCommonLibrary(const std::string& name);
 void LoadPylarnLibrary();
 // Logs in to the calculation host with PylarnCallback; true when logged in.
 bool LoginToHost();
+// Loads the host library and connects to the calculation host without logging in (the login
+// then uses this connection): whether a host is there to serve a host start.
+bool ConnectToHost();
 
 // A host message: 1003 exit, 1005 reload and save, 1010 the same with the text report, 4102 a
 // measuring answer; handled to the end. A 1005 or 1010 that cannot load (an unreadable
