@@ -439,8 +439,10 @@ TEST_F(HostRunTest, AStartThatCanDoNothingSaysHowToRunTheProgramAndLeavesNothing
     }
 }
 
+// A calculation started alone and handed back keeps its new protocol, with the defaults of a
+// start alone.
 TEST_F(HostRunTest, StandaloneStart) {
-    root.write("tmp/script.txt", "set frmMain.txtValue 3\n");
+    root.write("tmp/script.txt", "set frmMain.txtValue 3\nclick frmMain.cmdOK\n");
     ProcessRun run = Spawn({install + "/bin/shelltestcalc"}, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")},
                                                        {"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -457,7 +459,8 @@ TEST_F(HostRunTest, StandaloneStart) {
     EXPECT_EQ(value, "CZ");
     Protocol::GetGlobalData(name, "Unit", value);
     EXPECT_EQ(value, "mm");
-    EXPECT_EQ(Key(name, "Main", "DDErrCode"), "0");  // the user closed the window
+    EXPECT_EQ(Key(name, "Main", "DDErrCode"), "1");
+    EXPECT_EQ(Value(name, "Result"), "6");
     std::string registry = root.read("registry/HKCU.reg");
     EXPECT_NE(registry.find("Calcs\\shelltestcalc]"), std::string::npos) << registry;
     EXPECT_NE(registry.find("\"MainLeft\"=\"1200\""), std::string::npos) << registry;
@@ -469,6 +472,29 @@ TEST_F(HostRunTest, StandaloneStart) {
     EXPECT_EQ(failed.exitCode, 2) << failed.output;
     EXPECT_NE(failed.output.find("cmdNope"), std::string::npos) << failed.output;
     EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), names);
+}
+
+// A new calculation started alone that is cancelled, or whose window is closed, hands nothing back
+// and leaves no protocol behind.
+TEST_F(HostRunTest, ACancelledCalculationAloneLeavesNoProtocol) {
+    for (const char* part : {"bin/beam.lng", "bin/rotacalc.lng", "bin/Rotacalc.ini"}) ASSERT_TRUE(Copy(part)) << part;
+    const struct {
+        const char* program;
+        const char* script;
+    } runs[] = {
+        /* 1 */ {"shelltestcalc", "set frmMain.txtValue 3\nclick frmMain.cmdCancel\n"},
+        /* 2 */ {"shelltestcalc", "set frmMain.txtValue 3\n"},  // the script ends: the user closes the window
+        /* 3 */ {"rotacalc", "click frmWizard.cmdNav(1)\n"},
+        /* 4 */ {"beam", "click frmWizard.cmdNav(1)\n"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(std::string(r.program) + ": " + r.script);
+        root.write("tmp/script.txt", r.script);
+        ProcessRun run =
+            Spawn({install + "/bin/" + r.program}, {{"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{}) << run.output;
+    }
 }
 
 TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {

@@ -66,7 +66,8 @@ bool TakeHostMessage(const std::string& code);
 void RequestExit();
 void ShutdownTimerProc();
 // Stores the window places, calls the exit hook, closes help, unloads the other forms, frees the
-// host library and ends the process with exit code 0. Never returns.
+// host library, removes the protocol of a calculation started alone that was not handed back,
+// and ends the process with the run's exit code. Never returns.
 [[noreturn]] void ExitApplication();
 
 // Reads the UI script of the run (TORQVANE_UI_SCRIPT) and takes the answers at its head, so
