@@ -24,7 +24,8 @@ namespace Common {
 void LoadFromProtocol(std::string& protocol);
 // A protocol the host hands over that holds another program's calculation is converted only
 // when the user agrees (quiet and automatic runs never convert one); a new protocol or one of
-// this program is taken as it is. False: the load is refused (RefuseLoad) and nothing is read.
+// this program is taken as it is. False: the load is refused (RefuseLoad; RefuseLoadUnanswered
+// when nobody answered the question, or nobody was asked) and nothing is read.
 bool TakeForeignProtocol(const std::string& protocol);
 // A protocol that cannot be written (error kPathFileAccessError, naming the protocol and the
 // system's reason).
