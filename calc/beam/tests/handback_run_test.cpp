@@ -137,7 +137,8 @@ TEST_F(HandBackRunTest, AForeignProtocolIsNeverConvertedSilently) {
 }
 
 // With a protocol store that cannot be written, an edit is never lost silently: Database says
-// why, hands nothing back and the run fails; the stored protocol stays as it was.
+// why (in its window and on standard error), hands nothing back and the run fails; the stored
+// protocol stays as it was.
 TEST_F(HandBackRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     StoreBeam("LOCKED", 2);
     const std::string before = Stored("LOCKED");
@@ -149,6 +150,8 @@ TEST_F(HandBackRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     EXPECT_NE(status, 0) << output;
     EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
     EXPECT_EQ(MessagesAt(3, "cannot be saved in the protocol LOCKED"), 1) << root.read("tmp/transcript.txt");
+    EXPECT_NE(output.find("beam: The calculation cannot be saved in the protocol LOCKED: Read-only file system."),
+              std::string::npos) << output;
     EXPECT_EQ(Stored("LOCKED"), before);
 }
 

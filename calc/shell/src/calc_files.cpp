@@ -196,10 +196,8 @@ void SaveToProtocol(const std::string& protocol) {
 
 void ReportFailedSave(const std::exception& e) {
     gSaveFailed = true;
-    if (GlobalQuiet) {
-        std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
-        std::fflush(stderr);
-    }
+    std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
+    std::fflush(stderr);
     Tools0::ShowMessage(ErrorText(e), 48, "");
 }
 

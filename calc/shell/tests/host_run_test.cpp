@@ -497,15 +497,19 @@ TEST_F(HostRunTest, ACancelledCalculationAloneLeavesNoProtocol) {
     }
 }
 
+// Every run that cannot save its calculation says why on standard error, and a run with a window
+// shows it as well; the run fails and the protocol stays as it was.
 TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
     const struct {
         const char* road;
         std::vector<std::string> options;
         bool automatic;
+        const char* script;  // the user's, "" none
     } roads[] = {
-        /* 1 */ {"host message 1010", {"--quiet", "--send", "1010", "--send", "1003"}, false},
-        /* 2 */ {"host message 1005", {"--quiet", "--send", "1005", "--send", "1003"}, false},
-        /* 3 */ {"automatic hand-back", {}, true},   // not quiet: the message is shown
+        /* 1 */ {"host message 1010", {"--quiet", "--send", "1010", "--send", "1003"}, false, ""},
+        /* 2 */ {"host message 1005", {"--quiet", "--send", "1005", "--send", "1003"}, false, ""},
+        /* 3 */ {"automatic hand-back", {}, true, ""},   // not quiet: the message is shown
+        /* 4 */ {"the user's hand-back", {}, false, "click frmMain.cmdOK\n"},
     };
     const std::string folder = xavcomm::ProtocolStore::atRoot().folder();
     for (const auto& f : testsupport::kDiskFaults) {
@@ -516,9 +520,10 @@ TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
             const std::string before = root.read("protocols/T9.txt");
             const std::string after = root.native("tmp/after");
             std::filesystem::remove_all(after);
+            std::filesystem::remove(transcript);
             ProcessRun run;
             const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
-                run = HostRun("T9", r.options);
+                run = HostRun("T9", r.options, r.script);
                 return run.exitCode;
             }, after);
             if (status < 0) GTEST_SKIP() << "no private mount on this system";
@@ -526,10 +531,9 @@ TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
             EXPECT_EQ(status, 3) << run.output;
             EXPECT_NE(run.output.find("exit code: 1"), std::string::npos) << run.output;
             const std::string said = std::string("The calculation cannot be saved in the protocol T9: ") + f.reason + ".";
-            if (r.automatic)
-                EXPECT_TRUE(Transcribed(said)) << root.read("tmp/transcript.txt");
-            else
-                EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("shelltestcalc: " + said), std::string::npos) << run.output;
+            const bool shown = r.automatic || *r.script;
+            EXPECT_EQ(Transcribed(said), shown) << root.read("tmp/transcript.txt");
             EXPECT_NE(run.output.find("DDErrCode: (none)"), std::string::npos) << run.output;
             EXPECT_EQ(testsupport::readText(after + "/T9.txt"), before);
         }
