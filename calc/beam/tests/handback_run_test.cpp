@@ -41,15 +41,17 @@ protected:
         Protocol::PutDataParam(p, "#xavnSupports", std::to_string(supports), "");
         Protocol::CloseProtocol(p);
     }
+    // Without a script (or quiet) the host sends 1010 and 1003.
     int Run(const std::string& name, const std::string& script, bool quiet = false) {
         root.write("tmp/user.ui", script);
         std::filesystem::remove(root.native("tmp/transcript.txt"));
-        if (!quiet) setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
+        if (!quiet && !script.empty()) setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
         setenv("TORQVANE_TRANSCRIPT", root.native("tmp/transcript.txt").c_str(), 1);
         const std::string install = std::getenv("TORQVANE_INSTALL");
         std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
                                          install + "/bin/beam", name, "--create", "--timeout", "60"};
-        if (quiet) command.insert(command.end(), {"--quiet", "--send", "1010", "--send", "1003"});
+        if (quiet) command.push_back("--quiet");
+        if (quiet || script.empty()) command.insert(command.end(), {"--send", "1010", "--send", "1003"});
         const int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
         unsetenv("TORQVANE_UI_SCRIPT");
         unsetenv("TORQVANE_TRANSCRIPT");
@@ -92,36 +94,51 @@ TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
 }
 
 // A shaft protocol handed to the beam program is converted only when the user agrees: No ends
-// the run handing nothing back; a quiet run refuses it. Either way the shaft stays a shaft.
+// the run handing nothing back; a question nobody answers (no script, no terminal) refuses it as
+// a quiet run does, and the run fails. Either way the shaft stays a shaft, byte for byte apart
+// from the hand-back code.
 TEST_F(HandBackRunTest, AForeignProtocolIsNeverConvertedSilently) {
-    for (bool quiet : {false, true}) {
-        SCOPED_TRACE(quiet ? "quiet" : "No");
+    const struct {
+        const char* what;
+        const char* script;
+        bool quiet;
+        bool fails;
+        int asked;  // message boxes of the question
+    } rows[] = {
+        /* 1 */ {"No", "answer No\n", false, false, 1},
+        /* 2 */ {"nobody answers", "", false, true, 1},
+        /* 3 */ {"quiet", "", true, true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
         std::string p = "SHAFT";
         Protocol::EraseProtocol(p);
         Protocol::OpenProtocol(p);
+        Protocol::PutDataFile(p, "XavData|rotacalc.cbf");
         Protocol::PutKeyWord(p, "Object", "Object", "ROTACALC");
         Protocol::PutGlobalData(p, "Language", "EN");
         Protocol::PutDataParam(p, "Ready", "0", "ND");
         Protocol::PutDataParam(p, "d_1", "30", "mm");
+        Protocol::PutDataParam(p, "mass", "1.264", "kg");
         Protocol::CloseProtocol(p);
-        const std::string before = Stored("SHAFT");
-        const int status = Run("SHAFT", "answer No\n", quiet);
+        const std::string before = root.read("protocols/SHAFT.txt");
+        const int status = Run("SHAFT", row.script, row.quiet);
         const std::string output = root.read("tmp/output.txt");
         EXPECT_NE(output.find("beam: SHAFT: the protocol holds another kind of calculation (ROTACALC)"),
                   std::string::npos) << output;
         EXPECT_NE(output.find("DDErrCode: 0"), std::string::npos) << output;
-        EXPECT_EQ(Stored("SHAFT"), before);
-        if (quiet) {
-            EXPECT_NE(status, 0) << output;
-        } else {
-            EXPECT_EQ(status, 0) << output;
-            EXPECT_EQ(MessagesAt(-1, "another kind of calculation"), 1) << root.read("tmp/transcript.txt");
-        }
+        std::string after = root.read("protocols/SHAFT.txt");
+        const size_t code = after.find("DDErrCode=0\n");
+        if (code != std::string::npos) after.erase(code, 12);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(status != 0, row.fails) << output;
+        EXPECT_EQ(MessagesAt(-1, "another kind of calculation"), row.asked) << root.read("tmp/transcript.txt");
     }
 }
 
 // With a protocol store that cannot be written, an edit is never lost silently: Database says
-// why, hands nothing back and the run fails; the stored protocol stays as it was.
+// why (in its window and on standard error), hands nothing back and the run fails; the stored
+// protocol stays as it was.
 TEST_F(HandBackRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     StoreBeam("LOCKED", 2);
     const std::string before = Stored("LOCKED");
@@ -133,6 +150,8 @@ TEST_F(HandBackRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     EXPECT_NE(status, 0) << output;
     EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
     EXPECT_EQ(MessagesAt(3, "cannot be saved in the protocol LOCKED"), 1) << root.read("tmp/transcript.txt");
+    EXPECT_NE(output.find("beam: The calculation cannot be saved in the protocol LOCKED: Read-only file system."),
+              std::string::npos) << output;
     EXPECT_EQ(Stored("LOCKED"), before);
 }
 

@@ -91,6 +91,8 @@ TEST_F(LinkedPartsTest, GeometryModeFitsThePartByItsLinkPair) {
                  {{"LW_L", "8"}, {"LW_TT", "0"}}, "Yes", {{kFeatureType, LockNutThread}, {11, 18}, {17, 8}}},
         /* 9 */ {"nut replacing the thread", "GRP_BEARNUTS~GRP_SHAFTS~2", {{11, 10}}, {{"LW_L", "8"}}, "No",
                  {{11, 8}, {17, 8}}},
+        /* 14 */ {"nut when nobody answers", "GRP_BEARNUTS~GRP_SHAFTS~2", {{11, 10}}, {{"LW_L", "8"}}, "",
+                  {{11, 8}, {17, 8}}},
         /* 10 */ {"washer", "GRP_BEARWASHERS~GRP_SHAFTS~2", {{14, 1}, {11, 5}},
                   {{"d", "30"}, {"LW_T", "28"}}, "",
                   {{kFeatureType, LockNutThread}, {13, 2}, {14, 6}, {17, 5}}},

@@ -829,6 +829,8 @@ TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
         EXPECT_EQ(MessagesShown(root.read("tmp/transcript.txt"), "cannot be saved in the protocol LOCKED"), 1)
             << root.read("tmp/transcript.txt");
         EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
+        const std::string why = "rotacalc: The calculation cannot be saved in the protocol LOCKED: Read-only file system.";
+        if (road.handBack) EXPECT_NE(output.find(why), std::string::npos) << output;  // the failed run says why
         EXPECT_FALSE(std::filesystem::exists(saved));
         EXPECT_EQ(root.read("protocols/LOCKED.txt"), before);
     }

@@ -269,15 +269,47 @@ TEST_F(ShaftShellTest, InsertionPointUnitsAndMaterialSwitches) {
     EXPECT_EQ(m.InsPtElement, 1);
 }
 
+// A DIN undercut read under another standard is offered as that standard's form (OK) or dropped to
+// a plain element (Cancel); a quiet run, and a question nobody answers, keep it as stored.
+TEST_F(ShaftShellTest, AnUndercutOfAnotherStandardChangesOnlyByTheUsersAnswer) {
+    const struct {
+        const char* answer;  // "" nobody answers
+        bool quiet;
+        int type;            // element 2's feature after the load
+    } rows[] = {
+        /* 1 */ {"OK", false, UndercutG},
+        /* 2 */ {"Cancel", false, Plain},
+        /* 3 */ {"", false, UndercutDinA},
+        /* 4 */ {"", true, UndercutDinA},
+    };
+    ShaftModel stored = MakeShaft({{40, 60}, {40, 10}, {50, 180}});
+    stored.Outer(2).at(kFeatureType) = UndercutDinA;
+    std::string protocol;
+    Protocol::OpenProtocol(protocol);
+    SaveShaftToProtocol(protocol, stored, ShaftResults{}, ShaftGraphs{}, 0);
+    Common::GlobalStandard = "ISO";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.answer) + (row.quiet ? " quiet" : ""));
+        Common::GlobalQuiet = row.quiet;
+        win::recorder().clear();
+        if (*row.answer) win::answers().push(row.answer);
+        ShaftModel m;
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadShaftFromProtocol(protocol, m, 0, messages));
+        EXPECT_EQ(m.Outer(2).type(), row.type);
+        EXPECT_EQ(win::recorder().events("messagebox").size(), row.quiet ? 0u : 1u);
+    }
+}
+
 // A protocol of the other unit system: the user keeps the program's units (its values are then
 // converted for real) or takes the protocol's; quiet and automatic runs never ask and take the
-// protocol's.
+// protocol's, and so does a question that nobody answers.
 TEST_F(ShaftShellTest, KeepingOwnUnitsConvertsTheStoredValues) {
     const double in = 25.4, lbf = 0.45359237 * 9.80665, lbft3 = 0.45359237 / std::pow(0.3048, 3);
     struct Row {
         const char* program;
         const char* stored;  // the protocol's "Unit"
-        const char* answer;  // "" no box expected
+        const char* answer;  // "" no box expected, "(none)" a box nobody answers
         bool quiet, automatic;
         const char* result;
     } rows[] = {
@@ -287,6 +319,7 @@ TEST_F(ShaftShellTest, KeepingOwnUnitsConvertsTheStoredValues) {
         /* 4 */ {"mm", "in", "", false, true, "in"},
         /* 5 */ {"in", "in", "", false, false, "in"},
         /* 6 */ {"in", "MM", "Yes", false, false, "in"},  // any text but "in" is millimetres
+        /* 7 */ {"in", "mm", "(none)", false, false, "mm"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.program) + " <- " + row.stored + " " + row.answer);
@@ -309,7 +342,8 @@ TEST_F(ShaftShellTest, KeepingOwnUnitsConvertsTheStoredValues) {
         Common::GlobalQuiet = row.quiet;
         Common::GlobalAutomatic = row.automatic;
         win::recorder().clear();
-        if (*row.answer) win::answers().push(row.answer);
+        const bool unanswered = std::string(row.answer) == "(none)";
+        if (*row.answer && !unanswered) win::answers().push(row.answer);
         ShaftModel m;
         m.Unit = row.program;
         RecordingMessages messages;

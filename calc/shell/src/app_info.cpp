@@ -27,10 +27,10 @@ std::string ExeName() { return forms::Runtime::HasCurrent() ? forms::App().EXENa
 
 std::string Title() { return forms::Runtime::HasCurrent() ? forms::App().Title() : ProgramFileName(); }
 
-int ProgramMsgBox(const std::string& text, unsigned style) {
+int ProgramMsgBox(const std::string& text, unsigned style, const std::string& title) {
     if (Common::GlobalQuiet) return 0;
-    if (forms::Runtime::HasCurrent()) return forms::MsgBox(text, static_cast<int>(style));
-    return win::messageBox(text, Title(), style);
+    if (forms::Runtime::HasCurrent()) return forms::MsgBox(text, static_cast<int>(style), title);
+    return win::messageBox(text, title.empty() ? Title() : title, style);
 }
 
 void Beep() {

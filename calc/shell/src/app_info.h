@@ -9,9 +9,10 @@ namespace AppInfo {
 
 std::string ExeName();
 std::string Title();
-// A modal message box with the program's title (style: buttons and icon); nothing in quiet
-// mode, where no box may wait for an answer. Answers the button id (0 when not shown).
-int ProgramMsgBox(const std::string& text, unsigned style);
+// A modal message box titled `title`, the program's title when empty (style: buttons and icon);
+// nothing in quiet mode, where no box may wait for an answer. Answers the button id (0 when not
+// shown).
+int ProgramMsgBox(const std::string& text, unsigned style, const std::string& title = "");
 void Beep();
 
 }  // namespace AppInfo

@@ -15,6 +15,7 @@
 #include "shell/assistant_seam.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
+#include "shell/consent.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/refusal.h"
@@ -82,8 +83,8 @@ bool BelongsToProgram(const std::string& protocol) {
     return vbrt::UCase(object) == vbrt::UCase(RequireProgram().ProgramKey());
 }
 
-bool AskOpenForeignFile() {
-    return AppInfo::ProgramMsgBox(MultiMsg::GetCalcMessage(189), 36) == 6;  // Yes/No, question
+Consent::Answer AskOpenForeignFile() {
+    return Consent::Ask(MultiMsg::GetCalcMessage(189), forms::vbYesNo + forms::vbQuestion);
 }
 
 // A failed or cancelled file operation: the dialog's cancel is silent, anything else a warning.
@@ -103,8 +104,13 @@ bool TakeForeignProtocol(const std::string& protocol) {
     std::string object;
     Protocol::GetKeyWord(protocol, "Object", "Object", object);
     if (object.empty() || BelongsToProgram(protocol)) return true;
-    if (!GlobalQuiet && !GlobalAutomatic && AskOpenForeignFile()) return true;
-    RefuseLoad("the protocol holds another kind of calculation (" + object + ")");
+    const Consent::Answer answer = GlobalQuiet || GlobalAutomatic ? Consent::Answer::Unanswered : AskOpenForeignFile();
+    if (answer == Consent::Answer::Yes) return true;
+    const std::string reason = "the protocol holds another kind of calculation (" + object + ")";
+    if (answer == Consent::Answer::No)
+        RefuseLoad(reason);
+    else
+        RefuseLoadUnanswered(reason);
     return false;
 }
 
@@ -190,10 +196,8 @@ void SaveToProtocol(const std::string& protocol) {
 
 void ReportFailedSave(const std::exception& e) {
     gSaveFailed = true;
-    if (GlobalQuiet) {
-        std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
-        std::fflush(stderr);
-    }
+    std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
+    std::fflush(stderr);
     Tools0::ShowMessage(ErrorText(e), 48, "");
 }
 
@@ -226,7 +230,7 @@ bool OpenCalcFile(forms::CommonDialog& dialog, std::string& path) {
             return false;
         }
         replaced = true;
-        if (!BelongsToProgram(GlobalProtocolName) && !AskOpenForeignFile()) {
+        if (!BelongsToProgram(GlobalProtocolName) && AskOpenForeignFile() != Consent::Answer::Yes) {
             // The previous calculation goes on, in the protocol the host knows.
             restore();
             return false;
@@ -266,7 +270,7 @@ bool OpenCalcFileToProtocol(forms::CommonDialog& dialog, std::string& protocol, 
             ReportNotACalculation(path);
             return false;
         }
-        if (!BelongsToProgram(protocol)) return AskOpenForeignFile();
+        if (!BelongsToProgram(protocol)) return AskOpenForeignFile() == Consent::Answer::Yes;
         return true;
     } catch (const std::exception& e) {
         ReportFileError(e);

@@ -3,11 +3,12 @@
 
 #include <optional>
 
-#include "app_info.h"
 #include "automation/automation.h"
+#include "forms/dialogs.h"
 #include "shell/calc_files.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
+#include "shell/consent.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
@@ -117,7 +118,7 @@ void ReturnToHost() {
         if (Wizard::GetWizardMode() != 2 || !Common::GlobalNewCalc)
             mark = "1";
         else
-            mark = AppInfo::ProgramMsgBox(MultiMsg::GetCalcMessage(199), 36) == 6 ? "1" : "0";
+            mark = Consent::Agreed(MultiMsg::GetCalcMessage(199), forms::vbYesNo + forms::vbQuestion) ? "1" : "0";
     });
     HandBackStep([&] { Protocol::PutKeyWord(GlobalProtocolName, "CalcData", "IsKDX", mark); });
     HandBackStep([&] {

@@ -16,6 +16,7 @@ namespace {
 std::string gReason;
 bool gLoadRefused = false;
 bool gUnreadable = false;  // a refused protocol did not read as a protocol
+bool gUnanswered = false;  // a question about a refused protocol found nobody to answer it
 int gRefusedRuns = 0;
 
 }  // namespace
@@ -37,6 +38,11 @@ void RefuseCalculation(const std::string& reason) {
 void RefuseLoad(const std::string& reason) {
     RefuseCalculation(reason);
     gLoadRefused = true;
+}
+
+void RefuseLoadUnanswered(const std::string& reason) {
+    RefuseLoad(reason);
+    gUnanswered = true;
 }
 
 bool RefuseUnreadableProtocol(const std::string& protocol) {
@@ -73,12 +79,14 @@ void HandBackRefusal(const std::string& protocol) {
 }
 
 int RunExitCode() {
-    return gRefusedRuns > 0 && (GlobalQuiet || GlobalAutomatic || gUnreadable) ? kRefusedExitCode : 0;
+    const bool failing = GlobalQuiet || GlobalAutomatic || gUnreadable || gUnanswered;
+    return gRefusedRuns > 0 && failing ? kRefusedExitCode : 0;
 }
 
 void ResetRefusals() {
     ClearRefusal();
     gUnreadable = false;
+    gUnanswered = false;
     gRefusedRuns = 0;
 }
 

@@ -67,13 +67,22 @@ void Quietly(F step) {
     ExitApplication();
 }
 
+// A calculation started alone lives only in the protocol its start made: one that is not handed
+// back (DDErrCode 1), whether cancelled, closed or ended by a failure, leaves no protocol behind.
+void ForgetStandaloneProtocol() {
+    if (!GlobalStandalone || GlobalProtocolName.empty()) return;
+    std::string handedBack;
+    Protocol::GetKeyWord(GlobalProtocolName, "Main", "DDErrCode", handedBack);
+    if (handedBack != "1") Protocol::EraseProtocol(GlobalProtocolName);
+}
+
 // The UI script acts as the program's user: when it cannot be read or one of its lines fails,
 // the run cannot go on as planned. The program says why and ends at once with exit code 2,
-// without handing anything back; a run alone removes the protocol it made at its start.
+// without handing anything back.
 [[noreturn]] void EndOnScriptFailure(const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", Settings::GetProgramName().c_str(), ErrorText(e).c_str());
     std::fflush(stderr);
-    if (GlobalStandalone && !GlobalProtocolName.empty()) Quietly([] { Protocol::EraseProtocol(GlobalProtocolName); });
+    Quietly([] { ForgetStandaloneProtocol(); });
     Quietly([] { HostLibrary::FreeLibrary(); });
     EndProcess(kScriptFailedExit);
 }
@@ -124,6 +133,7 @@ void ExitApplication() {
     });
     Quietly([] { forms::DoEvents(); });
     Quietly([] { HostLibrary::FreeLibrary(); });
+    Quietly([] { ForgetStandaloneProtocol(); });
     EndProcess(SaveFailed() ? 1 : RunExitCode());
 }
 

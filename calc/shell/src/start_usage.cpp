@@ -17,7 +17,7 @@ std::string StartUsage(const std::string& program) {
 }
 
 int CheckStart(const std::string& program, const std::string& arguments, bool uiScript, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const std::function<bool()>& hostListens) {
     const std::string args = vbrt::Trim(arguments);
     const std::string first = args.substr(0, args.find(' '));
     if (first == "--help" || first == "-h" || first == "/?") {
@@ -25,10 +25,14 @@ int CheckStart(const std::string& program, const std::string& arguments, bool ui
         return 0;
     }
     const std::string head = vbrt::UCase(first);
-    if (head == "/OPTIM") return -1;
-    if (head == "/C_BASE") {
-        if (!vbrt::Trim(args.substr(first.size())).empty()) return -1;
+    if (head == "/C_BASE" && vbrt::Trim(args.substr(first.size())).empty()) {
         err << program << ": /C_BASE needs the name of a protocol\n" << StartUsage(program);
+        return 2;
+    }
+    if (head == "/OPTIM" || head == "/C_BASE") {
+        if (hostListens()) return -1;
+        err << program << ": \"" << args << "\" is the calculation host's start, and no calculation host is running\n"
+            << StartUsage(program);
         return 2;
     }
     if (uiScript) return -1;

@@ -227,6 +227,12 @@ bool LoginToHost() {
     return result != 0;
 }
 
+bool ConnectToHost() {
+    LoadPylarnLibrary();
+    auto connect = Entry<decltype(&Pylarn_Connect)>(gPylarn, "Pylarn_Connect");
+    return connect && connect() != 0;
+}
+
 int32_t PylarnCallback(int32_t code, const std::string& text) {
     try {
         switch (code) {

@@ -3,11 +3,12 @@
 
 #include "shell/wizard.h"
 
-#include "app_info.h"
+#include "forms/dialogs.h"
 #include "outside_libraries.h"
 #include "shell/assistant_seam.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
+#include "shell/consent.h"
 #include "shell/multimsg.h"
 #include "wizard_state.h"
 #include "xavlink/xavlink.h"
@@ -36,7 +37,7 @@ int16_t SetWizardMode(int32_t level, bool ask) {
     int16_t result = 0;
     if (level != gLevel) {
         if (ask && !gAskedAboutLinks && HasLinks()) {
-            if (AppInfo::ProgramMsgBox(MultiMsg::GetCalcMessage(26), 36) != 6) return 2;
+            if (!Consent::Agreed(MultiMsg::GetCalcMessage(26), forms::vbYesNo + forms::vbQuestion)) return 2;
             gAskedAboutLinks = true;
         }
         CalcProgram* program = Common::Program();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/wizard.h"
@@ -197,6 +199,64 @@ TEST_F(CalcFilesTest, FileOfAnotherProgramAnsweredNo) {
     EXPECT_TRUE(Common::OpenCalcFile(program.frmMain.CmDialog1, path));
     EXPECT_EQ(program.frmMain.txtValue.Text(), "99");
     EXPECT_EQ(Key(current, "LinksFrom", "E"), "SHAFT1|E");
+}
+
+// A question whose Yes changes stored data takes only a person's Yes. Nobody answers it here (no
+// answer queued, no terminal): it is answered No, by its default button, and the data stay as
+// they are; a host's protocol of another program refused so fails the run, as a quiet run does.
+TEST_F(CalcFilesTest, AQuestionNobodyAnswersChangesNoStoredData) {
+    root.write("bin/beam.cal", "[Object]\r\nObject=RUDO\r\n\r\n[Data]\r\nValue=99\r\n");
+    Settings::SaveCommonSetting("KDXList\\TESTCALC", "1");
+    std::string beam = "FOREIGN";
+    Protocol::OpenProtocol(beam);
+    Protocol::PutKeyWord(beam, "Object", "Object", "RUDO");
+    const struct {
+        const char* question;
+        std::function<void()> ask;
+        std::function<bool()> unchanged;
+    } rows[] = {
+        /* 1 */ {"open a file of another program",
+                 [&] {
+                     std::string path = AppFolder() + "beam.cal";
+                     Common::OpenCalcFile(program.frmMain.CmDialog1, path);
+                 },
+                 [&] { return program.frmMain.txtValue.Text() == "21" && DataParam(current, "Value") == "21"; }},
+        /* 2 */ {"hand a new calculation back as a shared part",
+                 [&] {
+                     Wizard::SetWizardMode(2, false);
+                     Common::GlobalNewCalc = true;
+                     WizUtils::ReturnToHost();
+                 },
+                 [&] { return Key(current, "CalcData", "IsKDX") == "0"; }},
+        /* 3 */ {"change the level of a linked calculation",
+                 [&] {
+                     Protocol::PutKeyWord(current, "LinksFrom", "Value", "1;0;21;SHAFT1|E");
+                     Wizard::SetWizardMode(2, false);
+                     Wizard::SetWizardMode(0, true);
+                 },
+                 [&] { return Wizard::GetWizardMode() == 2; }},
+        /* 4 */ {"take the host's protocol of another program",
+                 [&] {
+                     Common::ResetRefusals();
+                     if (!Common::TakeForeignProtocol(beam)) Common::HandBackRefusal(beam);
+                 },
+                 [&] {
+                     return Key(beam, "Object", "Object") == "RUDO" &&
+                            Common::CalculationRefusal().find("another kind of calculation") != std::string::npos &&
+                            Common::RunExitCode() == Common::kRefusedExitCode;
+                 }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.question);
+        win::recorder().clear();
+        row.ask();
+        EXPECT_TRUE(row.unchanged());
+        auto boxes = win::recorder().events("messagebox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].field("buttons"), "YesNo");
+        EXPECT_EQ(boxes[0].field("answer"), "No");
+        EXPECT_EQ(boxes[0].field("from"), "default");
+    }
 }
 
 // A file that is not protocol text changes nothing and is named in a warning, in both opens.

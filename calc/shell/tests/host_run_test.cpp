@@ -406,32 +406,43 @@ TEST_F(HostRunTest, AReloadThatFailsOnTheWayIsRefused) {
     }
 }
 
+// A start that can do nothing, a host's start without a calculation host among them, says how to
+// run the program and leaves no protocol behind.
 TEST_F(HostRunTest, AStartThatCanDoNothingSaysHowToRunTheProgramAndLeavesNothing) {
     const size_t before = xavcomm::ProtocolStore::atRoot().list().size();
+    const char* const noHost = "\" is the calculation host's start, and no calculation host is running";
     const struct {
+        const char* program;
         std::vector<std::string> args;
         int exitCode;
-        const char* said;
+        std::string said;
     } starts[] = {
-        {{}, 2, "shelltestcalc: started without the calculation host and without a UI script"},
-        {{"--bogus"}, 2, "shelltestcalc: unknown argument \"--bogus\""},
-        {{"/C_BASE"}, 2, "shelltestcalc: /C_BASE needs the name of a protocol"},
-        {{"--help"}, 0, "usage: shelltestcalc /C_BASE NAME"},
+        /* 1 */ {"shelltestcalc", {}, 2, "shelltestcalc: started without the calculation host and without a UI script"},
+        /* 2 */ {"shelltestcalc", {"--bogus"}, 2, "shelltestcalc: unknown argument \"--bogus\""},
+        /* 3 */ {"shelltestcalc", {"/C_BASE"}, 2, "shelltestcalc: /C_BASE needs the name of a protocol"},
+        /* 4 */ {"shelltestcalc", {"--help"}, 0, "usage: shelltestcalc /C_BASE NAME"},
+        /* 5 */ {"rotacalc", {"/C_BASE", "NOSUCH"}, 2, std::string("rotacalc: \"/C_BASE NOSUCH") + noHost},
+        /* 6 */ {"beam", {"/C_BASE", "NEWB"}, 2, std::string("beam: \"/C_BASE NEWB") + noHost},
+        /* 7 */ {"shelltestcalc", {"/C_BASE", "NEWS"}, 2, std::string("shelltestcalc: \"/C_BASE NEWS") + noHost},
+        /* 8 */ {"rotacalc", {"/OPTIM"}, 2, std::string("rotacalc: \"/OPTIM") + noHost},
     };
     for (const auto& start : starts) {
-        std::vector<std::string> args{install + "/bin/shelltestcalc"};
+        std::vector<std::string> args{install + "/bin/" + start.program};
         args.insert(args.end(), start.args.begin(), start.args.end());
         SCOPED_TRACE(args.back());
-        ProcessRun run = Spawn(args, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")}});
+        ProcessRun run = Spawn(args, {});
         EXPECT_EQ(run.exitCode, start.exitCode) << run.output;
         EXPECT_EQ(run.output.find(start.said), 0u) << run.output;
-        EXPECT_NE(run.output.find("calchost run shelltestcalc NAME"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string("calchost run ") + start.program + " NAME"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);
     }
-    EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list().size(), before);
 }
 
+// A calculation started alone and handed back keeps its new protocol, with the defaults of a
+// start alone.
 TEST_F(HostRunTest, StandaloneStart) {
-    root.write("tmp/script.txt", "set frmMain.txtValue 3\n");
+    root.write("tmp/script.txt", "set frmMain.txtValue 3\nclick frmMain.cmdOK\n");
     ProcessRun run = Spawn({install + "/bin/shelltestcalc"}, {{"TORQVANE_CALCHOST", root.native("tmp/nobody.sock")},
                                                        {"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -448,7 +459,8 @@ TEST_F(HostRunTest, StandaloneStart) {
     EXPECT_EQ(value, "CZ");
     Protocol::GetGlobalData(name, "Unit", value);
     EXPECT_EQ(value, "mm");
-    EXPECT_EQ(Key(name, "Main", "DDErrCode"), "0");  // the user closed the window
+    EXPECT_EQ(Key(name, "Main", "DDErrCode"), "1");
+    EXPECT_EQ(Value(name, "Result"), "6");
     std::string registry = root.read("registry/HKCU.reg");
     EXPECT_NE(registry.find("Calcs\\shelltestcalc]"), std::string::npos) << registry;
     EXPECT_NE(registry.find("\"MainLeft\"=\"1200\""), std::string::npos) << registry;
@@ -462,15 +474,42 @@ TEST_F(HostRunTest, StandaloneStart) {
     EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), names);
 }
 
+// A new calculation started alone that is cancelled, or whose window is closed, hands nothing back
+// and leaves no protocol behind.
+TEST_F(HostRunTest, ACancelledCalculationAloneLeavesNoProtocol) {
+    for (const char* part : {"bin/beam.lng", "bin/rotacalc.lng", "bin/Rotacalc.ini"}) ASSERT_TRUE(Copy(part)) << part;
+    const struct {
+        const char* program;
+        const char* script;
+    } runs[] = {
+        /* 1 */ {"shelltestcalc", "set frmMain.txtValue 3\nclick frmMain.cmdCancel\n"},
+        /* 2 */ {"shelltestcalc", "set frmMain.txtValue 3\n"},  // the script ends: the user closes the window
+        /* 3 */ {"rotacalc", "click frmWizard.cmdNav(1)\n"},
+        /* 4 */ {"beam", "click frmWizard.cmdNav(1)\n"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(std::string(r.program) + ": " + r.script);
+        root.write("tmp/script.txt", r.script);
+        ProcessRun run =
+            Spawn({install + "/bin/" + r.program}, {{"TORQVANE_UI_SCRIPT", root.native("tmp/script.txt")}});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{}) << run.output;
+    }
+}
+
+// Every run that cannot save its calculation says why on standard error, and a run with a window
+// shows it as well; the run fails and the protocol stays as it was.
 TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
     const struct {
         const char* road;
         std::vector<std::string> options;
         bool automatic;
+        const char* script;  // the user's, "" none
     } roads[] = {
-        /* 1 */ {"host message 1010", {"--quiet", "--send", "1010", "--send", "1003"}, false},
-        /* 2 */ {"host message 1005", {"--quiet", "--send", "1005", "--send", "1003"}, false},
-        /* 3 */ {"automatic hand-back", {}, true},   // not quiet: the message is shown
+        /* 1 */ {"host message 1010", {"--quiet", "--send", "1010", "--send", "1003"}, false, ""},
+        /* 2 */ {"host message 1005", {"--quiet", "--send", "1005", "--send", "1003"}, false, ""},
+        /* 3 */ {"automatic hand-back", {}, true, ""},   // not quiet: the message is shown
+        /* 4 */ {"the user's hand-back", {}, false, "click frmMain.cmdOK\n"},
     };
     const std::string folder = xavcomm::ProtocolStore::atRoot().folder();
     for (const auto& f : testsupport::kDiskFaults) {
@@ -481,9 +520,10 @@ TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
             const std::string before = root.read("protocols/T9.txt");
             const std::string after = root.native("tmp/after");
             std::filesystem::remove_all(after);
+            std::filesystem::remove(transcript);
             ProcessRun run;
             const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
-                run = HostRun("T9", r.options);
+                run = HostRun("T9", r.options, r.script);
                 return run.exitCode;
             }, after);
             if (status < 0) GTEST_SKIP() << "no private mount on this system";
@@ -491,10 +531,9 @@ TEST_F(HostRunTest, ASaveOnAFullOrReadOnlyDiskSaysSoAndFailsTheRun) {
             EXPECT_EQ(status, 3) << run.output;
             EXPECT_NE(run.output.find("exit code: 1"), std::string::npos) << run.output;
             const std::string said = std::string("The calculation cannot be saved in the protocol T9: ") + f.reason + ".";
-            if (r.automatic)
-                EXPECT_TRUE(Transcribed(said)) << root.read("tmp/transcript.txt");
-            else
-                EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("shelltestcalc: " + said), std::string::npos) << run.output;
+            const bool shown = r.automatic || *r.script;
+            EXPECT_EQ(Transcribed(said), shown) << root.read("tmp/transcript.txt");
             EXPECT_NE(run.output.find("DDErrCode: (none)"), std::string::npos) << run.output;
             EXPECT_EQ(testsupport::readText(after + "/T9.txt"), before);
         }

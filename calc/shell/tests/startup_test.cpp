@@ -297,24 +297,38 @@ TEST_F(StartupTest, OutsideLibrariesLoadFromTheInstallation) {
 }
 
 TEST(StartCheck, WhichStartsRunAndWhichPrintTheUsage) {
+    const char* const noHost = "is the calculation host's start, and no calculation host is running";
     const struct {
         const char* arguments;
         bool uiScript;
-        int code;  // -1: the program runs
+        bool host;         // a calculation host listens
+        int code;          // -1: the program runs
+        const char* said;  // the reason of a refused start
     } rows[] = {
-        {"/C_BASE SHAFT1", false, -1}, {"/c_base SHAFT1", false, -1}, {"/OPTIM", false, -1},
-        {"", true, -1},                 {"", false, 2},               {"/C_BASE ", false, 2},
-        {"--bogus", false, 2},         {"--help", false, 0},         {"-h", true, 0},
+        /*  1 */ {"/C_BASE SHAFT1", false, true, -1, ""},
+        /*  2 */ {"/c_base SHAFT1", false, true, -1, ""},
+        /*  3 */ {"/OPTIM", false, true, -1, ""},
+        /*  4 */ {"", true, false, -1, ""},
+        /*  5 */ {"", false, false, 2, "started without the calculation host and without a UI script"},
+        /*  6 */ {"/C_BASE ", false, true, 2, "/C_BASE needs the name of a protocol"},
+        /*  7 */ {"--bogus", false, false, 2, "unknown argument \"--bogus\""},
+        /*  8 */ {"--help", false, false, 0, ""},
+        /*  9 */ {"-h", true, false, 0, ""},
+        /* 10 */ {"/C_BASE SHAFT1", false, false, 2, noHost},
+        /* 11 */ {"/C_BASE SHAFT1", true, false, 2, noHost},
+        /* 12 */ {"/OPTIM", false, false, 2, noHost},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments);
         std::ostringstream out, err;
-        EXPECT_EQ(Common::CheckStart("rotacalc", row.arguments, row.uiScript, out, err), row.code);
+        EXPECT_EQ(Common::CheckStart("rotacalc", row.arguments, row.uiScript, out, err, [&] { return row.host; }),
+                  row.code);
         EXPECT_EQ(out.str().empty(), row.code != 0);
         EXPECT_EQ(err.str().empty(), row.code != 2);
         const std::string said = out.str() + err.str();
         if (row.code >= 0) {
             EXPECT_NE(said.find("usage: rotacalc /C_BASE NAME"), std::string::npos) << said;
         }
+        EXPECT_NE(err.str().find(row.said), std::string::npos) << said;
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shaft/shaft_model.h"
@@ -32,13 +33,15 @@ bool HasStandardRow(const frmMain& form, const ShaftModel& model, int featureTyp
 // outside the standard lengths of its row loses the standard-size flag.
 void FitElementToFeature(ShaftElement& element, const std::string& unit);
 
-// Asks whether to convert an undercut form of another standard; true for OK.
-using ConversionQuestion = std::function<bool(const std::string& question, bool beep)>;
+// Asks whether to convert an undercut form of another standard; true for OK, false for Cancel,
+// nothing when nobody answered.
+using ConversionQuestion = std::function<std::optional<bool>(const std::string& question, bool beep)>;
 // The feature type an element read under `standard` takes: the DIN forms A and B (11, 12)
 // outside "DIN" and "ANS", and the form D (8) under "DIN", are offered as the corresponding
-// form of the current standard (OK) or dropped to a plain element (Cancel).
+// form of the current standard (OK) or dropped to a plain element (Cancel); a question nobody
+// answers keeps the type.
 int WarnUndercutStandard(int featureType, const std::string& standard, const ConversionQuestion& ask);
 // The question as a message box with OK and Cancel (a beep first when asked).
-bool AskConversionInMessageBox(const std::string& question, bool beep);
+std::optional<bool> AskConversionInMessageBox(const std::string& question, bool beep);
 
 }  // namespace Module1

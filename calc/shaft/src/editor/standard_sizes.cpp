@@ -10,6 +10,7 @@
 #include "shaft/output_vars.h"
 #include "shaft/standard_tables.h"
 #include "shell/common_functions.h"
+#include "shell/consent.h"
 #include "shell/multimsg.h"
 #include "skip_step.h"
 #include "vbrt/numbers.h"
@@ -119,23 +120,30 @@ int WarnUndercutStandard(int type, const std::string& standard, const Conversion
         text = vbrt::Replace(text, "%1", read);
         return vbrt::Replace(text, "%2", offered);
     };
+    // OK takes the offered form, Cancel a plain element; without an answer the type stays.
+    auto offer = [&](const std::string& text, bool beep, int offered) {
+        const std::optional<bool> ok = ask(text, beep);
+        return !ok ? type : *ok ? offered : Plain;
+    };
     if (standard == "DIN") {
-        if (type == UndercutD) return ask(question("CSN 01 4960 D", "DIN 509 C"), true) ? UndercutB : Plain;
+        if (type == UndercutD) return offer(question("CSN 01 4960 D", "DIN 509 C"), true, UndercutB);
         return type;
     }
     bool csn = standard == "CSN";
-    if (type == UndercutDinA) return ask(question("DIN 509 A", "CSN 01 4960 G"), true) ? UndercutG : Plain;
+    if (type == UndercutDinA) return offer(question("DIN 509 A", "CSN 01 4960 G"), true, UndercutG);
     if (type == UndercutDinB) {
         std::string text = question("DIN 509 B", "CSN 01 4960 F");
         if (csn) text = MultiMsg::GetProgramMessage(kMsgOtherStandardShaft) + text;
-        return ask(text, csn) ? UndercutF : Plain;
+        return offer(text, csn, UndercutF);
     }
     return type;
 }
 
-bool AskConversionInMessageBox(const std::string& question, bool beep) {
+std::optional<bool> AskConversionInMessageBox(const std::string& question, bool beep) {
     if (beep) forms::Beep();
-    return forms::MsgBox(question, forms::vbOKCancel) == forms::vbOK;
+    const Consent::Answer answer = Consent::Ask(question, forms::vbOKCancel);
+    if (answer == Consent::Answer::Unanswered) return std::nullopt;
+    return answer == Consent::Answer::Yes;
 }
 
 }  // namespace Module1

@@ -15,6 +15,7 @@
 #include "shell/calc_files.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
+#include "shell/consent.h"
 #include "shell/ini.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
@@ -65,8 +66,7 @@ using Fit = PartFit;
 
 // The questions whether a pasted nut's or washer's length adds to the thread (never in quiet runs).
 bool AddLength(int message) {
-    if (Common::GlobalQuiet) return false;
-    return forms::MsgBox(MultiMsg::GetProgramMessage(message), forms::vbYesNo + forms::vbQuestion) == forms::vbYes;
+    return Consent::Agreed(MultiMsg::GetProgramMessage(message), forms::vbYesNo + forms::vbQuestion);
 }
 
 void FitBearing(Fit& f) {

@@ -17,6 +17,7 @@
 #include "forms/dialogs.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
+#include "shell/consent.h"
 #include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
@@ -364,9 +365,10 @@ void ReadCalculationData(const Reading& in, ShaftModel& m) {
 
 // The protocol's unit system against the program's. A program without one takes the
 // protocol's. Otherwise the user is asked whether to keep the program's units (never in quiet
-// or automatic runs: they calculate in the protocol's units). The shaft is read in the
-// protocol's units (what the model keeps from before is converted into them first); the
-// answer is the unit system to convert the loaded shaft back into, empty for none.
+// or automatic runs: they calculate in the protocol's units, as a question nobody answers
+// does). The shaft is read in the protocol's units (what the model keeps from before is
+// converted into them first); the answer is the unit system to convert the loaded shaft back
+// into, empty for none.
 std::string ChooseUnitSystem(const std::string& protocol, ShaftModel& m) {
     std::string unit;
     Protocol::GetGlobalData(protocol, "Unit", unit);
@@ -374,9 +376,9 @@ std::string ChooseUnitSystem(const std::string& protocol, ShaftModel& m) {
     std::string own = m.Unit.empty() ? stored : m.IsInch() ? "in" : "mm";
     std::string keep;
     if (stored != own && !Common::GlobalQuiet && !Common::GlobalAutomatic) {
-        int answer = forms::MsgBox(Msg(kMsgOtherUnits) + stored + "\r\n" + Msg(kMsgKeepUnits),
-                                   forms::vbYesNo + forms::vbQuestion, Msg(0));
-        if (answer == forms::vbYes) keep = own;
+        if (Consent::Agreed(Msg(kMsgOtherUnits) + stored + "\r\n" + Msg(kMsgKeepUnits),
+                            forms::vbYesNo + forms::vbQuestion, Msg(0)))
+            keep = own;
     }
     m.Unit = own;
     ConvertShaftUnits(m, stored);

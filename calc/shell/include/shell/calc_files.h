@@ -24,7 +24,8 @@ namespace Common {
 void LoadFromProtocol(std::string& protocol);
 // A protocol the host hands over that holds another program's calculation is converted only
 // when the user agrees (quiet and automatic runs never convert one); a new protocol or one of
-// this program is taken as it is. False: the load is refused (RefuseLoad) and nothing is read.
+// this program is taken as it is. False: the load is refused (RefuseLoad; RefuseLoadUnanswered
+// when nobody answered the question, or nobody was asked) and nothing is read.
 bool TakeForeignProtocol(const std::string& protocol);
 // A protocol that cannot be written (error kPathFileAccessError, naming the protocol and the
 // system's reason).
@@ -36,8 +37,9 @@ public:
 // Writes the shell's items and the program's data; errors go to the caller, also a protocol
 // that cannot be written or does not read as a protocol (ProtocolWriteError).
 void SaveToProtocol(const std::string& protocol);
-// A save of the calculation that failed: its description as a warning (on standard error in
-// quiet mode, where no message is shown); the program then ends with exit code 1.
+// A save of the calculation that failed: its description on standard error in every mode (the
+// run's failure says why) and as a warning outside quiet mode; the program then ends with exit
+// code 1.
 void ReportFailedSave(const std::exception& e);
 // Whether a save failed in this run.
 bool SaveFailed();

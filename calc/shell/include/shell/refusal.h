@@ -32,6 +32,9 @@ void RefuseCalculation(const std::string& reason);
 // The protocol itself was refused (the program kept what it held): a refused calculation that
 // an opened file must not replace either.
 void RefuseLoad(const std::string& reason);
+// RefuseLoad for a question about the protocol that nobody answered: the run then fails in every
+// mode, as a quiet run's refusal does.
+void RefuseLoadUnanswered(const std::string& reason);
 // A protocol the host hands over that does not read as a protocol (a file cut or spoilt outside
 // the library) is refused: RefuseLoad with a reason naming the line and what was expected,
 // shown as a warning outside quiet mode; the run then fails in every mode. False when it reads.
@@ -45,7 +48,7 @@ void ClearRefusal();
 // error; counted for the exit code.
 void HandBackRefusal(const std::string& protocol);
 // The exit code of the program: kRefusedExitCode after a refused run in quiet or automatic mode,
-// or after an unreadable protocol in any mode.
+// or after an unreadable protocol or an unanswered question in any mode.
 int RunExitCode();
 // Forgets refusals (a new run in the same process, tests).
 void ResetRefusals();

@@ -45,6 +45,9 @@ HMODULE LoadCommonLibrary(const std::string& name);
 void LoadPylarnLibrary();
 // Logs in to the calculation host with PylarnCallback; true when logged in.
 bool LoginToHost();
+// Loads the host library and connects to the calculation host without logging in (the login
+// then uses this connection): whether a host is there to serve a host start.
+bool ConnectToHost();
 
 // A host message: 1003 exit, 1005 reload and save, 1010 the same with the text report, 4102 a
 // measuring answer; handled to the end. A 1005 or 1010 that cannot load (an unreadable
@@ -63,7 +66,8 @@ bool TakeHostMessage(const std::string& code);
 void RequestExit();
 void ShutdownTimerProc();
 // Stores the window places, calls the exit hook, closes help, unloads the other forms, frees the
-// host library and ends the process with exit code 0. Never returns.
+// host library, removes the protocol of a calculation started alone that was not handed back,
+// and ends the process with the run's exit code. Never returns.
 [[noreturn]] void ExitApplication();
 
 // Reads the UI script of the run (TORQVANE_UI_SCRIPT) and takes the answers at its head, so

@@ -50,6 +50,15 @@ int32_t LoginToCom2(PylarnCallback callback, int32_t kind, HINSTANCE, const char
   }
 }
 
+int32_t Pylarn_Connect(void) {
+  try {
+    Session& s = session();
+    return s.connection.connected() || s.connection.connect(pylarn::socketPath()) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
 int32_t SendModelessMessage2(int32_t code, int32_t flag, const char* text) {
   try {
     Session& s = session();

@@ -87,10 +87,29 @@ TEST_F(ChannelTest, CallbackRunsOnlyWhenTheProgramPumps) {
 
 TEST_F(ChannelTest, LoginFailsQuietlyWithoutAHost) {
   char protocol[26] = "";
+  EXPECT_EQ(Pylarn_Connect(), 0);
   EXPECT_EQ(LoginToCom2(recordCall, 5, nullptr, "PROBE.EXE", nullptr, protocol), 0);
   EXPECT_EQ(SendModelessMessage2(4101, 1, "x"), 0);
   EXPECT_EQ(Pylarn_WaitMessage(0), -1);
   EXPECT_EQ(Pylarn_PumpMessages(), 0);
+}
+
+// A program that checked for its host at the start logs in on that connection: the host sees one
+// program, and its login only when the program logs in.
+TEST_F(ChannelTest, TheLoginUsesTheConnectionMadeAtTheStart) {
+  pylarn::Listener host;
+  ASSERT_TRUE(host.listen(pylarn::socketPath()));
+  ASSERT_NE(Pylarn_Connect(), 0);
+  ASSERT_NE(Pylarn_Connect(), 0);   // connected already
+  auto program = host.accept(2000);
+  ASSERT_TRUE(program);
+  EXPECT_TRUE(program->receive(100).empty());
+  char protocol[4] = "";
+  ASSERT_NE(LoginToCom2(recordCall, 5, nullptr, "P.EXE", nullptr, protocol), 0);
+  auto login = program->receive(2000);
+  ASSERT_EQ(login.size(), 1u);
+  EXPECT_EQ(login[0].verb(), "LOGIN");
+  EXPECT_FALSE(host.accept(100));
 }
 
 TEST_F(ChannelTest, AVeryLongRootStillConnects) {

@@ -17,9 +17,13 @@ extern "C" {
 typedef int32_t (*PylarnCallback)(int32_t code, const char* text);
 
 // Connects to the host: non-zero when logged in, 0 when no host listens. The protocol name
-// buffer is left as it is (the host names protocols with its messages).
+// buffer is left as it is (the host names protocols with its messages). A connection that
+// Pylarn_Connect made is the one logged in on.
 PYLARN_API int32_t LoginToCom2(PylarnCallback callback, int32_t kind, HINSTANCE instance,
                                const char* programFile, HWND window, char* protocolName);
+// Connects to the host without logging in, so that a program learns at its start whether a host
+// started it: non-zero when a host listens (or the connection is made already), 0 when none does.
+PYLARN_API int32_t Pylarn_Connect(void);
 // Passes a message with a text to the host (4101 with a request protocol: measure). Non-zero
 // when it was sent.
 PYLARN_API int32_t SendModelessMessage2(int32_t code, int32_t flag, const char* text);
