@@ -8,6 +8,7 @@
 #include "forms/error.h"
 #include "forms/runtime.h"
 #include "materials/mat_editor_dialogs.h"
+#include "materials/mat_table.h"
 #include "materials/matdb_module.h"
 #include "shell/ui_pending.h"
 #include "text_lists.h"
@@ -303,9 +304,10 @@ void frmMatImportFromDB::ImportAttempt() {
             frmMatImportTable choice;
             if (!choice.ShowMe(tableName, names)) return;
         }
-        rs = db->OpenRecordset(tableName);
+        // A sheet of more rows than a material table holds is refused before its cells are laid out.
+        rs = db->OpenRecordset(tableName, CMatTable::kMaxRows);
     } catch (const dao::Error& e) {
-        Warn(e.Description());
+        Warn(e.Number() == dao::kTableTooLarge ? MatDB::GetMessage(170, tableName) : e.Description());
         if (!db) {
             DB_Im::ConnectType.clear();
             DB_Im::SourcePath.clear();

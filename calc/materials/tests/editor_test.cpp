@@ -311,6 +311,33 @@ TEST_F(EditorTest, ImportsOfAnySizeReadBackWholeOrAreRefusedBeforeWriting) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Excel sheets come in as the cells they hold: sixteen worksheets that each claim the whole
+// sheet are offered and one of them holds nothing to import; a sheet of more rows than a table
+// holds is refused by its name before anything is asked or written.
+TEST_F(EditorTest, ExcelSheetsComeInAsTheCellsTheyHold) {
+    using namespace daotest;
+    std::vector<std::pair<std::string, std::string>> sheets;
+    for (char name = 'A'; name < 'A' + 16; ++name) sheets.push_back({std::string(1, name), Worksheet34(4, 16384, 256, "")});
+    root.write("src/claims/book.xlw", Workbook4(sheets));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 9\nfile " +
+         root.native("src/claims/book.xlw") + "\nclick frmMatImportFromDB.cmdImport\n"
+         "expect frmMatImportTable.cboSelTable.ListCount 16\n"
+         "select frmMatImportTable.cboSelTable book!C\nclick frmMatImportTable.cmdOK\n"
+         "click frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table holds no records: nothing is imported."});
+
+    std::vector<Cell> cells{Text(0, 0, "Material")};
+    for (int row = 1; row <= CMatTable::kMaxRows + 1; ++row) cells.push_back(Number(row, 0, row));
+    root.write("src/big.xls", CompoundFile(Biff5({{"Small", {Text(0, 0, "Material"), Text(1, 0, "C45")}}, {"Big", cells}})));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 10\nfile " +
+         root.native("src/big.xls") + "\nclick frmMatImportFromDB.cmdImport\n"
+         "select frmMatImportTable.cboSelTable Big\nclick frmMatImportTable.cmdOK\n"
+         "click frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table Big has more rows than a material table holds (32000): "
+                                                    "nothing is imported."});
+    EXPECT_FALSE(win::fileExists(root.native("bin/Mat/Big.tb")));
+}
+
 TEST_F(EditorTest, TableDefinitionDialog) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
