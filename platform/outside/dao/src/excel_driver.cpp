@@ -3,7 +3,8 @@
 // and BIFF4 reader (biff.cpp). A sheet is a table: its first row names the fields (an empty name
 // becomes F and the column's number), every later row up to the last cell it holds is a record.
 // Values are mapped as the dBase reader maps them: numbers in their shortest text, dates as
-// YYYY-MM-DD, texts as they stand, empty cells as Null.
+// YYYY-MM-DD, texts as they stand, empty cells as Null. A workbook whose sheet names do not
+// each open one sheet is refused, naming the file.
 
 #include "excel_driver.h"
 
@@ -19,7 +20,7 @@ namespace dao {
 namespace {
 
 struct Workbook {
-    explicit Workbook(const std::string& path) {
+    explicit Workbook(const std::string& path) : path_(path) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) throw Error(kCannotOpen, "Could not find file '" + path + "'.");
         // FreeXL answers success without a handle for some streams it cannot read.
@@ -34,16 +35,22 @@ struct Workbook {
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
-    std::vector<std::string> SheetNames() const {
+    unsigned int SheetCount() const {
         unsigned int count = 0;
         if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged("the sheets cannot be read");
+        return count;
+    }
+
+    // The sheets' names; a workbook whose names do not each open one sheet is refused.
+    std::vector<std::string> SheetNames() const {
         std::vector<std::string> names;
-        for (unsigned int i = 0; i < count; ++i) {
+        for (unsigned int i = 0, count = SheetCount(); i < count; ++i) {
             const char* name = nullptr;
             if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
                 Damaged("a sheet has no name");
             names.emplace_back(name);
         }
+        CheckSheetNames(names, std::filesystem::path(path_).filename().string());
         return names;
     }
 
@@ -80,6 +87,8 @@ private:
             default: return std::nullopt;
         }
     }
+
+    std::string path_;
 };
 
 class ExcelWorkbook : public Database {
@@ -112,7 +121,9 @@ std::vector<std::string> WorkbookSheets(const std::string& path) {
     try {
         const std::string bytes = ReadWholeFile(path);
         if (!IsBiff4Workbook(bytes)) return {};
-        return Biff34SheetNames(bytes);
+        std::vector<std::string> names = Biff34SheetNames(bytes);
+        CheckSheetNames(names, std::filesystem::path(path).filename().string());
+        return names;
     } catch (const Error&) {
         return {};
     }
@@ -124,9 +135,10 @@ Recordset ReadFolderTable(const std::string& path, const std::string& sheet, con
     const std::string bytes = ReadWholeFile(path);
     if (!IsBiff34(bytes)) {
         Workbook book(path);
-        if (book.SheetNames().empty()) Damaged("the workbook has no sheet");
+        if (book.SheetCount() == 0) Damaged("the workbook has no sheet");
         return book.ReadSheet(0, table, mostRecords);
     }
+    if (IsBiff4Workbook(bytes)) CheckSheetNames(Biff34SheetNames(bytes), std::filesystem::path(path).filename().string());
     return ReadBiff34Sheet(bytes, sheet, table, mostRecords);
 }
 

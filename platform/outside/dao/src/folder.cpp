@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "win/codepage.h"
@@ -107,6 +108,17 @@ Recordset SheetTable(const SheetCells& cells, const std::string& table, long mos
     for (const auto& [at, value] : cells)
         if (at.first > 0) rs.Records[at.first - 1][at.second] = value;
     return rs;
+}
+
+void CheckSheetNames(const std::vector<std::string>& names, const std::string& file) {
+    std::map<std::string, std::string> seen;   // lower case -> as written
+    for (const std::string& name : names) {
+        if (name.empty()) Damaged("the workbook " + file + " has a sheet without a name, which no table name opens");
+        const auto [at, added] = seen.emplace(Lower(name), name);
+        if (!added)
+            Damaged("the sheets '" + at->second + "' and '" + name + "' of the workbook " + file +
+                    " share one name, case aside, so one table name would open both");
+    }
 }
 
 std::string ReadWholeFile(const std::string& path) {

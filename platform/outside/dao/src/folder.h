@@ -46,6 +46,10 @@ using SheetCells = std::map<std::pair<size_t, size_t>, Value>;
 // records (0: any number) raise kTableTooLarge naming `table`, before the table is built.
 Recordset SheetTable(const SheetCells& cells, const std::string& table, long mostRecords);
 
+// Refuses (kDamagedDatabase, naming the file) a workbook whose sheet names do not each open one
+// sheet: a name that is empty, or two that differ only in case.
+void CheckSheetNames(const std::vector<std::string>& names, const std::string& file);
+
 // The bytes of a file; raises kCannotOpen when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 

@@ -423,4 +423,50 @@ TEST_F(DaoTest, ASheetOfMoreRecordsThanTakenIsRefusedByName) {
     }
 }
 
+// Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two
+// names that differ only in case, is refused naming the file, and listed by its file name
+// only (so that opening it says why).
+TEST_F(DaoTest, AWorkbookWhoseSheetNamesOpenNoSingleSheetIsRefused) {
+    const std::string steels = Worksheet34(4, 2, 1, Label34(0, 0, "Grade") + Label34(1, 0, "C45"));
+    const std::string cast = Worksheet34(4, 2, 1, Label34(0, 0, "Grade") + Label34(1, 0, "EN-GJL-250"));
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } rows[] = {
+        /* 1 */ {"nameless.xlw", Workbook4({{"Steels", steels}, {"", cast}}), "a sheet without a name"},
+        /* 2 */ {"cased.xlw", Workbook4({{"Steels", steels}, {"STEELS", cast}}), "'Steels' and 'STEELS' of the workbook cased.xlw share one name"},
+        /* 3 */ {"twice.xlw", Workbook4({{"Steels", steels}, {"Steels", cast}}), "'Steels' and 'Steels' of the workbook twice.xlw share one name"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        std::filesystem::remove_all(root.native("names"));
+        root.write(std::string("names/") + row.file, row.bytes);
+        auto db = dao::OpenDatabase(root.native("names"), false, false, "Excel 4.0;");
+        const std::vector<dao::TableDef> defs = db->TableDefs();
+        const std::string stem = std::filesystem::path(row.file).stem().string();
+        ASSERT_EQ(defs.size(), 1u);
+        EXPECT_EQ(defs[0].Name, stem);
+        try {
+            db->OpenRecordset(stem);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find(row.file), std::string::npos) << e.Description();
+            EXPECT_NE(e.Description().find(row.reason), std::string::npos) << e.Description();
+        }
+    }
+    // A later version's workbook opened as the database: the same names are refused with it.
+    root.write("names/twice.xls", CompoundFile(Biff5({{"Steels", {Text(0, 0, "Grade"), Text(1, 0, "C45")}},
+                                                      {"Steels", {Text(0, 0, "Grade"), Text(1, 0, "EN-GJL-250")}}})));
+    auto book = dao::OpenDatabase(root.native("names/twice.xls"), false, false, "Excel 5.0");
+    try {
+        book->TableDefs();
+        ADD_FAILURE() << "listed";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+        EXPECT_NE(e.Description().find("twice.xls"), std::string::npos) << e.Description();
+    }
+}
+
 }  // namespace
