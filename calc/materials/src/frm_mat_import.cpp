@@ -90,8 +90,9 @@ void DB_Im::TableLists(const std::vector<std::string>& fields,
 }
 
 void DB_Im::KeepBlock(MatTableImport& data, const ImportBlock& block) {
-    auto cut = [&](const std::string& list, const char* separator) {
-        std::vector<std::string> items = matlists::Split(list, separator), kept;
+    // Names are split by the list rule (trimmed); cells keep their text as read.
+    auto cut = [&](const std::string& list, const char* separator, bool cells = false) {
+        std::vector<std::string> items = cells ? vbrt::Split(list, separator) : matlists::Split(list, separator), kept;
         for (int c = block.firstCol; c <= block.lastCol && c <= static_cast<int>(items.size()); ++c)
             kept.push_back(items[static_cast<size_t>(c - 1)]);
         return matlists::Join(kept, separator);
@@ -103,7 +104,7 @@ void DB_Im::KeepBlock(MatTableImport& data, const ImportBlock& block) {
     const long n = block.lastRow - block.firstRow + 1;
     if (n > 0 && data.Rows.Count() > 0) {
         rows.ReDim(1, n);
-        for (long r = 0; r < n; ++r) rows(r + 1) = cut(data.Rows(block.firstRow + r), "\t");
+        for (long r = 0; r < n; ++r) rows(r + 1) = cut(data.Rows(block.firstRow + r), "\t", true);
     }
     data.Rows = rows;
 }

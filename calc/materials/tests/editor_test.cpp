@@ -311,6 +311,18 @@ TEST_F(EditorTest, ImportsOfAnySizeReadBackWholeOrAreRefusedBeforeWriting) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Cells keep their text as read, blanks at their ends included, also when a field name has
+// blanks at its ends (which the table definition takes away from the name).
+TEST_F(EditorTest, ImportedCellsKeepTheirBlanks) {
+    root.write("src/blanks.csv", " Material ;Rm\r\n  C45 ; 700 \r\n");
+    Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+         root.native("src/blanks.csv") + "\nclick frmMatImportFromTxt.cmdImport\n" + Define("Blanks", "Blanks") +
+         "close frmMatEditor\n");
+    const std::string blanks = ReadDb("Blanks.tb");
+    EXPECT_NE(blanks.find("Material,Rm\r\n"), std::string::npos) << blanks;
+    EXPECT_NE(blanks.find("EN=\"  C45 \t 700 \"\r\n"), std::string::npos) << blanks;
+}
+
 // Excel sheets come in as the cells they hold: sixteen worksheets that each claim the whole
 // sheet are offered and one of them holds nothing to import; a sheet of more rows than a table
 // holds is refused by its name before anything is asked or written.
@@ -554,6 +566,10 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     EXPECT_EQ(data.Symbols, "Rm; min");
     EXPECT_EQ(data.Rows.Count(), 1);
     EXPECT_EQ(data.Rows(1), "1");
+    // A block keeps the blanks at the ends of its cells.
+    DB_Im::TableLists({"Name", "Rm"}, {{std::string(" C45 "), std::string(" 700")}}, data, replaced);
+    DB_Im::KeepBlock(data, {1, 1, 2, 2});
+    EXPECT_EQ(data.Rows(1), " 700");
 
     std::vector<std::vector<std::string>> lines;
     DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);
