@@ -4,8 +4,8 @@
 //
 //   matdbedit [--table FILE] [--view-only] [--language CODE]
 //
-// Exit codes: 0 done, 1 the editor failed, 2 a wrong command line (also a language the database
-// has no texts in) or a missing or unreadable UI script.
+// Exit codes: 0 done, 1 no such table or the editor failed, 2 a wrong command line (also a
+// language the database has no texts in) or a missing or unreadable UI script.
 
 #include <cstdio>
 #include <string>
@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
             db.SetCurrLanguage(known);
+        }
+        db.Tables->Refresh(db.GetDBPath());
+        if (!table.empty() && !db.Tables->Table(table)) {
+            std::fprintf(stderr, "matdbedit: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
+            return 1;
         }
         db.ShowEditor(edit, true, true, true, "", 0, table, 0, 0);
         const int listed = ListTables(db);

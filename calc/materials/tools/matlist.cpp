@@ -112,7 +112,6 @@ int Choose(CMatDB& db, const std::string& table) {
     CMatDataRow row;
     std::string id;
     bool chosen = false;
-    db.Tables->Refresh(db.GetDBPath());
     std::vector<std::string> names;
     if (auto t = db.Tables->Table(table)) {
         MatSymbolList columns;
@@ -244,8 +243,12 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
 
-    if (choose) return Choose(db, table);
     db.Tables->Refresh(db.GetDBPath());
+    if (!table.empty() && !db.Tables->Table(table)) {
+        std::fprintf(stderr, "matlist: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
+        return 1;
+    }
+    if (choose) return Choose(db, table);
     if (table.empty()) {
         std::printf("%s (%s), language %s\n", db.GetDBName().c_str(), win::nativePath(db.GetDBPath()).c_str(),
                     db.GetCurrLanguage().c_str());
@@ -260,10 +263,6 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     auto t = db.Tables->Table(table);
-    if (!t) {
-        std::fprintf(stderr, "matlist: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
-        return 1;
-    }
     std::string code = db.GetCurrLanguage();
     std::string path = t->GetFullPathName();
     if (!t->OpenTable(path, true, code)) return 1;
