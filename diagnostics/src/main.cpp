@@ -36,6 +36,7 @@ const char kUsage[] =
     "  answer TEXT         answer the next message box (OK, Yes, No, Cancel, ...)\n"
     "  close, exit         close the window; end the program\n"
     "Buttons: 3 Export, 4 Send, 2 Close. A line that fails ends a script with exit code 1.\n"
+    "Failing lines and error messages go to standard error, the window to standard output.\n"
     "\n"
     "Exit codes: 0 done; 1 a saved report could not be read or a script line failed;\n"
     "2 a wrong command line or an unreadable UI script.\n";

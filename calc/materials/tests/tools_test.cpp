@@ -211,6 +211,16 @@ TEST_F(ToolsTest, ATableTheDatabaseHasNotIsNamed) {
     }
 }
 
+// Standard output holds data only: "No material chosen." goes to standard error, so that
+// m=$(matlist --choose ...) is empty then.
+TEST_F(ToolsTest, NoMaterialChosenIsSaidOnStandardError) {
+    root.write("cancel.ui", "key frmMatSelect.grdTable {ESCAPE}\n");
+    const Streams run = Apart("matlist", {"--choose", "MatTypes.SI"}, root.native("cancel.ui"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "No material chosen.\n");
+}
+
 // The first material's name changed in the editor and kept when the window closes.
 const char* kRenameFirstMaterial =
     "dblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\nkey frmMatEditor.txtCellEdit {ENTER}\n"

@@ -130,7 +130,7 @@ int Choose(CMatDB& db, const std::string& table) {
         return 1;
     }
     if (!chosen) {
-        std::printf("No material chosen.\n");
+        std::fprintf(stderr, "No material chosen.\n");
         return 1;
     }
     db.Symbols->ReadFromDB();
