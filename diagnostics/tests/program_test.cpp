@@ -106,8 +106,8 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
 
 // Standard output holds the window; what failed goes to standard error: a saved report that
 // cannot be opened (its box, as a record under a UI script and as a message without one) and a
-// failing script line.
-TEST_F(ProgramTest, FailuresGoToStandardError) {
+// failing script line. Standard output that cannot be written fails the run.
+TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
   const std::string missing = root.native("saved/missing.zip");
   const struct {
     std::string args, script, out;
@@ -116,6 +116,7 @@ TEST_F(ProgramTest, FailuresGoToStandardError) {
       {quoted(missing), "exit\n", "", "[messagebox caption=\"Diagnostics\" text=\"Cannot open diagnostics file!\\n" + missing},  // 0
       {quoted(missing), "", "", "[Diagnostics] Cannot open diagnostics file!\n" + missing},                                      // 1
       {"", "show\nclick 99\nexit\n", "", "ui: no button 99\n"},                                                                   // 2
+      {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output"},                                         // 3
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.err);

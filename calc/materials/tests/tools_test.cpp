@@ -221,6 +221,33 @@ TEST_F(ToolsTest, NoMaterialChosenIsSaidOnStandardError) {
     EXPECT_EQ(run.err, "No material chosen.\n");
 }
 
+// Standard output that cannot be written (a full disk) fails the run with a word on
+// standard error, for every kind of run.
+TEST_F(ToolsTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
+    root.write("close.ui", "close frmMatEditor\n");
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        const char* script;
+    } rows[] = {
+        /* 1 */ {"matlist", {}, ""},
+        /* 2 */ {"matlist", {"MatTypes.SI"}, ""},
+        /* 3 */ {"matlist", {"--convert", "1", "in", "mm"}, ""},
+        /* 4 */ {"matlist", {"--choose", "MatTypes.SI"}, "choose.ui"},
+        /* 5 */ {"matlist", {"--help"}, ""},
+        /* 6 */ {"matdbedit", {}, "close.ui"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.program) + " " + (row.args.empty() ? "" : row.args[0]));
+        const Streams run = Apart(row.program, row.args, *row.script ? root.native(row.script) : "", "/dev/full");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(std::string(row.program) + ": cannot write the standard output"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 // The first material's name changed in the editor and kept when the window closes.
 const char* kRenameFirstMaterial =
     "dblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\nkey frmMatEditor.txtCellEdit {ENTER}\n"

@@ -7,9 +7,10 @@
 //   matlist --convert VALUE FROM TO
 //   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
 //
-// Exit codes: 0 done, 1 no such table or no material chosen, 2 a wrong command line (also a value
-// that is no finite number, a unit the database does not know or cannot convert to the other, a
-// language the database has no texts in) or an unreadable UI script.
+// Standard output holds the data only; what went wrong goes to standard error. Exit codes: 0
+// done, 1 no such table, no material chosen or standard output that cannot be written, 2 a wrong
+// command line (also a value that is no finite number, a unit the database does not know or
+// cannot convert to the other, a language the database has no texts in) or an unreadable UI script.
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "vbrt/numtext.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/standard_output.h"
 
 namespace {
 
@@ -158,12 +160,13 @@ int Run(const std::vector<std::string>& args);
 }  // namespace
 
 int main(int argc, char** argv) {
+    int code = 1;
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        code = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "matlist: %s\n", e.what());
-        return 1;
     }
+    return win::flushStandardOutput("matlist") ? code : std::max(code, 1);
 }
 
 namespace {
