@@ -4,12 +4,14 @@
 // product's: "OnTop", or the path of a saved report; "--help" prints the usage.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "diagnostics/app.h"
 #include "mfc/uiscript.h"
+#include "win/standard_output.h"
 
 namespace {
 
@@ -36,9 +38,10 @@ const char kUsage[] =
     "  answer TEXT         answer the next message box (OK, Yes, No, Cancel, ...)\n"
     "  close, exit         close the window; end the program\n"
     "Buttons: 3 Export, 4 Send, 2 Close. A line that fails ends a script with exit code 1.\n"
+    "Failing lines and error messages go to standard error, the window to standard output.\n"
     "\n"
-    "Exit codes: 0 done; 1 a saved report could not be read or a script line failed;\n"
-    "2 a wrong command line or an unreadable UI script.\n";
+    "Exit codes: 0 done; 1 a saved report could not be read, a script line failed or the\n"
+    "standard output could not be written; 2 a wrong command line or an unreadable UI script.\n";
 
 }  // namespace
 
@@ -60,5 +63,6 @@ int main(int argc, char** argv) {
   const char* script = std::getenv("TORQVANE_UI_SCRIPT");
   if ((!script || !*script) && isatty(STDIN_FILENO)) mfc::uiInput().push("show");
   DiagnosticsApp app;
-  return mfc::runApp(app, argc, argv);
+  const int code = mfc::runApp(app, argc, argv);
+  return win::flushStandardOutput("sysprobe") ? code : std::max(code, 1);
 }

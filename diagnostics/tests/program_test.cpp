@@ -33,6 +33,29 @@ protected:
     run.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
     return run;
   }
+  // As sysprobe, with standard output to `out` (read back when it is a file of the root) and
+  // standard error apart.
+  struct Streams {
+    int status = -1;
+    std::string out, err;
+  };
+  Streams apart(const std::string& args, const std::string& script, const std::string& out = {}) {
+    root.write("out/.keep", "");
+    std::string command = "( env TORQVANE_ROOT=" + quoted(root.path()) + " ";
+    if (!script.empty()) {
+      root.write("script.ui", script);
+      command += "TORQVANE_UI_SCRIPT=" + quoted(root.native("script.ui")) + " ";
+    }
+    const std::string outFile = out.empty() ? root.native("out/stdout.txt") : out;
+    command += quoted(program()) + " " + args + " </dev/null >" + quoted(outFile) + " 2>" +
+               quoted(root.native("out/stderr.txt")) + " )";
+    const ToolRun run = runTool(command);
+    Streams streams;
+    streams.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+    if (out.empty()) streams.out = root.read("out/stdout.txt");
+    streams.err = root.read("out/stderr.txt");
+    return streams;
+  }
   static std::string install() {
     const char* at = std::getenv("TORQVANE_INSTALL");
     return at ? at : "";
@@ -79,6 +102,34 @@ TEST_F(ProgramTest, CommandLineErrorsNameTheirCauseAndEndWithTheirCode) {
             std::string::npos)
       << unscripted.output;
   EXPECT_EQ(unscripted.output.find("[messagebox"), std::string::npos) << unscripted.output;
+}
+
+// Standard output holds the window; what failed goes to standard error: a saved report that
+// cannot be opened (its box, as a record under a UI script and as a message without one) and a
+// failing script line. Standard output that cannot be written fails the run.
+TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
+  const std::string missing = root.native("saved/missing.zip");
+  const struct {
+    std::string args, script, out;
+    std::string err;   // a part of standard error, absent from standard output
+  } rows[] = {
+      {quoted(missing), "exit\n", "", "[messagebox caption=\"Diagnostics\" text=\"Cannot open diagnostics file!\\n" + missing},  // 0
+      {quoted(missing), "", "", "[Diagnostics] Cannot open diagnostics file!\n" + missing},                                      // 1
+      {"", "show\nclick 99\nexit\n", "", "ui: no button 99\n"},                                                                   // 2
+      {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output"},                                         // 3
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.err);
+    const Streams run = apart(row.args, row.script, row.out);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find(row.err), std::string::npos) << run.out;
+  }
+  // The window itself stays on standard output.
+  const Streams shown = apart("", "show\nexit\n");
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("Buttons: [3 &Export...]"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.err, "");
 }
 
 TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack) {

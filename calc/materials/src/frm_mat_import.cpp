@@ -8,6 +8,7 @@
 #include "forms/error.h"
 #include "forms/runtime.h"
 #include "materials/mat_editor_dialogs.h"
+#include "materials/mat_table.h"
 #include "materials/matdb_module.h"
 #include "shell/ui_pending.h"
 #include "text_lists.h"
@@ -89,8 +90,9 @@ void DB_Im::TableLists(const std::vector<std::string>& fields,
 }
 
 void DB_Im::KeepBlock(MatTableImport& data, const ImportBlock& block) {
-    auto cut = [&](const std::string& list, const char* separator) {
-        std::vector<std::string> items = matlists::Split(list, separator), kept;
+    // Names are split by the list rule (trimmed); cells keep their text as read.
+    auto cut = [&](const std::string& list, const char* separator, bool cells = false) {
+        std::vector<std::string> items = cells ? vbrt::Split(list, separator) : matlists::Split(list, separator), kept;
         for (int c = block.firstCol; c <= block.lastCol && c <= static_cast<int>(items.size()); ++c)
             kept.push_back(items[static_cast<size_t>(c - 1)]);
         return matlists::Join(kept, separator);
@@ -102,7 +104,7 @@ void DB_Im::KeepBlock(MatTableImport& data, const ImportBlock& block) {
     const long n = block.lastRow - block.firstRow + 1;
     if (n > 0 && data.Rows.Count() > 0) {
         rows.ReDim(1, n);
-        for (long r = 0; r < n; ++r) rows(r + 1) = cut(data.Rows(block.firstRow + r), "\t");
+        for (long r = 0; r < n; ++r) rows(r + 1) = cut(data.Rows(block.firstRow + r), "\t", true);
     }
     data.Rows = rows;
 }
@@ -303,9 +305,10 @@ void frmMatImportFromDB::ImportAttempt() {
             frmMatImportTable choice;
             if (!choice.ShowMe(tableName, names)) return;
         }
-        rs = db->OpenRecordset(tableName);
+        // A sheet of more rows than a material table holds is refused before its cells are laid out.
+        rs = db->OpenRecordset(tableName, CMatTable::kMaxRows);
     } catch (const dao::Error& e) {
-        Warn(e.Description());
+        Warn(e.Number() == dao::kTableTooLarge ? MatDB::GetMessage(170, tableName) : e.Description());
         if (!db) {
             DB_Im::ConnectType.clear();
             DB_Im::SourcePath.clear();

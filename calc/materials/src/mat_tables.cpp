@@ -264,12 +264,13 @@ TextArray CMatTables::RowsInColumns(const TextArray& rows, const std::string& gi
     TextArray out;
     out.ReDim(rows.LBound(), rows.UBound());
     for (long i = rows.LBound(); i <= rows.UBound(); ++i) {
-        TextArray cells;
-        const int had = StringsUtils::GetArrayFromList(rows(i), cells, "\t");
+        // The cells keep their text as read (the list rule would trim them).
+        const std::vector<std::string> cells = vbrt::Split(rows(i), "\t");
+        const long had = static_cast<long>(cells.size());
         std::string text;
         for (long j = 1; j <= m; ++j) {
             const long k = source[static_cast<size_t>(j)];
-            text += (j > 1 ? "\t" : "") + (k >= 1 && k <= had ? cells(k) : std::string());
+            text += (j > 1 ? "\t" : "") + (k >= 1 && k <= had ? cells[static_cast<size_t>(k - 1)] : std::string());
         }
         out(i) = text;
     }

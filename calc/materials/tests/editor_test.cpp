@@ -311,6 +311,45 @@ TEST_F(EditorTest, ImportsOfAnySizeReadBackWholeOrAreRefusedBeforeWriting) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Cells keep their text as read, blanks at their ends included, also when a field name has
+// blanks at its ends (which the table definition takes away from the name).
+TEST_F(EditorTest, ImportedCellsKeepTheirBlanks) {
+    root.write("src/blanks.csv", " Material ;Rm\r\n  C45 ; 700 \r\n");
+    Edit("click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+         root.native("src/blanks.csv") + "\nclick frmMatImportFromTxt.cmdImport\n" + Define("Blanks", "Blanks") +
+         "close frmMatEditor\n");
+    const std::string blanks = ReadDb("Blanks.tb");
+    EXPECT_NE(blanks.find("Material,Rm\r\n"), std::string::npos) << blanks;
+    EXPECT_NE(blanks.find("EN=\"  C45 \t 700 \"\r\n"), std::string::npos) << blanks;
+}
+
+// Excel sheets come in as the cells they hold: sixteen worksheets that each claim the whole
+// sheet are offered and one of them holds nothing to import; a sheet of more rows than a table
+// holds is refused by its name before anything is asked or written.
+TEST_F(EditorTest, ExcelSheetsComeInAsTheCellsTheyHold) {
+    using namespace daotest;
+    std::vector<std::pair<std::string, std::string>> sheets;
+    for (char name = 'A'; name < 'A' + 16; ++name) sheets.push_back({std::string(1, name), Worksheet34(4, 16384, 256, "")});
+    root.write("src/claims/book.xlw", Workbook4(sheets));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 9\nfile " +
+         root.native("src/claims/book.xlw") + "\nclick frmMatImportFromDB.cmdImport\n"
+         "expect frmMatImportTable.cboSelTable.ListCount 16\n"
+         "select frmMatImportTable.cboSelTable book!C\nclick frmMatImportTable.cmdOK\n"
+         "click frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table holds no records: nothing is imported."});
+
+    std::vector<Cell> cells{Text(0, 0, "Material")};
+    for (int row = 1; row <= CMatTable::kMaxRows + 1; ++row) cells.push_back(Number(row, 0, row));
+    root.write("src/big.xls", CompoundFile(Biff5({{"Small", {Text(0, 0, "Material"), Text(1, 0, "C45")}}, {"Big", cells}})));
+    Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 10\nfile " +
+         root.native("src/big.xls") + "\nclick frmMatImportFromDB.cmdImport\n"
+         "select frmMatImportTable.cboSelTable Big\nclick frmMatImportTable.cmdOK\n"
+         "click frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table Big has more rows than a material table holds (32000): "
+                                                    "nothing is imported."});
+    EXPECT_FALSE(win::fileExists(root.native("bin/Mat/Big.tb")));
+}
+
 TEST_F(EditorTest, TableDefinitionDialog) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
@@ -527,6 +566,10 @@ TEST(ImportLists, SeparatorsAndBlocks) {
     EXPECT_EQ(data.Symbols, "Rm; min");
     EXPECT_EQ(data.Rows.Count(), 1);
     EXPECT_EQ(data.Rows(1), "1");
+    // A block keeps the blanks at the ends of its cells.
+    DB_Im::TableLists({"Name", "Rm"}, {{std::string(" C45 "), std::string(" 700")}}, data, replaced);
+    DB_Im::KeepBlock(data, {1, 1, 2, 2});
+    EXPECT_EQ(data.Rows(1), " 700");
 
     std::vector<std::vector<std::string>> lines;
     DB_Im::SplitDelimited("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n1,,\"x\ny\"\n", ',', lines);

@@ -38,6 +38,26 @@ protected:
         run.output = root.read("tmp/out.txt");
         return run;
     }
+    // As Tool, with standard output and standard error apart; standard output goes to `out` when
+    // it is given (a device, say), else it is read back.
+    struct Streams {
+        int exitCode = -1;
+        std::string out, err;
+    };
+    Streams Apart(const std::string& program, const std::vector<std::string>& args, const std::string& script = "",
+                  const std::string& out = "") {
+        root.write("tmp/.keep", "");
+        const std::string outFile = out.empty() ? root.native("tmp/stdout.txt") : out, errFile = root.native("tmp/stderr.txt");
+        std::vector<std::string> argv{"/bin/sh", "-c", "o=$1 e=$2; shift 2; exec \"$@\" >\"$o\" 2>\"$e\"", "sh",
+                                      outFile, errFile, "/usr/bin/env", "TORQVANE_ROOT=" + root.path(),
+                                      "TORQVANE_UI_SCRIPT=" + script, install + "/bin/" + program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Streams run;
+        run.exitCode = testsupport::runProgram(argv);
+        run.out = out.empty() ? testsupport::readText(outFile) : "";
+        run.err = testsupport::readText(errFile);
+        return run;
+    }
     std::string install;
 };
 
@@ -163,6 +183,69 @@ TEST_F(ToolsTest, TheEditorOpensTheTableGivenByItsFileName) {
     }
     Run run = Tool("matdbedit", {"--table", "Nothing.tb"}, root.native("edit.ui"));
     EXPECT_NE(run.exitCode, 0);   // no table opened: the grid is empty
+}
+
+// A table the database does not have is named on standard error, exit 1, whatever the program
+// was to do with it; nothing is shown or listed.
+TEST_F(ToolsTest, ATableTheDatabaseHasNotIsNamed) {
+    root.write("close.ui", "close frmMatEditor\n");
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    const std::string folder = root.native("bin/Mat");
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        const char* script;
+        const char* table;
+    } rows[] = {
+        /* 1 */ {"matlist", {"NoSuch"}, "", "NoSuch"},
+        /* 2 */ {"matlist", {"--choose", "NoSuch"}, "choose.ui", "NoSuch"},
+        /* 3 */ {"matdbedit", {"--table", "NoSuch"}, "close.ui", "NoSuch"},
+        /* 4 */ {"matdbedit", {"--table", "/etc/passwd"}, "close.ui", "/etc/passwd"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.program) + " " + row.table);
+        const Streams run = Apart(row.program, row.args, *row.script ? root.native(row.script) : "");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string(row.program) + ": no table " + row.table + " in " + folder, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Standard output holds data only: "No material chosen." goes to standard error, so that
+// m=$(matlist --choose ...) is empty then.
+TEST_F(ToolsTest, NoMaterialChosenIsSaidOnStandardError) {
+    root.write("cancel.ui", "key frmMatSelect.grdTable {ESCAPE}\n");
+    const Streams run = Apart("matlist", {"--choose", "MatTypes.SI"}, root.native("cancel.ui"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "No material chosen.\n");
+}
+
+// Standard output that cannot be written (a full disk) fails the run with a word on
+// standard error, for every kind of run.
+TEST_F(ToolsTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
+    root.write("close.ui", "close frmMatEditor\n");
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        const char* script;
+    } rows[] = {
+        /* 1 */ {"matlist", {}, ""},
+        /* 2 */ {"matlist", {"MatTypes.SI"}, ""},
+        /* 3 */ {"matlist", {"--convert", "1", "in", "mm"}, ""},
+        /* 4 */ {"matlist", {"--choose", "MatTypes.SI"}, "choose.ui"},
+        /* 5 */ {"matlist", {"--help"}, ""},
+        /* 6 */ {"matdbedit", {}, "close.ui"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.program) + " " + (row.args.empty() ? "" : row.args[0]));
+        const Streams run = Apart(row.program, row.args, *row.script ? root.native(row.script) : "", "/dev/full");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(std::string(row.program) + ": cannot write the standard output"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 // The first material's name changed in the editor and kept when the window closes.

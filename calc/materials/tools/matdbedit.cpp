@@ -4,9 +4,11 @@
 //
 //   matdbedit [--table FILE] [--view-only] [--language CODE]
 //
-// Exit codes: 0 done, 1 the editor failed, 2 a wrong command line (also a language the database
-// has no texts in) or a missing or unreadable UI script.
+// Exit codes: 0 done, 1 no such table, the editor failed or standard output that cannot be
+// written, 2 a wrong command line (also a language the database has no texts in) or a missing or
+// unreadable UI script.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "shell/multimsg.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/standard_output.h"
 
 namespace {
 
@@ -34,11 +37,18 @@ int Usage(const std::string& why = std::string()) {
 }
 
 int ListTables(CMatDB& db);
+int Run(const std::vector<std::string>& args);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const int code = Run(std::vector<std::string>(argv + 1, argv + argc));
+    return win::flushStandardOutput("matdbedit") ? code : std::max(code, 1);
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     std::string table, language;
     bool edit = true;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -76,6 +86,11 @@ int main(int argc, char** argv) {
             }
             db.SetCurrLanguage(known);
         }
+        db.Tables->Refresh(db.GetDBPath());
+        if (!table.empty() && !db.Tables->Table(table)) {
+            std::fprintf(stderr, "matdbedit: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
+            return 1;
+        }
         db.ShowEditor(edit, true, true, true, "", 0, table, 0, 0);
         const int listed = ListTables(db);
         // A table that could not be saved fails the run, after the box that said why.
@@ -89,8 +104,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
-
-namespace {
 
 int ListTables(CMatDB& db) {
     db.Tables->Refresh(db.GetDBPath());

@@ -7,9 +7,10 @@
 //   matlist --convert VALUE FROM TO
 //   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
 //
-// Exit codes: 0 done, 1 no such table or no material chosen, 2 a wrong command line (also a value
-// that is no finite number, a unit the database does not know or cannot convert to the other, a
-// language the database has no texts in) or an unreadable UI script.
+// Standard output holds the data only; what went wrong goes to standard error. Exit codes: 0
+// done, 1 no such table, no material chosen or standard output that cannot be written, 2 a wrong
+// command line (also a value that is no finite number, a unit the database does not know or
+// cannot convert to the other, a language the database has no texts in) or an unreadable UI script.
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "vbrt/numtext.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/standard_output.h"
 
 namespace {
 
@@ -112,7 +114,6 @@ int Choose(CMatDB& db, const std::string& table) {
     CMatDataRow row;
     std::string id;
     bool chosen = false;
-    db.Tables->Refresh(db.GetDBPath());
     std::vector<std::string> names;
     if (auto t = db.Tables->Table(table)) {
         MatSymbolList columns;
@@ -131,7 +132,7 @@ int Choose(CMatDB& db, const std::string& table) {
         return 1;
     }
     if (!chosen) {
-        std::printf("No material chosen.\n");
+        std::fprintf(stderr, "No material chosen.\n");
         return 1;
     }
     db.Symbols->ReadFromDB();
@@ -159,12 +160,13 @@ int Run(const std::vector<std::string>& args);
 }  // namespace
 
 int main(int argc, char** argv) {
+    int code = 1;
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        code = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "matlist: %s\n", e.what());
-        return 1;
     }
+    return win::flushStandardOutput("matlist") ? code : std::max(code, 1);
 }
 
 namespace {
@@ -244,8 +246,12 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
 
-    if (choose) return Choose(db, table);
     db.Tables->Refresh(db.GetDBPath());
+    if (!table.empty() && !db.Tables->Table(table)) {
+        std::fprintf(stderr, "matlist: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
+        return 1;
+    }
+    if (choose) return Choose(db, table);
     if (table.empty()) {
         std::printf("%s (%s), language %s\n", db.GetDBName().c_str(), win::nativePath(db.GetDBPath()).c_str(),
                     db.GetCurrLanguage().c_str());
@@ -260,10 +266,6 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     auto t = db.Tables->Table(table);
-    if (!t) {
-        std::fprintf(stderr, "matlist: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
-        return 1;
-    }
     std::string code = db.GetCurrLanguage();
     std::string path = t->GetFullPathName();
     if (!t->OpenTable(path, true, code)) return 1;

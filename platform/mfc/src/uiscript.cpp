@@ -48,6 +48,10 @@ void UiInput::setOutput(std::ostream* out) { m_out = out; }
 
 std::ostream& UiInput::out() const { return m_out ? *m_out : std::cout; }
 
+void UiInput::setErrorOutput(std::ostream* errors) { m_errors = errors; }
+
+std::ostream& UiInput::errors() const { return m_errors ? *m_errors : out(); }
+
 std::optional<std::string> UiInput::next() {
   if (!m_queued.empty()) {
     std::string line = std::move(m_queued.front());
@@ -73,6 +77,7 @@ UiInput& uiInput() {
 bool attachTerminal(const std::string& prompt, std::string* error) {
   UiInput& input = uiInput();
   input.setOutput(&std::cout);
+  input.setErrorOutput(&std::cerr);
   static std::ifstream script;
   const char* scriptPath = std::getenv("TORQVANE_UI_SCRIPT");
   bool terminal = false;
@@ -94,15 +99,16 @@ bool attachTerminal(const std::string& prompt, std::string* error) {
   static bool asked = false;
   const bool scripted = scriptPath && *scriptPath;
   win::recorder().setListener([scripted](const win::Event& e) {
+    std::ostream& to = e.kind == "messagebox" && e.field("icon") == "Error" ? std::cerr : std::cout;
     if (scripted) {
-      std::cout << win::shownLine(e) << std::endl;
+      to << win::shownLine(e) << std::endl;
       return;
     }
     if (e.kind == "messagebox" && asked) {
       asked = false;
       return;
     }
-    if (const std::string line = win::terminalLine(e); !line.empty()) std::cout << line << std::endl;
+    if (const std::string line = win::terminalLine(e); !line.empty()) to << line << std::endl;
   });
   if (terminal) {
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
@@ -318,7 +324,7 @@ bool runLine(CWnd* active, const std::string& rawLine) {
   auto [command, rest] = splitWord(line);
   command = lower(command);
   auto fail = [&](const std::string& why) {
-    out << "ui: " << why << "\n";
+    uiInput().errors() << "ui: " << why << "\n";
     return false;
   };
   if (command == "window") {

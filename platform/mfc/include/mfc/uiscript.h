@@ -57,6 +57,9 @@ public:
   void setStream(std::istream* in, std::string prompt = {});
   void setOutput(std::ostream* out);
   std::ostream& out() const;
+  // Where a failing line is reported: the output unless set apart (a program's standard error).
+  void setErrorOutput(std::ostream* errors);
+  std::ostream& errors() const;
   // The next line: queued first, then the stream; nullopt at the end of both.
   std::optional<std::string> next();
   // True when the next line comes from a stream read with a prompt (a person may be answering).
@@ -84,6 +87,7 @@ private:
   std::istream* m_in = nullptr;
   std::string m_prompt;
   std::ostream* m_out = nullptr;
+  std::ostream* m_errors = nullptr;
   bool m_exit = false;
   bool m_stopOnFailure = false;
   bool m_failed = false;
@@ -99,11 +103,12 @@ TQMFC UiInput& uiInput();
 // `prompt` shown when it is a terminal). Under a UI script what the stand-ins show (message
 // boxes, programs started, ...) prints as records (win::shownLine); from the standard input as
 // a person reads it (win::terminalLine), and on a terminal a message box without a queued answer
-// asks for one. False, with the reason in `error`, when the script cannot be read.
+// asks for one. Failures go to standard error: error message boxes and failing lines; the rest
+// to standard output. False, with the reason in `error`, when the script cannot be read.
 TQMFC bool attachTerminal(const std::string& prompt, std::string* error = nullptr);
 
 // Runs one line against a dialog window; problems (unknown command, missing or disabled control)
-// are reported on the UI output, change nothing and answer false.
+// are reported on the UI error output, change nothing and answer false.
 TQMFC bool runUiLine(CWnd& dialog, const std::string& line);
 // A UI line of a host program (the CAD host's "%" lines): when no modal dialog runs, a "window"
 // line and every line while a modeless window is aimed at run at once (answering true; a failure

@@ -1,15 +1,17 @@
 // Excel 3.0 and 4.0 files as those versions save them: a BIFF3 or BIFF4 record stream on its
 // own (no compound document). A worksheet file is one BOF ... EOF substream; a BIFF4 workbook
 // is its globals' substream followed, for each sheet, by a SHEETHDR record (the sheet's name)
-// and the sheet's own substream. Read: the used range (DIMENSIONS), numbers, RK numbers,
-// labels, Boolean cells and the cached results of formulas; everything else is skipped. Values
-// are mapped as the other drivers map them: numbers in their shortest text, texts as UTF-8,
-// Booleans as True/False, empty and error cells as Null.
+// and the sheet's own substream. Read: numbers, RK numbers, labels, Boolean cells and the cached
+// results of formulas; the used range (DIMENSIONS) is only checked to lie inside the sheet, as
+// a table reaches as far as the cells a sheet holds. Everything else is skipped. Values are
+// mapped as the other drivers map them: numbers in their shortest text, texts as UTF-8,
+// Booleans as True/False, empty and error cells as Null. Listing a workbook's sheets reads none
+// of their cells, and reading one sheet reads no other's.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,87 +108,67 @@ double RkValue(uint32_t rk) {
     return rk & 1 ? v / 100 : v;
 }
 
-class SheetReader {
-public:
-    // Reads the records after a worksheet's BOF up to its EOF.
-    Recordset Read(Records& records) {
-        size_t formulaRow = 0, formulaColumn = 0;
-        bool stringFollows = false;
-        while (!records.AtEnd()) {
-            const Record r = records.Next();
-            if (r.type == kEof) return Table();
-            if (r.type == kString && stringFollows) {
-                Put(formulaRow, formulaColumn, ByteString(r, 0, 2));
-                stringFollows = false;
-                continue;
-            }
+// The cells of a worksheet: the records after its BOF up to its EOF (a stream that ends
+// without EOF keeps what it had).
+SheetCells ReadCells(Records& records) {
+    SheetCells cells;
+    auto put = [&](size_t row, size_t column, Value v) {
+        if (row >= kMaxRows || column >= kMaxColumns) Damaged("a cell lies outside the sheet");
+        cells[{row, column}] = std::move(v);
+    };
+    auto putAt = [&](const Record& r, Value v) { put(U16(r.data, 0), U16(r.data, 2), std::move(v)); };
+    size_t formulaRow = 0, formulaColumn = 0;
+    bool stringFollows = false;
+    while (!records.AtEnd()) {
+        const Record r = records.Next();
+        if (r.type == kEof) break;
+        if (r.type == kString && stringFollows) {
+            put(formulaRow, formulaColumn, ByteString(r, 0, 2));
             stringFollows = false;
-            switch (r.type) {
-                case kFilePass: Damaged("the file is protected by a password");
-                case kDimensions:
-                    Need(r, 8);
-                    rows_ = std::max<size_t>(rows_, Bounded(U16(r.data, 2), kMaxRows));
-                    columns_ = std::max<size_t>(columns_, Bounded(U16(r.data, 6), kMaxColumns));
-                    break;
-                case kNumber: Need(r, 14); Put(r, NumberText(F64(r.data, 6))); break;
-                case kRk: Need(r, 10); Put(r, NumberText(RkValue(U32(r.data, 6)))); break;
-                case kLabel: Need(r, 6); Put(r, ByteString(r, 6, 2)); break;
-                case kBoolErr:
-                    Need(r, 8);
-                    Put(r, r.data[7] == 0 ? Value(r.data[6] ? "True" : "False") : std::nullopt);
-                    break;
-                case kFormula3:
-                case kFormula4: {
-                    Need(r, 14);
-                    if (U16(r.data, 12) != 0xFFFF) {
-                        Put(r, NumberText(F64(r.data, 6)));
-                        break;
-                    }
-                    // Not a number: the first byte of the result says what it is.
-                    switch (r.data[6]) {
-                        case 0:  // a text, in the STRING record that follows
-                            Put(r, std::nullopt);
-                            formulaRow = U16(r.data, 0);
-                            formulaColumn = U16(r.data, 2);
-                            stringFollows = true;
-                            break;
-                        case 1: Put(r, Value(r.data[8] ? "True" : "False")); break;
-                        case 3: Put(r, std::string()); break;
-                        default: Put(r, std::nullopt); break;  // an error value
-                    }
+            continue;
+        }
+        stringFollows = false;
+        switch (r.type) {
+            case kFilePass: Damaged("the file is protected by a password");
+            case kDimensions:
+                Need(r, 8);
+                if (U16(r.data, 2) > kMaxRows || U16(r.data, 6) > kMaxColumns) Damaged("the used range lies outside the sheet");
+                break;
+            case kNumber: Need(r, 14); putAt(r, NumberText(F64(r.data, 6))); break;
+            case kRk: Need(r, 10); putAt(r, NumberText(RkValue(U32(r.data, 6)))); break;
+            case kLabel: Need(r, 6); putAt(r, ByteString(r, 6, 2)); break;
+            case kBoolErr:
+                Need(r, 8);
+                putAt(r, r.data[7] == 0 ? Value(r.data[6] ? "True" : "False") : std::nullopt);
+                break;
+            case kFormula3:
+            case kFormula4: {
+                Need(r, 14);
+                if (U16(r.data, 12) != 0xFFFF) {
+                    putAt(r, NumberText(F64(r.data, 6)));
                     break;
                 }
-                default:
-                    if (IsBof(r.type)) Damaged("a sheet holds another sheet");
-                    break;
+                // Not a number: the first byte of the result says what it is.
+                switch (r.data[6]) {
+                    case 0:  // a text, in the STRING record that follows
+                        putAt(r, std::nullopt);
+                        formulaRow = U16(r.data, 0);
+                        formulaColumn = U16(r.data, 2);
+                        stringFollows = true;
+                        break;
+                    case 1: putAt(r, Value(r.data[8] ? "True" : "False")); break;
+                    case 3: putAt(r, std::string()); break;
+                    default: putAt(r, std::nullopt); break;  // an error value
+                }
+                break;
             }
+            default:
+                if (IsBof(r.type)) Damaged("a sheet holds another sheet");
+                break;
         }
-        return Table();  // a stream that ends without EOF keeps what it had
     }
-
-private:
-    static size_t Bounded(size_t n, size_t most) {
-        if (n > most) Damaged("the used range lies outside the sheet");
-        return n;
-    }
-    void Put(const Record& r, Value v) { Put(U16(r.data, 0), U16(r.data, 2), std::move(v)); }
-    void Put(size_t row, size_t column, Value v) {
-        if (row >= kMaxRows || column >= kMaxColumns) Damaged("a cell lies outside the sheet");
-        rows_ = std::max(rows_, row + 1);
-        columns_ = std::max(columns_, column + 1);
-        cells_[{row, column}] = std::move(v);
-    }
-    Value Cell(size_t row, size_t column) const {
-        const auto it = cells_.find({row, column});
-        return it == cells_.end() ? std::nullopt : it->second;
-    }
-    Recordset Table() const {
-        return SheetTable(rows_, columns_, [this](size_t row, size_t column) { return Cell(row, column); });
-    }
-
-    std::map<std::pair<size_t, size_t>, Value> cells_;
-    size_t rows_ = 0, columns_ = 0;
-};
+    return cells;
+}
 
 // Skips the records of a substream whose BOF was read, up to its EOF (nested substreams too).
 void SkipSubstream(Records& records) {
@@ -207,16 +189,12 @@ bool IsBiff34(const std::string& bytes) {
 
 bool IsBiff4Workbook(const std::string& bytes) { return IsBiff34(bytes) && U16(bytes, 6) == kWorkbookGlobals; }
 
-std::vector<Sheet> ReadBiff34(const std::string& bytes) {
-    Records records(bytes);
-    if (!IsBiff34(bytes)) Damaged("not an Excel 3.0 or 4.0 worksheet or workbook");
-    std::vector<Sheet> sheets;
-    if (BofKind(records.Next()) == kWorksheet) {
-        sheets.push_back({"", SheetReader().Read(records)});
-        return sheets;
-    }
-    // A workbook: its globals, then each sheet after the header that names it. Charts and
-    // macro sheets are left out.
+namespace {
+
+// Walks a BIFF4 workbook whose globals' BOF was read: the globals, then each sheet after the
+// header that names it. `worksheet` gets each worksheet's name with the records after its BOF
+// and reads or skips its substream; charts, macro sheets and sheets without a header are skipped.
+void EachWorksheet(Records& records, const std::function<void(std::string name, Records& sheet)>& worksheet) {
     SkipSubstream(records);
     while (!records.AtEnd()) {
         const Record header = records.Next();
@@ -225,11 +203,59 @@ std::vector<Sheet> ReadBiff34(const std::string& bytes) {
         Need(header, 5);
         std::string name = ByteString(header, 4, 1);
         if (records.AtEnd()) Damaged("the sheet '" + name + "' is missing");
-        const unsigned kind = BofKind(records.Next());
-        if (kind == kWorksheet) sheets.push_back({std::move(name), SheetReader().Read(records)});
+        if (BofKind(records.Next()) == kWorksheet) worksheet(std::move(name), records);
         else SkipSubstream(records);
     }
+}
+
+// The records of an Excel 3.0 or 4.0 file after its first BOF, and whether it is a workbook.
+Records Opened(const std::string& bytes, bool& workbook) {
+    if (!IsBiff34(bytes)) Damaged("not an Excel 3.0 or 4.0 worksheet or workbook");
+    Records records(bytes);
+    workbook = BofKind(records.Next()) != kWorksheet;
+    return records;
+}
+
+}  // namespace
+
+std::vector<Sheet> ReadBiff34(const std::string& bytes) {
+    bool workbook = false;
+    Records records = Opened(bytes, workbook);
+    std::vector<Sheet> sheets;
+    if (!workbook) {
+        sheets.push_back({"", SheetTable(ReadCells(records), "", 0)});
+        return sheets;
+    }
+    EachWorksheet(records, [&](std::string name, Records& sheet) {
+        Recordset table = SheetTable(ReadCells(sheet), name, 0);
+        sheets.push_back({std::move(name), std::move(table)});
+    });
     return sheets;
+}
+
+std::vector<std::string> Biff34SheetNames(const std::string& bytes) {
+    bool workbook = false;
+    Records records = Opened(bytes, workbook);
+    std::vector<std::string> names;
+    if (workbook) EachWorksheet(records, [&](std::string name, Records& sheet) {
+        names.push_back(std::move(name));
+        SkipSubstream(sheet);
+    });
+    return names;
+}
+
+Recordset ReadBiff34Sheet(const std::string& bytes, const std::string& sheet, const std::string& table, long mostRecords) {
+    bool workbook = false;
+    Records records = Opened(bytes, workbook);
+    if (!workbook) return SheetTable(ReadCells(records), table, mostRecords);
+    std::optional<SheetCells> cells;
+    EachWorksheet(records, [&](const std::string& name, Records& at) {
+        if (cells || (!sheet.empty() && name != sheet)) return SkipSubstream(at);
+        cells = ReadCells(at);
+    });
+    if (!cells && sheet.empty()) Damaged("the workbook has no worksheet");
+    if (!cells) throw Error(kNoSuchTable, "The table '" + sheet + "' cannot be found.");
+    return SheetTable(*cells, table, mostRecords);
 }
 
 }  // namespace dao

@@ -76,7 +76,7 @@ public:
         return defs;
     }
 
-    Recordset OpenRecordset(const std::string& name) const override {
+    Recordset OpenRecordset(const std::string& name, long /*mostRecords*/) const override {
         bool known = false;
         for (const TableDef& def : TableDefs()) known = known || def.Name == name;
         if (!known) throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");

@@ -1,9 +1,10 @@
 // Excel workbooks through FreeXL (BIFF files in a compound document, as Excel 5.0 and later
 // write them), and folders of Excel files, whose Excel 3.0 and 4.0 files are read by the BIFF3
-// and BIFF4 reader (biff.cpp). A sheet is a table: its first row names the fields (an empty name becomes F and
-// the column's number), every later row of the sheet's used range is a record. Values are mapped
-// as the dBase reader maps them: numbers in their shortest text, dates as YYYY-MM-DD, texts as
-// they stand, empty cells as Null.
+// and BIFF4 reader (biff.cpp). A sheet is a table: its first row names the fields (an empty name
+// becomes F and the column's number), every later row up to the last cell it holds is a record.
+// Values are mapped as the dBase reader maps them: numbers in their shortest text, dates as
+// YYYY-MM-DD, texts as they stand, empty cells as Null. A workbook whose sheet names do not
+// each open one sheet is refused, naming the file.
 
 #include "excel_driver.h"
 
@@ -19,7 +20,7 @@ namespace dao {
 namespace {
 
 struct Workbook {
-    explicit Workbook(const std::string& path) {
+    explicit Workbook(const std::string& path) : path_(path) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) throw Error(kCannotOpen, "Could not find file '" + path + "'.");
         // FreeXL answers success without a handle for some streams it cannot read.
@@ -34,28 +35,37 @@ struct Workbook {
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
-    std::vector<std::string> SheetNames() const {
+    unsigned int SheetCount() const {
         unsigned int count = 0;
         if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged("the sheets cannot be read");
+        return count;
+    }
+
+    // The sheets' names; a workbook whose names do not each open one sheet is refused.
+    std::vector<std::string> SheetNames() const {
         std::vector<std::string> names;
-        for (unsigned int i = 0; i < count; ++i) {
+        for (unsigned int i = 0, count = SheetCount(); i < count; ++i) {
             const char* name = nullptr;
             if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
                 Damaged("a sheet has no name");
             names.emplace_back(name);
         }
+        CheckSheetNames(names, std::filesystem::path(path_).filename().string());
         return names;
     }
 
-    Recordset ReadSheet(unsigned short sheet) const {
+    // The cells the sheet holds, whatever used range the file states.
+    Recordset ReadSheet(unsigned short sheet, const std::string& table, long mostRecords) const {
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
             Damaged("the sheet cannot be read");
-        return SheetTable(rows, columns, [this](size_t row, size_t column) {
-            return Cell(static_cast<unsigned int>(row), static_cast<unsigned short>(column));
-        });
+        SheetCells cells;
+        for (unsigned int row = 0; row < rows; ++row)
+            for (unsigned short column = 0; column < columns; ++column)
+                if (Value value = Cell(row, column)) cells[{row, column}] = std::move(value);
+        return SheetTable(cells, table, mostRecords);
     }
 
     const void* handle = nullptr;
@@ -77,6 +87,8 @@ private:
             default: return std::nullopt;
         }
     }
+
+    std::string path_;
 };
 
 class ExcelWorkbook : public Database {
@@ -90,11 +102,11 @@ public:
         return defs;
     }
 
-    Recordset OpenRecordset(const std::string& name) const override {
+    Recordset OpenRecordset(const std::string& name, long mostRecords) const override {
         Workbook book(path_);
         const std::vector<std::string> names = book.SheetNames();
         for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return book.ReadSheet(static_cast<unsigned short>(i));
+            if (names[i] == name) return book.ReadSheet(static_cast<unsigned short>(i), name, mostRecords);
         throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
     }
 
@@ -102,33 +114,32 @@ private:
     std::string path_;
 };
 
-// The worksheets of an Excel 4.0 workbook in a folder; none for any other file (a damaged
-// workbook too: it is listed by its file name, and reading it says what is wrong).
+// The worksheets of an Excel 4.0 workbook in a folder, read without their cells; none for any
+// other file (a damaged workbook too: it is listed by its file name, and reading it says what
+// is wrong).
 std::vector<std::string> WorkbookSheets(const std::string& path) {
-    std::vector<std::string> names;
     try {
         const std::string bytes = ReadWholeFile(path);
-        if (IsBiff4Workbook(bytes))
-            for (const Sheet& sheet : ReadBiff34(bytes)) names.push_back(sheet.Name);
+        if (!IsBiff4Workbook(bytes)) return {};
+        std::vector<std::string> names = Biff34SheetNames(bytes);
+        CheckSheetNames(names, std::filesystem::path(path).filename().string());
+        return names;
     } catch (const Error&) {
-        names.clear();
+        return {};
     }
-    return names;
 }
 
 // A file of the folder: the named sheet of an Excel 4.0 workbook, else the file's first worksheet.
-Recordset ReadFolderTable(const std::string& path, const std::string& sheet) {
+Recordset ReadFolderTable(const std::string& path, const std::string& sheet, const std::string& table,
+                          long mostRecords) {
     const std::string bytes = ReadWholeFile(path);
     if (!IsBiff34(bytes)) {
         Workbook book(path);
-        if (book.SheetNames().empty()) Damaged("the workbook has no sheet");
-        return book.ReadSheet(0);
+        if (book.SheetCount() == 0) Damaged("the workbook has no sheet");
+        return book.ReadSheet(0, table, mostRecords);
     }
-    std::vector<Sheet> sheets = ReadBiff34(bytes);
-    for (Sheet& s : sheets)
-        if (sheet.empty() || s.Name == sheet) return std::move(s.Table);
-    if (sheet.empty()) Damaged("the workbook has no worksheet");
-    throw Error(kNoSuchTable, "The table '" + sheet + "' cannot be found.");
+    if (IsBiff4Workbook(bytes)) CheckSheetNames(Biff34SheetNames(bytes), std::filesystem::path(path).filename().string());
+    return ReadBiff34Sheet(bytes, sheet, table, mostRecords);
 }
 
 }  // namespace

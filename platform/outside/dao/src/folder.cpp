@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "win/codepage.h"
@@ -40,16 +41,17 @@ public:
         return defs;
     }
 
-    Recordset OpenRecordset(const std::string& name) const override {
+    Recordset OpenRecordset(const std::string& name, long mostRecords) const override {
         const std::string wanted = Lower(name);
         for (const fs::path& file : Files())
-            if (Lower(file.stem().string()) == wanted) return reader_(file.string(), "");
+            if (Lower(file.stem().string()) == wanted) return reader_(file.string(), "", file.stem().string(), mostRecords);
         // FILE!SHEET: a sheet of a workbook file.
         for (const fs::path& file : Files()) {
             const std::string stem = Lower(file.stem().string()) + "!";
             if (!sheets_ || wanted.compare(0, stem.size(), stem) != 0) continue;
             for (const std::string& sheet : sheets_(file.string()))
-                if (Lower(sheet) == wanted.substr(stem.size())) return reader_(file.string(), sheet);
+                if (Lower(sheet) == wanted.substr(stem.size()))
+                    return reader_(file.string(), sheet, file.stem().string() + "!" + sheet, mostRecords);
         }
         throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
     }
@@ -78,7 +80,9 @@ private:
 std::unique_ptr<Database> OpenTableFolder(const std::string& folder, const std::string& extension,
                                           TableFileReader reader) {
     return OpenSheetFolder(folder, {extension}, nullptr,
-                           [reader](const std::string& path, const std::string&) { return reader(path); });
+                           [reader](const std::string& path, const std::string&, const std::string&, long) {
+                               return reader(path);
+                           });
 }
 
 std::unique_ptr<Database> OpenSheetFolder(const std::string& folder, std::vector<std::string> extensions,
@@ -88,18 +92,33 @@ std::unique_ptr<Database> OpenSheetFolder(const std::string& folder, std::vector
     return std::make_unique<TableFolder>(folder, std::move(extensions), std::move(sheets), std::move(reader));
 }
 
-Recordset SheetTable(size_t rows, size_t columns, const std::function<Value(size_t row, size_t column)>& cell) {
+Recordset SheetTable(const SheetCells& cells, const std::string& table, long mostRecords) {
+    size_t rows = cells.empty() ? 0 : cells.rbegin()->first.first + 1, columns = 0;
+    for (const auto& [at, value] : cells) columns = std::max(columns, at.second + 1);
+    if (mostRecords > 0 && rows > static_cast<size_t>(mostRecords) + 1)
+        throw Error(kTableTooLarge, "The table '" + table + "' holds " + std::to_string(rows - 1) +
+                                        " records; at most " + std::to_string(mostRecords) + " are taken.");
     Recordset rs;
     for (size_t c = 0; c < columns; ++c) {
-        const Value name = rows > 0 ? cell(0, c) : std::nullopt;
-        rs.Fields.push_back(name && !name->empty() ? *name : "F" + std::to_string(c + 1));
+        const auto name = cells.find({0, c});
+        rs.Fields.push_back(name != cells.end() && name->second && !name->second->empty() ? *name->second
+                                                                                           : "F" + std::to_string(c + 1));
     }
-    for (size_t r = 1; r < rows; ++r) {
-        std::vector<Value> record;
-        for (size_t c = 0; c < columns; ++c) record.push_back(cell(r, c));
-        rs.Records.push_back(std::move(record));
-    }
+    if (rows > 1) rs.Records.assign(rows - 1, std::vector<Value>(columns));
+    for (const auto& [at, value] : cells)
+        if (at.first > 0) rs.Records[at.first - 1][at.second] = value;
     return rs;
+}
+
+void CheckSheetNames(const std::vector<std::string>& names, const std::string& file) {
+    std::map<std::string, std::string> seen;   // lower case -> as written
+    for (const std::string& name : names) {
+        if (name.empty()) Damaged("the workbook " + file + " has a sheet without a name, which no table name opens");
+        const auto [at, added] = seen.emplace(Lower(name), name);
+        if (!added)
+            Damaged("the sheets '" + at->second + "' and '" + name + "' of the workbook " + file +
+                    " share one name, case aside, so one table name would open both");
+    }
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <memory>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dao/dao.h"
@@ -26,17 +28,27 @@ std::unique_ptr<Database> OpenTableFolder(const std::string& folder, const std::
 // The names of the sheets of a file that holds several tables, listed as FILE!SHEET; none for
 // a file that is one table.
 using SheetLister = std::function<std::vector<std::string>(const std::string& path)>;
-// Reads the table of a file, or its sheet of the name given (as the lister gave it); raises Error.
-using SheetFileReader = std::function<Recordset(const std::string& path, const std::string& sheet)>;
+// Reads the table of a file, or its sheet of the name given (as the lister gave it), named
+// `table` in the folder; mostRecords as Database::OpenRecordset takes it. Raises Error.
+using SheetFileReader = std::function<Recordset(const std::string& path, const std::string& sheet,
+                                                const std::string& table, long mostRecords)>;
 
 // As OpenTableFolder, for files of any of the extensions (with their dots, in lower case), some
 // of which may hold several tables. A name without "!" is always a file's own table.
 std::unique_ptr<Database> OpenSheetFolder(const std::string& folder, std::vector<std::string> extensions,
                                           SheetLister sheets, SheetFileReader reader);
 
-// A sheet's used range as a table: its first row names the fields (an empty name becomes F and
-// the column's number), every later row is a record.
-Recordset SheetTable(size_t rows, size_t columns, const std::function<Value(size_t row, size_t column)>& cell);
+// The cells a sheet holds by row and column (from 0); a cell it does not hold is Null.
+using SheetCells = std::map<std::pair<size_t, size_t>, Value>;
+
+// A sheet as a table, reaching as far as its cells: the first row names the fields (an empty
+// name becomes F and the column's number), every later row is a record. More than mostRecords
+// records (0: any number) raise kTableTooLarge naming `table`, before the table is built.
+Recordset SheetTable(const SheetCells& cells, const std::string& table, long mostRecords);
+
+// Refuses (kDamagedDatabase, naming the file) a workbook whose sheet names do not each open one
+// sheet: a name that is empty, or two that differ only in case.
+void CheckSheetNames(const std::vector<std::string>& names, const std::string& file);
 
 // The bytes of a file; raises kCannotOpen when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +44,22 @@ protected:
         return 0;
     }
 };
+
+// The memory in MiB (at most 250) that `work` makes resident, measured in a child process;
+// -1 when the work fails.
+int GrowthMiB(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const bool done = work();
+        getrusage(RUSAGE_SELF, &after);
+        _exit(done ? static_cast<int>(std::min<long>(250, (after.ru_maxrss - before.ru_maxrss) / 1024)) : 255);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
 
 // A dBase III file: fields (name, type, length, decimals) and records of raw field texts,
 // each record starting with its deletion mark.
@@ -341,6 +361,112 @@ TEST_F(DaoTest, Excel3And4FilesOfAFolder) {
     ASSERT_EQ(bad->TableDefs().size(), 1u);
     EXPECT_EQ(bad->TableDefs()[0].Name, "book");
     EXPECT_EQ(Error([&] { bad->OpenRecordset("book"); }), dao::kDamagedDatabase);
+}
+
+// A used range is a claim: sixteen worksheets that each claim the whole sheet are listed
+// without reading their cells, and a sheet's table is made of the cells it holds.
+TEST_F(DaoTest, AUsedRangeIsAClaim) {
+    using V = std::vector<dao::Value>;
+    std::vector<std::pair<std::string, std::string>> sheets;
+    for (char name = 'A'; name < 'A' + 16; ++name)
+        sheets.push_back({std::string(1, name),
+                          Worksheet34(4, 16384, 256, name == 'B' ? Label34(0, 0, "Grade") + Label34(2, 1, "C45") : "")});
+    const std::string book = Workbook4(sheets);
+    root.write("claims/book.xlw", book);
+    auto db = dao::OpenDatabase(root.native("claims"), false, false, "Excel 4.0;");
+    const int listing = GrowthMiB([&] { return db->TableDefs().size() == 16; });
+    EXPECT_TRUE(listing >= 0 && listing < 32) << listing;
+    const int reading = GrowthMiB([&] { return db->OpenRecordset("book!P").Fields.empty(); });
+    EXPECT_TRUE(reading >= 0 && reading < 32) << reading;
+
+    const dao::Recordset held = db->OpenRecordset("book!B");
+    EXPECT_EQ(held.Fields, (std::vector<std::string>{"Grade", "F2"}));
+    EXPECT_EQ(held.Records, (std::vector<V>{{std::nullopt, std::nullopt}, {std::nullopt, "C45"}}));
+    const std::vector<dao::Sheet> all = dao::ReadBiff34(book);
+    ASSERT_EQ(all.size(), 16u);
+    EXPECT_EQ(all[0].Table.RecordCount(), 0);
+    EXPECT_EQ(all[1].Table.Records, held.Records);
+    EXPECT_EQ(dao::Biff34SheetNames(book).size(), 16u);
+}
+
+// A sheet whose cells make more records than the caller takes is refused by the name of its
+// table before its table is built; exactly as many are read.
+TEST_F(DaoTest, ASheetOfMoreRecordsThanTakenIsRefusedByName) {
+    const std::string cells = Label34(0, 0, "Grade") + Label34(1, 0, "a") + Label34(2, 0, "b") + Label34(3, 0, "c");
+    root.write("big/steels.xls", Worksheet34(4, 1, 1, cells));
+    root.write("big/metals.xlw", Workbook4({{"Cast", Worksheet34(4, 1, 1, cells)}}));
+    root.write("big/later.xls", CompoundFile(Biff5({{"Steels", {Text(0, 0, "Grade"), Text(1, 0, "a"), Text(2, 0, "b"),
+                                                                 Text(3, 0, "c")}}})));
+    const struct {
+        const char* connect;
+        const char* source;   // of the root
+        const char* table;
+    } rows[] = {
+        /* 1 */ {"Excel 3.0;", "big", "steels"},
+        /* 2 */ {"Excel 4.0;", "big", "metals!Cast"},
+        /* 3 */ {"Excel 4.0;", "big", "metals"},
+        /* 4 */ {"Excel 4.0;", "big", "later"},
+        /* 5 */ {"Excel 5.0", "big/later.xls", "Steels"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.table);
+        auto db = dao::OpenDatabase(root.native(row.source), false, false, row.connect);
+        EXPECT_EQ(db->OpenRecordset(row.table, 3).RecordCount(), 3);
+        try {
+            db->OpenRecordset(row.table, 2);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kTableTooLarge);
+            EXPECT_NE(e.Description().find(std::string("'") + row.table + "' holds 3 records"), std::string::npos)
+                << e.Description();
+        }
+    }
+}
+
+// Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two
+// names that differ only in case, is refused naming the file, and listed by its file name
+// only (so that opening it says why).
+TEST_F(DaoTest, AWorkbookWhoseSheetNamesOpenNoSingleSheetIsRefused) {
+    const std::string steels = Worksheet34(4, 2, 1, Label34(0, 0, "Grade") + Label34(1, 0, "C45"));
+    const std::string cast = Worksheet34(4, 2, 1, Label34(0, 0, "Grade") + Label34(1, 0, "EN-GJL-250"));
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } rows[] = {
+        /* 1 */ {"nameless.xlw", Workbook4({{"Steels", steels}, {"", cast}}), "a sheet without a name"},
+        /* 2 */ {"cased.xlw", Workbook4({{"Steels", steels}, {"STEELS", cast}}), "'Steels' and 'STEELS' of the workbook cased.xlw share one name"},
+        /* 3 */ {"twice.xlw", Workbook4({{"Steels", steels}, {"Steels", cast}}), "'Steels' and 'Steels' of the workbook twice.xlw share one name"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        std::filesystem::remove_all(root.native("names"));
+        root.write(std::string("names/") + row.file, row.bytes);
+        auto db = dao::OpenDatabase(root.native("names"), false, false, "Excel 4.0;");
+        const std::vector<dao::TableDef> defs = db->TableDefs();
+        const std::string stem = std::filesystem::path(row.file).stem().string();
+        ASSERT_EQ(defs.size(), 1u);
+        EXPECT_EQ(defs[0].Name, stem);
+        try {
+            db->OpenRecordset(stem);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find(row.file), std::string::npos) << e.Description();
+            EXPECT_NE(e.Description().find(row.reason), std::string::npos) << e.Description();
+        }
+    }
+    // A later version's workbook opened as the database: the same names are refused with it.
+    root.write("names/twice.xls", CompoundFile(Biff5({{"Steels", {Text(0, 0, "Grade"), Text(1, 0, "C45")}},
+                                                      {"Steels", {Text(0, 0, "Grade"), Text(1, 0, "EN-GJL-250")}}})));
+    auto book = dao::OpenDatabase(root.native("names/twice.xls"), false, false, "Excel 5.0");
+    try {
+        book->TableDefs();
+        ADD_FAILURE() << "listed";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+        EXPECT_NE(e.Description().find("twice.xls"), std::string::npos) << e.Description();
+    }
 }
 
 }  // namespace

@@ -113,21 +113,25 @@ inline std::string Workbook4(const std::vector<std::pair<std::string, std::strin
     return book;
 }
 
-// A compound document of 512-byte sectors holding one stream "Book": the header, one FAT
-// sector, one directory sector, then the stream (at least 4096 bytes, so no mini stream).
+// A compound document of 512-byte sectors holding one stream "Book": the header, the FAT
+// sectors, one directory sector, then the stream (at least 4096 bytes, so no mini stream).
 inline std::string CompoundFile(std::string stream) {
     const uint32_t end = 0xFFFFFFFE, free = 0xFFFFFFFF;
     const size_t size = std::max<size_t>(stream.size(), 4096);
     stream.resize((size + 511) / 512 * 512, '\0');
     const uint32_t sectors = static_cast<uint32_t>(stream.size() / 512);
+    // Each FAT sector maps 128 sectors: its own, the directory's and the stream's.
+    uint32_t fats = 1;
+    while (fats * 128 < fats + 1 + sectors) ++fats;
     std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(16, '\0');
     header += Le(0x3E, 2) + Le(3, 2) + Le(0xFFFE, 2) + Le(9, 2) + Le(6, 2) + std::string(6, '\0');
-    header += Le(0, 4) + Le(1, 4) + Le(1, 4) + Le(0, 4) + Le(4096, 4) + Le(end, 4) + Le(0, 4) + Le(end, 4) + Le(0, 4);
-    header += Le(0, 4);   // the FAT is sector 0
-    for (int i = 1; i < 109; ++i) header += Le(free, 4);
-    std::string fat = Le(0xFFFFFFFD, 4) + Le(end, 4);   // the FAT itself, the directory
-    for (uint32_t i = 0; i < sectors; ++i) fat += Le(i + 1 < sectors ? i + 3 : end, 4);
-    while (fat.size() < 512) fat += Le(free, 4);
+    header += Le(0, 4) + Le(fats, 4) + Le(fats, 4) + Le(0, 4) + Le(4096, 4) + Le(end, 4) + Le(0, 4) + Le(end, 4) + Le(0, 4);
+    for (uint32_t i = 0; i < 109; ++i) header += Le(i < fats ? i : free, 4);   // the FAT sectors come first
+    std::string fat;
+    for (uint32_t i = 0; i < fats; ++i) fat += Le(0xFFFFFFFD, 4);
+    fat += Le(end, 4);   // the directory
+    for (uint32_t i = 0; i < sectors; ++i) fat += Le(i + 1 < sectors ? fats + 2 + i : end, 4);
+    while (fat.size() < fats * 512) fat += Le(free, 4);
     auto entry = [&](const std::string& name, int type, uint32_t child, uint32_t start, uint64_t length) {
         std::string utf16;
         for (char c : name) utf16 += std::string(1, c) + '\0';
@@ -137,7 +141,7 @@ inline std::string CompoundFile(std::string stream) {
         e += std::string(16 + 4 + 16, '\0') + Le(start, 4) + Le(length, 8);
         return e;
     };
-    std::string directory = entry("Root Entry", 5, 1, end, 0) + entry("Book", 2, free, 2, size);
+    std::string directory = entry("Root Entry", 5, 1, end, 0) + entry("Book", 2, free, fats + 1, size);
     directory.resize(512, '\0');
     return header + fat + directory + stream;
 }

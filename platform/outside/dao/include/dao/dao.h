@@ -15,7 +15,9 @@
 //   "Excel 5.0"         an .xls workbook whose sheets are its tables
 //   Excel files are read as Excel 3.0 and 4.0 save them (BIFF3 and BIFF4 streams on their own)
 //   and as BIFF files in a compound document (as Excel 5.0 and later write them); a sheet's
-//   first row names its fields.
+//   first row names its fields, and its table reaches as far as the cells it holds (the used
+//   range a file states is a claim). A workbook with a sheet without a name, or with two sheet
+//   names that differ only in case, is refused: no table name would open that one sheet.
 //   any other           error 3170 (no installable driver: Btrieve)
 // Every source is opened read-only whatever readOnly says, and nothing is ever repaired: a
 // damaged file raises 3049 and stays as it was.
@@ -33,6 +35,7 @@ constexpr int kDamagedDatabase = 3049;    // "The database is damaged or is not 
 constexpr int kNoInstallableIsam = 3170;  // "Could not find installable ISAM."
 constexpr int kNoSuchTable = 3078;        // "The table 'x' cannot be found."
 constexpr int kCannotOpen = 3024;         // "Could not find file 'x'."
+constexpr int kTableTooLarge = 3183;      // more records than the caller takes
 
 // Attributes of a table definition: 0 for an ordinary local table.
 constexpr long dbSystemObject = 0x80000002L;
@@ -68,8 +71,10 @@ class Database {
 public:
     virtual ~Database() = default;
     virtual std::vector<TableDef> TableDefs() const = 0;
-    // Raises kNoSuchTable for an unknown name, kDamagedDatabase for unreadable contents.
-    virtual Recordset OpenRecordset(const std::string& name) const = 0;
+    // Raises kNoSuchTable for an unknown name, kDamagedDatabase for unreadable contents. A sheet
+    // whose cells make more than mostRecords records (0: any number) raises kTableTooLarge,
+    // naming the table, before its table is built; the other drivers read their tables whole.
+    virtual Recordset OpenRecordset(const std::string& name, long mostRecords = 0) const = 0;
 };
 
 // name: a Windows or native path (a file, or a folder for the folder kinds). Raises Error.
@@ -93,6 +98,14 @@ bool IsBiff4Workbook(const std::string& bytes);
 // worksheets of a BIFF4 workbook in their order (charts and macro sheets left out). Raises
 // kDamagedDatabase naming what is wrong with it.
 std::vector<Sheet> ReadBiff34(const std::string& bytes);
+// The names of a BIFF4 workbook's worksheets in their order, read without their cells; none for
+// a worksheet file. Raises kDamagedDatabase as ReadBiff34 does for the workbook's structure.
+std::vector<std::string> Biff34SheetNames(const std::string& bytes);
+// One worksheet of an Excel 3.0 or 4.0 file, the others not read: a worksheet file's own, or the
+// workbook's worksheet of that name ("" the first). kTableTooLarge names `table` as
+// OpenRecordset does; kNoSuchTable when the workbook has no worksheet of that name.
+Recordset ReadBiff34Sheet(const std::string& bytes, const std::string& sheet, const std::string& table,
+                          long mostRecords);
 
 // The text form of a number as the import shows it (15 significant digits, no trailing zeros).
 std::string NumberText(double value);
