@@ -5,6 +5,8 @@
 //           [--save FILE.dxf] [--transcript FILE] [--strict]
 //   cadhost --help
 //
+// At a terminal Ctrl-C cancels instead of ending the host (cad/commandline.h).
+//
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on) or the drawing
@@ -21,6 +23,7 @@
 #include "cad/documents.h"
 #include "cad/hostwindows.h"
 #include "cad/modules.h"
+#include "cad/terminal.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
@@ -62,6 +65,9 @@ const char kHelp[] =
     "\n"
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
+    "\n"
+    "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
+    "AutoLISP evaluation.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
     "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
@@ -214,14 +220,14 @@ int main(int argc, char** argv) {
   });
   if (interactive) {
 #ifdef CADHOST_WITH_MFC
-    mfc::uiInput().setStream(&std::cin, "Dialog: ");
+    mfc::uiInput().setStream(&cad::terminalInput(), "Dialog: ");
 #endif
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
       if (question.kind == "messagebox") std::cout << "\n" << win::messageBoxQuestion(question) << std::flush;
       else std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
       std::string line;
-      if (!std::getline(std::cin, line)) return std::nullopt;
-      return line;
+      if (!std::getline(cad::terminalInput(), line)) return std::nullopt;
+      return cad::isCancelKeyLine(line) ? "Cancel" : line;
     });
   }
 
@@ -261,7 +267,7 @@ int main(int argc, char** argv) {
   }
 
   if (!interactive) cl.addScript(text);
-  else cl.setStream(&std::cin);
+  else cl.attachTerminal();
   cad::runCommandLoop();
 
   if (!o.save.empty()) {

@@ -43,6 +43,9 @@ class CommandLine {
   // Reads further lines from a stream when the script text is used up (a terminal); prompts
   // are then written to `echo` as they are shown.
   void setStream(std::istream* in);
+  // Reads the standard input (cad/terminal.h) when the script text is used up. At a terminal
+  // Ctrl-C does not end the host: it cancels as Escape does and breaks an AutoLISP evaluation.
+  void attachTerminal();
   bool inputExhausted();
   // Where "%" lines other than %answer go (a dialog system); without one they are recorded.
   void setDialogSink(std::function<void(const std::string& line)> sink);
