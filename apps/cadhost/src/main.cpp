@@ -5,7 +5,8 @@
 //           [--save FILE.dxf] [--transcript FILE] [--strict]
 //   cadhost --help
 //
-// At a terminal Ctrl-C cancels instead of ending the host (cad/commandline.h).
+// At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
+// (cad/commandline.h).
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
@@ -67,7 +68,8 @@ const char kHelp[] =
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
     "\n"
     "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
-    "AutoLISP evaluation.\n"
+    "AutoLISP evaluation; Ctrl-D cancels a prompt, and at \"Command:\" ends the session as QUIT\n"
+    "does. There QUIT asks whether to save a drawing with unsaved changes.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
     "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
@@ -267,7 +269,7 @@ int main(int argc, char** argv) {
   }
 
   if (!interactive) cl.addScript(text);
-  else cl.attachTerminal();
+  else cl.attachTerminal(!o.save.empty());
   cad::runCommandLoop();
 
   if (!o.save.empty()) {

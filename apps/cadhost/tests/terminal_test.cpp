@@ -1,6 +1,7 @@
 // cadhost at a terminal (a pseudo terminal, keys as a keyboard sends them): Ctrl-C and Escape
 // cancel wherever the session waits and break a runaway AutoLISP loop, and the session goes on
-// with its drawing.
+// with its drawing; Ctrl-D cancels a prompt; QUIT and Ctrl-D at "Command:" ask before unsaved
+// changes are dropped.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "testsupport/process.h"
+#include "win/files.h"
 #include "testsupport/terminal.h"
 #include "win/testing.h"
 
@@ -57,7 +59,7 @@ class CadhostTerminal : public ::testing::Test {
 // Each row reaches a place where the session waits (or runs), presses a key there, and sees the
 // cancel; the session then goes on.
 TEST_F(CadhostTerminal, CancelKeysComeBackToTheCommandPrompt) {
-  const std::string ctrlC = Terminal::kCtrlC, escape = std::string(Terminal::kEscape) + "\r";
+  const std::string ctrlC = Terminal::kCtrlC, escape = std::string(Terminal::kEscape) + "\r", ctrlD = Terminal::kCtrlD;
   struct Case {
     const char* where;
     const char* typed;    // what gets there
@@ -76,6 +78,9 @@ TEST_F(CadhostTerminal, CancelKeysComeBackToTheCommandPrompt) {
       /* 7 */ {"a host command's prompt", "LINE", "Specify first point: ", escape, "*Cancel*"},
       /* 8 */ {"a plug-in's prompt", "PROBECIRCLE", "Centre of the probe circle: ", escape, "*Cancel*"},
       /* 9 */ {"a dialog's prompt", "MFCDIALOG", "Dialog: ", escape, "dialog ended with 2"},
+      /* 10 */ {"a host command's prompt", "LINE", "Specify first point: ", ctrlD, "*Cancel*"},
+      /* 11 */ {"a plug-in's prompt", "PROBECIRCLE", "Centre of the probe circle: ", ctrlD, "*Cancel*"},
+      /* 12 */ {"a dialog's prompt", "MFCDIALOG", "Dialog: ", ctrlD, "dialog ended with 2"},
   };
   auto cancels = [&](const Case& c) -> ::testing::AssertionResult {
     std::unique_ptr<Terminal> t = sessionWithALine();
@@ -90,6 +95,59 @@ TEST_F(CadhostTerminal, CancelKeysComeBackToTheCommandPrompt) {
   };
   int row = 0;
   for (const Case& c : cases) EXPECT_TRUE(cancels(c)) << "row " << ++row << ": " << c.where;
+}
+
+// QUIT, and Ctrl-D at "Command:", ask CLOSE's question when the drawing has unsaved changes: Yes
+// saves (asking for a name, as the drawing has none), No ends without saving, a cancel key comes
+// back to "Command:" with the drawing as it was. Without changes they end at once.
+TEST_F(CadhostTerminal, QuitAndCtrlDAtTheCommandPromptAskBeforeDroppingChanges) {
+  const std::string quit = "QUIT\r", ctrlD = Terminal::kCtrlD, ctrlC = Terminal::kCtrlC;
+  const std::string escape = std::string(Terminal::kEscape) + "\r";
+  const std::string saveAs = root.native("kept");
+  struct Case {
+    std::string ends;
+    bool withALine;
+    std::string answer;  // "" when nothing is asked
+    bool saved;
+    int status;  // -1: the session goes on
+  };
+  const Case cases[] = {
+      /* 1 */ {quit, true, "Yes\r", true, 0},
+      /* 2 */ {quit, true, "No\r", false, 0},
+      /* 3 */ {quit, true, escape, false, -1},
+      /* 4 */ {quit, true, ctrlD, false, -1},
+      /* 5 */ {ctrlD, true, "\r", true, 0},  // Enter takes the default, Yes
+      /* 6 */ {ctrlD, true, "No\r", false, 0},
+      /* 7 */ {ctrlD, true, ctrlC, false, -1},
+      /* 8 */ {quit, false, "", false, 0},
+      /* 9 */ {ctrlD, false, "", false, 0},
+  };
+  auto ends = [&](const Case& c) -> ::testing::AssertionResult {
+    win::removeFile(saveAs + ".dxf");
+    std::unique_ptr<Terminal> t = sessionWithALine(c.withALine);
+    t->type(c.ends);
+    if (!c.answer.empty()) {
+      if (auto r = shows(*t, "Save changes to Drawing1.dxf? [Yes/No] <Yes>: "); !r) return r;
+      t->type(c.answer);
+      if (c.saved) {
+        if (auto r = shows(*t, "Save drawing as <Drawing1.dxf>: "); !r) return r;
+        t->line(saveAs);
+      }
+    }
+    if (c.status < 0) {
+      if (auto r = shows(*t, "Command: "); !r) return r;
+      return goesOn(*t, 1);
+    }
+    const int status = t->exitStatus();
+    const bool asked = t->screen().find("Save changes") != std::string::npos;
+    if (status != c.status || asked != !c.answer.empty() || win::fileExists(saveAs + ".dxf") != c.saved ||
+        t->screen().find("not saved") != std::string::npos)
+      return ::testing::AssertionFailure() << "exit status " << status << ", saved "
+                                           << win::fileExists(saveAs + ".dxf") << ":\n" << t->screen();
+    return ::testing::AssertionSuccess();
+  };
+  int row = 0;
+  for (const Case& c : cases) EXPECT_TRUE(ends(c)) << "row " << ++row;
 }
 
 }  // namespace

@@ -65,9 +65,16 @@ CommandLine& commandLine() {
 void CommandLine::addScript(const std::string& text) { input().addScript(text); }
 void CommandLine::setStream(std::istream* in) { input().setStream(in); }
 
-void CommandLine::attachTerminal() {
+void CommandLine::attachTerminal(bool savedAtEnd) {
   setStream(&terminalInput());
-  if (standardInputIsTerminal()) catchInterrupts();
+  if (!standardInputIsTerminal()) return;
+  catchInterrupts();
+  setAsksBeforeQuit(true, savedAtEnd);
+}
+
+void CommandLine::setAsksBeforeQuit(bool ask, bool exceptCurrent) {
+  mAsksBeforeQuit = ask;
+  mCurrentSavedAtEnd = ask && exceptCurrent;
 }
 bool CommandLine::inputExhausted() { return input().exhausted(); }
 void CommandLine::setDialogSink(std::function<void(const std::string&)> sink) { input().setDialogSink(std::move(sink)); }
@@ -175,6 +182,13 @@ void runCommandLoop() {
       if (input().endsTaken() > 1) commandLine().mRanOutInCommand = true;
       break;
     }
+    if (a.kind == Answer::Cancel && a.endKey) {
+      // Ctrl-D ends the session as QUIT does; the command shows, since nothing was typed.
+      printText("QUIT");
+      runCommand("QUIT", false);
+      if (takeQuitRequest()) break;
+      continue;
+    }
     if (a.kind == Answer::Cancel) {
       echoAnswer(a, true);
       continue;
@@ -201,6 +215,7 @@ void resetCommandLine() {
   commandLine().clearTranscript();
   commandLine().setTranscriptFile("");
   commandLine().setEcho(nullptr);
+  commandLine().setAsksBeforeQuit(false);
   resetCommands();
 }
 

@@ -285,9 +285,13 @@ Answer Input::readText(ReadMode mode) {
   }
   if (endedLine) takeDirectives(false);
   if (token == "^C" || token == "^c") return Answer::of(Answer::Cancel);
-  // Escape typed at the terminal on a line of its own.
+  // Escape and Ctrl-D typed at the terminal, each on a line of its own.
   const bool typed = mInteractive && mTokenStart >= mQueuedEnd;
-  if (typed && endedLine && token.size() == 1 && token[0] == kEscapeKey) return Answer::of(Answer::Cancel);
+  if (typed && endedLine && token.size() == 1 && (token[0] == kEscapeKey || token[0] == kEndKey)) {
+    Answer a = Answer::of(Answer::Cancel);
+    a.endKey = token[0] == kEndKey;
+    return a;
+  }
   Answer a;
   if (parseCursor(token, a) || parseEvent(token, a)) return a;
   return Answer::makeText(token);

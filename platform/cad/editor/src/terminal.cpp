@@ -56,7 +56,11 @@ class TerminalBuffer : public std::streambuf {
         if (errno == EINTR || errno == EAGAIN) continue;
         return traits_type::eof();
       }
-      if (got == 0) return traits_type::eof();
+      if (got == 0) {
+        // At a terminal that is still there, an end of the input is a Ctrl-D at a line start.
+        if (!mTerminal || (fds[0].revents & (POLLHUP | POLLERR))) return traits_type::eof();
+        return key(kEndKey);
+      }
       setg(mBuf, mBuf, mBuf + got);
       return traits_type::to_int_type(*gptr());
     }
@@ -105,7 +109,7 @@ void catchInterrupts() {
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }
 
 bool isCancelKeyLine(const std::string& line) {
-  return line.size() == 1 && (line[0] == kInterruptKey || line[0] == kEscapeKey);
+  return line.size() == 1 && (line[0] == kInterruptKey || line[0] == kEndKey || line[0] == kEscapeKey);
 }
 
 }  // namespace cad

@@ -58,7 +58,7 @@ public:
   void setOutput(std::ostream* out);
   std::ostream& out() const;
   // The next line: queued first, then the stream; nullopt at the end of both. A stream's line of
-  // Escape or Ctrl-C alone (as a terminal gives those keys) reads as "key Escape".
+  // Escape, Ctrl-C or Ctrl-D alone (as a terminal gives those keys) reads as "key Escape".
   std::optional<std::string> next();
   // True when the next line comes from a stream read with a prompt (a person may be answering).
   bool prompting() const { return m_queued.empty() && m_in && !m_prompt.empty(); }
