@@ -6,7 +6,7 @@
 //   cadhost --help
 //
 // At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
-// (cad/commandline.h).
+// (cad/commandline.h); other runs name the drawings whose changes were not saved.
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
@@ -69,7 +69,8 @@ const char kHelp[] =
     "\n"
     "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
     "AutoLISP evaluation; Ctrl-D cancels a prompt, and at \"Command:\" ends the session as QUIT\n"
-    "does. There QUIT asks whether to save a drawing with unsaved changes.\n"
+    "does. There QUIT asks whether to save a drawing with unsaved changes; a script run names\n"
+    "on standard error the drawings whose changes it did not save.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
     "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
@@ -280,6 +281,8 @@ int main(int argc, char** argv) {
       std::cerr << "\ncadhost: the drawing was not saved.\n";
     }
   }
+  for (const std::string& file : cad::unsavedDrawingFiles())
+    std::cerr << "\ncadhost: the changes to " << file << " were not saved (--save FILE.dxf saves the drawing).\n";
   // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
   if (cad::failedSaveCount() > 0) status = 1;
   if (status == 0 && cl.ranOutInCommand()) {

@@ -1,7 +1,7 @@
 // cadhost at a terminal (a pseudo terminal, keys as a keyboard sends them): Ctrl-C and Escape
 // cancel wherever the session waits and break a runaway AutoLISP loop, and the session goes on
 // with its drawing; Ctrl-D cancels a prompt; QUIT and Ctrl-D at "Command:" ask before unsaved
-// changes are dropped.
+// changes are dropped. A script run ends as it does, and names the changes it did not save.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -148,6 +148,35 @@ TEST_F(CadhostTerminal, QuitAndCtrlDAtTheCommandPromptAskBeforeDroppingChanges) 
   };
   int row = 0;
   for (const Case& c : cases) EXPECT_TRUE(ends(c)) << "row " << ++row;
+}
+
+// A script run ends as it did (a QUIT in it too), and names on standard error each drawing whose
+// changes nothing saved.
+TEST_F(CadhostTerminal, ScriptRunsNameTheChangesTheyDidNotSave) {
+  const std::string said = "cadhost: the changes to Drawing1.dxf were not saved";
+  struct Case {
+    const char* script;
+    bool save;
+    bool named;
+  };
+  const Case cases[] = {
+      /* 1 */ {"LINE 0,0 1,1 \nQUIT\nLINE 2,2 3,3 \n", false, true},
+      /* 2 */ {"LINE 0,0 1,1 \n", false, true},
+      /* 3 */ {"LINE 0,0 1,1 \nQUIT\n", true, false},
+      /* 4 */ {"(+ 1 2)\nQUIT\n", false, false},
+      /* 5 */ {"LINE 0,0 1,1 \nQSAVE\nsaved\n", false, false},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << ++row << ": " << c.script);
+    root.write("s.scr", c.script);
+    std::string command = "cd '" + root.path() + "' && '" + cadhost + "' --root '" + root.path() + "' --script s.scr";
+    if (c.save) command += " --save out.dxf";
+    // Standard error only, then the exit status.
+    const std::string err = testsupport::commandOutput(command + " 2>&1 >/dev/null; echo \"exit status $?\"");
+    EXPECT_NE(err.find("exit status 0"), std::string::npos) << err;
+    EXPECT_EQ(err.find(said) != std::string::npos, c.named) << err;
+  }
 }
 
 }  // namespace

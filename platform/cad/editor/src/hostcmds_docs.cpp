@@ -113,6 +113,13 @@ CommandResult closeCommand() {
 
 }  // namespace
 
+std::vector<std::string> unsavedDrawingFiles() {
+  std::vector<std::string> files;
+  for (AcApDocument* doc : documentList())
+    if (doc->impl().dbmod != 0) files.push_back(saveFileName(doc));
+  return files;
+}
+
 bool settleUnsavedChanges() {
   AcApDocument* const current = curDoc();
   const std::vector<AcApDocument*> docs = documentList();
