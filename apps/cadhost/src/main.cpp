@@ -225,12 +225,18 @@ int main(int argc, char** argv) {
 #ifdef CADHOST_WITH_MFC
     mfc::uiInput().setStream(&cad::terminalInput(), "Dialog: ");
 #endif
+    // A cancel key answers Cancel, or OK where that is the only button; a box with neither asks again.
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
-      if (question.kind == "messagebox") std::cout << "\n" << win::messageBoxQuestion(question) << std::flush;
-      else std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
-      std::string line;
-      if (!std::getline(cad::terminalInput(), line)) return std::nullopt;
-      return cad::isCancelKeyLine(line) ? "Cancel" : line;
+      const std::string buttons = question.kind == "messagebox" ? question.field("buttons") : "Cancel";
+      for (;;) {
+        if (question.kind == "messagebox") std::cout << "\n" << win::messageBoxQuestion(question) << std::flush;
+        else std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
+        std::string line;
+        if (!std::getline(cad::terminalInput(), line)) return std::nullopt;
+        if (!cad::isCancelKeyLine(line)) return line;
+        if (buttons.find("Cancel") != std::string::npos || buttons == "OK") return buttons == "OK" ? "OK" : "Cancel";
+        std::cout << "\nThe box has no Cancel button: answer one of its buttons." << std::flush;
+      }
     });
   }
 

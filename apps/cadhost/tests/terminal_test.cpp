@@ -1,7 +1,8 @@
 // cadhost at a terminal (a pseudo terminal, keys as a keyboard sends them): Ctrl-C and Escape
 // cancel wherever the session waits and break a runaway AutoLISP loop, and the session goes on
 // with its drawing; Ctrl-D cancels a prompt; QUIT and Ctrl-D at "Command:" ask before unsaved
-// changes are dropped. A script run ends as it does, and names the changes it did not save.
+// changes are dropped; a Yes/No message box asks again. A script run ends as it does, and names
+// the changes it did not save.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "testsupport/process.h"
-#include "win/files.h"
 #include "testsupport/terminal.h"
+#include "win/files.h"
 #include "win/testing.h"
 
 namespace {
@@ -25,9 +26,9 @@ class CadhostTerminal : public ::testing::Test {
   const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/probe.arx";
   const std::string mfcprobe = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
 
-  // A session with the test modules (a plug-in's prompt, a dialog), at "Command:" with one line
-  // in its drawing.
-  std::unique_ptr<Terminal> sessionWithALine(bool withALine = true) {
+  // A session with the test modules (a plug-in's prompt, a dialog, a message box), at "Command:"
+  // with one line in its drawing unless `withALine` is false.
+  std::unique_ptr<Terminal> startSession(bool withALine = true) {
     auto t = std::make_unique<Terminal>(
         std::vector<std::string>{cadhost, "--root", root.path(), "--load", probe, "--load", mfcprobe});
     EXPECT_TRUE(t->started());
@@ -83,7 +84,7 @@ TEST_F(CadhostTerminal, CancelKeysComeBackToTheCommandPrompt) {
       /* 12 */ {"a dialog's prompt", "MFCDIALOG", "Dialog: ", ctrlD, "dialog ended with 2"},
   };
   auto cancels = [&](const Case& c) -> ::testing::AssertionResult {
-    std::unique_ptr<Terminal> t = sessionWithALine();
+    std::unique_ptr<Terminal> t = startSession();
     if (*c.typed) {
       t->line(c.typed);
       if (auto r = shows(*t, c.waitsAt); !r) return r;
@@ -95,6 +96,19 @@ TEST_F(CadhostTerminal, CancelKeysComeBackToTheCommandPrompt) {
   };
   int row = 0;
   for (const Case& c : cases) EXPECT_TRUE(cancels(c)) << "row " << ++row << ": " << c.where;
+}
+
+// A cancel key at a message box answers Cancel only where the box has that button: a Yes/No box
+// says so and asks again, rather than taking its default, Yes.
+TEST_F(CadhostTerminal, ACancelKeyAtAYesNoBoxAsksAgain) {
+  std::unique_ptr<Terminal> t = startSession(false);
+  t->line("PROBEASK");
+  ASSERT_TRUE(shows(*t, "answer (YesNo)? "));
+  t->type(Terminal::kCtrlC);
+  EXPECT_TRUE(shows(*t, "The box has no Cancel button: answer one of its buttons."));
+  EXPECT_TRUE(shows(*t, "answer (YesNo)? "));
+  t->line("No");
+  EXPECT_TRUE(shows(*t, "The answer was No"));
 }
 
 // QUIT, and Ctrl-D at "Command:", ask CLOSE's question when the drawing has unsaved changes: Yes
@@ -124,7 +138,7 @@ TEST_F(CadhostTerminal, QuitAndCtrlDAtTheCommandPromptAskBeforeDroppingChanges) 
   };
   auto ends = [&](const Case& c) -> ::testing::AssertionResult {
     win::removeFile(saveAs + ".dxf");
-    std::unique_ptr<Terminal> t = sessionWithALine(c.withALine);
+    std::unique_ptr<Terminal> t = startSession(c.withALine);
     t->type(c.ends);
     if (!c.answer.empty()) {
       if (auto r = shows(*t, "Save changes to Drawing1.dxf? [Yes/No] <Yes>: "); !r) return r;
