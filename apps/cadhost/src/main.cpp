@@ -5,6 +5,9 @@
 //           [--save FILE.dxf] [--transcript FILE] [--strict]
 //   cadhost --help
 //
+// At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
+// (cad/commandline.h); other runs name the drawings whose changes were not saved.
+//
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on) or the drawing
@@ -21,6 +24,7 @@
 #include "cad/documents.h"
 #include "cad/hostwindows.h"
 #include "cad/modules.h"
+#include "cad/terminal.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
@@ -62,6 +66,11 @@ const char kHelp[] =
     "\n"
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
+    "\n"
+    "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
+    "AutoLISP evaluation; Ctrl-D cancels a prompt, and at \"Command:\" ends the session as QUIT\n"
+    "does. There QUIT asks whether to save a drawing with unsaved changes; a script run names\n"
+    "on standard error the drawings whose changes it did not save.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
     "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
@@ -214,14 +223,20 @@ int main(int argc, char** argv) {
   });
   if (interactive) {
 #ifdef CADHOST_WITH_MFC
-    mfc::uiInput().setStream(&std::cin, "Dialog: ");
+    mfc::uiInput().setStream(&cad::terminalInput(), "Dialog: ");
 #endif
+    // A cancel key answers Cancel, or OK where that is the only button; a box with neither asks again.
     win::answers().setFallback([](const win::Event& question) -> std::optional<std::string> {
-      if (question.kind == "messagebox") std::cout << "\n" << win::messageBoxQuestion(question) << std::flush;
-      else std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
-      std::string line;
-      if (!std::getline(std::cin, line)) return std::nullopt;
-      return line;
+      const std::string buttons = question.kind == "messagebox" ? question.field("buttons") : "Cancel";
+      for (;;) {
+        if (question.kind == "messagebox") std::cout << "\n" << win::messageBoxQuestion(question) << std::flush;
+        else std::cout << "\n" << question.field("text") << "\nAnswer: " << std::flush;
+        std::string line;
+        if (!std::getline(cad::terminalInput(), line)) return std::nullopt;
+        if (!cad::isCancelKeyLine(line)) return line;
+        if (buttons.find("Cancel") != std::string::npos || buttons == "OK") return buttons == "OK" ? "OK" : "Cancel";
+        std::cout << "\nThe box has no Cancel button: answer one of its buttons." << std::flush;
+      }
     });
   }
 
@@ -261,7 +276,7 @@ int main(int argc, char** argv) {
   }
 
   if (!interactive) cl.addScript(text);
-  else cl.setStream(&std::cin);
+  else cl.attachTerminal(!o.save.empty());
   cad::runCommandLoop();
 
   if (!o.save.empty()) {
@@ -272,6 +287,8 @@ int main(int argc, char** argv) {
       std::cerr << "\ncadhost: the drawing was not saved.\n";
     }
   }
+  for (const std::string& file : cad::unsavedDrawingFiles())
+    std::cerr << "\ncadhost: the changes to " << file << " were not saved (--save FILE.dxf saves the drawing).\n";
   // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
   if (cad::failedSaveCount() > 0) status = 1;
   if (status == 0 && cl.ranOutInCommand()) {

@@ -66,6 +66,8 @@ std::optional<std::string> UiInput::next() {
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A terminal's Escape, Ctrl-C or Ctrl-D on a line of its own is the Escape key.
+  if (line == "\x1b" || line == "\x03" || line == "\x04") return std::string("key Escape");
   return line;
 }
 

@@ -84,6 +84,7 @@ void addHostCommand(const char* name, HostCommandFn fn, bool transparent) {
 namespace {
 
 CommandResult quitCommand() {
+  if (commandLine().asksBeforeQuit() && !settleUnsavedChanges()) return CommandResult::Cancelled;
   engine().quit = true;
   return CommandResult::Ended;
 }

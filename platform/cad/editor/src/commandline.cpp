@@ -12,6 +12,7 @@
 #include "cad/lisp.h"
 #include "cad/entlist.h"
 #include "cad/sysvars.h"
+#include "cad/terminal.h"
 #include "getinput_internal.h"
 #include "cad/menus.h"
 #include "internal.h"
@@ -63,6 +64,18 @@ CommandLine& commandLine() {
 
 void CommandLine::addScript(const std::string& text) { input().addScript(text); }
 void CommandLine::setStream(std::istream* in) { input().setStream(in); }
+
+void CommandLine::attachTerminal(bool savedAtEnd) {
+  setStream(&terminalInput());
+  if (!standardInputIsTerminal()) return;
+  catchInterrupts();
+  setAsksBeforeQuit(true, savedAtEnd);
+}
+
+void CommandLine::setAsksBeforeQuit(bool ask, bool exceptCurrent) {
+  mAsksBeforeQuit = ask;
+  mCurrentSavedAtEnd = ask && exceptCurrent;
+}
 bool CommandLine::inputExhausted() { return input().exhausted(); }
 void CommandLine::setDialogSink(std::function<void(const std::string&)> sink) { input().setDialogSink(std::move(sink)); }
 
@@ -123,9 +136,11 @@ void echoAnswer(const Answer& a, bool userAnswered) {
   }
   o.prompt.clear();
   std::string text = a.display();
-  write(commandLine(), text, o.echoAnswers || !userAnswered);
+  // A cancel shows at the terminal too: the key that gave it showed no answer there.
+  const bool shown = o.echoAnswers || !userAnswered || a.kind == Answer::Cancel;
+  write(commandLine(), text, shown);
   o.afterAnswer = true;
-  if (!o.echoAnswers && userAnswered && !o.terminalQuiet) o.terminalAtLineStart = true;
+  if (!shown && !o.terminalQuiet) o.terminalAtLineStart = true;
 }
 
 void printText(const std::string& text) { commandLine().print(text); }
@@ -167,6 +182,13 @@ void runCommandLoop() {
       if (input().endsTaken() > 1) commandLine().mRanOutInCommand = true;
       break;
     }
+    if (a.kind == Answer::Cancel && a.endKey) {
+      // Ctrl-D ends the session as QUIT does; the command shows, since nothing was typed.
+      printText("QUIT");
+      runCommand("QUIT", false);
+      if (takeQuitRequest()) break;
+      continue;
+    }
     if (a.kind == Answer::Cancel) {
       echoAnswer(a, true);
       continue;
@@ -193,6 +215,7 @@ void resetCommandLine() {
   commandLine().clearTranscript();
   commandLine().setTranscriptFile("");
   commandLine().setEcho(nullptr);
+  commandLine().setAsksBeforeQuit(false);
   resetCommands();
 }
 

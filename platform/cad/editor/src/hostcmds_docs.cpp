@@ -1,7 +1,7 @@
 // The host's document commands: NEW (a new drawing), OPEN (a drawing file), CLOSE (the current
-// drawing, asking first when it has unsaved changes). The drawing made or opened becomes
-// current; the modules and reactors hear of it through cad::newDocument, openDocument and
-// closeDocument.
+// drawing, asking first when it has unsaved changes; QUIT at a terminal asks the same of every
+// drawing). The drawing made or opened becomes current; the modules and reactors hear of it
+// through cad::newDocument, openDocument and closeDocument.
 #include <algorithm>
 
 #include "cad/database.h"
@@ -63,24 +63,48 @@ CommandResult openCommand() {
   return CommandResult::Ended;
 }
 
+// The file a save writes: a new drawing's title "D.dwg" is saved as "D.dxf".
+std::string saveFileName(AcApDocument* doc) {
+  return win::fileNameOf(doc->impl().named ? std::string(doc->fileName()) : dxfName(doc->docTitle()));
+}
+
+enum class Unsaved { None, Saved, Dropped, Cancelled, NotSaved };
+
+// CLOSE's question about a drawing's unsaved changes, asked with the drawing current: Yes saves
+// it (QSAVE, which asks for a name when it has none), No drops them; after an Escape or a save
+// that failed the drawing stays open.
+Unsaved askAboutUnsavedChanges(AcApDocument* doc) {
+  if (doc->impl().dbmod == 0) return Unsaved::None;
+  Unsaved result = Unsaved::NotSaved;
+  withCurrentDocument(doc, [&] {
+    std::string answer;
+    std::string prompt = "\nSave changes to " + saveFileName(doc) + "? [Yes/No] <Yes>: ";
+    int rc = cmd::keyword(prompt.c_str(), "Yes No", answer);
+    if (rc == RTCAN) {
+      result = Unsaved::Cancelled;
+      return;
+    }
+    if (rc == RTNONE) answer = "Yes";
+    if (answer != "Yes") {
+      result = Unsaved::Dropped;
+      return;
+    }
+    if (runCommand("_.QSAVE", true) != RTNORM) {
+      printText(std::string("\n\"") + doc->docTitle() + "\" was not saved and stays open.");
+      return;
+    }
+    if (doc->impl().dbmod == 0) result = Unsaved::Saved;
+  });
+  return result;
+}
+
 // CLOSE: unsaved changes are saved (Yes), dropped (No) or keep the drawing open (Escape).
 CommandResult closeCommand() {
   AcApDocument* doc = curDoc();
   if (!doc) return CommandResult::Failed;
-  if (doc->impl().dbmod != 0) {
-    std::string answer;
-    // The file a save writes: a new drawing's title "D.dwg" is saved as "D.dxf".
-    const std::string file = win::fileNameOf(doc->impl().named ? std::string(doc->fileName()) : dxfName(doc->docTitle()));
-    std::string prompt = "\nSave changes to " + file + "? [Yes/No] <Yes>: ";
-    int rc = cmd::keyword(prompt.c_str(), "Yes No", answer);
-    if (rc == RTCAN) return CommandResult::Cancelled;
-    if (rc == RTNONE) answer = "Yes";
-    if (answer == "Yes" && runCommand("_.QSAVE", true) != RTNORM) {
-      printText(std::string("\n\"") + doc->docTitle() + "\" was not saved and stays open.");
-      return CommandResult::Failed;
-    }
-    if (answer == "Yes" && doc->impl().dbmod != 0) return CommandResult::Failed;
-  }
+  const Unsaved unsaved = askAboutUnsavedChanges(doc);
+  if (unsaved == Unsaved::Cancelled) return CommandResult::Cancelled;
+  if (unsaved == Unsaved::NotSaved) return CommandResult::Failed;
   std::string title = doc->docTitle();
   closeDocument(doc);
   printText("\nClosed \"" + title + "\"." + (curDoc() ? "" : " No drawing is open: NEW or OPEN makes one."));
@@ -88,6 +112,25 @@ CommandResult closeCommand() {
 }
 
 }  // namespace
+
+std::vector<std::string> unsavedDrawingFiles() {
+  std::vector<std::string> files;
+  for (AcApDocument* doc : documentList())
+    if (doc->impl().dbmod != 0) files.push_back(saveFileName(doc));
+  return files;
+}
+
+bool settleUnsavedChanges() {
+  AcApDocument* const current = curDoc();
+  const std::vector<AcApDocument*> docs = documentList();
+  for (AcApDocument* doc : docs) {
+    if (doc == current && commandLine().currentSavedAtEnd()) continue;
+    const Unsaved unsaved = askAboutUnsavedChanges(doc);
+    if (unsaved == Unsaved::Cancelled || unsaved == Unsaved::NotSaved) return false;
+    if (unsaved == Unsaved::Dropped) closeDocument(doc);
+  }
+  return true;
+}
 
 bool worksWithoutDrawing(const std::string& globalName) {
   static const char* const kNames[] = {"NEW", "OPEN", "HELP", "QUIT", "EXIT"};

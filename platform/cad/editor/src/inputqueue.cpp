@@ -8,6 +8,7 @@
 #include <istream>
 
 #include "cad/convert.h"
+#include "cad/terminal.h"
 #include "internal.h"
 #include "win/recorder.h"
 
@@ -263,9 +264,13 @@ Answer Input::readText(ReadMode mode) {
   while (mPos < mBuf.size()) {
     if (mPos == mLineAfterQueued && !token.empty()) break;  // the queued text ends here
     char c = mBuf[mPos];
-    if (c == '\x03') {
+    if (c == kInterruptKey) {
       if (token.empty()) {
-        ++mPos;
+        // Ctrl-C at the terminal comes as a line of its own: the line end goes with it.
+        const bool ownLine = mInteractive && mPos >= mQueuedEnd && atLineStart() && mPos + 1 < mBuf.size() &&
+                             mBuf[mPos + 1] == '\n';
+        mPos += ownLine ? 2 : 1;
+        if (ownLine) takeDirectives(false);
         return Answer::of(Answer::Cancel);
       }
       break;
@@ -280,6 +285,13 @@ Answer Input::readText(ReadMode mode) {
   }
   if (endedLine) takeDirectives(false);
   if (token == "^C" || token == "^c") return Answer::of(Answer::Cancel);
+  // Escape and Ctrl-D typed at the terminal, each on a line of its own.
+  const bool typed = mInteractive && mTokenStart >= mQueuedEnd;
+  if (typed && endedLine && token.size() == 1 && (token[0] == kEscapeKey || token[0] == kEndKey)) {
+    Answer a = Answer::of(Answer::Cancel);
+    a.endKey = token[0] == kEndKey;
+    return a;
+  }
   Answer a;
   if (parseCursor(token, a) || parseEvent(token, a)) return a;
   return Answer::makeText(token);

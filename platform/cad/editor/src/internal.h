@@ -51,6 +51,7 @@ struct Answer {
   int eventType = 0, eventValue = 0;
   bool fromCode = false;  // an acedCommand argument
   bool typed = false;     // typed at the terminal (running object snaps do not move it)
+  bool endKey = false;    // a Cancel given by Ctrl-D at the terminal
 
   static Answer makeText(std::string t, bool code = false) {
     Answer a;
@@ -202,6 +203,10 @@ void registerHostCommands();
 void resetCommands();
 // QUIT or EXIT ran since the last call.
 bool takeQuitRequest();
+// Before QUIT at a terminal: CLOSE's question for each drawing with unsaved changes (except the
+// current one when it is saved at the end); No closes the drawing. False when one stays open (an
+// Escape, or a save that failed).
+bool settleUnsavedChanges();
 // What the command line adds to "Unknown command".
 inline constexpr const char* kUnknownCommandHint = "Type HELP for the list of commands.";
 

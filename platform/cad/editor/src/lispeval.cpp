@@ -10,6 +10,7 @@
 #include "cad/documents.h"
 #include "cad/lisp.h"
 #include "cad/sysvars.h"
+#include "cad/terminal.h"
 #include "internal.h"
 #include "lisp_internal.h"
 #include "win/files.h"
@@ -22,6 +23,15 @@ using lisp::Error;
 using lisp::Value;
 
 namespace {
+
+// Ctrl-C at the terminal breaks the evaluation wherever it runs; nothing catches it on the way.
+struct Interrupted : Error {
+  Interrupted() : Error("Function cancelled") {}
+};
+
+void breakOnInterrupt() {
+  if (takeInterrupt()) throw Interrupted();
+}
 
 // One running external-function call.
 struct Call {
@@ -145,6 +155,8 @@ Value loadFile(const std::vector<Value>& a) {
   if (ok) {
     try {
       return evalText(text);
+    } catch (const Interrupted&) {
+      throw;
     } catch (const Error&) {
       if (a.size() > 1) return a[1];
       throw;
@@ -306,7 +318,10 @@ Value condForm(const Value& form) {
 Value whileForm(const Value& form) {
   needForm(form, 2, "WHILE");
   Value last;
-  while (!lisp::eval(form.items[1]).isNil()) last = body(form, 2);
+  while (!lisp::eval(form.items[1]).isNil()) {
+    last = body(form, 2);
+    breakOnInterrupt();
+  }
   return last;
 }
 
@@ -315,7 +330,10 @@ Value repeatForm(const Value& form) {
   Value n = lisp::eval(form.items[1]);
   if (n.type != Value::Int) throw Error("bad argument type: fixnump " + lisp::print(n));
   Value last;
-  for (long k = 0; k < n.i; ++k) last = body(form, 2);
+  for (long k = 0; k < n.i; ++k) {
+    last = body(form, 2);
+    breakOnInterrupt();
+  }
   return last;
 }
 
@@ -585,6 +603,7 @@ Value eval(const Value& v) {
       return Value::nil();
     }
     case Value::List: {
+      breakOnInterrupt();
       DepthGuard guard;
       const Value& head = v.items[0];
       if (head.type == Value::Sym || head.type == Value::Subr) {

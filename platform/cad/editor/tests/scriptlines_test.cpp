@@ -1,6 +1,6 @@
-// Several drawings in one script (NEW, OPEN, CLOSE, "%document"), the pick-first set from
-// AutoLISP, the object context menu of "%rightclick", keys held by "%hold", text typed through the
-// main window's WM_COPYDATA, and a table of the inputs that are refused.
+// Several drawings in one script (NEW, OPEN, CLOSE, "%document", QUIT as at a terminal), the
+// pick-first set from AutoLISP, the object context menu of "%rightclick", keys held by "%hold",
+// text typed through the main window's WM_COPYDATA, and a table of the inputs that are refused.
 #include <string>
 #include <vector>
 
@@ -86,6 +86,33 @@ TEST_F(ScriptLinesTest, ClosingAskedAboutUnsavedChanges) {
   run("NEW Kept\nLINE 0,0 1,1 \nCLOSE\n\n" + kept + "\n");
   EXPECT_EQ(typesIn(kept), "LINE");
   EXPECT_EQ(acDocManagerPtr()->documentCount(), 0);
+}
+
+// At a terminal QUIT asks CLOSE's question of each drawing with unsaved changes, but not of the
+// current one when that is saved at the end (cadhost --save): Escape keeps the session, No
+// closes the drawing, Yes saves it.
+TEST_F(ScriptLinesTest, QuitAtATerminalAsksAboutEveryDrawingWithUnsavedChanges) {
+  cad::commandLine().setAsksBeforeQuit(true);
+  run("LINE 0,0 1,1 \nNEW Second\nCIRCLE 5,5 2\nNEW Clean\nQUIT\n^C\n(+ 1 2)\n");
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 3);
+  EXPECT_NE(transcript().find("Save changes to Test.dxf? [Yes/No] <Yes>: *Cancel*\nCommand: (+ 1 2)\n3"),
+            std::string::npos)
+      << transcript();
+
+  const std::string second = root.native("second.dxf");
+  cad::commandLine().clearTranscript();
+  run("QUIT\nNo\nYes\n" + second + "\n(+ 40 2)\n");
+  EXPECT_EQ(transcript().find("42"), std::string::npos) << transcript();  // the session ended
+  EXPECT_NE(transcript().find("Save changes to Second.dxf? [Yes/No] <Yes>: Yes"), std::string::npos) << transcript();
+  EXPECT_EQ(transcript().find("Clean"), std::string::npos) << transcript();
+  EXPECT_EQ(typesIn(second), "CIRCLE");
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 2);  // Second and Clean
+
+  cad::commandLine().setAsksBeforeQuit(true, true);
+  cad::commandLine().clearTranscript();
+  run("LINE 0,0 1,1 \nQUIT\n");
+  EXPECT_EQ(transcript().find("Save changes"), std::string::npos) << transcript();
+  EXPECT_EQ(acDocManagerPtr()->documentCount(), 2);
 }
 
 TEST_F(ScriptLinesTest, PickFirstFromAutoLispOpensTheObjectContextMenu) {

@@ -60,7 +60,8 @@ public:
   // Where a failing line is reported: the output unless set apart (a program's standard error).
   void setErrorOutput(std::ostream* errors);
   std::ostream& errors() const;
-  // The next line: queued first, then the stream; nullopt at the end of both.
+  // The next line: queued first, then the stream; nullopt at the end of both. A stream's line of
+  // Escape, Ctrl-C or Ctrl-D alone (as a terminal gives those keys) reads as "key Escape".
   std::optional<std::string> next();
   // True when the next line comes from a stream read with a prompt (a person may be answering).
   bool prompting() const { return m_queued.empty() && m_in && !m_prompt.empty(); }

@@ -43,6 +43,16 @@ class CommandLine {
   // Reads further lines from a stream when the script text is used up (a terminal); prompts
   // are then written to `echo` as they are shown.
   void setStream(std::istream* in);
+  // Reads the standard input (cad/terminal.h) when the script text is used up. At a terminal
+  // Ctrl-C does not end the host: it cancels as Escape does and breaks an AutoLISP evaluation;
+  // and QUIT, or Ctrl-D at the Command prompt, asks about unsaved changes before they are
+  // dropped. `savedAtEnd`: the current drawing is saved when the session ends (cadhost --save),
+  // so QUIT does not ask about that one.
+  void attachTerminal(bool savedAtEnd = false);
+  // Whether QUIT asks about unsaved changes (and leaves out the current drawing).
+  void setAsksBeforeQuit(bool ask, bool exceptCurrent = false);
+  bool asksBeforeQuit() const { return mAsksBeforeQuit; }
+  bool currentSavedAtEnd() const { return mCurrentSavedAtEnd; }
   bool inputExhausted();
   // Where "%" lines other than %answer go (a dialog system); without one they are recorded.
   void setDialogSink(std::function<void(const std::string& line)> sink);
@@ -77,13 +87,15 @@ class CommandLine {
   std::string mTranscript;
   int mRefusedLines = 0;
   bool mRanOutInCommand = false;
+  bool mAsksBeforeQuit = false;
+  bool mCurrentSavedAtEnd = false;
 };
 
 CommandLine& commandLine();
 
 // Runs commands from the input until it is used up: the "Command: " prompt, then a command name
 // or an AutoLISP expression per answer. Queued text and expressions run first. A command still
-// waiting when the input ends is cancelled.
+// waiting when the input ends is cancelled. Ctrl-D at the Command prompt runs QUIT.
 void runCommandLoop();
 
 // Resets the input, the output and the command state (tests).

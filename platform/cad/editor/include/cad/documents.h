@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cad/database.h"
 
@@ -134,6 +135,8 @@ int failedSaveCount();
 // Closes a document: the modules get kUnloadDwgMsg, reactors documentToBeDestroyed; another
 // document becomes current.
 void closeDocument(AcApDocument* doc);
+// The files (as CLOSE names them when it asks) of the open drawings with unsaved changes.
+std::vector<std::string> unsavedDrawingFiles();
 void closeAllDocuments();
 
 // The current view of a document (DCS = the view's coordinate system; points in UCS).

@@ -4,7 +4,8 @@
 //
 // Answers, as typed:
 //   Enter           an empty answer (a blank or a line end in a script; "" from acedCommand)
-//   ^C              Escape (cancel)
+//   ^C              Escape (cancel); typed at the terminal also Ctrl-C, Escape on a line of its
+//                   own, and Ctrl-D at a line start (which at the Command prompt runs QUIT)
 //   x,y[,z]         a point in the current UCS; @dx,dy[,dz] relative to LASTPOINT; d<a and @d<a
 //                   polar (distance, angle in the current angle units); @ alone is LASTPOINT
 //   a number        a number in the current units (distances, reals, integers)

@@ -1,0 +1,196 @@
+// cadhost at a terminal (a pseudo terminal, keys as a keyboard sends them): Ctrl-C and Escape
+// cancel wherever the session waits and break a runaway AutoLISP loop, and the session goes on
+// with its drawing; Ctrl-D cancels a prompt; QUIT and Ctrl-D at "Command:" ask before unsaved
+// changes are dropped; a Yes/No message box asks again. A script run ends as it does, and names
+// the changes it did not save.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+#include "testsupport/terminal.h"
+#include "win/files.h"
+#include "win/testing.h"
+
+namespace {
+
+using testsupport::env;
+using testsupport::Terminal;
+
+class CadhostTerminal : public ::testing::Test {
+ protected:
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/probe.arx";
+  const std::string mfcprobe = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+
+  // A session with the test modules (a plug-in's prompt, a dialog, a message box), at "Command:"
+  // with one line in its drawing unless `withALine` is false.
+  std::unique_ptr<Terminal> startSession(bool withALine = true) {
+    auto t = std::make_unique<Terminal>(
+        std::vector<std::string>{cadhost, "--root", root.path(), "--load", probe, "--load", mfcprobe});
+    EXPECT_TRUE(t->started());
+    EXPECT_TRUE(t->waitFor("Command: ")) << t->screen();
+    if (!withALine) return t;
+    t->line("LINE 0,0 10,10");
+    EXPECT_TRUE(t->waitFor("[Undo]: ")) << t->screen();
+    t->line("");
+    EXPECT_TRUE(t->waitFor("Command: ")) << t->screen();
+    return t;
+  }
+
+  static ::testing::AssertionResult shows(Terminal& t, const std::string& text) {
+    if (t.waitFor(text)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" did not show:\n" << t.screen();
+  }
+
+  // The session takes commands, and its drawing holds what it had and what they add.
+  static ::testing::AssertionResult goesOn(Terminal& t, int linesBefore) {
+    t.line("LINE 20,20 30,30");
+    if (auto r = shows(t, "[Undo]: "); !r) return r;
+    t.line("");
+    if (auto r = shows(t, "Command: "); !r) return r;
+    t.line("(sslength (ssget \"X\"))");
+    return shows(t, "\n" + std::to_string(linesBefore + 1) + "\nCommand: ");
+  }
+};
+
+// Each row reaches a place where the session waits (or runs), presses a key there, and sees the
+// cancel; the session then goes on.
+TEST_F(CadhostTerminal, CancelKeysComeBackToTheCommandPrompt) {
+  const std::string ctrlC = Terminal::kCtrlC, escape = std::string(Terminal::kEscape) + "\r", ctrlD = Terminal::kCtrlD;
+  struct Case {
+    const char* where;
+    const char* typed;    // what gets there
+    const char* waitsAt;  // what shows when it is there
+    std::string key;
+    const char* shows;    // what shows after the key
+  };
+  const Case cases[] = {
+      /* 1 */ {"Command:", "", "", ctrlC, "*Cancel*"},
+      /* 2 */ {"a host command's prompt", "LINE", "Specify first point: ", ctrlC, "*Cancel*"},
+      /* 3 */ {"a plug-in's prompt", "PROBECIRCLE", "Centre of the probe circle: ", ctrlC, "*Cancel*"},
+      /* 4 */ {"a dialog's prompt", "MFCDIALOG", "Dialog: ", ctrlC, "dialog ended with 2"},
+      /* 5 */ {"a runaway AutoLISP loop", "(progn (princ (strcat \"loo\" \"ping\")) (while t))", "looping", ctrlC,
+               "; error: Function cancelled"},
+      /* 6 */ {"Command:", "", "", escape, "*Cancel*"},
+      /* 7 */ {"a host command's prompt", "LINE", "Specify first point: ", escape, "*Cancel*"},
+      /* 8 */ {"a plug-in's prompt", "PROBECIRCLE", "Centre of the probe circle: ", escape, "*Cancel*"},
+      /* 9 */ {"a dialog's prompt", "MFCDIALOG", "Dialog: ", escape, "dialog ended with 2"},
+      /* 10 */ {"a host command's prompt", "LINE", "Specify first point: ", ctrlD, "*Cancel*"},
+      /* 11 */ {"a plug-in's prompt", "PROBECIRCLE", "Centre of the probe circle: ", ctrlD, "*Cancel*"},
+      /* 12 */ {"a dialog's prompt", "MFCDIALOG", "Dialog: ", ctrlD, "dialog ended with 2"},
+  };
+  auto cancels = [&](const Case& c) -> ::testing::AssertionResult {
+    std::unique_ptr<Terminal> t = startSession();
+    if (*c.typed) {
+      t->line(c.typed);
+      if (auto r = shows(*t, c.waitsAt); !r) return r;
+    }
+    t->type(c.key);
+    if (auto r = shows(*t, c.shows); !r) return r;
+    if (auto r = shows(*t, "Command: "); !r) return r;
+    return goesOn(*t, 1);
+  };
+  int row = 0;
+  for (const Case& c : cases) EXPECT_TRUE(cancels(c)) << "row " << ++row << ": " << c.where;
+}
+
+// A cancel key at a message box answers Cancel only where the box has that button: a Yes/No box
+// says so and asks again, rather than taking its default, Yes.
+TEST_F(CadhostTerminal, ACancelKeyAtAYesNoBoxAsksAgain) {
+  std::unique_ptr<Terminal> t = startSession(false);
+  t->line("PROBEASK");
+  ASSERT_TRUE(shows(*t, "answer (YesNo)? "));
+  t->type(Terminal::kCtrlC);
+  EXPECT_TRUE(shows(*t, "The box has no Cancel button: answer one of its buttons."));
+  EXPECT_TRUE(shows(*t, "answer (YesNo)? "));
+  t->line("No");
+  EXPECT_TRUE(shows(*t, "The answer was No"));
+}
+
+// QUIT, and Ctrl-D at "Command:", ask CLOSE's question when the drawing has unsaved changes: Yes
+// saves (asking for a name, as the drawing has none), No ends without saving, a cancel key comes
+// back to "Command:" with the drawing as it was. Without changes they end at once.
+TEST_F(CadhostTerminal, QuitAndCtrlDAtTheCommandPromptAskBeforeDroppingChanges) {
+  const std::string quit = "QUIT\r", ctrlD = Terminal::kCtrlD, ctrlC = Terminal::kCtrlC;
+  const std::string escape = std::string(Terminal::kEscape) + "\r";
+  const std::string saveAs = root.native("kept");
+  struct Case {
+    std::string ends;
+    bool withALine;
+    std::string answer;  // "" when nothing is asked
+    bool saved;
+    int status;  // -1: the session goes on
+  };
+  const Case cases[] = {
+      /* 1 */ {quit, true, "Yes\r", true, 0},
+      /* 2 */ {quit, true, "No\r", false, 0},
+      /* 3 */ {quit, true, escape, false, -1},
+      /* 4 */ {quit, true, ctrlD, false, -1},
+      /* 5 */ {ctrlD, true, "\r", true, 0},  // Enter takes the default, Yes
+      /* 6 */ {ctrlD, true, "No\r", false, 0},
+      /* 7 */ {ctrlD, true, ctrlC, false, -1},
+      /* 8 */ {quit, false, "", false, 0},
+      /* 9 */ {ctrlD, false, "", false, 0},
+  };
+  auto ends = [&](const Case& c) -> ::testing::AssertionResult {
+    win::removeFile(saveAs + ".dxf");
+    std::unique_ptr<Terminal> t = startSession(c.withALine);
+    t->type(c.ends);
+    if (!c.answer.empty()) {
+      if (auto r = shows(*t, "Save changes to Drawing1.dxf? [Yes/No] <Yes>: "); !r) return r;
+      t->type(c.answer);
+      if (c.saved) {
+        if (auto r = shows(*t, "Save drawing as <Drawing1.dxf>: "); !r) return r;
+        t->line(saveAs);
+      }
+    }
+    if (c.status < 0) {
+      if (auto r = shows(*t, "Command: "); !r) return r;
+      return goesOn(*t, 1);
+    }
+    const int status = t->exitStatus();
+    const bool asked = t->screen().find("Save changes") != std::string::npos;
+    if (status != c.status || asked != !c.answer.empty() || win::fileExists(saveAs + ".dxf") != c.saved ||
+        t->screen().find("not saved") != std::string::npos)
+      return ::testing::AssertionFailure() << "exit status " << status << ", saved "
+                                           << win::fileExists(saveAs + ".dxf") << ":\n" << t->screen();
+    return ::testing::AssertionSuccess();
+  };
+  int row = 0;
+  for (const Case& c : cases) EXPECT_TRUE(ends(c)) << "row " << ++row;
+}
+
+// A script run ends as it did (a QUIT in it too), and names on standard error each drawing whose
+// changes nothing saved.
+TEST_F(CadhostTerminal, ScriptRunsNameTheChangesTheyDidNotSave) {
+  const std::string said = "cadhost: the changes to Drawing1.dxf were not saved";
+  struct Case {
+    const char* script;
+    bool save;
+    bool named;
+  };
+  const Case cases[] = {
+      /* 1 */ {"LINE 0,0 1,1 \nQUIT\nLINE 2,2 3,3 \n", false, true},
+      /* 2 */ {"LINE 0,0 1,1 \n", false, true},
+      /* 3 */ {"LINE 0,0 1,1 \nQUIT\n", true, false},
+      /* 4 */ {"(+ 1 2)\nQUIT\n", false, false},
+      /* 5 */ {"LINE 0,0 1,1 \nQSAVE\nsaved\n", false, false},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << ++row << ": " << c.script);
+    root.write("s.scr", c.script);
+    std::string command = "cd '" + root.path() + "' && '" + cadhost + "' --root '" + root.path() + "' --script s.scr";
+    if (c.save) command += " --save out.dxf";
+    // Standard error only, then the exit status.
+    const std::string err = testsupport::commandOutput(command + " 2>&1 >/dev/null; echo \"exit status $?\"");
+    EXPECT_NE(err.find("exit status 0"), std::string::npos) << err;
+    EXPECT_EQ(err.find(said) != std::string::npos, c.named) << err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The host's terminal: the standard input read as lines by the command line, the dialogs and
+// the message boxes alike. Keys a person presses that a line cannot hold arrive as lines of their
+// own: Ctrl-C (the interrupt signal, once caught) as kInterruptKey, Ctrl-D at the start of a line
+// (an end of the input that a terminal gives as often as it is pressed) as kEndKey. Escape and
+// then Enter is a line of kEscapeKey as typed. From a file or a pipe the end of the input is final.
+#pragma once
+
+#include <istream>
+#include <string>
+
+namespace cad {
+
+inline constexpr char kInterruptKey = '\x03';
+inline constexpr char kEndKey = '\x04';
+inline constexpr char kEscapeKey = '\x1b';
+
+// The standard input (one buffer for every reader, so that none takes another's lines).
+std::istream& terminalInput();
+// True when the standard input is a terminal.
+bool standardInputIsTerminal();
+// From now on Ctrl-C (SIGINT) does not end the process: it breaks a running AutoLISP evaluation
+// (takeInterrupt), or reads as a line of kInterruptKey at the next read of terminalInput().
+void catchInterrupts();
+// A Ctrl-C not taken yet: true once per press.
+bool takeInterrupt();
+// A line that holds only Ctrl-C, Ctrl-D or Escape: a key that cancels the prompt.
+bool isCancelKeyLine(const std::string& line);
+
+}  // namespace cad

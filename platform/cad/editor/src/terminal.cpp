@@ -1,0 +1,115 @@
+// The standard input as a stream whose reads wait for a line or for Ctrl-C: the signal handler
+// notes the press and wakes a waiting read through a pipe to the process itself, so that a press
+// between two reads is not lost.
+#include "cad/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <streambuf>
+
+namespace cad {
+
+namespace {
+
+std::atomic<bool> gInterrupted{false};
+int gWakeRead = -1;
+int gWakeWrite = -1;
+
+void onInterrupt(int) {
+  gInterrupted.store(true);
+  const int saved = errno;
+  const char byte = 0;
+  if (gWakeWrite >= 0 && ::write(gWakeWrite, &byte, 1) < 0) {
+    // The pipe is full: a read is woken already.
+  }
+  errno = saved;
+}
+
+class TerminalBuffer : public std::streambuf {
+ public:
+  TerminalBuffer() : mTerminal(isatty(STDIN_FILENO) != 0) {}
+  bool terminal() const { return mTerminal; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    for (;;) {
+      if (takeInterrupt()) return key(kInterruptKey);
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
+      if (::poll(fds, gWakeRead >= 0 ? 2 : 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        return traits_type::eof();
+      }
+      if (gWakeRead >= 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        while (::read(gWakeRead, drain, sizeof drain) > 0) {
+        }
+        continue;
+      }
+      const ssize_t got = ::read(STDIN_FILENO, mBuf, sizeof mBuf);
+      if (got < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return traits_type::eof();
+      }
+      if (got == 0) {
+        // At a terminal that is still there, an end of the input is a Ctrl-D at a line start.
+        if (!mTerminal || (fds[0].revents & (POLLHUP | POLLERR))) return traits_type::eof();
+        return key(kEndKey);
+      }
+      setg(mBuf, mBuf, mBuf + got);
+      return traits_type::to_int_type(*gptr());
+    }
+  }
+
+ private:
+  int_type key(char k) {
+    mBuf[0] = k;
+    mBuf[1] = '\n';
+    setg(mBuf, mBuf, mBuf + 2);
+    return traits_type::to_int_type(k);
+  }
+
+  char mBuf[4096];
+  bool mTerminal;
+};
+
+TerminalBuffer& terminalBuffer() {
+  static TerminalBuffer* buffer = new TerminalBuffer;
+  return *buffer;
+}
+
+}  // namespace
+
+std::istream& terminalInput() {
+  static std::istream* in = new std::istream(&terminalBuffer());
+  return *in;
+}
+
+bool standardInputIsTerminal() { return terminalBuffer().terminal(); }
+
+void catchInterrupts() {
+  if (gWakeWrite >= 0) return;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    gWakeRead = fds[0];
+    gWakeWrite = fds[1];
+  }
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }
+
+bool isCancelKeyLine(const std::string& line) {
+  return line.size() == 1 && (line[0] == kInterruptKey || line[0] == kEndKey || line[0] == kEscapeKey);
+}
+
+}  // namespace cad
