@@ -349,3 +349,34 @@ TEST_F(CadhostTest, ADimensionInItsOwnBlockIsPickedAndSaved) {
   EXPECT_NE(readText(said).find("1 found"), std::string::npos) << readText(said);
   EXPECT_TRUE(win::fileExists(root.native("saved.dxf")));
 }
+
+// A drawing that does not read is refused by its line and what is wrong there, and nothing is
+// saved in its stead.
+TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
+  auto line = [](const char* x, const char* y) {
+    return std::string("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n") + x + "\n20\n" + y +
+           "\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {"a coordinate beyond every number", line("1e999", "0"), "line 9: group 10 value \"1e999\" is not a number."},
+      /* 2 */ {"a decimal comma", line("0", "12,5"), "line 11: group 20 value \"12,5\" is not a number."},
+      /* 3 */ {"not a number", line("nan", "0"), "line 9: group 10 value \"nan\" is not a number."},
+  };
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  const std::string drawing = root.native("bad.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    root.write("bad.dxf", row.text);
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", drawing, "--script", root.native("s.scr"), "--save",
+                          saved},
+                         "/dev/null", said),
+              1);
+    EXPECT_NE(readText(said).find("Cannot open \"" + drawing + "\": " + row.said), std::string::npos) << readText(said);
+    EXPECT_FALSE(win::fileExists(saved));
+    EXPECT_EQ(readText(drawing), row.text);
+  }
+}
