@@ -52,7 +52,7 @@ const char kHelp[] =
     "\n"
     "  --root DIR         the installation root (default: TORQVANE_ROOT, else the folder above bin/)\n"
     "  --load MODULE      loads a module (.arx) before the drawing opens; may be repeated\n"
-    "  --open FILE.dxf    opens a drawing\n"
+    "  --open FILE.dxf    opens a drawing (ASCII DXF; binary DXF files are not read)\n"
     "  --new NAME         makes a new drawing of that name (default: Drawing1)\n"
     "  --script FILE      takes the input from FILE instead of the terminal\n"
     "  --save FILE.dxf    saves the drawing there when the input has ended\n"

@@ -336,6 +336,8 @@ TEST(DxfFidelityTest, StructureErrorsAreRepairedOrRefused) {
       {"cut after a group code", entities + "0\n", false, "line 23: the file ends after group code 0"},
       {"cut before EOF", entities + "0\nENDSEC\n", false, "the file ends before its EOF"},
       {"a group code that is no number", entities + "x0\nENDSEC\n0\nEOF\n", false, "line 23: \"x0\" is not a group code"},
+      {"a binary DXF file", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\2ENTITIES\0", 42), false,
+       "it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

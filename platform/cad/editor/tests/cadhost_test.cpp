@@ -365,6 +365,8 @@ TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
       /* 1 */ {"a coordinate beyond every number", line("1e999", "0"), "line 9: group 10 value \"1e999\" is not a number."},
       /* 2 */ {"a decimal comma", line("0", "12,5"), "line 11: group 20 value \"12,5\" is not a number."},
       /* 3 */ {"not a number", line("nan", "0"), "line 9: group 10 value \"nan\" is not a number."},
+      /* 4 */ {"a binary DXF file", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 32),
+               "it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)."},
   };
   root.write("s.scr", "LINE 0,0 1,1 \n");
   const std::string drawing = root.native("bad.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");

@@ -84,6 +84,8 @@ int16_t nearestColorIndex(uint32_t rgb) {
   return best;
 }
 
+constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
+
 struct PendingCustom {
   AcDbObjectId id;
   std::string bytes;
@@ -96,6 +98,9 @@ class Reader {
 
   Acad::ErrorStatus run() {
     mD.loading = true;
+    // A binary DXF file begins with its own first line; what follows is no text of tags.
+    if (std::string_view(mBegin, mTextSize).substr(0, kBinaryDxf.size()) == kBinaryDxf)
+      return refuse("it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)");
     bool sawEof = false;
     bool strayNoted = false;
     bool sawSection = false;
