@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <string_view>
 
 #include "cad/convert.h"
 #include "internal.h"
@@ -72,10 +73,20 @@ Input& input() {
   return *in;
 }
 
+namespace {
+
+// The UTF-8 byte order mark some editors write at the start of a text file: no input.
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
+}  // namespace
+
 void Input::addScript(const std::string& text) {
   std::string t;
   t.reserve(text.size() + 1);
-  for (char c : text)
+  for (char c : withoutByteOrderMark(text))
     if (c != '\r') t += c;
   if (!t.empty() && t.back() != '\n') t += '\n';
   // Text already read stays read; new text goes after what is queued.
@@ -89,6 +100,7 @@ void Input::clear() {
   mEndsTaken = 0;
   mStream = nullptr;
   mInteractive = false;
+  mStreamStarted = false;
   mQueuedEnd = 0;
   mLineAfterQueued = std::string::npos;
   mFeeds.clear();
@@ -114,6 +126,8 @@ bool Input::fill() {
     return false;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!mStreamStarted) line = std::string(withoutByteOrderMark(line));
+  mStreamStarted = true;
   // Drop what was consumed to keep the buffer small.
   mBuf.erase(0, mPos);
   mQueuedEnd = mQueuedEnd > mPos ? mQueuedEnd - mPos : 0;

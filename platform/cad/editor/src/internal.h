@@ -98,6 +98,7 @@ class Input {
   void setStream(std::istream* in) {
     mStream = in;
     mInteractive = in != nullptr;
+    mStreamStarted = false;
   }
   bool exhausted();
   // Inserts typed text in front of the typed input (queued text running now).
@@ -126,6 +127,7 @@ class Input {
   int mEndsTaken = 0;
   std::istream* mStream = nullptr;
   bool mInteractive = false;
+  bool mStreamStarted = false;   // a line of the stream was read (a byte order mark comes first only)
   size_t mQueuedEnd = 0;   // mBuf before this holds text queued by code, not typed
   // Where a script line begins that text queued by code was put in front of (npos: none); the
   // queued text ends its answer there, and the line is read as a line ("%" lines included).

@@ -382,3 +382,26 @@ TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
     EXPECT_EQ(readText(drawing), row.text);
   }
 }
+
+// A script saved with a UTF-8 byte order mark (as some editors save text) runs as written, given
+// by --script or on standard input.
+TEST_F(CadhostTest, AByteOrderMarkBeforeAScriptIsNoInput) {
+  root.write("bom.scr", "\xEF\xBB\xBFLINE\n0,0\n1,1\n\n");
+  const std::string said = root.native("said.txt"), saved = root.native("bom.dxf");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+    std::string input;
+  } roads[] = {
+      /* 1 */ {"--script", {"--script", root.native("bom.scr")}, "/dev/null"},
+      /* 2 */ {"standard input", {}, root.native("bom.scr")},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::vector<std::string> args{cadhost, "--root", root.path(), "--strict", "--save", saved};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    EXPECT_EQ(runProgram(args, r.input, said), 0) << readText(said);
+    EXPECT_EQ(readText(said).find("Unknown command"), std::string::npos) << readText(said);
+    EXPECT_NE(readText(saved).find("\nLINE\n"), std::string::npos);
+  }
+}

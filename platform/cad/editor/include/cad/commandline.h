@@ -38,10 +38,11 @@ namespace cad {
 class CommandLine {
  public:
   // --- input ---
-  // Appends script text after what is queued.
+  // Appends script text after what is queued (a UTF-8 byte order mark at its start is skipped).
   void addScript(const std::string& text);
   // Reads further lines from a stream when the script text is used up (a terminal); prompts
-  // are then written to `echo` as they are shown.
+  // are then written to `echo` as they are shown. A byte order mark before its first line is
+  // skipped too.
   void setStream(std::istream* in);
   bool inputExhausted();
   // Where "%" lines other than %answer go (a dialog system); without one they are recorded.
