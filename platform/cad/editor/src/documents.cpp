@@ -234,6 +234,8 @@ bool saveDocument(AcApDocument* doc, const char* path) {
     // A folder in the file's place fails before any file step that would set errno.
     // A folder that exists but answers "no such file" takes no new files (such as /proc).
     const std::string reason = win::isDirectory(native) ? std::string("it is a folder, not a file")
+                               : error == EACCES && win::isWriteProtected(native)
+                                   ? "the file is write-protected (" + std::string(std::strerror(error)) + ")"
                                : error == ENOENT && win::isDirectory(folder)
                                    ? std::string("the folder takes no new files")
                                : error != 0 ? std::string(std::strerror(error))

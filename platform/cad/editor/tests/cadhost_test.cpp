@@ -405,3 +405,37 @@ TEST_F(CadhostTest, AByteOrderMarkBeforeAScriptIsNoInput) {
     EXPECT_NE(readText(saved).find("\nLINE\n"), std::string::npos);
   }
 }
+
+// A write-protected drawing (no write permission for its owner, as the read-only attribute) in a
+// folder that takes files is kept: SAVEAS after its replace question, QSAVE and --save name the
+// file and the reason, and the run fails.
+TEST_F(CadhostTest, AWriteProtectedDrawingIsNotReplaced) {
+  const std::string drawing = root.native("ro.dxf"), said = root.native("said.txt");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  root.write("qsave.scr", "LINE 0,0 5,5 \nQSAVE\n");
+  root.write("saveas.scr", "LINE 0,0 5,5 \nSAVEAS " + drawing + "\nYes\n");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+  } roads[] = {
+      /* 1 */ {"SAVEAS", {"--script", root.native("saveas.scr")}},
+      /* 2 */ {"QSAVE", {"--open", drawing, "--script", root.native("qsave.scr")}},
+      /* 3 */ {"--save", {"--open", drawing, "--script", root.native("s.scr"), "--save", drawing}},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::filesystem::remove(drawing);
+    ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", drawing}), 0);
+    std::filesystem::permissions(drawing, std::filesystem::perms(0444));
+    const std::string before = readText(drawing);
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    EXPECT_EQ(runProgram(args, "/dev/null", said), 1);
+    EXPECT_NE(readText(said).find("Cannot save \"" + drawing + "\" in the folder \"" + root.path() +
+                                  "\": the file is write-protected (Permission denied)."),
+              std::string::npos)
+        << readText(said);
+    EXPECT_EQ(readText(drawing), before);
+    EXPECT_EQ(std::filesystem::status(drawing).permissions(), std::filesystem::perms(0444));
+  }
+}
