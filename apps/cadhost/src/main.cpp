@@ -13,6 +13,7 @@
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -123,6 +124,36 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
+// Whether two paths name the same file: by device and inode where both exist (a link, another
+// spelling), else by their native paths.
+bool sameFile(const std::string& a, const std::string& b) {
+  const std::string na = win::nativePath(a), nb = win::nativePath(b);
+  std::error_code error;
+  const bool same = std::filesystem::equivalent(na, nb, error);
+  return error ? na == nb : same;
+}
+
+// An output of the session that names one of its inputs, which it would destroy ("" when none).
+// A save over the drawing opened is saving it.
+std::string outputOverInput(const Options& o) {
+  struct Input {
+    const char* what;
+    const std::string& path;
+    bool saved;  // the drawing that --save may replace
+  };
+  std::vector<Input> inputs;
+  if (!o.open.empty()) inputs.push_back({"the drawing of --open", o.open, true});
+  if (!o.script.empty()) inputs.push_back({"the script of --script", o.script, false});
+  for (const std::string& m : o.loads) inputs.push_back({"the module of --load", m, false});
+  for (const auto& [option, output] : {std::pair{"--transcript", &o.transcript}, std::pair{"--save", &o.save}}) {
+    if (output->empty()) continue;
+    for (const Input& in : inputs)
+      if (!(in.saved && output == &o.save) && sameFile(*output, in.path))
+        return std::string(option) + " \"" + *output + "\" names " + in.what + ": the session would overwrite it";
+  }
+  return {};
+}
+
 #ifdef CADHOST_WITH_MFC
 // What the dialogs print (a "%show" line, a line they refuse) goes to the command line and its
 // transcript, one line at a time; a flush shows a line begun (a prompt) at once.
@@ -182,6 +213,7 @@ int main(int argc, char** argv) {
     }
     win::setRoot(root);
   }
+  if (const std::string clash = outputOverInput(o); !clash.empty()) return usage(clash.c_str());
 
   cad::CommandLine& cl = cad::commandLine();
   bool interactive = o.script.empty();

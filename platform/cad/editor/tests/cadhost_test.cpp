@@ -2,6 +2,7 @@
 // command, AutoLISP functions, a message box and host commands, the saved drawing read back,
 // the transcript compared with the golden file, and the exit status of failures.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -437,5 +438,55 @@ TEST_F(CadhostTest, AWriteProtectedDrawingIsNotReplaced) {
         << readText(said);
     EXPECT_EQ(readText(drawing), before);
     EXPECT_EQ(std::filesystem::status(drawing).permissions(), std::filesystem::perms(0444));
+  }
+}
+
+// An output that names an input of the session (the same file, however it is spelled) would
+// destroy it: such a command line is refused before any file is written. Saving over the drawing
+// opened is saving it.
+TEST_F(CadhostTest, AnOutputThatNamesAnInputIsRefused) {
+  const std::string script = "LINE 0,0 1,1 \n";
+  ASSERT_TRUE(win::makeDirectories(root.native("sub")));
+  const std::string s = root.native("s.scr"), ex = root.native("ex.dxf"), module = root.native("probe.arx");
+  const std::string dotted = root.path() + "/sub/../s.scr", link = root.native("link.scr");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {"transcript over the drawing", {"--open", ex, "--transcript", ex}, 2,
+               "--transcript \"" + ex + "\" names the drawing of --open"},
+      /* 2 */ {"transcript over the script", {"--script", s, "--transcript", s}, 2,
+               "--transcript \"" + s + "\" names the script of --script"},
+      /* 3 */ {"save over the script", {"--script", s, "--save", s}, 2, "--save \"" + s + "\" names the script of --script"},
+      /* 4 */ {"another spelling", {"--script", s, "--save", dotted}, 2, "names the script of --script"},
+      /* 5 */ {"a link to it", {"--script", link, "--transcript", s}, 2, "names the script of --script"},
+      /* 6 */ {"transcript over a module", {"--load", module, "--script", root.native("other.scr"), "--transcript", module},
+               2, "--transcript \"" + module + "\" names the module of --load"},
+      /* 7 */ {"save over the drawing opened", {"--open", ex, "--script", s, "--save", ex}, 0, "saved the drawing as"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    root.write("s.scr", script);
+    root.write("other.scr", script);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(s, link);
+    std::filesystem::copy_file(probe, module, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", s, "--save", ex}), 0);
+    const std::string drawing = readText(ex), probeBytes = readText(probe);
+    std::filesystem::remove(root.native("t.txt"));
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    if (std::find(args.begin(), args.end(), "--transcript") == args.end())
+      args.insert(args.end(), {"--transcript", root.native("t.txt")});
+    const std::string said = root.native("said.txt");
+    EXPECT_EQ(runProgram(args, "/dev/null", said), row.status);
+    EXPECT_NE(readText(said).find(row.said), std::string::npos) << readText(said);
+    if (row.status == 0) continue;
+    EXPECT_EQ(readText(s), script);
+    EXPECT_EQ(readText(ex), drawing);
+    EXPECT_EQ(readText(module), probeBytes);
+    EXPECT_FALSE(win::fileExists(root.native("t.txt")));   // nothing was opened for writing
   }
 }
