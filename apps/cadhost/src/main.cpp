@@ -7,8 +7,9 @@
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
-// at once; a module that refuses to start is left out and the session goes on) or the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved, 2 for a wrong command line or root,
+// at once; a module that refuses to start is left out and the session goes on), the drawing
+// (or a QSAVE or SAVEAS of the script) could not be saved or standard output could not be
+// written, 2 for a wrong command line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <cerrno>
@@ -64,10 +65,18 @@ const char kHelp[] =
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
     "\n"
-    "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
-    "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
-    "still asked for input when the input ended, 4 (with --strict) the host refused a line of\n"
-    "the input.\n";
+    "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
+    "drawing failed or the output could not be written, 2 a wrong command line or a root that is\n"
+    "no installation root, 3 a command still asked for input when the input ended, 4 (with\n"
+    "--strict) the host refused a line of the input. Why a run failed is said on standard error;\n"
+    "the command line goes to standard output.\n";
+
+// Output that could not be written fails the run, saying why (`error`: the first failed write's).
+int checkedOutput(int status, int error) {
+  if (std::cout.flush()) return status;
+  std::cerr << "cadhost: the output could not be written: " << std::strerror(error ? error : EIO) << ".\n";
+  return status == 0 ? 1 : status;
+}
 
 int usage(const char* why) {
   std::cerr << "cadhost: " << why << "\n" << kUsage << "Try 'cadhost --help' for more.\n";
@@ -201,8 +210,9 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parse(argc, argv, o, error)) return usage(error.c_str());
   if (o.help) {
-    std::cout << kUsage << kHelp;
-    return 0;
+    errno = 0;
+    std::cout << kUsage << kHelp << std::flush;
+    return checkedOutput(0, errno);
   }
   if (!o.root.empty()) {
     const std::string root = win::nativePath(o.root);
@@ -218,6 +228,7 @@ int main(int argc, char** argv) {
   cad::CommandLine& cl = cad::commandLine();
   bool interactive = o.script.empty();
   cl.setEcho(&std::cout, !interactive);
+  cl.setErrorStream(&std::cerr);
   if (!o.transcript.empty() && !cl.setTranscriptFile(win::nativePath(o.transcript))) {
     std::cerr << "cadhost: cannot write the transcript " << o.transcript << "\n";
     return 1;
@@ -318,5 +329,5 @@ int main(int argc, char** argv) {
   win::recorder().setListener({});
   cl.print("\n");
   (void)doc;
-  return status;
+  return checkedOutput(status, cl.echoError());
 }

@@ -2,6 +2,7 @@
 // command loop that reads command names and AutoLISP expressions, and acutPrintf.
 #include "cad/commandline.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +26,8 @@ namespace {
 struct Output {
   std::ofstream file;
   std::ostream* echo = nullptr;
+  std::ostream* errors = nullptr;
+  int echoError = 0;  // errno of the first failed write to the echo
   bool echoAnswers = true;
   bool afterAnswer = false;
   bool terminalAtLineStart = false;  // the user's Enter already ended the line on the terminal
@@ -50,7 +53,9 @@ void write(CommandLine& cl, const std::string& text, bool toEcho, const std::str
   if (toEcho && o.echo && !o.terminalQuiet && !echoed.empty()) {
     bool skip = o.terminalAtLineStart && echoed[0] == '\n';
     o.terminalAtLineStart = false;
+    errno = 0;
     *o.echo << (skip ? echoed.substr(1) : echoed) << std::flush;
+    if (!*o.echo && o.echoError == 0) o.echoError = errno ? errno : EIO;
   }
 }
 
@@ -91,6 +96,23 @@ bool CommandLine::setTranscriptFile(const std::string& nativePath) {
 void CommandLine::setEcho(std::ostream* out, bool echoAnswers) {
   output().echo = out;
   output().echoAnswers = echoAnswers;
+  output().echoError = 0;
+}
+
+void CommandLine::setErrorStream(std::ostream* errors) { output().errors = errors; }
+
+int CommandLine::echoError() const { return output().echoError; }
+
+void CommandLine::printError(const std::string& text) {
+  Output& o = output();
+  if (!o.errors || text.empty()) return print(text);
+  const bool newLine = text[0] == '\n';
+  // The echo ends the line it had begun; the transcript has the reason in its place.
+  print(text, newLine ? "\n" : "");
+  std::string line = newLine ? text.substr(1) : text;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  *o.errors << line << std::flush;
+  if (newLine && o.echo && !o.terminalQuiet) o.terminalAtLineStart = true;
 }
 
 void CommandLine::print(const std::string& text) { print(text, text); }
@@ -129,6 +151,8 @@ void echoAnswer(const Answer& a, bool userAnswered) {
 }
 
 void printText(const std::string& text) { commandLine().print(text); }
+
+void printError(const std::string& text) { commandLine().printError(text); }
 
 void printStatus(const std::string& text) {
   if (!quietCommands()) printText(text);
@@ -193,6 +217,7 @@ void resetCommandLine() {
   commandLine().clearTranscript();
   commandLine().setTranscriptFile("");
   commandLine().setEcho(nullptr);
+  commandLine().setErrorStream(nullptr);
   resetCommands();
 }
 

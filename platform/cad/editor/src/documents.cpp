@@ -163,7 +163,7 @@ AcApDocument* openDocument(const char* path) {
   if (!path || !*path) return nullptr;
   std::string reason = unreadableReason(win::nativePath(path));
   if (!reason.empty()) {
-    printText(std::string("\nCannot open \"") + path + "\": " + reason + ".");
+    printError(std::string("\nCannot open \"") + path + "\": " + reason + ".");
     return nullptr;
   }
   std::string windows = win::windowsPath(win::nativePath(path));
@@ -175,7 +175,7 @@ AcApDocument* openDocument(const char* path) {
     for (const auto& e : db->auditLog())  // what the reader refused, with its line
       if (!e.fixed && e.code == 111) why = e.message;
     delete db;
-    printText(std::string("\nCannot open \"") + path + "\": " + why + ".");
+    printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
   for (const auto& e : db->auditLog())  // renamed records: the user finds them under their new names
@@ -240,7 +240,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
                                    ? std::string("the folder takes no new files")
                                : error != 0 ? std::string(std::strerror(error))
                                             : acadErrorStatusText(es);
-    printText("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
+    printError("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     ++state().failedSaves;
     return false;
   }

@@ -159,6 +159,8 @@ void showPrompt(const std::string& prompt, bool userAnswers);
 void echoAnswer(const Answer& a, bool userAnswered);
 // Prints host messages (acutPrintf and the host's own texts).
 void printText(const std::string& text);
+// Prints why something failed (a save, an open, a module load): see CommandLine::printError.
+void printError(const std::string& text);
 // Prints a command's status line ("Current layer: ...", "Current settings: ..."), which echoes
 // with its prompts: off the command line while they are.
 void printStatus(const std::string& text);

@@ -490,3 +490,59 @@ TEST_F(CadhostTest, AnOutputThatNamesAnInputIsRefused) {
     EXPECT_FALSE(win::fileExists(root.native("t.txt")));   // nothing was opened for writing
   }
 }
+
+// The reason of a failure goes to standard error with it, so that a caller that keeps only
+// standard error sees why; the command line stays on standard output. Output that cannot be
+// written fails the run, saying so.
+TEST_F(CadhostTest, ReasonsOfFailuresGoToStandardError) {
+  const std::string missing = root.native("no/such/folder"), absent = root.native("absent.dxf");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  root.write("saveas.scr", "SAVEAS " + missing + "/x.dxf\n");
+  root.write("open.scr", "OPEN " + absent + "\n");
+  root.write("text.arx", "no module\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string reason;
+  } rows[] = {
+      /* 1 */ {"--save", {"--script", root.native("s.scr"), "--save", missing + "/x.dxf"}, 1,
+               "Cannot save \"" + missing + "/x.dxf\" in the folder \"" + missing + "\": No such file or directory.\n"},
+      /* 2 */ {"SAVEAS", {"--script", root.native("saveas.scr")}, 1, "Cannot save \"" + missing + "/x.dxf\""},
+      /* 3 */ {"--open", {"--open", absent, "--script", root.native("s.scr")}, 1,
+               "Cannot open \"" + absent + "\": there is no such file.\n"},
+      /* 4 */ {"OPEN", {"--script", root.native("open.scr")}, 0, "Cannot open \"" + absent + "\": there is no such file.\n"},
+      /* 5 */ {"a missing module", {"--load", "/no/such.arx", "--script", root.native("s.scr")}, 1,
+               "Unable to find \"/no/such.arx\".\n"},
+      /* 6 */ {"no module", {"--load", root.native("text.arx"), "--script", root.native("s.scr")}, 1,
+               "Unable to load \"" + root.native("text.arx") + "\": "},
+  };
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    EXPECT_EQ(runProgram(args, "/dev/null", out, err), row.status);
+    EXPECT_NE(readText(err).find(row.reason), std::string::npos) << "standard error:\n" << readText(err);
+    EXPECT_EQ(readText(out).find(row.reason), std::string::npos) << "standard output:\n" << readText(out);
+  }
+  // The transcript keeps the reason where it happened.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("open.scr"), "--transcript",
+                        root.native("t.txt")}),
+            0);
+  EXPECT_NE(readText(root.native("t.txt")).find("Command: OPEN\nEnter name of drawing to open: " + absent + "\nCannot open \"" + absent +
+                                               "\": there is no such file.\nCommand: "),
+            std::string::npos)
+      << readText(root.native("t.txt"));
+
+  // Standard output that takes nothing: said on standard error, and the run fails.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr")}, "/dev/null", "/dev/full", err),
+            1);
+  EXPECT_NE(readText(err).find("cadhost: the output could not be written: No space left on device.\n"),
+            std::string::npos)
+      << readText(err);
+  EXPECT_EQ(runProgram({cadhost, "--help"}, "/dev/null", "/dev/full", err), 1);
+  EXPECT_NE(readText(err).find("cadhost: the output could not be written: No space left on device.\n"),
+            std::string::npos)
+      << readText(err);
+}

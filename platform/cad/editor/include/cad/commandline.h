@@ -65,6 +65,14 @@ class CommandLine {
   // Writes a line to the transcript (and its file) only: the host's own records, which a user at
   // the terminal does not need to see.
   void record(const std::string& text);
+  // A stream for the reasons of failures (stderr of cadhost).
+  void setErrorStream(std::ostream* errors);
+  // Writes why something failed: into the transcript as print does, and to the error stream
+  // (as a line of its own) in place of the echo, which only ends the line it had begun. Without
+  // an error stream, as print.
+  void printError(const std::string& text);
+  // The system's reason (errno) of the first write to the echo stream that failed; 0 when none.
+  int echoError() const;
 
   // --- how the input went (the host program's exit status) ---
   // Lines of the input the host could not take: unknown commands, AutoLISP errors at the prompt,
