@@ -12,6 +12,7 @@
 // written, 2 for a wrong command line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -60,7 +61,8 @@ const char kHelp[] =
     "  --save FILE.dxf    saves the drawing there when the input has ended\n"
     "  --transcript FILE  writes the whole command line (prompts and answers) to FILE\n"
     "  --strict           a line the host refuses (an unknown command, an AutoLISP error)\n"
-    "                     fails the run (exit status 4), so that a script can fail a build\n"
+    "                     fails the run (exit status 4), so that a script can fail a build;\n"
+    "                     no drawing is saved after it, and standard error names such lines\n"
     "\n"
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
@@ -70,6 +72,12 @@ const char kHelp[] =
     "no installation root, 3 a command still asked for input when the input ended, 4 (with\n"
     "--strict) the host refused a line of the input. Why a run failed is said on standard error;\n"
     "the command line goes to standard output.\n";
+
+// A refused input's text on one line (an AutoLISP expression may span several).
+std::string flattened(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
 
 // Output that could not be written fails the run, saying why (`error`: the first failed write's).
 int checkedOutput(int status, int error) {
@@ -229,6 +237,7 @@ int main(int argc, char** argv) {
   bool interactive = o.script.empty();
   cl.setEcho(&std::cout, !interactive);
   cl.setErrorStream(&std::cerr);
+  cl.setStrict(o.strict);
   if (!o.transcript.empty() && !cl.setTranscriptFile(win::nativePath(o.transcript))) {
     std::cerr << "cadhost: cannot write the transcript " << o.transcript << "\n";
     return 1;
@@ -321,9 +330,12 @@ int main(int argc, char** argv) {
     std::cerr << "\ncadhost: a command still asked for input when the input ended.\n";
     status = 3;
   }
-  if (status == 0 && o.strict && cl.refusedLines() > 0) {
-    std::cerr << "\ncadhost: " << cl.refusedLines() << " line(s) of the input refused (--strict).\n";
-    status = 4;
+  if (o.strict && cl.refusedLines() > 0) {
+    std::cerr << "\ncadhost: " << cl.refusedLines() << " line(s) of the input refused (--strict):\n";
+    for (const auto& r : cl.refused())
+      std::cerr << "  " << (r.line > 0 ? "line " + std::to_string(r.line) : std::string("text queued by a module"))
+                << ": " << flattened(r.text) << "\n";
+    if (status == 0) status = 4;
   }
   cad::shutdownHost();
   win::recorder().setListener({});

@@ -80,7 +80,7 @@ void CommandLine::record(const std::string& text) {
 
 void CommandLine::clearTranscript() {
   mTranscript.clear();
-  mRefusedLines = 0;
+  mRefused.clear();
   mRanOutInCommand = false;
   output().afterAnswer = false;
 }
@@ -161,6 +161,7 @@ void printStatus(const std::string& text) {
 namespace {
 
 void evalAtPrompt(const std::string& text) {
+  const int line = input().lastLine();   // the expression's (evaluating it may read more)
   forEachEditorReactor([&](AcEditorReactor* r) { r->lispWillStart(text.c_str()); });
   setLispActive(+1);
   std::string printed;
@@ -170,7 +171,7 @@ void evalAtPrompt(const std::string& text) {
     forEachEditorReactor([](AcEditorReactor* r) { r->lispEnded(); });
     if (!printed.empty()) printText("\n" + printed);
   } else {
-    commandLine().noteRefusedLine();
+    commandLine().noteRefusedLine(text, line);
     forEachEditorReactor([](AcEditorReactor* r) { r->lispCancelled(); });
   }
 }
@@ -198,7 +199,7 @@ void runCommandLoop() {
     if (a.kind != Answer::Text) {
       echoAnswer(a, true);
       printText("\nUnknown command \"" + a.display() + "\".  " + kUnknownCommandHint);
-      commandLine().noteRefusedLine();
+      commandLine().noteRefusedLine(a.display(), input().lastLine());
       continue;
     }
     if (a.text.empty()) continue;
@@ -218,6 +219,7 @@ void resetCommandLine() {
   commandLine().setTranscriptFile("");
   commandLine().setEcho(nullptr);
   commandLine().setErrorStream(nullptr);
+  commandLine().setStrict(false);
   resetCommands();
 }
 

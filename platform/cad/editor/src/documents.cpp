@@ -222,6 +222,10 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   DocumentImpl& d = doc->impl();
   std::string target = path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
   if (target.empty()) return false;
+  if (commandLine().savesRefused()) {   // the run has failed: what it made is not kept
+    printError("\nCannot save \"" + win::nativePath(target) + "\": a line of the input was refused (--strict).");
+    return false;
+  }
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
   errno = 0;
   Acad::ErrorStatus es = d.db->saveAs(target.c_str());

@@ -101,16 +101,25 @@ void Input::clear() {
   mStream = nullptr;
   mInteractive = false;
   mStreamStarted = false;
+  mTokenLine = 0;
+  mCounted = 0;
+  mLines = 0;
   mQueuedEnd = 0;
   mLineAfterQueued = std::string::npos;
   mFeeds.clear();
   mAimed = false;
 }
 
+void Input::countLines(size_t to) {
+  for (; mCounted < to && mCounted < mBuf.size(); ++mCounted)
+    if (mBuf[mCounted] == '\n' && mCounted >= mQueuedEnd) ++mLines;
+}
+
 void Input::insertTyped(const std::string& text) {
   std::string t;
   for (char c : text)
     if (c != '\r') t += c;
+  countLines(mPos);   // what was read before it, so that only queued text lies before mQueuedEnd
   if (mLineAfterQueued != std::string::npos && mLineAfterQueued >= mPos) mLineAfterQueued += t.size();
   else mLineAfterQueued = atLineStart() ? mPos + t.size() : std::string::npos;
   mQueuedEnd = std::max(mQueuedEnd, mPos) + t.size();
@@ -129,6 +138,8 @@ bool Input::fill() {
   if (!mStreamStarted) line = std::string(withoutByteOrderMark(line));
   mStreamStarted = true;
   // Drop what was consumed to keep the buffer small.
+  countLines(mPos);
+  mCounted -= mPos;
   mBuf.erase(0, mPos);
   mQueuedEnd = mQueuedEnd > mPos ? mQueuedEnd - mPos : 0;
   if (mLineAfterQueued != std::string::npos)
@@ -245,6 +256,8 @@ Answer Input::readText(ReadMode mode) {
     if (mPos < mBuf.size()) break;
   }
   mTokenStart = mPos;
+  countLines(mPos);
+  mTokenLine = mPos >= mQueuedEnd ? mLines + 1 : 0;
   std::string token;
   if (mode == ReadMode::Command && mBuf[mPos] == '(') {
     // An AutoLISP expression: up to the matching parenthesis, over several lines if needed.

@@ -109,6 +109,9 @@ class Input {
   void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
   // How often the used-up input has been asked for an answer.
   int endsTaken() const { return mEndsTaken; }
+  // The line of the script (or of the terminal's input) where the last typed answer began, from
+  // 1; 0 when it came from text queued by code.
+  int lastLine() const { return mTokenLine; }
 
  private:
   bool fill();           // reads a line from the stream into the buffer
@@ -120,6 +123,8 @@ class Input {
   Answer readText(ReadMode mode);
 
   Answer counted(Answer a);  // guards against endless asking at the end of the input
+  // Counts the typed line ends before `to` (those of queued text do not count).
+  void countLines(size_t to);
 
   std::string mBuf;
   size_t mPos = 0;
@@ -133,6 +138,9 @@ class Input {
   // queued text ends its answer there, and the line is read as a line ("%" lines included).
   size_t mLineAfterQueued = std::string::npos;
   size_t mTokenStart = 0;  // where the last answer read began in mBuf
+  int mTokenLine = 0;      // its line (lastLine)
+  size_t mCounted = 0;     // mBuf before this is counted in mLines; text queued after it ends at mQueuedEnd
+  int mLines = 0;          // typed line ends read
   std::vector<std::deque<Answer>> mFeeds;
   std::function<void(const std::string&)> mDialogSink;
   bool mAimed = false;     // "%" lines go to a modeless window ("%window NAME" ... "%window")

@@ -546,3 +546,41 @@ TEST_F(CadhostTest, ReasonsOfFailuresGoToStandardError) {
             std::string::npos)
       << readText(err);
 }
+
+// A run that fails under --strict writes no drawing once a line has been refused (--save, QSAVE,
+// SAVEAS): an existing drawing stays byte for byte, and standard error names the refused lines.
+TEST_F(CadhostTest, AStrictRunThatFailsSavesNothing) {
+  const std::string typo = "; draws a line and a circle\nLINE 0,0 5,5 \nLNIE\nCIRCLE 0,0 3\n(car 1)\n";
+  const std::string drawing = root.native("old.dxf"), fresh = root.native("new.dxf");
+  root.write("typo.scr", typo);
+  root.write("qsave.scr", typo + "QSAVE\n");
+  root.write("saveas.scr", typo + "SAVEAS " + fresh + "\n");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+    std::string target;
+  } roads[] = {
+      /* 1 */ {"--save over a drawing", {"--script", root.native("typo.scr"), "--save", drawing}, drawing},
+      /* 2 */ {"--save of a new drawing", {"--script", root.native("typo.scr"), "--save", fresh}, fresh},
+      /* 3 */ {"QSAVE", {"--open", drawing, "--script", root.native("qsave.scr")}, drawing},
+      /* 4 */ {"SAVEAS", {"--script", root.native("saveas.scr")}, fresh},
+  };
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", drawing}), 0);
+  const std::string before = readText(drawing);
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::vector<std::string> args{cadhost, "--root", root.path(), "--strict"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    EXPECT_EQ(runProgram(args, "/dev/null", out, err), 4);
+    const std::string said = readText(err);
+    EXPECT_NE(said.find("Cannot save \"" + r.target + "\": a line of the input was refused (--strict)."),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("cadhost: 2 line(s) of the input refused (--strict):\n  line 3: LNIE\n  line 5: (car 1)\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(readText(drawing), before);
+    EXPECT_FALSE(win::fileExists(fresh));
+  }
+}

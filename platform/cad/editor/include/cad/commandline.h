@@ -32,6 +32,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace cad {
 
@@ -76,15 +77,26 @@ class CommandLine {
 
   // --- how the input went (the host program's exit status) ---
   // Lines of the input the host could not take: unknown commands, AutoLISP errors at the prompt,
-  // commands that may not run where they were typed.
-  int refusedLines() const { return mRefusedLines; }
-  void noteRefusedLine() { ++mRefusedLines; }
+  // commands that may not run where they were typed. `line` counts from 1 (0: text queued by
+  // code).
+  struct RefusedLine {
+    int line;
+    std::string text;
+  };
+  int refusedLines() const { return static_cast<int>(mRefused.size()); }
+  const std::vector<RefusedLine>& refused() const { return mRefused; }
+  void noteRefusedLine(const std::string& text, int line) { mRefused.push_back({line, text}); }
+  // A strict run (cadhost --strict) fails once a line has been refused: from then on no drawing
+  // is saved.
+  void setStrict(bool strict) { mStrict = strict; }
+  bool savesRefused() const { return mStrict && !mRefused.empty(); }
   // A command still asked for input after the input had run out.
   bool ranOutInCommand() const { return mRanOutInCommand; }
 
   // Host internals.
   std::string mTranscript;
-  int mRefusedLines = 0;
+  std::vector<RefusedLine> mRefused;
+  bool mStrict = false;
   bool mRanOutInCommand = false;
 };
 
