@@ -10,12 +10,15 @@
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
-// at once; a module that refuses to start is left out and the session goes on) or the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved, 2 for a wrong command line or root,
+// at once; a module that refuses to start is left out and the session goes on), the drawing
+// (or a QSAVE or SAVEAS of the script) could not be saved or standard output could not be
+// written, 2 for a wrong command line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -56,13 +59,14 @@ const char kHelp[] =
     "\n"
     "  --root DIR         the installation root (default: TORQVANE_ROOT, else the folder above bin/)\n"
     "  --load MODULE      loads a module (.arx) before the drawing opens; may be repeated\n"
-    "  --open FILE.dxf    opens a drawing\n"
+    "  --open FILE.dxf    opens a drawing (ASCII DXF; binary DXF files are not read)\n"
     "  --new NAME         makes a new drawing of that name (default: Drawing1)\n"
     "  --script FILE      takes the input from FILE instead of the terminal\n"
     "  --save FILE.dxf    saves the drawing there when the input has ended\n"
     "  --transcript FILE  writes the whole command line (prompts and answers) to FILE\n"
     "  --strict           a line the host refuses (an unknown command, an AutoLISP error)\n"
-    "                     fails the run (exit status 4), so that a script can fail a build\n"
+    "                     fails the run (exit status 4), so that a script can fail a build;\n"
+    "                     no drawing is saved after it, and standard error names such lines\n"
     "\n"
     "At the prompt: a command name (HELP lists them; QUIT or EXIT ends the session), or an\n"
     "AutoLISP expression such as (+ 1 2). Drawings are ASCII DXF files.\n"
@@ -72,10 +76,24 @@ const char kHelp[] =
     "does. There QUIT asks whether to save a drawing with unsaved changes; a script run names\n"
     "on standard error the drawings whose changes it did not save.\n"
     "\n"
-    "Exit status: 0 done, 1 a module, drawing or script could not be loaded or a save of the\n"
-    "drawing failed, 2 a wrong command line or a root that is no installation root, 3 a command\n"
-    "still asked for input when the input ended, 4 (with --strict) the host refused a line of\n"
-    "the input.\n";
+    "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
+    "drawing failed or the output could not be written, 2 a wrong command line or a root that is\n"
+    "no installation root, 3 a command still asked for input when the input ended, 4 (with\n"
+    "--strict) the host refused a line of the input. Why a run failed is said on standard error;\n"
+    "the command line goes to standard output.\n";
+
+// A refused input's text on one line (an AutoLISP expression may span several).
+std::string flattened(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Output that could not be written fails the run, saying why (`error`: the first failed write's).
+int checkedOutput(int status, int error) {
+  if (std::cout.flush()) return status;
+  std::cerr << "cadhost: the output could not be written: " << std::strerror(error ? error : EIO) << ".\n";
+  return status == 0 ? 1 : status;
+}
 
 int usage(const char* why) {
   std::cerr << "cadhost: " << why << "\n" << kUsage << "Try 'cadhost --help' for more.\n";
@@ -132,6 +150,36 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
+// Whether two paths name the same file: by device and inode where both exist (a link, another
+// spelling), else by their native paths.
+bool sameFile(const std::string& a, const std::string& b) {
+  const std::string na = win::nativePath(a), nb = win::nativePath(b);
+  std::error_code error;
+  const bool same = std::filesystem::equivalent(na, nb, error);
+  return error ? na == nb : same;
+}
+
+// An output of the session that names one of its inputs, which it would destroy ("" when none).
+// A save over the drawing opened is saving it.
+std::string outputOverInput(const Options& o) {
+  struct Input {
+    const char* what;
+    const std::string& path;
+    bool saved;  // the drawing that --save may replace
+  };
+  std::vector<Input> inputs;
+  if (!o.open.empty()) inputs.push_back({"the drawing of --open", o.open, true});
+  if (!o.script.empty()) inputs.push_back({"the script of --script", o.script, false});
+  for (const std::string& m : o.loads) inputs.push_back({"the module of --load", m, false});
+  for (const auto& [option, output] : {std::pair{"--transcript", &o.transcript}, std::pair{"--save", &o.save}}) {
+    if (output->empty()) continue;
+    for (const Input& in : inputs)
+      if (!(in.saved && output == &o.save) && sameFile(*output, in.path))
+        return std::string(option) + " \"" + *output + "\" names " + in.what + ": the session would overwrite it";
+  }
+  return {};
+}
+
 #ifdef CADHOST_WITH_MFC
 // What the dialogs print (a "%show" line, a line they refuse) goes to the command line and its
 // transcript, one line at a time; a flush shows a line begun (a prompt) at once.
@@ -179,8 +227,9 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parse(argc, argv, o, error)) return usage(error.c_str());
   if (o.help) {
-    std::cout << kUsage << kHelp;
-    return 0;
+    errno = 0;
+    std::cout << kUsage << kHelp << std::flush;
+    return checkedOutput(0, errno);
   }
   if (!o.root.empty()) {
     const std::string root = win::nativePath(o.root);
@@ -191,10 +240,13 @@ int main(int argc, char** argv) {
     }
     win::setRoot(root);
   }
+  if (const std::string clash = outputOverInput(o); !clash.empty()) return usage(clash.c_str());
 
   cad::CommandLine& cl = cad::commandLine();
   bool interactive = o.script.empty();
   cl.setEcho(&std::cout, !interactive);
+  cl.setErrorStream(&std::cerr);
+  cl.setStrict(o.strict);
   if (!o.transcript.empty() && !cl.setTranscriptFile(win::nativePath(o.transcript))) {
     std::cerr << "cadhost: cannot write the transcript " << o.transcript << "\n";
     return 1;
@@ -295,13 +347,16 @@ int main(int argc, char** argv) {
     std::cerr << "\ncadhost: a command still asked for input when the input ended.\n";
     status = 3;
   }
-  if (status == 0 && o.strict && cl.refusedLines() > 0) {
-    std::cerr << "\ncadhost: " << cl.refusedLines() << " line(s) of the input refused (--strict).\n";
-    status = 4;
+  if (o.strict && cl.refusedLines() > 0) {
+    std::cerr << "\ncadhost: " << cl.refusedLines() << " line(s) of the input refused (--strict):\n";
+    for (const auto& r : cl.refused())
+      std::cerr << "  " << (r.line > 0 ? "line " + std::to_string(r.line) : std::string("text queued by a module"))
+                << ": " << flattened(r.text) << "\n";
+    if (status == 0) status = 4;
   }
   cad::shutdownHost();
   win::recorder().setListener({});
   cl.print("\n");
   (void)doc;
-  return status;
+  return checkedOutput(status, cl.echoError());
 }

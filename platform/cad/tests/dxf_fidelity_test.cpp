@@ -336,6 +336,8 @@ TEST(DxfFidelityTest, StructureErrorsAreRepairedOrRefused) {
       {"cut after a group code", entities + "0\n", false, "line 23: the file ends after group code 0"},
       {"cut before EOF", entities + "0\nENDSEC\n", false, "the file ends before its EOF"},
       {"a group code that is no number", entities + "x0\nENDSEC\n0\nEOF\n", false, "line 23: \"x0\" is not a group code"},
+      {"a binary DXF file", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\2ENTITIES\0", 42), false,
+       "it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,26 +404,64 @@ TEST(DxfFidelityTest, NamesAndOwnersRepairedOnOpen) {
     }
 }
 
-// Numbers that do not convert ("inf" in an integer group, a real beyond every integer, "nan")
-// are left out with a note naming their line; the entity is kept with its default.
-TEST(DxfFidelityTest, ValuesThatDoNotConvertAreLeftOut) {
-  for (const char* bad : {"inf", ".5e30", "-1e300", "nan", "12abc"}) {
-    SCOPED_TRACE(bad);
-    std::string text = dxf(file({section("ENTITIES", {{0, "CIRCLE"}, {5, "A1"}, {8, "0"}, {62, bad}, {10, "1"},
-                                                      {20, "2"}, {30, "0"}, {40, bad}})}));
+// A number that does not read (beyond the range of doubles or of integers, "nan", "inf", trailing
+// letters, a decimal comma) is no value to keep or to write back as 0: the file is refused, the
+// note naming the line and the group, as other malformed input is.
+TEST(DxfFidelityTest, NumbersThatDoNotReadRefuseTheFile) {
+  const struct {
+    int code;           // the CIRCLE's group that holds the value (lines 9 to 20 below)
+    const char* value;
+    const char* said;   // the refusal
+  } rows[] = {
+      /* 1 */ {10, "1e999", "line 13: group 10 value \"1e999\" is not a number"},
+      /* 2 */ {20, "12,5", "line 15: group 20 value \"12,5\" is not a number"},
+      /* 3 */ {30, "nan", "line 17: group 30 value \"nan\" is not a number"},
+      /* 4 */ {40, "abc", "line 19: group 40 value \"abc\" is not a number"},
+      /* 5 */ {40, "inf", "line 19: group 40 value \"inf\" is not a number"},
+      /* 6 */ {40, "-1e999", "line 19: group 40 value \"-1e999\" is not a number"},
+      /* 7 */ {40, "12abc", "line 19: group 40 value \"12abc\" is not a number"},
+      /* 8 */ {62, "inf", "line 11: group 62 value \"inf\" is not an integer"},
+      /* 9 */ {62, ".5e30", "line 11: group 62 value \".5e30\" is not an integer"},
+      /* 10 */ {62, "-1e300", "line 11: group 62 value \"-1e300\" is not an integer"},
+      /* 11 */ {62, "grey", "line 11: group 62 value \"grey\" is not an integer"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    std::vector<Tag> circle{{0, "CIRCLE"}, {5, "A1"}, {8, "0"}, {62, "1"}, {10, "1"},
+                            {20, "2"},     {30, "0"}, {40, "3"}};
+    for (auto& [code, value] : circle)
+      if (code == row.code) value = row.value;
     AcDbDatabase db(false, true);
     std::vector<cad::AuditEntry> audit;
-    ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
-    int notes = 0;
-    for (const auto& a : audit)
-      if (a.code == 110 && a.message.find("line 11: group 62") != std::string::npos) ++notes;
-    EXPECT_EQ(notes, 1);
-    std::string out;
-    ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
-    auto c = records(out, "CIRCLE");
-    ASSERT_EQ(c.size(), 1u);
-    EXPECT_TRUE(values(c[0], 62).empty());  // colour by layer
-    EXPECT_EQ(values(c[0], 10), std::vector<std::string>{"1.0"});
+    EXPECT_EQ(cad::readDxfText(&db, dxf(file({section("ENTITIES", circle)})), &audit), Acad::eDxfReadAborted);
+    ASSERT_FALSE(audit.empty());
+    EXPECT_EQ(audit.back().code, 111);
+    EXPECT_FALSE(audit.back().fixed);
+    EXPECT_EQ(audit.back().message, row.said);
+  }
+  // The header's variables, the classes' numbers, groups of types this host does not know and
+  // true colours alike.
+  const struct {
+    const char* name;
+    std::vector<Tag> tags;
+    const char* said;
+  } places[] = {
+      {"header", section("HEADER", {{9, "$LTSCALE"}, {40, "nan"}}), "line 7: group 40 value \"nan\" is not a number"},
+      {"class", section("CLASSES", {{0, "CLASS"}, {1, "X"}, {2, "X"}, {3, "A"}, {90, "1,5"}, {281, "0"}}),
+       "line 13: group 90 value \"1,5\" is not an integer"},
+      {"a group between a point and its z",
+       section("ENTITIES", {{0, "VENDORTHING"}, {8, "0"}, {11, "1"}, {21, "2"}, {40, "x"}, {31, "7"}}),
+       "line 13: group 40 value \"x\" is not a number"},
+      {"a true colour", section("ENTITIES", {{0, "LINE"}, {8, "0"}, {420, "grey"}, {62, "3"}}),
+       "line 9: group 420 value \"grey\" is not an integer"},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    EXPECT_EQ(cad::readDxfText(&db, dxf(file({place.tags})), &audit), Acad::eDxfReadAborted);
+    ASSERT_FALSE(audit.empty());
+    EXPECT_EQ(audit.back().message, place.said);
   }
 }
 
@@ -576,9 +616,6 @@ TEST(DxfFidelityTest, TheFirstSaveIsWhatLaterSavesWrite) {
        [](const std::string& out) { EXPECT_EQ(out.find("nan"), std::string::npos); }},
       {"a point's z parted from it by a group the entity takes",
        file({section("ENTITIES", {{0, "VENDORTHING"}, {8, "0"}, {11, "1"}, {21, "2"}, {62, "5"}, {31, "7"}})}),
-       [](const std::string& out) { EXPECT_NE(out.find("$EXTMAX\n 10\n1.0\n 20\n2.0\n 30\n7.0\n"), std::string::npos); }},
-      {"a point's z parted from it by an unreadable group",
-       file({section("ENTITIES", {{0, "VENDORTHING"}, {8, "0"}, {11, "1"}, {21, "2"}, {40, "x"}, {31, "7"}})}),
        [](const std::string& out) { EXPECT_NE(out.find("$EXTMAX\n 10\n1.0\n 20\n2.0\n 30\n7.0\n"), std::string::npos); }},
       {"a polyline's flags given twice",
        file({section("ENTITIES", {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"},

@@ -309,7 +309,6 @@ TEST(DxfTest, TrueColoursAreReadAsTheNearestIndexedColour) {
       /* 4 */ {"420\n16777215\n", 7, true},            // white
       /* 5 */ {"420\n8421504\n 62\n3\n", 8, true},     // #808080 before an indexed colour
       /* 6 */ {" 62\n3\n", 3, false},                  // an indexed colour alone
-      /* 7 */ {"420\ngrey\n 62\n3\n", 3, false},       // no number: skipped (110), the index stays
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.groups);

@@ -189,6 +189,14 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
 
 bool fileExists(std::string_view path) { return fileInfo(path).has_value(); }
 
+bool isWriteProtected(std::string_view path) {
+  const std::string native = nativePath(path);
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // A read-only file system is the folder's fault, not the file's (access answers EROFS).
+  return !(st.st_mode & S_IWUSR) || (access(native.c_str(), W_OK) != 0 && errno == EACCES);
+}
+
 bool isDirectory(std::string_view path) {
   auto info = fileInfo(path);
   return info && info->isDirectory;
@@ -282,6 +290,11 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mTarget = native;
   mMode = mode;
   mError = 0;
+  // The rename would replace what the folder allows, whatever the file's own permissions say.
+  if (isWriteProtected(native)) {
+    errno = EACCES;
+    return fail();
+  }
   removeLeftTemporaries(native);
   // A cleaner may take a temporary between its making and its lock: then it is made again.
   for (int attempt = 0; attempt < 8; ++attempt) {

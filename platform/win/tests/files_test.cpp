@@ -200,3 +200,26 @@ TEST_F(FilesTest, SetFileModifiedWritesTheLastWriteTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read-only file is not replaced through its folder: the atomic write refuses it with the
+// system's reason before it writes anything.
+TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile) {
+  ASSERT_TRUE(win::writeFileAtomic("C:\\out.txt", "one"));
+  ASSERT_TRUE(SetFileAttributes("C:\\out.txt", FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(win::isWriteProtected("C:\\out.txt"));
+  errno = 0;
+  EXPECT_FALSE(win::writeFileAtomic("C:\\out.txt", "two"));
+  EXPECT_EQ(errno, EACCES);
+  win::AtomicFile file;
+  EXPECT_FALSE(file.open("C:\\out.txt"));
+  EXPECT_EQ(file.error(), EACCES);
+  EXPECT_EQ(win::readFile("C:\\out.txt").value_or(""), "one");
+  EXPECT_EQ(GetFileAttributes("C:\\out.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(win::listFiles("C:\\*", true), std::vector<std::string>{"out.txt"});
+  EXPECT_FALSE(win::isWriteProtected("C:\\"));             // a folder
+  EXPECT_FALSE(win::isWriteProtected("C:\\missing.txt"));
+}
+
+}  // namespace

@@ -174,7 +174,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
   bool lispCmd = !host && !reg && hasCommandFunction(name);
   if (!host && !reg && !lispCmd) {
     printText("\nUnknown command \"" + upper(trim(nameText)) + "\".  " + kUnknownCommandHint);
-    if (!fromCode) commandLine().noteRefusedLine();
+    if (!fromCode) commandLine().noteRefusedLine(trim(nameText), input().lastLine());
     forEachEditorReactor([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
     return RTERROR;
   }
@@ -182,7 +182,7 @@ int runCommand(const std::string& nameText, bool fromCode) {
   bool nested = !e.frames.empty();
   if (nested && !fromCode && !transparentCmd) {
     printText("\n** That command may not be invoked transparently **");
-    commandLine().noteRefusedLine();
+    commandLine().noteRefusedLine(trim(nameText), input().lastLine());
     return RTERROR;
   }
   std::string global = host ? host->name : reg ? upper(reg->globalName()) : name;

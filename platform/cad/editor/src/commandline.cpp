@@ -2,6 +2,7 @@
 // command loop that reads command names and AutoLISP expressions, and acutPrintf.
 #include "cad/commandline.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,8 @@ namespace {
 struct Output {
   std::ofstream file;
   std::ostream* echo = nullptr;
+  std::ostream* errors = nullptr;
+  int echoError = 0;  // errno of the first failed write to the echo
   bool echoAnswers = true;
   bool afterAnswer = false;
   bool terminalAtLineStart = false;  // the user's Enter already ended the line on the terminal
@@ -51,7 +54,9 @@ void write(CommandLine& cl, const std::string& text, bool toEcho, const std::str
   if (toEcho && o.echo && !o.terminalQuiet && !echoed.empty()) {
     bool skip = o.terminalAtLineStart && echoed[0] == '\n';
     o.terminalAtLineStart = false;
+    errno = 0;
     *o.echo << (skip ? echoed.substr(1) : echoed) << std::flush;
+    if (!*o.echo && o.echoError == 0) o.echoError = errno ? errno : EIO;
   }
 }
 
@@ -88,7 +93,7 @@ void CommandLine::record(const std::string& text) {
 
 void CommandLine::clearTranscript() {
   mTranscript.clear();
-  mRefusedLines = 0;
+  mRefused.clear();
   mRanOutInCommand = false;
   output().afterAnswer = false;
 }
@@ -104,6 +109,23 @@ bool CommandLine::setTranscriptFile(const std::string& nativePath) {
 void CommandLine::setEcho(std::ostream* out, bool echoAnswers) {
   output().echo = out;
   output().echoAnswers = echoAnswers;
+  output().echoError = 0;
+}
+
+void CommandLine::setErrorStream(std::ostream* errors) { output().errors = errors; }
+
+int CommandLine::echoError() const { return output().echoError; }
+
+void CommandLine::printError(const std::string& text) {
+  Output& o = output();
+  if (!o.errors || text.empty()) return print(text);
+  const bool newLine = text[0] == '\n';
+  // The echo ends the line it had begun; the transcript has the reason in its place.
+  print(text, newLine ? "\n" : "");
+  std::string line = newLine ? text.substr(1) : text;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  *o.errors << line << std::flush;
+  if (newLine && o.echo && !o.terminalQuiet) o.terminalAtLineStart = true;
 }
 
 void CommandLine::print(const std::string& text) { print(text, text); }
@@ -145,6 +167,8 @@ void echoAnswer(const Answer& a, bool userAnswered) {
 
 void printText(const std::string& text) { commandLine().print(text); }
 
+void printError(const std::string& text) { commandLine().printError(text); }
+
 void printStatus(const std::string& text) {
   if (!quietCommands()) printText(text);
 }
@@ -152,6 +176,7 @@ void printStatus(const std::string& text) {
 namespace {
 
 void evalAtPrompt(const std::string& text) {
+  const int line = input().lastLine();   // the expression's (evaluating it may read more)
   forEachEditorReactor([&](AcEditorReactor* r) { r->lispWillStart(text.c_str()); });
   setLispActive(+1);
   std::string printed;
@@ -161,7 +186,7 @@ void evalAtPrompt(const std::string& text) {
     forEachEditorReactor([](AcEditorReactor* r) { r->lispEnded(); });
     if (!printed.empty()) printText("\n" + printed);
   } else {
-    commandLine().noteRefusedLine();
+    commandLine().noteRefusedLine(text, line);
     forEachEditorReactor([](AcEditorReactor* r) { r->lispCancelled(); });
   }
 }
@@ -196,7 +221,7 @@ void runCommandLoop() {
     if (a.kind != Answer::Text) {
       echoAnswer(a, true);
       printText("\nUnknown command \"" + a.display() + "\".  " + kUnknownCommandHint);
-      commandLine().noteRefusedLine();
+      commandLine().noteRefusedLine(a.display(), input().lastLine());
       continue;
     }
     if (a.text.empty()) continue;
@@ -216,6 +241,8 @@ void resetCommandLine() {
   commandLine().setTranscriptFile("");
   commandLine().setEcho(nullptr);
   commandLine().setAsksBeforeQuit(false);
+  commandLine().setErrorStream(nullptr);
+  commandLine().setStrict(false);
   resetCommands();
 }
 

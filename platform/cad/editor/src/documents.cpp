@@ -163,7 +163,7 @@ AcApDocument* openDocument(const char* path) {
   if (!path || !*path) return nullptr;
   std::string reason = unreadableReason(win::nativePath(path));
   if (!reason.empty()) {
-    printText(std::string("\nCannot open \"") + path + "\": " + reason + ".");
+    printError(std::string("\nCannot open \"") + path + "\": " + reason + ".");
     return nullptr;
   }
   std::string windows = win::windowsPath(win::nativePath(path));
@@ -175,7 +175,7 @@ AcApDocument* openDocument(const char* path) {
     for (const auto& e : db->auditLog())  // what the reader refused, with its line
       if (!e.fixed && e.code == 111) why = e.message;
     delete db;
-    printText(std::string("\nCannot open \"") + path + "\": " + why + ".");
+    printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
   for (const auto& e : db->auditLog())  // renamed records: the user finds them under their new names
@@ -222,6 +222,10 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   DocumentImpl& d = doc->impl();
   std::string target = path && *path ? std::string(path) : (d.named ? d.fileName : std::string());
   if (target.empty()) return false;
+  if (commandLine().savesRefused()) {   // the run has failed: what it made is not kept
+    printError("\nCannot save \"" + win::nativePath(target) + "\": a line of the input was refused (--strict).");
+    return false;
+  }
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginSave(d.db, target.c_str()); });
   errno = 0;
   Acad::ErrorStatus es = d.db->saveAs(target.c_str());
@@ -234,11 +238,13 @@ bool saveDocument(AcApDocument* doc, const char* path) {
     // A folder in the file's place fails before any file step that would set errno.
     // A folder that exists but answers "no such file" takes no new files (such as /proc).
     const std::string reason = win::isDirectory(native) ? std::string("it is a folder, not a file")
+                               : error == EACCES && win::isWriteProtected(native)
+                                   ? "the file is write-protected (" + std::string(std::strerror(error)) + ")"
                                : error == ENOENT && win::isDirectory(folder)
                                    ? std::string("the folder takes no new files")
                                : error != 0 ? std::string(std::strerror(error))
                                             : acadErrorStatusText(es);
-    printText("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
+    printError("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     ++state().failedSaves;
     return false;
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <string_view>
 
 #include "cad/convert.h"
 #include "cad/terminal.h"
@@ -73,10 +74,20 @@ Input& input() {
   return *in;
 }
 
+namespace {
+
+// The UTF-8 byte order mark some editors write at the start of a text file: no input.
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
+}  // namespace
+
 void Input::addScript(const std::string& text) {
   std::string t;
   t.reserve(text.size() + 1);
-  for (char c : text)
+  for (char c : withoutByteOrderMark(text))
     if (c != '\r') t += c;
   if (!t.empty() && t.back() != '\n') t += '\n';
   // Text already read stays read; new text goes after what is queued.
@@ -90,16 +101,26 @@ void Input::clear() {
   mEndsTaken = 0;
   mStream = nullptr;
   mInteractive = false;
+  mStreamStarted = false;
+  mTokenLine = 0;
+  mCounted = 0;
+  mLines = 0;
   mQueuedEnd = 0;
   mLineAfterQueued = std::string::npos;
   mFeeds.clear();
   mAimed = false;
 }
 
+void Input::countLines(size_t to) {
+  for (; mCounted < to && mCounted < mBuf.size(); ++mCounted)
+    if (mBuf[mCounted] == '\n' && mCounted >= mQueuedEnd) ++mLines;
+}
+
 void Input::insertTyped(const std::string& text) {
   std::string t;
   for (char c : text)
     if (c != '\r') t += c;
+  countLines(mPos);   // what was read before it, so that only queued text lies before mQueuedEnd
   if (mLineAfterQueued != std::string::npos && mLineAfterQueued >= mPos) mLineAfterQueued += t.size();
   else mLineAfterQueued = atLineStart() ? mPos + t.size() : std::string::npos;
   mQueuedEnd = std::max(mQueuedEnd, mPos) + t.size();
@@ -115,7 +136,11 @@ bool Input::fill() {
     return false;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!mStreamStarted) line = std::string(withoutByteOrderMark(line));
+  mStreamStarted = true;
   // Drop what was consumed to keep the buffer small.
+  countLines(mPos);
+  mCounted -= mPos;
   mBuf.erase(0, mPos);
   mQueuedEnd = mQueuedEnd > mPos ? mQueuedEnd - mPos : 0;
   if (mLineAfterQueued != std::string::npos)
@@ -232,6 +257,8 @@ Answer Input::readText(ReadMode mode) {
     if (mPos < mBuf.size()) break;
   }
   mTokenStart = mPos;
+  countLines(mPos);
+  mTokenLine = mPos >= mQueuedEnd ? mLines + 1 : 0;
   std::string token;
   if (mode == ReadMode::Command && mBuf[mPos] == '(') {
     // An AutoLISP expression: up to the matching parenthesis, over several lines if needed.

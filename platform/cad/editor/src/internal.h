@@ -99,6 +99,7 @@ class Input {
   void setStream(std::istream* in) {
     mStream = in;
     mInteractive = in != nullptr;
+    mStreamStarted = false;
   }
   bool exhausted();
   // Inserts typed text in front of the typed input (queued text running now).
@@ -109,6 +110,9 @@ class Input {
   void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
   // How often the used-up input has been asked for an answer.
   int endsTaken() const { return mEndsTaken; }
+  // The line of the script (or of the terminal's input) where the last typed answer began, from
+  // 1; 0 when it came from text queued by code.
+  int lastLine() const { return mTokenLine; }
 
  private:
   bool fill();           // reads a line from the stream into the buffer
@@ -120,6 +124,8 @@ class Input {
   Answer readText(ReadMode mode);
 
   Answer counted(Answer a);  // guards against endless asking at the end of the input
+  // Counts the typed line ends before `to` (those of queued text do not count).
+  void countLines(size_t to);
 
   std::string mBuf;
   size_t mPos = 0;
@@ -127,11 +133,15 @@ class Input {
   int mEndsTaken = 0;
   std::istream* mStream = nullptr;
   bool mInteractive = false;
+  bool mStreamStarted = false;   // a line of the stream was read (a byte order mark comes first only)
   size_t mQueuedEnd = 0;   // mBuf before this holds text queued by code, not typed
   // Where a script line begins that text queued by code was put in front of (npos: none); the
   // queued text ends its answer there, and the line is read as a line ("%" lines included).
   size_t mLineAfterQueued = std::string::npos;
   size_t mTokenStart = 0;  // where the last answer read began in mBuf
+  int mTokenLine = 0;      // its line (lastLine)
+  size_t mCounted = 0;     // mBuf before this is counted in mLines; text queued after it ends at mQueuedEnd
+  int mLines = 0;          // typed line ends read
   std::vector<std::deque<Answer>> mFeeds;
   std::function<void(const std::string&)> mDialogSink;
   bool mAimed = false;     // "%" lines go to a modeless window ("%window NAME" ... "%window")
@@ -158,6 +168,8 @@ void showPrompt(const std::string& prompt, bool userAnswers);
 void echoAnswer(const Answer& a, bool userAnswered);
 // Prints host messages (acutPrintf and the host's own texts).
 void printText(const std::string& text);
+// Prints why something failed (a save, an open, a module load): see CommandLine::printError.
+void printError(const std::string& text);
 // Prints a command's status line ("Current layer: ...", "Current settings: ..."), which echoes
 // with its prompts: off the command line while they are.
 void printStatus(const std::string& text);

@@ -202,24 +202,24 @@ cad::LoadResult cad::loadModule(const char* app) {
   if (!app || !*app) return LoadResult::NotFound;
   std::string native = cad::resolve(app);
   if (native.empty()) {
-    cad::printText(std::string("\nUnable to find \"") + app + "\".");
+    cad::printError(std::string("\nUnable to find \"") + app + "\".");
     return LoadResult::NotFound;
   }
   if (cad::findModule(native)) {
-    cad::printText(std::string("\nApplication \"") + app + "\" has already been loaded.");
+    cad::printError(std::string("\nApplication \"") + app + "\" has already been loaded.");
     return LoadResult::AlreadyLoaded;
   }
   void* dl = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) {
     const char* why = dlerror();
-    cad::printText(std::string("\nUnable to load \"") + app + "\": " + (why ? why : "unknown error") + ".");
+    cad::printError(std::string("\nUnable to load \"") + app + "\": " + (why ? why : "unknown error") + ".");
     return LoadResult::NotAModule;
   }
   auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(dl, "acrxEntryPoint"));
   Dl_info info;
   if (!entry || !dladdr(reinterpret_cast<const void*>(entry), &info)) {
     dlclose(dl);
-    cad::printText(std::string("\n\"") + app + "\" is not an application (no acrxEntryPoint).");
+    cad::printError(std::string("\n\"") + app + "\" is not an application (no acrxEntryPoint).");
     return LoadResult::NotAModule;
   }
   auto m = std::make_unique<cad::Module>();

@@ -2,6 +2,7 @@
 // command, AutoLISP functions, a message box and host commands, the saved drawing read back,
 // the transcript compared with the golden file, and the exit status of failures.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -348,4 +349,238 @@ TEST_F(CadhostTest, ADimensionInItsOwnBlockIsPickedAndSaved) {
       << readText(said);
   EXPECT_NE(readText(said).find("1 found"), std::string::npos) << readText(said);
   EXPECT_TRUE(win::fileExists(root.native("saved.dxf")));
+}
+
+// A drawing that does not read is refused by its line and what is wrong there, and nothing is
+// saved in its stead.
+TEST_F(CadhostTest, ADrawingThatDoesNotReadIsRefusedByItsLine) {
+  auto line = [](const char* x, const char* y) {
+    return std::string("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n") + x + "\n20\n" + y +
+           "\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {"a coordinate beyond every number", line("1e999", "0"), "line 9: group 10 value \"1e999\" is not a number."},
+      /* 2 */ {"a decimal comma", line("0", "12,5"), "line 11: group 20 value \"12,5\" is not a number."},
+      /* 3 */ {"not a number", line("nan", "0"), "line 9: group 10 value \"nan\" is not a number."},
+      /* 4 */ {"a binary DXF file", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 32),
+               "it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)."},
+  };
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  const std::string drawing = root.native("bad.dxf"), saved = root.native("saved.dxf"), said = root.native("said.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    root.write("bad.dxf", row.text);
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", drawing, "--script", root.native("s.scr"), "--save",
+                          saved},
+                         "/dev/null", said),
+              1);
+    EXPECT_NE(readText(said).find("Cannot open \"" + drawing + "\": " + row.said), std::string::npos) << readText(said);
+    EXPECT_FALSE(win::fileExists(saved));
+    EXPECT_EQ(readText(drawing), row.text);
+  }
+}
+
+// A script saved with a UTF-8 byte order mark (as some editors save text) runs as written, given
+// by --script or on standard input.
+TEST_F(CadhostTest, AByteOrderMarkBeforeAScriptIsNoInput) {
+  root.write("bom.scr", "\xEF\xBB\xBFLINE\n0,0\n1,1\n\n");
+  const std::string said = root.native("said.txt"), saved = root.native("bom.dxf");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+    std::string input;
+  } roads[] = {
+      /* 1 */ {"--script", {"--script", root.native("bom.scr")}, "/dev/null"},
+      /* 2 */ {"standard input", {}, root.native("bom.scr")},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::vector<std::string> args{cadhost, "--root", root.path(), "--strict", "--save", saved};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    EXPECT_EQ(runProgram(args, r.input, said), 0) << readText(said);
+    EXPECT_EQ(readText(said).find("Unknown command"), std::string::npos) << readText(said);
+    EXPECT_NE(readText(saved).find("\nLINE\n"), std::string::npos);
+  }
+}
+
+// A write-protected drawing (no write permission for its owner, as the read-only attribute) in a
+// folder that takes files is kept: SAVEAS after its replace question, QSAVE and --save name the
+// file and the reason, and the run fails.
+TEST_F(CadhostTest, AWriteProtectedDrawingIsNotReplaced) {
+  const std::string drawing = root.native("ro.dxf"), said = root.native("said.txt");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  root.write("qsave.scr", "LINE 0,0 5,5 \nQSAVE\n");
+  root.write("saveas.scr", "LINE 0,0 5,5 \nSAVEAS " + drawing + "\nYes\n");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+  } roads[] = {
+      /* 1 */ {"SAVEAS", {"--script", root.native("saveas.scr")}},
+      /* 2 */ {"QSAVE", {"--open", drawing, "--script", root.native("qsave.scr")}},
+      /* 3 */ {"--save", {"--open", drawing, "--script", root.native("s.scr"), "--save", drawing}},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::filesystem::remove(drawing);
+    ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", drawing}), 0);
+    std::filesystem::permissions(drawing, std::filesystem::perms(0444));
+    const std::string before = readText(drawing);
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    EXPECT_EQ(runProgram(args, "/dev/null", said), 1);
+    EXPECT_NE(readText(said).find("Cannot save \"" + drawing + "\" in the folder \"" + root.path() +
+                                  "\": the file is write-protected (Permission denied)."),
+              std::string::npos)
+        << readText(said);
+    EXPECT_EQ(readText(drawing), before);
+    EXPECT_EQ(std::filesystem::status(drawing).permissions(), std::filesystem::perms(0444));
+  }
+}
+
+// An output that names an input of the session (the same file, however it is spelled) would
+// destroy it: such a command line is refused before any file is written. Saving over the drawing
+// opened is saving it.
+TEST_F(CadhostTest, AnOutputThatNamesAnInputIsRefused) {
+  const std::string script = "LINE 0,0 1,1 \n";
+  ASSERT_TRUE(win::makeDirectories(root.native("sub")));
+  const std::string s = root.native("s.scr"), ex = root.native("ex.dxf"), module = root.native("probe.arx");
+  const std::string dotted = root.path() + "/sub/../s.scr", link = root.native("link.scr");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {"transcript over the drawing", {"--open", ex, "--transcript", ex}, 2,
+               "--transcript \"" + ex + "\" names the drawing of --open"},
+      /* 2 */ {"transcript over the script", {"--script", s, "--transcript", s}, 2,
+               "--transcript \"" + s + "\" names the script of --script"},
+      /* 3 */ {"save over the script", {"--script", s, "--save", s}, 2, "--save \"" + s + "\" names the script of --script"},
+      /* 4 */ {"another spelling", {"--script", s, "--save", dotted}, 2, "names the script of --script"},
+      /* 5 */ {"a link to it", {"--script", link, "--transcript", s}, 2, "names the script of --script"},
+      /* 6 */ {"transcript over a module", {"--load", module, "--script", root.native("other.scr"), "--transcript", module},
+               2, "--transcript \"" + module + "\" names the module of --load"},
+      /* 7 */ {"save over the drawing opened", {"--open", ex, "--script", s, "--save", ex}, 0, "saved the drawing as"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    root.write("s.scr", script);
+    root.write("other.scr", script);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(s, link);
+    std::filesystem::copy_file(probe, module, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", s, "--save", ex}), 0);
+    const std::string drawing = readText(ex), probeBytes = readText(probe);
+    std::filesystem::remove(root.native("t.txt"));
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    if (std::find(args.begin(), args.end(), "--transcript") == args.end())
+      args.insert(args.end(), {"--transcript", root.native("t.txt")});
+    const std::string said = root.native("said.txt");
+    EXPECT_EQ(runProgram(args, "/dev/null", said), row.status);
+    EXPECT_NE(readText(said).find(row.said), std::string::npos) << readText(said);
+    if (row.status == 0) continue;
+    EXPECT_EQ(readText(s), script);
+    EXPECT_EQ(readText(ex), drawing);
+    EXPECT_EQ(readText(module), probeBytes);
+    EXPECT_FALSE(win::fileExists(root.native("t.txt")));   // nothing was opened for writing
+  }
+}
+
+// The reason of a failure goes to standard error with it, so that a caller that keeps only
+// standard error sees why; the command line stays on standard output. Output that cannot be
+// written fails the run, saying so.
+TEST_F(CadhostTest, ReasonsOfFailuresGoToStandardError) {
+  const std::string missing = root.native("no/such/folder"), absent = root.native("absent.dxf");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  root.write("saveas.scr", "SAVEAS " + missing + "/x.dxf\n");
+  root.write("open.scr", "OPEN " + absent + "\n");
+  root.write("text.arx", "no module\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string reason;
+  } rows[] = {
+      /* 1 */ {"--save", {"--script", root.native("s.scr"), "--save", missing + "/x.dxf"}, 1,
+               "Cannot save \"" + missing + "/x.dxf\" in the folder \"" + missing + "\": No such file or directory.\n"},
+      /* 2 */ {"SAVEAS", {"--script", root.native("saveas.scr")}, 1, "Cannot save \"" + missing + "/x.dxf\""},
+      /* 3 */ {"--open", {"--open", absent, "--script", root.native("s.scr")}, 1,
+               "Cannot open \"" + absent + "\": there is no such file.\n"},
+      /* 4 */ {"OPEN", {"--script", root.native("open.scr")}, 0, "Cannot open \"" + absent + "\": there is no such file.\n"},
+      /* 5 */ {"a missing module", {"--load", "/no/such.arx", "--script", root.native("s.scr")}, 1,
+               "Unable to find \"/no/such.arx\".\n"},
+      /* 6 */ {"no module", {"--load", root.native("text.arx"), "--script", root.native("s.scr")}, 1,
+               "Unable to load \"" + root.native("text.arx") + "\": "},
+  };
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{cadhost, "--root", root.path()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    EXPECT_EQ(runProgram(args, "/dev/null", out, err), row.status);
+    EXPECT_NE(readText(err).find(row.reason), std::string::npos) << "standard error:\n" << readText(err);
+    EXPECT_EQ(readText(out).find(row.reason), std::string::npos) << "standard output:\n" << readText(out);
+  }
+  // The transcript keeps the reason where it happened.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("open.scr"), "--transcript",
+                        root.native("t.txt")}),
+            0);
+  EXPECT_NE(readText(root.native("t.txt")).find("Command: OPEN\nEnter name of drawing to open: " + absent + "\nCannot open \"" + absent +
+                                               "\": there is no such file.\nCommand: "),
+            std::string::npos)
+      << readText(root.native("t.txt"));
+
+  // Standard output that takes nothing: said on standard error, and the run fails.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr")}, "/dev/null", "/dev/full", err),
+            1);
+  EXPECT_NE(readText(err).find("cadhost: the output could not be written: No space left on device.\n"),
+            std::string::npos)
+      << readText(err);
+  EXPECT_EQ(runProgram({cadhost, "--help"}, "/dev/null", "/dev/full", err), 1);
+  EXPECT_NE(readText(err).find("cadhost: the output could not be written: No space left on device.\n"),
+            std::string::npos)
+      << readText(err);
+}
+
+// A run that fails under --strict writes no drawing once a line has been refused (--save, QSAVE,
+// SAVEAS): an existing drawing stays byte for byte, and standard error names the refused lines.
+TEST_F(CadhostTest, AStrictRunThatFailsSavesNothing) {
+  const std::string typo = "; draws a line and a circle\nLINE 0,0 5,5 \nLNIE\nCIRCLE 0,0 3\n(car 1)\n";
+  const std::string drawing = root.native("old.dxf"), fresh = root.native("new.dxf");
+  root.write("typo.scr", typo);
+  root.write("qsave.scr", typo + "QSAVE\n");
+  root.write("saveas.scr", typo + "SAVEAS " + fresh + "\n");
+  const struct {
+    const char* road;
+    std::vector<std::string> args;
+    std::string target;
+  } roads[] = {
+      /* 1 */ {"--save over a drawing", {"--script", root.native("typo.scr"), "--save", drawing}, drawing},
+      /* 2 */ {"--save of a new drawing", {"--script", root.native("typo.scr"), "--save", fresh}, fresh},
+      /* 3 */ {"QSAVE", {"--open", drawing, "--script", root.native("qsave.scr")}, drawing},
+      /* 4 */ {"SAVEAS", {"--script", root.native("saveas.scr")}, fresh},
+  };
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", drawing}), 0);
+  const std::string before = readText(drawing);
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::vector<std::string> args{cadhost, "--root", root.path(), "--strict"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    EXPECT_EQ(runProgram(args, "/dev/null", out, err), 4);
+    const std::string said = readText(err);
+    EXPECT_NE(said.find("Cannot save \"" + r.target + "\": a line of the input was refused (--strict)."),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("cadhost: 2 line(s) of the input refused (--strict):\n  line 3: LNIE\n  line 5: (car 1)\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(readText(drawing), before);
+    EXPECT_FALSE(win::fileExists(fresh));
+  }
 }

@@ -13,9 +13,10 @@
 //   107 custom object whose class is not registered: kept as generic object
 //   108 custom object record that failed to read: kept as read
 //   109 ENDSEC missing at the end of the file
-//   110 an entity group that could not be read was skipped (a value that is no number, a
-//       record out of place: the note names the line)
-//   111 the file was refused (malformed, incomplete): the note names the line and what was wrong
+//   110 an entity group that could not be read was skipped (a record out of place: the note
+//       names the line)
+//   111 the file was refused (malformed, incomplete, a number that does not read): the note
+//       names the line (and the group) and what was wrong
 //   112 a table record's name held characters that names exclude: they became "_" (references
 //       to the record follow it)
 //   113 an object held by a dictionary named no owner (or one missing from the file): the

@@ -84,6 +84,8 @@ int16_t nearestColorIndex(uint32_t rgb) {
   return best;
 }
 
+constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
+
 struct PendingCustom {
   AcDbObjectId id;
   std::string bytes;
@@ -96,6 +98,9 @@ class Reader {
 
   Acad::ErrorStatus run() {
     mD.loading = true;
+    // A binary DXF file begins with its own first line; what follows is no text of tags.
+    if (std::string_view(mBegin, mTextSize).substr(0, kBinaryDxf.size()) == kBinaryDxf)
+      return refuse("it is a binary DXF file, and binary DXF files are not read (only ASCII DXF)");
     bool sawEof = false;
     bool strayNoted = false;
     bool sawSection = false;
@@ -193,7 +198,8 @@ class Reader {
       std::string name(mT.cur().value);
       rec.clear();
       for (mT.advance(); !mT.atEnd() && mT.cur().code != 9 && mT.cur().code != 0; mT.advance()) rec.push_back(mT.cur());
-      ItemList items = itemsFromTags(rec, 0, rec.size(), nullptr, mCp, mAudit);
+      ItemList items = itemsFromTags(rec, 0, rec.size(), nullptr, mCp, &mMalformed);
+      if (!mMalformed.empty()) return mT.fail(mMalformed);
       std::string bare = !name.empty() && name[0] == '$' ? name.substr(1) : name;
       if (bare.empty()) continue;  // a variable without a name: nothing to write it back by
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
@@ -232,15 +238,16 @@ class Reader {
         continue;
       }
       readRecord(mRec);
+      const ItemList items = itemsFromTags(mRec, 1, mRec.size(), nullptr, mCp, &mMalformed);
+      if (!mMalformed.empty()) return mT.fail(mMalformed);
       ClassRecord c;
-      for (size_t k = 1; k < mRec.size(); ++k) {
-        std::string_view v = mRec[k].value;
-        switch (mRec[k].code) {
-          case 1: c.dxfName = v; break;
-          case 2: c.className = v; break;
-          case 3: c.appName = v; break;
-          case 90: c.proxyFlags = std::atoi(std::string(v).c_str()); break;
-          case 281: c.isEntity = std::atoi(std::string(v).c_str()) != 0; break;
+      for (const DxfItem& it : items) {
+        switch (it.code) {
+          case 1: c.dxfName = it.v.s; break;
+          case 2: c.className = it.v.s; break;
+          case 3: c.appName = it.v.s; break;
+          case 90: c.proxyFlags = static_cast<int>(it.v.asInt()); break;
+          case 281: c.isEntity = it.v.asInt() != 0; break;
           default: break;
         }
       }
@@ -269,7 +276,8 @@ class Reader {
       mSpare.pop_back();
     }
     if (r.items.capacity() < tags.size()) r.items.reserve(std::max(tags.size(), 2 * r.items.capacity()));
-    itemsFromTags(tags, 1, tags.size(), mDb, mCp, r.items, mAudit);
+    itemsFromTags(tags, 1, tags.size(), mDb, mCp, r.items, &mMalformed);
+    if (!mMalformed.empty()) mT.fail(mMalformed);   // the record is made; nothing after it is read
     // handle, owner and extended data leave the list; the rest closes up in place
     size_t kept = 0;
     bool seenMarker = false;
@@ -898,6 +906,7 @@ class Reader {
   DrawingFileIn* mSource;  // the file's text is handed back as records are read (null: a text)
   size_t mReleased = 0;
   std::vector<RawTag> mRec;  // the record being read
+  std::string mMalformed;    // a number that does not read, by its line and group: the file is refused
   std::vector<ItemList> mSpare;  // item lists read, kept for their storage
   CodePage mCp;
   std::string mSection;

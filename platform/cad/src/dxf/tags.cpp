@@ -430,21 +430,26 @@ uint64_t handleFromText(std::string_view s) {
 }
 
 ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
-                       const CodePage& cp, std::vector<AuditEntry>* audit) {
+                       const CodePage& cp, std::string* malformed) {
   ItemList out;
-  itemsFromTags(tags, from, to, db, cp, out, audit);
+  itemsFromTags(tags, from, to, db, cp, out, malformed);
   return out;
 }
 
 void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db, const CodePage& cp,
-                   ItemList& out, std::vector<AuditEntry>* audit) {
+                   ItemList& out, std::string* malformed) {
   out.clear();
   out.reserve(to - from);
   auto refuse = [&](const RawTag& t, const char* what) {
-    if (audit)
-      audit->push_back({110, "", "line " + std::to_string(t.line) + ": group " + std::to_string(t.code) + " value \"" +
-                                     std::string(t.value.substr(0, 40)) + "\" is not " + what + ": left out",
-                        true});
+    if (malformed && malformed->empty())
+      *malformed = "line " + std::to_string(t.line) + ": group " + std::to_string(t.code) + " value \"" +
+                   std::string(t.value.substr(0, 40)) + "\" is not " + what;
+  };
+  // a coordinate or a number: finite, written whole in the C locale
+  auto real = [&](const RawTag& t, double& d) {
+    if (toReal(t.value, d) && std::isfinite(d)) return true;
+    refuse(t, "a number");
+    return false;
   };
   // each item is made in place (no value built aside and moved in)
   auto add = [&out](int code) -> DxfValue& {
@@ -457,20 +462,17 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
     int code = t.code;
     if (isPointStart(code)) {
       AcGePoint3d p;
-      bool ok = toReal(t.value, p.x);
+      bool ok = real(t, p.x);
       int dim = 1;
       if (i + 1 < to && tags[i + 1].code == code + 10) {
-        ok = toReal(tags[++i].value, p.y) && ok;
+        ok = real(tags[++i], p.y) && ok;
         dim = 2;
       }
       if (i + 1 < to && tags[i + 1].code == code + 20) {  // also after a missing y (written as 0)
-        ok = toReal(tags[++i].value, p.z) && ok;
+        ok = real(tags[++i], p.z) && ok;
         dim = 3;
       }
-      if (!ok || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-        refuse(t, "a point");
-        continue;
-      }
+      if (!ok) continue;
       DxfValue& v = add(code);
       v.type = VT::Point;
       v.p = p;
@@ -501,10 +503,7 @@ void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDb
       }
       case VT::Real: {
         double d = 0;
-        if (!toReal(t.value, d) || !std::isfinite(d)) {
-          refuse(t, "a number");
-          break;
-        }
+        if (!real(t, d)) break;
         if (joinPointZ(out, code, d)) break;
         DxfValue& v = add(code);
         v.type = VT::Real;

@@ -31,6 +31,11 @@ class TagReader {
   bool at(std::string_view name) const { return !mAtEnd && mCur.code == 0 && mCur.value == name; }
   // Set when the text ended inside a tag or a group code was not a number.
   const std::string& error() const { return mError; }
+  // Ends the reading with an error of the reader's own (the first one given stays).
+  void fail(const std::string& why) {
+    if (mError.empty()) mError = why;
+    mAtEnd = true;
+  }
   uint32_t line() const { return mLine; }
 
  private:
@@ -61,13 +66,14 @@ class CodePage {
   bool mSingleByte = true;
 };
 
-// Typed items of a record's tags (File mode; ids through the database). A value that does not
-// convert (an integer group reading "inf") is left out and noted with its line.
+// Typed items of a record's tags (File mode; ids through the database). A number that does not
+// read (an integer group reading "inf", a coordinate "12,5") is left out; `malformed` then gets
+// the first such value by its line and group, unless it names one already.
 ItemList itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db,
-                       const CodePage& cp, std::vector<AuditEntry>* audit = nullptr);
+                       const CodePage& cp, std::string* malformed = nullptr);
 // The same into a list whose storage is reused.
 void itemsFromTags(const std::vector<RawTag>& tags, size_t from, size_t to, AcDbDatabase* db, const CodePage& cp,
-                   ItemList& out, std::vector<AuditEntry>* audit = nullptr);
+                   ItemList& out, std::string* malformed = nullptr);
 
 // A handle from hexadecimal text (null when the text is not one).
 uint64_t handleFromText(std::string_view s);

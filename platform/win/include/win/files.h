@@ -27,6 +27,9 @@ struct FileInfo {
 TQWIN std::optional<FileInfo> fileInfo(std::string_view path);
 TQWIN bool fileExists(std::string_view path);        // a file or a folder
 TQWIN bool isDirectory(std::string_view path);
+// A file that may not be replaced: no write permission for its owner (the read-only attribute,
+// which binds everyone) or none for this user. False for folders and missing files.
+TQWIN bool isWriteProtected(std::string_view path);
 // Sets the last-write time (seconds since 1970-01-01 UTC); false when the file is not there.
 TQWIN bool setFileModified(std::string_view path, int64_t seconds);
 // Whole-file read (binary). Answers false when the file cannot be read.
@@ -34,6 +37,7 @@ TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
 // A file that replaces its target whole or not at all: written to a temporary beside it
 // (".NAME.XXXXXX", locked by its writer), synced, renamed over the target, the folder synced.
+// A write-protected target is refused (EACCES) before anything is written.
 // Temporaries left by writers that were killed are removed when the next replacement of that
 // name begins. Not committed, the temporary is removed. A failure leaves errno (and the last
 // error) at the system's reason of the first failing step.

@@ -32,16 +32,18 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace cad {
 
 class CommandLine {
  public:
   // --- input ---
-  // Appends script text after what is queued.
+  // Appends script text after what is queued (a UTF-8 byte order mark at its start is skipped).
   void addScript(const std::string& text);
   // Reads further lines from a stream when the script text is used up (a terminal); prompts
-  // are then written to `echo` as they are shown.
+  // are then written to `echo` as they are shown. A byte order mark before its first line is
+  // skipped too.
   void setStream(std::istream* in);
   // Reads the standard input (cad/terminal.h) when the script text is used up. At a terminal
   // Ctrl-C does not end the host: it cancels as Escape does and breaks an AutoLISP evaluation;
@@ -74,18 +76,37 @@ class CommandLine {
   // Writes a line to the transcript (and its file) only: the host's own records, which a user at
   // the terminal does not need to see.
   void record(const std::string& text);
+  // A stream for the reasons of failures (stderr of cadhost).
+  void setErrorStream(std::ostream* errors);
+  // Writes why something failed: into the transcript as print does, and to the error stream
+  // (as a line of its own) in place of the echo, which only ends the line it had begun. Without
+  // an error stream, as print.
+  void printError(const std::string& text);
+  // The system's reason (errno) of the first write to the echo stream that failed; 0 when none.
+  int echoError() const;
 
   // --- how the input went (the host program's exit status) ---
   // Lines of the input the host could not take: unknown commands, AutoLISP errors at the prompt,
-  // commands that may not run where they were typed.
-  int refusedLines() const { return mRefusedLines; }
-  void noteRefusedLine() { ++mRefusedLines; }
+  // commands that may not run where they were typed. `line` counts from 1 (0: text queued by
+  // code).
+  struct RefusedLine {
+    int line;
+    std::string text;
+  };
+  int refusedLines() const { return static_cast<int>(mRefused.size()); }
+  const std::vector<RefusedLine>& refused() const { return mRefused; }
+  void noteRefusedLine(const std::string& text, int line) { mRefused.push_back({line, text}); }
+  // A strict run (cadhost --strict) fails once a line has been refused: from then on no drawing
+  // is saved.
+  void setStrict(bool strict) { mStrict = strict; }
+  bool savesRefused() const { return mStrict && !mRefused.empty(); }
   // A command still asked for input after the input had run out.
   bool ranOutInCommand() const { return mRanOutInCommand; }
 
   // Host internals.
   std::string mTranscript;
-  int mRefusedLines = 0;
+  std::vector<RefusedLine> mRefused;
+  bool mStrict = false;
   bool mRanOutInCommand = false;
   bool mAsksBeforeQuit = false;
   bool mCurrentSavedAtEnd = false;
