@@ -3,6 +3,8 @@
 #include "win/testing.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,17 @@ bool copyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// Links the root's bin/ marker to this library, so that programs accept the root as theirs.
+void markAsInstallation(const std::string& root) {
+  Dl_info self {};
+  char library[PATH_MAX];
+  if (!dladdr(reinterpret_cast<void*>(&markAsInstallation), &self) || !self.dli_fname ||
+      !realpath(self.dli_fname, library))
+    throw std::runtime_error("cannot find the library to mark the root " + root);
+  const std::string marker = root + "/bin/" + win::kRootMarker;
+  if (symlink(library, marker.c_str()) != 0) throw std::runtime_error("cannot make " + marker);
+}
+
 }  // namespace
 
 namespace win::test {
@@ -82,6 +95,7 @@ TempRoot::TempRoot() {
   path_ = pattern;
   setRoot(path_);
   ensureRootLayout();
+  markAsInstallation(path_);
   resetState();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "testsupport/process.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/registry.h"
@@ -157,12 +158,15 @@ TEST(RootChoice, OnlyAnExistingRootIsLaidOut) {
   win::setRoot(root.path());
 }
 
-// Only a folder holding bin/ is a root: the folder above one (build for build/root) is refused
-// before a program fills it with a root's folders.
-TEST(RootChoice, ARootIsAFolderWithBin) {
+// Only a folder whose bin/ holds the installation's library is a root: the folder above one
+// (build for build/root), or a folder with an empty bin/, is refused before a program fills it
+// with a root's folders.
+TEST(RootChoice, ARootIsAFolderWhoseBinHoldsTheInstallationsLibrary) {
   win::test::TempRoot root;
   ASSERT_TRUE(root.write("file.txt", "x"));
   ASSERT_TRUE(win::makeDirectories(root.native("above")));
+  ASSERT_TRUE(win::makeDirectories(root.native("bare/bin")));
+  ASSERT_TRUE(win::makeDirectories(root.native("odd/bin/libtqwin.so")));
   const struct {
     std::string dir;
     const char* why;
@@ -173,6 +177,9 @@ TEST(RootChoice, ARootIsAFolderWithBin) {
       {root.native("file.txt"), "not a folder"},
       {root.native("above"), "it holds no bin/ folder of an installation"},
       {root.native("bin/.."), ""},
+      {root.native("bare"), "its bin/ folder holds no libtqwin.so of an installation"},
+      {root.native("odd"), "its bin/ folder holds no libtqwin.so of an installation"},   // a folder of that name
+      {testsupport::env("TORQVANE_INSTALL"), ""},   // the build's root
   };
   for (const auto& c : cases) EXPECT_EQ(win::whyNotARoot(c.dir), c.why) << c.dir;
 }

@@ -1,7 +1,7 @@
 // Runs a program as a test's user would: arguments as a vector, standard input from a file,
-// standard output and error into a file (discarded by default); answers its exit status (-1 when
-// it did not start or end normally), or its whole wait status (runProgramStatus). Also the
-// environment and file reads such tests share.
+// standard output and error into a file (discarded by default) or into two (runProgramApart);
+// answers its exit status (-1 when it did not start or end normally), or its whole wait status
+// (runProgramStatus). Also the environment and file reads such tests share.
 #pragma once
 
 #include <fcntl.h>
@@ -20,9 +20,12 @@ extern char** environ;
 
 namespace testsupport {
 
-// The program's wait status (as waitpid gives it), -1 when it did not start.
-inline int runProgramStatus(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
-                            const std::string& outFile = "/dev/null") {
+namespace detail {
+
+// Starts the program with the given standard files (standard error into the standard output's
+// file when `errFile` is empty) and answers its wait status, -1 when it did not start.
+inline int spawnAndWait(const std::vector<std::string>& args, const std::string& stdinFile, const std::string& outFile,
+                        const std::string& errFile) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -30,7 +33,10 @@ inline int runProgramStatus(const std::vector<std::string>& args, const std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, stdinFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (errFile.empty())
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -41,10 +47,26 @@ inline int runProgramStatus(const std::vector<std::string>& args, const std::str
   return status;
 }
 
+inline int exitCodeOf(int status) { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+}  // namespace detail
+
+// The program's wait status (as waitpid gives it), -1 when it did not start.
+inline int runProgramStatus(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
+                            const std::string& outFile = "/dev/null") {
+  return detail::spawnAndWait(args, stdinFile, outFile, "");
+}
+
 inline int runProgram(const std::vector<std::string>& args, const std::string& stdinFile = "/dev/null",
                       const std::string& outFile = "/dev/null") {
-  const int status = runProgramStatus(args, stdinFile, outFile);
-  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return detail::exitCodeOf(runProgramStatus(args, stdinFile, outFile));
+}
+
+// As runProgram, with standard input from /dev/null and standard output and error each into a
+// file of its own.
+inline int runProgramApart(const std::vector<std::string>& args, const std::string& outFile,
+                           const std::string& errFile) {
+  return detail::exitCodeOf(detail::spawnAndWait(args, "/dev/null", outFile, errFile));
 }
 
 // An environment variable's value, "" when it is not set.

@@ -1,0 +1,63 @@
+// The programs as a user starts them from a shell: a root that is no installation (an empty bin/
+// made by hand) stops each of them at start, saying why and making nothing there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+#include "win/testing.h"
+
+namespace fs = std::filesystem;
+using testsupport::readText;
+
+namespace {
+
+std::string program(const std::string& name) { return testsupport::env("TORQVANE_INSTALL") + "/bin/" + name; }
+
+// Every file and folder below `folder`, relative to it, in order.
+std::vector<std::string> contents(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CommandLine, ARootWithoutTheInstallationsFilesStopsEveryProgram) {
+  win::test::TempRoot scratch;
+  const std::string bare = scratch.native("bare"), out = scratch.native("out.txt"), err = scratch.native("err.txt");
+  fs::create_directories(bare + "/bin");
+  const std::string why = "not an installation root (its bin/ folder holds no libtqwin.so of an installation)";
+  const struct {
+    std::vector<std::string> args;
+    bool byEnvironment;   // TORQVANE_ROOT, else --root
+  } rows[] = {
+      {{program("matlist")}, true},
+      {{program("calchost"), "protocol", "list"}, true},
+      {{program("cadhost"), "--new", "D"}, true},
+      {{program("rotacalc")}, true},
+      {{program("sysprobe")}, true},
+      {{program("calchost"), "--root", bare, "protocol", "list"}, false},
+      {{program("cadhost"), "--root", bare, "--new", "D"}, false},
+  };
+  const std::string given = testsupport::env("TORQVANE_ROOT");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args[0] + (row.byEnvironment ? " with TORQVANE_ROOT" : " with --root"));
+    if (row.byEnvironment) setenv("TORQVANE_ROOT", bare.c_str(), 1);
+    const int status = testsupport::runProgramApart(row.args, out, err);
+    if (given.empty()) unsetenv("TORQVANE_ROOT");
+    else setenv("TORQVANE_ROOT", given.c_str(), 1);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(readText(out), "");
+    const std::string said = readText(err);
+    EXPECT_NE(said.find("\"" + bare + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find(why), std::string::npos) << said;
+    EXPECT_EQ(contents(bare), std::vector<std::string>{"bin"});
+  }
+}
+
+}  // namespace
