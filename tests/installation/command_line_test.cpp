@@ -1,10 +1,12 @@
 // The programs as a user starts them from a shell: a root that is no installation (an empty bin/
-// made by hand) stops each of them at start, saying why and making nothing there.
+// made by hand) stops each of them at start, saying why and making nothing there; and relative
+// paths on the command line climb above the current folder as the shell's do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,47 @@ TEST(CommandLine, ARootWithoutTheInstallationsFilesStopsEveryProgram) {
     EXPECT_NE(said.find(why), std::string::npos) << said;
     EXPECT_EQ(contents(bare), std::vector<std::string>{"bin"});
   }
+}
+
+// In a working folder outside the root, "../NAME" names the file beside that folder: cadhost
+// saves, opens and reads its script there, and calchost exports a protocol there and imports it
+// back from there.
+TEST(CommandLine, RelativePathsClimbAboveTheWorkingFolder) {
+  win::test::TempRoot root;
+  const fs::path above = root.path() + "-above", work = above / "work";
+  fs::create_directories(work);
+  const fs::path started = fs::current_path();
+  fs::current_path(work);
+  auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+  write(work / "l.scr", "LINE 0,0 3,4 \n");
+  write(above / "s.scr", "CIRCLE 1,1 2\n");
+  const std::string cadhost = program("cadhost"), calchost = program("calchost"), log = root.native("log.txt");
+
+  EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--new", "D", "--script", "l.scr", "--save",
+                                     "../keep.dxf"}, "/dev/null", log), 0) << readText(log);
+  EXPECT_TRUE(fs::exists(above / "keep.dxf"));
+  EXPECT_FALSE(fs::exists(work / "keep.dxf"));
+  EXPECT_EQ(testsupport::runProgram({cadhost, "--root", root.path(), "--open", "../keep.dxf", "--script", "../s.scr",
+                                     "--save", "../both.dxf"}, "/dev/null", log), 0) << readText(log);
+  const std::string both = readText((above / "both.dxf").string());
+  EXPECT_NE(both.find("\nLINE\n"), std::string::npos);
+  EXPECT_NE(both.find("\nCIRCLE\n"), std::string::npos);
+
+  EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.path(), "protocol", "new", "P"}, "/dev/null", log), 0);
+  EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.path(), "protocol", "set", "P", "Calc", "Length", "25"},
+                                    "/dev/null", log), 0) << readText(log);
+  EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.path(), "protocol", "export", "P", "../p.txt"},
+                                    "/dev/null", log), 0) << readText(log);
+  EXPECT_NE(readText((above / "p.txt").string()).find("Length"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work / "p.txt"));
+  EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.path(), "protocol", "import", "Q", "../p.txt"},
+                                    "/dev/null", log), 0) << readText(log);
+  EXPECT_EQ(testsupport::runProgram({calchost, "--root", root.path(), "protocol", "get", "Q", "Calc", "Length"},
+                                    "/dev/null", log), 0) << readText(log);
+  EXPECT_EQ(readText(log), "25\n");
+
+  fs::current_path(started);
+  fs::remove_all(above);
 }
 
 }  // namespace

@@ -104,6 +104,36 @@ TEST_F(PathsTest, RelativePathsUseTheCurrentDirectory) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// A relative path means what it means to the shell: "." and ".." are taken against the current
+// folder, also above it, out of the root and into it (where names are found without case).
+TEST_F(PathsTest, RelativePathsClimbAsInTheShell) {
+  const std::string r = root.path(), above = r.substr(0, r.rfind('/'));
+  const std::string work = r + "-work", deep = work + "/one/two", db = r + "/drive_c/Db";
+  ASSERT_TRUE(win::makeDirectories(deep));
+  struct Row {
+    int row;
+    std::string cwd;
+    std::string path;
+    std::string expected;
+  } rows[] = {
+      {1, deep, "../x", work + "/one/x"},
+      {2, deep, "../../x", work + "/x"},
+      {3, deep, "./a/../x", deep + "/x"},
+      {4, deep, "sub/../../x", work + "/one/x"},
+      {5, deep, "..\\..\\x", work + "/x"},   // the Windows form likewise
+      {6, deep, "../../../" + win::fileNameOf(r) + "/DRIVE_C/db/shaft.cbf", db + "/Shaft.CBF"},
+      {7, db, "../../../x", above + "/x"},   // out of the root
+      {8, db, "..\\..\\DATA\\reports", r + "/data/Reports"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.row) + ": " + row.path);
+    ASSERT_TRUE(win::setCurrentDirectory(row.cwd));
+    EXPECT_EQ(win::nativePath(row.path), row.expected);
+  }
+  win::test::resetState();   // back to the folder the tests started in
+  std::filesystem::remove_all(work);
+}
+
 TEST_F(PathsTest, NativePathsComeBackInWindowsForm) {
   EXPECT_EQ(win::windowsPath(root.native("drive_c/Db/Shaft.CBF")), "C:\\Db\\Shaft.CBF");
   EXPECT_EQ(win::windowsPath(root.native("drive_x")), "X:\\");
