@@ -3,8 +3,7 @@
 #include "win/testing.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
-#include <limits.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,15 +59,13 @@ bool copyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
-// Links the root's bin/ marker to this library, so that programs accept the root as theirs.
+// The marker of an installation in the root's bin/ (empty: only its presence counts), so that
+// programs accept the root as theirs; a copy of the installation over the root replaces it.
 void markAsInstallation(const std::string& root) {
-  Dl_info self {};
-  char library[PATH_MAX];
-  if (!dladdr(reinterpret_cast<void*>(&markAsInstallation), &self) || !self.dli_fname ||
-      !realpath(self.dli_fname, library))
-    throw std::runtime_error("cannot find the library to mark the root " + root);
   const std::string marker = root + "/bin/" + win::kRootMarker;
-  if (symlink(library, marker.c_str()) != 0) throw std::runtime_error("cannot make " + marker);
+  const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot make " + marker);
+  close(fd);
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ TQWIN void resetState();
 class TQWIN TempRoot {
  public:
   // Makes <TMPDIR>/torqvane-root-XXXXXX with the standard layout and the marker of an
-  // installation (bin/libtqwin.so, a link to this library), sets it as the root and resets the
-  // state. At the end the automatic root choice returns and the folder is removed
+  // installation (an empty bin/libtqwin.so), sets it as the root and resets the state. At the end the automatic root choice returns and the folder is removed
   // (kept when TORQVANE_KEEP_ROOT is set).
   TempRoot();
   ~TempRoot();
