@@ -249,6 +249,7 @@ TEST_F(SectionsTest, EditionsAndTheKnowledgeBaseOnAnInstalledTree) {
             "Programs (Service Pack 2)\n"
             "  Name: Torqvane 2D\n"
             "  Version 5.1\n"
+            "  libtqwin.so 0 \n"   // the mark of an installation root
             "  readme.txt 40 \n"
             "  spinfo.txt 29 \n"
             "Data files\n"

@@ -1,9 +1,14 @@
-// Registry: thin operations on keys and values over the registry of the platform.
+// Registry: thin operations on keys and values over the registry of the platform; a write the
+// registry refuses is said once a run on standard error.
 
 #include "shell/registry.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "app_info.h"
 #include "shell/strings_utils.h"
 
 namespace Registry {
@@ -20,6 +25,20 @@ HKEY OpenOrCreate(HKEY root, const std::string& key) {
     return h;
 }
 
+// A settings write the registry refused: said once a run on standard error, with the file and
+// the reason (errno of the failed write), so that no setting is lost without a word.
+void SayNotStored(HKEY root) {
+    static bool said = false;
+    const int why = errno;
+    if (said) return;
+    said = true;
+    const win::RegistryStore* store = win::registryHive(root);
+    std::fprintf(stderr, "%s: the settings cannot be stored in %s (%s).\n", AppInfo::ExeName().c_str(),
+                 store && !store->file().empty() ? store->file().c_str() : "the registry",
+                 why ? std::strerror(why) : "the registry refused the change");
+    std::fflush(stderr);
+}
+
 HKEY OpenForRead(HKEY root, const std::string& key) {
     HKEY h = nullptr;
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return nullptr;
@@ -30,9 +49,10 @@ HKEY OpenForRead(HKEY root, const std::string& key) {
 
 void SetStringValue(HKEY root, const std::string& key, const std::string& name, const std::string& text) {
     HKEY h = OpenOrCreate(root, key);
-    if (!h) return;
-    RegSetValueExA(h, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
+    if (!h) return SayNotStored(root);
+    const bool ok = RegSetValueExA(h, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                   static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+    if (!ok) SayNotStored(root);
     RegCloseKey(h);
 }
 
@@ -44,10 +64,14 @@ void SaveString(HKEY root, const std::string& key, const std::string& name, cons
 
 bool SetDWordValue(HKEY root, const std::string& key, const std::string& name, uint32_t value) {
     HKEY h = OpenOrCreate(root, key);
-    if (!h) return false;
+    if (!h) {
+        SayNotStored(root);
+        return false;
+    }
     DWORD v = value;
     bool ok = RegSetValueExA(h, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v) ==
               ERROR_SUCCESS;
+    if (!ok) SayNotStored(root);
     RegCloseKey(h);
     return ok;
 }

@@ -1,9 +1,10 @@
 // Tests of the settings store: the fallback from the current user to the machine to the
 // default, sub-paths, the maker and common keys chosen by the product, the INI rules, the
-// shared-local value, Rundholm.ini answers and the KDX mode.
+// shared-local value, Rundholm.ini answers, the KDX mode, and settings that cannot be stored.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "shell/registry.h"
 #include "shell/settings.h"
 #include "shell_fixture.h"
+#include "testsupport/faultydisk.h"
+#include "testsupport/process.h"
 #include "win/paths.h"
 #include "win/recorder.h"
 #include "win/registry.h"
@@ -318,4 +321,32 @@ TEST_F(SettingsTest, DatabaseFolderFromRundholmIni) {
     EXPECT_EQ(Common::GetDatabasePath(false, true), Common::GetAppPath());
     Common::GlobalStandalone = false;
     Common::GlobalDataFile.clear();
+}
+
+// Settings that the registry cannot store (a full disk, a read-only folder) are said once a run
+// on standard error, naming the file and the reason; the file stays as it was.
+TEST_F(SettingsTest, SettingsThatCannotBeStoredAreSaidOnce) {
+    Settings::SaveSetting("MainLeft", "100");
+    const std::string folder = root.native("registry"), before = root.read("registry/HKCU.reg");
+    for (const auto& f : testsupport::kDiskFaults) {
+        SCOPED_TRACE(f.reason);
+        const std::string said = root.native("tmp/said.txt"), after = root.native("tmp/after");
+        std::filesystem::remove_all(after);
+        const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+            testing::internal::CaptureStderr();
+            Settings::SaveSetting("MainLeft", "200");
+            Settings::SaveSetting("Window\\Top", "300");
+            Settings::SaveCommonSetting("Font\\Name", "DejaVu Sans");
+            const bool shared = Settings::WriteSharedLocalValue(2);
+            const std::string err = testing::internal::GetCapturedStderr();
+            return testsupport::detail::writeWhole(said, err) && !shared ? 0 : 1;
+        }, after);
+        if (status < 0) GTEST_SKIP() << "no private mount on this system";
+        EXPECT_EQ(status, 0);
+        const std::string err = testsupport::readText(said);
+        const std::string line = Settings::GetProgramName() + ": the settings cannot be stored in " + folder +
+                                 "/HKCU.reg (" + f.reason + ").\n";
+        EXPECT_EQ(err, line);
+        EXPECT_EQ(testsupport::readText(after + "/HKCU.reg"), before);
+    }
 }

@@ -49,26 +49,35 @@ uint16_t word(const std::string& data, size_t at) {
   return v;
 }
 
+// How deep LIST chunks may nest in a cursor file; a real one holds a single list of frames.
+constexpr int kMaxListNesting = 16;
+
 // The chunks of a RIFF body from `at` to `end`, LIST chunks walked into: whether a header
-// ("anih") with at least one frame and at least one frame ("icon") are there.
-void walkChunks(const std::string& data, size_t at, size_t end, bool& header, bool& frame) {
+// ("anih") with at least one frame and at least one frame ("icon") are there. False when lists
+// nest deeper than kMaxListNesting (no cursor is built so).
+bool walkChunks(const std::string& data, size_t at, size_t end, int nesting, bool& header, bool& frame) {
   while (at + 8 <= end) {
     const std::string tag = data.substr(at, 4);
     const size_t size = dword(data, at + 4);
-    if (size > end - at - 8) return;
-    if (tag == "LIST" && size >= 4) walkChunks(data, at + 12, at + 8 + size, header, frame);
-    else if (tag == "anih" && size >= 36) header = header || dword(data, at + 8 + 4) > 0;
-    else if (tag == "icon" && size > 0) frame = true;
+    if (size > end - at - 8) return true;
+    if (tag == "LIST" && size >= 4) {
+      if (nesting == kMaxListNesting || !walkChunks(data, at + 12, at + 8 + size, nesting + 1, header, frame))
+        return false;
+    } else if (tag == "anih" && size >= 36) {
+      header = header || dword(data, at + 8 + 4) > 0;
+    } else if (tag == "icon" && size > 0) {
+      frame = true;
+    }
     at += 8 + size + (size & 1);
   }
+  return true;
 }
 
 bool isAnimatedCursor(const std::string& data) {
   if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "ACON") != 0) return false;
   if (dword(data, 4) != data.size() - 8) return false;
   bool header = false, frame = false;
-  walkChunks(data, 12, data.size(), header, frame);
-  return header && frame;
+  return walkChunks(data, 12, data.size(), 0, header, frame) && header && frame;
 }
 
 bool isStaticCursor(const std::string& data) {

@@ -313,14 +313,11 @@ std::string nativePath(std::string_view windowsPath) {
     if (!underRoot(plain, rootDir)) return plain;
     return resolve(rootDir, splitComponents(plain.substr(rootDir.size())), true);
   }
-  std::string cwd = nativeCwd();
-  std::vector<std::string> parts = splitComponents(cwd);
+  // A relative path means what it means to the shell: ".." climbs above the current folder too.
+  std::vector<std::string> parts = splitComponents(nativeCwd());
   for (std::string& c : splitComponents(path)) parts.push_back(std::move(c));
   std::string plain = resolve("/", parts, false);
-  if (!underRoot(plain, rootDir)) {
-    // Relative names below a folder outside the root: keep spelling, fold only the part below cwd.
-    return resolve(cwd, splitComponents(path), false);
-  }
+  if (!underRoot(plain, rootDir)) return plain;   // outside the root names keep their spelling
   return resolve(rootDir, splitComponents(plain.substr(rootDir.size())), true);
 }
 

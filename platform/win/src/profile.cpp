@@ -1,16 +1,20 @@
 // Private profile (INI) files: the `IniFile` model (lines kept as read, so a change touches only
 // its own lines) and the Windows profile functions as thin adapters with the Windows buffer rules.
-// Every call reads the file afresh and every change is saved atomically. A reading call reuses the
-// model it parsed last from the same path while the file's bytes are the same.
+// Every call reads the file afresh and every change is saved atomically, under the lock of the
+// file's folder from its read on. A reading call reuses the model it parsed last from the same
+// path while the file's bytes are the same.
 #include "win/profile.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "internal.h"
 #include "win/files.h"
+#include "win/folderlock.h"
 #include "win/paths.h"
 #include "win/root.h"
 
@@ -330,11 +334,32 @@ const win::IniFile& currentProfile(LPCSTR fileName) {
   return kept.back().ini;
 }
 
-bool folderExists(const std::string& nativeFile) {
+std::string folderOf(const std::string& nativeFile) {
   size_t slash = nativeFile.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeFile.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : nativeFile.substr(0, slash);
+}
+
+bool folderExists(const std::string& folder) {
   struct stat st;
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Reads the profile file, changes it and replaces it, holding the folder's lock throughout so
+// that what another process wrote in between is kept. `change` answers false when it found
+// nothing to change: then nothing is written. A lock that cannot be taken fails the write (errno
+// and the last error say why), as a write the folder refuses does.
+BOOL changeProfile(const std::string& path, const std::function<bool(win::IniFile&)>& change) {
+  const std::string folder = folderOf(path);
+  win::FolderLock lock(folder);
+  if (!lock.held() && lock.error() != ENOENT) {
+    errno = lock.error();
+    return win::detail::failErrno();
+  }
+  win::IniFile ini;
+  const bool existed = ini.load(path);
+  if (!change(ini)) return TRUE;
+  if (!existed && !folderExists(folder)) return win::detail::fail(ERROR_PATH_NOT_FOUND);
+  return ini.save(path) ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -376,18 +401,12 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
   if (!lpFileName) return win::detail::fail(ERROR_INVALID_PARAMETER);
   ++win::g_profileWrites;
   if (!lpAppName) return lpKeyName || lpString ? win::detail::fail(ERROR_INVALID_PARAMETER) : TRUE;
-  std::string path = win::profilePath(lpFileName);
-  win::IniFile ini;
-  bool existed = ini.load(path);
-  if (!lpKeyName) {
-    if (!ini.removeSection(lpAppName)) return TRUE;
-  } else if (!lpString) {
-    if (!ini.removeKey(lpAppName, lpKeyName)) return TRUE;
-  } else {
+  return changeProfile(win::profilePath(lpFileName), [&](win::IniFile& ini) {
+    if (!lpKeyName) return ini.removeSection(lpAppName);
+    if (!lpString) return ini.removeKey(lpAppName, lpKeyName);
     ini.set(lpAppName, lpKeyName, lpString);
-  }
-  if (!existed && !folderExists(path)) return win::detail::fail(ERROR_PATH_NOT_FOUND);
-  return ini.save(path) ? TRUE : FALSE;
+    return true;
+  });
 }
 
 DWORD GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
@@ -399,18 +418,13 @@ DWORD GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD n
 BOOL WritePrivateProfileSection(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
   if (!lpAppName || !lpFileName) return win::detail::fail(ERROR_INVALID_PARAMETER);
   ++win::g_profileWrites;
-  std::string path = win::profilePath(lpFileName);
-  win::IniFile ini;
-  bool existed = ini.load(path);
-  if (!lpString) {
-    if (!ini.removeSection(lpAppName)) return TRUE;
-  } else {
+  return changeProfile(win::profilePath(lpFileName), [&](win::IniFile& ini) {
+    if (!lpString) return ini.removeSection(lpAppName);
     std::vector<std::string> entries;
     for (const char* p = lpString; *p; p += std::strlen(p) + 1) entries.emplace_back(p);
     ini.setSection(lpAppName, entries);
-  }
-  if (!existed && !folderExists(path)) return win::detail::fail(ERROR_PATH_NOT_FOUND);
-  return ini.save(path) ? TRUE : FALSE;
+    return true;
+  });
 }
 
 DWORD GetPrivateProfileSectionNames(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {

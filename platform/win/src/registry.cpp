@@ -1,11 +1,13 @@
 // The registry: `RegistryStore` holds one hive as a tree of keys and values and its REGEDIT4
-// text; each store is bound to <root>/registry/<hive>.reg, re-read when the file changed and
-// written atomically after every change. The Reg* functions translate handles and result codes.
+// text; each store is bound to <root>/registry/<hive>.reg, re-read when the file changed, and
+// changed by reading it afresh and replacing it atomically under the lock of its folder. The Reg*
+// functions translate handles and result codes.
 #include "win/registry.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "internal.h"
 #include "win/files.h"
+#include "win/folderlock.h"
 #include "win/paths.h"
 #include "win/root.h"
 
@@ -211,11 +214,36 @@ void RegistryStore::refresh() {
   }
 }
 
+std::string RegistryStore::folderForChange() const {
+  if (file_.empty()) return {};
+  const std::string folder = file_.substr(0, file_.find_last_of('/'));
+  makeDirectories(folder);
+  return folder;
+}
+
+bool RegistryStore::beginChange(const FolderLock& lock) {
+  if (file_.empty()) return true;
+  if (!lock.held()) {
+    errno = lock.error();
+    return false;
+  }
+  // Read afresh whatever the stamp says: a replacement in the same tick, of the same size, on a
+  // reused inode would look unchanged, and the change would undo it.
+  stamp_ = Stamp{};
+  refresh();
+  return true;
+}
+
 bool RegistryStore::store() {
   if (file_.empty()) return true;
-  size_t slash = file_.find_last_of('/');
-  if (slash != std::string::npos) makeDirectories(file_.substr(0, slash));
-  if (!writeFileAtomic(file_, text())) return false;
+  if (!writeFileAtomic(file_, text())) {
+    // The change is not kept: the tree stays as the file is, and the caller learns why.
+    const int why = errno;
+    stamp_ = Stamp{};
+    refresh();
+    errno = why;
+    return false;
+  }
   struct stat st;
   if (stat(file_.c_str(), &st) == 0) {
     stamp_.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -374,15 +402,15 @@ std::optional<std::string> RegistryStore::findKey(std::string_view path) {
 
 std::string RegistryStore::createKey(std::string_view path, bool* created) {
   std::lock_guard lock(registryMutex());
-  refresh();
+  if (created) *created = false;
+  const std::vector<std::string> parts = splitKeyPath(path);
+  if (parts.size() > kMaxKeyDepth) return {};
+  if (std::optional<std::string> existing = findKey(path)) return *existing;
+  FolderLock held(folderForChange());
+  if (!beginChange(held)) return {};
   Key* key = top_.get();
   bool made = false;
   std::string spelled;
-  const std::vector<std::string> parts = splitKeyPath(path);
-  if (parts.size() > kMaxKeyDepth) {
-    if (created) *created = false;
-    return {};
-  }
   for (const std::string& part : parts) {
     Key* next = key->child(part);
     if (!next) {
@@ -392,14 +420,15 @@ std::string RegistryStore::createKey(std::string_view path, bool* created) {
     key = next;
     spelled += spelled.empty() ? key->name : "\\" + key->name;
   }
-  if (made) store();
+  if (made && !store()) return {};
   if (created) *created = made;
   return spelled;
 }
 
 bool RegistryStore::deleteKey(std::string_view path) {
   std::lock_guard lock(registryMutex());
-  refresh();
+  FolderLock held(folderForChange());
+  if (!beginChange(held)) return false;
   std::vector<std::string> parts = splitKeyPath(path);
   if (parts.empty()) return false;
   Key* parent = top_.get();
@@ -411,8 +440,7 @@ bool RegistryStore::deleteKey(std::string_view path) {
     if (!equalsNoCase((*it)->name, parts.back())) continue;
     if (!(*it)->children.empty()) return false;
     parent->children.erase(it);
-    store();
-    return true;
+    return store();
   }
   return false;
 }
@@ -446,7 +474,8 @@ std::optional<RegValue> RegistryStore::value(std::string_view path, std::string_
 bool RegistryStore::setValue(std::string_view path, std::string_view name, DWORD type, const BYTE* data,
                              size_t size) {
   std::lock_guard lock(registryMutex());
-  refresh();
+  FolderLock held(folderForChange());
+  if (!beginChange(held)) return false;
   Key* key = find(path);
   if (!key) return false;
   RegValue value;
@@ -470,7 +499,8 @@ bool RegistryStore::setValue(std::string_view path, std::string_view name, DWORD
 
 bool RegistryStore::deleteValue(std::string_view path, std::string_view name) {
   std::lock_guard lock(registryMutex());
-  refresh();
+  FolderLock held(folderForChange());
+  if (!beginChange(held)) return false;
   Key* key = find(path);
   if (!key) return false;
   for (auto it = key->values.begin(); it != key->values.end(); ++it) {
@@ -530,6 +560,7 @@ bool regSetString(HKEY root, std::string_view path, std::string_view name, std::
   RegistryStore* store = registryHive(root);
   if (!store) return false;
   std::string key = store->createKey(path);
+  if (key.empty() && !splitKeyPath(path).empty()) return false;
   RegValue v = RegValue::string(value);
   return store->setValue(key, name, REG_SZ, v.data.data(), v.data.size());
 }
@@ -538,6 +569,7 @@ bool regSetDword(HKEY root, std::string_view path, std::string_view name, DWORD 
   RegistryStore* store = registryHive(root);
   if (!store) return false;
   std::string key = store->createKey(path);
+  if (key.empty() && !splitKeyPath(path).empty()) return false;
   RegValue v = RegValue::dword(value);
   return store->setValue(key, name, REG_DWORD, v.data.data(), v.data.size());
 }

@@ -87,9 +87,13 @@ std::string whyNotARoot(const std::string& nativeDir) {
   struct stat st {};
   if (stat(nativeDir.c_str(), &st) != 0) return "no such folder";
   if (!S_ISDIR(st.st_mode)) return "not a folder";
-  // A folder above the root (build for build/root) would be filled with a root's folders.
+  // A folder above the root (build for build/root), or any other folder, would be filled with a
+  // root's folders: only one whose bin/ holds the installation's own library is a root.
   const std::string bin = stripTrailingSlash(nativeDir) + "/bin";
   if (stat(bin.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "it holds no bin/ folder of an installation";
+  const std::string marker = bin + "/" + kRootMarker;
+  if (stat(marker.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::string("its bin/ folder holds no ") + kRootMarker + " of an installation";
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include "win/testing.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,15 @@ bool copyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// The marker of an installation in the root's bin/ (empty: only its presence counts), so that
+// programs accept the root as theirs; a copy of the installation over the root replaces it.
+void markAsInstallation(const std::string& root) {
+  const std::string marker = root + "/bin/" + win::kRootMarker;
+  const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot make " + marker);
+  close(fd);
+}
+
 }  // namespace
 
 namespace win::test {
@@ -82,6 +92,7 @@ TempRoot::TempRoot() {
   path_ = pattern;
   setRoot(path_);
   ensureRootLayout();
+  markAsInstallation(path_);
   resetState();
 }
 

@@ -6,26 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/cursorfile.h"
 #include "win/mouse.h"
 #include "win/recorder.h"
 #include "win/testing.h"
 
 namespace {
 
-std::string le32(uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-}
-
-std::string chunk(const std::string& tag, const std::string& body) {
-  return tag + le32(static_cast<uint32_t>(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
-}
-
-// An animated cursor: its header (36 bytes, `frames` frames) and the frames' list.
-std::string animated(uint32_t frames, const std::string& frameChunks) {
-  std::string header = le32(36) + le32(frames) + le32(frames) + std::string(16, '\0') + le32(8) + le32(1);
-  const std::string body = "ACON" + chunk("anih", header) + chunk("LIST", "fram" + frameChunks);
-  return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
-}
+using testsupport::animatedCursor;
 
 std::string shownCursors() {
   std::string shown;
@@ -35,8 +23,8 @@ std::string shownCursors() {
 
 TEST(Cursors, FilesAreReadAsCursorsOrRefused) {
   win::test::TempRoot root;
-  const std::string icon = chunk("icon", std::string("\0\0\2\0\1\0", 6) + std::string(16, 'x'));
-  const std::string good = animated(1, icon);
+  const std::string icon = testsupport::cursorFrame();
+  const std::string good = animatedCursor(1, icon);
   std::string wrongSize = good;
   wrongSize[4] = static_cast<char>(wrongSize[4] + 1);
   struct Row {
@@ -45,14 +33,17 @@ TEST(Cursors, FilesAreReadAsCursorsOrRefused) {
     bool cursor;
   } rows[] = {
       {"a.ani", good, true},
-      {"static.cur", std::string("\0\0\2\0\1\0", 6) + std::string(16, 'x'), true},
+      {"static.cur", testsupport::staticCursor(), true},
       {"icon.ico", std::string("\0\0\1\0\1\0", 6) + std::string(16, 'x'), false},
-      {"noframes.ani", animated(1, ""), false},
-      {"zeroframes.ani", animated(0, icon), false},
+      {"noframes.ani", animatedCursor(1, ""), false},
+      {"zeroframes.ani", animatedCursor(0, icon), false},
       {"size.ani", wrongSize, false},
       {"cut.ani", good.substr(0, good.size() - 4), false},
       {"text.ani", "lmflip", false},
       {"empty.ani", "", false},
+      {"lists16.ani", animatedCursor(1, icon, 15), true},   // lists nested 16 deep
+      {"lists17.ani", animatedCursor(1, icon, 16), false},
+      {"lists100001.ani", animatedCursor(1, icon, 100000), false},   // 1.2 MB of list heads: no stack overflow
   };
   for (const Row& r : rows) {
     ASSERT_TRUE(root.write(r.name, r.contents));
@@ -64,7 +55,7 @@ TEST(Cursors, FilesAreReadAsCursorsOrRefused) {
 
 TEST(Cursors, EachChangeOfTheShownCursorIsRecorded) {
   win::test::TempRoot root;
-  ASSERT_TRUE(root.write("flip.cur", std::string("\0\0\2\0\1\0", 6) + std::string(16, 'x')));
+  ASSERT_TRUE(root.write("flip.cur", testsupport::staticCursor()));
   const HCURSOR flip = LoadCursorFromFileA(root.native("flip.cur").c_str());
   const HCURSOR cross = LoadCursor(nullptr, IDC_CROSS), arrow = LoadCursor(nullptr, IDC_ARROW);
   ASSERT_TRUE(flip && cross && arrow);

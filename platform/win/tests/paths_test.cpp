@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "testsupport/process.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/registry.h"
@@ -103,6 +104,36 @@ TEST_F(PathsTest, RelativePathsUseTheCurrentDirectory) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// A relative path means what it means to the shell: "." and ".." are taken against the current
+// folder, also above it, out of the root and into it (where names are found without case).
+TEST_F(PathsTest, RelativePathsClimbAsInTheShell) {
+  const std::string r = root.path(), above = r.substr(0, r.rfind('/'));
+  const std::string work = r + "-work", deep = work + "/one/two", db = r + "/drive_c/Db";
+  ASSERT_TRUE(win::makeDirectories(deep));
+  struct Row {
+    int row;
+    std::string cwd;
+    std::string path;
+    std::string expected;
+  } rows[] = {
+      {1, deep, "../x", work + "/one/x"},
+      {2, deep, "../../x", work + "/x"},
+      {3, deep, "./a/../x", deep + "/x"},
+      {4, deep, "sub/../../x", work + "/one/x"},
+      {5, deep, "..\\..\\x", work + "/x"},   // the Windows form likewise
+      {6, deep, "../../../" + win::fileNameOf(r) + "/DRIVE_C/db/shaft.cbf", db + "/Shaft.CBF"},
+      {7, db, "../../../x", above + "/x"},   // out of the root
+      {8, db, "..\\..\\DATA\\reports", r + "/data/Reports"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.row) + ": " + row.path);
+    ASSERT_TRUE(win::setCurrentDirectory(row.cwd));
+    EXPECT_EQ(win::nativePath(row.path), row.expected);
+  }
+  win::test::resetState();   // back to the folder the tests started in
+  std::filesystem::remove_all(work);
+}
+
 TEST_F(PathsTest, NativePathsComeBackInWindowsForm) {
   EXPECT_EQ(win::windowsPath(root.native("drive_c/Db/Shaft.CBF")), "C:\\Db\\Shaft.CBF");
   EXPECT_EQ(win::windowsPath(root.native("drive_x")), "X:\\");
@@ -157,12 +188,15 @@ TEST(RootChoice, OnlyAnExistingRootIsLaidOut) {
   win::setRoot(root.path());
 }
 
-// Only a folder holding bin/ is a root: the folder above one (build for build/root) is refused
-// before a program fills it with a root's folders.
-TEST(RootChoice, ARootIsAFolderWithBin) {
+// Only a folder whose bin/ holds the installation's library is a root: the folder above one
+// (build for build/root), or a folder with an empty bin/, is refused before a program fills it
+// with a root's folders.
+TEST(RootChoice, ARootIsAFolderWhoseBinHoldsTheInstallationsLibrary) {
   win::test::TempRoot root;
   ASSERT_TRUE(root.write("file.txt", "x"));
   ASSERT_TRUE(win::makeDirectories(root.native("above")));
+  ASSERT_TRUE(win::makeDirectories(root.native("bare/bin")));
+  ASSERT_TRUE(win::makeDirectories(root.native("odd/bin/libtqwin.so")));
   const struct {
     std::string dir;
     const char* why;
@@ -173,6 +207,9 @@ TEST(RootChoice, ARootIsAFolderWithBin) {
       {root.native("file.txt"), "not a folder"},
       {root.native("above"), "it holds no bin/ folder of an installation"},
       {root.native("bin/.."), ""},
+      {root.native("bare"), "its bin/ folder holds no libtqwin.so of an installation"},
+      {root.native("odd"), "its bin/ folder holds no libtqwin.so of an installation"},   // a folder of that name
+      {testsupport::env("TORQVANE_INSTALL"), ""},   // the build's root
   };
   for (const auto& c : cases) EXPECT_EQ(win::whyNotARoot(c.dir), c.why) << c.dir;
 }

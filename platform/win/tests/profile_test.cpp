@@ -1,7 +1,7 @@
 // Profile (INI) files: reading with the Windows rules as a table (trimming, quotes, comments,
 // case, defaults, buffers that fit exactly or are one short, key and section lists with double
-// NULs), writing that keeps the rest of the file byte for byte, a byte order mark, and the integer
-// and section forms.
+// NULs), writing that keeps the rest of the file byte for byte, a byte order mark, the integer
+// and section forms, and two processes writing one file at once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "testsupport/atonce.h"
 #include "win/files.h"
 #include "win/profile.h"
 #include "win/testing.h"
@@ -238,6 +239,25 @@ TEST_F(ProfileTest, AFileSavedWholeCountsAsAProfileWrite) {
   const unsigned long before = win::profileWriteCount();
   ASSERT_TRUE(ini.save("C:\\whole.ini"));
   EXPECT_GT(win::profileWriteCount(), before);
+}
+
+// Two programs writing into one file at once: each write reads, changes and replaces the file
+// while the other waits, so every key of both is there afterwards.
+TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNoKey) {
+  const std::string file = root.native("bin/torqvane.cfg");
+  ASSERT_TRUE(root.write("bin/torqvane.cfg", "[Kept]\r\nold=1\r\n"));
+  constexpr int kKeys = 100;
+  ASSERT_TRUE(testsupport::runAtOnce(2, [&](int writer) {
+    for (int k = 0; k < kKeys; ++k) {
+      const std::string key = "w" + std::to_string(writer) + "k" + std::to_string(k);
+      if (!WritePrivateProfileString("Race", key.c_str(), "v", file.c_str())) return 1;
+    }
+    return 0;
+  }));
+  win::IniFile ini;
+  ASSERT_TRUE(ini.load(file));
+  EXPECT_EQ(ini.keys("Race").size(), 2u * kKeys);
+  EXPECT_EQ(ini.get("Kept", "old").value_or(""), "1");
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 // Registry: Reg* round trips and result codes, the REGEDIT4 file as written (golden text),
 // names without case keeping their first spelling, enumeration order, and re-reading a file that
-// changed on disk (a preset with continued hex lines), a file that begins with a byte order mark.
+// changed on disk (a preset with continued hex lines), a file that begins with a byte order mark,
+// two processes changing one hive at once, and changes the hive's file cannot take.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
 
+#include "testsupport/atonce.h"
+#include "testsupport/faultydisk.h"
+#include "testsupport/process.h"
 #include "win/files.h"
 #include "win/registry.h"
 #include "win/testing.h"
@@ -225,6 +233,64 @@ TEST_F(RegistryTest, TheInstalledPresetsParse) {
   EXPECT_EQ(win::regGetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir")
                 .value_or(""),
             "C:\\Program Files\\Common Files");
+}
+
+// Two programs changing one hive at once: each change reads, changes and replaces the file while
+// the other waits, so every value of both is there afterwards.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoValue) {
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Kept", "old", "1"));
+  constexpr int kValues = 100;
+  ASSERT_TRUE(testsupport::runAtOnce(2, [&](int writer) {
+    for (int v = 0; v < kValues; ++v) {
+      const std::string name = "w" + std::to_string(writer) + "v" + std::to_string(v);
+      if (!win::regSetString(HKEY_CURRENT_USER, "Software\\Race", name, "x")) return 1;
+    }
+    return 0;
+  }));
+  win::resetRegistry();
+  EXPECT_EQ(win::registryHive(HKEY_CURRENT_USER)->values("Software\\Race").size(), 2u * kValues);
+  EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Kept", "old").value_or(""), "1");
+}
+
+// A change the hive's file cannot take (a full disk, a read-only folder) fails with the reason in
+// errno and is not kept: the hive answers as its file, which stays as it was.
+TEST_F(RegistryTest, AChangeThatCannotBeStoredFailsAndIsNotKept) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Kept", &key), ERROR_SUCCESS);
+  ASSERT_EQ(setString(key, "old", "1"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string before = root.read("registry/HKCU.reg");
+  const struct {
+    const char* change;
+    std::function<LSTATUS()> make;
+    std::function<bool()> kept;
+  } changes[] = {
+      {"a new key", [] { HKEY made = nullptr; return RegCreateKey(HKEY_CURRENT_USER, "Software\\New", &made); },
+       [] { return win::registryHive(HKEY_CURRENT_USER)->keyExists("Software\\New"); }},
+      {"a value", [] { return win::regSetString(HKEY_CURRENT_USER, "Software\\Kept", "old", "2") ? ERROR_SUCCESS : ERROR_CANTWRITE; },
+       [] { return win::regGetString(HKEY_CURRENT_USER, "Software\\Kept", "old") != "1"; }},
+      {"a deleted value", [] {
+         HKEY open = nullptr;
+         RegOpenKey(HKEY_CURRENT_USER, "Software\\Kept", &open);
+         return RegDeleteValue(open, "old");
+       },
+       [] { return !win::regGetString(HKEY_CURRENT_USER, "Software\\Kept", "old").has_value(); }},
+  };
+  for (const auto& f : testsupport::kDiskFaults) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(f.reason) + ": " + c.change);
+      const std::string after = root.native("tmp/after");
+      std::filesystem::remove_all(after);
+      const int status = testsupport::withFaultyFolder(root.native("registry"), f.fault, [&] {
+        if (c.make() != ERROR_CANTWRITE) return 1;
+        if (std::string(std::strerror(errno)) != f.reason) return 2;
+        return c.kept() ? 3 : 0;
+      }, after);
+      if (status < 0) GTEST_SKIP() << "no private mount on this system";
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(testsupport::readText(after + "/HKCU.reg"), before);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solidlinkhost.h"
+#include "testsupport/cursorfile.h"
 
 namespace {
 
@@ -336,12 +337,21 @@ TEST_F(LinksHost, FlipCursorIsShownWhileADirectionIsChosen) {
   EXPECT_TRUE(inOrder(t, {pick + "abc", "Invalid point.", pick + "(car 1)", "; error:", pick + "\n"})) << t;
 }
 
-// Without the cursor file, or with a file that is no cursor, the direction is chosen all the
-// same and the drawing's window keeps its crosshair and takes the mouse where it is.
+// Without the cursor file, or with a file that is no cursor (text, or frames buried under
+// 100 000 lists), the direction is chosen all the same and the drawing's window keeps its
+// crosshair and takes the mouse where it is.
 TEST_F(LinksHost, DirectionIsChosenWithoutAFlipCursor) {
-  for (const char* file : {"", "not a cursor"}) {
-    SCOPED_TRACE(*file ? "unreadable" : "missing");
-    if (*file) ASSERT_TRUE(root.root.write("bin/lmflip.ani", file));
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"missing", ""},
+      {"unreadable", "not a cursor"},
+      {"lists nested too deep", testsupport::animatedCursor(1, testsupport::cursorFrame(), 100000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.file.empty()) ASSERT_TRUE(root.root.write("bin/lmflip.ani", c.file));
     std::string t;
     ASSERT_EQ(run("LTFLIP\n%mouse move 1 1\n1,1\n%mouse move 2 2\n\n", t), 0) << t;
     EXPECT_EQ(mouseEvents(t), "cursor cross; move 1,1; move 2,2; kept 0") << t;

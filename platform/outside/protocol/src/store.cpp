@@ -2,7 +2,6 @@
 #include "xavcomm/store.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <system_error>
 
 #include "win/files.h"
+#include "win/folderlock.h"
 #include "win/root.h"
 
 namespace xavcomm {
@@ -25,42 +25,15 @@ constexpr std::string_view kSuffix = ".txt";
 // The empty file that new protocols are linked to until their first change.
 constexpr std::string_view kEmptyFile = ".empty";
 
-// flock on <folder>/.lock for the lifetime of the object. Locks of separate opens exclude each
-// other also inside one process, so threads are serialised as well as processes.
-class FolderLock {
- public:
-  FolderLock(const std::string& folder, bool exclusive) {
-    if (exclusive) {
-      std::error_code ec;
-      std::filesystem::create_directories(folder, ec);
-    }
-    fd_ = ::open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      error_ = errno;
-      return;
-    }
-    while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-      if (errno != EINTR) {
-        error_ = errno;
-        ::close(fd_);
-        fd_ = -1;
-        return;
-      }
-    }
+// The folder's lock between processes (shared for reading, exclusive for a change); a change
+// makes the folder first.
+win::FolderLock lockFolder(const std::string& folder, bool exclusive) {
+  if (exclusive) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
   }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);   // closing releases the lock
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-  // errno of the failed open or lock.
-  int error() const { return error_; }
-
- private:
-  int fd_ = -1;
-  int error_ = 0;
-};
+  return win::FolderLock(folder, exclusive);
+}
 
 // A temporary file of an atomic replacement in the folder: "." + the file's name + "." and six
 // characters, for a protocol ("NAME.txt") or the name counter (".counter").
@@ -341,7 +314,7 @@ bool ProtocolStore::noted(bool ok, bool fileStep) const {
 bool ProtocolStore::exists(std::string_view name) const {
   auto normal = normalName(name);
   if (!normal || !folderExists(folder_)) return false;
-  FolderLock lock(folder_, false);
+  const win::FolderLock lock = lockFolder(folder_, false);
   std::error_code ec;
   return std::filesystem::is_regular_file(filePath(*normal), ec);
 }
@@ -374,7 +347,7 @@ std::optional<std::string> ProtocolStore::readError(std::string_view name) const
 std::vector<std::string> ProtocolStore::list() const {
   std::vector<std::string> names;
   if (!folderExists(folder_)) return names;
-  FolderLock lock(folder_, false);
+  const win::FolderLock lock = lockFolder(folder_, false);
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
     const std::string file = entry.path().filename().string();
@@ -388,7 +361,7 @@ std::vector<std::string> ProtocolStore::list() const {
 }
 
 std::optional<std::string> ProtocolStore::create(const Protocol& content) {
-  FolderLock lock(folder_, true);
+  const win::FolderLock lock = lockFolder(folder_, true);
   lastError_ = lock.error();
   if (!lock.held()) return std::nullopt;
   auto name = newNameUnlocked();
@@ -398,7 +371,7 @@ std::optional<std::string> ProtocolStore::create(const Protocol& content) {
 }
 
 std::optional<std::string> ProtocolStore::reserveName() {
-  FolderLock lock(folder_, true);
+  const win::FolderLock lock = lockFolder(folder_, true);
   lastError_ = lock.error();
   if (!lock.held()) return std::nullopt;
   return newNameUnlocked();
@@ -408,7 +381,7 @@ bool ProtocolStore::open(std::string_view name) {
   auto normal = normalName(name);
   lastError_ = 0;
   if (!normal) return false;
-  FolderLock lock(folder_, true);
+  const win::FolderLock lock = lockFolder(folder_, true);
   lastError_ = lock.error();
   if (!lock.held()) return false;
   removeStaleTemporaries();
@@ -421,7 +394,7 @@ bool ProtocolStore::write(std::string_view name, const Protocol& content) {
   auto normal = normalName(name);
   lastError_ = 0;
   if (!normal) return false;
-  FolderLock lock(folder_, true);
+  const win::FolderLock lock = lockFolder(folder_, true);
   lastError_ = lock.error();
   return lock.held() && writeUnlocked(*normal, content);
 }
@@ -430,7 +403,7 @@ bool ProtocolStore::erase(std::string_view name) {
   auto normal = normalName(name);
   lastError_ = 0;
   if (!normal || !folderExists(folder_)) return false;
-  FolderLock lock(folder_, true);
+  const win::FolderLock lock = lockFolder(folder_, true);
   lastError_ = lock.error();
   if (!lock.held()) return false;
   removeStaleTemporaries();
@@ -445,7 +418,7 @@ bool ProtocolStore::update(std::string_view name, const std::function<bool(Proto
   lastError_ = 0;
   if (!normal) return false;
   if (!create && !folderExists(folder_)) return false;
-  FolderLock lock(folder_, true);
+  const win::FolderLock lock = lockFolder(folder_, true);
   lastError_ = lock.error();
   if (!lock.held()) return false;
   std::error_code ec;

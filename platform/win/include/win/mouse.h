@@ -36,8 +36,8 @@
 // A system cursor (null instance and IDC_ARROW or IDC_CROSS); null for anything else.
 TQWIN HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 // A cursor read from a file: an animated cursor (RIFF "ACON" with its header and at least one
-// frame) or a static one (".cur": an icon directory of type 2). Null when the file cannot be
-// read or is neither.
+// frame, its LIST chunks nested at most 16 deep) or a static one (".cur": an icon directory of
+// type 2). Null when the file cannot be read or is neither.
 TQWIN HCURSOR LoadCursorFromFileA(LPCSTR lpFileName);
 // Shows the cursor (null: none) and answers the one shown before. The arrow is shown at start.
 TQWIN HCURSOR SetCursor(HCURSOR hCursor);

@@ -14,7 +14,8 @@
 namespace win {
 
 // Maps a Windows path (or a native absolute one) to a native absolute path. Relative paths are
-// taken against the current directory. Existing components are matched without case; the rest
+// taken against the current directory as the shell takes them ("../x" is beside the current
+// folder, inside the root or out of it). Existing components are matched without case; the rest
 // keeps its spelling. A trailing separator is dropped (except for "/").
 TQWIN std::string nativePath(std::string_view windowsPath);
 // The Windows form of a native path: below <root>/drive_x/ it becomes "X:\...", elsewhere the

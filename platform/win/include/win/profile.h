@@ -2,7 +2,9 @@
 // Names match without case; keys and values are trimmed; one pair of surrounding quotes is removed
 // from values; the first "=" splits; ";" starts a comment line; CR LF and LF are read, and a UTF-8
 // byte order mark at the start is skipped (and written back). A change
-// rewrites only the lines it touches (comments, order and blank lines stay) and saves atomically.
+// rewrites only the lines it touches (comments, order and blank lines stay) and saves atomically;
+// the profile write functions hold the file's folder locked between processes from their read to
+// the replacement, so that programs writing one file at once lose no key.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,7 @@
 // The registry: a `RegistryStore` per hive (HKCU, HKLM, HKCR) kept in REGEDIT4 text files under
-// <root>/registry/, written atomically after each change and re-read when the file changed.
+// <root>/registry/, re-read when the file changed; each change reads the file afresh and replaces
+// it atomically under a lock between processes, so that programs running at once lose nothing.
+// A change that cannot be stored fails (ERROR_CANTWRITE, errno saying why) and is not kept.
 // Key and value names match without case and keep their first spelling. The Reg* functions only
 // translate handles and result codes.
 #pragma once
@@ -46,6 +48,8 @@
 #define KEY_ALL_ACCESS 0xF003F
 
 namespace win {
+
+class FolderLock;
 
 struct TQWIN RegValue {
   DWORD type = REG_NONE;
@@ -100,7 +104,13 @@ class TQWIN RegistryStore {
  private:
   struct Key;
   void refresh();     // re-reads the bound file when it changed on disk
-  bool store();       // writes the bound file atomically
+  // A change holds the lock of the bound file's folder (between processes) from reading the file
+  // afresh (beginChange) to replacing it (store), so that no other process's change is lost.
+  std::string folderForChange() const;   // made when missing; "" in memory
+  bool beginChange(const FolderLock& lock);
+  // Writes the bound file atomically; when it cannot, the change is dropped from the tree (which
+  // stays as the file is) and errno says why.
+  bool store();
   Key* find(std::string_view path);
 
   std::string rootName_;

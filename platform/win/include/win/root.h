@@ -21,8 +21,12 @@ TQWIN std::string rootPath(std::string_view relative);
 // itself does not exist (only the build lays one out), or a folder cannot be created.
 // A program whose TORQVANE_ROOT names no root stops at start with exit code 2 and says why.
 TQWIN bool ensureRootLayout();
+// The file of bin/ that makes a folder an installation root: the library every program of the
+// installation loads from beside itself.
+inline constexpr const char* kRootMarker = "libtqwin.so";
 // Why a folder given as the root (`--root`, TORQVANE_ROOT) cannot be one: "no such folder", "not
-// a folder" or that it holds no bin/ folder; empty for a folder with bin/.
+// a folder", that it holds no bin/ folder, or that its bin/ holds no kRootMarker file; empty for
+// an installation root.
 TQWIN std::string whyNotARoot(const std::string& nativeDir);
 // Native path of the running program (/proc/self/exe) and the folder that holds it.
 TQWIN std::string programPath();

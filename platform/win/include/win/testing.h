@@ -19,8 +19,8 @@ TQWIN void resetState();
 
 class TQWIN TempRoot {
  public:
-  // Makes <TMPDIR>/torqvane-root-XXXXXX with the standard layout, sets it as the root and
-  // resets the state. At the end the automatic root choice returns and the folder is removed
+  // Makes <TMPDIR>/torqvane-root-XXXXXX with the standard layout and the marker of an
+  // installation (an empty bin/libtqwin.so), sets it as the root and resets the state. At the end the automatic root choice returns and the folder is removed
   // (kept when TORQVANE_KEEP_ROOT is set).
   TempRoot();
   ~TempRoot();

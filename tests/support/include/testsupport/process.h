@@ -48,7 +48,13 @@ inline int runProgram(const std::vector<std::string>& args, const std::string& s
   return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An environment variable's value, "" when it is not set.
+// As runProgram, with standard input from /dev/null and standard output and error each into a
+// file of its own.
+inline int runProgramApart(const std::vector<std::string>& args, const std::string& outFile,
+                           const std::string& errFile) {
+  return runProgram(args, "/dev/null", outFile, errFile);
+}
+
 // What a shell command prints on its standard output ("" when it cannot be started).
 inline std::string commandOutput(const std::string& command) {
   std::string out;
@@ -61,6 +67,7 @@ inline std::string commandOutput(const std::string& command) {
   return out;
 }
 
+// An environment variable's value, "" when it is not set.
 inline std::string env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";

@@ -1,7 +1,7 @@
 // The protocol store: one text file per protocol (its whole text) in a folder, by default
 // <root>/protocols, shared by every process. Protocol names are trimmed and matched without case
 // (the file is named after the name in upper case, "NAME.txt"). Every change takes a lock on the
-// folder (flock on "<folder>/.lock": exclusive; listing takes it shared) and replaces the file
+// folder (win::FolderLock: exclusive; listing takes it shared) and replaces the file
 // atomically, so that processes that change one protocol at once lose nothing, and a read sees
 // a whole file. A protocol parsed once is read again only when its file was replaced. The
 // temporary files of a change that never ended are removed by the next change. New protocols

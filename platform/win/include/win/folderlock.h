@@ -1,0 +1,30 @@
+// A lock between processes on a folder: writers that read a file of the folder, change it and
+// replace it hold it for the whole read-change-replace, so that no process's change is lost to
+// another's. Shared holders (readers of several files at once) exclude only exclusive ones.
+#pragma once
+
+#include <string>
+
+#include "win/types.h"
+
+namespace win {
+
+// flock on the folder itself, held while the object lives; nothing is made in the folder, so a
+// read-only folder locks too. Holders in one process exclude each other as holders in two do
+// (threads are serialised as well). A lock is not re-entrant: a holder takes it once.
+class TQWIN FolderLock {
+ public:
+  FolderLock(const std::string& nativeFolder, bool exclusive = true);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  // errno of the failed open or lock (ENOENT: no such folder).
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+}  // namespace win
