@@ -8,6 +8,11 @@ out="$TORQVANE_ROOT/drawings/hostblocks"
 modules="$TORQVANE_ROOT/../tests-bin"
 mkdir -p "$out" "$TORQVANE_ROOT/bin/BLK"
 cp "$modules/adaptclient.arx" "$out/"
+# The step puts two drawings of its own into the installation's block library: the library is
+# put back as it was when the step ends.
+blk="$TORQVANE_ROOT/bin/BLK"
+cp -p "$blk/flange.dwg" "$out/flange.dwg.shipped"
+trap 'mv -f "$out/flange.dwg.shipped" "$blk/flange.dwg"; rm -f "$blk/notdwg.dwg"' EXIT
 # The library drawing: two lines from the block's base point.
 printf '  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n10\n 31\n0\n  0\nENDSEC\n  0\nEOF\n' \
   > "$TORQVANE_ROOT/bin/BLK/flange.dwg"
