@@ -146,6 +146,7 @@ RegValue RegValue::dword(DWORD value) {
 }
 
 std::string RegValue::asString() const {
+  if (data.empty()) return {};   // hex(1): a string of no bytes
   const auto* begin = reinterpret_cast<const char*>(data.data());
   return std::string(begin, strnlen(begin, data.size()));
 }

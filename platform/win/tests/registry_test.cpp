@@ -301,3 +301,21 @@ TEST_F(RegistryTest, AByteOrderMarkIsSkipped) {
   EXPECT_TRUE(store.parse("\xEF\xBB\xBFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dulmo]\r\n\"LANGUAGE\"=\"CZ\"\r\n"));
   EXPECT_EQ(store.value("Software\\Dulmo", "LANGUAGE").value_or(win::RegValue{}).asString(), "CZ");
 }
+
+// A string value of no bytes at all (hex(1):, as REGEDIT4 allows) reads as an empty string and
+// is written back as it was read.
+TEST_F(RegistryTest, AStringOfNoBytesReadsAsAnEmptyString) {
+  ASSERT_TRUE(root.write("registry/HKCU.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Dulmo]\r\n"
+                                              "\"A\"=hex(1):\r\n\"B\"=hex(2):\r\n"));
+  for (const char* name : {"A", "B"}) {
+    SCOPED_TRACE(name);
+    const auto value = win::registryHive(HKEY_CURRENT_USER)->value("Software\\Dulmo", name);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_TRUE(value->data.empty());
+    EXPECT_EQ(value->asString(), "");
+    EXPECT_EQ(win::regGetString(HKEY_CURRENT_USER, "Software\\Dulmo", name), std::optional<std::string>(""));
+  }
+  ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "C", "c"));
+  EXPECT_NE(root.read("registry/HKCU.reg").find("\"A\"=hex(1):\r\n\"B\"=hex(2):\r\n\"C\"=\"c\"\r\n"), std::string::npos)
+      << root.read("registry/HKCU.reg");
+}
