@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -164,6 +167,51 @@ TEST_F(CalchostTest, ImportAndExportKeepTheWholeText) {
   ASSERT_TRUE(root.write("tmp/bad.txt", "not a protocol\n"));
   EXPECT_EQ(tool({"import", "S3", root.native("tmp/bad.txt")}), 1);
   EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("S3"));
+}
+
+// export writes the file a link names (the link kept), writes a FIFO or a device straight through
+// (standard output through a link to /proc/self/fd/1, as /dev/stdout is, prints the text; a full
+// device fails with its reason) and refuses a folder by its name. The links and the device are
+// private ones: the machine's own are never written by a test.
+TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
+  namespace fs = std::filesystem;
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string text = "[Globals]\nUnit=mm\n";
+  ASSERT_TRUE(root.write("tmp/p.txt", text));
+  ASSERT_EQ(tool({"import", "P1", root.native("tmp/p.txt")}), 0) << err.str();
+  ASSERT_TRUE(root.write("shared/part.txt", "old"));
+  fs::create_symlink("../shared/part.txt", root.native("tmp/link.txt"));
+  fs::create_symlink("/proc/self/fd/1", root.native("tmp/stdout"));
+  fs::create_directory(root.native("tmp/folder"));
+  const bool full = mknod(root.native("tmp/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  const struct {
+    const char* name;
+    int status;
+    std::string printed;   // standard output and error
+  } rows[] = {
+      {"link.txt", 0, ""},
+      {"stdout", 0, text},
+      {"folder", 1, "calchost: cannot write " + root.native("tmp/folder") + ": Is a directory\n"},
+      {"full", 1, "calchost: cannot write " + root.native("tmp/full") + ": No space left on device\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = root.native("tmp/") + row.name;
+    if (std::string(row.name) == "full" && !full) {
+      std::printf("[ SKIPPED  ] a private device cannot be made here (%s)\n", std::strerror(errno));
+      continue;
+    }
+    const auto kind = fs::symlink_status(path).type();
+    const Output run = runProgram({calchost, "--root", root.path(), "protocol", "export", "P1", path});
+    EXPECT_EQ(run.status, row.status) << run.out;
+    EXPECT_EQ(run.out, row.printed);
+    EXPECT_EQ(fs::symlink_status(path).type(), kind);   // the link, folder or device is kept
+  }
+  EXPECT_EQ(root.read("shared/part.txt"), text);
+  EXPECT_EQ(fs::read_symlink(root.native("tmp/link.txt")), "../shared/part.txt");
+  for (const char* folder : {"tmp", "shared"})
+    for (const auto& entry : fs::directory_iterator(root.native(folder)))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "left: " << entry.path();
 }
 
 // An import under the name of an existing protocol keeps that protocol unless asked to replace it.

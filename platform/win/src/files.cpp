@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "internal.h"
@@ -48,8 +49,31 @@ std::string parentFolder(const std::string& native) {
   return slash == 0 ? "/" : native.substr(0, slash);
 }
 
-// ERROR_PATH_NOT_FOUND when the folder of a missing file is missing too.
-DWORD missingError(const std::string& native) {
+// The file that `native` names through links: a chain is followed, a relative target taken in
+// its link's folder, and a target that does not exist is the answer as well (a write makes it).
+// False (errno ELOOP) for links that go round.
+bool followLinks(std::string& native) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(native.c_str(), target, sizeof target);
+    if (n < 0) return false;
+    if (n == 0 || static_cast<size_t>(n) == sizeof target) {
+      errno = n == 0 ? ENOENT : ENAMETOOLONG;
+      return false;
+    }
+    const std::string next(target, static_cast<size_t>(n));
+    native = next[0] == '/' ? next : parentFolder(native) + "/" + next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// ERROR_PATH_NOT_FOUND when the folder of a missing file (or of the missing file a link names)
+// is missing too.
+DWORD missingError(std::string native) {
+  followLinks(native);
   struct stat st;
   return stat(parentFolder(native).c_str(), &st) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
@@ -75,6 +99,31 @@ bool writeAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+bool writeProtected(const std::string& native) {
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // A read-only file system is the folder's fault, not the file's (access answers EROFS).
+  return !(st.st_mode & S_IWUSR) || (access(native.c_str(), W_OK) != 0 && errno == EACCES);
+}
+
+// A temporary is ".NAME.XXXXXX" beside the target, locked (flock) by its writer from the moment
+// it is made: one that can be locked belongs to a writer that is gone.
+void removeTemporariesOf(const std::string& target) {
+  const std::string folder = parentFolder(target), prefix = "." + baseOf(target) + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = folder + "/" + name;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
+  }
+  closedir(dir);
 }
 
 // Writes `data` to a temporary file beside `target` and renames it over the target.
@@ -189,13 +238,7 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
 
 bool fileExists(std::string_view path) { return fileInfo(path).has_value(); }
 
-bool isWriteProtected(std::string_view path) {
-  const std::string native = nativePath(path);
-  struct stat st;
-  if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  // A read-only file system is the folder's fault, not the file's (access answers EROFS).
-  return !(st.st_mode & S_IWUSR) || (access(native.c_str(), W_OK) != 0 && errno == EACCES);
-}
+bool isWriteProtected(std::string_view path) { return writeProtected(nativePath(path)); }
 
 bool isDirectory(std::string_view path) {
   auto info = fileInfo(path);
@@ -239,30 +282,16 @@ std::optional<std::string> readFile(std::string_view path) {
   return contents;
 }
 
-// A temporary is ".NAME.XXXXXX" beside the target, locked (flock) by its writer from the moment
-// it is made: one that can be locked belongs to a writer that is gone.
 void removeLeftTemporaries(std::string_view path) {
-  const std::string native = nativePath(path);
-  const std::string folder = parentFolder(native), prefix = "." + baseOf(native) + ".";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = folder + "/" + name;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
-    close(fd);
-  }
-  closedir(dir);
+  std::string native = nativePath(path);
+  if (followLinks(native)) removeTemporariesOf(native);
 }
 
 AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::abandon() {
   if (mFd < 0) return;
-  unlink(mTemp.c_str());
+  if (!mTemp.empty()) unlink(mTemp.c_str());
   close(mFd);
   mFd = -1;
 }
@@ -288,17 +317,30 @@ bool AtomicFile::open(std::string_view path) {
 bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   abandon();
   mTarget = native;
+  mTemp.clear();
   mMode = mode;
   mError = 0;
+  struct stat st;
+  if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return fail();
+    }
+    // A FIFO or a device takes the text as it comes: there is no file to replace.
+    mFd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    return mFd >= 0 || fail();
+  }
+  // A link stays: the file it names is replaced, in that file's own folder.
+  if (!followLinks(mTarget)) return fail();
   // The rename would replace what the folder allows, whatever the file's own permissions say.
-  if (isWriteProtected(native)) {
+  if (writeProtected(mTarget)) {
     errno = EACCES;
     return fail();
   }
-  removeLeftTemporaries(native);
+  removeTemporariesOf(mTarget);
   // A cleaner may take a temporary between its making and its lock: then it is made again.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    mTemp = parentFolder(native) + "/." + baseOf(native) + ".XXXXXX";
+    mTemp = parentFolder(mTarget) + "/." + baseOf(mTarget) + ".XXXXXX";
     mFd = mkstemp(mTemp.data());
     if (mFd < 0) return fail();
     struct stat mine {}, named {};
@@ -320,6 +362,12 @@ bool AtomicFile::write(std::string_view data) {
 
 bool AtomicFile::commit() {
   if (mFd < 0) return false;
+  if (mTemp.empty()) {   // written straight through
+    const int fd = mFd;
+    mFd = -1;
+    if (close(fd) != 0) return fail();
+    return true;
+  }
   if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0 || rename(mTemp.c_str(), mTarget.c_str()) != 0) return fail();
   close(mFd);   // the lock goes with it
   mFd = -1;

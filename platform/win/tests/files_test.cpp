@@ -4,7 +4,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "win/files.h"
 #include "win/paths.h"
@@ -220,6 +227,122 @@ TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile) {
   EXPECT_EQ(win::listFiles("C:\\*", true), std::vector<std::string>{"out.txt"});
   EXPECT_FALSE(win::isWriteProtected("C:\\"));             // a folder
   EXPECT_FALSE(win::isWriteProtected("C:\\missing.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a write replaces: the file a link names (through a chain, a relative target, a missing
+// target made), in that file's own folder with the link kept; a FIFO or a device is written
+// straight through and kept; a folder and a circle of links are refused. Nothing is left beside
+// either name.
+TEST_F(FilesTest, AtomicWriteReplacesTheFileALinkNamesAndWritesDevicesStraightThrough) {
+  const std::string shared = root.native("shared"), part = shared + "/part.dxf";
+  struct Row {
+    const char* name;
+    std::function<bool(const std::string& out)> make;   // false: the system cannot make it here
+    std::string written;   // the file that then holds the text ("" none)
+    int error;             // errno of the refusal, 0 when written
+  } rows[] = {
+      {"plain file", [&](const std::string&) { return root.write("row/out.dxf", "old"); },
+       "", 0},
+      {"link", [&](const std::string& out) { fs::create_symlink(part, out); return true; }, part, 0},
+      {"chain of links",
+       [&](const std::string& out) {
+         fs::create_symlink(part, out + ".2");
+         fs::create_symlink(fs::path(out + ".2").filename(), out);
+         return true;
+       },
+       part, 0},
+      {"relative target in another folder",
+       [&](const std::string& out) { fs::create_symlink("../shared/part.dxf", out); return true; }, part, 0},
+      {"dangling link", [&](const std::string& out) { fs::create_symlink(shared + "/new.dxf", out); return true; },
+       shared + "/new.dxf", 0},
+      {"write-protected target behind a link",
+       [&](const std::string& out) {
+         fs::permissions(part, fs::perms(0444));
+         fs::create_symlink(part, out);
+         return true;
+       },
+       "", EACCES},
+      {"folder", [&](const std::string& out) { return fs::create_directory(out); }, "", EISDIR},
+      {"link to a folder", [&](const std::string& out) { fs::create_symlink(shared, out); return true; }, "", EISDIR},
+      {"circle of links",
+       [&](const std::string& out) {
+         fs::create_symlink(out, out + ".2");
+         fs::create_symlink(out + ".2", out);
+         return true;
+       },
+       "", ELOOP},
+      {"FIFO", [&](const std::string& out) { return mkfifo(out.c_str(), 0644) == 0; }, "", 0},
+      {"full device",   // a private node: the machine's own is never written by a test
+       [&](const std::string& out) {
+         if (mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) return false;
+         const int fd = open(out.c_str(), O_WRONLY | O_CLOEXEC);   // a nodev mount refuses it
+         if (fd >= 0) close(fd);
+         return fd >= 0;
+       },
+       "", ENOSPC},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(shared);
+    fs::remove_all(root.native("row"));
+    ASSERT_TRUE(root.write("shared/part.dxf", "old"));
+    ASSERT_TRUE(win::makeDirectories(root.native("row")));
+    const std::string out = root.native("row/out.dxf");
+    if (!row.make(out)) {
+      std::printf("[ SKIPPED  ] %s: cannot be made here (%s)\n", row.name, std::strerror(errno));
+      continue;
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat(out.c_str(), &before), 0);
+    const std::string link = S_ISLNK(before.st_mode) ? fs::read_symlink(out).string() : "";
+    int reader = -1;   // the FIFO's reader is there before the writer, so that nothing waits
+    if (S_ISFIFO(before.st_mode)) ASSERT_GE(reader = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), 0);
+
+    const std::string text = "new " + std::to_string(++n);
+    errno = 0;
+    const bool ok = win::writeFileAtomic(out, text);
+    const int error = errno;
+    EXPECT_EQ(ok, row.error == 0);
+    if (row.error != 0) EXPECT_EQ(error, row.error) << std::strerror(error);
+
+    struct stat after {};
+    ASSERT_EQ(lstat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);   // a link, FIFO or device is kept
+    if (!link.empty() && S_ISLNK(after.st_mode)) EXPECT_EQ(fs::read_symlink(out).string(), link);
+    if (S_ISCHR(before.st_mode)) EXPECT_EQ(after.st_rdev, before.st_rdev);
+    if (reader >= 0) {
+      char buffer[64];
+      const ssize_t got = read(reader, buffer, sizeof buffer);
+      EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0), text);
+      close(reader);
+    }
+    if (S_ISREG(before.st_mode)) EXPECT_EQ(root.read("row/out.dxf"), text);
+    if (!row.written.empty()) EXPECT_EQ(win::readFile(row.written).value_or("(missing)"), text);
+    if (row.written != part) EXPECT_EQ(root.read("shared/part.dxf"), "old");
+    for (const std::string& folder : {shared, root.native("row")})
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left: " << entry.path();
+  }
+}
+
+// The temporaries of a killed replacement through a link are beside the file it names: they are
+// removed from there when the link is written or read next.
+TEST_F(FilesTest, TemporariesOfAReplacementThroughALinkAreRemovedBesideItsTarget) {
+  ASSERT_TRUE(root.write("shared/part.dxf", "old"));
+  ASSERT_TRUE(win::makeDirectories(root.native("row")));
+  fs::create_symlink("../shared/part.dxf", root.native("row/link.dxf"));
+  ASSERT_TRUE(root.write("shared/.part.dxf.AbC123", "cut"));   // a killed writer's
+  win::removeLeftTemporaries(root.native("row/link.dxf"));
+  EXPECT_FALSE(fs::exists(root.native("shared/.part.dxf.AbC123")));
+  EXPECT_EQ(root.read("shared/part.dxf"), "old");
+  EXPECT_TRUE(fs::is_symlink(root.native("row/link.dxf")));
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 // command, AutoLISP functions, a message box and host commands, the saved drawing read back,
 // the transcript compared with the golden file, and the exit status of failures.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -439,6 +444,46 @@ TEST_F(CadhostTest, AWriteProtectedDrawingIsNotReplaced) {
     EXPECT_EQ(readText(drawing), before);
     EXPECT_EQ(std::filesystem::status(drawing).permissions(), std::filesystem::perms(0444));
   }
+}
+
+// A save through a link writes the drawing the link names, in its own folder, and keeps the link;
+// a save to a device writes it straight through, and a full one fails the run with its reason.
+// The device is a private one: the machine's own is never written by a test.
+TEST_F(CadhostTest, ASaveThroughALinkWritesItsDrawingAndADeviceIsWrittenStraightThrough) {
+  namespace fs = std::filesystem;
+  const std::string drawing = root.native("shared/part.dxf"), link = root.native("link.dxf");
+  const std::string full = root.native("full"), said = root.native("said.txt");
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  root.write("add.scr", "CIRCLE 5,5 2\n");
+  ASSERT_TRUE(win::makeDirectories(root.native("shared")));
+  ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", drawing}), 0);
+  fs::create_symlink("shared/part.dxf", link);
+
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", link, "--script", root.native("add.scr"), "--save",
+                        link},
+                       "/dev/null", said),
+            0);
+  EXPECT_NE(readText(said).find("saved the drawing as \"" + link + "\""), std::string::npos) << readText(said);
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), "shared/part.dxf");
+  EXPECT_NE(readText(drawing).find("\nCIRCLE\n"), std::string::npos);
+  EXPECT_NE(readText(drawing).find("\nLINE\n"), std::string::npos);
+  for (const std::string& folder : {root.path(), root.native("shared")})
+    for (const auto& entry : fs::directory_iterator(folder))
+      for (const char* temporary : {".link.dxf.", ".part.dxf."})
+        EXPECT_NE(entry.path().filename().string().rfind(temporary, 0), 0u) << "left: " << entry.path();
+
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "a private device cannot be made here: " << std::strerror(errno);
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", full}, "/dev/null",
+                       said),
+            1);
+  EXPECT_NE(readText(said).find("Cannot save \"" + full + "\" in the folder \"" + root.path() +
+                                "\": No space left on device."),
+            std::string::npos)
+      << readText(said);
+  EXPECT_EQ(readText(said).find("saved the drawing"), std::string::npos) << readText(said);
+  EXPECT_EQ(fs::symlink_status(full).type(), fs::file_type::character);
 }
 
 // An output that names an input of the session (the same file, however it is spelled) would

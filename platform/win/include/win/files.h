@@ -37,7 +37,10 @@ TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
 // A file that replaces its target whole or not at all: written to a temporary beside it
 // (".NAME.XXXXXX", locked by its writer), synced, renamed over the target, the folder synced.
-// A write-protected target is refused (EACCES) before anything is written.
+// A link is kept: the file it names (through a chain of links; made when missing) is the target,
+// replaced in its own folder. A FIFO or a device is written straight through, without a
+// temporary (what was written before a failure has gone). A folder is refused (EISDIR), links
+// that go round (ELOOP), a write-protected target (EACCES), each before anything is written.
 // Temporaries left by writers that were killed are removed when the next replacement of that
 // name begins. Not committed, the temporary is removed. A failure leaves errno (and the last
 // error) at the system's reason of the first failing step.
@@ -61,7 +64,8 @@ class TQWIN AtomicFile {
   unsigned mMode = 0644;
   int mError = 0;
 };
-// Removes the temporaries of replacements of `path` whose writers are gone (killed).
+// Removes the temporaries of replacements of `path` (of the file a link there names) whose
+// writers are gone (killed).
 TQWIN void removeLeftTemporaries(std::string_view path);
 // The whole contents written through an AtomicFile.
 TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
