@@ -2,6 +2,9 @@
 // command, AutoLISP functions, a message box and host commands, the saved drawing read back,
 // the transcript compared with the golden file, and the exit status of failures.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -618,4 +621,45 @@ TEST_F(CadhostTest, TextsOfDoubleByteCodePagesSurviveOpenAndSave) {
       EXPECT_NE(saved.find("\\U+0E01"), std::string::npos);
     }
   }
+}
+
+// A transcript that cannot be written fails the run (exit status 1) and standard error names it
+// with the reason: one that cannot be made stops the host at once; one whose writes fail (a
+// private node of the device that is always full) lets the session end as it would, its drawing
+// saved.
+TEST_F(CadhostTest, ATranscriptThatCannotBeWrittenFailsTheRun) {
+  const std::string full = root.native("full");
+  if (::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node can be made here";
+  root.write("l.scr", "LINE 0,0 1,1 \n");
+  const std::string drawing = root.native("t.dxf"), out = root.native("out.txt"), err = root.native("err.txt");
+  const std::string missing = root.native("missing") + "/t.txt";
+  const struct {
+    const char* name;
+    std::string transcript;
+    std::string reason;
+    bool saved;
+  } rows[] = {
+      {"a device that is full", full, "No space left on device", true},
+      {"a missing folder", missing, "No such file or directory", false},
+      {"a folder", root.path(), "Is a directory", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(drawing);
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("l.scr"), "--save", drawing,
+                          "--transcript", row.transcript},
+                         "/dev/null", out, err),
+              1);
+    EXPECT_NE(readText(err).find("cadhost: the transcript \"" + row.transcript + "\" could not be written: " +
+                                 row.reason + ".\n"),
+              std::string::npos)
+        << readText(err);
+    EXPECT_EQ(win::fileExists(drawing), row.saved);
+  }
+  // Also where the run fails for a reason of its own.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr"), "--transcript", full},
+                       "/dev/null", out, err),
+            1);
+  EXPECT_NE(readText(err).find("cadhost: the transcript \"" + full + "\" could not be written"), std::string::npos)
+      << readText(err);
 }
