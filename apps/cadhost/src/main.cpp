@@ -11,8 +11,8 @@
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on), the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved or standard output could not be
-// written, 2 for a wrong command line or root,
+// (or a QSAVE or SAVEAS of the script) could not be saved or standard output or the transcript
+// could not be written, 2 for a wrong command line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <algorithm>
@@ -77,10 +77,10 @@ const char kHelp[] =
     "on standard error the drawings whose changes it did not save.\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
-    "drawing failed or the output could not be written, 2 a wrong command line or a root that is\n"
-    "no installation root, 3 a command still asked for input when the input ended, 4 (with\n"
-    "--strict) the host refused a line of the input. Why a run failed is said on standard error;\n"
-    "the command line goes to standard output.\n";
+    "drawing failed or the output or the transcript could not be written, 2 a wrong command line\n"
+    "or a root that is no installation root, 3 a command still asked for input when the input\n"
+    "ended, 4 (with --strict) the host refused a line of the input. Why a run failed is said on\n"
+    "standard error; the command line goes to standard output.\n";
 
 // A refused input's text on one line (an AutoLISP expression may span several).
 std::string flattened(std::string text) {
@@ -92,6 +92,14 @@ std::string flattened(std::string text) {
 int checkedOutput(int status, int error) {
   if (std::cout.flush()) return status;
   std::cerr << "cadhost: the output could not be written: " << std::strerror(error ? error : EIO) << ".\n";
+  return status == 0 ? 1 : status;
+}
+
+// A transcript that could not be written fails the run as well, naming the file and the reason
+// (`error`: its opening's or first failed write's).
+int checkedTranscript(int status, const std::string& file, int error) {
+  if (file.empty() || error == 0) return status;
+  std::cerr << "cadhost: the transcript \"" << file << "\" could not be written: " << std::strerror(error) << ".\n";
   return status == 0 ? 1 : status;
 }
 
@@ -247,10 +255,8 @@ int main(int argc, char** argv) {
   cl.setEcho(&std::cout, !interactive);
   cl.setErrorStream(&std::cerr);
   cl.setStrict(o.strict);
-  if (!o.transcript.empty() && !cl.setTranscriptFile(win::nativePath(o.transcript))) {
-    std::cerr << "cadhost: cannot write the transcript " << o.transcript << "\n";
-    return 1;
-  }
+  if (!o.transcript.empty() && !cl.setTranscriptFile(win::nativePath(o.transcript)))
+    return checkedTranscript(1, o.transcript, cl.transcriptError());
   cl.setDialogSink(dialogLine);
 #ifdef CADHOST_WITH_MFC
   static CommandLineBuffer dialogBuffer;
@@ -298,7 +304,7 @@ int main(int argc, char** argv) {
     std::cerr << "cadhost: " << why << "; stopping.\n";
     cad::shutdownHost();
     win::recorder().setListener({});
-    return 1;
+    return checkedTranscript(1, o.transcript, cl.transcriptError());
   };
   std::string text;
   if (!interactive) {
@@ -358,5 +364,6 @@ int main(int argc, char** argv) {
   win::recorder().setListener({});
   cl.print("\n");
   (void)doc;
+  status = checkedTranscript(status, o.transcript, cl.transcriptError());
   return checkedOutput(status, cl.echoError());
 }

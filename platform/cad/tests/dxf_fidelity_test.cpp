@@ -1,5 +1,7 @@
 // Drawing files of other writers kept whole: groups that used to be lost, changed or doubled on
 // open+save (each case a small file, checked on the text written back), and the handle seed.
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -511,6 +513,115 @@ TEST(DxfFidelityTest, TextsInTheDrawingsCodePage) {
     EXPECT_NE(again.find(std::string("\n  2\n") + (std::string(c.codePage) == "ANSI_1252" ? "Stra\xdf" "e" : c.bytes) + "\n"),
               std::string::npos);
   }
+}
+
+// Texts of the double-byte code pages (Japanese, Chinese, Korean) are read as their characters,
+// also where a second byte is "\" or "^" or the bytes happen to form UTF-8, and written back as the
+// same bytes; a character the code page lacks is written as \U+XXXX. A byte that starts no
+// character of the code page stands for the code point of its value.
+TEST(DxfFidelityTest, TextsInDoubleByteCodePages) {
+  auto encoded = [](const std::string& utf8, const char* charset) {
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << charset;
+    std::string out(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* to = out.data();
+    size_t inLeft = utf8.size(), outLeft = out.size();
+    EXPECT_NE(iconv(cd, &in, &inLeft, &to, &outLeft), static_cast<size_t>(-1)) << utf8;
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+  };
+  // whether a record of the type has the value in the group
+  auto holds = [](const std::string& text, const char* type, int code, const std::string& value) {
+    const auto r = records(text, type);
+    return std::any_of(r.begin(), r.end(), [&](const Record& one) { return values(one, code) == std::vector<std::string>{value}; });
+  };
+  // a file of AC1015 with the text as a layer, style and block name, a TEXT on that layer in that
+  // style, a long MTEXT (more than one group) and an attribute
+  auto drawing = [](const char* codePage, const std::string& t, const std::string& mtext) {
+    return dxf(file(
+        {section("HEADER", {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, codePage}}),
+         section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {5, "20"}, {2, t}, {70, "0"}, {62, "7"},
+                            {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "STYLE"}, {70, "1"}, {0, "STYLE"},
+                            {5, "21"}, {2, t}, {70, "0"}, {40, "0"}, {41, "1"}, {3, "txt.shx"}, {0, "ENDTAB"}}),
+         section("BLOCKS", {{0, "BLOCK"}, {5, "30"}, {8, "0"}, {2, t}, {70, "2"}, {10, "0"}, {20, "0"}, {30, "0"},
+                            {0, "ATTDEF"}, {5, "31"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, t},
+                            {3, t}, {2, "TAG"}, {70, "0"}, {0, "ENDBLK"}, {5, "32"}, {8, "0"}}),
+         section("ENTITIES", {{0, "TEXT"}, {5, "40"}, {8, t}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, t}, {7, t},
+                              {0, "MTEXT"}, {5, "41"}, {8, "0"}, {10, "0"}, {20, "5"}, {30, "0"}, {40, "1"}, {1, mtext},
+                              {0, "INSERT"}, {5, "42"}, {8, "0"}, {66, "1"}, {2, t}, {10, "5"}, {20, "5"}, {30, "0"},
+                              {0, "ATTRIB"}, {5, "43"}, {8, "0"}, {10, "5"}, {20, "5"}, {30, "0"}, {40, "1"}, {1, t},
+                              {2, "TAG"}, {70, "0"}, {0, "SEQEND"}, {5, "44"}, {8, "0"}})}));
+  };
+  const struct {
+    const char* codePage;
+    const char* charset;
+    std::string text;
+  } pages[] = {
+      {"ANSI_932", "CP932", "日本語テキスト ソ表／"},  // second bytes "\", "\", "^"
+      {"ANSI_936", "GBK", "中文文本"},                 // its bytes are valid UTF-8 as well
+      {"ANSI_949", "CP949", "한국어 텍스트"},
+      {"ANSI_950", "CP950", "繁體中文 許功蓋"},         // second bytes "\"
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.codePage);
+    const std::string bytes = encoded(page.text, page.charset);
+    std::string mtextBytes;
+    while (mtextBytes.size() < 600) mtextBytes += bytes;
+    AcDbDatabase db(false, true);
+    const std::string out = readAndSave(db, drawing(page.codePage, bytes, mtextBytes));
+    EXPECT_FALSE(layerId(&db, page.text.c_str()).isNull());
+    EXPECT_FALSE(blockId(&db, page.text.c_str()).isNull());
+    for (const auto& [type, code] : {std::pair{"LAYER", 2}, {"STYLE", 2}, {"BLOCK", 2}, {"TEXT", 1}, {"TEXT", 7},
+                                     {"TEXT", 8}, {"ATTDEF", 1}, {"ATTDEF", 3}, {"ATTRIB", 1}, {"INSERT", 2}}) {
+      EXPECT_TRUE(holds(out, type, code, bytes)) << type << " " << code;
+    }
+    const auto m = records(out, "MTEXT");
+    ASSERT_EQ(m.size(), 1u);
+    std::string joined;
+    for (const auto& [code, v] : m[0])
+      if (code == 3 || code == 1) joined += v;
+    EXPECT_EQ(joined, mtextBytes);
+    EXPECT_GT(values(m[0], 3).size(), 0u);
+
+    // a character the code page lacks, between ones it has
+    AcDbDatabase thai(false, true);
+    const std::string both = readAndSave(thai, drawing(page.codePage, bytes + "\\U+0E01" + bytes, "x"));
+    EXPECT_FALSE(layerId(&thai, (page.text + "\u0E01" + page.text).c_str()).isNull());
+    EXPECT_TRUE(holds(both, "LAYER", 2, bytes + "\\U+0E01" + bytes));
+  }
+
+  // Bytes that start no character: read as the code points of their values, written back as
+  // \U+00XX (where the code page lacks that character), and a second save writes the same.
+  const struct {
+    const char* codePage;
+    std::string text;
+    std::string written;
+  } broken[] = {
+      {"ANSI_932", "a\x93", "a\\U+0093"},          // a first byte at the end
+      {"ANSI_932", "\x81 b", "\\U+0081 b"},        // a first byte before a blank
+      {"ANSI_936", "\xff\xd6\xd0", "\\U+00FF\xd6\xd0"},  // a byte of none, then a character
+      {"ANSI_949", "x\xc7", "x\\U+00C7"},
+      {"ANSI_950", "\xb3", "\\U+00B3"},
+  };
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.codePage + (" " + c.written));
+    const std::string in = drawing(c.codePage, c.text, c.text);
+    const std::string once = roundTrip(in);
+    EXPECT_EQ(once, roundTrip(in, 2));
+    EXPECT_EQ(values(records(once, "TEXT").at(0), 1), std::vector<std::string>{c.written});
+    EXPECT_EQ(values(records(once, "MTEXT").at(0), 1), std::vector<std::string>{c.written});
+  }
+
+  // A file of a version whose texts are UTF-8 keeps them, whatever code page it names (the UTF-8
+  // bytes of "日本" are "鏃ユ湰" in GBK).
+  AcDbDatabase utf8(false, true);
+  std::string text = drawing("ANSI_936", "日本", "日本");
+  text.replace(text.find("AC1015"), 6, "AC1021");
+  const std::string out = readAndSave(utf8, text);
+  EXPECT_FALSE(layerId(&utf8, "日本").isNull());
+  EXPECT_TRUE(holds(out, "LAYER", 2, encoded("日本", "GBK")));
 }
 
 // Bytes that only look like UTF-8 (an overlong form, a surrogate) are code-page characters, and a

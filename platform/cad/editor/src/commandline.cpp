@@ -29,6 +29,7 @@ struct Output {
   std::ostream* echo = nullptr;
   std::ostream* errors = nullptr;
   int echoError = 0;  // errno of the first failed write to the echo
+  int fileError = 0;  // errno of the transcript file's opening or first failed write
   bool echoAnswers = true;
   bool afterAnswer = false;
   bool terminalAtLineStart = false;  // the user's Enter already ended the line on the terminal
@@ -49,7 +50,11 @@ Output& output() {
 void write(CommandLine& cl, const std::string& text, bool toEcho, const std::string* echoText = nullptr) {
   Output& o = output();
   cl.mTranscript += text;
-  if (o.file.is_open()) o.file << text << std::flush;
+  if (o.file.is_open()) {
+    errno = 0;
+    o.file << text << std::flush;
+    if (!o.file && o.fileError == 0) o.fileError = errno ? errno : EIO;
+  }
   const std::string& echoed = echoText ? *echoText : text;
   if (toEcho && o.echo && !o.terminalQuiet && !echoed.empty()) {
     bool skip = o.terminalAtLineStart && echoed[0] == '\n';
@@ -101,8 +106,11 @@ void CommandLine::clearTranscript() {
 bool CommandLine::setTranscriptFile(const std::string& nativePath) {
   Output& o = output();
   if (o.file.is_open()) o.file.close();
+  o.fileError = 0;
   if (nativePath.empty()) return true;
+  errno = 0;
   o.file.open(nativePath, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!o.file.is_open()) o.fileError = errno ? errno : EIO;
   return o.file.is_open();
 }
 
@@ -115,6 +123,7 @@ void CommandLine::setEcho(std::ostream* out, bool echoAnswers) {
 void CommandLine::setErrorStream(std::ostream* errors) { output().errors = errors; }
 
 int CommandLine::echoError() const { return output().echoError; }
+int CommandLine::transcriptError() const { return output().fileError; }
 
 void CommandLine::printError(const std::string& text) {
   Output& o = output();

@@ -16,6 +16,7 @@
 #include "editor_fixture.h"
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
+#include "testsupport/probe.h"
 #include "testsupport/process.h"
 #include "win/files.h"
 
@@ -628,4 +629,79 @@ TEST_F(CadhostTest, AStrictRunThatFailsSavesNothing) {
     EXPECT_EQ(readText(drawing), before);
     EXPECT_FALSE(win::fileExists(fresh));
   }
+}
+
+// A drawing whose texts are in a double-byte code page (written by a second DXF library), opened
+// and saved: that library reads the same texts from the saved drawing, which holds them in the
+// code page (a character the code page lacks as \U+XXXX). Drawings of a UTF-8 version naming
+// such a code page keep their texts too.
+TEST_F(CadhostTest, TextsOfDoubleByteCodePagesSurviveOpenAndSave) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string script = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/codepage_texts.py";
+  auto texts = [&](const std::string& dxf) { return testsupport::commandOutput("/usr/bin/python3 " + script + " read " + dxf); };
+  const struct {
+    const char* codePage;
+    const char* text;
+    const char* bytes;  // of its first character in the code page
+  } pages[] = {
+      {"ANSI_932", "日本語テキスト・ソ表／", "\x93\xfa"},  // "ソ表" end in "\" bytes, "／" in "^"
+      {"ANSI_936", "中文文本", "\xd6\xd0"},                  // bytes that are UTF-8 as well
+      {"ANSI_949", "한국어텍스트", "\xc7\xd1"},
+      {"ANSI_950", "繁體中文許功蓋", "\xc1\x63"},            // "許功蓋" end in "\" bytes
+  };
+  for (const auto& page : pages) {
+    for (const char* version : {"R2000", "R2010"}) {
+      SCOPED_TRACE(std::string(page.codePage) + " " + version);
+      const std::string in = root.native("in.dxf"), out = root.native("out.dxf");
+      ASSERT_EQ(runProgram({"/usr/bin/python3", script, "write", page.codePage, version, page.text, in}), 0);
+      ASSERT_EQ(runProgram({cadhost, "--root", root.path(), "--open", in, "--save", out}), 0);
+      const std::string expected = texts(in);
+      ASSERT_NE(expected.find(page.text), std::string::npos) << expected;
+      EXPECT_EQ(texts(out), expected);
+      const std::string saved = readText(out);
+      EXPECT_NE(saved.find(std::string("\n  2\n") + page.bytes), std::string::npos);
+      EXPECT_NE(saved.find("\\U+0E01"), std::string::npos);
+    }
+  }
+}
+
+// A transcript that cannot be written fails the run (exit status 1) and standard error names it
+// with the reason: one that cannot be made stops the host at once; one whose writes fail (a
+// private node of the device that is always full) lets the session end as it would, its drawing
+// saved.
+TEST_F(CadhostTest, ATranscriptThatCannotBeWrittenFailsTheRun) {
+  const std::string full = root.native("full");
+  if (::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "no device node can be made here";
+  root.write("l.scr", "LINE 0,0 1,1 \n");
+  const std::string drawing = root.native("t.dxf"), out = root.native("out.txt"), err = root.native("err.txt");
+  const std::string missing = root.native("missing") + "/t.txt";
+  const struct {
+    const char* name;
+    std::string transcript;
+    std::string reason;
+    bool saved;
+  } rows[] = {
+      {"a device that is full", full, "No space left on device", true},
+      {"a missing folder", missing, "No such file or directory", false},
+      {"a folder", root.path(), "Is a directory", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(drawing);
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("l.scr"), "--save", drawing,
+                          "--transcript", row.transcript},
+                         "/dev/null", out, err),
+              1);
+    EXPECT_NE(readText(err).find("cadhost: the transcript \"" + row.transcript + "\" could not be written: " +
+                                 row.reason + ".\n"),
+              std::string::npos)
+        << readText(err);
+    EXPECT_EQ(win::fileExists(drawing), row.saved);
+  }
+  // Also where the run fails for a reason of its own.
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("none.scr"), "--transcript", full},
+                       "/dev/null", out, err),
+            1);
+  EXPECT_NE(readText(err).find("cadhost: the transcript \"" + full + "\" could not be written"), std::string::npos)
+      << readText(err);
 }

@@ -225,6 +225,7 @@ class Reader {
         if (it.v.type == VT::Id) v = HeaderValue::text(it.v.id.isNull() ? "" : it.v.id.handle().ascii());
         mDb->setHeaderVar(info->name, v);
         if (upper == "DWGCODEPAGE") mCp.set(v.s);  // the texts that follow are in it
+        if (upper == "ACADVER") mCp.setVersion(v.s);
       } else if (!info) {
         mD.extraHeader.push_back({bare, items});
       }

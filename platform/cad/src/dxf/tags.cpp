@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -236,6 +237,104 @@ void TagReader::advance() {
 
 // --- code pages -------------------------------------------------------------------------------
 
+// The characters of a double-byte code page: single bytes and lead bytes beyond ASCII, the code
+// points of all two-byte characters, and the bytes for each code point (where several byte pairs
+// read as one, those iconv writes for it).
+struct CodePage::DoubleByte {
+  uint32_t single[256] = {};
+  bool lead[256] = {};
+  std::vector<uint32_t> pairs;                      // by lead << 8 | trail; 0: none
+  std::vector<std::pair<uint32_t, uint16_t>> back;  // code point, bytes (one byte below 0x100)
+};
+
+namespace {
+
+// The one code point that exactly `n` bytes read as (0 when not one). `incomplete` tells that the
+// bytes start a character that needs more.
+uint32_t readOne(iconv_t cd, const char* bytes, size_t n, bool* incomplete = nullptr) {
+  char in[2];
+  std::memcpy(in, bytes, n);
+  uint32_t out[2] = {0, 0};
+  char* ip = in;
+  char* op = reinterpret_cast<char*>(out);
+  size_t il = n, ol = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  const size_t r = iconv(cd, &ip, &il, &op, &ol);
+  if (incomplete) *incomplete = r == static_cast<size_t>(-1) && errno == EINVAL;
+  return r != static_cast<size_t>(-1) && il == 0 && ol == sizeof out - sizeof out[0] ? out[0] : 0;
+}
+
+bool makeDoubleByte(CodePage::DoubleByte& t, const char* charset) {
+  iconv_t cd = iconv_open("UTF-32LE", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  t.pairs.assign(size_t{1} << 16, 0);
+  std::vector<std::pair<uint32_t, uint16_t>> found;  // in the order of their bytes
+  for (uint32_t b = 0x80; b < 256; ++b) {
+    const char one = static_cast<char>(b);
+    bool incomplete = false;
+    t.single[b] = readOne(cd, &one, 1, &incomplete);
+    if (t.single[b]) found.push_back({t.single[b], static_cast<uint16_t>(b)});
+    t.lead[b] = incomplete;
+    if (!incomplete) continue;
+    for (uint32_t trail = 1; trail < 256; ++trail) {
+      const char two[2] = {one, static_cast<char>(trail)};
+      const uint32_t code = readOne(cd, two, 2);
+      t.pairs[b << 8 | trail] = code;
+      if (code) found.push_back({code, static_cast<uint16_t>(b << 8 | trail)});
+    }
+  }
+  iconv_close(cd);
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  iconv_t back = iconv_open(charset, "UTF-32LE");
+  for (size_t k = 0; k < found.size();) {
+    size_t e = k + 1;
+    while (e < found.size() && found[e].first == found[k].first) ++e;
+    uint16_t bytes = found[k].second;  // the first pair that reads as the code point ...
+    if (e - k > 1 && back != reinterpret_cast<iconv_t>(-1)) {  // ... unless iconv writes another
+      uint32_t code = found[k].first;
+      char out[4];
+      char* ip = reinterpret_cast<char*>(&code);
+      char* op = out;
+      size_t il = sizeof code, ol = sizeof out;
+      iconv(back, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(back, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && sizeof out - ol == 2) {
+        const auto written = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
+        for (size_t j = k; j < e; ++j)
+          if (found[j].second == written) bytes = written;
+      }
+    }
+    t.back.push_back({found[k].first, bytes});
+    k = e;
+  }
+  if (back != reinterpret_cast<iconv_t>(-1)) iconv_close(back);
+  return true;
+}
+
+// The double-byte code page of a $DWGCODEPAGE number (null for none or one iconv lacks), made once
+// per process.
+const CodePage::DoubleByte* doubleByte(int number) {
+  static const struct {
+    int number;
+    const char* charsets[2];
+  } kPages[] = {{932, {"CP932", nullptr}}, {936, {"GBK", "CP936"}}, {949, {"CP949", nullptr}}, {950, {"CP950", "BIG5"}}};
+  static std::mutex lock;
+  static CodePage::DoubleByte tables[4];
+  static bool made[4], ok[4];
+  for (size_t k = 0; k < 4; ++k) {
+    if (kPages[k].number != number) continue;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!made[k]) {
+      made[k] = true;
+      for (const char* charset : kPages[k].charsets)
+        if (!ok[k] && charset) ok[k] = makeDoubleByte(tables[k], charset);
+    }
+    return ok[k] ? &tables[k] : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CodePage::CodePage() { set("ANSI_1252"); }
 
 void CodePage::set(std::string_view name) {
@@ -245,7 +344,8 @@ void CodePage::set(std::string_view name) {
   int number = 0;
   mSingleByte = false;
   if (upper.rfind("ANSI_", 0) == 0) number = std::atoi(upper.c_str() + 5);
-  if (number < 874 || (number > 874 && (number < 1250 || number > 1258))) return;  // multi-byte or unknown
+  mDouble = doubleByte(number);
+  if (number < 874 || (number > 874 && (number < 1250 || number > 1258))) return;  // double-byte or unknown
   // each code page's table is made once per process (every drawing read or written needs one)
   struct Table {
     bool made = false, ok = false;
@@ -263,13 +363,8 @@ void CodePage::set(std::string_view name) {
     if (cd != reinterpret_cast<iconv_t>(-1)) {
       t.ok = true;
       for (uint32_t b = 0x80; b < 256; ++b) {
-        char in = static_cast<char>(b);
-        uint32_t out = 0;
-        char* ip = &in;
-        char* op = reinterpret_cast<char*>(&out);
-        size_t il = 1, ol = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == 0) t.toUnicode[b] = out;
+        const char in = static_cast<char>(b);
+        t.toUnicode[b] = readOne(cd, &in, 1);
       }
       iconv_close(cd);
     }
@@ -279,12 +374,51 @@ void CodePage::set(std::string_view name) {
   std::copy(t.toUnicode, t.toUnicode + 256, mToUnicode);
 }
 
-unsigned char CodePage::byteOf(uint32_t cp) const {
-  if (cp < 0x80) return static_cast<unsigned char>(cp);
+void CodePage::setVersion(std::string_view acadver) {
+  int number = 0;
+  if (acadver.size() > 2 && (acadver[0] == 'A' || acadver[0] == 'a') && (acadver[1] == 'C' || acadver[1] == 'c'))
+    std::from_chars(acadver.data() + 2, acadver.data() + acadver.size(), number);
+  mUtf8Version = number >= 1021;
+}
+
+size_t CodePage::bytesOf(uint32_t cp, char out[2]) const {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (mDouble) {
+    const auto& back = mDouble->back;
+    const auto at = std::lower_bound(back.begin(), back.end(), cp, [](const auto& e, uint32_t c) { return e.first < c; });
+    if (at == back.end() || at->first != cp) return 0;
+    if (at->second < 0x100) {
+      out[0] = static_cast<char>(at->second);
+      return 1;
+    }
+    out[0] = static_cast<char>(at->second >> 8);
+    out[1] = static_cast<char>(at->second & 0xFF);
+    return 2;
+  }
   if (!mSingleByte) return 0;
   for (uint32_t b = 0x80; b < 256; ++b)
-    if (mToUnicode[b] == cp) return static_cast<unsigned char>(b);
+    if (mToUnicode[b] == cp) {
+      out[0] = static_cast<char>(b);
+      return 1;
+    }
   return 0;
+}
+
+size_t CodePage::charAt(std::string_view s, size_t i, uint32_t& cp) const {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  if (!mDouble) {
+    cp = mToUnicode[b];
+    return cp ? 1 : 0;
+  }
+  if (!mDouble->lead[b]) {
+    cp = b < 0x80 ? b : mDouble->single[b];
+    return cp ? 1 : 0;
+  }
+  cp = i + 1 < s.size() ? mDouble->pairs[b << 8 | static_cast<unsigned char>(s[i + 1])] : 0;
+  return cp ? 2 : 0;
 }
 
 namespace {
@@ -302,13 +436,14 @@ std::string encodeIn(std::string_view s, const CodePage* cp, bool escapeFirstHig
       uint32_t code = 0;
       size_t n = utf8At(s, i, code);
       if (!n) code = static_cast<unsigned char>(c);
-      unsigned char b = cp ? cp->byteOf(code) : 0;
-      if (b >= 0x80 && escapeFirstHigh) {
-        b = 0;
+      char bytes[2];
+      size_t count = cp ? cp->bytesOf(code, bytes) : 0;
+      if (count && escapeFirstHigh) {
+        count = 0;
         escapeFirstHigh = false;
       }
-      if (b) {
-        out += static_cast<char>(b);
+      if (count) {
+        out.append(bytes, count);
       } else {
         static const char* hex = "0123456789ABCDEF";
         out += "\\U+";
@@ -329,23 +464,41 @@ std::string encodeIn(std::string_view s, const CodePage* cp, bool escapeFirstHig
   return out;
 }
 
+// Whether every byte beyond ASCII belongs to a character of the code page.
+bool inCodePage(std::string_view s, const CodePage& cp) {
+  uint32_t code = 0;
+  for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = cp.charAt(s, i, code);
+    if (!n) return false;
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string encodeControl(std::string_view s, const CodePage* cp) {
   if (plainAscii(s)) return std::string(s);
   std::string out = encodeIn(s, cp, false);
   // Code-page bytes that happen to form UTF-8 would be read back as UTF-8, as other characters:
-  // the first of them is escaped, which leaves the bytes after it no valid sequence.
-  if (std::any_of(out.begin(), out.end(), [](char c) { return c & 0x80; }) && validUtf8(out))
+  // the first of them is escaped, which leaves the bytes after it no valid sequence. (Texts of a
+  // double-byte code page are read in it first.)
+  if ((!cp || cp->utf8First()) && std::any_of(out.begin(), out.end(), [](char c) { return c & 0x80; }) &&
+      validUtf8(out))
     out = encodeIn(s, cp, true);
   return out;
 }
 
 // Texts in UTF-8 (some writers use it whatever the code page) are kept; others are in the
-// drawing's code page.
+// drawing's code page. A byte that starts no character of it stands for the code point of its
+// value (written back as \U+00XX where the code page has no such character).
 std::string decodeControl(std::string_view in, const CodePage& cp) {
   if (plainAscii(in)) return std::string(in);
-  const bool utf8 = validUtf8(in);
+  const bool utf8 = validUtf8(in) && (cp.utf8First() || !inCodePage(in, cp));
   std::string out;
   out.reserve(in.size() + 8);
   for (size_t i = 0; i < in.size(); ++i) {
@@ -375,8 +528,10 @@ std::string decodeControl(std::string_view in, const CodePage& cp) {
     }
     unsigned char b = static_cast<unsigned char>(c);
     if (b >= 0x80 && !utf8) {
-      uint32_t code = cp.codePointOf(b);
-      win::utf8Append(out, code ? code : b);
+      uint32_t code = 0;
+      const size_t n = cp.charAt(in, i, code);
+      win::utf8Append(out, n ? code : b);
+      if (n) i += n - 1;
       continue;
     }
     out += c;

@@ -49,21 +49,33 @@ class TagReader {
   std::string mError;
 };
 
-// The code page of a drawing's texts ($DWGCODEPAGE): single-byte Windows code pages are written
+// The code page of a drawing's texts ($DWGCODEPAGE): single-byte Windows code pages and the
+// double-byte ones (ANSI_932 Japanese, ANSI_936 and ANSI_950 Chinese, ANSI_949 Korean) are written
 // as their own bytes and read back; characters outside it are written as \U+XXXX.
 class CodePage {
  public:
+  struct DoubleByte;
   CodePage();  // ANSI_1252
   // From a $DWGCODEPAGE value ("ANSI_1252", "ansi_1250" ...); unknown ones keep every
   // non-ASCII character escaped.
   void set(std::string_view name);
-  // The byte for a code point (0 when the code page has none).
-  unsigned char byteOf(uint32_t cp) const;
-  uint32_t codePointOf(unsigned char b) const { return mToUnicode[b]; }
+  // From $ACADVER: files from AC1021 on hold UTF-8 texts whatever their code page says.
+  void setVersion(std::string_view acadver);
+  // The code page's bytes for a code point beyond ASCII into `out` (1 or 2); 0 when it has none.
+  size_t bytesOf(uint32_t cp, char out[2]) const;
+  // The character of the code page at s[i] (a byte of 0x80 or more): its code point and its
+  // length; 0 when none starts there (a byte the code page leaves out, a lead byte whose second
+  // byte does not follow).
+  size_t charAt(std::string_view s, size_t i, uint32_t& cp) const;
+  // Whether a text that is valid UTF-8 is taken as UTF-8 (some writers use it whatever the code
+  // page). Double-byte texts often look like UTF-8: there only files of a UTF-8 version are.
+  bool utf8First() const { return !mDouble || mUtf8Version; }
 
  private:
   uint32_t mToUnicode[256];
   bool mSingleByte = true;
+  const DoubleByte* mDouble = nullptr;
+  bool mUtf8Version = false;
 };
 
 // Typed items of a record's tags (File mode; ids through the database). A number that does not

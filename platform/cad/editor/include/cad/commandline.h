@@ -63,8 +63,12 @@ class CommandLine {
   // Everything shown, as text. Answers taken from the input are echoed after their prompt.
   const std::string& transcript() const { return mTranscript; }
   void clearTranscript();
-  // A file that receives the transcript as it grows (native path; "" stops).
+  // A file that receives the transcript as it grows (native path; "" stops). False when it
+  // cannot be opened (transcriptError() says why).
   bool setTranscriptFile(const std::string& nativePath);
+  // The system's reason (errno) why the transcript file could not be opened, or of its first
+  // write that failed; 0 when none.
+  int transcriptError() const;
   // A stream that gets the output as it happens (stdout of cadhost). With `echoAnswers` false
   // the answers are not repeated there (the terminal already shows what the user typed).
   void setEcho(std::ostream* out, bool echoAnswers = true);
