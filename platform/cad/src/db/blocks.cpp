@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/blocks.h"
+#include "cad/blockwalk.h"
 #include "cad/curves.h"
 #include "cad/dimensions.h"
 #include "cad/polylines.h"
@@ -294,6 +295,16 @@ BlockExtentsScope::~BlockExtentsScope() {
   if (!mOwner) return;
   delete tBoxes;
   tBoxes = nullptr;
+}
+
+bool BlockWalk::enter(AcDbObjectId block) {
+  if (std::find(mInside.begin(), mInside.end(), block) != mInside.end()) return false;
+  mInside.push_back(block);
+  return true;
+}
+
+void BlockWalk::leave() {
+  if (!mInside.empty()) mInside.pop_back();
 }
 }  // namespace cad
 
