@@ -1,7 +1,8 @@
 // Blocks that reference themselves, directly (SELF holds a reference of SELF, TWICE two of
 // TWICE) or through another block (OUTER holds INNER, INNER holds OUTER), under cadhost with the
 // plug-ins: every command that walks into block references, the host's and the plug-ins', ends
-// and the drawing is saved with its blocks.
+// and the drawing is saved with its blocks; opening the drawing names the blocks in cycles once
+// (not WRAP, which only holds one of them).
 #include <string>
 #include <vector>
 
@@ -109,6 +110,27 @@ TEST_F(BlockCyclesTest, CommandsStopAtTheReferenceThatClosesACycle) {
           << transcript;
     }
   }
+}
+
+TEST_F(BlockCyclesTest, OpeningNamesTheBlocksInCyclesOnce) {
+  ASSERT_EQ(run("SELF", ""), 0) << transcript;
+  const std::string said =
+      "\"" + root.native("cycles.dxf") +
+      "\": the blocks SELF, OUTER, INNER and TWICE reference themselves, directly or through other blocks; commands stop at "
+      "the reference that closes each cycle.\n";
+  const size_t at = transcript.find(said);
+  ASSERT_NE(at, std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("reference themselves", at + said.size()), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("WRAP"), std::string::npos) << transcript;
+
+  // A drawing without a cycle says nothing of the kind.
+  ASSERT_TRUE(root.write("plain.dxf", group(0, "SECTION") + group(2, "BLOCKS") + block("NUT", circle(0, 0, 5)) +
+                                          block("PAIR", insert("NUT", 0, 0) + insert("NUT", 10, 0)) +
+                                          group(0, "ENDSEC") + group(0, "SECTION") + group(2, "ENTITIES") +
+                                          insert("PAIR", 0, 0) + group(0, "ENDSEC") + group(0, "EOF")));
+  ASSERT_EQ(session({"torqvane.arx"}, "", transcript, "", root.native("plain.dxf")), 0) << transcript;
+  EXPECT_EQ(transcript.find("itself"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("themselves"), std::string::npos) << transcript;
 }
 
 }  // namespace
