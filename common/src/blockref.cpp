@@ -214,6 +214,13 @@ CTQEname CTQBlock::getBlockDefEname() {
   return CTQEname(found);
 }
 
+int CTQBlockWalk::enter(CTQBlock& reference) {
+  const CTQEname block = reference.getBlockDefEname();
+  AcDbObjectId id;
+  if (block.isNull() || acdbGetObjectId(id, block.adsName()) != Acad::eOk) return 0;
+  return m_walk.enter(id) ? 1 : 0;
+}
+
 int CTQBlock::setPosition(const CTQPoint3d& p) { return changed(setPoint(10, toOcs(p, getNormal()))); }
 
 int CTQBlock::setScale(const CTQScale3d& scale) {

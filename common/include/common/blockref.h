@@ -4,6 +4,7 @@
 // linetypes shortened), and copies with their attributes.
 #pragma once
 
+#include "cad/blockwalk.h"
 #include "common/texts.h"
 #include "common/wrapperclass.h"
 
@@ -55,4 +56,17 @@ TQ_WRAPPER_CLASS_BODY(CTQBlock, CTQEntity, "INSERT")
   void placeAttribute(CTQAttribute& attribute, CTQAttributeDef& definition, int position);
   int explodeWith(CTQEntityArray& entities, int atOnce);
   int duplicateWith(int withXData);
+};
+
+// The blocks that a walk of nested references (exploding pieces again) is inside. A reference to
+// one of them closes a cycle (a block holding itself, directly or through others): enter answers
+// 0 for it and the walk does not go into it.
+class CTQBlockWalk {
+ public:
+  // 1 and the reference's block entered (leave() after its pieces), or 0.
+  int enter(CTQBlock& reference);
+  void leave() { m_walk.leave(); }
+
+ private:
+  cad::BlockWalk m_walk;
 };

@@ -12,6 +12,7 @@
 #include "common/ename.h"
 #include "mfc/collections.h"
 
+class CTQBlockWalk;
 class CTQDimension;
 class CTQEntity;
 class CTQEntityArray;
@@ -119,8 +120,11 @@ class CTQQuickDim {
   void findGeometryLayers();
   bool isGeometryLayer(const CString& upperName) const;
   // The elements of the entities on geometry layers; blocks and polylines are exploded, the
-  // pieces handled alike and erased again.
+  // pieces handled alike and erased again; a reference that closes a cycle of blocks (a block
+  // holding itself, directly or through others) is not exploded.
   void buildElements(CTQEntityArray& entities);
+  // The same inside the blocks that `walk` is in.
+  void buildElements(CTQEntityArray& entities, CTQBlockWalk& walk);
   void addElement(std::unique_ptr<CTQQuickDimElement> element) { m_elements.push_back(std::move(element)); }
   // Creates the dimensions of the arrangement; 0 when there is no ordinary point.
   int dimension();

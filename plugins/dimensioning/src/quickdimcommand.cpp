@@ -34,17 +34,19 @@ void addUniqueName(CStringList& list, const CString& name) {
   if (!list.Find(name)) list.AddTail(name);
 }
 
-void collectBlockLayers(CTQEntity& entity, CStringList& layers, int depth) {
+// The layers of the entity and, for a reference, of its block's entities (not again inside a
+// reference that closes a cycle).
+void collectBlockLayers(CTQEntity& entity, CStringList& layers, int depth, CTQBlockWalk& walk) {
   CString layer = entity.getLayer();
   layer.MakeUpper();
   addUniqueName(layers, layer);
   CTQBlock* reference = CTQBlock::cast(&entity);
-  if (!reference || depth > 32) return;
+  if (!reference || depth > 32 || !walk.enter(*reference)) return;
   std::unique_ptr<CTQBlockDef> definition(reference->getBlockDef());
-  if (!definition) return;
   CTQEntityArray parts;
-  definition->getEntities(parts);
-  for (int i = 0; i < parts.GetSize(); ++i) collectBlockLayers(*parts[i], layers, depth + 1);
+  if (definition) definition->getEntities(parts);
+  for (int i = 0; i < parts.GetSize(); ++i) collectBlockLayers(*parts[i], layers, depth + 1, walk);
+  walk.leave();
 }
 
 }  // namespace
@@ -76,7 +78,8 @@ CTQQuickDim::CTQQuickDim() {
 CTQQuickDim::~CTQQuickDim() { s_maxChamferEdge = m_maxChamferEdge; }
 
 void CTQQuickDim::collectLayers(CTQEntityArray& entities, CStringList& layers) {
-  for (int i = 0; i < entities.GetSize(); ++i) collectBlockLayers(*entities[i], layers, 0);
+  CTQBlockWalk walk;
+  for (int i = 0; i < entities.GetSize(); ++i) collectBlockLayers(*entities[i], layers, 0, walk);
 }
 
 void CTQQuickDim::findGeometryLayers() {
@@ -101,6 +104,11 @@ void CTQQuickDim::findGeometryLayers() {
 bool CTQQuickDim::isGeometryLayer(const CString& upperName) const { return m_geometryLayers.Find(upperName) != nullptr; }
 
 void CTQQuickDim::buildElements(CTQEntityArray& entities) {
+  CTQBlockWalk walk;
+  buildElements(entities, walk);
+}
+
+void CTQQuickDim::buildElements(CTQEntityArray& entities, CTQBlockWalk& walk) {
   for (int i = 0; i < entities.GetSize(); ++i) {
     CTQEntity& entity = *entities[i];
     CString layer = entity.getLayer();
@@ -115,10 +123,13 @@ void CTQQuickDim::buildElements(CTQEntityArray& entities) {
     } else if (CTQLine* line = CTQLine::cast(&entity)) {
       addElement(std::make_unique<CTQQuickDimLine>(this, line->getStartPoint(), line->getEndPoint()));
     } else if (reference || CTQLWPolyline::cast(&entity) || CTQPolyline::cast(&entity)) {
+      CTQBlock* block = CTQBlock::cast(&entity);
+      if (block && !walk.enter(*block)) continue;
       CTQEntityArray pieces;
       entity.explode(pieces);
-      buildElements(pieces);
+      buildElements(pieces, walk);
       pieces.eraseAll();
+      if (block) walk.leave();
     }
   }
 }

@@ -187,15 +187,21 @@ int tqAddTextBoxLines(CTQText& text, CTQEntityArray& out) {
   return 1;
 }
 
-void tqCollectBoundaryAids(const CTQEntityArray& source, CTQEntityArray& out) {
+namespace {
+
+// The aids of the entities, inside the blocks that `walk` is in: a reference that closes a cycle
+// is not exploded.
+void collectAidsIn(const CTQEntityArray& source, CTQEntityArray& out, CTQBlockWalk& walk) {
   for (int i = 0; i < source.GetSize(); ++i) {
     CTQEntity* entity = source[i];
     if (CTQBlock* reference = CTQBlock::cast(entity)) {
+      if (!walk.enter(*reference)) continue;
       CTQEntityArray pieces;
       pieces.setOwns(0);
       tqExplodeBlockPieces(*reference, pieces);
       for (int k = 0; k < pieces.GetSize(); ++k) out.Add(pieces[k]);
-      tqCollectBoundaryAids(pieces, out);
+      collectAidsIn(pieces, out, walk);
+      walk.leave();
     } else if (CTQText* text = CTQText::cast(entity)) {
       tqAddTextBoxLines(*text, out);
     } else if (CTQDimension* dimension = tqCastDimension(entity)) {
@@ -207,6 +213,13 @@ void tqCollectBoundaryAids(const CTQEntityArray& source, CTQEntityArray& out) {
       entity->explode(out);
     }
   }
+}
+
+}  // namespace
+
+void tqCollectBoundaryAids(const CTQEntityArray& source, CTQEntityArray& out) {
+  CTQBlockWalk walk;
+  collectAidsIn(source, out, walk);
 }
 
 int tqCountBoundarySegments(const CTQEntityArray& entities) {

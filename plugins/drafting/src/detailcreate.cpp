@@ -133,12 +133,16 @@ int DetailViewMaker::createDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   return 1;
 }
 
-int DetailViewMaker::explodeBlocksDeep(CTQEntityArray& entities, CTQEntityArray& parts) {
+int DetailViewMaker::explodeBlocksDeep(CTQEntityArray& entities, CTQEntityArray& parts, CTQBlockWalk& walk) {
   for (int i = 0; i < entities.GetSize(); ++i) {
     CTQEntity* e = entities[i];
     CTQEntityArray pieces;
     if (CTQBlock* reference = CTQBlock::cast(e)) {
-      if (!reference->explode(pieces)) continue;
+      if (!walk.enter(*reference)) continue;
+      if (!reference->explode(pieces)) {
+        walk.leave();
+        continue;
+      }
       const CString layer = reference->getLayer();
       for (int k = 0; k < pieces.GetSize(); ++k) {
         CTQEntity* piece = pieces[k];
@@ -149,7 +153,8 @@ int DetailViewMaker::explodeBlocksDeep(CTQEntityArray& entities, CTQEntityArray&
       }
       pieces.setOwns(0);
       for (int k = 0; k < pieces.GetSize(); ++k) parts.Add(pieces[k]);
-      explodeBlocksDeep(pieces, parts);
+      explodeBlocksDeep(pieces, parts, walk);
+      walk.leave();
       pieces.RemoveAll();
     } else if (e->getType().CompareNoCase("LWPOLYLINE") == 0 && e->explode(pieces)) {
       pieces.setOwns(0);
@@ -173,7 +178,8 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   if (!found) return 0;
   tqDraftUndo("_m");
   CTQEntityArray parts;
-  explodeBlocksDeep(selected, parts);
+  CTQBlockWalk walk;
+  explodeBlocksDeep(selected, parts, walk);
   for (int i = 0; i < selected.GetSize(); ++i) region.clipEntity(*selected[i]);
   for (int i = 0; i < parts.GetSize(); ++i) region.clipEntity(*parts[i]);
 

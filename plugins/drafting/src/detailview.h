@@ -11,6 +11,7 @@
 #include "common/wrapperarrays.h"
 #include "mfc/cstring.h"
 
+class CTQBlockWalk;
 class CTQPolyline;
 class DetailBoundary;
 
@@ -64,7 +65,9 @@ class DetailViewMaker {
   // Creation (detailcreate.cpp).
   int createDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs);
   int cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs);
-  static int explodeBlocksDeep(CTQEntityArray& entities, CTQEntityArray& parts);
+  // The pieces of the references among the entities, and of references among those, but not of
+  // a reference that closes a cycle of the blocks `walk` is in.
+  static int explodeBlocksDeep(CTQEntityArray& entities, CTQEntityArray& parts, CTQBlockWalk& walk);
   int placeDetail(CTQPolyline& boundary, const CTQPoint3d& centreUcs);
   int placeSourceCallout(const CTQEname& boundary, const CTQPoint3d& centreUcs, const char* name,
                          CTQSelectionSet& selection);

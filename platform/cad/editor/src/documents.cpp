@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "cad/blockwalk.h"
 #include "cad/editorreactors.h"
 #include "cad/reactors.h"
 #include "internal.h"
@@ -157,6 +158,21 @@ std::string unreadableReason(const std::string& native) {
   return {};
 }
 
+// Blocks that reference themselves, directly or through other blocks: named once, when the
+// drawing is opened.
+void noteSelfReferences(AcDbDatabase* db, const char* path) {
+  const std::vector<std::string> names = selfReferencingBlocks(db);
+  if (names.empty()) return;
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  const bool one = names.size() == 1;
+  printText(std::string("\n\"") + path + "\": the block" + (one ? " " : "s ") + list +
+            (one ? " references itself" : " reference themselves") +
+            ", directly or through other blocks; commands stop at the reference that closes " +
+            (one ? "the cycle." : "each cycle."));
+}
+
 }  // namespace
 
 AcApDocument* openDocument(const char* path) {
@@ -180,6 +196,7 @@ AcApDocument* openDocument(const char* path) {
   }
   for (const auto& e : db->auditLog())  // renamed records: the user finds them under their new names
     if (e.code == 112) printText(std::string("\n\"") + path + "\", " + e.message + ".");
+  noteSelfReferences(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   return addDocument(db, windows, baseName(windows), true);
 }

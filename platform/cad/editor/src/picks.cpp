@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cad/blocks.h"
+#include "cad/blockwalk.h"
 #include "cad/curves.h"
 #include "cad/database.h"
 #include "cad/dimensions.h"
@@ -84,7 +85,7 @@ bool layerShown(AcDbObjectId layerId) {
 }
 
 void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>& containers, std::vector<Leaf>& out,
-              int depth, bool outlines) {
+              int depth, bool outlines, BlockWalk& walk) {
   AcDbEntity* e = nullptr;
   if (depth > 32 || acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) return;
   if (depth > 0 && !isShown(e)) {
@@ -95,7 +96,9 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
     AcDbBlockTableRecord* btr = nullptr;
     AcGeMatrix3d m = xf * ref->blockTransform();
     std::vector<AcDbObjectId> inner, attributes = ref->attributeIds();
-    if (acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+    // A reference that closes a cycle (its block is one the walk is inside) adds no leaves of it.
+    const bool entered = walk.enter(ref->blockTableRecord());
+    if (entered && acdbOpenObject(btr, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
       m = m * AcGeMatrix3d::translation(-btr->origin().asVector());
       inner = btr->entityIds();
       btr->close();
@@ -107,9 +110,10 @@ void leavesOf(AcDbObjectId id, const AcGeMatrix3d& xf, std::vector<AcDbObjectId>
       if (acdbOpenObject(c, child, AcDb::kForRead) != Acad::eOk) continue;
       bool skip = AcDbAttributeDefinition::cast(c) != nullptr;
       c->close();
-      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines);
+      if (!skip) leavesOf(child, m, containers, out, depth + 1, outlines, walk);
     }
     containers.pop_back();
+    if (entered) walk.leave();
     // The reference's own attributes lie in WCS.
     for (AcDbObjectId a : attributes) {
       AcDbEntity* at = nullptr;
@@ -317,7 +321,8 @@ void outlineOf(const AcDbEntity* e, const AcGeMatrix3d& xf, Outline& out) {
 
 void collectLeaves(AcDbObjectId top, std::vector<Leaf>& leaves, bool outlines) {
   std::vector<AcDbObjectId> containers;
-  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines);
+  BlockWalk walk;
+  leavesOf(top, AcGeMatrix3d(), containers, leaves, 0, outlines, walk);
 }
 
 std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {
