@@ -80,6 +80,20 @@ int replaceByArcs(CTQEntity& entity, const CTQPoint3d& c, const CTQPoint3d& norm
   return pieces.empty() ? 0 : 1;
 }
 
+// Replaces the entity by lines over the parameter ranges of the segment from a to b, with its
+// properties. 1 when anything of it stays.
+int replaceByLines(CTQEntity& entity, const CTQPoint3d& a, const CTQPoint3d& b,
+                   const std::vector<std::pair<double, double>>& pieces) {
+  for (const auto& [t0, t1] : pieces) {
+    CTQLine piece;
+    if (!piece.createFromPoints(a + (b - a) * t0, a + (b - a) * t1)) continue;
+    piece.setPropertiesFrom(entity);
+    piece.update();
+  }
+  entity.erase();
+  return pieces.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 void DetailBoundary::set(const std::vector<CTQPoint3d>& vertices, const std::vector<double>& bulges) {
@@ -306,15 +320,9 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
     const CTQPoint3d a = line->getStartPoint(), b = line->getEndPoint();
     const auto pieces = clipLine(a, b);
     if (pieces.size() == 1 && pieces[0].first <= kParamTol && pieces[0].second >= 1.0 - kParamTol) return 1;
-    for (const auto& [t0, t1] : pieces) {
-      CTQLine piece;
-      if (!piece.createFromPoints(a + (b - a) * t0, a + (b - a) * t1)) continue;
-      piece.setPropertiesFrom(entity);
-      piece.update();
-    }
-    entity.erase();
-    return pieces.empty() ? 0 : 1;
+    return replaceByLines(entity, a, b, pieces);
   }
+  if (auto* xline = dynamic_cast<CTQXline*>(&entity)) return clipXline(*xline);
   if (auto* ellipse = dynamic_cast<CTQEllipse*>(&entity)) return clipEllipse(*ellipse);
   auto* arc = dynamic_cast<CTQArc*>(&entity);
   auto* circle = dynamic_cast<CTQCircle*>(&entity);
@@ -326,6 +334,32 @@ int DetailBoundary::clipEntity(CTQEntity& entity) const {
   const double start = arc ? arc->getStartAngle() : 0.0, end = arc ? arc->getEndAngle() : kTwoPi;
   const double sweep = arc ? normalAngle(end - start) : kTwoPi;
   return replaceByArcs(entity, c, normal, r, clipArc(c, r, start, end, arc == nullptr), sweep == 0.0 ? kTwoPi : sweep);
+}
+
+// A construction line or ray: cut as the line over the stretch of it that runs past the
+// boundary's enclosing polygon (a ray from its base point on), never kept whole.
+int DetailBoundary::clipXline(CTQXline& xline) const {
+  const CTQPoint3d base = xline.getBasePoint(), direction = xline.getDirection();
+  const CTQPoint3d b = flat(base), d = flat(direction);
+  const double len2 = dot2(d, d);
+  std::vector<std::pair<double, double>> pieces;
+  CTQPoint3d from, to;
+  if (len2 > 0.0) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    const CTQPointArray around = enclosingPolygon(1.1);
+    for (int i = 0; i < around.GetSize(); ++i) {
+      const double t = dot2(flat(around[i]) - b, d) / len2;
+      lo = std::min(lo, t);
+      hi = std::max(hi, t);
+    }
+    if (dynamic_cast<CTQRay*>(&xline)) lo = std::max(lo, 0.0);
+    if (lo < hi) {
+      from = base + direction * lo;
+      to = base + direction * hi;
+      pieces = clipLine(from, to);
+    }
+  }
+  return replaceByLines(xline, from, to, pieces);
 }
 
 // A circle or arc whose plane is not the XY plane seen from its upper side: cut as the curve

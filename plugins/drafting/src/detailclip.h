@@ -1,6 +1,7 @@
-// The boundary of a detail view and the cut along it: lines, arcs, circles, ellipses and
-// elliptical arcs are clipped to the region inside a closed boundary of straight and bulged
-// segments (a circle made of arcs, a rectangle), and only their inside pieces are kept. The
+// The boundary of a detail view and the cut along it: lines, construction lines, rays, arcs,
+// circles, ellipses and elliptical arcs are clipped to the region inside a closed boundary of
+// straight and bulged segments (a circle made of arcs, a rectangle), and only their inside pieces
+// are kept (those of construction lines and rays as lines). The
 // boundary lies in the world XY plane and cuts as seen from above: a point is inside when its
 // XY projection is, so curves in other planes are cut where their projection crosses it.
 #pragma once
@@ -15,6 +16,7 @@ class CTQCircle;
 class CTQEllipse;
 class CTQEntity;
 class CTQPolyline;
+class CTQXline;
 
 class DetailBoundary {
  public:
@@ -44,8 +46,9 @@ class DetailBoundary {
                                                    double start, double sweep) const;
 
   // Replaces a line, arc, circle, ellipse or elliptical arc of the drawing by its inside pieces
-  // (new entities with its properties; the original erased unless it lies wholly inside). Other
-  // types are left as they are. 1 when anything of it stays.
+  // (new entities with its properties; the original erased unless it lies wholly inside), and a
+  // construction line or ray by lines over its inside pieces (the original erased). Other types
+  // are left as they are. 1 when anything of it stays.
   int clipEntity(CTQEntity& entity) const;
 
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -68,6 +71,7 @@ class DetailBoundary {
 
   int clipTurnedCircle(CTQCircle& circle, CTQArc* arc) const;
   int clipEllipse(CTQEllipse& ellipse) const;
+  int clipXline(CTQXline& xline) const;
 
   std::vector<Segment> segments_;   // in the XY plane (z = 0)
   std::vector<CTQPoint3d> vertices_;

@@ -30,6 +30,8 @@ def shape(e):
         return "%s r%s" % (pt(e.dxf.center), num(e.dxf.radius))
     if kind == "ARC":
         return "%s r%s %s-%s" % (pt(e.dxf.center), num(e.dxf.radius), num(e.dxf.start_angle), num(e.dxf.end_angle))
+    if kind in ("XLINE", "RAY"):
+        return "%s dir %s" % (pt(e.dxf.start), pt(e.dxf.unit_vector))
     if kind == "LWPOLYLINE":
         return " ".join(pt(p) for p in e.get_points("xy")) + (" closed" if e.closed else "")
     if kind == "POLYLINE":

@@ -52,10 +52,11 @@ class DetailHostTest : public ::testing::Test {
     ASSERT_EQ(host.session({"torqvane.arx"}, kShaftScript, transcript, host.root.native("shaft.dxf")), 0) << transcript;
   }
 
-  // Runs the script on the shaft, saves D.dxf and answers detail_dxf.py's report on it.
-  std::string run(const std::string& script) {
+  // Runs the script on the shaft (or another drawing of the root), saves D.dxf and answers
+  // detail_dxf.py's report on it.
+  std::string run(const std::string& script, const char* from = "shaft.dxf") {
     drawing = host.root.native("D.dxf");
-    status = host.session({"torqvane.arx"}, script, transcript, drawing, host.root.native("shaft.dxf"));
+    status = host.session({"torqvane.arx"}, script, transcript, drawing, host.root.native(from));
     if (!testsupport::CadhostRoot::haveEzdxf()) return "";
     return host.report("plugins/drafting/tests/detail_dxf.py", drawing);
   }
@@ -207,6 +208,38 @@ TEST_F(DetailHostTest, DetailsUnderATurnedUcs) {
             "  POLYLINE BREAK 4 vertices closed\nGROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\n"
             "GROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET1 TEXT\nDIMLFAC 2 USERR2 2\n");
   render();
+}
+
+// Construction lines and a ray through a step: the round and the rectangular detail hold them
+// as lines cut at their boundaries, and the drawing keeps them whole.
+TEST_F(DetailHostTest, ConstructionLinesAndRaysAreCutAtTheBoundary) {
+  std::string made;
+  ASSERT_EQ(host.session({"torqvane.arx"},
+                         "LINE 0,-15 60,-15 60,15 0,15 C\nXLINE H 62,8 \nXLINE V 62,8 \nRAY 56,6 50,6 \n", made,
+                         host.root.native("xlines.dxf")),
+            0)
+      << made;
+  const std::string report =
+      run(std::string(kDetailCircle) + "TQDETRECT\n54,4\n66,12\n%set 1001 2:1\n%key Enter\nB\n40,40\n150,60\n150,40\n",
+          "xlines.dxf");
+  ASSERT_EQ(status, 0) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_EQ(report,
+            "errors 0\nLINE 0 0,-15 60,-15\nLINE 0 60,-15 60,15\nLINE 0 60,15 0,15\nLINE 0 0,15 0,-15\n"
+            "XLINE 0 62,8 dir 1,0\nXLINE 0 62,8 dir 0,1\nRAY 0 56,6 dir -1,0\n"
+            "TEXT TEXT \"A\" 43.5,30 h5 r0\nINSERT 0 ZLQDET0 150,10 x2 r0\nTEXT TEXT \"A(2:1)\" 141,-15 h5 r0\n"
+            "INSERT DIMENSION zlcirtop 60,10 x8 r0\nPOLYLINE DIMENSION 4 vertices closed\n"
+            "TEXT TEXT \"B\" 38.5,40 h5 r0\nINSERT 0 ZLQDET1 150,60 x2 r0\nTEXT TEXT \"B(2:1)\" 141,40 h5 r0\n"
+            "RECORD ZLQDET0 INSERT:zlcirtop TEXT TEXT - -\nRECORD ZLQDET1 POLYLINE TEXT TEXT - -\n"
+            // Circle of radius 8 about 60,10: the construction lines end on it, the ray at its base.
+            "BLOCK ZLQDET0 base 60,10\n  LINE 0 60,2 60,15\n  LINE 0 60,15 53.755,15\n"
+            "  LINE 0 52.254,8 67.746,8\n  LINE 0 62,2.254 62,17.746\n  LINE 0 56,6 53.072,6\n"
+            "  POLYLINE BREAK 8 vertices closed\n"
+            // Rectangle 54,4 to 66,12.
+            "BLOCK ZLQDET1 base 60,8\n  LINE 0 60,4 60,12\n  LINE 0 54,8 66,8\n  LINE 0 62,4 62,12\n"
+            "  LINE 0 56,6 54,6\n  POLYLINE BREAK 4 vertices closed\n"
+            "GROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\nGROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET1 TEXT\n"
+            "DIMLFAC 0.5 USERR2 0.5\n");
 }
 
 TEST_F(DetailHostTest, RefusalsChangeNothing) {

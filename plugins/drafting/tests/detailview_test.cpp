@@ -1,7 +1,10 @@
 // Detail views in this process: labels made and read back, the next block name, the parts'
 // record with empty handles, the polygon selection's layer and type filters, rounding to
-// LUPREC, and the cut of lines, arcs and circles along a circular and a rectangular boundary.
+// LUPREC, and the cut of lines, construction lines, rays, arcs and circles along a circular and a
+// rectangular boundary.
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -280,6 +283,59 @@ TEST_F(DetailViewTest, CutReplacesCrossingEntitiesByTheirInsidePieces) {
     delete o;
   }
   EXPECT_EQ(seen, "LINE 0 1,1 2,2;LINE CONTOUR 0,5 20,5;ARC 5 90..270;");
+}
+
+// Construction lines and rays are cut like lines: the pieces inside stay as lines with their
+// properties, ending on the boundary (or at a ray's base inside it); nothing of them stays whole.
+TEST_F(DetailViewTest, CutOfConstructionLinesAndRaysLeavesLines) {
+  const DetailBoundary circle = circleBoundary(), rectangle = rectangleBoundary();
+  const struct {
+    const char* what;
+    const DetailBoundary* boundary;
+    bool ray;
+    CTQPoint3d base, direction;
+    const char* lines;
+  } cases[] = {
+      {"horizontal", &circle, false, {2, 8, 0}, {1, 0, 0}, "-6,8 6,8;"},
+      {"vertical", &circle, false, {6, 50, 0}, {0, 1, 0}, "6,-8 6,8;"},
+      {"missing", &circle, false, {0, 12, 0}, {1, 0, 0}, ""},
+      {"ray from inside", &circle, true, {0, 0, 0}, {0.6, 0.8, 0}, "0,0 6,8;"},
+      {"ray towards", &circle, true, {20, 0, 0}, {-1, 0, 0}, "10,0 -10,0;"},
+      {"ray away", &circle, true, {20, 0, 0}, {1, 0, 0}, ""},
+      {"horizontal", &rectangle, false, {62, 8, 0}, {1, 0, 0}, "0,8 20,8;"},
+      {"vertical", &rectangle, false, {5, -100, 0}, {0, 2, 0}, "5,0 5,10;"},
+      {"diagonal", &rectangle, false, {-20, -10, 0}, {2, 1, 0}, "0,0 20,10;"},
+      {"ray from inside", &rectangle, true, {5, 5, 0}, {0, -1, 0}, "5,5 5,0;"},
+  };
+  auto num = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    return std::string(text);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.boundary == &circle ? "circle, " : "rectangle, ") + c.what);
+    std::unique_ptr<CTQXline> made(c.ray ? new CTQRay(c.base, c.direction) : new CTQXline(c.base, c.direction));
+    ASSERT_TRUE(made->make());
+    made->setLayer("CONSTRUCTION");
+    made->update();
+    EXPECT_EQ(c.boundary->clipEntity(*made), *c.lines ? 1 : 0);
+    // Every entity of the drawing, each erased after it was seen.
+    std::string lines, others;
+    ads_name e = {0, 0};
+    for (int rc = acdbEntNext(nullptr, e); rc == RTNORM; rc = acdbEntNext(e, e)) {
+      std::unique_ptr<CTQObject> o(CTQObject::createFromName(CTQEname(e)));
+      if (auto* l = dynamic_cast<CTQLine*>(o.get())) {
+        EXPECT_STREQ(l->getLayer(), "CONSTRUCTION");
+        lines += num(l->getStartPoint().x) + "," + num(l->getStartPoint().y) + " " + num(l->getEndPoint().x) + "," +
+                 num(l->getEndPoint().y) + ";";
+      } else if (o) {
+        others += o->getType() + ";";
+      }
+      acdbEntDel(e);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(others, "");   // no construction line or ray left
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "cad/dimensions.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
+#include "cad/selection.h"
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "cad/ucs.h"
@@ -35,6 +36,7 @@ constexpr int kMsgBalloonLibraryFileMissing = 140;
 constexpr int kMsgBalloonLibraryFileUnreadable = 141;
 constexpr int kMsgBalloonFirstPoint = 107;
 constexpr int kMsgBalloonNextPoint = 108;
+constexpr int kMsgBalloonPickFoundNothing = 137;
 
 // Ids 700 (the leader's handle) and 701 (the radius) on a balloon reference just made, which has
 // no extended data yet: set on the object itself, as a round trip through its list would convert
@@ -62,6 +64,14 @@ bool balloonLayerItem(const CString& item, int& layer) {
 
 void tqBalloonPrintStatus(const char* format, Acad::ErrorStatus es) {
   acutPrintf(format, static_cast<int>(es), acadErrorStatusText(es));
+}
+
+int tqBalloonEntSel(const char* prompt, ads_name picked, ads_point at) {
+  for (;;) {
+    const int rc = acedEntSel(prompt, picked, at);
+    if (rc != RTERROR) return rc;
+    acutPrintf("%s", tqBomMessage(kMsgBalloonPickFoundNothing));
+  }
 }
 
 void tqBalloonToWorld(const ads_point ucs, AcGePoint3d& world) {
@@ -145,6 +155,7 @@ void CTQBalloonStyle::setArrowBlock(const char* name) {
 int CTQBalloonStyle::findBalloonBlock(AcDbObjectId entity, AcDbObjectId& block) const {
   AcDbBlockReference* reference = nullptr;
   Acad::ErrorStatus es = acdbOpenObject(reference, entity, AcDb::kForRead);
+  if (es == Acad::eNotThatKindOfClass) return 0;   // no block reference: no balloon, the caller says so
   if (es != Acad::eOk) {
     tqBalloonPrintStatus("\nEntity open failed [es==%d %s]", es);
     return 0;

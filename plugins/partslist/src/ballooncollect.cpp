@@ -68,12 +68,12 @@ int moveReference(AcDbObjectId id, const AcGePoint3d& to) {
 // The clone takes the source's place in the first bill that holds it.
 void reportClone(AcDbObjectId source, AcDbObjectId clone) { tqReplaceBalloonInRows(source, clone); }
 
-// A reference of a balloon block picked with the prompt: 1 picked, 0 nothing picked (Cancel
-// gives -1 through `cancelled`).
+// A reference of a balloon block picked with the prompt (a pick of empty space is said and asked
+// again): 1 picked, 0 nothing picked (Cancel gives -1 through `cancelled`).
 int pickEntity(int prompt, AcDbObjectId& id, AcGePoint3d* at = nullptr, bool* cancelled = nullptr) {
   ads_name picked;
   ads_point point;
-  const int rc = acedEntSel(tqBomMessage(prompt), picked, point);
+  const int rc = tqBalloonEntSel(tqBomMessage(prompt), picked, point);
   if (cancelled) *cancelled = rc == RTCAN;
   if (rc != RTNORM) return 0;
   if (at) *at = AcGePoint3d(point[X], point[Y], point[Z]);
@@ -146,6 +146,7 @@ void CTQBalloonCommand::readLeaderDirection(AcDbObjectId leader) {
 int CTQBalloonCommand::readBalloon(AcDbObjectId entity) {
   AcDbBlockReference* reference = nullptr;
   Acad::ErrorStatus es = acdbOpenObject(reference, entity, AcDb::kForRead);
+  if (es == Acad::eNotThatKindOfClass) return 0;   // no block reference: no balloon, the caller says so
   if (es != Acad::eOk) {
     tqBalloonPrintStatus("\nEntity open failed [es==%d %s]", es);
     return 0;

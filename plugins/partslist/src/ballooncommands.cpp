@@ -515,7 +515,7 @@ void tqCmdEditBallRow() {
   if (tqActivateListEditor()) return;
   ads_name picked;
   ads_point at;
-  if (acedEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
+  if (tqBalloonEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
   AcDbObjectId balloon, block;
   if (acdbGetObjectId(balloon, picked) != Acad::eOk) return;
   CTQBalloonStyle style;

@@ -2,6 +2,11 @@
 // it writes for the list editor.
 #include "partslist/partcollector.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,11 +23,34 @@ namespace {
 
 constexpr int kMsgCollectBomNotOpened = 1;
 constexpr int kMsgCollectNoCountVariable = 29;
+constexpr int kMsgCollectBadQuantity = 144;
+constexpr int kMsgCollectQuantityTooLarge = 145;
+constexpr int kMsgCollectNoQuantity = 146;
+
+// The largest quantity: every whole number up to it stays exact in the parts list's number
+// columns, which hold doubles.
+constexpr long long kMaxQuantity = (1LL << 53) - 1;
 
 CString decimal(int value) {
   CString text;
   text.Format("%i", value);
   return text;
+}
+
+// A quantity: blanks at the ends, then a whole number from 0 to kMaxQuantity; an empty text
+// counts 0. False for anything else.
+bool readQuantity(const char* text, long long& quantity) {
+  CString trimmed = text ? text : "";
+  tqTrimString(trimmed);
+  quantity = 0;
+  if (trimmed.IsEmpty()) return true;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(trimmed, &end);
+  if (end == trimmed.GetString() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+  if (value != std::floor(value) || value < 0 || value > static_cast<double>(kMaxQuantity)) return false;
+  quantity = static_cast<long long>(value);
+  return true;
 }
 
 }  // namespace
@@ -38,15 +66,45 @@ int CTQPartCollector::loadCountSettings() {
   return loadAttributeMap();
 }
 
+CString CTQPartCollector::partName(const CMapStringToString& values) const {
+  CString name;
+  for (const auto& tags : keyComponents) {
+    if (tags->IsEmpty()) continue;
+    const CString tag = tags->GetHead();
+    CString variable = tag, value;
+    tagToVariable.Lookup(tag, variable);
+    if (!values.Lookup(variable, value) || value.IsEmpty()) continue;
+    if (!name.IsEmpty()) name += ", ";
+    name += value;
+  }
+  return name;
+}
+
 CString CTQPartCollector::sumCount(const TQPBomLinkList& links) const {
-  long sum = 0;
+  long long sum = 0;
+  bool valid = true, tooLarge = false;
+  CString lastName;
+  std::set<std::string> named;   // each wrong value of the row said once
   for (const TQPBomLink& link : links) {
     CMapStringToString values;
     CString count;
-    if (readValues(link.idLink, values) && values.Lookup(countVariable, count)) sum += tqBomReadLong(count);
+    if (!readValues(link.idLink, values) || !values.Lookup(countVariable, count)) continue;
+    lastName = partName(values);
+    long long quantity = 0;
+    if (!readQuantity(count, quantity)) {
+      if (named.insert(std::string(lastName.GetString()) + '\n' + count.GetString()).second)
+        acutPrintf(tqBomMessage(kMsgCollectBadQuantity), lastName.GetString(), count.GetString(), kMaxQuantity);
+      valid = false;
+    } else if (quantity > kMaxQuantity - sum) {
+      tooLarge = true;
+    } else {
+      sum += quantity;
+    }
   }
+  if (tooLarge) acutPrintf(tqBomMessage(kMsgCollectQuantityTooLarge), lastName.GetString(), kMaxQuantity);
+  if (!valid || tooLarge) return tqBomMessage(kMsgCollectNoQuantity);
   CString text;
-  text.Format("%ld", sum);
+  text.Format("%lld", sum);
   return text;
 }
 

@@ -408,6 +408,61 @@ TEST_F(BalloonCommandsTest, EditingTheRowOfAPickedMark) {
   EXPECT_TRUE(said(15));
 }
 
+// The commands that pick a balloon answer a pick of anything else in words: a line or a circle is
+// no balloon (message 15), a pick of empty space finds nothing (message 137, asked again); no
+// open failure is printed.
+TEST_F(BalloonCommandsTest, APickOfNoBalloonIsSaidInWords) {
+  AcDbObjectId line;
+  ASSERT_EQ(tqAddLine({400, 400, 0}, {420, 400, 0}, line), 1);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* circle = new AcDbCircle(AcGePoint3d(450, 400, 0), AcGeVector3d(0, 0, 1), 5);
+  ASSERT_EQ(space->appendAcDbEntity(circle), Acad::eOk);
+  circle->close();
+  space->close();
+  const AcDbObjectId balloon = balloonFor(AcGePoint3d(25, 20, 0), AcGePoint3d(60, 80, 0));
+
+  const struct {
+    const char* name;
+    void (*command)();
+    int prompt;
+  } commands[] = {
+      {"TQBALLMIRROR", tqCmdBallMirror, 95},
+      {"TQEDITBALLROW", tqCmdEditBallRow, 95},
+      {"TQHORCOLLECT", tqCmdHorCollect, 14},
+      {"TQVERCOLLECT", tqCmdVerCollect, 14},
+  };
+  const struct {
+    const char* what;
+    const char* pick;
+    int message;
+  } picks[] = {
+      {"a line", "410,400", 15},
+      {"a circle", "455,400", 15},
+      {"empty space", "600,600", 137},
+  };
+  const AcGePoint3d origin = originOf(balloon);
+  for (const auto& command : commands)
+    for (const auto& pick : picks) {
+      SCOPED_TRACE(std::string(command.name) + " on " + pick.what);
+      cad::commandLine().clearTranscript();
+      script(std::string(pick.pick) + "\n\n");   // the pick, then Enter where it is asked again
+      command.command();
+      const std::string out = transcript();
+      EXPECT_TRUE(said(pick.message)) << out;
+      EXPECT_EQ(out.find("open failed"), std::string::npos) << out;
+      if (pick.message == 137) {
+        // Asked again after the message.
+        const std::string prompt = bomtest::message(command.prompt);
+        EXPECT_NE(out.find(prompt, out.find(bomtest::message(137))), std::string::npos) << out;
+      }
+    }
+  // Nothing was changed by any of them.
+  EXPECT_FALSE(balloon.isErased());
+  EXPECT_EQ(originOf(balloon), origin);
+  EXPECT_EQ(typeReferences(balloon).length(), 1);
+}
+
 // A pick that finds nothing is said and asked again, by each command that picks parts.
 TEST_F(BalloonCommandsTest, AMissedPickIsSaidAndAskedAgain) {
   const struct {

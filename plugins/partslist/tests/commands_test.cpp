@@ -1,6 +1,7 @@
 // The commands that hand a bill to the list editor, run in this process against the recording
 // fake store: the request each sends, the editor's open window brought to the front instead, and
 // window handles that name no window.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "gearbox.h"
 #include "partsfixture.h"
 #include "partslist/bomcommands.h"
+#include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
+#include "partslist/ownanswer.h"
 #include "partslist/partcollector.h"
 #include "partslist/settings.h"
 #include "partslist/partreader.h"
@@ -299,6 +302,67 @@ TEST_F(CreateBomTest, WithoutThePartsProgramTheInstallationsFolderServesAndTheMo
                        "5#1#Shaft#GB-100-01#C45E#1.973",
                    }));
   delete service;
+}
+
+// The quantity cell of a row in the module's own answer: the screw row's four QTY values summed,
+// the first two screws given the case's values and the others 1. A value that is no whole number
+// from 0 to 2^53 - 1 is named with its part (once per row), a sum past that range is said, and the
+// cell says "invalid" instead of a number.
+TEST_F(CreateBomTest, AQuantityThatIsNoWholeNumberInRangeIsNamedAndNotSummed) {
+  ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 14);
+  const AcDbObjectId screwRow = rowsOf(bomId)[0];
+  const TQPBomLinkList screws = bomtest::viewRow(screwRow).links;
+  ASSERT_EQ(screws.size(), 4u);
+  const std::string screw = std::string(gearbox::kScrew.name) + ", " + gearbox::kScrew.designation;
+  const long long largest = 9007199254740991LL;
+  const struct {
+    const char* first;
+    const char* second;
+    const char* cell;
+    int message;   // 144 naming the first value, 145, or 0 for none
+  } cases[] = {
+      {"2", "3", "7", 0},
+      {" 2 ", "", "4", 0},   // blanks around a value; an empty one counts nothing
+      {"1e308", "1e308", "invalid", 144},
+      {"-2", "1", "invalid", 144},
+      {"1.5", "1", "invalid", 144},
+      {"two", "1", "invalid", 144},
+      {"99999999999999999999", "1", "invalid", 144},
+      {"9007199254740989", "0", "9007199254740991", 0},   // the largest sum, exact
+      {"9007199254740990", "9007199254740990", "invalid", 145},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " + " + c.second);
+    for (size_t i = 0; i < screws.size(); ++i) {
+      CMapStringToString qty;
+      qty.SetAt("QTY", i == 0 ? c.first : i == 1 ? c.second : "1");
+      ASSERT_TRUE(tqWriteAttributes(screws[i].idLink, qty));
+    }
+    cad::commandLine().clearTranscript();
+    CTQExchangeProtocol protocol;
+    ASSERT_TRUE(protocol.createNew());
+    const CString name = protocol.name;
+    ASSERT_TRUE(protocol.close());
+    bool tables = false;
+    ASSERT_TRUE(tqWriteOwnAnswer(name, bomId, tables));
+    const std::string cells =
+        FakeStore::keys[std::string(name.GetString()) + "|" + CTQPartCollector::rowKey(screwRow).GetString()]
+                       ["ColumnValues"];
+    EXPECT_EQ(cells, std::string("1#") + c.cell + "#Hexagon head screw#ISO 4017 - M10 x 40 - 8.8#Steel 8.8#0.036");
+    char said[512] = "";
+    if (c.message == 144)
+      std::snprintf(said, sizeof said, bomtest::message(144).c_str(), screw.c_str(), c.first, largest);
+    if (c.message == 145) std::snprintf(said, sizeof said, bomtest::message(145).c_str(), screw.c_str(), largest);
+    const std::string& out = transcript();
+    size_t times = 0;
+    for (size_t at = out.find(said); c.message && at != std::string::npos; at = out.find(said, at + 1)) ++times;
+    EXPECT_EQ(times, c.message ? 1u : 0u) << out;
+    // Nothing else of either message.
+    for (const int number : {144, 145}) {
+      const std::string text = bomtest::message(number), start = text.substr(0, text.find('%'));
+      EXPECT_EQ(out.find(start), c.message == number ? out.find(said) : std::string::npos) << out;
+    }
+  }
 }
 
 TEST_F(CreateBomTest, TheProposedNameSkipsNamesOfBills) {
