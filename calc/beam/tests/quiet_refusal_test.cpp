@@ -42,8 +42,17 @@ std::vector<std::string> ManyLoads(int count) {
 struct Refusal {
     const char* name;
     std::vector<std::string> edits;
-    const char* reason;  // part of the line on standard error
+    const char* reason;           // part of the line on standard error
+    const char* removed = "";     // the line of this key is left out
 };
+
+// The protocol without the line that starts with `head`.
+std::string Without(std::string text, const std::string& head) {
+    if (head.empty()) return text;
+    const size_t at = text.find("\n" + head);
+    if (at != std::string::npos) text.erase(at + 1, text.find('\n', at + 1) - at);
+    return text;
+}
 
 // clang-format off
 const std::vector<Refusal> kRefusals = {
@@ -57,6 +66,9 @@ const std::vector<Refusal> kRefusals = {
     {"TextForANumber",         {"ZF0_0=much"},                   "[Data] ZF0_0 = much"},
     {"NotANumber",             {"Jx_1=nan"},                     "[Data] Jx_1 = nan"},
     {"CountBeyondTheTable",    {"\"#xavCount\"=26"},             "[Data] #xavCount = 26"},
+    {"CountLeftOut",           {},                               "[Data] #xavCount = (missing) (expected the number of the stored elements)", "\"#xavCount\"="},
+    {"CountZero",              {"\"#xavCount\"=0"},              "[Data] #xavCount = 0 (expected the number of the stored elements)"},
+    {"CountBelowZero",         {"\"#xavCount\"=-1"},             "[Data] #xavCount = -1"},
     {"ZeroSectionModulus",     {"Wx_1=0"},                       "W <= 0"},
     {"NegativeArea",           {"S_1=-5"},                       "S <= 0"},
     {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},
@@ -72,7 +84,7 @@ class BeamQuietRefusalTest : public BeamShellTest, public ::testing::WithParamIn
 
 TEST_P(BeamQuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
     const Refusal& row = GetParam();
-    testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Edited(row.edits));
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Without(Edited(row.edits), row.removed));
     EXPECT_TRUE(testsupport::refusedAsStored(run, "beam", row.reason));
 }
 
