@@ -38,6 +38,8 @@ TEST(InputCheck, RefusedInputNamesItsMessage) {
         {"support on element 0", [](BeamModel& m) { m.Supports[0].PShaftID = 0; }, {122}, {}},     // 10
         {"coincident supports", [](BeamModel& m) { AddSupport(m, 1000); }, {118, 117}, {}},         // 11
         {"no bending stiffness", [](BeamModel& m) { m.Elements[0].J[1] = 0; }, {117}, {}},         // 12
+        {"axial force, no axial support", [](BeamModel& m) { m.Supports[0].axial = 0, m.Loads[0].ZF[2] = 5000; }, {}, {323}},  // 13
+        {"torque and axial force", [](BeamModel& m) { m.Supports[0].axial = 0, m.Loads[0].ZF[2] = 1, m.Loads[0].ZM[2] = 1; }, {}, {119, 323}},  // 14
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);

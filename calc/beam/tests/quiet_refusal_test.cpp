@@ -74,6 +74,7 @@ const std::vector<Refusal> kRefusals = {
     {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},
     {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=1e308"},   "not a finite number"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                      ""},
+    {"AxialForceNoSupportTakes",{"axial_0=0", "ZF2_0=5000"},     "no support is marked Axial"},
 };
 // clang-format on
 
@@ -98,6 +99,16 @@ TEST_F(BeamShellTest, QuietRunCarriesTwentyLoads) {
     EXPECT_NE(run.after.find("\nZXrel_19=380\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\n\"#xavnForces\"=20\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\nDataFile=RUDO\n"), std::string::npos) << run.after;
+}
+
+// Axial forces that balance each other need no support marked axial: the beam calculates.
+TEST_F(BeamShellTest, QuietRunTakesBalancedAxialForcesWithoutAxialSupport) {
+    testsupport::HostRun run = testsupport::runQuietly(
+        root.path(), "beam",
+        Edited({"axial_0=0", "ZF2_0=5000", "\"#xavnForces\"=2", "ZShaftID_1=1", "ZXrel_1=800", "ZF2_1=-5000"}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.after.find("\nPF2_0=0\n"), std::string::npos) << run.after;
+    EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
 }
 
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a
