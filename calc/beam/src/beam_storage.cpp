@@ -226,6 +226,14 @@ void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Un
     e.Beta = r.Value("Beta" + s, "ND", "1.2");
 }
 
+// Keys that only a stored beam holds: its first element, its supports and its loads.
+bool HoldsStoredBeam(const Reader& r) {
+    for (const char* key : {"L_1", "E_1", "S_1", "#xavnSupports", "npodpor", "PShaftID_0", "#xavnForces", "nzat",
+                            "ZShaftID_0"})
+        if (r.Has(key)) return true;
+    return false;
+}
+
 void ReadUserSection(const Reader& r, UserSection& section, const Units& u) {
     for (const SectionParam& p : kSectionParams) {
         const std::string unit = std::string(p.name) == "P3_alfa" ? "rad" : u.Length();
@@ -424,6 +432,10 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
     if (count == "0") count = vbrt::Trim(r.Text(countKey = "ElNum", "ND", "0"));
     NewBeam(m, ctx.defaultMaterial);
     m.NdxText = "600";
+    // A stored beam under a count of 0 (or none) is not a new calculation: its beam is not
+    // replaced by the default one.
+    if (count == "0" && HoldsStoredBeam(r))
+        fault.Note("Data", "#xavCount", vbrt::Trim(r.Text("#xavCount", "ND", "")), "the number of the stored elements");
     if (count != "0") {
         const int elements = r.Whole(countKey, "0", 1, BeamModel::kMaxElements, true);
         m.Elements.assign(static_cast<size_t>(elements), BeamElement{});

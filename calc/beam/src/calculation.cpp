@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "beam/graphs.h"
 #include "beam_solver.h"
@@ -20,19 +21,26 @@ using beamsolver::WorkBeam;
 using beamsolver::WorkLoad;
 using beamsolver::WorkSupport;
 
-// The first element that cannot be calculated (no length overall, no bending stiffness, no
-// area or section modulus, a negative density), as the description of message 117; empty when
-// every element can.
+// The first element that cannot be calculated (no length overall, a value out of its range,
+// no bending stiffness), as the description of message 117 naming the value and the element:
+// the values that divide (E, G, the area, the section moduli and the moments of inertia) must
+// be above 0, the others (length, density, torsion values, shear factor) not negative. Empty
+// when every element can.
 std::string UnusableElement(const BeamModel& m) {
     if (!(m.TotalLength > 0)) return " L = 0";
     for (int k = 1; k <= m.ElementCount(); ++k) {
         const BeamElement& e = m.Element(k);
         const std::string which = " (" + std::to_string(k) + ")";
-        if (!(e.L >= 0) || !(e.E * e.J[0] > 0) || !(e.E * e.J[1] > 0) || !std::isfinite(e.E * e.J[0] * e.J[1]))
+        const std::pair<const char*, double> positive[] = {
+            {"E", e.E}, {"G", e.G}, {"S", e.S}, {"Wx", e.W[0]}, {"Wy", e.W[1]}, {"Jx", e.J[0]}, {"Jy", e.J[1]}};
+        for (const auto& [name, value] : positive)
+            if (!(value > 0)) return " " + std::string(name) + " <= 0" + which;
+        const std::pair<const char*, double> notNegative[] = {
+            {"L", e.L}, {"ro", e.ro}, {"Wk", e.Wk}, {"Jk", e.Jk}, {"Beta", e.Beta}};
+        for (const auto& [name, value] : notNegative)
+            if (!(value >= 0)) return " " + std::string(name) + " < 0" + which;
+        if (!(e.E * e.J[0] > 0) || !(e.E * e.J[1] > 0) || !std::isfinite(e.E * e.J[0] * e.J[1]))
             return " E*J = 0" + which;
-        if (!(e.S > 0)) return " S <= 0" + which;
-        if (!(e.W[0] > 0) || !(e.W[1] > 0)) return " W <= 0" + which;
-        if (!(e.ro >= 0) || !(e.G >= 0)) return " ro, G < 0" + which;
     }
     return {};
 }

@@ -141,7 +141,9 @@ void ComputeTorsionStress(BeamModel& m) {
 void ComputeTensionStress(BeamModel& m, BeamMessages& messages) {
     BeamResults& r = m.results;
     auto axial = std::find_if(m.Supports.begin(), m.Supports.end(), [](const BeamSupport& s) { return s.axial == 1; });
-    if (axial == m.Supports.end()) {
+    // Axial forces that balance each other need no support: the loads alone give the force.
+    const bool taken = axial != m.Supports.end();
+    if (!taken && !AxialForcesBalance(m)) {
         messages.Warning(kMsgNoAxialSupport, "");
         return;
     }
@@ -155,7 +157,7 @@ void ComputeTensionStress(BeamModel& m, BeamMessages& messages) {
         const float x = r.SampleX[k];
         for (; next < order.size() && static_cast<float>(m.Loads[order[next]].ZX) <= x; ++next)
             N += m.Loads[order[next]].ZF[2];
-        if (!passed && static_cast<float>(axial->PX) <= x) N -= axial->PF[2], passed = true;
+        if (taken && !passed && static_cast<float>(axial->PX) <= x) N -= axial->PF[2], passed = true;
         const BeamElement& e = walk.At(x);
         r.GraphValues[k] = e.S > 0 ? static_cast<float>(N / e.S) : 0.0f;
     }

@@ -1,5 +1,6 @@
 // Positions along the beam and the input checks that come before a calculation.
 
+#include <algorithm>
 #include <cmath>
 
 #include "beam/calculation.h"
@@ -56,6 +57,15 @@ bool HasClampedSupport(const BeamModel& m) {
     return false;
 }
 
+bool AxialForcesBalance(const BeamModel& m) {
+    double axial = 0, axialAbs = 0;
+    for (const BeamLoad& l : m.Loads) {
+        axial += l.ZF[2];
+        axialAbs += std::fabs(l.ZF[2]);
+    }
+    return Balanced(axial, axialAbs);
+}
+
 bool CheckBeamInput(BeamModel& m, BeamMessages& messages) {
     double torque = 0, torqueAbs = 0, axial = 0, q[2] = {0, 0}, qAbs[2] = {0, 0};
     for (const BeamLoad& l : m.Loads) {
@@ -74,6 +84,13 @@ bool CheckBeamInput(BeamModel& m, BeamMessages& messages) {
     }
     if (!Balanced(q[0], qAbs[0]) || !Balanced(q[1], qAbs[1])) {
         messages.InputError(kMsgLineLoadOpen, kMsgLineLoadHint, "Beam_Input_Tab.htm#Load");
+        ok = false;
+    }
+    // Axial forces that balance each other need no support; others need one to take them.
+    const bool axialSupport =
+        std::any_of(m.Supports.begin(), m.Supports.end(), [](const BeamSupport& s) { return s.axial == 1; });
+    if (!axialSupport && !AxialForcesBalance(m)) {
+        messages.InputError(kMsgAxialUntaken, kMsgAxialHint, "Beam_Input_Tab.htm#Support");
         ok = false;
     }
     if (!ok) return false;

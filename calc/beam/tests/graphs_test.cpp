@@ -78,6 +78,28 @@ TEST(Graphs, TensionAndMissingAxialSupport) {
     EXPECT_EQ(m.results.GraphValues, before);
 }
 
+// Axial forces that balance each other need no axial support, and with one it takes nothing:
+// the force acts between them only.
+TEST(Graphs, BalancedAxialForcesActBetweenThemWithOrWithoutAnAxialSupport) {
+    for (int axial : {1, 0}) {
+        SCOPED_TRACE(axial);
+        BeamModel m = MakeBeam();
+        AddSupport(m, 0).axial = static_cast<int16_t>(axial);
+        AddSupport(m, 1000);
+        AddLoad(m, 300).ZF[2] = 5000;
+        AddLoad(m, 800).ZF[2] = -5000;
+        ASSERT_TRUE(Calculate(m));
+        for (const BeamSupport& s : m.Supports) EXPECT_EQ(s.PF[2], 0);
+        RecordingMessages messages;
+        Vypocet::ComputeTensionStress(m, messages);
+        EXPECT_TRUE(messages.warnings.empty());
+        const auto& r = m.results;
+        EXPECT_NEAR(r.GraphValues[static_cast<size_t>(Vypocet::NearestSample(r, 100))], 0, 1e-9);
+        EXPECT_NEAR(r.GraphValues[static_cast<size_t>(Vypocet::NearestSample(r, 500))], 5000.0 / 2400, 1e-6);
+        EXPECT_NEAR(r.GraphValues[static_cast<size_t>(Vypocet::NearestSample(r, 900))], 0, 1e-9);
+    }
+}
+
 TEST(Graphs, TwistOverTheLoadedStretchAndTwoLoadsBetweenSamples) {
     BeamModel m = MakeBeam();
     m.NdxText = "10";

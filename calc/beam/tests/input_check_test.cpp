@@ -38,6 +38,8 @@ TEST(InputCheck, RefusedInputNamesItsMessage) {
         {"support on element 0", [](BeamModel& m) { m.Supports[0].PShaftID = 0; }, {122}, {}},     // 10
         {"coincident supports", [](BeamModel& m) { AddSupport(m, 1000); }, {118, 117}, {}},         // 11
         {"no bending stiffness", [](BeamModel& m) { m.Elements[0].J[1] = 0; }, {117}, {}},         // 12
+        {"axial force, no axial support", [](BeamModel& m) { m.Supports[0].axial = 0, m.Loads[0].ZF[2] = 5000; }, {}, {323}},  // 13
+        {"torque and axial force", [](BeamModel& m) { m.Supports[0].axial = 0, m.Loads[0].ZF[2] = 1, m.Loads[0].ZM[2] = 1; }, {}, {119, 323}},  // 14
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);
@@ -52,6 +54,48 @@ TEST(InputCheck, RefusedInputNamesItsMessage) {
         EXPECT_FALSE(m.results.valid);
         EXPECT_EQ(m.SupportCount(), SimpleBeam().SupportCount() + (i == 0 ? -1 : i == 1 ? -2 : i == 11 ? 1 : 0));
     }
+}
+
+// Section and material values that divide must be above 0, the others not negative: the first
+// one out of range is named with its element, and nothing is calculated.
+TEST(InputCheck, ValuesOutOfRangeAreRefusedByName) {
+    struct Row {
+        const char* what;
+        void (*change)(BeamElement&);
+        const char* suffix;
+    };
+    const Row rows[] = {
+        {"negative shear factor", [](BeamElement& e) { e.Beta = -1000; }, " Beta < 0 (2)"},
+        {"slightly negative shear factor", [](BeamElement& e) { e.Beta = -1; }, " Beta < 0 (2)"},
+        {"negative torsion modulus", [](BeamElement& e) { e.Wk = -1; }, " Wk < 0 (2)"},
+        {"negative torsion inertia", [](BeamElement& e) { e.Jk = -1; }, " Jk < 0 (2)"},
+        {"negative density", [](BeamElement& e) { e.ro = -1e-9; }, " ro < 0 (2)"},
+        {"no shear modulus", [](BeamElement& e) { e.G = 0; }, " G <= 0 (2)"},
+        {"negative E and J", [](BeamElement& e) { e.E = -e.E, e.J[0] = -e.J[0], e.J[1] = -e.J[1]; }, " E <= 0 (2)"},
+        {"negative moment of inertia XZ", [](BeamElement& e) { e.J[1] = -1; }, " Jy <= 0 (2)"},
+        {"no section modulus XY", [](BeamElement& e) { e.W[0] = 0; }, " Wx <= 0 (2)"},
+        {"negative area", [](BeamElement& e) { e.S = -5; }, " S <= 0 (2)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeamModel m = MakeBeam(2);
+        AddSupport(m, 0).axial = 1;
+        AddSupport(m, 2000);
+        AddLoad(m, 500).ZF[0] = 1000;
+        row.change(m.Elements[1]);
+        RecordingMessages messages;
+        EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+        ASSERT_EQ(messages.WarningNumbers(), std::vector<int>{117});
+        EXPECT_EQ(messages.warnings[0].suffix, row.suffix);
+        EXPECT_FALSE(m.results.valid);
+    }
+    // A shear factor and torsion values of 0 are taken: no shear deflection, no torsion section.
+    BeamModel m = MakeBeam(2);
+    AddSupport(m, 0).axial = 1;
+    AddSupport(m, 2000);
+    AddLoad(m, 500).ZF[0] = 1000;
+    m.Elements[1].Beta = m.Elements[1].Wk = m.Elements[1].Jk = 0;
+    EXPECT_TRUE(Calculate(m));
 }
 
 TEST(InputCheck, SingularPlaneIsNamedByItsCaption) {

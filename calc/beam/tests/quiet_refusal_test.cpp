@@ -42,8 +42,17 @@ std::vector<std::string> ManyLoads(int count) {
 struct Refusal {
     const char* name;
     std::vector<std::string> edits;
-    const char* reason;  // part of the line on standard error
+    const char* reason;           // part of the line on standard error
+    const char* removed = "";     // the line of this key is left out
 };
+
+// The protocol without the line that starts with `head`.
+std::string Without(std::string text, const std::string& head) {
+    if (head.empty()) return text;
+    const size_t at = text.find("\n" + head);
+    if (at != std::string::npos) text.erase(at + 1, text.find('\n', at + 1) - at);
+    return text;
+}
 
 // clang-format off
 const std::vector<Refusal> kRefusals = {
@@ -57,11 +66,18 @@ const std::vector<Refusal> kRefusals = {
     {"TextForANumber",         {"ZF0_0=much"},                   "[Data] ZF0_0 = much"},
     {"NotANumber",             {"Jx_1=nan"},                     "[Data] Jx_1 = nan"},
     {"CountBeyondTheTable",    {"\"#xavCount\"=26"},             "[Data] #xavCount = 26"},
-    {"ZeroSectionModulus",     {"Wx_1=0"},                       "W <= 0"},
-    {"NegativeArea",           {"S_1=-5"},                       "S <= 0"},
+    {"CountLeftOut",           {},                               "[Data] #xavCount = (missing) (expected the number of the stored elements)", "\"#xavCount\"="},
+    {"CountZero",              {"\"#xavCount\"=0"},              "[Data] #xavCount = 0 (expected the number of the stored elements)"},
+    {"CountBelowZero",         {"\"#xavCount\"=-1"},             "[Data] #xavCount = -1"},
+    {"ZeroSectionModulus",     {"Wx_1=0"},                       "Wx <= 0 (1)"},
+    {"NegativeArea",           {"S_1=-5"},                       "S <= 0 (1)"},
+    {"NegativeShearFactor",    {"Beta_1=-1000"},                 "Beta < 0 (1)"},
+    {"NegativeTorsionModulus", {"Wk_1=-1"},                      "Wk < 0 (1)"},
+    {"ZeroShearModulus",       {"G_1=0"},                        "G <= 0 (1)"},
     {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},
     {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=1e308"},   "not a finite number"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                      ""},
+    {"AxialForceNoSupportTakes",{"axial_0=0", "ZF2_0=5000"},     "no support is marked Axial"},
 };
 // clang-format on
 
@@ -72,7 +88,7 @@ class BeamQuietRefusalTest : public BeamShellTest, public ::testing::WithParamIn
 
 TEST_P(BeamQuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
     const Refusal& row = GetParam();
-    testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Edited(row.edits));
+    testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Without(Edited(row.edits), row.removed));
     EXPECT_TRUE(testsupport::refusedAsStored(run, "beam", row.reason));
 }
 
@@ -86,6 +102,16 @@ TEST_F(BeamShellTest, QuietRunCarriesTwentyLoads) {
     EXPECT_NE(run.after.find("\nZXrel_19=380\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\n\"#xavnForces\"=20\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\nDataFile=RUDO\n"), std::string::npos) << run.after;
+}
+
+// Axial forces that balance each other need no support marked axial: the beam calculates.
+TEST_F(BeamShellTest, QuietRunTakesBalancedAxialForcesWithoutAxialSupport) {
+    testsupport::HostRun run = testsupport::runQuietly(
+        root.path(), "beam",
+        Edited({"axial_0=0", "ZF2_0=5000", "\"#xavnForces\"=2", "ZShaftID_1=1", "ZXrel_1=800", "ZF2_1=-5000"}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.after.find("\nPF2_0=0\n"), std::string::npos) << run.after;
+    EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
 }
 
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a

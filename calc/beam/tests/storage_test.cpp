@@ -185,6 +185,11 @@ TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
         {"count not a number", {{"#xavCount", "many"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 6
         {"negative count", {{"#xavCount", "-2"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},        // 7
         {"too many elements", {{"#xavCount", "40"}}, "mm", 0, 1, 2, 1, 1000, 100, 100, 100, 100},           // 8
+        // A stored beam whose count is missing or 0 is not a new calculation.
+        {"stored element, no count", {{"L_1", "2000"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 9
+        {"stored supports, count 0", {{"#xavCount", "0"}, {"#xavnSupports", "2"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 10
+        {"stored load, old count 0", {{"ElNum", "0"}, {"ZShaftID_0", "1"}}, "mm", 0, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},  // 11
+        {"unsuffixed section only", {{"#xavCount", "0"}, {"S", "500"}, {"W", "2000"}}, "mm", 1, 1, 2, 1, 1000, 500, 2000, 2000, 100},  // 12
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);

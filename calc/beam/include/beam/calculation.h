@@ -25,6 +25,8 @@ enum BeamMessage : int {
     kMsgBadSampleCount = 291,
     kMsgTorsionUnavailable = 295,
     kMsgRefusedLoad = 322,  // followed by the section, key and value refused
+    kMsgAxialUntaken = 323,
+    kMsgAxialHint = 324,
 };
 
 // Where the calculation's messages go; the program shows them, tests keep them.
@@ -51,8 +53,12 @@ bool ComputeAbsolutePositions(BeamModel& model, BeamMessages& messages, bool sho
 bool HasClampedSupport(const BeamModel& model);
 
 // Sums of the torques and the distributed-load changes must vanish (relative to the sum of
-// their magnitudes); the first axial support takes the sum of the axial forces.
+// their magnitudes), and so must the axial forces' unless a support is marked axial; the first
+// axial support takes the sum of the axial forces.
 bool CheckBeamInput(BeamModel& model, BeamMessages& messages);
+
+// The axial forces of the loads add up to zero (relative to the sum of their magnitudes).
+bool AxialForcesBalance(const BeamModel& model);
 
 // The whole calculation; true on success. Leaves PF and PM of every support and the results
 // (curves, shear table, values at supports and loads, mass, stress maxima, twist and the largest

@@ -25,8 +25,9 @@ void ComputeBendingStress(BeamModel& model, int plane);
 // T / Wk; 0 where the element has no Wk, and TorsionUnavailable set when torque acts there. Sets
 // Twist from the torque over each stretch (no twist without G·Jk).
 void ComputeTorsionStress(BeamModel& model);
-// N / S with the axial reaction taken off at the axial support; message 116 (and the graph
-// left as it was) when no support takes the axial force.
+// N / S with the axial reaction taken off at the axial support (balanced axial forces need
+// none); message 116 (and the graph left as it was) when no support takes an unbalanced axial
+// force.
 void ComputeTensionStress(BeamModel& model, BeamMessages& messages);
 // TkMax, Twist and SigmaMax (GraphValues left holding the combined bending stress).
 void ComputeStressMaxima(BeamModel& model);
