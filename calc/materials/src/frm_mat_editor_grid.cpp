@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/app.h"
+#include "forms/dialogs.h"
 #include "forms/keys.h"
 #include "materials/frm_mat_editor.h"
 #include "materials/matdb_module.h"
@@ -91,7 +92,10 @@ void frmMatEditor::EditorKeyDown(int& keyCode) {
     const long caret = txtCellEdit.SelStart();
     switch (keyCode) {
         case forms::vbKeyReturn:
-            if (txtCellEdit.Visible()) CommitEdit();
+            if (txtCellEdit.Visible() && !CommitEdit()) {   // the editor stays with the text to correct
+                keyCode = 0;
+                return;
+            }
             CloseEditor();
             break;
         case forms::vbKeyEscape: CloseEditor(); break;
@@ -118,11 +122,27 @@ void frmMatEditor::EditorKeyDown(int& keyCode) {
 }
 
 // The text goes to the cell the editor was opened over, wherever the grid's current cell is now.
-void frmMatEditor::CommitEdit() {
-    if (editCol_ <= 0 || editRow_ <= 0 || editRow_ >= grdTable.Rows() || editCol_ >= grdTable.Cols()) return;
-    if (grdTable.TextMatrix(editRow_, editCol_) == txtCellEdit.Text()) return;
-    grdTable.SetTextMatrix(editRow_, editCol_, txtCellEdit.Text());
+// A column with a unit takes a number or nothing: any other text is refused, the cell keeping
+// its value.
+bool frmMatEditor::CommitEdit() {
+    if (editCol_ <= 0 || editRow_ <= 0 || editRow_ >= grdTable.Rows() || editCol_ >= grdTable.Cols()) return true;
+    const std::string text = txtCellEdit.Text();
+    if (grdTable.TextMatrix(editRow_, editCol_) == text) return true;
+    if (ColumnUnit(editCol_) != "ND" && !MatDB::IsNumberCell(text)) {
+        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}), forms::vbExclamation);
+        return false;
+    }
+    grdTable.SetTextMatrix(editRow_, editCol_, text);
     changed_ = true;
+    return true;
+}
+
+std::string frmMatEditor::ColumnUnit(int col) const {
+    std::shared_ptr<CMatTable> table = m_MatDBObject ? m_MatDBObject->Tables->Table(shownTable_) : nullptr;
+    const int from = col >= 0 && col < static_cast<int>(colOrigin_.size()) ? colOrigin_[static_cast<size_t>(col)] : 0;
+    MatSymbolList columns;
+    if (!table || from <= 0 || table->GetSymbols(columns) < from || !columns(from)) return "ND";
+    return columns(from)->Unit();
 }
 
 void frmMatEditor::CloseEditor() {

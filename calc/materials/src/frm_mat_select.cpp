@@ -234,12 +234,13 @@ bool frmMatSelect::TakeCurrentRow() {
     }
     std::vector<std::string> cells;
     for (int c = 1; c < grdTable.Cols(); ++c) cells.push_back(grdTable.TextMatrix(row, c));
-    // A number the calculation cannot take (beyond the double range, infinity, NaN) is refused
-    // here, naming where it is; the window stays open.
+    // A cell of a column with a unit that holds no number the calculation can take (a text, a
+    // number beyond the double range, infinity, NaN) is refused here, naming where it is; the
+    // window stays open.
     for (int c = 1; c < grdTable.Cols(); ++c) {
         const bool numeric = c <= m_Symbol.UBound() && m_Symbol.Count() > 0 && m_Symbol(c) && m_Symbol(c)->Unit() != "ND";
-        if (!numeric || MatDB::IsFiniteCell(cells[static_cast<size_t>(c - 1)])) continue;
-        forms::MsgBox(MatDB::NotFiniteMessage(m_TableName.empty() ? DlgCaption : m_TableName, row, m_Symbol(c)->Name(),
+        if (!numeric || MatDB::IsNumberCell(cells[static_cast<size_t>(c - 1)])) continue;
+        forms::MsgBox(MatDB::NotNumberMessage(m_TableName.empty() ? DlgCaption : m_TableName, row, m_Symbol(c)->Name(),
                                               cells[static_cast<size_t>(c - 1)]),
                       forms::vbExclamation);
         return false;

@@ -89,8 +89,8 @@ void frmMatSelect::EditorKeyDown(int& keyCode) {
             if (caret < static_cast<long>(txtCellEdit.Text().size())) return;
             break;
         case forms::vbKeyReturn:
-            CommitEdit();
             keyCode = 0;
+            if (!CommitEdit()) return;   // the editor stays with the text to correct
             break;
         case forms::vbKeyEscape:
             HideEditor();   // the text is dropped
@@ -109,14 +109,22 @@ void frmMatSelect::EditorKeyDown(int& keyCode) {
     if (!txtCellEdit.Visible()) grdTable.SetFocus();
 }
 
-void frmMatSelect::CommitEdit() {
-    if (m_EditRow < 1 || m_EditRow >= grdTable.Rows() || m_EditCol < 1 || m_EditCol >= grdTable.Cols()) return;
+bool frmMatSelect::CommitEdit() {
+    if (m_EditRow < 1 || m_EditRow >= grdTable.Rows() || m_EditCol < 1 || m_EditCol >= grdTable.Cols()) return true;
     const std::string text = txtCellEdit.Text();
+    // A column with a unit takes a number or nothing; the cell keeps its value.
+    const bool numeric = m_EditCol <= m_Symbol.UBound() && m_Symbol.Count() > 0 && m_Symbol(m_EditCol) &&
+                         m_Symbol(m_EditCol)->Unit() != "ND";
+    if (numeric && !MatDB::IsNumberCell(text)) {
+        forms::MsgBox(MatDB::FillMessage(171, {grdTable.TextMatrix(0, m_EditCol), text}), forms::vbExclamation);
+        return false;
+    }
     // Only a text that differs counts as a change of the table.
     if (text != grdTable.TextMatrix(m_EditRow, m_EditCol)) m_Edited = true;
     grdTable.SetTextMatrix(m_EditRow, m_EditCol, text);
     HideEditor();
     EndEdit();
+    return true;
 }
 
 void frmMatSelect::HideEditor() {

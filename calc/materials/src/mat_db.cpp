@@ -105,8 +105,8 @@ bool CMatDB::GetSelectedMaterial(bool EnableEdit, const std::string& Query, cons
         TextArray cells;
         StringsUtils::GetArrayFromList(request.SelectedRow, cells, "\t");
         for (long j = 1; j <= columns.Count() && j <= cells.Count(); ++j) {
-            if (!columns(j) || columns(j)->Unit() == "ND" || MatDB::IsFiniteCell(cells(j))) continue;
-            MatDB::ShowMessage(MatDB::NotFiniteMessage(table->GetTableFile(), request.SelectedRowNumber, columns(j)->Name(), cells(j)),
+            if (!columns(j) || columns(j)->Unit() == "ND" || MatDB::IsNumberCell(cells(j))) continue;
+            MatDB::ShowMessage(MatDB::NotNumberMessage(table->GetTableFile(), request.SelectedRowNumber, columns(j)->Name(), cells(j)),
                                forms::vbExclamation);
             return false;
         }

@@ -139,6 +139,7 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
     if (!gDefinitionForm(*m_MatDBObject, definition)) return false;
     // The given rows follow the given columns; their cells move to the defined columns by name.
     const TextArray rows = RowsInColumns(tmpDataRow, Symbols, definition.Symbols);
+    if (!RowsFitTheUnits(rows, definition)) return false;
     Symbols = definition.Symbols;
     SymbolsUnits = definition.SymbolsUnits;
     Description = definition.Description;
@@ -245,6 +246,28 @@ bool CMatTables::ImportTable(std::string& TableName, int32_t ImportType) {
     std::string symbols = data.Symbols, units = data.SymbolsUnits, description, toolTip;
     if (!CreateTable(TableName, symbols, units, data.VisibleSymbols, data.Rows, description, toolTip)) return false;
     return Table(TableName) != nullptr;
+}
+
+bool CMatTables::RowsFitTheUnits(const TextArray& rows, const MatTableDefinition& definition) const {
+    TextArray names, visible, units;
+    StringsUtils::GetArrayFromList(definition.Symbols, names, ",");
+    StringsUtils::GetArrayFromList(definition.VisibleSymbols, visible, "\t");
+    const long n = StringsUtils::GetArrayFromList(definition.SymbolsUnits, units, ",");
+    for (long i = rows.LBound(); rows.Count() > 0 && i <= rows.UBound(); ++i) {
+        const std::vector<std::string> cells = vbrt::Split(rows(i), "\t");
+        for (long j = 1; j <= n && j <= static_cast<long>(cells.size()); ++j) {
+            const std::string& cell = cells[static_cast<size_t>(j - 1)];
+            if (units(j).empty() || units(j) == "ND" || MatDB::IsNumberCell(cell)) continue;
+            std::string name = j <= visible.UBound() && visible.Count() > 0 && !visible(j).empty() ? visible(j) : std::string();
+            if (name.empty() && j <= names.UBound() && names.Count() > 0) name = names(j);
+            const std::string column = m_MatDBObject ? MatDB::ColumnHeaderText(*m_MatDBObject, name, units(j), DBLanguage())
+                                                     : name + " [" + units(j) + "]";
+            MatDB::ShowMessage(MatDB::FillMessage(172, {column, std::to_string(i - rows.LBound() + 1), cell}),
+                               forms::vbExclamation);
+            return false;
+        }
+    }
+    return true;
 }
 
 TextArray CMatTables::RowsInColumns(const TextArray& rows, const std::string& given, const std::string& defined) {

@@ -15,6 +15,7 @@
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
@@ -69,30 +70,31 @@ std::string ShownPath(const std::string& path) {
     return path.find('\\') == std::string::npos ? path : win::nativePath(path);
 }
 
-bool IsFiniteCell(const std::string& text) {
+bool IsNumberCell(const std::string& text) {
     std::string number = vbrt::Trim(text);
+    if (number.empty()) return true;
     for (char& c : number)
         if (c == ',') c = '.';
-    if (number.empty()) return true;
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() && !std::isfinite(value)) return false;
     try {
-        return std::isfinite(vbrt::Val(number));   // the reading of the calculation programs
+        // The whole text a number, read as the calculation programs read it.
+        return vbrt::IsNumeric(number) && std::isfinite(vbrt::Val(number));
     } catch (const std::exception&) {
         return false;
     }
 }
 
-std::string NotFiniteMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
-    std::string message = GetMessage(166);
-    const std::string parts[] = {table, std::to_string(row), column, text};
-    for (int i = 0; i < 4; ++i) {
+std::string FillMessage(int n, const std::vector<std::string>& parts) {
+    std::string message = GetMessage(n);
+    for (size_t i = 0; i < parts.size(); ++i) {
         const std::string mark = "%" + std::to_string(i + 1);
         size_t at = message.find(mark);
         if (at != std::string::npos) message.replace(at, mark.size(), parts[i]);
     }
     return message;
+}
+
+std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
+    return FillMessage(166, {table, std::to_string(row), column, text});
 }
 
 std::string DatabaseLanguage(CMatDB& db, const std::string& code) {

@@ -134,6 +134,48 @@ TEST_F(EditorTest, RowAndColumnCommandsAreWrittenWhenKept) {
     EXPECT_EQ(after, Golden("alloys_edited.tb"));
 }
 
+// A column with a unit takes a number or nothing: typed text that is no number is refused naming
+// the column, the cell editor staying with it until Esc drops it, and nothing is written.
+TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
+    const struct {
+        int col;
+        const char* typed;
+        const char* brass;   // Brass's cells as written, "" when refused
+    } cases[] = {
+        /* 1 */ {2, "abc", ""},
+        /* 2 */ {2, "97000 MPa", ""},
+        /* 3 */ {3, "1e400", ""},
+        /* 4 */ {3, "inf", ""},
+        /* 5 */ {2, "-97000", "Brass\t-97000\t8500"},
+        /* 6 */ {2, "9,7e4", "Brass\t9,7e4\t8500"},
+        /* 7 */ {3, "", "Brass\t97000\t"},
+        /* 8 */ {3, " 8500.0 ", "Brass\t97000\t 8500.0 "},
+        /* 9 */ {1, "CuZn37 (97 GPa)", "CuZn37 (97 GPa)\t97000\t8500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WriteDb("Alloys.tb", kAlloys);
+        MatDB::ResetModule();   // the table as written, whatever the last case kept
+        const std::string before = ReadDb("Alloys.tb");
+        const std::string edit = "dblcell frmMatEditor.grdTable 2 " + std::to_string(c.col) + "\nset frmMatEditor.txtCellEdit \"" +
+                                 c.typed + "\"\nkey frmMatEditor.txtCellEdit {ENTER}\n";
+        if (!*c.brass) {
+            Edit(edit + "expect frmMatEditor.txtCellEdit.Visible True\nkey frmMatEditor.txtCellEdit {ESC}\nclose frmMatEditor\n");
+            const std::vector<std::string> boxes = TakeBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Column E [MPa] holds numbers only: \"" : "Column Density [", 0), 0u) << boxes[0];
+            EXPECT_NE(boxes[0].find(std::string("\"") + c.typed + "\" is not a number. The cell keeps its value."), std::string::npos)
+                << boxes[0];
+            EXPECT_EQ(ReadDb("Alloys.tb"), before);
+        } else {
+            Edit(edit + "answer Yes\nclose frmMatEditor\n");
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table was changed. Keep the changes?"});
+            const std::string after = ReadDb("Alloys.tb");
+            EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\""), std::string::npos) << after;
+        }
+    }
+}
+
 TEST_F(EditorTest, ViewOnlyAndDeletion) {
     const std::string before = ReadDb("Alloys.tb");
     // Viewing: no cell editor opens and the row commands are not kept.

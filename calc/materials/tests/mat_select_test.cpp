@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/controls.h"
 #include "forms/uiscript.h"
@@ -162,6 +164,46 @@ TEST_F(SelectTest, EditingCellsAndRows) {
     out = Run("cell frmMatSelect.grdTable 4 1\nbutton frmMatSelect.Toolbar1 RowDown\nanswer No\nanswer No\nkeys {ESC}\n");
     EXPECT_FALSE(out.edited);
     EXPECT_EQ(Material(rows(4)->value("EN")), "E295");
+}
+
+// A column with a unit takes a number or nothing: other text is refused naming the column, the
+// editor staying with it until Esc drops it; the cell keeps its value.
+TEST_F(SelectTest, ACellWithAUnitTakesANumberOrNothing) {
+    const struct {
+        int col;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        /* 1 */ {5, "abc", true},
+        /* 2 */ {5, "210000 MPa", true},
+        /* 3 */ {9, "1e400", true},
+        /* 4 */ {5, "-210000", false},
+        /* 5 */ {5, "2,1e5", false},
+        /* 6 */ {9, "", false},
+        /* 7 */ {4, "as rolled", false},   // Condition: no unit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> cells{"S235JR", "1.0038", "EN 10025-2", "+AR", "210000", "81000", "7850", "235", "360", "Structural steel"};
+        const std::string header = c.col == 5 ? "E [MPa]" : "Rm [MPa]";
+        if (!c.refused) cells[static_cast<size_t>(c.col - 1)] = c.typed;
+        std::string row;
+        for (size_t i = 0; i < cells.size(); ++i) row += (i ? "\t" : "") + cells[i];
+        const std::string edit = "dblcell frmMatSelect.grdTable 1 " + std::to_string(c.col) + "\nset frmMatSelect.txtCellEdit \"" +
+                                 c.typed + "\"\nkey frmMatSelect.txtCellEdit {ENTER}\n";
+        Outcome out = Run(edit + (c.refused ? "expect frmMatSelect.txtCellEdit.Visible True\nkey frmMatSelect.txtCellEdit {ESC}\n" : "") +
+                              "key frmMatSelect.grdTable {ENTER}\n",
+                          "", true);
+        ASSERT_TRUE(out.result);
+        EXPECT_EQ(out.edited, !c.refused);
+        EXPECT_EQ(out.row, row);
+        const std::vector<std::string> boxes = TakeBoxes();
+        if (c.refused)
+            EXPECT_EQ(boxes, std::vector<std::string>{"Column " + header + " holds numbers only: \"" + c.typed +
+                                                      "\" is not a number. The cell keeps its value."});
+        else
+            EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {

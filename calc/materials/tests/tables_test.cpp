@@ -27,6 +27,7 @@ protected:
         CMatTables::SetDefinitionForm({});
         CMatTables::SetFileDialog({});
         CMatTables::SetImportForm({});
+        CMatTables::SetTextImportForm({});
         MatDbTest::TearDown();
     }
     std::vector<std::string> Names() const {
@@ -190,6 +191,62 @@ TEST_F(TablesTest, CreateEditAndImportThroughTheDialogs) {
     EXPECT_EQ(tables.count(), 2);   // one table of the name, the new one
     EXPECT_NE(tables.Table("New"), held);
     EXPECT_NE(ReadDb("New.tb"), old);
+}
+
+// An import brings numbers into the columns with a unit: a cell that is no number there is
+// refused with its column, row and text before a file is asked for or written; numbers (negative
+// ones, with a decimal comma, blanks around them), empty cells and any text in a column without
+// a unit come in.
+TEST_F(TablesTest, AnImportTakesOnlyNumbersIntoColumnsWithAUnit) {
+    struct Case {
+        const char* e;
+        const char* ro;
+        const char* refused;   // the box, "" when the table comes in
+    } cases[] = {
+        /* 1 */ {"abc", "7850", "Column E [MPa] holds numbers only: row 2 holds \"abc\", which is not a number. Nothing is imported."},
+        /* 2 */ {"210000", "7850 kg", "Column Density [kg/m^3] holds numbers only: row 2 holds \"7850 kg\", which is not a number. Nothing is imported."},
+        /* 3 */ {"1e400", "", "Column E [MPa] holds numbers only: row 2 holds \"1e400\", which is not a number. Nothing is imported."},
+        /* 4 */ {"nan", "", "Column E [MPa] holds numbers only: row 2 holds \"nan\", which is not a number. Nothing is imported."},
+        /* 5 */ {"-97000", "", ""},
+        /* 6 */ {"9,7e4", " 8500 ", ""},
+    };
+    CMatTables& tables = *db.Tables;
+    MatTableImport given{"Material,E,ro", "ND,MPa,kg/m^3", "Material\tE\tDensity", {}};
+    CMatTables::SetTextImportForm([&](CMatDB&, MatTableImport& data) {
+        data = given;
+        return true;
+    });
+    CMatTables::SetDefinitionForm([&](CMatDB&, MatTableDefinition& d) {
+        d.Languages = "EN";
+        return true;
+    });
+    int asked = 0;
+    std::string chosen;
+    CMatTables::SetFileDialog([&](const std::string&, std::string& path) {
+        ++asked;
+        path = chosen;
+        return true;
+    });
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i + 1);
+        const std::string brass = std::string("Brass ") + "\t" + c.e + "\t" + c.ro;
+        given.Rows.ReDim(1, 2);
+        given.Rows(1) = "Steel\t210000\t7850";
+        given.Rows(2) = brass;
+        asked = 0;
+        chosen = DbPath("Import" + std::to_string(i + 1) + ".tb");
+        std::string name;
+        EXPECT_EQ(tables.ImportTable(name, 1), !*c.refused);
+        if (*c.refused) {
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.refused});
+            EXPECT_EQ(asked, 0);
+            EXPECT_FALSE(win::fileExists(chosen));
+        } else {
+            EXPECT_TRUE(TakeBoxes().empty());
+            EXPECT_NE(ReadDb("Import" + std::to_string(i + 1) + ".tb").find("[2]\r\nEN=\"" + brass + "\"\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(TablesTest, TableColumnAndRowObjects) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -137,25 +138,57 @@ TEST_F(ToolsTest, AMissingOrUnreadableScriptEndsWithExitCode2) {
     }
 }
 
-TEST_F(ToolsTest, AValueBeyondTheDoubleRangeIsRefusedWhereItIs) {
-    std::string table = root.read("bin/Mat/MatTypes.SI.tb");
-    const std::string steel = "\t7850\t235\t360\tStructural steel";
-    const size_t at = table.find(steel);
-    ASSERT_NE(at, std::string::npos);
-    table.replace(at, steel.size(), "\t1e400\t235\t360\tStructural steel");
-    root.write("bin/Mat/MatTypes.SI.tb", table);
-    // Enter on the first row: refused, naming table, row, column and value; then the second row.
-    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\nkey frmMatSelect.grdTable {DOWN}\n"
-                            "key frmMatSelect.grdTable {ENTER}\n");
-    Run run = Tool("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Table MatTypes.SI, row 1, column ro: \"1e400\" is not a finite number."), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("Chosen: S275JR"), std::string::npos) << run.output;
-    // Listing the table shows the text as it stands.
-    run = Tool("matlist", {"MatTypes.SI"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("1e400"), std::string::npos);
+// A column with a unit holds numbers: a chosen row (of a table edited by hand) holding anything
+// else there, a number beyond the double range too, is refused naming table, row, column and value,
+// and the window stays for another row. Negative numbers, a decimal comma and empty cells are
+// numbers enough: the database does not know which of its quantities cannot be negative.
+TEST_F(ToolsTest, ARowWithNoNumberInAColumnWithAUnitIsRefusedWhereItIs) {
+    const struct {
+        const char* column;
+        const char* value;
+        bool refused;
+        const char* shown;   // the line of standard output for the column when taken
+    } cases[] = {
+        /* 1 */ {"ro", "1e400", true, ""},
+        /* 2 */ {"E", "abc", true, ""},
+        /* 3 */ {"E", "210000 MPa", true, ""},
+        /* 4 */ {"G", "inf", true, ""},
+        /* 5 */ {"Rm", "360!", true, ""},
+        /* 6 */ {"E", "-210000", false, "  E   -210000 MPa"},
+        /* 7 */ {"E", "2,1e5", false, "  E   2,1e5 MPa"},
+        /* 8 */ {"Rm", "", false, "  E   210000 MPa"},
+    };
+    const std::string original = root.read("bin/Mat/MatTypes.SI.tb");
+    const std::vector<std::string> names{"Material", "No", "Std", "Heat", "E", "G", "ro", "Re", "Rm", "Desc"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.value);
+        // The English text of S235JR with the value in the column.
+        const std::string steel = "EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t235\t360\tStructural steel\"";
+        std::vector<std::string> cells{"S235JR", "1.0038", "EN 10025-2", "+AR", "210000", "81000", "7850", "235", "360", "Structural steel"};
+        cells[static_cast<size_t>(std::find(names.begin(), names.end(), c.column) - names.begin())] = c.value;
+        std::string edited = "EN=\"";
+        for (size_t i = 0; i < cells.size(); ++i) edited += (i ? "\t" : "") + cells[i];
+        std::string table = original;
+        const size_t at = table.find(steel);
+        ASSERT_NE(at, std::string::npos);
+        table.replace(at, steel.size(), edited + "\"");
+        root.write("bin/Mat/MatTypes.SI.tb", table);
+        // Enter on the first row; when it is refused, the second row.
+        root.write("choose.ui", c.refused ? "key frmMatSelect.grdTable {ENTER}\nkey frmMatSelect.grdTable {DOWN}\n"
+                                            "key frmMatSelect.grdTable {ENTER}\n"
+                                          : "key frmMatSelect.grdTable {ENTER}\n");
+        Run run = Tool("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string box = std::string("Table MatTypes.SI, row 1, column ") + c.column + ": \"" + c.value +
+                                "\" is not a finite number; a column with a unit holds numbers only.";
+        EXPECT_EQ(run.output.find(box) != std::string::npos, c.refused) << run.output;
+        EXPECT_NE(run.output.find(c.refused ? "Chosen: S275JR" : "Chosen: S235JR"), std::string::npos) << run.output;
+        if (!c.refused) EXPECT_NE(run.output.find(std::string(c.shown) + "\n"), std::string::npos) << run.output;
+        // Listing the table shows the text as it stands.
+        run = Tool("matlist", {"MatTypes.SI"});
+        EXPECT_EQ(run.exitCode, 0);
+        if (*c.value) EXPECT_NE(run.output.find(c.value), std::string::npos);
+    }
 }
 
 TEST_F(ToolsTest, TheBoxesOfTheToolsSayWhatTheCalculationProgramsSay) {

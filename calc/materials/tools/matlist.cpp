@@ -148,7 +148,7 @@ int Choose(CMatDB& db, const std::string& table) {
         std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unit).c_str());
     }
     double perMm3 = 0;
-    if (MatDB::IsFiniteCell(row.value("ro")) &&
+    if (MatDB::IsNumberCell(row.value("ro")) &&
         db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), "kg/m^3", "kg/mm^3", perMm3))
         std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
                     db.GetTranslatedUnit("kg/mm^3").c_str());

@@ -1,10 +1,12 @@
 // Result graphs: stresses of solid and hollow shafts, a torque pair and its twist, the axial
-// force carried to the axial support, the required diameter in both unit systems, planes and
-// maxima.
+// force carried to the axial support or balanced between loads, the required diameter in both
+// unit systems, planes and maxima.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "shaft/graphs.h"
 #include "shaft/sections.h"
@@ -135,37 +137,68 @@ TEST(Graphs, HollowShaftStresses) {
 TEST(Graphs, AxialForceCarriedToTheAxialSupport) {
     struct Row {
         const char* name;
-        int axialSupport;  // -1: none
+        int axialSupport;
         double left, right;  // axial stress on [0, 500) and [500, 1000)
-        int warnings;
     };
     const double s = 1000 / kA50;  // 0.5093 N/mm^2
     const Row rows[] = {
-        {"support at 0", 0, -s, 0, 0},
-        {"support at the far end", 1, 0, s, 0},
-        {"no axial support", -1, 0, 0, 1},
+        {"support at 0", 0, -s, 0},
+        {"support at the far end", 1, 0, s},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ShaftModel m = SimplySupported();
         AddLoad(m, 500).ZF2 = 1000;
-        if (row.axialSupport >= 0) m.Supports[row.axialSupport].axial = 1;
+        m.Supports[row.axialSupport].axial = 1;
         ShaftResults r = Solve(m);
         ShaftGraphs g;
-        RecordingMessages messages;
-        ComputeAxialStressGraph(m, r, g, messages);
+        ComputeAxialStressGraph(m, r, g);
         EXPECT_NEAR(g.GraphValues[0], row.left, 1e-12);
         EXPECT_NEAR(g.GraphValues[49], row.left, 1e-12);
         EXPECT_NEAR(g.GraphValues[75], row.right, 1e-12);
         EXPECT_NEAR(g.GraphValues[100], 0, 1e-12);
-        EXPECT_EQ(messages.warnings.size(), static_cast<size_t>(row.warnings));
-        if (row.warnings) {
-            EXPECT_EQ(messages.warnings[0].message, kMsgNoAxialSupport);
-        }
-        // The reduced stress adds |axial| to the bending stress; silently 0 without a support.
+        // The reduced stress adds |axial| to the bending stress.
         ComputeReducedStressGraph(m, r, g);
         double sb = r.ResultMoment[0][25] / (kPi * 125000 / 32 * 0.001);
         EXPECT_NEAR(g.GraphValues[25], sb + std::fabs(row.left), 1e-9);
+    }
+}
+
+// 5 kN on a 40 mm shaft is 3.98 N/mm^2: between the load and the axial support, or between two
+// loads whose axial forces balance each other, with or without an axial support; 0 elsewhere.
+TEST(Graphs, AxialStressBetweenTheLoadsAndSupportsThatBalanceIt) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<double, double>> loads;  // position, axial force
+        int axialSupport;                              // -1: none
+        double from, to;                               // where the stress is not 0
+    };
+    const double sigma = 5000 / (kPi * 1600 / 4);  // 3.979 N/mm^2
+    const Row rows[] = {
+        /* 1 */ {"one force, support at the far end", {{300, 5000}}, 1, 300, 1000},
+        /* 2 */ {"balanced pair, no axial support", {{300, 5000}, {700, -5000}}, -1, 300, 700},
+        /* 3 */ {"balanced pair, axial support at 0", {{300, 5000}, {700, -5000}}, 0, 300, 700},
+        /* 4 */ {"balanced pair in reverse order", {{700, -5000}, {300, 5000}}, -1, 300, 700},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShaftModel m = UniformShaft(40, 500, 2);
+        AddSupport(m, 0);
+        AddSupport(m, 1000);
+        if (row.axialSupport >= 0) m.Supports[row.axialSupport].axial = 1;
+        for (const auto& [x, force] : row.loads) AddLoad(m, x).ZF2 = force;
+        ShaftResults r = Solve(m);
+        ShaftGraphs g;
+        ComputeAxialStressGraph(m, r, g);
+        for (size_t i = 0; i < r.ResultX.size(); ++i) {
+            double x = r.ResultX[i];
+            if (x == row.from || x == row.to) continue;  // the load's point takes the load
+            EXPECT_NEAR(g.GraphValues[i], x > row.from && x < row.to ? sigma : 0, 1e-9) << "x = " << x;
+        }
+        EXPECT_NEAR(sigma, 3.98, 0.005);
+        // The reduced stress carries it too (no bending, no torque).
+        ComputeReducedStressGraph(m, r, g);
+        EXPECT_NEAR(g.SigmaMax, sigma, 1e-9);
     }
 }
 

@@ -20,33 +20,41 @@ TEST(InputCheck, RefusedInputsNameTheirMessage) {
         std::string suffix;
     };
     const Row rows[] = {
-        // 1-4 torque sums: exact pairs and sums that are zero up to rounding pass
+        // 1-3 torque sums: exact pairs and sums that are zero up to rounding pass
         {"torque pair", [](ShaftModel& m) { AddLoad(m, 200).ZM2 = 10, AddLoad(m, 800).ZM2 = -10; }, 0, 0, ""},
         {"torque off", [](ShaftModel& m) { AddLoad(m, 200).ZM2 = 10, AddLoad(m, 800).ZM2 = -9.999; }, kMsgTorqueSum, kMsgTorqueSumHint, "ZM2"},
         {"torque rounding",
          [](ShaftModel& m) { AddLoad(m, 100).ZM2 = 0.1, AddLoad(m, 200).ZM2 = 0.2, AddLoad(m, 300).ZM2 = -0.3; }, 0, 0, ""},
-        // 5-6 line loads must end on the shaft
+        // 4-5 line loads must end on the shaft
         {"line load open", [](ShaftModel& m) { AddLoad(m, 100).ZQ1 = 2; }, kMsgLineLoadSum, kMsgLineLoadSumHint, "ZQ0"},
         {"line load closed", [](ShaftModel& m) { AddLoad(m, 100).ZQ1 = 2, AddLoad(m, 900).ZQ1 = -2; }, 0, 0, ""},
-        // 7-12 positions and element numbers of loads and supports
+        // 6-10 an axial force needs a support that takes it, unless the axial forces balance
+        {"axial force, no axial support", [](ShaftModel& m) { AddLoad(m, 300).ZF2 = 5000; }, kMsgNoAxialSupport, kMsgNoAxialSupportHint, "axial"},
+        {"axial pair off, no axial support",
+         [](ShaftModel& m) { AddLoad(m, 300).ZF2 = 5000, AddLoad(m, 700).ZF2 = -4999; }, kMsgNoAxialSupport, kMsgNoAxialSupportHint, "axial"},
+        {"axial pair, no axial support", [](ShaftModel& m) { AddLoad(m, 300).ZF2 = 5000, AddLoad(m, 700).ZF2 = -5000; }, 0, 0, ""},
+        {"axial rounding, no axial support",
+         [](ShaftModel& m) { AddLoad(m, 100).ZF2 = 0.1, AddLoad(m, 200).ZF2 = 0.2, AddLoad(m, 300).ZF2 = -0.3; }, 0, 0, ""},
+        {"axial force on an axial support", [](ShaftModel& m) { AddLoad(m, 300).ZF2 = 5000, m.Supports[1].axial = 1; }, 0, 0, ""},
+        // 11-16 positions and element numbers of loads and supports
         {"load at element end", [](ShaftModel& m) { m.Loads[0].ZXrel = 500; }, 0, 0, ""},
         {"load past element end", [](ShaftModel& m) { AddLoad(m, 0).ZXrel = 500 + 1e-9; }, kMsgLoadOutside, 0, " 2"},
         {"negative load position", [](ShaftModel& m) { m.Loads[0].ZXrel = -1; }, kMsgLoadOutside, 0, " 1"},
         {"load element 3 of 2", [](ShaftModel& m) { m.Loads[0].ZShaftID = 3; }, kMsgLoadOutside, 0, " 1"},
         {"support element 0", [](ShaftModel& m) { m.Supports[1].PShaftID = 0; }, kMsgSupportOutside, 0, " 2"},
         {"negative support position", [](ShaftModel& m) { m.Supports[0].PXrel = -0.5; }, kMsgSupportOutside, 0, " 1"},
-        // 13-15 result intervals
+        // 17-19 result intervals
         {"ndx too small", [](ShaftModel& m) { m.ndx = 9; }, kMsgResultIntervals, 0, " 10 - 30000"},
         {"ndx negative", [](ShaftModel& m) { m.ndx = -100; }, kMsgResultIntervals, 0, " 10 - 30000"},
         {"ndx too large", [](ShaftModel& m) { m.ndx = 30001; }, kMsgResultIntervals, 0, " 10 - 30000"},
-        // 16-21 elements, bores, material, bearings
+        // 20-25 elements, bores, material, bearings
         {"zero length", [](ShaftModel& m) { m.Outer(2).at(kLength) = 0; }, kMsgBadElement, 0, " 2"},
         {"no elements", [](ShaftModel& m) { m.OuterCount = 0; }, kMsgBadElement, 0, " 0"},
         {"bore as large as the shaft", [](ShaftModel& m) { m.InnerCount = 1, m.Inner(1).at(kDiameter) = 50, m.Inner(1).at(kLength) = 300; }, kMsgBadBore, 0, " 1"},
         {"zero E", [](ShaftModel& m) { m.E = 0; }, kMsgBadMaterial, 0, ""},
         {"bearing smaller than the shaft", [](ShaftModel& m) { m.Supports[0].TypID = 1, m.Supports[0].Pdd = 50; }, kMsgBadBearing, 0, " 1"},
         {"roller bearing without width", [](ShaftModel& m) { m.Supports[1].TypID = 7, m.Supports[1].Pdd = 90; }, kMsgBadBearing, 0, " 2"},
-        // 22-24 supports that cannot hold the shaft
+        // 26-28 supports that cannot hold the shaft
         {"one support", [](ShaftModel& m) { m.Supports.pop_back(); }, kMsgSingular, kMsgPlaneXY, ""},
         {"two supports at one place", [](ShaftModel& m) { m.Supports[1] = m.Supports[0]; }, kMsgSingular, kMsgPlaneXY, ""},
         {"no supports", [](ShaftModel& m) { m.Supports.clear(); }, kMsgSingular, kMsgPlaneXY, ""},
@@ -65,7 +73,7 @@ TEST(InputCheck, RefusedInputsNameTheirMessage) {
         if (row.message == 0) {
             EXPECT_TRUE(messages.warnings.empty());
             EXPECT_TRUE(messages.inputErrors.empty());
-        } else if (row.message == kMsgTorqueSum || row.message == kMsgLineLoadSum) {
+        } else if (row.message == kMsgTorqueSum || row.message == kMsgLineLoadSum || row.message == kMsgNoAxialSupport) {
             ASSERT_EQ(messages.inputErrors.size(), 1u);
             EXPECT_EQ(messages.inputErrors[0].message, row.message);
             EXPECT_EQ(messages.inputErrors[0].then, row.then);
@@ -79,15 +87,17 @@ TEST(InputCheck, RefusedInputsNameTheirMessage) {
     }
 }
 
-TEST(InputCheck, BothLoadSumsReported) {
+TEST(InputCheck, EveryLoadSumReported) {
     ShaftModel m = SimplySupported();
     AddLoad(m, 100).ZM2 = 5;
     AddLoad(m, 200).ZQ0 = 1;
+    AddLoad(m, 300).ZF2 = 5000;
     RecordingMessages messages;
     EXPECT_FALSE(Vypocet::CheckInput(m, messages));
-    ASSERT_EQ(messages.inputErrors.size(), 2u);
+    ASSERT_EQ(messages.inputErrors.size(), 3u);
     EXPECT_EQ(messages.inputErrors[0].message, kMsgTorqueSum);
     EXPECT_EQ(messages.inputErrors[1].message, kMsgLineLoadSum);
+    EXPECT_EQ(messages.inputErrors[2].message, kMsgNoAxialSupport);
 }
 
 TEST(InputCheck, AxialForceGoesToTheFirstAxialSupportOnly) {

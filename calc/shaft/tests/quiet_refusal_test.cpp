@@ -44,6 +44,7 @@ const std::vector<Refusal> kRefusals = {
     {"BoreAsWideAsTheShaft",   {"Holes=1", "HoleD_1=50", "HoleL_1=1000"}, "bore 1"},
     {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                               "torques"},
+    {"AxialForceNoSupportTakes",{"ZF2_0=5000"},                           "No support takes the axial force"},
     {"ZeroModulus",            {"E=0"},                                   "E and G"},
     {"SingularSystem",         {"PShaftID_1=1", "PXrel_1=0"},             "XY"},
     {"OneSupportOnly",         {"\"#xavnSupports\"=1"},                   "XY"},
@@ -93,6 +94,18 @@ TEST_F(QuietRunTest, SoundShaftIsSavedAndKeepsItsDataFileOverEverySave) {
     EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
     EXPECT_EQ(run.after.find("\nSigmaMax=77\n"), std::string::npos) << run.after;
     EXPECT_EQ(run.after.find("DDErrCode"), std::string::npos) << run.after;
+}
+
+// Axial forces that balance each other need no axial support: they count in the stresses
+// between them (5 kN over the 50 mm shaft adds 2.5 N/mm^2 to the bending stress at the middle).
+TEST_F(QuietRunTest, BalancedAxialForcesNeedNoAxialSupport) {
+    testsupport::HostRun run = testsupport::runQuietly(
+        root.path(), "rotacalc",
+        Edited({"\"#xavnForces\"=3", "ZShaftID_1=1", "ZXrel_1=100", "ZF2_1=5000", "ZShaftID_2=2", "ZXrel_2=300",
+                "ZF2_2=-5000"}),
+        {"1010", "1003"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.after.find("\nSigmaMax=22.9\n"), std::string::npos) << run.after;
 }
 
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a

@@ -778,6 +778,15 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "expect frmWizard.Visible False\n"
                  "keys {ESC}\n",
                  "The supports cannot hold the shaft"},
+        /* 3 */ {"an axial force no support takes",
+                 "click frmMain.cmdNav(3)\n"
+                 "select frmMain.ComboZID 0\n"
+                 "set frmMain.TextF(2) 5000\n"
+                 "key frmMain.TextF(2) {TAB}\n"
+                 "click frmMain.cmdNav(3)\n"
+                 "expect frmWizard.Visible False\n"
+                 "keys {ESC}\n",
+                 "No support takes the axial force"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

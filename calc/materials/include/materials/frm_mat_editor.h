@@ -93,7 +93,10 @@ private:
     void GridClick();
     void GridDblClick();
     void EditorKeyDown(int& keyCode);
-    void CommitEdit();
+    // The edited text into its cell; false when a column with a unit refused it (said in a box).
+    bool CommitEdit();
+    // The unit of a grid column: that of its table column, "ND" for a column added in the grid.
+    std::string ColumnUnit(int col) const;
     void CloseEditor();
     void LeaveCell();
     int GetColFromX(double x) const;

@@ -73,7 +73,8 @@ private:
     void GridMouseDown(double x, double y);
     void GridDblClick();
     void EditorKeyDown(int& keyCode);
-    void CommitEdit();
+    // The edited text into its cell; false when a column with a unit refused it (said in a box).
+    bool CommitEdit();
     void HideEditor();
     void StoreCurrentRow();
     void InsertRow();

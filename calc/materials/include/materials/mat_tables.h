@@ -70,6 +70,9 @@ public:
 
 private:
     bool AskTableFile(std::string& path);
+    // True when every cell of the rows (in the defined columns) in a column with a unit is a
+    // number or empty; else false after a box naming the first other cell's column, row and text.
+    bool RowsFitTheUnits(const TextArray& rows, const MatTableDefinition& definition) const;
     // Rows whose cells follow the columns named in given, with their cells in the order of the
     // columns named in defined (an empty cell for a column that given does not name).
     static TextArray RowsInColumns(const TextArray& rows, const std::string& given, const std::string& defined);

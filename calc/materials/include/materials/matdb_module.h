@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "materials/mat_table.h"
 
@@ -27,14 +28,17 @@ std::string GetMessageFilePath();
 std::string GetMessage(int n);
 // Message n with its first "%s" replaced by the text.
 std::string GetMessage(int n, const std::string& text);
+// Message n with "%1", "%2", ... replaced by the parts in order.
+std::string FillMessage(int n, const std::vector<std::string>& parts);
 // A path as messages show it: the system's own form ("/" separators), whatever form it has.
 std::string ShownPath(const std::string& path);
-// False for a cell text that reads as a number beyond the double range, as infinity or as NaN
-// (the values a calculation cannot take); true for every other text, also one that is no number.
-bool IsFiniteCell(const std::string& text);
-// The warning of a cell that is no finite number, naming the table, the row (from 1), the column
+// What a cell of a column with a unit may hold: nothing, or a number as the calculation programs
+// read it, whole ("," or "." as the decimal point, blanks around it) and within the double range.
+// False for any other text ("abc", "12 MPa", "1e400", "inf", "nan").
+bool IsNumberCell(const std::string& text);
+// The warning of a cell that is no such number, naming the table, the row (from 1), the column
 // and the text.
-std::string NotFiniteMessage(const std::string& table, long row, const std::string& column, const std::string& text);
+std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text);
 // The language of the database's texts that the code names (its own spelling of it: "CS" for
 // "cz"), or an empty text when the database has no texts in that language.
 std::string DatabaseLanguage(CMatDB& db, const std::string& code);

@@ -13,7 +13,7 @@
 // Program messages of the calculation.
 enum CalcMessage : int {
     kMsgPlaneXY = 180,           // plane captions 180 (XY), 181 (XZ), 182 (resultant)
-    kMsgNoAxialSupport = 189,
+    kMsgNoAxialSupport = 189,    // with 918
     kMsgSingular = 191,          // followed by the plane's caption
     kMsgTorqueSum = 192,         // with 293
     kMsgLineLoadSum = 193,       // with 294
@@ -29,6 +29,7 @@ enum CalcMessage : int {
     kMsgBadBore = 905,           // followed by the bore's number
     kMsgReportNotWritten = 906,  // followed by the report file
     kMsgNotFinite = 913,         // the results are not finite numbers
+    kMsgNoAxialSupportHint = 918,
 };
 
 // Accepted range of the result intervals ndx.
@@ -87,8 +88,9 @@ namespace Vypocet {
 bool ComputeLoadPositions(ShaftModel& model, CalcMessages& messages);
 
 // The load sums: the torques and each plane's line-load changes must add up to zero (within a
-// relative tolerance). On success the first support with the axial flag takes the sum of the
-// axial forces, every other support none.
+// relative tolerance), and so must the axial forces unless a support has the axial flag. On
+// success the first support with the axial flag takes the sum of the axial forces, every other
+// support none.
 bool CheckInput(ShaftModel& model, CalcMessages& messages);
 
 // The whole calculation. Writes the reactions (PF0, PF1, PF2) and the compliances of bearing

@@ -28,20 +28,17 @@ void ComputeBendingStressGraph(const ShaftModel& model, const ShaftResults& resu
 void ComputeShearStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
 // Torque of the loads passed over the torsion modulus; also the twist.
 void ComputeTorsionStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
-// Axial force over the area, carried from the loads to the axially fixed support. Without such
-// a support the graph is 0 and message 189 goes out.
-void ComputeAxialStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs,
-                             CalcMessages& messages);
+// Axial force over the area, carried from the loads to the axially fixed support; without such
+// a support, between loads whose axial forces balance each other.
+void ComputeAxialStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
 // sqrt((bending + |axial|)^2 + Alfa torsion^2) from the resultant moment; SigmaMax and its point.
-// Without an axially fixed support the axial stress counts as 0.
 void ComputeReducedStressGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
 // Diameter needed for an allowable stress of 50 N/mm^2 (7250 psi) under the resultant moment
 // and the torque.
 void ComputeShaftGraph(const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
 // The graph of a result tab: 3 force, 4 moment, 5 slope, 6 deflection, 7 bending, 8 shear,
 // 9 torsional, 10 axial and 11 reduced stress, 12 (and above) the required diameter.
-void ComputeTabGraph(int tab, const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs,
-                     CalcMessages& messages);
+void ComputeTabGraph(int tab, const ShaftModel& model, const ShaftResults& results, ShaftGraphs& graphs);
 // Largest resultant deflection in micrometres (millimetre mode) or microinches (inch mode).
 double GetMaxDeflection(const ShaftModel& model, const ShaftResults& results);
 

@@ -178,11 +178,11 @@ int PlaceLoads(ShaftModel& m, CalcMessages& messages) {
 
 // The load sums; the message of the first failed check or 0.
 int CheckSums(ShaftModel& m, CalcMessages& messages) {
-    double torque = 0, torqueSize = 0, axial = 0;
+    double torque = 0, torqueSize = 0, axial = 0, axialSize = 0;
     std::array<double, 2> line{}, lineSize{};
     for (const LoadRecord& load : m.Loads) {
         torque += load.ZM2, torqueSize += std::fabs(load.ZM2);
-        axial += load.ZF2;
+        axial += load.ZF2, axialSize += std::fabs(load.ZF2);
         for (int p = 0; p < 2; ++p) line[p] += load.ZQ(p), lineSize[p] += std::fabs(load.ZQ(p));
     }
     int failed = 0;
@@ -198,6 +198,14 @@ int CheckSums(ShaftModel& m, CalcMessages& messages) {
     } else {
         messages.InputValid("ZQ0");
         messages.InputValid("ZQ1");
+    }
+    // Axial forces that balance each other need no support; any other sum needs one to take it.
+    bool axialSupport = std::any_of(m.Supports.begin(), m.Supports.end(), [](const SupportRecord& s) { return s.axial == 1; });
+    if (!axialSupport && !NearZero(axial, axialSize)) {
+        messages.InputError(kMsgNoAxialSupport, kMsgNoAxialSupportHint, "axial", "Shaft_Calc_Dialog.htm#Support");
+        if (!failed) failed = kMsgNoAxialSupport;
+    } else {
+        messages.InputValid("axial");
     }
     if (failed) return failed;
     bool taken = false;

@@ -64,14 +64,16 @@ const SupportRecord* AxialSupport(const ShaftModel& m) {
     return nullptr;
 }
 
-// Axial force at every point; zeros without an axially fixed support.
+// Axial force at every point: that of the loads passed, less the reaction of the axially fixed
+// support once it is passed. Without such a support the loads' axial forces balance each other
+// (the calculation refuses any other).
 std::vector<double> AxialForce(const ShaftModel& m, const ShaftResults& r) {
-    std::vector<double> force(Points(r), 0.0);
+    std::vector<double> force = RunningLoadSum(m, r, &LoadRecord::ZF2);
     const SupportRecord* support = AxialSupport(m);
     if (!support) return force;
-    std::vector<double> N = RunningLoadSum(m, r, &LoadRecord::ZF2);
     double at = r.Layout.stations[r.Layout.supportStation[support - m.Supports.data()]];
-    for (size_t i = 0; i < Points(r); ++i) force[i] = N[i] - (at <= r.ResultX[i] + r.Layout.tolerance ? support->PF2 : 0);
+    for (size_t i = 0; i < Points(r); ++i)
+        if (at <= r.ResultX[i] + r.Layout.tolerance) force[i] -= support->PF2;
     return force;
 }
 
@@ -128,10 +130,7 @@ void ComputeTorsionStressGraph(const ShaftModel& m, const ShaftResults& r, Shaft
     g.Twist = twist * 180 / kPi;
 }
 
-void ComputeAxialStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g, CalcMessages& messages) {
-    if (!AxialSupport(m)) messages.Warning(kMsgNoAxialSupport, 0, "");
-    g.GraphValues = AxialStress(m, r);
-}
+void ComputeAxialStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) { g.GraphValues = AxialStress(m, r); }
 
 void ComputeReducedStressGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
     ShaftGraphs torsion;
@@ -169,7 +168,7 @@ void ComputeShaftGraph(const ShaftModel& m, const ShaftResults& r, ShaftGraphs& 
     }
 }
 
-void ComputeTabGraph(int tab, const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g, CalcMessages& messages) {
+void ComputeTabGraph(int tab, const ShaftModel& m, const ShaftResults& r, ShaftGraphs& g) {
     switch (tab) {
     case 3: ComputeForceGraph(r, g); break;
     case 4: SelectPlaneGraph(r.ResultMoment, g); break;
@@ -178,7 +177,7 @@ void ComputeTabGraph(int tab, const ShaftModel& m, const ShaftResults& r, ShaftG
     case 7: ComputeBendingStressGraph(m, r, g); break;
     case 8: ComputeShearStressGraph(m, r, g); break;
     case 9: ComputeTorsionStressGraph(m, r, g); break;
-    case 10: ComputeAxialStressGraph(m, r, g, messages); break;
+    case 10: ComputeAxialStressGraph(m, r, g); break;
     case 11: ComputeReducedStressGraph(m, r, g); break;
     default: ComputeShaftGraph(m, r, g); break;
     }

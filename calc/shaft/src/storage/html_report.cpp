@@ -12,7 +12,6 @@
 #include "forms/picturebox.h"
 #include "shaft/graph_drawing.h"
 #include "shaft/picture_graph_canvas.h"
-#include "shaft/shell_messages.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
@@ -171,8 +170,7 @@ std::string ShaftReportMarks::Picture(const std::string& name) {
         forms::PictureBox& graph = GraphPicture();
         auto* shown = dynamic_cast<forms::PictureBox*>(window_.TryFindControl("PictureGraf"));
         graph.Move(graph.Left(), graph.Top(), shown ? shown->Width() : kGraphWidth, shown ? shown->Height() : kGraphHeight);
-        ShellCalcMessages messages;
-        Vypocet::ComputeTabGraph(tab, model_, results_, graphs_, messages);
+        Vypocet::ComputeTabGraph(tab, model_, results_, graphs_);
         PictureGraphCanvas canvas(graph);
         Vypocet::DrawGraph(canvas, model_, results_, graphs_.GraphValues);
         picture = &graph;

@@ -120,10 +120,7 @@ int ResultTabs::PointOfResult(int index) const {
     return Vypocet::GraphCursorIndex(results_.ndx, results_.ShaftLength, results_.ResultX[index]);
 }
 
-void ResultTabs::ComputeTab(int tab) {
-    ShellCalcMessages messages;
-    Vypocet::ComputeTabGraph(tab, model_, results_, graphs_, messages);
-}
+void ResultTabs::ComputeTab(int tab) { Vypocet::ComputeTabGraph(tab, model_, results_, graphs_); }
 
 std::string ResultTabs::UnitLabel(int tab) const {
     const bool inch = model_.IsInch();
