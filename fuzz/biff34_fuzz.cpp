@@ -1,7 +1,8 @@
 // Excel 3.0 and 4.0 files of any bytes: the reader refuses them with a damaged-database error or
 // gives sheets whose records have exactly one value per field. A file read whole lists the same
 // sheets without their cells, and each sheet whose name is its own reads alone as it read with
-// the others.
+// the others. The same bytes as a later version's workbook: what its sheets claim is read or
+// refused as damaged.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
+  try {
+    dao::ReadWorkbookClaims(bytes);
+  } catch (const dao::Error& e) {
+    if (e.Number() != dao::kDamagedDatabase) std::abort();
+  }
+
   std::vector<dao::Sheet> sheets;
   try {
     sheets = dao::ReadBiff34(bytes);

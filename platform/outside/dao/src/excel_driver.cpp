@@ -4,12 +4,15 @@
 // becomes F and the column's number), every later row up to the last cell it holds is a record.
 // Values are mapped as the dBase reader maps them: numbers in their shortest text, dates as
 // YYYY-MM-DD, texts as they stand, empty cells as Null. A workbook whose sheet names do not
-// each open one sheet is refused, naming the file.
+// each open one sheet is refused, naming the file. FreeXL lays out every cell the sheets claim,
+// so their claims are read first (workbook_claims.cpp) and a huge claim never reaches FreeXL.
 
 #include "excel_driver.h"
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,6 +21,49 @@
 
 namespace dao {
 namespace {
+
+// Refuses, as SheetTable refuses a sheet of more rows than it takes, a sheet whose used range
+// claims more rows than make mostRecords records (0: any number).
+void CheckClaim(uint64_t rows, const std::string& table, long mostRecords) {
+    if (mostRecords > 0 && rows > static_cast<uint64_t>(mostRecords) + 1)
+        throw Error(kTableTooLarge, "The table '" + table + "' holds " + std::to_string(rows - 1) +
+                                        " records, as its used range says; at most " + std::to_string(mostRecords) +
+                                        " are taken.");
+}
+
+// Whether FreeXL may open the workbook: the cells it would lay out are few enough.
+bool LaidOut(const WorkbookClaims& claims) { return claims.Cells <= kMostLaidOutCells; }
+
+// Refuses a workbook that FreeXL may not open, naming the sheet that claims the most.
+void CheckLaidOut(const WorkbookClaims& claims, const std::string& file) {
+    if (LaidOut(claims)) return;
+    const SheetClaim* most = nullptr;
+    for (const SheetClaim& sheet : claims.Sheets)
+        if (!most || sheet.Rows * sheet.Columns > most->Rows * most->Columns) most = &sheet;
+    std::string why = "The sheets of the workbook " + file + " claim " + std::to_string(claims.Cells) + " cells";
+    if (most)
+        why += " ('" + most->Name + "' " + std::to_string(most->Rows) + " rows of " + std::to_string(most->Columns) +
+               " columns)";
+    throw Error(kResourcesExceeded, why + "; a workbook is read only when they claim at most " +
+                                        std::to_string(kMostLaidOutCells) + ".");
+}
+
+// The bytes of a workbook file; raises kCannotOpen when it is missing.
+std::string WorkbookBytes(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw Error(kCannotOpen, "Could not find file '" + path + "'.");
+    return ReadWholeFile(path);
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The sheets' names as their entries give them; refused as SheetNames refuses them.
+std::vector<std::string> ClaimedNames(const WorkbookClaims& claims, const std::string& path) {
+    std::vector<std::string> names;
+    for (const SheetClaim& sheet : claims.Sheets) names.push_back(sheet.Name);
+    CheckSheetNames(names, FileName(path));
+    return names;
+}
 
 struct Workbook {
     explicit Workbook(const std::string& path) : path_(path) {
@@ -50,17 +96,19 @@ struct Workbook {
                 Damaged("a sheet has no name");
             names.emplace_back(name);
         }
-        CheckSheetNames(names, std::filesystem::path(path_).filename().string());
+        CheckSheetNames(names, FileName(path_));
         return names;
     }
 
-    // The cells the sheet holds, whatever used range the file states.
+    // The cells the sheet holds, whatever used range the file states; a sheet whose used range
+    // claims more rows than mostRecords records take is refused too.
     Recordset ReadSheet(unsigned short sheet, const std::string& table, long mostRecords) const {
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
             Damaged("the sheet cannot be read");
+        CheckClaim(rows, table, mostRecords);
         SheetCells cells;
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column)
@@ -94,15 +142,28 @@ private:
 class ExcelWorkbook : public Database {
 public:
     // A file that is no workbook fails the open.
-    explicit ExcelWorkbook(std::string path) : path_(std::move(path)) { const Workbook opened(path_); }
+    explicit ExcelWorkbook(std::string path) : path_(std::move(path)) {
+        if (LaidOut(Claims())) const Workbook opened(path_);
+    }
 
     std::vector<TableDef> TableDefs() const override {
+        const WorkbookClaims claims = Claims();
         std::vector<TableDef> defs;
-        for (const std::string& name : Workbook(path_).SheetNames()) defs.push_back({name, 0});
+        for (const std::string& name : LaidOut(claims) ? Workbook(path_).SheetNames() : ClaimedNames(claims, path_))
+            defs.push_back({name, 0});
         return defs;
     }
 
     Recordset OpenRecordset(const std::string& name, long mostRecords) const override {
+        const WorkbookClaims claims = Claims();
+        if (!LaidOut(claims)) {
+            const std::vector<std::string> names = ClaimedNames(claims, path_);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                throw Error(kNoSuchTable, "The table '" + name + "' cannot be found.");
+        }
+        for (const SheetClaim& sheet : claims.Sheets)
+            if (sheet.Name == name) CheckClaim(sheet.Rows, name, mostRecords);
+        CheckLaidOut(claims, FileName(path_));
         Workbook book(path_);
         const std::vector<std::string> names = book.SheetNames();
         for (size_t i = 0; i < names.size(); ++i)
@@ -111,6 +172,8 @@ public:
     }
 
 private:
+    WorkbookClaims Claims() const { return ReadWorkbookClaims(WorkbookBytes(path_)); }
+
     std::string path_;
 };
 
@@ -122,7 +185,7 @@ std::vector<std::string> WorkbookSheets(const std::string& path) {
         const std::string bytes = ReadWholeFile(path);
         if (!IsBiff4Workbook(bytes)) return {};
         std::vector<std::string> names = Biff34SheetNames(bytes);
-        CheckSheetNames(names, std::filesystem::path(path).filename().string());
+        CheckSheetNames(names, FileName(path));
         return names;
     } catch (const Error&) {
         return {};
@@ -134,11 +197,14 @@ Recordset ReadFolderTable(const std::string& path, const std::string& sheet, con
                           long mostRecords) {
     const std::string bytes = ReadWholeFile(path);
     if (!IsBiff34(bytes)) {
+        const WorkbookClaims claims = ReadWorkbookClaims(bytes);
+        if (!claims.Sheets.empty()) CheckClaim(claims.Sheets[0].Rows, table, mostRecords);
+        CheckLaidOut(claims, FileName(path));
         Workbook book(path);
         if (book.SheetCount() == 0) Damaged("the workbook has no sheet");
         return book.ReadSheet(0, table, mostRecords);
     }
-    if (IsBiff4Workbook(bytes)) CheckSheetNames(Biff34SheetNames(bytes), std::filesystem::path(path).filename().string());
+    if (IsBiff4Workbook(bytes)) CheckSheetNames(Biff34SheetNames(bytes), FileName(path));
     return ReadBiff34Sheet(bytes, sheet, table, mostRecords);
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -45,20 +46,49 @@ protected:
     }
 };
 
-// The memory in MiB (at most 250) that `work` makes resident, measured in a child process;
-// -1 when the work fails.
+#if defined(__SANITIZE_ADDRESS__)
+#define DAO_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DAO_TEST_SANITIZED 1
+#endif
+#endif
+
+// The memory in MiB (at most 250) that `work` makes resident, measured in a child process with
+// little address space (256 MiB more than it has; not under the sanitizer, which reserves its
+// shadow memory up front), so that work laying out gigabytes fails at once; -1 when the work
+// fails or throws.
 int GrowthMiB(const std::function<bool()>& work) {
     const pid_t child = fork();
     if (child == 0) {
+#ifndef DAO_TEST_SANITIZED
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        const rlim_t most =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+        const rlimit limit{most, most};
+        if (!statm || setrlimit(RLIMIT_AS, &limit) != 0) _exit(255);
+#endif
         rusage before{}, after{};
         getrusage(RUSAGE_SELF, &before);
-        const bool done = work();
+        bool done = false;
+        try {
+            done = work();
+        } catch (...) {   // a failure of the child's: its test carries on in the parent only
+        }
         getrusage(RUSAGE_SELF, &after);
         _exit(done ? static_cast<int>(std::min<long>(250, (after.ru_maxrss - before.ru_maxrss) / 1024)) : 255);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
     return WEXITSTATUS(status);
+}
+
+uint32_t LittleEndianAt(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
 }
 
 // A dBase III file: fields (name, type, length, decimals) and records of raw field texts,
@@ -421,6 +451,201 @@ TEST_F(DaoTest, ASheetOfMoreRecordsThanTakenIsRefusedByName) {
                 << e.Description();
         }
     }
+}
+
+// A later version's workbook is read by a library that lays out every cell of every used range
+// its sheets claim as it opens the file. What the sheets claim is read first: a sheet that claims
+// more rows than the caller takes is refused by its table's name as one that holds them (a
+// 6 KB workbook of sixteen sheets claiming 65535 rows of 255 columns each no longer takes
+// gigabytes), the sheets of a workbook that claims more cells than one whole sheet has are
+// listed by their entries' names and none of them is laid out, and a claim the caller takes
+// still reads the cells the sheet holds.
+TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadBeforeItsCells) {
+    Sheets sheets;
+    std::vector<std::pair<int, int>> huge;
+    for (char name = 'A'; name < 'A' + 16; ++name) {
+        sheets.push_back({std::string(1, name), name == 'B' ? std::vector<Cell>{Text(0, 0, "Grade"), Text(1, 0, "C45")}
+                                                            : std::vector<Cell>{}});
+        huge.push_back({65535, 255});
+    }
+    const std::vector<std::string> letters = {"A", "B", "C", "D", "E", "F", "G", "H",
+                                              "I", "J", "K", "L", "M", "N", "O", "P"};
+    for (int version : {5, 8}) {
+        SCOPED_TRACE(version);
+        const std::string book = CompoundFile(BiffWorkbook(version, sheets, huge), version == 8 ? "Workbook" : "Book");
+        ASSERT_LT(book.size(), 8000u);
+        std::filesystem::remove_all(root.native("huge"));
+        root.write("huge/book.xls", book);
+        auto refused = [&](const std::function<void()>& read, int number, const std::string& named) {
+            try {
+                read();
+            } catch (const dao::Error& e) {
+                return e.Number() == number && e.Description().find(named) != std::string::npos;
+            }
+            return false;
+        };
+        // As the material import reads it: open, list, take the chosen sheet up to 32000 records.
+        const int taken = GrowthMiB([&] {
+            auto db = dao::OpenDatabase(root.native("huge/book.xls"), false, true, "Excel 5.0");
+            std::vector<std::string> names;
+            for (const dao::TableDef& def : db->TableDefs()) names.push_back(def.Name);
+            return names == letters &&
+                   refused([&] { db->OpenRecordset("B", 32000); }, dao::kTableTooLarge, "'B' holds 65534 records") &&
+                   refused([&] { db->OpenRecordset("Z", 32000); }, dao::kNoSuchTable, "'Z'") &&
+                   refused([&] { db->OpenRecordset("B"); }, dao::kResourcesExceeded, "workbook book.xls claim");
+        });
+        EXPECT_TRUE(taken >= 0 && taken < 32) << taken;
+        // The workbook as a file of an Excel 3.0 or 4.0 folder: its first sheet, named by the file.
+        const int folder = GrowthMiB([&] {
+            auto db = dao::OpenDatabase(root.native("huge"), false, true, "Excel 4.0;");
+            return db->TableDefs().size() == 1 &&
+                   refused([&] { db->OpenRecordset("book", 32000); }, dao::kTableTooLarge,
+                           "'book' holds 65534 records");
+        });
+        EXPECT_TRUE(folder >= 0 && folder < 32) << folder;
+
+        // One small sheet among the huge ones: refused too, as its cells would be laid out with theirs.
+        Sheets mixed = sheets;
+        mixed.insert(mixed.begin(), {"Small", {Text(0, 0, "Grade"), Text(1, 0, "C45")}});
+        std::vector<std::pair<int, int>> claims = huge;
+        claims.insert(claims.begin(), {2, 1});
+        root.write("huge/mixed.xls",
+                   CompoundFile(BiffWorkbook(version, mixed, claims), version == 8 ? "Workbook" : "Book"));
+        const int small = GrowthMiB([&] {
+            auto db = dao::OpenDatabase(root.native("huge/mixed.xls"), false, true, "Excel 5.0");
+            return db->TableDefs().size() == 17 &&
+                   refused([&] { db->OpenRecordset("Small", 32000); }, dao::kResourcesExceeded,
+                           "The sheets of the workbook mixed.xls claim 267382802 cells "
+                           "('A' 65535 rows of 255 columns)");
+        });
+        EXPECT_TRUE(small >= 0 && small < 32) << small;
+
+        // A claim of as many rows as a table of 32000 records has is read as the cells it holds;
+        // one row more is refused.
+        for (const int rows : {32001, 32002}) {
+            SCOPED_TRACE(rows);
+            root.write("huge/edge.xls", CompoundFile(BiffWorkbook(version, {sheets[1], {"Other", {Number(0, 0, 1)}}},
+                                                                  {{rows, 2}, {1, 1}}),
+                                                     version == 8 ? "Workbook" : "Book"));
+            auto db = dao::OpenDatabase(root.native("huge/edge.xls"), false, true, "Excel 5.0");
+            if (rows == 32001) {
+                const dao::Recordset rs = db->OpenRecordset("B", 32000);
+                EXPECT_EQ(rs.Fields, std::vector<std::string>{"Grade"});
+                EXPECT_EQ(rs.Records, (std::vector<std::vector<dao::Value>>{{"C45"}}));
+            } else {
+                EXPECT_TRUE(refused([&] { db->OpenRecordset("B", 32000); }, dao::kTableTooLarge,
+                                    "'B' holds 32001 records, as its used range says; at most 32000 are taken."));
+            }
+            EXPECT_EQ(db->OpenRecordset("Other", 32000).Fields, std::vector<std::string>{"1"});
+        }
+    }
+}
+
+// The names a later version's workbook gives its sheets are the names its tables are listed
+// and refused by: 8-bit names of Excel 5.0, 8-bit and 16-bit names of Excel 97, whether the
+// library lays the sheets out or not.
+TEST_F(DaoTest, ALaterWorkbooksSheetsAreNamedByTheirEntries) {
+    const std::vector<std::string> names = {"St\xC3\xA4hle", "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C",
+                                            "Gu\xC3\x9F \xF0\x9F\x94\xA9"};
+    Sheets sheets;
+    for (const std::string& name : names) sheets.push_back({name, {Text(0, 0, "Grade"), Text(1, 0, "C45")}});
+    for (const bool laidOut : {true, false}) {
+        SCOPED_TRACE(laidOut);
+        std::vector<std::pair<int, int>> claims;
+        if (!laidOut) claims.assign(names.size(), {65536, 256});
+        root.write("named/book.xls", CompoundFile(BiffWorkbook(8, sheets, claims), "Workbook"));
+        std::vector<std::string> claimed;
+        for (const dao::SheetClaim& sheet : dao::ReadWorkbookClaims(root.read("named/book.xls")).Sheets)
+            claimed.push_back(sheet.Name);
+        EXPECT_EQ(claimed, names);
+        auto db = dao::OpenDatabase(root.native("named/book.xls"), false, true, "Excel 5.0");
+        std::vector<std::string> listed;
+        for (const dao::TableDef& def : db->TableDefs()) listed.push_back(def.Name);
+        EXPECT_EQ(listed, names);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            if (laidOut) {
+                EXPECT_EQ(db->OpenRecordset(name, 32000).Records, (std::vector<std::vector<dao::Value>>{{"C45"}}));
+                continue;
+            }
+            try {
+                db->OpenRecordset(name, 32000);
+                ADD_FAILURE() << "read";
+            } catch (const dao::Error& e) {
+                EXPECT_EQ(e.Number(), dao::kTableTooLarge);
+                EXPECT_NE(e.Description().find("'" + name + "' holds 65535 records"), std::string::npos)
+                    << e.Description();
+            }
+        }
+    }
+    // Excel 5.0's 8-bit names, in its code page.
+    root.write("named/five.xls", CompoundFile(BiffWorkbook(5, {{"St\xE4hle", {Text(0, 0, "Grade")}}}, {{40000, 1}})));
+    EXPECT_EQ(dao::ReadWorkbookClaims(root.read("named/five.xls")).Sheets.at(0).Name, "St\xC3\xA4hle");
+}
+
+// What a later version's workbook claims is read from its compound document; damaged documents
+// and streams are refused naming what is wrong, sector chains that leave the file or run in a
+// circle among them.
+TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
+    const std::string stream = BiffWorkbook(8, {{"Steels", {Text(0, 0, "Grade"), Text(1, 0, "C45")}}}, {{3, 2}});
+    // A stream of 240 sectors after two sectors of the sector table and the directory's.
+    const std::string base = CompoundFile(stream + std::string(240 * 512 - stream.size(), '\0'), "Workbook");
+    const uint32_t fats = LittleEndianAt(base, 0x2C), directory = fats, first = fats + 1, last = first + 239;
+    auto patched = [&](std::vector<std::pair<size_t, uint32_t>> changes) {
+        std::string bytes = base;
+        for (const auto& [at, value] : changes) bytes.replace(at, 4, Le(value, 4));
+        return bytes;
+    };
+    auto sector = [](uint32_t id) { return (size_t{id} + 1) * 512; };
+    auto fat = [&](uint32_t id) { return sector(id / 128) + 4 * (id % 128); };
+    const size_t workbookEntry = sector(directory) + 128;
+    auto bof8 = [](int kind) { return Record(0x0809, Le(0x0600, 2) + Le(kind, 2) + std::string(12, '\0')); };
+    const std::string eof = Record(0x000A, "");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } damaged[] = {
+        {"no compound document", std::string(5000, 'x'), "not an Excel workbook"},
+        {"sector size", patched({{0x1C, 0x000AFFFE}}), "sector size is unknown"},
+        {"sector table larger than the file", patched({{0x2C, 100000}}), "sector table is larger than the file"},
+        {"sector table outside the file", patched({{0x4C, 900}}), "leaves the file"},
+        {"sector table chain in a circle", patched({{0x2C, 237}, {0x44, last}, {sector(last) + 508, last}}), "runs in a circle"},
+        {"stream in a circle", patched({{fat(first + 1), first}}), "runs in a circle"},
+        {"stream leaving the file", patched({{fat(first), 5000}}), "leaves the file"},
+        {"directory in a circle", patched({{fat(directory), directory}}), "runs in a circle"},
+        {"stream cut short", patched({{workbookEntry + 120, 240 * 512 + 1}}), "a stream is cut short"},
+        {"huge stream", patched({{workbookEntry + 120, 0xFFFFFFFF}}), "a stream is cut short"},
+        {"workbook in the mini stream", patched({{workbookEntry + 120, 4095}}), "lies in the mini stream"},
+        {"no workbook stream", CompoundFile(stream, "Workbooks"), "no workbook stream"},
+        {"no BOF", CompoundFile(std::string(4096, 'x'), "Workbook"), "does not begin with a BOF record"},
+        {"BIFF4 in a compound document", CompoundFile(Record(0x0809, Le(0x0400, 2) + Le(5, 2) + Le(0, 4)), "Workbook"),
+         "not an Excel 5.0 or later workbook"},
+        {"password", CompoundFile(bof8(5) + Record(0x002F, Le(1, 2) + std::string(52, '\x11')) + eof, "Workbook"), "password"},
+        {"sheet entry cut short", CompoundFile(bof8(5) + Record(0x0085, Le(0, 4) + Le(0, 2) + Le(9, 1) + Le(0, 1) + "Steel") + eof,
+                                               "Workbook"),
+         "a sheet entry is cut short"},
+        {"used range cut short",
+         CompoundFile(bof8(5) + eof + bof8(0x10) + Record(0x0200, Le(0, 2) + Le(65535, 2) + Le(0, 2) + Le(255, 2) + Le(0, 2)) + eof,
+                      "Workbook"),
+         "a used range is cut short"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        try {
+            dao::ReadWorkbookClaims(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find(c.reason), std::string::npos) << e.Description();
+        }
+    }
+    const dao::WorkbookClaims claims = dao::ReadWorkbookClaims(base);
+    ASSERT_EQ(claims.Sheets.size(), 1u);
+    EXPECT_EQ(claims.Sheets[0].Name, "Steels");
+    EXPECT_EQ(claims.Sheets[0].Rows, 3u);
+    EXPECT_EQ(claims.Sheets[0].Columns, 2u);
+    EXPECT_EQ(claims.Cells, 6u);
 }
 
 // Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two

@@ -1,7 +1,7 @@
 // Writers of outside database files for tests: Paradox tables through pxlib, Excel workbooks as
-// BIFF5 records in a compound document (as Excel 5.0 saves them) and Excel 3.0 and 4.0 files
-// (BIFF3 and BIFF4 streams), written here byte by byte so that the readers are checked against
-// writers of their own.
+// BIFF5 or BIFF8 records in a compound document (as Excel 5.0 and 97 save them) and Excel 3.0
+// and 4.0 files (BIFF3 and BIFF4 streams), written here byte by byte so that the readers are
+// checked against writers of their own.
 #pragma once
 
 // pxlib's header declares its functions without C linkage for C++.
@@ -14,6 +14,7 @@ extern "C" {
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -44,35 +45,71 @@ struct Cell {
 inline Cell Text(int row, int column, const std::string& text) { return {row, column, text}; }
 inline Cell Number(int row, int column, double number) { return {row, column, "", number, true}; }
 
-// A BIFF5 workbook stream: the globals (code page 1252, one sheet entry per sheet), then each
-// sheet's used range and cells.
-inline std::string Biff5(const std::vector<std::pair<std::string, std::vector<Cell>>>& sheets) {
-    auto bof = [](int kind) { return Record(0x0809, Le(0x0500, 2) + Le(kind, 2) + Le(0x0DBB, 2) + Le(0x07CC, 2)); };
-    std::string globals = bof(0x0005) + Record(0x0042, Le(1252, 2));
+// A workbook stream of BIFF5 records (version 5, as Excel 5.0 writes them) or BIFF8 records
+// (version 8, as Excel 97 and later write them): the globals (code page 1252, one sheet entry per
+// sheet), then each sheet's used range and cells. A sheet's used range reaches as far as its
+// cells, or claims the rows and columns `claims` gives for it.
+using Sheets = std::vector<std::pair<std::string, std::vector<Cell>>>;
+inline std::string BiffWorkbook(int version, const Sheets& sheets, const std::vector<std::pair<int, int>>& claims = {}) {
+    const bool biff8 = version == 8;
+    auto bof = [&](int kind) {
+        return Record(0x0809, Le(biff8 ? 0x0600 : 0x0500, 2) + Le(kind, 2) + Le(0x0DBB, 2) + Le(0x07CC, 2) +
+                                  (biff8 ? Le(0, 8) : ""));
+    };
+    // A text as BIFF8 keeps it: 8-bit characters, or 16-bit ones when one is beyond Latin-1
+    // (given as UTF-8).
+    auto text8 = [](const std::string& utf8, int countBytes) {
+        std::u16string units;
+        for (size_t i = 0; i < utf8.size();) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = length == 1 ? c : c & (0x7F >> length);
+            for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            i += length;
+            if (cp >= 0x10000) {
+                units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                units += static_cast<char16_t>(cp);
+            }
+        }
+        const bool wide = std::any_of(units.begin(), units.end(), [](char16_t u) { return u > 0xFF; });
+        std::string out = Le(units.size(), countBytes) + Le(wide ? 1 : 0, 1);
+        for (char16_t u : units) out += Le(u, wide ? 2 : 1);
+        return out;
+    };
+    std::string globals = bof(0x0005) + Record(0x0042, Le(biff8 ? 1200 : 1252, 2));
+    auto entry = [&](size_t offset, const std::string& name) {
+        return Record(0x0085, Le(offset, 4) + Le(0, 2) + (biff8 ? text8(name, 1) : Le(name.size(), 1) + name));
+    };
     size_t entries = 0;
-    for (const auto& sheet : sheets) entries += 4 + 4 + 3 + sheet.first.size();
+    for (const auto& sheet : sheets) entries += entry(0, sheet.first).size();
     const std::string eof = Record(0x000A, "");
     size_t offset = globals.size() + entries + eof.size();
     std::string sheetEntries, bodies;
-    for (const auto& [name, cells] : sheets) {
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const auto& [name, cells] = sheets[i];
         // The used range, as Excel writes it before the cells (FreeXL needs it for a second sheet).
         int rows = 0, columns = 0;
         for (const Cell& c : cells) {
             rows = std::max(rows, c.row + 1);
             columns = std::max(columns, c.column + 1);
         }
-        std::string body = bof(0x0010) + Record(0x0200, Le(0, 2) + Le(rows, 2) + Le(0, 2) + Le(columns, 2) + Le(0, 2));
+        if (i < claims.size()) std::tie(rows, columns) = claims[i];
+        std::string body = bof(0x0010) + Record(0x0200, Le(0, biff8 ? 4 : 2) + Le(rows, biff8 ? 4 : 2) + Le(0, 2) +
+                                                            Le(columns, 2) + Le(0, 2));
         for (const Cell& c : cells) {
             const std::string at = Le(c.row, 2) + Le(c.column, 2) + Le(0, 2);
             body += c.isNumber ? Record(0x0203, at + Double(c.number))
-                               : Record(0x0204, at + Le(c.text.size(), 2) + c.text);
+                               : Record(0x0204, at + (biff8 ? text8(c.text, 2) : Le(c.text.size(), 2) + c.text));
         }
         body += eof;
-        sheetEntries += Record(0x0085, Le(offset + bodies.size(), 4) + Le(0, 2) + Le(name.size(), 1) + name);
+        sheetEntries += entry(offset + bodies.size(), name);
         bodies += body;
     }
     return globals + sheetEntries + eof + bodies;
 }
+inline std::string Biff5(const Sheets& sheets) { return BiffWorkbook(5, sheets); }
 
 // Excel 3.0 and 4.0 files as those versions save them: record streams on their own. The cell
 // records carry the row, the column and format 0; version is 3 or 4.
@@ -113,9 +150,10 @@ inline std::string Workbook4(const std::vector<std::pair<std::string, std::strin
     return book;
 }
 
-// A compound document of 512-byte sectors holding one stream "Book": the header, the FAT
-// sectors, one directory sector, then the stream (at least 4096 bytes, so no mini stream).
-inline std::string CompoundFile(std::string stream) {
+// A compound document of 512-byte sectors holding one stream, "Book" (as Excel 5.0 names it) or
+// another name ("Workbook" as Excel 97 does): the header, the FAT sectors, one directory sector,
+// then the stream (at least 4096 bytes, so no mini stream).
+inline std::string CompoundFile(std::string stream, const std::string& name = "Book") {
     const uint32_t end = 0xFFFFFFFE, free = 0xFFFFFFFF;
     const size_t size = std::max<size_t>(stream.size(), 4096);
     stream.resize((size + 511) / 512 * 512, '\0');
@@ -141,7 +179,7 @@ inline std::string CompoundFile(std::string stream) {
         e += std::string(16 + 4 + 16, '\0') + Le(start, 4) + Le(length, 8);
         return e;
     };
-    std::string directory = entry("Root Entry", 5, 1, end, 0) + entry("Book", 2, free, fats + 1, size);
+    std::string directory = entry("Root Entry", 5, 1, end, 0) + entry(name, 2, free, fats + 1, size);
     directory.resize(512, '\0');
     return header + fat + directory + stream;
 }

@@ -18,11 +18,15 @@
 //   first row names its fields, and its table reaches as far as the cells it holds (the used
 //   range a file states is a claim). A workbook with a sheet without a name, or with two sheet
 //   names that differ only in case, is refused: no table name would open that one sheet.
+//   The reader of later workbooks lays out every cell of every used range their sheets claim,
+//   so such a workbook is read only when those come to at most kMostLaidOutCells cells, and a
+//   sheet that claims more rows than the caller takes is refused as one that holds them.
 //   any other           error 3170 (no installable driver: Btrieve)
 // Every source is opened read-only whatever readOnly says, and nothing is ever repaired: a
 // damaged file raises 3049 and stays as it was.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +40,7 @@ constexpr int kNoInstallableIsam = 3170;  // "Could not find installable ISAM."
 constexpr int kNoSuchTable = 3078;        // "The table 'x' cannot be found."
 constexpr int kCannotOpen = 3024;         // "Could not find file 'x'."
 constexpr int kTableTooLarge = 3183;      // more records than the caller takes
+constexpr int kResourcesExceeded = 3035;  // "System resource exceeded."
 
 // Attributes of a table definition: 0 for an ordinary local table.
 constexpr long dbSystemObject = 0x80000002L;
@@ -106,6 +111,25 @@ std::vector<std::string> Biff34SheetNames(const std::string& bytes);
 // OpenRecordset does; kNoSuchTable when the workbook has no worksheet of that name.
 Recordset ReadBiff34Sheet(const std::string& bytes, const std::string& sheet, const std::string& table,
                           long mostRecords);
+
+// What an Excel 5.0 or later workbook claims, read without laying out any cell: its sheets in
+// their order (worksheets, charts and macro sheets alike) with their names and the used range
+// each states (rows and columns counted from the sheet's first; 0 when it states none), and the
+// cells of every used range its stream states, together.
+struct SheetClaim {
+    std::string Name;
+    uint64_t Rows = 0;
+    uint64_t Columns = 0;
+};
+struct WorkbookClaims {
+    std::vector<SheetClaim> Sheets;
+    uint64_t Cells = 0;
+};
+// The cells of one whole Excel 97 sheet: a workbook that claims more is not read.
+constexpr uint64_t kMostLaidOutCells = uint64_t{65536} * 256;
+// The bytes of a compound document whose "Workbook" or "Book" stream holds BIFF5 or BIFF8
+// records. Raises kDamagedDatabase naming what is wrong with it.
+WorkbookClaims ReadWorkbookClaims(const std::string& bytes);
 
 // The text form of a number as the import shows it (15 significant digits, no trailing zeros).
 std::string NumberText(double value);
