@@ -70,6 +70,29 @@ bool followLinks(std::string& native) {
   return false;
 }
 
+// The open descriptor a path names through links ("/dev/stdout", "/dev/fd/N", "/proc/self/fd/N"),
+// or -1. Such a path is the descriptor itself, with its offset and append mode, not a file to
+// replace: a temporary renamed over what it names would drop what was written to it before.
+int descriptorNamed(std::string native) {
+  const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/";
+  for (int hop = 0; hop < 40; ++hop) {
+    for (const std::string& prefix : {std::string("/proc/self/fd/"), std::string("/dev/fd/"), self}) {
+      if (native.size() <= prefix.size() || native.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string digits = native.substr(prefix.size());
+      if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      return std::stoi(digits);
+    }
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return -1;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(native.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<size_t>(n) == sizeof target) return -1;
+    const std::string next(target, static_cast<size_t>(n));
+    native = next[0] == '/' ? next : parentFolder(native) + "/" + next;
+  }
+  return -1;
+}
+
 // ERROR_PATH_NOT_FOUND when the folder of a missing file (or of the missing file a link names)
 // is missing too.
 DWORD missingError(std::string native) {
@@ -320,6 +343,10 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mTemp.clear();
   mMode = mode;
   mError = 0;
+  if (const int fd = descriptorNamed(native); fd >= 0) {
+    mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return mFd >= 0 || fail();
+  }
   struct stat st;
   if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) {

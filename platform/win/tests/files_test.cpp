@@ -332,6 +332,22 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileALinkNamesAndWritesDevicesStraightTh
   }
 }
 
+// A link to an open descriptor ("/dev/stdout" of a run whose output goes to a file) is written
+// into that descriptor where it stands, as the program's own output is: the file keeps what was
+// written before and stays the file the descriptor holds.
+TEST_F(FilesTest, AWriteToADescriptorLinkGoesIntoTheOpenDescriptor) {
+  ASSERT_TRUE(root.write("log.txt", "before\n"));
+  const int fd = open(root.native("log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string out = root.native("stdout");
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), out);   // as /dev/stdout is
+  EXPECT_TRUE(win::writeFileAtomic(out, "written\n"));
+  EXPECT_EQ(write(fd, "after\n", 6), 6);
+  close(fd);
+  EXPECT_EQ(root.read("log.txt"), "before\nwritten\nafter\n");
+  EXPECT_TRUE(fs::is_symlink(out));
+}
+
 // The temporaries of a killed replacement through a link are beside the file it names: they are
 // removed from there when the link is written or read next.
 TEST_F(FilesTest, TemporariesOfAReplacementThroughALinkAreRemovedBesideItsTarget) {
