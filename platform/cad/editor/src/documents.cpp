@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "cad/blockwalk.h"
 #include "cad/editorreactors.h"
 #include "cad/reactors.h"
 #include "internal.h"

@@ -616,6 +616,22 @@ CommandResult oopsCommand() {
 
 }  // namespace
 
+std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db) {
+  std::vector<std::string> names;
+  AcDbBlockTable* table = nullptr;
+  if (!db || db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return names;
+  const std::vector<AcDbObjectId> blocks = table->recordIds();
+  table->close();
+  for (AcDbObjectId id : blocks) {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, id, AcDb::kForRead) != Acad::eOk) continue;
+    const std::string name = btr->name();
+    btr->close();
+    if (anyRefersTo(liveEntities(id), name)) names.push_back(name);
+  }
+  return names;
+}
+
 void registerBlockCommands() {
   addHostCommand("BLOCK", blockCommand);
   addHostCommand("-BLOCK", blockCommand);

@@ -322,6 +322,9 @@ AcApDocManager* docManagerObject();
 void registerDrawCommands();
 void registerCreateCommands();
 void registerBlockCommands();
+// The names of the drawing's blocks that reference themselves, directly or through other blocks,
+// in the order of the block table.
+std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db);
 void registerEditCommands();
 void registerBoundaryCommands();
 void registerModifyCommands();

@@ -3,12 +3,9 @@
 // reference to one of them, the reference that closes the cycle, instead of going round forever.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "cad/ids.h"
-
-class AcDbDatabase;
 
 namespace cad {
 
@@ -24,9 +21,5 @@ class BlockWalk {
  private:
   std::vector<AcDbObjectId> mInside;
 };
-
-// The names of the drawing's blocks that reference themselves, directly or through other blocks,
-// in the order of the block table.
-std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db);
 
 }  // namespace cad

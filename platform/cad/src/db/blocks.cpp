@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "cad/blocks.h"
@@ -306,42 +305,6 @@ bool BlockWalk::enter(AcDbObjectId block) {
 
 void BlockWalk::leave() {
   if (!mInside.empty()) mInside.pop_back();
-}
-
-std::vector<std::string> selfReferencingBlocks(AcDbDatabase* db) {
-  std::vector<std::string> names;
-  AcDbSymbolTable* table = db ? tableOf(db, kBlockTbl) : nullptr;
-  if (!table) return names;
-  // The blocks that each block's references name directly.
-  std::vector<AcDbObjectId> blocks;
-  std::unordered_map<int32_t, std::vector<AcDbObjectId>> named;
-  for (AcDbObjectId id : table->recordIds()) {
-    auto* btr = blockRecordOf(id);
-    if (!btr || btr->isErased()) continue;
-    blocks.push_back(id);
-    auto& out = named[id.asOldId()];
-    for (AcDbObjectId e : btr->entityIds())
-      if (auto* ref = AcDbBlockReference::cast(objectOf(e)); ref && !ref->isErased())
-        out.push_back(ref->blockTableRecord());
-  }
-  // A block is in a cycle when it is reached again from the blocks it names.
-  for (AcDbObjectId id : blocks) {
-    std::vector<AcDbObjectId> next = named[id.asOldId()];
-    std::unordered_set<int32_t> seen;
-    bool cycle = false;
-    while (!next.empty() && !cycle) {
-      AcDbObjectId b = next.back();
-      next.pop_back();
-      if (b == id) {
-        cycle = true;
-      } else if (seen.insert(b.asOldId()).second) {
-        auto it = named.find(b.asOldId());
-        if (it != named.end()) next.insert(next.end(), it->second.begin(), it->second.end());
-      }
-    }
-    if (cycle) names.push_back(blockRecordOf(id)->name());
-  }
-  return names;
 }
 
 }  // namespace cad
