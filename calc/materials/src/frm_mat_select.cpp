@@ -238,8 +238,7 @@ bool frmMatSelect::TakeCurrentRow() {
     // number beyond the double range, infinity, NaN) is refused here, naming where it is; the
     // window stays open.
     for (int c = 1; c < grdTable.Cols(); ++c) {
-        const bool numeric = c <= m_Symbol.UBound() && m_Symbol.Count() > 0 && m_Symbol(c) && m_Symbol(c)->Unit() != "ND";
-        if (!numeric || MatDB::IsNumberCell(cells[static_cast<size_t>(c - 1)])) continue;
+        if (!ColumnHasUnit(c) || MatDB::IsNumberCell(cells[static_cast<size_t>(c - 1)])) continue;
         forms::MsgBox(MatDB::NotNumberMessage(m_TableName.empty() ? DlgCaption : m_TableName, row, m_Symbol(c)->Name(),
                                               cells[static_cast<size_t>(c - 1)]),
                       forms::vbExclamation);

@@ -113,9 +113,7 @@ bool frmMatSelect::CommitEdit() {
     if (m_EditRow < 1 || m_EditRow >= grdTable.Rows() || m_EditCol < 1 || m_EditCol >= grdTable.Cols()) return true;
     const std::string text = txtCellEdit.Text();
     // A column with a unit takes a number or nothing; the cell keeps its value.
-    const bool numeric = m_EditCol <= m_Symbol.UBound() && m_Symbol.Count() > 0 && m_Symbol(m_EditCol) &&
-                         m_Symbol(m_EditCol)->Unit() != "ND";
-    if (numeric && !MatDB::IsNumberCell(text)) {
+    if (ColumnHasUnit(m_EditCol) && !MatDB::IsNumberCell(text)) {
         forms::MsgBox(MatDB::FillMessage(171, {grdTable.TextMatrix(0, m_EditCol), text}), forms::vbExclamation);
         return false;
     }
@@ -125,6 +123,10 @@ bool frmMatSelect::CommitEdit() {
     HideEditor();
     EndEdit();
     return true;
+}
+
+bool frmMatSelect::ColumnHasUnit(int col) const {
+    return col <= m_Symbol.UBound() && m_Symbol.Count() > 0 && m_Symbol(col) && m_Symbol(col)->Unit() != "ND";
 }
 
 void frmMatSelect::HideEditor() {

@@ -75,6 +75,8 @@ private:
     void EditorKeyDown(int& keyCode);
     // The edited text into its cell; false when a column with a unit refused it (said in a box).
     bool CommitEdit();
+    // Whether grid column `col` is a column with a unit (its cells hold numbers or nothing).
+    bool ColumnHasUnit(int col) const;
     void HideEditor();
     void StoreCurrentRow();
     void InsertRow();
