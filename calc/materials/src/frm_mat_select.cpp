@@ -237,8 +237,9 @@ bool frmMatSelect::TakeCurrentRow() {
                       forms::vbExclamation);
         return false;
     }
-    // So is a row without a value the calculation takes.
-    const std::string refused = MatDB::TakenValuesMessage(table, row, m_Symbol, cells, RequestedSymbolsMustBeValue);
+    // So is a row without a value the calculation takes, or with one that is no number.
+    const std::string refused =
+        MatDB::TakenValuesMessage(*MatDBObject, table, row, m_Symbol, cells, RequestedSymbolsMustBeValue);
     if (!refused.empty()) {
         forms::MsgBox(refused, forms::vbExclamation);
         return false;

@@ -98,7 +98,22 @@ std::string NotNumberMessage(const std::string& table, long row, const std::stri
     return FillMessage(166, {table, std::to_string(row), column, text});
 }
 
-std::string TakenValuesMessage(const std::string& table, long row, const MatSymbolList& columns,
+namespace {
+
+// Whether the database gives the symbol a unit in any of its languages: a quantity, which the
+// calculations take as a number.
+bool SymbolHasUnit(const CMatSymbols& symbols, const std::string& name) {
+    const auto symbol = symbols.Symbol(name);
+    if (!symbol) return false;
+    for (const std::string& language : symbols.Languages())
+        for (const std::string& unit : {symbol->UnitMet(language), symbol->UnitImp(language)})
+            if (!unit.empty() && unit != "ND") return true;
+    return false;
+}
+
+}  // namespace
+
+std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long row, const MatSymbolList& columns,
                                const std::vector<std::string>& cells, const std::string& required) {
     // The column of a name as the chosen row hands it on (CMatDataRow: the exact name), 0 for none.
     auto column = [&](const std::string& name) {
@@ -117,6 +132,8 @@ std::string TakenValuesMessage(const std::string& table, long row, const MatSymb
         if (j == 0) return FillMessage(175, {table, name});
         const std::string text = cell(j);
         if (vbrt::Trim(text).empty()) return FillMessage(173, {table, std::to_string(row), material, name});
+        if ((columns(j)->Unit() != "ND" || (db.Symbols && SymbolHasUnit(*db.Symbols, name))) && !IsNumberCell(text))
+            return FillMessage(174, {table, std::to_string(row), material, name, text});
     }
     return {};
 }

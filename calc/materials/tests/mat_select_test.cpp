@@ -238,10 +238,11 @@ TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
-// A table imported with columns without units, as the import makes it: a row without a value a
-// calculation takes (E, G and ro here) is refused when chosen, naming the material and the column
-// (or the column the table lacks). The window stays for another row.
-TEST_F(SelectTest, TheValuesACalculationTakesAreThereWhenChosen) {
+// A table imported with columns without units, as the import makes it: the values a calculation
+// takes (E, G and ro here) are refused when chosen unless each is a whole number, naming the
+// material, the column and the text; an empty or missing one is named too. The window stays for
+// another row.
+TEST_F(SelectTest, TheValuesACalculationTakesAreNumbersWhenChosen) {
     auto table = [](const std::string& symbols, const std::string& first) {
         return "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\n" + symbols + "\n" +
                "ND,ND,ND,ND,ND,ND\n\n[0]\nEN=\"" + vbrt::Replace(symbols, ",", "\t") + "\"\n\n[1]\nEN=\"" + first +
@@ -254,12 +255,18 @@ TEST_F(SelectTest, TheValuesACalculationTakesAreThereWhenChosen) {
         const char* first;   // row 1
         const char* box;     // "" when row 1 is taken
     } cases[] = {
-        /* 1 */ {"", "S235JR\t+AR\t210000\t\t7850\t360",
+        /* 1 */ {"", "S235JR\t+AR\t210 GPa\t81000\t7850\t360",
+                 "Table Imported, row 1, material \"S235JR\", column E: \"210 GPa\" is not a number; the calculation takes "
+                 "this value as a number."},
+        /* 2 */ {"", "S235JR\t+AR\t210000\t81000\t7,85e3 kg\t360",
+                 "Table Imported, row 1, material \"S235JR\", column ro: \"7,85e3 kg\" is not a number; the calculation "
+                 "takes this value as a number."},
+        /* 3 */ {"", "S235JR\t+AR\t210000\t\t7850\t360",
                  "Table Imported, row 1, material \"S235JR\": column G is empty; the calculation needs its value."},
-        /* 2 */ {"", "S235JR\t+AR\t210000\t81000\t  \t360",
+        /* 4 */ {"", "S235JR\t+AR\t210000\t81000\t  \t360",
                  "Table Imported, row 1, material \"S235JR\": column ro is empty; the calculation needs its value."},
-        /* 3 */ {"", "S235JR\t\t210000\t81000\t7850\t", ""},   // Heat and Rm are not taken
-        /* 4 */ {"Material,Heat,E,Shear,ro,Rm", "S235JR\t+AR\t210000\t81000\t7850\t360",
+        /* 5 */ {"", "S235JR\t\t2,1e5\t81000\t7850\t360 MPa", ""},   // Heat and Rm are not taken
+        /* 6 */ {"Material,Heat,E,Shear,ro,Rm", "S235JR\t+AR\t210000\t81000\t7850\t360",
                  "Table Imported has no column G; the calculation needs its value."},
     };
     for (const auto& c : cases) {
@@ -281,10 +288,8 @@ TEST_F(SelectTest, TheValuesACalculationTakesAreThereWhenChosen) {
         EXPECT_EQ(chosen, !noColumn);
         if (chosen) EXPECT_EQ(row.value("Material"), *c.box ? "S275JR" : "S235JR");
         const std::vector<std::string> boxes = TakeBoxes();
-        if (*c.box)
-            EXPECT_EQ(boxes.front(), c.box);
-        else
-            EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(boxes.empty() ? "" : boxes.front(), c.box);
+        if (!*c.box) EXPECT_TRUE(boxes.empty());
     }
 }
 
