@@ -7,14 +7,12 @@
 #include "forms/keys.h"
 #include "forms/runtime.h"
 #include "materials/matdb_module.h"
-#include "shell/multimsg.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
 #include "text_lists.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
-#include "vbrt/strings.h"
 #include "win/recorder.h"
 
 frmMatSelect::frmMatSelect()
@@ -227,41 +225,28 @@ void frmMatSelect::ConfirmSelection() {
 bool frmMatSelect::TakeCurrentRow() {
     const int row = grdTable.Row();
     if (row < 1 || row >= grdTable.Rows() || grdTable.FixedRows() == 0) return false;   // the header row takes nothing
-    std::string prompt;
-    if (!CheckRequestedValues(prompt)) {
-        forms::MsgBox(prompt, forms::vbExclamation);
-        return false;
-    }
     std::vector<std::string> cells;
     for (int c = 1; c < grdTable.Cols(); ++c) cells.push_back(grdTable.TextMatrix(row, c));
+    const std::string table = m_TableName.empty() ? DlgCaption : m_TableName;
     // A cell of a column with a unit that holds no number the calculation can take (a text, a
     // number beyond the double range, infinity, NaN) is refused here, naming where it is; the
     // window stays open.
     for (int c = 1; c < grdTable.Cols(); ++c) {
         if (!ColumnHasUnit(c) || MatDB::IsNumberCell(cells[static_cast<size_t>(c - 1)])) continue;
-        forms::MsgBox(MatDB::NotNumberMessage(m_TableName.empty() ? DlgCaption : m_TableName, row, m_Symbol(c)->Name(),
-                                              cells[static_cast<size_t>(c - 1)]),
+        forms::MsgBox(MatDB::NotNumberMessage(table, row, m_Symbol(c)->Name(), cells[static_cast<size_t>(c - 1)]),
                       forms::vbExclamation);
+        return false;
+    }
+    // So is a row without a value the calculation takes, or with one that is no number.
+    const std::string refused =
+        MatDB::TakenValuesMessage(*MatDBObject, table, row, m_Symbol, cells, RequestedSymbolsMustBeValue);
+    if (!refused.empty()) {
+        forms::MsgBox(refused, forms::vbExclamation);
         return false;
     }
     m_SelectedRowNumber = row;
     m_SelectedRow = matlists::Join(cells, "\t");
     m_SelectedMatID = row <= m_DataRow.UBound() && m_DataRow(row) ? m_DataRow(row)->value("ID") : std::string();
-    return true;
-}
-
-bool frmMatSelect::CheckRequestedValues(std::string& prompt) {
-    const std::vector<std::string> required = matlists::Split(RequestedSymbolsMustBeValue, ",");
-    const int row = grdTable.Row();
-    for (int c = 1; c < grdTable.Cols(); ++c) {
-        std::string name;
-        if (!Symbols->GetSymbolNameByColumnDescription(name, grdTable.TextMatrix(0, c), Language)) continue;
-        if (!matlists::Contains(required, name) || !vbrt::Trim(grdTable.TextMatrix(row, c)).empty()) continue;
-        std::string visible;
-        Symbols->GetVisibleSymbolNameByColumnDescription(visible, grdTable.TextMatrix(0, c), Language);
-        prompt = vbrt::Replace(MultiMsg::GetCalcMessage(195), "%s", visible);
-        return false;
-    }
     return true;
 }
 

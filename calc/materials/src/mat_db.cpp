@@ -11,6 +11,7 @@
 #include "materials/matdb_module.h"
 #include "shell/common.h"
 #include "shell/ini.h"
+#include "vbrt/strings.h"
 #include "win/clock.h"
 #include "win/guid.h"
 #include "win/recorder.h"
@@ -108,6 +109,13 @@ bool CMatDB::GetSelectedMaterial(bool EnableEdit, const std::string& Query, cons
             if (!columns(j) || columns(j)->Unit() == "ND" || MatDB::IsNumberCell(cells(j))) continue;
             MatDB::ShowMessage(MatDB::NotNumberMessage(table->GetTableFile(), request.SelectedRowNumber, columns(j)->Name(), cells(j)),
                                forms::vbExclamation);
+            return false;
+        }
+        const std::string refused =
+            MatDB::TakenValuesMessage(*this, table->GetTableFile(), request.SelectedRowNumber, columns,
+                                      vbrt::Split(request.SelectedRow, "\t"), RequestedSymbolsMustBeValue);
+        if (!refused.empty()) {
+            MatDB::ShowMessage(refused, forms::vbExclamation);
             return false;
         }
     }

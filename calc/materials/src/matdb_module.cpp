@@ -15,6 +15,7 @@
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "text_lists.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
@@ -95,6 +96,46 @@ std::string FillMessage(int n, const std::vector<std::string>& parts) {
 
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
     return FillMessage(166, {table, std::to_string(row), column, text});
+}
+
+namespace {
+
+// Whether the database gives the symbol a unit in any of its languages: a quantity, which the
+// calculations take as a number.
+bool SymbolHasUnit(const CMatSymbols& symbols, const std::string& name) {
+    const auto symbol = symbols.Symbol(name);
+    if (!symbol) return false;
+    for (const std::string& language : symbols.Languages())
+        for (const std::string& unit : {symbol->UnitMet(language), symbol->UnitImp(language)})
+            if (!unit.empty() && unit != "ND") return true;
+    return false;
+}
+
+}  // namespace
+
+std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long row, const MatSymbolList& columns,
+                               const std::vector<std::string>& cells, const std::string& required) {
+    // The column of a name as the chosen row hands it on (CMatDataRow: the exact name), 0 for none.
+    auto column = [&](const std::string& name) {
+        for (long j = 1; j <= columns.Count(); ++j)
+            if (columns(j) && columns(j)->Name() == name) return j;
+        return 0L;
+    };
+    auto cell = [&](long j) {
+        return j >= 1 && static_cast<size_t>(j) <= cells.size() ? cells[static_cast<size_t>(j - 1)] : std::string();
+    };
+    const long named = column("Material");
+    const std::string material = cell(named ? named : 1);
+    for (const std::string& name : matlists::Split(required, ",")) {
+        if (name.empty()) continue;
+        const long j = column(name);
+        if (j == 0) return FillMessage(175, {table, name});
+        const std::string text = cell(j);
+        if (vbrt::Trim(text).empty()) return FillMessage(173, {table, std::to_string(row), material, name});
+        if ((columns(j)->Unit() != "ND" || (db.Symbols && SymbolHasUnit(*db.Symbols, name))) && !IsNumberCell(text))
+            return FillMessage(174, {table, std::to_string(row), material, name, text});
+    }
+    return {};
 }
 
 std::string DatabaseLanguage(CMatDB& db, const std::string& code) {

@@ -14,6 +14,7 @@
 #include "materials/matdb_module.h"
 #include "matdb_fixture.h"
 #include "shell/settings.h"
+#include "vbrt/strings.h"
 #include "win/recorder.h"
 
 namespace {
@@ -215,12 +216,13 @@ TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
     table->GetData(columns, all, count);
     all(2)->value("EN", "S275JR\t1.0044\tEN 10025-2\t+AR\t210000\t81000\t   \t275\t410\tStructural steel");
 
-    // Enter on a row with a blank density: a warning names the column, the window stays.
+    // Enter on a row with a blank density: a warning names the material and the column, the
+    // window stays.
     Outcome out = Run("cell frmMatSelect.grdTable 2 1\nkey frmMatSelect.grdTable {ENTER}\nanswer No\nclose frmMatSelect\n");
     EXPECT_FALSE(out.result);
     std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "Enter a value for Density.");
+    EXPECT_EQ(boxes[0], "Table Materials, row 2, material \"S275JR\": column ro is empty; the calculation needs its value.");
     EXPECT_EQ(boxes[1], "Take the selected material?");
     // Without density among the required values it is taken; so is a clicked row on closing.
     out = Run("cell frmMatSelect.grdTable 2 1\nkey frmMatSelect.grdTable {ENTER}\n", "", false, "", "Material,E");
@@ -234,6 +236,61 @@ TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.id, rows(3)->value("ID"));   // unchanged
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A table imported with columns without units, as the import makes it: the values a calculation
+// takes (E, G and ro here) are refused when chosen unless each is a whole number, naming the
+// material, the column and the text; an empty or missing one is named too. The window stays for
+// another row.
+TEST_F(SelectTest, TheValuesACalculationTakesAreNumbersWhenChosen) {
+    auto table = [](const std::string& symbols, const std::string& first) {
+        return "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\n" + symbols + "\n" +
+               "ND,ND,ND,ND,ND,ND\n\n[0]\nEN=\"" + vbrt::Replace(symbols, ",", "\t") + "\"\n\n[1]\nEN=\"" + first +
+               "\"\nID=000000000000000000000000000000A1\n\n"
+               "[2]\nEN=\"S275JR\t+AR\t210000\t81000\t7850\t410\"\nID=000000000000000000000000000000A2\n";
+    };
+    const std::string symbols = "Material,Heat,E,G,ro,Rm";
+    const struct {
+        const char* symbols;
+        const char* first;   // row 1
+        const char* box;     // "" when row 1 is taken
+    } cases[] = {
+        /* 1 */ {"", "S235JR\t+AR\t210 GPa\t81000\t7850\t360",
+                 "Table Imported, row 1, material \"S235JR\", column E: \"210 GPa\" is not a number; the calculation takes "
+                 "this value as a number."},
+        /* 2 */ {"", "S235JR\t+AR\t210000\t81000\t7,85e3 kg\t360",
+                 "Table Imported, row 1, material \"S235JR\", column ro: \"7,85e3 kg\" is not a number; the calculation "
+                 "takes this value as a number."},
+        /* 3 */ {"", "S235JR\t+AR\t210000\t\t7850\t360",
+                 "Table Imported, row 1, material \"S235JR\": column G is empty; the calculation needs its value."},
+        /* 4 */ {"", "S235JR\t+AR\t210000\t81000\t  \t360",
+                 "Table Imported, row 1, material \"S235JR\": column ro is empty; the calculation needs its value."},
+        /* 5 */ {"", "S235JR\t\t2,1e5\t81000\t7850\t360 MPa", ""},   // Heat and Rm are not taken
+        /* 6 */ {"Material,Heat,E,Shear,ro,Rm", "S235JR\t+AR\t210000\t81000\t7850\t360",
+                 "Table Imported has no column G; the calculation needs its value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        WriteDb("Imported.tb", table(*c.symbols ? c.symbols : symbols, c.first));
+        const bool noColumn = *c.symbols != 0;
+        forms::UiScript ui(runtime);
+        ui.Load(*c.box ? std::string("key frmMatSelect.grdTable {ENTER}\nkey frmMatSelect.grdTable {DOWN}\n") +
+                             (noColumn ? "keys {ESC}\n" : "key frmMatSelect.grdTable {ENTER}\n")
+                       : "key frmMatSelect.grdTable {ENTER}\n");
+        ui.Install();
+        CMatDB fresh;   // reads the table anew
+        std::string path = DbPath(), error;
+        ASSERT_TRUE(fresh.OpenDB(path, error, false, language));
+        CMatDataRow row;
+        std::string id;
+        const bool chosen = fresh.GetSelectedMaterial(true, "Imported", "", "Material,E,ro,G", row, id, "", "", true, 0, 0);
+        EXPECT_EQ(ui.Remaining(), 0u);
+        EXPECT_EQ(chosen, !noColumn);
+        if (chosen) EXPECT_EQ(row.value("Material"), *c.box ? "S275JR" : "S235JR");
+        const std::vector<std::string> boxes = TakeBoxes();
+        EXPECT_EQ(boxes.empty() ? "" : boxes.front(), c.box);
+        if (!*c.box) EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(SelectTest, TheLanguageChoosesTheGridFontAndTheHeaderTips) {

@@ -33,6 +33,7 @@ protected:
                 if (text.rfind(material + "\t", 0) != 0) continue;
                 r.SelectedRow = text;
                 r.SelectedMatID = r.rows(i)->value("ID");
+                r.SelectedRowNumber = i;
                 return true;
             }
             return false;
@@ -146,6 +147,24 @@ TEST_F(FacadeTest, TheShippedDatabaseGivesTheChosenMaterial) {
     EXPECT_EQ(chosen.value("ro"), "490.1");
     EXPECT_EQ(ReadDb("MatTypes.SI.tb"), before);
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Whatever form chose the row, a value the calculation takes that is no number never reaches it.
+TEST_F(FacadeTest, AValueTheCalculationTakesIsANumberWhateverFormChoseIt) {
+    InstallShippedDatabase();   // its symbols give E a unit
+    WriteDb("Imported.tb", "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\nMaterial,Heat,E,G,ro,Re,Rm\n"
+                           "ND,ND,ND,ND,ND,ND,ND\n\n[0]\nEN=\"Material\tHeat\tE\tG\tro\tRe\tRm\"\n\n"
+                           "[1]\nEN=\"S235JR\t+AR\t210 GPa\t81000\t7850\t235\t360\"\nID=000000000000000000000000000000A1\n");
+    CMatDB& db = MatDB::GetMatDB();
+    Choose("S235JR");
+    CMatDataRow chosen;
+    std::string id;
+    EXPECT_FALSE(db.GetSelectedMaterial(true, "Imported", "", "Material,E,ro,G", chosen, id, "", "", true, 0, 0));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Table Imported, row 1, material \"S235JR\", column E: \"210 GPa\" is not "
+                                                    "a number; the calculation takes this value as a number."});
+    // Not asked for as a value the calculation needs, it is taken as it stands.
+    ASSERT_TRUE(db.GetSelectedMaterial(true, "Imported", "", "Material,ro", chosen, id, "", "", true, 0, 0));
+    EXPECT_EQ(chosen.value("E"), "210 GPa");
 }
 
 TEST_F(FacadeTest, EditsTheUserKeepsAreSavedWithOrWithoutAChosenRow) {

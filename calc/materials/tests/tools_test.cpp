@@ -203,7 +203,10 @@ TEST_F(ToolsTest, TheBoxesOfTheToolsSayWhatTheCalculationProgramsSay) {
                             "key frmMatSelect.grdTable {ENTER}\n");
     Run run = Tool("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("matlist: Enter a value for E."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("matlist: Table MatTypes.SI, row 1, material \"S235JR\": column E is empty; the calculation "
+                              "needs its value."),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("Chosen: S275JR"), std::string::npos) << run.output;
 }
 

@@ -1,5 +1,5 @@
 // Conversion of UTF-8 texts into other charsets over iconv, with Windows' "?" for characters
-// the target lacks; UTF-8 code points in and out.
+// the target lacks, and of other charsets' bytes into UTF-8; UTF-8 code points in and out.
 #include "win/codepage.h"
 
 #include <iconv.h>
@@ -65,6 +65,30 @@ std::optional<std::string> encodeText(std::string_view utf8, std::string_view ch
   size_t dstLeft = sizeof buffer;
   iconv(cd, nullptr, nullptr, &dst, &dstLeft);  // closing shift sequence, if any
   out.append(buffer, static_cast<size_t>(dst - buffer));
+  iconv_close(cd);
+  return out;
+}
+
+std::optional<std::string> decodeText(std::string_view bytes, std::string_view charset) {
+  const std::string source = iconvName(charset);
+  iconv_t cd = iconv_open("UTF-8", source.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  while (inLeft > 0) {
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    const size_t result = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (result != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    // EILSEQ (a byte the charset leaves out) or EINVAL (a sequence cut short at the end).
+    utf8Append(out, 0xFFFD);
+    ++in;
+    --inLeft;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
   iconv_close(cd);
   return out;
 }

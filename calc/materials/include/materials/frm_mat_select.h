@@ -61,7 +61,6 @@ private:
     void SelectWholeRow();
     void ConfirmSelection();
     bool TakeCurrentRow();
-    bool CheckRequestedValues(std::string& prompt);
     void Closing();
     void AskOnClosing();
     void ShowHelp();

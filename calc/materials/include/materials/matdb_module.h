@@ -39,6 +39,14 @@ bool IsNumberCell(const std::string& text);
 // The warning of a cell that is no such number, naming the table, the row (from 1), the column
 // and the text.
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text);
+// Why a chosen row cannot give a calculation the values it takes, "" when it can. required: the
+// column names the program takes (a comma list, as it asks for them); cells: the row's cells in
+// column order. Each of them must be there and not empty, and one whose column has a unit or whose
+// symbol the database gives a unit (E, G, ro, strengths) a number as IsNumberCell reads it. The
+// warning names the table, the row (from 1), the material (the cell of the column "Material",
+// else the first cell), the column and the text.
+std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long row, const MatSymbolList& columns,
+                               const std::vector<std::string>& cells, const std::string& required);
 // The language of the database's texts that the code names (its own spelling of it: "CS" for
 // "cz"), or an empty text when the database has no texts in that language.
 std::string DatabaseLanguage(CMatDB& db, const std::string& code);

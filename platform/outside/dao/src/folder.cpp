@@ -130,6 +130,35 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string DriverText(const std::string& text) { return win::textAsUtf8(text); }
 
+namespace {
+
+// iconv's name of a Windows code page number.
+std::string CodePageCharset(int page) {
+    switch (page) {
+        case 10000: return "MACINTOSH";
+        case 10006: return "MAC-GREEK";
+        case 10007: return "MAC-CYRILLIC";
+        case 10029: return "MAC-CENTRALEUROPE";
+        default: return "CP" + std::to_string(page);
+    }
+}
+
+}  // namespace
+
+FileCodePage::FileCodePage(int page, const std::string& declared) {
+    if (page == 0) return;
+    charset_ = CodePageCharset(page);
+    if (!win::decodeText("", charset_))
+        UnreadableCodePage("The table declares " + declared + ", which this system cannot read.");
+}
+
+std::string FileCodePage::Text(const std::string& bytes) const {
+    if (charset_.empty()) return DriverText(bytes);
+    return win::decodeText(bytes, charset_).value_or(std::string());
+}
+
+void UnreadableCodePage(const std::string& why) { throw Error(kUnreadableCodePage, why); }
+
 void Damaged(const std::string& why) {
     throw Error(kDamagedDatabase, "The database is damaged or is not a database (" + why + ").");
 }

@@ -56,6 +56,22 @@ std::string ReadWholeFile(const std::string& path);
 // A text of the drivers' files as UTF-8 (texts that are not UTF-8 are taken as Windows-1252).
 std::string DriverText(const std::string& text);
 
+// The code page a table file declares, reading its texts as UTF-8.
+class FileCodePage {
+public:
+    // page: a Windows code page number (437, 850, 1250, 10000 for Mac Roman...), 0 when the file
+    // declares none (its texts are then read as DriverText reads them); declared: how the file
+    // names it, for the refusal. Raises kUnreadableCodePage when this system cannot read the page.
+    FileCodePage(int page, const std::string& declared);
+    std::string Text(const std::string& bytes) const;
+
+private:
+    std::string charset_;   // iconv's name, "" when none is declared
+};
+
+// Raises kUnreadableCodePage with the reason.
+[[noreturn]] void UnreadableCodePage(const std::string& why);
+
 // An unsigned little-endian number of `size` bytes (at most 4) at `at` of a file's bytes.
 inline uint32_t LittleEndian(std::string_view bytes, size_t at, size_t size) {
     uint32_t v = 0;

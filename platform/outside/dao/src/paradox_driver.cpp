@@ -1,7 +1,7 @@
 // Paradox tables through pxlib, mapped as the dBase reader maps its fields: texts trimmed on the
 // right, numbers in their shortest text, dates as YYYY-MM-DD, logical values as True/False, and
 // blank values as Null. Memo, binary and graphic fields are Null (their .MB file is not read).
-// Texts that are not UTF-8 are taken as Windows-1252.
+// Texts are read in the code page of the header, as Windows-1252 when it gives none.
 
 #include "paradox_driver.h"
 
@@ -40,7 +40,7 @@ std::string DateText(long days) {
     return text;
 }
 
-Value FieldValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
+Value FieldValue(pxdoc_t* doc, const pxfield_t& field, char* data, const FileCodePage& codePage) {
     switch (field.px_ftype) {
         case pxfAlpha: {
             char* text = nullptr;
@@ -48,7 +48,7 @@ Value FieldValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
             std::string value = text;
             doc->free(doc, text);
             while (!value.empty() && value.back() == ' ') value.pop_back();
-            return DriverText(value);
+            return codePage.Text(value);
         }
         case pxfShort: {
             short value = 0;
@@ -91,12 +91,15 @@ Recordset ReadParadox(const std::string& path) {
     const int recordCount = PX_get_num_records(doc.get());
     pxfield_t* fields = PX_get_fields(doc.get());
     if (fieldCount <= 0 || !fields || recordCount < 0) Damaged("the table has no fields");
+    float declared = 0;
+    const int page = PX_get_value(doc.get(), "codepage", &declared) == 0 ? static_cast<int>(declared) : 0;
+    const FileCodePage codePage(page, "code page " + std::to_string(page));
     int recordLength = 0;
     Recordset rs;
     for (int i = 0; i < fieldCount; ++i) {
         if (fields[i].px_flen <= 0) Damaged("a field has no length");
         recordLength += fields[i].px_flen;
-        rs.Fields.push_back(DriverText(fields[i].px_fname ? fields[i].px_fname : ""));
+        rs.Fields.push_back(codePage.Text(fields[i].px_fname ? fields[i].px_fname : ""));
     }
     std::vector<char> data(static_cast<size_t>(recordLength));
     for (int r = 0; r < recordCount; ++r) {
@@ -104,7 +107,7 @@ Recordset ReadParadox(const std::string& path) {
         std::vector<Value> record;
         char* at = data.data();
         for (int i = 0; i < fieldCount; ++i) {
-            record.push_back(FieldValue(doc.get(), fields[i], at));
+            record.push_back(FieldValue(doc.get(), fields[i], at, codePage));
             at += fields[i].px_flen;
         }
         rs.Records.push_back(std::move(record));

@@ -92,9 +92,9 @@ uint32_t LittleEndianAt(const std::string& bytes, size_t at) {
 }
 
 // A dBase III file: fields (name, type, length, decimals) and records of raw field texts,
-// each record starting with its deletion mark.
+// each record starting with its deletion mark; driver: the language driver (byte 29).
 std::string Dbf(const std::vector<std::tuple<std::string, char, int, int>>& fields,
-                const std::vector<std::string>& records, int countOverride = -1) {
+                const std::vector<std::string>& records, int countOverride = -1, unsigned char driver = 0) {
     auto le = [](uint32_t v, int n) {
         std::string s;
         for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -109,6 +109,7 @@ std::string Dbf(const std::vector<std::tuple<std::string, char, int, int>>& fiel
     b += le(countOverride >= 0 ? static_cast<uint32_t>(countOverride) : static_cast<uint32_t>(records.size()), 4);
     b += le(static_cast<uint32_t>(headerLength), 2) + le(static_cast<uint32_t>(recordLength), 2);
     b += std::string(20, '\0');
+    b[29] = static_cast<char>(driver);
     for (const auto& [name, type, length, decimals] : fields) {
         std::string d = name.substr(0, 10);
         d.resize(11, '\0');
@@ -178,6 +179,47 @@ TEST_F(DaoTest, DbaseFilesOfAFolder) {
     auto bad = dao::OpenDatabase(root.native("bad"), false, false, "FoxPro 2.6;");
     EXPECT_EQ(Error([&] { bad->OpenRecordset("cut"); }), dao::kDamagedDatabase);
     EXPECT_EQ(Error([&] { bad->OpenRecordset("short"); }), dao::kDamagedDatabase);
+}
+
+// Texts in the code page the language driver names; Windows-1252 (or UTF-8) when it names none;
+// a driver this system does not know, or a code page it cannot read, named when the table is read.
+TEST_F(DaoTest, DbaseTextsInTheCodePageOfTheirLanguageDriver) {
+    const struct {
+        unsigned char driver;
+        const char* bytes;    // of a character field of 12
+        const char* text;     // as read, "" when refused
+        const char* refusal;
+    } cases[] = {
+        /* 1 */ {0x01, "Stahl \x8E" "1\x94", "Stahl Ä1ö", ""},                     // 437
+        /* 2 */ {0x01, "Gl\x81hen \xE1", "Glühen ß", ""},
+        /* 3 */ {0x02, "\x9D \x9E \x81", "Ø × ü", ""},                             // 850 (437: "¥ ₧ ü")
+        /* 4 */ {0x65, "\x91\xE2\xA0\xAB\xEC", "Сталь", ""},                     // 866
+        /* 5 */ {0xC9, "\xD1\xF2\xE0\xEB\xFC", "Сталь", ""},                     // 1251
+        /* 6 */ {0x03, "St\xFChl \x80\x81", "Stühl €\uFFFD", ""},                // 1252, 0x81 unassigned
+        /* 7 */ {0x00, "St\xFChl \x80", "Stühl €", ""},                            // none: Windows-1252
+        /* 8 */ {0x00, "St\xC3\xBChl", "Stühl", ""},                               // none: UTF-8 stays
+        /* 9 */ {0x42, "Stahl", "", "The table's language driver 0x42 names no code page this system knows."},
+        /* 10 */ {0x68, "Stahl", "", "The table declares code page 895 (language driver 0x68), which this system "
+                                     "cannot read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.driver));
+        std::string field = c.bytes;
+        field.resize(12, ' ');
+        root.write("cp/T.DBF", Dbf({{"NAME", 'C', 12, 0}}, {" " + field}, -1, c.driver));
+        auto db = dao::OpenDatabase(root.native("cp"), false, false, "Dbase III;");
+        std::string refusal;
+        try {
+            const dao::Recordset rs = db->OpenRecordset("T");
+            ASSERT_EQ(rs.RecordCount(), 1);
+            EXPECT_EQ(rs.Fields, std::vector<std::string>{"NAME"});
+            EXPECT_EQ(rs.Records[0][0], c.text);
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kUnreadableCodePage);
+            refusal = e.Description();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
 }
 
 TEST_F(DaoTest, ValuesReadWhole) {
@@ -254,6 +296,40 @@ TEST_F(DaoTest, ParadoxTablesOfAFolder) {
     auto db = dao::OpenDatabase(root.native("px"), false, false, "Paradox 4.X;");
     EXPECT_EQ(Error([&] { db->OpenRecordset("broken"); }), dao::kDamagedDatabase);
     EXPECT_EQ(root.read("px/broken.db"), "not a Paradox table at all, just text of some length.............");
+}
+
+// A Paradox table's texts in the code page of its header; Windows-1252 when it gives none; a
+// page this system cannot read named when the table is read.
+TEST_F(DaoTest, ParadoxTextsInTheCodePageOfTheirHeader) {
+    const struct {
+        int page;
+        const char* bytes;
+        const char* text;      // as read, "" when refused
+        const char* refusal;
+    } cases[] = {
+        /* 1 */ {437, "Gl\x81hen \xE1", "Glühen ß", ""},
+        /* 2 */ {866, "\x91\xE2\xA0\xAB\xEC", "Сталь", ""},
+        /* 3 */ {1250, "\x8Aroub \xE8", "Šroub č", ""},
+        /* 4 */ {-1, "St\xFChl", "Stühl", ""},   // pxlib's 1252
+        /* 5 */ {0, "St\xFChl", "Stühl", ""},    // none: Windows-1252
+        /* 6 */ {895, "Stahl", "", "The table declares code page 895, which this system cannot read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        root.write("pxcp/.keep", "");
+        ASSERT_TRUE(WriteParadox(root.native("pxcp/T.db"), {{"Name", {pxfAlpha, 12}}}, {{Alpha(c.bytes)}}, c.page));
+        auto db = dao::OpenDatabase(root.native("pxcp"), false, false, "Paradox 4.X;");
+        std::string refusal;
+        try {
+            const dao::Recordset rs = db->OpenRecordset("T");
+            ASSERT_EQ(rs.RecordCount(), 1);
+            EXPECT_EQ(rs.Records[0][0], c.text);
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kUnreadableCodePage);
+            refusal = e.Description();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
 }
 
 TEST_F(DaoTest, ExcelWorkbooksAndFoldersOfThem) {

@@ -185,10 +185,11 @@ inline std::string CompoundFile(std::string stream, const std::string& name = "B
 }
 
 // A Paradox table of the test's fields and records, written by pxlib. Each record is a list
-// of setters, one per field, writing into the field's bytes.
+// of setters, one per field, writing into the field's bytes. codePage: the code page the header
+// declares (-1: pxlib's own, 1252).
 using FieldSetter = std::function<void(pxdoc_t*, char*, int)>;
 inline bool WriteParadox(const std::string& path, std::vector<std::pair<std::string, std::pair<char, int>>> fields,
-                  const std::vector<std::vector<FieldSetter>>& records) {
+                  const std::vector<std::vector<FieldSetter>>& records, int codePage = -1) {
     pxdoc_t* doc = PX_new();
     // pxlib takes the field array and frees it with the document.
     auto* defs = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * fields.size(), "test fields"));
@@ -205,6 +206,7 @@ inline bool WriteParadox(const std::string& path, std::vector<std::pair<std::str
         PX_delete(doc);
         return false;
     }
+    if (codePage >= 0) PX_set_value(doc, "codepage", static_cast<float>(codePage));
     std::vector<char> data(static_cast<size_t>(length));
     for (const auto& record : records) {
         std::fill(data.begin(), data.end(), '\0');

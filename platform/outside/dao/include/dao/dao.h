@@ -8,6 +8,10 @@
 //                       without ".dbf")
 //   "Paradox 3.X;", "Paradox 4.X;"
 //                       a folder of Paradox .db files, one table each
+//   dBase and Paradox texts are read in the code page the file declares (dBase: the language
+//   driver of its header; Paradox: its header's code page), as Windows-1252 where it declares
+//   none; a page this system cannot read, or a language driver it does not know, raises
+//   kUnreadableCodePage naming it.
 //   "Excel 3.0;", "Excel 4.0;"
 //                       a folder of .xls and .xlw files: a worksheet file is one table (the
 //                       first sheet of a later version's workbook), a BIFF4 workbook gives a
@@ -41,6 +45,9 @@ constexpr int kNoSuchTable = 3078;        // "The table 'x' cannot be found."
 constexpr int kCannotOpen = 3024;         // "Could not find file 'x'."
 constexpr int kTableTooLarge = 3183;      // more records than the caller takes
 constexpr int kResourcesExceeded = 3035;  // "System resource exceeded."
+// A code page a table declares that this system cannot read, or a language driver it does not
+// know (the stand-in's own number: Jet has none for it).
+constexpr int kUnreadableCodePage = 3900;
 
 // Attributes of a table definition: 0 for an ordinary local table.
 constexpr long dbSystemObject = 0x80000002L;
@@ -86,7 +93,8 @@ public:
 std::unique_ptr<Database> OpenDatabase(const std::string& name, bool exclusive, bool readOnly,
                                        const std::string& connect);
 
-// One dBase (.dbf) file read whole; raises kDamagedDatabase naming what is wrong with it.
+// One dBase (.dbf) file read whole; raises kDamagedDatabase naming what is wrong with it, and
+// kUnreadableCodePage naming a code page it declares that cannot be read.
 Recordset ReadDbf(const std::string& bytes);
 
 // A sheet of an Excel file: its name ("" for a file that is one worksheet) and its table.
