@@ -69,6 +69,8 @@ const char* const kHelp =
     "file (as export writes them); it refuses an existing protocol NAME unless --replace is\n"
     "given, which replaces all of that protocol.\n"
     "\n"
+    "Names match without case for every letter (ä-x and Ä-X are one protocol).\n"
+    "\n"
     "run options:\n"
     "  --create               makes the protocol NAME when there is none; without it a run\n"
     "                         refuses a NAME that names no protocol\n"

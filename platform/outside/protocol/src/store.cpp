@@ -2,8 +2,10 @@
 #include "xavcomm/store.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "win/codepage.h"
 #include "win/files.h"
 #include "win/folderlock.h"
 #include "win/root.h"
@@ -194,6 +197,21 @@ bool folderExists(const std::string& folder) {
   return std::filesystem::is_directory(folder, ec);
 }
 
+bool isFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A letter in the upper case of its lower case, by the Unicode tables of the C.UTF-8 locale
+// (glibc's, whatever the process's locale); the lower case first makes "ß" and "ẞ", "σ" and
+// "ς" one. Without that locale only A-Z are folded.
+char32_t foldCase(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (!utf8) return c;
+  return static_cast<char32_t>(::towupper_l(::towlower_l(static_cast<wint_t>(c), utf8), utf8));
+}
+
 }  // namespace
 
 ProtocolStore::ProtocolStore(std::string folder) : folder_(std::move(folder)) {}
@@ -206,17 +224,41 @@ std::optional<std::string> ProtocolStore::normalName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return std::nullopt;
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == '/' || c == '\\') return std::nullopt;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (size_t i = 0; i < name.size();) {
+    const size_t start = i;
+    const char32_t c = win::utf8Next(name, i);
+    // Bytes that are no UTF-8 character (all of them 0x80 or above) stay as they are.
+    std::string written;
+    win::utf8Append(written, c);
+    if (written != name.substr(start, i - start)) {
+      out.append(name.substr(start, i - start));
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return std::nullopt;
+    win::utf8Append(out, foldCase(c));
   }
+  if (out.size() > kMaxNameLength) return std::nullopt;
   return out;
 }
 
 std::string ProtocolStore::filePath(std::string_view name) const {
   auto normal = normalName(name);
-  return folder_ + "/" + (normal ? *normal : std::string(name)) + std::string(kSuffix);
+  if (!normal) return folder_ + "/" + std::string(name) + std::string(kSuffix);
+  const std::string path = folder_ + "/" + *normal + std::string(kSuffix);
+  // A store made when only A-Z were folded named "ä-x" "ä-X.txt": a name beyond ASCII whose
+  // file is missing takes such a file of its name (the first one, should there be several).
+  const bool ascii = std::all_of(normal->begin(), normal->end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii || isFile(path)) return path;
+  std::string found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() <= kSuffix.size() || file.front() == '.') continue;
+    if (file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;
+    if (normalName(file.substr(0, file.size() - kSuffix.size())) != normal) continue;
+    if ((found.empty() || file < found) && isFile(folder_ + "/" + file)) found = file;
+  }
+  return found.empty() ? path : folder_ + "/" + found;
 }
 
 std::optional<Protocol> ProtocolStore::readUnlocked(const std::string& normal) const {

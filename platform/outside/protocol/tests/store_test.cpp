@@ -37,6 +37,16 @@ TEST(StoreNames, NormalNames) {
       /* 7 */ {"a\\b", nullptr},
       /* 8 */ {".hidden", nullptr},
       /* 9 */ {"tab\tinside", nullptr},
+      // Every letter in the upper case of its lower case; bytes that are no UTF-8 kept.
+      /*10 */ {"ä-x", "Ä-X"},
+      /*11 */ {"Ä-X", "Ä-X"},
+      /*12 */ {"straße", "STRAßE"},
+      /*13 */ {"STRAẞE", "STRAßE"},
+      /*14 */ {"σίγμα ς", "ΣΊΓΜΑ Σ"},
+      /*15 */ {"вал ж", "ВАЛ Ж"},
+      /*16 */ {"ǆ ǅ", "Ǆ Ǆ"},
+      /*17 */ {"\xE4-x", "\xE4-X"},
+      /*18 */ {"-y", "-Y"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.given);
@@ -67,6 +77,30 @@ TEST_F(StoreTest, OneReadableFilePerProtocolFoundWithoutCase) {
   EXPECT_FALSE(store.exists("SHAFT1"));
   EXPECT_FALSE(store.erase("SHAFT1"));
   EXPECT_FALSE(store.update("SHAFT1", [](Protocol&) { return true; }));   // changes need a protocol
+}
+
+// A store made when only A-Z were folded keeps "ä-x" in "ä-X.txt": every spelling of the name
+// reaches that file, and changes replace it rather than make a second protocol.
+TEST_F(StoreTest, AProtocolOfAnEarlierStoreIsFoundInAnyCase) {
+  ASSERT_TRUE(root.write("protocols/ä-X.txt", "[Globals]\nUnit=mm\n"));
+  for (const char* name : {"ä-x", "Ä-x", "Ä-X"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(store.exists(name));
+    ASSERT_TRUE(store.read(name));
+    EXPECT_EQ(store.read(name)->value("Globals", "Unit"), "mm");
+    EXPECT_EQ(store.filePath(name), root.native("protocols/ä-X.txt"));
+  }
+  ASSERT_TRUE(store.update("Ä-X", [](Protocol& p) {
+    p.put("Globals", "Unit", "in");
+    return true;
+  }));
+  EXPECT_EQ(root.read("protocols/ä-X.txt"), "[Globals]\nUnit=in\n");
+  EXPECT_EQ(store.list(), std::vector<std::string>{"ä-X"});
+  ASSERT_TRUE(store.erase("Ä-x"));
+  EXPECT_EQ(store.list(), std::vector<std::string>{});
+  // A new one is stored in upper case.
+  ASSERT_TRUE(store.open("ö-y"));
+  EXPECT_EQ(store.list(), std::vector<std::string>{"Ö-Y"});
 }
 
 TEST_F(StoreTest, NewNamesAreUniqueAndShort) {

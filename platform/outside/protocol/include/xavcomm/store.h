@@ -1,12 +1,13 @@
 // The protocol store: one text file per protocol (its whole text) in a folder, by default
-// <root>/protocols, shared by every process. Protocol names are trimmed and matched without case
-// (the file is named after the name in upper case, "NAME.txt"). Every change takes a lock on the
-// folder (win::FolderLock: exclusive; listing takes it shared) and replaces the file
-// atomically, so that processes that change one protocol at once lose nothing, and a read sees
-// a whole file. A protocol parsed once is read again only when its file was replaced. The
-// temporary files of a change that never ended are removed by the next change. New protocols
-// made under a new name are links to one empty file (".empty") until their first change; the
-// name counter (".counter") is rewritten in place.
+// <root>/protocols, shared by every process. Protocol names are trimmed and matched without case,
+// for the letters of every script (the file is named after the name in upper case, "NAME.txt";
+// a file of a store made when only A-Z were matched so is found under its name in any case).
+// Every change takes a lock on the folder (win::FolderLock: exclusive; listing takes it shared)
+// and replaces the file atomically, so that processes that change one protocol at once lose
+// nothing, and a read sees a whole file. A protocol parsed once is read again only when its file
+// was replaced. The temporary files of a change that never ended are removed by the next change.
+// New protocols made under a new name are links to one empty file (".empty") until their first
+// change; the name counter (".counter") is rewritten in place.
 #pragma once
 
 #include <functional>
@@ -32,11 +33,13 @@ class ProtocolStore {
 
   const std::string& folder() const { return folder_; }
 
-  // The stored form of a name: trimmed, ASCII letters in upper case. nullopt for a name the
-  // store refuses: empty, longer than kMaxNameLength, starting with ".", or holding a control
-  // character, "/" or "\".
+  // The stored form of a name: trimmed, every letter in the upper case of its lower case (the
+  // system's Unicode tables: "ä-x" and "Ä-X" are one name, as are "ß" and "ẞ"); bytes that are
+  // no UTF-8 stay as they are. nullopt for a name the store refuses: empty, longer than
+  // kMaxNameLength, starting with ".", or holding a control character, "/" or "\".
   static std::optional<std::string> normalName(std::string_view name);
-  // Native path of a protocol's file (for a valid name).
+  // Native path of a protocol's file (for a valid name): "NAME.txt" of its stored form, or the
+  // file of a store made before whose name matches it (its letters beyond A-Z in another case).
   std::string filePath(std::string_view name) const;
 
   bool exists(std::string_view name) const;
