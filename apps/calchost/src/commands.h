@@ -20,6 +20,10 @@ std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& na
 // left on device", "Read-only file system", ...).
 std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string& name);
 
+// Why a protocol cannot be made under a name: it is no protocol name, or one that starts with
+// "-", which calchost run would take for an option. "" for a good name.
+std::string whyNotANewName(const std::string& name);
+
 struct SendRequest {
   int code = 0;
   std::string text;

@@ -10,7 +10,7 @@
 //                                                      a whole text or a .cal file; an existing
 //                                                      protocol NAME only with --replace
 //   calchost [--root DIR] protocol export NAME FILE    a .cal file gets a CR LF line end
-//   calchost [--root DIR] run PROGRAM NAME [options]
+//   calchost [--root DIR] run PROGRAM NAME [options]   (NAME after "--" when it starts with "-")
 //       --create                make the protocol NAME when there is none (else a run refuses it)
 //       --answer-measure ANSWER   answer the next measuring request (repeatable; see answers.h:
 //                               12.5, length=12.5, point=X,Y, polyline=X1,Y1,X2,Y2,..., none)
@@ -69,7 +69,9 @@ const char* const kHelp =
     "file (as export writes them); it refuses an existing protocol NAME unless --replace is\n"
     "given, which replaces all of that protocol.\n"
     "\n"
-    "Names match without case for every letter (ä-x and Ä-X are one protocol).\n"
+    "Names match without case for every letter (ä-x and Ä-X are one protocol). No protocol is\n"
+    "made under a name starting with \"-\"; run takes one made before after \"--\", which ends\n"
+    "its options (calchost run rotacalc --send 1003 -- -Y).\n"
     "\n"
     "run options:\n"
     "  --create               makes the protocol NAME when there is none; without it a run\n"
@@ -103,10 +105,15 @@ int usage(const std::string& why) {
 int run(const std::vector<std::string>& args) {
   calchost::RunOptions options;
   std::vector<std::string> positional;
+  bool optionsEnded = false;   // after "--" (a protocol named "-Y", say)
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (a == "--answer-measure") {
+    if (optionsEnded) {
+      positional.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--answer-measure") {
       const std::string* v = value();
       std::string why;
       auto answer = v ? calchost::parseAnswer(*v, &why) : std::nullopt;

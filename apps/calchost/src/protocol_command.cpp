@@ -38,6 +38,14 @@ std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string&
   return "cannot write protocol " + name + ": " + store.filePath(name) + ": " + std::strerror(store.lastError());
 }
 
+std::string whyNotANewName(const std::string& name) {
+  const auto normal = xavcomm::ProtocolStore::normalName(name);
+  if (!normal) return "not a protocol name: \"" + name + "\"";
+  if (normal->front() == '-')
+    return "cannot make a protocol named \"" + name + "\": a name starting with \"-\" would be read as an option";
+  return "";
+}
+
 int protocolCommand(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   if (given.empty()) return usage(err, "protocol needs a command (new, list, dump, get, set, erase, import, export)");
   // import takes --replace anywhere after its name; it is no argument of its own.
@@ -56,10 +64,10 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     err << "calchost: " << (store.lastError() != 0 ? whyUnwritten(store, name) : whyUnread(store, name)) << "\n";
     return 1;
   };
+  // The name of a protocol to make.
   auto checkedName = [&](const std::string& name) -> std::optional<std::string> {
-    auto normal = xavcomm::ProtocolStore::normalName(name);
-    if (!normal) err << "calchost: not a protocol name: \"" << name << "\"\n";
-    return normal;
+    if (const std::string why = whyNotANewName(name); !why.empty()) return err << "calchost: " << why << "\n", std::nullopt;
+    return xavcomm::ProtocolStore::normalName(name);
   };
 
   if (verb == "new" && n <= 2) {

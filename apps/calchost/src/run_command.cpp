@@ -139,6 +139,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   const bool existedBefore = store.exists(*name);
   if (!existedBefore && !options.create)
     return err << "calchost: no protocol " << *name << " (--create makes a new one)\n", 1;
+  if (const std::string why = existedBefore ? "" : whyNotANewName(options.protocol); !why.empty())
+    return err << "calchost: " << why << "\n", 1;
   if (!existedBefore) {
     if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
     out << "calchost: new protocol " << *name << "\n";

@@ -562,3 +562,40 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
     EXPECT_EQ(said.find("DDErrCode: 1"), std::string::npos) << said;
   }
 }
+
+// A name starting with "-" would be read as an option: no protocol is made under it, and one an
+// earlier version made is reached after "--". Names match without case for every letter.
+TEST_F(CalchostTest, ProtocolNamesAreOnesEveryCommandTakes) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string file = root.native("tmp/p.txt");
+  ASSERT_TRUE(root.write("tmp/p.txt", "[Globals]\nUnit=mm\n"));
+  const std::string refused = "\": a name starting with \"-\" would be read as an option\n";
+  const std::vector<std::vector<std::string>> making = {
+      {"new", "-y"}, {"import", "-x", file}, {"import", "--replace", "-x", file}, {"new", " -"}};
+  for (const auto& args : making) {
+    const std::string& name = args[0] == "new" ? args[1] : args[args.size() - 2];
+    SCOPED_TRACE(args[0] + " " + name);
+    EXPECT_EQ(tool(args), 1);
+    EXPECT_EQ(err.str(), "calchost: cannot make a protocol named \"" + name + refused);
+  }
+  const Output created = runProgram({calchost, "--root", root.path(), "run", probe, "--create", "--send", "1003", "--", "-z"});
+  EXPECT_EQ(created.status, 1);
+  EXPECT_EQ(created.out, "calchost: cannot make a protocol named \"-z" + refused);
+  EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{});
+
+  // Made by an earlier version.
+  ASSERT_TRUE(root.write("protocols/-Y.txt", "[Globals]\nUnit=mm\n"));
+  const Output run = runProgram({calchost, "--root", root.path(), "run", probe, "--send", "1003", "--", "-y"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("--- protocol -Y ---\n"), std::string::npos) << run.out;
+  EXPECT_EQ(tool({"erase", "-y"}), 0) << err.str();
+
+  EXPECT_EQ(tool({"import", "ä-x", file}), 0) << err.str();
+  EXPECT_EQ(tool({"import", "Ä-x", file}), 1);
+  EXPECT_EQ(err.str(), "calchost: protocol Ä-X exists (import --replace replaces it)\n");
+  EXPECT_EQ(tool({"new", "ä-X"}), 1);
+  ASSERT_EQ(tool({"list"}), 0);
+  EXPECT_EQ(out.str(), "Ä-X\n");
+}
