@@ -3,17 +3,20 @@
 
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "win/codepage.h"
 #include "win/files.h"
@@ -212,7 +215,100 @@ char32_t foldCase(char32_t c) {
   return static_cast<char32_t>(::towupper_l(::towlower_l(static_cast<wint_t>(c), utf8), utf8));
 }
 
+bool sameFile(int fd, const std::string& path) {
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+         mine.st_ino == named.st_ino;
+}
+
+// The description a run wrote into its lock file ("" when none).
+std::string readHolder(int fd) {
+  char text[512];
+  const ssize_t n = ::pread(fd, text, sizeof text, 0);
+  return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
 }  // namespace
+
+ProtocolUse::ProtocolUse(ProtocolUse&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), granted_(other.granted_), inRun_(other.inRun_),
+      described_(other.described_), holder_(std::move(other.holder_)) {
+  other.fd_ = -1;
+}
+
+ProtocolUse::~ProtocolUse() {
+  if (fd_ < 0) return;
+  const int saved = errno;
+  // A run's description goes first, so that nobody takes it for a run that still holds the
+  // protocol; the holder that can hold the lock alone is the last one and removes the file.
+  if (described_) (void)::ftruncate(fd_, 0);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && sameFile(fd_, path_)) ::unlink(path_.c_str());
+  close();
+  errno = saved;
+}
+
+void ProtocolUse::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int ProtocolUse::take(int operation) {
+  // The last holder of a lock file removes it: a file taken just then is given up for the one
+  // that replaces it.
+  for (int tries = 0; tries < 100; ++tries) {
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);   // one another user made
+    if (fd_ < 0) return errno;
+    if (::flock(fd_, operation | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error != EWOULDBLOCK) close();
+      return error;
+    }
+    if (sameFile(fd_, path_)) return 0;
+    close();
+  }
+  return EWOULDBLOCK;   // the files were given up all along: held by others
+}
+
+ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::string& holder) const {
+  const std::string file = filePath(name);
+  const size_t slash = file.rfind('/');
+  ProtocolUse use(file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".run");
+  // A name the store refuses names no protocol to hold (and no file beside one).
+  if (!normalName(name)) {
+    use.granted_ = true;
+    return use;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  // Changes end within moments; a run waits for them this long. An exclusive holder without a
+  // description is a holder leaving or a run about to describe itself.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);
+  for (;;) {
+    const int error = use.take(run ? LOCK_EX : LOCK_SH);
+    // A description found by a holder is a killed run's: it goes.
+    if (error == 0) (void)::ftruncate(use.fd_, 0);
+    if (error == 0 && run && holder.size() <= 500)
+      use.described_ = ::pwrite(use.fd_, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size());
+    // No lock file can be made: nobody else can hold one.
+    use.granted_ = error != EWOULDBLOCK;
+    if (use.granted_) return use;
+    use.holder_ = readHolder(use.fd_);
+    // Changes share the lock; only a run holds it alone.
+    const bool changes = run && ::flock(use.fd_, LOCK_SH | LOCK_NB) == 0;
+    use.close();
+    use.inRun_ = !changes;
+    if (!changes && !use.holder_.empty()) return use;
+    if (std::chrono::steady_clock::now() > until) return use;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+ProtocolUse ProtocolStore::useForRun(std::string_view name, const std::string& holder) const {
+  return use(name, true, holder);
+}
+
+ProtocolUse ProtocolStore::useForChange(std::string_view name) const { return use(name, false, ""); }
 
 ProtocolStore::ProtocolStore(std::string folder) : folder_(std::move(folder)) {}
 

@@ -1,10 +1,14 @@
-// The protocol store: names, files, new names, and processes that change one protocol at once.
+// The protocol store: names, files, new names, processes that change one protocol at once, and a
+// run's use of a protocol against changes.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "win/files.h"
 #include "win/testing.h"
@@ -101,6 +105,65 @@ TEST_F(StoreTest, AProtocolOfAnEarlierStoreIsFoundInAnyCase) {
   // A new one is stored in upper case.
   ASSERT_TRUE(store.open("ö-y"));
   EXPECT_EQ(store.list(), std::vector<std::string>{"Ö-Y"});
+}
+
+// A run holds its protocol alone; changes share it. Each use is an open lock file, so two uses in
+// one process exclude each other as two processes' do. The last holder removes the file.
+TEST_F(StoreTest, ARunAndAChangeOfItsProtocolExcludeEachOther) {
+  ASSERT_TRUE(store.open("P1"));
+  const std::string lockFile = root.native("protocols/.P1.txt.run");
+  {
+    xavcomm::ProtocolUse run = store.useForRun("p1", "calchost run rotacalc, process 4711");
+    ASSERT_TRUE(run.granted());
+    for (int i = 0; i < 2; ++i) {
+      xavcomm::ProtocolUse refused = i == 0 ? store.useForChange("P1") : store.useForRun("P1", "another run");
+      EXPECT_FALSE(refused.granted());
+      EXPECT_TRUE(refused.inRun());
+      EXPECT_EQ(refused.holder(), "calchost run rotacalc, process 4711");
+    }
+    EXPECT_TRUE(store.useForChange("P2").granted());   // another protocol is free
+  }
+  EXPECT_FALSE(win::fileExists(lockFile));
+  {
+    xavcomm::ProtocolUse one = store.useForChange("P1");
+    xavcomm::ProtocolUse two = store.useForChange("P1");
+    EXPECT_TRUE(one.granted() && two.granted());
+    // A run waits for the changes under way.
+    std::thread ending([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      xavcomm::ProtocolUse gone = std::move(one), alsoGone = std::move(two);
+    });
+    xavcomm::ProtocolUse run = store.useForRun("P1", "calchost run beam, process 1");
+    ending.join();
+    EXPECT_TRUE(run.granted());
+  }
+  EXPECT_FALSE(win::fileExists(lockFile));
+}
+
+// A killed run leaves its lock file, holding its description, but not its lock.
+TEST_F(StoreTest, AKilledRunLeavesItsProtocolFree) {
+  ASSERT_TRUE(store.open("P1"));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    xavcomm::ProtocolUse run = store.useForRun("P1", "calchost run rotacalc, process 4711");
+    const char said = run.granted() ? '1' : '0';
+    (void)!write(ready[1], &said, 1);
+    for (;;) pause();
+  }
+  char said = 0;
+  ASSERT_EQ(read(ready[0], &said, 1), 1);
+  EXPECT_EQ(said, '1');
+  EXPECT_FALSE(store.useForChange("P1").granted());
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  EXPECT_EQ(root.read("protocols/.P1.txt.run"), "calchost run rotacalc, process 4711");
+  EXPECT_TRUE(store.useForChange("P1").granted());
+  EXPECT_FALSE(win::fileExists(root.native("protocols/.P1.txt.run")));
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(StoreTest, NewNamesAreUniqueAndShort) {
