@@ -50,9 +50,9 @@ struct RunOptions {
 // DDErrCode and the protocol. Answers the exit status: 0 when the program ended with 0, 1 when
 // the protocol was refused, 2 when it could not start or was stopped at the timeout, 3 when it
 // failed (a non-zero exit code, killed, ended without logging in or before the messages to send
-// reached it), and 128 + the signal's number when SIGINT or SIGTERM interrupted it: the program
-// is stopped, the protocol the run made removed, and the caller ends by that signal
-// (interrupt.h).
+// reached it) or the protocol was removed meanwhile, and 128 + the signal's number when SIGINT
+// or SIGTERM interrupted it: the program is stopped, the protocol the run made removed, and the
+// caller ends by that signal (interrupt.h).
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace calchost

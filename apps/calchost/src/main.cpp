@@ -23,9 +23,10 @@
 //                               only on the protocols the host messages name
 // Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create) or one in
 // another run, 2 it could not start or was stopped at the timeout, 3 it failed (a non-zero exit
-// code or a signal, or it ended without logging in or before the messages to send reached it;
-// the reason goes to standard error). Ctrl-C or SIGTERM during a run stops the program and
-// removes the protocol the run made; calchost then ends by that signal.
+// code or a signal, or it ended without logging in or before the messages to send reached it, or
+// its protocol was removed meanwhile; the reason goes to standard error). Ctrl-C or SIGTERM
+// during a run stops the program and removes the protocol the run made; calchost then ends by
+// that signal.
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
 #include <unistd.h>
@@ -94,7 +95,8 @@ const char* const kHelp =
     "a run's NAME that names no protocol or one in a run, 2 the program was not found, did not\n"
     "start or was stopped at the timeout, or --root names no installation root or was given\n"
     "twice, 3 the program failed: a non-zero exit code or a signal, or an end without logging\n"
-    "in or before the messages to send reached it (the reason on standard error).\n"
+    "in or before the messages to send reached it, or its protocol was removed meanwhile (the\n"
+    "reason on standard error).\n"
     "Ctrl-C or SIGTERM during a run stops the program and removes the protocol the run made\n"
     "(--create); calchost then ends by that signal (the shell's status 130 or 143).\n";
 

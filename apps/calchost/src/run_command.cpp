@@ -262,6 +262,12 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (!untaken.empty()) err << "calchost: " << options.program << " " << untaken << "\n";
   }
   auto protocol = xavcomm::ProtocolStore::atRoot().read(*name);
+  // Nothing of the run is kept in a protocol that was removed while it lasted.
+  const bool gone = !timedOut && !failed && !store.exists(*name);
+  if (gone) {
+    out.flush();
+    err << "calchost: the protocol " << *name << " was removed while the run lasted; its results are lost\n";
+  }
   const std::string* code = protocol ? protocol->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) : nullptr;
   if (uncleared)
     out << "DDErrCode: (unknown: the code of an earlier run could not be cleared)\n";
@@ -273,7 +279,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (failed || timedOut) removeMade(out, "failed");
   // A signal while the run was being reported still interrupts it.
   if (const int signal = interrupt.signal()) return interrupted(signal, options.program + " had ended");
-  return timedOut ? 2 : failed ? 3 : 0;
+  return timedOut ? 2 : failed || gone ? 3 : 0;
 }
 
 }  // namespace calchost
