@@ -10,7 +10,7 @@
 //                                                      a whole text or a .cal file; an existing
 //                                                      protocol NAME only with --replace
 //   calchost [--root DIR] protocol export NAME FILE    a .cal file gets a CR LF line end
-//   calchost [--root DIR] run PROGRAM NAME [options]
+//   calchost [--root DIR] run PROGRAM NAME [options]   (NAME after "--" when it starts with "-")
 //       --create                make the protocol NAME when there is none (else a run refuses it)
 //       --answer-measure ANSWER   answer the next measuring request (repeatable; see answers.h:
 //                               12.5, length=12.5, point=X,Y, polyline=X1,Y1,X2,Y2,..., none)
@@ -21,11 +21,12 @@
 //       --timeout SECONDS       stop the program when it has not ended by then (default 60)
 //       --quiet                 start it in quiet mode ("/OPTIM"): it shows nothing and works
 //                               only on the protocols the host messages name
-// Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create), 2 it
-// could not start or was stopped at the timeout, 3 it failed (a non-zero exit code or a signal,
-// or it ended without logging in or before the messages to send reached it; the reason goes to
-// standard error). Ctrl-C or SIGTERM during a run stops the program and removes the protocol the
-// run made; calchost then ends by that signal.
+// Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create) or one in
+// another run, 2 it could not start or was stopped at the timeout, 3 it failed (a non-zero exit
+// code or a signal, or it ended without logging in or before the messages to send reached it, or
+// its protocol was removed meanwhile; the reason goes to standard error). Ctrl-C or SIGTERM
+// during a run stops the program and removes the protocol the run made; calchost then ends by
+// that signal.
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
 #include <unistd.h>
@@ -69,6 +70,12 @@ const char* const kHelp =
     "file (as export writes them); it refuses an existing protocol NAME unless --replace is\n"
     "given, which replaces all of that protocol.\n"
     "\n"
+    "Names match without case for every letter (ä-x and Ä-X are one protocol). No protocol is\n"
+    "made under a name starting with \"-\"; run takes one made before after \"--\", which ends\n"
+    "its options (calchost run rotacalc --send 1003 -- -Y). A protocol in a run takes no change\n"
+    "(new, set, erase, import) and no other run until the run has ended: they are refused\n"
+    "naming the run.\n"
+    "\n"
     "run options:\n"
     "  --create               makes the protocol NAME when there is none; without it a run\n"
     "                         refuses a NAME that names no protocol\n"
@@ -85,10 +92,11 @@ const char* const kHelp =
     "\n"
     "Exit status: 0 done (run: the program ended with 0), 1 bad arguments, a protocol command\n"
     "that failed, standard output that could not be written (the reason on standard error) or\n"
-    "a run's NAME that names no protocol, 2 the program was not found, did not\n"
+    "a run's NAME that names no protocol or one in a run, 2 the program was not found, did not\n"
     "start or was stopped at the timeout, or --root names no installation root or was given\n"
     "twice, 3 the program failed: a non-zero exit code or a signal, or an end without logging\n"
-    "in or before the messages to send reached it (the reason on standard error).\n"
+    "in or before the messages to send reached it, or its protocol was removed meanwhile (the\n"
+    "reason on standard error).\n"
     "Ctrl-C or SIGTERM during a run stops the program and removes the protocol the run made\n"
     "(--create); calchost then ends by that signal (the shell's status 130 or 143).\n";
 
@@ -101,10 +109,15 @@ int usage(const std::string& why) {
 int run(const std::vector<std::string>& args) {
   calchost::RunOptions options;
   std::vector<std::string> positional;
+  bool optionsEnded = false;   // after "--" (a protocol named "-Y", say)
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (a == "--answer-measure") {
+    if (optionsEnded) {
+      positional.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--answer-measure") {
       const std::string* v = value();
       std::string why;
       auto answer = v ? calchost::parseAnswer(*v, &why) : std::nullopt;

@@ -38,6 +38,21 @@ std::string whyUnwritten(const xavcomm::ProtocolStore& store, const std::string&
   return "cannot write protocol " + name + ": " + store.filePath(name) + ": " + std::strerror(store.lastError());
 }
 
+std::string whyInUse(const std::string& name, const xavcomm::ProtocolUse& use) {
+  const std::string normal = xavcomm::ProtocolStore::normalName(name).value_or(name);
+  if (!use.inRun()) return "the protocol " + normal + " is being changed by another command; try again";
+  return "the protocol " + normal + " is in a run" + (use.holder().empty() ? "" : " (" + use.holder() + ")") +
+         "; try again when it ends";
+}
+
+std::string whyNotANewName(const std::string& name) {
+  const auto normal = xavcomm::ProtocolStore::normalName(name);
+  if (!normal) return "not a protocol name: \"" + name + "\"";
+  if (normal->front() == '-')
+    return "cannot make a protocol named \"" + name + "\": a name starting with \"-\" would be read as an option";
+  return "";
+}
+
 int protocolCommand(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
   if (given.empty()) return usage(err, "protocol needs a command (new, list, dump, get, set, erase, import, export)");
   // import takes --replace anywhere after its name; it is no argument of its own.
@@ -56,10 +71,16 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     err << "calchost: " << (store.lastError() != 0 ? whyUnwritten(store, name) : whyUnread(store, name)) << "\n";
     return 1;
   };
+  // The name of a protocol to make.
   auto checkedName = [&](const std::string& name) -> std::optional<std::string> {
-    auto normal = xavcomm::ProtocolStore::normalName(name);
-    if (!normal) err << "calchost: not a protocol name: \"" << name << "\"\n";
-    return normal;
+    if (const std::string why = whyNotANewName(name); !why.empty()) return err << "calchost: " << why << "\n", std::nullopt;
+    return xavcomm::ProtocolStore::normalName(name);
+  };
+  // A change is refused while a run holds the protocol: the run would save over it.
+  auto changing = [&](const std::string& name) {
+    xavcomm::ProtocolUse use = store.useForChange(name);
+    if (!use.granted()) err << "calchost: " << whyInUse(name, use) << "\n";
+    return use;
   };
 
   if (verb == "new" && n <= 2) {
@@ -73,6 +94,8 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     }
     auto name = checkedName(args[1]);
     if (!name) return 1;
+    const auto use = changing(*name);
+    if (!use.granted()) return 1;
     if (store.exists(*name)) return err << "calchost: protocol " << *name << " exists\n", 1;
     if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
     out << *name << "\n";
@@ -97,6 +120,8 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     return 0;
   }
   if (verb == "set" && n == 5) {
+    const auto use = changing(args[1]);
+    if (!use.granted()) return 1;
     if (!store.update(args[1], [&](xavcomm::Protocol& p) {
           p.put(args[2], args[3], args[4]);
           return true;
@@ -105,6 +130,8 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
     return 0;
   }
   if (verb == "erase" && n >= 2 && n <= 4) {
+    const auto use = changing(args[1]);
+    if (!use.granted()) return 1;
     if (n == 2) return store.erase(args[1]) ? 0 : missing(args[1]);
     if (!store.exists(args[1])) return missing(args[1]);
     bool found = store.update(args[1], [&](xavcomm::Protocol& p) {
@@ -117,6 +144,8 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
   if (verb == "import" && n == 3) {
     auto name = checkedName(args[1]);
     if (!name) return 1;
+    const auto use = changing(*name);
+    if (!use.granted()) return 1;
     // As `new` does: an existing protocol is kept unless its replacement was asked for.
     if (!replace && store.exists(*name))
       return err << "calchost: protocol " << *name << " exists (import --replace replaces it)\n", 1;

@@ -6,10 +6,12 @@
 // logging in or before the messages to send reached it) makes the run fail with exit status 3;
 // one that does not end in time is stopped (status 2).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,11 +136,28 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   auto name = xavcomm::ProtocolStore::normalName(options.protocol);
   if (!name) return err << "calchost: not a protocol name: \"" << options.protocol << "\"\n", 2;
 
-  // A misspelt name is no new calculation: only --create makes a protocol for the run.
+  // The protocols of the run (its own and those its messages name) are its own until the
+  // program has ended: the protocol tool's changes are refused meanwhile, as is another run.
   auto store = xavcomm::ProtocolStore::atRoot();
+  std::vector<std::string> used{*name};
+  for (const auto& send : options.sends) {
+    const bool names = send.textGiven && (send.code == 1005 || send.code == 1010);
+    auto other = names ? xavcomm::ProtocolStore::normalName(send.text) : std::nullopt;
+    if (other && std::find(used.begin(), used.end(), *other) == used.end()) used.push_back(*other);
+  }
+  const std::string holder = "calchost run " + options.program + ", process " + std::to_string(GetCurrentProcessId());
+  std::vector<xavcomm::ProtocolUse> uses;
+  for (const auto& protocol : used) {
+    uses.push_back(store.useForRun(protocol, holder));
+    if (!uses.back().granted()) return err << "calchost: " << whyInUse(protocol, uses.back()) << "\n", 1;
+  }
+
+  // A misspelt name is no new calculation: only --create makes a protocol for the run.
   const bool existedBefore = store.exists(*name);
   if (!existedBefore && !options.create)
     return err << "calchost: no protocol " << *name << " (--create makes a new one)\n", 1;
+  if (const std::string why = existedBefore ? "" : whyNotANewName(options.protocol); !why.empty())
+    return err << "calchost: " << why << "\n", 1;
   if (!existedBefore) {
     if (!store.open(*name)) return err << "calchost: " << whyUnwritten(store, *name) << "\n", 1;
     out << "calchost: new protocol " << *name << "\n";
@@ -243,6 +262,12 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
     if (!untaken.empty()) err << "calchost: " << options.program << " " << untaken << "\n";
   }
   auto protocol = xavcomm::ProtocolStore::atRoot().read(*name);
+  // Nothing of the run is kept in a protocol that was removed while it lasted.
+  const bool gone = !timedOut && !failed && !store.exists(*name);
+  if (gone) {
+    out.flush();
+    err << "calchost: the protocol " << *name << " was removed while the run lasted; its results are lost\n";
+  }
   const std::string* code = protocol ? protocol->get(xavcomm::kMainSection, xavcomm::kDDErrCodeKey) : nullptr;
   if (uncleared)
     out << "DDErrCode: (unknown: the code of an earlier run could not be cleared)\n";
@@ -254,7 +279,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (failed || timedOut) removeMade(out, "failed");
   // A signal while the run was being reported still interrupts it.
   if (const int signal = interrupt.signal()) return interrupted(signal, options.program + " had ended");
-  return timedOut ? 2 : failed ? 3 : 0;
+  return timedOut ? 2 : failed || gone ? 3 : 0;
 }
 
 }  // namespace calchost

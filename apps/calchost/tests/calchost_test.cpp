@@ -79,6 +79,31 @@ Output runProgram(const std::vector<std::string>& args, const char* stdoutFile =
   return result;
 }
 
+// Starts a program with its standard output and error into files and waits until its output
+// holds `awaited` (30 s at most); answers its process number, or -1 (the program then killed)
+// when that never came.
+pid_t startAndAwait(const std::vector<std::string>& args, const std::string& out, const std::string& err,
+                    const std::string& awaited) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  for (int i = 0; i < 600; ++i) {
+    if (testsupport::readText(out).find(awaited) != std::string::npos) return pid;
+    ::usleep(50 * 1000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
 class CalchostTest : public win::test::RootTest {
  protected:
   int tool(std::vector<std::string> args) {
@@ -491,28 +516,10 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
     const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
                                         "--root", root.path(), "run", program, "INT1", "--create",
                                         "--timeout", "60"};
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t host = 0;
-    ASSERT_EQ(posix_spawn(&host, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
     // The program runs once it has logged in; its process number is in calchost's start line.
-    std::string said;
-    for (int i = 0; i < 600 && said.find("calchost: login") == std::string::npos; ++i) {
-      ::usleep(50 * 1000);
-      said = testsupport::readText(out);
-    }
-    if (said.find("calchost: login") == std::string::npos) {
-      ::kill(host, SIGKILL);
-      ::waitpid(host, nullptr, 0);
-      FAIL() << "no login\n" << said << testsupport::readText(err);
-    }
+    const pid_t host = startAndAwait(args, out, err, "calchost: login");
+    const std::string said = testsupport::readText(out);
+    if (host < 0) FAIL() << "no login\n" << said << testsupport::readText(err);
     const size_t at = said.find("(process ");
     ASSERT_NE(at, std::string::npos) << said;
     const pid_t started = std::atoi(said.c_str() + at + 9);
@@ -561,4 +568,89 @@ TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {
     EXPECT_NE(said.find("DDErrCode: (unknown: the code of an earlier run could not be cleared)"), std::string::npos) << said;
     EXPECT_EQ(said.find("DDErrCode: 1"), std::string::npos) << said;
   }
+}
+
+// A protocol in a run takes no change of the protocol tool and starts no other run until the run
+// has ended: each is refused naming the run, and the protocol stays as the run has it. Then the
+// change is made.
+TEST_F(CalchostTest, AProtocolInARunTakesNoChangeUntilTheRunEnds) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string other = root.native("tmp/other.txt");
+  ASSERT_TRUE(root.write("tmp/other.txt", "[Globals]\nUnit=in\n"));
+  ASSERT_EQ(tool({"new", "RUN1"}), 0);
+  ASSERT_EQ(tool({"set", "RUN1", "Globals", "Unit", "mm"}), 0);
+  ASSERT_EQ(tool({"new", "JOB2"}), 0);
+  // Without --send 1003 the probe serves the host until the run is stopped.
+  const pid_t host = startAndAwait({calchost, "--root", root.path(), "run", probe, "run1", "--timeout", "120"},
+                                   root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
+  const std::string said = "calchost: the protocol RUN1 is in a run (calchost run " + probe + ", process " +
+                           std::to_string(host) + "); try again when it ends\n";
+  const std::vector<std::vector<std::string>> changes = {{"import", "--replace", "RUN1", other},
+                                                         {"erase", "run1"},
+                                                         {"erase", "RUN1", "Globals"},
+                                                         {"set", "RUN1", "Globals", "Unit", "in"}};
+  for (const auto& args : changes) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    EXPECT_EQ(tool(args), 1);
+    EXPECT_EQ(err.str(), said);
+  }
+  const std::vector<std::vector<std::string>> runs = {{"run1", "--send", "1003"},
+                                                      {"JOB2", "--send", "1005=run1", "--send", "1003"}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0]);
+    std::vector<std::string> command{calchost, "--root", root.path(), "run", probe};
+    command.insert(command.end(), args.begin(), args.end());
+    const Output refused = runProgram(command);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, said);
+  }
+  EXPECT_EQ(xavcomm::ProtocolStore::atRoot().read("RUN1")->value("Globals", "Unit"), "mm");
+
+  ::kill(host, SIGTERM);
+  ASSERT_EQ(::waitpid(host, nullptr, 0), host);
+  EXPECT_EQ(tool({"import", "--replace", "RUN1", other}), 0) << err.str();
+  ASSERT_EQ(tool({"dump", "RUN1"}), 0);
+  EXPECT_EQ(out.str(), "[Globals]\nUnit=in\n");
+  for (const auto& entry : std::filesystem::directory_iterator(root.native("protocols")))
+    EXPECT_NE(entry.path().extension(), ".run") << "left: " << entry.path();
+}
+
+// A name starting with "-" would be read as an option: no protocol is made under it, and one an
+// earlier version made is reached after "--". Names match without case for every letter.
+TEST_F(CalchostTest, ProtocolNamesAreOnesEveryCommandTakes) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string file = root.native("tmp/p.txt");
+  ASSERT_TRUE(root.write("tmp/p.txt", "[Globals]\nUnit=mm\n"));
+  const std::string refused = "\": a name starting with \"-\" would be read as an option\n";
+  const std::vector<std::vector<std::string>> making = {
+      {"new", "-y"}, {"import", "-x", file}, {"import", "--replace", "-x", file}, {"new", " -"}};
+  for (const auto& args : making) {
+    const std::string& name = args[0] == "new" ? args[1] : args[args.size() - 2];
+    SCOPED_TRACE(args[0] + " " + name);
+    EXPECT_EQ(tool(args), 1);
+    EXPECT_EQ(err.str(), "calchost: cannot make a protocol named \"" + name + refused);
+  }
+  const Output created = runProgram({calchost, "--root", root.path(), "run", probe, "--create", "--send", "1003", "--", "-z"});
+  EXPECT_EQ(created.status, 1);
+  EXPECT_EQ(created.out, "calchost: cannot make a protocol named \"-z" + refused);
+  EXPECT_EQ(xavcomm::ProtocolStore::atRoot().list(), std::vector<std::string>{});
+
+  // Made by an earlier version.
+  ASSERT_TRUE(root.write("protocols/-Y.txt", "[Globals]\nUnit=mm\n"));
+  const Output run = runProgram({calchost, "--root", root.path(), "run", probe, "--send", "1003", "--", "-y"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("--- protocol -Y ---\n"), std::string::npos) << run.out;
+  EXPECT_EQ(tool({"erase", "-y"}), 0) << err.str();
+
+  EXPECT_EQ(tool({"import", "ä-x", file}), 0) << err.str();
+  EXPECT_EQ(tool({"import", "Ä-x", file}), 1);
+  EXPECT_EQ(err.str(), "calchost: protocol Ä-X exists (import --replace replaces it)\n");
+  EXPECT_EQ(tool({"new", "ä-X"}), 1);
+  ASSERT_EQ(tool({"list"}), 0);
+  EXPECT_EQ(out.str(), "Ä-X\n");
 }

@@ -171,6 +171,10 @@ void SaveToProtocol(const std::string& protocol) {
     CalcProgram& program = RequireProgram();
     // One replacement of the protocol's file for the whole save.
     Protocol::ChangeBatch batch(protocol);
+    // A protocol removed while the calculation ran is not made anew.
+    const std::string gone = "The calculation cannot be saved in the protocol " + protocol +
+                             ": it no longer exists (it was removed while the calculation ran).";
+    if (!Protocol::ProtocolExists(protocol)) throw ProtocolWriteError(vbrt::kPathFileAccessError, gone);
     // A file that does not read as a protocol takes no change: the save fails rather than vanish.
     if (const std::string why = Protocol::GetReadError(protocol); !why.empty())
         throw ProtocolWriteError(vbrt::kPathFileAccessError, "The calculation cannot be saved in the protocol " +
@@ -189,6 +193,7 @@ void SaveToProtocol(const std::string& protocol) {
     Protocol::PutKeyWord(protocol, "Acad", "ReCalc", GlobalRecalc ? "2" : "0");
     if (!batch.End()) {
         const int error = errno != 0 ? errno : EIO;
+        if (!Protocol::ProtocolExists(protocol)) throw ProtocolWriteError(vbrt::kPathFileAccessError, gone);
         throw ProtocolWriteError(vbrt::kPathFileAccessError,
                           "The calculation cannot be saved in the protocol " + protocol + ": " + std::strerror(error) + ".");
     }

@@ -56,6 +56,8 @@ void OpenProtocol(std::string& name) {
     }
 }
 
+bool ProtocolExists(const std::string& name) { return OUTSIDE(XavComm, Com_IsProtocolExists)(name.c_str()) == 1; }
+
 std::string GetReadError(const std::string& name) {
     int16_t code = 0;
     std::string why = ReadWhole(100, [&](char* b) { return OUTSIDE(XavComm, Com_GetReadError)(name.c_str(), b); }, &code);

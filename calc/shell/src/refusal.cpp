@@ -15,7 +15,7 @@ namespace {
 
 std::string gReason;
 bool gLoadRefused = false;
-bool gUnreadable = false;  // a refused protocol did not read as a protocol
+bool gUnreadable = false;  // a refused protocol did not read as a protocol, or did not exist
 bool gUnanswered = false;  // a question about a refused protocol found nobody to answer it
 int gRefusedRuns = 0;
 
@@ -51,6 +51,14 @@ bool RefuseUnreadableProtocol(const std::string& protocol) {
     gUnreadable = true;
     RefuseLoad("the protocol cannot be read: " + why);
     Tools0::ShowMessage("The protocol " + protocol + " cannot be read: " + why + ".", 48, "");
+    return true;
+}
+
+bool RefuseMissingProtocol(const std::string& protocol) {
+    if (Protocol::ProtocolExists(protocol)) return false;
+    gUnreadable = true;
+    RefuseLoad("there is no such protocol (it was removed, or never made); none is made anew");
+    Tools0::ShowMessage("There is no protocol " + protocol + ": it was removed, or never made.", 48, "");
     return true;
 }
 

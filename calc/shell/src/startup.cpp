@@ -244,10 +244,13 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             // A message without a protocol name names nothing to load.
             if (text.empty()) break;
             GlobalProtocolName = text;
-            Protocol::OpenProtocol(GlobalProtocolName);
             ClearRefusal();
-            if (!RefuseUnreadableProtocol(GlobalProtocolName) && TakeForeignProtocol(GlobalProtocolName))
-                LoadFromProtocol(GlobalProtocolName);
+            // A protocol that is gone is not made anew with this program's defaults.
+            if (!RefuseMissingProtocol(GlobalProtocolName)) {
+                Protocol::OpenProtocol(GlobalProtocolName);
+                if (!RefuseUnreadableProtocol(GlobalProtocolName) && TakeForeignProtocol(GlobalProtocolName))
+                    LoadFromProtocol(GlobalProtocolName);
+            }
             // A refused load or calculation leaves the stored protocol as it was.
             if (!CalculationRefusal().empty()) {
                 HandBackRefusal(GlobalProtocolName);

@@ -82,6 +82,19 @@ TEST_F(CalcFilesTest, ASaveIntoAProtocolThatDoesNotReadFails) {
     EXPECT_EQ(win::readFile(file).value_or(""), cut);
 }
 
+// A protocol removed while the calculation ran takes no save and is not made anew.
+TEST_F(CalcFilesTest, ASaveIntoAProtocolThatWasRemovedFails) {
+    ASSERT_TRUE(xavcomm::ProtocolStore::atRoot().erase(current));
+    try {
+        Common::SaveToProtocol(current);
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const Common::ProtocolWriteError& e) {
+        EXPECT_EQ(e.Description(), "The calculation cannot be saved in the protocol " + current +
+                                       ": it no longer exists (it was removed while the calculation ran).");
+    }
+    EXPECT_FALSE(ProtocolExists(current));
+}
+
 TEST_F(CalcFilesTest, LoadReadsTheShellItemsAndSaveWritesThem) {
     EXPECT_EQ(Common::GlobalDataFile, "XavData|test.cbf");
     EXPECT_EQ(Common::GlobalStandard, "ISO");

@@ -406,6 +406,20 @@ TEST_F(HostRunTest, AReloadThatFailsOnTheWayIsRefused) {
     }
 }
 
+// A quiet run whose message names a protocol that is gone (removed meanwhile, or never made) makes
+// none with the program's defaults: the program says so and fails, and so does the run.
+TEST_F(HostRunTest, AQuietRunOfAProtocolThatIsGoneMakesNone) {
+    Prepare("G1", "8");
+    ProcessRun run = HostRun("G1", {"--quiet", "--send", "1010=G2", "--send", "1003"});
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("exit code: 1\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": G2: there is no such protocol (it was removed, or never made); none is made anew\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("G2"));
+    EXPECT_EQ(Value("G1", "Value"), "8");
+}
+
 // A start that can do nothing, a host's start without a calculation host among them, says how to
 // run the program and leaves no protocol behind.
 TEST_F(HostRunTest, AStartThatCanDoNothingSaysHowToRunTheProgramAndLeavesNothing) {

@@ -16,6 +16,7 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "shell/protocol.h"
+#include "shell/refusal.h"
 #include "shell/settings.h"
 #include "shell/start_usage.h"
 #include "shell/startup.h"
@@ -160,6 +161,22 @@ TEST_F(StartupTest, HostMessagesLoadReportAndSave) {
     EXPECT_EQ(Common::PylarnCallback(4711, "JOB1"), 1);
     EXPECT_EQ(Common::GlobalProtocolName, "JOB1");
     EXPECT_EQ(program.hookLog, "");
+}
+
+// A message naming a protocol that is gone is refused: no protocol is made with the program's
+// defaults, and the run fails.
+TEST_F(StartupTest, AHostMessageNamingNoProtocolMakesNone) {
+    Common::InitApplication("/OPTIM");
+    for (int code : {1005, 1010}) {
+        SCOPED_TRACE(code);
+        Common::ResetRefusals();
+        program.hookLog.clear();
+        EXPECT_EQ(Common::PylarnCallback(code, "GONE1"), 1);
+        EXPECT_FALSE(ProtocolExists("GONE1"));
+        EXPECT_EQ(program.hookLog, "");
+        EXPECT_EQ(Common::CalculationRefusal(), "there is no such protocol (it was removed, or never made); none is made anew");
+        EXPECT_EQ(Common::RunExitCode(), Common::kRefusedExitCode);
+    }
 }
 
 TEST_F(StartupTest, ExitRequestEndsTheProgramOneSecondLater) {

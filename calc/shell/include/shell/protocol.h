@@ -12,6 +12,8 @@ namespace Protocol {
 // Clears the data-changed mark and opens (or creates) the protocol; an empty name creates one
 // with a new name, which comes back in name.
 void OpenProtocol(std::string& name);
+// Whether the protocol exists (no protocol is made).
+bool ProtocolExists(const std::string& name);
 // Why an existing protocol does not read as a protocol ("line 98: \"=\" expected"): its reads
 // find nothing and its changes are not written. Empty when it reads (or does not exist).
 std::string GetReadError(const std::string& name);

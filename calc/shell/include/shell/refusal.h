@@ -39,6 +39,9 @@ void RefuseLoadUnanswered(const std::string& reason);
 // the library) is refused: RefuseLoad with a reason naming the line and what was expected,
 // shown as a warning outside quiet mode; the run then fails in every mode. False when it reads.
 bool RefuseUnreadableProtocol(const std::string& protocol);
+// A protocol the host names that does not exist (removed, or never made) is refused and not
+// made anew, in the same way. False when it exists.
+bool RefuseMissingProtocol(const std::string& protocol);
 bool LoadRefused();
 // The reason of the refusal since the last ClearRefusal; empty when none.
 const std::string& CalculationRefusal();

@@ -2,17 +2,23 @@
 #include "xavcomm/store.h"
 
 #include <fcntl.h>
+#include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "win/codepage.h"
 #include "win/files.h"
 #include "win/folderlock.h"
 #include "win/root.h"
@@ -194,7 +200,115 @@ bool folderExists(const std::string& folder) {
   return std::filesystem::is_directory(folder, ec);
 }
 
+bool isFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A letter in the upper case of its lower case, by the Unicode tables of the C.UTF-8 locale
+// (glibc's, whatever the process's locale); the lower case first makes "ß" and "ẞ", "σ" and
+// "ς" one. Without that locale only A-Z are folded.
+char32_t foldCase(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (!utf8) return c;
+  return static_cast<char32_t>(::towupper_l(::towlower_l(static_cast<wint_t>(c), utf8), utf8));
+}
+
+bool sameFile(int fd, const std::string& path) {
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+         mine.st_ino == named.st_ino;
+}
+
+// The description a run wrote into its lock file ("" when none).
+std::string readHolder(int fd) {
+  char text[512];
+  const ssize_t n = ::pread(fd, text, sizeof text, 0);
+  return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
 }  // namespace
+
+ProtocolUse::ProtocolUse(ProtocolUse&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), granted_(other.granted_), inRun_(other.inRun_),
+      described_(other.described_), holder_(std::move(other.holder_)) {
+  other.fd_ = -1;
+}
+
+ProtocolUse::~ProtocolUse() {
+  if (fd_ < 0) return;
+  const int saved = errno;
+  // A run's description goes first, so that nobody takes it for a run that still holds the
+  // protocol; the holder that can hold the lock alone is the last one and removes the file.
+  if (described_) (void)::ftruncate(fd_, 0);
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && sameFile(fd_, path_)) ::unlink(path_.c_str());
+  close();
+  errno = saved;
+}
+
+void ProtocolUse::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int ProtocolUse::take(int operation) {
+  // The last holder of a lock file removes it: a file taken just then is given up for the one
+  // that replaces it.
+  for (int tries = 0; tries < 100; ++tries) {
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);   // one another user made
+    if (fd_ < 0) return errno;
+    if (::flock(fd_, operation | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error != EWOULDBLOCK) close();
+      return error;
+    }
+    if (sameFile(fd_, path_)) return 0;
+    close();
+  }
+  return EWOULDBLOCK;   // the files were given up all along: held by others
+}
+
+ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::string& holder) const {
+  const std::string file = filePath(name);
+  const size_t slash = file.rfind('/');
+  ProtocolUse use(file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".run");
+  // A name the store refuses names no protocol to hold (and no file beside one).
+  if (!normalName(name)) {
+    use.granted_ = true;
+    return use;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  // Changes end within moments; a run waits for them this long. An exclusive holder without a
+  // description is a holder leaving or a run about to describe itself.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);
+  for (;;) {
+    const int error = use.take(run ? LOCK_EX : LOCK_SH);
+    // A description found by a holder is a killed run's: it goes.
+    if (error == 0) (void)::ftruncate(use.fd_, 0);
+    if (error == 0 && run && holder.size() <= 500)
+      use.described_ = ::pwrite(use.fd_, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size());
+    // No lock file can be made: nobody else can hold one.
+    use.granted_ = error != EWOULDBLOCK;
+    if (use.granted_) return use;
+    use.holder_ = readHolder(use.fd_);
+    // Changes share the lock; only a run holds it alone.
+    const bool changes = run && ::flock(use.fd_, LOCK_SH | LOCK_NB) == 0;
+    use.close();
+    use.inRun_ = !changes;
+    if (!changes && !use.holder_.empty()) return use;
+    if (std::chrono::steady_clock::now() > until) return use;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+ProtocolUse ProtocolStore::useForRun(std::string_view name, const std::string& holder) const {
+  return use(name, true, holder);
+}
+
+ProtocolUse ProtocolStore::useForChange(std::string_view name) const { return use(name, false, ""); }
 
 ProtocolStore::ProtocolStore(std::string folder) : folder_(std::move(folder)) {}
 
@@ -206,17 +320,41 @@ std::optional<std::string> ProtocolStore::normalName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return std::nullopt;
   std::string out;
   out.reserve(name.size());
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == '/' || c == '\\') return std::nullopt;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (size_t i = 0; i < name.size();) {
+    const size_t start = i;
+    const char32_t c = win::utf8Next(name, i);
+    // Bytes that are no UTF-8 character (all of them 0x80 or above) stay as they are.
+    std::string written;
+    win::utf8Append(written, c);
+    if (written != name.substr(start, i - start)) {
+      out.append(name.substr(start, i - start));
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return std::nullopt;
+    win::utf8Append(out, foldCase(c));
   }
+  if (out.size() > kMaxNameLength) return std::nullopt;
   return out;
 }
 
 std::string ProtocolStore::filePath(std::string_view name) const {
   auto normal = normalName(name);
-  return folder_ + "/" + (normal ? *normal : std::string(name)) + std::string(kSuffix);
+  if (!normal) return folder_ + "/" + std::string(name) + std::string(kSuffix);
+  const std::string path = folder_ + "/" + *normal + std::string(kSuffix);
+  // A store made when only A-Z were folded named "ä-x" "ä-X.txt": a name beyond ASCII whose
+  // file is missing takes such a file of its name (the first one, should there be several).
+  const bool ascii = std::all_of(normal->begin(), normal->end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii || isFile(path)) return path;
+  std::string found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() <= kSuffix.size() || file.front() == '.') continue;
+    if (file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;
+    if (normalName(file.substr(0, file.size() - kSuffix.size())) != normal) continue;
+    if ((found.empty() || file < found) && isFile(folder_ + "/" + file)) found = file;
+  }
+  return found.empty() ? path : folder_ + "/" + found;
 }
 
 std::optional<Protocol> ProtocolStore::readUnlocked(const std::string& normal) const {

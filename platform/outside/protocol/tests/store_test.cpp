@@ -1,10 +1,14 @@
-// The protocol store: names, files, new names, and processes that change one protocol at once.
+// The protocol store: names, files, new names, processes that change one protocol at once, and a
+// run's use of a protocol against changes.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "win/files.h"
 #include "win/testing.h"
@@ -37,6 +41,16 @@ TEST(StoreNames, NormalNames) {
       /* 7 */ {"a\\b", nullptr},
       /* 8 */ {".hidden", nullptr},
       /* 9 */ {"tab\tinside", nullptr},
+      // Every letter in the upper case of its lower case; bytes that are no UTF-8 kept.
+      /*10 */ {"ä-x", "Ä-X"},
+      /*11 */ {"Ä-X", "Ä-X"},
+      /*12 */ {"straße", "STRAßE"},
+      /*13 */ {"STRAẞE", "STRAßE"},
+      /*14 */ {"σίγμα ς", "ΣΊΓΜΑ Σ"},
+      /*15 */ {"вал ж", "ВАЛ Ж"},
+      /*16 */ {"ǆ ǅ", "Ǆ Ǆ"},
+      /*17 */ {"\xE4-x", "\xE4-X"},
+      /*18 */ {"-y", "-Y"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.given);
@@ -67,6 +81,89 @@ TEST_F(StoreTest, OneReadableFilePerProtocolFoundWithoutCase) {
   EXPECT_FALSE(store.exists("SHAFT1"));
   EXPECT_FALSE(store.erase("SHAFT1"));
   EXPECT_FALSE(store.update("SHAFT1", [](Protocol&) { return true; }));   // changes need a protocol
+}
+
+// A store made when only A-Z were folded keeps "ä-x" in "ä-X.txt": every spelling of the name
+// reaches that file, and changes replace it rather than make a second protocol.
+TEST_F(StoreTest, AProtocolOfAnEarlierStoreIsFoundInAnyCase) {
+  ASSERT_TRUE(root.write("protocols/ä-X.txt", "[Globals]\nUnit=mm\n"));
+  for (const char* name : {"ä-x", "Ä-x", "Ä-X"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(store.exists(name));
+    ASSERT_TRUE(store.read(name));
+    EXPECT_EQ(store.read(name)->value("Globals", "Unit"), "mm");
+    EXPECT_EQ(store.filePath(name), root.native("protocols/ä-X.txt"));
+  }
+  ASSERT_TRUE(store.update("Ä-X", [](Protocol& p) {
+    p.put("Globals", "Unit", "in");
+    return true;
+  }));
+  EXPECT_EQ(root.read("protocols/ä-X.txt"), "[Globals]\nUnit=in\n");
+  EXPECT_EQ(store.list(), std::vector<std::string>{"ä-X"});
+  ASSERT_TRUE(store.erase("Ä-x"));
+  EXPECT_EQ(store.list(), std::vector<std::string>{});
+  // A new one is stored in upper case.
+  ASSERT_TRUE(store.open("ö-y"));
+  EXPECT_EQ(store.list(), std::vector<std::string>{"Ö-Y"});
+}
+
+// A run holds its protocol alone; changes share it. Each use is an open lock file, so two uses in
+// one process exclude each other as two processes' do. The last holder removes the file.
+TEST_F(StoreTest, ARunAndAChangeOfItsProtocolExcludeEachOther) {
+  ASSERT_TRUE(store.open("P1"));
+  const std::string lockFile = root.native("protocols/.P1.txt.run");
+  {
+    xavcomm::ProtocolUse run = store.useForRun("p1", "calchost run rotacalc, process 4711");
+    ASSERT_TRUE(run.granted());
+    for (int i = 0; i < 2; ++i) {
+      xavcomm::ProtocolUse refused = i == 0 ? store.useForChange("P1") : store.useForRun("P1", "another run");
+      EXPECT_FALSE(refused.granted());
+      EXPECT_TRUE(refused.inRun());
+      EXPECT_EQ(refused.holder(), "calchost run rotacalc, process 4711");
+    }
+    EXPECT_TRUE(store.useForChange("P2").granted());   // another protocol is free
+  }
+  EXPECT_FALSE(win::fileExists(lockFile));
+  {
+    xavcomm::ProtocolUse one = store.useForChange("P1");
+    xavcomm::ProtocolUse two = store.useForChange("P1");
+    EXPECT_TRUE(one.granted() && two.granted());
+    // A run waits for the changes under way.
+    std::thread ending([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      xavcomm::ProtocolUse gone = std::move(one), alsoGone = std::move(two);
+    });
+    xavcomm::ProtocolUse run = store.useForRun("P1", "calchost run beam, process 1");
+    ending.join();
+    EXPECT_TRUE(run.granted());
+  }
+  EXPECT_FALSE(win::fileExists(lockFile));
+}
+
+// A killed run leaves its lock file, holding its description, but not its lock.
+TEST_F(StoreTest, AKilledRunLeavesItsProtocolFree) {
+  ASSERT_TRUE(store.open("P1"));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    xavcomm::ProtocolUse run = store.useForRun("P1", "calchost run rotacalc, process 4711");
+    const char said = run.granted() ? '1' : '0';
+    (void)!write(ready[1], &said, 1);
+    for (;;) pause();
+  }
+  char said = 0;
+  ASSERT_EQ(read(ready[0], &said, 1), 1);
+  EXPECT_EQ(said, '1');
+  EXPECT_FALSE(store.useForChange("P1").granted());
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  EXPECT_EQ(root.read("protocols/.P1.txt.run"), "calchost run rotacalc, process 4711");
+  EXPECT_TRUE(store.useForChange("P1").granted());
+  EXPECT_FALSE(win::fileExists(root.native("protocols/.P1.txt.run")));
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(StoreTest, NewNamesAreUniqueAndShort) {

@@ -1,12 +1,14 @@
 // The protocol store: one text file per protocol (its whole text) in a folder, by default
-// <root>/protocols, shared by every process. Protocol names are trimmed and matched without case
-// (the file is named after the name in upper case, "NAME.txt"). Every change takes a lock on the
-// folder (win::FolderLock: exclusive; listing takes it shared) and replaces the file
-// atomically, so that processes that change one protocol at once lose nothing, and a read sees
-// a whole file. A protocol parsed once is read again only when its file was replaced. The
-// temporary files of a change that never ended are removed by the next change. New protocols
-// made under a new name are links to one empty file (".empty") until their first change; the
-// name counter (".counter") is rewritten in place.
+// <root>/protocols, shared by every process. Protocol names are trimmed and matched without case,
+// for the letters of every script (the file is named after the name in upper case, "NAME.txt";
+// a file of a store made when only A-Z were matched so is found under its name in any case).
+// A run's use of a protocol and the protocol tool's changes of it exclude each other
+// (ProtocolUse). Every change takes a lock on the folder (win::FolderLock: exclusive; listing
+// takes it shared) and replaces the file atomically, so that processes that change one protocol
+// at once lose nothing, and a read sees a whole file. A protocol parsed once is read again only
+// when its file was replaced. The temporary files of a change that never ended are removed by the
+// next change. New protocols made under a new name are links to one empty file (".empty") until
+// their first change; the name counter (".counter") is rewritten in place.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,42 @@ namespace xavcomm {
 // Longest protocol name the store accepts; new names are far shorter (they fit 25 characters).
 inline constexpr size_t kMaxNameLength = 200;
 
+// A protocol's use between processes, on a lock file beside its file (".NAME.txt.run"): a run
+// holds it alone from before its program starts until the program has ended; a change through
+// the protocol tool shares it with other changes. So a protocol in a run takes no change from
+// the tool, and a run does not start on a protocol under change. While a run holds it, the file
+// holds the run's description ("calchost run rotacalc, process 4711") for those it refuses. The
+// lock goes with the process holding it (a killed run leaves at most the file); the last holder
+// removes the file.
+class ProtocolUse {
+ public:
+  ProtocolUse(ProtocolUse&& other) noexcept;
+  ProtocolUse& operator=(ProtocolUse&&) = delete;
+  ~ProtocolUse();
+  // Whether the use was granted. It is also granted without a lock where no lock file can be
+  // made (a read-only or full disk): nobody else can hold one there either.
+  bool granted() const { return granted_; }
+  // Refused: whether a run holds the protocol (else changes kept it for too long), and the run's
+  // description ("" when it has none yet).
+  bool inRun() const { return inRun_; }
+  const std::string& holder() const { return holder_; }
+
+ private:
+  friend class ProtocolStore;
+  explicit ProtocolUse(std::string lockFile) : path_(std::move(lockFile)) {}
+  // Opens the lock file and takes `operation` (flock's, with LOCK_NB) on it: 0, or the reason
+  // (EWOULDBLOCK: another holds it; the file then stays open to read its holder).
+  int take(int operation);
+  void close();
+
+  std::string path_;
+  int fd_ = -1;
+  bool granted_ = false;
+  bool inRun_ = false;
+  bool described_ = false;   // this run wrote its description into the file
+  std::string holder_;
+};
+
 class ProtocolStore {
  public:
   // A store over a native folder (created on the first change).
@@ -32,12 +70,22 @@ class ProtocolStore {
 
   const std::string& folder() const { return folder_; }
 
-  // The stored form of a name: trimmed, ASCII letters in upper case. nullopt for a name the
-  // store refuses: empty, longer than kMaxNameLength, starting with ".", or holding a control
-  // character, "/" or "\".
+  // The stored form of a name: trimmed, every letter in the upper case of its lower case (the
+  // system's Unicode tables: "ä-x" and "Ä-X" are one name, as are "ß" and "ẞ"); bytes that are
+  // no UTF-8 stay as they are. nullopt for a name the store refuses: empty, longer than
+  // kMaxNameLength, starting with ".", or holding a control character, "/" or "\".
   static std::optional<std::string> normalName(std::string_view name);
-  // Native path of a protocol's file (for a valid name).
+  // Native path of a protocol's file (for a valid name): "NAME.txt" of its stored form, or the
+  // file of a store made before whose name matches it (its letters beyond A-Z in another case).
   std::string filePath(std::string_view name) const;
+
+  // The protocol for a run described by `holder` ("calchost run rotacalc, process 4711"): held
+  // alone until the object ends. Refused while another run holds it; changes under way are
+  // waited for (a few seconds at most).
+  ProtocolUse useForRun(std::string_view name, const std::string& holder) const;
+  // The protocol for a change through the protocol tool, shared with other changes until the
+  // object ends; refused while a run holds it.
+  ProtocolUse useForChange(std::string_view name) const;
 
   bool exists(std::string_view name) const;
   std::optional<Protocol> read(std::string_view name) const;
@@ -75,6 +123,7 @@ class ProtocolStore {
   // shared empty file.
   bool createEmptyUnlocked(const std::string& normal, bool shared) const;
   std::optional<std::string> newNameUnlocked() const;
+  ProtocolUse use(std::string_view name, bool run, const std::string& holder) const;
 
   // Removes the temporary files of changes that never ended (a process killed while writing);
   // called under the folder's exclusive lock, once per folder and process.
