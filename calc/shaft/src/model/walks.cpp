@@ -37,20 +37,20 @@ int LastSupportStation(const ShaftLayout& lay) {
 }
 
 // Bending and shear state of a walk; `sign` is -1 for the walks of the free shaft (slope
-// against the bending) and +1 for the final sampling.
+// against the bending) and +1 for the final sampling. theta is the section's rotation, y the
+// deflection, which adds the shear angle to it.
 struct Walker {
     const ShaftModel& model;
     double sign;
     double M = 0, theta = 0, y = 0;
-    double Vmid = 0, v = 0;
 
     // One step from x to X in segment seg under the shear Va - p.Integral(t) (t from seg.a).
     void Step(const ShaftSegment& seg, const Intensity& p, double Va, double x, double X) {
         double t0 = x - seg.a, t1 = X - seg.a, dx = X - x;
         double Mnew = M + Va * dx - (p.DoubleIntegral(t1) - p.DoubleIntegral(t0));
-        Vmid = Va - p.Integral((t0 + t1) / 2);
+        double Vmid = Va - p.Integral((t0 + t1) / 2);
         Section sec = seg.cone ? seg.SectionAt(model, (x + X) / 2) : seg.section;
-        v = ShearCompliance(model, sec.A);
+        double v = ShearCompliance(model, sec.A);
         double thetaNew = theta + sign * (M + Mnew) / 2 * dx / (model.E * sec.J);
         y += ((theta + thetaNew) / 2 - sign * Vmid * v) * dx;
         theta = thetaNew;
@@ -193,13 +193,12 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
         Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
         p.c0 += q;
         if (s == 0) {
-            double v0 = ShearCompliance(model, seg.SectionAt(model, 0).A);
             if (first) {
                 r.ResultX.push_back(0);
                 r.PointSegment.push_back(0);
             }
             moment.push_back(walk.M * unit);
-            slope.push_back(phi - V * v0);
+            slope.push_back(phi);
             deflection.push_back(y0);
             shear.push_back(V);
         }
@@ -210,7 +209,7 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
                 r.PointSegment.push_back(static_cast<int>(s));
             }
             moment.push_back(walk.M * unit);
-            slope.push_back(walk.theta - walk.Vmid * walk.v);
+            slope.push_back(walk.theta);
             deflection.push_back(walk.y);
             shear.push_back(V - p.Integral(X - seg.a));
         });
