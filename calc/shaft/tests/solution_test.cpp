@@ -276,6 +276,38 @@ TEST(Solution, MirroredShaftGivesTheSameSlopes) {
         }
 }
 
+// The mass is the shaft's volume times the density, whether its weight is a load or not:
+// 7850 kg/m^3 x pi x 0.02^2 m^2 x 1 m = 9.865 kg; 490 lb/ft^3 x pi x (40/25.4)^2/4 in^2 x
+// 1000/25.4 in / 1728 = 21.745 lb.
+TEST(Solution, MassWithAndWithoutOwnWeight) {
+    const double in = 25.4;
+    const double kg = 7850 * Vypocet::kPi * 0.02 * 0.02 * 1;
+    const double lb = 490 * Vypocet::kPi * std::pow(40 / in, 2) / 4 * (1000 / in) / 1728;
+    EXPECT_NEAR(kg, 9.865, 5e-4);
+    EXPECT_NEAR(lb, 21.745, 5e-4);
+    const struct {
+        bool inch, ownWeight;
+        double mass;
+    } rows[] = {{false, true, kg}, {false, false, kg}, {true, true, lb}, {true, false, lb}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.inch ? "in" : "mm") + (row.ownWeight ? ", own weight" : ""));
+        double len = row.inch ? 1 / in : 1;
+        ShaftModel m = MakeShaft({{40 * len, 1000 * len}});
+        if (row.inch) m.Unit = "in";
+        m.Density = row.inch ? 490 : 7850;
+        m.SelfWeight = row.ownWeight;
+        m.ApplyMaterialSwitches();
+        AddSupport(m, 0);
+        AddSupport(m, 1000 * len);
+        AddLoad(m, 500 * len).ZF1 = 100;
+        ShaftResults r = Solve(m);
+        EXPECT_NEAR(r.ShaftMass, row.mass, 1e-9 * row.mass);
+        // Only the switch makes the weight a load.
+        double weight = row.ownWeight ? row.mass * Vypocet::Gravity(m) : 0;
+        EXPECT_NEAR(m.Supports[0].PF0 + m.Supports[1].PF0, weight, 1e-9 * row.mass * 10);
+    }
+}
+
 TEST(Solution, HollowShaft) {
     ShaftModel m = SimplySupported();
     m.InnerCount = 1;

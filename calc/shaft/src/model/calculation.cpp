@@ -248,7 +248,7 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
         in.yL[p] = detail::LoadDeflections(ctx, p);
         in.terms[p] = detail::ComputeLoadTerms(ctx, p);
     }
-    r.ShaftMass = in.terms[0].weight / Gravity(m);
+    r.ShaftMass = ctx.volume * m.MassDensity();
     // Loads or sizes beyond what doubles hold give no numbers: nothing of such a run counts.
     auto finite = [](const std::vector<double>& v) { return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }); };
     for (int p = 0; p < 2; ++p)

@@ -63,22 +63,24 @@ struct Walker {
 WalkContext::WalkContext(const ShaftModel& m, const ShaftLayout& lay, int ndx)
     : model(m), layout(lay), h(lay.length / ndx) {
     weight.resize(lay.segments.size());
-    if (m.ro <= 0) return;
-    double k = m.ro * Gravity(m) * kPi / 4;
+    double load = m.ro > 0 ? m.ro * Gravity(m) : 0;
+    const double k = kPi / 4;
     for (size_t s = 0; s < lay.segments.size(); ++s) {
         const ShaftSegment& seg = lay.segments[s];
         const ShaftElement& e = m.Outer(seg.element);
-        Intensity& w = weight[s];
+        Intensity area;
         if (seg.cone) {
             double Da = SectionDiameter(e, seg.a - seg.elementStart);
             double slope = (e.param1() - e.d()) / e.l();
-            w.c0 = k * Da * Da;
-            w.c1 = k * 2 * Da * slope;
-            w.c2 = k * slope * slope;
+            area.c0 = k * Da * Da;
+            area.c1 = k * 2 * Da * slope;
+            area.c2 = k * slope * slope;
         } else {
-            w.c0 = m.ro * Gravity(m) * SectionArea(e, 0);
+            area.c0 = SectionArea(e, 0);
         }
-        w.c0 -= k * seg.boreD * seg.boreD;
+        area.c0 -= k * seg.boreD * seg.boreD;
+        volume += area.Integral(seg.b - seg.a);
+        weight[s] = {load * area.c0, load * area.c1, load * area.c2};
     }
 }
 
@@ -100,8 +102,6 @@ LoadTerms ComputeLoadTerms(const WalkContext& ctx, int plane) {
         const ShaftSegment& seg = lay.segments[s];
         double len = seg.b - seg.a;
         Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
-        double w = p.Integral(len);
-        t.weight += w;
         p.c0 += q;
         t.F += p.Integral(len);
         t.M += p.Integral(len) * (seg.a - x0) + p.FirstMoment(len);
