@@ -48,6 +48,8 @@ const std::vector<Refusal> kRefusals = {
     {"AxialForceNoSupportTakes",{"ZF2_0=5000"},                           "No support takes the axial force"},
     {"ZeroModulus",            {"E=0"},                                   "E and G"},
     {"SingularSystem",         {"PShaftID_1=1", "PXrel_1=0"},             "XY"},
+    {"RigidSupportsAtOnePlace",{"\"#xavnSupports\"=4", "PShaftID_1=1", "PXrel_1=500", "PShaftID_2=2", "PXrel_2=0",
+                                "PShaftID_3=2", "PXrel_3=500"},          "Supports 2, 3 (x = 500 mm)"},
     {"OneSupportOnly",         {"\"#xavnSupports\"=1"},                   "XY"},
     {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=-1e308"},           "not finite"},
     // The strict load refuses the protocol.

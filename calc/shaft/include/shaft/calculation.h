@@ -30,6 +30,7 @@ enum CalcMessage : int {
     kMsgReportNotWritten = 906,  // followed by the report file
     kMsgNotFinite = 913,         // the results are not finite numbers
     kMsgNoAxialSupportHint = 918,
+    kMsgSupportsAtOnePlace = 919,  // followed by the supports' numbers and their place
 };
 
 // Accepted range of the result intervals ndx.
