@@ -1,5 +1,6 @@
 // The checks before a calculation: load sums, positions and element numbers, result intervals,
-// element, bore, bearing and material values, supports that cannot hold the shaft.
+// element, bore, bearing and material values, supports that cannot hold the shaft, rigid supports
+// at one place.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,31 @@ TEST(InputCheck, RefusedInputsNameTheirMessage) {
         {"one support", [](ShaftModel& m) { m.Supports.pop_back(); }, kMsgSingular, kMsgPlaneXY, ""},
         {"two supports at one place", [](ShaftModel& m) { m.Supports[1] = m.Supports[0]; }, kMsgSingular, kMsgPlaneXY, ""},
         {"no supports", [](ShaftModel& m) { m.Supports.clear(); }, kMsgSingular, kMsgPlaneXY, ""},
+        // 29-33 supports at one place that hold the shaft: only compliances divide the force there
+        {"rigid supports at an element's end and the next one's start",
+         [](ShaftModel& m) {
+             SupportRecord end = m.Supports[0], start = m.Supports[0];
+             end.PXrel = 500;
+             start.PShaftID = 2;
+             m.Supports.insert(m.Supports.begin() + 1, {end, start});
+         },
+         kMsgSupportsAtOnePlace, 0, " 2, 3 (x = 500 mm)"},
+        {"a rigid support given twice", [](ShaftModel& m) { m.Supports.push_back(m.Supports[1]); },
+         kMsgSupportsAtOnePlace, 0, " 2, 3 (x = 1000 mm)"},
+        {"three at one place, one compliant",
+         [](ShaftModel& m) {
+             m.Supports.insert(m.Supports.begin(), 2, m.Supports[0]);
+             m.Supports[1].Pp = 1e-5;
+         },
+         kMsgSupportsAtOnePlace, 0, " 1, 3 (x = 0 mm)"},
+        {"a bearing beside a rigid support",
+         [](ShaftModel& m) {
+             m.Supports.push_back(m.Supports[1]);
+             m.Supports[2].TypID = 1, m.Supports[2].Pdd = 90;
+         },
+         kMsgSupportsAtOnePlace, 0, " 2, 3 (x = 1000 mm)"},
+        {"a compliant support beside a rigid one", [](ShaftModel& m) { m.Supports.push_back(m.Supports[1]), m.Supports[2].Pp = 1e-5; },
+         0, 0, ""},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
@@ -85,6 +111,17 @@ TEST(InputCheck, RefusedInputsNameTheirMessage) {
             EXPECT_EQ(messages.warnings[0].suffix, row.suffix);
         }
     }
+}
+
+// A rigid support takes the whole force at its place: a compliant one beside it gives nothing.
+TEST(InputCheck, ACompliantSupportBesideARigidOneTakesNoForce) {
+    ShaftModel m = SimplySupported();
+    m.Supports.push_back(m.Supports[1]);
+    m.Supports[2].Pp = 1e-5;
+    Solve(m);
+    EXPECT_NEAR(m.Supports[0].PF0, 500, 1e-9);
+    EXPECT_NEAR(m.Supports[1].PF0, 500, 1e-9);
+    EXPECT_NEAR(m.Supports[2].PF0, 0, 1e-9);
 }
 
 TEST(InputCheck, EveryLoadSumReported) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ const std::vector<Refusal> kRefusals = {
     {"AxialForceNoSupportTakes",{"ZF2_0=5000"},                           "No support takes the axial force"},
     {"ZeroModulus",            {"E=0"},                                   "E and G"},
     {"SingularSystem",         {"PShaftID_1=1", "PXrel_1=0"},             "XY"},
+    {"RigidSupportsAtOnePlace",{"\"#xavnSupports\"=4", "PShaftID_1=1", "PXrel_1=500", "PShaftID_2=2", "PXrel_2=0",
+                                "PShaftID_3=2", "PXrel_3=500"},          "Supports 2, 3 (x = 500 mm)"},
     {"OneSupportOnly",         {"\"#xavnSupports\"=1"},                   "XY"},
     {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=-1e308"},           "not finite"},
     // The strict load refuses the protocol.
@@ -106,6 +109,23 @@ TEST_F(QuietRunTest, BalancedAxialForcesNeedNoAxialSupport) {
         {"1010", "1003"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.after.find("\nSigmaMax=22.9\n"), std::string::npos) << run.after;
+}
+
+// The mass is the shaft's volume times its density whether its weight is a load or not, in the
+// protocol and in the report: d 40 x 1000 mm of steel, 7850 kg/m^3 x pi x 0.02^2 m^2 x 1 m.
+TEST_F(QuietRunTest, TheMassIsGivenWithOrWithoutOwnWeight) {
+    const double mass = 7850 * 3.14159265358979 * 0.02 * 0.02 * 1;
+    EXPECT_NEAR(mass, 9.865, 5e-4);
+    const std::string report = root.native("tmp/report.txt");
+    for (const char* ownWeight : {"ChkRo=0", "ChkRo=1"}) {
+        SCOPED_TRACE(ownWeight);
+        std::filesystem::remove(report);
+        testsupport::HostRun run = testsupport::runQuietly(
+            root.path(), "rotacalc", Edited({"d_1=40", "d_2=40", ownWeight}) + "\n[ACAD]\nReportFile=" + report + "\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.after.find("\nmass=9.865\n"), std::string::npos) << run.after;
+        EXPECT_NE(testsupport::readText(report).find("Mass = 9.865 kg"), std::string::npos) << testsupport::readText(report);
+    }
 }
 
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a

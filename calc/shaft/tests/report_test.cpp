@@ -47,10 +47,12 @@ Calculated ReportShaft(bool inch) {
         m.Unit = "in";
         m.E = 210000 * lbf * in * in;
         m.G = 81000 * lbf * in * in;
-        m.ro = 7.85e-6 * 2.20462262 * in * in * in;
+        m.Density = 7.85e-6 * 2.20462262 * in * in * in * 1728;  // lb/ft^3
     } else {
-        m.ro = 7.85e-6;
+        m.Density = 7850;
     }
+    m.SelfWeight = true;
+    m.ApplyMaterialSwitches();
     AddSupport(m, 0).axial = 1;
     AddSupport(m, 1000 * len);
     LoadRecord& f = AddLoad(m, 400 * len);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shaft/sections.h"
@@ -195,6 +196,116 @@ TEST(Solution, ShearDeflection) {
     EXPECT_NEAR(extra, -0.0018674, 1e-7);
     EXPECT_NEAR(r.ResultDeflection[0][50] - bending.ResultDeflection[0][50], extra, 1e-9);
     EXPECT_NEAR(r.ResultDeflection[0][100], 0, 1e-12);
+}
+
+// The slope at a support or a load is the section's rotation: continuous along the shaft, so
+// shear deflection does not change it on a statically determinate shaft, and the same from
+// either end. d 40 x 300 on supports at 50 and 250, 20 kN at 150: F l^2 / (16 E J) at both
+// supports (0.10856 deg), 0 under the load.
+TEST(Solution, SlopeIsTheSectionsRotation) {
+    const double J = Vypocet::kPi * std::pow(40, 4) / 64;
+    const double end = 20000.0 * 200 * 200 / (16 * 210000 * J);
+    EXPECT_NEAR(end * 180 / Vypocet::kPi, 0.10856, 1e-5);
+    for (double beta : {0.0, 1.188}) {
+        SCOPED_TRACE(beta);
+        ShaftModel m = MakeShaft({{40, 300}});
+        m.Beta = beta;
+        AddSupport(m, 50);
+        AddSupport(m, 250);
+        AddLoad(m, 150).ZF0 = 20000;
+        ShaftResults r = Solve(m);
+        EXPECT_NEAR(r.SupportSlope[0], end, 1e-9 * end);
+        EXPECT_NEAR(r.SupportSlope[1], end, 1e-9 * end);
+        EXPECT_NEAR(r.LoadSlope[0], 0, 1e-9 * end);
+        // The overhangs turn with the section over the support.
+        EXPECT_NEAR(r.ResultSlope[0].front(), -end, 1e-9 * end);
+        EXPECT_NEAR(r.ResultSlope[0].back(), end, 1e-9 * end);
+    }
+}
+
+// A stepped shaft (a cone among its steps) with self weight, shear deflection, a compliant
+// support, forces in both planes, a moment and a line load, and its mirror image: the slopes
+// at mirrored supports and loads are equal, and so is the rotation along the shaft.
+TEST(Solution, MirroredShaftGivesTheSameSlopes) {
+    const std::vector<std::pair<double, double>> steps{{30, 40}, {45, 120}, {60, 90}, {40, 150}};
+    const double L = 400;
+    struct Support {
+        double x, Pp;
+    };
+    const Support supports[] = {{20, 0}, {160, 2e-5}, {330, 0}};
+    struct Load {
+        double x, F0, F1, M0, Q0;
+    };
+    const Load loads[] = {{0, 0, 300, 0, 0}, {100, -4000, 2500, 0, 0}, {210, 0, 0, 6e5, 0},
+                          {250, 0, 0, 0, 12},  {300, 1500, 0, 0, 0},    {380, 0, 0, 0, -12}};
+    auto build = [&](bool mirrored) {
+        std::vector<std::pair<double, double>> elements = steps;
+        if (mirrored) std::reverse(elements.begin(), elements.end());
+        ShaftModel m = MakeShaft(elements);
+        // Element 3 (2 mirrored) is a cone from 60 to 50.
+        ShaftElement& cone = m.Outer(mirrored ? 2 : 3);
+        cone.at(kFeatureType) = Cone;
+        cone.at(kDiameter) = mirrored ? 50 : 60;
+        cone.at(kFeatureParam1) = mirrored ? 60 : 50;
+        m.ro = 7.85e-6;
+        m.Beta = 1.188;
+        m.ndx = 200;
+        for (const Support& s : supports) AddSupport(m, mirrored ? L - s.x : s.x, s.Pp);
+        for (const Load& l : loads) {
+            LoadRecord& load = AddLoad(m, mirrored ? L - l.x : l.x);
+            load.ZF0 = l.F0, load.ZF1 = l.F1;
+            load.ZM0 = mirrored ? -l.M0 : l.M0;
+            load.ZQ0 = mirrored ? -l.Q0 : l.Q0;
+        }
+        return m;
+    };
+    ShaftModel m = build(false), mm = build(true);
+    ShaftResults r = Solve(m), rm = Solve(mm);
+    ASSERT_EQ(r.SupportSlope.size(), 3u);
+    ASSERT_EQ(r.LoadSlope.size(), std::size(loads));
+    double largest = *std::max_element(r.SupportSlope.begin(), r.SupportSlope.end());
+    ASSERT_GT(largest, 1e-5);
+    const double tol = 1e-9 * largest;
+    // Both tables list the supports and loads in the same order.
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r.SupportSlope[i], rm.SupportSlope[i], tol) << "support " << i + 1;
+    for (size_t i = 0; i < std::size(loads); ++i) EXPECT_NEAR(r.LoadSlope[i], rm.LoadSlope[i], tol) << "load " << i + 1;
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k <= 200; k += 5) {
+            double x = L * k / 200;
+            EXPECT_NEAR(r.At(r.ResultSlope[p], x), -rm.At(rm.ResultSlope[p], L - x), tol) << "plane " << p << " at " << x;
+        }
+}
+
+// The mass is the shaft's volume times the density, whether its weight is a load or not:
+// 7850 kg/m^3 x pi x 0.02^2 m^2 x 1 m = 9.865 kg; 490 lb/ft^3 x pi x (40/25.4)^2/4 in^2 x
+// 1000/25.4 in / 1728 = 21.745 lb.
+TEST(Solution, MassWithAndWithoutOwnWeight) {
+    const double in = 25.4;
+    const double kg = 7850 * Vypocet::kPi * 0.02 * 0.02 * 1;
+    const double lb = 490 * Vypocet::kPi * std::pow(40 / in, 2) / 4 * (1000 / in) / 1728;
+    EXPECT_NEAR(kg, 9.865, 5e-4);
+    EXPECT_NEAR(lb, 21.745, 5e-4);
+    const struct {
+        bool inch, ownWeight;
+        double mass;
+    } rows[] = {{false, true, kg}, {false, false, kg}, {true, true, lb}, {true, false, lb}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.inch ? "in" : "mm") + (row.ownWeight ? ", own weight" : ""));
+        double len = row.inch ? 1 / in : 1;
+        ShaftModel m = MakeShaft({{40 * len, 1000 * len}});
+        if (row.inch) m.Unit = "in";
+        m.Density = row.inch ? 490 : 7850;
+        m.SelfWeight = row.ownWeight;
+        m.ApplyMaterialSwitches();
+        AddSupport(m, 0);
+        AddSupport(m, 1000 * len);
+        AddLoad(m, 500 * len).ZF1 = 100;
+        ShaftResults r = Solve(m);
+        EXPECT_NEAR(r.ShaftMass, row.mass, 1e-9 * row.mass);
+        // Only the switch makes the weight a load.
+        double weight = row.ownWeight ? row.mass * Vypocet::Gravity(m) : 0;
+        EXPECT_NEAR(m.Supports[0].PF0 + m.Supports[1].PF0, weight, 1e-9 * row.mass * 10);
+    }
 }
 
 TEST(Solution, HollowShaft) {

@@ -30,6 +30,7 @@ enum CalcMessage : int {
     kMsgReportNotWritten = 906,  // followed by the report file
     kMsgNotFinite = 913,         // the results are not finite numbers
     kMsgNoAxialSupportHint = 918,
+    kMsgSupportsAtOnePlace = 919,  // followed by the supports' numbers and their place
 };
 
 // Accepted range of the result intervals ndx.
@@ -64,7 +65,7 @@ struct ShaftResults {
     // Result points: every grid point k * L / ndx and every station, from 0 to L.
     std::vector<double> ResultX;
     std::array<std::vector<double>, 2> ResultMoment;      // N*m or lbf*ft
-    std::array<std::vector<double>, 2> ResultSlope;       // rad
+    std::array<std::vector<double>, 2> ResultSlope;       // rad, the section's rotation (no shear angle)
     std::array<std::vector<double>, 2> ResultDeflection;  // mm or in
     std::array<std::vector<double>, 2> ResultShear;       // N or lbf, left of the point (right at 0)
     std::vector<int> PointSegment;  // segment of the step that ends at the point (0 for point 0)

@@ -150,9 +150,11 @@ struct ShaftModel {
     std::string ProtocolName;
 
     bool IsInch() const { return Unit == "in"; }
+    // The density in kg/mm^3 or lb/in^3, whether the self weight is a load or not.
+    double MassDensity() const { return Density * (IsInch() ? 1.0 / 1728 : 1e-9); }
     // ro and Beta from the density, the shear factor and their switches.
     void ApplyMaterialSwitches() {
-        ro = SelfWeight ? Density * (IsInch() ? 1.0 / 1728 : 1e-9) : 0;
+        ro = SelfWeight ? MassDensity() : 0;
         Beta = ShearDeflection ? ShearFactor : 0;
     }
     int SupportCount() const { return static_cast<int>(Supports.size()); }

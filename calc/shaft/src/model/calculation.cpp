@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 #include "shaft/sections.h"
 #include "solution.h"
@@ -109,6 +111,24 @@ int CheckBearings(const ShaftModel& m, std::string& suffix) {
 }
 
 bool IsBearing(const SupportRecord& s) { return s.TypID >= 1 && s.TypID <= 8; }
+
+// Supports at one station that are rigid when the solution starts (bearings start rigid) have
+// equal equations: nothing divides the force between them. The message with the first such
+// supports and their place, or 0.
+int CheckSupportsAtOnePlace(const ShaftModel& m, const ShaftLayout& lay, std::string& suffix) {
+    for (size_t st = 0; st < lay.supportsAt.size(); ++st) {
+        std::string rigid;
+        int count = 0;
+        for (int i : lay.supportsAt[st])
+            if (IsBearing(m.Supports[i]) || m.Supports[i].Pp == 0) rigid += (count++ ? ", " : " ") + std::to_string(i + 1);
+        if (count < 2) continue;
+        std::ostringstream place;
+        place << std::setprecision(6) << lay.stations[st];
+        suffix = rigid + " (x = " + place.str() + (m.IsInch() ? " in)" : " mm)");
+        return kMsgSupportsAtOnePlace;
+    }
+    return 0;
+}
 
 // Everything the planes need that does not depend on the support compliances.
 struct PlaneInputs {
@@ -237,6 +257,7 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
     std::sort(stations.begin(), stations.end());
     if (std::unique(stations.begin(), stations.end()) - stations.begin() < 2)
         return Fail(r, messages, kMsgSingular, kMsgPlaneXY, "");
+    if (int message = CheckSupportsAtOnePlace(m, lay, suffix)) return Fail(r, messages, message, 0, suffix);
 
     r.ndx = m.ndx;
     r.ShaftLength = lay.length;
@@ -248,7 +269,7 @@ bool Calculate(ShaftModel& m, ShaftResults& r, CalcMessages& messages) {
         in.yL[p] = detail::LoadDeflections(ctx, p);
         in.terms[p] = detail::ComputeLoadTerms(ctx, p);
     }
-    r.ShaftMass = in.terms[0].weight / Gravity(m);
+    r.ShaftMass = ctx.volume * m.MassDensity();
     // Loads or sizes beyond what doubles hold give no numbers: nothing of such a run counts.
     auto finite = [](const std::vector<double>& v) { return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }); };
     for (int p = 0; p < 2; ++p)

@@ -37,20 +37,20 @@ int LastSupportStation(const ShaftLayout& lay) {
 }
 
 // Bending and shear state of a walk; `sign` is -1 for the walks of the free shaft (slope
-// against the bending) and +1 for the final sampling.
+// against the bending) and +1 for the final sampling. theta is the section's rotation, y the
+// deflection, which adds the shear angle to it.
 struct Walker {
     const ShaftModel& model;
     double sign;
     double M = 0, theta = 0, y = 0;
-    double Vmid = 0, v = 0;
 
     // One step from x to X in segment seg under the shear Va - p.Integral(t) (t from seg.a).
     void Step(const ShaftSegment& seg, const Intensity& p, double Va, double x, double X) {
         double t0 = x - seg.a, t1 = X - seg.a, dx = X - x;
         double Mnew = M + Va * dx - (p.DoubleIntegral(t1) - p.DoubleIntegral(t0));
-        Vmid = Va - p.Integral((t0 + t1) / 2);
+        double Vmid = Va - p.Integral((t0 + t1) / 2);
         Section sec = seg.cone ? seg.SectionAt(model, (x + X) / 2) : seg.section;
-        v = ShearCompliance(model, sec.A);
+        double v = ShearCompliance(model, sec.A);
         double thetaNew = theta + sign * (M + Mnew) / 2 * dx / (model.E * sec.J);
         y += ((theta + thetaNew) / 2 - sign * Vmid * v) * dx;
         theta = thetaNew;
@@ -63,22 +63,24 @@ struct Walker {
 WalkContext::WalkContext(const ShaftModel& m, const ShaftLayout& lay, int ndx)
     : model(m), layout(lay), h(lay.length / ndx) {
     weight.resize(lay.segments.size());
-    if (m.ro <= 0) return;
-    double k = m.ro * Gravity(m) * kPi / 4;
+    double load = m.ro > 0 ? m.ro * Gravity(m) : 0;
+    const double k = kPi / 4;
     for (size_t s = 0; s < lay.segments.size(); ++s) {
         const ShaftSegment& seg = lay.segments[s];
         const ShaftElement& e = m.Outer(seg.element);
-        Intensity& w = weight[s];
+        Intensity area;
         if (seg.cone) {
             double Da = SectionDiameter(e, seg.a - seg.elementStart);
             double slope = (e.param1() - e.d()) / e.l();
-            w.c0 = k * Da * Da;
-            w.c1 = k * 2 * Da * slope;
-            w.c2 = k * slope * slope;
+            area.c0 = k * Da * Da;
+            area.c1 = k * 2 * Da * slope;
+            area.c2 = k * slope * slope;
         } else {
-            w.c0 = m.ro * Gravity(m) * SectionArea(e, 0);
+            area.c0 = SectionArea(e, 0);
         }
-        w.c0 -= k * seg.boreD * seg.boreD;
+        area.c0 -= k * seg.boreD * seg.boreD;
+        volume += area.Integral(seg.b - seg.a);
+        weight[s] = {load * area.c0, load * area.c1, load * area.c2};
     }
 }
 
@@ -100,8 +102,6 @@ LoadTerms ComputeLoadTerms(const WalkContext& ctx, int plane) {
         const ShaftSegment& seg = lay.segments[s];
         double len = seg.b - seg.a;
         Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
-        double w = p.Integral(len);
-        t.weight += w;
         p.c0 += q;
         t.F += p.Integral(len);
         t.M += p.Integral(len) * (seg.a - x0) + p.FirstMoment(len);
@@ -193,13 +193,12 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
         Intensity p = plane == 0 ? ctx.weight[s] : Intensity{};
         p.c0 += q;
         if (s == 0) {
-            double v0 = ShearCompliance(model, seg.SectionAt(model, 0).A);
             if (first) {
                 r.ResultX.push_back(0);
                 r.PointSegment.push_back(0);
             }
             moment.push_back(walk.M * unit);
-            slope.push_back(phi - V * v0);
+            slope.push_back(phi);
             deflection.push_back(y0);
             shear.push_back(V);
         }
@@ -210,7 +209,7 @@ void SampleResults(const WalkContext& ctx, int plane, double phi, double y0, Sha
                 r.PointSegment.push_back(static_cast<int>(s));
             }
             moment.push_back(walk.M * unit);
-            slope.push_back(walk.theta - walk.Vmid * walk.v);
+            slope.push_back(walk.theta);
             deflection.push_back(walk.y);
             shear.push_back(V - p.Integral(X - seg.a));
         });

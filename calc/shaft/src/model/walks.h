@@ -23,15 +23,16 @@ struct WalkContext {
     const ShaftModel& model;
     const ShaftLayout& layout;
     double h;                          // grid step L / ndx
-    std::vector<Intensity> weight;     // self weight per segment (plane XY)
+    std::vector<Intensity> weight;     // self weight per segment (plane XY); 0 without it
+    double volume = 0;                 // of the whole shaft, bores taken out
 
     WalkContext(const ShaftModel& model, const ShaftLayout& layout, int ndx);
 };
 
-// Load sums of one plane: F (all forces, line loads and the self weight), their moment about
-// the first support, and the weight alone.
+// Load sums of one plane: F (all forces, line loads and the self weight) and their moment
+// about the first support.
 struct LoadTerms {
-    double F = 0, M = 0, weight = 0;
+    double F = 0, M = 0;
 };
 LoadTerms ComputeLoadTerms(const WalkContext& ctx, int plane);
 
