@@ -14,6 +14,8 @@
 #include "cad/tables.h"
 #include "cad/text.h"
 #include "db/values.h"
+#include "dxf/tags.h"
+#include "win/codepage.h"
 #include "support.h"
 
 using namespace cadtest;
@@ -563,6 +565,12 @@ TEST(DxfFidelityTest, TextsInDoubleByteCodePages) {
       {"ANSI_936", "GBK", "中文文本"},                 // its bytes are valid UTF-8 as well
       {"ANSI_949", "CP949", "한국어 텍스트"},
       {"ANSI_950", "CP950", "繁體中文 許功蓋"},         // second bytes "\"
+      {"DOS932", "CP932", "日本語テキスト ソ表／"},
+      {"BIG5", "BIG5", "繁體中文 許功蓋"},
+      {"GB2312", "GB2312", "中文文本"},
+      {"KSC5601", "EUC-KR", "한국어 텍스트"},
+      {"JOHAB", "JOHAB", "한국어 텍스트"},            // second bytes ASCII letters
+      {"ANSI_1361", "JOHAB", "한국어 텍스트"},
   };
   for (const auto& page : pages) {
     SCOPED_TRACE(page.codePage);
@@ -622,6 +630,140 @@ TEST(DxfFidelityTest, TextsInDoubleByteCodePages) {
   const std::string out = readAndSave(utf8, text);
   EXPECT_FALSE(layerId(&utf8, "日本").isNull());
   EXPECT_TRUE(holds(out, "LAYER", 2, encoded("日本", "GBK")));
+}
+
+// Every byte beyond ASCII of every single-byte code page a drawing can name reads as the
+// character the system's iconv gives for it and is written back as that byte; a byte the code
+// page leaves out keeps its value (and the text written for it reads back the same).
+TEST(DxfFidelityTest, EveryByteOfEverySingleByteCodePage) {
+  std::vector<std::pair<std::string, std::string>> pages = {{"ANSI_874", "WINDOWS-874"}, {"MACINTOSH", "MACINTOSH"},
+                                                            {"ASCII", "ASCII"}};
+  for (int n = 1250; n <= 1258; ++n) pages.push_back({"ANSI_" + std::to_string(n), "WINDOWS-" + std::to_string(n)});
+  for (int n : {437, 850, 852, 855, 857, 860, 861, 863, 864, 865, 866, 869})
+    pages.push_back({"DOS" + std::to_string(n), "CP" + std::to_string(n)});
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16})
+    pages.push_back({"ISO8859-" + std::to_string(n), "ISO-8859-" + std::to_string(n)});
+  auto utf8 = [](uint32_t code) {
+    std::string s;
+    win::utf8Append(s, code);
+    return s;
+  };
+  for (const auto& [name, charset] : pages) {
+    SCOPED_TRACE(name);
+    iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << charset;
+    cad::CodePage cp;
+    cp.set(name);
+    std::string wrong;  // "byte: what was read / written" of each byte that went wrong
+    for (int b = 0x80; b < 0x100; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      // what iconv reads the byte as, the character it holds back for a mark included
+      uint32_t out[2] = {0, 0};
+      char* ip = const_cast<char*>(byte.data());
+      char* op = reinterpret_cast<char*>(out);
+      size_t il = 1, ol = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      const bool read = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) &&
+                        iconv(cd, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1) && ol == 4;
+      const std::string text = cad::decodeControl(byte, cp);
+      const std::string written = cad::encodeControl(text, &cp);
+      std::ostringstream k;
+      k << std::hex << b << ": ";
+      if (read && (text != utf8(out[0]) || written != byte)) wrong += k.str() + text + " / " + written + "\n";
+      if (!read && (text != utf8(static_cast<uint32_t>(b)) || cad::decodeControl(written, cp) != text))
+        wrong += k.str() + "(none) " + text + " / " + written + "\n";
+    }
+    iconv_close(cd);
+    EXPECT_EQ(wrong, "");
+  }
+}
+
+// Words of the code pages of DOS, the Macintosh and ISO, and of the Windows ones whose marks join
+// the letter before them (Hebrew points, Vietnamese tones: read as the one character iconv gives,
+// written as the letter and the mark).
+TEST(DxfFidelityTest, WordsOfTheCodePagesOfOtherSystems) {
+  const struct {
+    const char* codePage;
+    std::string bytes;
+    std::string text;
+  } words[] = {
+      /*  1 */ {"DOS437", "St\x81" "ck", "Stück"},
+      /*  2 */ {"dos850", "Gr\x94\xe1" "e", "Größe"},
+      /*  3 */ {"DOS866", "\x8f\xe0\xa8\xa2\xa5\xe2", "Привет"},
+      /*  4 */ {"DOS852", "\x9d\xa2" "d\xab", "Łódź"},
+      /*  5 */ {"MACINTOSH", "Caf\x8e", "Café"},
+      /*  6 */ {"ISO8859-7", "\xc5\xeb\xeb\xdc\xe4\xe1", "Ελλάδα"},
+      /*  7 */ {"ANSI_1255", "\xf9\xec\xe5\xed", "שלום"},
+      /*  8 */ {"ANSI_1255", "\xf9\xd1", "\xef\xac\xaa"},  // shin and its dot: U+FB2A
+      /*  9 */ {"ANSI_1258", "\xc3\xd0\xd5\xdd", "ĂĐƠƯ"},
+      /* 10 */ {"ANSI_1258", "Ti\xea\xecng Vi\xea\xf2t", "Tiếng Việt"},
+      /* 11 */ {"ANSI_1258", "a\xf2 \xf4\xf2", "ạ ộ"},  // an ASCII letter and a mark
+      /* 12 */ {"ANSI_1258", "\xcc" "a", "\xcc\x80" "a"},   // a mark before its letter stays a mark
+  };
+  for (const auto& w : words) {
+    SCOPED_TRACE(std::string(w.codePage) + " " + w.text);
+    cad::CodePage cp;
+    cp.set(w.codePage);
+    EXPECT_EQ(cad::decodeControl(w.bytes, cp), w.text);
+    EXPECT_EQ(cad::encodeControl(w.text, &cp), w.bytes);
+  }
+  // a drawing in UTF-8: its texts read as such, written with \U+XXXX beyond ASCII (as every
+  // reader takes them, whatever code page it knows)
+  cad::CodePage utf8;
+  utf8.set("UTF8");
+  EXPECT_TRUE(utf8.known());
+  EXPECT_EQ(cad::decodeControl("Caf\xc3\xa9 \xe2\x82\xac", utf8), "Café €");
+  EXPECT_EQ(cad::encodeControl("Café €", &utf8), "Caf\\U+00E9 \\U+20AC");
+}
+
+// A code page this host does not know: the bytes of the texts beyond ASCII are kept as read, also
+// where they form UTF-8, and saved unchanged; the open notes it once. A character given in the
+// session is written as \U+XXXX.
+TEST(DxfFidelityTest, TextsOfACodePageNotKnownKeepTheirBytes) {
+  std::string all;
+  for (int b = 0x80; b < 0x100; ++b) all += static_cast<char>(b);
+  const std::string name = "\xe3\xa9\xa0\xef", utf8 = "caf\xc3\xa9";
+  const std::string text = dxf(file(
+      {section("HEADER", {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "DOS720"}}),
+       section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {70, "1"}, {0, "LAYER"}, {5, "20"}, {2, name}, {70, "0"},
+                          {62, "7"}, {6, "CONTINUOUS"}, {0, "ENDTAB"}}),
+       section("ENTITIES", {{0, "TEXT"}, {5, "40"}, {8, name}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, all},
+                            {0, "TEXT"}, {5, "41"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, utf8}})}));
+  AcDbDatabase db(false, true);
+  std::vector<cad::AuditEntry> audit;
+  ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
+  auto noted = [](const std::vector<cad::AuditEntry>& log) {
+    return std::count_if(log.begin(), log.end(), [](const cad::AuditEntry& e) {
+      return e.code == 115 && e.message.find("\"DOS720\" is not known") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(noted(audit), 1);
+  AcDbLayerTable* lt = nullptr;
+  db.getLayerTable(lt, AcDb::kForWrite);
+  auto* l = new AcDbLayerTableRecord;
+  l->setName("Caf\xc3\xa9");  // given in the session
+  lt->add(l);
+  l->close();
+  lt->close();
+  std::string out;
+  ASSERT_EQ(cad::writeDxfText(&db, out), Acad::eOk);
+  const auto texts = records(out, "TEXT");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(values(texts[0], 1), std::vector<std::string>{all});
+  EXPECT_EQ(values(texts[0], 8), std::vector<std::string>{name});
+  EXPECT_EQ(values(texts[1], 1), std::vector<std::string>{utf8});
+  EXPECT_NE(out.find("\n  2\n" + name + "\n"), std::string::npos);
+  EXPECT_NE(out.find("\n  2\nCaf\\U+00E9\n"), std::string::npos);
+  EXPECT_NE(out.find("$DWGCODEPAGE\n  3\nDOS720\n"), std::string::npos);
+  EXPECT_EQ(roundTrip(out), roundTrip(roundTrip(out)));
+
+  // a file of a UTF-8 version has UTF-8 texts whatever code page it names: nothing to say
+  std::string later = text;
+  later.replace(later.find("AC1015"), 6, "AC1024");
+  AcDbDatabase utf8Db(false, true);
+  std::vector<cad::AuditEntry> quiet;
+  ASSERT_EQ(cad::readDxfText(&utf8Db, later, &quiet), Acad::eOk);
+  EXPECT_EQ(noted(quiet), 0);
 }
 
 // Bytes that only look like UTF-8 (an overlong form, a surrogate) are code-page characters, and a

@@ -193,8 +193,9 @@ AcApDocument* openDocument(const char* path) {
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
-  for (const auto& e : db->auditLog())  // renamed records: the user finds them under their new names
-    if (e.code == 112) printText(std::string("\n\"") + path + "\", " + e.message + ".");
+  // renamed records (the user finds them under their new names), a code page not known
+  for (const auto& e : db->auditLog())
+    if (e.code == 112 || e.code == 115) printText(std::string("\n\"") + path + "\", " + e.message + ".");
   noteSelfReferences(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   return addDocument(db, windows, baseName(windows), true);

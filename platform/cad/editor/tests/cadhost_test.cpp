@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "editor_fixture.h"
@@ -662,6 +663,99 @@ TEST_F(CadhostTest, TextsOfDoubleByteCodePagesSurviveOpenAndSave) {
       EXPECT_NE(saved.find(std::string("\n  2\n") + page.bytes), std::string::npos);
       EXPECT_NE(saved.find("\\U+0E01"), std::string::npos);
     }
+  }
+}
+
+// Drawings in every code page a header names (written by a second DXF library; each one of a
+// single-byte page holds every character of its bytes 0x80-0xFF), opened and saved: the saved
+// drawing names the same code page, and that library reads the same texts from it as from the
+// drawing opened, passing its audit. It knows the Windows pages (but ANSI_1361) and DOS932 by
+// their names and is given the encoding of the others. A code page the host does not know keeps
+// its bytes, and the open says so.
+TEST_F(CadhostTest, TextsOfEveryCodePageSurviveOpenAndSave) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string script = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/codepage_texts.py";
+  const struct {
+    const char* codePage;
+    const char* encoding;  // Python's, "-" for the one the name gives
+    const char* word;
+    bool row;              // every character of the bytes 0x80-0xFF in a text
+  } pages[] = {
+      /*  1 */ {"ANSI_874", "-", "ภาษาไทย", true},
+      /*  2 */ {"ANSI_1250", "-", "Žluťoučký kůň", true},
+      /*  3 */ {"ANSI_1251", "-", "Привет", true},
+      /*  4 */ {"ANSI_1252", "-", "Straße", true},
+      /*  5 */ {"ANSI_1253", "-", "Ελλάδα", true},
+      /*  6 */ {"ANSI_1254", "-", "Işık", true},
+      /*  7 */ {"ANSI_1255", "-", "שלום", true},
+      /*  8 */ {"ANSI_1256", "-", "عربي", true},
+      /*  9 */ {"ANSI_1257", "-", "Ąžuolas", true},
+      /* 10 */ {"ANSI_1258", "-", "ĂĐƠƯ", true},
+      /* 11 */ {"DOS437", "cp437", "Stück", true},
+      /* 12 */ {"DOS850", "cp850", "Größe", true},
+      /* 13 */ {"DOS852", "cp852", "Łódź", true},
+      /* 14 */ {"DOS855", "cp855", "Привет", true},
+      /* 15 */ {"DOS857", "cp857", "Işık", true},
+      /* 16 */ {"DOS860", "cp860", "São João", true},
+      /* 17 */ {"DOS861", "cp861", "Þórður", true},
+      /* 18 */ {"DOS863", "cp863", "Québec", true},
+      /* 19 */ {"DOS864", "cp864", "ﻋﺭﺑﻱ", true},
+      /* 20 */ {"DOS865", "cp865", "Kjøkken", true},
+      /* 21 */ {"DOS866", "cp866", "Привет", true},
+      /* 22 */ {"DOS869", "cp869", "Ελλάδα", true},
+      /* 23 */ {"MACINTOSH", "mac_roman", "Café", true},
+      /* 24 */ {"ISO8859-1", "iso8859_1", "Straße", true},
+      /* 25 */ {"ISO8859-2", "iso8859_2", "Łódź", true},
+      /* 26 */ {"ISO8859-5", "iso8859_5", "Привет", true},
+      /* 27 */ {"ISO8859-7", "iso8859_7", "Ελλάδα", true},
+      /* 28 */ {"ISO8859-8", "iso8859_8", "שלום", true},
+      /* 29 */ {"DOS932", "-", "日本語テキスト ソ表／", false},
+      /* 30 */ {"BIG5", "big5", "繁體中文 許功蓋", false},
+      /* 31 */ {"GB2312", "gb2312", "中文文本", false},
+      /* 32 */ {"KSC5601", "euc_kr", "한국어 텍스트", false},
+      /* 33 */ {"JOHAB", "johab", "한국어 텍스트", false},
+      /* 34 */ {"ANSI_1361", "johab", "한국어 텍스트", false},
+      /* 35 */ {"DOS720", "cp720", "عربي", true},  // a code page the host does not know
+  };
+  std::vector<std::string> write{"/usr/bin/python3", script, "rows", root.path()};
+  std::vector<std::string> read{"/usr/bin/python3", script, "reads"};
+  for (const auto& page : pages) {
+    write.insert(write.end(), {page.codePage, page.encoding, page.word, page.row ? "row" : "-"});
+    for (const char* name : {"", "saved-"})
+      read.insert(read.end(), {root.native(name + std::string(page.codePage) + ".dxf"), page.encoding});
+  }
+  ASSERT_EQ(runProgram(write), 0);
+  const std::string shown = root.native("shown.txt");
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.codePage);
+    const std::string in = root.native(std::string(page.codePage) + ".dxf");
+    const std::string out = root.native("saved-" + std::string(page.codePage) + ".dxf");
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", in, "--save", out}, "/dev/null", shown), 0);
+    const std::string said = readText(shown);
+    const std::string unknown = "\", its code page \"DOS720\" is not known here: the bytes of its texts beyond ASCII "
+                                "are kept as read and saved unchanged.";
+    const size_t at = said.find(unknown);
+    EXPECT_EQ(at != std::string::npos, std::string(page.codePage) == "DOS720") << said;
+    if (at != std::string::npos) EXPECT_EQ(said.find(unknown, at + 1), std::string::npos) << said;
+  }
+  const std::string report = root.native("report.txt");
+  ASSERT_EQ(runProgram(read, "/dev/null", report), 0);
+  // the lines of each drawing read, after its "== FILE" line
+  std::map<std::string, std::string> texts;
+  std::istringstream lines(readText(report));
+  std::string line, file;
+  while (std::getline(lines, line)) {
+    if (line.rfind("== ", 0) == 0) file = line.substr(3);
+    else texts[file] += line + "\n";
+  }
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.codePage);
+    const std::string opened = texts[root.native(std::string(page.codePage) + ".dxf")];
+    const std::string saved = texts[root.native("saved-" + std::string(page.codePage) + ".dxf")];
+    EXPECT_EQ(opened.rfind(std::string(page.codePage) + "\n", 0), 0u) << opened;
+    EXPECT_NE(opened.find(std::string("\n") + page.word + "\n"), std::string::npos) << opened;
+    EXPECT_EQ(saved, opened);
+    EXPECT_EQ(saved.find("audit: "), std::string::npos) << saved;
   }
 }
 

@@ -23,6 +23,8 @@
 //       dictionary owns it
 //   114 an entity's true colour (group 420), which AC1015 cannot hold: read as the nearest
 //       indexed colour (the save of the drawing says so)
+//   115 the drawing's code page ($DWGCODEPAGE) is not known: the bytes of its texts beyond
+//       ASCII are kept as read (each a private-use character) and written back unchanged
 #pragma once
 
 #include <cstdio>

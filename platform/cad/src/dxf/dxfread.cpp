@@ -230,6 +230,11 @@ class Reader {
         mD.extraHeader.push_back({bare, items});
       }
     }
+    // a code page not known (its texts' bytes are kept), where texts are not UTF-8
+    HeaderValue codePage;
+    if (!mCp.known() && !mCp.utf8Version() && mDb->getHeaderVar("DWGCODEPAGE", codePage))
+      note(115, "", "its code page \"" + codePage.s + "\" is not known here: the bytes of its texts beyond ASCII "
+                    "are kept as read and saved unchanged", true);
   }
 
   void classes() {

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "cad/database.h"
@@ -237,100 +239,207 @@ void TagReader::advance() {
 
 // --- code pages -------------------------------------------------------------------------------
 
-// The characters of a double-byte code page: single bytes and lead bytes beyond ASCII, the code
-// points of all two-byte characters, and the bytes for each code point (where several byte pairs
-// read as one, those iconv writes for it).
-struct CodePage::DoubleByte {
-  uint32_t single[256] = {};
-  bool lead[256] = {};
+// The characters of a code page, made from iconv: the character of each byte, the two-byte
+// characters of a double-byte page, the characters iconv reads a letter and a mark after it as
+// (a Hebrew letter and its point, a Vietnamese vowel and its tone), and the bytes of each code
+// point (where several read as one, those iconv writes for it).
+struct CodePage::Table {
+  uint32_t single[256] = {};                        // ASCII: itself; 0: none, or a lead byte
+  bool lead[256] = {};                              // bytes that start two-byte characters
   std::vector<uint32_t> pairs;                      // by lead << 8 | trail; 0: none
-  std::vector<std::pair<uint32_t, uint16_t>> back;  // code point, bytes (one byte below 0x100)
+  std::vector<std::array<uint32_t, 3>> joins;       // character, mark, the character of both
+  std::vector<std::pair<uint32_t, uint32_t>> back;  // code point, bytes (the first the highest)
 };
 
 namespace {
 
-// The one code point that exactly `n` bytes read as (0 when not one). `incomplete` tells that the
-// bytes start a character that needs more.
-uint32_t readOne(iconv_t cd, const char* bytes, size_t n, bool* incomplete = nullptr) {
-  char in[2];
+// Bytes of a character as one number, the first in the highest byte used (no byte is 0).
+uint32_t packed(const char* bytes, size_t n) {
+  uint32_t v = 0;
+  for (size_t k = 0; k < n; ++k) v = v << 8 | static_cast<unsigned char>(bytes[k]);
+  return v;
+}
+
+// The one code point that exactly `n` bytes (at most 4) read as, a character iconv holds back
+// for a mark included (0 when not one). `incomplete` tells that the bytes start a character that
+// needs more, `held` that iconv held its character back (a mark after it may join it).
+uint32_t readOne(iconv_t cd, const char* bytes, size_t n, bool* incomplete = nullptr, bool* held = nullptr) {
+  char in[4];
   std::memcpy(in, bytes, n);
   uint32_t out[2] = {0, 0};
   char* ip = in;
   char* op = reinterpret_cast<char*>(out);
   size_t il = n, ol = sizeof out;
+  if (held) *held = false;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   const size_t r = iconv(cd, &ip, &il, &op, &ol);
   if (incomplete) *incomplete = r == static_cast<size_t>(-1) && errno == EINVAL;
-  return r != static_cast<size_t>(-1) && il == 0 && ol == sizeof out - sizeof out[0] ? out[0] : 0;
+  if (r == static_cast<size_t>(-1) || il != 0) return 0;
+  if (held) *held = ol == sizeof out;
+  if (iconv(cd, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1)) return 0;
+  return ol == sizeof out - sizeof out[0] ? out[0] : 0;
 }
 
-bool makeDoubleByte(CodePage::DoubleByte& t, const char* charset) {
+// The bytes iconv writes for a code point, packed (0 when it writes none, or more than four).
+uint32_t writtenBytes(iconv_t back, uint32_t code) {
+  char out[8];
+  char* ip = reinterpret_cast<char*>(&code);
+  char* op = out;
+  size_t il = sizeof code, ol = sizeof out;
+  iconv(back, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(back, &ip, &il, &op, &ol) != 0 || iconv(back, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1))
+    return 0;
+  const size_t n = sizeof out - ol;
+  return n >= 1 && n <= 4 ? packed(out, n) : 0;
+}
+
+bool makeTable(CodePage::Table& t, const char* charset) {
   iconv_t cd = iconv_open("UTF-32LE", charset);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  t.pairs.assign(size_t{1} << 16, 0);
-  std::vector<std::pair<uint32_t, uint16_t>> found;  // in the order of their bytes
-  for (uint32_t b = 0x80; b < 256; ++b) {
+  std::vector<std::pair<uint32_t, uint32_t>> found;  // code point, bytes: in the order of their bytes
+  std::vector<std::pair<uint32_t, std::string>> held;  // characters iconv holds back, and their bytes
+  for (uint32_t b = 1; b < 256; ++b) {
     const char one = static_cast<char>(b);
-    bool incomplete = false;
-    t.single[b] = readOne(cd, &one, 1, &incomplete);
-    if (t.single[b]) found.push_back({t.single[b], static_cast<uint16_t>(b)});
+    bool incomplete = false, waits = false;
+    const uint32_t code = readOne(cd, &one, 1, &incomplete, &waits);
+    if (b < 0x80) {  // ASCII is itself
+      t.single[b] = b;
+      if (waits && code == b) held.push_back({b, std::string(1, one)});
+      continue;
+    }
+    t.single[b] = code;
+    if (code) found.push_back({code, b});
+    if (waits && code) held.push_back({code, std::string(1, one)});
     t.lead[b] = incomplete;
     if (!incomplete) continue;
+    if (t.pairs.empty()) t.pairs.assign(size_t{1} << 16, 0);
     for (uint32_t trail = 1; trail < 256; ++trail) {
       const char two[2] = {one, static_cast<char>(trail)};
-      const uint32_t code = readOne(cd, two, 2);
-      t.pairs[b << 8 | trail] = code;
-      if (code) found.push_back({code, static_cast<uint16_t>(b << 8 | trail)});
+      const uint32_t pair = readOne(cd, two, 2);
+      t.pairs[b << 8 | trail] = pair;
+      if (pair) found.push_back({pair, b << 8 | trail});
+    }
+  }
+  // a held character and a mark after it that iconv reads as one (which may be held in turn)
+  std::vector<uint32_t> tried;
+  for (size_t k = 0; k < held.size(); ++k) {
+    const auto [base, bytes] = held[k];
+    if (bytes.size() >= 4 || std::find(tried.begin(), tried.end(), base) != tried.end()) continue;
+    tried.push_back(base);
+    for (uint32_t m = 0x80; m < 256; ++m) {
+      if (!t.single[m]) continue;
+      const std::string both = bytes + static_cast<char>(m);
+      bool waits = false;
+      const uint32_t code = readOne(cd, both.data(), both.size(), nullptr, &waits);
+      if (!code) continue;
+      t.joins.push_back({base, t.single[m], code});
+      found.push_back({code, packed(both.data(), both.size())});
+      if (waits) held.push_back({code, both});
     }
   }
   iconv_close(cd);
+  std::sort(t.joins.begin(), t.joins.end());
+  t.joins.erase(std::unique(t.joins.begin(), t.joins.end()), t.joins.end());
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   iconv_t back = iconv_open(charset, "UTF-32LE");
+  const bool writes = back != reinterpret_cast<iconv_t>(-1);
   for (size_t k = 0; k < found.size();) {
     size_t e = k + 1;
     while (e < found.size() && found[e].first == found[k].first) ++e;
-    uint16_t bytes = found[k].second;  // the first pair that reads as the code point ...
-    if (e - k > 1 && back != reinterpret_cast<iconv_t>(-1)) {  // ... unless iconv writes another
-      uint32_t code = found[k].first;
-      char out[4];
-      char* ip = reinterpret_cast<char*>(&code);
-      char* op = out;
-      size_t il = sizeof code, ol = sizeof out;
-      iconv(back, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(back, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && sizeof out - ol == 2) {
-        const auto written = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
-        for (size_t j = k; j < e; ++j)
-          if (found[j].second == written) bytes = written;
-      }
+    uint32_t bytes = found[k].second;  // the first bytes that read as the code point ...
+    if (e - k > 1 && writes) {         // ... unless iconv writes others of them
+      const uint32_t written = writtenBytes(back, found[k].first);
+      for (size_t j = k; j < e; ++j)
+        if (found[j].second == written) bytes = written;
     }
     t.back.push_back({found[k].first, bytes});
     k = e;
   }
-  if (back != reinterpret_cast<iconv_t>(-1)) iconv_close(back);
+  // where marks join, iconv writes more characters as a letter and marks than it reads as one
+  if (!t.joins.empty() && writes) {
+    const size_t read = t.back.size();
+    for (uint32_t code = 0x80; code < 0x10000; ++code) {
+      if (code >= 0xD800 && code <= 0xDFFF) continue;
+      const auto at = std::lower_bound(t.back.begin(), t.back.begin() + static_cast<std::ptrdiff_t>(read), code,
+                                       [](const auto& e, uint32_t c) { return e.first < c; });
+      if (at != t.back.begin() + static_cast<std::ptrdiff_t>(read) && at->first == code) continue;
+      if (const uint32_t bytes = writtenBytes(back, code)) t.back.push_back({code, bytes});
+    }
+    std::sort(t.back.begin(), t.back.end());
+  }
+  if (writes) iconv_close(back);
   return true;
 }
 
-// The double-byte code page of a $DWGCODEPAGE number (null for none or one iconv lacks), made once
-// per process.
-const CodePage::DoubleByte* doubleByte(int number) {
-  static const struct {
-    int number;
-    const char* charsets[2];
-  } kPages[] = {{932, {"CP932", nullptr}}, {936, {"GBK", "CP936"}}, {949, {"CP949", nullptr}}, {950, {"CP950", "BIG5"}}};
+// The table of an iconv charset (null when iconv lacks it), made once per process: every
+// drawing read or written needs one.
+const CodePage::Table* tableOf(const std::string& charset) {
   static std::mutex lock;
-  static CodePage::DoubleByte tables[4];
-  static bool made[4], ok[4];
-  for (size_t k = 0; k < 4; ++k) {
-    if (kPages[k].number != number) continue;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!made[k]) {
-      made[k] = true;
-      for (const char* charset : kPages[k].charsets)
-        if (!ok[k] && charset) ok[k] = makeDoubleByte(tables[k], charset);
+  static auto* tables = new std::map<std::string, std::unique_ptr<CodePage::Table>>;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [at, added] = tables->try_emplace(charset);
+  if (added) {
+    at->second = std::make_unique<CodePage::Table>();
+    if (!makeTable(*at->second, charset.c_str())) {
+      tables->erase(at);
+      return nullptr;
     }
-    return ok[k] ? &tables[k] : nullptr;
   }
-  return nullptr;
+  return at->second.get();
+}
+
+// The iconv charsets of a $DWGCODEPAGE name in upper case, the first one iconv has to be taken
+// (none for a name not known).
+std::vector<std::string> charsetsOf(const std::string& name) {
+  static const struct {
+    const char* name;
+    std::vector<std::string> charsets;
+  } kNamed[] = {
+      //  name          charsets
+      {"ANSI_874",   {"WINDOWS-874"}},
+      {"ANSI_1250",  {"WINDOWS-1250"}},
+      {"ANSI_1251",  {"WINDOWS-1251"}},
+      {"ANSI_1252",  {"WINDOWS-1252"}},
+      {"ANSI_1253",  {"WINDOWS-1253"}},
+      {"ANSI_1254",  {"WINDOWS-1254"}},
+      {"ANSI_1255",  {"WINDOWS-1255"}},
+      {"ANSI_1256",  {"WINDOWS-1256"}},
+      {"ANSI_1257",  {"WINDOWS-1257"}},
+      {"ANSI_1258",  {"WINDOWS-1258"}},
+      {"ANSI_932",   {"CP932"}},
+      {"ANSI_936",   {"GBK", "CP936"}},
+      {"ANSI_949",   {"CP949"}},
+      {"ANSI_950",   {"CP950", "BIG5"}},
+      {"ANSI_1361",  {"JOHAB", "CP1361"}},
+      {"DOS437",     {"CP437"}},
+      {"DOS850",     {"CP850"}},
+      {"DOS852",     {"CP852"}},
+      {"DOS855",     {"CP855"}},
+      {"DOS857",     {"CP857"}},
+      {"DOS860",     {"CP860"}},
+      {"DOS861",     {"CP861"}},
+      {"DOS863",     {"CP863"}},
+      {"DOS864",     {"CP864"}},
+      {"DOS865",     {"CP865"}},
+      {"DOS866",     {"CP866"}},
+      {"DOS869",     {"CP869"}},
+      {"DOS932",     {"CP932"}},
+      {"MACINTOSH",  {"MACINTOSH"}},
+      {"BIG5",       {"BIG5", "CP950"}},
+      {"GB2312",     {"GBK", "CP936"}},
+      {"KSC5601",    {"CP949", "EUC-KR"}},
+      {"JOHAB",      {"JOHAB", "CP1361"}},
+      {"ASCII",      {"ASCII"}},
+  };
+  for (const auto& n : kNamed)
+    if (name == n.name) return n.charsets;
+  // ISO8859-1 ... ISO8859-16
+  const std::string_view iso = "ISO8859-";
+  if (name.size() > iso.size() && name.compare(0, iso.size(), iso) == 0 &&
+      std::all_of(name.begin() + static_cast<std::ptrdiff_t>(iso.size()), name.end(),
+                  [](char c) { return c >= '0' && c <= '9'; }))
+    return {"ISO-8859-" + name.substr(iso.size())};
+  return {};
 }
 
 }  // namespace
@@ -338,40 +447,17 @@ const CodePage::DoubleByte* doubleByte(int number) {
 CodePage::CodePage() { set("ANSI_1252"); }
 
 void CodePage::set(std::string_view name) {
-  for (uint32_t b = 0; b < 256; ++b) mToUnicode[b] = b < 0x80 ? b : 0;
   std::string upper;
-  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  int number = 0;
-  mSingleByte = false;
-  if (upper.rfind("ANSI_", 0) == 0) number = std::atoi(upper.c_str() + 5);
-  mDouble = doubleByte(number);
-  if (number < 874 || (number > 874 && (number < 1250 || number > 1258))) return;  // double-byte or unknown
-  // each code page's table is made once per process (every drawing read or written needs one)
-  struct Table {
-    bool made = false, ok = false;
-    uint32_t toUnicode[256];
-  };
-  static std::mutex lock;
-  static Table tables[10];  // 874, 1250 ... 1258
-  std::lock_guard<std::mutex> hold(lock);
-  Table& t = tables[number == 874 ? 0 : number - 1249];
-  if (!t.made) {
-    t.made = true;
-    std::copy(mToUnicode, mToUnicode + 256, t.toUnicode);
-    std::string charset = number == 874 ? "WINDOWS-874" : "WINDOWS-" + std::to_string(number);
-    iconv_t cd = iconv_open("UTF-32LE", charset.c_str());
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-      t.ok = true;
-      for (uint32_t b = 0x80; b < 256; ++b) {
-        const char in = static_cast<char>(b);
-        t.toUnicode[b] = readOne(cd, &in, 1);
-      }
-      iconv_close(cd);
-    }
-  }
-  if (!t.ok) return;
-  mSingleByte = true;
-  std::copy(t.toUnicode, t.toUnicode + 256, mToUnicode);
+  for (char c : trim(name)) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper.empty()) upper = "ANSI_1252";  // the header's default
+  mTable = nullptr;
+  mUtf8 = upper == "UTF8" || upper == "UTF-8";
+  if (!mUtf8)
+    for (const std::string& charset : charsetsOf(upper))
+      if ((mTable = tableOf(charset))) break;
+  mUnknown = !mUtf8 && !mTable;
+  mDoubleByte = mTable && !mTable->pairs.empty();
+  mJoins = mTable && !mTable->joins.empty();
 }
 
 void CodePage::setVersion(std::string_view acadver) {
@@ -381,44 +467,51 @@ void CodePage::setVersion(std::string_view acadver) {
   mUtf8Version = number >= 1021;
 }
 
-size_t CodePage::bytesOf(uint32_t cp, char out[2]) const {
+size_t CodePage::bytesOf(uint32_t cp, char out[4]) const {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
     return 1;
   }
-  if (mDouble) {
-    const auto& back = mDouble->back;
-    const auto at = std::lower_bound(back.begin(), back.end(), cp, [](const auto& e, uint32_t c) { return e.first < c; });
-    if (at == back.end() || at->first != cp) return 0;
-    if (at->second < 0x100) {
-      out[0] = static_cast<char>(at->second);
-      return 1;
-    }
-    out[0] = static_cast<char>(at->second >> 8);
-    out[1] = static_cast<char>(at->second & 0xFF);
-    return 2;
+  if (!mTable) {
+    if (!mUnknown || cp < kKeptBytes || cp >= kKeptBytes + 0x80) return 0;
+    out[0] = static_cast<char>(cp - kKeptBytes + 0x80);
+    return 1;
   }
-  if (!mSingleByte) return 0;
-  for (uint32_t b = 0x80; b < 256; ++b)
-    if (mToUnicode[b] == cp) {
-      out[0] = static_cast<char>(b);
-      return 1;
-    }
-  return 0;
+  const auto& back = mTable->back;
+  const auto at = std::lower_bound(back.begin(), back.end(), cp, [](const auto& e, uint32_t c) { return e.first < c; });
+  if (at == back.end() || at->first != cp) return 0;
+  const uint32_t bytes = at->second;
+  const size_t n = bytes > 0xFFFFFF ? 4 : bytes > 0xFFFF ? 3 : bytes > 0xFF ? 2 : 1;
+  for (size_t k = 0; k < n; ++k) out[k] = static_cast<char>(bytes >> (8 * (n - 1 - k)));
+  return n;
 }
 
 size_t CodePage::charAt(std::string_view s, size_t i, uint32_t& cp) const {
   const unsigned char b = static_cast<unsigned char>(s[i]);
-  if (!mDouble) {
-    cp = mToUnicode[b];
-    return cp ? 1 : 0;
+  if (!mTable) {
+    if (mUtf8) return utf8At(s, i, cp);
+    cp = b < 0x80 ? b : kKeptBytes + b - 0x80;
+    return 1;
   }
-  if (!mDouble->lead[b]) {
-    cp = b < 0x80 ? b : mDouble->single[b];
-    return cp ? 1 : 0;
+  const Table& t = *mTable;
+  size_t n = 1;
+  if (t.lead[b]) {
+    cp = i + 1 < s.size() ? t.pairs[b << 8 | static_cast<unsigned char>(s[i + 1])] : 0;
+    n = 2;
+  } else {
+    cp = t.single[b];
   }
-  cp = i + 1 < s.size() ? mDouble->pairs[b << 8 | static_cast<unsigned char>(s[i + 1])] : 0;
-  return cp ? 2 : 0;
+  if (!cp) return 0;
+  while (mJoins && i + n < s.size()) {  // marks after it that iconv reads as one with it
+    const uint32_t mark = t.single[static_cast<unsigned char>(s[i + n])];
+    if (static_cast<unsigned char>(s[i + n]) < 0x80 || !mark) break;
+    const std::array<uint32_t, 3> key{cp, mark, 0};
+    const auto at = std::lower_bound(t.joins.begin(), t.joins.end(), key);
+    if (at == t.joins.end() || (*at)[0] != cp || (*at)[1] != mark) break;
+    cp = (*at)[2];
+    ++n;
+  }
+  return n;
 }
 
 namespace {
@@ -436,7 +529,7 @@ std::string encodeIn(std::string_view s, const CodePage* cp, bool escapeFirstHig
       uint32_t code = 0;
       size_t n = utf8At(s, i, code);
       if (!n) code = static_cast<unsigned char>(c);
-      char bytes[2];
+      char bytes[4];
       size_t count = cp ? cp->bytesOf(code, bytes) : 0;
       if (count && escapeFirstHigh) {
         count = 0;
@@ -486,7 +579,7 @@ std::string encodeControl(std::string_view s, const CodePage* cp) {
   std::string out = encodeIn(s, cp, false);
   // Code-page bytes that happen to form UTF-8 would be read back as UTF-8, as other characters:
   // the first of them is escaped, which leaves the bytes after it no valid sequence. (Texts of a
-  // double-byte code page are read in it first.)
+  // double-byte code page, or of one not known, are read in it first.)
   if ((!cp || cp->utf8First()) && std::any_of(out.begin(), out.end(), [](char c) { return c & 0x80; }) &&
       validUtf8(out))
     out = encodeIn(s, cp, true);
@@ -527,7 +620,8 @@ std::string decodeControl(std::string_view in, const CodePage& cp) {
       }
     }
     unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 0x80 && !utf8) {
+    const bool markAfter = cp.joinsMarks() && i + 1 < in.size() && static_cast<unsigned char>(in[i + 1]) >= 0x80;
+    if ((b >= 0x80 || markAfter) && !utf8) {
       uint32_t code = 0;
       const size_t n = cp.charAt(in, i, code);
       win::utf8Append(out, n ? code : b);

@@ -49,32 +49,45 @@ class TagReader {
   std::string mError;
 };
 
-// The code page of a drawing's texts ($DWGCODEPAGE): single-byte Windows code pages and the
-// double-byte ones (ANSI_932 Japanese, ANSI_936 and ANSI_950 Chinese, ANSI_949 Korean) are written
-// as their own bytes and read back; characters outside it are written as \U+XXXX.
+// The code page of a drawing's texts ($DWGCODEPAGE): every one a drawing can name (the ANSI_,
+// DOS and ISO8859 pages, MACINTOSH, the double-byte ANSI_932, ANSI_936, ANSI_949, ANSI_950,
+// ANSI_1361, DOS932, BIG5, GB2312, KSC5601 and JOHAB) is read and written as its own bytes, after
+// tables made from the system's iconv; characters outside it are written as \U+XXXX. Texts of a
+// name it does not know keep their bytes beyond ASCII, each as a private-use character
+// (kKeptBytes on), which is written back as that byte.
 class CodePage {
  public:
-  struct DoubleByte;
+  struct Table;
+  static constexpr uint32_t kKeptBytes = 0xEF80;  // U+EF80 ... U+EFFF: the bytes 0x80 ... 0xFF
   CodePage();  // ANSI_1252
-  // From a $DWGCODEPAGE value ("ANSI_1252", "ansi_1250" ...); unknown ones keep every
-  // non-ASCII character escaped.
+  // From a $DWGCODEPAGE value ("ANSI_1252", "dos437" ...; none: ANSI_1252).
   void set(std::string_view name);
   // From $ACADVER: files from AC1021 on hold UTF-8 texts whatever their code page says.
   void setVersion(std::string_view acadver);
-  // The code page's bytes for a code point beyond ASCII into `out` (1 or 2); 0 when it has none.
-  size_t bytesOf(uint32_t cp, char out[2]) const;
-  // The character of the code page at s[i] (a byte of 0x80 or more): its code point and its
-  // length; 0 when none starts there (a byte the code page leaves out, a lead byte whose second
-  // byte does not follow).
+  bool utf8Version() const { return mUtf8Version; }
+  // Whether the name set is one this reader knows.
+  bool known() const { return !mUnknown; }
+  // The code page's bytes for a code point beyond ASCII into `out` (1 to 4: iconv writes some
+  // characters as a letter and marks after it); 0 when it has none.
+  size_t bytesOf(uint32_t cp, char out[4]) const;
+  // The character of the code page at s[i] (a byte of 0x80 or more, or one before such a byte
+  // where marks join the character before them): its code point and its length; 0 when none
+  // starts there (a byte the code page leaves out, a lead byte whose second byte does not follow).
   size_t charAt(std::string_view s, size_t i, uint32_t& cp) const;
+  // Whether a mark (a byte of 0x80 or more) and the character before it, ASCII too, may read as
+  // one character (Hebrew points, Vietnamese tones).
+  bool joinsMarks() const { return mJoins; }
   // Whether a text that is valid UTF-8 is taken as UTF-8 (some writers use it whatever the code
-  // page). Double-byte texts often look like UTF-8: there only files of a UTF-8 version are.
-  bool utf8First() const { return !mDouble || mUtf8Version; }
+  // page). Double-byte texts often look like UTF-8, and the bytes of a code page not known are
+  // kept: there only files of a UTF-8 version are.
+  bool utf8First() const { return mUtf8Version || (!mDoubleByte && !mUnknown); }
 
  private:
-  uint32_t mToUnicode[256];
-  bool mSingleByte = true;
-  const DoubleByte* mDouble = nullptr;
+  const Table* mTable = nullptr;  // null: UTF-8, or a name not known
+  bool mUtf8 = false;             // "UTF8": texts in UTF-8, written with \U+XXXX beyond ASCII
+  bool mUnknown = false;
+  bool mDoubleByte = false;
+  bool mJoins = false;
   bool mUtf8Version = false;
 };
 
