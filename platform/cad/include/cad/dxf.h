@@ -7,7 +7,8 @@
 //   102 unknown layer of an entity: layer created
 //   103 unknown linetype / dimension style: default used; unknown text style: made, its font
 //       named after it
-//   104 block reference to an unknown block: reference dropped
+//   104 block reference to a block the file does not define: the block made empty under that
+//       name (one note per block; the open names them)
 //   105 duplicate handle: new handle given
 //   106 pointer to a missing object cleared
 //   107 custom object whose class is not registered: kept as generic object

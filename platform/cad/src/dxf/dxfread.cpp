@@ -1,6 +1,7 @@
 // Reading ASCII DXF into an empty database: header variables, classes, tables and records,
-// blocks with their entities, entities of the layouts, objects; custom objects through their DWG
-// filer records; then an audit that adds what a drawing must have and notes what it fixed.
+// blocks with their entities, entities of the layouts, objects; block names of references once the
+// whole file is read (blocks may come after them); custom objects through their DWG filer records;
+// then an audit that adds what a drawing must have and notes what it fixed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "cad/text.h"
 #include "db/core.h"
 #include "db/customrecords.h"
+#include "db/fields.h"
 #include "db/filers.h"
 #include "db/generic.h"
 #include "db/listio.h"
@@ -149,6 +151,7 @@ class Reader {
       return refuse("line " + std::to_string(mT.line()) + ": the file ends " +
                     (mSection.empty() ? std::string("before its EOF") : "inside the " + mSection + " section") +
                     ": it is incomplete");
+    resolveBlockNames();
     customs();
     audit();
     mD.loading = false;
@@ -503,6 +506,20 @@ class Reader {
     return false;
   }
 
+  // The block a reference or a dimension names (group 2), as the file spells it; its record is
+  // found once the whole file is read when the block comes later.
+  static std::string blockNameOf(const AcDbEntity* ent, const ItemList& items) {
+    if (!AcDbBlockReference::cast(ent) && !AcDbDimension::cast(ent)) return {};
+    for (const auto& it : items)
+      if (it.code == 2 && it.v.type == VT::String) return it.v.s;
+    return {};
+  }
+  static AcDbObjectId blockOf(const AcDbEntity* ent) {
+    if (auto* ref = AcDbBlockReference::cast(ent)) return ref->blockTableRecord();
+    if (auto* dim = AcDbDimension::cast(ent)) return dim->dimBlockId();
+    return AcDbObjectId::kNull;
+  }
+
   // Reads one entity (with its sub-entities) at the current tag; appends it to the block record.
   void entity(AcDbBlockTableRecord* btr) {
     readRecord(mRec);
@@ -524,6 +541,7 @@ class Reader {
       delete o;
       return;
     }
+    const std::string blockName = blockNameOf(ent, r.items);
     apply(ent, r);
     // the block it belongs to: its owner when that is a layout block, else the given one
     AcDbBlockTableRecord* target = btr;
@@ -568,6 +586,7 @@ class Reader {
       return;
     }
     finishCustom(ent);
+    if (!blockName.empty() && blockOf(ent).isNull()) mBlockNames.push_back({ent->objectId(), blockName});
     for (size_t k = 0; k < subs.size(); ++k) {
       if (addObject(mDb, subs[k], ent->objectId(), mSubHandles[k]) != Acad::eOk) {
         delete subs[k];
@@ -592,20 +611,29 @@ class Reader {
     closeObject(ent);
   }
 
-  AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
-    if (auto* btr = blockRecordOf(r.owner)) return btr;
-    AcDbObjectId id = findRecord(mDb, kBlockTbl, name);
-    if (auto* btr = blockRecordOf(id)) return btr;
-    // files without a BLOCK_RECORD table: the record is made here
+  // A block record the reader makes (not in the file): empty, with that handle when given.
+  AcDbBlockTableRecord* newBlockRecord(const std::string& name, AcDbHandle handle) {
     AcDbSymbolTable* table = ensureTable(kBlockTbl, AcDbHandle());
     auto* btr = new AcDbBlockTableRecord;
     btr->setName(name.c_str());
-    if (addRecordInternal(table, btr, id) != Acad::eOk) {
+    AcDbObjectId id;
+    if (addRecordInternal(table, btr, id, handle) != Acad::eOk) {
       delete btr;
       return nullptr;
     }
     closeObject(btr);
     return btr;
+  }
+
+  AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
+    if (auto* btr = blockRecordOf(r.owner)) return btr;
+    AcDbObjectId id = findRecord(mDb, kBlockTbl, name);
+    // R12 names model and paper space "$MODEL_SPACE" and "$PAPER_SPACE"
+    if (id.isNull() && namesEqual(name, "$MODEL_SPACE")) id = mD.modelSpace;
+    if (id.isNull() && namesEqual(name, "$PAPER_SPACE")) id = mD.paperSpace;
+    if (auto* btr = blockRecordOf(id)) return btr;
+    // files without a BLOCK_RECORD table: the record is made here
+    return newBlockRecord(name, AcDbHandle());
   }
 
   void blocks() {
@@ -730,6 +758,33 @@ class Reader {
       if (first && AcDbDictionary::cast(o)) mD.nod = o->objectId();
       first = false;
     }
+  }
+
+  // References and dimensions read before their block (defined later in BLOCKS, or BLOCKS after
+  // ENTITIES) get it now. A block the file does not define at all is made empty, so that its
+  // references keep their name (each such block is noted once); a dimension's is built by the
+  // audit.
+  void resolveBlockNames() {
+    for (const auto& [id, spelled] : mBlockNames) {
+      auto* ent = AcDbEntity::cast(objectOf(id));
+      const std::string name = repairedSymbolName(spelled);
+      AcDbObjectId block = findRecord(mDb, kBlockTbl, name);
+      if (auto* dim = AcDbDimension::cast(ent)) {
+        dim->setDimBlockId(block);
+        continue;
+      }
+      auto* ref = AcDbBlockReference::cast(ent);
+      if (!ref) continue;
+      if (block.isNull()) {
+        AcDbBlockTableRecord* made = newBlockRecord(name, AcDbHandle());
+        if (!made) continue;
+        block = made->objectId();
+        note(104, block.handle().ascii(), "block \"" + name + "\" is referenced but not defined: made empty", true);
+      }
+      ref->setBlockTableRecord(block);
+      keepFileSpelling(ref, 2, name, block);
+    }
+    mBlockNames.clear();
   }
 
   void customs() {
@@ -913,6 +968,11 @@ class Reader {
   std::string mSection;
   std::vector<PendingCustom> mCustoms;
   std::vector<AcDbHandle> mSubHandles;
+  struct BlockName {
+    AcDbObjectId entity;
+    std::string name;  // as the file spells it
+  };
+  std::vector<BlockName> mBlockNames;  // references and dimensions whose block was not read yet
   bool mLastCustom = false;
   uint64_t mSeed = 0;
 };
