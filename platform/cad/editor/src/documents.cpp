@@ -219,8 +219,11 @@ AcApDocument* openDocument(const char* path) {
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
-  for (const auto& e : db->auditLog())  // renamed records: the user finds them under their new names
+  for (const auto& e : db->auditLog()) {
+    // renamed records: the user finds them under their new names
     if (e.code == 112) printText(std::string("\n\"") + path + "\", " + e.message + ".");
+    if (e.code == 115) printText(std::string("\n\"") + path + "\": " + e.message + ".");  // a table rebuilt
+  }
   noteMissingBlocks(db, path);
   noteSelfReferences(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });

@@ -180,13 +180,20 @@ TEST_F(DocumentsTest, TrueColoursAreSavedAsTheNearestIndexedColours) {
 
 // Drawings of other programs (written by ezdxf) whose references come before their blocks: a
 // block that refers to a block defined after it, a dimension's block that refers to arrow blocks
-// after it, BLOCKS after ENTITIES. Every reference keeps its block, one of a block the file does
-// not define its name; the open says once what was missing; ezdxf reads the saved drawing, audits
-// it clean and finds the same references; the saved drawing opens without a word.
+// after it, BLOCKS after ENTITIES, an R2000 drawing without its BLOCK_RECORD table (also without
+// the block its paper-space layout names). Every reference keeps its block, one of a block the
+// file does not define its name; the open says once what was missing; ezdxf reads the saved
+// drawing, audits it clean and finds the same references; the saved drawing opens without a word.
 TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
   if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/block_orders.py";
   ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "write", root.native("")}), 0);
+  const std::string references = "*D1: _CLOSEDFILLED _CLOSEDFILLED\n"
+                                 "*Model_Space: OUTER *D1\n"
+                                 "*Paper_Space: OUTER\n"
+                                 "INNER: \n"
+                                 "OUTER: INNER\n"
+                                 "_CLOSEDFILLED: \n";
   const std::string withNowhere = "*D1: _CLOSEDFILLED _CLOSEDFILLED\n"
                                   "*Model_Space: OUTER *D1 NOWHERE\n"
                                   "*Paper_Space: OUTER\n"
@@ -196,6 +203,8 @@ TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
                                   "_CLOSEDFILLED: \n";
   const std::string missing = "\": the block NOWHERE is referenced but not defined in the file; it is kept as an empty "
                               "block, so its references keep their name.";
+  const std::string rebuilt = "\": the drawing has no BLOCK_RECORD table, which drawings of its version hold: it was "
+                              "rebuilt from the blocks.";
   const struct {
     const char* file;
     const std::string& said;  // once, at the open
@@ -203,6 +212,8 @@ TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
   } cases[] = {
       {"r12.dxf", missing, withNowhere},
       {"r12_blocks_last.dxf", missing, withNowhere},
+      {"r2000_no_block_records.dxf", rebuilt, references},
+      {"r2000_no_paper_block.dxf", rebuilt, references},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -217,7 +228,7 @@ TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
       return n;
     };
     EXPECT_EQ(times("\"" + in + c.said), 1u) << said;
-    EXPECT_EQ(times("referenced but not defined"), 1u) << said;
+    EXPECT_EQ(times("referenced but not defined") + times("BLOCK_RECORD"), 1u) << said;  // nothing else said
     ASSERT_TRUE(cad::saveDocument(opened, out.c_str()));
     const std::string report = root.native("report.txt");
     ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)

@@ -24,6 +24,8 @@
 //       dictionary owns it
 //   114 an entity's true colour (group 420), which AC1015 cannot hold: read as the nearest
 //       indexed colour (the save of the drawing says so)
+//   115 a drawing of R13 or later without its BLOCK_RECORD table: the table rebuilt from the
+//       blocks, the layouts pointed at the rebuilt records (the open says so)
 #pragma once
 
 #include <cstdio>

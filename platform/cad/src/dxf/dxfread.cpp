@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "cad/blocks.h"
@@ -229,6 +230,7 @@ class Reader {
         mDb->setHeaderVar(info->name, v);
         if (upper == "DWGCODEPAGE") mCp.set(v.s);  // the texts that follow are in it
         if (upper == "ACADVER") mCp.setVersion(v.s);
+        if (upper == "ACADVER") mVersion = v.s;
       } else if (!info) {
         mD.extraHeader.push_back({bare, items});
       }
@@ -627,13 +629,18 @@ class Reader {
 
   AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
     if (auto* btr = blockRecordOf(r.owner)) return btr;
+    // Files without a BLOCK_RECORD table: the record is made here. One the block names as its
+    // owner (a table lost from the file) is that record: what points at it finds the block.
+    const bool lostOwner = !r.owner.isNull() && !objectOf(r.owner);
     AcDbObjectId id = findRecord(mDb, kBlockTbl, name);
     // R12 names model and paper space "$MODEL_SPACE" and "$PAPER_SPACE"
     if (id.isNull() && namesEqual(name, "$MODEL_SPACE")) id = mD.modelSpace;
     if (id.isNull() && namesEqual(name, "$PAPER_SPACE")) id = mD.paperSpace;
-    if (auto* btr = blockRecordOf(id)) return btr;
-    // files without a BLOCK_RECORD table: the record is made here
-    return newBlockRecord(name, AcDbHandle());
+    if (auto* btr = blockRecordOf(id)) {
+      if (lostOwner) mLostOwners.emplace(r.owner.handle().value(), id);
+      return btr;
+    }
+    return newBlockRecord(name, lostOwner ? r.owner.handle() : AcDbHandle());
   }
 
   void blocks() {
@@ -755,6 +762,7 @@ class Reader {
       }
       finishCustom(o);
       closeObject(o);
+      if (auto* g = AcDbGenericObject::cast(o); g && namesEqual(g->dxfName(), "LAYOUT")) mLayouts.push_back(o->objectId());
       if (first && AcDbDictionary::cast(o)) mD.nod = o->objectId();
       first = false;
     }
@@ -787,6 +795,51 @@ class Reader {
     mBlockNames.clear();
   }
 
+  // Layouts point at their block records. In a file without its BLOCK_RECORD table they point at
+  // the records the table lost: now at those made for the blocks (drawings of R13 and later have
+  // the table: its loss is noted). A layout whose record the file lacks gets model space (the
+  // model layout), paper space, or a new paper-space block: other programs read no layout
+  // without its block.
+  void linkLayouts() {
+    if (mBlockTableMade && mVersion.size() > 2 && std::atoi(mVersion.c_str() + 2) >= 1012)  // AC1012: R13
+      note(115, "", "the drawing has no BLOCK_RECORD table, which drawings of its version hold: it was rebuilt from "
+                    "the blocks", true);
+    std::vector<std::pair<AcDbGenericObject*, size_t>> unlinked;  // a layout and its pointer's place
+    for (auto id : mLayouts) {
+      auto* layout = AcDbGenericObject::cast(objectOf(id));
+      if (!layout) continue;
+      ItemList& items = layout->groups().items;
+      size_t k = findMarker(items, 0, "AcDbLayout");
+      if (k == items.size()) continue;  // no layout's groups: kept as read
+      while (k < items.size() && !(items[k].code == 330 && items[k].v.type == VT::Id)) ++k;
+      if (k == items.size()) items.emplace_back(330, DxfValue::ofId(AcDbObjectId::kNull));
+      if (auto lost = mLostOwners.find(items[k].v.id.handle().value()); lost != mLostOwners.end())
+        items[k].v.id = lost->second;
+      if (auto* btr = blockRecordOf(items[k].v.id)) {
+        if (mBlockTableMade && !objectOf(btr->layoutId())) btr->setLayoutId(id);
+      } else {
+        unlinked.emplace_back(layout, k);
+      }
+    }
+    for (const auto& [layout, k] : unlinked) {
+      ItemList& items = layout->groups().items;
+      const size_t at = findMarker(items, 0, "AcDbLayout");
+      std::string name;
+      for (size_t j = at; j < items.size() && name.empty(); ++j)
+        if (items[j].code == 1 && items[j].v.type == VT::String) name = items[j].v.s;
+      AcDbBlockTableRecord* btr = blockRecordOf(namesEqual(name, "Model") ? mD.modelSpace : mD.paperSpace);
+      if (!btr || objectOf(btr->layoutId())) {  // taken: the first free "*Paper_SpaceN"
+        int n = 0;
+        while (!findRecord(mDb, kBlockTbl, "*Paper_Space" + std::to_string(n)).isNull()) ++n;
+        btr = newBlockRecord("*Paper_Space" + std::to_string(n), AcDbHandle());
+        if (!btr) continue;
+      }
+      items[k].v.id = btr->objectId();
+      btr->setLayoutId(layout->objectId());
+      note(101, layout->handle().ascii(), "layout \"" + name + "\" without its block record: given \"" + btr->name() + "\"", true);
+    }
+  }
+
   void customs() {
     for (const auto& c : mCustoms) {
       AcDbObject* o = objectOf(c.id);
@@ -816,6 +869,7 @@ class Reader {
       if (mD.tables[t].isNull()) {
         ensureTable(static_cast<TableIndex>(t), AcDbHandle());
         note(101, "", "missing table created", true);
+        if (t == kBlockTbl) mBlockTableMade = true;
       }
     auto need = [&](TableIndex t, AcDbSymbolTableRecord* rec) {
       if (!findRecord(mDb, t, rec->name()).isNull()) {
@@ -861,6 +915,7 @@ class Reader {
       return;
     }
     standardRecords();
+    linkLayouts();
     if (mD.nod.isNull()) {
       auto* nod = new AcDbDictionary;
       addObject(mDb, nod, AcDbObjectId::kNull);
@@ -973,6 +1028,10 @@ class Reader {
     std::string name;  // as the file spells it
   };
   std::vector<BlockName> mBlockNames;  // references and dimensions whose block was not read yet
+  std::map<uint64_t, AcDbObjectId> mLostOwners;  // block record handles a file names but lacks -> records
+  std::vector<AcDbObjectId> mLayouts;  // the LAYOUT objects read
+  bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
+  std::string mVersion;          // $ACADVER, when the file gives it
   bool mLastCustom = false;
   uint64_t mSeed = 0;
 };

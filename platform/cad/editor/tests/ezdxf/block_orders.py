@@ -4,7 +4,11 @@
 #                                     reference of INNER, defined after it, and a dimension whose
 #                                     block refers to arrow blocks after it, references of OUTER in
 #                                     model and paper space and one of NOWHERE, defined nowhere;
-#                                     r12_blocks_last.dxf: the same with BLOCKS after ENTITIES)
+#                                     r12_blocks_last.dxf: the same with BLOCKS after ENTITIES;
+#                                     r2000_no_block_records.dxf: an R2000 drawing of the same
+#                                     blocks and dimension without its BLOCK_RECORD table;
+#                                     r2000_no_paper_block.dxf: that one without the paper-space
+#                                     block its layout names)
 #        block_orders.py read IN.dxf   (the version, the audit's errors and fixes, then per layout
 #                                     and block, by name, the blocks its references name)
 import os
@@ -37,6 +41,19 @@ def records(pairs):
 
 def name_of(record):
     return next((v for c, v in record[1:] if c == "2"), None)
+
+
+def without(pairs, first, last, name):
+    """The pairs without the records from the `first` record named `name` to the next `last`."""
+    out, skipping = [], False
+    for record in records(pairs):
+        if record[0][1] == first and name_of(record) == name:
+            skipping = True
+        if not skipping:
+            out += record
+        if skipping and record[0][1] == last:
+            skipping = False
+    return out
 
 
 def sections(pairs):
@@ -79,6 +96,11 @@ def write(folder):
     r12 = os.path.join(folder, "r12.dxf")
     drawing("R12", r12)
     save(os.path.join(folder, "r12_blocks_last.dxf"), blocks_last(tags(r12)))
+    r2000 = os.path.join(folder, "r2000.dxf")
+    drawing("R2000", r2000)
+    lost = without(tags(r2000), "TABLE", "ENDTAB", "BLOCK_RECORD")
+    save(os.path.join(folder, "r2000_no_block_records.dxf"), lost)
+    save(os.path.join(folder, "r2000_no_paper_block.dxf"), without(lost, "BLOCK", "ENDBLK", "*Paper_Space"))
 
 
 def read(path):
