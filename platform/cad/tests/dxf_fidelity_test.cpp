@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
+#include "cad/blocks.h"
+#include "cad/dimensions.h"
 #include "cad/dimvars.h"
 #include "cad/dxf.h"
 #include "cad/tables.h"
@@ -297,6 +300,127 @@ TEST(DxfFidelityTest, R12DimensionStyleKeepsItsArrowBlock) {
       style->close();
       ASSERT_EQ(cad::writeDxfText(&db, r12), Acad::eOk);
     }
+  }
+}
+
+namespace {
+
+// Per block record (by name), the blocks its references and dimensions name, in drawing order.
+std::string blockReferences(AcDbDatabase& db) {
+  auto nameOf = [](AcDbObjectId id) {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, id, AcDb::kForRead) != Acad::eOk) return std::string("(none)");
+    std::string name = btr->name();
+    btr->close();
+    return name;
+  };
+  AcDbBlockTable* table = nullptr;
+  if (db.getBlockTable(table, AcDb::kForRead) != Acad::eOk) return "(no block table)";
+  const std::vector<AcDbObjectId> ids = table->recordIds();
+  table->close();
+  std::map<std::string, std::string> byName;
+  for (AcDbObjectId id : ids) {
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, id, AcDb::kForRead) != Acad::eOk) continue;
+    std::string& line = byName[btr->name()];
+    for (AcDbObjectId e : btr->entityIds()) {
+      AcDbEntity* ent = nullptr;
+      if (acdbOpenObject(ent, e, AcDb::kForRead) != Acad::eOk) continue;
+      if (auto* ref = AcDbBlockReference::cast(ent)) line += " " + nameOf(ref->blockTableRecord());
+      if (auto* dim = AcDbDimension::cast(ent)) line += " " + nameOf(dim->dimBlockId());
+      ent->close();
+    }
+    btr->close();
+  }
+  std::string out;
+  for (const auto& [name, refs] : byName) out += name + ":" + refs + "\n";
+  return out;
+}
+
+}  // namespace
+
+// R12 drawings whose references come before their blocks: a block that refers to a block defined
+// after it (spelled in another case), BLOCKS after ENTITIES (a dimension's block too), references
+// of blocks the file does not define, and R12's own names of model and paper space. Each
+// reference has its block as read, through open and save; a block the file lacks is made empty
+// under the name its references give (noted once per block), and "$MODEL_SPACE" and
+// "$PAPER_SPACE" (any case) are model and paper space.
+TEST(DxfFidelityTest, ReferencesFindTheirBlocksWhereverTheFileDefinesThem) {
+  auto block = [](const char* name, std::vector<Tag> body, const char* flags = "0") {
+    std::vector<Tag> t{{0, "BLOCK"}, {8, "0"}, {2, name}, {70, flags}, {10, "0"}, {20, "0"}, {30, "0"}};
+    t.insert(t.end(), body.begin(), body.end());
+    t.insert(t.end(), {{0, "ENDBLK"}, {8, "0"}});
+    return t;
+  };
+  auto insert = [](const char* name, bool paper = false) {
+    std::vector<Tag> t{{0, "INSERT"}, {8, "0"}, {2, name}, {10, "5"}, {20, "0"}, {30, "0"}};
+    if (paper) t.insert(t.begin() + 2, {67, "1"});
+    return t;
+  };
+  auto join = [](std::initializer_list<std::vector<Tag>> parts) {
+    std::vector<Tag> t;
+    for (const auto& p : parts) t.insert(t.end(), p.begin(), p.end());
+    return t;
+  };
+  const std::vector<Tag> header = section("HEADER", {{9, "$ACADVER"}, {1, "AC1009"}});
+  const std::vector<Tag> circle{{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}};
+  const std::vector<Tag> dimension{{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "0"}, {20, "-5"}, {30, "0"},
+                                   {11, "5"},        {21, "-5"}, {31, "0"},  {70, "0"}, {13, "0"}, {23, "0"},
+                                   {33, "0"},        {14, "10"}, {24, "0"},  {34, "0"}};
+  const std::vector<Tag> dimLine{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "-5"}, {30, "0"}, {11, "10"}, {21, "-5"}, {31, "0"}};
+  const struct {
+    const char* name;
+    std::string text;
+    const char* references;  // blockReferences of the drawing read and of its saved copy read again
+    std::vector<std::string> inserts;  // the names the saved INSERTs give, sorted
+    std::vector<std::string> missing;  // blocks noted as referenced and not defined
+  } cases[] = {
+      {"a block refers to a block defined after it",
+       dxf(file({header,
+                 section("BLOCKS", join({block("OUTER", insert("Inner")), block("INNER", circle)})),
+                 section("ENTITIES", join({insert("OUTER"), insert("OUTER", true)}))})),
+       "*Model_Space: OUTER\n*Paper_Space: OUTER\nINNER:\nOUTER: INNER\n", {"Inner", "OUTER", "OUTER"}, {}},
+      {"BLOCKS after ENTITIES",
+       dxf(file({header, section("ENTITIES", join({insert("OUTER"), dimension, insert("INNER", true)})),
+                 section("BLOCKS", join({block("*D1", dimLine, "1"), block("OUTER", insert("INNER")),
+                                         block("INNER", circle)}))})),
+       "*D1:\n*Model_Space: OUTER *D1\n*Paper_Space: INNER\nINNER:\nOUTER: INNER\n", {"INNER", "INNER", "OUTER"},
+       {}},
+      {"blocks the file does not define",
+       dxf(file({header, section("BLOCKS", block("OUTER", insert("NOWHERE"))),
+                 section("ENTITIES", join({insert("NOWHERE"), insert("Gone", true), insert("NOWHERE")}))})),
+       "*Model_Space: NOWHERE NOWHERE\n*Paper_Space: Gone\nGone:\nNOWHERE:\nOUTER: NOWHERE\n",
+       {"Gone", "NOWHERE", "NOWHERE", "NOWHERE"}, {"NOWHERE", "Gone"}},
+      {"R12's model and paper space blocks",
+       dxf(file({header,
+                 section("BLOCKS", join({block("$MODEL_SPACE", {}), block("$paper_space", {}),
+                                         block("OUTER", insert("INNER")), block("INNER", circle)})),
+                 section("ENTITIES", insert("OUTER"))})),
+       "*Model_Space: OUTER\n*Paper_Space:\nINNER:\nOUTER: INNER\n", {"INNER", "OUTER"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    ASSERT_EQ(cad::readDxfText(&db, c.text, &audit), Acad::eOk);
+    EXPECT_EQ(blockReferences(db), c.references);
+    std::vector<std::string> missing;
+    for (const auto& a : audit)
+      if (a.code == 104) missing.push_back(a.message);
+    std::vector<std::string> expected;
+    for (const auto& name : c.missing) expected.push_back("block \"" + name + "\" is referenced but not defined: made empty");
+    EXPECT_EQ(missing, expected);
+    std::string saved;
+    ASSERT_EQ(cad::writeDxfText(&db, saved), Acad::eOk);
+    std::vector<std::string> inserts;
+    for (const auto& r : records(saved, "INSERT")) inserts.push_back(values(r, 2).at(0));
+    std::sort(inserts.begin(), inserts.end());
+    EXPECT_EQ(inserts, c.inserts);
+    AcDbDatabase back(false, true);
+    audit.clear();
+    ASSERT_EQ(cad::readDxfText(&back, saved, &audit), Acad::eOk);
+    EXPECT_EQ(blockReferences(back), c.references);
+    EXPECT_TRUE(audit.empty()) << audit.front().code << " " << audit.front().message;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "cad/editorreactors.h"
 #include "cad/reactors.h"
+#include "cad/tables.h"
 #include "internal.h"
 #include "lisp_internal.h"
 #include "win/files.h"
@@ -157,19 +158,44 @@ std::string unreadableReason(const std::string& native) {
   return {};
 }
 
+// Names as a list: "A", "A and B", "A, B and C".
+std::string nameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
 // Blocks that reference themselves, directly or through other blocks: named once, when the
 // drawing is opened.
 void noteSelfReferences(AcDbDatabase* db, const char* path) {
   const std::vector<std::string> names = selfReferencingBlocks(db);
   if (names.empty()) return;
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i)
-    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
   const bool one = names.size() == 1;
-  printText(std::string("\n\"") + path + "\": the block" + (one ? " " : "s ") + list +
+  printText(std::string("\n\"") + path + "\": the block" + (one ? " " : "s ") + nameList(names) +
             (one ? " references itself" : " reference themselves") +
             ", directly or through other blocks; commands stop at the reference that closes " +
             (one ? "the cycle." : "each cycle."));
+}
+
+// Blocks that references name and the file does not define (the reader made them empty): named
+// once, when the drawing is opened.
+void noteMissingBlocks(AcDbDatabase* db, const char* path) {
+  std::vector<std::string> names;
+  for (const auto& e : db->auditLog()) {
+    AcDbObjectId id;
+    if (e.code != 104 || db->getAcDbObjectId(id, false, AcDbHandle(e.handle.c_str())) != Acad::eOk) continue;
+    AcDbBlockTableRecord* btr = nullptr;
+    if (acdbOpenObject(btr, id, AcDb::kForRead) != Acad::eOk) continue;
+    names.emplace_back(btr->name());
+    btr->close();
+  }
+  if (names.empty()) return;
+  const bool one = names.size() == 1;
+  printText(std::string("\n\"") + path + "\": the block" + (one ? " " : "s ") + nameList(names) +
+            (one ? " is" : " are") + " referenced but not defined in the file; " +
+            (one ? "it is kept as an empty block, so its references keep their name."
+                 : "they are kept as empty blocks, so their references keep their names."));
 }
 
 }  // namespace
@@ -193,9 +219,12 @@ AcApDocument* openDocument(const char* path) {
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
     return nullptr;
   }
-  // renamed records (the user finds them under their new names), a code page not known
-  for (const auto& e : db->auditLog())
+  for (const auto& e : db->auditLog()) {
+    // renamed records (the user finds them under their new names), a code page not known
     if (e.code == 112 || e.code == 115) printText(std::string("\n\"") + path + "\", " + e.message + ".");
+    if (e.code == 116) printText(std::string("\n\"") + path + "\": " + e.message + ".");  // a table rebuilt
+  }
+  noteMissingBlocks(db, path);
   noteSelfReferences(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   return addDocument(db, windows, baseName(windows), true);

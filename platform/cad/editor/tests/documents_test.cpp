@@ -178,6 +178,68 @@ TEST_F(DocumentsTest, TrueColoursAreSavedAsTheNearestIndexedColours) {
             "PART CIRCLE 8 -\n");     // #808080 in a block
 }
 
+// Drawings of other programs (written by ezdxf) whose references come before their blocks: a
+// block that refers to a block defined after it, a dimension's block that refers to arrow blocks
+// after it, BLOCKS after ENTITIES, an R2000 drawing without its BLOCK_RECORD table (also without
+// the block its paper-space layout names). Every reference keeps its block, one of a block the
+// file does not define its name; the open says once what was missing; ezdxf reads the saved
+// drawing, audits it clean and finds the same references; the saved drawing opens without a word.
+TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/block_orders.py";
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "write", root.native("")}), 0);
+  const std::string references = "*D1: _CLOSEDFILLED _CLOSEDFILLED\n"
+                                 "*Model_Space: OUTER *D1\n"
+                                 "*Paper_Space: OUTER\n"
+                                 "INNER: \n"
+                                 "OUTER: INNER\n"
+                                 "_CLOSEDFILLED: \n";
+  const std::string withNowhere = "*D1: _CLOSEDFILLED _CLOSEDFILLED\n"
+                                  "*Model_Space: OUTER *D1 NOWHERE\n"
+                                  "*Paper_Space: OUTER\n"
+                                  "INNER: \n"
+                                  "NOWHERE: \n"
+                                  "OUTER: INNER\n"
+                                  "_CLOSEDFILLED: \n";
+  const std::string missing = "\": the block NOWHERE is referenced but not defined in the file; it is kept as an empty "
+                              "block, so its references keep their name.";
+  const std::string rebuilt = "\": the drawing has no BLOCK_RECORD table, which drawings of its version hold: it was "
+                              "rebuilt from the blocks.";
+  const struct {
+    const char* file;
+    const std::string& said;  // once, at the open
+    const std::string& read;  // what ezdxf reads of the saved drawing's references
+  } cases[] = {
+      {"r12.dxf", missing, withNowhere},
+      {"r12_blocks_last.dxf", missing, withNowhere},
+      {"r2000_no_block_records.dxf", rebuilt, references},
+      {"r2000_no_paper_block.dxf", rebuilt, references},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string in = root.native(c.file), out = root.native(std::string("saved_") + c.file);
+    const size_t from = transcript().size();
+    AcApDocument* opened = cad::openDocument(in.c_str());
+    ASSERT_NE(opened, nullptr);
+    const std::string said = transcript().substr(from);
+    auto times = [&](const std::string& what) {
+      size_t n = 0;
+      for (size_t k = said.find(what); k != std::string::npos; k = said.find(what, k + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(times("\"" + in + c.said), 1u) << said;
+    EXPECT_EQ(times("referenced but not defined") + times("BLOCK_RECORD"), 1u) << said;  // nothing else said
+    ASSERT_TRUE(cad::saveDocument(opened, out.c_str()));
+    const std::string report = root.native("report.txt");
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)
+        << testsupport::readText(report);
+    EXPECT_EQ(testsupport::readText(report), "version AC1015 errors 0 fixes 0\n" + c.read);
+    const size_t before = transcript().size();
+    ASSERT_NE(cad::openDocument(out.c_str()), nullptr);
+    EXPECT_EQ(transcript().find("saved_", before), std::string::npos) << transcript().substr(before);
+  }
+}
+
 TEST_F(DocumentsTest, SeveralDocumentsAndTheCurrentOne) {
   struct Listener : AcApDocManagerReactor {
     std::vector<std::string> seen;

@@ -7,7 +7,8 @@
 //   102 unknown layer of an entity: layer created
 //   103 unknown linetype / dimension style: default used; unknown text style: made, its font
 //       named after it
-//   104 block reference to an unknown block: reference dropped
+//   104 block reference to a block the file does not define: the block made empty under that
+//       name (one note per block; the open names them)
 //   105 duplicate handle: new handle given
 //   106 pointer to a missing object cleared
 //   107 custom object whose class is not registered: kept as generic object
@@ -25,6 +26,8 @@
 //       indexed colour (the save of the drawing says so)
 //   115 the drawing's code page ($DWGCODEPAGE) is not known: the bytes of its texts beyond
 //       ASCII are kept as read (each a private-use character) and written back unchanged
+//   116 a drawing of R13 or later without its BLOCK_RECORD table: the table rebuilt from the
+//       blocks, the layouts pointed at the rebuilt records (the open says so)
 #pragma once
 
 #include <cstdio>

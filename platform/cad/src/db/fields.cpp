@@ -146,6 +146,11 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
       // names of drawing files are read as the records' names were repaired
       const std::string& name = s.mode == Mode::File ? repairedSymbolName(v.s) : v.s;
       AcDbObjectId id = symbolLookup(db, row.table, name);
+      // a block may be defined further on in the file: the reader finds it once all is read
+      if (id.isNull() && row.table == Tbl::Block && s.mode == Mode::File && !name.empty()) {
+        out = DxfValue::ofId(AcDbObjectId::kNull);
+        return true;
+      }
       if (id.isNull() && v.s.empty() && row.def.type == VT::String) id = symbolLookup(db, row.table, row.def.s);
       if (id.isNull() && (row.flags & kCreate) && !v.s.empty()) {
         id = ensureLayer(db, name);
@@ -164,10 +169,7 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
         s.fail(Acad::eKeyNotFound);
         return false;
       }
-      if (s.mode == Mode::File)  // a reference spelled otherwise is written back as it was spelled
-        if (auto* rec = AcDbSymbolTableRecord::cast(objectOf(id)); rec && name != rec->name() && namesEqual(name, rec->name())) {
-          o->core().extras().fileSpellings.emplace_back(row.code, name);
-        }
+      if (s.mode == Mode::File) keepFileSpelling(o, row.code, name, id);
       out = DxfValue::ofId(id);
       return true;
     }
@@ -175,6 +177,15 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
   }
   return false;
 }
+
+}  // namespace
+
+void keepFileSpelling(AcDbObject* o, int code, const std::string& spelled, AcDbObjectId record) {
+  if (auto* rec = AcDbSymbolTableRecord::cast(objectOf(record)); rec && spelled != rec->name() && namesEqual(spelled, rec->name()))
+    o->core().extras().fileSpellings.emplace_back(code, spelled);
+}
+
+namespace {
 
 void makeFlat(ChainRows& c) {
   FlatChain& f = c.flat;

@@ -192,6 +192,9 @@ bool fileLacked(const AcDbObject* o, int rowIndex);
 // Symbol-record names <-> ids for SymRef rows.
 std::string symbolName(AcDbDatabase* db, AcDbObjectId id);
 AcDbObjectId symbolLookup(AcDbDatabase* db, Tbl table, const std::string& name);
+// A reference of a drawing file that spells its record's name otherwise (in another case): it is
+// written back as it was spelled.
+void keepFileSpelling(AcDbObject* o, int code, const std::string& spelled, AcDbObjectId record);
 
 }  // namespace cad
 

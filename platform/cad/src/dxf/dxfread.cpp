@@ -1,9 +1,11 @@
 // Reading ASCII DXF into an empty database: header variables, classes, tables and records,
-// blocks with their entities, entities of the layouts, objects; custom objects through their DWG
-// filer records; then an audit that adds what a drawing must have and notes what it fixed.
+// blocks with their entities, entities of the layouts, objects; block names of references once the
+// whole file is read (blocks may come after them); custom objects through their DWG filer records;
+// then an audit that adds what a drawing must have and notes what it fixed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "cad/blocks.h"
@@ -16,6 +18,7 @@
 #include "cad/text.h"
 #include "db/core.h"
 #include "db/customrecords.h"
+#include "db/fields.h"
 #include "db/filers.h"
 #include "db/generic.h"
 #include "db/listio.h"
@@ -149,6 +152,7 @@ class Reader {
       return refuse("line " + std::to_string(mT.line()) + ": the file ends " +
                     (mSection.empty() ? std::string("before its EOF") : "inside the " + mSection + " section") +
                     ": it is incomplete");
+    resolveBlockNames();
     customs();
     audit();
     mD.loading = false;
@@ -226,6 +230,7 @@ class Reader {
         mDb->setHeaderVar(info->name, v);
         if (upper == "DWGCODEPAGE") mCp.set(v.s);  // the texts that follow are in it
         if (upper == "ACADVER") mCp.setVersion(v.s);
+        if (upper == "ACADVER") mVersion = v.s;
       } else if (!info) {
         mD.extraHeader.push_back({bare, items});
       }
@@ -508,6 +513,20 @@ class Reader {
     return false;
   }
 
+  // The block a reference or a dimension names (group 2), as the file spells it; its record is
+  // found once the whole file is read when the block comes later.
+  static std::string blockNameOf(const AcDbEntity* ent, const ItemList& items) {
+    if (!AcDbBlockReference::cast(ent) && !AcDbDimension::cast(ent)) return {};
+    for (const auto& it : items)
+      if (it.code == 2 && it.v.type == VT::String) return it.v.s;
+    return {};
+  }
+  static AcDbObjectId blockOf(const AcDbEntity* ent) {
+    if (auto* ref = AcDbBlockReference::cast(ent)) return ref->blockTableRecord();
+    if (auto* dim = AcDbDimension::cast(ent)) return dim->dimBlockId();
+    return AcDbObjectId::kNull;
+  }
+
   // Reads one entity (with its sub-entities) at the current tag; appends it to the block record.
   void entity(AcDbBlockTableRecord* btr) {
     readRecord(mRec);
@@ -529,6 +548,7 @@ class Reader {
       delete o;
       return;
     }
+    const std::string blockName = blockNameOf(ent, r.items);
     apply(ent, r);
     // the block it belongs to: its owner when that is a layout block, else the given one
     AcDbBlockTableRecord* target = btr;
@@ -573,6 +593,7 @@ class Reader {
       return;
     }
     finishCustom(ent);
+    if (!blockName.empty() && blockOf(ent).isNull()) mBlockNames.push_back({ent->objectId(), blockName});
     for (size_t k = 0; k < subs.size(); ++k) {
       if (addObject(mDb, subs[k], ent->objectId(), mSubHandles[k]) != Acad::eOk) {
         delete subs[k];
@@ -597,20 +618,34 @@ class Reader {
     closeObject(ent);
   }
 
-  AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
-    if (auto* btr = blockRecordOf(r.owner)) return btr;
-    AcDbObjectId id = findRecord(mDb, kBlockTbl, name);
-    if (auto* btr = blockRecordOf(id)) return btr;
-    // files without a BLOCK_RECORD table: the record is made here
+  // A block record the reader makes (not in the file): empty, with that handle when given.
+  AcDbBlockTableRecord* newBlockRecord(const std::string& name, AcDbHandle handle) {
     AcDbSymbolTable* table = ensureTable(kBlockTbl, AcDbHandle());
     auto* btr = new AcDbBlockTableRecord;
     btr->setName(name.c_str());
-    if (addRecordInternal(table, btr, id) != Acad::eOk) {
+    AcDbObjectId id;
+    if (addRecordInternal(table, btr, id, handle) != Acad::eOk) {
       delete btr;
       return nullptr;
     }
     closeObject(btr);
     return btr;
+  }
+
+  AcDbBlockTableRecord* blockForBegin(const Record& r, const std::string& name) {
+    if (auto* btr = blockRecordOf(r.owner)) return btr;
+    // Files without a BLOCK_RECORD table: the record is made here. One the block names as its
+    // owner (a table lost from the file) is that record: what points at it finds the block.
+    const bool lostOwner = !r.owner.isNull() && !objectOf(r.owner);
+    AcDbObjectId id = findRecord(mDb, kBlockTbl, name);
+    // R12 names model and paper space "$MODEL_SPACE" and "$PAPER_SPACE"
+    if (id.isNull() && namesEqual(name, "$MODEL_SPACE")) id = mD.modelSpace;
+    if (id.isNull() && namesEqual(name, "$PAPER_SPACE")) id = mD.paperSpace;
+    if (auto* btr = blockRecordOf(id)) {
+      if (lostOwner) mLostOwners.emplace(r.owner.handle().value(), id);
+      return btr;
+    }
+    return newBlockRecord(name, lostOwner ? r.owner.handle() : AcDbHandle());
   }
 
   void blocks() {
@@ -732,8 +767,81 @@ class Reader {
       }
       finishCustom(o);
       closeObject(o);
+      if (auto* g = AcDbGenericObject::cast(o); g && namesEqual(g->dxfName(), "LAYOUT")) mLayouts.push_back(o->objectId());
       if (first && AcDbDictionary::cast(o)) mD.nod = o->objectId();
       first = false;
+    }
+  }
+
+  // References and dimensions read before their block (defined later in BLOCKS, or BLOCKS after
+  // ENTITIES) get it now. A block the file does not define at all is made empty, so that its
+  // references keep their name (each such block is noted once); a dimension's is built by the
+  // audit.
+  void resolveBlockNames() {
+    for (const auto& [id, spelled] : mBlockNames) {
+      auto* ent = AcDbEntity::cast(objectOf(id));
+      const std::string name = repairedSymbolName(spelled);
+      AcDbObjectId block = findRecord(mDb, kBlockTbl, name);
+      if (auto* dim = AcDbDimension::cast(ent)) {
+        dim->setDimBlockId(block);
+        continue;
+      }
+      auto* ref = AcDbBlockReference::cast(ent);
+      if (!ref) continue;
+      if (block.isNull()) {
+        AcDbBlockTableRecord* made = newBlockRecord(name, AcDbHandle());
+        if (!made) continue;
+        block = made->objectId();
+        note(104, block.handle().ascii(), "block \"" + name + "\" is referenced but not defined: made empty", true);
+      }
+      ref->setBlockTableRecord(block);
+      keepFileSpelling(ref, 2, name, block);
+    }
+    mBlockNames.clear();
+  }
+
+  // Layouts point at their block records. In a file without its BLOCK_RECORD table they point at
+  // the records the table lost: now at those made for the blocks (drawings of R13 and later have
+  // the table: its loss is noted). A layout whose record the file lacks gets model space (the
+  // model layout), paper space, or a new paper-space block: other programs read no layout
+  // without its block.
+  void linkLayouts() {
+    if (mBlockTableMade && mVersion.size() > 2 && std::atoi(mVersion.c_str() + 2) >= 1012)  // AC1012: R13
+      note(116, "", "the drawing has no BLOCK_RECORD table, which drawings of its version hold: it was rebuilt from "
+                    "the blocks", true);
+    std::vector<std::pair<AcDbGenericObject*, size_t>> unlinked;  // a layout and its pointer's place
+    for (auto id : mLayouts) {
+      auto* layout = AcDbGenericObject::cast(objectOf(id));
+      if (!layout) continue;
+      ItemList& items = layout->groups().items;
+      size_t k = findMarker(items, 0, "AcDbLayout");
+      if (k == items.size()) continue;  // no layout's groups: kept as read
+      while (k < items.size() && !(items[k].code == 330 && items[k].v.type == VT::Id)) ++k;
+      if (k == items.size()) items.emplace_back(330, DxfValue::ofId(AcDbObjectId::kNull));
+      if (auto lost = mLostOwners.find(items[k].v.id.handle().value()); lost != mLostOwners.end())
+        items[k].v.id = lost->second;
+      if (auto* btr = blockRecordOf(items[k].v.id)) {
+        if (mBlockTableMade && !objectOf(btr->layoutId())) btr->setLayoutId(id);
+      } else {
+        unlinked.emplace_back(layout, k);
+      }
+    }
+    for (const auto& [layout, k] : unlinked) {
+      ItemList& items = layout->groups().items;
+      const size_t at = findMarker(items, 0, "AcDbLayout");
+      std::string name;
+      for (size_t j = at; j < items.size() && name.empty(); ++j)
+        if (items[j].code == 1 && items[j].v.type == VT::String) name = items[j].v.s;
+      AcDbBlockTableRecord* btr = blockRecordOf(namesEqual(name, "Model") ? mD.modelSpace : mD.paperSpace);
+      if (!btr || objectOf(btr->layoutId())) {  // taken: the first free "*Paper_SpaceN"
+        int n = 0;
+        while (!findRecord(mDb, kBlockTbl, "*Paper_Space" + std::to_string(n)).isNull()) ++n;
+        btr = newBlockRecord("*Paper_Space" + std::to_string(n), AcDbHandle());
+        if (!btr) continue;
+      }
+      items[k].v.id = btr->objectId();
+      btr->setLayoutId(layout->objectId());
+      note(101, layout->handle().ascii(), "layout \"" + name + "\" without its block record: given \"" + btr->name() + "\"", true);
     }
   }
 
@@ -766,6 +874,7 @@ class Reader {
       if (mD.tables[t].isNull()) {
         ensureTable(static_cast<TableIndex>(t), AcDbHandle());
         note(101, "", "missing table created", true);
+        if (t == kBlockTbl) mBlockTableMade = true;
       }
     auto need = [&](TableIndex t, AcDbSymbolTableRecord* rec) {
       if (!findRecord(mDb, t, rec->name()).isNull()) {
@@ -811,6 +920,7 @@ class Reader {
       return;
     }
     standardRecords();
+    linkLayouts();
     if (mD.nod.isNull()) {
       auto* nod = new AcDbDictionary;
       addObject(mDb, nod, AcDbObjectId::kNull);
@@ -918,6 +1028,15 @@ class Reader {
   std::string mSection;
   std::vector<PendingCustom> mCustoms;
   std::vector<AcDbHandle> mSubHandles;
+  struct BlockName {
+    AcDbObjectId entity;
+    std::string name;  // as the file spells it
+  };
+  std::vector<BlockName> mBlockNames;  // references and dimensions whose block was not read yet
+  std::map<uint64_t, AcDbObjectId> mLostOwners;  // block record handles a file names but lacks -> records
+  std::vector<AcDbObjectId> mLayouts;  // the LAYOUT objects read
+  bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
+  std::string mVersion;          // $ACADVER, when the file gives it
   bool mLastCustom = false;
   uint64_t mSeed = 0;
 };
