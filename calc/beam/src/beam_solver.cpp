@@ -312,6 +312,7 @@ void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& tab
     pass(0);
     r.SampleX[0] = 0;
     r.MomentCurve[0][p] = static_cast<float>(state.M);
+    r.MomentRightCurve[0][p] = static_cast<float>(state.M);
     r.RotationCurve[0][p] = static_cast<float>(slope0);
     r.DeflectionCurve[0][p] = static_cast<float>(offset0);
     double x = 0;
@@ -336,6 +337,9 @@ void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& tab
         r.MomentCurve[at][p] = static_cast<float>(state.M);
         r.RotationCurve[at][p] = static_cast<float>(state.thb - Vend * kEnd);
         r.DeflectionCurve[at][p] = static_cast<float>(state.y);
+        // The moments and clamps at the sample act now: the moment just right of it.
+        pass(x);
+        r.MomentRightCurve[at][p] = static_cast<float>(state.M);
     }
 }
 

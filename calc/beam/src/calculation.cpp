@@ -138,6 +138,7 @@ void SizeResults(BeamResults& r, int ndx) {
     r.ndx = ndx;
     r.SampleX.assign(samples, 0.0f);
     r.MomentCurve.assign(samples, CurvePoint{0, 0});
+    r.MomentRightCurve.assign(samples, CurvePoint{0, 0});
     r.RotationCurve.assign(samples, CurvePoint{0, 0});
     r.DeflectionCurve.assign(samples, CurvePoint{0, 0});
     r.GraphValues.assign(samples, 0.0f);

@@ -1,14 +1,17 @@
 // The calculation against closed-form beam results of both planes: simply supported, cantilevers
 // clamped at either end, fixed-fixed, propped, continuous, uniform and own-weight loads,
-// applied moments, springs and prescribed displacements, torque and axial force. Shear
-// compliance k = Beta/(G·S) enters where no support is clamped. The integration is exact for
-// these loads, so what is left is the curves' single precision (1e-6) and, with a clamp, the
-// millionth of the beam between the clamped pair (1e-5 for forces, 1e-4 for deflections).
+// applied moments, springs and prescribed displacements, torque and axial force; the bending
+// stress on both sides of a jump. Shear compliance k = Beta/(G·S) enters where no support is
+// clamped. The integration is exact for these loads, so what is left is the curves' single
+// precision (1e-6) and, with a clamp, the millionth of the beam between the clamped pair (1e-5
+// for forces, 1e-4 for deflections).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "beam/graphs.h"
 #include "beam_fixture.h"
 
 namespace beamtest {
@@ -227,6 +230,57 @@ TEST(ClosedForm, BothPlanesCombine) {
     const double y1 = F * L * L * L / (48 * EJ1) + F / 2 * kShear * L / 2;
     EXPECT_TRUE(Near(m.results.MaxDeflection, 1000 * std::hypot(y0, y1), 1e-6));
     EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / 24000 + F * L / 4 / 16000, 1e-6));
+}
+
+// The largest bending stress takes both sides of every point where the section or the moment
+// jumps: the moment there over the section moduli of each side.
+TEST(ClosedForm, BendingStressOnBothSidesOfAJump) {
+    constexpr double W0 = 24000, W1 = 16000;
+    struct Case {
+        const char* what;
+        BeamModel beam;
+        double expected;  // |M0|/Wx + |M1|/Wy on the side that gives more
+    };
+    std::vector<Case> cases;
+    {
+        // Two elements, the second one weaker: held at 0 and at the joint, F0 = 1000 N and
+        // F1 = 200 N at the free end. M at the joint: 1000·1000 and 200·1000 N·mm.
+        BeamModel m = MakeBeam(2);
+        BeamElement& weak = m.Element(2);
+        weak.W[0] = W0 / 2, weak.W[1] = W1 / 4, weak.J[0] /= 2, weak.J[1] /= 4;
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        BeamLoad& l = AddLoad(m, 2 * L);
+        l.ZF[0] = F, l.ZF[1] = 0.2 * F;
+        cases.push_back({"element joint", m, F * L / (W0 / 2) + 0.2 * F * L / (W1 / 4)});
+    }
+    {
+        // A moment load at L/4 of a simply supported beam: M = ZM/4 left of it, -3·ZM/4 right.
+        BeamModel m = MakeBeam();
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        AddLoad(m, L / 4).ZM[0] = 4e5;
+        cases.push_back({"moment load", m, 3e5 / W0});
+    }
+    {
+        // Clamped at the end of element 1 of two alike, F at the right end: no moment left of
+        // the clamp, F·L right of it.
+        BeamModel m = MakeBeam(2);
+        AddSupport(m, L, 1);
+        AddLoad(m, 2 * L).ZF[1] = F;
+        cases.push_back({"clamp", m, F * L / W1});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Calculate(c.beam));
+        EXPECT_TRUE(Near(c.beam.results.SigmaMax, c.expected, 2e-5));
+    }
+    // The graph of one plane shows the weaker side at the joint, with the moment's sign.
+    BeamModel& joint = cases[0].beam;
+    Vypocet::ComputeBendingStress(joint, 0);
+    const size_t at = static_cast<size_t>(Vypocet::NearestSample(joint.results, L));
+    EXPECT_TRUE(Near(joint.results.GraphValues[at], -F * L / (W0 / 2), 1e-6));
+    EXPECT_EQ(joint.results.maxBendingIndex, static_cast<int>(at));
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ struct BeamResults {
     int ndx = 0;
     double TotalLength = 0;
     std::vector<float> SampleX;             // 0..ndx
-    std::vector<CurvePoint> MomentCurve;    // [sample][plane]
+    std::vector<CurvePoint> MomentCurve;    // [sample][plane], just left of the sample
+    // Just right of the sample: differs where a moment load or a clamp acts.
+    std::vector<CurvePoint> MomentRightCurve;
     std::vector<CurvePoint> RotationCurve;
     std::vector<CurvePoint> DeflectionCurve;
     std::vector<ShearEntry> ShearTable;
