@@ -81,7 +81,7 @@ WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
         s.end = start + e.L;
         s.EJ[0] = e.E * e.J[0];
         s.EJ[1] = e.E * e.J[1];
-        s.k = clamped || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
+        s.k = clamped || !m.ChkBeta || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
         s.w = m.ChkRo ? g * e.ro * e.S : 0.0;
         b.spans.push_back(s);
         start = s.end;

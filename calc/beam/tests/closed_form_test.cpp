@@ -2,9 +2,9 @@
 // clamped at either end, fixed-fixed, propped, continuous, uniform and own-weight loads,
 // applied moments, springs and prescribed displacements, torque and axial force; the bending
 // stress on both sides of a jump. Shear compliance k = Beta/(G·S) enters where no support is
-// clamped. The integration is exact for these loads, so what is left is the curves' single
-// precision (1e-6) and, with a clamp, the millionth of the beam between the clamped pair (1e-5
-// for forces, 1e-4 for deflections).
+// clamped and its check box is set. The integration is exact for these loads, so what is left is
+// the curves' single precision (1e-6) and, with a clamp, the millionth of the beam between the
+// clamped pair (1e-5 for forces, 1e-4 for deflections).
 
 #include <gtest/gtest.h>
 
@@ -281,6 +281,22 @@ TEST(ClosedForm, BendingStressOnBothSidesOfAJump) {
     const size_t at = static_cast<size_t>(Vypocet::NearestSample(joint.results, L));
     EXPECT_TRUE(Near(joint.results.GraphValues[at], -F * L / (W0 / 2), 1e-6));
     EXPECT_EQ(joint.results.maxBendingIndex, static_cast<int>(at));
+}
+
+// The shear check box cleared: no shear deflection (k = 0) on any element, Beta kept.
+TEST(ClosedForm, ShearDeflectionOnlyWithItsCheckBox) {
+    for (bool shear : {true, false}) {
+        SCOPED_TRACE(shear);
+        BeamModel m = MakeBeam();
+        m.ChkBeta = shear;
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        AddLoad(m, L / 2).ZF[0] = F;
+        ASSERT_TRUE(Calculate(m));
+        const double y = -(F * L * L * L / (48 * EJ0) + (shear ? F / 2 * kShear * L / 2 : 0));
+        EXPECT_TRUE(Near(m.results.YF[0][0], y, 1e-6));
+        EXPECT_EQ(m.Elements[0].Beta, 1.177);
+    }
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ struct BeamModel {
     std::string Standard, Language, DataFile, ProtocolName;
     std::string NdxText = "600";  // the sample-count box
     bool ChkRo = true;            // own weight taken into account
-    bool ChkBeta = true;
+    bool ChkBeta = true;          // shear deflection taken into account (Beta is kept either way)
     double TotalLength = 0;
     BeamResults results;
 

@@ -3,7 +3,7 @@
 // compatibility equation per support), with influence coefficients and load deflections found by
 // stepwise integration of curvature and shear strain. A clamped support is two pinned supports a
 // millionth of the beam apart, merged back into one force and one moment. Shear compliance is
-// dropped on every element as soon as one support is clamped.
+// dropped on every element as soon as one support is clamped, and when ChkBeta is cleared.
 #pragma once
 
 #include <string>
