@@ -78,10 +78,10 @@ struct BeamResults {
     std::vector<CurvePoint> MomentCurve;    // [sample][plane], just left of the sample
     // Just right of the sample: differs where a moment load or a clamp acts.
     std::vector<CurvePoint> MomentRightCurve;
-    std::vector<CurvePoint> RotationCurve;
+    std::vector<CurvePoint> RotationCurve;  // the section's rotation, continuous along the beam
     std::vector<CurvePoint> DeflectionCurve;
     std::vector<ShearEntry> ShearTable;
-    std::vector<PlanePair> YS, RS;  // per support
+    std::vector<PlanePair> YS, RS;  // per support: deflection, rotation
     std::vector<PlanePair> YF, RF;  // per load
     double mass = 0;
     float SigmaMax = 0;       // largest combined bending stress
