@@ -108,7 +108,8 @@ WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
         WorkSupport w;
         w.x = s.PX;
         w.origin = i;
-        for (int p = 0; p < 2; ++p) w.Pp[p] = s.Pp[p], w.PV[p] = s.PV[p];
+        // A clamped support is rigid: a compliance stored for it is not used.
+        for (int p = 0; p < 2; ++p) w.Pp[p] = s.fixed == 1 ? 0.0 : s.Pp[p], w.PV[p] = s.PV[p];
         b.supports.push_back(w);
         if (s.fixed != 1) continue;
         const double length = m.Element(s.PShaftID).L;

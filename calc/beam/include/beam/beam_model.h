@@ -32,7 +32,7 @@ struct BeamSupport {
     double PX = 0;         // position along the beam (derived)
     double PF[3] = {0, 0, 0};  // reactions: XY, XZ, axial
     double PM[2] = {0, 0};     // reaction moments: XY, XZ
-    double Pp[2] = {0, 0};     // compliance per plane (0 = rigid)
+    double Pp[2] = {0, 0};     // compliance per plane (0 = rigid; not used when clamped)
     double PV[2] = {0, 0};     // prescribed displacement per plane
     int16_t axial = 0;
     int16_t fixed = 0;
