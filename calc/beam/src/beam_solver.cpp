@@ -304,7 +304,6 @@ void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& tab
     ShearCursor shear(table);
     size_t li = 0, si = 0, e = 0, c = 0, next = 0;
     Bending state{0, slope0, offset0};
-    double Vend = 0, kEnd = 0;
     auto pass = [&](double x) {
         for (; si < ns && b.supports[si].x <= x; ++si) state.M -= b.supports[si].PM[p];
         for (; li < nl && b.loads[li].x <= x; ++li) state.M -= b.loads[li].ZM[p];
@@ -312,6 +311,7 @@ void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& tab
     pass(0);
     r.SampleX[0] = 0;
     r.MomentCurve[0][p] = static_cast<float>(state.M);
+    r.MomentRightCurve[0][p] = static_cast<float>(state.M);
     r.RotationCurve[0][p] = static_cast<float>(slope0);
     r.DeflectionCurve[0][p] = static_cast<float>(offset0);
     double x = 0;
@@ -327,15 +327,16 @@ void IntegratePlane(const WorkBeam& b, int p, const std::vector<ShearPoint>& tab
             pass(x1);
             const Span& s = SpanAt(b, e, x1);
             state.Advance(xe - x1, shear.At(xe, x1, p), shear.At(xe, 0.5 * (x1 + xe), p), s, p);
-            Vend = shear.At(xe, xe, p);
-            kEnd = s.k;
         });
         x = std::max(x, x2);
         const size_t at = static_cast<size_t>(k);
         r.SampleX[at] = static_cast<float>(x);
         r.MomentCurve[at][p] = static_cast<float>(state.M);
-        r.RotationCurve[at][p] = static_cast<float>(state.thb - Vend * kEnd);
+        r.RotationCurve[at][p] = static_cast<float>(state.thb);
         r.DeflectionCurve[at][p] = static_cast<float>(state.y);
+        // The moments and clamps at the sample act now: the moment just right of it.
+        pass(x);
+        r.MomentRightCurve[at][p] = static_cast<float>(state.M);
     }
 }
 

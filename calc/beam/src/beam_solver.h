@@ -57,7 +57,9 @@ bool SolvePlane(WorkBeam& beam, int p, double& slope, double& offset);
 // Merges each clamped pair into its clamped support's force and moment (both planes).
 void MergeClampedPairs(WorkBeam& beam);
 
-// The curves of plane p from the solved reactions (the beam without companions).
+// The curves of plane p from the solved reactions (the beam without companions): the moment on
+// both sides of every sample, the section's rotation (the bending slope, continuous; the
+// deflection line's slope differs from it by the shear strain) and the deflection.
 void IntegratePlane(const WorkBeam& beam, int p, const std::vector<ShearPoint>& table, double slope0,
                     double offset0, BeamResults& results);
 

@@ -81,7 +81,7 @@ WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
         s.end = start + e.L;
         s.EJ[0] = e.E * e.J[0];
         s.EJ[1] = e.E * e.J[1];
-        s.k = clamped || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
+        s.k = clamped || !m.ChkBeta || !(e.G * e.S > 0) ? 0.0 : e.Beta / (e.G * e.S);
         s.w = m.ChkRo ? g * e.ro * e.S : 0.0;
         b.spans.push_back(s);
         start = s.end;
@@ -108,7 +108,8 @@ WorkBeam MakeWorkBeam(const BeamModel& m, int ndx) {
         WorkSupport w;
         w.x = s.PX;
         w.origin = i;
-        for (int p = 0; p < 2; ++p) w.Pp[p] = s.Pp[p], w.PV[p] = s.PV[p];
+        // A clamped support is rigid: a compliance stored for it is not used.
+        for (int p = 0; p < 2; ++p) w.Pp[p] = s.fixed == 1 ? 0.0 : s.Pp[p], w.PV[p] = s.PV[p];
         b.supports.push_back(w);
         if (s.fixed != 1) continue;
         const double length = m.Element(s.PShaftID).L;
@@ -138,6 +139,7 @@ void SizeResults(BeamResults& r, int ndx) {
     r.ndx = ndx;
     r.SampleX.assign(samples, 0.0f);
     r.MomentCurve.assign(samples, CurvePoint{0, 0});
+    r.MomentRightCurve.assign(samples, CurvePoint{0, 0});
     r.RotationCurve.assign(samples, CurvePoint{0, 0});
     r.DeflectionCurve.assign(samples, CurvePoint{0, 0});
     r.GraphValues.assign(samples, 0.0f);

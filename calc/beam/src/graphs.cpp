@@ -14,22 +14,34 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// The element under each sample in turn: a sample at a joint belongs to the element on its left.
+// The element under each sample in turn: a sample at a joint belongs to the element on its left
+// (At) and to the one starting there (RightOf). The ends add up as the calculation's breakpoints
+// do, so a sample at a joint is exactly at an end.
 class ElementWalk {
 public:
-    explicit ElementWalk(const BeamModel& m) : m_(m), end_(static_cast<float>(m.Element(1).L)) {}
+    explicit ElementWalk(const BeamModel& m) : m_(m), end_(m.Element(1).L) {}
     const BeamElement& At(float x) {
-        while (x > end_ && k_ < m_.ElementCount()) {
+        while (x > static_cast<float>(end_) && k_ < m_.ElementCount()) {
             ++k_;
-            end_ = static_cast<float>(end_ + m_.Element(k_).L);
+            end_ += m_.Element(k_).L;
         }
         return m_.Element(k_);
+    }
+    // The element right of the sample at x (after At(x)): the next one with a length at a joint.
+    const BeamElement& RightOf(float x) const {
+        int k = k_;
+        double end = end_;
+        while (x >= static_cast<float>(end) && k < m_.ElementCount()) {
+            ++k;
+            end += m_.Element(k).L;
+        }
+        return m_.Element(k);
     }
 
 private:
     const BeamModel& m_;
     int k_ = 1;
-    float end_;
+    double end_;
 };
 
 // Load indices in position order.
@@ -102,13 +114,17 @@ void ComputeBendingStress(BeamModel& m, int plane) {
     r.GraphValues.assign(r.MomentCurve.size(), 0.0f);
     ElementWalk walk(m);
     auto part = [](double M, double W) { return W != 0 ? M / W : 0.0; };
+    auto stress = [&](const CurvePoint& M, const BeamElement& e) {
+        return plane == 2 ? std::fabs(part(M[0], e.W[0])) + std::fabs(part(M[1], e.W[1]))
+                          : part(M[plane == 0 ? 0 : 1], e.W[plane == 0 ? 0 : 1]);
+    };
     double best = 0;
     r.maxBendingIndex = 0;
     for (size_t i = 0; i < r.MomentCurve.size(); ++i) {
-        const BeamElement& e = walk.At(r.SampleX[i]);
-        const double M0 = r.MomentCurve[i][0], M1 = r.MomentCurve[i][1];
-        double v = plane == 2 ? std::fabs(part(M0, e.W[0])) + std::fabs(part(M1, e.W[1]))
-                              : part(plane == 0 ? M0 : M1, e.W[plane == 0 ? 0 : 1]);
+        // Where the section or the moment jumps, the sample takes the larger stress of both sides.
+        const double left = stress(r.MomentCurve[i], walk.At(r.SampleX[i]));
+        const double right = stress(r.MomentRightCurve[i], walk.RightOf(r.SampleX[i]));
+        const double v = std::fabs(right) > std::fabs(left) ? right : left;
         r.GraphValues[i] = static_cast<float>(v);
         if (std::fabs(v) > best) best = std::fabs(v), r.maxBendingIndex = static_cast<int>(i);
     }

@@ -294,13 +294,15 @@ void frmBeamMain::AxialClicked() {
 void frmBeamMain::FixedClicked() {
     if (model_.SupportCount() == 0) return;
     BeamSupport& s = model_.Supports.at(static_cast<size_t>(model_.CurrentSupport));
-    if (CheckFix.Value() != s.fixed) {
+    // Showing a support sets the box too: only a change of the support clears its compliance.
+    const bool changed = CheckFix.Value() != s.fixed;
+    if (changed) {
         s.fixed = static_cast<int16_t>(CheckFix.Value());
         DrawBeam();
     }
     const bool clamped = CheckFix.Value() == 1;
     for (int i = 0; i < 2; ++i) {
-        if (clamped) {
+        if (clamped && changed) {
             s.Pp[i] = 0;
             ShowValue(TextPp(i), "0");
         }

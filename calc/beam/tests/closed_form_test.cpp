@@ -1,14 +1,19 @@
 // The calculation against closed-form beam results of both planes: simply supported, cantilevers
 // clamped at either end, fixed-fixed, propped, continuous, uniform and own-weight loads,
-// applied moments, springs and prescribed displacements, torque and axial force. Shear
-// compliance k = Beta/(G·S) enters where no support is clamped. The integration is exact for
-// these loads, so what is left is the curves' single precision (1e-6) and, with a clamp, the
-// millionth of the beam between the clamped pair (1e-5 for forces, 1e-4 for deflections).
+// applied moments, springs and prescribed displacements, torque and axial force; the bending
+// stress on both sides of a jump and the section's rotation at supports and loads. Shear
+// compliance k = Beta/(G·S) enters where no support is clamped and its check box is set. The
+// integration is exact for these loads, so what is left is the curves' single precision (1e-6)
+// and, with a clamp, the millionth of the beam between the clamped pair (1e-5 for forces, 1e-4
+// for deflections).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "beam/graphs.h"
 #include "beam_fixture.h"
 
 namespace beamtest {
@@ -42,7 +47,7 @@ TEST(ClosedForm, SimplySupportedCentralLoadInEitherPlane) {
         EXPECT_TRUE(Near(DeflectionAt(m, L / 2, p), y, 1e-6));
         EXPECT_TRUE(Near(m.results.YF[0][static_cast<size_t>(p)], y, 1e-6));
         EXPECT_TRUE(Near(m.results.RotationCurve[0][static_cast<size_t>(p)], -F * L * L / (16 * EJ), 1e-6));
-        EXPECT_TRUE(Near(m.results.RotationCurve[1][static_cast<size_t>(p)], -F * L * L / (16 * EJ) - F / 2 * kShear, 1e-3));  // one sample to the right
+        EXPECT_TRUE(Near(m.results.RotationCurve[1][static_cast<size_t>(p)], -F * L * L / (16 * EJ), 1e-3));  // one sample to the right
         EXPECT_TRUE(Near(m.results.YS[0][static_cast<size_t>(p)], 0, 0, 1e-9));
         EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / (p == 0 ? 24000 : 16000), 1e-6));
         EXPECT_TRUE(Near(m.results.MaxDeflection, -1000 * y, 1e-6));
@@ -227,6 +232,105 @@ TEST(ClosedForm, BothPlanesCombine) {
     const double y1 = F * L * L * L / (48 * EJ1) + F / 2 * kShear * L / 2;
     EXPECT_TRUE(Near(m.results.MaxDeflection, 1000 * std::hypot(y0, y1), 1e-6));
     EXPECT_TRUE(Near(m.results.SigmaMax, F * L / 4 / 24000 + F * L / 4 / 16000, 1e-6));
+}
+
+// The largest bending stress takes both sides of every point where the section or the moment
+// jumps: the moment there over the section moduli of each side.
+TEST(ClosedForm, BendingStressOnBothSidesOfAJump) {
+    constexpr double W0 = 24000, W1 = 16000;
+    struct Case {
+        const char* what;
+        BeamModel beam;
+        double expected;  // |M0|/Wx + |M1|/Wy on the side that gives more
+    };
+    std::vector<Case> cases;
+    {
+        // Two elements, the second one weaker: held at 0 and at the joint, F0 = 1000 N and
+        // F1 = 200 N at the free end. M at the joint: 1000·1000 and 200·1000 N·mm.
+        BeamModel m = MakeBeam(2);
+        BeamElement& weak = m.Element(2);
+        weak.W[0] = W0 / 2, weak.W[1] = W1 / 4, weak.J[0] /= 2, weak.J[1] /= 4;
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        BeamLoad& l = AddLoad(m, 2 * L);
+        l.ZF[0] = F, l.ZF[1] = 0.2 * F;
+        cases.push_back({"element joint", m, F * L / (W0 / 2) + 0.2 * F * L / (W1 / 4)});
+    }
+    {
+        // A moment load at L/4 of a simply supported beam: M = ZM/4 left of it, -3·ZM/4 right.
+        BeamModel m = MakeBeam();
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        AddLoad(m, L / 4).ZM[0] = 4e5;
+        cases.push_back({"moment load", m, 3e5 / W0});
+    }
+    {
+        // Clamped at the end of element 1 of two alike, F at the right end: no moment left of
+        // the clamp, F·L right of it.
+        BeamModel m = MakeBeam(2);
+        AddSupport(m, L, 1);
+        AddLoad(m, 2 * L).ZF[1] = F;
+        cases.push_back({"clamp", m, F * L / W1});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Calculate(c.beam));
+        EXPECT_TRUE(Near(c.beam.results.SigmaMax, c.expected, 2e-5));
+    }
+    // The graph of one plane shows the weaker side at the joint, with the moment's sign.
+    BeamModel& joint = cases[0].beam;
+    Vypocet::ComputeBendingStress(joint, 0);
+    const size_t at = static_cast<size_t>(Vypocet::NearestSample(joint.results, L));
+    EXPECT_TRUE(Near(joint.results.GraphValues[at], -F * L / (W0 / 2), 1e-6));
+    EXPECT_EQ(joint.results.maxBendingIndex, static_cast<int>(at));
+}
+
+// The shear check box cleared: no shear deflection (k = 0) on any element, Beta kept.
+TEST(ClosedForm, ShearDeflectionOnlyWithItsCheckBox) {
+    for (bool shear : {true, false}) {
+        SCOPED_TRACE(shear);
+        BeamModel m = MakeBeam();
+        m.ChkBeta = shear;
+        AddSupport(m, 0);
+        AddSupport(m, L);
+        AddLoad(m, L / 2).ZF[0] = F;
+        ASSERT_TRUE(Calculate(m));
+        const double y = -(F * L * L * L / (48 * EJ0) + (shear ? F / 2 * kShear * L / 2 : 0));
+        EXPECT_TRUE(Near(m.results.YF[0][0], y, 1e-6));
+        EXPECT_EQ(m.Elements[0].Beta, 1.177);
+    }
+}
+
+// The rotation reported at supports and loads is the section's rotation: continuous along the
+// beam and the same from either end. Between two simple supports the shear strain adds up to
+// nothing, so the section rotates as the Euler-Bernoulli beam does, shear deflection or not:
+// at the supports -F·b·(l² - b²)/(6·l·EJ) and F·a·(l² - a²)/(6·l·EJ), at the load
+// -F·b·(l² - b² - 3·a²)/(6·l·EJ), with a and b the load's distances from the supports.
+TEST(ClosedForm, SlopeIsTheSectionRotationFromEitherEnd) {
+    constexpr double left = 100, right = 900, l = right - left;
+    for (int p = 0; p < 2; ++p)
+        for (double x : {300.0, 500.0, 700.0}) {
+            SCOPED_TRACE(std::to_string(p) + " load at " + std::to_string(x));
+            BeamModel m = MakeBeam();
+            AddSupport(m, left);
+            AddSupport(m, right);
+            AddLoad(m, x).ZF[p] = F;
+            ASSERT_TRUE(Calculate(m));
+            const double EJ = p == 0 ? EJ0 : EJ1, a = x - left, b = right - x;
+            const size_t q = static_cast<size_t>(p);
+            const double atLeft = -F * b * (l * l - b * b) / (6 * l * EJ);
+            const double atRight = F * a * (l * l - a * a) / (6 * l * EJ);
+            const double atLoad = -F * b * (l * l - b * b - 3 * a * a) / (6 * l * EJ);
+            EXPECT_TRUE(Near(m.results.RS[0][q], atLeft, 1e-5));
+            EXPECT_TRUE(Near(m.results.RS[1][q], atRight, 1e-5));
+            EXPECT_TRUE(Near(m.results.RF[0][q], atLoad, 1e-5, 1e-6 * std::fabs(atLeft)));
+            // The overhangs carry no moment: they turn as the section at their support.
+            EXPECT_TRUE(Near(RotationAt(m, 0, p), atLeft, 1e-5));
+            EXPECT_TRUE(Near(RotationAt(m, L, p), atRight, 1e-5));
+            // Shear deflection is in the deflection all the same.
+            const double y = -(F * a * a * b * b / (3 * l * EJ) + kShear * F * a * b / l);
+            EXPECT_TRUE(Near(m.results.YF[0][q], y, 1e-5));
+        }
 }
 
 }  // namespace

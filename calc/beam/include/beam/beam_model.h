@@ -32,7 +32,7 @@ struct BeamSupport {
     double PX = 0;         // position along the beam (derived)
     double PF[3] = {0, 0, 0};  // reactions: XY, XZ, axial
     double PM[2] = {0, 0};     // reaction moments: XY, XZ
-    double Pp[2] = {0, 0};     // compliance per plane (0 = rigid)
+    double Pp[2] = {0, 0};     // compliance per plane (0 = rigid; not used when clamped)
     double PV[2] = {0, 0};     // prescribed displacement per plane
     int16_t axial = 0;
     int16_t fixed = 0;
@@ -75,11 +75,13 @@ struct BeamResults {
     int ndx = 0;
     double TotalLength = 0;
     std::vector<float> SampleX;             // 0..ndx
-    std::vector<CurvePoint> MomentCurve;    // [sample][plane]
-    std::vector<CurvePoint> RotationCurve;
+    std::vector<CurvePoint> MomentCurve;    // [sample][plane], just left of the sample
+    // Just right of the sample: differs where a moment load or a clamp acts.
+    std::vector<CurvePoint> MomentRightCurve;
+    std::vector<CurvePoint> RotationCurve;  // the section's rotation, continuous along the beam
     std::vector<CurvePoint> DeflectionCurve;
     std::vector<ShearEntry> ShearTable;
-    std::vector<PlanePair> YS, RS;  // per support
+    std::vector<PlanePair> YS, RS;  // per support: deflection, rotation
     std::vector<PlanePair> YF, RF;  // per load
     double mass = 0;
     float SigmaMax = 0;       // largest combined bending stress
@@ -110,7 +112,7 @@ struct BeamModel {
     std::string Standard, Language, DataFile, ProtocolName;
     std::string NdxText = "600";  // the sample-count box
     bool ChkRo = true;            // own weight taken into account
-    bool ChkBeta = true;
+    bool ChkBeta = true;          // shear deflection taken into account (Beta is kept either way)
     double TotalLength = 0;
     BeamResults results;
 

@@ -1,9 +1,10 @@
 // The beam calculation: a statically indeterminate straight beam in two bending planes solved by
 // the force method (support reactions and a rigid-body line as unknowns, two equilibrium and one
 // compatibility equation per support), with influence coefficients and load deflections found by
-// stepwise integration of curvature and shear strain. A clamped support is two pinned supports a
-// millionth of the beam apart, merged back into one force and one moment. Shear compliance is
-// dropped on every element as soon as one support is clamped.
+// stepwise integration of curvature and shear strain. A clamped support is rigid (its compliance is
+// not used) and taken as two pinned supports a millionth of the beam apart, merged back into one
+// force and one moment. Shear compliance is dropped on every element as soon as one support is
+// clamped, and when ChkBeta is cleared.
 #pragma once
 
 #include <string>

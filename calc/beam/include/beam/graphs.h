@@ -20,7 +20,9 @@ void FillGraphValues(BeamModel& model, Curve curve, float scale, int plane);
 void ComputeShearForce(BeamModel& model, int plane);
 // Mean shear stress V / S.
 void ComputeShearStress(BeamModel& model, int plane);
-// M / W with its sign in one plane; |M0/W0| + |M1/W1| for both. A section without W gives 0.
+// M / W with its sign in one plane; |M0/W0| + |M1/W1| for both. A section without W gives 0. A
+// sample where the section or the moment jumps (element joint, moment load, clamp) takes the
+// larger stress of its two sides.
 void ComputeBendingStress(BeamModel& model, int plane);
 // T / Wk; 0 where the element has no Wk, and TorsionUnavailable set when torque acts there. Sets
 // Twist from the torque over each stretch (no twist without G·Jk).
