@@ -35,7 +35,8 @@ class AcApDocument : public AcRxObject {
   static AcApDocument* cast(const AcRxObject* obj);
   AcRxClass* isA() const override;
 
-  // The drawing's file: its full path once saved or opened, else "<title>" (e.g. "Drawing1.dwg").
+  // The drawing's file: its full path once saved or opened, else the name NEW gave it (e.g.
+  // "Drawing1.dwg"). The title starts as its file's name; a module may change the title only.
   const char* fileName() const;
   const char* docTitle() const;
   void setDocTitle(const char* title);
