@@ -125,7 +125,8 @@ namespace cad {
 // when null), made current; the loaded modules get kLoadDwgMsg.
 AcApDocument* newDocument(const char* name = nullptr);
 // Opens a drawing file (DXF text; Windows or native path). Null when it cannot be read (the
-// reason is printed on the command line).
+// reason is printed on the command line). A stream (a pipe, a FIFO) is read to its end; its
+// drawing has no file, as a new one, and is named by the stream ("stdin.dxf"): QSAVE asks for one.
 AcApDocument* openDocument(const char* path);
 // Saves the drawing under `path` (its own file name when null) as DXF. The document takes the
 // new name; DBMOD is cleared. False when the file cannot be written: the command line then
