@@ -269,9 +269,12 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   if (es != Acad::eOk) {
     const int error = errno;
     // The file, its folder and the system's reason (the status only when no file step failed).
+    // A link's file is written in that file's folder (which may be missing), not in the link's.
     const std::string native = win::nativePath(target);
-    const size_t slash = native.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const std::string linked = win::linkedFile(native);
+    const std::string written = linked.empty() ? native : linked;
+    const size_t slash = written.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : written.substr(0, slash);
     // A folder in the file's place fails before any file step that would set errno.
     // A folder that exists but answers "no such file" takes no new files (such as /proc).
     const std::string reason = win::isDirectory(native) ? std::string("it is a folder, not a file")

@@ -538,6 +538,41 @@ TEST_F(CadhostTest, ADrawingIsReadFromAPipeOrAFifo) {
   }
 }
 
+// A save through a link whose file lies in a folder that does not exist names that folder, not
+// the link's own (which takes new files): a link, a chain of links, a link to an absolute path.
+TEST_F(CadhostTest, ASaveThroughALinkIntoAMissingFolderNamesThatFolder) {
+  namespace fs = std::filesystem;
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  ASSERT_TRUE(win::makeDirectories(root.native("links")));
+  const std::string said = root.native("said.txt");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;   // link, what it names
+    std::string missing;                                        // the folder named
+  } rows[] = {
+      /* 1 */ {"a link", {{"links/L", "nodir/x.dxf"}}, root.native("links/nodir")},
+      /* 2 */ {"a chain", {{"links/L", "M"}, {"links/M", "../gone/x.dxf"}}, root.native("links/../gone")},
+      /* 3 */ {"an absolute target", {{"links/L", root.native("far/away/x.dxf")}}, root.native("far/away")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const auto& [link, target] : row.links) {
+      fs::remove(root.native(link));
+      fs::create_symlink(target, root.native(link));
+    }
+    const std::string link = root.native("links/L");
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", link},
+                         "/dev/null", said),
+              1);
+    EXPECT_NE(readText(said).find("Cannot save \"" + link + "\" in the folder \"" + row.missing +
+                                  "\": No such file or directory."),
+              std::string::npos)
+        << readText(said);
+    EXPECT_EQ(readText(said).find("takes no new files"), std::string::npos) << readText(said);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
 // An output that names an input of the session (the same file, however it is spelled) would
 // destroy it: such a command line is refused before any file is written. Saving over the drawing
 // opened is saving it.
