@@ -166,7 +166,7 @@ void cmdDdatte() {
   CTQEntity* picked = nullptr;
   ads_point at = {0, 0, 0};
   // The service's pick answers 1 or 0, not a host result code. Nothing picked, or no block
-  // reference, fails the command.
+  // reference, fails the command, saying so.
   bool edited = false;
   if (ui && ui->entSel(nullptr, &picked, at) && picked) {
     if (CTQBlock* reference = CTQBlock::cast(picked)) {
@@ -175,7 +175,9 @@ void cmdDdatte() {
     }
   }
   delete picked;
-  if (!edited) acedSetCommandStatus(RSERR);
+  if (edited) return;
+  acutPrintf("%s", tqKernel().getMessage(131));
+  acedSetCommandStatus(RSERR);
 }
 
 void cmdSetBaseSnap() {

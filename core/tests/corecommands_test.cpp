@@ -310,7 +310,7 @@ TEST_F(CoreCommandTest, RegisteringAgainKeepsOneEntryPerCommand) {
 }
 
 // TQDDATTE and TQLISP end with an error status where they cannot do their work; the host tells
-// the editor reactors and answers RTERROR.
+// the editor reactors and answers RTERROR. TQDDATTE says why.
 TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
   struct Seen : AcEditorReactor {
     void commandEnded(const char* n) override { events.push_back(std::string("end ") + n); }
@@ -320,29 +320,38 @@ TEST_F(CoreCommandTest, DdatteAndLispFailWithoutTheirInput) {
   static CTQModuleApp app;
   app.initModule();
   tqRegisterCoreCommands(app);
+  root.write("bin/torqvane.msg",
+             win::readFile(std::string(std::getenv("TORQVANE_SOURCE")) + "/data/bin/torqvane.msg").value_or(""));
+  kerneltest::useShippedMessages(winPath("bin/torqvane.msg"));
   const double from[3] = {0, 0, 0}, to[3] = {10, 0, 0};
   make(acutBuildList(RTDXF0, "LINE", 10, from, 11, to, RTNONE));
+  const char* const kNoReference = "No block reference with attributes was picked.";
   struct Row {
     const char* command;
     const char* answers;
     int rc;
+    const char* said;   // on the command line, "" for nothing
   };
   // clang-format off
   const Row rows[] = {
-      {"TQLISP",   "\n",           RTERROR},  // 1 an empty expression
-      {"TQLISP",   "(+ 1 2)\n",     RTNORM},   // 2 queued
-      {"TQDDATTE", "50,50\n",       RTERROR},  // 3 nothing at the pick point
-      {"TQDDATTE", "5,0\n",         RTERROR},  // 4 a line, no block reference
+      {"TQLISP",   "\n",           RTERROR, ""},            // 1 an empty expression
+      {"TQLISP",   "(+ 1 2)\n",     RTNORM,  ""},            // 2 queued
+      {"TQDDATTE", "50,50\n",       RTERROR, kNoReference},  // 3 nothing at the pick point
+      {"TQDDATTE", "5,0\n",         RTERROR, kNoReference},  // 4 a line, no block reference
   };
   // clang-format on
   acedEditor->addReactor(&seen);
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.command) + " " + row.answers);
     seen.events.clear();
+    cad::commandLine().clearTranscript();
     cad::commandLine().addScript(row.answers);
     EXPECT_EQ(acedCommand(RTSTR, row.command, RTNONE), row.rc);
     ASSERT_FALSE(seen.events.empty());
     EXPECT_EQ(seen.events.front(), std::string(row.rc == RTNORM ? "end " : "fail ") + row.command);
+    const std::string said = cad::commandLine().transcript();
+    if (*row.said) EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    else EXPECT_EQ(said.find(kNoReference), std::string::npos) << said;
   }
   acedEditor->removeReactor(&seen);
 }

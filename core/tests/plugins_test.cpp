@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -607,5 +608,56 @@ TEST_F(PluginsTest, NewDrawingsGetTheLimitsOfTheirSheet) {
     ASSERT_EQ(runProgram(args), 0);
     const std::string report = drawingReport(root, drawing);
     EXPECT_NE(report.find(row.limits), std::string::npos) << report;
+  }
+}
+
+// The core shows the standard and the scales in the window's title; the drawing keeps its own
+// name: QSAVE and SAVEAS offer and write it, NEW, CLOSE and the end of the run name it, and
+// "%document" takes it. Each row runs in a folder of its own, where a file name without a folder
+// goes.
+TEST_F(PluginsTest, SavesAndMessagesNameTheDrawingNotTheWindowTitle) {
+  struct Row {
+    const char* newName;   // --new, "" for none
+    const char* script;
+    std::vector<const char*> said;   // on the output, in this order
+    const char* file;                // written in the row's folder, "" for none
+  };
+  // clang-format off
+  const Row rows[] = {
+      /* 1 */ {"",      "LINE 0,0 5,5 \nQSAVE\n\n",       {"Save drawing as <Drawing1.dxf>: ", "Saved the drawing as \"@/Drawing1.dxf\"."},
+                 "Drawing1.dxf"},
+      /* 2 */ {"Part1", "LINE 0,0 5,5 \nQSAVE\n\n",       {"Save drawing as <Part1.dxf>: ", "Saved the drawing as \"@/Part1.dxf\"."},
+                 "Part1.dxf"},
+      /* 3 */ {"Part1", "LINE 0,0 5,5 \nSAVEAS\n\n",      {"Save drawing as <Part1.dxf>: ", "Saved the drawing as \"@/Part1.dxf\"."},
+                 "Part1.dxf"},
+      /* 4 */ {"Part1", "LINE 0,0 5,5 \n",                {"the changes to Part1.dxf were not saved"}, ""},
+      /* 5 */ {"Part1", "NEW Part1\nNEW Part2\n%document Part1.dxf\nLINE 0,0 5,5 \nCLOSE\nNo\n",
+                 {"A drawing named \"Part1.dxf\" is open already.", "New drawing \"Part2.dxf\".",
+                  "Save changes to Part1.dxf? [Yes/No] <Yes>: No", "Closed \"Part1.dxf\"."}, ""},
+  };
+  // clang-format on
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(++n));
+    const std::string folder = root.native("row" + std::to_string(n)), said = root.native("said.txt");
+    ASSERT_TRUE(root.write("row" + std::to_string(n) + "/q.scr", row.script));
+    std::vector<std::string> args = {"/usr/bin/env", "-C", folder};
+    for (const std::string& a : cadhost({"torqvane.arx"})) args.push_back(a);
+    if (*row.newName) args.insert(args.end(), {"--new", row.newName});
+    args.insert(args.end(), {"--script", "q.scr"});
+    EXPECT_EQ(runProgram(args, "/dev/null", said), 0);
+    const std::string text = readText(said);
+    size_t at = 0;
+    for (std::string expected : row.said) {
+      if (const size_t here = expected.find('@'); here != std::string::npos) expected.replace(here, 1, folder);
+      const size_t found = text.find(expected, at);
+      EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find(" - ISO"), std::string::npos) << text;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename() != "q.scr") files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, *row.file ? std::vector<std::string>{row.file} : std::vector<std::string>{});
   }
 }

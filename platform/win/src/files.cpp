@@ -305,6 +305,11 @@ std::optional<std::string> readFile(std::string_view path) {
   return contents;
 }
 
+std::string linkedFile(std::string_view path) {
+  std::string native = nativePath(path);
+  return followLinks(native) ? native : std::string();
+}
+
 void removeLeftTemporaries(std::string_view path) {
   std::string native = nativePath(path);
   if (followLinks(native)) removeTemporariesOf(native);

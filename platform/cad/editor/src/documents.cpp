@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <unistd.h>
 
@@ -134,23 +135,31 @@ AcApDocManager* docManagerObject() {
 
 ViewState& viewOf(AcApDocument* doc) { return doc->impl().view; }
 
+namespace {
+
+// The title (and file name) of a drawing without a file: the name given, with ".dwg" when it has
+// no extension, else the next "DrawingN.dwg".
+std::string untitledName(const std::string& name) {
+  if (name.empty()) return "Drawing" + std::to_string(++state().untitled) + ".dwg";
+  return win::fileNameOf(name).find('.') == std::string::npos ? name + ".dwg" : name;
+}
+
+}  // namespace
+
 AcApDocument* newDocument(const char* name) {
-  std::string title;
-  if (name && *name) {
-    title = name;
-    if (win::fileNameOf(title).find('.') == std::string::npos) title += ".dwg";
-  } else {
-    title = "Drawing" + std::to_string(++state().untitled) + ".dwg";
-  }
+  const std::string title = untitledName(name ? name : "");
   return addDocument(new AcDbDatabase(true, false), title, title, false);
 }
 
 namespace {
 
-// Why a drawing file cannot be read, in words; empty when it can be opened for reading.
+// Why a drawing file cannot be read, in words; empty when it can be opened for reading. A
+// stream (a pipe, a FIFO) is not opened here: a FIFO opened and closed would end its writer.
 std::string unreadableReason(const std::string& native) {
-  if (!win::fileExists(native)) return "there is no such file";
-  if (win::isDirectory(native)) return "it is a folder, not a file";
+  const std::optional<win::FileInfo> info = win::fileInfo(native);
+  if (!info) return "there is no such file";
+  if (info->isDirectory) return "it is a folder, not a file";
+  if (!info->isRegular) return {};
   errno = 0;
   std::FILE* f = std::fopen(native.c_str(), "rb");
   if (!f) return std::string("it cannot be read (") + std::strerror(errno) + ")";
@@ -202,18 +211,26 @@ void noteMissingBlocks(AcDbDatabase* db, const char* path) {
 
 AcApDocument* openDocument(const char* path) {
   if (!path || !*path) return nullptr;
-  std::string reason = unreadableReason(win::nativePath(path));
+  const std::string native = win::nativePath(path);
+  std::string reason = unreadableReason(native);
   if (!reason.empty()) {
     printError(std::string("\nCannot open \"") + path + "\": " + reason + ".");
     return nullptr;
   }
-  std::string windows = win::windowsPath(win::nativePath(path));
+  // A drawing read from a stream has no file to save back to: it is named as a new drawing is,
+  // by the stream's name ("stdin.dxf"), and QSAVE asks for a file.
+  const std::optional<win::FileInfo> info = win::fileInfo(native);
+  const bool stream = info && !info->isRegular;
+  std::string windows = win::windowsPath(native);
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginDwgOpen(windows.c_str()); });
   auto* db = new AcDbDatabase(false, false);
+  errno = 0;
   Acad::ErrorStatus es = db->readDwgFile(path);
   if (es != Acad::eOk) {
-    std::string why = acadErrorStatusText(es);
-    for (const auto& e : db->auditLog())  // what the reader refused, with its line
+    const int error = errno;
+    // What the reader refused, with its line; else the system's reason.
+    std::string why = error != 0 ? std::string("it cannot be read (") + std::strerror(error) + ")" : "it cannot be read";
+    for (const auto& e : db->auditLog())
       if (!e.fixed && e.code == 111) why = e.message;
     delete db;
     printError(std::string("\nCannot open \"") + path + "\": " + why + ".");
@@ -227,6 +244,10 @@ AcApDocument* openDocument(const char* path) {
   noteMissingBlocks(db, path);
   noteSelfReferences(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
+  if (stream) {
+    const std::string title = untitledName(win::fileNameOf(windows));
+    return addDocument(db, title, title, false);
+  }
   return addDocument(db, windows, baseName(windows), true);
 }
 
@@ -278,9 +299,12 @@ bool saveDocument(AcApDocument* doc, const char* path) {
   if (es != Acad::eOk) {
     const int error = errno;
     // The file, its folder and the system's reason (the status only when no file step failed).
+    // A link's file is written in that file's folder (which may be missing), not in the link's.
     const std::string native = win::nativePath(target);
-    const size_t slash = native.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const std::string linked = win::linkedFile(native);
+    const std::string written = linked.empty() ? native : linked;
+    const size_t slash = written.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : written.substr(0, slash);
     // A folder in the file's place fails before any file step that would set errno.
     // A folder that exists but answers "no such file" takes no new files (such as /proc).
     const std::string reason = win::isDirectory(native) ? std::string("it is a folder, not a file")

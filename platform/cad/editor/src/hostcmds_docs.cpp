@@ -14,9 +14,9 @@ namespace cad {
 
 namespace {
 
-bool sameTitle(const std::string& title) {
+bool nameTaken(const std::string& name) {
   for (AcApDocument* d : documentList())
-    if (equalsNoCase(d->docTitle(), title)) return true;
+    if (equalsNoCase(drawingName(d), name)) return true;
   return false;
 }
 
@@ -31,15 +31,12 @@ CommandResult newCommand() {
     printText("\nA drawing name cannot hold \\ / : * ? \" < > |.");
     return CommandResult::Failed;
   }
-  if (!name.empty()) {
-    std::string title = win::fileNameOf(name).find('.') == std::string::npos ? name + ".dwg" : name;
-    if (sameTitle(title)) {
-      printText("\nA drawing named \"" + title + "\" is open already.");
-      return CommandResult::Failed;
-    }
+  if (!name.empty() && nameTaken(dxfName(name))) {
+    printText("\nA drawing named \"" + dxfName(name) + "\" is open already.");
+    return CommandResult::Failed;
   }
   AcApDocument* doc = newDocument(name.empty() ? nullptr : name.c_str());
-  printText(std::string("\nNew drawing \"") + doc->docTitle() + "\".");
+  printText("\nNew drawing \"" + drawingName(doc) + "\".");
   return CommandResult::Ended;
 }
 
@@ -53,19 +50,14 @@ CommandResult openCommand() {
   std::string native = win::nativePath(path);
   for (AcApDocument* d : documentList()) {
     if (d->impl().named && win::nativePath(d->fileName()) == native) {
-      printText("\n\"" + path + "\" is open already as \"" + d->docTitle() + "\".");
+      printText("\n\"" + path + "\" is open already as \"" + drawingName(d) + "\".");
       return CommandResult::Failed;
     }
   }
   AcApDocument* doc = openDocument(path.c_str());
   if (!doc) return CommandResult::Failed;
-  printText(std::string("\nOpened \"") + doc->docTitle() + "\".");
+  printText("\nOpened \"" + drawingName(doc) + "\".");
   return CommandResult::Ended;
-}
-
-// The file a save writes: a new drawing's title "D.dwg" is saved as "D.dxf".
-std::string saveFileName(AcApDocument* doc) {
-  return win::fileNameOf(doc->impl().named ? std::string(doc->fileName()) : dxfName(doc->docTitle()));
 }
 
 enum class Unsaved { None, Saved, Dropped, Cancelled, NotSaved };
@@ -78,7 +70,7 @@ Unsaved askAboutUnsavedChanges(AcApDocument* doc) {
   Unsaved result = Unsaved::NotSaved;
   withCurrentDocument(doc, [&] {
     std::string answer;
-    std::string prompt = "\nSave changes to " + saveFileName(doc) + "? [Yes/No] <Yes>: ";
+    std::string prompt = "\nSave changes to " + drawingName(doc) + "? [Yes/No] <Yes>: ";
     int rc = cmd::keyword(prompt.c_str(), "Yes No", answer);
     if (rc == RTCAN) {
       result = Unsaved::Cancelled;
@@ -90,7 +82,7 @@ Unsaved askAboutUnsavedChanges(AcApDocument* doc) {
       return;
     }
     if (runCommand("_.QSAVE", true) != RTNORM) {
-      printText(std::string("\n\"") + doc->docTitle() + "\" was not saved and stays open.");
+      printText("\n\"" + drawingName(doc) + "\" was not saved and stays open.");
       return;
     }
     if (doc->impl().dbmod == 0) result = Unsaved::Saved;
@@ -105,18 +97,23 @@ CommandResult closeCommand() {
   const Unsaved unsaved = askAboutUnsavedChanges(doc);
   if (unsaved == Unsaved::Cancelled) return CommandResult::Cancelled;
   if (unsaved == Unsaved::NotSaved) return CommandResult::Failed;
-  std::string title = doc->docTitle();
+  const std::string name = drawingName(doc);
   closeDocument(doc);
-  printText("\nClosed \"" + title + "\"." + (curDoc() ? "" : " No drawing is open: NEW or OPEN makes one."));
+  printText("\nClosed \"" + name + "\"." + (curDoc() ? "" : " No drawing is open: NEW or OPEN makes one."));
   return CommandResult::Ended;
 }
 
 }  // namespace
 
+std::string drawingName(AcApDocument* doc) {
+  const std::string file = win::fileNameOf(doc->fileName());
+  return doc->impl().named ? file : dxfName(file);
+}
+
 std::vector<std::string> unsavedDrawingFiles() {
   std::vector<std::string> files;
   for (AcApDocument* doc : documentList())
-    if (doc->impl().dbmod != 0) files.push_back(saveFileName(doc));
+    if (doc->impl().dbmod != 0) files.push_back(drawingName(doc));
   return files;
 }
 

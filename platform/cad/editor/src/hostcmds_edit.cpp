@@ -590,7 +590,7 @@ CommandResult saveAs(bool askAlways) {
   AcApDocument* doc = curDoc();
   if (!doc) return CommandResult::Failed;
   if (!askAlways && doc->impl().named) return saved(doc, nullptr);
-  std::string def = dxfName(doc->impl().named ? doc->fileName() : doc->docTitle());
+  std::string def = dxfName(doc->fileName());
   std::string name;
   std::string prompt = "\nSave drawing as <" + def + ">: ";
   int rc = cmd::text(prompt.c_str(), true, name);

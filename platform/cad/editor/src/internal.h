@@ -219,6 +219,9 @@ bool takeQuitRequest();
 // current one when it is saved at the end); No closes the drawing. False when one stays open (an
 // Escape, or a save that failed).
 bool settleUnsavedChanges();
+// The drawing's name, as saves and messages name it: its file's name, or for a drawing never
+// saved the DXF name NEW gave it ("Drawing1.dxf"), whatever a module puts in its window's title.
+std::string drawingName(AcApDocument* doc);
 // What the command line adds to "Unknown command".
 inline constexpr const char* kUnknownCommandHint = "Type HELP for the list of commands.";
 

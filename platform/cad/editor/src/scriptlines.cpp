@@ -11,6 +11,7 @@
 #include "internal.h"
 #include "win/keyboard.h"
 #include "win/mouse.h"
+#include "win/paths.h"
 #include "win/windows.h"
 
 namespace cad {
@@ -25,14 +26,16 @@ bool atCommandPrompt(const std::string& line) {
   return false;
 }
 
-// The drawing a name means: its title ("a.dxf"), its title without the extension, or its file.
+// The drawing a name means: its name ("a.dxf", "Drawing1.dxf"), its file's name ("Drawing1.dwg"),
+// either without the extension, or its file; what a module shows in its window's title is no name.
 AcApDocument* documentNamed(const std::string& name) {
   for (AcApDocument* d : documentList()) {
-    std::string title = d->docTitle();
-    size_t dot = title.rfind('.');
-    if (equalsNoCase(title, name) || (dot != std::string::npos && equalsNoCase(title.substr(0, dot), name)) ||
-        equalsNoCase(d->fileName(), name))
-      return d;
+    for (const std::string& title : {drawingName(d), win::fileNameOf(d->fileName())}) {
+      size_t dot = title.rfind('.');
+      if (equalsNoCase(title, name) || (dot != std::string::npos && equalsNoCase(title.substr(0, dot), name)))
+        return d;
+    }
+    if (equalsNoCase(d->fileName(), name)) return d;
   }
   return nullptr;
 }

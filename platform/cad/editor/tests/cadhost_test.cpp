@@ -488,6 +488,92 @@ TEST_F(CadhostTest, ASaveThroughALinkWritesItsDrawingAndADeviceIsWrittenStraight
   EXPECT_EQ(fs::symlink_status(full).type(), fs::file_type::character);
 }
 
+// A drawing piped in (standard input, a FIFO) is read to its end, however long, and the writer
+// ends; it has no file to save back to: QSAVE asks for one, offering the stream's name.
+TEST_F(CadhostTest, ADrawingIsReadFromAPipeOrAFifo) {
+  std::string drawing = "0\nSECTION\n2\nENTITIES\n";
+  const int lines = 30000;   // well past a pipe's buffer and the first block read
+  for (int i = 0; i < lines; ++i)
+    drawing += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) +
+               "\n21\n1\n31\n0\n";
+  drawing += "0\nENDSEC\n0\nEOF\n";
+  root.write("d.dxf", drawing);
+  root.write("qsave.scr", "QSAVE\n" + root.native("named.dxf") + "\n");
+  ASSERT_EQ(::mkfifo(root.native("fifo.dxf").c_str(), 0600), 0) << std::strerror(errno);
+  // Each row is a bash script; the writer must end by itself, and both are stopped at the latest
+  // after 30 seconds.
+  const std::string host = "timeout -s KILL 30 '" + cadhost + "' --root '" + root.path() + "'";
+  const std::string into = " > '" + root.native("said.txt") + "' 2>&1";
+  const std::string cat = "cat '" + root.native("d.dxf") + "'";
+  const struct {
+    const char* name;
+    std::string script;
+    std::string said;
+    std::string saved;
+  } rows[] = {
+      /* 1 */ {"standard input",
+               "set -o pipefail; " + cat + " | " + host + " --open /dev/stdin --save '" + root.native("p.dxf") + "'" +
+                   into,
+               "saved the drawing as \"" + root.native("p.dxf") + "\"", root.native("p.dxf")},
+      /* 2 */ {"a FIFO",
+               "timeout -s KILL 30 bash -c \"" + cat + " > '" + root.native("fifo.dxf") + "'\" & writer=$!; " + host +
+                   " --open '" + root.native("fifo.dxf") + "' --save '" + root.native("f.dxf") + "'" + into +
+                   "; status=$?; wait $writer || exit 99; exit $status",
+               "saved the drawing as \"" + root.native("f.dxf") + "\"", root.native("f.dxf")},
+      /* 3 */ {"QSAVE",
+               "set -o pipefail; " + cat + " | " + host + " --open /dev/stdin --script '" + root.native("qsave.scr") +
+                   "'" + into,
+               "Save drawing as <stdin.dxf>: " + root.native("named.dxf"), root.native("named.dxf")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int status = runProgram({"/bin/bash", "-c", row.script});
+    const std::string said = readText(root.native("said.txt"));
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("eFile"), std::string::npos) << said;
+    const std::string saved = readText(row.saved);
+    size_t count = 0;
+    for (size_t at = saved.find("\nLINE\n"); at != std::string::npos; at = saved.find("\nLINE\n", at + 1)) ++count;
+    EXPECT_EQ(count, static_cast<size_t>(lines));
+  }
+}
+
+// A save through a link whose file lies in a folder that does not exist names that folder, not
+// the link's own (which takes new files): a link, a chain of links, a link to an absolute path.
+TEST_F(CadhostTest, ASaveThroughALinkIntoAMissingFolderNamesThatFolder) {
+  namespace fs = std::filesystem;
+  root.write("s.scr", "LINE 0,0 1,1 \n");
+  ASSERT_TRUE(win::makeDirectories(root.native("links")));
+  const std::string said = root.native("said.txt");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;   // link, what it names
+    std::string missing;                                        // the folder named
+  } rows[] = {
+      /* 1 */ {"a link", {{"links/L", "nodir/x.dxf"}}, root.native("links/nodir")},
+      /* 2 */ {"a chain", {{"links/L", "M"}, {"links/M", "../gone/x.dxf"}}, root.native("links/../gone")},
+      /* 3 */ {"an absolute target", {{"links/L", root.native("far/away/x.dxf")}}, root.native("far/away")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const auto& [link, target] : row.links) {
+      fs::remove(root.native(link));
+      fs::create_symlink(target, root.native(link));
+    }
+    const std::string link = root.native("links/L");
+    EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--script", root.native("s.scr"), "--save", link},
+                         "/dev/null", said),
+              1);
+    EXPECT_NE(readText(said).find("Cannot save \"" + link + "\" in the folder \"" + row.missing +
+                                  "\": No such file or directory."),
+              std::string::npos)
+        << readText(said);
+    EXPECT_EQ(readText(said).find("takes no new files"), std::string::npos) << readText(said);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
 // An output that names an input of the session (the same file, however it is spelled) would
 // destroy it: such a command line is refused before any file is written. Saving over the drawing
 // opened is saving it.

@@ -253,7 +253,7 @@ TEST_F(ScriptLinesTest, RefusedInputsSayWhatIsWrongAndChangeNothing) {
       /* 8 */ {"(sssetfirst nil (ssget \"X\"))\n%rightclick 7\n",
                "%rightclick 7: no module offers a context menu for the selection."},
       /* 9 */ {"LINE 0,0\n%document Test\n^C\n", "%document Test: a command is running; this is done at the Command prompt."},
-      /*10 */ {"NEW Test\n", "A drawing named \"Test.dwg\" is open already."},
+      /*10 */ {"NEW Test\n", "A drawing named \"Test.dxf\" is open already."},
       /*11 */ {"NEW a/b\n", "A drawing name cannot hold"},
       /*12 */ {"UCS _3 0,0 0,0 0,1\n", "*Invalid* the X axis has no length; the UCS is kept."},
       /*13 */ {"UCS _3 0,0 1,1 2,2\n", "*Invalid* the points are collinear; the UCS is kept."},

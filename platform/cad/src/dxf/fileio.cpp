@@ -16,15 +16,53 @@ DrawingFileIn::~DrawingFileIn() {
   if (mData && mReleased < mSize) munmap(mData + mReleased, mSize - mReleased);
 }
 
-// The file is mapped and read in place. Pages handed back are unmapped, so that a view kept
-// past them fails loudly instead of reading the file again.
+namespace {
+
+// A stream (a pipe, a FIFO, a device) cannot be mapped: it is read to its end, as it comes, into
+// anonymous memory that grows as needed, so that its pages are handed back as a file's are and
+// the writer is never left waiting. False (errno set) when a read fails.
+bool readStream(int fd, char*& data, size_t& size) {
+  size_t capacity = size_t(1) << 20, used = 0;
+  void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  ssize_t n = 0;
+  do {
+    if (used == capacity) {
+      void* grown = mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE);
+      if (grown == MAP_FAILED) break;
+      p = grown;
+      capacity *= 2;
+    }
+    n = read(fd, static_cast<char*>(p) + used, capacity - used);
+    if (n > 0) used += static_cast<size_t>(n);
+  } while (n > 0 || (n < 0 && errno == EINTR));
+  // The unused end goes (the whole mapping when nothing came); the text is read only.
+  void* kept = n == 0 && used > 0 ? mremap(p, capacity, used, 0) : MAP_FAILED;
+  if (kept == MAP_FAILED) {
+    const int error = errno;
+    munmap(p, capacity);
+    errno = error;
+    return n == 0 && used == 0;
+  }
+  mprotect(kept, used, PROT_READ);
+  data = static_cast<char*>(kept);
+  size = used;
+  return true;
+}
+
+}  // namespace
+
+// The file is mapped and read in place (a stream is read whole first). Pages handed back are
+// unmapped, so that a view kept past them fails loudly instead of reading the file again.
 bool DrawingFileIn::open(const std::string& path) {
   win::removeLeftTemporaries(path);   // of saves of this drawing that were killed
   std::FILE* f = win::openFile(path, "rb");
   if (!f) return false;
   struct stat st {};
-  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && st.st_size > 0) {
+  bool ok = fstat(fileno(f), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (ok && !S_ISREG(st.st_mode)) {
+    ok = readStream(fileno(f), mData, mSize);
+  } else if (ok && st.st_size > 0) {
     size_t size = static_cast<size_t>(st.st_size);
     void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(f), 0);
     ok = p != MAP_FAILED;

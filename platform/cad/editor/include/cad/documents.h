@@ -35,7 +35,8 @@ class AcApDocument : public AcRxObject {
   static AcApDocument* cast(const AcRxObject* obj);
   AcRxClass* isA() const override;
 
-  // The drawing's file: its full path once saved or opened, else "<title>" (e.g. "Drawing1.dwg").
+  // The drawing's file: its full path once saved or opened, else the name NEW gave it (e.g.
+  // "Drawing1.dwg"). The title starts as its file's name; a module may change the title only.
   const char* fileName() const;
   const char* docTitle() const;
   void setDocTitle(const char* title);
@@ -124,7 +125,8 @@ namespace cad {
 // when null), made current; the loaded modules get kLoadDwgMsg.
 AcApDocument* newDocument(const char* name = nullptr);
 // Opens a drawing file (DXF text; Windows or native path). Null when it cannot be read (the
-// reason is printed on the command line).
+// reason is printed on the command line). A stream (a pipe, a FIFO) is read to its end; its
+// drawing has no file, as a new one, and is named by the stream ("stdin.dxf"): QSAVE asks for one.
 AcApDocument* openDocument(const char* path);
 // Saves the drawing under `path` (its own file name when null) as DXF. The document takes the
 // new name; DBMOD is cleared. False when the file cannot be written: the command line then
