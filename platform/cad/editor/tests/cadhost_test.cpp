@@ -537,6 +537,11 @@ TEST_F(CadhostTest, ADrawingIsReadFromAPipeOrAFifo) {
     for (size_t at = saved.find("\nLINE\n"); at != std::string::npos; at = saved.find("\nLINE\n", at + 1)) ++count;
     EXPECT_EQ(count, static_cast<size_t>(lines));
   }
+  // A device that never ends is no drawing: refused at once, not read until memory runs out.
+  const int status = runProgram({"/bin/bash", "-c", host + " --open /dev/zero" + into});
+  const std::string said = readText(root.native("said.txt"));
+  EXPECT_EQ(status, 1) << said;
+  EXPECT_NE(said.find("Cannot open \"/dev/zero\""), std::string::npos) << said;
 }
 
 // A save through a link whose file lies in a folder that does not exist names that folder, not

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "cad/dxf.h"
 #include "win/files.h"
@@ -18,9 +19,14 @@ DrawingFileIn::~DrawingFileIn() {
 
 namespace {
 
+// The most read of a stream: a device or a writer that never ends fails the open.
+constexpr size_t kLargestStream = size_t(1) << 32;
+
 // A stream (a pipe, a FIFO, a device) cannot be mapped: it is read to its end, as it comes, into
 // anonymous memory that grows as needed, so that its pages are handed back as a file's are and
-// the writer is never left waiting. False (errno set) when a read fails.
+// the writer is never left waiting. Reading stops at a NUL byte, which no drawing's text holds
+// (the reader refuses what came), and fails with EFBIG beyond kLargestStream. False (errno set)
+// when a read fails.
 bool readStream(int fd, char*& data, size_t& size) {
   size_t capacity = size_t(1) << 20, used = 0;
   void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -28,13 +34,20 @@ bool readStream(int fd, char*& data, size_t& size) {
   ssize_t n = 0;
   do {
     if (used == capacity) {
-      void* grown = mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE);
-      if (grown == MAP_FAILED) break;
+      void* grown = capacity < kLargestStream ? mremap(p, capacity, capacity * 2, MREMAP_MAYMOVE) : MAP_FAILED;
+      if (grown == MAP_FAILED) {
+        if (capacity >= kLargestStream) errno = EFBIG;
+        break;
+      }
       p = grown;
       capacity *= 2;
     }
-    n = read(fd, static_cast<char*>(p) + used, capacity - used);
-    if (n > 0) used += static_cast<size_t>(n);
+    char* into = static_cast<char*>(p) + used;
+    n = read(fd, into, capacity - used);
+    if (n > 0) {
+      used += static_cast<size_t>(n);
+      if (std::memchr(into, '\0', static_cast<size_t>(n))) n = 0;
+    }
   } while (n > 0 || (n < 0 && errno == EINTR));
   // The unused end goes (the whole mapping when nothing came); the text is read only.
   void* kept = n == 0 && used > 0 ? mremap(p, capacity, used, 0) : MAP_FAILED;
