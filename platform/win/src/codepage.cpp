@@ -39,32 +39,47 @@ size_t prefixLength(const char* in, size_t left) {
 
 }  // namespace
 
-std::optional<std::string> encodeText(std::string_view utf8, std::string_view charset) {
-  const std::string target = iconvName(charset);
-  if (target == "UTF-8") return std::string(utf8);
-  iconv_t cd = iconv_open(target.c_str(), "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out;
+namespace {
+
+// Converts all of `text` with `cd` into `out`. At a piece iconv refuses, `standIn` appends what
+// stands for it and answers how many bytes it covers; the state is reset and the rest converted.
+// Last the state is flushed: a closing shift sequence, or a letter a decoder held back in case a
+// combining mark followed (CP1255, CP1258).
+template <class StandIn>
+void convertAll(iconv_t cd, std::string_view text, std::string& out, StandIn standIn) {
   char buffer[256];
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
   while (inLeft > 0) {
     char* dst = buffer;
     size_t dstLeft = sizeof buffer;
     const size_t result = iconv(cd, &in, &inLeft, &dst, &dstLeft);
     out.append(buffer, static_cast<size_t>(dst - buffer));
     if (result != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    // EILSEQ (a character the charset lacks, or not UTF-8) or EINVAL (a cut sequence at the end).
-    out += '?';
-    const size_t skip = prefixLength(in, inLeft);
+    // EILSEQ (not in the charset, or a stray byte) or EINVAL (a sequence cut short at the end)
+    const size_t skip = standIn(in, inLeft);
     in += skip;
     inLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   char* dst = buffer;
   size_t dstLeft = sizeof buffer;
-  iconv(cd, nullptr, nullptr, &dst, &dstLeft);  // closing shift sequence, if any
+  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
   out.append(buffer, static_cast<size_t>(dst - buffer));
+}
+
+}  // namespace
+
+std::optional<std::string> encodeText(std::string_view utf8, std::string_view charset) {
+  const std::string target = iconvName(charset);
+  if (target == "UTF-8") return std::string(utf8);
+  iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  convertAll(cd, utf8, out, [&out](const char* in, size_t left) {
+    out += '?';
+    return prefixLength(in, left);
+  });
   iconv_close(cd);
   return out;
 }
@@ -74,21 +89,10 @@ std::optional<std::string> decodeText(std::string_view bytes, std::string_view c
   iconv_t cd = iconv_open("UTF-8", source.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;
-  char buffer[256];
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  while (inLeft > 0) {
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
-    const size_t result = iconv(cd, &in, &inLeft, &dst, &dstLeft);
-    out.append(buffer, static_cast<size_t>(dst - buffer));
-    if (result != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    // EILSEQ (a byte the charset leaves out) or EINVAL (a sequence cut short at the end).
+  convertAll(cd, bytes, out, [&out](const char*, size_t) {
     utf8Append(out, 0xFFFD);
-    ++in;
-    --inLeft;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
+    return size_t(1);
+  });
   iconv_close(cd);
   return out;
 }

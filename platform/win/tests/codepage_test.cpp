@@ -25,8 +25,25 @@ TEST(CodePage, EncodesIntoTheNamedCharset) {
   }
 }
 
+TEST(CodePage, DecodesFromTheNamedCharset) {
+  struct Row { const char* charset; std::string bytes; const char* utf8; };
+  const Row rows[] = {
+      /* 1 */ {"CP437", "Gl\x81hen \xE1", "Gl\xC3\xBChen \xC3\x9F"},                                    // Glühen ß
+      /* 2 */ {"CP1255", "\xF9\xEC\xE5\xED", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},                    // שלום, last letter held back
+      /* 3 */ {"CP1258", "Vi\xEA\xF2", "Vi\xE1\xBB\x87"},                                          // Việ: letter and its mark
+      /* 4 */ {"windows-1252", "a\x81" "b", "a\xEF\xBF\xBD" "b"},                                   // a byte the page leaves out
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.charset);
+    auto text = win::decodeText(r.bytes, r.charset);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, r.utf8);
+  }
+}
+
 TEST(CodePage, UnknownCharsetIsRefused) {
   EXPECT_FALSE(win::encodeText("x", "no-such-charset"));
+  EXPECT_FALSE(win::decodeText("x", "no-such-charset"));
 }
 
 TEST(CodePage, Utf8CodePoints) {
