@@ -104,10 +104,14 @@ int CTQKernel::initDirs() {
     if (last >= 0 && (local[last] == '\\' || local[last] == '/')) local = local.Left(last);
     if (!local.IsEmpty() && local.CompareNoCase(programDir) != 0) localDir = local;
   }
-  char temp[256] = {};
-  const DWORD tempLength = GetTempPathA(sizeof temp, temp);
-  if (tempLength == 0 || tempLength >= sizeof temp) return 0;
-  tempDir = temp;
+  // The temporary folder lies in the root, whose path may be as long as the system allows.
+  const DWORD tempRoom = GetTempPathA(0, nullptr);
+  if (tempRoom == 0) return 0;
+  std::string temp(tempRoom, '\0');
+  const DWORD tempLength = GetTempPathA(tempRoom, temp.data());
+  if (tempLength == 0 || tempLength >= tempRoom) return 0;
+  temp.resize(tempLength);
+  tempDir = temp.c_str();
   setRegStringAbs(HKEY_CURRENT_USER, kProductKey, "LocalDir", localDir);
   setRegStringAbs(HKEY_CURRENT_USER, kProductKey, "HomeDir", homeDir);
   return 1;

@@ -5,6 +5,7 @@
 // full start of a module (commands, AutoLISP functions, messages, reactors), and
 // the AutoLISP functions of the message service.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -660,4 +661,31 @@ TEST_F(PluginsTest, SavesAndMessagesNameTheDrawingNotTheWindowTitle) {
       if (entry.path().filename() != "q.scr") files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, *row.file ? std::vector<std::string>{row.file} : std::vector<std::string>{});
   }
+}
+
+// A root as deep as paths go (the longest leaves room for the files below it): the core starts,
+// its AutoLISP functions answer and a module that needs it starts and runs its command.
+TEST_F(PluginsTest, TheCoreStartsInARootOfAnyPathLength) {
+  ASSERT_TRUE(root.write("drawings/deep.scr", "(TQmsg \"the core answers\")\nTQHELLO\n"));
+  const std::string base = root.path() + ".deep";
+  for (const size_t length : {300u, 1000u, 3800u}) {
+    SCOPED_TRACE("a root of " + std::to_string(length) + " characters");
+    std::string deep = base;
+    while (deep.size() < length) deep += "/" + std::string(std::min<size_t>(200, length - deep.size()), 'd');
+    deep.resize(length);
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy(root.path(), deep, std::filesystem::copy_options::recursive);
+    const std::string transcript = deep + "/drawings/deep.txt";
+    std::vector<std::string> args = {env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", deep};
+    for (const char* module : {"torqvane.arx", "tqprobe.arx"})
+      args.insert(args.end(), {"--load", deep + "/bin/" + module});
+    args.insert(args.end(), {"--script", deep + "/drawings/deep.scr", "--transcript", transcript});
+    EXPECT_EQ(runProgram(args), 0);
+    const std::string said = readText(transcript);
+    EXPECT_EQ(said.find("Error !"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Service error"), std::string::npos) << said;
+    EXPECT_NE(said.find("the core answers"), std::string::npos) << said;
+    EXPECT_NE(said.find("Hello from the probe"), std::string::npos) << said;
+  }
+  std::filesystem::remove_all(base);
 }

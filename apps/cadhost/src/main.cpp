@@ -6,7 +6,8 @@
 //   cadhost --help
 //
 // At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
-// (cad/commandline.h); other runs name the drawings whose changes were not saved.
+// (cad/commandline.h); other runs, and a run ended by SIGTERM, SIGHUP or SIGINT, name the
+// drawings whose changes were not saved.
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
@@ -74,7 +75,8 @@ const char kHelp[] =
     "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
     "AutoLISP evaluation; Ctrl-D cancels a prompt, and at \"Command:\" ends the session as QUIT\n"
     "does. There QUIT asks whether to save a drawing with unsaved changes; a script run names\n"
-    "on standard error the drawings whose changes it did not save.\n"
+    "on standard error the drawings whose changes it did not save, as does a session ended by\n"
+    "SIGTERM, SIGHUP or SIGINT (which then ends by that signal).\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
     "drawing failed or the output or the transcript could not be written, 2 a wrong command line\n"
@@ -333,6 +335,12 @@ int main(int argc, char** argv) {
     doc = cad::newDocument(o.newName.empty() ? nullptr : o.newName.c_str());
   }
 
+  // Ended by a signal, the session names the drawings whose changes it drops.
+  cad::endOnSignals([](const char* signal) {
+    std::cerr << "\ncadhost: ended by " << signal << ".\n";
+    for (const std::string& file : cad::unsavedDrawingFiles())
+      std::cerr << "cadhost: the changes to " << file << " were not saved.\n";
+  });
   if (!interactive) cl.addScript(text);
   else cl.attachTerminal(!o.save.empty());
   cad::runCommandLoop();

@@ -2,11 +2,19 @@
 // cancel wherever the session waits and break a runaway AutoLISP loop, and the session goes on
 // with its drawing; Ctrl-D cancels a prompt; QUIT and Ctrl-D at "Command:" ask before unsaved
 // changes are dropped; a Yes/No message box asks again. A script run ends as it does, and names
-// the changes it did not save.
+// the changes it did not save; so does a session ended by a signal while it waits for input.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsupport/process.h"
@@ -190,6 +198,75 @@ TEST_F(CadhostTerminal, ScriptRunsNameTheChangesTheyDidNotSave) {
     const std::string err = testsupport::commandOutput(command + " 2>&1 >/dev/null; echo \"exit status $?\"");
     EXPECT_NE(err.find("exit status 0"), std::string::npos) << err;
     EXPECT_EQ(err.find(said) != std::string::npos, c.named) << err;
+  }
+}
+
+// A session whose input is a pipe held open, ended by a signal while it waits at "Command:":
+// standard error names each drawing whose changes were not saved (none that were saved), and the
+// host ends by that signal.
+TEST_F(CadhostTerminal, ASignalNamesTheDrawingsItDropped) {
+  struct Case {
+    int signal;
+    const char* input;
+    std::vector<const char*> named;
+    std::vector<const char*> notNamed;
+  };
+  const Case cases[] = {
+      /* 1 */ {SIGTERM, "LINE 0,0 1,1 \n", {"Drawing1.dxf"}, {}},
+      /* 2 */ {SIGINT, "LINE 0,0 1,1 \n", {"Drawing1.dxf"}, {}},
+      /* 3 */ {SIGHUP, "LINE 0,0 1,1 \n", {"Drawing1.dxf"}, {}},
+      /* 4 */ {SIGTERM, "LINE 0,0 1,1 \nQSAVE\nkept\n", {}, {"kept.dxf", "Drawing1.dxf"}},
+      /* 5 */ {SIGTERM, "LINE 0,0 1,1 \nQSAVE\nkept\nNEW Second\nLINE 0,0 1,1 \n", {"Second.dxf"}, {"kept.dxf"}},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << ++row << ": " << ::strsignal(c.signal));
+    // Each row in a folder of its own, so that no file of an earlier row is taken for its own.
+    const std::string folder = root.native("row" + std::to_string(row));
+    ASSERT_TRUE(root.write("row" + std::to_string(row) + "/err.txt", ""));
+    const std::string out = folder + "/out.txt", err = folder + "/err.txt";
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+      ::dup2(input[0], 0);
+      ::close(input[0]);
+      ::close(input[1]);
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      ::execl(cadhost.c_str(), cadhost.c_str(), "--root", root.path().c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(input[0]);
+    const std::string lines = std::string(c.input) + "(princ (strcat \"wait\" \"ing\"))\n";
+    ASSERT_EQ(::write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    // The host waits at "Command:" once the last line has run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto waiting = [&] {
+      const std::string shown = testsupport::readText(out);
+      const size_t at = shown.find("waiting");
+      return at != std::string::npos && shown.find("Command: ", at) != std::string::npos;
+    };
+    while (!waiting() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(waiting()) << testsupport::readText(out);
+    ::kill(host, c.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(host, &status, 0), host);
+    ::close(input[1]);
+    const std::string said = testsupport::readText(err);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status << "\n" << said;
+    EXPECT_NE(said.find(std::string("cadhost: ended by SIG") + ::sigabbrev_np(c.signal) + "."), std::string::npos)
+        << said;
+    for (const char* drawing : c.named)
+      EXPECT_NE(said.find(std::string("the changes to ") + drawing + " were not saved"), std::string::npos)
+          << drawing << "\n" << said;
+    for (const char* drawing : c.notNamed)
+      EXPECT_EQ(said.find(std::string("the changes to ") + drawing), std::string::npos) << drawing << "\n" << said;
   }
 }
 

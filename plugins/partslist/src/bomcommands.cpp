@@ -44,14 +44,21 @@ constexpr int kMsgNoPartsChosen = 143;
 
 enum class Request { edit, refresh };
 
-// Hands the closed protocol to the parts program; without it the request stays unsent.
+// Hands the closed protocol to the parts program; without it the request stays unsent and
+// leaves the store. The document's earlier request, whose editor has closed, goes with the new one.
 void runRequest(const CString& protocolName, bool clearKeys) {
   TQRhSrv* rh = tqRhSrv();
-  if (!rh) return;
+  if (!rh) {
+    CTQExchangeProtocol::eraseRequest(protocolName);
+    return;
+  }
   if (clearKeys) {
     tqGetDocKeyMap().RemoveAll();
     tqGetDocKeyList().RemoveAll();
   }
+  const CString earlier = tqGetDocProtocolName();
+  if (!earlier.IsEmpty() && earlier.CompareNoCase(protocolName) != 0 && !CTQExchangeProtocol::editorWindow(earlier))
+    CTQExchangeProtocol::eraseRequest(earlier);
   tqSetDocProtocolName(protocolName);
   rh->runRequest(protocolName);
 }
@@ -64,15 +71,19 @@ int sendBom(AcDbObjectId bomId, Request kind) {
   const bool edit = kind == Request::edit;
   const int written = collector.writeRequest(protocol, edit ? 1 : 2, edit ? 0 : 1);
   const CString name = protocol.name;
-  if (!protocol.close() || !written) return 0;
+  if (!protocol.close() || !written) {
+    CTQExchangeProtocol::eraseRequest(name);
+    return 0;
+  }
   if (tqRhSrv()) {
     runRequest(name, true);
     return 1;
   }
-  // No list editor answers: the module answers the request itself.
+  // No list editor answers: the module answers the request itself, and is done with it then.
   tqGetDocKeyMap().RemoveAll();
   tqGetDocKeyList().RemoveAll();
   tqAnswerOwnRequest(name, bomId);
+  CTQExchangeProtocol::eraseRequest(name);
   return 1;
 }
 
@@ -143,15 +154,7 @@ void changeParts(bool add) {
 }  // namespace
 
 int tqActivateListEditor() {
-  CString name = tqGetDocProtocolName();
-  if (name.IsEmpty()) return 0;
-  CTQExchangeProtocol protocol;
-  if (!protocol.open(name)) return 0;
-  CString handle;
-  const int found = protocol.getGlobalData("hwnd", handle);
-  protocol.close();
-  if (!found) return 0;
-  HWND editor = tqWindowFromText(handle);
+  HWND editor = CTQExchangeProtocol::editorWindow(tqGetDocProtocolName());
   if (!editor) return 0;
   SetForegroundWindow(editor);
   ShowWindow(editor, SW_RESTORE);

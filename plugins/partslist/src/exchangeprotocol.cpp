@@ -191,6 +191,31 @@ int CTQExchangeProtocol::getSubProtocolKey(const char* subProtocol, CString& ide
   return result;
 }
 
+int CTQExchangeProtocol::eraseRequest(const char* protocolName) {
+  if (!protocolName || !*protocolName) return 0;
+  CTQExchangeProtocol request;
+  CString name = protocolName;
+  if (!request.open(name)) return 0;
+  CStringList parts;
+  request.getSubProtocolList(parts);
+  for (POSITION pos = parts.GetHeadPosition(); pos;) {
+    const CString& part = parts.GetNext(pos);
+    if (com().Com_EraseProtocol) com().Com_EraseProtocol(part);
+  }
+  return request.erase();
+}
+
+HWND CTQExchangeProtocol::editorWindow(const char* protocolName) {
+  if (!protocolName || !*protocolName) return nullptr;
+  CTQExchangeProtocol protocol;
+  CString name = protocolName;
+  if (!protocol.open(name)) return nullptr;
+  CString handle;
+  const int found = protocol.getGlobalData("hwnd", handle);
+  protocol.close();
+  return found ? tqWindowFromText(handle) : nullptr;
+}
+
 int CTQExchangeProtocol::tqProtocolExists(const char* protocolName) {
   return com().Com_IsProtocolExists ? com().Com_IsProtocolExists(protocolName) : 0;
 }

@@ -3,7 +3,9 @@
 // core its commands registered once over two drawings; the old-format question asked for a saved
 // drawing that holds an old dictionary, answered No and not asked again; the module unloaded
 // with its commands and classes; and the parts program played by the test module fakeparts.arx.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -293,6 +295,69 @@ TEST_F(ItemrollHostTest, ListEditorAnswersPlaceAndRefreshTheTables) {
                            " >/dev/null 2>&1";
   std::system(plot.c_str());
   EXPECT_GT(readText(pdf).size(), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The protocols in the root's store, by name (the store's own dot files left out).
+std::vector<std::string> storedProtocols(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.') names.push_back(name.substr(0, name.rfind('.')));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The requests bill commands write leave the store once done with: at once where the module
+// answers itself or nothing is sent, after the answer where the parts program (fakeparts.arx)
+// answers, and where its editor closed without one, when the next request replaces it. Only the
+// request an open editor works on stays, with a protocol for each of the 14 parts of the gearbox.
+TEST_F(ItemrollHostTest, RequestsLeaveTheProtocolStoreWhenDone) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  const std::string create = "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> modules;
+    std::string script;
+    size_t left;   // protocols of requests left (the prepared answer aside)
+  };
+  const Case cases[] = {
+      {"the module answers", {"torqvane.arx", "itemroll.arx"}, create + "300,100\n\nTQREFRPARTLIST\nTQBOMPROP\n", 0},
+      {"the parts program answers", {"torqvane.arx", "itemroll.arx", "fakeparts.arx"},
+       create + "FPANSWER\nGBANSWER\n300,20\n\nFPCLOSE\n", 0},
+      {"the editor closed unanswered, then a new request", {"torqvane.arx", "itemroll.arx", "fakeparts.arx"},
+       create + "FPCLOSE\nTQEDITBOM\n", 1 + 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root.native("protocols"));
+    ASSERT_EQ(testsupport::runProgram({env("TORQVANE_INSTALL") + "/bin/calchost", "--root", root.path(), "protocol",
+                                       "import", "GBANSWER",
+                                       env("TORQVANE_SOURCE") + "/plugins/partslist/tests/fixtures/gearbox_answer.txt"}),
+              0);
+    std::string transcript;
+    session(c.modules, {"--open", drawing}, c.script, transcript);
+    EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
+    std::vector<std::string> left = storedProtocols(root.native("protocols"));
+    left.erase(std::remove(left.begin(), left.end(), "GBANSWER"), left.end());
+    EXPECT_EQ(left.size(), c.left) << transcript;
+    // What stays is the open editor's request, the last one sent.
+    if (c.left > 0) {
+      const size_t at = transcript.rfind("[fakeparts] runRequest \"");
+      ASSERT_NE(at, std::string::npos) << transcript;
+      const std::string last = transcript.substr(at + 24, transcript.find('"', at + 24) - at - 24);
+      EXPECT_NE(std::find(left.begin(), left.end(), last), left.end()) << last;
+    }
+  }
 }
 
 }  // namespace

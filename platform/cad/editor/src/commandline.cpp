@@ -205,6 +205,7 @@ void evalAtPrompt(const std::string& text) {
 void runCommandLoop() {
   registerHostCommands();
   for (;;) {
+    endIfSignalled();
     // Idle: the timers of the message loop, then what was queued for after the command.
     win::runTimers();
     flushIdleQueues();

@@ -30,6 +30,7 @@ struct Interrupted : Error {
 };
 
 void breakOnInterrupt() {
+  endIfSignalled();
   if (takeInterrupt()) throw Interrupted();
 }
 

@@ -1,6 +1,7 @@
 // The standard input as a stream whose reads wait for a line or for Ctrl-C: the signal handler
 // notes the press and wakes a waiting read through a pipe to the process itself, so that a press
-// between two reads is not lost.
+// between two reads is not lost. A signal that ends the host is noted and woken alike, and ends it
+// at the next read or between commands, where the host can say what it held.
 #include "cad/terminal.h"
 
 #include <fcntl.h>
@@ -10,24 +11,59 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <streambuf>
+#include <utility>
 
 namespace cad {
 
 namespace {
 
 std::atomic<bool> gInterrupted{false};
+volatile sig_atomic_t gEndSignal = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 
-void onInterrupt(int) {
-  gInterrupted.store(true);
+void wakeRead() {
   const int saved = errno;
   const char byte = 0;
   if (gWakeWrite >= 0 && ::write(gWakeWrite, &byte, 1) < 0) {
     // The pipe is full: a read is woken already.
   }
   errno = saved;
+}
+
+void onInterrupt(int) {
+  gInterrupted.store(true);
+  wakeRead();
+}
+
+void onEndSignal(int signal) {
+  if (gEndSignal == 0) gEndSignal = signal;
+  wakeRead();
+}
+
+void openWakePipe() {
+  if (gWakeWrite >= 0) return;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    gWakeRead = fds[0];
+    gWakeWrite = fds[1];
+  }
+}
+
+std::function<void(const char*)>& farewell() {
+  static auto* call = new std::function<void(const char*)>;
+  return *call;
+}
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return "a signal";
+  }
 }
 
 class TerminalBuffer : public std::streambuf {
@@ -39,6 +75,7 @@ class TerminalBuffer : public std::streambuf {
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     for (;;) {
+      endIfSignalled();
       if (takeInterrupt()) return key(kInterruptKey);
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
       if (::poll(fds, gWakeRead >= 0 ? 2 : 1, -1) < 0) {
@@ -93,17 +130,42 @@ std::istream& terminalInput() {
 bool standardInputIsTerminal() { return terminalBuffer().terminal(); }
 
 void catchInterrupts() {
-  if (gWakeWrite >= 0) return;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-    gWakeRead = fds[0];
-    gWakeWrite = fds[1];
-  }
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  openWakePipe();
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
+}
+
+void endOnSignals(std::function<void(const char* signal)> said) {
+  farewell() = std::move(said);
+  openWakePipe();
+  struct sigaction action {};
+  action.sa_handler = onEndSignal;
+  sigemptyset(&action.sa_mask);
+  // The same signal again finds the default action: it ends the process at once.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+void endIfSignalled() {
+  const int signal = gEndSignal;
+  if (signal == 0) return;
+  if (farewell()) farewell()(signalName(signal));
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  std::_Exit(128 + signal);
 }
 
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }

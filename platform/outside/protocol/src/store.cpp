@@ -195,6 +195,28 @@ bool writeCounter(const std::string& path, unsigned long next) {
   return written && closed;
 }
 
+// Replaces the file at `path` by one holding `text`, through a locked temporary beside it named as
+// the store's temporaries are, without waiting for the disk: a crash may leave the file as it was.
+bool replaceUnflushed(const std::string& path, const std::string& text, mode_t mode) {
+  const size_t slash = path.rfind('/');
+  std::string temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, mode) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  const int error = errno;
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!ok) errno = error != 0 ? error : EIO;
+  return ok;
+}
+
 bool folderExists(const std::string& folder) {
   std::error_code ec;
   return std::filesystem::is_directory(folder, ec);
@@ -391,7 +413,14 @@ bool ProtocolStore::createEmptyUnlocked(const std::string& normal, bool shared) 
 bool ProtocolStore::writeUnlocked(const std::string& normal, const Protocol& content) const {
   const std::string path = filePath(normal);
   removeStaleTemporaries();
-  if (!win::writeFileAtomic(path, content.toText())) {
+  // A protocol that holds nothing (new, or emptied) has nothing a crash could take: its first
+  // content goes without waiting for the disk. Exchange protocols made by the thousand (one per
+  // part of a bill) would else wait for it each.
+  struct stat st {};
+  const bool holdsNothing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+  const bool written = holdsNothing ? replaceUnflushed(path, content.toText(), st.st_mode & 07777)
+                                    : win::writeFileAtomic(path, content.toText());
+  if (!written) {
     const int error = errno;
     parsedFiles().forget(path);
     errno = error;

@@ -47,6 +47,12 @@ class CTQExchangeProtocol {
   // its list; 0 when the protocol's owner window is alive (brought to front when asked).
   virtual int openFromText(const char* text, int bringToFront, int alternativeMarkers);
 
+  // Removes a request from the store with the protocols attached to it (its parts); 1 when the
+  // request itself went.
+  static int eraseRequest(const char* protocolName);
+  // The live window the protocol names as its editor ("hwnd"); null when there is none.
+  static HWND editorWindow(const char* protocolName);
+
   static int tqProtocolExists(const char* protocolName);
   // The text before the list-start marker; 0 when there is none.
   static int tqSplitExchangeName(const char* text, CString& protocolName, int alternativeMarkers);

@@ -5,6 +5,7 @@
 // then Enter is a line of kEscapeKey as typed. From a file or a pipe the end of the input is final.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <string>
 
@@ -23,6 +24,12 @@ bool standardInputIsTerminal();
 void catchInterrupts();
 // A Ctrl-C not taken yet: true once per press.
 bool takeInterrupt();
+// From now on SIGTERM, SIGHUP and SIGINT (while Ctrl-C is not caught as a key) end the process
+// where it next waits for input or between two commands: `farewell` runs there with the
+// signal's name, then the process ends by that signal. A second such signal ends it at once.
+void endOnSignals(std::function<void(const char* signal)> farewell);
+// Ends the process as endOnSignals said when such a signal came.
+void endIfSignalled();
 // A line that holds only Ctrl-C, Ctrl-D or Escape: a key that cancels the prompt.
 bool isCancelKeyLine(const std::string& line);
 

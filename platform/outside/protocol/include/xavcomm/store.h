@@ -8,7 +8,8 @@
 // at once lose nothing, and a read sees a whole file. A protocol parsed once is read again only
 // when its file was replaced. The temporary files of a change that never ended are removed by the
 // next change. New protocols made under a new name are links to one empty file (".empty") until
-// their first change; the name counter (".counter") is rewritten in place.
+// their first change; the name counter (".counter") is rewritten in place. A replacement waits
+// for the disk, except the first content of a protocol that held nothing.
 #pragma once
 
 #include <functional>
