@@ -37,13 +37,14 @@ CString decimal(int value) {
   return text;
 }
 
-// A quantity: blanks at the ends, then a whole number from 0 to kMaxQuantity; an empty text
-// counts 0. False for anything else.
+// A quantity: blanks at the ends, then a decimal whole number from 0 to kMaxQuantity; an empty
+// text counts 0. False for anything else (hexadecimal forms included).
 bool readQuantity(const char* text, long long& quantity) {
   CString trimmed = text ? text : "";
   tqTrimString(trimmed);
   quantity = 0;
   if (trimmed.IsEmpty()) return true;
+  if (trimmed.str().find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(trimmed, &end);

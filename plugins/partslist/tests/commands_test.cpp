@@ -305,8 +305,8 @@ TEST_F(CreateBomTest, WithoutThePartsProgramTheInstallationsFolderServesAndTheMo
 }
 
 // The quantity cell of a row in the module's own answer: the screw row's four QTY values summed,
-// the first two screws given the case's values and the others 1. A value that is no whole number
-// from 0 to 2^53 - 1 is named with its part (once per row), a sum past that range is said, and the
+// the first two screws given the case's values and the others 1. A value that is no decimal whole
+// number from 0 to 2^53 - 1 is named with its part (once per row), a sum past that range is said, and the
 // cell says "invalid" instead of a number.
 TEST_F(CreateBomTest, AQuantityThatIsNoWholeNumberInRangeIsNamedAndNotSummed) {
   ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 14);
@@ -327,6 +327,8 @@ TEST_F(CreateBomTest, AQuantityThatIsNoWholeNumberInRangeIsNamedAndNotSummed) {
       {"-2", "1", "invalid", 144},
       {"1.5", "1", "invalid", 144},
       {"two", "1", "invalid", 144},
+      {"0x10", "1", "invalid", 144},   // a quantity is written in decimals only
+      {"0X1F", "1", "invalid", 144},
       {"99999999999999999999", "1", "invalid", 144},
       {"9007199254740989", "0", "9007199254740991", 0},   // the largest sum, exact
       {"9007199254740990", "9007199254740990", "invalid", 145},
