@@ -515,13 +515,13 @@ void tqCmdEditBallRow() {
   if (tqActivateListEditor()) return;
   ads_name picked;
   ads_point at;
-  if (tqBalloonEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
   AcDbObjectId balloon, block;
-  if (acdbGetObjectId(balloon, picked) != Acad::eOk) return;
   CTQBalloonStyle style;
-  if (!style.findBalloonBlock(balloon, block)) {
+  for (;;) {
+    if (tqBalloonEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
+    if (acdbGetObjectId(balloon, picked) != Acad::eOk) return;
+    if (style.findBalloonBlock(balloon, block)) break;
     say(kMsgBalloonNotABalloon);
-    return;
   }
   AcDbObjectId nested;
   if (!tqNearestNestedReference(block, balloon, AcGePoint3d(at[X], at[Y], at[Z]), nested)) return;

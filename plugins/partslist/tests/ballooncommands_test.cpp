@@ -408,8 +408,8 @@ TEST_F(BalloonCommandsTest, EditingTheRowOfAPickedMark) {
   EXPECT_TRUE(said(15));
 }
 
-// The commands that pick a balloon answer a pick of anything else in words: a line or a circle is
-// no balloon (message 15), a pick of empty space finds nothing (message 137, asked again); no
+// The commands that pick a balloon answer a pick of anything else in words and ask again: a line
+// or a circle is no balloon (message 15), a pick of empty space finds nothing (message 137); no
 // open failure is printed.
 TEST_F(BalloonCommandsTest, APickOfNoBalloonIsSaidInWords) {
   AcDbObjectId line;
@@ -451,11 +451,9 @@ TEST_F(BalloonCommandsTest, APickOfNoBalloonIsSaidInWords) {
       const std::string out = transcript();
       EXPECT_TRUE(said(pick.message)) << out;
       EXPECT_EQ(out.find("open failed"), std::string::npos) << out;
-      if (pick.message == 137) {
-        // Asked again after the message.
-        const std::string prompt = bomtest::message(command.prompt);
-        EXPECT_NE(out.find(prompt, out.find(bomtest::message(137))), std::string::npos) << out;
-      }
+      // Asked again after the message.
+      const std::string prompt = bomtest::message(command.prompt);
+      EXPECT_NE(out.find(prompt, out.find(bomtest::message(pick.message))), std::string::npos) << out;
     }
   // Nothing was changed by any of them.
   EXPECT_FALSE(balloon.isErased());
