@@ -92,14 +92,15 @@ CString CTQPartCollector::sumCount(const TQPBomLinkList& links) const {
     if (!readValues(link.idLink, values) || !values.Lookup(countVariable, count)) continue;
     lastName = partName(values);
     long long quantity = 0;
+    const long long elements = tqElementCount(link.idReference, link.idLink);
     if (!readQuantity(count, quantity)) {
       if (named.insert(std::string(lastName.GetString()) + '\n' + count.GetString()).second)
         acutPrintf(tqBomMessage(kMsgCollectBadQuantity), lastName.GetString(), count.GetString(), kMaxQuantity);
       valid = false;
-    } else if (quantity > kMaxQuantity - sum) {
+    } else if (quantity > (kMaxQuantity - sum) / elements) {
       tooLarge = true;
     } else {
-      sum += quantity;
+      sum += quantity * elements;
     }
   }
   if (tooLarge) acutPrintf(tqBomMessage(kMsgCollectQuantityTooLarge), lastName.GetString(), kMaxQuantity);
