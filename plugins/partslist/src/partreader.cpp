@@ -221,6 +221,10 @@ int CTQPartReader::loadKeyDefinition() {
       tags->RemoveAll();
       tags->AddTail(component);
     }
+    for (POSITION pos = tags->GetHeadPosition(); pos;) {
+      CString& tag = tags->GetNext(pos);
+      tag = tqUpperTag(tag);
+    }
     keyComponents.push_back(std::move(tags));
   }
   if (keyComponents.empty()) {
@@ -243,7 +247,7 @@ int CTQPartReader::loadAttributeMap() {
     CStringList tags;
     kernel->getProfileList("BomAttribs", set, &tags, nullptr);
     if (!tags.IsEmpty()) firstTags.emplace_back(set, tags.GetHead());
-    for (POSITION t = tags.GetHeadPosition(); t;) tagToVariable.SetAt(tags.GetNext(t), set);
+    for (POSITION t = tags.GetHeadPosition(); t;) tagToVariable.SetAt(tqUpperTag(tags.GetNext(t)), set);
   }
   return 1;
 }

@@ -217,4 +217,21 @@ TEST_F(FreshInstallationTest, EveryElementOfAnArrayIsCounted) {
   }
 }
 
+// Parts whose attribute tags are lower case (name, designation, qty) join the bill as those with
+// upper-case tags do.
+TEST_F(FreshInstallationTest, LowerCaseTagsAreParts) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  for (const char* version : {"R12", "R2000"}) {
+    SCOPED_TRACE(version);
+    const std::string saved = root.native(std::string("lowercase-") + version + "-out.dxf");
+    session(partsDrawing("lowercase", version),
+            "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\nSAVEAS\n" + saved + "\n");
+    const std::string cells = readBack(saved);
+    for (const char* row : {"cell 1\ncell 2\ncell Screw\ncell ISO 4017 - M6 x 20\n",
+                            "cell 2\ncell 3\ncell Shim\ncell DIN 988 - 6 x 12\n"})
+      EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+  }
+}
+
 }  // namespace

@@ -52,6 +52,10 @@ int tqEraseNestedReference(AcDbObjectId referenceId);
 void tqFlushGraphics();
 int tqRedrawReference(AcDbObjectId referenceId);
 int tqRedrawReferencesOfOwnerBlock(AcDbObjectId referenceId);
+// Attribute tags compare without regard to case (some writers store them in lower case): the
+// attributes are read under their tags in upper case, and written and filled from definitions by
+// a tag in any case.
+CString tqUpperTag(const char* tag);
 int tqReadAttributes(AcDbObjectId referenceId, CMapStringToString& attributes);
 int tqReadAttributesOpen(const AcDbBlockReference* reference, CMapStringToString& attributes);
 int tqSetAllAttributeTexts(AcDbObjectId referenceId, const char* text);
