@@ -1,6 +1,8 @@
 // Attributes of block references (read, written, made from the block's definitions), the tags
 // and prompts of a block's definitions, and the placeholder part insert "SOUCAST".
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "cad/blocks.h"
 #include "cad/database.h"
@@ -65,6 +67,15 @@ void redrawAndClose(AcDbBlockReference* reference) {
 }
 
 }  // namespace
+
+CString tqMTextLiteral(const char* value) {
+  std::string contents;
+  for (const char* p = value ? value : ""; *p; ++p) {
+    if (*p == '\\' || *p == '{' || *p == '}') contents += '\\';
+    contents += *p;
+  }
+  return CString(std::move(contents));
+}
 
 CString tqUpperTag(const char* tag) {
   CString upper = tag ? tag : "";

@@ -454,7 +454,7 @@ void tqBalloonNotes(CTQBalloonCommand& command) {
       CString value;
       if (index < 0 || index >= static_cast<int>(variables.size()) || !values.Lookup(variables[index], value)) continue;
       if (!text.IsEmpty()) text += " ";
-      text += value;
+      text += tqMTextLiteral(value);
     }
     if (text.IsEmpty()) continue;
     if (!command.style.textStep(text)) break;

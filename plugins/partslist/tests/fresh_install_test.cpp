@@ -217,6 +217,24 @@ TEST_F(FreshInstallationTest, EveryElementOfAnArrayIsCounted) {
   }
 }
 
+// Values that hold MTEXT's control characters (\, { and }) show as written in the parts list's
+// cells and in the notes of TQBALLINFO, as ezdxf reads them.
+TEST_F(FreshInstallationTest, ValuesShowAsWrittenInCellsAndNotes) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("values-out.dxf");
+  const std::string transcript = session(partsDrawing("values", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "TQBALLINFO\n0,2\n%select 1145 Name\n%click 1144\n"
+                                         "%select 1145 Reference\n%click 1144\n%click 1\n20,20\n40,20\n\n\n"
+                                         "SAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string texts = readBack(saved);
+  for (const char* line : {"cell Cover \\P two\ncell C\\\\D-02\n", "cell Plate\ncell C45 {E}\n",
+                           "cell Ring {\ncell x\\~y }\n", "text Cover \\P two C\\\\D-02\n"})
+    EXPECT_NE(texts.find(line), std::string::npos) << line << texts;
+}
+
 // Parts whose attribute tags are lower case (name, designation, qty) join the bill as those with
 // upper-case tags do.
 TEST_F(FreshInstallationTest, LowerCaseTagsAreParts) {
