@@ -1,6 +1,8 @@
 // Attributes of block references (read, written, made from the block's definitions), the tags
 // and prompts of a block's definitions, and the placeholder part insert "SOUCAST".
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "cad/blocks.h"
 #include "cad/database.h"
@@ -47,6 +49,17 @@ bool eachDefinition(const AcDbBlockTableRecord* block, Visit visit) {
   return true;
 }
 
+// The map with its tags in upper case.
+CMapStringToString byUpperTag(const CMapStringToString& attributes) {
+  CMapStringToString upper;
+  for (POSITION pos = attributes.GetStartPosition(); pos;) {
+    CString tag, text;
+    attributes.GetNextAssoc(pos, tag, text);
+    upper.SetAt(tqUpperTag(tag), text);
+  }
+  return upper;
+}
+
 void redrawAndClose(AcDbBlockReference* reference) {
   reference->transformBy(AcGeMatrix3d::kIdentity);
   reference->close();
@@ -55,10 +68,25 @@ void redrawAndClose(AcDbBlockReference* reference) {
 
 }  // namespace
 
+CString tqMTextLiteral(const char* value) {
+  std::string contents;
+  for (const char* p = value ? value : ""; *p; ++p) {
+    if (*p == '\\' || *p == '{' || *p == '}') contents += '\\';
+    contents += *p;
+  }
+  return CString(std::move(contents));
+}
+
+CString tqUpperTag(const char* tag) {
+  CString upper = tag ? tag : "";
+  upper.MakeUpper();
+  return upper;
+}
+
 int tqReadAttributesOpen(const AcDbBlockReference* reference, CMapStringToString& attributes) {
   if (!reference) return 0;
   return eachAttribute(reference, AcDb::kForRead, [&](AcDbAttribute& a) {
-    attributes.SetAt(a.tagConst(), CString(a.textStringConst()));
+    attributes.SetAt(tqUpperTag(a.tagConst()), CString(a.textStringConst()));
   }) ? 1 : 0;
 }
 
@@ -84,9 +112,10 @@ int tqSetAllAttributeTexts(AcDbObjectId referenceId, const char* text) {
 int tqWriteAttributesOpen(AcDbBlockReference* reference, const CMapStringToString& attributes, CStringArray& tags,
                           AcDbObjectId& lastAttribute) {
   if (!reference) return 0;
+  const CMapStringToString byTag = byUpperTag(attributes);
   return eachAttribute(reference, AcDb::kForWrite, [&](AcDbAttribute& a) {
     CString text;
-    if (attributes.Lookup(a.tagConst(), text)) a.setTextString(text);
+    if (byTag.Lookup(tqUpperTag(a.tagConst()), text)) a.setTextString(text);
     tags.Add(a.tagConst());
     lastAttribute = a.objectId();
   }) ? 1 : 0;
@@ -142,6 +171,7 @@ int tqAddAttributesFromDefinitions(AcDbBlockReference* reference, const CMapStri
   AcDbBlockTableRecord* block = nullptr;
   if (acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return 0;
   const AcGeVector3d at = reference->position() - AcGePoint3d::kOrigin;
+  const CMapStringToString byTag = byUpperTag(attributes);
   std::vector<AcDbAttribute*> made;
   const bool ok = eachDefinition(block, [&](const AcDbAttributeDefinition& def) {
     auto* a = new AcDbAttribute;
@@ -158,7 +188,7 @@ int tqAddAttributesFromDefinitions(AcDbBlockReference* reference, const CMapStri
     a->setTag(def.tagConst());
     a->setFieldLength(def.fieldLength());
     CString text;
-    if (attributes.IsEmpty() || !attributes.Lookup(def.tagConst(), text)) text = def.textStringConst();
+    if (byTag.IsEmpty() || !byTag.Lookup(tqUpperTag(def.tagConst()), text)) text = def.textStringConst();
     a->setTextString(text);
     made.push_back(a);
   });

@@ -449,11 +449,11 @@ void tqMirrorBalloon(CTQBalloonCommand& command) {
     acutPrintf("%s", tqBomMessage(kMsgCollectSettings));
     return;
   }
-  AcDbObjectId picked;
-  if (pickEntity(kMsgMirrorPick, picked) != 1) return;
-  if (!command.readBalloon(picked)) {
+  for (;;) {
+    AcDbObjectId picked;
+    if (pickEntity(kMsgMirrorPick, picked) != 1) return;
+    if (command.readBalloon(picked)) break;
     acutPrintf("%s", tqBomMessage(kMsgCollectNotABalloon));
-    return;
   }
   command.mirrorBalloon();
 }

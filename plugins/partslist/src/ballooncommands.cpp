@@ -49,6 +49,7 @@ constexpr int kMsgBalloonNextPosition = 88;
 constexpr int kMsgBalloonPickBalloon = 95;
 constexpr int kMsgBalloonLeadersMeet = 131;
 constexpr int kMsgBalloonNothingFound = 137;
+constexpr int kMsgBalloonNoPartSelected = 147;
 
 void say(int number) { acutPrintf("%s", tqBomMessage(number)); }
 
@@ -134,8 +135,10 @@ bool pickPointOf(const ads_name set, long i, ads_point at) {
 
 // Targets of the selected parts with a row, each part once; 0 when the selection cannot be read.
 // A member that is no part but was picked at a point (a balloon's leader starting on the part)
-// gives way to the part under the pick.
-int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets) {
+// gives way to the part under the pick. anyPart tells whether the selection held a part at all.
+int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_ptr<CTQBalloonTarget>>& targets,
+                           bool& anyPart) {
+  anyPart = false;
   say(kMsgBalloonSelectParts);
   ads_name set;
   if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return 1;
@@ -148,7 +151,12 @@ int selectPartsForBalloons(CTQBalloonCommand& command, std::vector<std::unique_p
   std::set<AcDbObjectId> taken;
   auto take = [&](AcDbObjectId id) {
     auto target = std::make_unique<CTQBalloonTarget>();
-    if (!command.targetFromReference(id, *target)) return false;
+    if (!command.targetFromReference(id, *target)) {
+      std::unique_ptr<TQPartPlace> place;
+      if (command.makePlace(id, place)) anyPart = true;
+      return false;
+    }
+    anyPart = true;
     if (taken.insert(target->idReference).second) targets.push_back(std::move(target));
     return true;
   };
@@ -324,9 +332,10 @@ void tqBalloonsForMissing(CTQBalloonCommand& command) {
 void tqAutomaticBalloons(CTQBalloonCommand& command, bool byY) {
   if (!command.loadKeyDefinition()) return;
   std::vector<std::unique_ptr<CTQBalloonTarget>> picked;
-  if (!selectPartsForBalloons(command, picked)) return;
+  bool anyPart = false;
+  if (!selectPartsForBalloons(command, picked, anyPart)) return;
   if (picked.empty()) {
-    say(kMsgBalloonNoPartWithRow);
+    say(anyPart ? kMsgBalloonNoPartWithRow : kMsgBalloonNoPartSelected);
     return;
   }
   std::vector<AcGePoint3d> anchors;
@@ -445,7 +454,7 @@ void tqBalloonNotes(CTQBalloonCommand& command) {
       CString value;
       if (index < 0 || index >= static_cast<int>(variables.size()) || !values.Lookup(variables[index], value)) continue;
       if (!text.IsEmpty()) text += " ";
-      text += value;
+      text += tqMTextLiteral(value);
     }
     if (text.IsEmpty()) continue;
     if (!command.style.textStep(text)) break;
@@ -515,13 +524,13 @@ void tqCmdEditBallRow() {
   if (tqActivateListEditor()) return;
   ads_name picked;
   ads_point at;
-  if (tqBalloonEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
   AcDbObjectId balloon, block;
-  if (acdbGetObjectId(balloon, picked) != Acad::eOk) return;
   CTQBalloonStyle style;
-  if (!style.findBalloonBlock(balloon, block)) {
+  for (;;) {
+    if (tqBalloonEntSel(tqBomMessage(kMsgBalloonPickBalloon), picked, at) != RTNORM) return;
+    if (acdbGetObjectId(balloon, picked) != Acad::eOk) return;
+    if (style.findBalloonBlock(balloon, block)) break;
     say(kMsgBalloonNotABalloon);
-    return;
   }
   AcDbObjectId nested;
   if (!tqNearestNestedReference(block, balloon, AcGePoint3d(at[X], at[Y], at[Z]), nested)) return;

@@ -41,6 +41,8 @@ constexpr int kMsgPartsRemoved = 67;
 constexpr int kMsgNoBom = 76;
 constexpr int kMsgPartsListedAlready = 136;
 constexpr int kMsgNoPartsChosen = 143;
+constexpr int kMsgPickPartsList = 148;
+constexpr int kMsgNoPropertiesProgram = 149;
 
 enum class Request { edit, refresh };
 
@@ -187,7 +189,7 @@ int tqChooseBom(AcDbObjectId& bomId) {
 int tqPickBomOfTable(AcDbObjectId& bomId) {
   ads_name picked = {0, 0};
   ads_point at = {0, 0, 0};
-  if (acedEntSel("", picked, at) != RTNORM) return 0;
+  if (acedEntSel(tqBomMessage(kMsgPickPartsList), picked, at) != RTNORM) return 0;
   AcDbObjectId id;
   if (acdbGetObjectId(id, picked) != Acad::eOk) return 0;
   return tqFindBomByTable(id, bomId);
@@ -337,6 +339,10 @@ void tqCmdDelBom() {
 
 void tqCmdBomProperties() {
   if (tqActivateListEditor()) return;
+  if (!tqRhSrv()) {
+    acutPrintf("%s", tqBomMessage(kMsgNoPropertiesProgram));
+    return;
+  }
   CTQExchangeProtocol protocol;
   if (!protocol.createNew()) return;
   if (!protocol.putKeyWord("Globals", "ActionType", "4")) return;

@@ -80,7 +80,7 @@ CString rowCells(const CTQPartCollector& collector, const TQPBomRow* row, const 
     CString value;
     switch (column.sourceType) {
       case kVariable: values.Lookup(column.source, value); break;
-      case kTag: tags.Lookup(column.source, value); break;
+      case kTag: tags.Lookup(tqUpperTag(column.source), value); break;
       case kPosition: value = row->position(); break;
       case kCount: value = row->autoNumber() ? collector.sumCount(row->links()) : CString(row->userNumItem()); break;
       default: break;

@@ -37,13 +37,14 @@ CString decimal(int value) {
   return text;
 }
 
-// A quantity: blanks at the ends, then a whole number from 0 to kMaxQuantity; an empty text
-// counts 0. False for anything else.
+// A quantity: blanks at the ends, then a decimal whole number from 0 to kMaxQuantity; an empty
+// text counts 0. False for anything else (hexadecimal forms included).
 bool readQuantity(const char* text, long long& quantity) {
   CString trimmed = text ? text : "";
   tqTrimString(trimmed);
   quantity = 0;
   if (trimmed.IsEmpty()) return true;
+  if (trimmed.str().find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(trimmed, &end);
@@ -91,14 +92,15 @@ CString CTQPartCollector::sumCount(const TQPBomLinkList& links) const {
     if (!readValues(link.idLink, values) || !values.Lookup(countVariable, count)) continue;
     lastName = partName(values);
     long long quantity = 0;
+    const long long elements = tqElementCount(link.idReference, link.idLink);
     if (!readQuantity(count, quantity)) {
       if (named.insert(std::string(lastName.GetString()) + '\n' + count.GetString()).second)
         acutPrintf(tqBomMessage(kMsgCollectBadQuantity), lastName.GetString(), count.GetString(), kMaxQuantity);
       valid = false;
-    } else if (quantity > kMaxQuantity - sum) {
+    } else if (quantity > (kMaxQuantity - sum) / elements) {
       tooLarge = true;
     } else {
-      sum += quantity;
+      sum += quantity * elements;
     }
   }
   if (tooLarge) acutPrintf(tqBomMessage(kMsgCollectQuantityTooLarge), lastName.GetString(), kMaxQuantity);

@@ -139,6 +139,35 @@ int tqHasValidAxes(const AcGeMatrix3d& matrix) {
   return x.length() == 0.0 || y.length() == 0.0 || z.length() == 0.0 ? 0 : 1;
 }
 
+long long tqElementCount(AcDbObjectId reference, AcDbObjectId carrier) {
+  struct Step {
+    AcDbObjectId id;
+    long long elements;
+  };
+  std::vector<Step> level = {{reference, 1}};
+  std::set<AcDbObjectId> expanded;
+  while (!level.empty()) {
+    std::vector<Step> next;
+    for (const Step& step : level) {
+      AcDbBlockReference* insert = nullptr;
+      if (acdbOpenObject(insert, step.id, AcDb::kForRead) != Acad::eOk) continue;
+      const long long own = static_cast<long long>(std::max(insert->columns(), 1)) * std::max(insert->rows(), 1);
+      const long long elements = step.elements > kTQMaxElements / own ? kTQMaxElements : step.elements * own;
+      const AcDbObjectId block = insert->blockTableRecord();
+      insert->close();
+      if (step.id == carrier) return elements;
+      AcDbBlockTableRecord* record = nullptr;
+      if (!expanded.insert(block).second || acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbObjectIdArray ids;
+      tqCollectAllEntities(ids, record);
+      record->close();
+      for (const AcDbObjectId& id : ids) next.push_back({id, elements});
+    }
+    level = std::move(next);
+  }
+  return 1;
+}
+
 int tqReadFrameValues(const ads_name frame, AcGePoint3d& dyPosition, AcGePoint3d& dxPosition, double& dx,
                       double& dy, double& steps) {
   AcDbObjectId id;
@@ -192,6 +221,10 @@ int CTQPartReader::loadKeyDefinition() {
       tags->RemoveAll();
       tags->AddTail(component);
     }
+    for (POSITION pos = tags->GetHeadPosition(); pos;) {
+      CString& tag = tags->GetNext(pos);
+      tag = tqUpperTag(tag);
+    }
     keyComponents.push_back(std::move(tags));
   }
   if (keyComponents.empty()) {
@@ -214,7 +247,7 @@ int CTQPartReader::loadAttributeMap() {
     CStringList tags;
     kernel->getProfileList("BomAttribs", set, &tags, nullptr);
     if (!tags.IsEmpty()) firstTags.emplace_back(set, tags.GetHead());
-    for (POSITION t = tags.GetHeadPosition(); t;) tagToVariable.SetAt(tags.GetNext(t), set);
+    for (POSITION t = tags.GetHeadPosition(); t;) tagToVariable.SetAt(tqUpperTag(tags.GetNext(t)), set);
   }
   return 1;
 }

@@ -160,15 +160,18 @@ Acad::ErrorStatus CTQPartsList::drawHeading(AcDbBlockTableRecord* block, double 
 
 Acad::ErrorStatus CTQPartsList::drawRow(AcDbBlockTableRecord* block, double y, const CStringArray& values,
                                         double& height) {
+  // The cells show the values as written.
+  CStringArray cells;
+  for (int c = 0; c < values.GetSize(); ++c) cells.Add(tqMTextLiteral(values[c]));
   int lines = 1;
   for (size_t c = 0; c < layout.columns.size(); ++c) {
-    if (static_cast<int>(c) >= values.GetSize()) break;
-    const double a = measuredHeight(trimmed(values[static_cast<int>(c)]), layout.dataTextHeight,
+    if (static_cast<int>(c) >= cells.GetSize()) break;
+    const double a = measuredHeight(trimmed(cells[static_cast<int>(c)]), layout.dataTextHeight,
                                     layout.columns[c].width - 2 * layout.dataMargin);
     lines = std::max(lines, tqBandLines(a, layout.dataRowHeight));
   }
   height = lines * layout.dataRowHeight;
-  return drawCells(block, y, height, values, false);
+  return drawCells(block, y, height, cells, false);
 }
 
 Acad::ErrorStatus CTQPartsList::drawFrame(AcDbBlockTableRecord* block, double total) {

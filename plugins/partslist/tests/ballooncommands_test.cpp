@@ -250,6 +250,31 @@ TEST_F(BalloonCommandsTest, PartsWithoutARowAndMissingSettingsDrawNothing) {
   EXPECT_TRUE(said(3));
 }
 
+// A row or column of balloons over a selection without parts says that no part was selected,
+// whether nothing was selected or a window held something else; nothing is drawn.
+TEST_F(BalloonCommandsTest, ASelectionWithoutPartsSaysSo) {
+  AcDbObjectId line;
+  ASSERT_EQ(tqAddLine({400, 400, 0}, {420, 400, 0}, line), 1);
+  const struct {
+    const char* what;
+    const char* selection;
+  } selections[] = {
+      {"nothing", "\n"},
+      {"an empty window", "600,600\n700,700\n\n"},
+      {"a window holding a line", "390,390\n430,410\n\n"},
+  };
+  for (void (*body)() : {tqCmdAutomaticBallX, tqCmdAutomaticBallY})
+    for (const auto& selection : selections) {
+      SCOPED_TRACE(selection.what);
+      cad::commandLine().clearTranscript();
+      script(selection.selection);
+      body();
+      EXPECT_TRUE(said(147)) << transcript();
+      EXPECT_FALSE(said(3)) << transcript();
+    }
+  EXPECT_TRUE(balloons().empty());
+}
+
 TEST_F(BalloonCommandsTest, LeadersAndNotesWithThePartsValues) {
   script("0,0\n10,10\n20,10\n\n");
   tqCmdBallLeader();
@@ -408,8 +433,8 @@ TEST_F(BalloonCommandsTest, EditingTheRowOfAPickedMark) {
   EXPECT_TRUE(said(15));
 }
 
-// The commands that pick a balloon answer a pick of anything else in words: a line or a circle is
-// no balloon (message 15), a pick of empty space finds nothing (message 137, asked again); no
+// The commands that pick a balloon answer a pick of anything else in words and ask again: a line
+// or a circle is no balloon (message 15), a pick of empty space finds nothing (message 137); no
 // open failure is printed.
 TEST_F(BalloonCommandsTest, APickOfNoBalloonIsSaidInWords) {
   AcDbObjectId line;
@@ -451,11 +476,9 @@ TEST_F(BalloonCommandsTest, APickOfNoBalloonIsSaidInWords) {
       const std::string out = transcript();
       EXPECT_TRUE(said(pick.message)) << out;
       EXPECT_EQ(out.find("open failed"), std::string::npos) << out;
-      if (pick.message == 137) {
-        // Asked again after the message.
-        const std::string prompt = bomtest::message(command.prompt);
-        EXPECT_NE(out.find(prompt, out.find(bomtest::message(137))), std::string::npos) << out;
-      }
+      // Asked again after the message.
+      const std::string prompt = bomtest::message(command.prompt);
+      EXPECT_NE(out.find(prompt, out.find(bomtest::message(pick.message))), std::string::npos) << out;
     }
   // Nothing was changed by any of them.
   EXPECT_FALSE(balloon.isErased());

@@ -93,6 +93,18 @@ TEST_F(BomCommandsTest, PropertiesAskOnlyForTheCommonItems) {
   EXPECT_FALSE(tqGetDocKeyMap().IsEmpty());   // the properties request keeps the row keys
 }
 
+// Without a parts program the properties request has no one to answer it: the command says so and
+// writes no request.
+TEST_F(BomCommandsTest, WithoutThePartsProgramPropertiesSayWhyNothingHappens) {
+  TQRhSrv* service = tqRhSrv();
+  ASSERT_TRUE(tqDelSrvFromList("TQRhSrv"));
+  cad::commandLine().clearTranscript();
+  tqCmdBomProperties();
+  EXPECT_NE(transcript().find(bomtest::message(149)), std::string::npos) << transcript();
+  for (const auto& [key, values] : FakeStore::keys) EXPECT_EQ(values.count("ActionType"), 0u) << key;
+  delete service;
+}
+
 TEST_F(BomCommandsTest, AnOpenListEditorIsBroughtToTheFrontInstead) {
   HWND editor = win::createWindow(nullptr);
   ShowWindow(editor, SW_HIDE);
@@ -198,16 +210,25 @@ TEST_F(BomCommandsTest, DeletingABillErasesItAndCancelKeepsIt) {
 }
 
 TEST_F(BomCommandsTest, NoBillSaysSoAndPickingEmptySpaceFallsBackToTheList) {
-  cad::commandLine().addScript("900,900\n");
-  tqCmdExEditBom();   // one bill: the list chooses it without a question
-  EXPECT_EQ(FolderService::sent.size(), 1u);
+  // The commands that choose by a parts list ask for it in words; a pick of empty space or Enter
+  // falls back to the list (one bill: chosen without a question).
+  for (void (*command)() : {tqCmdExEditBom, tqCmdRefreshExPartsList})
+    for (const char* answer : {"900,900\n", "\n"}) {
+      SCOPED_TRACE(answer);
+      const size_t sent = FolderService::sent.size();
+      cad::commandLine().clearTranscript();
+      cad::commandLine().addScript(answer);
+      command();
+      EXPECT_NE(transcript().find(bomtest::message(148)), std::string::npos) << transcript();
+      EXPECT_EQ(FolderService::sent.size(), sent + 1);
+    }
 
   uiLines({"click 1"});
   tqCmdDelBom();
   cad::commandLine().clearTranscript();
   tqCmdEditBom();
   EXPECT_NE(transcript().find(bomtest::message(76)), std::string::npos);
-  EXPECT_EQ(FolderService::sent.size(), 1u);
+  EXPECT_EQ(FolderService::sent.size(), 4u);
 }
 
 }  // namespace
@@ -305,8 +326,8 @@ TEST_F(CreateBomTest, WithoutThePartsProgramTheInstallationsFolderServesAndTheMo
 }
 
 // The quantity cell of a row in the module's own answer: the screw row's four QTY values summed,
-// the first two screws given the case's values and the others 1. A value that is no whole number
-// from 0 to 2^53 - 1 is named with its part (once per row), a sum past that range is said, and the
+// the first two screws given the case's values and the others 1. A value that is no decimal whole
+// number from 0 to 2^53 - 1 is named with its part (once per row), a sum past that range is said, and the
 // cell says "invalid" instead of a number.
 TEST_F(CreateBomTest, AQuantityThatIsNoWholeNumberInRangeIsNamedAndNotSummed) {
   ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 14);
@@ -327,6 +348,8 @@ TEST_F(CreateBomTest, AQuantityThatIsNoWholeNumberInRangeIsNamedAndNotSummed) {
       {"-2", "1", "invalid", 144},
       {"1.5", "1", "invalid", 144},
       {"two", "1", "invalid", 144},
+      {"0x10", "1", "invalid", 144},   // a quantity is written in decimals only
+      {"0X1F", "1", "invalid", 144},
       {"99999999999999999999", "1", "invalid", 144},
       {"9007199254740989", "0", "9007199254740991", 0},   // the largest sum, exact
       {"9007199254740990", "9007199254740990", "invalid", 145},

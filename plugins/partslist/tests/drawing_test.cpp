@@ -146,6 +146,34 @@ TEST_F(BomTest, AttributesFromDefinitions) {
   EXPECT_EQ(tqReadAttributes(AcDbObjectId::kNull, read), 0);
 }
 
+// Attribute tags match without regard to case, as some writers store them in lower case: read
+// under the upper-case tag, written and filled from definitions by a tag in any case.
+TEST_F(BomTest, AttributeTagsMatchWithoutRegardToCase) {
+  const AcDbObjectId block = makeBlock("LOWER", {{"pos", "0"}, {"Name", "part"}});
+  const AcDbObjectId ref = insert(block, {0, 0, 0});
+  CMapStringToString filled;
+  filled.SetAt("POS", CString("3"));
+  filled.SetAt("NAME", CString("Hub"));
+  AcDbBlockReference* reference = nullptr;
+  ASSERT_EQ(acdbOpenObject(reference, ref, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(tqAddAttributesFromDefinitions(reference, filled, 1.0), 1);
+  reference->close();
+  CMapStringToString read;
+  ASSERT_EQ(tqReadAttributes(ref, read), 1);
+  CString pos, name;
+  EXPECT_TRUE(read.Lookup("POS", pos));
+  EXPECT_TRUE(read.Lookup("NAME", name));
+  EXPECT_STREQ(pos.GetString(), "3");
+  EXPECT_STREQ(name.GetString(), "Hub");
+
+  CMapStringToString change;
+  change.SetAt("name", CString("Shaft"));
+  ASSERT_EQ(tqWriteAttributes(ref, change), 1);
+  ASSERT_EQ(tqReadAttributes(ref, read), 1);
+  read.Lookup("NAME", name);
+  EXPECT_STREQ(name.GetString(), "Shaft");
+}
+
 // The only reference inside a block used by three inserts: the three inserts go with the objects
 // they link to; a reference beside another one inside its block goes alone.
 TEST_F(BomTest, NestedEraseOfABlockUsedByThreeInserts) {

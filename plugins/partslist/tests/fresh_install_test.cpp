@@ -46,6 +46,24 @@ class FreshInstallationTest : public bomtest::BomTest {
                              "--transcript", root.native("session.txt")});
     return readText(root.native("session.txt"));
   }
+
+  // A drawing of parts written by ezdxf (make_parts.py KIND VERSION): its path.
+  std::string partsDrawing(const std::string& kind, const std::string& version) {
+    const std::string drawing = root.native(kind + version + ".dxf");
+    EXPECT_EQ(std::system(("/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/make_parts.py " +
+                           kind + " " + version + " " + drawing).c_str()),
+              0);
+    return drawing;
+  }
+
+  // What ezdxf reads of a saved drawing: read_tables.py's lines (and check_balloons.py's).
+  static std::string readBack(const std::string& saved, const char* script = "read_tables.py") {
+    const std::string report = saved + "." + script;
+    EXPECT_EQ(std::system(("/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/" + script + " " +
+                           saved + " > " + report).c_str()),
+              0);
+    return readText(report);
+  }
 };
 
 TEST_F(FreshInstallationTest, MakesABillATableAndBalloons) {
@@ -174,6 +192,64 @@ TEST_F(FreshInstallationTest, UnreadableListFormatsAreNamed) {
   EXPECT_NE(transcript.find("the list format files ANSI_BOM.dft, DIN_BOM.dft, ISO_BOM.dft in "), std::string::npos)
       << transcript;
   EXPECT_EQ(transcript.find(bomtest::testApp().getMessage(84)), std::string::npos) << transcript;
+}
+
+// Parts placed as arrays (an INSERT with column and row counts), written by ezdxf in R12 and
+// R2000: each counts its quantity times its columns times its rows, arrays inside arrayed blocks
+// included, in the parts list's quantity cells; TQCHECKBALL places one balloon per array.
+TEST_F(FreshInstallationTest, EveryElementOfAnArrayIsCounted) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  for (const char* version : {"R12", "R2000"}) {
+    SCOPED_TRACE(version);
+    const std::string saved = root.native(std::string("arrays-") + version + "-out.dxf");
+    const std::string transcript = session(partsDrawing("arrays", version),
+                                           "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                           "TQCHECKBALL\n20,60\n\n80,60\n\n20,160\n\n120,200\n\n\n"
+                                           "SAVEAS\n" + saved + "\n");
+    EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+    const std::string cells = readBack(saved);
+    // item, quantity, name of each row
+    for (const char* row : {"cell 1\ncell 7\ncell Pin\n", "cell 2\ncell 6\ncell Nut\n", "cell 3\ncell 8\ncell Washer\n"})
+      EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+    EXPECT_NE(readBack(saved, "check_balloons.py").find("marks 4, row balloon ids naming a mark: 4"),
+              std::string::npos);
+  }
+}
+
+// Values that hold MTEXT's control characters (\, { and }) show as written in the parts list's
+// cells and in the notes of TQBALLINFO, as ezdxf reads them.
+TEST_F(FreshInstallationTest, ValuesShowAsWrittenInCellsAndNotes) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("values-out.dxf");
+  const std::string transcript = session(partsDrawing("values", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "TQBALLINFO\n0,2\n%select 1145 Name\n%click 1144\n"
+                                         "%select 1145 Reference\n%click 1144\n%click 1\n20,20\n40,20\n\n\n"
+                                         "SAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string texts = readBack(saved);
+  for (const char* line : {"cell Cover \\P two\ncell C\\\\D-02\n", "cell Plate\ncell C45 {E}\n",
+                           "cell Ring {\ncell x\\~y }\n", "text Cover \\P two C\\\\D-02\n"})
+    EXPECT_NE(texts.find(line), std::string::npos) << line << texts;
+}
+
+// Parts whose attribute tags are lower case (name, designation, qty) join the bill as those with
+// upper-case tags do.
+TEST_F(FreshInstallationTest, LowerCaseTagsAreParts) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  for (const char* version : {"R12", "R2000"}) {
+    SCOPED_TRACE(version);
+    const std::string saved = root.native(std::string("lowercase-") + version + "-out.dxf");
+    session(partsDrawing("lowercase", version),
+            "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\nSAVEAS\n" + saved + "\n");
+    const std::string cells = readBack(saved);
+    for (const char* row : {"cell 1\ncell 2\ncell Screw\ncell ISO 4017 - M6 x 20\n",
+                            "cell 2\ncell 3\ncell Shim\ncell DIN 988 - 6 x 12\n"})
+      EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+  }
 }
 
 }  // namespace

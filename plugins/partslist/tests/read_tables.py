@@ -1,6 +1,7 @@
 """Lists what another DXF library reads of a saved drawing's parts lists: the texts of every
-table block ("ZELKPLST..." blocks, one "cell" line each) and the MATERIAL and DESIGNATION
-attributes of every part insert in model space ("part" lines)."""
+table block ("ZELKPLST..." blocks, one "cell" line each), the MATERIAL and DESIGNATION
+attributes of every part insert in model space ("part" lines) and the texts of model space's
+MTEXTs ("text" lines), each text as shown (MTEXT codes read)."""
 import sys
 
 import ezdxf
@@ -16,3 +17,5 @@ for insert in doc.modelspace().query("INSERT"):
     values = {attrib.dxf.tag: attrib.dxf.text for attrib in insert.attribs}
     if "MATERIAL" in values:
         print("part %s MATERIAL=%s DESIGNATION=%s" % (insert.dxf.name, values["MATERIAL"], values.get("DESIGNATION", "")))
+for entity in doc.modelspace().query("MTEXT"):
+    print("text", entity.plain_text())

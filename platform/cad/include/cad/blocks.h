@@ -31,6 +31,9 @@ class AcDbBlockReference : public AcDbEntity {
   AcGeVector3d normal() const { return mNormal; }
   Acad::ErrorStatus setNormal(const AcGeVector3d& n);
   AcGeMatrix3d blockTransform() const;
+  // The columns and rows of a multiple insert (MINSERT) as the file holds them; 1 and 1 plainly.
+  int columns() const { return mColumns; }
+  int rows() const { return mRows; }
   // The attributes (skipping erased ones); the caller deletes the iterator.
   AcDbObjectIterator* attributeIterator() const;
   // Adds an attribute (not yet in a database) to a reference that is in one; it stays open.

@@ -52,6 +52,13 @@ int tqEraseNestedReference(AcDbObjectId referenceId);
 void tqFlushGraphics();
 int tqRedrawReference(AcDbObjectId referenceId);
 int tqRedrawReferencesOfOwnerBlock(AcDbObjectId referenceId);
+// MTEXT contents that show the value as written: backslashes and braces escaped, so that no
+// part of it reads as a formatting code.
+CString tqMTextLiteral(const char* value);
+// Attribute tags compare without regard to case (some writers store them in lower case): the
+// attributes are read under their tags in upper case, and written and filled from definitions by
+// a tag in any case.
+CString tqUpperTag(const char* tag);
 int tqReadAttributes(AcDbObjectId referenceId, CMapStringToString& attributes);
 int tqReadAttributesOpen(const AcDbBlockReference* reference, CMapStringToString& attributes);
 int tqSetAllAttributeTexts(AcDbObjectId referenceId, const char* text);

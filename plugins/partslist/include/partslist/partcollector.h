@@ -15,7 +15,8 @@ class CTQPartCollector : public CTQPartReader {
   // countVariable := [BomVariables] BOMCOUNT (message 29 printed when missing), countTags its
   // [BomAttribs] list; then the key definition (0 on failure) and the attribute map.
   int loadCountSettings();
-  // The count variable's values of the links' carriers added up, as a decimal integer. Each
+  // The count variable's values of the links' carriers, each times the elements of its arrays
+  // (tqElementCount), added up as a decimal integer. Each
   // value must be a whole number from 0 to 2^53 - 1 (blank: 0); a value that is not is named
   // with its part (message 144), a sum past that range is said (message 145), and either
   // answers the text of message 146 instead of a number.

@@ -37,6 +37,11 @@ int tqReadFrameValues(const ads_name frame, AcGePoint3d& dyPosition, AcGePoint3d
                       double& dy, double& steps);
 // 0 when an axis of the matrix's coordinate system has length 0.
 int tqHasValidAxes(const AcGeMatrix3d& matrix);
+// The parts one occurrence places: the columns times rows of every array (MINSERT) on the way
+// from the picked reference down to the carrier, multiplied (a count below 1 counts 1; the
+// product is held at kTQMaxElements). 1 when the carrier is not found below the reference.
+constexpr long long kTQMaxElements = 1LL << 53;
+long long tqElementCount(AcDbObjectId reference, AcDbObjectId carrier);
 
 // Finds parts among picked inserts and files them into bills.
 class CTQPartReader {
