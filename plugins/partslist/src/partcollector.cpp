@@ -110,6 +110,19 @@ CString CTQPartCollector::sumCount(const TQPBomLinkList& links) const {
   return text;
 }
 
+void CTQPartCollector::countElements(CMapStringToString& values, long long elements) const {
+  CString count;
+  long long quantity = 0;
+  if (elements <= 1 || !values.Lookup(countVariable, count) || !readQuantity(count, quantity)) return;
+  if (quantity > kMaxQuantity / elements) {
+    acutPrintf(tqBomMessage(kMsgCollectQuantityTooLarge), partName(values).GetString(), kMaxQuantity);
+    return;
+  }
+  CString text;
+  text.Format("%lld", quantity * elements);
+  values.SetAt(countVariable, text);
+}
+
 int CTQPartCollector::readRowValues(const TQPBomLinkList& links, CMapStringToString& values) const {
   for (const bool fromXref : {false, true})
     for (const TQPBomLink& link : links)
@@ -139,14 +152,19 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
   const CString position = row->position();
   const CString rank = decimal(row->rank());
   const CString key = rowKey(rowId);
-  std::vector<std::pair<AcDbObjectId, AcDbObjectId>> occurrences;
+  struct Occurrence {
+    AcDbObjectId idLink, idReference;
+    long long elements;   // the parts it places (tqElementCount)
+  };
+  std::vector<Occurrence> occurrences;
   for (const TQPBomLink& link : row->links()) {
+    const long long elements = tqElementCount(link.idReference, link.idLink);
     if (!link.fromXref) {
-      occurrences.emplace_back(link.idLink, link.idReference);
+      occurrences.push_back({link.idLink, link.idReference, elements});
       continue;
     }
     std::unique_ptr<TQPartPlace> place;
-    if (makePlace(link.idReference, place) && place) occurrences.emplace_back(place->idLink, link.idReference);
+    if (makePlace(link.idReference, place) && place) occurrences.push_back({place->idLink, link.idReference, elements});
   }
   row->close();
 
@@ -155,9 +173,10 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
       !protocol.putKeyWord(key, "userNumItem", userNumItem) || !protocol.putKeyWord(key, "position", position))
     return 0;
 
-  for (const auto& [idLink, idReference] : occurrences) {
+  for (const auto& [idLink, idReference, elements] : occurrences) {
     CMapStringToString values;
     if (!readValues(idLink, values)) continue;
+    countElements(values, elements);
     CTQExchangeProtocol part;
     if (!part.createNew()) return 0;
     part.beginChanges();

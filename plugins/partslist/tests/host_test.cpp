@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -358,6 +359,40 @@ TEST_F(ItemrollHostTest, RequestsLeaveTheProtocolStoreWhenDone) {
       EXPECT_NE(std::find(left.begin(), left.end(), last), left.end()) << last;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the parts program answers, the request it gets counts every element of an array: each
+// occurrence's protocol carries its QTY times the elements it places (make_parts.py arrays: 7 pins,
+// 6 nuts, 8 washers). The request stays in the store while the editor is open.
+TEST_F(ItemrollHostTest, TheRequestCountsEveryElementOfAnArray) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string drawing = root.native("arrays.dxf");
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + env("TORQVANE_SOURCE") + "/plugins/partslist/tests/make_parts.py arrays R2000 " +
+                         drawing).c_str()),
+            0);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  std::string transcript;
+  session({"torqvane.arx", "itemroll.arx", "fakeparts.arx"}, {"--open", drawing},
+          "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n", transcript);
+  ASSERT_NE(transcript.find("[fakeparts] runRequest"), std::string::npos) << transcript;
+  std::map<std::string, long> quantities;   // by NAME, over the occurrences' protocols
+  for (const auto& entry : std::filesystem::directory_iterator(root.native("protocols"))) {
+    const std::string text = readText(entry.path().string());
+    const size_t data = text.find("[PartData]");
+    if (data == std::string::npos) continue;
+    auto value = [&](const std::string& key) {
+      const size_t at = text.find("\n" + key + "=", data);
+      return at == std::string::npos ? std::string() : text.substr(at + key.size() + 2, text.find('\n', at + 1) - at - key.size() - 2);
+    };
+    quantities[value("NAME")] += std::stol(value("QTY"));
+  }
+  EXPECT_EQ(quantities, (std::map<std::string, long>{{"Nut", 6}, {"Pin", 7}, {"Washer", 8}})) << transcript;
 }
 
 }  // namespace

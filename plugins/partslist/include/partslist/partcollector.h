@@ -21,6 +21,10 @@ class CTQPartCollector : public CTQPartReader {
   // with its part (message 144), a sum past that range is said (message 145), and either
   // answers the text of message 146 instead of a number.
   CString sumCount(const TQPBomLinkList& links) const;
+  // The count variable's value of one occurrence times the parts its arrays place, where it is a
+  // quantity (sumCount's rules) and elements > 1; a product past the largest quantity is said
+  // (message 145) and the value kept.
+  void countElements(CMapStringToString& values, long long elements) const;
   // The part's key values (by attribute set) joined by ", ".
   CString partName(const CMapStringToString& values) const;
 
@@ -30,7 +34,8 @@ class CTQPartCollector : public CTQPartReader {
   // Standard, ZlqStd, Language; [Main] DataFile, [Acad] Recalc. 0 at the first failed write.
   int writeCommonItems(CTQExchangeProtocol& protocol) const;
   // The row's section under its key and a sub-protocol per part occurrence whose values can be
-  // read (each value under its set's first tag). 0 when the row cannot be read or a write fails.
+  // read (each value under its set's first tag, the count for every element of its arrays). 0 when
+  // the row cannot be read or a write fails.
   int writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol) const;
   // The whole request about the bill; the progress meter runs over its rows.
   int writeRequest(CTQExchangeProtocol& protocol, int actionType, int editorAction) const;
