@@ -1,0 +1,179 @@
+// The programs started as an office starts them: on a root that the users of one group share.
+// A copy of the build's root is used; no TORQVANE_ROOT is set, so each program finds the root
+// from its own place.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+#include "testsupport/rootcopy.h"
+
+namespace fs = std::filesystem;
+using testsupport::readText;
+
+namespace {
+
+// How a program is started: its standard input, output and error (a file, or "": closed), its
+// working folder, and what the child does before it becomes the program (a user, a umask).
+struct Start {
+  std::string in = "/dev/null", out = "/dev/null", err = "/dev/null";
+  std::string folder;
+  std::function<void()> prepare;
+};
+
+pid_t spawnProgram(const std::vector<std::string>& args, const Start& start) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  const std::string files[3] = {start.in, start.out, start.err};
+  int opened[3] = {-1, -1, -1};
+  for (int fd = 0; fd < 3; ++fd)
+    if (!files[fd].empty()) {
+      const int file = ::open(files[fd].c_str(), fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      opened[fd] = file < 0 ? -1 : ::fcntl(file, F_DUPFD, 10);
+      if (opened[fd] < 0) ::_exit(126);
+    }
+  for (int fd = 0; fd < 3; ++fd) {
+    if (opened[fd] >= 0) ::dup2(opened[fd], fd);
+    else ::close(fd);
+  }
+  if (!start.folder.empty() && ::chdir(start.folder.c_str()) != 0) ::_exit(126);
+  if (start.prepare) start.prepare();
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int run(const std::vector<std::string>& args, const Start& start) { return waitFor(spawnProgram(args, start)); }
+
+bool writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  return static_cast<bool>(out << text);
+}
+
+// Waits until a file holds `text` (30 s at most).
+bool awaitText(const std::string& file, const std::string& text) {
+  for (int i = 0; i < 600; ++i) {
+    if (readText(file).find(text) != std::string::npos) return true;
+    ::usleep(50 * 1000);
+  }
+  return false;
+}
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    base_ = fs::temp_directory_path() / ("torqvane-start-" + std::to_string(::getpid()));
+    fs::remove_all(base_);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), base_ / "plain" / "root");
+  }
+  static void TearDownTestSuite() { fs::remove_all(base_); }
+
+  void SetUp() override {
+    saved_root_ = testsupport::env("TORQVANE_ROOT");
+    unsetenv("TORQVANE_ROOT");
+    unsetenv("TORQVANE_UI_SCRIPT");
+    place_ = base_ / "plain";
+  }
+  void TearDown() override {
+    if (!saved_root_.empty()) setenv("TORQVANE_ROOT", saved_root_.c_str(), 1);
+    if (place_ != base_ / "plain") fs::rename(place_, base_ / "plain");
+  }
+
+  // Moves the root below a folder of that name (beside the root's first place).
+  void moveTo(const std::string& name) {
+    fs::rename(place_, base_ / name);
+    place_ = base_ / name;
+  }
+  fs::path root() const { return place_ / "root"; }
+  std::string program(const std::string& name) const { return (root() / "bin" / name).string(); }
+  std::string scratch(const std::string& name) const { return (base_ / name).string(); }
+
+  static fs::path base_;
+  fs::path place_;
+  std::string saved_root_;
+};
+
+fs::path ProgramStartTest::base_;
+
+// Two users of one group share a root with umask 002: the folders the first one's programs make
+// (protocols/, tmp/) are the group's too, so the second one's run, while the first one's lasts,
+// makes its protocol and its socket there.
+TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
+  const gid_t group = 54320;
+  const uid_t first = 54321, second = 54322;
+  if (::getgrgid(group) || ::getpwuid(first) || ::getpwuid(second))
+    GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
+  // The office's root: its folders and files the group's, writable by it; the folders the
+  // programs make are not there yet.
+  const fs::path shared = base_ / "shared";
+  testsupport::copyRoot(root(), shared);
+  fs::remove_all(shared / "protocols");
+  fs::remove_all(shared / "tmp");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
+    if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, group), 0);
+    fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
+  }
+  ASSERT_EQ(::chown(shared.c_str(), 0, group), 0);
+  fs::permissions(shared, fs::perms::group_write, fs::perm_options::add);
+  ::chmod(base_.c_str(), 0755);
+  auto as = [&](uid_t user) {
+    return [user, group] {
+      if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
+      ::umask(002);
+      ::setenv("HOME", "/tmp", 1);
+    };
+  };
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  Start firstUser;
+  firstUser.prepare = as(first);
+  firstUser.out = scratch("first.txt");
+  firstUser.err = scratch("first-err.txt");
+  const pid_t running = spawnProgram({calchost, "run", "rotacalc", "FIRST", "--create", "--timeout", "60"}, firstUser);
+  ASSERT_TRUE(awaitText(scratch("first.txt"), "calchost: started")) << readText(scratch("first-err.txt"));
+
+  Start secondUser;
+  secondUser.prepare = as(second);
+  secondUser.out = scratch("second.txt");
+  secondUser.err = scratch("second-err.txt");
+  EXPECT_EQ(run({calchost, "run", "rotacalc", "SECOND", "--create", "--send", "1010", "--send", "1003"}, secondUser), 0)
+      << readText(scratch("second-err.txt"));
+  EXPECT_EQ(run({calchost, "protocol", "set", "SECOND", "Calc", "Note", "kept"}, firstUser), 0)
+      << readText(scratch("first-err.txt"));
+  ::kill(running, SIGTERM);
+  waitFor(running);
+  for (const char* folder : {"protocols", "tmp"}) {
+    SCOPED_TRACE(folder);
+    struct stat st {};
+    ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0775u);
+    EXPECT_EQ(st.st_gid, group);
+  }
+}
+
+}  // namespace
