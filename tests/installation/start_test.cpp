@@ -1,6 +1,6 @@
-// The programs started as an office starts them: on a root that the users of one group share.
-// A copy of the build's root is used; no TORQVANE_ROOT is set, so each program finds the root
-// from its own place.
+// The programs started as a service manager or an office starts them: with standard descriptors
+// closed, and on a root that the users of one group share. A copy of the build's root is used; no
+// TORQVANE_ROOT is set, so each program finds the root from its own place.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,7 +27,9 @@ using testsupport::readText;
 
 namespace {
 
-// How a program is started: its standard input, output and error (a file, or "": closed), its
+const char* const kClosed = "";   // a standard descriptor the program starts without
+
+// How a program is started: its standard input, output and error (a file, or kClosed), its
 // working folder, and what the child does before it becomes the program (a user, a umask).
 struct Start {
   std::string in = "/dev/null", out = "/dev/null", err = "/dev/null";
@@ -118,6 +120,60 @@ class ProgramStartTest : public ::testing::Test {
 };
 
 fs::path ProgramStartTest::base_;
+
+// A program started with its standard output closed would give descriptor 1 to the first file it
+// opens (a run's protocol lock) and write its text there: each says so and ends at once.
+TEST_F(ProgramStartTest, EveryProgramWithItsStandardOutputClosedFailsSayingWhy) {
+  ASSERT_TRUE(writeText(scratch("show.ui"), "show\nexit\n"));
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+  } rows[] = {
+      /* 1 */ {"calchost", {"run", "rotacalc", "CLOSED", "--create", "--send", "1010", "--send", "1003"}},
+      /* 2 */ {"calchost", {"protocol", "list"}},
+      /* 3 */ {"rotacalc", {}},
+      /* 4 */ {"beam", {}},
+      /* 5 */ {"matlist", {"MatTypes.SI"}},
+      /* 6 */ {"matdbedit", {}},
+      /* 7 */ {"sysprobe", {}},
+      /* 8 */ {"cadhost", {"--new", "D"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program + (row.args.empty() ? "" : " " + row.args[0]));
+    std::vector<std::string> args{program(row.program)};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Start start;
+    start.in = scratch("show.ui");
+    start.out = kClosed;
+    start.err = scratch("err.txt");
+    EXPECT_EQ(run(args, start), 1);
+    const std::string said = readText(scratch("err.txt"));
+    EXPECT_NE(said.find(row.program + ": cannot write the standard output: Bad file descriptor\n"), std::string::npos)
+        << said;
+  }
+  EXPECT_FALSE(fs::exists(root() / "protocols" / "CLOSED.txt"));
+  EXPECT_FALSE(fs::exists(root() / "protocols" / ".CLOSED.txt.run"));
+}
+
+// Closed standard input and error are taken by /dev/null: the files of a run (its protocol's
+// lock first) never get descriptor 0 or 2.
+TEST_F(ProgramStartTest, NoFileOfARunTakesAClosedStandardDescriptor) {
+  Start start;
+  start.in = kClosed;
+  start.out = scratch("out.txt");
+  start.err = kClosed;
+  const pid_t pid = spawnProgram({program("calchost"), "run", "rotacalc", "HELD", "--create", "--timeout", "60"}, start);
+  ASSERT_TRUE(awaitText(scratch("out.txt"), "calchost: started")) << readText(scratch("out.txt"));
+  for (int fd : {0, 2}) {
+    SCOPED_TRACE("descriptor " + std::to_string(fd));
+    std::error_code ec;
+    const fs::path target = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec);
+    EXPECT_EQ(target, "/dev/null");
+  }
+  ::kill(pid, SIGTERM);
+  waitFor(pid);
+  EXPECT_FALSE(fs::exists(root() / "protocols" / "HELD.txt"));
+}
 
 // Two users of one group share a root with umask 002: the folders the first one's programs make
 // (protocols/, tmp/) are the group's too, so the second one's run, while the first one's lasts,

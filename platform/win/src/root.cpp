@@ -106,9 +106,11 @@ std::string programPath() {
 
 std::string programFolder() { return parentOf(programPath()); }
 
+namespace {
+
 // A program started with TORQVANE_ROOT naming a folder that is no root (mistyped, or the folder
-// above it) stops before it writes anything: every program and plug-in loads this library first.
-[[gnu::constructor]] void refuseMissingRoot() {
+// above it) stops before it writes anything.
+void refuseMissingRoot() {
   const char* env = std::getenv("TORQVANE_ROOT");
   if (!env || !*env) return;
   const std::string why = whyNotARoot(env);
@@ -120,6 +122,14 @@ std::string programFolder() { return parentOf(programPath()); }
                env, why.c_str());
   std::_Exit(2);
 }
+
+// Every program and plug-in loads this library first: these checks come before its own start.
+[[gnu::constructor]] void checkStart() {
+  detail::guardStandardDescriptors(program_invocation_short_name);
+  refuseMissingRoot();
+}
+
+}  // namespace
 
 }  // namespace win
 
