@@ -1,6 +1,7 @@
 // The programs started as a service manager or an office starts them: with standard descriptors
-// closed, and on a root that the users of one group share. A copy of the build's root is used; no
-// TORQVANE_ROOT is set, so each program finds the root from its own place.
+// closed, from a root below folders with odd names, and on a root that the users of one group
+// share. A copy of the build's root is moved from name to name; no TORQVANE_ROOT is set, so each
+// program finds the root from its own place.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -173,6 +174,70 @@ TEST_F(ProgramStartTest, NoFileOfARunTakesAClosedStandardDescriptor) {
   ::kill(pid, SIGTERM);
   waitFor(pid);
   EXPECT_FALSE(fs::exists(root() / "protocols" / "HELD.txt"));
+}
+
+// A root below folders with odd names calculates end to end: a run under the host, the material
+// tool, the CAD host with a script named from its working folder, and the diagnostics. A "\" is a
+// separator to the Windows paths the programs use: there every program refuses at start, naming
+// the character and the folder.
+TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName) {
+  const struct {
+    std::string folder;
+    bool refused;
+  } rows[] = {
+      /* 1 */ {"q\"uote", false},       /* 2 */ {"two  words", false}, /* 3 */ {"it's", false},
+      /* 4 */ {"$HOME;ls", false},      /* 5 */ {"star*?[x]", false},  /* 6 */ {"per%cent%&", false},
+      /* 7 */ {"\xC3\xBC" "mlaut", false}, /* 8 */ {"-dash", false},   /* 9 */ {"c:", false},
+      /* 10 */ {"end\"", false},        /* 11 */ {"back\\slash", true}, /* 12 */ {"\\", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.folder);
+    moveTo(row.folder);
+    const fs::path work = place_ / "work";
+    fs::create_directories(work);
+    ASSERT_TRUE(writeText(work / "l.scr", "LINE 0,0 3,4 \n"));
+    ASSERT_TRUE(writeText(work / "show.ui", "show\nexit\n"));
+    fs::remove(root() / "tmp" / "CalcProt.txt");
+    Start start;
+    start.folder = work.string();
+    start.out = (work / "out.txt").string();
+    start.err = (work / "err.txt").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {program("calchost"), "run", "rotacalc", "ODD", "--create", "--send", "1010", "--send", "1003"},
+        {program("matlist"), "MatTypes.SI"},
+        {program("cadhost"), "--new", "D", "--script", "l.scr", "--save", "l.dxf"},
+        {program("sysprobe")},
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(fs::path(command[0]).filename().string());
+      start.in = (work / "show.ui").string();
+      const int status = run(command, start);
+      const std::string out = readText(start.out), err = readText(start.err);
+      if (row.refused) {
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find("the folder \"" + row.folder + "\" in its path holds \"\\\""), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+        continue;
+      }
+      EXPECT_EQ(status, 0) << out << err;
+    }
+    if (!row.refused) {
+      EXPECT_NE(readText((root() / "tmp" / "CalcProt.txt").string()).find("Mass = 1.264 kg"), std::string::npos);
+      EXPECT_NE(readText((work / "l.dxf").string()).find("\nLINE\n"), std::string::npos);
+    }
+    fs::remove_all(work);
+    fs::remove(root() / "protocols" / "ODD.txt");
+  }
+
+  moveTo("plain");
+  Start start;
+  start.err = scratch("err.txt");
+  // --root names such a root: refused the same way.
+  const fs::path odd = base_ / "a\\b";
+  fs::create_directories(odd / "bin");
+  EXPECT_EQ(run({program("calchost"), "--root", odd.string(), "protocol", "list"}, start), 2);
+  EXPECT_NE(readText(scratch("err.txt")).find("the folder \"a\\b\" in its path holds \"\\\""), std::string::npos)
+      << readText(scratch("err.txt"));
 }
 
 // Two users of one group share a root with umask 002: the folders the first one's programs make
