@@ -240,9 +240,9 @@ TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName
       << readText(scratch("err.txt"));
 }
 
-// Two users of one group share a root with umask 002: the folders the first one's programs make
-// (protocols/, tmp/) are the group's too, so the second one's run, while the first one's lasts,
-// makes its protocol and its socket there.
+// Two users of one group share a root with umask 002: the folders and files the first one's
+// programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
+// one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
 TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
   const gid_t group = 54320;
@@ -275,6 +275,7 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   firstUser.prepare = as(first);
   firstUser.out = scratch("first.txt");
   firstUser.err = scratch("first-err.txt");
+  ASSERT_EQ(run({calchost, "protocol", "new"}, firstUser), 0) << readText(scratch("first-err.txt"));   // a new name
   const pid_t running = spawnProgram({calchost, "run", "rotacalc", "FIRST", "--create", "--timeout", "60"}, firstUser);
   ASSERT_TRUE(awaitText(scratch("first.txt"), "calchost: started")) << readText(scratch("first-err.txt"));
 
@@ -286,6 +287,7 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
       << readText(scratch("second-err.txt"));
   EXPECT_EQ(run({calchost, "protocol", "set", "SECOND", "Calc", "Note", "kept"}, firstUser), 0)
       << readText(scratch("first-err.txt"));
+  EXPECT_EQ(run({calchost, "protocol", "new"}, secondUser), 0) << readText(scratch("second-err.txt"));
   ::kill(running, SIGTERM);
   waitFor(running);
   for (const char* folder : {"protocols", "tmp"}) {
