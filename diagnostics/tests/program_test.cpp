@@ -39,15 +39,18 @@ protected:
     int status = -1;
     std::string out, err;
   };
-  Streams apart(const std::string& args, const std::string& script, const std::string& out = {}) {
+  // `typed`: the script comes on standard input, as a user types it.
+  Streams apart(const std::string& args, const std::string& script, const std::string& out = {}, bool typed = false) {
     root.write("out/.keep", "");
     std::string command = "( env TORQVANE_ROOT=" + quoted(root.path()) + " ";
     if (!script.empty()) {
       root.write("script.ui", script);
-      command += "TORQVANE_UI_SCRIPT=" + quoted(root.native("script.ui")) + " ";
+      if (!typed) command += "TORQVANE_UI_SCRIPT=" + quoted(root.native("script.ui")) + " ";
     }
     const std::string outFile = out.empty() ? root.native("out/stdout.txt") : out;
-    command += quoted(program()) + " " + args + " </dev/null >" + quoted(outFile) + " 2>" +
+    const std::string output = out == "&-" ? ">&-" : ">" + quoted(outFile);   // "&-": started with it closed
+    const std::string input = typed ? quoted(root.native("script.ui")) : "/dev/null";
+    command += quoted(program()) + " " + args + " <" + input + " " + output + " 2>" +
                quoted(root.native("out/stderr.txt")) + " )";
     const ToolRun run = runTool(command);
     Streams streams;
@@ -111,16 +114,18 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
   const std::string missing = root.native("saved/missing.zip");
   const struct {
     std::string args, script, out;
-    std::string err;   // a part of standard error, absent from standard output
+    std::string err;      // a part of standard error, absent from standard output
+    bool typed = false;   // the script on standard input
   } rows[] = {
       {quoted(missing), "exit\n", "", "[messagebox caption=\"Diagnostics\" text=\"Cannot open diagnostics file!\\n" + missing},  // 0
       {quoted(missing), "", "", "[Diagnostics] Cannot open diagnostics file!\n" + missing},                                      // 1
       {"", "show\nclick 99\nexit\n", "", "ui: no button 99\n"},                                                                   // 2
       {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output"},                                         // 3
+      {"", "show\nexit\n", "&-", "sysprobe: cannot write the standard output: Bad file descriptor\n", true},                   // 4
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.err);
-    const Streams run = apart(row.args, row.script, row.out);
+    const Streams run = apart(row.args, row.script, row.out, row.typed);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find(row.err), std::string::npos) << run.out;

@@ -4,13 +4,19 @@
 // protocol and message 4102, and when the program has ended prints its exit code, the protocol's
 // DDErrCode and the protocol. A program that fails (a non-zero exit code, a signal, an end without
 // logging in or before the messages to send reached it) makes the run fail with exit status 3;
-// one that does not end in time is stopped (status 2).
+// one that does not end in time is stopped (status 2). The sockets that runs killed outright left
+// in tmp/ are removed.
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +133,26 @@ std::string failure(DWORD exitCode) {
   return text;
 }
 
+// Sockets of runs killed outright stay in tmp/: one whose process is gone and on which nobody
+// listens is removed. A socket another user's run holds, or one that cannot be probed, stays.
+void removeStaleSockets() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(win::rootPath("tmp"), ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::string prefix = "calchost-", suffix = ".sock";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(number));
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    pylarn::Connection probe;
+    if (probe.connect(entry.path().string()) || errno != ECONNREFUSED) continue;
+    ::unlink(entry.path().c_str());
+  }
+}
+
 }  // namespace
 
 int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -197,8 +223,13 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   if (const int signal = interrupt.signal()) return interrupted(signal, "");
   // One socket per run, so that several hosts can run on one root.
   const std::string socket = win::rootPath("tmp/calchost-" + std::to_string(GetCurrentProcessId()) + ".sock");
+  removeStaleSockets();
   pylarn::Listener listener;
-  if (!listener.listen(socket)) return unmake(), err << "calchost: cannot listen on " << socket << "\n", 2;
+  if (!listener.listen(socket)) {
+    const int error = errno;
+    unmake();
+    return err << "calchost: cannot listen on " << socket << ": " << std::strerror(error) << "\n", 2;
+  }
   ::setenv(pylarn::kSocketVariable, socket.c_str(), 1);
 
   const std::vector<std::string> command =

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 
 #include "answers.h"
 #include "commands.h"
+#include "pylarn/wire.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "testsupport/faultydisk.h"
@@ -501,6 +503,74 @@ TEST_F(CalchostTest, OutputThatCannotBeWrittenFailsTheCommand) {
     EXPECT_NE(run.err.find("calchost: cannot write standard output: No space left on device\n"), std::string::npos)
         << run.err;
   }
+}
+
+// A socket that cannot be made names the system's reason: tmp/ being a file stops root too; a
+// read-only tmp/ is mounted for the run alone where the system allows it.
+TEST_F(CalchostTest, ARunThatCannotListenSaysWhy) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  const std::string tmp = root.native("tmp");
+  auto cannotListen = [&](const std::string& reason) {
+    Output run = runProgram({calchost, "--root", root.path(), "run", probe, "L1", "--create", "--send", "1003"});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.err.find("calchost: cannot listen on " + tmp + "/calchost-"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(".sock: " + reason + "\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("L1"));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  };
+  std::filesystem::remove_all(tmp);
+  ASSERT_TRUE(root.write("tmp", "a file where the folder belongs"));
+  cannotListen("Not a directory");
+  std::filesystem::remove(tmp);
+
+  const int readOnly = testsupport::withFaultyFolder(tmp, testsupport::DiskFault::ReadOnly,
+                                                     [&] { return cannotListen("Read-only file system"); },
+                                                     root.native("after"));
+  if (readOnly < 0) GTEST_SKIP() << "no private mount on this system for a read-only tmp/";
+  EXPECT_EQ(readOnly, 0);
+}
+
+// The sockets of runs killed outright go with the next run; those of live processes stay, as
+// does any other file.
+TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
+  ASSERT_TRUE(root.copyFromInstall("tools"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string probe = env("TORQVANE_BUILD") + "/tests-bin/calchost_probe";
+  auto socketOf = [&](pid_t pid) { return root.native("tmp/calchost-" + std::to_string(pid) + ".sock"); };
+  // A socket file nobody listens on, made by a process that has ended.
+  auto bindOnly = [](const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    socklen_t length = 0;
+    const sockaddr_un address = pylarn::socketAddress(path, length);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return bound;
+  };
+  // Killed runs: each made its socket and ended without removing it.
+  std::vector<std::string> stale;
+  for (int i = 0; i < 3; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(bindOnly(socketOf(::getpid())) ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    stale.push_back(socketOf(pid));
+  }
+  // A live run's socket (this process listens), a live process's that does not listen, another file.
+  pylarn::Listener live;
+  ASSERT_TRUE(live.listen(socketOf(::getpid())));
+  const std::string quiet = socketOf(::getppid());
+  ASSERT_TRUE(bindOnly(quiet));
+  ASSERT_TRUE(root.write("tmp/calchost-notes.sock", "no socket"));
+
+  Output run = runProgram({calchost, "--root", root.path(), "run", probe, "S1", "--create", "--send", "1003"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+  for (const std::string& kept : {socketOf(::getpid()), quiet, root.native("tmp/calchost-notes.sock")})
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+  ::unlink(quiet.c_str());
 }
 
 // Ctrl-C or SIGTERM while a program runs: calchost stops the program, removes the protocol the run

@@ -4,6 +4,7 @@
 
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -58,8 +59,11 @@ int32_t PylarnEntry(int32_t code, const char* text) { return PylarnCallback(code
 std::string CommandArguments(const std::string& line) {
     size_t i = 0;
     if (!line.empty() && line[0] == '"') {
-        size_t close = line.find('"', 1);
-        i = close == std::string::npos ? line.size() : close + 1;
+        // The quoted program, in which "" is a quote of its name.
+        i = 1;
+        while (i < line.size() && (line[i] != '"' || (i + 1 < line.size() && line[i + 1] == '"')))
+            i += line[i] == '"' ? 2 : 1;
+        i = std::min(i + 1, line.size());
     } else {
         i = line.find(' ');
         if (i == std::string::npos) i = line.size();

@@ -433,7 +433,7 @@ bool makeDirectories(std::string_view path) {
   for (size_t i = 1; i <= native.size(); ++i) {
     if (i == native.size() || native[i] == '/') {
       std::string part = native.substr(0, i);
-      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return failErrno();
+      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return failErrno();
     }
   }
   return isDirectory(native);

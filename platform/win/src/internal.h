@@ -54,6 +54,10 @@ struct FileObject : HandleObject {
   ~FileObject() override;
 };
 
+// At start: a program whose standard output is closed says so and ends with status 1; closed
+// standard descriptors are taken by /dev/null so that no file the program opens gets 0, 1 or 2.
+void guardStandardDescriptors(std::string_view program);
+
 // Resets kept by testing.cpp.
 void resetCurrentDirectory();
 void resetClipboard();

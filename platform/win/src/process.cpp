@@ -211,8 +211,14 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
   std::string program;
   bool quoted = false;
   while (i < n && (quoted || !blank(i))) {
-    if (line[i] == '"') quoted = !quoted;
-    else program += line[i];
+    if (line[i] == '"' && quoted && i + 1 < n && line[i + 1] == '"') {
+      program += '"';   // a quote of the name, doubled inside its quotes
+      ++i;
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else {
+      program += line[i];
+    }
     ++i;
   }
   args.push_back(program);
@@ -259,8 +265,14 @@ std::string joinCommandLine(const std::vector<std::string>& arguments) {
     const std::string& a = arguments[k];
     if (k) out += ' ';
     bool needsQuotes = a.empty() || a.find_first_of(" \t\"") != std::string::npos;
-    if (k == 0 || !needsQuotes) {
-      out += needsQuotes ? "\"" + a + "\"" : a;
+    if (k == 0 && needsQuotes) {
+      out += '"';
+      for (char c : a) out += c == '"' ? std::string(2, '"') : std::string(1, c);
+      out += '"';
+      continue;
+    }
+    if (!needsQuotes) {
+      out += a;
       continue;
     }
     out += '"';

@@ -35,6 +35,16 @@ std::string absolute(std::string path) {
   return stripTrailingSlash(path);
 }
 
+// The Windows form of a path reads "\" as a separator: a root below a folder whose name holds
+// one would be a different folder to every program.
+std::string whyUnmappable(const std::string& nativeDir) {
+  const size_t at = nativeDir.find('\\');
+  if (at == std::string::npos) return {};
+  const size_t start = nativeDir.rfind('/', at) + 1;
+  const std::string folder = nativeDir.substr(start, nativeDir.find('/', at) - start);
+  return "the folder \"" + folder + "\" in its path holds \"\\\", which Windows paths read as a folder separator";
+}
+
 std::string parentOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -78,7 +88,7 @@ bool ensureRootLayout() {
   if (stat(root().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   for (const char* folder : folders) {
     std::string path = rootPath(folder);
-    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
   }
   return true;
 }
@@ -87,6 +97,7 @@ std::string whyNotARoot(const std::string& nativeDir) {
   struct stat st {};
   if (stat(nativeDir.c_str(), &st) != 0) return "no such folder";
   if (!S_ISDIR(st.st_mode)) return "not a folder";
+  if (const std::string why = whyUnmappable(absolute(nativeDir)); !why.empty()) return why;
   // A folder above the root (build for build/root), or any other folder, would be filled with a
   // root's folders: only one whose bin/ holds the installation's own library is a root.
   const std::string bin = stripTrailingSlash(nativeDir) + "/bin";
@@ -106,9 +117,11 @@ std::string programPath() {
 
 std::string programFolder() { return parentOf(programPath()); }
 
+namespace {
+
 // A program started with TORQVANE_ROOT naming a folder that is no root (mistyped, or the folder
-// above it) stops before it writes anything: every program and plug-in loads this library first.
-[[gnu::constructor]] void refuseMissingRoot() {
+// above it) stops before it writes anything.
+void refuseMissingRoot() {
   const char* env = std::getenv("TORQVANE_ROOT");
   if (!env || !*env) return;
   const std::string why = whyNotARoot(env);
@@ -121,13 +134,33 @@ std::string programFolder() { return parentOf(programPath()); }
   std::_Exit(2);
 }
 
+// Nor does one installed where the root's path cannot be written as a Windows path.
+void refuseUnmappableRoot() {
+  const char* env = std::getenv("TORQVANE_ROOT");
+  const std::string dir = env && *env ? absolute(env) : parentOf(programFolder());
+  const std::string why = whyUnmappable(dir);
+  if (why.empty()) return;
+  std::fprintf(stderr, "%s: cannot run in the installation root \"%s\": %s.\n", program_invocation_short_name,
+               dir.c_str(), why.c_str());
+  std::_Exit(2);
+}
+
+// Every program and plug-in loads this library first: these checks come before its own start.
+[[gnu::constructor]] void checkStart() {
+  detail::guardStandardDescriptors(program_invocation_short_name);
+  refuseUnmappableRoot();
+  refuseMissingRoot();
+}
+
+}  // namespace
+
 }  // namespace win
 
 using win::detail::copyOrNeeded;
 
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
   std::string tmp = win::rootPath("tmp");
-  mkdir(tmp.c_str(), 0755);
+  mkdir(tmp.c_str(), 0777);
   return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }
 

@@ -15,6 +15,7 @@
 
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/root.h"
 #include "win/testing.h"
 
 namespace {
@@ -362,3 +363,30 @@ TEST_F(FilesTest, TemporariesOfAReplacementThroughALinkAreRemovedBesideItsTarget
 }
 
 }  // namespace
+
+// Folders are made as files are, with every permission the umask leaves: a group that shares a
+// root (umask 002) may write in the folders its first user's programs made.
+TEST_F(FilesTest, FoldersTakeTheirModeFromTheUmask) {
+  const struct {
+    mode_t umask;
+    mode_t folder;
+  } rows[] = {{002, 0775}, {022, 0755}, {077, 0700}};
+  const mode_t before = ::umask(022);
+  for (const auto& row : rows) {
+    SCOPED_TRACE("umask " + std::to_string(row.umask));
+    ::umask(row.umask);
+    for (const char* folder : {"tmp", "protocols", "drive_q", "made"}) std::filesystem::remove_all(root.native(folder));
+    char buffer[MAX_PATH];
+    EXPECT_GT(GetTempPath(sizeof buffer, buffer), 0u);                     // tmp/
+    EXPECT_TRUE(win::ensureRootLayout());                                  // protocols/ and the others
+    EXPECT_FALSE(win::nativePath("Q:\\x").empty());                        // a drive's folder
+    EXPECT_TRUE(win::makeDirectories(root.native("made/below")));          // made/ and made/below/
+    for (const char* folder : {"tmp", "protocols", "drive_q", "made", "made/below"}) {
+      SCOPED_TRACE(folder);
+      struct stat st {};
+      ASSERT_EQ(::stat(root.native(folder).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, row.folder);
+    }
+  }
+  ::umask(before);
+}

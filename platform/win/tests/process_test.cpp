@@ -38,6 +38,7 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
       {10, "C:\\dir\\prog.exe /C_BASE NAME", {"C:\\dir\\prog.exe", "/C_BASE", "NAME"}},
       {11, "p a\"b c\"d", {"p", "ab cd"}},
       {12, "", {}},
+      {13, "\"/r/q\"\"uote/bin/p\" /C_BASE N", {"/r/q\"uote/bin/p", "/C_BASE", "N"}},   // "" in the program: a quote
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("row " + std::to_string(row.row) + ": " + row.line);
@@ -45,6 +46,9 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
   }
   Args awkward{"C:\\Program Files\\p.exe", "a b", "q\"uote", "back\\", "back\\\\\"x", "", "plain", "tab\there", "\\\\srv\\s"};
   EXPECT_EQ(win::splitCommandLine(win::joinCommandLine(awkward)), awkward);
+  // A native program path may hold quotes (Linux allows them in names).
+  for (const Args& quoted : {Args{"/r/q\"uote/bin/p", "x"}, Args{"/r/end\"/p", "a b"}, Args{"\"", "\""}})
+    EXPECT_EQ(win::splitCommandLine(win::joinCommandLine(quoted)), quoted) << win::joinCommandLine(quoted);
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -17,8 +17,8 @@ class Form;
 namespace Common {
 
 // The arguments of a command line: what follows the program (its first word, "..." around it
-// kept together) and the blanks behind it. An empty command text at start-up stands for these
-// arguments of the process.
+// kept together, "" in it a quote of its name) and the blanks behind it. An empty command text
+// at start-up stands for these arguments of the process.
 std::string CommandArguments(const std::string& commandLine);
 // Start-up: InitApplication, then the assistant. The main routine calls it once with "".
 void StartApplication(const std::string& commandText);

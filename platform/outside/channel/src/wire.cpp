@@ -201,7 +201,9 @@ bool Listener::listen(const std::string& path) {
     ::unlink(path.c_str());
   }
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return false;
   }
   fd_ = fd;

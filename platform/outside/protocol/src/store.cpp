@@ -186,7 +186,7 @@ ParsedFiles& parsedFiles() {
 bool writeCounter(const std::string& path, unsigned long next) {
   char record[16];
   const int length = std::snprintf(record, sizeof record, "%08lu\n", next);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool written = ::pwrite(fd, record, static_cast<size_t>(length), 0) == length;
   const int error = errno;

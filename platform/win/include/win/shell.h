@@ -180,7 +180,8 @@ namespace win {
 
 // Splits a command line by the Windows rules: blanks separate; "..." groups; 2n backslashes
 // before a quote give n backslashes, 2n+1 give n and a literal quote; "" inside quotes gives a
-// quote; other backslashes are literal. The first word (the program) takes no backslash escapes.
+// quote; other backslashes are literal. The first word (the program) takes no backslash escapes;
+// inside its quotes "" is a quote of the name (a native path may hold one).
 TQWIN std::vector<std::string> splitCommandLine(std::string_view commandLine);
 // The inverse: quotes the arguments that need it so that splitCommandLine gives them back.
 TQWIN std::string joinCommandLine(const std::vector<std::string>& arguments);

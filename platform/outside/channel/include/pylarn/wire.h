@@ -74,7 +74,8 @@ class Listener {
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;
 
-  // Listens on the path (an old socket file there is replaced). False when that fails.
+  // Listens on the path (an old socket file there is replaced). False when that fails, with
+  // errno saying why.
   bool listen(const std::string& path);
   int descriptor() const { return fd_; }
   // A program that connected within `timeoutMs`, or nothing.

@@ -1,0 +1,302 @@
+// The programs started as a service manager or an office starts them: with standard descriptors
+// closed, from a root below folders with odd names, and on a root that the users of one group
+// share. A copy of the build's root is moved from name to name; no TORQVANE_ROOT is set, so each
+// program finds the root from its own place.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testsupport/process.h"
+#include "testsupport/rootcopy.h"
+
+namespace fs = std::filesystem;
+using testsupport::readText;
+
+namespace {
+
+const char* const kClosed = "";   // a standard descriptor the program starts without
+
+// How a program is started: its standard input, output and error (a file, or kClosed), its
+// working folder, and what the child does before it becomes the program (a user, a umask).
+struct Start {
+  std::string in = "/dev/null", out = "/dev/null", err = "/dev/null";
+  std::string folder;
+  std::function<void()> prepare;
+};
+
+pid_t spawnProgram(const std::vector<std::string>& args, const Start& start) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  const std::string files[3] = {start.in, start.out, start.err};
+  int opened[3] = {-1, -1, -1};
+  for (int fd = 0; fd < 3; ++fd)
+    if (!files[fd].empty()) {
+      const int file = ::open(files[fd].c_str(), fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      opened[fd] = file < 0 ? -1 : ::fcntl(file, F_DUPFD, 10);
+      if (opened[fd] < 0) ::_exit(126);
+    }
+  for (int fd = 0; fd < 3; ++fd) {
+    if (opened[fd] >= 0) ::dup2(opened[fd], fd);
+    else ::close(fd);
+  }
+  if (!start.folder.empty() && ::chdir(start.folder.c_str()) != 0) ::_exit(126);
+  if (start.prepare) start.prepare();
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int run(const std::vector<std::string>& args, const Start& start) { return waitFor(spawnProgram(args, start)); }
+
+bool writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  return static_cast<bool>(out << text);
+}
+
+// Waits until a file holds `text` (30 s at most).
+bool awaitText(const std::string& file, const std::string& text) {
+  for (int i = 0; i < 600; ++i) {
+    if (readText(file).find(text) != std::string::npos) return true;
+    ::usleep(50 * 1000);
+  }
+  return false;
+}
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    base_ = fs::temp_directory_path() / ("torqvane-start-" + std::to_string(::getpid()));
+    fs::remove_all(base_);
+    testsupport::copyRoot(testsupport::env("TORQVANE_INSTALL"), base_ / "plain" / "root");
+  }
+  static void TearDownTestSuite() { fs::remove_all(base_); }
+
+  void SetUp() override {
+    saved_root_ = testsupport::env("TORQVANE_ROOT");
+    unsetenv("TORQVANE_ROOT");
+    unsetenv("TORQVANE_UI_SCRIPT");
+    place_ = base_ / "plain";
+  }
+  void TearDown() override {
+    if (!saved_root_.empty()) setenv("TORQVANE_ROOT", saved_root_.c_str(), 1);
+    if (place_ != base_ / "plain") fs::rename(place_, base_ / "plain");
+  }
+
+  // Moves the root below a folder of that name (beside the root's first place).
+  void moveTo(const std::string& name) {
+    fs::rename(place_, base_ / name);
+    place_ = base_ / name;
+  }
+  fs::path root() const { return place_ / "root"; }
+  std::string program(const std::string& name) const { return (root() / "bin" / name).string(); }
+  std::string scratch(const std::string& name) const { return (base_ / name).string(); }
+
+  static fs::path base_;
+  fs::path place_;
+  std::string saved_root_;
+};
+
+fs::path ProgramStartTest::base_;
+
+// A program started with its standard output closed would give descriptor 1 to the first file it
+// opens (a run's protocol lock) and write its text there: each says so and ends at once.
+TEST_F(ProgramStartTest, EveryProgramWithItsStandardOutputClosedFailsSayingWhy) {
+  ASSERT_TRUE(writeText(scratch("show.ui"), "show\nexit\n"));
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+  } rows[] = {
+      /* 1 */ {"calchost", {"run", "rotacalc", "CLOSED", "--create", "--send", "1010", "--send", "1003"}},
+      /* 2 */ {"calchost", {"protocol", "list"}},
+      /* 3 */ {"rotacalc", {}},
+      /* 4 */ {"beam", {}},
+      /* 5 */ {"matlist", {"MatTypes.SI"}},
+      /* 6 */ {"matdbedit", {}},
+      /* 7 */ {"sysprobe", {}},
+      /* 8 */ {"cadhost", {"--new", "D"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.program + (row.args.empty() ? "" : " " + row.args[0]));
+    std::vector<std::string> args{program(row.program)};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Start start;
+    start.in = scratch("show.ui");
+    start.out = kClosed;
+    start.err = scratch("err.txt");
+    EXPECT_EQ(run(args, start), 1);
+    const std::string said = readText(scratch("err.txt"));
+    EXPECT_NE(said.find(row.program + ": cannot write the standard output: Bad file descriptor\n"), std::string::npos)
+        << said;
+  }
+  EXPECT_FALSE(fs::exists(root() / "protocols" / "CLOSED.txt"));
+  EXPECT_FALSE(fs::exists(root() / "protocols" / ".CLOSED.txt.run"));
+}
+
+// Closed standard input and error are taken by /dev/null: the files of a run (its protocol's
+// lock first) never get descriptor 0 or 2.
+TEST_F(ProgramStartTest, NoFileOfARunTakesAClosedStandardDescriptor) {
+  Start start;
+  start.in = kClosed;
+  start.out = scratch("out.txt");
+  start.err = kClosed;
+  const pid_t pid = spawnProgram({program("calchost"), "run", "rotacalc", "HELD", "--create", "--timeout", "60"}, start);
+  ASSERT_TRUE(awaitText(scratch("out.txt"), "calchost: started")) << readText(scratch("out.txt"));
+  for (int fd : {0, 2}) {
+    SCOPED_TRACE("descriptor " + std::to_string(fd));
+    std::error_code ec;
+    const fs::path target = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec);
+    EXPECT_EQ(target, "/dev/null");
+  }
+  ::kill(pid, SIGTERM);
+  waitFor(pid);
+  EXPECT_FALSE(fs::exists(root() / "protocols" / "HELD.txt"));
+}
+
+// A root below folders with odd names calculates end to end: a run under the host, the material
+// tool, the CAD host with a script named from its working folder, and the diagnostics. A "\" is a
+// separator to the Windows paths the programs use: there every program refuses at start, naming
+// the character and the folder.
+TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName) {
+  const struct {
+    std::string folder;
+    bool refused;
+  } rows[] = {
+      /* 1 */ {"q\"uote", false},       /* 2 */ {"two  words", false}, /* 3 */ {"it's", false},
+      /* 4 */ {"$HOME;ls", false},      /* 5 */ {"star*?[x]", false},  /* 6 */ {"per%cent%&", false},
+      /* 7 */ {"\xC3\xBC" "mlaut", false}, /* 8 */ {"-dash", false},   /* 9 */ {"c:", false},
+      /* 10 */ {"end\"", false},        /* 11 */ {"back\\slash", true}, /* 12 */ {"\\", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.folder);
+    moveTo(row.folder);
+    const fs::path work = place_ / "work";
+    fs::create_directories(work);
+    ASSERT_TRUE(writeText(work / "l.scr", "LINE 0,0 3,4 \n"));
+    ASSERT_TRUE(writeText(work / "show.ui", "show\nexit\n"));
+    fs::remove(root() / "tmp" / "CalcProt.txt");
+    Start start;
+    start.folder = work.string();
+    start.out = (work / "out.txt").string();
+    start.err = (work / "err.txt").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {program("calchost"), "run", "rotacalc", "ODD", "--create", "--send", "1010", "--send", "1003"},
+        {program("matlist"), "MatTypes.SI"},
+        {program("cadhost"), "--new", "D", "--script", "l.scr", "--save", "l.dxf"},
+        {program("sysprobe")},
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(fs::path(command[0]).filename().string());
+      start.in = (work / "show.ui").string();
+      const int status = run(command, start);
+      const std::string out = readText(start.out), err = readText(start.err);
+      if (row.refused) {
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find("the folder \"" + row.folder + "\" in its path holds \"\\\""), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+        continue;
+      }
+      EXPECT_EQ(status, 0) << out << err;
+    }
+    if (!row.refused) {
+      EXPECT_NE(readText((root() / "tmp" / "CalcProt.txt").string()).find("Mass = 1.264 kg"), std::string::npos);
+      EXPECT_NE(readText((work / "l.dxf").string()).find("\nLINE\n"), std::string::npos);
+    }
+    fs::remove_all(work);
+    fs::remove(root() / "protocols" / "ODD.txt");
+  }
+
+  moveTo("plain");
+  Start start;
+  start.err = scratch("err.txt");
+  // --root names such a root: refused the same way.
+  const fs::path odd = base_ / "a\\b";
+  fs::create_directories(odd / "bin");
+  EXPECT_EQ(run({program("calchost"), "--root", odd.string(), "protocol", "list"}, start), 2);
+  EXPECT_NE(readText(scratch("err.txt")).find("the folder \"a\\b\" in its path holds \"\\\""), std::string::npos)
+      << readText(scratch("err.txt"));
+}
+
+// Two users of one group share a root with umask 002: the folders and files the first one's
+// programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
+// one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
+TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
+  const gid_t group = 54320;
+  const uid_t first = 54321, second = 54322;
+  if (::getgrgid(group) || ::getpwuid(first) || ::getpwuid(second))
+    GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
+  // The office's root: its folders and files the group's, writable by it; the folders the
+  // programs make are not there yet.
+  const fs::path shared = base_ / "shared";
+  testsupport::copyRoot(root(), shared);
+  fs::remove_all(shared / "protocols");
+  fs::remove_all(shared / "tmp");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
+    if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, group), 0);
+    fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
+  }
+  ASSERT_EQ(::chown(shared.c_str(), 0, group), 0);
+  fs::permissions(shared, fs::perms::group_write, fs::perm_options::add);
+  ::chmod(base_.c_str(), 0755);
+  auto as = [&](uid_t user) {
+    return [user, group] {
+      if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
+      ::umask(002);
+      ::setenv("HOME", "/tmp", 1);
+    };
+  };
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  Start firstUser;
+  firstUser.prepare = as(first);
+  firstUser.out = scratch("first.txt");
+  firstUser.err = scratch("first-err.txt");
+  ASSERT_EQ(run({calchost, "protocol", "new"}, firstUser), 0) << readText(scratch("first-err.txt"));   // a new name
+  const pid_t running = spawnProgram({calchost, "run", "rotacalc", "FIRST", "--create", "--timeout", "60"}, firstUser);
+  ASSERT_TRUE(awaitText(scratch("first.txt"), "calchost: started")) << readText(scratch("first-err.txt"));
+
+  Start secondUser;
+  secondUser.prepare = as(second);
+  secondUser.out = scratch("second.txt");
+  secondUser.err = scratch("second-err.txt");
+  EXPECT_EQ(run({calchost, "run", "rotacalc", "SECOND", "--create", "--send", "1010", "--send", "1003"}, secondUser), 0)
+      << readText(scratch("second-err.txt"));
+  EXPECT_EQ(run({calchost, "protocol", "set", "SECOND", "Calc", "Note", "kept"}, firstUser), 0)
+      << readText(scratch("first-err.txt"));
+  EXPECT_EQ(run({calchost, "protocol", "new"}, secondUser), 0) << readText(scratch("second-err.txt"));
+  ::kill(running, SIGTERM);
+  waitFor(running);
+  for (const char* folder : {"protocols", "tmp"}) {
+    SCOPED_TRACE(folder);
+    struct stat st {};
+    ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0775u);
+    EXPECT_EQ(st.st_gid, group);
+  }
+}
+
+}  // namespace
