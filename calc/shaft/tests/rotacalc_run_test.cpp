@@ -35,6 +35,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/profile.h"
+#include "win/registry.h"
 
 using namespace shafttest;
 
@@ -1057,6 +1058,36 @@ TEST_F(RotacalcRunTest, TheHoverLabelSaysTheTotalLengthWithItsUnit) {
     EXPECT_GT(top, hover.Height() / 2);      // at the bottom
     EXPECT_GT(left, hover.Width() / 2);      // at the right
     EXPECT_GT(right - left, 90);             // "Total length: 140 mm", not "140 " alone
+}
+
+// The user's language (LANGUAGE of the programs' registry key) chooses the material texts the
+// database has: Czech in the database's spelling CS, a language it has no texts in English. The
+// material chosen in the window reaches the shaft either way.
+TEST_F(RotacalcRunTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::create_directories(root.native("data"));
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
+    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+    WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    for (const char* language : {"CZ", "GR"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", language));
+        StoreShaft("LANG");
+        const int status = Run("LANG",
+                               "click frmWizard.cmdNav(3)\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmMain.cmdSelMat\n"
+                               "cell frmMatSelect.grdTable 3 1\n"
+                               "key frmMatSelect.grdTable {ENTER}\n"
+                               "expect frmMain.txtMat.Text S355J2\n"
+                               "click frmMain.cmdCalc\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmWizard.cmdNav(4)\n");
+        ASSERT_TRUE(HandedBack(status));
+        EXPECT_EQ(Keyword("LANG", "Material", "Material"), "S355J2");
+    }
 }
 
 }  // namespace
