@@ -181,6 +181,64 @@ TEST_F(DaoTest, DbaseFilesOfAFolder) {
     EXPECT_EQ(Error([&] { bad->OpenRecordset("short"); }), dao::kDamagedDatabase);
 }
 
+// Memo texts as Perl's XBase module writes them (tests/data/memo: dBase III and IV tables with
+// their .dbt, a FoxPro table with its .fpt), a text over several blocks and an empty one among
+// them, in the table's code page. A memo file that is missing or damaged is refused naming it.
+TEST_F(DaoTest, DbaseMemoTextsComeFromTheMemoFile) {
+    namespace fs = std::filesystem;
+    const fs::path fixtures = fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/memo";
+    auto copy = [&](const std::string& folder) {
+        root.write(folder + "/.keep", "");
+        for (const auto& entry : fs::directory_iterator(fixtures))
+            fs::copy_file(entry.path(), root.native(folder + "/" + entry.path().filename().string()));
+    };
+    copy("memo");
+    std::string cast = "Grey cast iron: ";
+    for (int i = 0; i < 60; ++i) cast += "0123456789";
+    cast += " end";
+    using V = std::vector<dao::Value>;
+    auto db = dao::OpenDatabase(root.native("memo"), false, false, "Dbase IV;");
+    for (const char* table : {"NOTES3", "NOTES4", "NOTESFP"}) {
+        SCOPED_TRACE(table);
+        const dao::Recordset rs = db->OpenRecordset(table);
+        EXPECT_EQ(rs.Fields, (std::vector<std::string>{"GRADE", "NOTE", "E"}));
+        EXPECT_EQ(rs.Records, (std::vector<V>{{"S235JR", "Structural steel, tested at 20 \xc2\xb0" "C", "210000"},
+                                              {"C45", "", "210000"},
+                                              {"GJL-250", cast, "110000"}}));
+    }
+
+    const struct {
+        const char* table;
+        const char* memo;
+        long keep;   // the bytes of the memo file kept; -1: the file is removed
+    } damaged[] = {
+        /* 1 */ {"NOTES3", "NOTES3.dbt", -1},
+        /* 2 */ {"NOTESFP", "NOTESFP.fpt", -1},
+        /* 3 */ {"NOTES3", "NOTES3.dbt", 0x232},   // the first text without its end mark
+        /* 4 */ {"NOTES3", "NOTES3.dbt", 0x400},   // the third text's block is gone
+        /* 5 */ {"NOTES4", "NOTES4.dbt", 0x210},   // shorter than the length its block states
+        /* 6 */ {"NOTESFP", "NOTESFP.fpt", 0x210},
+        /* 7 */ {"NOTES4", "NOTES4.dbt", 100},     // shorter than a header
+    };
+    int n = 0;
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(std::string(c.memo) + " " + std::to_string(c.keep));
+        const std::string folder = "damaged" + std::to_string(++n);
+        copy(folder);
+        const std::string path = root.native(folder + "/" + c.memo);
+        if (c.keep < 0) fs::remove(path);
+        else fs::resize_file(path, static_cast<uintmax_t>(c.keep));
+        auto bad = dao::OpenDatabase(root.native(folder), false, false, "Dbase IV;");
+        try {
+            bad->OpenRecordset(c.table);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find(std::string("memo file ") + c.memo), std::string::npos) << e.Description();
+        }
+    }
+}
+
 // Texts in the code page the language driver names; Windows-1252 (or UTF-8) when it names none;
 // a driver this system does not know, or a code page it cannot read, named when the table is read.
 TEST_F(DaoTest, DbaseTextsInTheCodePageOfTheirLanguageDriver) {

@@ -5,7 +5,7 @@
 //                       SQLite's own tables carry other attributes)
 //   "Dbase III;", "Dbase IV;", "FoxPro 2.0;", "FoxPro 2.5;", "FoxPro 2.6;"
 //                       a folder of .dbf files, one table each (the name is the file name
-//                       without ".dbf")
+//                       without ".dbf"), memo texts from the .dbt (FoxPro: .fpt) file of its name
 //   "Paradox 3.X;", "Paradox 4.X;"
 //                       a folder of Paradox .db files, one table each
 //   dBase and Paradox texts are read in the code page the file declares (dBase: the language
@@ -93,9 +93,17 @@ public:
 std::unique_ptr<Database> OpenDatabase(const std::string& name, bool exclusive, bool readOnly,
                                        const std::string& connect);
 
-// One dBase (.dbf) file read whole; raises kDamagedDatabase naming what is wrong with it, and
-// kUnreadableCodePage naming a code page it declares that cannot be read.
-Recordset ReadDbf(const std::string& bytes);
+// The memo file of a dBase table (.dbt, FoxPro .fpt): its name, and its bytes (nullopt when it
+// is missing).
+struct MemoFile {
+    std::string Name;
+    std::optional<std::string> Bytes;
+};
+
+// One dBase (.dbf) file read whole, its memo fields' texts from its memo file; raises
+// kDamagedDatabase naming what is wrong with it (a memo file that is missing or damaged, by its
+// name), and kUnreadableCodePage naming a code page it declares that cannot be read.
+Recordset ReadDbf(const std::string& bytes, const MemoFile& memo = {});
 
 // A sheet of an Excel file: its name ("" for a file that is one worksheet) and its table.
 struct Sheet {
