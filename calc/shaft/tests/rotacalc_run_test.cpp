@@ -56,6 +56,16 @@ protected:
         ShaftShellTest::TearDown();
     }
     std::optional<std::string> rootBefore;
+    // The installation's material database as the programs' data folder holds it.
+    void ShareTheMaterialDatabase() {
+        namespace fs = std::filesystem;
+        const std::string install = std::getenv("TORQVANE_INSTALL");
+        fs::create_directories(root.native("data"));
+        fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+        fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
+        const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+        WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    }
     // A three-element shaft on two supports in the protocol `name`, stored at a wizard level.
     void StoreShaft(const std::string& name, int level = 2) {
         ShaftModel m = MakeShaft({{30, 40}, {40, 60}, {30, 40}});
@@ -609,12 +619,7 @@ TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
 // Calculate; the protocol holds the shaft, its supports, loads, material and results.
 TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
     namespace fs = std::filesystem;
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    fs::create_directories(root.native("data"));
-    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
-    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
-    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
-    WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    ShareTheMaterialDatabase();
     StoreShaft("PICT", 2);  // 30 x 40, 40 x 60, 30 x 40; supports at 10 and 130, 1000 N at 70
     const std::string picture = root.native("tmp/calculation.png");
     int status = Run("PICT",
@@ -1064,13 +1069,7 @@ TEST_F(RotacalcRunTest, TheHoverLabelSaysTheTotalLengthWithItsUnit) {
 // database has: Czech in the database's spelling CS, a language it has no texts in English. The
 // material chosen in the window reaches the shaft either way.
 TEST_F(RotacalcRunTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
-    namespace fs = std::filesystem;
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    fs::create_directories(root.native("data"));
-    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
-    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
-    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
-    WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    ShareTheMaterialDatabase();
     for (const char* language : {"CZ", "GR"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", language));
