@@ -10,6 +10,7 @@
 #include "excel_driver.h"
 
 #include <freexl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include "compound_document.h"
 #include "folder.h"
+#include "workbook_stream.h"
 
 namespace dao {
 namespace {
@@ -65,12 +68,41 @@ std::vector<std::string> ClaimedNames(const WorkbookClaims& claims, const std::s
     return names;
 }
 
-struct Workbook {
-    explicit Workbook(const std::string& path) : path_(path) {
+// A temporary file, removed with its object.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& bytes) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) throw Error(kCannotOpen, "Could not find file '" + path + "'.");
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "workbook-XXXXXX").string();
+        const int fd = ec ? -1 : mkstemp(pattern.data());
+        if (fd < 0) throw Error(kResourcesExceeded, "A temporary file for the workbook cannot be made.");
+        path_ = pattern;
+        const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        if (!written) {
+            std::filesystem::remove(path_, ec);
+            throw Error(kResourcesExceeded, "A temporary file for the workbook cannot be written.");
+        }
+    }
+    ~TemporaryFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct Workbook {
+    explicit Workbook(const std::string& path) : path_(path), stream_(ReadWorkbookStream(WorkbookBytes(path))) {
+        // FreeXL reads no stream in the mini stream: it reads a copy holding the stream as a regular one.
+        if (stream_.InMiniStream) copy_ = std::make_unique<TemporaryFile>(CompoundDocumentOf(stream_.Name, stream_.Bytes));
+        const std::string read = copy_ ? copy_->Path() : path;
         // FreeXL answers success without a handle for some streams it cannot read.
-        if (freexl_open(path.c_str(), &handle) != FREEXL_OK || !handle) {
+        if (freexl_open(read.c_str(), &handle) != FREEXL_OK || !handle) {
             if (handle) freexl_close(handle);
             Damaged("not an Excel workbook");
         }
@@ -137,6 +169,8 @@ private:
     }
 
     std::string path_;
+    CompoundDocument::Stream stream_;
+    std::unique_ptr<TemporaryFile> copy_;
 };
 
 class ExcelWorkbook : public Database {

@@ -717,9 +717,10 @@ TEST_F(DaoTest, ALaterWorkbooksSheetsAreNamedByTheirEntries) {
     EXPECT_EQ(dao::ReadWorkbookClaims(root.read("named/five.xls")).Sheets.at(0).Name, "St\xC3\xA4hle");
 }
 
-// What a later version's workbook claims is read from its compound document; damaged documents
-// and streams are refused naming what is wrong, sector chains that leave the file or run in a
-// circle among them.
+// What a later version's workbook claims is read from its compound document, from its mini
+// stream too (a small workbook Gnumeric saved, tests/data/formulas); damaged documents and
+// streams are refused naming what is wrong, sector chains that leave the file or the mini stream,
+// or run in a circle among them.
 TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
     const std::string stream = BiffWorkbook(8, {{"Steels", {Text(0, 0, "Grade"), Text(1, 0, "C45")}}}, {{3, 2}});
     // A stream of 240 sectors after two sectors of the sector table and the directory's.
@@ -735,6 +736,18 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
     const size_t workbookEntry = sector(directory) + 128;
     auto bof8 = [](int kind) { return Record(0x0809, Le(0x0600, 2) + Le(kind, 2) + std::string(12, '\0')); };
     const std::string eof = Record(0x000A, "");
+    // Excel 95's workbook stream in the mini stream: its directory entry and mini sector table.
+    std::ifstream in(std::string(std::getenv("TORQVANE_SOURCE")) + "/platform/outside/dao/tests/data/formulas/STEELS95.xls",
+                     std::ios::binary);
+    const std::string small{std::istreambuf_iterator<char>(in), {}};
+    const size_t smallDirectory = sector(LittleEndianAt(small, 0x30)), miniTable = sector(LittleEndianAt(small, 0x3C));
+    size_t book = 0;
+    for (size_t at = smallDirectory; at < smallDirectory + 512; at += 128)
+        if (small.compare(at, 8, std::string("B\0o\0o\0k\0", 8)) == 0) book = at;
+    ASSERT_NE(book, 0u);
+    const uint32_t miniFirst = LittleEndianAt(small, book + 116);
+    ASSERT_LT(LittleEndianAt(small, book + 120), 4096u);
+    auto smallPatched = [&](size_t at, uint32_t value) { return std::string(small).replace(at, 4, Le(value, 4)); };
     const struct {
         const char* what;
         std::string bytes;
@@ -750,7 +763,7 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
         {"directory in a circle", patched({{fat(directory), directory}}), "runs in a circle"},
         {"stream cut short", patched({{workbookEntry + 120, 240 * 512 + 1}}), "a stream is cut short"},
         {"huge stream", patched({{workbookEntry + 120, 0xFFFFFFFF}}), "a stream is cut short"},
-        {"workbook in the mini stream", patched({{workbookEntry + 120, 4095}}), "lies in the mini stream"},
+        {"workbook in a mini stream the file lacks", patched({{workbookEntry + 120, 4095}}), "leaves the file"},
         {"no workbook stream", CompoundFile(stream, "Workbooks"), "no workbook stream"},
         {"no BOF", CompoundFile(std::string(4096, 'x'), "Workbook"), "does not begin with a BOF record"},
         {"BIFF4 in a compound document", CompoundFile(Record(0x0809, Le(0x0400, 2) + Le(5, 2) + Le(0, 4)), "Workbook"),
@@ -763,6 +776,12 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
          CompoundFile(bof8(5) + eof + bof8(0x10) + Record(0x0200, Le(0, 2) + Le(65535, 2) + Le(0, 2) + Le(255, 2) + Le(0, 2)) + eof,
                       "Workbook"),
          "a used range is cut short"},
+        {"mini stream: stream beyond it", smallPatched(book + 116, 5000), "leaves the file"},
+        {"mini stream: stream in a circle", smallPatched(miniTable + 4 * miniFirst, miniFirst), "runs in a circle"},
+        {"mini stream: stream cut short", smallPatched(miniTable + 4 * miniFirst, 0xFFFFFFFE), "a stream is cut short"},
+        {"mini stream cut short", smallPatched(smallDirectory + 120, 64), "leaves the file"},
+        {"mini sector table outside the file", smallPatched(0x3C, 900), "leaves the file"},
+        {"mini sector table larger than the file", smallPatched(0x40, 100000), "mini sector table is larger than the file"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
@@ -780,6 +799,35 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
     EXPECT_EQ(claims.Sheets[0].Rows, 3u);
     EXPECT_EQ(claims.Sheets[0].Columns, 2u);
     EXPECT_EQ(claims.Cells, 6u);
+    const dao::WorkbookClaims smallClaims = dao::ReadWorkbookClaims(small);
+    ASSERT_EQ(smallClaims.Sheets.size(), 1u);
+    EXPECT_EQ(smallClaims.Sheets[0].Name, "Steels");
+    EXPECT_EQ(smallClaims.Sheets[0].Rows, 13u);
+}
+
+// Workbooks as Gnumeric saves them (tests/data/formulas, Excel 97 and Excel 95 of a dozen rows,
+// whose workbook streams lie in the compound document's mini stream), read as the workbook
+// database and as a file of an Excel 4.0 folder alike.
+TEST_F(DaoTest, SmallWorkbooksComeInFromTheMiniStream) {
+    namespace fs = std::filesystem;
+    const fs::path fixtures = fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/formulas";
+    using V = std::vector<dao::Value>;
+    const std::vector<std::string> fields{"Material", "E", "G", "Form", "Tested", "Note"};
+    for (const char* file : {"STEELS97.xls", "STEELS95.xls"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(root.native("formulas"));
+        root.write("formulas/.keep", "");
+        fs::copy_file(fixtures / file, root.native(std::string("formulas/") + file));
+        const std::string stem = fs::path(file).stem().string();
+        const dao::Recordset book =
+            dao::OpenDatabase(root.native(std::string("formulas/") + file), false, true, "Excel 5.0")->OpenRecordset("Steels");
+        const dao::Recordset folder = dao::OpenDatabase(root.native("formulas"), false, true, "Excel 4.0;")->OpenRecordset(stem);
+        for (const dao::Recordset* rs : {&book, &folder}) {
+            EXPECT_EQ(rs->Fields, fields);
+            ASSERT_EQ(rs->RecordCount(), 12);
+            EXPECT_EQ(rs->Records[11], (V{"Grade 9", "200000", "80000", std::nullopt, std::nullopt, std::nullopt}));
+        }
+    }
 }
 
 // Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two

@@ -18,7 +18,8 @@
 //                       table per worksheet, named FILE!SHEET
 //   "Excel 5.0"         an .xls workbook whose sheets are its tables
 //   Excel files are read as Excel 3.0 and 4.0 save them (BIFF3 and BIFF4 streams on their own)
-//   and as BIFF files in a compound document (as Excel 5.0 and later write them); a sheet's
+//   and as BIFF files in a compound document (as Excel 5.0 and later write them, streams below
+//   the document's cutoff in its mini stream); a sheet's
 //   first row names its fields, and its table reaches as far as the cells it holds (the used
 //   range a file states is a claim). A workbook with a sheet without a name, or with two sheet
 //   names that differ only in case, is refused: no table name would open that one sheet.
