@@ -281,6 +281,30 @@ TEST_F(EditorTest, ADbaseMemoColumnComesInWithItsTexts) {
     EXPECT_EQ(ReadDb("Notes.tb"), notes);
 }
 
+// Workbooks Gnumeric saved as Excel 97 and Excel 95 (small: their streams lie in the mini
+// stream) come in with their formulas' last results; the cells holding error values come in
+// empty and the import names them.
+TEST_F(EditorTest, FormulaCellsOfAWorkbookComeInWithTheirResults) {
+    const std::string fixtures = std::string(std::getenv("TORQVANE_SOURCE")) + "/platform/outside/dao/tests/data/formulas/";
+    for (const std::string file : {"STEELS97", "STEELS95"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(fixtures + file + ".xls", std::ios::binary);
+        root.write("src/" + file + ".xls", std::string(std::istreambuf_iterator<char>(in), {}));
+        Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 10\nfile " +
+             root.native("src/" + file + ".xls") + "\nclick frmMatImportFromDB.cmdImport\n"
+             "select frmMatImportTable.cboSelTable Steels\nclick frmMatImportTable.cmdOK\n" + Define(file, file) +
+             "close frmMatEditor\n");
+        const std::string table = ReadDb(file + ".tb");
+        EXPECT_NE(table.find("Material,E,G,Form,Tested,Note\r\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("EN=\"S235JR\t210000\t79230.76923076923\tSteel bar\tTrue\tplain\"\r\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("EN=\"C45\t210000\t\t\tFalse\t\"\r\n"), std::string::npos) << table;
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Cells holding error values came in empty: C3 (#DIV/0!), D3 (#N/A)."), std::string::npos)
+            << boxes[0];
+    }
+}
+
 // A Paradox table (its folder the database, its name the table), a sheet of an Excel 5.0
 // workbook and one of an Excel 4.0 workbook (chosen among the sheets) become tables as a dBase
 // file does.

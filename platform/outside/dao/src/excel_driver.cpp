@@ -5,7 +5,9 @@
 // Values are mapped as the dBase reader maps them: numbers in their shortest text, dates as
 // YYYY-MM-DD, texts as they stand, empty cells as Null. A workbook whose sheet names do not
 // each open one sheet is refused, naming the file. FreeXL lays out every cell the sheets claim,
-// so their claims are read first (workbook_claims.cpp) and a huge claim never reaches FreeXL.
+// so their claims are read first (workbook_claims.cpp) and a huge claim never reaches FreeXL;
+// what it does not give (formulas' last results, which cells hold error values) is read from
+// the workbook stream there too.
 
 #include "excel_driver.h"
 
@@ -132,8 +134,9 @@ struct Workbook {
         return names;
     }
 
-    // The cells the sheet holds, whatever used range the file states; a sheet whose used range
-    // claims more rows than mostRecords records take is refused too.
+    // The cells the sheet holds, whatever used range the file states, formulas with their last
+    // results and error values as Null, named in ErrorCells; a sheet whose used range claims more
+    // rows than mostRecords records take is refused too.
     Recordset ReadSheet(unsigned short sheet, const std::string& table, long mostRecords) const {
         unsigned int rows = 0;
         unsigned short columns = 0;
@@ -145,7 +148,12 @@ struct Workbook {
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column)
                 if (Value value = Cell(row, column)) cells[{row, column}] = std::move(value);
-        return SheetTable(cells, table, mostRecords);
+        // FreeXL gives a formula cell empty.
+        SheetResults results = ReadSheetResults(stream_.Bytes, sheet);
+        cells.merge(results.Cells);
+        Recordset rs = SheetTable(cells, table, mostRecords);
+        rs.ErrorCells = std::move(results.Errors);
+        return rs;
     }
 
     const void* handle = nullptr;

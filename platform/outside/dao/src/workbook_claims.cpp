@@ -1,9 +1,11 @@
 // What an Excel 5.0 or later workbook claims before any cell is laid out: its sheet entries
 // (BOUNDSHEET) and used ranges (DIMENSIONS), read from the compound document's workbook stream
-// as FreeXL finds and walks it.
+// as FreeXL finds and walks it; and what FreeXL does not give of a sheet: its formulas' last
+// results (FORMULA, with its text in the STRING record after it) and its cells of error values.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <string>
@@ -118,6 +120,124 @@ WorkbookClaims Read(const std::string& bytes) {
     return claims;
 }
 
+double F64(std::string_view d, size_t at) {
+    const uint64_t bits = U32(d, at) | static_cast<uint64_t>(U32(d, at + 4)) << 32;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// A cell's name as the sheet shows it (A1, IV65536).
+std::string CellName(size_t row, size_t column) {
+    std::string letters;
+    for (size_t c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+std::string ErrorText(unsigned code) {
+    switch (code) {
+        case 0x00: return "#NULL!";
+        case 0x07: return "#DIV/0!";
+        case 0x0F: return "#VALUE!";
+        case 0x17: return "#REF!";
+        case 0x1D: return "#NAME?";
+        case 0x24: return "#NUM!";
+        case 0x2A: return "#N/A";
+        default: return "error " + std::to_string(code);
+    }
+}
+
+// The text of a formula's STRING record and the CONTINUE records after it. BIFF8: a count of
+// characters, a flag (bit 0: 16-bit characters, bit 2: a block of extra data follows, bit 3:
+// formatting runs follow) and the characters; Excel begins each CONTINUE with the flag again,
+// Gnumeric continues the bytes as they stand (a 16-bit character may be split), told apart by
+// the bytes the rest takes. BIFF5: a count of bytes and the bytes in the workbook's code page.
+std::string FormulaText(const std::vector<std::string_view>& pieces, bool biff8, int codePage) {
+    const std::string_view first = pieces.front();
+    if (first.size() < (biff8 ? 3u : 2u)) Damaged("a formula's text is cut short");
+    const size_t count = U16(first, 0);
+    if (!biff8) {
+        if (first.size() < 2 + count) Damaged("a formula's text is cut short");
+        // The code page record's own numbers for Mac Roman and Windows-1252.
+        const int page = codePage == 0x8000 ? 10000 : codePage == 0x8001 || codePage == 1200 ? 1252 : codePage;
+        return FileCodePage(page, "code page " + std::to_string(page)).Text(std::string(first.substr(2, count)));
+    }
+    const bool wide = first[2] & 1;
+    const size_t width = wide ? 2 : 1;
+    const size_t from = 3 + (first[2] & 8 ? 2 : 0) + (first[2] & 4 ? 4 : 0);
+    if (first.size() < from) Damaged("a formula's text is cut short");
+    std::string rest;   // the continued bytes, without flags when they stand as they are
+    for (size_t i = 1; i < pieces.size(); ++i) rest += pieces[i];
+    std::string bytes(first.substr(from));
+    const size_t need = count * width;
+    const bool flagged = pieces.size() > 1 && bytes.size() + rest.size() != need;
+    std::u16string text;
+    auto take = [&](std::string_view b, size_t w) {
+        for (size_t at = 0; at + w <= b.size() && text.size() < count; at += w)
+            text += static_cast<char16_t>(w == 2 ? U16(b, at) : static_cast<unsigned char>(b[at]));
+    };
+    if (!flagged) {
+        take(bytes + rest, width);
+    } else {
+        take(bytes, width);
+        for (size_t i = 1; i < pieces.size() && text.size() < count; ++i)
+            if (!pieces[i].empty()) take(pieces[i].substr(1), pieces[i][0] & 1 ? 2 : 1);
+    }
+    if (text.size() < count) Damaged("a formula's text is cut short");
+    return Utf16Text(text);
+}
+
+SheetResults Results(std::string_view s, size_t sheet) {
+    constexpr unsigned kFormula = 0x0006, kString = 0x0207, kBoolErr = 0x0205, kContinue = 0x003C, kCodePage = 0x0042;
+    constexpr unsigned kArray = 0x0221, kSharedFormula = 0x04BC, kTable = 0x0236;
+    const bool biff8 = IsBiff8(s);
+    const long wanted = static_cast<long>(sheet);
+    int codePage = 1252;
+    SheetResults results;
+    std::optional<std::pair<size_t, size_t>> textCell;   // the formula cell whose text follows
+    std::vector<std::string_view> pieces;                 // its STRING record and CONTINUEs
+    auto takeText = [&] {
+        results.Cells[*textCell] = FormulaText(pieces, biff8, codePage);
+        textCell.reset();
+        pieces.clear();
+    };
+    auto error = [&](std::string_view data, unsigned code) {
+        results.Errors.push_back(CellName(U16(data, 0), U16(data, 2)) + " (" + ErrorText(code) + ")");
+    };
+    EachRecord(s, [&](long substream, int depth, unsigned type, std::string_view data) {
+        if (substream < 0) {
+            if (type == kCodePage && data.size() >= 2) codePage = static_cast<int>(U16(data, 0));
+            return;
+        }
+        if (substream != wanted || depth != 1) return;
+        if (type == kContinue && !pieces.empty()) return pieces.push_back(data);
+        if (!pieces.empty()) takeText();
+        if (type == kString && textCell) return pieces.push_back(data);
+        if (type == kArray || type == kSharedFormula || type == kTable) return;   // between a formula and its text
+        textCell.reset();
+        if (type == kBoolErr && data.size() >= 8 && data[7] == 1) {
+            error(data, static_cast<unsigned char>(data[6]));
+        } else if (type == kFormula) {
+            if (data.size() < 16) Damaged("a formula is cut short");
+            const std::pair<size_t, size_t> cell{U16(data, 0), U16(data, 2)};
+            if (U16(data, 12) != 0xFFFF) {
+                results.Cells[cell] = NumberText(F64(data, 6));
+                return;
+            }
+            // Not a number: the result's first byte says what it is.
+            switch (data[6]) {
+                case 0: textCell = cell; break;   // a text, in the STRING record that follows
+                case 1: results.Cells[cell] = data[8] ? "True" : "False"; break;
+                case 2: error(data, static_cast<unsigned char>(data[8])); break;
+                case 3: results.Cells[cell] = std::string(); break;
+                default: Damaged("a formula's result is of no known kind");
+            }
+        }
+    });
+    if (!pieces.empty()) takeText();
+    return results;
+}
+
 }  // namespace claims
 
 CompoundDocument::Stream ReadWorkbookStream(const std::string& bytes) {
@@ -129,5 +249,6 @@ CompoundDocument::Stream ReadWorkbookStream(const std::string& bytes) {
 
 WorkbookClaims ReadWorkbookClaims(const std::string& bytes) { return claims::Read(bytes); }
 
+SheetResults ReadSheetResults(std::string_view stream, size_t sheet) { return claims::Results(stream, sheet); }
 
 }  // namespace dao

@@ -806,13 +806,15 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
 }
 
 // Workbooks as Gnumeric saves them (tests/data/formulas, Excel 97 and Excel 95 of a dozen rows,
-// whose workbook streams lie in the compound document's mini stream), read as the workbook
-// database and as a file of an Excel 4.0 folder alike.
-TEST_F(DaoTest, SmallWorkbooksComeInFromTheMiniStream) {
+// whose workbook streams lie in the compound document's mini stream): formula cells come in with
+// their last results (a number, a text, an empty text, True/False), error values as Null named in
+// ErrorCells; read as the workbook database and as a file of an Excel 4.0 folder alike.
+TEST_F(DaoTest, FormulaCellsComeInWithTheirLastResults) {
     namespace fs = std::filesystem;
     const fs::path fixtures = fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/formulas";
     using V = std::vector<dao::Value>;
     const std::vector<std::string> fields{"Material", "E", "G", "Form", "Tested", "Note"};
+    const std::vector<std::string> errors{"C3 (#DIV/0!)", "D3 (#N/A)"};
     for (const char* file : {"STEELS97.xls", "STEELS95.xls"}) {
         SCOPED_TRACE(file);
         std::filesystem::remove_all(root.native("formulas"));
@@ -825,9 +827,25 @@ TEST_F(DaoTest, SmallWorkbooksComeInFromTheMiniStream) {
         for (const dao::Recordset* rs : {&book, &folder}) {
             EXPECT_EQ(rs->Fields, fields);
             ASSERT_EQ(rs->RecordCount(), 12);
+            EXPECT_EQ(rs->Records[0], (V{"S235JR", "210000", "79230.76923076923", "Steel bar", "True", "plain"}));
+            EXPECT_EQ(rs->Records[1], (V{"C45", "210000", std::nullopt, std::nullopt, "False", std::nullopt}));
+            const V third{rs->Records[2][0], rs->Records[2][1], rs->Records[2][2], rs->Records[2][3], rs->Records[2][5]};
+            // An empty text, not Null; the constant TRUE in Tested is the library's reading, no formula's.
+            EXPECT_EQ(third, (V{"S355J2", "210000", "81000", "", "x"}));
             EXPECT_EQ(rs->Records[11], (V{"Grade 9", "200000", "80000", std::nullopt, std::nullopt, std::nullopt}));
+            EXPECT_EQ(rs->ErrorCells, errors);
         }
     }
+    // A text result longer than one record, its rest in CONTINUE records, in 16-bit characters.
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "ab";
+    root.write("long/.keep", "");
+    fs::copy_file(fixtures / "LONGTEXT97.xls", root.native("long/LONGTEXT97.xls"));
+    const dao::Recordset rs =
+        dao::OpenDatabase(root.native("long/LONGTEXT97.xls"), false, true, "Excel 5.0")->OpenRecordset("Steels");
+    ASSERT_EQ(rs.RecordCount(), 13);
+    EXPECT_EQ(rs.Records[12][0], dao::Value("Long"));
+    EXPECT_EQ(rs.Records[12][3], dao::Value(text + "\xE2\x82\xAC"));
 }
 
 // Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two

@@ -19,7 +19,7 @@
 //   "Excel 5.0"         an .xls workbook whose sheets are its tables
 //   Excel files are read as Excel 3.0 and 4.0 save them (BIFF3 and BIFF4 streams on their own)
 //   and as BIFF files in a compound document (as Excel 5.0 and later write them, streams below
-//   the document's cutoff in its mini stream); a sheet's
+//   the document's cutoff in its mini stream); a formula cell holds its last result; a sheet's
 //   first row names its fields, and its table reaches as far as the cells it holds (the used
 //   range a file states is a claim). A workbook with a sheet without a name, or with two sheet
 //   names that differ only in case, is refused: no table name would open that one sheet.
@@ -73,10 +73,13 @@ struct TableDef {
 using Value = std::optional<std::string>;  // nullopt: Null
 
 // A whole table: its field names and its records in their stored order. Numbers are in their
-// shortest text (7850, 0.3, 1E-05), dates as YYYY-MM-DD, logical values as True/False.
+// shortest text (7850, 0.3, 1E-05), dates as YYYY-MM-DD, logical values as True/False. The cells
+// of a later version's Excel sheet that hold error values come in as Null and are named in
+// ErrorCells with their value ("C3 (#DIV/0!)").
 struct Recordset {
     std::vector<std::string> Fields;
     std::vector<std::vector<Value>> Records;
+    std::vector<std::string> ErrorCells;
     long RecordCount() const { return static_cast<long>(Records.size()); }
 };
 
