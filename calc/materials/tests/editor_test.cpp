@@ -300,7 +300,7 @@ TEST_F(EditorTest, FormulaCellsOfAWorkbookComeInWithTheirResults) {
         EXPECT_NE(table.find("EN=\"C45\t210000\t\t\tFalse\t\"\r\n"), std::string::npos) << table;
         const std::vector<std::string> boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("Cells holding error values came in empty: C3 (#DIV/0!), D3 (#N/A)."), std::string::npos)
+        EXPECT_NE(boxes[0].find("Cells holding error values came in empty: C3 (#DIV/0!), D3 (#N/A), F3 (#N/A)."), std::string::npos)
             << boxes[0];
     }
 }

@@ -148,9 +148,12 @@ struct Workbook {
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column)
                 if (Value value = Cell(row, column)) cells[{row, column}] = std::move(value);
-        // FreeXL gives a formula cell empty.
+        // FreeXL gives a formula cell empty, and an error value as a number.
         SheetResults results = ReadSheetResults(stream_.Bytes, sheet);
-        cells.merge(results.Cells);
+        for (auto& [at, value] : results.Cells) {
+            if (value) cells.emplace(at, std::move(value));
+            else cells.erase(at);
+        }
         Recordset rs = SheetTable(cells, table, mostRecords);
         rs.ErrorCells = std::move(results.Errors);
         return rs;

@@ -202,6 +202,7 @@ SheetResults Results(std::string_view s, size_t sheet) {
         pieces.clear();
     };
     auto error = [&](std::string_view data, unsigned code) {
+        results.Cells[{U16(data, 0), U16(data, 2)}] = std::nullopt;
         results.Errors.push_back(CellName(U16(data, 0), U16(data, 2)) + " (" + ErrorText(code) + ")");
     };
     EachRecord(s, [&](long substream, int depth, unsigned type, std::string_view data) {

@@ -807,14 +807,14 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
 
 // Workbooks as Gnumeric saves them (tests/data/formulas, Excel 97 and Excel 95 of a dozen rows,
 // whose workbook streams lie in the compound document's mini stream): formula cells come in with
-// their last results (a number, a text, an empty text, True/False), error values as Null named in
-// ErrorCells; read as the workbook database and as a file of an Excel 4.0 folder alike.
+// their last results (a number, a text, an empty text, True/False), error values (of formulas and
+// constants) as Null named in ErrorCells; read as the workbook database and as a file of an Excel 4.0 folder alike.
 TEST_F(DaoTest, FormulaCellsComeInWithTheirLastResults) {
     namespace fs = std::filesystem;
     const fs::path fixtures = fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/formulas";
     using V = std::vector<dao::Value>;
     const std::vector<std::string> fields{"Material", "E", "G", "Form", "Tested", "Note"};
-    const std::vector<std::string> errors{"C3 (#DIV/0!)", "D3 (#N/A)"};
+    const std::vector<std::string> errors{"C3 (#DIV/0!)", "D3 (#N/A)", "F3 (#N/A)"};
     for (const char* file : {"STEELS97.xls", "STEELS95.xls"}) {
         SCOPED_TRACE(file);
         std::filesystem::remove_all(root.native("formulas"));
