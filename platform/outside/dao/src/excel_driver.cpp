@@ -101,7 +101,8 @@ private:
 struct Workbook {
     explicit Workbook(const std::string& path) : path_(path), stream_(ReadWorkbookStream(WorkbookBytes(path))) {
         // FreeXL reads no stream in the mini stream: it reads a copy holding the stream as a regular one.
-        if (stream_.InMiniStream) copy_ = std::make_unique<TemporaryFile>(CompoundDocumentOf(stream_.Name, stream_.Bytes));
+        if (stream_.InMiniStream)
+            copy_ = std::make_unique<TemporaryFile>(CompoundDocumentOf(stream_.Name, stream_.Bytes));
         const std::string read = copy_ ? copy_->Path() : path;
         // FreeXL answers success without a handle for some streams it cannot read.
         if (freexl_open(read.c_str(), &handle) != FREEXL_OK || !handle) {

@@ -59,7 +59,8 @@ std::string SheetName(std::string_view data, bool biff8) {
     const bool wide = data[7] & 1;
     if (data.size() < 8 + count * (wide ? 2 : 1)) Damaged("a sheet entry is cut short");
     std::u16string units;
-    for (size_t i = 0; i < count; ++i) units += static_cast<char16_t>(wide ? U16(data, 8 + 2 * i) : static_cast<unsigned char>(data[8 + i]));
+    for (size_t i = 0; i < count; ++i)
+        units += static_cast<char16_t>(wide ? U16(data, 8 + 2 * i) : static_cast<unsigned char>(data[8 + i]));
     return Utf16Text(units);
 }
 
@@ -130,7 +131,8 @@ double F64(std::string_view d, size_t at) {
 // A cell's name as the sheet shows it (A1, IV65536).
 std::string CellName(size_t row, size_t column) {
     std::string letters;
-    for (size_t c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (size_t c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
     return letters + std::to_string(row + 1);
 }
 
