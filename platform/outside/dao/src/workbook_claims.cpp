@@ -154,8 +154,8 @@ std::string ErrorText(unsigned code) {
 // formatting runs follow) and the characters; Excel begins each CONTINUE with the flag again,
 // Gnumeric continues the bytes as they stand (a 16-bit character may be split), told apart by
 // the bytes the rest takes. BIFF5: a count of bytes and the bytes in the workbook's code page.
-std::string FormulaText(const std::vector<std::string_view>& pieces, bool biff8, int codePage) {
-    const std::string_view first = pieces.front();
+std::string FormulaText(const std::vector<std::string_view>& chunks, bool biff8, int codePage) {
+    const std::string_view first = chunks.front();
     if (first.size() < (biff8 ? 3u : 2u)) Damaged("a formula's text is cut short");
     const size_t count = U16(first, 0);
     if (!biff8) {
@@ -169,10 +169,10 @@ std::string FormulaText(const std::vector<std::string_view>& pieces, bool biff8,
     const size_t from = 3 + (first[2] & 8 ? 2 : 0) + (first[2] & 4 ? 4 : 0);
     if (first.size() < from) Damaged("a formula's text is cut short");
     std::string rest;   // the continued bytes, without flags when they stand as they are
-    for (size_t i = 1; i < pieces.size(); ++i) rest += pieces[i];
+    for (size_t i = 1; i < chunks.size(); ++i) rest += chunks[i];
     std::string bytes(first.substr(from));
     const size_t need = count * width;
-    const bool flagged = pieces.size() > 1 && bytes.size() + rest.size() != need;
+    const bool flagged = chunks.size() > 1 && bytes.size() + rest.size() != need;
     std::u16string text;
     auto take = [&](std::string_view b, size_t w) {
         for (size_t at = 0; at + w <= b.size() && text.size() < count; at += w)
@@ -182,8 +182,8 @@ std::string FormulaText(const std::vector<std::string_view>& pieces, bool biff8,
         take(bytes + rest, width);
     } else {
         take(bytes, width);
-        for (size_t i = 1; i < pieces.size() && text.size() < count; ++i)
-            if (!pieces[i].empty()) take(pieces[i].substr(1), pieces[i][0] & 1 ? 2 : 1);
+        for (size_t i = 1; i < chunks.size() && text.size() < count; ++i)
+            if (!chunks[i].empty()) take(chunks[i].substr(1), chunks[i][0] & 1 ? 2 : 1);
     }
     if (text.size() < count) Damaged("a formula's text is cut short");
     return Utf16Text(text);
@@ -197,11 +197,11 @@ SheetResults Results(std::string_view s, size_t sheet) {
     int codePage = 1252;
     SheetResults results;
     std::optional<std::pair<size_t, size_t>> textCell;   // the formula cell whose text follows
-    std::vector<std::string_view> pieces;                 // its STRING record and CONTINUEs
+    std::vector<std::string_view> chunks;                 // its STRING record and CONTINUEs
     auto takeText = [&] {
-        results.Cells[*textCell] = FormulaText(pieces, biff8, codePage);
+        results.Cells[*textCell] = FormulaText(chunks, biff8, codePage);
         textCell.reset();
-        pieces.clear();
+        chunks.clear();
     };
     auto error = [&](std::string_view data, unsigned code) {
         results.Cells[{U16(data, 0), U16(data, 2)}] = std::nullopt;
@@ -213,9 +213,9 @@ SheetResults Results(std::string_view s, size_t sheet) {
             return;
         }
         if (substream != wanted || depth != 1) return;
-        if (type == kContinue && !pieces.empty()) return pieces.push_back(data);
-        if (!pieces.empty()) takeText();
-        if (type == kString && textCell) return pieces.push_back(data);
+        if (type == kContinue && !chunks.empty()) return chunks.push_back(data);
+        if (!chunks.empty()) takeText();
+        if (type == kString && textCell) return chunks.push_back(data);
         if (type == kArray || type == kSharedFormula || type == kTable) return;   // between a formula and its text
         textCell.reset();
         if (type == kBoolErr && data.size() >= 8 && data[7] == 1) {
@@ -237,7 +237,7 @@ SheetResults Results(std::string_view s, size_t sheet) {
             }
         }
     });
-    if (!pieces.empty()) takeText();
+    if (!chunks.empty()) takeText();
     return results;
 }
 
