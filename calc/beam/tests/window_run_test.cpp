@@ -18,6 +18,7 @@
 #include "testsupport/window_layout.h"
 #include "win/paths.h"
 #include "win/profile.h"
+#include "win/registry.h"
 
 namespace beamtest {
 namespace {
@@ -116,6 +117,41 @@ TEST_F(BeamShellTest, EveryInputOfTheMainWindowIsPlacedAndLabelled) {
             if (c.depth == 1) {
                 EXPECT_NE(c.kind, "Label") << c.name;
             }
+    }
+}
+
+// The user's language (LANGUAGE of the programs' registry key) chooses the material texts the
+// database has: Czech in the database's spelling CS, a language it has no texts in English. The
+// material chosen in the window reaches the beam either way.
+TEST_F(BeamShellTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheDatabases(root);
+    root.write("tmp/material.ui",
+               "click frmWizard.OptionWiz(2)\n"
+               "click frmWizard.cmdNav(3)\n"
+               "click frmMain.cmdSelMat\n"
+               "cell frmMatSelect.grdTable 3 1\n"
+               "key frmMatSelect.grdTable {ENTER}\n"
+               "expect frmMain.txtMat.Text S355J2\n"
+               "click frmMain.cmdDatabase\n");
+    for (const char* language : {"CZ", "GR"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", language));
+        std::string p = std::string("LANGRUN") + language;   // a new protocol each time
+        Protocol::OpenProtocol(p);
+        Protocol::PutDataFile(p, "RUDO");
+        for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}})
+            Protocol::PutGlobalData(p, key, value);
+        Protocol::CloseProtocol(p);
+        setenv("TORQVANE_UI_SCRIPT", root.native("tmp/material.ui").c_str(), 1);
+        const int status = testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
+                                                    install + "/bin/beam", p, "--create", "--timeout", "60"},
+                                                   "/dev/null", root.native("tmp/calchost.txt"));
+        unsetenv("TORQVANE_UI_SCRIPT");
+        const std::string host = root.read("tmp/calchost.txt");
+        ASSERT_EQ(status, 0) << host;
+        EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+        EXPECT_NE(host.find("mat_1=S355J2\n"), std::string::npos) << host;
     }
 }
 

@@ -55,6 +55,15 @@ std::string BeforeLastBar(const std::string& text) {
 
 void Warn(const std::string& text) { MatDB::ShowMessage(text, forms::vbExclamation); }
 
+// The cells holding error values, the first twenty named and the rest counted.
+std::string ErrorCellList(const std::vector<std::string>& cells) {
+    constexpr size_t kNamed = 20;
+    std::string list;
+    for (size_t i = 0; i < cells.size() && i < kNamed; ++i) list += (i ? ", " : "") + cells[i];
+    if (cells.size() > kNamed) list += " and " + std::to_string(cells.size() - kNamed) + " more";
+    return list;
+}
+
 }  // namespace
 
 // --- The lists handed to the table collection -------------------------------------------------
@@ -323,6 +332,7 @@ void frmMatImportFromDB::ImportAttempt() {
     int replaced = 0;
     DB_Im::TableLists(rs.Fields, rs.Records, read, replaced);
     if (replaced > 0) Warn(MatDB::GetMessage(157, std::to_string(replaced)));
+    if (!rs.ErrorCells.empty()) Warn(MatDB::GetMessage(176, ErrorCellList(rs.ErrorCells)));
     if (optImpType(1).Value()) {
         frmMatImportSel selection;
         ImportBlock block;

@@ -4,11 +4,13 @@
 
 #include "materials/frm_mat_table_def.h"
 
+#include <algorithm>
+
 #include "forms/dialogs.h"
 #include "materials/frm_mat_symbol.h"
 #include "materials/matdb_module.h"
-#include "shell/common.h"
 #include "shell/ini.h"
+#include "shell/language_codes.h"
 #include "shell/ui_pending.h"
 #include "text_lists.h"
 #include "vbrt/numtext.h"
@@ -389,10 +391,11 @@ bool frmMatTableDef::GetTableDef(CMatDB& db, MatTableDefinition& d) {
     for (int i = 0; i < lstStandards.ListCount(); ++i)
         if (lstStandards.Selected(i)) chosen.push_back(standardIds_[static_cast<size_t>(i)]);
     d.Standards = matlists::Join(chosen, ",");
-    // The table keeps its languages; the user-interface language joins them when it is new.
+    // The table keeps its languages; the database's language joins them when it is new.
     std::vector<std::string> languages = d.Languages.empty() ? std::vector<std::string>() : matlists::Split(d.Languages, ",");
-    const std::string current = Common::GetLanguage(false);
-    if (!matlists::Contains(languages, current)) languages.push_back(current);
+    if (!std::any_of(languages.begin(), languages.end(),
+                     [this](const std::string& code) { return LanguageCodes::Same(code, language_); }))
+        languages.push_back(language_);
     d.Languages = matlists::Join(languages, ",");
     return true;
 }

@@ -11,6 +11,7 @@
 #include "materials/matdb_module.h"
 #include "shell/common.h"
 #include "shell/ini.h"
+#include "shell/language_codes.h"
 #include "vbrt/strings.h"
 #include "win/clock.h"
 #include "win/guid.h"
@@ -61,6 +62,9 @@ bool CMatDB::OpenDB(std::string& Path, std::string& errMsg, bool /*UserSelection
     dbPath_ = Path;
     dbName_ = ini::ReadString(File("matdb.ini"), "Global", "DBName", MatDB::GetMessage(10));
     LoadStandards();
+    // The database's spelling of the language, or the language that stands in for it.
+    Symbols->ReadFromDB();
+    currLanguage_ = Language = LanguageCodes::Available(Language, Symbols->Languages());
     CheckForUpdate(Path);
     return true;
 }
@@ -91,7 +95,7 @@ bool CMatDB::GetSelectedMaterial(bool EnableEdit, const std::string& Query, cons
 
     std::string chosenID = SelectedMatID;
     MatSelectionRequest request{*this, *Symbols, columns, table->GetDescription(), EnableEdit, captions, rows,
-                                currLanguage_, false, "", chosenID, ShowOnlySymbol, RequestedSymbolsMustBeValue,
+                                table->GetCurrLanguage(), false, "", chosenID, ShowOnlySymbol, RequestedSymbolsMustBeValue,
                                 ExcludeSymbol, EnableColumnFilters, DlgWidth, DlgHeight, true, table->GetTableFile()};
     bool chosen = gSelectionForm ? gSelectionForm(request) : frmMatSelect::Select(request);
 
@@ -203,7 +207,7 @@ std::shared_ptr<CMatTable> CMatDB::OpenQueriedTable(const std::string& Query, Ma
     }
     int32_t count = 0;
     table->GetData(columns, rows, count);
-    MatDB::GetColumnHeaders(*this, columns, captions, currLanguage_);
+    MatDB::GetColumnHeaders(*this, columns, captions, table->GetCurrLanguage());
     Symbols->ReadFromDB();
     return table;
 }

@@ -238,7 +238,7 @@ bool CMatDBSettings::WriteSymbol(const std::string& newSymbol, const std::string
         return false;
     }
     ini::WriteString(matdb, "Symbols", Section, list.empty() ? newSymbol : list + "," + newSymbol);
-    ini::WriteString(File("Symbols.lng"), newSymbol, Common::GetLanguage(false),
+    ini::WriteString(File("Symbols.lng"), newSymbol, m_MatDBObject ? m_MatDBObject->GetCurrLanguage() : Common::GetLanguage(false),
                      CMatSymbols::ComposeSymbolText(newSymbol, NewDescription, newUnitsMetric, newUnitsImperial));
     return true;
 }

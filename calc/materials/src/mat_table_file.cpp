@@ -28,9 +28,11 @@ using matlists::Contains;
 using matlists::Split;
 using tablefile::Problem;
 
-// The current language, its other spelling, or "EN": the languages a table shows.
-bool Shown(const std::string& code, const std::string& current) {
-    return code == current || code == "EN" || (!current.empty() && code == LanguageCodes::OtherSpelling(current));
+// The current language, its other spelling, "EN" or the language that stands in for the current
+// one: the languages a table shows.
+bool Shown(const std::string& code, const std::string& current, const std::string& standIn) {
+    return code == current || code == "EN" || code == standIn ||
+           (!current.empty() && code == LanguageCodes::OtherSpelling(current));
 }
 
 // A value of the Description, ToolTip or 0 section: a second pair of enclosing quotes goes too.
@@ -124,15 +126,14 @@ bool CMatTable::ReadHeader(const std::string& path, std::string& failedLanguage,
 
     // Languages: the file's, of which the current one and English are shown.
     std::vector<std::string> fileLanguages = Split(header[4], ",");
+    // The file's spelling of the current language ("CS" where "CZ" was asked), else English, else
+    // the file's first language.
+    const std::string current = LanguageCodes::Available(currLanguage_, fileLanguages);
     std::vector<std::string> shown, hidden;
     for (const std::string& code : fileLanguages) {
         if (Contains(shown, code) || Contains(hidden, code)) continue;
-        (Shown(code, currLanguage_) ? shown : hidden).push_back(code);
+        (Shown(code, currLanguage_, current) ? shown : hidden).push_back(code);
     }
-    // The file's spelling of the current language ("CS" where "CZ" was asked).
-    std::string current = currLanguage_;
-    std::string other = LanguageCodes::OtherSpelling(currLanguage_);
-    if (!Contains(shown, current) && !other.empty() && Contains(shown, other)) current = other;
     std::vector<std::string> all = shown;
     for (const std::string& code : fileLanguages)
         if (Contains(hidden, code) && !Contains(all, code)) all.push_back(code);

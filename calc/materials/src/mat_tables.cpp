@@ -50,7 +50,7 @@ bool CMatTables::Refresh(const std::string& DBPath) {
         if (!IsTableFile(path) || ExistTable(names(i))) continue;
         auto table = std::make_shared<CMatTable>();
         tables_.push_back(table);
-        std::string language;
+        std::string language = DBLanguage();
         table->OpenTable(path, false, language);
     }
     return false;
@@ -151,9 +151,9 @@ bool CMatTables::CreateTable(std::string& TableName, std::string& Symbols, std::
     table->SetAuthor(definition.Author);
     table->SetStandards(definition.Standards);
     table->SetLanguages(definition.Languages);
-    // The user-interface language, or the table's first language when it has not that one, so
-    // that the description and tooltip are stored under a language the file keeps.
-    if (!table->SetCurrLanguage(Common::GetLanguage(false), false)) {
+    // The database's language, or the table's first language when it has not that one, so that
+    // the description and tooltip are stored under a language the file keeps.
+    if (!table->SetCurrLanguage(DBLanguage(), false)) {
         TextArray codes;
         if (StringsUtils::GetArrayFromList(definition.Languages, codes, ",") > 0) table->SetCurrLanguage(codes(1), false);
     }
@@ -216,7 +216,7 @@ bool CMatTables::EditTable(const std::string& TableName, bool Editable) {
     table->SetAuthor(definition.Author);
     table->SetStandards(definition.Standards);
     table->SetLanguages(definition.Languages);
-    table->SetCurrLanguage(Common::GetLanguage(false), false);
+    table->SetCurrLanguage(DBLanguage(), false);
     table->SetDescription(definition.Description);
     table->SetToolTipText(definition.ToolTipText);
     SetColumnsAndRows(*table, definition.Symbols, definition.SymbolsUnits,

@@ -7,7 +7,6 @@
 #include "forms/dialogs.h"
 #include "materials/mat_symbols.h"
 #include "materials/matdb_module.h"
-#include "shell/common.h"
 #include "shell/language_codes.h"
 #include "shell/multimsg.h"
 #include "win/paths.h"
@@ -24,13 +23,7 @@ bool Hidden(const std::string& advancedUnit) { return advancedUnit == "Ekv" || a
 }  // namespace
 
 void CMatSymbols::CheckLanguage(std::string& Language) const {
-    if (std::find(languages_.begin(), languages_.end(), Language) != languages_.end()) return;
-    std::string other = LanguageCodes::OtherSpelling(Language);
-    if (!other.empty() && std::find(languages_.begin(), languages_.end(), other) != languages_.end()) {
-        Language = other;
-        return;
-    }
-    Language = Common::GetLanguage(false);
+    Language = LanguageCodes::Available(Language, languages_);
 }
 
 std::shared_ptr<CMatSymbol> CMatSymbols::Symbol(long Index) const {

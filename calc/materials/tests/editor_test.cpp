@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -252,6 +253,56 @@ TEST_F(EditorTest, ImportsFromSqliteDbaseAndTextBecomeTables) {
     CMatDB& db = MatDB::GetMatDB();
     db.Tables->Refresh(db.GetDBPath());
     for (const char* name : {"Steels", "Picked", "Cast", "QT"}) EXPECT_TRUE(db.Tables->ExistTable(name)) << name;
+}
+
+// A dBase III table with a memo column, as Perl's XBase module writes it, comes in with its memo
+// texts; without its memo file the import is refused naming the file, and nothing is imported.
+TEST_F(EditorTest, ADbaseMemoColumnComesInWithItsTexts) {
+    const std::string fixtures = std::string(std::getenv("TORQVANE_SOURCE")) + "/platform/outside/dao/tests/data/memo/";
+    for (const char* file : {"NOTES3.dbf", "NOTES3.dbt"}) {
+        std::ifstream in(fixtures + file, std::ios::binary);
+        root.write(std::string("src/memo/") + file, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    const std::string import = "click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 1\nfile " +
+                               root.native("src/memo/NOTES3.dbf") + "\nclick frmMatImportFromDB.cmdImport\n";
+    Edit(import + Define("Notes", "Notes") + "close frmMatEditor\n");
+    const std::string notes = ReadDb("Notes.tb");
+    EXPECT_NE(notes.find("EN=\"S235JR\tStructural steel, tested at 20 \xC2\xB0" "C\t210000\"\r\n"), std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("EN=\"C45\t\t210000\"\r\n"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("0123456789 end\t110000\"\r\n"), std::string::npos) << notes;
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    std::filesystem::remove(root.native("src/memo/NOTES3.dbt"));
+    Edit(import + "click frmMatImportFromDB.cmdCancel\nclose frmMatEditor\n");
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("memo file NOTES3.dbt is missing"), std::string::npos) << boxes[0];
+    EXPECT_EQ(ReadDb("Notes.tb"), notes);
+}
+
+// Workbooks Gnumeric saved as Excel 97 and Excel 95 (small: their streams lie in the mini
+// stream) come in with their formulas' last results; the cells holding error values come in
+// empty and the import names them.
+TEST_F(EditorTest, FormulaCellsOfAWorkbookComeInWithTheirResults) {
+    const std::string fixtures = std::string(std::getenv("TORQVANE_SOURCE")) + "/platform/outside/dao/tests/data/formulas/";
+    for (const std::string file : {"STEELS97", "STEELS95"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(fixtures + file + ".xls", std::ios::binary);
+        root.write("src/" + file + ".xls", std::string(std::istreambuf_iterator<char>(in), {}));
+        Edit("click frmMatEditor.mnuDataImportDatabase\nselect frmMatImportFromDB.cboDBType 10\nfile " +
+             root.native("src/" + file + ".xls") + "\nclick frmMatImportFromDB.cmdImport\n"
+             "select frmMatImportTable.cboSelTable Steels\nclick frmMatImportTable.cmdOK\n" + Define(file, file) +
+             "close frmMatEditor\n");
+        const std::string table = ReadDb(file + ".tb");
+        EXPECT_NE(table.find("Material,E,G,Form,Tested,Note\r\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("EN=\"S235JR\t210000\t79230.76923076923\tSteel bar\tTrue\tplain\"\r\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("EN=\"C45\t210000\t\t\tFalse\t\"\r\n"), std::string::npos) << table;
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Cells holding error values came in empty: C3 (#DIV/0!), D3 (#N/A), F3 (#N/A)."), std::string::npos)
+            << boxes[0];
+    }
 }
 
 // A Paradox table (its folder the database, its name the table), a sheet of an Excel 5.0

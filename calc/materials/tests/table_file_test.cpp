@@ -81,7 +81,7 @@ TEST_F(TableFileTest, ShowsTheCurrentLanguageAndEnglishAndKeepsTheOthers) {
         /* 2 */ {"EN", "EN", "Steels", "EN"},
         /* 3 */ {"GR", "GR,EN", "St\xC3\xA4hle", "GR"},
         /* 4 */ {"DE", "GR,EN", "St\xC3\xA4hle", "GR"},   // the file's spelling of German
-        /* 5 */ {"FR", "EN", "", "FR"},                   // the file lists neither: no text
+        /* 5 */ {"FR", "EN", "Steels", "EN"},             // the file has no French: English stands in
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

@@ -13,6 +13,7 @@
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
 #include "testsupport/process.h"
+#include "win/registry.h"
 #include "win/testing.h"
 
 namespace {
@@ -123,6 +124,57 @@ TEST_F(ToolsTest, LanguagesTheDatabaseHasNot) {
     run = Tool("matdbedit", {"--language", "XX"}, root.native("script.ui"));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("\"XX\""), std::string::npos) << run.output;
+}
+
+// The user's language (LANGUAGE of the programs' registry key) chooses the texts of a table:
+// the database's spelling of it (CS for the programs' CZ), else English, else the table's first
+// language. Each way to a table shows them: the listing, the selection window and the editor.
+TEST_F(ToolsTest, TheUserLanguageShowsTheTextsATableHas) {
+    const std::string shipped = root.read("bin/Mat/MatTypes.SI.tb");
+    // The table with its Czech texts only.
+    std::string czech;
+    for (size_t at = 0; at < shipped.size();) {
+        size_t end = shipped.find('\n', at);
+        end = end == std::string::npos ? shipped.size() : end + 1;
+        const std::string line = shipped.substr(at, end - at);
+        if (line.rfind("EN=", 0) != 0) czech += line == "CS,EN\n" || line == "CS,EN\r\n" ? "CS" + line.substr(5) : line;
+        at = end;
+    }
+    ASSERT_NE(czech, shipped);
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    root.write("edit.ui", "cell frmMatEditor.grdTable 1 1\nexpect frmMatEditor.grdTable.Text S235JR\n"
+                          "cell frmMatEditor.grdTable 1 10\nexpect frmMatEditor.grdTable.Text \"%s\"\nclose frmMatEditor\n");
+    const struct {
+        const char* language;
+        bool czechOnly;
+        const char* caption;       // of the density column
+        const char* description;   // of S235JR
+    } cases[] = {
+        /* 1 */ {"CZ", false, "Hustota", "Konstrukční ocel"},
+        /* 2 */ {"GR", false, "Density", "Structural steel"},
+        /* 3 */ {"CZ", true, "Hustota", "Konstrukční ocel"},
+        /* 4 */ {"GR", true, "Hustota", "Konstrukční ocel"},
+        /* 5 */ {"EN", true, "Hustota", "Konstrukční ocel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.czechOnly ? ", a Czech table" : ""));
+        root.write("bin/Mat/MatTypes.SI.tb", c.czechOnly ? czech : shipped);
+        ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", c.language));
+        Streams run = Apart("matlist", {"MatTypes.SI"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.caption), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("S235JR"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.description), std::string::npos) << run.out;
+        run = Apart("matlist", {"--choose", "MatTypes.SI"}, root.native("choose.ui"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("Chosen: S235JR +AR", 0), 0u) << run.out << run.err;
+        std::string script = root.read("edit.ui");
+        script.replace(script.find("%s"), 2, c.description);
+        root.write("description.ui", script);
+        run = Apart("matdbedit", {"--table", "MatTypes.SI"}, root.native("description.ui"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 TEST_F(ToolsTest, AMissingOrUnreadableScriptEndsWithExitCode2) {

@@ -35,6 +35,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/profile.h"
+#include "win/registry.h"
 
 using namespace shafttest;
 
@@ -55,6 +56,16 @@ protected:
         ShaftShellTest::TearDown();
     }
     std::optional<std::string> rootBefore;
+    // The installation's material database as the programs' data folder holds it.
+    void ShareTheMaterialDatabase() {
+        namespace fs = std::filesystem;
+        const std::string install = std::getenv("TORQVANE_INSTALL");
+        fs::create_directories(root.native("data"));
+        fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+        fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
+        const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
+        WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    }
     // A three-element shaft on two supports in the protocol `name`, stored at a wizard level.
     void StoreShaft(const std::string& name, int level = 2) {
         ShaftModel m = MakeShaft({{30, 40}, {40, 60}, {30, 40}});
@@ -608,12 +619,7 @@ TEST_F(RotacalcRunTest, WithoutAHostTheDefaultShaftOpens) {
 // Calculate; the protocol holds the shaft, its supports, loads, material and results.
 TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
     namespace fs = std::filesystem;
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    fs::create_directories(root.native("data"));
-    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
-    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"), fs::copy_options::overwrite_existing);
-    const std::string ini = win::windowsPath(root.native("bin")) + "\\RUNDHOLM.INI";
-    WritePrivateProfileStringA("DataBases", "XAVData", win::windowsPath(root.native("data")).c_str(), ini.c_str());
+    ShareTheMaterialDatabase();
     StoreShaft("PICT", 2);  // 30 x 40, 40 x 60, 30 x 40; supports at 10 and 130, 1000 N at 70
     const std::string picture = root.native("tmp/calculation.png");
     int status = Run("PICT",
@@ -1057,6 +1063,30 @@ TEST_F(RotacalcRunTest, TheHoverLabelSaysTheTotalLengthWithItsUnit) {
     EXPECT_GT(top, hover.Height() / 2);      // at the bottom
     EXPECT_GT(left, hover.Width() / 2);      // at the right
     EXPECT_GT(right - left, 90);             // "Total length: 140 mm", not "140 " alone
+}
+
+// The user's language (LANGUAGE of the programs' registry key) chooses the material texts the
+// database has: Czech in the database's spelling CS, a language it has no texts in English. The
+// material chosen in the window reaches the shaft either way.
+TEST_F(RotacalcRunTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
+    ShareTheMaterialDatabase();
+    for (const char* language : {"CZ", "GR"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(win::regSetString(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", language));
+        StoreShaft("LANG");
+        const int status = Run("LANG",
+                               "click frmWizard.cmdNav(3)\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmMain.cmdSelMat\n"
+                               "cell frmMatSelect.grdTable 3 1\n"
+                               "key frmMatSelect.grdTable {ENTER}\n"
+                               "expect frmMain.txtMat.Text S355J2\n"
+                               "click frmMain.cmdCalc\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmWizard.cmdNav(4)\n");
+        ASSERT_TRUE(HandedBack(status));
+        EXPECT_EQ(Keyword("LANG", "Material", "Material"), "S355J2");
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Language codes: the two spellings of Czech and of German.
+// Language codes: the two spellings of Czech and of German, and the language that stands in.
 
 #include "shell/language_codes.h"
 
@@ -26,6 +26,14 @@ std::string OtherSpelling(const std::string& code) {
     if (c == "GR") return "DE";
     if (c == "DE") return "GR";
     return {};
+}
+
+std::string Available(const std::string& wanted, const std::vector<std::string>& available) {
+    for (const std::string& code : available)
+        if (Same(code, wanted)) return code;
+    for (const std::string& code : available)
+        if (Same(code, "EN")) return code;
+    return available.empty() ? wanted : available.front();
 }
 
 }  // namespace LanguageCodes

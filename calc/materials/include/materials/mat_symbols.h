@@ -148,7 +148,8 @@ private:
     void ApplyTexts(CMatSymbol& symbol, const std::string& visibleName, const std::string& unit,
                     const std::string& description, const std::vector<std::string>& advanced,
                     const std::vector<double>& ratios, bool MetricUnit, const std::string& Language);
-    // A language of the database, else the program's (also in the caller's variable).
+    // The database's spelling of the language, else the one that stands in for it (also in the
+    // caller's variable).
     void CheckLanguage(std::string& Language) const;
     std::string File(const std::string& name) const;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace LanguageCodes {
 
@@ -10,5 +11,9 @@ namespace LanguageCodes {
 bool Same(const std::string& a, const std::string& b);
 // The other spelling of a language with two codes ("CS" for "cz"), or an empty text.
 std::string OtherSpelling(const std::string& code);
+// The code of `available` whose texts stand for those asked for in `wanted`: the same language
+// in its spelling there ("CS" for "CZ"), else "EN", else the first code; `wanted` when there is
+// none.
+std::string Available(const std::string& wanted, const std::vector<std::string>& available);
 
 }  // namespace LanguageCodes

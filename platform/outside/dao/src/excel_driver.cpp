@@ -5,11 +5,14 @@
 // Values are mapped as the dBase reader maps them: numbers in their shortest text, dates as
 // YYYY-MM-DD, texts as they stand, empty cells as Null. A workbook whose sheet names do not
 // each open one sheet is refused, naming the file. FreeXL lays out every cell the sheets claim,
-// so their claims are read first (workbook_claims.cpp) and a huge claim never reaches FreeXL.
+// so their claims are read first (workbook_claims.cpp) and a huge claim never reaches FreeXL;
+// what it does not give (formulas' last results, which cells hold error values) is read from
+// the workbook stream there too.
 
 #include "excel_driver.h"
 
 #include <freexl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "compound_document.h"
 #include "folder.h"
+#include "workbook_stream.h"
 
 namespace dao {
 namespace {
@@ -65,12 +70,42 @@ std::vector<std::string> ClaimedNames(const WorkbookClaims& claims, const std::s
     return names;
 }
 
-struct Workbook {
-    explicit Workbook(const std::string& path) : path_(path) {
+// A temporary file, removed with its object.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& bytes) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) throw Error(kCannotOpen, "Could not find file '" + path + "'.");
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "workbook-XXXXXX").string();
+        const int fd = ec ? -1 : mkstemp(pattern.data());
+        if (fd < 0) throw Error(kResourcesExceeded, "A temporary file for the workbook cannot be made.");
+        path_ = pattern;
+        const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        if (!written) {
+            std::filesystem::remove(path_, ec);
+            throw Error(kResourcesExceeded, "A temporary file for the workbook cannot be written.");
+        }
+    }
+    ~TemporaryFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct Workbook {
+    explicit Workbook(const std::string& path) : path_(path), stream_(ReadWorkbookStream(WorkbookBytes(path))) {
+        // FreeXL reads no stream in the mini stream: it reads a copy holding the stream as a regular one.
+        if (stream_.InMiniStream)
+            copy_ = std::make_unique<TemporaryFile>(CompoundDocumentOf(stream_.Name, stream_.Bytes));
+        const std::string read = copy_ ? copy_->Path() : path;
         // FreeXL answers success without a handle for some streams it cannot read.
-        if (freexl_open(path.c_str(), &handle) != FREEXL_OK || !handle) {
+        if (freexl_open(read.c_str(), &handle) != FREEXL_OK || !handle) {
             if (handle) freexl_close(handle);
             Damaged("not an Excel workbook");
         }
@@ -100,8 +135,9 @@ struct Workbook {
         return names;
     }
 
-    // The cells the sheet holds, whatever used range the file states; a sheet whose used range
-    // claims more rows than mostRecords records take is refused too.
+    // The cells the sheet holds, whatever used range the file states, formulas with their last
+    // results and error values as Null, named in ErrorCells; a sheet whose used range claims more
+    // rows than mostRecords records take is refused too.
     Recordset ReadSheet(unsigned short sheet, const std::string& table, long mostRecords) const {
         unsigned int rows = 0;
         unsigned short columns = 0;
@@ -113,7 +149,15 @@ struct Workbook {
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column)
                 if (Value value = Cell(row, column)) cells[{row, column}] = std::move(value);
-        return SheetTable(cells, table, mostRecords);
+        // FreeXL gives a formula cell empty, and an error value as a number.
+        SheetResults results = ReadSheetResults(stream_.Bytes, sheet);
+        for (auto& [at, value] : results.Cells) {
+            if (value) cells.emplace(at, std::move(value));
+            else cells.erase(at);
+        }
+        Recordset rs = SheetTable(cells, table, mostRecords);
+        rs.ErrorCells = std::move(results.Errors);
+        return rs;
     }
 
     const void* handle = nullptr;
@@ -137,6 +181,8 @@ private:
     }
 
     std::string path_;
+    CompoundDocument::Stream stream_;
+    std::unique_ptr<TemporaryFile> copy_;
 };
 
 class ExcelWorkbook : public Database {

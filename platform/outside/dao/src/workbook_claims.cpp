@@ -1,23 +1,25 @@
 // What an Excel 5.0 or later workbook claims before any cell is laid out: its sheet entries
 // (BOUNDSHEET) and used ranges (DIMENSIONS), read from the compound document's workbook stream
-// as FreeXL finds and walks it. Every sector, chain and count is checked against the file before
-// it is followed: a damaged file is refused, never followed in circles.
+// as FreeXL finds and walks it; and what FreeXL does not give of a sheet: its formulas' last
+// results (FORMULA, with its text in the STRING record after it) and its cells of error values.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compound_document.h"
 #include "dao/dao.h"
 #include "folder.h"
 #include "win/codepage.h"
+#include "workbook_stream.h"
 
 namespace dao {
 namespace claims {
-
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr size_t kEntry = 128;
 
 constexpr unsigned kBof = 0x0809;
 constexpr unsigned kEof = 0x000A;
@@ -30,109 +32,19 @@ constexpr unsigned kBiff8 = 0x0600;
 unsigned U16(std::string_view d, size_t at) { return LittleEndian(d, at, 2); }
 uint32_t U32(std::string_view d, size_t at) { return LittleEndian(d, at, 4); }
 
-// A compound document (the structured storage Excel 5.0 and later save in): sectors of 512 or
-// 4096 bytes after the header, chained by the sector table (FAT).
-class CompoundDocument {
-public:
-    explicit CompoundDocument(std::string_view bytes) : bytes_(bytes) {
-        if (bytes.size() < 512 || bytes.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-            Damaged("not an Excel workbook");
-        const unsigned shift = U16(bytes, 0x1E);
-        if ((shift != 9 && shift != 12) || U16(bytes, 0x20) != 6)
-            Damaged("the compound document's sector size is unknown");
-        sectorSize_ = size_t{1} << shift;
-        if (bytes.size() < sectorSize_) Damaged("the compound document is cut short");
-        sectors_ = bytes.size() / sectorSize_ - 1;   // the header takes the first sector's room
-        wideSizes_ = shift == 12;
-
-        // The sectors of the sector table: 109 in the header, the rest in a chain of their own.
-        const uint32_t tableSectors = U32(bytes, 0x2C);
-        if (tableSectors > sectors_) Damaged("the compound document's sector table is larger than the file");
-        std::vector<uint32_t> tableIds;
-        for (size_t i = 0; i < 109 && tableIds.size() < tableSectors; ++i) tableIds.push_back(U32(bytes, 0x4C + 4 * i));
-        std::vector<bool> seen(sectors_);
-        for (uint32_t id = U32(bytes, 0x44); tableIds.size() < tableSectors; id = U32(Sector(id), sectorSize_ - 4)) {
-            Visit(seen, id);
-            const std::string_view s = Sector(id);
-            for (size_t at = 0; at + 4 < sectorSize_ && tableIds.size() < tableSectors; at += 4)
-                tableIds.push_back(U32(s, at));
+// UTF-16 as UTF-8: a surrogate pair makes one character; a lone surrogate is no character.
+std::string Utf16Text(const std::u16string& units) {
+    std::u32string text;
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
         }
-        table_.reserve(tableIds.size() * (sectorSize_ / 4));
-        for (uint32_t id : tableIds) {
-            const std::string_view s = Sector(id);
-            for (size_t at = 0; at < sectorSize_; at += 4) table_.push_back(U32(s, at));
-        }
+        text += c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : c;
     }
-
-    // The workbook stream: the first directory entry named "Workbook" or "Book", as FreeXL takes.
-    std::string Workbook() const {
-        const std::string directory = Chain(U32(bytes_, 0x30), UINT64_MAX, table_, sectorSize_, false,
-                                            [&](uint32_t id) { return Sector(id); });
-        for (size_t at = 0; at + kEntry <= directory.size(); at += kEntry) {
-            const std::string_view entry = std::string_view(directory).substr(at, kEntry);
-            const std::string name = AsciiName(entry);
-            if (name != "Workbook" && name != "Book") continue;
-            uint64_t size = U32(entry, 120);
-            if (wideSizes_) size |= static_cast<uint64_t>(U32(entry, 124)) << 32;
-            // FreeXL does not read a stream in the mini stream (one below its cutoff, 4096 bytes).
-            if (size < U32(bytes_, 0x38)) Damaged("the workbook stream lies in the mini stream, which is not read");
-            return Chain(U32(entry, 116), size, table_, sectorSize_, true, [&](uint32_t id) { return Sector(id); });
-        }
-        Damaged("the file holds no workbook stream");
-    }
-
-private:
-    std::string_view Sector(uint32_t id) const {
-        if (id >= sectors_) Damaged("a sector chain leaves the file");
-        return bytes_.substr((static_cast<size_t>(id) + 1) * sectorSize_, sectorSize_);
-    }
-
-    static void Visit(std::vector<bool>& seen, uint32_t id) {
-        if (id >= seen.size()) Damaged("a sector chain leaves the file");
-        if (seen[id]) Damaged("a sector chain runs in a circle");
-        seen[id] = true;
-    }
-
-    // The bytes of the chain from `start` through `table`, each link's block taken by `block`:
-    // `size` of them (whole: the chain must hold them), or up to its end.
-    template <typename Block>
-    static std::string Chain(uint32_t start, uint64_t size, const std::vector<uint32_t>& table, size_t unit,
-                             bool whole, Block block) {
-        std::string out;
-        std::vector<bool> seen(table.size());
-        for (uint32_t id = start; out.size() < size; id = table[id]) {
-            if (id == kEndOfChain) {
-                if (whole) Damaged("a stream is cut short");
-                break;
-            }
-            Visit(seen, id);   // each link at most once: the bytes never outgrow the file
-            const std::string_view b = block(id);
-            if (b.size() < unit) Damaged("a sector chain leaves the file");
-            out += b;
-        }
-        if (out.size() > size) out.resize(static_cast<size_t>(size));
-        return out;
-    }
-
-    // A directory entry's name when it is all ASCII (the names looked for are).
-    static std::string AsciiName(std::string_view entry) {
-        const size_t length = std::min<size_t>(U16(entry, 64), 64);
-        std::string name;
-        for (size_t at = 0; at + 1 < length; at += 2) {
-            const unsigned c = U16(entry, at);
-            if (c == 0) break;
-            if (c >= 0x80) return "";
-            name += static_cast<char>(c);
-        }
-        return name;
-    }
-
-    std::string_view bytes_;
-    size_t sectorSize_ = 512;
-    size_t sectors_ = 0;
-    bool wideSizes_ = false;   // 4096-byte sectors: stream sizes of 64 bits
-    std::vector<uint32_t> table_;
-};
+    return win::utf8Encode(text);
+}
 
 // A sheet entry's name: BIFF8 a count of characters, a flag (bit 0: 16-bit characters) and the
 // characters; BIFF5 a count of bytes and the bytes.
@@ -146,36 +58,29 @@ std::string SheetName(std::string_view data, bool biff8) {
     if (data.size() < 8) Damaged("a sheet entry is cut short");
     const bool wide = data[7] & 1;
     if (data.size() < 8 + count * (wide ? 2 : 1)) Damaged("a sheet entry is cut short");
-    std::u32string text;
-    for (size_t i = 0; i < count; ++i) {
-        char32_t c = wide ? U16(data, 8 + 2 * i) : static_cast<unsigned char>(data[8 + i]);
-        // A surrogate pair makes one character; a lone surrogate is no character.
-        if (wide && c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-            const char32_t low = U16(data, 8 + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        text += c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : c;
-    }
-    return win::utf8Encode(text);
+    std::u16string units;
+    for (size_t i = 0; i < count; ++i)
+        units += static_cast<char16_t>(wide ? U16(data, 8 + 2 * i) : static_cast<unsigned char>(data[8 + i]));
+    return Utf16Text(units);
 }
 
-WorkbookClaims Read(const std::string& bytes) {
-    const std::string stream = CompoundDocument(bytes).Workbook();
-    const std::string_view s = stream;
+// Whether a workbook stream holds Excel 97 records (BIFF8), not Excel 5.0 ones (BIFF5).
+bool IsBiff8(std::string_view s) {
     if (s.size() < 8 || U16(s, 0) != kBof || U16(s, 2) < 4 || s.size() - 4 < U16(s, 2))
         Damaged("the workbook stream does not begin with a BOF record");
     const unsigned version = U16(s, 4);
     if (version != kBiff5 && version != kBiff8) Damaged("not an Excel 5.0 or later workbook");
-    const bool biff8 = version == kBiff8;
+    return version == kBiff8;
+}
 
-    // The n-th substream after the globals is the n-th sheet entry's, as FreeXL counts them.
-    WorkbookClaims claims;
-    int depth = 1;           // of nested substreams, in the globals' now
-    long substream = -1;     // -1: the globals, then the sheets' substreams in order
-    // The records in order; a record cut short ends the stream (Excel pads its streams).
+// Calls each(substream, depth, type, data) for the records after the stream's first BOF, in
+// order: substream -1 for the globals, then the sheets' substreams counted from 0 (the n-th is
+// the n-th sheet entry's, as FreeXL counts them); depth of nested substreams, 1 in a sheet's own.
+// A record cut short ends the stream (Excel pads its streams).
+template <typename Each>
+void EachRecord(std::string_view s, Each each) {
+    int depth = 1;
+    long substream = -1;
     for (size_t at = 4 + U16(s, 2); s.size() - at >= 4;) {
         const unsigned type = U16(s, at);
         const size_t size = U16(s, at + 2);
@@ -186,12 +91,22 @@ WorkbookClaims Read(const std::string& bytes) {
             if (depth++ == 0) ++substream;
         } else if (type == kEof) {
             if (depth > 0) --depth;
-        } else if (substream < 0 && type == kFilePass) {
+        }
+        each(substream, depth, type, data);
+    }
+}
+
+WorkbookClaims Read(const std::string& bytes) {
+    const std::string stream = ReadWorkbookStream(bytes).Bytes;
+    const bool biff8 = IsBiff8(stream);
+    WorkbookClaims claims;
+    EachRecord(stream, [&](long substream, int depth, unsigned type, std::string_view data) {
+        if (substream < 0 && type == kFilePass) {
             Damaged("the file is protected by a password");
         } else if (substream < 0 && depth == 1 && type == kBoundSheet) {
             claims.Sheets.push_back({SheetName(data, biff8)});
         } else if (type == kDimensions) {
-            if (size < (biff8 ? 14u : 10u)) Damaged("a used range is cut short");
+            if (data.size() < (biff8 ? 14u : 10u)) Damaged("a used range is cut short");
             const uint64_t rows = biff8 ? U32(data, 4) : U16(data, 2);
             const uint64_t columns = U16(data, biff8 ? 10 : 6);
             const uint64_t cells = rows * columns;   // below 2^48: the sum stops at its largest value
@@ -202,12 +117,141 @@ WorkbookClaims Read(const std::string& bytes) {
                 sheet.Columns = std::max(sheet.Columns, columns);
             }
         }
-    }
+    });
     return claims;
+}
+
+double F64(std::string_view d, size_t at) {
+    const uint64_t bits = U32(d, at) | static_cast<uint64_t>(U32(d, at + 4)) << 32;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// A cell's name as the sheet shows it (A1, IV65536).
+std::string CellName(size_t row, size_t column) {
+    std::string letters;
+    for (size_t c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+std::string ErrorText(unsigned code) {
+    switch (code) {
+        case 0x00: return "#NULL!";
+        case 0x07: return "#DIV/0!";
+        case 0x0F: return "#VALUE!";
+        case 0x17: return "#REF!";
+        case 0x1D: return "#NAME?";
+        case 0x24: return "#NUM!";
+        case 0x2A: return "#N/A";
+        default: return "error " + std::to_string(code);
+    }
+}
+
+// The text of a formula's STRING record and the CONTINUE records after it. BIFF8: a count of
+// characters, a flag (bit 0: 16-bit characters, bit 2: a block of extra data follows, bit 3:
+// formatting runs follow) and the characters; Excel begins each CONTINUE with the flag again,
+// Gnumeric continues the bytes as they stand (a 16-bit character may be split), told apart by
+// the bytes the rest takes. BIFF5: a count of bytes and the bytes in the workbook's code page.
+std::string FormulaText(const std::vector<std::string_view>& chunks, bool biff8, int codePage) {
+    const std::string_view first = chunks.front();
+    if (first.size() < (biff8 ? 3u : 2u)) Damaged("a formula's text is cut short");
+    const size_t count = U16(first, 0);
+    if (!biff8) {
+        if (first.size() < 2 + count) Damaged("a formula's text is cut short");
+        // The code page record's own numbers for Mac Roman and Windows-1252.
+        const int page = codePage == 0x8000 ? 10000 : codePage == 0x8001 || codePage == 1200 ? 1252 : codePage;
+        return FileCodePage(page, "code page " + std::to_string(page)).Text(std::string(first.substr(2, count)));
+    }
+    const bool wide = first[2] & 1;
+    const size_t width = wide ? 2 : 1;
+    const size_t from = 3 + (first[2] & 8 ? 2 : 0) + (first[2] & 4 ? 4 : 0);
+    if (first.size() < from) Damaged("a formula's text is cut short");
+    std::string rest;   // the continued bytes, without flags when they stand as they are
+    for (size_t i = 1; i < chunks.size(); ++i) rest += chunks[i];
+    std::string bytes(first.substr(from));
+    const size_t need = count * width;
+    const bool flagged = chunks.size() > 1 && bytes.size() + rest.size() != need;
+    std::u16string text;
+    auto take = [&](std::string_view b, size_t w) {
+        for (size_t at = 0; at + w <= b.size() && text.size() < count; at += w)
+            text += static_cast<char16_t>(w == 2 ? U16(b, at) : static_cast<unsigned char>(b[at]));
+    };
+    if (!flagged) {
+        take(bytes + rest, width);
+    } else {
+        take(bytes, width);
+        for (size_t i = 1; i < chunks.size() && text.size() < count; ++i)
+            if (!chunks[i].empty()) take(chunks[i].substr(1), chunks[i][0] & 1 ? 2 : 1);
+    }
+    if (text.size() < count) Damaged("a formula's text is cut short");
+    return Utf16Text(text);
+}
+
+SheetResults Results(std::string_view s, size_t sheet) {
+    constexpr unsigned kFormula = 0x0006, kString = 0x0207, kBoolErr = 0x0205, kContinue = 0x003C, kCodePage = 0x0042;
+    constexpr unsigned kArray = 0x0221, kSharedFormula = 0x04BC, kTable = 0x0236;
+    const bool biff8 = IsBiff8(s);
+    const long wanted = static_cast<long>(sheet);
+    int codePage = 1252;
+    SheetResults results;
+    std::optional<std::pair<size_t, size_t>> textCell;   // the formula cell whose text follows
+    std::vector<std::string_view> chunks;                 // its STRING record and CONTINUEs
+    auto takeText = [&] {
+        results.Cells[*textCell] = FormulaText(chunks, biff8, codePage);
+        textCell.reset();
+        chunks.clear();
+    };
+    auto error = [&](std::string_view data, unsigned code) {
+        results.Cells[{U16(data, 0), U16(data, 2)}] = std::nullopt;
+        results.Errors.push_back(CellName(U16(data, 0), U16(data, 2)) + " (" + ErrorText(code) + ")");
+    };
+    EachRecord(s, [&](long substream, int depth, unsigned type, std::string_view data) {
+        if (substream < 0) {
+            if (type == kCodePage && data.size() >= 2) codePage = static_cast<int>(U16(data, 0));
+            return;
+        }
+        if (substream != wanted || depth != 1) return;
+        if (type == kContinue && !chunks.empty()) return chunks.push_back(data);
+        if (!chunks.empty()) takeText();
+        if (type == kString && textCell) return chunks.push_back(data);
+        if (type == kArray || type == kSharedFormula || type == kTable) return;   // between a formula and its text
+        textCell.reset();
+        if (type == kBoolErr && data.size() >= 8 && data[7] == 1) {
+            error(data, static_cast<unsigned char>(data[6]));
+        } else if (type == kFormula) {
+            if (data.size() < 16) Damaged("a formula is cut short");
+            const std::pair<size_t, size_t> cell{U16(data, 0), U16(data, 2)};
+            if (U16(data, 12) != 0xFFFF) {
+                results.Cells[cell] = NumberText(F64(data, 6));
+                return;
+            }
+            // Not a number: the result's first byte says what it is.
+            switch (data[6]) {
+                case 0: textCell = cell; break;   // a text, in the STRING record that follows
+                case 1: results.Cells[cell] = data[8] ? "True" : "False"; break;
+                case 2: error(data, static_cast<unsigned char>(data[8])); break;
+                case 3: results.Cells[cell] = std::string(); break;
+                default: Damaged("a formula's result is of no known kind");
+            }
+        }
+    });
+    if (!chunks.empty()) takeText();
+    return results;
 }
 
 }  // namespace claims
 
+CompoundDocument::Stream ReadWorkbookStream(const std::string& bytes) {
+    // The first entry named "Workbook" or "Book", as FreeXL takes.
+    std::optional<CompoundDocument::Stream> stream = CompoundDocument(bytes).Find({"Workbook", "Book"});
+    if (!stream) Damaged("the file holds no workbook stream");
+    return std::move(*stream);
+}
+
 WorkbookClaims ReadWorkbookClaims(const std::string& bytes) { return claims::Read(bytes); }
+
+SheetResults ReadSheetResults(std::string_view stream, size_t sheet) { return claims::Results(stream, sheet); }
 
 }  // namespace dao

@@ -181,6 +181,64 @@ TEST_F(DaoTest, DbaseFilesOfAFolder) {
     EXPECT_EQ(Error([&] { bad->OpenRecordset("short"); }), dao::kDamagedDatabase);
 }
 
+// Memo texts as Perl's XBase module writes them (tests/data/memo: dBase III and IV tables with
+// their .dbt, a FoxPro table with its .fpt), a text over several blocks and an empty one among
+// them, in the table's code page. A memo file that is missing or damaged is refused naming it.
+TEST_F(DaoTest, DbaseMemoTextsComeFromTheMemoFile) {
+    namespace fs = std::filesystem;
+    const fs::path fixtures = fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/memo";
+    auto copy = [&](const std::string& folder) {
+        root.write(folder + "/.keep", "");
+        for (const auto& entry : fs::directory_iterator(fixtures))
+            fs::copy_file(entry.path(), root.native(folder + "/" + entry.path().filename().string()));
+    };
+    copy("memo");
+    std::string cast = "Grey cast iron: ";
+    for (int i = 0; i < 60; ++i) cast += "0123456789";
+    cast += " end";
+    using V = std::vector<dao::Value>;
+    auto db = dao::OpenDatabase(root.native("memo"), false, false, "Dbase IV;");
+    for (const char* table : {"NOTES3", "NOTES4", "NOTESFP"}) {
+        SCOPED_TRACE(table);
+        const dao::Recordset rs = db->OpenRecordset(table);
+        EXPECT_EQ(rs.Fields, (std::vector<std::string>{"GRADE", "NOTE", "E"}));
+        EXPECT_EQ(rs.Records, (std::vector<V>{{"S235JR", "Structural steel, tested at 20 \xc2\xb0" "C", "210000"},
+                                              {"C45", "", "210000"},
+                                              {"GJL-250", cast, "110000"}}));
+    }
+
+    const struct {
+        const char* table;
+        const char* memo;
+        long keep;   // the bytes of the memo file kept; -1: the file is removed
+    } damaged[] = {
+        /* 1 */ {"NOTES3", "NOTES3.dbt", -1},
+        /* 2 */ {"NOTESFP", "NOTESFP.fpt", -1},
+        /* 3 */ {"NOTES3", "NOTES3.dbt", 0x232},   // the first text without its end mark
+        /* 4 */ {"NOTES3", "NOTES3.dbt", 0x400},   // the third text's block is gone
+        /* 5 */ {"NOTES4", "NOTES4.dbt", 0x210},   // shorter than the length its block states
+        /* 6 */ {"NOTESFP", "NOTESFP.fpt", 0x210},
+        /* 7 */ {"NOTES4", "NOTES4.dbt", 100},     // shorter than a header
+    };
+    int n = 0;
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(std::string(c.memo) + " " + std::to_string(c.keep));
+        const std::string folder = "damaged" + std::to_string(++n);
+        copy(folder);
+        const std::string path = root.native(folder + "/" + c.memo);
+        if (c.keep < 0) fs::remove(path);
+        else fs::resize_file(path, static_cast<uintmax_t>(c.keep));
+        auto bad = dao::OpenDatabase(root.native(folder), false, false, "Dbase IV;");
+        try {
+            bad->OpenRecordset(c.table);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.Number(), dao::kDamagedDatabase);
+            EXPECT_NE(e.Description().find(std::string("memo file ") + c.memo), std::string::npos) << e.Description();
+        }
+    }
+}
+
 // Texts in the code page the language driver names; Windows-1252 (or UTF-8) when it names none;
 // a driver this system does not know, or a code page it cannot read, named when the table is read.
 TEST_F(DaoTest, DbaseTextsInTheCodePageOfTheirLanguageDriver) {
@@ -659,9 +717,10 @@ TEST_F(DaoTest, ALaterWorkbooksSheetsAreNamedByTheirEntries) {
     EXPECT_EQ(dao::ReadWorkbookClaims(root.read("named/five.xls")).Sheets.at(0).Name, "St\xC3\xA4hle");
 }
 
-// What a later version's workbook claims is read from its compound document; damaged documents
-// and streams are refused naming what is wrong, sector chains that leave the file or run in a
-// circle among them.
+// What a later version's workbook claims is read from its compound document, from its mini
+// stream too (a small workbook Gnumeric saved, tests/data/formulas); damaged documents and
+// streams are refused naming what is wrong, sector chains that leave the file or the mini stream,
+// or run in a circle among them.
 TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
     const std::string stream = BiffWorkbook(8, {{"Steels", {Text(0, 0, "Grade"), Text(1, 0, "C45")}}}, {{3, 2}});
     // A stream of 240 sectors after two sectors of the sector table and the directory's.
@@ -677,6 +736,18 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
     const size_t workbookEntry = sector(directory) + 128;
     auto bof8 = [](int kind) { return Record(0x0809, Le(0x0600, 2) + Le(kind, 2) + std::string(12, '\0')); };
     const std::string eof = Record(0x000A, "");
+    // Excel 95's workbook stream in the mini stream: its directory entry and mini sector table.
+    std::ifstream in(std::string(std::getenv("TORQVANE_SOURCE")) + "/platform/outside/dao/tests/data/formulas/STEELS95.xls",
+                     std::ios::binary);
+    const std::string small{std::istreambuf_iterator<char>(in), {}};
+    const size_t smallDirectory = sector(LittleEndianAt(small, 0x30)), miniTable = sector(LittleEndianAt(small, 0x3C));
+    size_t book = 0;
+    for (size_t at = smallDirectory; at < smallDirectory + 512; at += 128)
+        if (small.compare(at, 8, std::string("B\0o\0o\0k\0", 8)) == 0) book = at;
+    ASSERT_NE(book, 0u);
+    const uint32_t miniFirst = LittleEndianAt(small, book + 116);
+    ASSERT_LT(LittleEndianAt(small, book + 120), 4096u);
+    auto smallPatched = [&](size_t at, uint32_t value) { return std::string(small).replace(at, 4, Le(value, 4)); };
     const struct {
         const char* what;
         std::string bytes;
@@ -692,7 +763,7 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
         {"directory in a circle", patched({{fat(directory), directory}}), "runs in a circle"},
         {"stream cut short", patched({{workbookEntry + 120, 240 * 512 + 1}}), "a stream is cut short"},
         {"huge stream", patched({{workbookEntry + 120, 0xFFFFFFFF}}), "a stream is cut short"},
-        {"workbook in the mini stream", patched({{workbookEntry + 120, 4095}}), "lies in the mini stream"},
+        {"workbook in a mini stream the file lacks", patched({{workbookEntry + 120, 4095}}), "leaves the file"},
         {"no workbook stream", CompoundFile(stream, "Workbooks"), "no workbook stream"},
         {"no BOF", CompoundFile(std::string(4096, 'x'), "Workbook"), "does not begin with a BOF record"},
         {"BIFF4 in a compound document", CompoundFile(Record(0x0809, Le(0x0400, 2) + Le(5, 2) + Le(0, 4)), "Workbook"),
@@ -705,6 +776,12 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
          CompoundFile(bof8(5) + eof + bof8(0x10) + Record(0x0200, Le(0, 2) + Le(65535, 2) + Le(0, 2) + Le(255, 2) + Le(0, 2)) + eof,
                       "Workbook"),
          "a used range is cut short"},
+        {"mini stream: stream beyond it", smallPatched(book + 116, 5000), "leaves the file"},
+        {"mini stream: stream in a circle", smallPatched(miniTable + 4 * miniFirst, miniFirst), "runs in a circle"},
+        {"mini stream: stream cut short", smallPatched(miniTable + 4 * miniFirst, 0xFFFFFFFE), "a stream is cut short"},
+        {"mini stream cut short", smallPatched(smallDirectory + 120, 64), "leaves the file"},
+        {"mini sector table outside the file", smallPatched(0x3C, 900), "leaves the file"},
+        {"mini sector table larger than the file", smallPatched(0x40, 100000), "mini sector table is larger than the file"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
@@ -722,6 +799,53 @@ TEST_F(DaoTest, ALaterWorkbooksClaimsAreReadFromItsCompoundDocument) {
     EXPECT_EQ(claims.Sheets[0].Rows, 3u);
     EXPECT_EQ(claims.Sheets[0].Columns, 2u);
     EXPECT_EQ(claims.Cells, 6u);
+    const dao::WorkbookClaims smallClaims = dao::ReadWorkbookClaims(small);
+    ASSERT_EQ(smallClaims.Sheets.size(), 1u);
+    EXPECT_EQ(smallClaims.Sheets[0].Name, "Steels");
+    EXPECT_EQ(smallClaims.Sheets[0].Rows, 13u);
+}
+
+// Workbooks as Gnumeric saves them (tests/data/formulas, Excel 97 and Excel 95 of a dozen rows,
+// whose workbook streams lie in the compound document's mini stream): formula cells come in with
+// their last results (a number, a text, an empty text, True/False), error values (of formulas and
+// constants) as Null named in ErrorCells; read as the workbook database and as a file of an Excel 4.0 folder alike.
+TEST_F(DaoTest, FormulaCellsComeInWithTheirLastResults) {
+    namespace fs = std::filesystem;
+    const fs::path fixtures = fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/formulas";
+    using V = std::vector<dao::Value>;
+    const std::vector<std::string> fields{"Material", "E", "G", "Form", "Tested", "Note"};
+    const std::vector<std::string> errors{"C3 (#DIV/0!)", "D3 (#N/A)", "F3 (#N/A)"};
+    for (const char* file : {"STEELS97.xls", "STEELS95.xls"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(root.native("formulas"));
+        root.write("formulas/.keep", "");
+        fs::copy_file(fixtures / file, root.native(std::string("formulas/") + file));
+        const std::string stem = fs::path(file).stem().string();
+        const dao::Recordset book =
+            dao::OpenDatabase(root.native(std::string("formulas/") + file), false, true, "Excel 5.0")->OpenRecordset("Steels");
+        const dao::Recordset folder = dao::OpenDatabase(root.native("formulas"), false, true, "Excel 4.0;")->OpenRecordset(stem);
+        for (const dao::Recordset* rs : {&book, &folder}) {
+            EXPECT_EQ(rs->Fields, fields);
+            ASSERT_EQ(rs->RecordCount(), 12);
+            EXPECT_EQ(rs->Records[0], (V{"S235JR", "210000", "79230.76923076923", "Steel bar", "True", "plain"}));
+            EXPECT_EQ(rs->Records[1], (V{"C45", "210000", std::nullopt, std::nullopt, "False", std::nullopt}));
+            const V third{rs->Records[2][0], rs->Records[2][1], rs->Records[2][2], rs->Records[2][3], rs->Records[2][5]};
+            // An empty text, not Null; the constant TRUE in Tested is the library's reading, no formula's.
+            EXPECT_EQ(third, (V{"S355J2", "210000", "81000", "", "x"}));
+            EXPECT_EQ(rs->Records[11], (V{"Grade 9", "200000", "80000", std::nullopt, std::nullopt, std::nullopt}));
+            EXPECT_EQ(rs->ErrorCells, errors);
+        }
+    }
+    // A text result longer than one record, its rest in CONTINUE records, in 16-bit characters.
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "ab";
+    root.write("long/.keep", "");
+    fs::copy_file(fixtures / "LONGTEXT97.xls", root.native("long/LONGTEXT97.xls"));
+    const dao::Recordset rs =
+        dao::OpenDatabase(root.native("long/LONGTEXT97.xls"), false, true, "Excel 5.0")->OpenRecordset("Steels");
+    ASSERT_EQ(rs.RecordCount(), 13);
+    EXPECT_EQ(rs.Records[12][0], dao::Value("Long"));
+    EXPECT_EQ(rs.Records[12][3], dao::Value(text + "\xE2\x82\xAC"));
 }
 
 // Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two

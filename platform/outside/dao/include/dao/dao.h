@@ -5,7 +5,7 @@
 //                       SQLite's own tables carry other attributes)
 //   "Dbase III;", "Dbase IV;", "FoxPro 2.0;", "FoxPro 2.5;", "FoxPro 2.6;"
 //                       a folder of .dbf files, one table each (the name is the file name
-//                       without ".dbf")
+//                       without ".dbf"), memo texts from the .dbt (FoxPro: .fpt) file of its name
 //   "Paradox 3.X;", "Paradox 4.X;"
 //                       a folder of Paradox .db files, one table each
 //   dBase and Paradox texts are read in the code page the file declares (dBase: the language
@@ -18,7 +18,8 @@
 //                       table per worksheet, named FILE!SHEET
 //   "Excel 5.0"         an .xls workbook whose sheets are its tables
 //   Excel files are read as Excel 3.0 and 4.0 save them (BIFF3 and BIFF4 streams on their own)
-//   and as BIFF files in a compound document (as Excel 5.0 and later write them); a sheet's
+//   and as BIFF files in a compound document (as Excel 5.0 and later write them, streams below
+//   the document's cutoff in its mini stream); a formula cell holds its last result; a sheet's
 //   first row names its fields, and its table reaches as far as the cells it holds (the used
 //   range a file states is a claim). A workbook with a sheet without a name, or with two sheet
 //   names that differ only in case, is refused: no table name would open that one sheet.
@@ -72,10 +73,13 @@ struct TableDef {
 using Value = std::optional<std::string>;  // nullopt: Null
 
 // A whole table: its field names and its records in their stored order. Numbers are in their
-// shortest text (7850, 0.3, 1E-05), dates as YYYY-MM-DD, logical values as True/False.
+// shortest text (7850, 0.3, 1E-05), dates as YYYY-MM-DD, logical values as True/False. The cells
+// of a later version's Excel sheet that hold error values come in as Null and are named in
+// ErrorCells with their value ("C3 (#DIV/0!)").
 struct Recordset {
     std::vector<std::string> Fields;
     std::vector<std::vector<Value>> Records;
+    std::vector<std::string> ErrorCells;
     long RecordCount() const { return static_cast<long>(Records.size()); }
 };
 
@@ -93,9 +97,17 @@ public:
 std::unique_ptr<Database> OpenDatabase(const std::string& name, bool exclusive, bool readOnly,
                                        const std::string& connect);
 
-// One dBase (.dbf) file read whole; raises kDamagedDatabase naming what is wrong with it, and
-// kUnreadableCodePage naming a code page it declares that cannot be read.
-Recordset ReadDbf(const std::string& bytes);
+// The memo file of a dBase table (.dbt, FoxPro .fpt): its name, and its bytes (nullopt when it
+// is missing).
+struct MemoFile {
+    std::string Name;
+    std::optional<std::string> Bytes;
+};
+
+// One dBase (.dbf) file read whole, its memo fields' texts from its memo file; raises
+// kDamagedDatabase naming what is wrong with it (a memo file that is missing or damaged, by its
+// name), and kUnreadableCodePage naming a code page it declares that cannot be read.
+Recordset ReadDbf(const std::string& bytes, const MemoFile& memo = {});
 
 // A sheet of an Excel file: its name ("" for a file that is one worksheet) and its table.
 struct Sheet {
