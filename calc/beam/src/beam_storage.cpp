@@ -155,8 +155,7 @@ struct ElementLists {
 };
 
 // One element's keys with a suffix ("" for the current element); its own list of keys.
-std::string WriteElement(const std::string& protocol, const std::string& s, const BeamElement& e, const Units& u,
-                         bool pairW, bool pairJ) {
+std::string WriteElement(const std::string& protocol, const std::string& s, const BeamElement& e, const Units& u) {
     auto put = [&](const std::string& key, const std::string& value, const std::string& unit) {
         Protocol::PutDataParam(protocol, key + s, value, unit);
     };
@@ -171,33 +170,34 @@ std::string WriteElement(const std::string& protocol, const std::string& s, cons
     put("ro", u.inch ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1), u.Density());
     put("L", Exact(FormatRounded(e.L, 4), e.L), u.Length());
     put("S", Exact(FormatRounded(e.S, 4), e.S), u.Area());
-    std::vector<std::string> keys{"E", "G", "ro", "L", "S"};
-    if (pairW) {
-        put("Wx", FormatRounded(e.W[0], 15), u.Modulus());
-        put("Wy", FormatRounded(e.W[1], 15), u.Modulus());
-        keys.insert(keys.end(), {"Wx", "Wy"});
-    } else {
-        put("W", FormatRounded(e.W[1], 15), u.Modulus());
-        keys.push_back("W");
-    }
-    if (pairJ) {
-        put("Jx", FormatRounded(e.J[0], 15), u.Inertia());
-        put("Jy", FormatRounded(e.J[1], 15), u.Inertia());
-        keys.insert(keys.end(), {"Jx", "Jy"});
-    } else {
-        put("J", FormatRounded(e.J[1], 15), u.Inertia());
-        keys.push_back("J");
-    }
+    // Both planes' values, whatever section table is loaded (the element holds a pair).
+    put("Wx", FormatRounded(e.W[0], 15), u.Modulus());
+    put("Wy", FormatRounded(e.W[1], 15), u.Modulus());
+    put("Jx", FormatRounded(e.J[0], 15), u.Inertia());
+    put("Jy", FormatRounded(e.J[1], 15), u.Inertia());
     put("Wk", FormatRounded(e.Wk, 16), u.Modulus());
     put("Jk", FormatRounded(e.Jk, 15), u.Inertia());
     put("Beta", FormatRounded(e.Beta, 4), "ND");
-    keys.insert(keys.end(), {"Wk", "Jk"});
+    const std::vector<std::string> keys{"E", "G", "ro", "L", "S", "Wx", "Wy", "Jx", "Jy", "Wk", "Jk"};
     std::string list = GetLoadsPictureName();
     for (const std::string& key : keys) list += "," + key + s;
     return list;
 }
 
-void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Units& u, bool pairW, bool pairJ,
+// A section value of both planes: the pair ("Wx", "Wy") when the protocol holds either of them,
+// else the single value older protocols hold ("W") for both planes.
+void ReadPlanes(const Reader& r, const std::string& name, const std::string& s, const std::string& unit,
+                const char* const (&defaults)[3][2], double (&v)[2]) {
+    if (!r.Has(name + "x" + s) && !r.Has(name + "y" + s) && r.Has(name + s)) {
+        v[0] = v[1] = r.Value(name + s, unit, defaults[2][0], defaults[2][1]);
+        return;
+    }
+    v[0] = r.Value(name + "x" + s, unit, defaults[0][0], defaults[0][1]);
+    v[1] = r.Value(name + "y" + s, unit, defaults[1][0], defaults[1][1]);
+}
+
+// An element's keys with the suffix s.
+void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Units& u,
                  const std::string& defaultMaterial) {
     e.Material = r.Text("mat" + s, "ND", defaultMaterial);
     Protocol::GetKeyWord(r.protocol(), "Material", "MatID" + s, e.MatID);
@@ -209,18 +209,11 @@ void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Un
     e.ro = u.inch ? ro / 1728 : ro * 1e-9;
     e.L = r.Value("L" + s, u.Length(), "1000", "50");
     e.S = r.Value("S" + s, u.Area(), "100", "6");
-    if (pairW) {
-        e.W[0] = r.Value("Wx" + s, u.Modulus(), "100", "3");
-        e.W[1] = r.Value("Wy" + s, u.Modulus(), "100", "2");
-    } else {
-        e.W[0] = e.W[1] = r.Value("W" + s, u.Modulus(), "100", "3");
-    }
-    if (pairJ) {
-        e.J[0] = r.Value("Jx" + s, u.Inertia(), "100", "4.5");
-        e.J[1] = r.Value("Jy" + s, u.Inertia(), "100", "2");
-    } else {
-        e.J[0] = e.J[1] = r.Value("J" + s, u.Inertia(), "100", "4.5");
-    }
+    //                                       x             y             single
+    static const char* const kModulus[3][2] = {{"100", "3"}, {"100", "2"}, {"100", "3"}};
+    static const char* const kInertia[3][2] = {{"100", "4.5"}, {"100", "2"}, {"100", "4.5"}};
+    ReadPlanes(r, "W", s, u.Modulus(), kModulus, e.W);
+    ReadPlanes(r, "J", s, u.Inertia(), kInertia, e.J);
     e.Wk = r.Value("Wk" + s, u.Modulus(), "0", "2.76");
     e.Jk = r.Value("Jk" + s, u.Inertia(), "0", "4.7");
     e.Beta = r.Value("Beta" + s, "ND", "1.2");
@@ -303,12 +296,11 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     const int count = m.ElementCount();
     std::vector<ElementLists> lists(static_cast<size_t>(count) + 1);
     Protocol::EraseSection(protocol, "Dynamic");
-    const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
     if (m.CurrentElement >= 1 && m.CurrentElement <= count)
-        WriteElement(protocol, "", m.Element(m.CurrentElement), u, pairW, pairJ);
+        WriteElement(protocol, "", m.Element(m.CurrentElement), u);
     for (int i = 1; i <= count; ++i) {
         ElementLists& l = lists[static_cast<size_t>(i)];
-        l.element = l.a2 = WriteElement(protocol, Suffix(i), m.Element(i), u, pairW, pairJ);
+        l.element = l.a2 = WriteElement(protocol, Suffix(i), m.Element(i), u);
         l.a1 = GetLoadsPictureName() + ",L" + Suffix(i) + ",mass";
     }
     put("ChkRo", m.ChkRo ? "1" : "0", "ND");
@@ -441,9 +433,7 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
         m.Elements.assign(static_cast<size_t>(elements), BeamElement{});
         const int current = Rounded(r.Text("#xavAct", "ND", "1"));
         m.CurrentElement = static_cast<int16_t>(current < 1 || current > m.ElementCount() ? 1 : current);
-        const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
-        for (int i = 1; i <= m.ElementCount(); ++i)
-            ReadElement(r, Suffix(i), m.Element(i), u, pairW, pairJ, ctx.defaultMaterial);
+        for (int i = 1; i <= m.ElementCount(); ++i) ReadElement(r, Suffix(i), m.Element(i), u, ctx.defaultMaterial);
         m.ChkRo = r.Whole("ChkRo", "1", -32768, 32767) != 0;
         m.ChkBeta = r.Whole("ChkBeta", "1", -32768, 32767) != 0;
         BeamElement& current_ = m.Element(m.CurrentElement);
@@ -558,7 +548,7 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
     if (row >= 1) sections.SetCurrentPart(row);
 }
 
-void ReadCurrentElement(const std::string& protocol, BeamModel& m, SectionLibrary& sections) {
+void ReadCurrentElement(const std::string& protocol, BeamModel& m) {
     std::string unit;
     Protocol::GetGlobalData(protocol, "Unit", unit);
     if (m.Unit.empty()) m.Unit = unit == "in" ? "in" : "mm";
@@ -567,9 +557,8 @@ void ReadCurrentElement(const std::string& protocol, BeamModel& m, SectionLibrar
     Protocol::GetGlobalData(protocol, "Language", m.Language);
     const Units u{m.IsInch(), m.Unit};
     const Reader r(protocol, u);
-    const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
     BeamElement& e = m.Element(m.CurrentElement);
-    ReadElement(r, "", e, u, pairW, pairJ, "1");
+    ReadElement(r, "", e, u, "1");
     e.L = r.Value("L", u.Length(), "10");
 }
 

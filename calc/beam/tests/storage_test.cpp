@@ -153,17 +153,26 @@ TEST_F(BeamShellTest, WriterOfAnotherDataFile) {
     EXPECT_NE(Keyword(p, "Dynamic", "DriverList"), "");
     EXPECT_EQ(Get(p, "ZM0_0"), "10");  // lb·in as lb·ft
     EXPECT_EQ(Get(p, "Ppy_1"), "3");   // in/lb as µin/lb
-    EXPECT_EQ(Get(p, "W_2"), "16000");  // one modulus: W[1]
-    EXPECT_EQ(Get(p, "Wx_2"), "(none)");
+    // No section table is loaded: both planes' values are written all the same.
+    EXPECT_EQ(Get(p, "W_2"), "(none)");
+    EXPECT_EQ(Get(p, "Wx_2"), StringsUtils::FormatRounded(m.Element(2).W[0], 15));
+    EXPECT_EQ(Get(p, "Jy_2"), StringsUtils::FormatRounded(m.Element(2).J[1], 15));
     // No section library gives the mass: the calculated one is stored, as the report shows it.
     EXPECT_EQ(Get(p, "mass"), StringsUtils::FormatRounded(m.results.mass, 3));
     EXPECT_NE(Get(p, "mass"), "");
     BeamModel loaded;
     loaded.Unit = "in";
     LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});
-    EXPECT_EQ(loaded.Element(2).W[0], 16000);
-    EXPECT_EQ(loaded.Element(2).W[1], 16000);
-    EXPECT_EQ(loaded.Element(2).J[0], loaded.Element(2).J[1]);
+    ExpectSameBeam(loaded, m);
+    // A protocol of the older form holds one value for both planes.
+    Protocol::PutDataParam(p, "W_1", "2000", "");
+    Protocol::PutDataParam(p, "J_1", "90000", "");
+    for (const char* key : {"Wx_1", "Wy_1", "Jx_1", "Jy_1"}) Protocol::PutDataParam(p, key, "", "");
+    LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});
+    EXPECT_EQ(loaded.Element(1).W[0], 2000);
+    EXPECT_EQ(loaded.Element(1).W[1], 2000);
+    EXPECT_EQ(loaded.Element(1).J[0], 90000);
+    EXPECT_EQ(loaded.Element(1).J[1], 90000);
 }
 
 TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
