@@ -98,6 +98,14 @@ public:
         return static_cast<int>(*v);
     }
     bool Has(const std::string& key) const { return !vbrt::Trim(Text(key, "", "")).empty(); }
+    // A value of a stored element: a strict reader takes no fallback for it.
+    double Stored(const std::string& key, const std::string& unit, const char* mm, const char* in) const {
+        if (fault_ && !Has(key)) {
+            fault_->Note("Data", key, "", "the stored element's value");
+            return 0;
+        }
+        return Value(key, unit, mm, in);
+    }
     Common::LoadFault* fault() const { return fault_; }
     // The fallback of the unit system in use.
     double Value(const std::string& key, const std::string& unit, const char* mm, const char* in) const {
@@ -192,23 +200,24 @@ void ReadPlanes(const Reader& r, const std::string& name, const std::string& s, 
         v[0] = v[1] = r.Value(name + s, unit, defaults[2][0], defaults[2][1]);
         return;
     }
-    v[0] = r.Value(name + "x" + s, unit, defaults[0][0], defaults[0][1]);
-    v[1] = r.Value(name + "y" + s, unit, defaults[1][0], defaults[1][1]);
+    v[0] = r.Stored(name + "x" + s, unit, defaults[0][0], defaults[0][1]);
+    v[1] = r.Stored(name + "y" + s, unit, defaults[1][0], defaults[1][1]);
 }
 
-// An element's keys with the suffix s.
+// An element's keys with the suffix s. The values a calculation needs have no fallback in a
+// strict reading: a stored element holds them.
 void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Units& u,
                  const std::string& defaultMaterial) {
     e.Material = r.Text("mat" + s, "ND", defaultMaterial);
     Protocol::GetKeyWord(r.protocol(), "Material", "MatID" + s, e.MatID);
     e.CBFIdx = static_cast<int16_t>(r.Whole("CBFIdx" + s, "0", 0, 32767, true));
     e.PartIdx = static_cast<int16_t>(r.Whole("PartIdx" + s, "1", -32768, 32767, true));
-    e.E = r.Value("E" + s, u.Stress(), "210000", "30450000");
-    e.G = r.Value("G" + s, u.Stress(), "81000", "11745000");
+    e.E = r.Stored("E" + s, u.Stress(), "210000", "30450000");
+    e.G = r.Stored("G" + s, u.Stress(), "81000", "11745000");
     const double ro = r.Value("ro" + s, u.Density(), "7850", "490");
     e.ro = u.inch ? ro / 1728 : ro * 1e-9;
-    e.L = r.Value("L" + s, u.Length(), "1000", "50");
-    e.S = r.Value("S" + s, u.Area(), "100", "6");
+    e.L = r.Stored("L" + s, u.Length(), "1000", "50");
+    e.S = r.Stored("S" + s, u.Area(), "100", "6");
     //                                       x             y             single
     static const char* const kModulus[3][2] = {{"100", "3"}, {"100", "2"}, {"100", "3"}};
     static const char* const kInertia[3][2] = {{"100", "4.5"}, {"100", "2"}, {"100", "4.5"}};

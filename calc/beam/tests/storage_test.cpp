@@ -175,18 +175,27 @@ TEST_F(BeamShellTest, WriterOfAnotherDataFile) {
     EXPECT_EQ(loaded.Element(1).J[1], 90000);
 }
 
+// The values of three stored elements of 1000 mm with 100 mm² and 100 mm³ / mm⁴ sections.
+std::vector<std::pair<std::string, std::string>> ThreeElements(std::vector<std::pair<std::string, std::string>> keys) {
+    for (int i = 1; i <= 3; ++i)
+        for (const char* name : {"E", "G", "L", "S", "Wx", "Wy", "Jx", "Jy"})
+            keys.emplace_back(name + ("_" + std::to_string(i)),
+                              *name == 'E' ? "210000" : *name == 'G' ? "81000" : *name == 'L' ? "1000" : "100");
+    return keys;
+}
+
 TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
     UseDataFile("");
     struct Row {
         const char* what;
-        std::vector<std::pair<const char*, const char*>> keys;
+        std::vector<std::pair<std::string, std::string>> keys;
         std::string unit;
         int elements, current, supports, loads;
         double L, S, W0, W1, J0;
     };
     const Row rows[] = {
-        {"older element count", {{"ElNum", "3"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},                   // 0
-        {"current beyond the count", {{"#xavCount", "3"}, {"#xavAct", "7"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},  // 1
+        {"older element count", ThreeElements({{"ElNum", "3"}}), "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},   // 0
+        {"current beyond the count", ThreeElements({{"#xavCount", "3"}, {"#xavAct", "7"}}), "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},  // 1
         {"eleven supports", {{"#xavCount", "1"}, {"#xavnSupports", "11"}, {"#xavnForces", "4"}}, "mm", 0, 1, 2, 1, 1000, 100, 100, 100, 100},  // 2
         {"no beam, inch", {{"S", "6"}}, "in", 1, 1, 2, 1, 50, 6, 3, 2, 4.5},                                    // 3
         {"no beam, metric", {}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},                          // 4
@@ -204,7 +213,7 @@ TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
         SCOPED_TRACE(rows[i].what);
         std::string p = "LOAD" + std::to_string(i);
         Protocol::OpenProtocol(p);
-        for (auto [key, value] : rows[i].keys) Protocol::PutDataParam(p, key, value, "");
+        for (const auto& [key, value] : rows[i].keys) Protocol::PutDataParam(p, key, value, "");
         BeamModel m;
         m.Unit = rows[i].unit;
         Common::LoadFault refused;
@@ -256,6 +265,9 @@ TEST_F(BeamShellTest, StandardSectionIsFoundByItsKeyValues) {
     Protocol::PutDataParam(p, "#xavCount", "1", "ND");
     Protocol::PutDataParam(p, "CBFIdx_1", "1", "ND");
     Protocol::PutDataParam(p, "PartIdx_1", "1", "ND");
+    for (auto [key, value] : {std::pair{"E_1", "210000"}, {"G_1", "81000"}, {"L_1", "2750"}, {"S_1", "2848"},
+                              {"Wx_1", "194300"}, {"Wy_1", "28470"}, {"Jx_1", "19430000"}, {"Jy_1", "1424000"}})
+        Protocol::PutDataParam(p, key, value, "");
     Protocol::PutDataParam(p, "h", "200", "mm");
     Protocol::PutDataParam(p, "L", "2750", "mm");  // a length of no row: lengths are skipped
     BeamModel m;

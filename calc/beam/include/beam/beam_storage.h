@@ -39,7 +39,8 @@ struct LoadContext {
 // The load is strict: every number must be a finite number, every count one the model holds
 // (elements 1..25; supports 1..10; loads 0..20), element numbers name
 // elements and every support and load stands on its element; a protocol that holds stored
-// elements, supports or loads names its element count. Otherwise the load is refused:
+// elements, supports or loads names its element count; a stored element holds the values the
+// calculation needs (E, G, L, S and its section values). Otherwise the load is refused:
 // the fault goes to `refused` and the model stays as it was.
 void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, SectionLibrary& sections,
                           const LoadContext& context, Common::LoadFault* refused = nullptr);
