@@ -162,7 +162,8 @@ struct ElementLists {
     std::string element, a1, a2, a3;
 };
 
-// One element's keys with a suffix ("" for the current element); its own list of keys.
+// One element's keys with a suffix ("" for the current element); its own list of keys. Every
+// value is written so that it reads back as the value calculated with.
 std::string WriteElement(const std::string& protocol, const std::string& s, const BeamElement& e, const Units& u) {
     auto put = [&](const std::string& key, const std::string& value, const std::string& unit) {
         Protocol::PutDataParam(protocol, key + s, value, unit);
@@ -175,17 +176,18 @@ std::string WriteElement(const std::string& protocol, const std::string& s, cons
     Protocol::PutKeyWord(protocol, "Material", "Density" + s, vbrt::CStr(e.ro));
     put("E", Exact(FormatRounded(e.E, 4), e.E), u.Stress());
     put("G", Exact(FormatRounded(e.G, 4), e.G), u.Stress());
-    put("ro", u.inch ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1), u.Density());
+    const double densityFactor = u.inch ? 1.0 / 1728 : 1e-9;
+    put("ro", Exact(FormatRounded(e.ro / densityFactor, u.inch ? 3 : 1), e.ro, densityFactor), u.Density());
     put("L", Exact(FormatRounded(e.L, 4), e.L), u.Length());
     put("S", Exact(FormatRounded(e.S, 4), e.S), u.Area());
     // Both planes' values, whatever section table is loaded (the element holds a pair).
-    put("Wx", FormatRounded(e.W[0], 15), u.Modulus());
-    put("Wy", FormatRounded(e.W[1], 15), u.Modulus());
-    put("Jx", FormatRounded(e.J[0], 15), u.Inertia());
-    put("Jy", FormatRounded(e.J[1], 15), u.Inertia());
-    put("Wk", FormatRounded(e.Wk, 16), u.Modulus());
-    put("Jk", FormatRounded(e.Jk, 15), u.Inertia());
-    put("Beta", FormatRounded(e.Beta, 4), "ND");
+    put("Wx", Exact(FormatRounded(e.W[0], 15), e.W[0]), u.Modulus());
+    put("Wy", Exact(FormatRounded(e.W[1], 15), e.W[1]), u.Modulus());
+    put("Jx", Exact(FormatRounded(e.J[0], 15), e.J[0]), u.Inertia());
+    put("Jy", Exact(FormatRounded(e.J[1], 15), e.J[1]), u.Inertia());
+    put("Wk", Exact(FormatRounded(e.Wk, 16), e.Wk), u.Modulus());
+    put("Jk", Exact(FormatRounded(e.Jk, 15), e.Jk), u.Inertia());
+    put("Beta", Exact(FormatRounded(e.Beta, 4), e.Beta), "ND");
     const std::vector<std::string> keys{"E", "G", "ro", "L", "S", "Wx", "Wy", "Jx", "Jy", "Wk", "Jk"};
     std::string list = GetLoadsPictureName();
     for (const std::string& key : keys) list += "," + key + s;
@@ -411,7 +413,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     for (const SectionParam& p : kSectionParams) {
         const std::string unit = std::string(p.name) == "P3_alfa" ? "rad" : u.Length();
         const double v = p.value ? m.Section.*(p.value) : static_cast<double>(m.Section.P2_n);
-        put(p.name, FormatRounded(v, 4), unit);
+        put(p.name, Exact(FormatRounded(v, 4), v), unit);
         driver += std::string(",") + p.name;
     }
     put("P_Curr", Int(m.Section.P_Curr), "ND");

@@ -131,6 +131,23 @@ TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
         }
 }
 
+// A density the user chooses is stored as chosen, so the beam handed back reports the same mass
+// when it is run again: by hand 7200.25 kg/m³ x 2400 mm² x 1000 mm = 17.2806 kg.
+TEST_F(HandBackRunTest, AChosenDensityIsStoredAsChosen) {
+    StoreBeam("DENSITY", 2);
+    const double mass = 7200.25e-9 * 2400 * 1000;
+    EXPECT_NEAR(mass, 17.281, 5e-4);
+    ASSERT_EQ(Run("DENSITY", "set frmMain.TextRo 7200.25\nkey frmMain.TextRo {TAB}\nclick frmMain.cmdDatabase\n"), 0)
+        << root.read("tmp/output.txt");
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "run again" : "handed back");
+        if (again) ASSERT_EQ(Run("DENSITY", "", true), 0) << root.read("tmp/output.txt");
+        const std::string data = Stored("DENSITY");
+        EXPECT_NE(data.find("\nro_1=7200.25\n"), std::string::npos) << data;
+        EXPECT_NE(data.find("\nmass=17.281\n"), std::string::npos) << data;
+    }
+}
+
 // A shaft protocol handed to the beam program is converted only when the user agrees: No ends
 // the run handing nothing back; a question nobody answers (no script, no terminal) refuses it as
 // a quiet run does, and the run fails. Either way the shaft stays a shaft, byte for byte apart

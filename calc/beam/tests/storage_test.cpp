@@ -106,6 +106,41 @@ TEST_F(BeamShellTest, ABeamSavedAndLoadedIsTheSameBeamInBothUnitSystems) {
     }
 }
 
+// Every value the writer stores reads back as the value calculated with (to the noise in the last
+// bits of a computed value), also where the usual rounding of its key cannot hold it (a density
+// with two decimals, computed section values, a shape's dimension), in both unit systems.
+TEST_F(BeamShellTest, EveryStoredValueReadsBackAsCalculatedWith) {
+    for (const char* unit : {"mm", "in"}) {
+        SCOPED_TRACE(unit);
+        UseDataFile("");
+        BeamModel m = StoredBeam(unit);
+        BeamElement& e = m.Elements[0];
+        e.ro = std::string(unit) == "mm" ? 7200.25e-9 : 449.53125 / 1728;
+        e.E = 210000.0 / 3;
+        e.W[0] = 80000.0 / 3, e.W[1] = 200000.0 / 3;
+        e.J[0] = 1600000.0 / 3, e.J[1] = 10000000.0 / 3;
+        e.Wk = 1.0 / 7, e.Jk = 2.0 / 7;
+        e.Beta = 2.0805716652858303;
+        m.Section.P3_B = 12.34567;
+        std::string p = std::string("EXACT") + unit;
+        Protocol::OpenProtocol(p);
+        SaveBeamToProtocol(p, m, sections, 0);
+        BeamModel loaded;
+        loaded.Unit = unit;
+        Common::LoadFault refused;
+        LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr}, &refused);
+        ASSERT_TRUE(refused.Empty()) << refused.Describe();
+        const BeamElement& back = loaded.Elements[0];
+        //                                            stored     read back
+        const std::pair<double, double> values[] = {{e.ro, back.ro},     {e.E, back.E},         {e.W[0], back.W[0]},
+                                                     {e.W[1], back.W[1]}, {e.J[0], back.J[0]},   {e.J[1], back.J[1]},
+                                                     {e.Wk, back.Wk},     {e.Jk, back.Jk},       {e.Beta, back.Beta},
+                                                     {m.Section.P3_B, loaded.Section.P3_B}};
+        for (size_t i = 0; i < std::size(values); ++i)
+            EXPECT_NEAR(values[i].second, values[i].first, 1e-13 * values[i].first) << "value " << i;
+    }
+}
+
 TEST_F(BeamShellTest, WriterKeysUnitsAndResults) {
     UseDataFile("rudo");
     BeamModel m = StoredBeam("mm");

@@ -23,7 +23,8 @@ std::string GetLoadsPictureName();
 std::string GetOutputVars(const BeamModel& model);
 
 // Writes the whole beam and its last results, every element with both planes' section values
-// (Wx, Wy, Jx, Jy) whatever section table is loaded; `calcState` goes to "Ready".
+// (Wx, Wy, Jx, Jy) whatever section table is loaded, each value so that it reads back as the
+// value calculated with; `calcState` goes to "Ready".
 void SaveBeamToProtocol(const std::string& protocol, const BeamModel& model, SectionLibrary& sections, int calcState);
 
 // What the loader needs to know of the program around it.
