@@ -85,7 +85,8 @@ const std::vector<Refusal> kRefusals = {
     {"NegativeShearFactor",    {"Beta_1=-1000"},                 "Beta < 0 (1)"},
     {"NegativeTorsionModulus", {"Wk_1=-1"},                      "Wk < 0 (1)"},
     {"ZeroShearModulus",       {"G_1=0"},                        "G <= 0 (1)"},
-    {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},
+    {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "The supports cannot hold the beam: they all stand at one place. Supports 1, 2 (x = 0 mm)"},
+    {"SupportsAtOnePlace",     {"\"#xavnSupports\"=3", "PShaftID_2=1", "PXrel_2=1000"}, "Supports stand at one place: they hold the beam, but nothing divides the force between them. Keep one of them there. Supports 2, 3 (x = 1000 mm)"},
     {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=1e308"},   "not a finite number"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                      ""},
     {"AxialForceNoSupportTakes",{"axial_0=0", "ZF2_0=5000"},     "no support is marked Axial"},
@@ -101,6 +102,10 @@ TEST_P(BeamQuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
     const Refusal& row = GetParam();
     testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Without(Edited(row.edits), row.removed));
     EXPECT_TRUE(testsupport::refusedAsStored(run, "beam", row.reason));
+    // Message texts hold no menu ampersands.
+    const size_t said = run.output.find("beam: HOSTRUN: ");
+    ASSERT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(said, run.output.find('\n', said) - said).find('&'), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, BeamQuietRefusalTest, ::testing::ValuesIn(kRefusals),
