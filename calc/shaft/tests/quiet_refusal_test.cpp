@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -134,40 +133,14 @@ TEST_F(QuietRunTest, TheMassIsGivenWithOrWithoutOwnWeight) {
 // and value, and the protocol keeps it; a decimal comma that cannot group thousands is read,
 // and the saved protocol holds the number with ".". By hand, the middle load is shared equally.
 TEST_F(QuietRunTest, ACommaThatMayGroupThousandsIsRefusedInEveryHostRun) {
-    const struct {
-        const char* edit;
-        const char* refusal;  // "" when the shaft is calculated
-        const char* written;
-        double reaction;
-    } rows[] = {
+    const testsupport::NumberRow rows[] = {
         /* 0 */ {"ZF0_0=1,000", "[Data] ZF0_0 = 1,000 (\",\" may group thousands here", "", 0},
         /* 1 */ {"l_1=1,000", "[Data] l_1 = 1,000 (\",\" may group thousands here", "", 0},
         /* 2 */ {"ZF0_0=12,500.5", "[Data] ZF0_0 = 12,500.5 (\",\" may group thousands here", "", 0},
         /* 3 */ {"ZF0_0=1000,5", "", "\nZF0_0=1000.5\n", 1000.5 / 2},
         /* 4 */ {"ZF0_0=0,25", "", "\nZF0_0=0.25\n", 0.25 / 2},
     };
-    for (const auto& row : rows)
-        for (bool quiet : {true, false}) {
-            SCOPED_TRACE(std::string(row.edit) + (quiet ? " quiet" : " told by the host"));
-            testsupport::HostRun run = testsupport::runOnStoredFile(root.path(), "rotacalc", Edited({row.edit}), quiet);
-            if (*row.refusal) {
-                if (quiet) EXPECT_TRUE(testsupport::refusedAsStored(run, "rotacalc", row.refusal));
-                const size_t said = run.output.find("rotacalc: HOSTRUN: ");
-                ASSERT_NE(said, std::string::npos) << run.output;
-                EXPECT_NE(run.output.substr(said, run.output.find('\n', said) - said).find(row.refusal), std::string::npos)
-                    << run.output;
-                EXPECT_NE(run.output.find("DDErrCode: 0\n"), std::string::npos) << run.output;
-                EXPECT_EQ(testsupport::HostRun::Section("Data", run.after), testsupport::HostRun::Section("Data", run.before));
-                continue;
-            }
-            ASSERT_EQ(run.status, 0) << run.output;
-            EXPECT_NE(run.after.find(row.written), std::string::npos) << run.after;
-            for (const char* key : {"PF0_0", "PF0_1"}) {
-                const size_t at = run.after.find(std::string("\n") + key + "=");
-                ASSERT_NE(at, std::string::npos) << run.after;
-                EXPECT_NEAR(std::stod(run.after.substr(at + std::strlen(key) + 2)), row.reaction, 1e-3) << key;
-            }
-        }
+    for (const testsupport::NumberRow& row : rows) testsupport::expectNumberInHostRuns(root.path(), "rotacalc", kShaft, row);
 }
 
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a
