@@ -66,6 +66,13 @@ DataFile=RUDO
 [Data]
 "#xavCount"=1
 L_1=1000
+E_1=210000
+G_1=81000
+S_1=2400
+Wx_1=24000
+Wy_1=16000
+Jx_1=720000
+Jy_1=320000
 "#xavnSupports"=2
 PShaftID_0=1
 axial_0=1

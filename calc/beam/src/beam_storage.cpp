@@ -98,6 +98,14 @@ public:
         return static_cast<int>(*v);
     }
     bool Has(const std::string& key) const { return !vbrt::Trim(Text(key, "", "")).empty(); }
+    // A value of a stored element: a strict reader takes no fallback for it.
+    double Stored(const std::string& key, const std::string& unit, const char* mm, const char* in) const {
+        if (fault_ && !Has(key)) {
+            fault_->Note("Data", key, "", "the stored element's value");
+            return 0;
+        }
+        return Value(key, unit, mm, in);
+    }
     Common::LoadFault* fault() const { return fault_; }
     // The fallback of the unit system in use.
     double Value(const std::string& key, const std::string& unit, const char* mm, const char* in) const {
@@ -154,9 +162,9 @@ struct ElementLists {
     std::string element, a1, a2, a3;
 };
 
-// One element's keys with a suffix ("" for the current element); its own list of keys.
-std::string WriteElement(const std::string& protocol, const std::string& s, const BeamElement& e, const Units& u,
-                         bool pairW, bool pairJ) {
+// One element's keys with a suffix ("" for the current element); its own list of keys. Every
+// value is written so that it reads back as the value calculated with.
+std::string WriteElement(const std::string& protocol, const std::string& s, const BeamElement& e, const Units& u) {
     auto put = [&](const std::string& key, const std::string& value, const std::string& unit) {
         Protocol::PutDataParam(protocol, key + s, value, unit);
     };
@@ -168,59 +176,55 @@ std::string WriteElement(const std::string& protocol, const std::string& s, cons
     Protocol::PutKeyWord(protocol, "Material", "Density" + s, vbrt::CStr(e.ro));
     put("E", Exact(FormatRounded(e.E, 4), e.E), u.Stress());
     put("G", Exact(FormatRounded(e.G, 4), e.G), u.Stress());
-    put("ro", u.inch ? FormatRounded(e.ro * 1728, 3) : FormatRounded(e.ro * 1e9, 1), u.Density());
+    const double densityFactor = u.inch ? 1.0 / 1728 : 1e-9;
+    put("ro", Exact(FormatRounded(e.ro / densityFactor, u.inch ? 3 : 1), e.ro, densityFactor), u.Density());
     put("L", Exact(FormatRounded(e.L, 4), e.L), u.Length());
     put("S", Exact(FormatRounded(e.S, 4), e.S), u.Area());
-    std::vector<std::string> keys{"E", "G", "ro", "L", "S"};
-    if (pairW) {
-        put("Wx", FormatRounded(e.W[0], 15), u.Modulus());
-        put("Wy", FormatRounded(e.W[1], 15), u.Modulus());
-        keys.insert(keys.end(), {"Wx", "Wy"});
-    } else {
-        put("W", FormatRounded(e.W[1], 15), u.Modulus());
-        keys.push_back("W");
-    }
-    if (pairJ) {
-        put("Jx", FormatRounded(e.J[0], 15), u.Inertia());
-        put("Jy", FormatRounded(e.J[1], 15), u.Inertia());
-        keys.insert(keys.end(), {"Jx", "Jy"});
-    } else {
-        put("J", FormatRounded(e.J[1], 15), u.Inertia());
-        keys.push_back("J");
-    }
-    put("Wk", FormatRounded(e.Wk, 16), u.Modulus());
-    put("Jk", FormatRounded(e.Jk, 15), u.Inertia());
-    put("Beta", FormatRounded(e.Beta, 4), "ND");
-    keys.insert(keys.end(), {"Wk", "Jk"});
+    // Both planes' values, whatever section table is loaded (the element holds a pair).
+    put("Wx", Exact(FormatRounded(e.W[0], 15), e.W[0]), u.Modulus());
+    put("Wy", Exact(FormatRounded(e.W[1], 15), e.W[1]), u.Modulus());
+    put("Jx", Exact(FormatRounded(e.J[0], 15), e.J[0]), u.Inertia());
+    put("Jy", Exact(FormatRounded(e.J[1], 15), e.J[1]), u.Inertia());
+    put("Wk", Exact(FormatRounded(e.Wk, 16), e.Wk), u.Modulus());
+    put("Jk", Exact(FormatRounded(e.Jk, 15), e.Jk), u.Inertia());
+    put("Beta", Exact(FormatRounded(e.Beta, 4), e.Beta), "ND");
+    const std::vector<std::string> keys{"E", "G", "ro", "L", "S", "Wx", "Wy", "Jx", "Jy", "Wk", "Jk"};
     std::string list = GetLoadsPictureName();
     for (const std::string& key : keys) list += "," + key + s;
     return list;
 }
 
-void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Units& u, bool pairW, bool pairJ,
+// A section value of both planes: the pair ("Wx", "Wy") when the protocol holds either of them,
+// else the single value older protocols hold ("W") for both planes.
+void ReadPlanes(const Reader& r, const std::string& name, const std::string& s, const std::string& unit,
+                const char* const (&defaults)[3][2], double (&v)[2]) {
+    if (!r.Has(name + "x" + s) && !r.Has(name + "y" + s) && r.Has(name + s)) {
+        v[0] = v[1] = r.Value(name + s, unit, defaults[2][0], defaults[2][1]);
+        return;
+    }
+    v[0] = r.Stored(name + "x" + s, unit, defaults[0][0], defaults[0][1]);
+    v[1] = r.Stored(name + "y" + s, unit, defaults[1][0], defaults[1][1]);
+}
+
+// An element's keys with the suffix s. The values a calculation needs have no fallback in a
+// strict reading: a stored element holds them.
+void ReadElement(const Reader& r, const std::string& s, BeamElement& e, const Units& u,
                  const std::string& defaultMaterial) {
     e.Material = r.Text("mat" + s, "ND", defaultMaterial);
     Protocol::GetKeyWord(r.protocol(), "Material", "MatID" + s, e.MatID);
     e.CBFIdx = static_cast<int16_t>(r.Whole("CBFIdx" + s, "0", 0, 32767, true));
     e.PartIdx = static_cast<int16_t>(r.Whole("PartIdx" + s, "1", -32768, 32767, true));
-    e.E = r.Value("E" + s, u.Stress(), "210000", "30450000");
-    e.G = r.Value("G" + s, u.Stress(), "81000", "11745000");
+    e.E = r.Stored("E" + s, u.Stress(), "210000", "30450000");
+    e.G = r.Stored("G" + s, u.Stress(), "81000", "11745000");
     const double ro = r.Value("ro" + s, u.Density(), "7850", "490");
     e.ro = u.inch ? ro / 1728 : ro * 1e-9;
-    e.L = r.Value("L" + s, u.Length(), "1000", "50");
-    e.S = r.Value("S" + s, u.Area(), "100", "6");
-    if (pairW) {
-        e.W[0] = r.Value("Wx" + s, u.Modulus(), "100", "3");
-        e.W[1] = r.Value("Wy" + s, u.Modulus(), "100", "2");
-    } else {
-        e.W[0] = e.W[1] = r.Value("W" + s, u.Modulus(), "100", "3");
-    }
-    if (pairJ) {
-        e.J[0] = r.Value("Jx" + s, u.Inertia(), "100", "4.5");
-        e.J[1] = r.Value("Jy" + s, u.Inertia(), "100", "2");
-    } else {
-        e.J[0] = e.J[1] = r.Value("J" + s, u.Inertia(), "100", "4.5");
-    }
+    e.L = r.Stored("L" + s, u.Length(), "1000", "50");
+    e.S = r.Stored("S" + s, u.Area(), "100", "6");
+    //                                       x             y             single
+    static const char* const kModulus[3][2] = {{"100", "3"}, {"100", "2"}, {"100", "3"}};
+    static const char* const kInertia[3][2] = {{"100", "4.5"}, {"100", "2"}, {"100", "4.5"}};
+    ReadPlanes(r, "W", s, u.Modulus(), kModulus, e.W);
+    ReadPlanes(r, "J", s, u.Inertia(), kInertia, e.J);
     e.Wk = r.Value("Wk" + s, u.Modulus(), "0", "2.76");
     e.Jk = r.Value("Jk" + s, u.Inertia(), "0", "4.7");
     e.Beta = r.Value("Beta" + s, "ND", "1.2");
@@ -303,12 +307,11 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     const int count = m.ElementCount();
     std::vector<ElementLists> lists(static_cast<size_t>(count) + 1);
     Protocol::EraseSection(protocol, "Dynamic");
-    const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
     if (m.CurrentElement >= 1 && m.CurrentElement <= count)
-        WriteElement(protocol, "", m.Element(m.CurrentElement), u, pairW, pairJ);
+        WriteElement(protocol, "", m.Element(m.CurrentElement), u);
     for (int i = 1; i <= count; ++i) {
         ElementLists& l = lists[static_cast<size_t>(i)];
-        l.element = l.a2 = WriteElement(protocol, Suffix(i), m.Element(i), u, pairW, pairJ);
+        l.element = l.a2 = WriteElement(protocol, Suffix(i), m.Element(i), u);
         l.a1 = GetLoadsPictureName() + ",L" + Suffix(i) + ",mass";
     }
     put("ChkRo", m.ChkRo ? "1" : "0", "ND");
@@ -410,7 +413,7 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     for (const SectionParam& p : kSectionParams) {
         const std::string unit = std::string(p.name) == "P3_alfa" ? "rad" : u.Length();
         const double v = p.value ? m.Section.*(p.value) : static_cast<double>(m.Section.P2_n);
-        put(p.name, FormatRounded(v, 4), unit);
+        put(p.name, Exact(FormatRounded(v, 4), v), unit);
         driver += std::string(",") + p.name;
     }
     put("P_Curr", Int(m.Section.P_Curr), "ND");
@@ -441,9 +444,7 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
         m.Elements.assign(static_cast<size_t>(elements), BeamElement{});
         const int current = Rounded(r.Text("#xavAct", "ND", "1"));
         m.CurrentElement = static_cast<int16_t>(current < 1 || current > m.ElementCount() ? 1 : current);
-        const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
-        for (int i = 1; i <= m.ElementCount(); ++i)
-            ReadElement(r, Suffix(i), m.Element(i), u, pairW, pairJ, ctx.defaultMaterial);
+        for (int i = 1; i <= m.ElementCount(); ++i) ReadElement(r, Suffix(i), m.Element(i), u, ctx.defaultMaterial);
         m.ChkRo = r.Whole("ChkRo", "1", -32768, 32767) != 0;
         m.ChkBeta = r.Whole("ChkBeta", "1", -32768, 32767) != 0;
         BeamElement& current_ = m.Element(m.CurrentElement);
@@ -558,7 +559,7 @@ void LoadBeamFromProtocol(const std::string& protocol, BeamModel& model, Section
     if (row >= 1) sections.SetCurrentPart(row);
 }
 
-void ReadCurrentElement(const std::string& protocol, BeamModel& m, SectionLibrary& sections) {
+void ReadCurrentElement(const std::string& protocol, BeamModel& m) {
     std::string unit;
     Protocol::GetGlobalData(protocol, "Unit", unit);
     if (m.Unit.empty()) m.Unit = unit == "in" ? "in" : "mm";
@@ -567,9 +568,8 @@ void ReadCurrentElement(const std::string& protocol, BeamModel& m, SectionLibrar
     Protocol::GetGlobalData(protocol, "Language", m.Language);
     const Units u{m.IsInch(), m.Unit};
     const Reader r(protocol, u);
-    const bool pairW = Database::HasVariable(sections, "Wx"), pairJ = Database::HasVariable(sections, "Jx");
     BeamElement& e = m.Element(m.CurrentElement);
-    ReadElement(r, "", e, u, pairW, pairJ, "1");
+    ReadElement(r, "", e, u, "1");
     e.L = r.Value("L", u.Length(), "10");
 }
 

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <numeric>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "beam/graphs.h"
 #include "beam_solver.h"
 #include "vbrt/numtext.h"
+#include "vbrt/strings.h"
 
 namespace Vypocet {
 
@@ -45,15 +49,36 @@ std::string UnusableElement(const BeamModel& m) {
     return {};
 }
 
-// Two supports closer than a millionth of the beam leave the reactions undetermined (a clamped
-// support's own companion stands exactly that far away and is not counted).
-bool SupportsCoincide(const BeamModel& m) {
-    std::vector<double> x;
-    for (const BeamSupport& s : m.Supports) x.push_back(s.PX);
-    std::sort(x.begin(), x.end());
-    for (size_t i = 1; i < x.size(); ++i)
-        if (x[i] - x[i - 1] <= m.TotalLength * 1e-6) return true;
-    return false;
+// Supports closer than a millionth of the beam stand at one place and leave the reactions
+// undetermined (a clamped support's own companion stands exactly that far away and is not
+// counted). The message for the first such supports, their numbers and place as its suffix
+// (" 1, 2 (x = 0 mm)"), or 0: all supports at one place cannot hold the beam.
+int SupportsAtOnePlace(const BeamModel& m, std::string& suffix) {
+    std::vector<int> order(static_cast<size_t>(m.SupportCount()));
+    std::iota(order.begin(), order.end(), 0);
+    auto x = [&m](int i) { return m.Supports[static_cast<size_t>(i)].PX; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return x(a) < x(b); });
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && x(order[end]) - x(order[end - 1]) <= m.TotalLength * 1e-6) ++end;
+        if (end - i >= 2) {
+            std::vector<int> group(order.begin() + static_cast<std::ptrdiff_t>(i),
+                                   order.begin() + static_cast<std::ptrdiff_t>(end));
+            std::sort(group.begin(), group.end());
+            for (size_t k = 0; k < group.size(); ++k) suffix += (k ? ", " : " ") + std::to_string(group[k] + 1);
+            std::ostringstream place;
+            place << std::setprecision(6) << x(order[i]);
+            suffix += " (x = " + place.str() + (m.IsInch() ? " in)" : " mm)");
+            return end - i == order.size() ? kMsgAllSupportsAtOnePlace : kMsgSupportsAtOnePlace;
+        }
+        i = end;
+    }
+    return 0;
+}
+
+// The name of plane p as message texts show it (the option's caption without its ampersand).
+std::string PlaneName(BeamMessages& messages, int p) {
+    return vbrt::Replace(messages.Text(p == 0 ? 103 : 104), "&", "");
 }
 
 // The results are numbers: loads too large for doubles give none.
@@ -152,7 +177,7 @@ bool Solve(BeamModel& m, BeamMessages& messages, int ndx) {
     for (int pass = 0; pass < (split ? 2 : 1); ++pass) {
         for (int p = 0; p < 2; ++p)
             if (!beamsolver::SolvePlane(b, p, slope[p], offset[p])) {
-                messages.Warning(kMsgSingular, messages.Text(p == 0 ? 103 : 104));
+                messages.Warning(kMsgSingular, PlaneName(messages, p));
                 messages.Warning(kMsgCalcFailed, "");
                 return false;
             }
@@ -209,8 +234,9 @@ bool CalculateBeam(BeamModel& m, BeamMessages& messages) {
         messages.Warning(kMsgCalcFailed, unusable);
         return false;
     }
-    if (SupportsCoincide(m)) {
-        messages.Warning(kMsgSingular, messages.Text(103));
+    std::string together;
+    if (const int message = SupportsAtOnePlace(m, together)) {
+        messages.Warning(message, together);
         messages.Warning(kMsgCalcFailed, "");
         return false;
     }

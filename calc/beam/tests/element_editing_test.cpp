@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "beam/section_library.h"
 #include "shell/common.h"
 #include "beam_window_fixture.h"
+#include "forms/grid.h"
 
 namespace beamtest {
 namespace {
@@ -129,6 +133,36 @@ TEST_F(InchElementTest, InchMaterialsComeFromTheInchTable) {
     EXPECT_EQ(e.E, 30460000);  // psi
     EXPECT_DOUBLE_EQ(e.ro, 490.1 / 1728);  // lb/ft^3 kept per cubic inch
     EXPECT_EQ(main().TextRo.Text(), "490.1");
+}
+
+// A table imported from another program names its columns by their symbols, without units: the
+// material window shows every column the beam takes from it (Material, E, G and the density ro).
+TEST_F(ElementEditingTest, MaterialWindowShowsEveryColumnItTakes) {
+    namespace fs = std::filesystem;
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    fs::copy(install + "/bin/Mat", root.native("data/Mat"), fs::copy_options::recursive);
+    fs::copy_file(install + "/bin/matdb.lng", root.native("bin/matdb.lng"));
+    root.write("data/Mat/MatTypes.SI.tb",
+               "Torqvane Material Database Table\nImporter\n2.0\nISO\nEN\nMaterial,Note,E,G,ro,Re,Tested\n"
+               "ND,ND,ND,ND,ND,ND,ND\n\n[0]\nEN=\"Material\tNote\tE\tG\tro\tRe\tTested\"\n\n"
+               "[1]\nEN=\"AlMg3\tsheet\t70000\t26000\t2660\t80\t2024-01-31\"\nID=000000000000000000000000000000A1\n");
+    std::map<std::string, bool> shown;  // column caption: shown
+    forms::UiScript script(runtime);
+    script.AddWaitCondition("columns", [&](const std::string&) {
+        forms::Form* window = runtime.FindForm("frmMatSelect");
+        if (!window) return false;
+        auto& grid = dynamic_cast<forms::Grid&>(window->FindControl("grdTable"));
+        for (int c = 0; c < grid.Cols(); ++c) shown[grid.TextMatrix(0, c)] = grid.ColWidth(c) > 0;
+        return true;
+    });
+    script.Load("wait columns 1000\nkey frmMatSelect.grdTable {ENTER}\n");
+    script.Install();
+    main().cmdSelMat.UserClick();
+    EXPECT_EQ(model().Element(1).Material, "AlMg3");
+    EXPECT_DOUBLE_EQ(model().Element(1).ro, 2660e-9);
+    std::string columns;
+    for (const auto& [caption, visible] : shown) columns += caption + (visible ? " " : "(hidden) ");
+    for (const char* column : {"Material", "E", "G", "ro"}) EXPECT_TRUE(shown[column]) << column << ": " << columns;
 }
 
 TEST_F(ElementEditingTest, StandardSectionTypeTakesItsPartsValues) {

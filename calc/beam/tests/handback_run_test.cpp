@@ -24,8 +24,8 @@ protected:
         BeamShellTest::SetUp();
         ShareTheDatabases(root);
     }
-    // A beam of 1000 mm on `supports` simple supports with 1000 N in its middle, stored at the
-    // Advanced level (the main window opens at once).
+    // A beam of 1000 mm (60 x 40 mm of steel) on `supports` simple supports with 1000 N in its
+    // middle, stored at the Advanced level (the main window opens at once).
     void StoreBeam(const std::string& name, int supports) {
         std::string p = name;
         Protocol::EraseProtocol(p);
@@ -34,7 +34,9 @@ protected:
         for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
             Protocol::PutGlobalData(p, key, value);
         Protocol::PutKeyWord(p, "Calc", "WizardMode", "2");
-        for (auto [key, value] : {std::pair{"Ready", "0"}, {"#xavCount", "1"}, {"L_1", "1000"}, {"PShaftID_0", "1"},
+        for (auto [key, value] : {std::pair{"Ready", "0"}, {"#xavCount", "1"}, {"L_1", "1000"}, {"E_1", "210000"},
+                                  {"G_1", "81000"}, {"S_1", "2400"}, {"Wx_1", "24000"}, {"Wy_1", "16000"},
+                                  {"Jx_1", "720000"}, {"Jy_1", "320000"}, {"PShaftID_0", "1"},
                                   {"axial_0", "1"}, {"PShaftID_1", "1"}, {"PXrel_1", "1000"}, {"#xavnForces", "1"},
                                   {"ZShaftID_0", "1"}, {"ZXrel_0", "500"}, {"ZF0_0", "1000"}})
             Protocol::PutDataParam(p, key, value, "");
@@ -91,6 +93,59 @@ TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
     EXPECT_EQ(MessagesAt(1, why), 1) << root.read("tmp/transcript.txt");
     EXPECT_EQ(MessagesAt(2, why), 1) << root.read("tmp/transcript.txt");
     EXPECT_EQ(Stored("ONESUPPORT"), before);
+}
+
+// A stored element without a value the calculation needs is refused naming the key in every
+// mode, never calculated with a stand-in: a quiet run fails, a window told by the host hands
+// nothing back, a user is told in a message (and closes the window); the protocol keeps what it
+// stored.
+TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
+    const struct {
+        const char* what;
+        const char* script;
+        bool quiet;
+    } modes[] = {
+        /* 1 */ {"quiet", "", true},
+        /* 2 */ {"a window, told by the host", "", false},
+        /* 3 */ {"a user at the window", "close frmMain\n", false},
+    };
+    for (const char* key : {"Jx_1", "L_1"})
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(key) + ", " + mode.what);
+            StoreBeam("MISSING", 2);
+            std::string p = "MISSING";
+            Protocol::OpenProtocol(p);
+            Protocol::PutDataParam(p, key, "", "");
+            Protocol::CloseProtocol(p);
+            const std::string before = Stored("MISSING");
+            const int status = Run("MISSING", mode.script, mode.quiet);
+            const std::string output = root.read("tmp/output.txt");
+            const std::string refusal = std::string("[Data] ") + key + " = (missing) (expected the stored element's value)";
+            if (!*mode.script)
+                EXPECT_NE(output.find("beam: MISSING: The calculation cannot be loaded from the protocol: " + refusal),
+                          std::string::npos) << output;
+            EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
+            EXPECT_EQ(status != 0, mode.quiet) << output;
+            if (*mode.script) EXPECT_EQ(MessagesAt(-1, refusal), 1) << root.read("tmp/transcript.txt");
+            EXPECT_EQ(Stored("MISSING"), before);
+        }
+}
+
+// A density the user chooses is stored as chosen, so the beam handed back reports the same mass
+// when it is run again: by hand 7200.25 kg/m³ x 2400 mm² x 1000 mm = 17.2806 kg.
+TEST_F(HandBackRunTest, AChosenDensityIsStoredAsChosen) {
+    StoreBeam("DENSITY", 2);
+    const double mass = 7200.25e-9 * 2400 * 1000;
+    EXPECT_NEAR(mass, 17.281, 5e-4);
+    ASSERT_EQ(Run("DENSITY", "set frmMain.TextRo 7200.25\nkey frmMain.TextRo {TAB}\nclick frmMain.cmdDatabase\n"), 0)
+        << root.read("tmp/output.txt");
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "run again" : "handed back");
+        if (again) ASSERT_EQ(Run("DENSITY", "", true), 0) << root.read("tmp/output.txt");
+        const std::string data = Stored("DENSITY");
+        EXPECT_NE(data.find("\nro_1=7200.25\n"), std::string::npos) << data;
+        EXPECT_NE(data.find("\nmass=17.281\n"), std::string::npos) << data;
+    }
 }
 
 // A shaft protocol handed to the beam program is converted only when the user agrees: No ends

@@ -36,7 +36,7 @@ TEST(InputCheck, RefusedInputNamesItsMessage) {
         {"support before its element", [](BeamModel& m) { m.Supports[1].PXrel = -5; }, {122}, {}},  // 8
         {"load on element 2 of 1", [](BeamModel& m) { m.Loads[0].ZShaftID = 2; }, {121}, {}},      // 9
         {"support on element 0", [](BeamModel& m) { m.Supports[0].PShaftID = 0; }, {122}, {}},     // 10
-        {"coincident supports", [](BeamModel& m) { AddSupport(m, 1000); }, {118, 117}, {}},         // 11
+        {"coincident supports", [](BeamModel& m) { AddSupport(m, 1000); }, {326, 117}, {}},         // 11
         {"no bending stiffness", [](BeamModel& m) { m.Elements[0].J[1] = 0; }, {117}, {}},         // 12
         {"axial force, no axial support", [](BeamModel& m) { m.Supports[0].axial = 0, m.Loads[0].ZF[2] = 5000; }, {}, {323}},  // 13
         {"torque and axial force", [](BeamModel& m) { m.Supports[0].axial = 0, m.Loads[0].ZF[2] = 1, m.Loads[0].ZM[2] = 1; }, {}, {119, 323}},  // 14
@@ -53,6 +53,35 @@ TEST(InputCheck, RefusedInputNamesItsMessage) {
         EXPECT_EQ(inputs, rows[i].inputErrors);
         EXPECT_FALSE(m.results.valid);
         EXPECT_EQ(m.SupportCount(), SimpleBeam().SupportCount() + (i == 0 ? -1 : i == 1 ? -2 : i == 11 ? 1 : 0));
+    }
+}
+
+// Supports at one place are named with their place (the supports' numbers from 1), whether they
+// are the only supports, which then cannot hold the beam, or others stand elsewhere.
+TEST(InputCheck, SupportsAtOnePlaceAreNamedWithTheirPlace) {
+    const struct {
+        const char* what;
+        std::vector<double> supports;  // positions on the 1000 mm beam
+        const char* unit;
+        int message;
+        const char* suffix;
+    } rows[] = {
+        /* 0 */ {"the only supports", {0, 0}, "mm", 325, " 1, 2 (x = 0 mm)"},
+        /* 1 */ {"a micron apart, alone", {500, 500.0001}, "mm", 325, " 1, 2 (x = 500 mm)"},
+        /* 2 */ {"beside one elsewhere", {0, 1000, 0}, "mm", 326, " 1, 3 (x = 0 mm)"},
+        /* 3 */ {"three of four", {1000, 250, 1000, 1000}, "in", 326, " 1, 3, 4 (x = 1000 in)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeamModel m = MakeBeam();
+        m.Unit = row.unit;
+        for (double x : row.supports) AddSupport(m, x);
+        AddLoad(m, 400).ZF[0] = 1000;
+        RecordingMessages messages;
+        EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
+        ASSERT_FALSE(messages.warnings.empty());
+        EXPECT_EQ(messages.warnings.front().message, row.message);
+        EXPECT_EQ(messages.warnings.front().suffix, row.suffix);
     }
 }
 
@@ -98,13 +127,13 @@ TEST(InputCheck, ValuesOutOfRangeAreRefusedByName) {
     EXPECT_TRUE(Calculate(m));
 }
 
-TEST(InputCheck, SingularPlaneIsNamedByItsCaption) {
+TEST(InputCheck, SupportsAtOnePlaceLeaveNoReactions) {
     BeamModel m = SimpleBeam();
     AddSupport(m, 1000);
     RecordingMessages messages;
     EXPECT_FALSE(Vypocet::CalculateBeam(m, messages));
     ASSERT_EQ(messages.warnings.size(), 2u);
-    EXPECT_EQ(messages.warnings[0].suffix, "#103");
+    EXPECT_EQ(messages.warnings[0].suffix, " 2, 3 (x = 1000 mm)");
     for (const BeamSupport& s : m.Supports) EXPECT_EQ(s.PF[0], 0);
 }
 

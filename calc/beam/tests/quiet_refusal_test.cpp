@@ -69,12 +69,23 @@ const std::vector<Refusal> kRefusals = {
     {"CountLeftOut",           {},                               "[Data] #xavCount = (missing) (expected the number of the stored elements)", "\"#xavCount\"="},
     {"CountZero",              {"\"#xavCount\"=0"},              "[Data] #xavCount = 0 (expected the number of the stored elements)"},
     {"CountBelowZero",         {"\"#xavCount\"=-1"},             "[Data] #xavCount = -1"},
+    // A stored element holds every value the calculation needs: none is made up for it.
+    {"AreaLeftOut",            {},                               "[Data] S_1 = (missing) (expected the stored element's value)", "S_1="},
+    {"ModulusXLeftOut",        {},                               "[Data] Wx_1 = (missing)", "Wx_1="},
+    {"ModulusYLeftOut",        {},                               "[Data] Wy_1 = (missing)", "Wy_1="},
+    {"InertiaXLeftOut",        {},                               "[Data] Jx_1 = (missing)", "Jx_1="},
+    {"InertiaYLeftOut",        {},                               "[Data] Jy_1 = (missing)", "Jy_1="},
+    {"ElasticModulusLeftOut",  {},                               "[Data] E_1 = (missing)", "E_1="},
+    {"ShearModulusLeftOut",    {},                               "[Data] G_1 = (missing)", "G_1="},
+    {"LengthLeftOut",          {},                               "[Data] L_1 = (missing)", "L_1="},
+    {"EmptyInertia",           {"Jx_1="},                        "[Data] Jx_1 = (missing)"},
     {"ZeroSectionModulus",     {"Wx_1=0"},                       "Wx <= 0 (1)"},
     {"NegativeArea",           {"S_1=-5"},                       "S <= 0 (1)"},
     {"NegativeShearFactor",    {"Beta_1=-1000"},                 "Beta < 0 (1)"},
     {"NegativeTorsionModulus", {"Wk_1=-1"},                      "Wk < 0 (1)"},
     {"ZeroShearModulus",       {"G_1=0"},                        "G <= 0 (1)"},
-    {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "XY"},
+    {"SupportsAMicronApart",   {"PXrel_1=0.000001"},             "The supports cannot hold the beam: they all stand at one place. Supports 1, 2 (x = 0 mm)"},
+    {"SupportsAtOnePlace",     {"\"#xavnSupports\"=3", "PShaftID_2=1", "PXrel_2=1000"}, "Supports stand at one place: they hold the beam, but nothing divides the force between them. Keep one of them there. Supports 2, 3 (x = 1000 mm)"},
     {"ForceBeyondDoubles",     {"ZF0_0=1e308", "ZF1_0=1e308"},   "not a finite number"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                      ""},
     {"AxialForceNoSupportTakes",{"axial_0=0", "ZF2_0=5000"},     "no support is marked Axial"},
@@ -90,6 +101,10 @@ TEST_P(BeamQuietRefusalTest, LeavesTheProtocolAndFailsTheRun) {
     const Refusal& row = GetParam();
     testsupport::HostRun run = testsupport::runQuietly(root.path(), "beam", Without(Edited(row.edits), row.removed));
     EXPECT_TRUE(testsupport::refusedAsStored(run, "beam", row.reason));
+    // Message texts hold no menu ampersands.
+    const size_t said = run.output.find("beam: HOSTRUN: ");
+    ASSERT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(said, run.output.find('\n', said) - said).find('&'), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, BeamQuietRefusalTest, ::testing::ValuesIn(kRefusals),
@@ -112,6 +127,21 @@ TEST_F(BeamShellTest, QuietRunTakesBalancedAxialForcesWithoutAxialSupport) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.after.find("\nPF2_0=0\n"), std::string::npos) << run.after;
     EXPECT_NE(run.after.find("\nPF0_0=500\n"), std::string::npos) << run.after;
+}
+
+// The installation groups thousands with ",", so a force or a length written "1,000" may mean
+// 1000 or 1: a host without a user (quiet, or a window told by the host) refuses it naming key
+// and value, and the protocol keeps it; a decimal comma that cannot group thousands is read,
+// and the saved protocol holds the number with ".". By hand, the middle load is shared equally.
+TEST_F(BeamShellTest, ACommaThatMayGroupThousandsIsRefusedInEveryHostRun) {
+    const testsupport::NumberRow rows[] = {
+        /* 0 */ {"ZF0_0=1,000", "[Data] ZF0_0 = 1,000 (\",\" may group thousands here", "", 0},
+        /* 1 */ {"L_1=1,000", "[Data] L_1 = 1,000 (\",\" may group thousands here", "", 0},
+        /* 2 */ {"ZF0_0=12,500.5", "[Data] ZF0_0 = 12,500.5 (\",\" may group thousands here", "", 0},
+        /* 3 */ {"ZF0_0=1000,5", "", "\nZF0_0=1000.5\n", 1000.5 / 2},
+        /* 4 */ {"ZF0_0=0,25", "", "\nZF0_0=0.25\n", 0.25 / 2},
+    };
+    for (const testsupport::NumberRow& row : rows) testsupport::expectNumberInHostRuns(root.path(), "beam", kBeam, row);
 }
 
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a

@@ -23,7 +23,8 @@ namespace {
 // The results of a run and the inputs a run must not change.
 const char* const kKeys[] = {"SigmaMax", "MaxDeflection", "PF0_0", "PF1_0", "PM0_0", "PM1_0", "PF0_1", "PF1_1",
                              "YS0_0",    "YS1_0",         "YS0_1", "YS1_1", "RS0_1", "RS1_1", "YF0_0", "YF1_0",
-                             "RF0_0",    "RF1_0",         "Ppy_0", "Ppz_0", "Ppy_1", "Ppz_1"};
+                             "RF0_0",    "RF1_0",         "Ppy_0", "Ppz_0", "Ppy_1", "Ppz_1", "Wx_1",  "Wy_1",
+                             "Jx_1",     "Jy_1",          "Wx_2",  "Wy_2",  "Jx_2",  "Jy_2"};
 
 constexpr double kE = 210000, kF0 = 2000, kF1 = 500;
 
@@ -45,10 +46,12 @@ protected:
     static Profiles::SectionValues Rectangle(double B, double H) {
         return *Profiles::ComputeSectionValues(3, {B, H, 0, 0, 0}, 0);
     }
-    void Store(std::string p, const std::vector<Support>& supports, double loadX, int wizardMode) {
+    // Without a data file no section table tells how the section values are stored.
+    void Store(std::string p, const std::vector<Support>& supports, double loadX, int wizardMode,
+               bool withDataFile = true) {
         Protocol::EraseProtocol(p);
         Protocol::OpenProtocol(p);
-        Protocol::PutDataFile(p, "RUDO");
+        if (withDataFile) Protocol::PutDataFile(p, "RUDO");
         for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
             Protocol::PutGlobalData(p, key, value);
         Protocol::PutKeyWord(p, "Calc", "WizardMode", std::to_string(wizardMode));
@@ -110,6 +113,7 @@ TEST_F(RunModesTest, EveryModeGivesTheSameFigures) {
         double loadX;
         // Checks of the quiet run's figures against hand values.
         std::function<void(const std::map<std::string, std::string>&)> check;
+        bool withDataFile = true;
     };
     // Held at 0 and at the joint, loaded at the free end: the reactions and the stress at the
     // joint follow from statics, the supports give way by their compliance.
@@ -152,30 +156,101 @@ TEST_F(RunModesTest, EveryModeGivesTheSameFigures) {
         {"compliant", {{1, 0, 0.1, 0.01, 0}, {1, 1000, 0.1, 0.01, 0}}, 2000, overhang(0.1, 0.01)},
         {"rigid", {{1, 0, 0, 0, 0}, {1, 1000, 0, 0, 0}}, 2000, overhang(0, 0)},
         {"clamped", {{1, 0, 0.1, 0.01, 1}, {2, 1000, 0.1, 0.01, 0}}, 1500, propped},
+        {"compliant, no data file", {{1, 0, 0.1, 0.01, 0}, {1, 1000, 0.1, 0.01, 0}}, 2000, overhang(0.1, 0.01), false},
     };
     const std::string wizard = "click frmWizard.cmdNav(3)\nclick frmWizard.cmdNav(3)\nclick frmWizard.cmdNav(3)\n"
                                "click frmWizard.cmdNav(3)\nclick frmWizard.cmdNav(4)\n";
     for (const Beam& beam : beams) {
         SCOPED_TRACE(beam.what);
         const std::string p = "MODES";
-        Store(p, beam.supports, beam.loadX, 2);
+        Store(p, beam.supports, beam.loadX, 2, beam.withDataFile);
         Run(p, true, "");
         const std::map<std::string, std::string> quiet = Figures(p);
         beam.check(quiet);
 
-        Store(p, beam.supports, beam.loadX, 2);
+        Store(p, beam.supports, beam.loadX, 2, beam.withDataFile);
         Run(p, false, "");
         EXPECT_EQ(Figures(p), quiet) << "a window, told by the host";
 
-        Store(p, beam.supports, beam.loadX, 2);
+        Store(p, beam.supports, beam.loadX, 2, beam.withDataFile);
         Run(p, false, "click frmMain.cmdDatabase\n");
         EXPECT_EQ(Figures(p), quiet) << "a user at the main window";
         Run(p, true, "");
         EXPECT_EQ(Figures(p), quiet) << "saved by the user, run again";
 
-        Store(p, beam.supports, beam.loadX, 1);
+        Store(p, beam.supports, beam.loadX, 1, beam.withDataFile);
         Run(p, false, wizard);
         EXPECT_EQ(Figures(p), quiet) << "a user walking the wizard";
+    }
+}
+
+// A bar of 40 x 60 mm, 1000 mm between its supports, 1 kN in the middle, with neither its own
+// weight nor shear deflection, stored without a data file as a host or a person writes it.
+const char* const kBar =
+    "[Globals]\nUnit=mm\n\n[Object]\nObject=RUDO\n\n[Data]\n\"#xavCount\"=1\n\"#xavAct\"=1\nL_1=1000\n"
+    "mat_1=User defined\nE_1=210000\nG_1=81000\nro_1=7850\nBeta_1=1.2\nS_1=2400\nWx_1=24000\nWy_1=16000\n"
+    "Jx_1=720000\nJy_1=320000\nWk_1=19968\nJk_1=541440\nChkRo=0\nChkBeta=0\n\"#xavnSupports\"=2\nPShaftID_0=1\n"
+    "PXrel_0=0\naxial_0=1\nPShaftID_1=1\nPXrel_1=1000\n\"#xavnForces\"=1\nZShaftID_0=1\nZXrel_0=500\nZF0_0=1000\n";
+
+// The section values a beam stores are the ones it is calculated with, in every way it runs,
+// and a run writes them back as they were: the bar above (by hand F·L³/(48·E·Jx) = 0.137787 mm
+// and F·L/(4·Wx) = 10.42 N/mm²), and the program's own default beam of a new calculation, saved
+// and run again (its weight, w = g·ro·S, by hand 5·w·L⁴/(384·E·Jx) plus the shear part
+// Beta·w·L²/(8·G·S): 0.016049 mm).
+TEST_F(RunModesTest, AStoredBeamIsCalculatedWithTheSectionValuesItHolds) {
+    const std::map<std::string, std::string> sections = {
+        {"Wx_1", "24000"}, {"Wy_1", "16000"}, {"Jx_1", "720000"}, {"Jy_1", "320000"}};
+    auto check = [&](std::string p, double deflection, double stress) {
+        Protocol::OpenProtocol(p);
+        for (const auto& [key, value] : sections) EXPECT_EQ(Get(p, key), value) << key;
+        EXPECT_NEAR(std::stod(Get(p, "MaxDeflection")) / 1000, deflection, 2e-6);
+        EXPECT_NEAR(std::stod(Get(p, "SigmaMax")), stress, 0.05);
+        Protocol::CloseProtocol(p);
+    };
+    const double F = 1000, L = 1000;
+    const double barDeflection = F * L * L * L / (48 * kE * 720000), barStress = F * L / 4 / 24000;
+    EXPECT_NEAR(barDeflection, 0.137787, 1e-6);
+    EXPECT_NEAR(barStress, 10.42, 0.005);
+    // A user opens the calculation (past the wizard unless it was saved at the main window) and
+    // hands it back.
+    const struct {
+        const char* what;
+        bool quiet, user;
+    } modes[] = {{"quiet", true, false}, {"a window, told by the host", false, false}, {"a user at the window", false, true}};
+    auto run = [&](std::string p, bool quiet, bool user) {
+        Protocol::OpenProtocol(p);
+        const bool wizard = Keyword(p, "Calc", "WizardMode") != "2";
+        Protocol::CloseProtocol(p);
+        const std::string past = wizard ? "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n" : "";
+        Run(p, quiet, user ? past + "click frmMain.cmdDatabase\n" : "");
+    };
+    std::string p = "BAR";
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.what);
+        Protocol::EraseProtocol(p);
+        root.write("protocols/BAR.txt", kBar);
+        run(p, mode.quiet, mode.user);
+        check(p, barDeflection, barStress);
+        Run(p, true, "");
+        check(p, barDeflection, barStress);  // saved, run again
+    }
+
+    const double w = 9.806 * 7850e-9 * 2400;
+    const double weight = 5 * w * std::pow(L, 4) / (384 * kE * 720000) + 1.177 * w * L * L / (8 * 81000 * 2400);
+    EXPECT_NEAR(weight, 0.016049, 1e-6);
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(std::string("the default beam, ") + mode.what);
+        std::string fresh = "FRESH";
+        Protocol::EraseProtocol(fresh);
+        Protocol::OpenProtocol(fresh);
+        Protocol::CloseProtocol(fresh);
+        run(fresh, mode.quiet, mode.user);
+        check(fresh, weight, w * L * L / 8 / 24000);
+        for (const auto& again : modes) {
+            SCOPED_TRACE(std::string("run again, ") + again.what);
+            run(fresh, again.quiet, again.user);
+            check(fresh, weight, w * L * L / 8 / 24000);
+        }
     }
 }
 

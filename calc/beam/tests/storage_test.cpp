@@ -106,6 +106,41 @@ TEST_F(BeamShellTest, ABeamSavedAndLoadedIsTheSameBeamInBothUnitSystems) {
     }
 }
 
+// Every value the writer stores reads back as the value calculated with (to the noise in the last
+// bits of a computed value), also where the usual rounding of its key cannot hold it (a density
+// with two decimals, computed section values, a shape's dimension), in both unit systems.
+TEST_F(BeamShellTest, EveryStoredValueReadsBackAsCalculatedWith) {
+    for (const char* unit : {"mm", "in"}) {
+        SCOPED_TRACE(unit);
+        UseDataFile("");
+        BeamModel m = StoredBeam(unit);
+        BeamElement& e = m.Elements[0];
+        e.ro = std::string(unit) == "mm" ? 7200.25e-9 : 449.53125 / 1728;
+        e.E = 210000.0 / 3;
+        e.W[0] = 80000.0 / 3, e.W[1] = 200000.0 / 3;
+        e.J[0] = 1600000.0 / 3, e.J[1] = 10000000.0 / 3;
+        e.Wk = 1.0 / 7, e.Jk = 2.0 / 7;
+        e.Beta = 2.0805716652858303;
+        m.Section.P3_B = 12.34567;
+        std::string p = std::string("EXACT") + unit;
+        Protocol::OpenProtocol(p);
+        SaveBeamToProtocol(p, m, sections, 0);
+        BeamModel loaded;
+        loaded.Unit = unit;
+        Common::LoadFault refused;
+        LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr}, &refused);
+        ASSERT_TRUE(refused.Empty()) << refused.Describe();
+        const BeamElement& back = loaded.Elements[0];
+        //                                            stored     read back
+        const std::pair<double, double> values[] = {{e.ro, back.ro},     {e.E, back.E},         {e.W[0], back.W[0]},
+                                                     {e.W[1], back.W[1]}, {e.J[0], back.J[0]},   {e.J[1], back.J[1]},
+                                                     {e.Wk, back.Wk},     {e.Jk, back.Jk},       {e.Beta, back.Beta},
+                                                     {m.Section.P3_B, loaded.Section.P3_B}};
+        for (size_t i = 0; i < std::size(values); ++i)
+            EXPECT_NEAR(values[i].second, values[i].first, 1e-13 * values[i].first) << "value " << i;
+    }
+}
+
 TEST_F(BeamShellTest, WriterKeysUnitsAndResults) {
     UseDataFile("rudo");
     BeamModel m = StoredBeam("mm");
@@ -153,31 +188,49 @@ TEST_F(BeamShellTest, WriterOfAnotherDataFile) {
     EXPECT_NE(Keyword(p, "Dynamic", "DriverList"), "");
     EXPECT_EQ(Get(p, "ZM0_0"), "10");  // lb·in as lb·ft
     EXPECT_EQ(Get(p, "Ppy_1"), "3");   // in/lb as µin/lb
-    EXPECT_EQ(Get(p, "W_2"), "16000");  // one modulus: W[1]
-    EXPECT_EQ(Get(p, "Wx_2"), "(none)");
+    // No section table is loaded: both planes' values are written all the same.
+    EXPECT_EQ(Get(p, "W_2"), "(none)");
+    EXPECT_EQ(Get(p, "Wx_2"), StringsUtils::FormatRounded(m.Element(2).W[0], 15));
+    EXPECT_EQ(Get(p, "Jy_2"), StringsUtils::FormatRounded(m.Element(2).J[1], 15));
     // No section library gives the mass: the calculated one is stored, as the report shows it.
     EXPECT_EQ(Get(p, "mass"), StringsUtils::FormatRounded(m.results.mass, 3));
     EXPECT_NE(Get(p, "mass"), "");
     BeamModel loaded;
     loaded.Unit = "in";
     LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});
-    EXPECT_EQ(loaded.Element(2).W[0], 16000);
-    EXPECT_EQ(loaded.Element(2).W[1], 16000);
-    EXPECT_EQ(loaded.Element(2).J[0], loaded.Element(2).J[1]);
+    ExpectSameBeam(loaded, m);
+    // A protocol of the older form holds one value for both planes.
+    Protocol::PutDataParam(p, "W_1", "2000", "");
+    Protocol::PutDataParam(p, "J_1", "90000", "");
+    for (const char* key : {"Wx_1", "Wy_1", "Jx_1", "Jy_1"}) Protocol::PutDataParam(p, key, "", "");
+    LoadBeamFromProtocol(p, loaded, sections, {"Steel", nullptr});
+    EXPECT_EQ(loaded.Element(1).W[0], 2000);
+    EXPECT_EQ(loaded.Element(1).W[1], 2000);
+    EXPECT_EQ(loaded.Element(1).J[0], 90000);
+    EXPECT_EQ(loaded.Element(1).J[1], 90000);
+}
+
+// The values of three stored elements of 1000 mm with 100 mm² and 100 mm³ / mm⁴ sections.
+std::vector<std::pair<std::string, std::string>> ThreeElements(std::vector<std::pair<std::string, std::string>> keys) {
+    for (int i = 1; i <= 3; ++i)
+        for (const char* name : {"E", "G", "L", "S", "Wx", "Wy", "Jx", "Jy"})
+            keys.emplace_back(name + ("_" + std::to_string(i)),
+                              *name == 'E' ? "210000" : *name == 'G' ? "81000" : *name == 'L' ? "1000" : "100");
+    return keys;
 }
 
 TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
     UseDataFile("");
     struct Row {
         const char* what;
-        std::vector<std::pair<const char*, const char*>> keys;
+        std::vector<std::pair<std::string, std::string>> keys;
         std::string unit;
         int elements, current, supports, loads;
         double L, S, W0, W1, J0;
     };
     const Row rows[] = {
-        {"older element count", {{"ElNum", "3"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},                   // 0
-        {"current beyond the count", {{"#xavCount", "3"}, {"#xavAct", "7"}}, "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},  // 1
+        {"older element count", ThreeElements({{"ElNum", "3"}}), "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},   // 0
+        {"current beyond the count", ThreeElements({{"#xavCount", "3"}, {"#xavAct", "7"}}), "mm", 3, 1, 2, 1, 1000, 100, 100, 100, 100},  // 1
         {"eleven supports", {{"#xavCount", "1"}, {"#xavnSupports", "11"}, {"#xavnForces", "4"}}, "mm", 0, 1, 2, 1, 1000, 100, 100, 100, 100},  // 2
         {"no beam, inch", {{"S", "6"}}, "in", 1, 1, 2, 1, 50, 6, 3, 2, 4.5},                                    // 3
         {"no beam, metric", {}, "mm", 1, 1, 2, 1, 1000, 2400, 24000, 16000, 720000},                          // 4
@@ -195,7 +248,7 @@ TEST_F(BeamShellTest, LoaderCountsAndDefaults) {
         SCOPED_TRACE(rows[i].what);
         std::string p = "LOAD" + std::to_string(i);
         Protocol::OpenProtocol(p);
-        for (auto [key, value] : rows[i].keys) Protocol::PutDataParam(p, key, value, "");
+        for (const auto& [key, value] : rows[i].keys) Protocol::PutDataParam(p, key, value, "");
         BeamModel m;
         m.Unit = rows[i].unit;
         Common::LoadFault refused;
@@ -247,6 +300,9 @@ TEST_F(BeamShellTest, StandardSectionIsFoundByItsKeyValues) {
     Protocol::PutDataParam(p, "#xavCount", "1", "ND");
     Protocol::PutDataParam(p, "CBFIdx_1", "1", "ND");
     Protocol::PutDataParam(p, "PartIdx_1", "1", "ND");
+    for (auto [key, value] : {std::pair{"E_1", "210000"}, {"G_1", "81000"}, {"L_1", "2750"}, {"S_1", "2848"},
+                              {"Wx_1", "194300"}, {"Wy_1", "28470"}, {"Jx_1", "19430000"}, {"Jy_1", "1424000"}})
+        Protocol::PutDataParam(p, key, value, "");
     Protocol::PutDataParam(p, "h", "200", "mm");
     Protocol::PutDataParam(p, "L", "2750", "mm");  // a length of no row: lengths are skipped
     BeamModel m;

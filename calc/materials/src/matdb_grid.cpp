@@ -84,6 +84,11 @@ void ApplyColumnFilter(const CMatDB& db, forms::Grid& grid, const std::string& s
         std::string visible, name;
         bool found = db.Symbols->GetVisibleSymbolNameByColumnDescription(visible, grid.TextMatrix(0, c), language) &&
                      db.Symbols->GetSymbolName(name, visible, language);
+        // An imported table's column is captioned by its symbol itself ("ro").
+        if (!found && db.Symbols->ExistSymbol(visible)) {
+            name = visible;
+            found = true;
+        }
         if (!show.empty() && (!found || !matlists::Contains(show, vbrt::UCase(name)))) grid.SetColWidth(c, 0);
         if (!hide.empty() && found && matlists::Contains(hide, vbrt::UCase(name))) grid.SetColWidth(c, 0);
     }

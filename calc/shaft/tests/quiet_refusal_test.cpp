@@ -128,6 +128,21 @@ TEST_F(QuietRunTest, TheMassIsGivenWithOrWithoutOwnWeight) {
     }
 }
 
+// The installation groups thousands with ",", so a force or a length written "1,000" may mean
+// 1000 or 1: a host without a user (quiet, or a window told by the host) refuses it naming key
+// and value, and the protocol keeps it; a decimal comma that cannot group thousands is read,
+// and the saved protocol holds the number with ".". By hand, the middle load is shared equally.
+TEST_F(QuietRunTest, ACommaThatMayGroupThousandsIsRefusedInEveryHostRun) {
+    const testsupport::NumberRow rows[] = {
+        /* 0 */ {"ZF0_0=1,000", "[Data] ZF0_0 = 1,000 (\",\" may group thousands here", "", 0},
+        /* 1 */ {"l_1=1,000", "[Data] l_1 = 1,000 (\",\" may group thousands here", "", 0},
+        /* 2 */ {"ZF0_0=12,500.5", "[Data] ZF0_0 = 12,500.5 (\",\" may group thousands here", "", 0},
+        /* 3 */ {"ZF0_0=1000,5", "", "\nZF0_0=1000.5\n", 1000.5 / 2},
+        /* 4 */ {"ZF0_0=0,25", "", "\nZF0_0=0.25\n", 0.25 / 2},
+    };
+    for (const testsupport::NumberRow& row : rows) testsupport::expectNumberInHostRuns(root.path(), "rotacalc", kShaft, row);
+}
+
 // A protocol cut inside its last key (as a crash or another tool leaves it) does not read as a
 // protocol: a quiet and a visible run end with exit code 1 and say which line is wrong and what was
 // expected, nothing is calculated or handed back, and the file stays as it was.

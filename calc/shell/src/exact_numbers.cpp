@@ -2,6 +2,7 @@
 
 #include "shell/exact_numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -31,7 +32,7 @@ std::optional<double> FiniteNumber(const std::string& text) {
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
     std::string t = text.substr(begin, end - begin);
-    if (t.empty()) return std::nullopt;
+    if (t.empty() || MayGroupThousands(t)) return std::nullopt;
     if (size_t comma = t.find(','); comma != std::string::npos) t[comma] = '.';
     // Only digits, one sign, one point and an exponent: no "nan", "inf" or hexadecimal forms.
     for (char c : t)
@@ -40,6 +41,21 @@ std::optional<double> FiniteNumber(const std::string& text) {
     double value = 0;
     if (!ParseWhole(t, value) || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+bool MayGroupThousands(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    const size_t mantissaEnd = std::min(text.find_first_of("eE"), text.size());
+    if (std::count_if(text.begin(), text.begin() + mantissaEnd, [](char c) { return c == ',' || c == '.'; }) > 1)
+        return true;
+    auto digit = [&](size_t i) { return std::isdigit(static_cast<unsigned char>(text[i])) != 0; };
+    size_t before = comma;
+    while (before > 0 && digit(before - 1)) --before;
+    size_t after = comma + 1;
+    while (after < text.size() && digit(after)) ++after;
+    const size_t lead = comma - before;
+    return lead >= 1 && lead <= 3 && text[before] != '0' && after - comma - 1 == 3;
 }
 
 std::string Shortest(double value) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
@@ -28,6 +29,8 @@ void LoadFault::Note(const std::string& s, const std::string& k, const std::stri
 
 std::string LoadFault::Describe() const {
     std::string text = "[" + section + "] " + key + " = " + (value.empty() ? "(missing)" : value);
+    if (ExactNumbers::MayGroupThousands(value))
+        return text + " (\",\" may group thousands here: write the number with \".\" as the decimal point)";
     return text + " (" + (range.empty() ? "not a finite number" : "expected " + range) + ")";
 }
 

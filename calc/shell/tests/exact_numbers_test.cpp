@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/exact_numbers.h"
+#include "shell/refusal.h"
 
 namespace {
 
@@ -40,6 +41,43 @@ TEST(ExactNumbers, FiniteNumbersOnly) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(FiniteNumber(row.text), row.value);
     }
+}
+
+// The installation groups thousands with ",": a comma that may group them makes the number
+// ambiguous and is refused, with a reason that says so; a decimal comma that cannot group stays.
+TEST(ExactNumbers, ACommaThatMayGroupThousandsIsRefused) {
+    struct Row {
+        const char* text;
+        std::optional<double> value;
+        bool grouping;  // the refusal names the comma
+    };
+    const Row rows[] = {
+        /* 0 */ {"1,000", std::nullopt, true},
+        /* 1 */ {" -1,000 ", std::nullopt, true},
+        /* 2 */ {"12,500.5", std::nullopt, true},   // more than one separator
+        /* 3 */ {"1.000,5", std::nullopt, true},
+        /* 4 */ {"1,000,000", std::nullopt, true},
+        /* 5 */ {"999,999", std::nullopt, true},
+        /* 6 */ {"1,500e3", std::nullopt, true},
+        /* 7 */ {"1000,5", 1000.5, false},          // four digits before it: no group
+        /* 8 */ {"0,25", 0.25, false},
+        /* 9 */ {"0,250", 0.25, false},             // a group never starts with 0
+        /* 10 */ {"1000,500", 1000.5, false},
+        /* 11 */ {"1,0005", 1.0005, false},
+        /* 12 */ {"1,00", 1.0, false},
+        /* 13 */ {"2,5e3", 2500.0, false},
+        /* 14 */ {"1.000", 1.0, false},             // the protocols' own point
+        /* 15 */ {"1.2.3", std::nullopt, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(FiniteNumber(row.text), row.value);
+        EXPECT_EQ(ExactNumbers::MayGroupThousands(row.text), row.grouping);
+    }
+    Common::LoadFault fault;
+    fault.Note("Data", "ZF0_0", "1,000", "");
+    EXPECT_EQ(fault.Describe(),
+              "[Data] ZF0_0 = 1,000 (\",\" may group thousands here: write the number with \".\" as the decimal point)");
 }
 
 TEST(ExactNumbers, RoundedTextKeptWhereItReadsBack) {

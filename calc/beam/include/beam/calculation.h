@@ -28,6 +28,8 @@ enum BeamMessage : int {
     kMsgRefusedLoad = 322,  // followed by the section, key and value refused
     kMsgAxialUntaken = 323,
     kMsgAxialHint = 324,
+    kMsgAllSupportsAtOnePlace = 325,  // followed by the supports and their place
+    kMsgSupportsAtOnePlace = 326,
 };
 
 // Where the calculation's messages go; the program shows them, tests keep them.

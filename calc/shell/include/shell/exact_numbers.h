@@ -8,10 +8,15 @@
 
 namespace ExactNumbers {
 
-// The number a protocol text holds: the whole text (blanks around it allowed, the first ","
-// read as ".") is one decimal number, finite after reading; nothing otherwise (an empty text,
-// words, "nan", "inf", "1e999", trailing characters).
+// The number a protocol text holds: the whole text (blanks around it allowed, a "," read as "."
+// unless it may group thousands) is one decimal number, finite after reading; nothing otherwise
+// (an empty text, words, "nan", "inf", "1e999", trailing characters, "1,000").
 std::optional<double> FiniteNumber(const std::string& text);
+
+// The text holds a "," that may group thousands, as the installation's own setting does: one
+// with one to three digits before it (not a lone 0) and exactly three after it, or a "," beside
+// another separator ("12,500.5", "1,000,000"). Such a number is ambiguous.
+bool MayGroupThousands(const std::string& text);
 
 // `rounded`, the usual text of value / factor, when reading it back and multiplying by `factor`
 // gives the value (within 1e-13 of it, the noise of a computed double); otherwise the shortest

@@ -142,6 +142,43 @@ inline HostRun runOnStoredFile(const std::string& root, const std::string& progr
   return run;
 }
 
+// A number of a protocol as a host without a user hands it over, quiet and told by the host (a
+// visible run without a UI script): the line of `protocolText` that `edit` ("ZF0_0=1,000")
+// replaces. With a `refusal`, the quiet run is refused as refusedAsStored says, and either run
+// says the refusal on standard error, hands back DDErrCode 0 and keeps the stored data; without
+// one, the run ends well, the saved protocol holds `written` and the reactions PF0_0 and PF0_1
+// are `reaction`.
+struct NumberRow {
+  const char* edit;
+  const char* refusal;  // "" when the protocol is calculated
+  const char* written;
+  double reaction;
+};
+inline void expectNumberInHostRuns(const std::string& root, const std::string& program,
+                                   const std::string& protocolText, const NumberRow& row) {
+  for (bool quiet : {true, false}) {
+    SCOPED_TRACE(std::string(row.edit) + (quiet ? " quiet" : " told by the host"));
+    HostRun run = runOnStoredFile(root, program, editedProtocol(protocolText, {row.edit}), quiet);
+    if (*row.refusal) {
+      if (quiet) EXPECT_TRUE(refusedAsStored(run, program, row.refusal));
+      const size_t said = run.output.find(program + ": HOSTRUN: ");
+      ASSERT_NE(said, std::string::npos) << run.output;
+      EXPECT_NE(run.output.substr(said, run.output.find('\n', said) - said).find(row.refusal), std::string::npos)
+          << run.output;
+      EXPECT_NE(run.output.find("DDErrCode: 0\n"), std::string::npos) << run.output;
+      EXPECT_EQ(HostRun::Section("Data", run.after), HostRun::Section("Data", run.before));
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.after.find(row.written), std::string::npos) << run.after;
+    for (const std::string key : {"PF0_0", "PF0_1"}) {
+      const size_t at = run.after.find("\n" + key + "=");
+      ASSERT_NE(at, std::string::npos) << run.after;
+      EXPECT_NEAR(std::stod(run.after.substr(at + key.size() + 2)), row.reaction, 1e-3) << key;
+    }
+  }
+}
+
 // A run refused because its protocol does not read as a protocol: exit code 1 (calchost's status
 // 3), a line "PROGRAM: HOSTRUN: the protocol cannot be read: ..." on standard error holding
 // `reason` (the line and what was expected), no DDErrCode, and the file as it was.
