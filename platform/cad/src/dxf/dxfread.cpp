@@ -171,6 +171,11 @@ class Reader {
   // "line N: " of the current tag.
   std::string at() const { return "line " + std::to_string(mT.cur().line) + ": "; }
 
+  // An integer as read, a real held within [low, high].
+  static int64_t wholeNumberOf(const DxfValue& v, int64_t low, int64_t high) {
+    return v.type == VT::Real ? DxfValue::wholeNumberWithin(v.d, low, high) : v.asInt();
+  }
+
   // --- records: "0 TYPE" and the tags up to the next group 0 ---
   bool sectionEnds() const { return mT.atEnd() || mT.at("ENDSEC") || mT.at("EOF") || mT.at("SECTION"); }
   void readRecord(std::vector<RawTag>& rec) {
@@ -218,8 +223,9 @@ class Reader {
         HeaderValue v;
         const DxfItem& it = items[0];
         switch (info->kind) {
-          case HeaderValue::Short: v = HeaderValue::shortValue(static_cast<int>(it.v.asInt())); break;
-          case HeaderValue::Long: v = HeaderValue::longValue(static_cast<int32_t>(it.v.asInt())); break;
+          // a real (a value in a coordinate's group) is held within what the variable holds
+          case HeaderValue::Short: v = HeaderValue::shortValue(static_cast<int>(wholeNumberOf(it.v, INT16_MIN, INT16_MAX))); break;
+          case HeaderValue::Long: v = HeaderValue::longValue(static_cast<int32_t>(wholeNumberOf(it.v, INT32_MIN, INT32_MAX))); break;
           case HeaderValue::Real: v = HeaderValue::realValue(info->angle ? radiansOfFileDegrees(it.v.asReal()) : it.v.asReal()); break;
           case HeaderValue::Point2: v = HeaderValue::point2(it.v.p.x, it.v.p.y); break;
           case HeaderValue::Point3: v = HeaderValue::point3(it.v.p); break;
