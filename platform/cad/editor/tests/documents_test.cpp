@@ -240,6 +240,83 @@ TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
   }
 }
 
+// A drawing file of group code and value pairs.
+std::string dxfOf(const std::vector<std::pair<int, std::string>>& tags) {
+  std::string text;
+  for (const auto& [code, value] : tags) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// Linetypes that a drawing's lines and layers name but its file does not define: a drawing as
+// dia writes it (R12, a LAYER table and no LTYPE table), one whose LTYPE table (written by ezdxf)
+// lacks the linetype, and one that defines it after the layer that names it. cadhost opens and
+// saves each: every name is kept, those of bin/torqvane.lin with its pattern, the others as
+// continuous linetypes of that name, and the open names the missing ones once; ezdxf reads the
+// saved drawing with those names and audits it clean.
+TEST_F(DocumentsTest, LinetypesTheFileDoesNotDefineKeepTheirNames) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/linetypes.py";
+  const std::string lin = testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/bin/torqvane.lin");
+  ASSERT_TRUE(root.write("dia.dxf", dxfOf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+                                           {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
+                                           {0, "LAYER"}, {2, "AXES"}, {70, "0"}, {62, "7"}, {6, "CENTER"},
+                                           {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                                           {0, "LINE"}, {8, "AXES"}, {6, "DASHED"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"},
+                                           {0, "LINE"}, {8, "AXES"}, {6, "WAVY"}, {10, "0"}, {20, "10"}, {11, "100"}, {21, "10"},
+                                           {0, "LINE"}, {8, "AXES"}, {10, "0"}, {20, "20"}, {11, "100"}, {21, "20"},
+                                           {0, "ENDSEC"}, {0, "EOF"}})));
+  ASSERT_TRUE(root.write("defined_later.dxf",
+                         dxfOf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
+                                {0, "LAYER"}, {2, "AXES"}, {70, "0"}, {62, "7"}, {6, "DASHED"}, {0, "ENDTAB"},
+                                {0, "TABLE"}, {2, "LTYPE"}, {70, "1"}, {0, "LTYPE"}, {2, "DASHED"}, {70, "0"},
+                                {3, "Own dashes"}, {72, "65"}, {73, "2"}, {40, "3"}, {49, "2"}, {49, "-1"},
+                                {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                                {0, "LINE"}, {8, "AXES"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"},
+                                {0, "ENDSEC"}, {0, "EOF"}})));
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "write", root.native("ezdxf.dxf")}), 0);
+  const std::string version = "version AC1015 errors 0 fixes 0\n";
+  const std::string diaLines = "LAYER AXES CENTER\nLINE AXES DASHED\nLINE AXES WAVY\nLINE AXES BYLAYER\n";
+  const struct {
+    const char* file;
+    bool lin;            // bin/torqvane.lin is installed
+    const char* said;    // at the open, after the file's name ("" nothing)
+    std::string read;    // what ezdxf reads of the saved drawing
+  } cases[] = {
+      /* 0*/ {"dia.dxf", true,
+              ": the linetypes CENTER, DASHED and WAVY are used but not defined in the file; CENTER and DASHED are "
+              "defined from bin/torqvane.lin, WAVY is kept as a continuous linetype of that name.",
+              version + diaLines + "LTYPE CENTER 30,1.5,6,1.5\nLTYPE DASHED 6,1.5\nLTYPE WAVY -\n"},
+      /* 1*/ {"dia.dxf", false,
+              ": the linetypes CENTER, DASHED and WAVY are used but not defined in the file; they are kept as "
+              "continuous linetypes of those names.",
+              version + diaLines + "LTYPE CENTER -\nLTYPE DASHED -\nLTYPE WAVY -\n"},
+      /* 2*/ {"ezdxf.dxf", true,
+              ": the linetype DASHED is used but not defined in the file; it is defined from bin/torqvane.lin.",
+              version + "LAYER HIDDENEDGES DASHED\nLINE 0 DASHED\nLINE HIDDENEDGES BYLAYER\nLTYPE DASHED 6,1.5\n"},
+      /* 3*/ {"defined_later.dxf", true, "", version + "LAYER AXES DASHED\nLINE AXES BYLAYER\nLTYPE DASHED 2,1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.lin ? " with" : " without") + " torqvane.lin");
+    if (c.lin) ASSERT_TRUE(root.write("bin/torqvane.lin", lin));
+    else ASSERT_TRUE(win::removeFile(root.native("bin/torqvane.lin")));
+    const std::string in = root.native(c.file), out = root.native("saved.dxf"), shown = root.native("shown.txt");
+    ASSERT_EQ(testsupport::runProgram({testsupport::env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                       "--open", in, "--save", out},
+                                      "/dev/null", shown),
+              0);
+    const std::string said = testsupport::readText(shown);
+    size_t times = 0;
+    for (size_t k = said.find("used but not defined"); k != std::string::npos; k = said.find("used but not defined", k + 1))
+      ++times;
+    EXPECT_EQ(times, *c.said ? 1u : 0u) << said;
+    if (*c.said) EXPECT_NE(said.find("\n\"" + in + "\"" + c.said + "\n"), std::string::npos) << said;
+    const std::string report = root.native("report.txt");
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)
+        << testsupport::readText(report);
+    EXPECT_EQ(testsupport::readText(report), c.read);
+  }
+}
+
 TEST_F(DocumentsTest, SeveralDocumentsAndTheCurrentOne) {
   struct Listener : AcApDocManagerReactor {
     std::vector<std::string> seen;

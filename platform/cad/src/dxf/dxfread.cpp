@@ -806,6 +806,28 @@ class Reader {
     mBlockNames.clear();
   }
 
+  // The linetype an entity or a layer names (group 6) where the file had none of that name when
+  // it was read (it has `current` in its place): found now (defined further on), else made
+  // continuous under that name, so that the name is kept; each linetype made is noted once.
+  // Null when the object has the linetype it names.
+  AcDbObjectId linetypeNamedBy(AcDbObject* o, AcDbObjectId current) {
+    for (const auto& [code, spelled] : o->core().peek().fileSpellings) {
+      if (code != 6 || (!current.isNull() && namesEqual(symbolNameOf(current), spelled))) continue;
+      AcDbObjectId id = findRecord(mDb, kLtypeTbl, spelled);
+      if (!id.isNull()) return id;
+      auto* rec = new AcDbLinetypeTableRecord;
+      rec->setName(spelled.c_str());
+      if (addRecordInternal(ensureTable(kLtypeTbl, AcDbHandle()), rec, id) != Acad::eOk) {
+        delete rec;
+        return AcDbObjectId::kNull;
+      }
+      closeObject(rec);
+      note(117, id.handle().ascii(), "linetype \"" + spelled + "\" is used but not defined: made continuous", true);
+      return id;
+    }
+    return AcDbObjectId::kNull;
+  }
+
   // Layouts point at their block records. In a file without its BLOCK_RECORD table they point at
   // the records the table lost: now at those made for the blocks (drawings of R13 and later have
   // the table: its loss is noted). A layout whose record the file lacks gets model space (the
@@ -955,6 +977,12 @@ class Reader {
       AcDbObject* obj = objectOf(id);
       auto* ent = AcDbEntity::cast(obj);
       if (!ent) {
+        if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
+          if (const AcDbObjectId named = linetypeNamedBy(layer, layer->linetypeObjectId()); !named.isNull())
+            layer->setLinetypeObjectId(named);
+          else if (layer->linetypeObjectId().isNull())
+            layer->setLinetypeObjectId(mDb->continuousLinetype());
+        }
         if (auto* dict = AcDbDictionary::cast(obj))
           for (const auto& [key, entry] : dict->entries()) {
             AcDbObject* o = objectOf(entry);
@@ -970,7 +998,8 @@ class Reader {
         ent->setLayer(layer0);
         note(102, ent->handle().ascii(), "entity without a layer put on layer \"0\"", true);
       }
-      if (ent->linetypeId().isNull()) ent->setLinetype(byLayer);
+      if (const AcDbObjectId named = linetypeNamedBy(ent, ent->linetypeId()); !named.isNull()) ent->setLinetype(named);
+      else if (ent->linetypeId().isNull()) ent->setLinetype(byLayer);
       if (auto* dim = AcDbDimension::cast(ent); dim && !dim->isErased()) {
         if (blockRecordOf(dim->dimBlockId())) mD.dimBlockOwner.emplace(dim->dimBlockId().asOldId(), dim->objectId());
         else dims.push_back(dim);
