@@ -3,6 +3,7 @@
 // one, nested locks, DBMOD with push and pop, reactors, what a save of another program's drawing
 // converts).
 #include <algorithm>
+#include <sstream>
 
 #include "cad/editorreactors.h"
 #include "cad/sysvars.h"
@@ -314,6 +315,65 @@ TEST_F(DocumentsTest, LinetypesTheFileDoesNotDefineKeepTheirNames) {
     ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)
         << testsupport::readText(report);
     EXPECT_EQ(testsupport::readText(report), c.read);
+  }
+}
+
+// Drawings without paper limits, as FreeCAD, gnuplot and dia export them (a header with
+// $INSUNITS alone) or with no header at all, opened and saved by cadhost: a metric unit gives the
+// metric measurement and the A3 sheet in that unit where the file gives no limits; what the
+// file gives is kept; no unit, or an imperial one, keeps the host's defaults. ezdxf reads the
+// saved header.
+TEST_F(DocumentsTest, DrawingsInMetricUnitsGetTheMetricSheet) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/header_values.py";
+  const std::vector<std::pair<int, std::string>> entities = {
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "50"},
+      {0, "ENDSEC"}, {0, "EOF"}};
+  auto drawing = [&](std::vector<std::pair<int, std::string>> header) {
+    std::vector<std::pair<int, std::string>> tags;
+    if (!header.empty()) {
+      tags = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}};
+      tags.insert(tags.end(), header.begin(), header.end());
+      tags.push_back({0, "ENDSEC"});
+    }
+    tags.insert(tags.end(), entities.begin(), entities.end());
+    return dxfOf(tags);
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> header;  // after $ACADVER (none: no HEADER section)
+    const char* read;  // $MEASUREMENT, $LIMMIN, $LIMMAX, $PLIMMAX of the saved drawing
+  } cases[] = {
+      /* 0*/ {"millimetres", {{9, "$INSUNITS"}, {70, "4"}}, "1 0,0 420,297 420,297"},
+      /* 1*/ {"centimetres", {{9, "$INSUNITS"}, {70, "5"}}, "1 0,0 42,29.7 42,29.7"},
+      /* 2*/ {"metres", {{9, "$INSUNITS"}, {70, "6"}}, "1 0,0 0.42,0.297 0.42,0.297"},
+      /* 3*/ {"own measurement and limits",
+              {{9, "$INSUNITS"}, {70, "4"}, {9, "$MEASUREMENT"}, {70, "0"}, {9, "$LIMMIN"}, {10, "10"}, {20, "20"},
+               {9, "$LIMMAX"}, {10, "210"}, {20, "120"}},
+              "0 10,20 210,120 420,297"},
+      /* 4*/ {"limits from a corner", {{9, "$INSUNITS"}, {70, "4"}, {9, "$LIMMIN"}, {10, "-10"}, {20, "-5"}},
+              "1 -10,-5 410,292 420,297"},
+      /* 5*/ {"inches", {{9, "$INSUNITS"}, {70, "1"}}, "0 0,0 12,9 12,9"},
+      /* 6*/ {"unitless", {{9, "$INSUNITS"}, {70, "0"}}, "0 0,0 12,9 12,9"},
+      /* 7*/ {"astronomical units", {{9, "$INSUNITS"}, {70, "18"}}, "0 0,0 12,9 12,9"},
+      /* 8*/ {"no header", {}, "0 0,0 12,9 12,9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = root.native("in.dxf"), out = root.native("saved.dxf"), report = root.native("header.txt");
+    ASSERT_TRUE(root.write("in.dxf", drawing(c.header)));
+    ASSERT_EQ(testsupport::runProgram({testsupport::env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                       "--open", in, "--save", out}),
+              0);
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, out, "$MEASUREMENT", "$LIMMIN", "$LIMMAX", "$PLIMMAX"},
+                                      "/dev/null", report),
+              0);
+    std::istringstream lines(testsupport::readText(report));
+    std::string audit, line, values;
+    std::getline(lines, audit);
+    EXPECT_EQ(audit, "errors 0");
+    while (std::getline(lines, line)) values += (values.empty() ? "" : " ") + line.substr(line.find(' ') + 1);
+    EXPECT_EQ(values, c.read);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "cad/blocks.h"
 #include "cad/dictionaries.h"
@@ -213,6 +214,7 @@ class Reader {
       if (bare.empty()) continue;  // a variable without a name: nothing to write it back by
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
       std::string upper = upperName(bare);
+      if (!items.empty()) mHeaderGiven.insert(upper);
       if (upper == "HANDSEED") {
         if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
@@ -940,7 +942,27 @@ class Reader {
       table->moveRecordsFirst({mD.modelSpace, mD.paperSpace});
   }
 
+  // A drawing in a metric unit ($INSUNITS) without a measurement system or paper limits gets the
+  // metric ones: measurement 1 and the A3 sheet (420 x 297 mm) in its unit from the lower left
+  // corner the file gives. Without a unit, or in another one, the defaults stay.
+  void metricDefaults() {
+    // millimetres per unit of the metric $INSUNITS values (4 mm ... 17 gigametres)
+    static const std::map<int, double> kMetric = {{4, 1.0},   {5, 10.0},  {6, 1e3},  {7, 1e6},  {11, 1e-7}, {12, 1e-6},
+                                                  {13, 1e-3}, {14, 100.0}, {15, 1e4}, {16, 1e5}, {17, 1e12}};
+    HeaderValue units;
+    if (!mHeaderGiven.count("INSUNITS") || !mDb->getHeaderVar("INSUNITS", units)) return;
+    const auto metric = kMetric.find(static_cast<int>(units.i));
+    if (metric == kMetric.end()) return;
+    if (!mHeaderGiven.count("MEASUREMENT")) mDb->setHeaderVar("MEASUREMENT", HeaderValue::shortValue(1));
+    for (const auto& [low, high] : {std::pair<const char*, const char*>{"LIMMIN", "LIMMAX"}, {"PLIMMIN", "PLIMMAX"}}) {
+      HeaderValue corner;
+      if (mHeaderGiven.count(high) || !mDb->getHeaderVar(low, corner)) continue;
+      mDb->setHeaderVar(high, HeaderValue::point2(corner.p.x + 420.0 / metric->second, corner.p.y + 297.0 / metric->second));
+    }
+  }
+
   void audit() {
+    metricDefaults();
     // tables and the records every drawing has
     if (mD.tables[kBlockTbl].isNull() && mD.nod.isNull() && mD.all.empty()) {
       buildDefaultDrawing(mDb);
@@ -1072,6 +1094,7 @@ class Reader {
   std::vector<AcDbObjectId> mLayouts;  // the LAYOUT objects read
   bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
   std::string mVersion;          // $ACADVER, when the file gives it
+  std::set<std::string> mHeaderGiven;  // the header variables the file gives a value (upper case)
   bool mLastCustom = false;
   uint64_t mSeed = 0;
 };
