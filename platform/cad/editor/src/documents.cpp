@@ -15,6 +15,7 @@
 #include "cad/reactors.h"
 #include "cad/tables.h"
 #include "db/core.h"
+#include "db/fields.h"
 #include "internal.h"
 #include "lisp_internal.h"
 #include "win/files.h"
@@ -79,6 +80,16 @@ ViewState defaultView(AcDbDatabase* db) {
 
 std::string baseName(const std::string& path) { return win::fileNameOf(path); }
 
+// Whether a drawing read from a file has an active view without a centre or a height (its
+// "*ACTIVE" viewport lacked group 12 or 40): the view shows nothing in particular.
+bool activeViewUnplaced(AcDbDatabase* db) {
+  auto* active = AcDbViewportTableRecord::cast(objectOf(findRecord(db, kVportTbl, "*ACTIVE")));
+  if (!active) return false;
+  const FieldTable* fields = AcDbViewportTableRecord::fieldTableOf();
+  return fileLacked(active, rowIndexOf(fields, 12)) || fileLacked(active, rowIndexOf(fields, 40));
+}
+
+// A drawing shows its limits; one whose file leaves its active view unplaced shows its extents.
 AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const std::string& title, bool named) {
   auto* impl = new DocumentImpl;
   impl->db = db;
@@ -94,6 +105,7 @@ AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const s
   state().docs.push_back(doc);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreateStarted(doc); });
   makeCurrent(doc, false);
+  if (activeViewUnplaced(db)) showDrawingExtents();
   dropPickFirstOfOtherDrawings();
   sendDocumentMessage(doc, AcRx::kLoadDwgMsg);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreated(doc); });
