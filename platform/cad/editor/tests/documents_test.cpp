@@ -253,7 +253,7 @@ std::string dxfOf(const std::vector<std::pair<int, std::string>>& tags) {
 // lacks the linetype, and one that defines it after the layer that names it. cadhost opens and
 // saves each: every name is kept, those of bin/torqvane.lin with its pattern, the others as
 // continuous linetypes of that name, and the open names the missing ones once; ezdxf reads the
-// saved drawing with those names and audits it clean.
+// saved drawing with those names and audits it clean, and it opens again without a word.
 TEST_F(DocumentsTest, LinetypesTheFileDoesNotDefineKeepTheirNames) {
   if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
   const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/linetypes.py";
@@ -315,6 +315,12 @@ TEST_F(DocumentsTest, LinetypesTheFileDoesNotDefineKeepTheirNames) {
     ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)
         << testsupport::readText(report);
     EXPECT_EQ(testsupport::readText(report), c.read);
+    // The saved drawing defines them: it opens without a word about them.
+    ASSERT_EQ(testsupport::runProgram({testsupport::env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                       "--open", out},
+                                      "/dev/null", shown),
+              0);
+    EXPECT_EQ(testsupport::readText(shown).find("used but not defined"), std::string::npos) << testsupport::readText(shown);
   }
 }
 
