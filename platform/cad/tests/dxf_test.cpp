@@ -297,6 +297,55 @@ TEST(DxfTest, LayoutBlocksComeFirstOtherBlocksKeepTheirOrder) {
 // A true colour (group 420), which a file of AC1015 cannot hold, is read as the nearest indexed
 // colour (in place of an indexed colour the file gives beside it) and noted for the save's
 // message; the file written then holds the indexed colour only.
+// A real where the header has an integer variable (a lone coordinate group, as a fuzzed file held
+// it): its whole part, held at the nearest value a 16-bit variable holds; a number that is no
+// finite real refuses the file. Clean under the sanitizers (no conversion out of range).
+TEST(DxfTest, RealsReadAsIntegersAreHeldWithinTheirRange) {
+  const struct {
+    const char* value;  // group 20 of $SHADEDIF
+    int read;           // $SHADEDIF after reading
+    bool refused;
+  } rows[] = {
+      /* 1 */ {"1e20", 32767, false},
+      /* 2 */ {"-1e20", -32768, false},
+      /* 3 */ {"2.5", 2, false},
+      /* 4 */ {"-2.5", -2, false},
+      /* 5 */ {"32767.9", 32767, false},             // the largest 16-bit value
+      /* 6 */ {"32768", 32767, false},
+      /* 7 */ {"-32768.5", -32768, false},
+      /* 8 */ {"-32769", -32768, false},
+      /* 9 */ {"2147483648", 32767, false},          // beyond a 32-bit int
+      /*10 */ {"-2147483649", -32768, false},
+      /*11 */ {"9223372036854775807", 32767, false},  // a 64-bit long's limits (2^63 as a real)
+      /*12 */ {"-9223372036854775808", -32768, false},
+      /*13 */ {"1e308", 32767, false},
+      /*14 */ {"nan", 0, true},
+      /*15 */ {"inf", 0, true},
+      /*16 */ {"-inf", 0, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    const std::string dxf = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$SHADEDIF\n 20\n") + row.value +
+                            "\n  0\nENDSEC\n  0\nEOF\n";
+    AcDbDatabase db(false, true);
+    std::vector<cad::AuditEntry> audit;
+    const Acad::ErrorStatus es = cad::readDxfText(&db, dxf, &audit);
+    if (row.refused) {
+      EXPECT_EQ(es, Acad::eDxfReadAborted);
+      ASSERT_FALSE(audit.empty());
+      EXPECT_EQ(audit.back().message, std::string("line 7: group 20 value \"") + row.value + "\" is not a number");
+      continue;
+    }
+    ASSERT_EQ(es, Acad::eOk);
+    cad::HeaderValue v;
+    ASSERT_TRUE(db.getHeaderVar("SHADEDIF", v));
+    EXPECT_EQ(v.i, row.read);
+    std::string text;
+    ASSERT_EQ(cad::writeDxfText(&db, text), Acad::eOk);
+    EXPECT_NE(text.find("$SHADEDIF\n 70\n" + std::to_string(row.read) + "\n"), std::string::npos);
+  }
+}
+
 TEST(DxfTest, TrueColoursAreReadAsTheNearestIndexedColour) {
   const struct {
     const char* groups;  // the LINE's colour groups

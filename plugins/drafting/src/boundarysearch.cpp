@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int kBoundaryMsgNotFound = 24, kBoundaryMsgPoint = 25, kBoundaryMsgNoLibrary = 26, kBoundaryMsgSearching = 27;
+constexpr int kBoundaryMsgNotFound = 24, kBoundaryMsgPoint = 25, kBoundaryMsgNoLibrary = 26, kBoundaryMsgSearching = 27,
+              kBoundaryMsgNothingInView = 182;
 constexpr double kHalfTurn = 3.141592653589793;
 
 struct BoundaryLibrary {
@@ -294,11 +295,19 @@ void cmdBoundary() {
     acutPrintf("%s", tqDraftMessage(kBoundaryMsgNoLibrary));
     return;
   }
-  CTQEntityArray view;
-  if (!tqSelectEntitiesInView(view)) return;
   TQUISrv* ui = tqUISrv();
+  if (!ui) return;
+  // With nothing of the drawing in the view that is said, and the point asked again until the
+  // view shows something (a transparent ZOOM at the prompt) or the prompt is ended.
+  CTQEntityArray view;
+  bool shown = tqSelectEntitiesInView(view) != 0;
   ads_point picked;
-  if (!ui || !ui->getPointNoBase(tqDraftMessage(kBoundaryMsgPoint), picked)) return;
+  for (;;) {
+    if (!shown) acutPrintf("%s", tqDraftMessage(kBoundaryMsgNothingInView));
+    if (!ui->getPointNoBase(tqDraftMessage(kBoundaryMsgPoint), picked)) return;
+    if (!shown) shown = tqSelectEntitiesInView(view) != 0;
+    if (shown) break;
+  }
   if (tqDrawBoundaryAround(view, picked)) acedRetVoid();
 }
 

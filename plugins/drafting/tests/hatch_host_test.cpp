@@ -203,6 +203,58 @@ TEST_F(HatchHostTest, BoundaryAroundAPointWithIslands) {
   EXPECT_EQ(turned, world);
 }
 
+// Nothing of the drawing in the view: TQBOUNDARY says so and asks for the point again, so the
+// next line of the script is its answer, not a command; a transparent ZOOM at the prompt brings
+// the outline into the view and the next point finds it. A drawing whose active view has no
+// centre or height (a FreeCAD TechDraw page's VPORT) opens showing its extents, where the
+// outline is found at once.
+TEST_F(HatchHostTest, BoundaryWithNothingInTheView) {
+  const std::string square = "LINE\n1000,1000\n1100,1000\n1100,1080\n1000,1080\nC\n";
+  status = host.session({"torqvane.arx"}, "(setvar \"cmdecho\" 1)\n" + square +
+                                              "TQBOUNDARY\n1050,1040\n\nTQBOUNDARY\n1050,1040\n'ZOOM\n_E\n1050,1040\n",
+                        transcript, host.root.native("D.dxf"));
+  ASSERT_EQ(status, 0) << transcript;
+  const std::string nothing =
+      "Nothing of the drawing is in the view: zoom to it ('ZOOM at the prompt), or Enter to end.\n"
+      "Point inside the area: ";
+  EXPECT_EQ(commandText("TQBOUNDARY", 0), "Command: TQBOUNDARY\n" + nothing + "1050,1040\n" + nothing + "\n");
+  const std::string zoomed = commandText("TQBOUNDARY", 1);
+  EXPECT_NE(zoomed.find(nothing + "'ZOOM\n"), std::string::npos) << zoomed;
+  EXPECT_NE(zoomed.find("_E\nPoint inside the area: 1050,1040\nCommand: _undo\n"), std::string::npos) << zoomed;
+  EXPECT_EQ(zoomed.find("No closed boundary"), std::string::npos) << zoomed;
+  EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;  // no answer ran as a command
+  if (testsupport::CadhostRoot::haveEzdxf()) {
+    const std::string report = host.report("plugins/drafting/tests/hatch_dxf.py", host.root.native("D.dxf"));
+    const std::string outline = "LINE 0 1000,1000 1100,1000\nLINE 0 1100,1000 1100,1080\nLINE 0 1100,1080 1000,1080\n"
+                                "LINE 0 1000,1080 1000,1000\n";
+    EXPECT_EQ(report.substr(report.find("LINE")), outline + outline) << report;
+  }
+
+  // The page: a VPORT "*ACTIVE" without groups 12 and 40, the outline far from the limits.
+  std::string page = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\n"
+                     "VPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n10\n0.0\n20\n0.0\n11\n1.0\n21\n1.0\n0\nENDTAB\n0\n"
+                     "ENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  const char* corners[] = {"1000,1000", "1100,1000", "1100,1080", "1000,1080"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string a = corners[i], b = corners[(i + 1) % 4];
+    page += "0\nLINE\n8\n0\n10\n" + a.substr(0, 4) + "\n20\n" + a.substr(5) + "\n11\n" + b.substr(0, 4) + "\n21\n" +
+            b.substr(5) + "\n";
+  }
+  page += "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(host.root.write("page.dxf", page));
+  status = host.session({"torqvane.arx"}, "(setvar \"cmdecho\" 1)\nTQBOUNDARY\n1050,1040\n", transcript,
+                        host.root.native("D.dxf"), host.root.native("page.dxf"));
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_EQ(transcript.find("Nothing of the drawing"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("No closed boundary"), std::string::npos) << transcript;
+  if (testsupport::CadhostRoot::haveEzdxf()) {
+    const std::string report = host.report("plugins/drafting/tests/hatch_dxf.py", host.root.native("D.dxf"));
+    size_t lines = 0;
+    for (size_t k = report.find("\nLINE "); k != std::string::npos; k = report.find("\nLINE ", k + 1)) ++lines;
+    EXPECT_EQ(lines, 8u) << report;  // the outline and the boundary found
+  }
+}
+
 TEST_F(HatchHostTest, BoundaryWithoutAUsableLibrary) {
   // A library of that name without the search's entry points, found before the installed one.
   ASSERT_TRUE(host.root.write("bin/boundary.dll", readText(host.root.native("tools/xavcomm.dll"))));

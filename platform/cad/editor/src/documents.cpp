@@ -14,10 +14,13 @@
 #include "cad/editorreactors.h"
 #include "cad/reactors.h"
 #include "cad/tables.h"
+#include "db/core.h"
+#include "db/fields.h"
 #include "internal.h"
 #include "lisp_internal.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/root.h"
 
 namespace cad {
 
@@ -77,6 +80,16 @@ ViewState defaultView(AcDbDatabase* db) {
 
 std::string baseName(const std::string& path) { return win::fileNameOf(path); }
 
+// Whether a drawing read from a file has an active view without a centre or a height (its
+// "*ACTIVE" viewport lacked group 12 or 40): the view shows nothing in particular.
+bool activeViewUnplaced(AcDbDatabase* db) {
+  auto* active = AcDbViewportTableRecord::cast(objectOf(findRecord(db, kVportTbl, "*ACTIVE")));
+  if (!active) return false;
+  const FieldTable* fields = AcDbViewportTableRecord::fieldTableOf();
+  return fileLacked(active, rowIndexOf(fields, 12)) || fileLacked(active, rowIndexOf(fields, 40));
+}
+
+// A drawing shows its limits; one whose file leaves its active view unplaced shows its extents.
 AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const std::string& title, bool named) {
   auto* impl = new DocumentImpl;
   impl->db = db;
@@ -92,6 +105,7 @@ AcApDocument* addDocument(AcDbDatabase* db, const std::string& fileName, const s
   state().docs.push_back(doc);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreateStarted(doc); });
   makeCurrent(doc, false);
+  if (activeViewUnplaced(db)) showDrawingExtents();
   dropPickFirstOfOtherDrawings();
   sendDocumentMessage(doc, AcRx::kLoadDwgMsg);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentCreated(doc); });
@@ -207,6 +221,45 @@ void noteMissingBlocks(AcDbDatabase* db, const char* path) {
                  : "they are kept as empty blocks, so their references keep their names."));
 }
 
+// Linetypes that entities or layers name and the file does not define (the reader made them
+// continuous): defined from the installation's linetype file where it has them, and named once,
+// when the drawing is opened.
+void defineMissingLinetypes(AcDbDatabase* db, const char* path) {
+  std::vector<AcDbLinetypeTableRecord*> missing;
+  for (const auto& e : db->auditLog()) {
+    AcDbObjectId id;
+    if (e.code != 117 || db->getAcDbObjectId(id, false, AcDbHandle(e.handle.c_str())) != Acad::eOk) continue;
+    if (auto* rec = AcDbLinetypeTableRecord::cast(objectOf(id))) missing.push_back(rec);
+  }
+  if (missing.empty()) return;
+  std::string text;
+  const bool haveFile = win::readFile(win::rootPath("bin/torqvane.lin"), text);
+  const std::vector<LinetypeDefinition> known = haveFile ? linetypesOfFile(text) : std::vector<LinetypeDefinition>();
+  std::vector<std::string> all, defined, continuous;
+  for (AcDbLinetypeTableRecord* rec : missing) {
+    all.emplace_back(rec->name());
+    auto def = std::find_if(known.begin(), known.end(), [&](const LinetypeDefinition& d) { return namesEqual(d.name, rec->name()); });
+    if (def == known.end()) {
+      continuous.emplace_back(rec->name());
+      continue;
+    }
+    defineLinetype(rec, *def);
+    defined.emplace_back(rec->name());
+  }
+  const bool one = all.size() == 1;
+  std::string how;
+  if (continuous.empty())
+    how = std::string(one ? "it is" : "they are") + " defined from bin/torqvane.lin.";
+  else if (defined.empty())
+    how = one ? "it is kept as a continuous linetype of that name." : "they are kept as continuous linetypes of those names.";
+  else
+    how = nameList(defined) + (defined.size() == 1 ? " is" : " are") + " defined from bin/torqvane.lin, " +
+          nameList(continuous) + (continuous.size() == 1 ? " is kept as a continuous linetype of that name."
+                                                        : " are kept as continuous linetypes of those names.");
+  printText(std::string("\n\"") + path + "\": the linetype" + (one ? " " : "s ") + nameList(all) + (one ? " is" : " are") +
+            " used but not defined in the file; " + how);
+}
+
 }  // namespace
 
 AcApDocument* openDocument(const char* path) {
@@ -242,6 +295,7 @@ AcApDocument* openDocument(const char* path) {
     if (e.code == 116) printText(std::string("\n\"") + path + "\": " + e.message + ".");  // a table rebuilt
   }
   noteMissingBlocks(db, path);
+  defineMissingLinetypes(db, path);
   noteSelfReferences(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {

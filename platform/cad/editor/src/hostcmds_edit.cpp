@@ -570,6 +570,14 @@ CommandResult previewCommand() {
 
 }  // namespace
 
+bool showDrawingExtents() {
+  AcGePoint3d lo, hi;
+  if (!curDoc() || !drawingExtents(lo, hi)) return false;
+  zoomWindow(lo, hi);
+  curDoc()->impl().previousViews.pop_back();  // no view was shown before
+  return true;
+}
+
 std::string dxfName(std::string name) {
   std::string file = win::fileNameOf(name);
   size_t dot = file.rfind('.');

@@ -313,6 +313,8 @@ void withCurrentDocument(AcApDocument* doc, const std::function<void()>& fn);
 // The database of the current document (null when none).
 AcDbDatabase* currentDatabase();
 void markModified(int bits = 1);
+// The current drawing's view shows its extents (in the UCS); false, the view kept, when it has none.
+bool showDrawingExtents();
 void fireDocReactors(const std::function<void(AcApDocManagerReactor*)>& fn);
 
 // ---------------------------------------------------------------------------------------------

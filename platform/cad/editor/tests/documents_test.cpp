@@ -3,6 +3,7 @@
 // one, nested locks, DBMOD with push and pop, reactors, what a save of another program's drawing
 // converts).
 #include <algorithm>
+#include <sstream>
 
 #include "cad/editorreactors.h"
 #include "cad/sysvars.h"
@@ -237,6 +238,148 @@ TEST_F(DocumentsTest, ReferencesKeepTheirBlocksWhereverTheFileDefinesThem) {
     const size_t before = transcript().size();
     ASSERT_NE(cad::openDocument(out.c_str()), nullptr);
     EXPECT_EQ(transcript().find("saved_", before), std::string::npos) << transcript().substr(before);
+  }
+}
+
+// A drawing file of group code and value pairs.
+std::string dxfOf(const std::vector<std::pair<int, std::string>>& tags) {
+  std::string text;
+  for (const auto& [code, value] : tags) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// Linetypes that a drawing's lines and layers name but its file does not define: a drawing as
+// dia writes it (R12, a LAYER table and no LTYPE table), one whose LTYPE table (written by ezdxf)
+// lacks the linetype, and one that defines it after the layer that names it. cadhost opens and
+// saves each: every name is kept, those of bin/torqvane.lin with its pattern, the others as
+// continuous linetypes of that name, and the open names the missing ones once; ezdxf reads the
+// saved drawing with those names and audits it clean, and it opens again without a word.
+TEST_F(DocumentsTest, LinetypesTheFileDoesNotDefineKeepTheirNames) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/linetypes.py";
+  const std::string lin = testsupport::readText(testsupport::env("TORQVANE_SOURCE") + "/data/bin/torqvane.lin");
+  ASSERT_TRUE(root.write("dia.dxf", dxfOf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+                                           {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
+                                           {0, "LAYER"}, {2, "AXES"}, {70, "0"}, {62, "7"}, {6, "CENTER"},
+                                           {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                                           {0, "LINE"}, {8, "AXES"}, {6, "DASHED"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"},
+                                           {0, "LINE"}, {8, "AXES"}, {6, "WAVY"}, {10, "0"}, {20, "10"}, {11, "100"}, {21, "10"},
+                                           {0, "LINE"}, {8, "AXES"}, {10, "0"}, {20, "20"}, {11, "100"}, {21, "20"},
+                                           {0, "ENDSEC"}, {0, "EOF"}})));
+  ASSERT_TRUE(root.write("defined_later.dxf",
+                         dxfOf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
+                                {0, "LAYER"}, {2, "AXES"}, {70, "0"}, {62, "7"}, {6, "DASHED"}, {0, "ENDTAB"},
+                                {0, "TABLE"}, {2, "LTYPE"}, {70, "1"}, {0, "LTYPE"}, {2, "DASHED"}, {70, "0"},
+                                {3, "Own dashes"}, {72, "65"}, {73, "2"}, {40, "3"}, {49, "2"}, {49, "-1"},
+                                {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                                {0, "LINE"}, {8, "AXES"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"},
+                                {0, "ENDSEC"}, {0, "EOF"}})));
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "write", root.native("ezdxf.dxf")}), 0);
+  const std::string version = "version AC1015 errors 0 fixes 0\n";
+  const std::string diaLines = "LAYER AXES CENTER\nLINE AXES DASHED\nLINE AXES WAVY\nLINE AXES BYLAYER\n";
+  const struct {
+    const char* file;
+    bool lin;            // bin/torqvane.lin is installed
+    const char* said;    // at the open, after the file's name ("" nothing)
+    std::string read;    // what ezdxf reads of the saved drawing
+  } cases[] = {
+      /* 0*/ {"dia.dxf", true,
+              ": the linetypes CENTER, DASHED and WAVY are used but not defined in the file; CENTER and DASHED are "
+              "defined from bin/torqvane.lin, WAVY is kept as a continuous linetype of that name.",
+              version + diaLines + "LTYPE CENTER 30,1.5,6,1.5\nLTYPE DASHED 6,1.5\nLTYPE WAVY -\n"},
+      /* 1*/ {"dia.dxf", false,
+              ": the linetypes CENTER, DASHED and WAVY are used but not defined in the file; they are kept as "
+              "continuous linetypes of those names.",
+              version + diaLines + "LTYPE CENTER -\nLTYPE DASHED -\nLTYPE WAVY -\n"},
+      /* 2*/ {"ezdxf.dxf", true,
+              ": the linetype DASHED is used but not defined in the file; it is defined from bin/torqvane.lin.",
+              version + "LAYER HIDDENEDGES DASHED\nLINE 0 DASHED\nLINE HIDDENEDGES BYLAYER\nLTYPE DASHED 6,1.5\n"},
+      /* 3*/ {"defined_later.dxf", true, "", version + "LAYER AXES DASHED\nLINE AXES BYLAYER\nLTYPE DASHED 2,1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.lin ? " with" : " without") + " torqvane.lin");
+    if (c.lin) ASSERT_TRUE(root.write("bin/torqvane.lin", lin));
+    else ASSERT_TRUE(win::removeFile(root.native("bin/torqvane.lin")));
+    const std::string in = root.native(c.file), out = root.native("saved.dxf"), shown = root.native("shown.txt");
+    ASSERT_EQ(testsupport::runProgram({testsupport::env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                       "--open", in, "--save", out},
+                                      "/dev/null", shown),
+              0);
+    const std::string said = testsupport::readText(shown);
+    size_t times = 0;
+    for (size_t k = said.find("used but not defined"); k != std::string::npos; k = said.find("used but not defined", k + 1))
+      ++times;
+    EXPECT_EQ(times, *c.said ? 1u : 0u) << said;
+    if (*c.said) EXPECT_NE(said.find("\n\"" + in + "\"" + c.said + "\n"), std::string::npos) << said;
+    const std::string report = root.native("report.txt");
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, "read", out}, "/dev/null", report), 0)
+        << testsupport::readText(report);
+    EXPECT_EQ(testsupport::readText(report), c.read);
+    // The saved drawing defines them: it opens without a word about them.
+    ASSERT_EQ(testsupport::runProgram({testsupport::env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                       "--open", out},
+                                      "/dev/null", shown),
+              0);
+    EXPECT_EQ(testsupport::readText(shown).find("used but not defined"), std::string::npos) << testsupport::readText(shown);
+  }
+}
+
+// Drawings without paper limits, as FreeCAD, gnuplot and dia export them (a header with
+// $INSUNITS alone) or with no header at all, opened and saved by cadhost: a metric unit gives the
+// metric measurement and the A3 sheet in that unit where the file gives no limits; what the
+// file gives is kept; no unit, or an imperial one, keeps the host's defaults. ezdxf reads the
+// saved header.
+TEST_F(DocumentsTest, DrawingsInMetricUnitsGetTheMetricSheet) {
+  if (!testsupport::havePython("ezdxf")) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string script = testsupport::env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/header_values.py";
+  const std::vector<std::pair<int, std::string>> entities = {
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "50"},
+      {0, "ENDSEC"}, {0, "EOF"}};
+  auto drawing = [&](std::vector<std::pair<int, std::string>> header) {
+    std::vector<std::pair<int, std::string>> tags;
+    if (!header.empty()) {
+      tags = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}};
+      tags.insert(tags.end(), header.begin(), header.end());
+      tags.push_back({0, "ENDSEC"});
+    }
+    tags.insert(tags.end(), entities.begin(), entities.end());
+    return dxfOf(tags);
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> header;  // after $ACADVER (none: no HEADER section)
+    const char* read;  // $MEASUREMENT, $LIMMIN, $LIMMAX, $PLIMMAX of the saved drawing
+  } cases[] = {
+      /* 0*/ {"millimetres", {{9, "$INSUNITS"}, {70, "4"}}, "1 0,0 420,297 420,297"},
+      /* 1*/ {"centimetres", {{9, "$INSUNITS"}, {70, "5"}}, "1 0,0 42,29.7 42,29.7"},
+      /* 2*/ {"metres", {{9, "$INSUNITS"}, {70, "6"}}, "1 0,0 0.42,0.297 0.42,0.297"},
+      /* 3*/ {"own measurement and limits",
+              {{9, "$INSUNITS"}, {70, "4"}, {9, "$MEASUREMENT"}, {70, "0"}, {9, "$LIMMIN"}, {10, "10"}, {20, "20"},
+               {9, "$LIMMAX"}, {10, "210"}, {20, "120"}},
+              "0 10,20 210,120 420,297"},
+      /* 4*/ {"limits from a corner", {{9, "$INSUNITS"}, {70, "4"}, {9, "$LIMMIN"}, {10, "-10"}, {20, "-5"}},
+              "1 -10,-5 410,292 420,297"},
+      /* 5*/ {"inches", {{9, "$INSUNITS"}, {70, "1"}}, "0 0,0 12,9 12,9"},
+      /* 6*/ {"unitless", {{9, "$INSUNITS"}, {70, "0"}}, "0 0,0 12,9 12,9"},
+      /* 7*/ {"astronomical units", {{9, "$INSUNITS"}, {70, "18"}}, "0 0,0 12,9 12,9"},
+      /* 8*/ {"no header", {}, "0 0,0 12,9 12,9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = root.native("in.dxf"), out = root.native("saved.dxf"), report = root.native("header.txt");
+    ASSERT_TRUE(root.write("in.dxf", drawing(c.header)));
+    ASSERT_EQ(testsupport::runProgram({testsupport::env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(),
+                                       "--open", in, "--save", out}),
+              0);
+    ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", script, out, "$MEASUREMENT", "$LIMMIN", "$LIMMAX", "$PLIMMAX"},
+                                      "/dev/null", report),
+              0);
+    std::istringstream lines(testsupport::readText(report));
+    std::string audit, line, values;
+    std::getline(lines, audit);
+    EXPECT_EQ(audit, "errors 0");
+    while (std::getline(lines, line)) values += (values.empty() ? "" : " ") + line.substr(line.find(' ') + 1);
+    EXPECT_EQ(values, c.read);
   }
 }
 

@@ -5,8 +5,7 @@
 // had to fix is noted with numbered audit codes:
 //   101 missing table record created (layer "0", "CONTINUOUS", "STANDARD", model space ...)
 //   102 unknown layer of an entity: layer created
-//   103 unknown linetype / dimension style: default used; unknown text style: made, its font
-//       named after it
+//   103 unknown dimension style: default used; unknown text style: made, its font named after it
 //   104 block reference to a block the file does not define: the block made empty under that
 //       name (one note per block; the open names them)
 //   105 duplicate handle: new handle given
@@ -28,6 +27,9 @@
 //       ASCII are kept as read (each a private-use character) and written back unchanged
 //   116 a drawing of R13 or later without its BLOCK_RECORD table: the table rebuilt from the
 //       blocks, the layouts pointed at the rebuilt records (the open says so)
+//   117 a linetype that entities or layers name and the file does not define: made continuous
+//       under that name (one note per linetype; the open defines it from the linetype file
+//       where that has it, and names them)
 #pragma once
 
 #include <cstdio>

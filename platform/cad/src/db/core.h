@@ -20,6 +20,7 @@ class AcDbBlockTableRecord;
 class AcDbSymbolTable;
 class AcDbSymbolTableRecord;
 class AcDbEntity;
+class AcDbLinetypeTableRecord;
 
 namespace cad {
 
@@ -35,7 +36,8 @@ struct ObjectExtras {
   bool erasedAtOpen = false;        // the erase flag at the write open
   bool listChanged = false;         // block records: an entity was appended while open for write
   uint64_t listJournalSegment = 0;  // block records: the step whose journal holds their entity list
-  // References a drawing file spelled otherwise than their record's name (code, spelling).
+  // References a drawing file spelled otherwise than their record's name (code, spelling), and
+  // linetypes it names that the reader finds or makes once the whole file is read.
   std::vector<std::pair<int16_t, std::string>> fileSpellings;
   // Table records: groups a file held that no field of the record takes, written back after them.
   ItemList keptGroups;
@@ -299,6 +301,15 @@ std::string repairedSymbolName(const std::string& name);
 // The layer of that name, made (colour 7, CONTINUOUS) when missing.
 AcDbObjectId ensureLayer(AcDbDatabase* db, const std::string& name);
 AcDbObjectId ensureTextStyle(AcDbDatabase* db, const std::string& name);
+// The simple linetypes of a linetype file's text ("*NAME,description", then "A," and the dashes),
+// in file order; a complex element ends a pattern.
+struct LinetypeDefinition {
+  std::string name, comments;
+  std::vector<double> dashes;
+};
+std::vector<LinetypeDefinition> linetypesOfFile(const std::string& text);
+// Gives the record the definition's description and pattern.
+void defineLinetype(AcDbLinetypeTableRecord* rec, const LinetypeDefinition& def);
 AcDbBlockTableRecord* blockRecordOf(AcDbObjectId id);
 // The layout block (model or paper space) that an entity belongs to, else null id.
 AcDbObjectId layoutOf(AcDbEntity* ent);

@@ -209,14 +209,12 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
 CAD_DIMVARS(CAD_DIMVAR_DB_DEF)
 
 // --- linetype files ---
-Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const char* ltname, const char* filename) {
-  if (!ltname || !filename) return Acad::eInvalidInput;
-  std::string text;
-  if (!cad::readDrawingFile(filename, text)) return Acad::eFileAccessErr;
+namespace cad {
+
+std::vector<LinetypeDefinition> linetypesOfFile(const std::string& text) {
+  std::vector<LinetypeDefinition> out;
   std::istringstream in(text);
   std::string line, name, desc;
-  bool any = false;
-  bool all = std::string(ltname) == "*";
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';') continue;
@@ -227,43 +225,61 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const char* ltname, const char*
       continue;
     }
     if ((line[0] == 'A' || line[0] == 'a') && !name.empty()) {
-      if ((all || cad::namesEqual(name, ltname)) && cad::findRecord(this, cad::kLtypeTbl, name).isNull()) {
-        auto* rec = new AcDbLinetypeTableRecord;
-        rec->setName(name.c_str());
-        rec->setComments(desc.c_str());
-        std::vector<double> dashes;
-        std::stringstream ss(line.substr(line.find(',') == std::string::npos ? line.size() : line.find(',') + 1));
-        std::string tok;
-        while (std::getline(ss, tok, ',')) {
-          if (tok.find('[') != std::string::npos) break;  // complex elements are not loaded
-          try {
-            dashes.push_back(std::stod(tok));
-          } catch (...) {
-          }
+      LinetypeDefinition def{name, desc, {}};
+      std::stringstream ss(line.substr(line.find(',') == std::string::npos ? line.size() : line.find(',') + 1));
+      std::string tok;
+      while (std::getline(ss, tok, ',')) {
+        if (tok.find('[') != std::string::npos) break;  // complex elements are not loaded
+        try {
+          def.dashes.push_back(std::stod(tok));
+        } catch (...) {
         }
-        rec->setNumDashes(static_cast<int>(dashes.size()));
-        double total = 0;
-        for (size_t k = 0; k < dashes.size(); ++k) {
-          rec->setDashLengthAt(static_cast<int>(k), dashes[k]);
-          total += std::fabs(dashes[k]);
-        }
-        rec->setPatternLength(total);
-        AcDbLinetypeTable* table = nullptr;
-        if (getLinetypeTable(table, AcDb::kForWrite) == Acad::eOk) {
-          if (table->add(rec) == Acad::eOk) {
-            rec->close();
-            any = true;
-          } else {
-            delete rec;
-          }
-          table->close();
+      }
+      out.push_back(std::move(def));
+      name.clear();
+    }
+  }
+  return out;
+}
+
+void defineLinetype(AcDbLinetypeTableRecord* rec, const LinetypeDefinition& def) {
+  rec->setComments(def.comments.c_str());
+  rec->setNumDashes(static_cast<int>(def.dashes.size()));
+  double total = 0;
+  for (size_t k = 0; k < def.dashes.size(); ++k) {
+    rec->setDashLengthAt(static_cast<int>(k), def.dashes[k]);
+    total += std::fabs(def.dashes[k]);
+  }
+  rec->setPatternLength(total);
+}
+
+}  // namespace cad
+
+Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const char* ltname, const char* filename) {
+  if (!ltname || !filename) return Acad::eInvalidInput;
+  std::string text;
+  if (!cad::readDrawingFile(filename, text)) return Acad::eFileAccessErr;
+  bool any = false;
+  bool all = std::string(ltname) == "*";
+  for (const cad::LinetypeDefinition& def : cad::linetypesOfFile(text)) {
+    if ((all || cad::namesEqual(def.name, ltname)) && cad::findRecord(this, cad::kLtypeTbl, def.name).isNull()) {
+      auto* rec = new AcDbLinetypeTableRecord;
+      rec->setName(def.name.c_str());
+      cad::defineLinetype(rec, def);
+      AcDbLinetypeTable* table = nullptr;
+      if (getLinetypeTable(table, AcDb::kForWrite) == Acad::eOk) {
+        if (table->add(rec) == Acad::eOk) {
+          rec->close();
+          any = true;
         } else {
           delete rec;
         }
-      } else if (!all && cad::namesEqual(name, ltname)) {
-        any = true;  // already loaded
+        table->close();
+      } else {
+        delete rec;
       }
-      name.clear();
+    } else if (!all && cad::namesEqual(def.name, ltname)) {
+      any = true;  // already loaded
     }
   }
   return any ? Acad::eOk : Acad::eKeyNotFound;

@@ -151,6 +151,13 @@ bool convertIn(AcDbObject* o, const FieldRow& row, const DxfItem& item, DxfStrea
         out = DxfValue::ofId(AcDbObjectId::kNull);
         return true;
       }
+      // a linetype the file does not define (or defines further on) keeps its name: the reader
+      // finds or makes it once all is read
+      if (id.isNull() && row.table == Tbl::Ltype && s.mode == Mode::File && !name.empty()) {
+        o->core().extras().fileSpellings.emplace_back(row.code, name);
+        out = DxfValue::ofId(AcDbObjectId::kNull);
+        return true;
+      }
       if (id.isNull() && v.s.empty() && row.def.type == VT::String) id = symbolLookup(db, row.table, row.def.s);
       if (id.isNull() && (row.flags & kCreate) && !v.s.empty()) {
         id = ensureLayer(db, name);

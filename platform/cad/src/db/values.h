@@ -4,6 +4,7 @@
 // File (DXF text: ids as handles, angles in degrees) and Binary (undo, clone: everything kept).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,7 +40,16 @@ struct DxfValue {
   bool operator==(const DxfValue& o) const;
   bool operator!=(const DxfValue& o) const { return !(*this == o); }
   double asReal() const { return type == VT::Int ? static_cast<double>(i) : d; }
-  int64_t asInt() const { return type == VT::Real ? static_cast<int64_t>(d) : i; }
+  int64_t asInt() const { return type == VT::Real ? wholeNumberWithin(d, INT64_MIN, INT64_MAX) : i; }
+
+  // A real read where an integer is wanted: its whole part (towards zero), held at the nearer
+  // end of [low, high] beyond them; not a number is 0.
+  static int64_t wholeNumberWithin(double v, int64_t low, int64_t high) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(low)) return low;
+    if (v >= static_cast<double>(high)) return high;
+    return static_cast<int64_t>(v);
+  }
 };
 
 struct DxfItem {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "cad/blocks.h"
 #include "cad/dictionaries.h"
@@ -171,6 +172,11 @@ class Reader {
   // "line N: " of the current tag.
   std::string at() const { return "line " + std::to_string(mT.cur().line) + ": "; }
 
+  // An integer as read, a real held within [low, high].
+  static int64_t wholeNumberOf(const DxfValue& v, int64_t low, int64_t high) {
+    return v.type == VT::Real ? DxfValue::wholeNumberWithin(v.d, low, high) : v.asInt();
+  }
+
   // --- records: "0 TYPE" and the tags up to the next group 0 ---
   bool sectionEnds() const { return mT.atEnd() || mT.at("ENDSEC") || mT.at("EOF") || mT.at("SECTION"); }
   void readRecord(std::vector<RawTag>& rec) {
@@ -208,6 +214,7 @@ class Reader {
       if (bare.empty()) continue;  // a variable without a name: nothing to write it back by
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
       std::string upper = upperName(bare);
+      if (!items.empty()) mHeaderGiven.insert(upper);
       if (upper == "HANDSEED") {
         if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
@@ -218,8 +225,9 @@ class Reader {
         HeaderValue v;
         const DxfItem& it = items[0];
         switch (info->kind) {
-          case HeaderValue::Short: v = HeaderValue::shortValue(static_cast<int>(it.v.asInt())); break;
-          case HeaderValue::Long: v = HeaderValue::longValue(static_cast<int32_t>(it.v.asInt())); break;
+          // a real (a value in a coordinate's group) is held within what the variable holds
+          case HeaderValue::Short: v = HeaderValue::shortValue(static_cast<int>(wholeNumberOf(it.v, INT16_MIN, INT16_MAX))); break;
+          case HeaderValue::Long: v = HeaderValue::longValue(static_cast<int32_t>(wholeNumberOf(it.v, INT32_MIN, INT32_MAX))); break;
           case HeaderValue::Real: v = HeaderValue::realValue(info->angle ? radiansOfFileDegrees(it.v.asReal()) : it.v.asReal()); break;
           case HeaderValue::Point2: v = HeaderValue::point2(it.v.p.x, it.v.p.y); break;
           case HeaderValue::Point3: v = HeaderValue::point3(it.v.p); break;
@@ -800,6 +808,28 @@ class Reader {
     mBlockNames.clear();
   }
 
+  // The linetype an entity or a layer names (group 6) where the file had none of that name when
+  // it was read (it has `current` in its place): found now (defined further on), else made
+  // continuous under that name, so that the name is kept; each linetype made is noted once.
+  // Null when the object has the linetype it names.
+  AcDbObjectId linetypeNamedBy(AcDbObject* o, AcDbObjectId current) {
+    for (const auto& [code, spelled] : o->core().peek().fileSpellings) {
+      if (code != 6 || (!current.isNull() && namesEqual(symbolNameOf(current), spelled))) continue;
+      AcDbObjectId id = findRecord(mDb, kLtypeTbl, spelled);
+      if (!id.isNull()) return id;
+      auto* rec = new AcDbLinetypeTableRecord;
+      rec->setName(spelled.c_str());
+      if (addRecordInternal(ensureTable(kLtypeTbl, AcDbHandle()), rec, id) != Acad::eOk) {
+        delete rec;
+        return AcDbObjectId::kNull;
+      }
+      closeObject(rec);
+      note(117, id.handle().ascii(), "linetype \"" + spelled + "\" is used but not defined: made continuous", true);
+      return id;
+    }
+    return AcDbObjectId::kNull;
+  }
+
   // Layouts point at their block records. In a file without its BLOCK_RECORD table they point at
   // the records the table lost: now at those made for the blocks (drawings of R13 and later have
   // the table: its loss is noted). A layout whose record the file lacks gets model space (the
@@ -912,7 +942,27 @@ class Reader {
       table->moveRecordsFirst({mD.modelSpace, mD.paperSpace});
   }
 
+  // A drawing in a metric unit ($INSUNITS) without a measurement system or paper limits gets the
+  // metric ones: measurement 1 and the A3 sheet (420 x 297 mm) in its unit from the lower left
+  // corner the file gives. Without a unit, or in another one, the defaults stay.
+  void metricDefaults() {
+    // millimetres per unit of the metric $INSUNITS values (4 mm ... 17 gigametres)
+    static const std::map<int, double> kMetric = {{4, 1.0},   {5, 10.0},  {6, 1e3},  {7, 1e6},  {11, 1e-7}, {12, 1e-6},
+                                                  {13, 1e-3}, {14, 100.0}, {15, 1e4}, {16, 1e5}, {17, 1e12}};
+    HeaderValue units;
+    if (!mHeaderGiven.count("INSUNITS") || !mDb->getHeaderVar("INSUNITS", units)) return;
+    const auto metric = kMetric.find(static_cast<int>(units.i));
+    if (metric == kMetric.end()) return;
+    if (!mHeaderGiven.count("MEASUREMENT")) mDb->setHeaderVar("MEASUREMENT", HeaderValue::shortValue(1));
+    for (const auto& [low, high] : {std::pair<const char*, const char*>{"LIMMIN", "LIMMAX"}, {"PLIMMIN", "PLIMMAX"}}) {
+      HeaderValue corner;
+      if (mHeaderGiven.count(high) || !mDb->getHeaderVar(low, corner)) continue;
+      mDb->setHeaderVar(high, HeaderValue::point2(corner.p.x + 420.0 / metric->second, corner.p.y + 297.0 / metric->second));
+    }
+  }
+
   void audit() {
+    metricDefaults();
     // tables and the records every drawing has
     if (mD.tables[kBlockTbl].isNull() && mD.nod.isNull() && mD.all.empty()) {
       buildDefaultDrawing(mDb);
@@ -949,6 +999,12 @@ class Reader {
       AcDbObject* obj = objectOf(id);
       auto* ent = AcDbEntity::cast(obj);
       if (!ent) {
+        if (auto* layer = AcDbLayerTableRecord::cast(obj)) {
+          if (const AcDbObjectId named = linetypeNamedBy(layer, layer->linetypeObjectId()); !named.isNull())
+            layer->setLinetypeObjectId(named);
+          else if (layer->linetypeObjectId().isNull())
+            layer->setLinetypeObjectId(mDb->continuousLinetype());
+        }
         if (auto* dict = AcDbDictionary::cast(obj))
           for (const auto& [key, entry] : dict->entries()) {
             AcDbObject* o = objectOf(entry);
@@ -964,7 +1020,8 @@ class Reader {
         ent->setLayer(layer0);
         note(102, ent->handle().ascii(), "entity without a layer put on layer \"0\"", true);
       }
-      if (ent->linetypeId().isNull()) ent->setLinetype(byLayer);
+      if (const AcDbObjectId named = linetypeNamedBy(ent, ent->linetypeId()); !named.isNull()) ent->setLinetype(named);
+      else if (ent->linetypeId().isNull()) ent->setLinetype(byLayer);
       if (auto* dim = AcDbDimension::cast(ent); dim && !dim->isErased()) {
         if (blockRecordOf(dim->dimBlockId())) mD.dimBlockOwner.emplace(dim->dimBlockId().asOldId(), dim->objectId());
         else dims.push_back(dim);
@@ -1037,6 +1094,7 @@ class Reader {
   std::vector<AcDbObjectId> mLayouts;  // the LAYOUT objects read
   bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
   std::string mVersion;          // $ACADVER, when the file gives it
+  std::set<std::string> mHeaderGiven;  // the header variables the file gives a value (upper case)
   bool mLastCustom = false;
   uint64_t mSeed = 0;
 };
