@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/installation.h"
 #include "testsupport/process.h"
 
 namespace fs = std::filesystem;
@@ -20,30 +21,12 @@ namespace {
 
 const char* const kMissingDatabase = "Cannot read database settings";
 
-// Programs and libraries are linked where the file system allows it (they are large and never
-// written); everything else is copied, so the runs below change nothing of the build's root.
-void CopyRoot(const fs::path& from, const fs::path& to) {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path target = to / fs::relative(entry.path(), from);
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-            continue;
-        }
-        std::error_code linked;
-        if ((entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-            fs::create_hard_link(entry.path(), target, linked);
-        else
-            linked = std::make_error_code(std::errc::operation_not_permitted);
-        if (linked) fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-    }
-}
-
 class InstallationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         base_ = fs::temp_directory_path() / ("torqvane-installation-" + std::to_string(::getpid()));
         fs::remove_all(base_);
-        CopyRoot(testsupport::env("TORQVANE_INSTALL"), base_ / "moved root");
+        testsupport::copyInstallation(testsupport::env("TORQVANE_INSTALL"), base_ / "moved root");
     }
     static void TearDownTestSuite() { fs::remove_all(base_); }
 
