@@ -1,5 +1,6 @@
-// The form programs as a user meets them: their main windows keep the size of every text box in
-// every user language.
+// The form programs as a user at a terminal meets them: what their message boxes say reaches
+// standard error (with the answer of a box of several buttons) except in a quiet run, and their
+// main windows keep the size of every text box in every user language.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,10 +27,12 @@ protected:
         fs::remove_all(base_);
         testsupport::copyInstallation(testsupport::env("TORQVANE_INSTALL"), Root());
         registry_ = readText((Root() / "registry/HKCU.reg").string());
+        table_ = readText((Root() / "bin/Mat/MatTypes.SI.tb").string());
     }
     static void TearDownTestSuite() { fs::remove_all(base_); }
     void TearDown() override {
         Write(Root() / "registry/HKCU.reg", registry_);
+        Write(Root() / "bin/Mat/MatTypes.SI.tb", table_);
     }
 
     static fs::path Root() { return base_ / "root"; }
@@ -60,11 +63,80 @@ protected:
     }
 
     static fs::path base_;
-    static std::string registry_;
+    static std::string registry_, table_;
 };
 
 fs::path FormProgramsTest::base_;
-std::string FormProgramsTest::registry_;
+std::string FormProgramsTest::registry_, FormProgramsTest::table_;
+
+// In every program's material window the first row, whose density is empty, is refused (a box of
+// one button), then the second row is clicked and the window closed: "Take the selected
+// material?" answered Yes. The editor refuses a text in a column with a unit and asks whether to
+// keep the changes when it closes. Each box reaches standard error as it is shown, in order.
+TEST_F(FormProgramsTest, EveryMessageBoxOfARunIsSaidOnStandardError) {
+    const std::string steel = "EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t7850\t";
+    std::string table = table_;
+    ASSERT_NE(table.find(steel), std::string::npos);
+    table.replace(table.find(steel), steel.size(), "EN=\"S235JR\t1.0038\tEN 10025-2\t+AR\t210000\t81000\t\t");
+    Write(Root() / "bin/Mat/MatTypes.SI.tb", table);
+
+    const std::string choose = "key frmMatSelect.grdTable {ENTER}\ncell frmMatSelect.grdTable 2 1\nanswer Yes\n"
+                               "close frmMatSelect\nclose frmMain\n";
+    const std::string refused =
+        "Table MatTypes.SI, row 1, material \"S235JR\": column ro is empty; the calculation needs its value.";
+    const struct {
+        std::vector<std::string> args;
+        std::string script;
+        std::vector<std::string> said;   // on standard error, in this order
+    } rows[] = {
+        {{"calchost", "run", "rotacalc", "R1", "--create"},
+         "click frmWizard.cmdNav(3)\nclick frmMain.cmdNav(5)\nclick frmMain.cmdNav(3)\nclick frmMain.cmdSelMat\n" + choose,
+         {"rotacalc: " + refused + "\n", "rotacalc: Take the selected material?\n(answered Yes)\n"}},
+        {{"calchost", "run", "beam", "B1", "--create"},
+         "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\ntab frmMain.TabStrip1 1\n"
+         "select frmMain.cboSections 0\nclick frmMain.cmdSelMat\n" + choose,
+         {"beam: " + refused + "\n", "beam: Take the selected material?\n(answered Yes)\n"}},
+        {{"calchost", "run", "shelltestcalc", "S1", "--create"}, "click frmMain.mnuEditMaterial\n" + choose,
+         {"shelltestcalc: " + refused + "\n", "shelltestcalc: Take the selected material?\n(answered Yes)\n"}},
+        {{"matdbedit", "--table", "MatTypes.SI"},
+         "dblcell frmMatEditor.grdTable 1 5\ntype frmMatEditor.txtCellEdit abc\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+         "key frmMatEditor.txtCellEdit {ESC}\ndblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\n"
+         "key frmMatEditor.txtCellEdit {ENTER}\nanswer No\nclose frmMatEditor\n",
+         {"matdbedit: Column E [MPa] holds numbers only: \"210000abc\" is not a number. The cell keeps its value.\n",
+          "matdbedit: The table was changed. Keep the changes?\n(answered No)\n"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + row.args[1] + " " + row.args[2]);
+        const Run run = Start(row.args, row.script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        size_t at = 0;
+        for (const std::string& said : row.said) {
+            at = run.err.find(said, at);
+            ASSERT_NE(at, std::string::npos) << said << "\n--- standard error:\n" << run.err;
+        }
+        EXPECT_EQ(run.out.find("Take the selected"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Keep the changes"), std::string::npos) << run.out;
+    }
+}
+
+// The host names a protocol that is not there: a run with a window shows why in a box, which is
+// said on standard error; a quiet run shows no box and says only the run's failure.
+TEST_F(FormProgramsTest, AQuietRunSaysNoMessageBox) {
+    const std::string box = "There is no protocol NOSUCH: it was removed, or never made.";
+    for (const char* program : {"rotacalc", "beam", "shelltestcalc"}) {
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE(std::string(program) + (quiet ? " quiet" : " with a window"));
+            std::vector<std::string> args{"calchost", "run", program, std::string("Q") + program, "--create",
+                                          "--send", "1010=NOSUCH", "--send", "1003"};
+            if (quiet) args.push_back("--quiet");
+            const Run run = Start(args);
+            EXPECT_EQ(run.status, 3) << run.err;
+            EXPECT_NE(run.err.find(std::string(program) + ": NOSUCH: there is no such protocol"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.err.find(std::string(program) + ": " + box + "\n") != std::string::npos, !quiet) << run.err;
+        }
+    }
+}
 
 // The text boxes of a main window as "NAME LEFT,TOP WIDTHxHEIGHT" lines of its dump.
 std::vector<std::string> TextBoxes(const std::string& dump) {
