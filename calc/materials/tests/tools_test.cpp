@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/atonce.h"
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
 #include "testsupport/process.h"
@@ -320,6 +321,50 @@ TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
         EXPECT_EQ(testsupport::readText(after + "/MatTypes.SI.tb"), before);
         EXPECT_TRUE(testsupport::leftTemporaries(after, "MatTypes.SI.tb").empty());
     }
+}
+
+// Editors importing at once, each several text files into tables of its own: every table lands,
+// and none is refused for symbol files another editor was writing (they are written one editor
+// at a time). Repeated: a round is over in a moment.
+TEST_F(ToolsTest, ImportsOfEditorsAtOnceAllLand) {
+    constexpr int kEditors = 4, kImports = 6, kRounds = 3;
+    root.write("src/cast.csv", "Material;Rm\r\nEN-GJL-250;250\r\n");
+    const std::string symbols = root.read("bin/Mat/Symbols.lng");
+    auto table = [](int round, int editor, int import) {
+        return "C" + std::to_string(round) + std::to_string(editor) + std::to_string(import);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        for (int editor = 0; editor < kEditors; ++editor) {
+            std::string script;
+            for (int import = 0; import < kImports; ++import)
+                script += "click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+                          root.native("src/cast.csv") + "\nclick frmMatImportFromTxt.cmdImport\n"
+                          "set frmMatTableDef.txtDescription Cast\nfile " +
+                          root.native("bin/Mat/" + table(round, editor, import) + ".tb") +
+                          "\nclick frmMatTableDef.cmdOK\n";
+            root.write("tmp/import" + std::to_string(editor) + ".ui", script + "close frmMatEditor\n");
+        }
+        testsupport::runAtOnce(kEditors, [&](int editor) {
+            const std::string n = std::to_string(editor);
+            return testsupport::runProgram({"/usr/bin/env", "TORQVANE_ROOT=" + root.path(),
+                                            "TORQVANE_UI_SCRIPT=" + root.native("tmp/import" + n + ".ui"),
+                                            install + "/bin/matdbedit"},
+                                           "/dev/null", root.native("tmp/import" + n + ".txt"));
+        });
+        for (int editor = 0; editor < kEditors; ++editor) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", editor " + std::to_string(editor));
+            const std::string said = root.read("tmp/import" + std::to_string(editor) + ".txt");
+            EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+            EXPECT_EQ(said.find("no input is left"), std::string::npos) << said;
+            for (int import = 0; import < kImports; ++import)
+                EXPECT_NE(root.read("bin/Mat/" + table(round, editor, import) + ".tb").find("EN-GJL-250"),
+                          std::string::npos)
+                    << table(round, editor, import);
+        }
+    }
+    EXPECT_EQ(root.read("bin/Mat/Symbols.lng"), symbols);
+    for (const char* name : {"Matdb.ini", "Symbols.lng", "Units.mm.lng", "Units.in.lng"})
+        EXPECT_TRUE(testsupport::leftTemporaries(root.native("bin/Mat"), name).empty()) << name;
 }
 
 // A save killed as the new table replaces the old keeps the old table byte for byte; the next
