@@ -290,21 +290,14 @@ const char* kRenameFirstMaterial =
     "dblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\nkey frmMatEditor.txtCellEdit {ENTER}\n"
     "answer Yes\nclose frmMatEditor\n";
 
-// A table that cannot be saved (a full disk, a read-only folder) is said with the reason; the
-// window stays, closed then without keeping the changes, and the run ends with exit 1. The old
-// table stays.
+// A table that cannot be saved (a full disk, a read-only folder) is said with the system's reason;
+// the window stays, closed then without keeping the changes, and the run ends with exit 1, saying
+// so after the box that told why. The old table stays.
 TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
     root.write("edit.ui", std::string(kRenameFirstMaterial) + "answer No\nclose frmMatEditor\n");
     const std::string folder = root.native("bin/Mat"), after = root.native("after");
     const std::string before = root.read("bin/Mat/MatTypes.SI.tb");
-    const struct {
-        testsupport::DiskFault fault;
-        const char* reason;   // in the words of the program's boxes
-    } faults[] = {
-        {testsupport::DiskFault::Full, "There is not enough space on the disk."},
-        {testsupport::DiskFault::ReadOnly, "Access is denied."},
-    };
-    for (const auto& f : faults) {
+    for (const auto& f : testsupport::kDiskFaults) {
         SCOPED_TRACE(f.reason);
         std::filesystem::remove_all(after);
         const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
@@ -313,11 +306,13 @@ TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
         if (status < 0) GTEST_SKIP() << "no private mount on this system";
         const std::string said = root.read("tmp/out.txt");
         EXPECT_EQ(status, 1) << said;
-        EXPECT_NE(said.find("The material table " + folder + "/MatTypes.SI.tb cannot be saved. " + f.reason),
-                  std::string::npos)
-            << said;
+        const size_t box = said.find("The material table " + folder + "/MatTypes.SI.tb cannot be saved. " + f.reason + ".");
+        const size_t closing = said.find("matdbedit: 1 save(s) of a material table failed");
+        EXPECT_NE(box, std::string::npos) << said;
+        EXPECT_NE(closing, std::string::npos) << said;
+        EXPECT_LT(box, closing) << said;
+        EXPECT_EQ(said.find("Access is denied"), std::string::npos) << said;
         EXPECT_EQ(said.find("no input is left"), std::string::npos) << said;
-        EXPECT_NE(said.find("matdbedit: 1 save(s) of a material table failed"), std::string::npos) << said;
         EXPECT_EQ(testsupport::readText(after + "/MatTypes.SI.tb"), before);
         EXPECT_TRUE(testsupport::leftTemporaries(after, "MatTypes.SI.tb").empty());
     }
