@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +66,8 @@ protected:
         run.err = testsupport::readText(errFile);
         return run;
     }
+    // Editors importing at once (below).
+    void ImportAtOnce(const std::function<void(int editor)>& become);
     std::string install;
 };
 
@@ -320,8 +328,9 @@ TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
 
 // Editors importing at once, each several text files into tables of its own: every table lands,
 // and none is refused for symbol files another editor was writing (they are written one editor
-// at a time). Repeated: a round is over in a moment.
-TEST_F(ToolsTest, ImportsOfEditorsAtOnceAllLand) {
+// at a time). Repeated: a round is over in a moment. `become(editor)` runs in each editor's
+// process before it starts (another user, say).
+void ToolsTest::ImportAtOnce(const std::function<void(int editor)>& become) {
     constexpr int kEditors = 4, kImports = 6, kRounds = 3;
     root.write("src/cast.csv", "Material;Rm\r\nEN-GJL-250;250\r\n");
     const std::string symbols = root.read("bin/Mat/Symbols.lng");
@@ -340,6 +349,7 @@ TEST_F(ToolsTest, ImportsOfEditorsAtOnceAllLand) {
             root.write("tmp/import" + std::to_string(editor) + ".ui", script + "close frmMatEditor\n");
         }
         testsupport::runAtOnce(kEditors, [&](int editor) {
+            become(editor);
             const std::string n = std::to_string(editor);
             return testsupport::runProgram({"/usr/bin/env", "TORQVANE_ROOT=" + root.path(),
                                             "TORQVANE_UI_SCRIPT=" + root.native("tmp/import" + n + ".ui"),
@@ -360,6 +370,31 @@ TEST_F(ToolsTest, ImportsOfEditorsAtOnceAllLand) {
     EXPECT_EQ(root.read("bin/Mat/Symbols.lng"), symbols);
     for (const char* name : {"Matdb.ini", "Symbols.lng", "Units.mm.lng", "Units.in.lng"})
         EXPECT_TRUE(testsupport::leftTemporaries(root.native("bin/Mat"), name).empty()) << name;
+}
+
+TEST_F(ToolsTest, ImportsOfEditorsAtOnceAllLand) {
+    ImportAtOnce([](int) {});
+}
+
+// The same with every other editor run by a second user of the root's group (umask 002): the
+// symbol files one user replaced stay writable for the other.
+TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
+    const passwd* other = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !other) GTEST_SKIP() << "no second user: the test runs as root with a user \"nobody\"";
+    const gid_t group = other->pw_gid;
+    const uid_t user = other->pw_uid;
+    // The root shared by the group: its folders and files the group's, writable for it.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+        ASSERT_EQ(::chown(entry.path().c_str(), 0, group), 0) << entry.path();
+        ASSERT_EQ(::chmod(entry.path().c_str(), entry.is_directory() ? 02775 : 0664), 0) << entry.path();
+    }
+    ASSERT_EQ(::chown(root.path().c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), 02775), 0);
+    ImportAtOnce([&](int editor) {
+        ::umask(002);
+        if (editor % 2 == 0) return;
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
+    });
 }
 
 // A save killed as the new table replaces the old keeps the old table byte for byte; the next
