@@ -425,7 +425,7 @@ void frmMatTableDef::Confirm() {
     MatDBSettings::SaveMatSetting("Units", std::to_string(std::max(0, cboUnits.ListIndex())));
     if (!m_MatDBObject->Symbols->SaveToDB()) {
         // The dialog stays open with what the user entered; the files are as they were.
-        MatDB::ShowMessage(MatDB::GetMessage(167, MatDB::ShownPath(m_MatDBObject->GetDBPath())), forms::vbExclamation);
+        MatDB::ShowMessage(MatDB::GetMessage(167, m_MatDBObject->Symbols->SaveFailure()), forms::vbExclamation);
         return;
     }
     result_ = true;

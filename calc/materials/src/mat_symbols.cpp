@@ -4,7 +4,9 @@
 #include "materials/mat_symbols.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -18,6 +20,8 @@
 #include "vbrt/numtext.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
+#include "win/folderlock.h"
+#include "win/paths.h"
 #include "win/profile.h"
 #include "text_lists.h"
 
@@ -105,6 +109,8 @@ std::string CMatSymbols::ComposeSymbolText(const std::string& visibleName, const
 }
 
 int16_t CMatSymbols::ReadFromDB() {
+    // The four files as one editor's save left them, never half replaced.
+    const win::FolderLock lock(win::nativePath(File("")), false);
     const std::string matdb = File("Matdb.ini");
     std::vector<std::string> own = Split(ini::ReadString(matdb, "Symbols", "TorqvaneSymbols", ""), ",");
     std::vector<std::string> user = Split(ini::ReadString(matdb, "Symbols", "UserSymbols", ""), ",");
@@ -161,7 +167,15 @@ bool CMatSymbols::SaveToDB() {
     struct Staged {
         std::string file;
         win::IniFile model;
+        win::AtomicFile out;
     };
+    saveFailure_.clear();
+    auto failed = [this](const std::string& file, int error) {
+        saveFailure_ = MatDB::ShownPath(file) + ": " + std::strerror(error ? error : EIO);
+        return false;
+    };
+    const win::FolderLock lock(win::nativePath(File("")));
+    if (!lock.held()) return failed(File(""), lock.error());
     std::vector<Staged> files(4);
     files[0].file = File("Matdb.ini");
     files[1].file = File("Symbols.lng");
@@ -169,9 +183,14 @@ bool CMatSymbols::SaveToDB() {
     files[3].file = File("Units.in.lng");
     for (Staged& staged : files) staged.model.load(staged.file);   // what the model does not hold stays
 
+    // Symbols another editor added since the load stay listed; those removed here go.
     std::vector<std::string> own, user;
     for (const auto& symbol : symbols_) (symbol->Name().rfind("Usr_", 0) == 0 ? user : own).push_back(symbol->Name());
     win::IniFile& matdb = files[0].model;
+    for (const char* list : {"TorqvaneSymbols", "UserSymbols"})
+        for (const std::string& name : Split(matdb.get("Symbols", list).value_or(""), ","))
+            if (!Contains(loadedNames_, name) && !Contains(own, name) && !Contains(user, name))
+                (name.rfind("Usr_", 0) == 0 ? user : own).push_back(name);
     matdb.removeKey("Symbols", "TorqvaneSymbols");
     matdb.removeKey("Symbols", "UserSymbols");
     if (!own.empty()) matdb.set("Symbols", "TorqvaneSymbols", matlists::Join(own, ","));
@@ -205,17 +224,14 @@ bool CMatSymbols::SaveToDB() {
     }
 
     // Every new file is staged whole before any file is replaced; a target is replaced by a
-    // rename, so the old file or the new one is there at every moment.
-    size_t written = 0;
-    for (; written < files.size(); ++written)
-        if (!files[written].model.save(files[written].file + ".bak")) break;
-    if (written < files.size()) {
-        for (size_t i = 0; i < written; ++i) win::removeFile(files[i].file + ".bak");
-        return false;
-    }
+    // rename, so the old file or the new one is there at every moment. A staging not committed
+    // is removed.
+    for (Staged& staged : files)
+        if (!staged.out.open(staged.file) || !staged.out.write(staged.model.text()))
+            return failed(staged.file, staged.out.error());
     bool ok = true;
-    for (const Staged& staged : files)
-        ok = MoveFileExA((staged.file + ".bak").c_str(), staged.file.c_str(), MOVEFILE_REPLACE_EXISTING) && ok;
+    for (Staged& staged : files)
+        if (!staged.out.commit() && ok) ok = failed(staged.file, staged.out.error());
     loadedNames_.clear();
     for (const auto& symbol : symbols_) loadedNames_.push_back(symbol->Name());
     MatDBSettings::SetDataChanged();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "forms/dialogs.h"
@@ -73,20 +75,6 @@ bool KeyName(const std::string& name) {
         std::isspace(static_cast<unsigned char>(name.back())))
         return false;
     return name.find_first_of(std::string("=,\r\n\0", 5)) == std::string::npos;
-}
-
-// The system's description of a failed file step.
-std::string ErrorDescription(DWORD code) {
-    switch (code) {
-        case ERROR_WRITE_FAULT: return "The system cannot write to the specified device.";
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY: return "Not enough storage is available to complete this operation.";
-        case 112: return "There is not enough space on the disk.";
-        case ERROR_ACCESS_DENIED: return "Access is denied.";
-        case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
-        case ERROR_PATH_NOT_FOUND: return "The system cannot find the path specified.";
-        default: return "Error " + std::to_string(code) + ".";
-    }
 }
 
 int failedSaves = 0;
@@ -385,9 +373,8 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     }
 
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
-    std::optional<win::FileInfo> old = win::fileInfo(fullPathName_);
-    if (old && old->readOnly) return failed(ErrorDescription(ERROR_ACCESS_DENIED));
-    if (!win::writeFileAtomic(fullPathName_, text)) return failed(ErrorDescription(GetLastError()));
+    // The system's reason of the failed step (a write-protected file is refused before a write).
+    if (!win::writeFileAtomic(fullPathName_, text)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
     captions_ = captions;
     fileLanguages_ = languages;
     if (std::optional<win::FileInfo> info = win::fileInfo(fullPathName_)) fileTime_ = {info->modified, info->size};

@@ -614,7 +614,9 @@ TEST_F(EditorTest, RatesOutsideSinglePrecisionAreRefusedAtEntry) {
 TEST_F(EditorTest, AFailedSymbolSaveIsToldAndTheDialogStays) {
     InstallShippedDatabase();
     CMatDB& db = MatDB::GetMatDB();
-    ASSERT_TRUE(CreateDirectoryA(DbPath("Units.in.lng.bak").c_str(), nullptr));   // the staging cannot be written
+    // Units.in.lng cannot be written: a folder stands in its place.
+    ASSERT_TRUE(win::removeFile(DbPath("Units.in.lng")));
+    ASSERT_TRUE(CreateDirectoryA(DbPath("Units.in.lng").c_str(), nullptr));
     forms::UiScript ui(runtime);
     ui.Load("answer OK\nclick frmMatTableDef.cmdOK\nexpect frmMatTableDef.Visible True\nclick frmMatTableDef.cmdCancel\n");
     ui.Install();
@@ -622,7 +624,8 @@ TEST_F(EditorTest, AFailedSymbolSaveIsToldAndTheDialogStays) {
     frmMatTableDef dialog;
     EXPECT_FALSE(dialog.GetTableDef(db, d));
     EXPECT_EQ(ui.Remaining(), 0u);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The symbol definitions cannot be written to " + root.native("bin/Mat") + "."});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The symbol definitions cannot be written to " +
+                                                    root.native("bin/Mat/Units.in.lng") + ": Is a directory."});
 }
 
 TEST_F(EditorTest, SelectionModesSplitterAndTree) {

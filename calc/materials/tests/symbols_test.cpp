@@ -14,6 +14,7 @@
 #include "matdb_fixture.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "testsupport/killedsave.h"
 #include "win/files.h"
 #include "win/recorder.h"
 
@@ -121,13 +122,16 @@ TEST_F(SymbolsTest, AFailedStagingReplacesNoFile) {
     WriteSmallDatabase();
     CMatSymbols& symbols = Load();
     const std::string texts = ReadDb("Symbols.lng"), metric = ReadDb("Units.mm.lng");
-    ASSERT_TRUE(CreateDirectoryA(DbPath("Units.in.lng.bak").c_str(), nullptr));   // the last staging cannot be written
+    // The last file cannot be written: a folder stands in its place.
+    ASSERT_TRUE(win::removeFile(DbPath("Units.in.lng")));
+    ASSERT_TRUE(CreateDirectoryA(DbPath("Units.in.lng").c_str(), nullptr));
     ASSERT_TRUE(symbols.Remove("E"));
     EXPECT_FALSE(symbols.SaveToDB());
+    EXPECT_EQ(symbols.SaveFailure(), ShownDbPath("Units.in.lng") + ": Is a directory");
     EXPECT_EQ(ReadDb("Symbols.lng"), texts);
     EXPECT_EQ(ReadDb("Units.mm.lng"), metric);
-    EXPECT_FALSE(win::fileExists(DbPath("Symbols.lng.bak")));
-    EXPECT_FALSE(win::fileExists(DbPath("Units.mm.lng.bak")));
+    for (const char* name : {"Matdb.ini", "Symbols.lng", "Units.mm.lng"})
+        EXPECT_TRUE(testsupport::leftTemporaries(root.native("bin/Mat"), name).empty()) << name;
 }
 
 TEST_F(SymbolsTest, SingleEntryWriter) {

@@ -271,9 +271,9 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
     } cases[] = {
         /* 1 */ {"a line end in a name", "Steel\r\n[9]\t7850\t210000", false, "", "cannot store there"},
         /* 2 */ {"a NUL in a name", std::string("Steel\0A\t7850\t210000", 19), false, "", "cannot store there"},
-        /* 3 */ {"a read-only file", "Steel C\t7850\t210000", true, "", "Access is denied."},
+        /* 3 */ {"a read-only file", "Steel C\t7850\t210000", true, "", "Permission denied."},
         /* 4 */ {"a folder that does not exist", "Steel C\t7850\t210000", false, "missing\\S.tb",
-                 "The system cannot find the path specified."},
+                 "No such file or directory."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "testsupport/atonce.h"
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
 #include "testsupport/process.h"
@@ -60,6 +67,8 @@ protected:
         run.err = testsupport::readText(errFile);
         return run;
     }
+    // Editors importing at once (below).
+    void ImportAtOnce(const std::function<void(int editor)>& become);
     std::string install;
 };
 
@@ -341,21 +350,14 @@ const char* kRenameFirstMaterial =
     "dblcell frmMatEditor.grdTable 1 1\ntype frmMatEditor.txtCellEdit S999\nkey frmMatEditor.txtCellEdit {ENTER}\n"
     "answer Yes\nclose frmMatEditor\n";
 
-// A table that cannot be saved (a full disk, a read-only folder) is said with the reason; the
-// window stays, closed then without keeping the changes, and the run ends with exit 1. The old
-// table stays.
+// A table that cannot be saved (a full disk, a read-only folder) is said with the system's reason;
+// the window stays, closed then without keeping the changes, and the run ends with exit 1, saying
+// so after the box that told why. The old table stays.
 TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
     root.write("edit.ui", std::string(kRenameFirstMaterial) + "answer No\nclose frmMatEditor\n");
     const std::string folder = root.native("bin/Mat"), after = root.native("after");
     const std::string before = root.read("bin/Mat/MatTypes.SI.tb");
-    const struct {
-        testsupport::DiskFault fault;
-        const char* reason;   // in the words of the program's boxes
-    } faults[] = {
-        {testsupport::DiskFault::Full, "There is not enough space on the disk."},
-        {testsupport::DiskFault::ReadOnly, "Access is denied."},
-    };
-    for (const auto& f : faults) {
+    for (const auto& f : testsupport::kDiskFaults) {
         SCOPED_TRACE(f.reason);
         std::filesystem::remove_all(after);
         const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
@@ -364,14 +366,87 @@ TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
         if (status < 0) GTEST_SKIP() << "no private mount on this system";
         const std::string said = root.read("tmp/out.txt");
         EXPECT_EQ(status, 1) << said;
-        EXPECT_NE(said.find("The material table " + folder + "/MatTypes.SI.tb cannot be saved. " + f.reason),
-                  std::string::npos)
-            << said;
+        const size_t box = said.find("The material table " + folder + "/MatTypes.SI.tb cannot be saved. " + f.reason + ".");
+        const size_t closing = said.find("matdbedit: 1 save(s) of a material table failed");
+        EXPECT_NE(box, std::string::npos) << said;
+        EXPECT_NE(closing, std::string::npos) << said;
+        EXPECT_LT(box, closing) << said;
+        EXPECT_EQ(said.find("Access is denied"), std::string::npos) << said;
         EXPECT_EQ(said.find("no input is left"), std::string::npos) << said;
-        EXPECT_NE(said.find("matdbedit: 1 save(s) of a material table failed"), std::string::npos) << said;
         EXPECT_EQ(testsupport::readText(after + "/MatTypes.SI.tb"), before);
         EXPECT_TRUE(testsupport::leftTemporaries(after, "MatTypes.SI.tb").empty());
     }
+}
+
+// Editors importing at once, each several text files into tables of its own: every table lands,
+// and none is refused for symbol files another editor was writing (they are written one editor
+// at a time). Repeated: a round is over in a moment. `become(editor)` runs in each editor's
+// process before it starts (another user, say).
+void ToolsTest::ImportAtOnce(const std::function<void(int editor)>& become) {
+    constexpr int kEditors = 4, kImports = 6, kRounds = 3;
+    root.write("src/cast.csv", "Material;Rm\r\nEN-GJL-250;250\r\n");
+    const std::string symbols = root.read("bin/Mat/Symbols.lng");
+    auto table = [](int round, int editor, int import) {
+        return "C" + std::to_string(round) + std::to_string(editor) + std::to_string(import);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        for (int editor = 0; editor < kEditors; ++editor) {
+            std::string script;
+            for (int import = 0; import < kImports; ++import)
+                script += "click frmMatEditor.mnuDataImportText\nselect frmMatImportFromTxt.cboItemSep 1\nfile " +
+                          root.native("src/cast.csv") + "\nclick frmMatImportFromTxt.cmdImport\n"
+                          "set frmMatTableDef.txtDescription Cast\nfile " +
+                          root.native("bin/Mat/" + table(round, editor, import) + ".tb") +
+                          "\nclick frmMatTableDef.cmdOK\n";
+            root.write("tmp/import" + std::to_string(editor) + ".ui", script + "close frmMatEditor\n");
+        }
+        testsupport::runAtOnce(kEditors, [&](int editor) {
+            become(editor);
+            const std::string n = std::to_string(editor);
+            return testsupport::runProgram({"/usr/bin/env", "TORQVANE_ROOT=" + root.path(),
+                                            "TORQVANE_UI_SCRIPT=" + root.native("tmp/import" + n + ".ui"),
+                                            install + "/bin/matdbedit"},
+                                           "/dev/null", root.native("tmp/import" + n + ".txt"));
+        });
+        for (int editor = 0; editor < kEditors; ++editor) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", editor " + std::to_string(editor));
+            const std::string said = root.read("tmp/import" + std::to_string(editor) + ".txt");
+            EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+            EXPECT_EQ(said.find("no input is left"), std::string::npos) << said;
+            for (int import = 0; import < kImports; ++import)
+                EXPECT_NE(root.read("bin/Mat/" + table(round, editor, import) + ".tb").find("EN-GJL-250"),
+                          std::string::npos)
+                    << table(round, editor, import);
+        }
+    }
+    EXPECT_EQ(root.read("bin/Mat/Symbols.lng"), symbols);
+    for (const char* name : {"Matdb.ini", "Symbols.lng", "Units.mm.lng", "Units.in.lng"})
+        EXPECT_TRUE(testsupport::leftTemporaries(root.native("bin/Mat"), name).empty()) << name;
+}
+
+TEST_F(ToolsTest, ImportsOfEditorsAtOnceAllLand) {
+    ImportAtOnce([](int) {});
+}
+
+// The same with every other editor run by a second user of the root's group (umask 002): the
+// symbol files one user replaced stay writable for the other.
+TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
+    const passwd* other = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !other) GTEST_SKIP() << "no second user: the test runs as root with a user \"nobody\"";
+    const gid_t group = other->pw_gid;
+    const uid_t user = other->pw_uid;
+    // The root shared by the group: its folders and files the group's, writable for it.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+        ASSERT_EQ(::chown(entry.path().c_str(), 0, group), 0) << entry.path();
+        ASSERT_EQ(::chmod(entry.path().c_str(), entry.is_directory() ? 02775 : 0664), 0) << entry.path();
+    }
+    ASSERT_EQ(::chown(root.path().c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), 02775), 0);
+    ImportAtOnce([&](int editor) {
+        ::umask(002);
+        if (editor % 2 == 0) return;
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
+    });
 }
 
 // A save killed as the new table replaces the old keeps the old table byte for byte; the next

@@ -1,6 +1,6 @@
 // matdbedit: the material database editor on the installation's database, as the database
 // object opens it for its callers. The user's actions come from the UI script named in
-// TORQVANE_UI_SCRIPT; what the editor shows in message boxes is printed.
+// TORQVANE_UI_SCRIPT; what the editor shows in message boxes is said on standard error.
 //
 //   matdbedit [--table FILE] [--view-only] [--language CODE]
 //
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/dialogs.h"
 #include "forms/runtime.h"
 #include "forms/uiscript.h"
 #include "materials/mat_db.h"
@@ -20,7 +21,6 @@
 #include "shell/common.h"
 #include "shell/multimsg.h"
 #include "win/paths.h"
-#include "win/recorder.h"
 #include "win/standard_output.h"
 
 namespace {
@@ -58,9 +58,7 @@ int Run(const std::vector<std::string>& args) {
         else if (args[i] == "--view-only") edit = false;
         else return Usage("unknown or incomplete argument \"" + args[i] + "\"");
     }
-    win::recorder().setListener([](const win::Event& e) {
-        if (e.kind == "messagebox") std::printf("matdbedit: message: %s\n", e.field("text").c_str());
-    });
+    forms::EchoMessageBoxes("matdbedit");
     forms::Runtime runtime;
     forms::UiScript script(runtime);
     try {

@@ -22,8 +22,6 @@ namespace {
 // Twips below this are a control parked out of sight (at -75000 and around it).
 constexpr double kParkedBelow = -56000;
 constexpr double kParkedAt = -75000;
-// The height every single-line text box is given.
-constexpr double kSingleLineHeight = 120;
 
 // What a control (or the form itself) was designed with.
 struct Design {
@@ -162,15 +160,9 @@ void ApplyToControl(forms::Control& control) {
     if (!control.HasSize()) return;
     if (control.IsKind(ControlKind::Label) && static_cast<forms::Label&>(control).AutoSize()) return;
     Step([&] { control.SetWidth(Scaled(control.Width())); });
+    // Heights scale too, a text box's of one line as well (its text fits in every language); a
+    // combo box's height is left alone.
     Step([&] {
-        if (control.IsKind(ControlKind::TextBox)) {
-            auto& box = static_cast<forms::TextBox&>(control);
-            // One line of text takes the fixed height; a box of several lines keeps its lines.
-            if (box.ScrollBars() == 0 && !box.MultiLine()) {
-                box.SetHeight(kSingleLineHeight);
-                return;
-            }
-        }
         if (!control.IsKind(ControlKind::ComboBox)) control.SetHeight(Scaled(control.Height()));
     });
 }

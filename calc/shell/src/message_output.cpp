@@ -34,11 +34,12 @@ std::string NamedHelpFile(const std::string& file) {
 
 }  // namespace
 
-void ShowMessage(const std::string& text, int buttons, const std::string& controlId) {
-    if (Common::GlobalQuiet) return;
+bool ShowMessage(const std::string& text, int buttons, const std::string& controlId) {
+    if (Common::GlobalQuiet) return false;
     AssistantSeam& assistant = Common::Assistant();
     assistant.SetCalcProcess(false);
-    if (assistant.IsCharacterVisible()) {
+    const bool spoken = assistant.IsCharacterVisible();
+    if (spoken) {
         assistant.Speak(text);
     } else {
         AppInfo::Beep();
@@ -46,6 +47,7 @@ void ShowMessage(const std::string& text, int buttons, const std::string& contro
     }
     assistant.AddNewMessage(text, assistant.CriticalMessageColor(), "", "", controlId, false);
     assistant.ReportInputCheck(false, 3);
+    return !spoken;
 }
 
 void ShowHelpContents() { HtmlHelpA(nullptr, ProgramHelpFile().c_str(), HH_DISPLAY_TOC, 0); }

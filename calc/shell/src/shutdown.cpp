@@ -1,11 +1,13 @@
 // Common: the exit request (one-shot timer), the shutdown, the message loop that runs the program
-// until it ends, and the reset of a run's state for tests.
+// until it ends, the message boxes said on standard error, and the reset of a run's state for
+// tests.
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/timer.h"
@@ -135,6 +137,10 @@ void ExitApplication() {
     Quietly([] { HostLibrary::FreeLibrary(); });
     Quietly([] { ForgetStandaloneProtocol(); });
     EndProcess(SaveFailed() ? 1 : RunExitCode());
+}
+
+void EchoMessageBoxes() {
+    forms::EchoMessageBoxes(Settings::GetProgramName(), [] { return !GlobalQuiet; });
 }
 
 void PrepareUiScript() {

@@ -171,7 +171,7 @@ TEST_F(FontSettingTest, AnotherLanguageSetsFontsAndKeepsWholeTwips) {
     Language("GR");
     DesignForm form;
     FontSetting::ApplyFonts(form, false);
-    EXPECT_EQ(form.txtOne.Height(), 120);  // single-line text boxes only
+    EXPECT_EQ(form.txtOne.Height(), 285);  // a single line of text keeps its height
     EXPECT_EQ(form.txtLines.Height(), 900);
     EXPECT_EQ(form.txtOne.Left(), 120);
     EXPECT_EQ(form.lblKeep.GetFont().Name(), "Arial");
@@ -195,7 +195,7 @@ TEST_F(FontSettingTest, FormsScaleByTheFactor) {
         forms::Control& control;
         double left, top, width, height;
     } rows[] = {
-        {"txtOne", form.txtOne, scaled(120), scaled(120), scaled(1215), 120},
+        {"txtOne", form.txtOne, scaled(120), scaled(120), scaled(1215), scaled(285)},  // one line
         {"txtLines", form.txtLines, scaled(120), scaled(480), scaled(2400), scaled(900)},  // several lines
         {"txtScroll", form.txtScroll, scaled(120), scaled(1500), scaled(2400), scaled(600)},
         {"cboUnit", form.cboUnit, scaled(2640), scaled(120), scaled(1215), 315},  // height left alone

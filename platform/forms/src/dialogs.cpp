@@ -2,6 +2,7 @@
 // answer queue and recorded.
 #include "forms/dialogs.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "forms/app.h"
@@ -31,6 +32,14 @@ int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
   std::string caption(title);
   if (caption.empty()) caption = App().Title();
   return win::messageBox(prompt, caption, static_cast<UINT>(buttons));
+}
+
+void EchoMessageBoxes(std::string program, std::function<bool()> shown) {
+  win::recorder().setListener([program = std::move(program), shown = std::move(shown)](const win::Event& e) {
+    if (e.kind != "messagebox" || (shown && !shown())) return;
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), win::answeredText(e).c_str());
+    std::fflush(stderr);
+  });
 }
 
 std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {

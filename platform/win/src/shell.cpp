@@ -108,22 +108,25 @@ std::string answerName(int id) {
 std::string shownLine(const Event& event) { return "[" + event.line() + "]"; }
 
 // "[Caption] text", or the text alone for a box without a caption.
-static std::string captionedText(const Event& box) {
+static std::string captioned(const Event& box, const std::string& text) {
   const std::string caption = box.field("caption");
-  return (caption.empty() ? "" : "[" + caption + "] ") + box.field("text");
+  return (caption.empty() ? "" : "[" + caption + "] ") + text;
+}
+
+std::string answeredText(const Event& box) {
+  // A box of one button needs no word on its answer; another says which button answered.
+  if (box.field("buttons") == "OK") return box.field("text");
+  return box.field("text") + "\n(answered " + box.field("answer") + ")";
 }
 
 std::string terminalLine(const Event& event) {
   if (event.kind == "progress") return {};
   if (event.kind != "messagebox") return shownLine(event);
-  std::string line = captionedText(event);
-  // A box of one button needs no word on its answer; another says which button answered.
-  if (event.field("buttons") != "OK") line += "\n(answered " + event.field("answer") + ")";
-  return line;
+  return captioned(event, answeredText(event));
 }
 
 std::string messageBoxQuestion(const Event& question) {
-  return captionedText(question) + "\nanswer (" + question.field("buttons") +
+  return captioned(question, question.field("text")) + "\nanswer (" + question.field("buttons") +
          ")? ";
 }
 

@@ -23,6 +23,7 @@ template <class Program>
     if (refused >= 0) std::exit(refused);
     static forms::Runtime* runtime = new forms::Runtime;
     (void)runtime;
+    Common::EchoMessageBoxes();
     static Program* program = new Program;
     static InfoWndSeam* assistant = new InfoWndSeam;
     Common::SetProgram(program);

@@ -102,9 +102,14 @@ public:
     bool Remove(const std::string& SymbolName);
     // Loads symbols, languages and units from the database folder; the number of symbols.
     int16_t ReadFromDB();
-    // Writes Matdb.ini [Symbols], Symbols.lng and both unit files; each file is replaced only
-    // when every new file was written whole, and what the model does not hold stays in them.
+    // Writes Matdb.ini [Symbols], Symbols.lng and both unit files under the database folder's
+    // lock, so that another editor saving at once waits: each file is replaced only when every
+    // new file was staged whole (under a name of its own), what the model does not hold stays in
+    // them, and symbols another editor added since the load are kept. False with SaveFailure().
     bool SaveToDB();
+    // The file a failed save could not write and the system's reason ("FILE: Read-only file
+    // system").
+    const std::string& SaveFailure() const { return saveFailure_; }
     bool ExistSymbol(const std::string& SymbolName) const;
     // By position from 1, or by internal name without case; null when there is none.
     std::shared_ptr<CMatSymbol> Symbol(long Index) const;
@@ -156,6 +161,7 @@ private:
     std::vector<std::shared_ptr<CMatSymbol>> symbols_;
     std::vector<std::string> languages_;
     std::vector<std::string> loadedNames_;   // the symbols of the last load, whose sections a save replaces
+    std::string saveFailure_;
     std::vector<std::shared_ptr<CMatAdvUnits>> metricUnits_;
     std::vector<std::shared_ptr<CMatAdvUnits>> imperialUnits_;
 };

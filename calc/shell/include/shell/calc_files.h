@@ -37,9 +37,9 @@ public:
 // Writes the shell's items and the program's data; errors go to the caller, also a protocol
 // that cannot be written or does not read as a protocol (ProtocolWriteError).
 void SaveToProtocol(const std::string& protocol);
-// A save of the calculation that failed: its description on standard error in every mode (the
-// run's failure says why) and as a warning outside quiet mode; the program then ends with exit
-// code 1.
+// A save of the calculation that failed: its description as a warning outside quiet mode, and on
+// standard error in every mode (the run's failure says why: a warning's box is said there as it
+// shows); the program then ends with exit code 1.
 void ReportFailedSave(const std::exception& e);
 // Whether a save failed in this run.
 bool SaveFailed();

@@ -70,6 +70,9 @@ void ShutdownTimerProc();
 // and ends the process with the run's exit code. Never returns.
 [[noreturn]] void ExitApplication();
 
+// Says every message box of the run on standard error too ("rotacalc: text"), so that a user at
+// the terminal reads what the window showed; a quiet run shows none. For the process's main.
+void EchoMessageBoxes();
 // Reads the UI script of the run (TORQVANE_UI_SCRIPT) and takes the answers at its head, so
 // that what the program asks while it starts is answered by the script. Once per process.
 void PrepareUiScript();

@@ -14,8 +14,9 @@ namespace Tools0 {
 
 // Shows one message to the user and hands it to the message log: nothing at all in quiet mode.
 // buttons is a message-box style value (48, a warning); controlId names the input control the
-// message belongs to.
-void ShowMessage(const std::string& text, int buttons, const std::string& controlId);
+// message belongs to. True when a message box showed it (not quiet, not spoken by the
+// assistant's character).
+bool ShowMessage(const std::string& text, int buttons, const std::string& controlId);
 
 // The program's help file (<application folder><program>.chm) at its contents or a topic
 // ("page.htm#anchor"); a named help file of the application folder at a topic; the search page

@@ -48,6 +48,7 @@ int main() {
     static TestProgram* program = new TestProgram;
     static InfoWndSeam* assistant = new InfoWndSeam;
     (void)runtime;
+    Common::EchoMessageBoxes();
     frmTestMain& form = program->frmMain;
     Common::SetProgram(program);
     Common::SetAssistant(assistant);

@@ -8,6 +8,7 @@
 // dialog "Name,Size[,Bold][,Italic]".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore =
 
 // A message box titled `title` (App.Title when empty). Returns the answer (vbYes...).
 int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = {});
+// Says every message box of the process on standard error as it is answered: "PROGRAM: text",
+// with the button that answered when the box had more than OK (win::answeredText); none while
+// `shown` answers false (a quiet run). Takes the recorder's listener.
+void EchoMessageBoxes(std::string program, std::function<bool()> shown = {});
 // An input box; Cancel gives "".
 std::string InputBox(std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {});
 // The bell (recorded).

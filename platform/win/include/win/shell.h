@@ -58,6 +58,9 @@ TQWIN int messageBox(std::string_view text, std::string_view caption, UINT type)
 // in brackets, [messagebox caption="..." text="..." buttons="OK" icon="Error" default="OK"
 // answer="OK" from="default"]. Other events shown to the user print the same way.
 TQWIN std::string shownLine(const Event& event);
+// A message box's text with, when the box had more than OK, the button that answered on a line
+// after it: "text\n(answered No)".
+TQWIN std::string answeredText(const Event& box);
 // What a person reads of such an event at a terminal, where the records themselves are no help: a
 // message box as its caption in brackets and its text (with the button that answered, when it had
 // more than OK), a progress meter as nothing (""), any other event as its shownLine. Transcripts
