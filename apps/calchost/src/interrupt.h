@@ -21,7 +21,5 @@ class InterruptWatch {
 
 // "SIGINT" or "SIGTERM" (else "signal N").
 std::string signalName(int signal);
-// Ends the process by `signal` with its default action; falls back to exit status 128 + signal.
-[[noreturn]] void endBySignal(int signal);
 
 }  // namespace calchost

@@ -42,6 +42,7 @@
 
 #include "commands.h"
 #include "interrupt.h"
+#include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/root.h"
 
@@ -244,6 +245,6 @@ int main(int argc, char** argv) {
   const int status = checkedOutput(output, dispatch(std::vector<std::string>(argv + 1, argv + argc)));
   std::cout.rdbuf(before);
   // An interrupted run ends calchost by its signal, as the shell that sent it expects.
-  if (status > 128) calchost::endBySignal(status - 128);
+  if (status > 128) win::endBySignal(status - 128);
   return status;
 }

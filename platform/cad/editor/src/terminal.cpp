@@ -15,6 +15,8 @@
 #include <streambuf>
 #include <utility>
 
+#include "win/end_by_signal.h"
+
 namespace cad {
 
 namespace {
@@ -156,16 +158,7 @@ void endIfSignalled() {
   const int signal = gEndSignal;
   if (signal == 0) return;
   if (farewell()) farewell()(signalName(signal));
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  std::_Exit(128 + signal);
+  win::endBySignal(signal);
 }
 
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }
