@@ -44,15 +44,6 @@ constexpr int kWorkbookGlobals = 0x0100;
 constexpr unsigned kMaxRows = 16384;
 constexpr unsigned kMaxColumns = 256;
 
-unsigned U16(std::string_view d, size_t at) { return LittleEndian(d, at, 2); }
-uint32_t U32(std::string_view d, size_t at) { return LittleEndian(d, at, 4); }
-double F64(std::string_view d, size_t at) {
-    const uint64_t bits = U32(d, at) | static_cast<uint64_t>(U32(d, at + 4)) << 32;
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 bool IsBof(unsigned type) { return type == kBof3 || type == kBof4; }
 
 struct Record {

@@ -14,8 +14,6 @@ constexpr size_t kEntry = 128;
 constexpr size_t kMiniBlock = 64;
 constexpr uint32_t kCutoff = 4096;
 
-unsigned Read16(std::string_view d, size_t at) { return LittleEndian(d, at, 2); }
-uint32_t Read32(std::string_view d, size_t at) { return LittleEndian(d, at, 4); }
 
 void Visit(std::vector<bool>& seen, uint32_t id) {
     if (id >= seen.size()) Damaged("a sector chain leaves the file");
@@ -48,16 +46,16 @@ std::string Chain(uint32_t start, uint64_t size, const std::vector<uint32_t>& ta
 std::vector<uint32_t> Entries(std::string_view bytes) {
     std::vector<uint32_t> entries;
     entries.reserve(bytes.size() / 4);
-    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) entries.push_back(Read32(bytes, at));
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) entries.push_back(U32(bytes, at));
     return entries;
 }
 
 // A directory entry's name when it is all ASCII (the names looked for are).
 std::string AsciiName(std::string_view entry) {
-    const size_t length = std::min<size_t>(Read16(entry, 64), 64);
+    const size_t length = std::min<size_t>(U16(entry, 64), 64);
     std::string name;
     for (size_t at = 0; at + 1 < length; at += 2) {
-        const unsigned c = Read16(entry, at);
+        const unsigned c = U16(entry, at);
         if (c == 0) break;
         if (c >= 0x80) return "";
         name += static_cast<char>(c);
@@ -76,8 +74,8 @@ std::string Le(uint64_t value, size_t size) {
 CompoundDocument::CompoundDocument(std::string_view bytes) : bytes_(bytes) {
     if (bytes.size() < 512 || bytes.substr(0, 8) != std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
         Damaged("not an Excel workbook");
-    const unsigned shift = Read16(bytes, 0x1E);
-    if ((shift != 9 && shift != 12) || Read16(bytes, 0x20) != 6)
+    const unsigned shift = U16(bytes, 0x1E);
+    if ((shift != 9 && shift != 12) || U16(bytes, 0x20) != 6)
         Damaged("the compound document's sector size is unknown");
     sectorSize_ = size_t{1} << shift;
     if (bytes.size() < sectorSize_) Damaged("the compound document is cut short");
@@ -85,16 +83,16 @@ CompoundDocument::CompoundDocument(std::string_view bytes) : bytes_(bytes) {
     wideSizes_ = shift == 12;
 
     // The sectors of the sector table: 109 in the header, the rest in a chain of their own.
-    const uint32_t tableSectors = Read32(bytes, 0x2C);
+    const uint32_t tableSectors = U32(bytes, 0x2C);
     if (tableSectors > sectors_) Damaged("the compound document's sector table is larger than the file");
     std::vector<uint32_t> tableIds;
-    for (size_t i = 0; i < 109 && tableIds.size() < tableSectors; ++i) tableIds.push_back(Read32(bytes, 0x4C + 4 * i));
+    for (size_t i = 0; i < 109 && tableIds.size() < tableSectors; ++i) tableIds.push_back(U32(bytes, 0x4C + 4 * i));
     std::vector<bool> seen(sectors_);
-    for (uint32_t id = Read32(bytes, 0x44); tableIds.size() < tableSectors; id = Read32(Sector(id), sectorSize_ - 4)) {
+    for (uint32_t id = U32(bytes, 0x44); tableIds.size() < tableSectors; id = U32(Sector(id), sectorSize_ - 4)) {
         Visit(seen, id);
         const std::string_view s = Sector(id);
         for (size_t at = 0; at + 4 < sectorSize_ && tableIds.size() < tableSectors; at += 4)
-            tableIds.push_back(Read32(s, at));
+            tableIds.push_back(U32(s, at));
     }
     table_.reserve(tableIds.size() * (sectorSize_ / 4));
     for (uint32_t id : tableIds) {
@@ -103,31 +101,31 @@ CompoundDocument::CompoundDocument(std::string_view bytes) : bytes_(bytes) {
     }
 
     // The mini stream's sector table, a chain of the sector table of its own.
-    const uint32_t miniSectors = Read32(bytes, 0x40);
+    const uint32_t miniSectors = U32(bytes, 0x40);
     if (miniSectors > sectors_) Damaged("the compound document's mini sector table is larger than the file");
     if (miniSectors > 0)
-        miniTable_ = Entries(Chain(Read32(bytes, 0x3C), uint64_t{miniSectors} * sectorSize_, table_, sectorSize_, false,
+        miniTable_ = Entries(Chain(U32(bytes, 0x3C), uint64_t{miniSectors} * sectorSize_, table_, sectorSize_, false,
                                    [&](uint32_t id) { return Sector(id); }));
 }
 
 std::optional<CompoundDocument::Stream> CompoundDocument::Find(std::initializer_list<std::string_view> names) const {
     auto sector = [&](uint32_t id) { return Sector(id); };
-    const std::string directory = Chain(Read32(bytes_, 0x30), UINT64_MAX, table_, sectorSize_, false, sector);
+    const std::string directory = Chain(U32(bytes_, 0x30), UINT64_MAX, table_, sectorSize_, false, sector);
     for (size_t at = 0; at + kEntry <= directory.size(); at += kEntry) {
         const std::string_view entry = std::string_view(directory).substr(at, kEntry);
         const std::string name = AsciiName(entry);
         if (std::find(names.begin(), names.end(), name) == names.end()) continue;
-        uint64_t size = Read32(entry, 120);
-        if (wideSizes_) size |= static_cast<uint64_t>(Read32(entry, 124)) << 32;
-        if (size >= Read32(bytes_, 0x38))
-            return Stream{name, Chain(Read32(entry, 116), size, table_, sectorSize_, true, sector), false};
+        uint64_t size = U32(entry, 120);
+        if (wideSizes_) size |= static_cast<uint64_t>(U32(entry, 124)) << 32;
+        if (size >= U32(bytes_, 0x38))
+            return Stream{name, Chain(U32(entry, 116), size, table_, sectorSize_, true, sector), false};
         // Below the cutoff: 64-byte blocks of the mini stream, chained by the mini sector table.
         const std::string mini = MiniStream(directory);
         auto block = [&](uint32_t id) {
             const size_t from = size_t{id} * kMiniBlock;
             return from < mini.size() ? std::string_view(mini).substr(from, kMiniBlock) : std::string_view();
         };
-        return Stream{name, Chain(Read32(entry, 116), size, miniTable_, kMiniBlock, true, block), true};
+        return Stream{name, Chain(U32(entry, 116), size, miniTable_, kMiniBlock, true, block), true};
     }
     return std::nullopt;
 }
@@ -141,9 +139,9 @@ std::string_view CompoundDocument::Sector(uint32_t id) const {
 std::string CompoundDocument::MiniStream(const std::string& directory) const {
     if (directory.size() < kEntry || static_cast<unsigned char>(directory[66]) != 5)
         Damaged("the compound document has no root entry");
-    uint64_t size = Read32(directory, 120);
-    if (wideSizes_) size |= static_cast<uint64_t>(Read32(directory, 124)) << 32;
-    return Chain(Read32(directory, 116), size, table_, sectorSize_, false, [&](uint32_t id) { return Sector(id); });
+    uint64_t size = U32(directory, 120);
+    if (wideSizes_) size |= static_cast<uint64_t>(U32(directory, 124)) << 32;
+    return Chain(U32(directory, 116), size, table_, sectorSize_, false, [&](uint32_t id) { return Sector(id); });
 }
 
 std::string CompoundDocumentOf(const std::string& name, std::string stream) {

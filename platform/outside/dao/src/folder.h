@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +77,15 @@ private:
 inline uint32_t LittleEndian(std::string_view bytes, size_t at, size_t size) {
     uint32_t v = 0;
     for (size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+inline unsigned U16(std::string_view bytes, size_t at) { return LittleEndian(bytes, at, 2); }
+inline uint32_t U32(std::string_view bytes, size_t at) { return LittleEndian(bytes, at, 4); }
+// A little-endian IEEE double at `at`.
+inline double F64(std::string_view bytes, size_t at) {
+    const uint64_t bits = U32(bytes, at) | static_cast<uint64_t>(U32(bytes, at + 4)) << 32;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
     return v;
 }
 

@@ -29,8 +29,6 @@ constexpr unsigned kDimensions = 0x0200;
 constexpr unsigned kBiff5 = 0x0500;
 constexpr unsigned kBiff8 = 0x0600;
 
-unsigned U16(std::string_view d, size_t at) { return LittleEndian(d, at, 2); }
-uint32_t U32(std::string_view d, size_t at) { return LittleEndian(d, at, 4); }
 
 // UTF-16 as UTF-8: a surrogate pair makes one character; a lone surrogate is no character.
 std::string Utf16Text(const std::u16string& units) {
@@ -119,13 +117,6 @@ WorkbookClaims Read(const std::string& bytes) {
         }
     });
     return claims;
-}
-
-double F64(std::string_view d, size_t at) {
-    const uint64_t bits = U32(d, at) | static_cast<uint64_t>(U32(d, at + 4)) << 32;
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
 }
 
 // A cell's name as the sheet shows it (A1, IV65536).
