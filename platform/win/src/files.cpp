@@ -417,6 +417,21 @@ bool writeFileAtomic(std::string_view path, std::string_view contents) {
   return false;
 }
 
+std::string makeUniqueFile(std::string_view folder, std::string_view stem, std::string_view extension) {
+  std::string name = nativePath(folder);
+  if (name.empty() || name.back() != '/') name += '/';
+  name.append(stem).append("-XXXXXX");
+  const int suffix = static_cast<int>(extension.size()) + (extension.empty() ? 0 : 1);
+  if (!extension.empty()) name.append(".").append(extension);
+  const int fd = mkostemps(name.data(), suffix, O_CLOEXEC);
+  if (fd < 0) {
+    failErrno();
+    return {};
+  }
+  close(fd);
+  return name;
+}
+
 std::FILE* openFile(std::string_view path, const char* mode) {
   std::FILE* file = std::fopen(nativePath(path).c_str(), mode);
   if (!file) failErrno();

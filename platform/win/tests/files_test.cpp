@@ -362,6 +362,23 @@ TEST_F(FilesTest, TemporariesOfAReplacementThroughALinkAreRemovedBesideItsTarget
   EXPECT_TRUE(fs::is_symlink(root.native("row/link.dxf")));
 }
 
+TEST_F(FilesTest, UniqueFilesAreNewAndNeverOpenedThroughAPlantedName) {
+  ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+  const std::string a = win::makeUniqueFile(win::windowsPath(root.native("tmp")), "Sysprobe", "txt");
+  const std::string b = win::makeUniqueFile(root.native("tmp"), "Sysprobe", "txt");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(fs::path(a).parent_path(), fs::path(root.native("tmp")));
+  EXPECT_EQ(fs::path(a).extension(), ".txt");
+  EXPECT_EQ(fs::path(a).filename().string().rfind("Sysprobe-", 0), 0u);
+  EXPECT_TRUE(fs::is_regular_file(a));
+  EXPECT_EQ(fs::file_size(a), 0u);
+  errno = 0;
+  EXPECT_TRUE(win::makeUniqueFile(root.native("missing"), "x", "zip").empty());
+  EXPECT_EQ(errno, ENOENT);
+}
+
 }  // namespace
 
 // Folders are made as files are, with every permission the umask leaves: a group that shares a

@@ -8,6 +8,12 @@
 
 namespace win {
 
+// The signals that end a program by default and that a user, a terminal or the system sends to
+// stop one: a program that cleans up on one cleans up on each (SIGPIPE is left to the output
+// checks: a writer that ignores it sees EPIPE).
+inline constexpr int kTerminatingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+                                              SIGUSR1, SIGUSR2, SIGALRM};
+
 [[noreturn]] inline void endBySignal(int signal) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;

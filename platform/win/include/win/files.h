@@ -73,6 +73,11 @@ TQWIN std::string linkedFile(std::string_view path);
 TQWIN void removeLeftTemporaries(std::string_view path);
 // The whole contents written through an AtomicFile.
 TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
+// A new empty file with a name no other run has: "STEM-XXXXXX.EXT" in `folder` (Windows-form or
+// native), made with O_EXCL so that nothing planted there (a link, a file) is ever opened. Answers
+// the native path; empty when it cannot be made, errno (and the last error) at the reason.
+TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
+                                 std::string_view extension);
 // fopen over a Windows path (mode as fopen). Null on failure.
 TQWIN std::FILE* openFile(std::string_view path, const char* mode);
 TQWIN bool removeFile(std::string_view path);
