@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "compound_document.h"
@@ -100,9 +101,11 @@ private:
 
 struct Workbook {
     explicit Workbook(const std::string& path) : path_(path), stream_(ReadWorkbookStream(WorkbookBytes(path))) {
-        // FreeXL reads no stream in the mini stream: it reads a copy holding the stream as a regular one.
-        if (stream_.InMiniStream)
-            copy_ = std::make_unique<TemporaryFile>(CompoundDocumentOf(stream_.Name, stream_.Bytes));
+        // FreeXL reads no stream in the mini stream, nor an Excel 5.0 stream that declares UTF-16:
+        // it reads a copy holding the stream as a regular one, with an 8-bit code page.
+        const std::optional<std::string> eightBit = WithEightBitCodePage(stream_.Bytes);
+        if (stream_.InMiniStream || eightBit)
+            copy_ = std::make_unique<TemporaryFile>(CompoundDocumentOf(stream_.Name, eightBit ? *eightBit : stream_.Bytes));
         const std::string read = copy_ ? copy_->Path() : path;
         // FreeXL answers success without a handle for some streams it cannot read.
         if (freexl_open(read.c_str(), &handle) != FREEXL_OK || !handle) {

@@ -232,6 +232,21 @@ SheetResults Results(std::string_view s, size_t sheet) {
     return results;
 }
 
+std::optional<std::string> WithEightBitCodePage(std::string_view s) {
+    constexpr unsigned kCodePage = 0x0042, kUtf16 = 1200, kWestern = 1252;
+    if (IsBiff8(s)) return std::nullopt;
+    std::optional<size_t> at;
+    EachRecord(s, [&](long substream, int, unsigned type, std::string_view data) {
+        if (substream < 0 && type == kCodePage && data.size() >= 2 && U16(data, 0) == kUtf16)
+            at = static_cast<size_t>(data.data() - s.data());
+    });
+    if (!at) return std::nullopt;
+    std::string patched(s);
+    patched[*at] = static_cast<char>(kWestern & 0xFF);
+    patched[*at + 1] = static_cast<char>(kWestern >> 8);
+    return patched;
+}
+
 }  // namespace claims
 
 CompoundDocument::Stream ReadWorkbookStream(const std::string& bytes) {
@@ -244,5 +259,7 @@ CompoundDocument::Stream ReadWorkbookStream(const std::string& bytes) {
 WorkbookClaims ReadWorkbookClaims(const std::string& bytes) { return claims::Read(bytes); }
 
 SheetResults ReadSheetResults(std::string_view stream, size_t sheet) { return claims::Results(stream, sheet); }
+
+std::optional<std::string> WithEightBitCodePage(std::string_view stream) { return claims::WithEightBitCodePage(stream); }
 
 }  // namespace dao

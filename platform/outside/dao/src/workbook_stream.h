@@ -2,6 +2,7 @@
 // FreeXL reads.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,11 @@ struct SheetResults {
     std::vector<std::string> Errors;
 };
 SheetResults ReadSheetResults(std::string_view stream, size_t sheet);
+
+// An Excel 5.0 workbook stream whose code page record says 1200 (UTF-16, carried over by a
+// converter from an Excel 97 file) while its texts are 8-bit, as the reading library cannot open
+// it: the stream with the workbook's usual code page, 1252, in the record. Nothing for any
+// other stream.
+std::optional<std::string> WithEightBitCodePage(std::string_view stream);
 
 }  // namespace dao

@@ -848,6 +848,32 @@ TEST_F(DaoTest, FormulaCellsComeInWithTheirLastResults) {
     EXPECT_EQ(rs.Records[12][3], dao::Value(text + "\xE2\x82\xAC"));
 }
 
+// An Excel 95 workbook a converter made from an Excel 97 one keeps its code page record of 1200
+// (UTF-16) though its texts are 8-bit: it is read as the same workbook with its usual 1252.
+TEST_F(DaoTest, AnExcel95WorkbookThatDeclaresUtf16IsReadInItsUsualCodePage) {
+    namespace fs = std::filesystem;
+    const fs::path fixture =
+        fs::path(std::getenv("TORQVANE_SOURCE")) / "platform/outside/dao/tests/data/formulas/STEELS95.xls";
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string record("\x42\x00\x02\x00\xE4\x04", 6);   // CODEPAGE 1252
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    std::string utf16 = bytes;
+    utf16.replace(at + 4, 2, std::string("\xB0\x04", 2));   // 1200
+    root.write("plain/STEELS95.xls", bytes);
+    root.write("utf16/STEELS95.xls", utf16);
+    const dao::Recordset plain =
+        dao::OpenDatabase(root.native("plain/STEELS95.xls"), false, true, "Excel 5.0")->OpenRecordset("Steels");
+    const dao::Recordset read =
+        dao::OpenDatabase(root.native("utf16/STEELS95.xls"), false, true, "Excel 5.0")->OpenRecordset("Steels");
+    EXPECT_EQ(read.Fields, plain.Fields);
+    EXPECT_EQ(read.Records, plain.Records);
+    EXPECT_EQ(read.ErrorCells, plain.ErrorCells);
+    ASSERT_EQ(read.RecordCount(), 12);
+    EXPECT_EQ(read.Records[0][0], dao::Value("S235JR"));
+}
+
 // Each listed table opens the sheet it names: a workbook with a sheet that has no name, or two
 // names that differ only in case, is refused naming the file, and listed by its file name
 // only (so that opening it says why).
