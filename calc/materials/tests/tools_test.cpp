@@ -186,6 +186,29 @@ TEST_F(ToolsTest, TheUserLanguageShowsTheTextsATableHas) {
     }
 }
 
+// The chosen material's values stand in the units of its table, and the density in the shaft
+// program's unit is converted from the table's own unit.
+TEST_F(ToolsTest, TheChosenValuesStandInTheirTablesUnits) {
+    root.write("choose.ui", "key frmMatSelect.grdTable {ENTER}\n");
+    const struct {
+        const char* table;
+        std::vector<std::string> lines;
+    } cases[] = {
+        /* 1 */ {"MatTypes.SI",
+                 {"  E   210000 MPa\n", "  G   81000 MPa\n", "  ro  7850 kg/m\u00B3\n",
+                  "  ro in the shaft program's unit: 7.85E-06 kg/mm\u00B3\n"}},
+        /* 2 */ {"MatTypes",
+                 {"  E   30460000 psi\n", "  G   11750000 psi\n", "  ro  490.1 lb/ft\u00B3\n",
+                  "  ro in the shaft program's unit: 7.85064889957786E-06 kg/mm\u00B3\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const Streams run = Apart("matlist", {"--choose", c.table}, root.native("choose.ui"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& line : c.lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+}
+
 TEST_F(ToolsTest, AMissingOrUnreadableScriptEndsWithExitCode2) {
     root.write("folder/.keep", "");
     for (const std::string& script : {root.native("missing.ui"), root.native("folder")}) {

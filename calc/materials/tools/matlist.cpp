@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,12 +116,16 @@ int Choose(CMatDB& db, const std::string& table) {
     std::string id;
     bool chosen = false;
     std::vector<std::string> names;
+    std::map<std::string, std::string> units;   // the table's own unit of each column ("ND": none)
     if (auto t = db.Tables->Table(table)) {
         MatSymbolList columns;
         MatRowList rows;
         int32_t count = 0;
         t->GetData(columns, rows, count);
-        for (long j = 1; j <= columns.Count(); ++j) names.push_back(columns(j)->Name());
+        for (long j = 1; j <= columns.Count(); ++j) {
+            names.push_back(columns(j)->Name());
+            units[columns(j)->Name()] = columns(j)->Unit();
+        }
     }
     const bool shipped = std::find(names.begin(), names.end(), "ro") != names.end() &&
                          std::find(names.begin(), names.end(), "Heat") != names.end();
@@ -142,14 +147,19 @@ int Choose(CMatDB& db, const std::string& table) {
         return 0;
     }
     std::printf("Chosen: %s %s (ID %s)\n", row.value("Material").c_str(), row.value("Heat").c_str(), id.c_str());
+    // Each value in the unit its table gives it (a column without one: the symbol's metric unit).
+    auto unitOf = [&](const std::string& symbol) {
+        const auto it = units.find(symbol);
+        if (it != units.end() && !it->second.empty() && it->second != "ND") return it->second;
+        auto column = db.Symbols->Symbol(symbol);
+        return column ? column->UnitMet(db.GetCurrLanguage()) : std::string();
+    };
     for (const char* symbol : {"E", "G", "ro"}) {
-        auto column = db.Symbols->Symbol(std::string(symbol));
-        std::string unit = column ? column->UnitMet(db.GetCurrLanguage()) : "";
-        std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unit).c_str());
+        std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unitOf(symbol)).c_str());
     }
     double perMm3 = 0;
     if (MatDB::IsNumberCell(row.value("ro")) &&
-        db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), "kg/m^3", "kg/mm^3", perMm3))
+        db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), unitOf("ro"), "kg/mm^3", perMm3))
         std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
                     db.GetTranslatedUnit("kg/mm^3").c_str());
     return 0;
