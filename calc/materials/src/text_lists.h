@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/strings_utils.h"
@@ -13,7 +14,8 @@ namespace matlists {
 inline std::vector<std::string> Split(const std::string& text, const char* separator) {
     TextArray items;
     std::vector<std::string> list;
-    for (long i = 1; i <= StringsUtils::GetArrayFromList(text, items, separator); ++i) list.push_back(items(i));
+    const long count = StringsUtils::GetArrayFromList(text, items, separator);
+    for (long i = 1; i <= count; ++i) list.push_back(std::move(items(i)));
     return list;
 }
 

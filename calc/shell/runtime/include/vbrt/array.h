@@ -2,6 +2,7 @@
 // Preserve, and Subscript out of range for an index outside the bounds.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "vbrt/error.h"
@@ -25,10 +26,15 @@ class Array {
   // their index keep their value.
   void ReDim(long lower, long upper, bool preserve = false) {
     if (upper < lower - 1) Raise(kSubscriptOutOfRange);
+    if (preserve && lower == lower_) {   // grown or cut at its end: amortised, as a vector grows
+      items_.resize(static_cast<size_t>(upper - lower + 1));
+      return;
+    }
     std::vector<T> next(static_cast<size_t>(upper - lower + 1));
     if (preserve) {
       for (long i = lower; i <= upper; ++i)
-        if (i >= lower_ && i <= UBound()) next[static_cast<size_t>(i - lower)] = items_[static_cast<size_t>(i - lower_)];
+        if (i >= lower_ && i <= UBound())
+          next[static_cast<size_t>(i - lower)] = std::move(items_[static_cast<size_t>(i - lower_)]);
     }
     lower_ = lower;
     items_ = std::move(next);
