@@ -331,10 +331,9 @@ std::vector<AcDbObjectId> spaceEntities(bool visibleOnly) {
   if (!db) return out;
   AcDbBlockTableRecord* btr = nullptr;
   if (acdbOpenObject(btr, db->currentSpaceId(), AcDb::kForRead) != Acad::eOk) return out;
-  std::vector<AcDbObjectId> ids = btr->entityIds();
+  std::vector<AcDbObjectId> ids = btr->liveEntityIds();
   btr->close();
   for (AcDbObjectId id : ids) {
-    if (id.isErased()) continue;
     if (visibleOnly) {
       AcDbEntity* e = nullptr;
       if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;

@@ -167,7 +167,16 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   int16_t blockFlags() const { return mBlockFlags; }
   // Host internals.
   const std::vector<AcDbObjectId>& entityIds() const { return mEntities; }
-  std::vector<AcDbObjectId>& entityIdsForWrite() { return mEntities; }
+  std::vector<AcDbObjectId>& entityIdsForWrite() {
+    mLiveKnown = false;
+    return mEntities;
+  }
+  // The entities not erased, in the list's order: kept up to date by appends and erases (so that
+  // their cost does not grow with what was erased before), made again from the whole list after
+  // any other change (undo, a read, a copy).
+  const std::vector<AcDbObjectId>& liveEntityIds() const;
+  void appendEntityId(AcDbObjectId id);
+  void noteEntityErased(AcDbObjectId id, bool erased);
   AcDbObjectId blockBeginId() const { return mBegin; }
   AcDbObjectId blockEndId() const { return mEnd; }
   AcDbObjectId& blockBeginIdRef() { return mBegin; }
@@ -182,6 +191,9 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  private:
   friend struct cad::ObjectCore;
   std::vector<AcDbObjectId> mEntities;
+  mutable std::vector<AcDbObjectId> mLive;
+  mutable uint64_t mLiveEpoch = 0;
+  mutable bool mLiveKnown = false;
   AcDbObjectId mBegin, mEnd, mLayout;
   AcGePoint3d mOrigin;
   int16_t mBlockFlags = 0;  // 1 anonymous, 2 has attributes, 4 xref, 8 overlay, 16 dependent

@@ -370,6 +370,7 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
     if (e && e->transformBy(m) == Acad::eOk) placed.push_back(o->objectId());
     else o->core().erased = true;
   });
+  cad::entityStatesChanged();
   if (es != Acad::eOk) {
     for (auto* e : ellipses) delete e;
     return es;

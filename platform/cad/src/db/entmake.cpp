@@ -123,6 +123,7 @@ void abandonComplex(DatabaseImpl& d) {
   for (auto id : d.pendingComplex->subs)
     if (AcDbObject* o = objectOf(id)) o->core().erased = true;
   if (AcDbObject* h = objectOf(d.pendingComplex->header)) h->core().erased = true;
+  entityStatesChanged();
   d.pendingComplex.reset();
 }
 

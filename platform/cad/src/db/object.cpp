@@ -228,6 +228,13 @@ void notifyModified(AcDbObject* obj) {
   for (auto* r : reactors) r->objectModified(db, obj);
 }
 
+namespace {
+uint64_t gEntityStateEpoch = 1;
+}  // namespace
+
+uint64_t entityStateEpoch() { return gEntityStateEpoch; }
+void entityStatesChanged() { ++gEntityStateEpoch; }
+
 void notifyErased(AcDbObject* obj, bool erased) {
   AcDbDatabase* db = obj->database();
   if (quiet(db)) return;
@@ -316,6 +323,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!mCore->writer && !cad::quiet(mCore->db)) return Acad::eNotOpenForWrite;
   if (mCore->erased == erasing) return Acad::eOk;
   mCore->erased = erasing;
+  if (auto* owner = AcDbBlockTableRecord::cast(cad::objectOf(ownerId())))
+    owner->noteEntityErased(mCore->id, erasing);
   if (auto* ent = AcDbEntity::cast(this)) {
     AcDbObjectIdArray subs;
     ent->subEntityIds(subs);
@@ -471,5 +480,6 @@ void AcDbObject::hostStateOut(AcDbDwgFiler* filer) const { filer->writeBool(mCor
 void AcDbObject::hostStateIn(AcDbDwgFiler* filer) {
   bool e = false;
   filer->readBool(&e);
+  if (mCore->erased != e) cad::entityStatesChanged();
   mCore->erased = e;
 }

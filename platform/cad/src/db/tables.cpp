@@ -643,10 +643,41 @@ void AcDbBlockTableRecord::hostStateIn(AcDbDwgFiler* f) {
   uint32_t n = 0;
   f->readUInt32(&n);
   mEntities.clear();
+  mLiveKnown = false;
   for (uint32_t k = 0; k < n && f->filerStatus() == Acad::eOk; ++k) {
     f->readHardOwnershipId(&id);
     mEntities.push_back(id);
   }
+}
+
+const std::vector<AcDbObjectId>& AcDbBlockTableRecord::liveEntityIds() const {
+  if (mLiveKnown && mLiveEpoch == cad::entityStateEpoch()) return mLive;
+  mLive.clear();
+  for (AcDbObjectId id : mEntities) {
+    const AcDbObject* o = cad::objectOf(id);
+    if (o && !o->isErased()) mLive.push_back(id);
+  }
+  mLiveEpoch = cad::entityStateEpoch();
+  mLiveKnown = true;
+  return mLive;
+}
+
+void AcDbBlockTableRecord::appendEntityId(AcDbObjectId id) {
+  mEntities.push_back(id);
+  if (mLiveKnown && !id.isErased()) mLive.push_back(id);
+}
+
+void AcDbBlockTableRecord::noteEntityErased(AcDbObjectId id, bool erased) {
+  if (!mLiveKnown || mLiveEpoch != cad::entityStateEpoch()) return;   // made again when asked
+  if (!erased) {
+    mLiveKnown = false;   // its place among the others is found when the list is made again
+    return;
+  }
+  for (size_t k = mLive.size(); k-- > 0;)   // an entity erased is most often a recent one
+    if (mLive[k] == id) {
+      mLive.erase(mLive.begin() + static_cast<long>(k));
+      return;
+    }
 }
 
 bool AcDbBlockTableRecord::isLayout() const {

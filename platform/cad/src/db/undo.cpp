@@ -128,7 +128,7 @@ void appendToBlockList(AcDbBlockTableRecord* btr, AcDbObjectId entity) {
   AcDbDatabase* db = btr->database();
   auto& c = btr->core();
   if (!quiet(db) && dbi(db).journal->recording()) dbi(db).journal->recordAppend(btr, entity);
-  btr->entityIdsForWrite().push_back(entity);
+  btr->appendEntityId(entity);
   if (btr->isLayout()) dbi(db).layoutEntities.push_back(entity);
   if (c.writer) c.extras().listChanged = true;
 }
@@ -155,6 +155,7 @@ void Journal::dropLastChangeOf(AcDbObjectId id) {
 
 void Journal::rollbackEntry(JournalEntry& e) {
   ++dbi(mDb).changes;
+  entityStatesChanged();
   switch (e.kind) {
     case JournalEntry::Change:
       if (AcDbObject* o = objectOf(e.id)) {
