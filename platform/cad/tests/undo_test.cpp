@@ -4,6 +4,7 @@
 
 #include "cad/curves.h"
 #include "cad/dictionaries.h"
+#include "cad/dxf.h"
 #include "cad/tables.h"
 #include "support.h"
 
@@ -281,4 +282,39 @@ TEST_F(UndoTest, ErasesAndLaterChangesInOneStepUndoWhole) {
     EXPECT_DOUBLE_EQ(endX(row.id), 10);
   }
   EXPECT_EQ(liveEntities(), 4);
+}
+
+// What an erased entity's extension dictionary holds goes with the entity: no file keeps the
+// dictionary or its records; an undo brings all of them back.
+TEST_F(UndoTest, AnErasedEntityTakesItsDictionaryAndItsRecords) {
+  const AcDbObjectId line = addLine(0);
+  AcDbLine* l = nullptr;
+  ASSERT_EQ(acdbOpenObject(l, line, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(l->createExtensionDictionary(), Acad::eOk);
+  const AcDbObjectId dictId = l->extensionDictionary();
+  l->close();
+  AcDbDictionary* dict = nullptr;
+  ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
+  auto* record = new AcDbXrecord;
+  AcDbObjectId recordId;
+  ASSERT_EQ(dict->setAt("MYREC", record, recordId), Acad::eOk);
+  record->close();
+  dict->close();
+  auto written = [&](AcDbObjectId id) {
+    std::string text;
+    EXPECT_EQ(cad::writeDxfText(db, text), Acad::eOk);
+    return text.find("\n  5\n" + std::string(id.handle().ascii()) + "\n") != std::string::npos;
+  };
+  EXPECT_TRUE(written(dictId));
+  EXPECT_TRUE(written(recordId));
+  undo().newStep();
+  ASSERT_EQ(acdbOpenObject(l, line, AcDb::kForWrite), Acad::eOk);
+  l->erase();
+  l->close();
+  EXPECT_FALSE(written(dictId));
+  EXPECT_FALSE(written(recordId));
+  EXPECT_EQ(undo().undoSteps(1), 1);
+  EXPECT_TRUE(written(line));
+  EXPECT_TRUE(written(dictId));
+  EXPECT_TRUE(written(recordId));
 }

@@ -222,6 +222,18 @@ class Writer {
     endsec();
   }
 
+  // Objects owned by erased objects go with them, at any depth (an erased entity's extension
+  // dictionary and the records it holds).
+  static bool ownedByErased(const AcDbObject* o) {
+    for (int depth = 0; depth < 64; ++depth) {
+      const AcDbObject* owner = objectOf(o->ownerId());
+      if (!owner || owner == o) return false;
+      if (owner->isErased()) return true;
+      o = owner;
+    }
+    return false;
+  }
+
   void objects() {
     section("OBJECTS");
     DatabaseImpl& d = dbi(mDb);
@@ -230,10 +242,7 @@ class Writer {
       AcDbObject* o = objectOf(id);
       if (!o || o->isErased() || AcDbEntity::cast(o) || AcDbSymbolTable::cast(o) || AcDbSymbolTableRecord::cast(o))
         continue;
-      // objects owned by erased objects go with them
-      AcDbObject* owner = objectOf(o->ownerId());
-      if (owner && owner->isErased()) continue;
-      list.push_back(o);
+      if (!ownedByErased(o)) list.push_back(o);
     }
     std::stable_sort(list.begin(), list.end(), [&](AcDbObject* a, AcDbObject* b) {
       bool ra = a->objectId() == d.nod, rb = b->objectId() == d.nod;
