@@ -385,3 +385,25 @@ TEST(DxfTest, TrueColoursAreReadAsTheNearestIndexedColour) {
     EXPECT_NE(text.find("\n 62\n" + std::to_string(row.index) + "\n"), std::string::npos);
   }
 }
+
+// A file an earlier writer left a dictionary's records in, whose dictionary it no longer holds:
+// the records are dropped with a note, so that the next save does not keep them for good.
+TEST(DxfTest, RecordsWhoseOwnerTheFileDoesNotHoldAreDropped) {
+  const std::string text =
+      "  0\nSECTION\n  2\nOBJECTS\n"
+      "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nKEPT\n350\n40\n"
+      "  0\nXRECORD\n  5\n40\n330\nC\n100\nAcDbXrecord\n  1\nkept\n"
+      "  0\nXRECORD\n  5\n31\n330\n30\n100\nAcDbXrecord\n  1\nleft behind\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  AcDbDatabase db(false, true);
+  std::vector<cad::AuditEntry> audit;
+  ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
+  std::vector<std::string> dropped;
+  for (const auto& e : audit)
+    if (e.code == 118) dropped.push_back(e.handle);
+  EXPECT_EQ(dropped, std::vector<std::string>{"31"});
+  std::string saved;
+  ASSERT_EQ(cad::writeDxfText(&db, saved), Acad::eOk);
+  EXPECT_EQ(saved.find("left behind"), std::string::npos);
+  EXPECT_NE(saved.find("kept"), std::string::npos);
+}

@@ -221,6 +221,19 @@ void noteMissingBlocks(AcDbDatabase* db, const char* path) {
                  : "they are kept as empty blocks, so their references keep their names."));
 }
 
+// Dictionaries and records the reader dropped because the file does not hold their owner: named
+// once, when the drawing is opened.
+void noteDroppedOrphans(AcDbDatabase* db, const char* path) {
+  std::vector<std::string> objects;
+  for (const auto& e : db->auditLog())
+    if (e.code == 118) objects.push_back(e.message);
+  if (objects.empty()) return;
+  const bool one = objects.size() == 1;
+  printText(std::string("\n\"") + path + "\": " + (one ? "one object" : std::to_string(objects.size()) + " objects") +
+            " whose owner the file does not hold (left by an erased object) " + (one ? "was" : "were") +
+            " dropped: " + nameList(objects) + ".");
+}
+
 // Linetypes that entities or layers name and the file does not define (the reader made them
 // continuous): defined from the installation's linetype file where it has them, and named once,
 // when the drawing is opened.
@@ -297,6 +310,7 @@ AcApDocument* openDocument(const char* path) {
   noteMissingBlocks(db, path);
   defineMissingLinetypes(db, path);
   noteSelfReferences(db, path);
+  noteDroppedOrphans(db, path);
   forEachEditorReactor([&](AcEditorReactor* r) { r->endDwgOpen(windows.c_str()); });
   if (stream) {
     const std::string title = untitledName(win::fileNameOf(windows));

@@ -1027,6 +1027,18 @@ class Reader {
         else dims.push_back(dim);
       }
     }
+    // Dictionaries and records whose owner the file does not hold (an erased entity's extension
+    // dictionary that an earlier writer left behind, and what it holds) are dropped; the
+    // drawing says so when it opens.
+    for (auto id : mD.all) {
+      AcDbObject* obj = objectOf(id);
+      if (!obj || obj->isErased() || id == mD.nod || (!AcDbDictionary::cast(obj) && !AcDbXrecord::cast(obj))) continue;
+      AcDbObject* owner = objectOf(obj->ownerId());
+      if (owner && !owner->isErased()) continue;
+      obj->core().erased = true;
+      note(118, obj->handle().ascii(), std::string(AcDbDictionary::cast(obj) ? "DICTIONARY " : "XRECORD ") +
+                                           obj->handle().ascii(), true);
+    }
     // Pointers of dimension styles to blocks and text styles the file lacks are cleared (they are
     // written as none, and dimensions made now would take them); arrow blocks the styles named
     // (R12 groups 5, 6, 7) are found or made.
