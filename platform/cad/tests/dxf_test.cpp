@@ -407,3 +407,28 @@ TEST(DxfTest, RecordsWhoseOwnerTheFileDoesNotHoldAreDropped) {
   EXPECT_EQ(saved.find("left behind"), std::string::npos);
   EXPECT_NE(saved.find("kept"), std::string::npos);
 }
+
+// A newer MTEXT's embedded object (its columns) repeats the text's group codes after group 101:
+// the text keeps its own place, size and direction, and the reader notes what it left out.
+TEST(DxfTest, AnEmbeddedObjectLeavesTheTextsOwnValues) {
+  const std::string text =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nMTEXT\n  5\n2F\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n0.0\n 20\n120.0\n 30\n0.0\n"
+      " 40\n2.5\n 41\n20.0\n 46\n50.0\n 71\n1\n  1\na\\Pb\n"
+      "101\nEmbedded Object\n 70\n1\n 10\n1.0\n 20\n0.0\n 30\n0.0\n 11\n0.0\n 21\n120.0\n 31\n0.0\n"
+      " 40\n20.0\n 41\n50.0\n 42\n41.0\n 43\n50.0\n 71\n1\n 72\n2\n 44\n20.0\n 45\n1.0\n 73\n0\n 74\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  AcDbDatabase db(false, true);
+  std::vector<cad::AuditEntry> audit;
+  ASSERT_EQ(cad::readDxfText(&db, text, &audit), Acad::eOk);
+  EXPECT_TRUE(std::any_of(audit.begin(), audit.end(), [](const cad::AuditEntry& e) { return e.code == 119 && e.handle == "2F"; }));
+  auto ms = entitiesOf(&db, db.modelSpaceId());
+  ASSERT_EQ(ms.size(), 1u);
+  AcDbMText* m = nullptr;
+  ASSERT_EQ(acdbOpenObject(m, ms[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(m->location(), AcGePoint3d(0, 120, 0));
+  EXPECT_DOUBLE_EQ(m->textHeight(), 2.5);
+  EXPECT_DOUBLE_EQ(m->width(), 20.0);
+  EXPECT_EQ(m->direction(), AcGeVector3d(1, 0, 0));
+  m->close();
+}

@@ -348,6 +348,12 @@ void noteConversions(DocumentImpl& d) {
     printText("\nTrue colours were converted: " + std::to_string(trueColors) +
               (trueColors == 1 ? " entity is" : " entities are") +
               " saved with the nearest indexed colour, as AC1015 (R2000) holds no true colours.");
+  const auto embedded = std::count_if(d.db->auditLog().begin(), d.db->auditLog().end(),
+                                      [](const cad::AuditEntry& e) { return e.code == 119; });
+  if (embedded > 0)
+    printText("\nEmbedded objects (the columns of newer multiline texts) were left out: " + std::to_string(embedded) +
+              (embedded == 1 ? " entity is" : " entities are") +
+              " saved with its own values alone, as AC1015 (R2000) holds no embedded objects.");
 }
 
 }  // namespace

@@ -303,6 +303,7 @@ class Reader {
     bool inX = false;
     bool dimStyle = namesEqual(r.type, "DIMSTYLE");
     bool inGroup = false;
+    bool embedded = false;
     for (size_t k = 0; k < r.items.size(); ++k) {
       DxfItem& it = r.items[k];
       if (it.code == 1001 && !inX) {
@@ -313,6 +314,10 @@ class Reader {
         r.xdata.push_back(std::move(it));
         continue;
       }
+      // An embedded object (a newer MTEXT's columns) reuses the record's group codes up to the
+      // extended data: its groups are left out, so that they do not overwrite the record's own.
+      if (it.code == 101) embedded = true;
+      if (embedded) continue;
       // a dimension style's handle is group 105: its group 5 is the arrow block's name (DIMBLK)
       if ((it.code == 105 || (it.code == 5 && !dimStyle)) && r.handle.isNull() && it.v.type == VT::String) {
         r.handle = AcDbHandle(handleFromText(it.v.s));
@@ -329,6 +334,7 @@ class Reader {
       ++kept;
     }
     r.items.erase(r.items.begin() + static_cast<long>(kept), r.items.end());
+    if (embedded) note(119, r.handle.ascii(), r.type, true);
     return r;
   }
 
