@@ -9,6 +9,7 @@
 #include "cad/dictionaries.h"
 #include "cad/reactors.h"
 #include "cad/tables.h"
+#include "db/core.h"
 #include "support.h"
 
 using namespace cadtest;
@@ -259,4 +260,27 @@ TEST_F(ObjectsTest, RuntimeClassesKnowTheirParents) {
   EXPECT_NE(AcDbCurve::cast(&line), nullptr);
   EXPECT_EQ(AcDbCircle::cast(&line), nullptr);
   EXPECT_EQ(acrxFindAcRxClass("AcDbLine"), AcDbLine::desc());
+}
+
+// The ids of a deleted drawing go back to the system with their objects: a session that opens
+// and closes drawings does not grow with them, and an old id names nothing.
+TEST_F(ObjectsTest, ADeletedDrawingGivesItsIdsBack) {
+  const size_t before = cad::stubChunksHeld();
+  AcDbObjectId last;
+  {
+    AcDbDatabase other(true);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(acdbOpenObject(ms, other.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    for (int k = 0; k < 50000; ++k) {
+      auto* line = new AcDbLine(AcGePoint3d(k, 0, 0), AcGePoint3d(k, 1, 0));
+      ASSERT_EQ(ms->appendAcDbEntity(last, line), Acad::eOk);
+      line->close();
+    }
+    ms->close();
+    EXPECT_GE(cad::stubChunksHeld(), before + 3);
+  }
+  EXPECT_LE(cad::stubChunksHeld(), before + 1);   // the chunk being filled stays
+  EXPECT_EQ(cad::objectOf(last), nullptr);
+  AcDbObjectId again;
+  EXPECT_TRUE(again.setFromOldId(last.asOldId()).isNull());
 }

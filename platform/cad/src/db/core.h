@@ -94,6 +94,7 @@ T* objectAs(AcDbObjectId id) {
   return T::cast(objectOf(id));
 }
 void releaseStubs(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids);
+size_t stubChunksHeld();   // chunks of the registry the process holds now
 void nameFromId(AcDbObjectId id, long name[2]);
 AcDbObjectId idFromName(const long name[2]);
 

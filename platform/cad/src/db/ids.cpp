@@ -20,7 +20,9 @@ constexpr size_t kChunkBits = 14;  // stubs per chunk: 16384 (384 kB)
 constexpr size_t kChunk = size_t{1} << kChunkBits;
 
 // Chunks of stubs: a stub stays where it is as the registry grows, growing copies nothing, and
-// finding one is a shift and a mask.
+// finding one is a shift and a mask. A number is never handed out twice; a chunk whose stubs
+// were all released (the objects of a closed drawing) goes back to the system, and its numbers
+// then name nothing.
 static_assert(std::is_trivially_copyable_v<Stub> && std::is_trivially_destructible_v<Stub>,
               "stubs are made as zero bytes");
 
@@ -31,9 +33,22 @@ struct FreeChunk {
 struct StubRegistry {
   // zeroed by calloc: fresh pages come zero from the system and are touched only when used
   std::vector<std::unique_ptr<Stub[], FreeChunk>> chunks;
+  std::vector<uint32_t> used;   // stubs of each chunk handed out and not released
   size_t size = 0;
 
-  Stub* at(size_t k) { return &chunks[k >> kChunkBits][k & (kChunk - 1)]; }
+  // Null when the chunk went back to the system.
+  Stub* at(size_t k) {
+    Stub* chunk = chunks[k >> kChunkBits].get();
+    return chunk ? &chunk[k & (kChunk - 1)] : nullptr;
+  }
+  void release(size_t k) {
+    Stub* s = at(k);
+    if (!s || !s->db) return;
+    *s = Stub();
+    const size_t c = k >> kChunkBits;
+    // the chunk being filled stays: its next stubs are still to be handed out
+    if (--used[c] == 0 && c + 1 < chunks.size()) chunks[c].reset();
+  }
 };
 
 StubRegistry& stubs() {
@@ -48,7 +63,9 @@ AcDbObjectId newId(AcDbDatabase* db, AcDbHandle handle) {
     auto* chunk = static_cast<Stub*>(std::calloc(kChunk, sizeof(Stub)));  // all-zero stubs are empty ones
     if (!chunk) throw std::bad_alloc();
     v.chunks.emplace_back(chunk);
+    v.used.push_back(0);
   }
+  ++v.used[v.size >> kChunkBits];
   Stub* s = v.at(v.size++);
   s->db = db;
   s->handle = handle;
@@ -61,7 +78,7 @@ Stub* stubOf(AcDbObjectId id) {
   StubRegistry& v = stubs();
   if (k >= v.size) return nullptr;  // below the first id wraps round to a large number
   Stub* s = v.at(k);
-  return s->db ? s : nullptr;
+  return s && s->db ? s : nullptr;
 }
 
 AcDbObject* objectOf(AcDbObjectId id) {
@@ -73,8 +90,14 @@ void releaseStubs(AcDbDatabase*, const std::vector<AcDbObjectId>& ids) {
   StubRegistry& v = stubs();
   for (auto id : ids) {
     uint64_t k = static_cast<uint64_t>(static_cast<int64_t>(id.asOldId()) - kFirstId);
-    if (k < v.size) *v.at(k) = Stub();
+    if (k < v.size) v.release(k);
   }
+}
+
+size_t stubChunksHeld() {
+  size_t held = 0;
+  for (const auto& chunk : stubs().chunks) held += chunk != nullptr;
+  return held;
 }
 
 void nameFromId(AcDbObjectId id, long name[2]) {
