@@ -229,6 +229,16 @@ TEST_F(CadhostTest, HelpQuitSavingAndClearFailures) {
   EXPECT_NE(said.find("Saved the drawing as \"" + root.native("Plan.dxf") + "\"."), std::string::npos) << said;
   EXPECT_TRUE(win::fileExists(root.native("Plan.dxf")));
 
+  // SAVEAS of a drawing with a file offers its path as the system writes it; Enter saves there.
+  root.write("saveas.scr", "LINE 0,0 2,2 \nSAVEAS\n\n");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", root.native("Plan.dxf"), "--script",
+                        root.native("saveas.scr")},
+                       "/dev/null", out),
+            0);
+  said = readText(out);
+  EXPECT_NE(said.find("Save drawing as <" + root.native("Plan.dxf") + ">: "), std::string::npos) << said;
+  EXPECT_NE(said.find("Saved the drawing as \"" + root.native("Plan.dxf") + "\"."), std::string::npos) << said;
+
   // A missing drawing: its name and the reason, no internal code.
   std::string missing = root.native("missing.dxf");
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", missing, "--script", root.native("quit.scr")},
