@@ -6,8 +6,8 @@
 //   cadhost --help
 //
 // At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
-// (cad/commandline.h); other runs, and a run ended by SIGTERM, SIGHUP or SIGINT, name the
-// drawings whose changes were not saved.
+// (cad/commandline.h); other runs, and a run ended by a terminating signal (win::kTerminatingSignals),
+// name the drawings whose changes were not saved.
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
@@ -18,6 +18,7 @@
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -75,8 +76,8 @@ const char kHelp[] =
     "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
     "AutoLISP evaluation; Ctrl-D cancels a prompt, and at \"Command:\" ends the session as QUIT\n"
     "does. There QUIT asks whether to save a drawing with unsaved changes; a script run names\n"
-    "on standard error the drawings whose changes it did not save, as does a session ended by\n"
-    "SIGTERM, SIGHUP or SIGINT (which then ends by that signal).\n"
+    "on standard error the drawings whose changes it did not save, as does a session ended by a\n"
+    "signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, ...; it then ends by that signal).\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
     "drawing failed or the output or the transcript could not be written, 2 a wrong command line\n"
@@ -251,6 +252,15 @@ int main(int argc, char** argv) {
     win::setRoot(root);
   }
   if (const std::string clash = outputOverInput(o); !clash.empty()) return usage(clash.c_str());
+  // An output whose reader has gone fails the run (checkedOutput) and costs no drawing.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Ended by a signal, at whatever moment it comes, the session says so and names the drawings
+  // whose changes it drops.
+  cad::endOnSignals([](const char* signal) {
+    std::cerr << "\ncadhost: ended by " << signal << ".\n";
+    for (const std::string& file : cad::unsavedDrawingFiles())
+      std::cerr << "cadhost: the changes to " << file << " were not saved.\n";
+  });
 
   cad::CommandLine& cl = cad::commandLine();
   bool interactive = o.script.empty();
@@ -306,7 +316,9 @@ int main(int argc, char** argv) {
     std::cerr << "cadhost: " << why << "; stopping.\n";
     cad::shutdownHost();
     win::recorder().setListener({});
-    return checkedTranscript(1, o.transcript, cl.transcriptError());
+    const int status = checkedTranscript(1, o.transcript, cl.transcriptError());
+    cad::endIfSignalled();
+    return status;
   };
   std::string text;
   if (!interactive) {
@@ -335,12 +347,8 @@ int main(int argc, char** argv) {
     doc = cad::newDocument(o.newName.empty() ? nullptr : o.newName.c_str());
   }
 
-  // Ended by a signal, the session names the drawings whose changes it drops.
-  cad::endOnSignals([](const char* signal) {
-    std::cerr << "\ncadhost: ended by " << signal << ".\n";
-    for (const std::string& file : cad::unsavedDrawingFiles())
-      std::cerr << "cadhost: the changes to " << file << " were not saved.\n";
-  });
+  // A signal that came while the modules loaded or the drawing was read ends the session here.
+  cad::endIfSignalled();
   if (!interactive) cl.addScript(text);
   else cl.attachTerminal(!o.save.empty());
   cad::runCommandLoop();
@@ -353,6 +361,8 @@ int main(int argc, char** argv) {
       std::cerr << "\ncadhost: the drawing was not saved.\n";
     }
   }
+  // A signal that came as the input ended or during the save ends the session once it is saved.
+  cad::endIfSignalled();
   for (const std::string& file : cad::unsavedDrawingFiles())
     std::cerr << "\ncadhost: the changes to " << file << " were not saved (--save FILE.dxf saves the drawing).\n";
   // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
@@ -372,6 +382,7 @@ int main(int argc, char** argv) {
   win::recorder().setListener({});
   cl.print("\n");
   (void)doc;
-  status = checkedTranscript(status, o.transcript, cl.transcriptError());
-  return checkedOutput(status, cl.echoError());
+  status = checkedOutput(checkedTranscript(status, o.transcript, cl.transcriptError()), cl.echoError());
+  cad::endIfSignalled();
+  return status;
 }
