@@ -55,4 +55,30 @@ TEST(CadhostMfc, DialogPromptComesFirstAndAnUnansweredDialogSaysSo) {
       << readText(said);
 }
 
+// A dialog line that no dialog of its command took is named with its line and dropped, so that the
+// next dialog (here in another drawing) does not take it; under --strict it fails the run.
+TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  root.write("s.scr", "MFCDIALOG\n%press OK\n%select 1001 50\nLINE 0,0 1,1 \nNEW B\nMFCDIALOG\n%press OK\n");
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "--strict" : "not strict");
+    std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")};
+    if (strict) args.push_back("--strict");
+    EXPECT_EQ(testsupport::runProgram(args, "/dev/null", out, err), strict ? 4 : 0);
+    const std::string said = readText(err);
+    EXPECT_NE(said.find("The dialog line \"%select 1001 50\" (line 3) was taken by no dialog of MFCDIALOG: it is "
+                        "dropped.\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("line 3: %select 1001 50\n") != std::string::npos, strict) << said;
+    // Both dialogs end with OK, neither with the dropped line's width.
+    const std::string shown = readText(out);
+    EXPECT_NE(shown.find("[mfcprobe] dialog ended with 1", shown.find("New drawing \"B.dxf\"")), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("width 50"), std::string::npos) << shown;
+  }
+}
+
 }  // namespace

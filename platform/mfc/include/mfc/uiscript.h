@@ -43,6 +43,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "mfc/wnd.h"
 
@@ -52,6 +53,8 @@ class TQMFC UiInput {
 public:
   void push(std::string line);
   void clear();
+  // The queued lines no dialog has taken, which leave the queue.
+  std::deque<std::string> takeQueued() { return std::exchange(m_queued, {}); }
   // Lines are read from `in` after the queued ones; with `prompt` non-empty the prompt is written
   // to the output before each read (a terminal).
   void setStream(std::istream* in, std::string prompt = {});
