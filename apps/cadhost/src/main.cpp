@@ -12,8 +12,9 @@
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on), the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved or standard output or the transcript
-// could not be written, 2 for a wrong command line or root,
+// (or a QSAVE or SAVEAS of the script) could not be saved, the settings the plug-ins keep could
+// not be stored or standard output or the transcript could not be written, 2 for a wrong command
+// line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/commandline.h"
@@ -34,6 +36,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/registry.h"
 #include "win/root.h"
 #include "win/shell.h"
 #include "win/windows.h"
@@ -81,10 +84,10 @@ const char kHelp[] =
     "signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, ...; it then ends by that signal).\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
-    "drawing failed or the output or the transcript could not be written, 2 a wrong command line\n"
-    "or a root that is no installation root, 3 a command still asked for input when the input\n"
-    "ended, 4 (with --strict) the host refused a line of the input. Why a run failed is said on\n"
-    "standard error; the command line goes to standard output.\n";
+    "drawing failed, the settings could not be stored or the output or the transcript could not\n"
+    "be written, 2 a wrong command line or a root that is no installation root, 3 a command still\n"
+    "asked for input when the input ended, 4 (with --strict) the host refused a line of the\n"
+    "input. Why a run failed is said on standard error; the command line goes to standard output.\n";
 
 // A refused input's text on one line (an AutoLISP expression may span several).
 std::string flattened(std::string text) {
@@ -334,6 +337,14 @@ int main(int argc, char** argv) {
       return stop("cannot read the script \"" + o.script + "\": " + why);
     }
   }
+  // A setting the plug-ins keep (the option toolbar's place, the core's folders) that the
+  // registry's file cannot take is said once, with the reason, and fails the run.
+  static bool settingsLost = false;
+  win::setRegistryStoreFailure([](const std::string& file, int error) {
+    if (std::exchange(settingsLost, true)) return;
+    cad::commandLine().printError("\ncadhost: the settings cannot be stored in " + file + " (" +
+                                  std::strerror(error) + ").");
+  });
   // A module that is missing or no module stops the host; one that refuses to start has said
   // why, and the session goes on without it (exit status 1).
   int status = 0;
@@ -370,8 +381,9 @@ int main(int argc, char** argv) {
   cad::endIfSignalled();
   for (const std::string& file : cad::unsavedDrawingFiles())
     std::cerr << "\ncadhost: the changes to " << file << " were not saved (--save FILE.dxf saves the drawing).\n";
-  // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
-  if (cad::failedSaveCount() > 0) status = 1;
+  // A save that failed on the way (QSAVE, SAVEAS in the script), or settings lost, fail the run
+  // as well.
+  if (cad::failedSaveCount() > 0 || settingsLost) status = 1;
   if (status == 0 && cl.ranOutInCommand()) {
     std::cerr << "\ncadhost: a command still asked for input when the input ended.\n";
     status = 3;
