@@ -12,9 +12,9 @@
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on), the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved, the settings the plug-ins keep could
-// not be stored or standard output or the transcript could not be written, 2 for a wrong command
-// line or root,
+// (or a QSAVE or SAVEAS of the script) or a picture of a dialog line could not be saved, the
+// settings the plug-ins keep could not be stored or standard output or the transcript could not
+// be written, 2 for a wrong command line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <algorithm>
@@ -84,10 +84,11 @@ const char kHelp[] =
     "signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, ...; it then ends by that signal).\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
-    "drawing failed, the settings could not be stored or the output or the transcript could not\n"
-    "be written, 2 a wrong command line or a root that is no installation root, 3 a command still\n"
-    "asked for input when the input ended, 4 (with --strict) the host refused a line of the\n"
-    "input. Why a run failed is said on standard error; the command line goes to standard output.\n";
+    "drawing or of a picture failed, the settings could not be stored or the output or the\n"
+    "transcript could not be written, 2 a wrong command line or a root that is no installation\n"
+    "root, 3 a command still asked for input when the input ended, 4 (with --strict) the host\n"
+    "refused a line of the input. Why a run failed is said on standard error; the command line\n"
+    "goes to standard output.\n";
 
 // A refused input's text on one line (an AutoLISP expression may span several).
 std::string flattened(std::string text) {
@@ -384,6 +385,10 @@ int main(int argc, char** argv) {
   // A save that failed on the way (QSAVE, SAVEAS in the script), or settings lost, fail the run
   // as well.
   if (cad::failedSaveCount() > 0 || settingsLost) status = 1;
+#ifdef CADHOST_WITH_MFC
+  // So does a picture a dialog line could not write.
+  if (mfc::uiInput().failed()) status = 1;
+#endif
   if (status == 0 && cl.ranOutInCommand()) {
     std::cerr << "\ncadhost: a command still asked for input when the input ended.\n";
     status = 3;

@@ -2,11 +2,14 @@
 // window clicked, its combo chosen and the window moved while LINE waits for its second point,
 // a popup menu with a submenu answered each way, and the calls on window handles recorded.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -79,6 +82,39 @@ TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
     EXPECT_NE(shown.find("[mfcprobe] dialog ended with 1", shown.find("New drawing \"B.dxf\"")), std::string::npos) << shown;
     EXPECT_EQ(shown.find("width 50"), std::string::npos) << shown;
   }
+}
+
+// A picture saved over an existing file that cannot be written (a full disk, a read-only folder,
+// a write-protected file) keeps the old file, says why and fails the run; written, it replaces it.
+TEST(CadhostMfc, APictureThatCannotBeWrittenKeepsTheOldFileAndFailsTheRun) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string folder = root.native("pictures"), picture = folder + "/old.png", out = root.native("out.txt");
+  ASSERT_TRUE(root.write("pictures/old.png", "the old picture"));
+  root.write("s.scr", "MFCDIALOG\n%picture 1060 " + picture + "\n%press OK\n");
+  const std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")};
+  auto refused = [&](int status, const std::string& reason, const std::string& left) -> ::testing::AssertionResult {
+    const std::string said = readText(out);
+    if (status != 1 || left != "the old picture" ||
+        said.find("ui: the picture \"" + picture + "\" could not be written: " + reason + "\n") == std::string::npos)
+      return ::testing::AssertionFailure() << "exit status " << status << ", file \"" << left << "\"\n" << said;
+    return ::testing::AssertionSuccess();
+  };
+  for (const auto& f : testsupport::kDiskFaults) {
+    const std::string after = root.native("after");
+    std::filesystem::remove_all(after);
+    const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+      return testsupport::runProgram(args, "/dev/null", out);
+    }, after);
+    if (status < 0) GTEST_SKIP() << "no private mount on this system";
+    EXPECT_TRUE(refused(status, f.reason, readText(after + "/old.png"))) << f.reason;
+  }
+  ASSERT_EQ(::chmod(picture.c_str(), 0444), 0);
+  EXPECT_TRUE(refused(testsupport::runProgram(args, "/dev/null", out), "Permission denied", readText(picture)));
+  ::chmod(picture.c_str(), 0644);
+  EXPECT_EQ(testsupport::runProgram(args, "/dev/null", out), 0) << readText(out);
+  EXPECT_EQ(readText(picture).substr(0, 4), "\x89PNG");
 }
 
 }  // namespace
