@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
     cad::shutdownHost();
     win::recorder().setListener({});
     const int status = checkedTranscript(1, o.transcript, cl.transcriptError());
-    cad::endIfSignalled();
+    cad::endSignalsAtOnce();
     return status;
   };
   std::string text;
@@ -405,6 +405,6 @@ int main(int argc, char** argv) {
   cl.print("\n");
   (void)doc;
   status = checkedOutput(checkedTranscript(status, o.transcript, cl.transcriptError()), cl.echoError());
-  cad::endIfSignalled();
+  cad::endSignalsAtOnce();
   return status;
 }

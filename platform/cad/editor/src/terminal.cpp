@@ -161,6 +161,18 @@ void endIfSignalled() {
   win::endBySignal(signal);
 }
 
+void endSignalsAtOnce() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : win::kTerminatingSignals) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler == onEndSignal) sigaction(signal, &action, nullptr);
+  }
+  endIfSignalled();
+}
+
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }
 
 bool isCancelKeyLine(const std::string& line) {

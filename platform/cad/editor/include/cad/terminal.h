@@ -32,6 +32,9 @@ bool takeInterrupt();
 void endOnSignals(std::function<void(const char* signal)> farewell);
 // Ends the process as endOnSignals said when such a signal came.
 void endIfSignalled();
+// At the very end: such a signal that came ends the process as endIfSignalled does, and one that
+// comes from now on ends it at once, by the signal's default action.
+void endSignalsAtOnce();
 // A line that holds only Ctrl-C, Ctrl-D or Escape: a key that cancels the prompt.
 bool isCancelKeyLine(const std::string& line);
 
