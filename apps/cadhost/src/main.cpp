@@ -6,8 +6,8 @@
 //   cadhost --help
 //
 // At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
-// (cad/commandline.h); other runs, and a run ended by a terminating signal (win::kTerminatingSignals),
-// name the drawings whose changes were not saved.
+// (cad/commandline.h); other runs, and a run ended by a terminating signal
+// (win::kTerminatingSignals), name the drawings whose changes were not saved.
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops

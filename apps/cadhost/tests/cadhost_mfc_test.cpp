@@ -68,7 +68,8 @@ TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
   root.write("s.scr", "MFCDIALOG\n%press OK\n%select 1001 50\nLINE 0,0 1,1 \nNEW B\nMFCDIALOG\n%press OK\n");
   for (const bool strict : {false, true}) {
     SCOPED_TRACE(strict ? "--strict" : "not strict");
-    std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")};
+    std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module,
+                                     "--script", root.native("s.scr")};
     if (strict) args.push_back("--strict");
     EXPECT_EQ(testsupport::runProgram(args, "/dev/null", out, err), strict ? 4 : 0);
     const std::string said = readText(err);
@@ -79,7 +80,8 @@ TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
     EXPECT_EQ(said.find("line 3: %select 1001 50\n") != std::string::npos, strict) << said;
     // Both dialogs end with OK, neither with the dropped line's width.
     const std::string shown = readText(out);
-    EXPECT_NE(shown.find("[mfcprobe] dialog ended with 1", shown.find("New drawing \"B.dxf\"")), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[mfcprobe] dialog ended with 1", shown.find("New drawing \"B.dxf\"")), std::string::npos)
+        << shown;
     EXPECT_EQ(shown.find("width 50"), std::string::npos) << shown;
   }
 }
@@ -93,7 +95,8 @@ TEST(CadhostMfc, APictureThatCannotBeWrittenKeepsTheOldFileAndFailsTheRun) {
   const std::string folder = root.native("pictures"), picture = folder + "/old.png", out = root.native("out.txt");
   ASSERT_TRUE(root.write("pictures/old.png", "the old picture"));
   root.write("s.scr", "MFCDIALOG\n%picture 1060 " + picture + "\n%press OK\n");
-  const std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module, "--script", root.native("s.scr")};
+  const std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module,
+                                         "--script", root.native("s.scr")};
   auto refused = [&](int status, const std::string& reason, const std::string& left) -> ::testing::AssertionResult {
     const std::string said = readText(out);
     if (status != 1 || left != "the old picture" ||

@@ -362,7 +362,8 @@ TEST_F(CadhostTerminal, ASignalDuringAReadOrTheLastSaveIsSaidOnceItIsDone) {
       ::close(fd);
     }
     const int status = waitFor(host);
-    const std::string out = testsupport::readText(folder + "/out.txt"), err = testsupport::readText(folder + "/err.txt");
+    const std::string out = testsupport::readText(folder + "/out.txt");
+    const std::string err = testsupport::readText(folder + "/err.txt");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status << "\n" << err;
     EXPECT_NE(err.find(std::string("cadhost: ended by SIG") + ::sigabbrev_np(c.signal) + ".\n"), std::string::npos)
         << err;

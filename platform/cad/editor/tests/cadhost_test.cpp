@@ -265,7 +265,8 @@ TEST_F(CadhostTest, SettingsThatCannotBeStoredAreSaidAndFailTheRun) {
   const std::string folder = root.native("registry"), hive = folder + "/HKCU.reg";
   ASSERT_TRUE(root.write("registry/HKCU.reg", "REGEDIT4\r\n"));
   root.write("s.scr", "PROBEREG\nPROBEREG\n");
-  const std::vector<std::string> args{cadhost, "--root", root.path(), "--load", probe, "--script", root.native("s.scr")};
+  const std::vector<std::string> args{cadhost, "--root", root.path(), "--load", probe,
+                                      "--script", root.native("s.scr")};
   auto saidOnce = [&](const std::string& reason) -> ::testing::AssertionResult {
     const std::string said = readText(root.native("err.txt"));
     const std::string line = "cadhost: the settings cannot be stored in " + hive + " (" + reason + ").\n";
