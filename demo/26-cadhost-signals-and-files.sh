@@ -22,6 +22,7 @@ sleep 0.2
 printf '%s' "${drawing:40}" >&3
 exec 3>&-
 wait "$host" || status=$?
+rm piped.dxf  # a FIFO: no file a copy of the root could take
 cat read.err
 echo "exit status $status"
 echo
