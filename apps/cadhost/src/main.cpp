@@ -6,22 +6,26 @@
 //   cadhost --help
 //
 // At a terminal Ctrl-C cancels instead of ending the host, and QUIT asks about unsaved changes
-// (cad/commandline.h); other runs, and a run ended by SIGTERM, SIGHUP or SIGINT, name the
-// drawings whose changes were not saved.
+// (cad/commandline.h); other runs, and a run ended by a terminating signal
+// (win::kTerminatingSignals), name the drawings whose changes were not saved.
 //
 // Exit status: 0 when the input ran to its end or QUIT/EXIT ended it (and the drawing was saved
 // when asked), 1 when a module, the drawing or the script could not be loaded (the host stops
 // at once; a module that refuses to start is left out and the session goes on), the drawing
-// (or a QSAVE or SAVEAS of the script) could not be saved or standard output or the transcript
-// could not be written, 2 for a wrong command line or root,
+// (or a QSAVE or SAVEAS of the script) or a picture of a dialog line could not be saved, the
+// settings the plug-ins keep could not be stored or standard output or the transcript could not
+// be written, 2 for a wrong command line or root,
 // 3 when a command still asked for input after the input had run out, 4 (with --strict) when the
 // host refused a line of the input (an unknown command, an AutoLISP error).
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/commandline.h"
@@ -32,6 +36,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/recorder.h"
+#include "win/registry.h"
 #include "win/root.h"
 #include "win/shell.h"
 #include "win/windows.h"
@@ -75,14 +80,15 @@ const char kHelp[] =
     "At a terminal, Ctrl-C (or Escape, then Enter) cancels a command or a dialog and breaks an\n"
     "AutoLISP evaluation; Ctrl-D cancels a prompt, and at \"Command:\" ends the session as QUIT\n"
     "does. There QUIT asks whether to save a drawing with unsaved changes; a script run names\n"
-    "on standard error the drawings whose changes it did not save, as does a session ended by\n"
-    "SIGTERM, SIGHUP or SIGINT (which then ends by that signal).\n"
+    "on standard error the drawings whose changes it did not save, as does a session ended by a\n"
+    "signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, ...; it then ends by that signal).\n"
     "\n"
     "Exit status: 0 done, 1 a module, drawing or script could not be loaded, a save of the\n"
-    "drawing failed or the output or the transcript could not be written, 2 a wrong command line\n"
-    "or a root that is no installation root, 3 a command still asked for input when the input\n"
-    "ended, 4 (with --strict) the host refused a line of the input. Why a run failed is said on\n"
-    "standard error; the command line goes to standard output.\n";
+    "drawing or of a picture failed, the settings could not be stored or the output or the\n"
+    "transcript could not be written, 2 a wrong command line or a root that is no installation\n"
+    "root, 3 a command still asked for input when the input ended, 4 (with --strict) the host\n"
+    "refused a line of the input. Why a run failed is said on standard error; the command line\n"
+    "goes to standard output.\n";
 
 // A refused input's text on one line (an AutoLISP expression may span several).
 std::string flattened(std::string text) {
@@ -251,6 +257,15 @@ int main(int argc, char** argv) {
     win::setRoot(root);
   }
   if (const std::string clash = outputOverInput(o); !clash.empty()) return usage(clash.c_str());
+  // An output whose reader has gone fails the run (checkedOutput) and costs no drawing.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Ended by a signal, at whatever moment it comes, the session says so and names the drawings
+  // whose changes it drops.
+  cad::endOnSignals([](const char* signal) {
+    std::cerr << "\ncadhost: ended by " << signal << ".\n";
+    for (const std::string& file : cad::unsavedDrawingFiles())
+      std::cerr << "cadhost: the changes to " << file << " were not saved.\n";
+  });
 
   cad::CommandLine& cl = cad::commandLine();
   bool interactive = o.script.empty();
@@ -261,6 +276,10 @@ int main(int argc, char** argv) {
     return checkedTranscript(1, o.transcript, cl.transcriptError());
   cl.setDialogSink(dialogLine);
 #ifdef CADHOST_WITH_MFC
+  cl.setDialogLeftovers([] {
+    std::deque<std::string> left = mfc::uiInput().takeQueued();
+    return std::vector<std::string>(left.begin(), left.end());
+  });
   static CommandLineBuffer dialogBuffer;
   static std::ostream dialogOutput(&dialogBuffer);
   mfc::uiInput().setOutput(&dialogOutput);
@@ -306,7 +325,9 @@ int main(int argc, char** argv) {
     std::cerr << "cadhost: " << why << "; stopping.\n";
     cad::shutdownHost();
     win::recorder().setListener({});
-    return checkedTranscript(1, o.transcript, cl.transcriptError());
+    const int status = checkedTranscript(1, o.transcript, cl.transcriptError());
+    cad::endSignalsAtOnce();
+    return status;
   };
   std::string text;
   if (!interactive) {
@@ -317,6 +338,14 @@ int main(int argc, char** argv) {
       return stop("cannot read the script \"" + o.script + "\": " + why);
     }
   }
+  // A setting the plug-ins keep (the option toolbar's place, the core's folders) that the
+  // registry's file cannot take is said once, with the reason, and fails the run.
+  static bool settingsLost = false;
+  win::setRegistryStoreFailure([](const std::string& file, int error) {
+    if (std::exchange(settingsLost, true)) return;
+    cad::commandLine().printError("\ncadhost: the settings cannot be stored in " + file + " (" +
+                                  std::strerror(error) + ").");
+  });
   // A module that is missing or no module stops the host; one that refuses to start has said
   // why, and the session goes on without it (exit status 1).
   int status = 0;
@@ -335,12 +364,8 @@ int main(int argc, char** argv) {
     doc = cad::newDocument(o.newName.empty() ? nullptr : o.newName.c_str());
   }
 
-  // Ended by a signal, the session names the drawings whose changes it drops.
-  cad::endOnSignals([](const char* signal) {
-    std::cerr << "\ncadhost: ended by " << signal << ".\n";
-    for (const std::string& file : cad::unsavedDrawingFiles())
-      std::cerr << "cadhost: the changes to " << file << " were not saved.\n";
-  });
+  // A signal that came while the modules loaded or the drawing was read ends the session here.
+  cad::endIfSignalled();
   if (!interactive) cl.addScript(text);
   else cl.attachTerminal(!o.save.empty());
   cad::runCommandLoop();
@@ -353,10 +378,17 @@ int main(int argc, char** argv) {
       std::cerr << "\ncadhost: the drawing was not saved.\n";
     }
   }
+  // A signal that came as the input ended or during the save ends the session once it is saved.
+  cad::endIfSignalled();
   for (const std::string& file : cad::unsavedDrawingFiles())
     std::cerr << "\ncadhost: the changes to " << file << " were not saved (--save FILE.dxf saves the drawing).\n";
-  // A save that failed on the way (QSAVE, SAVEAS in the script) fails the run as well.
-  if (cad::failedSaveCount() > 0) status = 1;
+  // A save that failed on the way (QSAVE, SAVEAS in the script), or settings lost, fail the run
+  // as well.
+  if (cad::failedSaveCount() > 0 || settingsLost) status = 1;
+#ifdef CADHOST_WITH_MFC
+  // So does a picture a dialog line could not write.
+  if (mfc::uiInput().failed()) status = 1;
+#endif
   if (status == 0 && cl.ranOutInCommand()) {
     std::cerr << "\ncadhost: a command still asked for input when the input ended.\n";
     status = 3;
@@ -372,6 +404,7 @@ int main(int argc, char** argv) {
   win::recorder().setListener({});
   cl.print("\n");
   (void)doc;
-  status = checkedTranscript(status, o.transcript, cl.transcriptError());
-  return checkedOutput(status, cl.echoError());
+  status = checkedOutput(checkedTranscript(status, o.transcript, cl.transcriptError()), cl.echoError());
+  cad::endSignalsAtOnce();
+  return status;
 }

@@ -2,11 +2,14 @@
 // window clicked, its combo chosen and the window moved while LINE waits for its second point,
 // a popup menu with a submenu answered each way, and the calls on window handles recorded.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "testsupport/faultydisk.h"
 #include "testsupport/process.h"
 #include "win/testing.h"
 
@@ -53,6 +56,68 @@ TEST(CadhostMfc, DialogPromptComesFirstAndAnUnansweredDialogSaysSo) {
                                 "[mfcprobe] dialog ended with 2"),
             std::string::npos)
       << readText(said);
+}
+
+// A dialog line that no dialog of its command took is named with its line and dropped, so that the
+// next dialog (here in another drawing) does not take it; under --strict it fails the run.
+TEST(CadhostMfc, ADialogLineNoDialogTookIsNamedAndDropped) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string out = root.native("out.txt"), err = root.native("err.txt");
+  root.write("s.scr", "MFCDIALOG\n%press OK\n%select 1001 50\nLINE 0,0 1,1 \nNEW B\nMFCDIALOG\n%press OK\n");
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "--strict" : "not strict");
+    std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module,
+                                     "--script", root.native("s.scr")};
+    if (strict) args.push_back("--strict");
+    EXPECT_EQ(testsupport::runProgram(args, "/dev/null", out, err), strict ? 4 : 0);
+    const std::string said = readText(err);
+    EXPECT_NE(said.find("The dialog line \"%select 1001 50\" (line 3) was taken by no dialog of MFCDIALOG: it is "
+                        "dropped.\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("line 3: %select 1001 50\n") != std::string::npos, strict) << said;
+    // Both dialogs end with OK, neither with the dropped line's width.
+    const std::string shown = readText(out);
+    EXPECT_NE(shown.find("[mfcprobe] dialog ended with 1", shown.find("New drawing \"B.dxf\"")), std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("width 50"), std::string::npos) << shown;
+  }
+}
+
+// A picture saved over an existing file that cannot be written (a full disk, a read-only folder,
+// a write-protected file) keeps the old file, says why and fails the run; written, it replaces it.
+TEST(CadhostMfc, APictureThatCannotBeWrittenKeepsTheOldFileAndFailsTheRun) {
+  win::test::TempRoot root;
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::string module = env("TORQVANE_BUILD") + "/tests-bin/mfcprobe.arx";
+  const std::string folder = root.native("pictures"), picture = folder + "/old.png", out = root.native("out.txt");
+  ASSERT_TRUE(root.write("pictures/old.png", "the old picture"));
+  root.write("s.scr", "MFCDIALOG\n%picture 1060 " + picture + "\n%press OK\n");
+  const std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", module,
+                                         "--script", root.native("s.scr")};
+  auto refused = [&](int status, const std::string& reason, const std::string& left) -> ::testing::AssertionResult {
+    const std::string said = readText(out);
+    if (status != 1 || left != "the old picture" ||
+        said.find("ui: the picture \"" + picture + "\" could not be written: " + reason + "\n") == std::string::npos)
+      return ::testing::AssertionFailure() << "exit status " << status << ", file \"" << left << "\"\n" << said;
+    return ::testing::AssertionSuccess();
+  };
+  for (const auto& f : testsupport::kDiskFaults) {
+    const std::string after = root.native("after");
+    std::filesystem::remove_all(after);
+    const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+      return testsupport::runProgram(args, "/dev/null", out);
+    }, after);
+    if (status < 0) GTEST_SKIP() << "no private mount on this system";
+    EXPECT_TRUE(refused(status, f.reason, readText(after + "/old.png"))) << f.reason;
+  }
+  ASSERT_EQ(::chmod(picture.c_str(), 0444), 0);
+  EXPECT_TRUE(refused(testsupport::runProgram(args, "/dev/null", out), "Permission denied", readText(picture)));
+  ::chmod(picture.c_str(), 0644);
+  EXPECT_EQ(testsupport::runProgram(args, "/dev/null", out), 0) << readText(out);
+  EXPECT_EQ(readText(picture).substr(0, 4), "\x89PNG");
 }
 
 }  // namespace

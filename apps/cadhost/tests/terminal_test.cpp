@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -17,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/killedsave.h"
 #include "testsupport/process.h"
 #include "testsupport/terminal.h"
 #include "win/files.h"
@@ -26,6 +31,39 @@ namespace {
 
 using testsupport::env;
 using testsupport::Terminal;
+
+// In a child: a signal that dumps core (SIGQUIT) writes no core file.
+void noCoreFiles() {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+// cadhost started with `args` in `folder`, standard input from /dev/null, output and error into
+// out.txt and err.txt there; answers its process id.
+pid_t startHost(const std::vector<std::string>& args, const std::string& folder) {
+  const pid_t host = ::fork();
+  if (host != 0) return host;
+  noCoreFiles();
+  if (::chdir(folder.c_str()) != 0) ::_exit(126);
+  const int in = ::open("/dev/null", O_RDONLY);
+  const int o = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int e = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(in, 0);
+  ::dup2(o, 1);
+  ::dup2(e, 2);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+int waitFor(pid_t host) {
+  int status = 0;
+  while (::waitpid(host, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return status;
+}
 
 class CadhostTerminal : public ::testing::Test {
  protected:
@@ -217,6 +255,8 @@ TEST_F(CadhostTerminal, ASignalNamesTheDrawingsItDropped) {
       /* 3 */ {SIGHUP, "LINE 0,0 1,1 \n", {"Drawing1.dxf"}, {}},
       /* 4 */ {SIGTERM, "LINE 0,0 1,1 \nQSAVE\nkept\n", {}, {"kept.dxf", "Drawing1.dxf"}},
       /* 5 */ {SIGTERM, "LINE 0,0 1,1 \nQSAVE\nkept\nNEW Second\nLINE 0,0 1,1 \n", {"Second.dxf"}, {"kept.dxf"}},
+      /* 6 */ {SIGQUIT, "LINE 0,0 1,1 \n", {"Drawing1.dxf"}, {}},
+      /* 7 */ {SIGUSR1, "LINE 0,0 1,1 \n", {"Drawing1.dxf"}, {}},
   };
   int row = 0;
   for (const Case& c : cases) {
@@ -230,6 +270,7 @@ TEST_F(CadhostTerminal, ASignalNamesTheDrawingsItDropped) {
     const pid_t host = ::fork();
     ASSERT_GE(host, 0);
     if (host == 0) {
+      noCoreFiles();
       ::dup2(input[0], 0);
       ::close(input[0]);
       ::close(input[1]);
@@ -268,6 +309,127 @@ TEST_F(CadhostTerminal, ASignalNamesTheDrawingsItDropped) {
     for (const char* drawing : c.notNamed)
       EXPECT_EQ(said.find(std::string("the changes to ") + drawing), std::string::npos) << drawing << "\n" << said;
   }
+}
+
+// A signal while the drawing is read, or during the save at the end, is said once that is done,
+// and the host ends by it: a drawing piped through a FIFO holds the host in its read, a --save
+// into a FIFO of a small pipe in its save, while the signal comes.
+TEST_F(CadhostTerminal, ASignalDuringAReadOrTheLastSaveIsSaidOnceItIsDone) {
+  const std::string drawing =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n";
+  struct Case {
+    bool inTheSave;  // else in the read
+    int signal;
+  };
+  const Case cases[] = {{false, SIGTERM}, {false, SIGQUIT}, {true, SIGTERM}, {true, SIGHUP}};
+  // A write into a FIFO whose reader has gone must fail, not end the test.
+  const auto previous = ::signal(SIGPIPE, SIG_IGN);
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << ++row << (c.inTheSave ? ": the save, " : ": the read, ")
+                                    << ::strsignal(c.signal));
+    const std::string name = "row" + std::to_string(row);
+    ASSERT_TRUE(root.write(name + "/s.scr", "LINE 0,0 1,1 \n"));
+    const std::string folder = root.native(name), fifo = folder + "/pipe.dxf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<std::string> args = {cadhost, "--root", root.path(), "--script", "s.scr"};
+    args.insert(args.end(), {c.inTheSave ? "--save" : "--open", fifo});
+    // The save's writes wait for a pipe that holds less than the drawing.
+    const int saveFd = c.inTheSave ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    if (c.inTheSave) ASSERT_EQ(::fcntl(saveFd, F_SETPIPE_SZ, 4096), 4096);
+    const pid_t host = startHost(args, folder);
+    ASSERT_GT(host, 0);
+    std::string saved;
+    if (c.inTheSave) {
+      const int fd = saveFd;
+      pollfd written{fd, POLLIN, 0};
+      ASSERT_EQ(::poll(&written, 1, 20000), 1);  // the save has begun
+      ::kill(host, c.signal);
+      ASSERT_EQ(::fcntl(fd, F_SETFL, 0), 0);
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;)
+        if (n > 0) saved.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+      ::close(fd);
+    } else {
+      const int fd = ::open(fifo.c_str(), O_WRONLY);  // the read has begun once this opens
+      ASSERT_GE(fd, 0);
+      const size_t half = drawing.size() / 2;
+      EXPECT_EQ(::write(fd, drawing.data(), half), static_cast<ssize_t>(half));
+      ::kill(host, c.signal);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (::write(fd, drawing.data() + half, drawing.size() - half) < 0) ADD_FAILURE() << "the host did not read on";
+      ::close(fd);
+    }
+    const int status = waitFor(host);
+    const std::string out = testsupport::readText(folder + "/out.txt");
+    const std::string err = testsupport::readText(folder + "/err.txt");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status << "\n" << err;
+    EXPECT_NE(err.find(std::string("cadhost: ended by SIG") + ::sigabbrev_np(c.signal) + ".\n"), std::string::npos)
+        << err;
+    if (c.inTheSave) {
+      EXPECT_GE(saved.size(), 4u);
+      EXPECT_EQ(saved.substr(saved.size() - 4), "EOF\n") << "the save did not end";
+      EXPECT_NE(out.find("saved the drawing as"), std::string::npos) << out;
+      EXPECT_EQ(err.find("were not saved"), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(out.find("LINE"), std::string::npos) << "the script ran:\n" << out;
+    }
+  }
+  ::signal(SIGPIPE, previous);
+}
+
+// A second signal during a save ends the host at once; the drawing keeps its old contents whole
+// and the partial copy beside it is removed. strace sends the first signal as the save's
+// temporary is finished (its mode set), the second as it is synced, before it replaces the file.
+TEST_F(CadhostTerminal, ASecondSignalDuringASaveLeavesNoPartialCopy) {
+  if (const std::string why = testsupport::whyNoKillInjection(); !why.empty()) GTEST_SKIP() << why;
+  const std::string old = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  int row = 0;
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    const std::string name = "row" + std::to_string(++row);
+    ASSERT_TRUE(root.write(name + "/work.dxf", old));
+    ASSERT_TRUE(root.write(name + "/line.scr", "LINE 0,0 1,1 \n"));
+    const std::string folder = root.native(name);
+    const std::string sig = std::string("SIG") + ::sigabbrev_np(signal);
+    const std::string sent = std::string(":signal=") + ::sigabbrev_np(signal) + ":when=1";
+    const int status = testsupport::runProgramStatus(
+        {testsupport::kStrace, "-o", "/dev/null", "-qq", "-e", "trace=fchmod,fsync", "-e", "inject=fchmod" + sent,
+         "-e", "inject=fsync" + sent, cadhost, "--root", root.path(), "--open", folder + "/work.dxf", "--script",
+         folder + "/line.scr", "--save", folder + "/work.dxf"},
+        "/dev/null", folder + "/out.txt", folder + "/err.txt");
+    const std::string err = testsupport::readText(folder + "/err.txt");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status << "\n" << err;
+    EXPECT_EQ(testsupport::readText(folder + "/work.dxf"), old);
+    EXPECT_EQ(testsupport::leftTemporaries(folder, "work.dxf"), std::vector<std::string>{});
+  }
+}
+
+// Standard output into a pipe whose reader has gone costs no drawing: the host saves it, says
+// that the output could not be written and fails the run.
+TEST_F(CadhostTerminal, AClosedOutputPipeCostsNoDrawing) {
+  ASSERT_TRUE(root.write("l.scr", "LINE 0,0 1,1 \n"));
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ::close(output[0]);
+  const pid_t host = ::fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    ::dup2(output[1], 1);
+    const int e = ::open(root.native("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(e, 2);
+    ::execl(cadhost.c_str(), cadhost.c_str(), "--root", root.path().c_str(), "--script", root.native("l.scr").c_str(),
+            "--save", root.native("p.dxf").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  const int status = waitFor(host);
+  const std::string err = testsupport::readText(root.native("err.txt"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status << "\n" << err;
+  EXPECT_NE(err.find("cadhost: the output could not be written: Broken pipe."), std::string::npos) << err;
+  EXPECT_NE(testsupport::readText(root.native("p.dxf")).find("LINE"), std::string::npos);
 }
 
 }  // namespace

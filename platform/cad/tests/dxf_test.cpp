@@ -431,4 +431,25 @@ TEST(DxfTest, AnEmbeddedObjectLeavesTheTextsOwnValues) {
   EXPECT_DOUBLE_EQ(m->width(), 20.0);
   EXPECT_EQ(m->direction(), AcGeVector3d(1, 0, 0));
   m->close();
+
+// A UTF-8 byte order mark before the first line is skipped, from a text and from a file: the
+// drawing opens, and a fault is still named by the line it is on.
+TEST(DxfTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string line = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n";
+  TempDir tmp;
+  const std::string path = tmp.file("marked.dxf");
+  std::ofstream(path, std::ios::binary) << mark << line;
+  AcDbDatabase fromDisk(false, true), fromText(false, true);
+  ASSERT_EQ(fromDisk.readDwgFile(path.c_str()), Acad::eOk);
+  ASSERT_EQ(cad::readDxfText(&fromText, mark + line), Acad::eOk);
+  EXPECT_EQ(entitiesOf(&fromDisk, fromDisk.modelSpaceId()).size(), 1u);
+  EXPECT_EQ(entitiesOf(&fromText, fromText.modelSpaceId()).size(), 1u);
+
+  AcDbDatabase broken(false, true);
+  std::vector<cad::AuditEntry> audit;
+  EXPECT_EQ(cad::readDxfText(&broken, mark + "0\nSECTION\nx2\nENTITIES\n0\nENDSEC\n0\nEOF\n", &audit),
+            Acad::eDxfReadAborted);
+  ASSERT_FALSE(audit.empty());
+  EXPECT_EQ(audit.back().message.find("line 3: \"x2\" is not a group code"), 0u) << audit.back().message;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "forms/error.h"
+#include "win/files.h"
 #include "win/paths.h"
 
 namespace forms {
@@ -105,11 +107,14 @@ Picture ReadPng(const std::string& path) {
   return pic;
 }
 
-void WriteFile(const std::string& native, const std::string& bytes) {
-  std::ofstream out(native, std::ios::binary | std::ios::trunc);
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
+// The file replaced whole or not at all (the old one kept, write protection heeded); a failure
+// leaves errno at the system's reason.
+void WriteFile(const std::string& native, std::string_view bytes) {
+  if (win::writeFileAtomic(native, bytes)) return;
+  const int why = errno;
+  Error error(kPathFileAccessError, "Path/File access error");
+  errno = why;
+  throw error;
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
@@ -249,9 +254,12 @@ void SavePng(const Picture& picture, std::string_view path) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
-  const std::string native = win::nativePath(path);
-  if (!png_image_write_to_file(&image, native.c_str(), 0, rgb.data(), 0, nullptr))
-    Raise(kPathFileAccessError, "Path/File access error");
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) RaiseInvalidProperty();
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) RaiseInvalidProperty();
+  bytes.resize(size);
+  WriteFile(win::nativePath(path), bytes);
 }
 
 void SaveImageFile(const Picture& picture, std::string_view path) {

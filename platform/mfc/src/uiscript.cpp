@@ -263,13 +263,24 @@ bool runLine(CWnd* active, const std::string& rawLine);
 
 // Draws an owner-drawn control (through its parent, as painting does) on a raster of its size
 // and saves that as a PNG file.
+bool isDrawnControl(CWnd& control) {
+  mfc::Window* w = control.record();
+  CRect rect;
+  control.GetClientRect(&rect);
+  return w && !rect.IsRectEmpty() && (w->style & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+// An owner-drawn control (isDrawnControl) drawn into a PNG file; false, errno saying why, when
+// the file could not be written.
 bool saveDrawnControl(CWnd& control, int id, const std::string& file) {
   mfc::Window* w = control.record();
   CRect rect;
   control.GetClientRect(&rect);
-  if (!w || rect.IsRectEmpty() || (w->style & BS_TYPEMASK) != BS_OWNERDRAW) return false;
   CBitmap raster;
-  if (!raster.CreateBitmap(rect.Width(), rect.Height(), GetSysColor(COLOR_BTNFACE))) return false;
+  if (!raster.CreateBitmap(rect.Width(), rect.Height(), GetSysColor(COLOR_BTNFACE))) {
+    errno = ENOMEM;
+    return false;
+  }
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   dc.SelectObject(&raster);
@@ -436,12 +447,18 @@ bool runLine(CWnd* active, const std::string& rawLine) {
   } else if (command == "picture" && hasId) {
     const std::string file = trim(tail);
     if (file.empty()) return fail("picture needs a file");
+    if (id != 0 && (!control || !isDrawnControl(*control))) return fail("no owner-drawn control " + ids + " to save");
     if (id == 0) {
       dialog.Invalidate();
       dialog.UpdateWindow();
-      if (!mfc::savePicturePng(dialog, file)) return fail("the window drew no picture");
-    } else if (!control || !saveDrawnControl(*control, id, file)) {
-      return fail("no owner-drawn control " + ids + " to save");
+      if (!dialog.record() || !dialog.record()->picture) return fail("the window drew no picture");
+    }
+    errno = 0;
+    if (id == 0 ? !mfc::savePicturePng(dialog, file) : !saveDrawnControl(*control, id, file)) {
+      // A file that was not written fails the run, as a drawing that was not saved does.
+      const std::string why = std::strerror(errno ? errno : EIO);
+      uiInput().markFailed();
+      return fail("the picture \"" + file + "\" could not be written: " + why);
     }
   } else if (command == "help" || command == "?") {
     printWindow(dialog, out);

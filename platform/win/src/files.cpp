@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
 #include "internal.h"
 #include "win/clock.h"
+#include "win/end_by_signal.h"
 #include "win/paths.h"
 #include "win/root.h"
 
@@ -27,6 +29,45 @@ namespace win::detail {
 FileObject::~FileObject() {
   if (fd >= 0) close(fd);
 }
+
+namespace {
+
+// The temporaries of replacements under way, in a table a signal handler may read: a slot is
+// taken (1), filled, then published (2); only published names are removed.
+constexpr int kUnfinishedSlots = 32;
+struct Unfinished {
+  std::atomic<int> state{0};
+  char path[PATH_MAX];
+};
+Unfinished gUnfinished[kUnfinishedSlots];
+
+// A full table or a name too long leaves the temporary to the next replacement of its file.
+void noteUnfinished(const std::string& temp) {
+  if (temp.size() >= PATH_MAX) return;
+  for (Unfinished& u : gUnfinished) {
+    int free = 0;
+    if (!u.state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(u.path, temp.c_str(), temp.size() + 1);
+    u.state.store(2);
+    return;
+  }
+}
+
+void forgetUnfinished(const std::string& temp) {
+  for (Unfinished& u : gUnfinished)
+    if (u.state.load() == 2 && temp == u.path) {
+      u.state.store(0);
+      return;
+    }
+}
+
+}  // namespace
+
+void removeUnfinishedTemporaries() {
+  for (Unfinished& u : gUnfinished)
+    if (u.state.load() == 2) unlink(u.path);
+}
+
 }  // namespace win::detail
 
 namespace {
@@ -320,6 +361,7 @@ AtomicFile::~AtomicFile() { abandon(); }
 void AtomicFile::abandon() {
   if (mFd < 0) return;
   if (!mTemp.empty()) unlink(mTemp.c_str());
+  detail::forgetUnfinished(mTemp);
   close(mFd);
   mFd = -1;
 }
@@ -377,8 +419,10 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
     if (mFd < 0) return fail();
     struct stat mine {}, named {};
     if (flock(mFd, LOCK_EX) == 0 && fstat(mFd, &mine) == 0 && stat(mTemp.c_str(), &named) == 0 &&
-        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+      detail::noteUnfinished(mTemp);
       return true;
+    }
     close(mFd);
     mFd = -1;
   }
@@ -401,6 +445,7 @@ bool AtomicFile::commit() {
     return true;
   }
   if (fchmod(mFd, mMode) != 0 || fsync(mFd) != 0 || rename(mTemp.c_str(), mTarget.c_str()) != 0) return fail();
+  detail::forgetUnfinished(mTemp);
   close(mFd);   // the lock goes with it
   mFd = -1;
   syncFolder(parentFolder(mTarget));

@@ -174,8 +174,17 @@ Spawned spawn(const std::string& program, const std::vector<std::string>& argume
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // A program starts with SIGPIPE at its default, also from a host that ignores it for its output.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, native->c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, native->c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     out.result.error = rc == ENOEXEC ? ERROR_BAD_FORMAT : win::detail::errorFromErrno(rc);

@@ -27,6 +27,18 @@ std::recursive_mutex& registryMutex() {
   return *mutex;
 }
 
+std::function<void(const std::string&, int)>& storeFailure() {
+  static auto* heard = new std::function<void(const std::string&, int)>;
+  return *heard;
+}
+
+// A change the hive's file could not take: the program hears of it, errno stays its reason.
+void noteStoreFailure(const std::string& file) {
+  const int why = errno;
+  if (storeFailure()) storeFailure()(file, why);
+  errno = why;
+}
+
 std::vector<std::string> splitKeyPath(std::string_view path) {
   std::vector<std::string> out;
   std::string current;
@@ -226,6 +238,7 @@ bool RegistryStore::beginChange(const FolderLock& lock) {
   if (file_.empty()) return true;
   if (!lock.held()) {
     errno = lock.error();
+    noteStoreFailure(file_);
     return false;
   }
   // Read afresh whatever the stamp says: a replacement in the same tick, of the same size, on a
@@ -243,6 +256,7 @@ bool RegistryStore::store() {
     stamp_ = Stamp{};
     refresh();
     errno = why;
+    noteStoreFailure(file_);
     return false;
   }
   struct stat st;
@@ -539,6 +553,11 @@ RegistryStore* registryHive(HKEY predefined) {
 void resetRegistry() {
   std::lock_guard lock(registryMutex());
   for (HKEY key : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT}) registryHive(key)->bindFile("");
+}
+
+void setRegistryStoreFailure(std::function<void(const std::string& file, int error)> heard) {
+  std::lock_guard lock(registryMutex());
+  storeFailure() = std::move(heard);
 }
 
 std::optional<std::string> regGetString(HKEY root, std::string_view path, std::string_view name) {

@@ -5,14 +5,17 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/root.h"
@@ -178,6 +181,37 @@ TEST_F(FilesTest, AtomicWriteRemovesTheTemporariesOfKilledWritersOnly) {
   EXPECT_EQ(win::readFile("C:\\out.txt").value_or(""), "two");
   win::removeLeftTemporaries("C:\\out.txt");   // as an open of the drawing does
   EXPECT_EQ(win::listFiles("C:\\*", true), (std::vector<std::string>{".other.txt.AbC123", "out.txt"}));
+}
+
+// A process that ends by a signal through win::endBySignal, from its handler too, in the middle
+// of replacements, removes their temporaries; the files keep their old contents, and one a
+// replacement finished before holds the new.
+TEST_F(FilesTest, EndingBySignalRemovesTheTemporariesOfUnfinishedReplacements) {
+  ASSERT_TRUE(win::writeFileAtomic("C:\\a.txt", "old a"));
+  ASSERT_TRUE(win::writeFileAtomic("C:\\b.txt", "old b"));
+  for (const bool fromAHandler : {false, true}) {
+    SCOPED_TRACE(fromAHandler ? "from a handler" : "called");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      win::AtomicFile a, b;
+      if (!a.open("C:\\a.txt") || !a.write("half of a") || !b.open("C:\\b.txt") || !b.write("new b") ||
+          !b.commit())
+        _exit(1);
+      if (fromAHandler) {
+        signal(SIGTERM, [](int s) { win::endBySignal(s); });
+        raise(SIGTERM);
+      }
+      win::endBySignal(SIGTERM);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(win::readFile("C:\\a.txt").value_or(""), "old a");
+    EXPECT_EQ(win::readFile("C:\\b.txt").value_or(""), "new b");
+    EXPECT_EQ(win::listFiles("C:\\*", true), (std::vector<std::string>{"a.txt", "b.txt"}));
+    ASSERT_TRUE(win::writeFileAtomic("C:\\b.txt", "old b"));
+  }
 }
 
 }  // namespace

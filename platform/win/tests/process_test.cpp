@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <thread>
 
 #include "win/clock.h"
@@ -139,6 +140,14 @@ TEST_F(ProcessTest, WaitsTimeOutAndTerminationSetsTheExitCode) {
   EXPECT_EQ(win::runProcess({WIN_TEST_ARGDUMP, root.native("tmp/run.txt")}), 7);
   EXPECT_FALSE(CreateProcess("C:\\missing.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A program starts with SIGPIPE at its default action, also from a host that ignores it for its
+// own output: a shell that signals itself so ends by the signal.
+TEST_F(ProcessTest, AProgramStartsWithSigpipeAtItsDefault) {
+  const auto before = signal(SIGPIPE, SIG_IGN);
+  EXPECT_EQ(win::runProcess({"/bin/sh", "-c", "kill -PIPE $$"}), 128 + SIGPIPE);
+  signal(SIGPIPE, before);
 }
 
 TEST(CriticalSection, IsRecursiveForItsOwnerAndExcludesOthers) {

@@ -3,6 +3,7 @@
 // changed on disk (a preset with continued hex lines), a file that begins with a byte order mark,
 // two processes changing one hive at once, and changes the hive's file cannot take.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testsupport/atonce.h"
 #include "testsupport/faultydisk.h"
@@ -282,8 +285,14 @@ TEST_F(RegistryTest, AChangeThatCannotBeStoredFailsAndIsNotKept) {
       const std::string after = root.native("tmp/after");
       std::filesystem::remove_all(after);
       const int status = testsupport::withFaultyFolder(root.native("registry"), f.fault, [&] {
+        std::vector<std::pair<std::string, int>> heard;
+        win::setRegistryStoreFailure([&](const std::string& file, int error) { heard.emplace_back(file, error); });
         if (c.make() != ERROR_CANTWRITE) return 1;
         if (std::string(std::strerror(errno)) != f.reason) return 2;
+        // The program heard of it once, with the file and the reason.
+        if (heard.size() != 1 || heard[0].first != root.native("registry/HKCU.reg") ||
+            std::string(std::strerror(heard[0].second)) != f.reason)
+          return 4;
         return c.kept() ? 3 : 0;
       }, after);
       if (status < 0) GTEST_SKIP() << "no private mount on this system";
@@ -291,6 +300,15 @@ TEST_F(RegistryTest, AChangeThatCannotBeStoredFailsAndIsNotKept) {
       EXPECT_EQ(testsupport::readText(after + "/HKCU.reg"), before);
     }
   }
+  // A write-protected file alike.
+  std::vector<int> heard;
+  win::setRegistryStoreFailure([&](const std::string&, int error) { heard.push_back(error); });
+  ASSERT_EQ(chmod(root.native("registry/HKCU.reg").c_str(), 0444), 0);
+  EXPECT_FALSE(win::regSetString(HKEY_CURRENT_USER, "Software\\Kept", "old", "3"));
+  EXPECT_EQ(heard, std::vector<int>{EACCES});
+  win::setRegistryStoreFailure({});
+  chmod(root.native("registry/HKCU.reg").c_str(), 0644);
+  EXPECT_EQ(root.read("registry/HKCU.reg"), before);
 }
 
 }  // namespace

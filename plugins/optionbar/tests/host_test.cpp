@@ -120,7 +120,8 @@ namespace {
 // The LINE toolbar's picture buttons from the shipped pictures and package, saved as drawn; each
 // picture has its colour at its centre, and the slide's button draws a segment to the east.
 // A choice that cannot be remembered (a full disk, a read-only registry folder) is said once per
-// session, with the reason; the command goes on.
+// session, with the reason, by the toolbar and by the host, which fails the run; the command goes
+// on.
 TEST_F(OptbarHostTest, AChoiceThatCannotBeRememberedIsSaidOnce) {
   const std::string script = "LINE\n%window Line\n%select 10002 30\n%select 10002 45\n%window\n0,0\n^C\n";
   for (const auto& f : testsupport::kDiskFaults) {
@@ -130,12 +131,15 @@ TEST_F(OptbarHostTest, AChoiceThatCannotBeRememberedIsSaidOnce) {
       return host.session({"torqvane.arx"}, script, transcript);
     }, host.root.native("after"));
     if (status < 0) GTEST_SKIP() << "no private mount on this system";
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);  // the settings were not stored
     const std::string t = host.root.read("session.txt");
-    const std::string said = std::string("Option toolbar: the choice cannot be remembered (") + f.reason + ").";
-    const size_t first = t.find(said);
-    EXPECT_NE(first, std::string::npos) << t;
-    EXPECT_EQ(t.find(said, first + 1), std::string::npos) << t;
+    for (const std::string said : {std::string("Option toolbar: the choice cannot be remembered (") + f.reason + ").",
+                                   "cadhost: the settings cannot be stored in " +
+                                       host.root.native("registry/HKCU.reg") + " (" + f.reason + ")."}) {
+      const size_t first = t.find(said);
+      EXPECT_NE(first, std::string::npos) << said << "\n" << t;
+      EXPECT_EQ(t.find(said, first + 1), std::string::npos) << said << "\n" << t;
+    }
     EXPECT_NE(t.find("Specify first point: 0,0"), std::string::npos) << t;
   }
 }

@@ -73,22 +73,31 @@ TEST(SplitList, PiecesTrimmedEmptyOnesKeptTheLastOnlyWhenNotEmpty) {
   EXPECT_EQ(tqSplitList(nullptr, ',', list), -1);
 }
 
+// DWGNAME is the name of the drawing's file, or for a new drawing the name it is given with ".dxf"
+// (a file named ".dwg" gives the other platform's names).
 TEST_F(PartsTest, DefaultBomNameDropsTheFolderAndOnlyADrawingExtension) {
   const std::string longName(5000, 'n');
   struct Row {
     std::string drawing;
+    bool opened;  // from a file of that name, else a new drawing
     std::string name;
   };
   const Row rows[] = {
-      /* 0 */ {"plan.dwg", "plan"},
-      /* 1 */ {"plan.bak.dwg", "plan.bak"},
-      /* 2 */ {"plan.dxf", "plan.dxf"},
-      /* 3 */ {"C:\\Drawings\\Plan.DWG", "Plan"},
-      /* 4 */ {longName + ".dwg", longName},   // whole, however long
+      /* 0 */ {"plan.dwg", true, "plan"},
+      /* 1 */ {"plan.bak.dwg", true, "plan.bak"},
+      /* 2 */ {"plan.dxf", false, "plan.dxf"},
+      /* 3 */ {"Drawings/Plan.DWG", true, "Plan"},
+      /* 4 */ {longName, false, longName + ".dxf"},   // whole, however long
+      /* 5 */ {"Start", false, "Start.dxf"},
   };
   for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
-    cad::newDocument(rows[i].drawing.c_str());
+    if (rows[i].opened) {
+      ASSERT_TRUE(root.write(rows[i].drawing, "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+      ASSERT_NE(cad::openDocument(root.native(rows[i].drawing).c_str()), nullptr);
+    } else {
+      cad::newDocument(rows[i].drawing.c_str());
+    }
     CString name;
     ASSERT_EQ(tqDefaultBomName(name), 1);
     EXPECT_EQ(name.str(), rows[i].name);

@@ -88,6 +88,9 @@ void CommandLine::setAsksBeforeQuit(bool ask, bool exceptCurrent) {
 }
 bool CommandLine::inputExhausted() { return input().exhausted(); }
 void CommandLine::setDialogSink(std::function<void(const std::string&)> sink) { input().setDialogSink(std::move(sink)); }
+void CommandLine::setDialogLeftovers(std::function<std::vector<std::string>()> leftovers) {
+  mDialogLeftovers = std::move(leftovers);
+}
 
 void CommandLine::record(const std::string& text) {
   Output& o = output();
@@ -200,6 +203,27 @@ void evalAtPrompt(const std::string& text) {
   }
 }
 
+// The dialog lines that no dialog of what ran at the Command prompt took: named, refused and
+// dropped. They are the last ones handed on, matched from the end.
+void dropLeftDialogLines(const std::string& ran) {
+  CommandLine& cl = commandLine();
+  std::vector<Input::DialogLine> handed = input().takeHandedDialogLines();
+  if (!cl.mDialogLeftovers) return;
+  const std::vector<std::string> left = cl.mDialogLeftovers();
+  std::vector<Input::DialogLine> dropped;
+  size_t from = handed.size();
+  for (size_t i = left.size(); i-- > 0;) {
+    while (from > 0 && handed[from - 1].handed != left[i]) --from;
+    dropped.push_back(from > 0 ? handed[--from] : Input::DialogLine{0, "%" + left[i], left[i]});
+  }
+  for (auto d = dropped.rbegin(); d != dropped.rend(); ++d) {
+    const std::string where = d->line > 0 ? " (line " + std::to_string(d->line) + ")" : "";
+    printError("\nThe dialog line \"" + d->written + "\"" + where + " was taken by no dialog of " + ran +
+               ": it is dropped.");
+    cl.noteRefusedLine(d->written, d->line);
+  }
+}
+
 }  // namespace
 
 void runCommandLoop() {
@@ -238,8 +262,10 @@ void runCommandLoop() {
     echoAnswer(a, true);
     if (a.text[0] == '(') {
       evalAtPrompt(a.text);
+      dropLeftDialogLines("the expression");
     } else {
       runCommand(a.text, false);
+      dropLeftDialogLines(a.text);
     }
     if (takeQuitRequest()) break;
   }

@@ -598,7 +598,9 @@ CommandResult saveAs(bool askAlways) {
   AcApDocument* doc = curDoc();
   if (!doc) return CommandResult::Failed;
   if (!askAlways && doc->impl().named) return saved(doc, nullptr);
+  // A drawing with a file offers its path as the system writes it; a new one its name.
   std::string def = dxfName(doc->fileName());
+  if (doc->impl().named) def = win::nativePath(def);
   std::string name;
   std::string prompt = "\nSave drawing as <" + def + ">: ";
   int rc = cmd::text(prompt.c_str(), true, name);

@@ -108,6 +108,7 @@ void Input::clear() {
   mQueuedEnd = 0;
   mLineAfterQueued = std::string::npos;
   mFeeds.clear();
+  mHanded.clear();
   mAimed = false;
 }
 
@@ -158,7 +159,7 @@ bool Input::exhausted() {
   }
 }
 
-void Input::handleDialogLine(const std::string& raw) {
+void Input::handleDialogLine(const std::string& raw, int lineNumber) {
   std::string line = trim(raw.substr(1));
   std::string word = line, rest;
   size_t sp = line.find_first_of(" \t");
@@ -180,8 +181,10 @@ void Input::handleDialogLine(const std::string& raw) {
     size_t eq = rest.find('=');
     forward = eq == std::string::npos ? "set " + rest : "set " + trim(rest.substr(0, eq)) + " " + rest.substr(eq + 1);
   }
-  if (mDialogSink) mDialogSink(forward);
-  else win::recorder().record("dialog-input", {{"line", forward}, {"taken", "no"}});
+  if (mDialogSink) {
+    mHanded.push_back({lineNumber, trim(raw), forward});
+    mDialogSink(forward);
+  } else win::recorder().record("dialog-input", {{"line", forward}, {"taken", "no"}});
 }
 
 void Input::takeDirectives(bool atRead) {
@@ -198,6 +201,8 @@ void Input::takeDirectives(bool atRead) {
     // on the window the running prompt shows.
     const bool waits = host || (c == '%' && (word == "WINDOW" || mAimed));
     if (waits && !atRead) return;
+    countLines(mPos);
+    const int lineNumber = mPos >= mQueuedEnd ? mLines + 1 : 0;
     mPos = end < mBuf.size() ? end + 1 : end;
     if (host) {
       runHostScriptLine(word, rest);
@@ -205,7 +210,7 @@ void Input::takeDirectives(bool atRead) {
       if (word == "WINDOW") mAimed = !rest.empty();
       // What a window types meanwhile goes in now, ahead of the lines after the action.
       const size_t mark = typedQueueMark();
-      handleDialogLine(line);
+      handleDialogLine(line, lineNumber);
       flushTypedQueueFrom(mark);
     }
   }

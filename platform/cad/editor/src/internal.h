@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/adscodes.h"
@@ -108,6 +109,13 @@ class Input {
   bool typedPending() const { return mPos < mQueuedEnd; }
   void clear();
   void setDialogSink(std::function<void(const std::string&)> sink) { mDialogSink = std::move(sink); }
+  // The "%" lines handed to the dialog sink since the last call: their line (0: queued by code),
+  // the line as written and as handed on.
+  struct DialogLine {
+    int line;
+    std::string written, handed;
+  };
+  std::vector<DialogLine> takeHandedDialogLines() { return std::exchange(mHanded, {}); }
   // How often the used-up input has been asked for an answer.
   int endsTaken() const { return mEndsTaken; }
   // The line of the script (or of the terminal's input) where the last typed answer began, from
@@ -118,7 +126,7 @@ class Input {
   bool fill();           // reads a line from the stream into the buffer
   // ";" and "%" lines at a line start; the host's own "%" lines only when `atRead`.
   void takeDirectives(bool atRead);
-  void handleDialogLine(const std::string& line);
+  void handleDialogLine(const std::string& line, int lineNumber);
   // A script line starts here: after a line end, or after text queued by code in front of it.
   bool atLineStart() const { return mPos == 0 || mBuf[mPos - 1] == '\n' || mPos == mLineAfterQueued; }
   Answer readText(ReadMode mode);
@@ -144,6 +152,7 @@ class Input {
   int mLines = 0;          // typed line ends read
   std::vector<std::deque<Answer>> mFeeds;
   std::function<void(const std::string&)> mDialogSink;
+  std::vector<DialogLine> mHanded;
   bool mAimed = false;     // "%" lines go to a modeless window ("%window NAME" ... "%window")
 };
 

@@ -193,7 +193,7 @@ bool computedValue(const std::string& name, HeaderValue& out) {
   else if (name == "_VERNUM") out = HeaderValue::text("15.0.0");
   else if (name == "PLATFORM") out = HeaderValue::text("Linux");
   else if (!doc) return false;
-  else if (name == "DWGNAME") out = HeaderValue::text(win::fileNameOf(doc->fileName()));
+  else if (name == "DWGNAME") out = HeaderValue::text(drawingName(doc));
   else if (name == "DWGPREFIX") {
     std::string folder = doc->impl().named ? win::folderOf(doc->fileName()) : win::currentDirectory();
     out = HeaderValue::text(folder.empty() || folder.back() == '\\' ? folder : folder + "\\");

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <streambuf>
+#include <string>
 #include <utility>
 
 #include "win/end_by_signal.h"
@@ -41,7 +43,9 @@ void onInterrupt(int) {
 }
 
 void onEndSignal(int signal) {
-  if (gEndSignal == 0) gEndSignal = signal;
+  // A second one ends the process at once (in a command that runs long, in a save).
+  if (gEndSignal != 0) win::endBySignal(signal);
+  gEndSignal = signal;
   wakeRead();
 }
 
@@ -59,13 +63,9 @@ std::function<void(const char*)>& farewell() {
   return *call;
 }
 
-const char* signalName(int signal) {
-  switch (signal) {
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    case SIGINT: return "SIGINT";
-    default: return "a signal";
-  }
+std::string signalName(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
 }
 
 class TerminalBuffer : public std::streambuf {
@@ -149,16 +149,28 @@ void endOnSignals(std::function<void(const char* signal)> said) {
   struct sigaction action {};
   action.sa_handler = onEndSignal;
   sigemptyset(&action.sa_mask);
-  // The same signal again finds the default action: it ends the process at once.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+  for (const int signal : win::kTerminatingSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : win::kTerminatingSignals) sigaction(signal, &action, nullptr);
 }
 
 void endIfSignalled() {
   const int signal = gEndSignal;
   if (signal == 0) return;
-  if (farewell()) farewell()(signalName(signal));
+  if (farewell()) farewell()(signalName(signal).c_str());
   win::endBySignal(signal);
+}
+
+void endSignalsAtOnce() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : win::kTerminatingSignals) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler == onEndSignal) sigaction(signal, &action, nullptr);
+  }
+  endIfSignalled();
 }
 
 bool takeInterrupt() { return gInterrupted.load(std::memory_order_relaxed) && gInterrupted.exchange(false); }

@@ -229,6 +229,16 @@ TEST_F(CadhostTest, HelpQuitSavingAndClearFailures) {
   EXPECT_NE(said.find("Saved the drawing as \"" + root.native("Plan.dxf") + "\"."), std::string::npos) << said;
   EXPECT_TRUE(win::fileExists(root.native("Plan.dxf")));
 
+  // SAVEAS of a drawing with a file offers its path as the system writes it; Enter saves there.
+  root.write("saveas.scr", "LINE 0,0 2,2 \nSAVEAS\n\n");
+  EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", root.native("Plan.dxf"), "--script",
+                        root.native("saveas.scr")},
+                       "/dev/null", out),
+            0);
+  said = readText(out);
+  EXPECT_NE(said.find("Save drawing as <" + root.native("Plan.dxf") + ">: "), std::string::npos) << said;
+  EXPECT_NE(said.find("Saved the drawing as \"" + root.native("Plan.dxf") + "\"."), std::string::npos) << said;
+
   // A missing drawing: its name and the reason, no internal code.
   std::string missing = root.native("missing.dxf");
   EXPECT_EQ(runProgram({cadhost, "--root", root.path(), "--open", missing, "--script", root.native("quit.scr")},
@@ -248,6 +258,43 @@ TEST_F(CadhostTest, HelpQuitSavingAndClearFailures) {
 }
 
 }  // namespace
+
+// A setting a module keeps that the registry's file cannot take (a full disk, a read-only folder,
+// a write-protected file) is said once with the reason and fails the run; the file stays as it was.
+TEST_F(CadhostTest, SettingsThatCannotBeStoredAreSaidAndFailTheRun) {
+  const std::string folder = root.native("registry"), hive = folder + "/HKCU.reg";
+  ASSERT_TRUE(root.write("registry/HKCU.reg", "REGEDIT4\r\n"));
+  root.write("s.scr", "PROBEREG\nPROBEREG\n");
+  const std::vector<std::string> args{cadhost, "--root", root.path(), "--load", probe,
+                                      "--script", root.native("s.scr")};
+  auto saidOnce = [&](const std::string& reason) -> ::testing::AssertionResult {
+    const std::string said = readText(root.native("err.txt"));
+    const std::string line = "cadhost: the settings cannot be stored in " + hive + " (" + reason + ").\n";
+    const size_t at = said.find(line);
+    if (at == std::string::npos || said.find(line, at + 1) != std::string::npos)
+      return ::testing::AssertionFailure() << said;
+    return ::testing::AssertionSuccess();
+  };
+  for (const auto& f : testsupport::kDiskFaults) {
+    SCOPED_TRACE(f.reason);
+    const std::string after = root.native("after");
+    std::filesystem::remove_all(after);
+    const int status = testsupport::withFaultyFolder(folder, f.fault, [&] {
+      return runProgram(args, "/dev/null", root.native("out.txt"), root.native("err.txt"));
+    }, after);
+    if (status < 0) GTEST_SKIP() << "no private mount on this system";
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(saidOnce(f.reason));
+    EXPECT_EQ(readText(after + "/HKCU.reg"), "REGEDIT4\r\n");
+  }
+  ASSERT_EQ(::chmod(hive.c_str(), 0444), 0);
+  EXPECT_EQ(runProgram(args, "/dev/null", root.native("out.txt"), root.native("err.txt")), 1);
+  EXPECT_TRUE(saidOnce("Permission denied"));
+  EXPECT_EQ(readText(hive), "REGEDIT4\r\n");
+  ::chmod(hive.c_str(), 0644);
+  EXPECT_EQ(runProgram(args, "/dev/null", root.native("out.txt"), root.native("err.txt")), 0);
+  EXPECT_NE(readText(hive).find("\"Place\"=\"10,20\""), std::string::npos) << readText(hive);
+}
 
 TEST_F(CadhostTest, AFailedSaveNamesTheFolderAndTheReasonAndFailsTheRun) {
   const std::string folder = root.native("drawings");

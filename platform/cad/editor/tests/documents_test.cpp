@@ -135,6 +135,20 @@ TEST_F(VarsTest, DrawingVariablesAreSavedWithTheDrawing) {
   (void)other;
 }
 
+// A drawing not saved yet has one name: DWGNAME answers the name every message gives it.
+TEST_F(VarsTest, DwgnameOfANewDrawingIsTheNameMessagesGiveIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Start", "Start.dxf"}, {"Plan.dwg", "Plan.dxf"}, {"Part.dxf", "Part.dxf"}};
+  for (const auto& [given, name] : cases) {
+    SCOPED_TRACE(given);
+    cad::closeAllDocuments();
+    ASSERT_NE(cad::newDocument(given), nullptr);
+    EXPECT_EQ(cad::getSysVarText("DWGNAME"), name);
+    run("LINE 0,0 1,1 \n");
+    EXPECT_EQ(cad::unsavedDrawingFiles(), std::vector<std::string>{name});
+  }
+}
+
 class DocumentsTest : public EditorTest {};
 
 TEST_F(DocumentsTest, OpeningSaysWhichNamesWereRepaired) {

@@ -20,10 +20,14 @@ struct RawTag {
   uint32_t line = 0;  // of the group code, from 1
 };
 
-// The tags of a DXF text one after the other (LF or CR LF; group codes with blanks).
+// The tags of a DXF text one after the other (LF or CR LF; group codes with blanks). A UTF-8 byte
+// order mark before the first line, which some editors write, is no part of it.
 class TagReader {
  public:
-  explicit TagReader(std::string_view text) : mText(text) { advance(); }
+  explicit TagReader(std::string_view text) : mText(text) {
+    if (mText.substr(0, 3) == "\xEF\xBB\xBF") mPos = 3;
+    advance();
+  }
   bool atEnd() const { return mAtEnd; }
   const RawTag& cur() const { return mCur; }
   void advance();

@@ -33,7 +33,8 @@
 //   show [all]          print the active window (with the page of its tab control); "all" prints
 //                       every tree item, folded or not
 //   picture ID FILE     save owner-drawn control ID as drawn (ID 0: the window as painted) as a
-//                       PNG file
+//                       PNG file, replaced whole (win::writeFileAtomic); one that cannot be
+//                       written is named with the reason and marks the input failed
 //   close               close the active window (as its close box does)
 //   exit                close every window: the program ends
 //   help                print the active window and these line forms
@@ -43,6 +44,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "mfc/wnd.h"
 
@@ -52,6 +54,8 @@ class TQMFC UiInput {
 public:
   void push(std::string line);
   void clear();
+  // The queued lines no dialog has taken, which leave the queue.
+  std::deque<std::string> takeQueued() { return std::exchange(m_queued, {}); }
   // Lines are read from `in` after the queued ones; with `prompt` non-empty the prompt is written
   // to the output before each read (a terminal).
   void setStream(std::istream* in, std::string prompt = {});
@@ -70,7 +74,8 @@ public:
   void requestExit() { m_exit = true; }
   void resetExit() { m_exit = false; }
   // A script (not a terminal) ends at its first failing line: the modal loops end and the
-  // program's exit code says so.
+  // program's exit code says so. A picture that could not be written marks the input failed
+  // wherever it runs.
   void setStopOnFailure(bool stop) { m_stopOnFailure = stop; }
   bool stopOnFailure() const { return m_stopOnFailure; }
   void markFailed() { m_failed = true; }

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "win/types.h"
+
 namespace win {
 
 // The signals that end a program by default and that a user, a terminal or the system sends to
@@ -14,7 +16,16 @@ namespace win {
 inline constexpr int kTerminatingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM,
                                               SIGUSR1, SIGUSR2, SIGALRM};
 
+namespace detail {
+// Removes the temporaries of the AtomicFiles of this process that are not committed (files.h);
+// safe in a signal handler.
+TQWIN void removeUnfinishedTemporaries();
+}  // namespace detail
+
+// Safe in a signal handler: the files being replaced keep their old contents, and the temporaries
+// of their replacements go.
 [[noreturn]] inline void endBySignal(int signal) {
+  detail::removeUnfinishedTemporaries();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

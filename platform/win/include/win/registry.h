@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,6 +125,9 @@ class TQWIN RegistryStore {
 TQWIN RegistryStore* registryHive(HKEY predefined);
 // Forgets the loaded hives (after the root changed); they are re-bound on next use.
 TQWIN void resetRegistry();
+// Hears of each change of a hive that its file could not take (the file, native, and errno's
+// reason), for a program that says so; none by default (the Reg* call's result tells the caller).
+TQWIN void setRegistryStoreFailure(std::function<void(const std::string& file, int error)> heard);
 
 // C++ conveniences over the same stores (path relative to the root key).
 TQWIN std::optional<std::string> regGetString(HKEY root, std::string_view path, std::string_view name);

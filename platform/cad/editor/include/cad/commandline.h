@@ -19,6 +19,9 @@
 //                       any prompt (with a control id first, the line is a dialog's)
 // A line that names an unknown drawing or key, or comes while a command runs where it needs the
 // Command prompt, fails with a message naming it and changes nothing.
+// A dialog line that no dialog of the command it follows took (a command, or an expression at
+// the Command prompt, ended with it waiting) is dropped with a message naming it and its line,
+// and refused: a strict run fails.
 // "%" lines are taken when the input reaches them: at the start of the script and after each
 // answer that ends a line; the host's own lines and "%window NAME" (with the lines after it, up to
 // "%window") wait until the input is read next, so that they act between the answers around them.
@@ -58,6 +61,11 @@ class CommandLine {
   bool inputExhausted();
   // Where "%" lines other than %answer go (a dialog system); without one they are recorded.
   void setDialogSink(std::function<void(const std::string& line)> sink);
+  // The lines handed to the sink that no dialog took, taken out of the dialog system. When a line
+  // at the Command prompt has run (a command, an expression), such lines are dropped, each named
+  // as it was written with its line, and refused: the next dialog, maybe of another drawing,
+  // would take them for its own.
+  void setDialogLeftovers(std::function<std::vector<std::string>()> leftovers);
 
   // --- output ---
   // Everything shown, as text. Answers taken from the input are echoed after their prompt.
@@ -109,6 +117,7 @@ class CommandLine {
 
   // Host internals.
   std::string mTranscript;
+  std::function<std::vector<std::string>()> mDialogLeftovers;
   std::vector<RefusedLine> mRefused;
   bool mStrict = false;
   bool mRanOutInCommand = false;

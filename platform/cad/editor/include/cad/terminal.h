@@ -24,12 +24,17 @@ bool standardInputIsTerminal();
 void catchInterrupts();
 // A Ctrl-C not taken yet: true once per press.
 bool takeInterrupt();
-// From now on SIGTERM, SIGHUP and SIGINT (while Ctrl-C is not caught as a key) end the process
-// where it next waits for input or between two commands: `farewell` runs there with the
-// signal's name, then the process ends by that signal. A second such signal ends it at once.
+// From now on the terminating signals (win::kTerminatingSignals; SIGINT while Ctrl-C is not
+// caught as a key) end the process where it next waits for input, between two commands or where
+// the host calls endIfSignalled: `farewell` runs there with the signal's name ("SIGTERM"), then
+// the process ends by that signal. A second such signal ends it at once, without a word; the
+// files it was replacing are kept whole and their temporaries removed.
 void endOnSignals(std::function<void(const char* signal)> farewell);
 // Ends the process as endOnSignals said when such a signal came.
 void endIfSignalled();
+// At the very end: such a signal that came ends the process as endIfSignalled does, and one that
+// comes from now on ends it at once, by the signal's default action.
+void endSignalsAtOnce();
 // A line that holds only Ctrl-C, Ctrl-D or Escape: a key that cancels the prompt.
 bool isCancelKeyLine(const std::string& line);
 

@@ -15,6 +15,7 @@
 #include "cad/reactors.h"
 #include "cad/selection.h"
 #include "cad/services.h"
+#include "win/registry.h"
 #include "win/shell.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -66,6 +67,12 @@ void probePause() { acedCommand(RTSTR, "_LINE", RTSTR, "0,0", RTSTR, PAUSE, RTST
 void probeAsk() {
   int answer = MessageBox(nullptr, "Keep the probe circle?", "Probe", MB_YESNO);
   acutPrintf("\nThe answer was %s", answer == IDYES ? "Yes" : "No");
+}
+
+// PROBEREG: keeps a setting in the user's registry, as a plug-in keeps its window's place.
+void probeReg() {
+  const bool kept = win::regSetString(HKEY_CURRENT_USER, "Software\\Probe", "Place", "10,20");
+  acutPrintf("\nThe setting was %s", kept ? "kept" : "not kept");
 }
 
 // PROBELOCK: the module cannot be unloaded any more until the host ends.
@@ -139,6 +146,7 @@ PROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) 
       acedRegCmds->addCommand("PROBE", "PROBEASK", "PROBEASK", ACRX_CMD_MODAL, probeAsk);
       acedRegCmds->addCommand("PROBE", "PROBELOOP", "PROBELOOP", ACRX_CMD_MODAL, probeLoop);
       acedRegCmds->addCommand("PROBE", "PROBELOCK", "PROBELOCK", ACRX_CMD_MODAL, probeLock);
+      acedRegCmds->addCommand("PROBE", "PROBEREG", "PROBEREG", ACRX_CMD_MODAL, probeReg);
       acedRegCmds->addCommand("PROBE", "PROBEDIMRAD", "PROBEDIMRAD", ACRX_CMD_MODAL, probeDimRad);
       acedRegCmds->addCommand("PROBE", "PROBEDIMQUEUE", "PROBEDIMQUEUE", ACRX_CMD_MODAL, probeDimQueue);
       gReactor = new ProbeReactor;
