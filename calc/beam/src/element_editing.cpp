@@ -7,6 +7,7 @@
 #include <map>
 
 #include "beam/calculation.h"
+#include "beam/captions.h"
 #include "beam/graphs.h"
 #include "beam/frm_main.h"
 #include "beam/frm_profile.h"
@@ -146,6 +147,8 @@ void frmBeamMain::FillElementList() {
 }
 
 void frmBeamMain::BeamLoaded() {
+    // The window may have been loaded before the protocol named the unit system.
+    SkipStep([&] { BeamGlb::ShowUnitLabels(*this, model_.Unit); });
     FillElementList();
     SkipStep([&] {
         if (cboSections.ListCount() == 0) {

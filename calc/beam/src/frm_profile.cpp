@@ -99,6 +99,8 @@ void frmProfile::ShowDialog() {
 }
 
 void frmProfile::ShowStoredShape() {
+    const std::string unit = main_.lblUnit(9).Caption();  // the length unit of the loaded calculation
+    for (int i = 0; i < 6; ++i) lblmm(i).SetCaption(unit);
     TabStrip2.SetTag("LOAD");
     UserSection& section = model_.Section;
     if (section.P_Curr < 1 || section.P_Curr > 8) section.P_Curr = 1;
@@ -129,8 +131,6 @@ void frmProfile::FormLoad() {
         cmdCancel.SetCaption(GetProgramMessage(49));
     });
     SkipStep([&] { ComboN.SetListIndex(0); });
-    const std::string unit = main_.lblUnit(9).Caption();
-    for (int i = 0; i < 6; ++i) lblmm(i).SetCaption(unit);
     shownShape_ = 1;
     ShowStoredShape();
     for (int i = 0; i < 6; ++i) SkipStep([&] { modContextMenu::AttachContextMenu(txtVar(i), hWnd()); });

@@ -155,5 +155,56 @@ TEST_F(BeamShellTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
     }
 }
 
+// A beam protocol as the host makes it, with the globals given ("" leaves one out).
+void MakeProtocol(const std::string& name, const std::string& unit, const std::string& language) {
+    std::string p = name;
+    Protocol::EraseProtocol(p);
+    Protocol::OpenProtocol(p);
+    Protocol::PutDataFile(p, "RUDO");
+    for (auto [key, value] : {std::pair{"Unit", unit}, {"Standard", std::string("ISO")}, {"Language", language}})
+        if (!value.empty()) Protocol::PutGlobalData(p, key, value);
+    Protocol::CloseProtocol(p);
+}
+
+// Runs beam under the host on the protocol with a user playing `script`; calchost's status, its
+// output in `host`.
+int RunWindow(const win::test::TempRoot& root, const std::string& name, const std::string& script, std::string& host) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    root.write("tmp/user.ui", script);
+    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
+    const int status = testsupport::runProgram(
+        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", name, "--timeout", "60"},
+        "/dev/null", root.native("tmp/calchost.txt"));
+    unsetenv("TORQVANE_UI_SCRIPT");
+    host = root.read("tmp/calchost.txt");
+    return status;
+}
+
+// An inch beam's window labels its boxes in the inch units of its protocol and report, when it
+// first shows and when the stored beam is opened again.
+TEST_F(BeamShellTest, AnInchBeamsWindowLabelsItsBoxesInInchUnits) {
+    ShareTheDatabases(root);
+    MakeProtocol("INCH", "in", "EN");
+    const std::string labels = "expect frmMain.lblUnit(0).Caption psi\n"
+                               "expect frmMain.lblUnit(2).Caption lb/ft^3\n"
+                               "expect frmMain.lblUnit(5).Caption lb\n"
+                               "expect frmMain.lblUnit(7).Caption lb.ft\n"
+                               "expect frmMain.lblUnit(10).Caption in\n"
+                               "expect frmMain.lblUnit(17).Caption in^2\n";
+    std::string host;
+    ASSERT_EQ(RunWindow(root, "INCH",
+                        "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdSelMat\n"
+                        "cell frmMatSelect.grdTable 1 1\nkey frmMatSelect.grdTable {ENTER}\n" +
+                            labels + "click frmMain.cmdDatabase\n",
+                        host),
+              0)
+        << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+    EXPECT_NE(host.find("E_1=30460000\n"), std::string::npos) << host;
+    ASSERT_EQ(RunWindow(root, "INCH", "tab frmMain.TabStrip1 3\n" + labels + "click frmMain.cmdDatabase\n", host), 0)
+        << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+}
+
 }  // namespace
 }  // namespace beamtest
