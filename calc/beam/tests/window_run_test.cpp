@@ -206,5 +206,29 @@ TEST_F(BeamShellTest, AnInchBeamsWindowLabelsItsBoxesInInchUnits) {
     EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
 }
 
+// The section menu of every protocol language (and of none) falls back as the material tables
+// do: a standard section is chosen, and a stored one comes back as the same standard section.
+TEST_F(BeamShellTest, EveryLanguageHasTheStandardSections) {
+    ShareTheDatabases(root);
+    for (const char* language : {"EN", "CS", "CZ", "DE", ""}) {
+        SCOPED_TRACE(language);
+        MakeProtocol("LANGIPE", "mm", language);
+        std::string host;
+        ASSERT_EQ(RunWindow(root, "LANGIPE",
+                            "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n"
+                            "select frmMain.cboSections IPE\ncell frmMain.grd 7 0\nclick frmMain.cmdDatabase\n",
+                            host),
+                  0)
+            << host;
+        EXPECT_EQ(host.find("Cannot set Standard files"), std::string::npos) << host;
+        EXPECT_NE(host.find("CBFIdx_1=1\n"), std::string::npos) << host;
+        EXPECT_NE(host.find("S_1=2848\n"), std::string::npos) << host;
+        ASSERT_EQ(RunWindow(root, "LANGIPE", "tab frmMain.TabStrip1 3\nclick frmMain.cmdDatabase\n", host), 0) << host;
+        EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+        EXPECT_NE(host.find("CBFIdx_1=1\n"), std::string::npos) << host;
+        EXPECT_EQ(host.find("own section"), std::string::npos) << host;
+    }
+}
+
 }  // namespace
 }  // namespace beamtest
