@@ -230,5 +230,23 @@ TEST_F(BeamShellTest, EveryLanguageHasTheStandardSections) {
     }
 }
 
+// A question nobody answers changes nothing: the material window's "Take the selected
+// material?" without an answer leaves the element's material, and the run says it took No.
+TEST_F(BeamShellTest, AnUnansweredTakeQuestionLeavesTheMaterial) {
+    ShareTheDatabases(root);
+    MakeProtocol("NOANSWER", "mm", "EN");
+    std::string host;
+    ASSERT_EQ(RunWindow(root, "NOANSWER",
+                        "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdSelMat\n"
+                        "cell frmMatSelect.grdTable 16 1\nkey frmMatSelect.grdTable {ESC}\nclick frmMain.cmdDatabase\n",
+                        host),
+              0)
+        << host;
+    EXPECT_NE(host.find("Take the selected material?\n(answered No)"), std::string::npos) << host;
+    EXPECT_EQ(host.find("EN AW-6061"), std::string::npos) << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+    EXPECT_NE(host.find("E_1=210000\n"), std::string::npos) << host;
+}
+
 }  // namespace
 }  // namespace beamtest
