@@ -13,7 +13,6 @@
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
-#include "shell/protocol.h"
 #include "shell/strings_utils.h"
 #include "vbrt/format.h"
 #include "vbrt/strings.h"
@@ -112,11 +111,7 @@ std::string BuildBeamReport(const BeamModel& m, const std::string& date, const s
 }
 
 bool WriteBeamReport(const BeamModel& m) {
-    std::string path;
-    if (Common::GlobalQuiet)
-        Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", path);
-    else
-        path = Common::GetTempReportFile("txt");
+    const std::string path = Common::TextReportFile();
     if (!m.results.valid || path.empty() ||
         !win::writeFileAtomic(path, BuildBeamReport(m, vbrt::DateText(), ProgramVersion()))) {
         BeamShellMessages().Warning(kMsgReportNotWritten, " " + path);

@@ -380,17 +380,8 @@ void SaveBeamToProtocol(const std::string& protocol, const BeamModel& m, Section
     put("TkMax", FormatRounded(r.TkMax, 1), u.Stress());
     put("Twist", FormatRounded(r.Twist, 4), "deg");
     put("MaxDeflection", FormatRounded(r.MaxDeflection, 6), u.Deflection());
-    if (IsRudo(m.DataFile)) {
-        put("mass", FormatRounded(r.mass, 3), u.Mass());
-    } else {
-        // The section library's mass of the current element; without one, the calculated mass.
-        std::string mass;
-        if (m.CurrentElement >= 1 && m.CurrentElement <= count) {
-            sections.SetVarValue("L", FormatRounded(m.Element(m.CurrentElement).L, 4));
-            mass = sections.VarValueByName("mass");
-        }
-        put("mass", mass.empty() ? FormatRounded(r.mass, 3) : mass, u.Mass());
-    }
+    // The beam's mass, as the report shows it, whatever element or section table is current.
+    put("mass", FormatRounded(r.mass, 3), u.Mass());
 
     if (EndsRudo(m.DataFile)) {
         const bool onlyCurrent = m.CurrentElement >= 1 && m.CurrentElement <= count &&

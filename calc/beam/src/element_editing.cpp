@@ -7,6 +7,7 @@
 #include <map>
 
 #include "beam/calculation.h"
+#include "beam/captions.h"
 #include "beam/graphs.h"
 #include "beam/frm_main.h"
 #include "beam/frm_profile.h"
@@ -106,7 +107,15 @@ void frmBeamMain::ShowCurrE() {
     });
     ComboID.SetTag("");
     txtMat.SetText(e.Material);
-    if (e.CBFIdx > cboSections.ListCount() - 1) e.CBFIdx = 0;
+    if (e.CBFIdx > 0 && e.CBFIdx > cboSections.ListCount() - 1) {
+        // The section menu lacks the element's section type: it keeps its values as an own section.
+        Tools0::ShowMessage("Element " + std::to_string(model_.CurrentElement) + ": its standard section (type " +
+                                std::to_string(e.CBFIdx) + " of the section menu) is not in the section menu, which has " +
+                                std::to_string(std::max(0, cboSections.ListCount() - 1)) +
+                                " types; it becomes an own section with its stored values.",
+                            48, "");
+        e.CBFIdx = 0;
+    }
     SkipStep([&] {
         cboSections.SetTag("NoUser");
         cboSections.SetListIndex(e.CBFIdx);
@@ -146,6 +155,8 @@ void frmBeamMain::FillElementList() {
 }
 
 void frmBeamMain::BeamLoaded() {
+    // The window may have been loaded before the protocol named the unit system.
+    SkipStep([&] { BeamGlb::ShowUnitLabels(*this, model_.Unit); });
     FillElementList();
     SkipStep([&] {
         if (cboSections.ListCount() == 0) {

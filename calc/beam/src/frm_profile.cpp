@@ -77,13 +77,13 @@ frmProfile::frmProfile(BeamModel& model, frmBeamMain& main)
     OnQueryUnload = [this](int& cancel, int mode) {
         if (mode != forms::vbFormControlMenu) return;
         cancel = 1;
-        Hide();
+        Cancel();
     };
     OnUnload = [this](int&) { SkipStep([&] { modContextMenu::RemoveFormContextMenus(hWnd()); }); };
     TabStrip2.OnBeforeClick = [this](int&) { SaveShapeFields(); };
     TabStrip2.OnClick = [this] { ShowShapeFields(); };
     cmdOk.OnClick = [this] { Confirm(); };
-    cmdCancel.OnClick = [this] { Hide(); };
+    cmdCancel.OnClick = [this] { Cancel(); };
     txtVar.OnEach([](forms::TextBox& box) {
         box.OnGotFocus = [&box] { Tools0::SelectAllText(box); };
         box.OnKeyPress = [&box](int& key) { Tools3::FilterFractionKey(box, key); };
@@ -91,7 +91,28 @@ frmProfile::frmProfile(BeamModel& model, frmBeamMain& main)
     });
 }
 
-void frmProfile::ShowDialog() { Show(forms::vbModeless); }
+void frmProfile::ShowDialog() {
+    stored_ = model_.Section;
+    // A dialog loaded before shows the stored section again, not what was left in its fields.
+    if (IsLoaded()) ShowStoredShape();
+    Show(forms::vbModeless);
+}
+
+void frmProfile::ShowStoredShape() {
+    const std::string unit = main_.lblUnit(9).Caption();  // the length unit of the loaded calculation
+    for (int i = 0; i < 6; ++i) lblmm(i).SetCaption(unit);
+    TabStrip2.SetTag("LOAD");
+    UserSection& section = model_.Section;
+    if (section.P_Curr < 1 || section.P_Curr > 8) section.P_Curr = 1;
+    SkipStep([&] { TabStrip2.Select(section.P_Curr); });
+    TabStrip2.SetTag("");
+    ShowShapeFields();
+}
+
+void frmProfile::Cancel() {
+    model_.Section = stored_;
+    Hide();
+}
 
 void frmProfile::FormLoad() {
     using MultiMsg::GetProgramMessage;
@@ -110,15 +131,8 @@ void frmProfile::FormLoad() {
         cmdCancel.SetCaption(GetProgramMessage(49));
     });
     SkipStep([&] { ComboN.SetListIndex(0); });
-    const std::string unit = main_.lblUnit(9).Caption();
-    for (int i = 0; i < 6; ++i) lblmm(i).SetCaption(unit);
     shownShape_ = 1;
-    TabStrip2.SetTag("LOAD");
-    UserSection& section = model_.Section;
-    if (section.P_Curr < 1 || section.P_Curr > 8) section.P_Curr = 1;
-    SkipStep([&] { TabStrip2.Select(section.P_Curr); });
-    TabStrip2.SetTag("");
-    ShowShapeFields();
+    ShowStoredShape();
     for (int i = 0; i < 6; ++i) SkipStep([&] { modContextMenu::AttachContextMenu(txtVar(i), hWnd()); });
 }
 

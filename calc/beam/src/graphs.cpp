@@ -81,14 +81,12 @@ void FillGraphValues(BeamModel& m, Curve curve, float scale, int plane) {
     const std::vector<CurvePoint>& c =
         curve == Curve::Moment ? r.MomentCurve : curve == Curve::Rotation ? r.RotationCurve : r.DeflectionCurve;
     r.GraphValues.assign(c.size(), 0.0f);
-    const double f = m.IsInch() ? 1000000.0 : 1000.0;
     double best = 0;
     for (size_t i = 0; i < c.size(); ++i) {
         r.GraphValues[i] = scale * Combine(c[i][0], c[i][1], plane);
-        const double v = std::fabs(f * r.GraphValues[i]);
+        const double v = std::fabs(r.GraphValues[i]);
         if (v > best) best = v, r.maxDeflectionIndex = static_cast<int>(i);
     }
-    r.MaxDeflection = static_cast<float>(best);
 }
 
 void ComputeShearForce(BeamModel& m, int plane) {
@@ -193,9 +191,15 @@ void ComputeStressMaxima(BeamModel& m) {
 
 void ComputeResultMaxima(BeamModel& m) {
     ComputeStressMaxima(m);
-    std::vector<float> bending = m.results.GraphValues;
-    FillGraphValues(m, Curve::Deflection, 1.0f, 2);
-    m.results.GraphValues = std::move(bending);
+    BeamResults& r = m.results;
+    const double f = m.IsInch() ? 1000000.0 : 1000.0;
+    double best = 0;
+    for (size_t i = 0; i < r.DeflectionCurve.size(); ++i) {
+        const CurvePoint& p = r.DeflectionCurve[i];
+        const double v = f * std::fabs(Combine(p[0], p[1], 2));
+        if (v > best) best = v, r.maxDeflectionIndex = static_cast<int>(i);
+    }
+    r.MaxDeflection = static_cast<float>(best);
 }
 
 std::vector<int> TrimItemsToBeamLength(BeamModel& m) {

@@ -5,9 +5,11 @@
 #include "forms/app.h"
 #include "forms/controls.h"
 #include "shell/common.h"
+#include "shell/language_codes.h"
 #include "shell/tools0.h"
 #include "vbrt/strings.h"
 #include "win/files.h"
+#include "win/paths.h"
 
 namespace MultiCBF {
 
@@ -18,7 +20,27 @@ std::string gPrefix;
 
 constexpr int kWarningStyle = 48;
 
-std::string MenuFile() { return "CBF\\MENU." + Common::GlobalLanguage + "." + Common::GlobalStandard; }
+// The standard of the menu files: the calculation's, else the usual one of its unit system.
+std::string MenuStandard() {
+    const std::string standard = vbrt::UCase(vbrt::Trim(Common::GlobalStandard));
+    if (!standard.empty()) return standard;
+    return vbrt::UCase(vbrt::Trim(Common::GlobalUnit)) == "IN" ? "ANS" : "ISO";
+}
+
+// The menu file of a database folder (empty without the folder): CBF\MENU.<lang>.<std> in the
+// calculation's language, or the language that stands in for it among the folder's menu files.
+std::string MenuFile(bool userData, bool xavData) {
+    const std::string standard = MenuStandard();
+    const std::string pattern = Common::GetDatabaseFile(userData, xavData, "CBF\\MENU.*." + standard);
+    if (pattern.empty()) return {};
+    std::vector<std::string> languages;
+    for (const std::string& name : win::listFiles(pattern)) {
+        const size_t first = name.find('.'), last = name.rfind('.');
+        if (first != std::string::npos && last > first + 1) languages.push_back(name.substr(first + 1, last - first - 1));
+    }
+    const std::string language = LanguageCodes::Available(Common::GlobalLanguage, languages);
+    return Common::GetDatabaseFile(userData, xavData, "CBF\\MENU." + language + "." + standard);
+}
 
 }  // namespace
 
@@ -69,18 +91,26 @@ void FillMenuCombo(forms::ComboBox& combo, const std::string& section, bool clea
         const int offset = combo.ListCount();
         gKeys.clear();
         int count = 0;
+        std::vector<std::string> files;
+        auto read = [&](const std::string& path, const std::string& prefix) {
+            if (!path.empty()) files.push_back(win::nativePath(path));
+            ReadMenuSection(combo, section, path, count, prefix);
+        };
         const size_t bar = dataFile.find('|');
         if (bar != std::string::npos && bar > 0) {
             gPrefix = dataFile.substr(0, bar + 1);
             const std::string upper = vbrt::UCase(gPrefix);
-            if (upper != "XAVDATA|" && upper != "USERDATA|")
-                ReadMenuSection(combo, section, Common::GetDatabaseFile(false, false, MenuFile()), count, gPrefix);
+            if (upper != "XAVDATA|" && upper != "USERDATA|") read(MenuFile(false, false), gPrefix);
         }
         gPrefix = "XavData|";
-        ReadMenuSection(combo, section, Common::GetDatabaseFile(false, true, MenuFile()), count, gPrefix);
-        ReadMenuSection(combo, section, Common::GetDatabaseFile(true, false, "CBF\\MENU.000"), count, "UserData|");
+        read(MenuFile(false, true), gPrefix);
+        read(Common::GetDatabaseFile(true, false, "CBF\\MENU.000"), "UserData|");
         if (count == 0) {
-            Tools0::ShowMessage("ERROR: Cannot set Standard files!", kWarningStyle, "");
+            std::string looked;
+            for (const std::string& file : files) looked += (looked.empty() ? "" : ", ") + file;
+            Tools0::ShowMessage("ERROR: Cannot set Standard files! No section types " + section + " in " +
+                                    (looked.empty() ? "(no database folder)" : looked) + ".",
+                                kWarningStyle, "");
             return;
         }
         for (int i = 0; i < count; ++i)

@@ -5,6 +5,7 @@
 #include "shell/assistant_seam.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
+#include "shell/refusal.h"
 #include "shell/tools0.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string BeamShellMessages::Text(int n) { return MultiMsg::GetProgramMessage(
 
 void BeamShellMessages::Note(const std::string& text) {
     if (first_.empty()) first_ = text;
-    Show(text);
+    if (Common::FirstShowing(text)) Show(text);  // a host's reload does not repeat a message
 }
 
 void BeamShellMessages::Warning(int message, const std::string& suffix) { Note(Text(message) + suffix); }

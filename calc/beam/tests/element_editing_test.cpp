@@ -189,6 +189,25 @@ TEST_F(ElementEditingTest, StandardSectionTypeTakesItsPartsValues) {
     EXPECT_TRUE(w.cmdSelMat.Enabled());
 }
 
+// A stored standard section whose type the section menu lacks keeps its values as an own
+// section, and the window says so.
+TEST_F(ElementEditingTest, AStandardSectionTheMenuLacksIsSaid) {
+    BeamElement& e = model().Element(1);
+    e.CBFIdx = static_cast<int16_t>(main().cboSections.ListCount());
+    e.S = 2848;
+    main().ShowCurrE();
+    EXPECT_EQ(e.CBFIdx, 0);
+    EXPECT_EQ(e.S, 2848);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("Element 1: its standard section"), std::string::npos) << Boxes()[0];
+    // An own section, or a type the menu has, says nothing.
+    win::recorder().clear();
+    main().ShowCurrE();
+    e.CBFIdx = 1;
+    main().ShowCurrE();
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ElementEditingTest, ClampedSupportLocksBeta) {
     frmBeamMain& w = main();
     w.SetTextBetaState();

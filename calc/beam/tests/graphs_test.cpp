@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "beam/graphs.h"
@@ -51,10 +52,37 @@ TEST(Graphs, FillGraphValuesScalesAndFindsTheLargest) {
     Vypocet::FillGraphValues(m, Vypocet::Curve::Moment, 0.001f, 1);
     EXPECT_NEAR(m.results.GraphValues[static_cast<size_t>(Vypocet::NearestSample(m.results, 500))], 250, 1e-3);
     EXPECT_EQ(m.results.maxDeflectionIndex, Vypocet::NearestSample(m.results, 500));
-    // A plane without deflection leaves the maximum at 0 and the index where it was.
+    // A plane without deflection leaves the index where it was; no graph changes the beam's
+    // largest deflection.
+    const float largest = m.results.MaxDeflection;
+    EXPECT_GT(largest, 0);
     Vypocet::FillGraphValues(m, Vypocet::Curve::Deflection, 1, 0);
-    EXPECT_EQ(m.results.MaxDeflection, 0);
     EXPECT_EQ(m.results.maxDeflectionIndex, Vypocet::NearestSample(m.results, 500));
+    EXPECT_EQ(m.results.MaxDeflection, largest);
+}
+
+// The largest deflection is the resultant of both planes wherever it lies, not the largest of
+// either plane, and stays so whatever plane a graph shows.
+TEST(Graphs, LargestDeflectionIsTheResultantOfBothPlanes) {
+    BeamModel m = MakeBeam(1, 1000);
+    AddSupport(m, 0);
+    AddSupport(m, 1000);
+    AddLoad(m, 300).ZF[0] = 1000;
+    AddLoad(m, 700).ZF[1] = 1000;
+    ASSERT_TRUE(Calculate(m));
+    const BeamResults& r = m.results;
+    double resultant = 0, either = 0;
+    for (const CurvePoint& p : r.DeflectionCurve) {
+        resultant = std::max(resultant, 1000 * std::hypot(double(p[0]), double(p[1])));
+        either = std::max({either, 1000 * std::fabs(double(p[0])), 1000 * std::fabs(double(p[1]))});
+    }
+    ASSERT_GT(resultant, either * 1.01);
+    for (int plane : {0, 1, 2}) {
+        SCOPED_TRACE(plane);
+        for (Vypocet::Curve curve : {Vypocet::Curve::Deflection, Vypocet::Curve::Moment, Vypocet::Curve::Rotation})
+            Vypocet::FillGraphValues(m, curve, 1, plane);
+        EXPECT_NEAR(r.MaxDeflection, resultant, 1e-3 * resultant);
+    }
 }
 
 TEST(Graphs, TensionAndMissingAxialSupport) {

@@ -96,9 +96,9 @@ TEST_F(HandBackRunTest, ABeamThatCannotBeCalculatedIsNeverHandedBack) {
 }
 
 // A stored element without a value the calculation needs is refused naming the key in every
-// mode, never calculated with a stand-in: a quiet run fails, a window told by the host hands
-// nothing back, a user is told in a message (and closes the window); the protocol keeps what it
-// stored.
+// mode, never calculated with a stand-in: a run the host told to calculate (quiet or with a
+// window) fails saying why once and leaves no earlier report where its own would be, a user is
+// told in a message (and closes the window); the protocol keeps what it stored.
 TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
     const struct {
         const char* what;
@@ -118,14 +118,23 @@ TEST_F(HandBackRunTest, AStoredElementMissingAValueIsRefusedInEveryMode) {
             Protocol::PutDataParam(p, key, "", "");
             Protocol::CloseProtocol(p);
             const std::string before = Stored("MISSING");
+            root.write("tmp/CalcProt.txt", "an earlier run's report\n");
             const int status = Run("MISSING", mode.script, mode.quiet);
             const std::string output = root.read("tmp/output.txt");
             const std::string refusal = std::string("[Data] ") + key + " = (missing) (expected the stored element's value)";
-            if (!*mode.script)
-                EXPECT_NE(output.find("beam: MISSING: The calculation cannot be loaded from the protocol: " + refusal),
-                          std::string::npos) << output;
+            if (!*mode.script) {
+                const std::string said = "The calculation cannot be loaded from the protocol: " + refusal;
+                const size_t first = output.find(said);
+                EXPECT_NE(first, std::string::npos) << output;
+                EXPECT_EQ(output.find(said, first + 1), std::string::npos) << output;  // once
+                EXPECT_NE(output.find("beam failed: exit code 1"), std::string::npos) << output;
+                EXPECT_EQ(status, 3) << output;
+                // The window's report goes to tmp/ (a quiet run's to the protocol's ReportFile).
+                if (!mode.quiet) EXPECT_FALSE(std::filesystem::exists(root.native("tmp/CalcProt.txt"))) << output;
+            } else {
+                EXPECT_EQ(status, 0) << output;
+            }
             EXPECT_EQ(output.find("DDErrCode: 1"), std::string::npos) << output;
-            EXPECT_EQ(status != 0, mode.quiet) << output;
             if (*mode.script) EXPECT_EQ(MessagesAt(-1, refusal), 1) << root.read("tmp/transcript.txt");
             EXPECT_EQ(Stored("MISSING"), before);
         }

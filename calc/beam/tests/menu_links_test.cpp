@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "beam/link_vars.h"
 #include "beam/multicbf.h"
 #include "beam_fixture.h"
@@ -70,13 +72,48 @@ TEST_F(MenuTest, AThirdDatabasesEntriesComeFirst) {
     EXPECT_EQ(cboSections.ListIndex(), 0);
 }
 
-TEST_F(MenuTest, NoMenuAnywhereSaysSo) {
-    Common::GlobalLanguage = "XX";  // no menu file of this language
+// The menu file is chosen as the material tables choose their texts: the language, else its
+// other spelling there, else EN; an empty standard is the unit system's.
+TEST_F(MenuTest, TheMenuOfTheLanguageOrTheOneThatStandsIn) {
+    root.write("data/CBF/MENU.CS.ISO", "[PROFIL]\nipe.cbf, , IPE (cs)\n");
+    const struct {
+        const char* language;
+        const char* standard;
+        const char* unit;
+        const char* first;  // the first entry shown, "" for none
+    } cases[] = {
+        {"EN", "ISO", "mm", "IPE"},     {"CS", "ISO", "mm", "IPE (cs)"}, {"CZ", "ISO", "mm", "IPE (cs)"},
+        {"cz", "", "mm", "IPE (cs)"},   {"DE", "ISO", "mm", "IPE"},      {"GR", "ISO", "mm", "IPE"},
+        {"", "ISO", "mm", "IPE"},       {"", "", "mm", "IPE"},           {"EN", "", "in", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + "." + c.standard + " " + c.unit);
+        Common::GlobalLanguage = c.language;
+        Common::GlobalStandard = c.standard;
+        Common::GlobalUnit = c.unit;
+        Common::GlobalDataFile = "XavData|ipe.cbf";
+        log.entries.clear();
+        MultiCBF::FillMenuCombo(cboSections, "[PROFIL]", true);
+        if (*c.first) {
+            ASSERT_GT(cboSections.ListCount(), 0);
+            EXPECT_EQ(cboSections.List(0), c.first);
+            EXPECT_TRUE(log.entries.empty());
+        } else {
+            EXPECT_EQ(cboSections.ListCount(), 0);  // no ANS menu is shipped: said below
+        }
+    }
+    Common::GlobalUnit.clear();
+}
+
+TEST_F(MenuTest, NoMenuAnywhereSaysSoNamingTheFiles) {
+    std::filesystem::remove(root.native("data/CBF/MENU.EN.ISO"));
     Common::GlobalDataFile = "XavData|ipe.cbf";
     MultiCBF::FillMenuCombo(cboSections, "[PROFIL]", true);
     EXPECT_EQ(cboSections.ListCount(), 0);
     ASSERT_FALSE(log.entries.empty());
-    EXPECT_EQ(log.entries.back(), "ERROR: Cannot set Standard files!");
+    EXPECT_EQ(log.entries.back(), "ERROR: Cannot set Standard files! No section types [PROFIL] in " +
+                                      root.native("data/CBF/MENU.EN.ISO") + ", " + root.native("user/CBF/MENU.000") +
+                                      ".");
 }
 
 TEST_F(MenuTest, ListValuesAndViewRules) {

@@ -1,11 +1,12 @@
 // The own cross-section dialog: the page of the stored shape at the first opening, the pages'
 // dimensions kept when the tab changes, OK computing into the current element (invalid
-// dimensions reported with the field to correct focused), and Cancel.
+// dimensions reported with the field to correct focused), and Cancel dropping what was typed.
 
 #include <gtest/gtest.h>
 
 #include "beam/frm_profile.h"
 #include "beam_window_fixture.h"
+#include "shell/strings_utils.h"
 
 namespace beamtest {
 namespace {
@@ -106,10 +107,40 @@ TEST_F(ProfileDialogTest, PagesKeepWhatWasTypedOnThem) {
     EXPECT_EQ(d.lblVar(1).Caption(), "Sides");
     d.TabStrip2.UserSelectTab(4);
     EXPECT_FALSE(d.ComboN.Visible());
-    // Cancel only hides: the next opening shows the fields as they were left.
-    d.cmdCancel.UserClick();
+}
+
+// Cancel and the close box drop what was typed: the dialog reopens on the stored shape with the
+// stored dimensions, a later Cancel stores nothing of it, and OK takes the stored section.
+TEST_F(ProfileDialogTest, CancelDropsWhatWasTyped) {
+    const UserSection stored = model().Section;
+    ASSERT_NE(stored.P_Curr, 6);
+    ASSERT_NE(stored.P6_B, 500);
+    const BeamElement element = model().Element(1);
+    frmProfile& d = dialog();
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        Open();
+        d.TabStrip2.UserSelectTab(6);
+        d.txtVar(0).SetText("500");
+        d.TabStrip2.UserSelectTab(3);  // leaving the page stores its fields for the dialog
+        if (closeBox) d.UserClose();
+        else d.cmdCancel.UserClick();
+        EXPECT_FALSE(d.Visible());
+        EXPECT_EQ(model().Section.P6_B, stored.P6_B);
+
+        Open();
+        EXPECT_EQ(d.TabStrip2.SelectedIndex(), stored.P_Curr);
+        d.TabStrip2.UserSelectTab(6);
+        EXPECT_EQ(d.txtVar(0).Text(), StringsUtils::FormatRounded(stored.P6_B, 4));
+        d.TabStrip2.UserSelectTab(1);
+        d.cmdCancel.UserClick();
+        EXPECT_EQ(model().Section.P6_B, stored.P6_B);
+    }
     Open();
-    EXPECT_EQ(d.TabStrip2.SelectedIndex(), 4);
+    d.cmdOk.UserClick();
+    EXPECT_EQ(model().Section.P_Curr, stored.P_Curr);
+    EXPECT_EQ(model().Section.P6_B, stored.P6_B);
+    EXPECT_DOUBLE_EQ(model().Element(1).S, element.S);
 }
 
 }  // namespace

@@ -317,5 +317,32 @@ TEST_F(BeamShellTest, StandardSectionIsFoundByItsKeyValues) {
     EXPECT_EQ(sections.VarValueByName("Wx"), "194300");
 }
 
+// The mass handed back is the beam's (the sum of ro·S·L over the elements), not the section
+// table's steel mass of the current element: an aluminium IPE 200 beside an own section.
+TEST_F(BeamShellTest, MassIsTheBeamsWhateverElementIsCurrent) {
+    UseDataFile("ipe");
+    sections.SetCurrentPart(7);  // IPE 200: 22.4 kg/m of steel in the table
+    BeamModel m = MakeBeam(2, 4000);
+    m.DataFile = "XavData|ipe.cbf";
+    BeamElement& ipe = m.Element(1);
+    ipe.CBFIdx = 1, ipe.PartIdx = 7;
+    ipe.S = 2848, ipe.ro = 2700e-9;
+    ipe.J[0] = 19430000, ipe.W[0] = 194300, ipe.J[1] = 1424000, ipe.W[1] = 28470;
+    AddSupport(m, 0);
+    AddSupport(m, 8000);
+    AddLoad(m, 1500).ZF[0] = 10000;
+    ASSERT_TRUE(Calculate(m));
+    const double mass = 2848 * 4000 * 2700e-9 + m.Element(2).S * 4000 * m.Element(2).ro;
+    ASSERT_NEAR(m.results.mass, mass, 1e-9);
+    for (int current : {1, 2}) {
+        SCOPED_TRACE(current);
+        m.CurrentElement = static_cast<int16_t>(current);
+        std::string p = "MASS" + std::to_string(current);
+        Protocol::OpenProtocol(p);
+        SaveBeamToProtocol(p, m, sections, 0);
+        EXPECT_EQ(Get(p, "mass"), StringsUtils::FormatRounded(mass, 3));
+    }
+}
+
 }  // namespace
 }  // namespace beamtest

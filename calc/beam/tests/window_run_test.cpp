@@ -155,5 +155,98 @@ TEST_F(BeamShellTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage) {
     }
 }
 
+// A beam protocol as the host makes it, with the globals given ("" leaves one out).
+void MakeProtocol(const std::string& name, const std::string& unit, const std::string& language) {
+    std::string p = name;
+    Protocol::EraseProtocol(p);
+    Protocol::OpenProtocol(p);
+    Protocol::PutDataFile(p, "RUDO");
+    for (auto [key, value] : {std::pair{"Unit", unit}, {"Standard", std::string("ISO")}, {"Language", language}})
+        if (!value.empty()) Protocol::PutGlobalData(p, key, value);
+    Protocol::CloseProtocol(p);
+}
+
+// Runs beam under the host on the protocol with a user playing `script`; calchost's status, its
+// output in `host`.
+int RunWindow(const win::test::TempRoot& root, const std::string& name, const std::string& script, std::string& host) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    root.write("tmp/user.ui", script);
+    setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.ui").c_str(), 1);
+    const int status = testsupport::runProgram(
+        {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", name, "--timeout", "60"},
+        "/dev/null", root.native("tmp/calchost.txt"));
+    unsetenv("TORQVANE_UI_SCRIPT");
+    host = root.read("tmp/calchost.txt");
+    return status;
+}
+
+// An inch beam's window labels its boxes in the inch units of its protocol and report, when it
+// first shows and when the stored beam is opened again.
+TEST_F(BeamShellTest, AnInchBeamsWindowLabelsItsBoxesInInchUnits) {
+    ShareTheDatabases(root);
+    MakeProtocol("INCH", "in", "EN");
+    const std::string labels = "expect frmMain.lblUnit(0).Caption psi\n"
+                               "expect frmMain.lblUnit(2).Caption lb/ft^3\n"
+                               "expect frmMain.lblUnit(5).Caption lb\n"
+                               "expect frmMain.lblUnit(7).Caption lb.ft\n"
+                               "expect frmMain.lblUnit(10).Caption in\n"
+                               "expect frmMain.lblUnit(17).Caption in^2\n";
+    std::string host;
+    ASSERT_EQ(RunWindow(root, "INCH",
+                        "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdSelMat\n"
+                        "cell frmMatSelect.grdTable 1 1\nkey frmMatSelect.grdTable {ENTER}\n" +
+                            labels + "click frmMain.cmdDatabase\n",
+                        host),
+              0)
+        << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+    EXPECT_NE(host.find("E_1=30460000\n"), std::string::npos) << host;
+    ASSERT_EQ(RunWindow(root, "INCH", "tab frmMain.TabStrip1 3\n" + labels + "click frmMain.cmdDatabase\n", host), 0)
+        << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+}
+
+// The section menu of every protocol language (and of none) falls back as the material tables
+// do: a standard section is chosen, and a stored one comes back as the same standard section.
+TEST_F(BeamShellTest, EveryLanguageHasTheStandardSections) {
+    ShareTheDatabases(root);
+    for (const char* language : {"EN", "CS", "CZ", "DE", ""}) {
+        SCOPED_TRACE(language);
+        MakeProtocol("LANGIPE", "mm", language);
+        std::string host;
+        ASSERT_EQ(RunWindow(root, "LANGIPE",
+                            "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\n"
+                            "select frmMain.cboSections IPE\ncell frmMain.grd 7 0\nclick frmMain.cmdDatabase\n",
+                            host),
+                  0)
+            << host;
+        EXPECT_EQ(host.find("Cannot set Standard files"), std::string::npos) << host;
+        EXPECT_NE(host.find("CBFIdx_1=1\n"), std::string::npos) << host;
+        EXPECT_NE(host.find("S_1=2848\n"), std::string::npos) << host;
+        ASSERT_EQ(RunWindow(root, "LANGIPE", "tab frmMain.TabStrip1 3\nclick frmMain.cmdDatabase\n", host), 0) << host;
+        EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+        EXPECT_NE(host.find("CBFIdx_1=1\n"), std::string::npos) << host;
+        EXPECT_EQ(host.find("own section"), std::string::npos) << host;
+    }
+}
+
+// A question nobody answers changes nothing: the material window's "Take the selected
+// material?" without an answer leaves the element's material, and the run says it took No.
+TEST_F(BeamShellTest, AnUnansweredTakeQuestionLeavesTheMaterial) {
+    ShareTheDatabases(root);
+    MakeProtocol("NOANSWER", "mm", "EN");
+    std::string host;
+    ASSERT_EQ(RunWindow(root, "NOANSWER",
+                        "click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdSelMat\n"
+                        "cell frmMatSelect.grdTable 16 1\nkey frmMatSelect.grdTable {ESC}\nclick frmMain.cmdDatabase\n",
+                        host),
+              0)
+        << host;
+    EXPECT_NE(host.find("Take the selected material?\n(answered No)"), std::string::npos) << host;
+    EXPECT_EQ(host.find("EN AW-6061"), std::string::npos) << host;
+    EXPECT_NE(host.find("DDErrCode: 1\n"), std::string::npos) << host;
+    EXPECT_NE(host.find("E_1=210000\n"), std::string::npos) << host;
+}
+
 }  // namespace
 }  // namespace beamtest

@@ -7,6 +7,7 @@
 #include "forms/keys.h"
 #include "forms/runtime.h"
 #include "materials/matdb_module.h"
+#include "shell/consent.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
 #include "shell/ui_pending.h"
@@ -263,8 +264,9 @@ void frmMatSelect::Closing() {
 void frmMatSelect::AskOnClosing() {
     if (m_Edited && forms::MsgBox(MatDB::GetMessage(134), forms::vbYesNo | forms::vbQuestion, DlgCaption) == forms::vbNo)
         m_Edited = false;
+    // Taking the row changes the caller's data: only a person's Yes takes it.
     if (m_RowClicked) {
-        if (forms::MsgBox(MatDB::GetMessage(135), forms::vbYesNo | forms::vbQuestion, DlgCaption) == forms::vbYes)
+        if (Consent::Agreed(MatDB::GetMessage(135), forms::vbYesNo | forms::vbQuestion, DlgCaption))
             m_Result = TakeCurrentRow();
         else
             m_Result = false;

@@ -238,6 +238,30 @@ TEST_F(SelectTest, RequiredValuesAndTheClosingQuestions) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Taking a clicked row on closing changes the caller's material: a question nobody answers (no
+// answer queued, no terminal) takes nothing, and the box says it went as No.
+TEST_F(SelectTest, AnUnansweredTakeQuestionTakesNothing) {
+    MatSymbolList columns;
+    int32_t count = 0;
+    db.Tables->Table("MatTypes.SI")->GetData(columns, rows, count);
+    const std::string id = rows(3)->value("ID");
+    for (const char* close : {"key frmMatSelect.grdTable {ESC}\n", "close frmMatSelect\n"}) {
+        SCOPED_TRACE(close);
+        win::recorder().clear();
+        Outcome out = Run(std::string("cell frmMatSelect.grdTable 16 1\n") + close, id);
+        EXPECT_FALSE(out.result);
+        EXPECT_EQ(out.id, id);
+        const std::vector<win::Event> boxes = win::recorder().events("messagebox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].field("text"), "Take the selected material?");
+        EXPECT_EQ(boxes[0].field("answer"), "No");
+    }
+    // A person's Yes still takes it.
+    Outcome out = Run("cell frmMatSelect.grdTable 16 1\nanswer Yes\nkey frmMatSelect.grdTable {ESC}\n", id);
+    EXPECT_TRUE(out.result);
+    EXPECT_EQ(Material(out.row), "EN AW-6061");
+}
+
 // A table imported with columns without units, as the import makes it: the values a calculation
 // takes (E, G and ro here) are refused when chosen unless each is a whole number, naming the
 // material, the column and the text; an empty or missing one is named too. The window stays for

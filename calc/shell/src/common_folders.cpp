@@ -6,6 +6,7 @@
 
 #include "app_info.h"
 #include "shell/common.h"
+#include "shell/protocol.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
@@ -94,6 +95,13 @@ std::string GetTempFolder() {
 }
 
 std::string GetTempReportFile(const std::string& extension) { return GetTempFolder() + "CalcProt." + extension; }
+
+std::string TextReportFile() {
+    if (!GlobalQuiet) return GetTempReportFile("txt");
+    std::string path;
+    Protocol::GetKeyWord(GlobalProtocolName, "ACAD", "ReportFile", path);
+    return path;
+}
 
 std::string GetOpenFolder() {
     std::string folder = Settings::GetCommonSetting("OpenDir", "");

@@ -2,13 +2,18 @@
 
 #include "shell/refusal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <set>
 
 #include "shell/common.h"
 #include "shell/exact_numbers.h"
 #include "shell/protocol.h"
 #include "shell/settings.h"
 #include "shell/tools0.h"
+#include "win/files.h"
+#include "win/paths.h"
 
 namespace Common {
 
@@ -18,7 +23,10 @@ std::string gReason;
 bool gLoadRefused = false;
 bool gUnreadable = false;  // a refused protocol did not read as a protocol, or did not exist
 bool gUnanswered = false;  // a question about a refused protocol found nobody to answer it
+bool gReportRefused = false;  // a host's request for the calculation and its report was refused
 int gRefusedRuns = 0;
+std::set<std::string> gShown;  // the refusals shown in a message this run
+bool gHostMessage = false;     // a host's message (1005, 1010) is being handled
 
 }  // namespace
 
@@ -65,6 +73,24 @@ bool RefuseMissingProtocol(const std::string& protocol) {
     return true;
 }
 
+bool FirstShowing(const std::string& reason) {
+    if (GlobalQuiet) return true;  // nothing is shown: the hand-back says it
+    const bool shownBefore = !gShown.insert(reason).second;
+    return !(shownBefore && gHostMessage);
+}
+
+void HandlingHostMessage(bool handling) { gHostMessage = handling; }
+
+void RefuseReportRun() {
+    gReportRefused = true;
+    // No earlier run's report may stand where this run's would be.
+    const std::string report = TextReportFile();
+    if (report.empty() || !FileExists(report) || win::removeFile(report)) return;
+    std::fprintf(stderr, "%s: the earlier report %s cannot be removed: %s\n", Settings::GetProgramName().c_str(),
+                 win::nativePath(report).c_str(), std::strerror(errno));
+    std::fflush(stderr);
+}
+
 bool LoadRefused() { return gLoadRefused; }
 
 const std::string& CalculationRefusal() { return gReason; }
@@ -85,12 +111,13 @@ void HandBackRefusal(const std::string& protocol) {
         program = Settings::GetProgramName();
     } catch (const std::exception&) {
     }
+    if (gShown.count(gReason)) return;  // said once, in its message
     std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), protocol.c_str(), gReason.c_str());
     std::fflush(stderr);
 }
 
 int RunExitCode() {
-    const bool failing = GlobalQuiet || GlobalAutomatic || gUnreadable || gUnanswered;
+    const bool failing = GlobalQuiet || GlobalAutomatic || gUnreadable || gUnanswered || gReportRefused;
     return gRefusedRuns > 0 && failing ? kRefusedExitCode : 0;
 }
 
@@ -98,7 +125,10 @@ void ResetRefusals() {
     ClearRefusal();
     gUnreadable = false;
     gUnanswered = false;
+    gReportRefused = false;
     gRefusedRuns = 0;
+    gShown.clear();
+    gHostMessage = false;
 }
 
 }  // namespace Common

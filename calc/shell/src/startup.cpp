@@ -252,11 +252,14 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             // A protocol that is gone is not made anew with this program's defaults.
             if (!RefuseMissingProtocol(GlobalProtocolName)) {
                 Protocol::OpenProtocol(GlobalProtocolName);
+                HandlingHostMessage(true);
                 if (!RefuseUnreadableProtocol(GlobalProtocolName) && TakeForeignProtocol(GlobalProtocolName))
                     LoadFromProtocol(GlobalProtocolName);
+                HandlingHostMessage(false);
             }
             // A refused load or calculation leaves the stored protocol as it was.
             if (!CalculationRefusal().empty()) {
+                if (code == 1010) RefuseReportRun();
                 HandBackRefusal(GlobalProtocolName);
             } else {
                 if (code == 1010) RequireProgram().WriteTextReport();
@@ -276,9 +279,11 @@ int32_t PylarnCallback(int32_t code, const std::string& text) {
             break;
         }
     } catch (const std::exception& e) {
+        HandlingHostMessage(false);
         // A reload that failed on the way (its text report, say) is handed back as refused.
         if ((code == 1005 || code == 1010) && !text.empty()) {
             RefuseCalculation(ErrorText(e));
+            if (code == 1010) RefuseReportRun();
             HandBackRefusal(GlobalProtocolName);
         }
     }

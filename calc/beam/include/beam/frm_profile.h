@@ -2,7 +2,8 @@
 // to six rows (the polygon's side count in a list), and OK, which computes the section values
 // into the current element of the main window. Shown without blocking, loaded once, only hidden
 // by OK, Cancel and the close box; the dimensions of each page go into the own-section block
-// when the page is left.
+// when the page is left, and Cancel (or the close box) puts back the block as it was when the
+// dialog was shown. Every showing starts from the stored shape and dimensions.
 #pragma once
 
 #include "beam/beam_model.h"
@@ -17,7 +18,7 @@ class frmProfile : public forms::Form {
 public:
     frmProfile(BeamModel& model, frmBeamMain& main);
 
-    // Shown without blocking (loaded the first time).
+    // Shown without blocking (loaded the first time) with the stored own section.
     void ShowDialog();
 
     // The page of the selected tab; the shown page's fields into the own-section block.
@@ -35,10 +36,15 @@ public:
 
 private:
     void FormLoad();
+    // The stored shape's page with the stored dimensions.
+    void ShowStoredShape();
     void Confirm();
+    // Drops what was typed since the dialog was shown.
+    void Cancel();
     ShapeFields::Controls PageControls();
 
     BeamModel& model_;
     frmBeamMain& main_;
     int shownShape_ = 1;
+    UserSection stored_;  // the own-section block when the dialog was shown
 };

@@ -13,8 +13,8 @@ namespace Vypocet {
 
 enum class Curve { Moment, Rotation, Deflection };
 
-// scale × the curve in the plane; MaxDeflection and its sample become the largest magnitude
-// × 1000 ("mm") or × 1000000 ("in") when any value is not 0.
+// scale × the curve in the plane; maxDeflectionIndex becomes the sample of the largest magnitude
+// when any value is not 0 (MaxDeflection stays the beam's, whatever plane is drawn).
 void FillGraphValues(BeamModel& model, Curve curve, float scale, int plane);
 // Shear force, linear between the breakpoints (a sample at a jump takes the value before it).
 void ComputeShearForce(BeamModel& model, int plane);
@@ -34,7 +34,8 @@ void ComputeTensionStress(BeamModel& model, BeamMessages& messages);
 // TkMax, Twist and SigmaMax (GraphValues left holding the combined bending stress).
 void ComputeStressMaxima(BeamModel& model);
 // Every maximum of a calculation: the stresses, the twist and the largest deflection of both
-// planes; run at the end of every successful calculation.
+// planes (MaxDeflection × 1000 ("mm") or × 1000000 ("in"), and its sample); run at the end of
+// every successful calculation.
 void ComputeResultMaxima(BeamModel& model);
 
 // After an element was removed: supports and loads beyond the beam's end move onto the last

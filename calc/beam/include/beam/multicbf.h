@@ -1,6 +1,8 @@
 // The section-type menu of the beam: the standard-section data files offered for the language
 // and standard, read from the menu files of the databases (CBF\MENU.<lang>.<std>, and
-// CBF\MENU.000 of the user's database), and the wizard's part-type rule for a view.
+// CBF\MENU.000 of the user's database), and the wizard's part-type rule for a view. The language
+// is the calculation's or the one that stands in for it among a folder's menu files
+// (LanguageCodes::Available); an empty standard is ISO, or ANS for inch units.
 #pragma once
 
 #include <string>
@@ -19,7 +21,8 @@ const std::vector<std::string>& KeyList();
 const std::string& DatabasePrefix();
 
 // Fills the combo and the key list: a third database of the calculation's data-file key first,
-// then XavData, then UserData. With no entry at all: "ERROR: Cannot set Standard files!". The
+// then XavData, then UserData. With no entry at all: "ERROR: Cannot set Standard files! No section
+// types SECTION in FILES." naming the menu files looked for. The
 // entry of the calculation's data-file key is selected. Entries are appended to what the combo
 // holds unless clear is set (the beam keeps its own-section entry 0).
 void FillMenuCombo(forms::ComboBox& combo, const std::string& section, bool clear);

@@ -14,8 +14,8 @@ constexpr int kMsgSupportValuesInch = 244;
 constexpr int kMsgLargestDeflection = 287;
 
 // The summary of the last calculation; lines end with CR LF except the last. The deflection line
-// shows MaxDeflection as the deflection graph last left it. Values at a support or load are those
-// of the result sample nearest to it.
+// shows the beam's largest deflection (both planes), whatever graph plane was chosen. Values at a
+// support or load are those of the result sample nearest to it.
 std::string BuildResultSummary(const BeamModel& model);
 
 }  // namespace Vypocet

@@ -12,7 +12,6 @@
 #include "shell/calc_program.h"
 #include "shell/common.h"
 #include "shell/multimsg.h"
-#include "shell/protocol.h"
 #include "shell/strings_utils.h"
 #include "vbrt/format.h"
 #include "vbrt/strings.h"
@@ -100,11 +99,7 @@ std::string BuildTextReport(const ShaftModel& m, const ShaftResults& r, const Sh
 }
 
 bool WriteTextReport(const ShaftModel& m, const ShaftResults& r, const ShaftGraphs& g) {
-    std::string path;
-    if (Common::GlobalQuiet)
-        Protocol::GetKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", path);
-    else
-        path = Common::GetTempReportFile("txt");
+    const std::string path = Common::TextReportFile();
     if (!r.CalcValid || r.SupportDeflection.size() != m.Supports.size() || r.LoadDeflection.size() != m.Loads.size())
         return Failed(path);
     if (path.empty() || !win::writeFileAtomic(path, BuildTextReport(m, r, g, CurrentReportStamp()))) return Failed(path);

@@ -56,6 +56,9 @@ std::string GetDatabaseFile(bool userData, bool xavData, const std::string& rela
 std::string GetTempFolder();
 // <temporary folder>CalcProt.<extension>: the text and HTML reports.
 std::string GetTempReportFile(const std::string& extension);
+// The file of the text report: [ACAD] ReportFile of the calculation in quiet mode (empty when the
+// protocol names none), else CalcProt.txt in the temporary folder.
+std::string TextReportFile();
 // The first folder of the file dialogs: the common setting OpenDir, else the user's documents.
 std::string GetOpenFolder();
 // The common setting UsedDir\<name> := folder.

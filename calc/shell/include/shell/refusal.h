@@ -3,7 +3,7 @@
 // the reason here; a run the host started (host messages 1005 and 1010, automatic mode) then
 // leaves the stored protocol as it was apart from DDErrCode 0, says why on standard error, and a
 // quiet or automatic program ends with exit code 1 (every program, when the protocol was
-// unreadable: nothing is written to it then, DDErrCode neither).
+// unreadable: nothing is written to it then, DDErrCode neither, and after a refused 1010).
 #pragma once
 
 #include <string>
@@ -42,16 +42,27 @@ bool RefuseUnreadableProtocol(const std::string& protocol);
 // A protocol the host names that does not exist (removed, or never made) is refused and not
 // made anew, in the same way. False when it exists.
 bool RefuseMissingProtocol(const std::string& protocol);
+// Whether a refusal's reason is to be shown in a message: not while a host's message is handled
+// when this run showed it before (the host's reload of a protocol refused at the start refuses it
+// again), so that it is said once; the hand-back then does not repeat a reason a message showed.
+// Always true in quiet mode, which shows none.
+bool FirstShowing(const std::string& reason);
+// Marks the handling of a host's message (1005, 1010) for FirstShowing.
+void HandlingHostMessage(bool handling);
+// The host's request to calculate and write the report (message 1010) was refused: the run fails
+// in every mode, and the report file of an earlier run is removed (said on standard error when it
+// cannot be).
+void RefuseReportRun();
 bool LoadRefused();
 // The reason of the refusal since the last ClearRefusal; empty when none.
 const std::string& CalculationRefusal();
 void ClearRefusal();
 
 // Ends a host's run on the protocol without saving it: DDErrCode 0 and the reason on standard
-// error; counted for the exit code.
+// error (unless a message showed it); counted for the exit code.
 void HandBackRefusal(const std::string& protocol);
 // The exit code of the program: kRefusedExitCode after a refused run in quiet or automatic mode,
-// or after an unreadable protocol or an unanswered question in any mode.
+// or after an unreadable protocol, an unanswered question or a refused report run in any mode.
 int RunExitCode();
 // Forgets refusals (a new run in the same process, tests).
 void ResetRefusals();

@@ -145,7 +145,8 @@ inline HostRun runOnStoredFile(const std::string& root, const std::string& progr
 // A number of a protocol as a host without a user hands it over, quiet and told by the host (a
 // visible run without a UI script): the line of `protocolText` that `edit` ("ZF0_0=1,000")
 // replaces. With a `refusal`, the quiet run is refused as refusedAsStored says, and either run
-// says the refusal on standard error, hands back DDErrCode 0 and keeps the stored data; without
+// says the refusal on standard error (the quiet one naming the protocol), hands back DDErrCode 0
+// and keeps the stored data; without
 // one, the run ends well, the saved protocol holds `written` and the reactions PF0_0 and PF0_1
 // are `reaction`.
 struct NumberRow {
@@ -161,10 +162,13 @@ inline void expectNumberInHostRuns(const std::string& root, const std::string& p
     HostRun run = runOnStoredFile(root, program, editedProtocol(protocolText, {row.edit}), quiet);
     if (*row.refusal) {
       if (quiet) EXPECT_TRUE(refusedAsStored(run, program, row.refusal));
-      const size_t said = run.output.find(program + ": HOSTRUN: ");
-      ASSERT_NE(said, std::string::npos) << run.output;
-      EXPECT_NE(run.output.substr(said, run.output.find('\n', said) - said).find(row.refusal), std::string::npos)
-          << run.output;
+      // Said on standard error: in the hand-back line naming the protocol, or in the message of
+      // a visible run that showed it.
+      const size_t refusal = run.output.find(row.refusal);
+      ASSERT_NE(refusal, std::string::npos) << run.output;
+      const size_t line = run.output.rfind('\n', refusal) + 1;
+      EXPECT_EQ(run.output.compare(line, program.size() + 2, program + ": "), 0) << run.output;
+      if (quiet) EXPECT_EQ(run.output.compare(line, program.size() + 11, program + ": HOSTRUN: "), 0) << run.output;
       EXPECT_NE(run.output.find("DDErrCode: 0\n"), std::string::npos) << run.output;
       EXPECT_EQ(HostRun::Section("Data", run.after), HostRun::Section("Data", run.before));
       continue;
