@@ -431,6 +431,7 @@ TEST(DxfTest, AnEmbeddedObjectLeavesTheTextsOwnValues) {
   EXPECT_DOUBLE_EQ(m->width(), 20.0);
   EXPECT_EQ(m->direction(), AcGeVector3d(1, 0, 0));
   m->close();
+}
 
 // A UTF-8 byte order mark before the first line is skipped, from a text and from a file: the
 // drawing opens, and a fault is still named by the line it is on.
