@@ -48,7 +48,7 @@ const char kUsage[] =
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
-    return 0;
+    return win::flushStandardOutput("sysprobe") ? 0 : 1;
   }
   if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
     std::cerr << "sysprobe: unknown option " << argv[1] << "\n\n" << kUsage;

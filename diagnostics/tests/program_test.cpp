@@ -120,7 +120,7 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
       {quoted(missing), "exit\n", "", "[messagebox caption=\"Diagnostics\" text=\"Cannot open diagnostics file!\\n" + missing},  // 0
       {quoted(missing), "", "", "[Diagnostics] Cannot open diagnostics file!\n" + missing},                                      // 1
       {"", "show\nclick 99\nexit\n", "", "ui: no button 99\n"},                                                                   // 2
-      {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output"},                                         // 3
+      {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output: No space left on device\n"},           // 3
       {"", "show\nexit\n", "&-", "sysprobe: cannot write the standard output: Bad file descriptor\n", true},                   // 4
   };
   for (const auto& row : rows) {
@@ -135,6 +135,30 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_NE(shown.out.find("Buttons: [3 &Export...]"), std::string::npos) << shown.out;
   EXPECT_EQ(shown.err, "");
+}
+
+// Every mode checks its output and names the system's reason: the usage and the window typed on
+// standard input (which writes out the window before each line it reads), into a full device and
+// into a pipe nobody reads (SIGPIPE ignored, as a service manager may start it).
+TEST_F(ProgramTest, EveryModeSaysWhyItsOutputCouldNotBeWritten) {
+  root.write("typed.ui", "show all\nshow\nexit\n");
+  const std::string python = "import os, subprocess, sys\n"
+                             "r, w = os.pipe()\n"
+                             "os.close(r)\n"
+                             "env = dict(os.environ, TORQVANE_ROOT=sys.argv[1])\n"
+                             "p = subprocess.run([sys.argv[3]] + sys.argv[4:], stdin=open(sys.argv[2]), stdout=w,\n"
+                             "                   stderr=subprocess.PIPE, env=env, restore_signals=False)\n"
+                             "sys.stdout.write('%d %s' % (p.returncode, p.stderr.decode()))\n";
+  root.write("pipe.py", python);
+  for (const std::string args : {"--help", ""}) {
+    SCOPED_TRACE("args: " + args);
+    const Streams full = apart(args, "show all\nshow\nexit\n", "/dev/full", true);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "sysprobe: cannot write the standard output: No space left on device\n");
+    const ToolRun broken = runTool("python3 " + quoted(root.native("pipe.py")) + " " + quoted(root.path()) + " " +
+                                   quoted(root.native("typed.ui")) + " " + quoted(program()) + " " + args);
+    EXPECT_EQ(broken.output, "1 sysprobe: cannot write the standard output: Broken pipe\n");
+  }
 }
 
 TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack) {
