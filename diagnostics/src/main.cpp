@@ -40,8 +40,9 @@ const char kUsage[] =
     "Buttons: 3 Export, 4 Send, 2 Close. A line that fails ends a script with exit code 1.\n"
     "Failing lines and error messages go to standard error, the window to standard output.\n"
     "\n"
-    "Exit codes: 0 done; 1 a saved report could not be read, a script line failed or the\n"
-    "standard output could not be written; 2 a wrong command line or an unreadable UI script.\n";
+    "Exit codes: 0 done; 1 a saved report could not be read, an Export or Send failed, a script\n"
+    "line failed or the standard output could not be written; 2 a wrong command line or an\n"
+    "unreadable UI script.\n";
 
 }  // namespace
 
