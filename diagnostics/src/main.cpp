@@ -11,6 +11,7 @@
 
 #include "diagnostics/app.h"
 #include "mfc/uiscript.h"
+#include "win/recorder.h"
 #include "win/standard_output.h"
 
 namespace {
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     std::cerr << "sysprobe: " << error << "\n";
     return 2;
   }
+  // Every event is printed as it comes, and nothing here reads them back: a window kept open
+  // for many Exports and Sends stays the same size.
+  win::recorder().keepLast(8);
   // A person at a terminal sees the window first, as it opens.
   const char* script = std::getenv("TORQVANE_UI_SCRIPT");
   if ((!script || !*script) && isatty(STDIN_FILENO)) mfc::uiInput().push("show");

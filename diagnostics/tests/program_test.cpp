@@ -299,6 +299,24 @@ TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
   EXPECT_EQ(win::listFiles(root.native("outbox") + "/*.eml").size(), 1u);
 }
 
+// A window kept open for many Exports stays the same size: 300 more Exports than another run
+// (about 1 KB each when everything shown was held) leave its largest size where it was.
+TEST_F(ProgramTest, AWindowStaysTheSameSizeOverManyExports) {
+  ASSERT_TRUE(win::makeDirectories(root.native("out")));
+  auto largest = [&](int exports) {
+    std::string script;
+    for (int i = 0; i < exports; ++i) script += "answer " + root.native("out/r.txt") + "\nanswer Yes\nclick 3\n";
+    root.write("many.ui", script + "exit\n");
+    runTool("env TORQVANE_ROOT=" + quoted(root.path()) + " TORQVANE_UI_SCRIPT=" + quoted(root.native("many.ui")) +
+            " /usr/bin/time -o " + quoted(root.native("size.txt")) + " -f %M " + quoted(program()) + " </dev/null >/dev/null");
+    const std::string size = root.read("size.txt");
+    return size.empty() ? -1L : std::stol(size);
+  };
+  const long few = largest(30), many = largest(330);
+  ASSERT_GT(few, 0);
+  EXPECT_LT(many - few, 150) << few << " KB, then " << many << " KB";
+}
+
 TEST_F(ProgramTest, ACopiedRootRunsWithoutTheBuild) {
   // Every program and library of the root finds the others relative to itself.
   for (const char* folder : {"bin", "tools"}) {
