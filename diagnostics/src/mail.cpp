@@ -8,7 +8,6 @@
 #include "diagnostics/app.h"
 #include "diagnostics/dialog.h"
 #include "diagnostics/report_file.h"
-#include "zip/zip_archive.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/profile.h"
@@ -144,23 +143,8 @@ void sendReport(DiagnosticsDialog& dialog) {
                              std::strerror(errno) + ".");
     return;
   }
-  const std::string text = reportText(dialog);
-  int failed = 0;
-  ZipArchive zip;
-  try {
-    zip.open(archivePath, ZipArchive::create);
-    if (!zip.addNewBlock(kReportTextName, text.data(), text.size()))
-      throw CZipException(CZipException::generic, archivePath);
-    zip.close();
-  } catch (const ZipFileException& e) {
-    zip.close(true);
-    failed = e.m_errno ? e.m_errno : EIO;
-  } catch (const ZipError&) {
-    zip.close(true);
-    failed = EIO;
-  }
   // A failed step removes what it made: no archive stays behind.
-  if (failed) {
+  if (const int failed = writeReportArchive(archivePath, reportText(dialog))) {
     removeReportFile(archivePath);
     reportFailed(dialog, "Cannot create ZIP file!\n" + archivePath + "\n" + std::strerror(failed) + ".");
     return;

@@ -146,6 +146,22 @@ bool writeReportFile(DiagnosticsDialog& dialog, const char* path) {
   return win::writeFileAtomic(path, reportText(dialog));
 }
 
+int writeReportArchive(const CString& path, const std::string& text) {
+  ZipArchive zip;
+  try {
+    zip.open(path, ZipArchive::create);
+    if (!zip.addNewBlock(kReportTextName, text.data(), text.size())) throw CZipException(CZipException::generic, path);
+    zip.close();
+    return 0;
+  } catch (const ZipFileException& e) {
+    zip.close(true);
+    return e.m_errno ? e.m_errno : EIO;
+  } catch (const ZipError&) {
+    zip.close(true);
+    return EIO;
+  }
+}
+
 void reportFailed(DiagnosticsDialog& dialog, const CString& text, UINT type) {
   dialog.m_reportFailed = true;
   dialog.MessageBox(text, nullptr, type);
@@ -192,7 +208,7 @@ SavedArchive readSavedArchive(const CString& path, std::string& text, CString& w
     return SavedArchive::unreadable;
   } catch (const ZipFileException& e) {
     why = reasonOf(e.m_errno);
-    return SavedArchive::unreadable;
+    return SavedArchive::unopened;
   }
   const int index = zip.findFile(kReportTextName, false);
   if (index < 0 || zip.entry(index).isDirectory()) return SavedArchive::noReport;
@@ -217,6 +233,7 @@ SavedArchive readSavedArchive(const CString& path, std::string& text, CString& w
     }
   } catch (const ZipFileException& e) {
     why = reasonOf(e.m_errno);
+    return SavedArchive::unopened;
   }
   return SavedArchive::unreadable;
 }
@@ -241,8 +258,9 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
     showError(dialog, invalid);
     return false;
   }
-  if (archive == SavedArchive::unreadable) {
-    showError(dialog, "Cannot read diagnostics file!\n" + given + "\n" + problem);
+  if (archive == SavedArchive::unreadable || archive == SavedArchive::unopened) {
+    showError(dialog, CString(archive == SavedArchive::unopened ? "Cannot open" : "Cannot read") +
+                          " diagnostics file!\n" + given + "\n" + problem);
     return false;
   }
   if (archive == SavedArchive::none) {
@@ -278,18 +296,7 @@ void exportReport(DiagnosticsDialog& dialog) {
   if (save.GetFileExt().CompareNoCase("zip") != 0) {
     if (!win::writeFileAtomic(path.str(), text)) failed = errno ? errno : EIO;
   } else {
-    ZipArchive zip;
-    try {
-      zip.open(path, ZipArchive::create);
-      if (!zip.addNewBlock(kReportTextName, text.data(), text.size())) throw CZipException(CZipException::generic, path);
-      zip.close();
-    } catch (const ZipFileException& e) {
-      zip.close(true);
-      failed = e.m_errno ? e.m_errno : EIO;
-    } catch (const ZipError&) {
-      zip.close(true);
-      failed = EIO;
-    }
+    failed = writeReportArchive(path, text);
   }
   if (failed) {
     reportFailed(dialog, "Cannot write file:\n" + systemPath(path) + "\n" + reasonOf(failed));

@@ -62,6 +62,12 @@ protected:
     streams.err = root.read("out/stderr.txt");
     return streams;
   }
+  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI.
+  void installMail() {
+    auto library = win::readFile(install() + "/bin/MAPI32.DLL");
+    ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
+    ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+  }
   static std::string install() {
     const char* at = std::getenv("TORQVANE_INSTALL");
     return at ? at : "";
@@ -196,9 +202,7 @@ TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack
 // Exports and Sends started together on one root each make their own report: nothing they write
 // has a fixed name in the shared temporary folder.
 TEST_F(ProgramTest, ExportsAndSendsStartedTogetherAllLand) {
-  auto library = win::readFile(install() + "/bin/MAPI32.DLL");
-  ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
-  ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+  installMail();
   ASSERT_TRUE(win::makeDirectories(root.native("out")));
   const std::string run = "env TORQVANE_ROOT=" + quoted(root.path()) + " " + quoted(program());
   const std::string out = quoted(root.native("out"));
@@ -224,9 +228,7 @@ TEST_F(ProgramTest, ExportsAndSendsStartedTogetherAllLand) {
 // An Export or Send that fails ends the run with status 1 and says why on standard error; an
 // Export over an older report on a full disk keeps the older report whole.
 TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
-  auto library = win::readFile(install() + "/bin/MAPI32.DLL");
-  ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
-  ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+  installMail();
   ASSERT_TRUE(root.write("out/keep.zip", "kept"));
   ASSERT_EQ(chmod(root.native("out/keep.zip").c_str(), 0444), 0);
   ASSERT_TRUE(win::makeDirectories(root.native("out/t2")));
@@ -283,9 +285,7 @@ TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
 // The shared temporary folder of a root is written by the group: links planted there under the
 // names the program once used lead nowhere.
 TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
-  auto library = win::readFile(install() + "/bin/MAPI32.DLL");
-  ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
-  ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
+  installMail();
   ASSERT_TRUE(root.write("victim.txt", "the victim's file"));
   for (const char* name : {"tmp/Sysprobe.txt", "tmp/Sysprobe.zip"})
     std::filesystem::create_symlink(root.native("victim.txt"), root.native(name));

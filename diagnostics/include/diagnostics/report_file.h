@@ -51,14 +51,19 @@ std::string reportText(DiagnosticsDialog& dialog);
 // False with errno at the system's reason when it cannot.
 bool writeReportFile(DiagnosticsDialog& dialog, const char* path);
 
+// Replaces the file at `path` with a ZIP archive holding the report text as Sysprobe.txt, whole
+// or not at all. Answers 0, or the system's reason (errno) when it cannot.
+int writeReportArchive(const CString& path, const std::string& text);
+
 // Appends the lines of a report text to the tree by their indentation: the blanks and tabs
 // before the text, each one level step; blank lines are skipped.
 void loadReport(CTreeCtrl& tree, std::string_view text);
 
 // A saved report read as a ZIP archive, in memory: no archive; its report text read; an archive
-// without Sysprobe.txt; or one whose Sysprobe.txt cannot be read (a compression method not
-// supported, a damaged archive and what is damaged, or the system's reason: said in `why`).
-enum class SavedArchive { none, read, noReport, unreadable };
+// without Sysprobe.txt; one whose Sysprobe.txt cannot be read (a compression method not
+// supported, a damaged archive and what is damaged); or a file that cannot be read at all (the
+// system's reason). What is wrong is said in `why`.
+enum class SavedArchive { none, read, noReport, unreadable, unopened };
 SavedArchive readSavedArchive(const CString& path, std::string& text, CString& why);
 
 // Says a failed Export or Send in a message box; the program then ends with exit status 1.
