@@ -65,7 +65,7 @@ BOOL DiagnosticsApp::InitInstance() {
   m_pMainWnd = &dialog;
   dialog.DoModal();
   m_pMainWnd = nullptr;
-  m_exitCode = dialog.m_loadFailed ? 1 : 0;
+  m_exitCode = dialog.m_loadFailed || dialog.m_reportFailed ? 1 : 0;
   return FALSE;
 }
 

@@ -2,13 +2,14 @@
 // MAPI (MailSession), the user finishing the message in the mail program's window.
 #include "diagnostics/mail_session.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "diagnostics/app.h"
 #include "diagnostics/dialog.h"
 #include "diagnostics/report_file.h"
-#include "zip/zip_archive.h"
 #include "win/files.h"
+#include "win/paths.h"
 #include "win/profile.h"
 
 MailSession::MailSession() {
@@ -129,34 +130,23 @@ CString mailBody(const CString& customer, const CString& phone, const CString& e
 void sendReport(DiagnosticsDialog& dialog) {
   MailSession session;
   if (!session.isLoaded()) {
-    dialog.MessageBox("Mail API is not installed!", nullptr, MB_ICONERROR);
+    reportFailed(dialog, "Mail API is not installed!");
     return;
   }
-  const CString folder = temporaryFolder();
-  const CString archivePath = folder + "Sysprobe.zip";
-  const CString textPath = folder + kReportTextName;
   dialog.refreshAll();
-  if (!writeReportFile(dialog, textPath)) {
-    dialog.MessageBox("Cannot open file!", nullptr, MB_ICONERROR);
+  // The archive gets a name of its own in the shared temporary folder: runs at once never meet,
+  // and nothing planted there is written through.
+  const CString folder = temporaryFolder();
+  const CString archivePath = win::makeUniqueFile(folder.str(), "Sysprobe", "zip").c_str();
+  if (archivePath.IsEmpty()) {
+    reportFailed(dialog, "Cannot create ZIP file!\n" + CString(win::nativePath(folder.str())) + "\n" +
+                             std::strerror(errno) + ".");
     return;
   }
-  // A failed step removes what it made: no temporary text or archive stays behind.
-  removeReportFile(archivePath);
-  bool zipped = false;
-  ZipArchive zip;
-  try {
-    zip.open(archivePath, ZipArchive::create);
-    zipped = zip.addNewFile(textPath, -1, false);
-    if (zipped) zip.close();
-    else zip.close(true);
-  } catch (const ZipError&) {
-    zip.close(true);
-    zipped = false;
-  }
-  removeReportFile(textPath);
-  if (!zipped) {
+  // A failed step removes what it made: no archive stays behind.
+  if (const int failed = writeReportArchive(archivePath, reportText(dialog))) {
     removeReportFile(archivePath);
-    dialog.MessageBox("Cannot create ZIP file!", nullptr, MB_ICONERROR);
+    reportFailed(dialog, "Cannot create ZIP file!\n" + archivePath + "\n" + std::strerror(failed) + ".");
     return;
   }
   MailMessage message;
@@ -166,14 +156,14 @@ void sendReport(DiagnosticsDialog& dialog) {
   message.attachments.emplace_back(archivePath, "sysprobe.zip");
   if (!session.logon("", nullptr)) {
     removeReportFile(archivePath);
-    dialog.MessageBox("Cannot logon to MAIL profile!", nullptr, MB_ICONERROR);
+    reportFailed(dialog, "Cannot logon to MAIL profile!");
     return;
   }
   dialog.setBusy(false);
   if (session.send(message, MAPI_DIALOG))
     dialog.MessageBox("Mail was successfully sent to Torqvane.", nullptr, MB_ICONINFORMATION);
   else
-    dialog.MessageBox("Cannot send mail!", nullptr, MB_OK);
+    reportFailed(dialog, "Cannot send mail!", MB_OK);
   removeReportFile(archivePath);
   dialog.setBusy(true);
 }

@@ -11,6 +11,7 @@
 
 #include "diagnostics/app.h"
 #include "mfc/uiscript.h"
+#include "win/recorder.h"
 #include "win/standard_output.h"
 
 namespace {
@@ -40,15 +41,16 @@ const char kUsage[] =
     "Buttons: 3 Export, 4 Send, 2 Close. A line that fails ends a script with exit code 1.\n"
     "Failing lines and error messages go to standard error, the window to standard output.\n"
     "\n"
-    "Exit codes: 0 done; 1 a saved report could not be read, a script line failed or the\n"
-    "standard output could not be written; 2 a wrong command line or an unreadable UI script.\n";
+    "Exit codes: 0 done; 1 a saved report could not be read, an Export or Send failed, a script\n"
+    "line failed or the standard output could not be written; 2 a wrong command line or an\n"
+    "unreadable UI script.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
-    return 0;
+    return win::flushStandardOutput("sysprobe") ? 0 : 1;
   }
   if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
     std::cerr << "sysprobe: unknown option " << argv[1] << "\n\n" << kUsage;
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     std::cerr << "sysprobe: " << error << "\n";
     return 2;
   }
+  // Every event is printed as it comes, and nothing here reads them back: a window kept open
+  // for many Exports and Sends stays the same size.
+  win::recorder().keepLast(8);
   // A person at a terminal sees the window first, as it opens.
   const char* script = std::getenv("TORQVANE_UI_SCRIPT");
   if ((!script || !*script) && isatty(STDIN_FILENO)) mfc::uiInput().push("show");

@@ -3,6 +3,7 @@
 #include "diagnostics/report_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -66,11 +67,10 @@ std::string reportLine(const CString& text, int depth) {
 namespace {
 
 // The items from `item` on, depth-first, without recursion (a saved report can nest deeply).
-bool writeSubtree(const CTreeCtrl& tree, HTREEITEM item, std::FILE* file) {
+void appendSubtree(const CTreeCtrl& tree, HTREEITEM item, std::string& text) {
   int depth = 0;
   while (item) {
-    std::string line = reportLine(tree.GetItemText(item), depth);
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
+    text += reportLine(tree.GetItemText(item), depth);
     if (HTREEITEM child = tree.GetChildItem(item)) {
       item = child;
       ++depth;
@@ -82,24 +82,41 @@ bool writeSubtree(const CTreeCtrl& tree, HTREEITEM item, std::FILE* file) {
     }
     if (item) item = tree.GetNextSiblingItem(item);
   }
-  return true;
-}
-
-// A line of any length without its line end; false at the end of the file.
-bool readLine(std::FILE* file, std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line += static_cast<char>(c);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
 }
 
 void showError(DiagnosticsDialog& dialog, const CString& text) { dialog.MessageBox(text, nullptr, MB_ICONERROR); }
+
+// The system's reason as a sentence: "No space left on device."
+CString reasonOf(int error) { return CString(std::strerror(error ? error : EIO)) + "."; }
+
+// A path as the system names it.
+CString systemPath(const CString& path) { return CString(win::nativePath(path.str())); }
+
+// The name of a ZIP compression method.
+CString methodName(uint16_t method) {
+  switch (method) {
+    case 1: return "shrink";
+    case 6: return "implode";
+    case 9: return "Deflate64";
+    case 12: return "bzip2";
+    case 14: return "LZMA";
+    case 93: return "Zstandard";
+    case 95: return "xz";
+    case 98: return "PPMd";
+    default: return "an unknown method";
+  }
+}
+
+// Whether a file begins as a ZIP archive does (a local header): one without its end record was
+// cut short.
+bool beginsAsArchive(const CString& path) {
+  std::FILE* file = win::openFile(path.str(), "rb");
+  if (!file) return false;
+  unsigned char head[4] = {};
+  const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+  std::fclose(file);
+  return read && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
+}
 
 }  // namespace
 
@@ -109,71 +126,116 @@ void removeReportFile(const CString& path) {
   if (info && info->isRegular) win::removeFile(path.str());
 }
 
-bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file) {
-  return writeSubtree(tree, first, file);
+std::string reportLines(const CTreeCtrl& tree, HTREEITEM first) {
+  std::string text;
+  appendSubtree(tree, first, text);
+  return text;
 }
 
-bool writeReportFile(DiagnosticsDialog& dialog, const char* path) {
-  std::FILE* file = win::openFile(path, "wb");
-  if (!file) return false;
+std::string reportText(DiagnosticsDialog& dialog) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   CString version;
   if (!getFileVersionString(dialog.app().m_programPath, version)) version.Empty();
-  std::string header = reportHeader(now, version).str() + "\r\n\r\n";
-  bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-            writeReport(dialog.m_tree, dialog.m_tree.GetRootItem(), file);
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) removeReportFile(path);
-  return ok;
+  std::string text = reportHeader(now, version).str() + "\r\n\r\n";
+  appendSubtree(dialog.m_tree, dialog.m_tree.GetRootItem(), text);
+  return text;
 }
 
-void loadReport(CTreeCtrl& tree, std::FILE* file) {
+bool writeReportFile(DiagnosticsDialog& dialog, const char* path) {
+  return win::writeFileAtomic(path, reportText(dialog));
+}
+
+int writeReportArchive(const CString& path, const std::string& text) {
+  ZipArchive zip;
+  try {
+    zip.open(path, ZipArchive::create);
+    if (!zip.addNewBlock(kReportTextName, text.data(), text.size())) throw CZipException(CZipException::generic, path);
+    zip.close();
+    return 0;
+  } catch (const ZipFileException& e) {
+    zip.close(true);
+    return e.m_errno ? e.m_errno : EIO;
+  } catch (const ZipError&) {
+    zip.close(true);
+    return EIO;
+  }
+}
+
+void reportFailed(DiagnosticsDialog& dialog, const CString& text, UINT type) {
+  dialog.m_reportFailed = true;
+  dialog.MessageBox(text, nullptr, type);
+}
+
+void loadReport(CTreeCtrl& tree, std::string_view text) {
   HTREEITEM last = nullptr;
   HTREEITEM parent = TVI_ROOT;
   size_t previousIndent = 0;
-  std::string line;
   const size_t mark = std::strlen(kTextMark);
-  while (readLine(file, line)) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Blanks, tabs and line ends before the text are the indentation, one level per character.
     size_t indent = line.find_first_not_of(" \t\r\n");
-    if (indent == std::string::npos) continue;   // a blank line
-    std::string text = line.substr(indent);
-    if (text.compare(0, mark, kTextMark) == 0) text.erase(0, mark);
+    if (indent == std::string_view::npos) continue;   // a blank line
+    std::string_view item = line.substr(indent);
+    if (item.compare(0, mark, kTextMark) == 0) item.remove_prefix(mark);
     if (indent > previousIndent) {
       parent = last ? last : TVI_ROOT;
     } else if (indent < previousIndent) {
       size_t up = (previousIndent - indent) / 2 + 1;
-      HTREEITEM at = last;
-      for (size_t i = 0; i < up && at; ++i) at = tree.GetParentItem(at);
-      parent = at ? at : TVI_ROOT;
+      HTREEITEM ancestor = last;
+      for (size_t i = 0; i < up && ancestor; ++i) ancestor = tree.GetParentItem(ancestor);
+      parent = ancestor ? ancestor : TVI_ROOT;
     }
-    last = tree.InsertItem(text.c_str(), parent);
+    last = tree.InsertItem(std::string(item).c_str(), parent);
     previousIndent = indent;
   }
 }
 
 // --- Saved reports ----------------------------------------------------------------------------
 
-bool openSavedArchive(DiagnosticsDialog& dialog) {
+SavedArchive readSavedArchive(const CString& path, std::string& text, CString& why) {
   ZipArchive zip;
   try {
-    zip.open(dialog.m_savedReportPath, ZipArchive::openReadOnly);
-    int index = zip.findFile(kReportTextName, false);
-    CString folder = temporaryFolder();
-    if (index < 0 || !zip.extractFile(index, folder, true)) {
-      zip.close(true);
-      return false;
-    }
-    // The extracted file keeps the name it was stored under (the file system has letter case).
-    CString stored = zip.entry(index).fileName();
-    zip.close();
-    dialog.m_savedReportPath = folder + stored;
-    return true;
-  } catch (const ZipError&) {
-    zip.close(true);
-    return false;
+    zip.open(path, ZipArchive::openReadOnly);
+  } catch (const CZipException&) {
+    if (!beginsAsArchive(path)) return SavedArchive::none;
+    why = "The archive is damaged: it is cut short (its central directory is missing).";
+    return SavedArchive::unreadable;
+  } catch (const ZipFileException& e) {
+    why = reasonOf(e.m_errno);
+    return SavedArchive::unopened;
   }
+  const int index = zip.findFile(kReportTextName, false);
+  if (index < 0 || zip.entry(index).isDirectory()) return SavedArchive::noReport;
+  const ZipEntry& entry = zip.entry(index);
+  const CString name = entry.fileName();
+  try {
+    std::vector<char> bytes;
+    zip.extractToMemory(index, bytes);
+    text.assign(bytes.begin(), bytes.end());
+    return SavedArchive::read;
+  } catch (const CZipException& e) {
+    CString method;
+    method.Format(" (method %u)", static_cast<unsigned>(entry.method));
+    switch (e.m_iCause) {
+      case CZipException::unsupportedMethod:
+        why = name + " is compressed with " + methodName(entry.method) + method + ", a method this program does not support.";
+        break;
+      case CZipException::badPassword: why = name + " is encrypted, which this program does not support."; break;
+      case CZipException::badCrc: why = "The archive is damaged: " + name + " fails its CRC check."; break;
+      case CZipException::zlibError: why = "The archive is damaged: the compressed data of " + name + " is broken."; break;
+      default: why = "The archive is damaged: " + name + " is cut short or its headers disagree."; break;
+    }
+  } catch (const ZipFileException& e) {
+    why = reasonOf(e.m_errno);
+    return SavedArchive::unopened;
+  }
+  return SavedArchive::unreadable;
 }
 
 bool loadSavedReport(DiagnosticsDialog& dialog) {
@@ -184,25 +246,36 @@ bool loadSavedReport(DiagnosticsDialog& dialog) {
   const int why = errno ? errno : ENOENT;
   if (!info || info->isDirectory) {
     showError(dialog, "Cannot open diagnostics file!\n" + given + "\n" +
-                          (info ? CString("This is a folder, not a report file.") : CString(std::strerror(why)) + "."));
+                          (info ? CString("This is a folder, not a report file.") : reasonOf(why)));
     return false;
   }
-  bool extracted = openSavedArchive(dialog);
-  CString lower = dialog.m_savedReportPath;
-  lower.MakeLower();
-  if (lower.Find("sysprobe.txt") < 0) {
-    showError(dialog, "Invalid diagnostics file!\n" + given +
-                          "\nA saved report is a ZIP archive holding Sysprobe.txt or a text file named sysprobe.txt.");
+  const CString invalid = "Invalid diagnostics file!\n" + given +
+                          "\nA saved report is a ZIP archive holding Sysprobe.txt or a text file named sysprobe.txt.";
+  std::string text;
+  CString problem;
+  const SavedArchive archive = readSavedArchive(given, text, problem);
+  if (archive == SavedArchive::noReport) {
+    showError(dialog, invalid);
     return false;
   }
-  std::FILE* file = win::openFile(dialog.m_savedReportPath, "rb");
-  if (!file) {
-    showError(dialog, "Cannot open diagnostics file!\n" + dialog.m_savedReportPath + "\n" + std::strerror(errno) + ".");
+  if (archive == SavedArchive::unreadable || archive == SavedArchive::unopened) {
+    showError(dialog, CString(archive == SavedArchive::unopened ? "Cannot open" : "Cannot read") +
+                          " diagnostics file!\n" + given + "\n" + problem);
     return false;
   }
-  loadReport(dialog.m_tree, file);
-  std::fclose(file);
-  if (extracted) removeReportFile(dialog.m_savedReportPath);
+  if (archive == SavedArchive::none) {
+    CString lower = given;
+    lower.MakeLower();
+    if (lower.Find("sysprobe.txt") < 0) {
+      showError(dialog, invalid);
+      return false;
+    }
+    if (!win::readFile(given.str(), text)) {
+      showError(dialog, "Cannot open diagnostics file!\n" + given + "\n" + reasonOf(errno));
+      return false;
+    }
+  }
+  loadReport(dialog.m_tree, text);
   for (int id : {IDC_SEND, IDC_EXPORT})
     if (CWnd* button = dialog.GetDlgItem(id)) button->EnableWindow(FALSE);
   return true;
@@ -216,36 +289,18 @@ void exportReport(DiagnosticsDialog& dialog) {
   if (save.DoModal() != IDOK || !dialog.m_tree.GetRootItem()) return;
   dialog.refreshAll();
   const CString path = save.GetPathName();
-  const bool zipped = save.GetFileExt().CompareNoCase("zip") == 0;
-  const CString textPath = zipped ? temporaryFolder() + kReportTextName : path;
-  if (!writeReportFile(dialog, textPath)) {
-    showError(dialog, "Cannot open file:\n" + textPath);
-    return;
+  const std::string text = reportText(dialog);
+  // The file is replaced whole or not at all: an older report stays when the new one cannot be
+  // written.
+  int failed = 0;
+  if (save.GetFileExt().CompareNoCase("zip") != 0) {
+    if (!win::writeFileAtomic(path.str(), text)) failed = errno ? errno : EIO;
+  } else {
+    failed = writeReportArchive(path, text);
   }
-  if (zipped) {
-    // A failed archive is removed with the temporary text: nothing half-made stays behind.
-    auto discard = [&] {
-      removeReportFile(path);
-      removeReportFile(textPath);
-    };
-    ZipArchive zip;
-    try {
-      removeReportFile(path);
-      zip.open(path, ZipArchive::create);
-      if (!zip.addNewFile(textPath, -1, false)) {
-        zip.close(true);
-        discard();
-        showError(dialog, "Cannot add file:\n" + textPath + "\nto ZIP archive:\n" + path);
-        return;
-      }
-      zip.close();
-      removeReportFile(textPath);
-    } catch (const ZipError& e) {
-      zip.close(true);
-      discard();
-      showError(dialog, "Error in ZIP archive:\n" + e.message());
-      return;
-    }
+  if (failed) {
+    reportFailed(dialog, "Cannot write file:\n" + systemPath(path) + "\n" + reasonOf(failed));
+    return;
   }
   CString done;
   done.Format("Informations are exported in file:\n%s", path.GetString());

@@ -1,16 +1,32 @@
 // The sysprobe program as a user runs it: its command line and exit codes, a live window driven
 // by a UI script (ids shown, Find in folded sections, Export), a saved report read back, a
 // mistyped root refused, and a copy of the installation root that runs without the build.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 
 #include "fixture.h"
+#include "testsupport/faultydisk.h"
 #include "tools.h"
 #include "win/files.h"
+#include "win/profile.h"
 
 namespace {
+
+// Under the address sanitizer freed memory waits in its quarantine: a program's size says nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 std::string quoted(const std::string& s) {
   std::string out = "'";
@@ -58,6 +74,12 @@ protected:
     if (out.empty()) streams.out = root.read("out/stdout.txt");
     streams.err = root.read("out/stderr.txt");
     return streams;
+  }
+  // The mail system: MAPI32.DLL of the build in the root, switched on in WIN.INI.
+  void installMail() {
+    auto library = win::readFile(install() + "/bin/MAPI32.DLL");
+    ASSERT_TRUE(library && root.write("bin/MAPI32.DLL", *library));
+    ASSERT_TRUE(WriteProfileString("MAIL", "MAPI", "1"));
   }
   static std::string install() {
     const char* at = std::getenv("TORQVANE_INSTALL");
@@ -120,7 +142,7 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
       {quoted(missing), "exit\n", "", "[messagebox caption=\"Diagnostics\" text=\"Cannot open diagnostics file!\\n" + missing},  // 0
       {quoted(missing), "", "", "[Diagnostics] Cannot open diagnostics file!\n" + missing},                                      // 1
       {"", "show\nclick 99\nexit\n", "", "ui: no button 99\n"},                                                                   // 2
-      {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output"},                                         // 3
+      {"", "show\nexit\n", "/dev/full", "sysprobe: cannot write the standard output: No space left on device\n"},           // 3
       {"", "show\nexit\n", "&-", "sysprobe: cannot write the standard output: Bad file descriptor\n", true},                   // 4
   };
   for (const auto& row : rows) {
@@ -135,6 +157,30 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorAndAnUnwritableOutputFailsTheRun) {
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_NE(shown.out.find("Buttons: [3 &Export...]"), std::string::npos) << shown.out;
   EXPECT_EQ(shown.err, "");
+}
+
+// Every mode checks its output and names the system's reason: the usage and the window typed on
+// standard input (which writes out the window before each line it reads), into a full device and
+// into a pipe nobody reads (SIGPIPE ignored, as a service manager may start it).
+TEST_F(ProgramTest, EveryModeSaysWhyItsOutputCouldNotBeWritten) {
+  root.write("typed.ui", "show all\nshow\nexit\n");
+  const std::string python = "import os, subprocess, sys\n"
+                             "r, w = os.pipe()\n"
+                             "os.close(r)\n"
+                             "env = dict(os.environ, TORQVANE_ROOT=sys.argv[1])\n"
+                             "p = subprocess.run([sys.argv[3]] + sys.argv[4:], stdin=open(sys.argv[2]), stdout=w,\n"
+                             "                   stderr=subprocess.PIPE, env=env, restore_signals=False)\n"
+                             "sys.stdout.write('%d %s' % (p.returncode, p.stderr.decode()))\n";
+  root.write("pipe.py", python);
+  for (const std::string args : {"--help", ""}) {
+    SCOPED_TRACE("args: " + args);
+    const Streams full = apart(args, "show all\nshow\nexit\n", "/dev/full", true);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "sysprobe: cannot write the standard output: No space left on device\n");
+    const ToolRun broken = runTool("python3 " + quoted(root.native("pipe.py")) + " " + quoted(root.path()) + " " +
+                                   quoted(root.native("typed.ui")) + " " + quoted(program()) + " " + args);
+    EXPECT_EQ(broken.output, "1 sysprobe: cannot write the standard output: Broken pipe\n");
+  }
 }
 
 TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack) {
@@ -164,6 +210,125 @@ TEST_F(ProgramTest, ALiveWindowFindsInFoldedSectionsExportsAndReadsTheReportBack
   EXPECT_NE(saved.output.find("Temporary Files Folder: "), std::string::npos);
   EXPECT_NE(saved.output.find("[3 &Export...] (disabled)"), std::string::npos);
   EXPECT_FALSE(win::fileExists(root.native("tmp/Sysprobe.txt")));   // the extracted text is removed
+}
+
+// Exports and Sends started together on one root each make their own report: nothing they write
+// has a fixed name in the shared temporary folder.
+TEST_F(ProgramTest, ExportsAndSendsStartedTogetherAllLand) {
+  installMail();
+  ASSERT_TRUE(win::makeDirectories(root.native("out")));
+  const std::string run = "env TORQVANE_ROOT=" + quoted(root.path()) + " " + quoted(program());
+  const std::string out = quoted(root.native("out"));
+  const int exports = 12, sends = 8;
+  ToolRun together = runTool("cd " + out + " && for i in $(seq " + std::to_string(exports) + "); do "
+                             "(printf 'answer %s\\nclick 3\\nexit\\n' \"$PWD/c$i.zip\" | " + run +
+                             " >e$i.log 2>&1; echo \"export $i: $?\" >>status) & done; "
+                             "for i in $(seq " + std::to_string(sends) + "); do "
+                             "(printf 'click 4\\nexit\\n' | " + run + " >s$i.log 2>&1; echo \"send $i: $?\" >>status) & done; "
+                             "wait; sort -V status");
+  std::string expected;
+  for (int i = 1; i <= exports; ++i) expected += "export " + std::to_string(i) + ": 0\n";
+  for (int i = 1; i <= sends; ++i) expected += "send " + std::to_string(i) + ": 0\n";
+  EXPECT_EQ(together.output, expected) << runTool("cat " + out + "/*.log").output;
+  for (int i = 1; i <= exports; ++i) {
+    const ToolRun check = runTool("unzip -tq " + quoted(root.native("out/c" + std::to_string(i) + ".zip")));
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+  EXPECT_EQ(win::listFiles(root.native("outbox") + "/*.eml").size(), static_cast<size_t>(sends));
+  EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*", true).empty());
+}
+
+// An Export or Send that fails ends the run with status 1 and says why on standard error; an
+// Export over an older report on a full disk keeps the older report whole.
+TEST_F(ProgramTest, AFailedExportOrSendEndsTheRunWithOneAndSaysWhy) {
+  installMail();
+  ASSERT_TRUE(root.write("out/keep.zip", "kept"));
+  ASSERT_EQ(chmod(root.native("out/keep.zip").c_str(), 0444), 0);
+  ASSERT_TRUE(win::makeDirectories(root.native("out/t2")));
+  const struct {
+    std::string script;
+    std::string err;
+  } rows[] = {
+      {"answer " + root.native("out/keep.zip") + "\nanswer Yes\nclick 3\nexit\n",
+       "Cannot write file:\\n" + root.native("out/keep.zip") + "\\nPermission denied."},                 // 0
+      {"answer " + root.native("out/t2") + "\nclick 3\nexit\n",
+       "Cannot write file:\\n" + root.native("out/t2") + "\\nIs a directory."},                         // 1
+      {"answer " + root.native("out/keep") + "\nclick 3\nexit\n", ""},                                   // 2: nobody's answer keeps it
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script);
+    const Streams run = apart("", row.script);
+    EXPECT_EQ(run.status, row.err.empty() ? 0 : 1) << run.err;
+    EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
+    EXPECT_EQ(root.read("out/keep.zip"), "kept");
+  }
+  const Streams kept = apart("", "answer " + root.native("out/keep") + "\nclick 3\nexit\n");
+  EXPECT_NE(kept.out.find("keep.zip already exists.\\nDo you want to replace it?\" buttons=\"YesNo\" icon=\"Warning\" "
+                          "default=\"No\" answer=\"No\""), std::string::npos) << kept.out;
+
+  // A Send whose temporary archive cannot be made: the temporary folder is a file.
+  std::filesystem::remove_all(root.native("tmp"));
+  ASSERT_TRUE(root.write("tmp", "a file where the folder was"));
+  const Streams send = apart("", "click 4\nexit\n");
+  EXPECT_EQ(send.status, 1) << send.err;
+  EXPECT_NE(send.err.find("Cannot create ZIP file!\\n" + root.native("tmp") + "\\nNot a directory."), std::string::npos)
+      << send.err;
+
+  // A full disk: the older report stays whole, as archive and as text.
+  const std::string full = root.native("full");
+  ASSERT_TRUE(root.write("full/old.zip", "an older report"));
+  ASSERT_TRUE(root.write("full/old.txt", "an older report"));
+  const int status = testsupport::withFaultyFolder(full, testsupport::DiskFault::Full, [&] {
+    int failed = 0;
+    for (const char* name : {"old.zip", "old.txt"}) {
+      const Streams run = apart("", "answer " + full + "/" + name + "\nanswer Yes\nclick 3\nexit\n");
+      const bool said = run.err.find("Cannot write file:\\n" + full + "/" + name + "\\nNo space left on device.") !=
+                        std::string::npos;
+      failed += run.status == 1 && said ? 1 : 0;
+    }
+    return failed;
+  }, root.native("after"));
+  if (status < 0) GTEST_SKIP() << "no private mount for a full disk on this system";
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(root.read("after/old.zip"), "an older report");
+  EXPECT_EQ(root.read("after/old.txt"), "an older report");
+  EXPECT_EQ(win::listFiles(root.native("after") + "/*", true), (std::vector<std::string>{"old.txt", "old.zip"}));
+}
+
+// The shared temporary folder of a root is written by the group: links planted there under the
+// names the program once used lead nowhere.
+TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
+  installMail();
+  ASSERT_TRUE(root.write("victim.txt", "the victim's file"));
+  for (const char* name : {"tmp/Sysprobe.txt", "tmp/Sysprobe.zip"})
+    std::filesystem::create_symlink(root.native("victim.txt"), root.native(name));
+  const std::string zip = root.native("out/r1.zip");
+  ASSERT_TRUE(win::makeDirectories(root.native("out")));
+  EXPECT_EQ(apart("", "answer " + zip + "\nclick 3\nexit\n").status, 0);
+  EXPECT_EQ(apart(quoted(zip), "exit\n").status, 0);
+  EXPECT_EQ(apart("", "click 4\nexit\n").status, 0);
+  EXPECT_EQ(root.read("victim.txt"), "the victim's file");
+  EXPECT_EQ(win::listFiles(root.native("tmp") + "/*", true), (std::vector<std::string>{"Sysprobe.txt", "Sysprobe.zip"}));
+  EXPECT_EQ(win::listFiles(root.native("outbox") + "/*.eml").size(), 1u);
+}
+
+// A window kept open for many Exports stays the same size: 300 more Exports than another run
+// (about 1 KB each when everything shown was held) leave its largest size where it was.
+TEST_F(ProgramTest, AWindowStaysTheSameSizeOverManyExports) {
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine: sizes say nothing";
+  ASSERT_TRUE(win::makeDirectories(root.native("out")));
+  auto largest = [&](int exports) {
+    std::string script;
+    for (int i = 0; i < exports; ++i) script += "answer " + root.native("out/r.txt") + "\nanswer Yes\nclick 3\n";
+    root.write("many.ui", script + "exit\n");
+    runTool("env TORQVANE_ROOT=" + quoted(root.path()) + " TORQVANE_UI_SCRIPT=" + quoted(root.native("many.ui")) +
+            " /usr/bin/time -o " + quoted(root.native("size.txt")) + " -f %M " + quoted(program()) + " </dev/null >/dev/null");
+    const std::string size = root.read("size.txt");
+    return size.empty() ? -1L : std::stol(size);
+  };
+  const long few = largest(30), many = largest(330);
+  ASSERT_GT(few, 0);
+  EXPECT_LT(many - few, 150) << few << " KB, then " << many << " KB";
 }
 
 TEST_F(ProgramTest, ACopiedRootRunsWithoutTheBuild) {

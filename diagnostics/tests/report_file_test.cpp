@@ -1,6 +1,8 @@
 // The report file: line format and header, the indentation reader, Export to text and ZIP and
 // reading both back into the same tree, the saved-report name rules, and failed exports that
 // leave nothing behind.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -24,13 +26,10 @@ std::string dump(const CTreeCtrl& tree, HTREEITEM item = nullptr, int depth = 0)
   return out;
 }
 
-std::string loadText(const win::test::TempRoot& root, const std::string& text) {
-  root.write("in.txt", text);
+std::string loadText(const std::string& text) {
   CTreeCtrl tree;
   EXPECT_TRUE(tree.Create(0, CRect(0, 0, 10, 10), nullptr, 1));
-  std::FILE* f = win::openFile(root.native("in.txt"), "rb");
-  loadReport(tree, f);
-  std::fclose(f);
+  loadReport(tree, text);
   return dump(tree);
 }
 
@@ -66,7 +65,6 @@ TEST(ReportText, LinesAndHeader) {
 }
 
 TEST(ReportText, TheReaderFollowsTheIndentation) {
-  win::test::TempRoot root;
   struct Row {
     const char* text;
     const char* tree;
@@ -89,30 +87,23 @@ TEST(ReportText, TheReaderFollowsTheIndentation) {
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
-    EXPECT_EQ(loadText(root, rows[i].text), rows[i].tree);
+    EXPECT_EQ(loadText(rows[i].text), rows[i].tree);
   }
 }
 
 TEST(ReportText, ADeeplyNestedReportReadsWritesAndReadsBackTheSameTree) {
-  win::test::TempRoot root;
   const int levels = 3000;   // one more blank a level: 4.5 MB of indentation
   std::string text;
   for (int i = 0; i < levels; ++i) text += std::string(static_cast<size_t>(i), ' ') + "level " + std::to_string(i) + "\n";
-  root.write("deep.txt", text);
   CTreeCtrl tree;
   ASSERT_TRUE(tree.Create(0, CRect(0, 0, 10, 10), nullptr, 1));
-  std::FILE* in = win::openFile(root.native("deep.txt"), "rb");
-  loadReport(tree, in);
-  std::fclose(in);
+  loadReport(tree, text);
   int depth = 0;
   HTREEITEM last = tree.GetRootItem();
   for (HTREEITEM item = last; item; item = tree.GetChildItem(item), ++depth) last = item;
   EXPECT_EQ(depth, levels);
   EXPECT_EQ(tree.GetItemText(last), "level 2999");
-  std::FILE* out = win::openFile(root.native("written.txt"), "wb");
-  ASSERT_TRUE(writeReport(tree, tree.GetRootItem(), out));
-  std::fclose(out);
-  EXPECT_EQ(loadText(root, root.read("written.txt")), dump(tree));
+  EXPECT_EQ(loadText(reportLines(tree, tree.GetRootItem())), dump(tree));
   tree.DeleteItem(tree.GetRootItem());
   EXPECT_EQ(tree.GetCount(), 0u);
 }
@@ -195,6 +186,20 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
   ASSERT_TRUE(root.write("saved/Sysprobe.txt", "Diagnostics\r\n\r\nHardware\r\n"));
   ToolRun made = runTool("cd " + root.native("saved") + " && zip -q archive.dat Sysprobe.txt && zip -q other.zip report.txt");
   ASSERT_EQ(made.status, 0) << made.output;
+  // Archives that hold the report but cannot give it: another compression method, a wrong CRC
+  // (one byte of the stored text changed), an archive cut short.
+  ToolRun damaged = runPython(root, "import zipfile\n"
+                                    "text = 'Diagnostics\\r\\n\\r\\nHardware\\r\\n' * 50\n"
+                                    "d = '" + root.native("saved") + "/'\n"
+                                    "zipfile.ZipFile(d + 'bzip2.zip', 'w', zipfile.ZIP_BZIP2).writestr('Sysprobe.txt', text)\n"
+                                    "zipfile.ZipFile(d + 'crc.zip', 'w', zipfile.ZIP_STORED).writestr('Sysprobe.txt', text)\n"
+                                    "b = bytearray(open(d + 'crc.zip', 'rb').read())\n"
+                                    "b[b.index(b'Hardware')] = ord('h')\n"
+                                    "open(d + 'crc.zip', 'wb').write(b)\n"
+                                    "zipfile.ZipFile(d + 'whole.zip', 'w', zipfile.ZIP_DEFLATED).writestr('Sysprobe.txt', text)\n"
+                                    "b = open(d + 'whole.zip', 'rb').read()\n"
+                                    "open(d + 'cut.zip', 'wb').write(b[:len(b) // 2])\n");
+  ASSERT_EQ(damaged.status, 0) << damaged.output;
   struct Row {
     const char* path;
     bool accepted;
@@ -207,8 +212,15 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
                                  "Sysprobe.txt or a text file named sysprobe.txt.\n"},      // 1: an archive without it
       {"saved/archive.dat", true, ""},                                                     // 2: any archive name
       {"saved/Sysprobe.txt", true, ""},                                                    // 3
-      {"saved/missing/sysprobe.txt", false, "Cannot open diagnostics file!\n%s\nNo such file or directory.\n"},  // 4
-      {"saved", false, "Cannot open diagnostics file!\n%s\nThis is a folder, not a report file.\n"},            // 5
+      {"saved/bzip2.zip", false, "Cannot read diagnostics file!\n%s\nSysprobe.txt is compressed with bzip2 (method 12), "
+                                 "a method this program does not support.\n"},             // 4
+      {"saved/crc.zip", false, "Cannot read diagnostics file!\n%s\nThe archive is damaged: Sysprobe.txt fails its "
+                               "CRC check.\n"},                                            // 5
+      {"saved/cut.zip", false, "Cannot read diagnostics file!\n%s\nThe archive is damaged: it is cut short (its "
+                               "central directory is missing).\n"},                        // 6
+      {"saved/whole.zip", true, ""},                                                       // 7
+      {"saved/missing/sysprobe.txt", false, "Cannot open diagnostics file!\n%s\nNo such file or directory.\n"},  // 8
+      {"saved", false, "Cannot open diagnostics file!\n%s\nThis is a folder, not a report file.\n"},            // 9
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
@@ -218,32 +230,79 @@ TEST_F(ReportFileTest, SavedReportNameRules) {
     if (size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, root.native(row.path));
     EXPECT_EQ(messages(), expected);
   }
+  // A saved archive is read in memory: a temporary folder nobody can write into changes nothing.
+  std::filesystem::remove_all(root.native("tmp"));
+  ASSERT_TRUE(root.write("tmp", "a file where the folder was"));
+  EXPECT_TRUE(openSaved(root.native("saved/whole.zip")));
+  EXPECT_EQ(messages(), "");
 }
 
-TEST_F(ReportFileTest, AFailedExportLeavesNeitherTemporaryTextNorArchive) {
+// An Export goes through the product's one writer: a link stays and the file it names takes the
+// report, a write-protected file or a folder is refused with the system's reason and kept, and a
+// failure marks the run failed. Nothing is written to the shared temporary folder.
+TEST_F(ReportFileTest, AnExportReplacesItsFileWholeOrRefusesWithTheReason) {
+  namespace fs = std::filesystem;
   openLive();
+  const std::string out = root.native("out");
+  ASSERT_TRUE(root.write("out/real.zip", "old"));
+  ASSERT_TRUE(root.write("out/real.txt", "old"));
+  fs::create_symlink("real.zip", out + "/link.zip");
+  fs::create_symlink("real.txt", out + "/link.txt");
+  for (const char* kept : {"out/keep.zip", "out/keep.txt"}) {
+    ASSERT_TRUE(root.write(kept, "kept"));
+    ASSERT_EQ(chmod(root.native(kept).c_str(), 0444), 0);
+  }
+  ASSERT_TRUE(win::makeDirectories(out + "/t2"));
   const std::string missing = root.native("no/such/folder");
-  exportTo(missing + "/report.zip");
-  std::string text = messages();
-  EXPECT_EQ(text.substr(0, 22), "Error in ZIP archive:\n");
-  EXPECT_NE(text.find(missing), std::string::npos) << text;
-  EXPECT_FALSE(win::fileExists(root.native("tmp/Sysprobe.txt")));
-  EXPECT_FALSE(win::fileExists(missing + "/report.zip"));
+  const struct {
+    std::vector<std::string> answers;   // the file dialog's, then the overwrite question's
+    std::string file;                   // the file that takes the report, or the one refused
+    std::string reason;                 // "" when exported
+  } rows[] = {
+      {{out + "/link.zip", "Yes"}, out + "/real.zip", ""},                                  // 0
+      {{out + "/link.txt", "Yes"}, out + "/real.txt", ""},                                  // 1
+      {{out + "/keep.zip", "Yes"}, out + "/keep.zip", "Permission denied"},                 // 2
+      {{out + "/keep.txt", "Yes"}, out + "/keep.txt", "Permission denied"},                 // 3
+      {{out + "/t2"}, out + "/t2", "Is a directory"},                                       // 4
+      {{missing + "/report.zip"}, missing + "/report.zip", "No such file or directory"},    // 5
+      {{missing + "/report.txt"}, missing + "/report.txt", "No such file or directory"},    // 6
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    win::recorder().clear();
+    dialog->m_reportFailed = false;
+    for (const std::string& answer : row.answers) win::answers().push(answer);
+    ui("click 3");
+    EXPECT_TRUE(win::answers().empty());
+    EXPECT_EQ(dialog->m_reportFailed, !row.reason.empty());
+    const std::vector<win::Event> boxes = win::recorder().events("messagebox");
+    ASSERT_FALSE(boxes.empty());
+    const std::string said = boxes.back().field("text");
+    if (row.reason.empty()) {
+      EXPECT_EQ(said, "Informations are exported in file:\n" + row.answers[0]);
+      EXPECT_TRUE(fs::is_symlink(row.answers[0]));
+      const ToolRun text = runTool("unzip -p " + row.file + " 2>/dev/null || cat " + row.file);
+      EXPECT_NE(text.output.find("Operating System"), std::string::npos) << text.output;
+      continue;
+    }
+    EXPECT_EQ(said, "Cannot write file:\n" + row.file + "\n" + row.reason + ".");
+    if (fs::is_regular_file(row.file)) EXPECT_EQ(root.read(row.file.substr(root.path().size() + 1)), "kept");
+  }
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(win::listFiles(out + "/*", true),
+            (std::vector<std::string>{"keep.txt", "keep.zip", "link.txt", "link.zip", "real.txt", "real.zip", "t2"}));
+  EXPECT_TRUE(win::listFiles(out + "/t2/*", true).empty());
+  EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*", true).empty());
 
-  win::recorder().clear();
-  exportTo(missing + "/report.txt");
-  EXPECT_EQ(messages(), "Cannot open file:\n" + missing + "/report.txt\n");
-
-  // A text that cannot be written whole: nothing of it stays, and a device of that name stays a device.
+  // A text that cannot be written whole: a device of that name stays a device.
   EXPECT_FALSE(writeReportFile(*dialog, "/dev/full"));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-  ASSERT_TRUE(root.write("out/keep.txt", "x"));
-  EXPECT_TRUE(writeReportFile(*dialog, root.native("out/keep.txt").c_str()));
 
   win::recorder().clear();
+  dialog->m_reportFailed = false;
   exportTo("Cancel");
   EXPECT_EQ(messages(), "");
-  EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*.*").empty());
+  EXPECT_FALSE(dialog->m_reportFailed);
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 // The ZIP archive against independent tools: archives written here pass unzip -t and zipinfo and
 // read back with Python's zipfile; archives written by Info-ZIP zip and by Python's zipfile
 // (with a long comment, with data descriptors) read back here; damaged and hostile archives
-// raise CZipException; a full disk raises the file exception.
+// raise CZipException; a full disk raises the file exception; a created archive replaces its file
+// whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <utime.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "zip/zip_archive.h"
 #include "win/files.h"
+#include "testsupport/faultydisk.h"
 #include "tools.h"
 #include "win/testing.h"
 
@@ -290,6 +296,60 @@ TEST_F(ZipTest, AFullDiskRaisesTheFileException) {
     zip.close(true);
   }
   EXPECT_FALSE(zip.isOpen());
+}
+
+// What an archive replaces is the file's writer's to say: a link stays and the file it names is
+// replaced, a write-protected file is refused with the system's reason, and an archive that is not
+// closed or that the disk cannot hold leaves the old file as it was, with no temporary beside it.
+TEST_F(ZipTest, ACreatedArchiveReplacesItsFileWholeOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const std::string text = reportText(3000);
+  auto create = [&text](const std::string& path, bool finish) {
+    ZipArchive zip;
+    zip.open(path.c_str(), ZipArchive::create);
+    zip.addNewBlock("Sysprobe.txt", text.data(), text.size());
+    if (finish) zip.close();
+    else zip.close(true);
+  };
+  auto holdsReport = [&text](const std::string& path) {
+    ZipArchive zip;
+    zip.open(path.c_str(), ZipArchive::openReadOnly);
+    std::vector<char> bytes;
+    return zip.extractToMemory(zip.findFile("Sysprobe.txt", true), bytes) && std::string(bytes.begin(), bytes.end()) == text;
+  };
+  ASSERT_TRUE(root.write("out/real.zip", "old"));
+  fs::create_symlink("real.zip", native("out/link.zip"));
+  create(native("out/link.zip"), false);   // never closed
+  EXPECT_EQ(root.read("out/real.zip"), "old");
+  create(native("out/link.zip"), true);
+  EXPECT_TRUE(fs::is_symlink(native("out/link.zip")));
+  EXPECT_TRUE(holdsReport(native("out/real.zip")));
+
+  ASSERT_TRUE(root.write("out/keep.zip", "kept"));
+  ASSERT_EQ(chmod(native("out/keep.zip").c_str(), 0444), 0);
+  try {
+    create(native("out/keep.zip"), true);
+    ADD_FAILURE() << "a write-protected file was replaced";
+  } catch (const ZipFileException& e) {
+    EXPECT_EQ(e.m_errno, EACCES);
+  }
+  EXPECT_EQ(root.read("out/keep.zip"), "kept");
+  EXPECT_EQ(win::listFiles(native("out") + "/*", true), (std::vector<std::string>{"keep.zip", "link.zip", "real.zip"}));
+
+  const std::string full = native("full");
+  ASSERT_TRUE(root.write("full/old.zip", "an older report"));
+  const int result = testsupport::withFaultyFolder(full, testsupport::DiskFault::Full, [&] {
+    try {
+      create(full + "/old.zip", true);
+    } catch (const ZipFileException& e) {
+      return e.m_errno == ENOSPC ? 0 : 1;
+    }
+    return 2;
+  }, native("after"));
+  if (result < 0) GTEST_SKIP() << "no private mount for a full disk on this system";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(root.read("after/old.zip"), "an older report");
+  EXPECT_EQ(win::listFiles(native("after") + "/*", true), std::vector<std::string>{"old.zip"});
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
   HACCEL m_accelerators = nullptr;
   bool m_isNT = false;
   bool m_isNT5 = false;
-  int m_exitCode = 0;             // 1 when the saved report could not be read
+  int m_exitCode = 0;             // 1 when the saved report could not be read or an Export or Send failed
 
   // Names, paths, flags and accelerators (the first two steps of the start).
   void initialize();

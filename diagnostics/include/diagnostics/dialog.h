@@ -44,6 +44,7 @@ public:
   bool m_stayOnTop = false;
   // Set when the saved report could not be read (the window then closes at once).
   bool m_loadFailed = false;
+  bool m_reportFailed = false;   // an Export or Send failed: the program ends with exit status 1
 
   // Sections and the report file (replaceable by tests).
   SectionFills m_fills;

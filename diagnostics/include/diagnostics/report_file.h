@@ -4,12 +4,13 @@
 // their place.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "mfc/cstring.h"
 #include "mfc/treectrl.h"
+#include "win/shell.h"
 #include "win/types.h"
 
 class DiagnosticsDialog;
@@ -27,7 +28,7 @@ bool loadSavedReport(DiagnosticsDialog& dialog);
 void exportReport(DiagnosticsDialog& dialog);
 void sendReport(DiagnosticsDialog& dialog);
 
-// The name of the report text inside an archive and in the temporary folder.
+// The name of the report text inside an archive.
 constexpr const char* kReportTextName = "Sysprobe.txt";
 
 // "Diagnostics: Monday, January 05, 2026 Version: 1.0.0.0" (the local time, English names), or
@@ -43,20 +44,30 @@ constexpr const char* kTextMark = "\xE2\x80\x8B";
 // blank or starts with the mark itself.
 std::string reportLine(const CString& text, int depth);
 // The lines of the tree from the first top-level item on, depth-first, each ending in CR LF.
-// False when writing failed.
-bool writeReport(const CTreeCtrl& tree, HTREEITEM first, std::FILE* file);
-// Writes the header, an empty line and the tree into a new file (replacing one). False when the
-// file cannot be created or written; a file written in part is removed.
+std::string reportLines(const CTreeCtrl& tree, HTREEITEM first);
+// The whole report of the window: the header, an empty line and the tree.
+std::string reportText(DiagnosticsDialog& dialog);
+// Replaces the file at `path` with the report text, whole or not at all (win::writeFileAtomic).
+// False with errno at the system's reason when it cannot.
 bool writeReportFile(DiagnosticsDialog& dialog, const char* path);
+
+// Replaces the file at `path` with a ZIP archive holding the report text as Sysprobe.txt, whole
+// or not at all. Answers 0, or the system's reason (errno) when it cannot.
+int writeReportArchive(const CString& path, const std::string& text);
 
 // Appends the lines of a report text to the tree by their indentation: the blanks and tabs
 // before the text, each one level step; blank lines are skipped.
-void loadReport(CTreeCtrl& tree, std::FILE* file);
+void loadReport(CTreeCtrl& tree, std::string_view text);
 
-// Extracts "Sysprobe.txt" of the window's saved report when it is a ZIP archive into the
-// temporary folder; the window's report path then names the extracted file. False (path kept)
-// when the file is no archive or holds no report.
-bool openSavedArchive(DiagnosticsDialog& dialog);
+// A saved report read as a ZIP archive, in memory: no archive; its report text read; an archive
+// without Sysprobe.txt; one whose Sysprobe.txt cannot be read (a compression method not
+// supported, a damaged archive and what is damaged); or a file that cannot be read at all (the
+// system's reason). What is wrong is said in `why`.
+enum class SavedArchive { none, read, noReport, unreadable, unopened };
+SavedArchive readSavedArchive(const CString& path, std::string& text, CString& why);
+
+// Says a failed Export or Send in a message box; the program then ends with exit status 1.
+void reportFailed(DiagnosticsDialog& dialog, const CString& text, UINT type = MB_ICONERROR);
 
 // The temporary folder with a trailing backslash.
 CString temporaryFolder();

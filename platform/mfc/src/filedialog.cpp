@@ -32,19 +32,22 @@ INT_PTR CFileDialog::DoModal() {
     if (cancelled) return IDCANCEL;
 
     CString path(*answer);
-    CString name = win::fileNameOf(path.str());
-    if (!m_defaultExt.IsEmpty() && name.Find('.') < 0) path += "." + m_defaultExt;
     // A relative name is taken in the current folder.
     bool absolute = path[0] == '/' || path[0] == '\\' || (path.GetLength() > 1 && path[1] == ':');
     if (!absolute) path = CString(win::joinPath(win::currentDirectory(), path.str()));
+    // A folder stays the folder named (its writer refuses it), never a file beside it.
+    const bool folder = win::isDirectory(path.str());
+    CString name = win::fileNameOf(path.str());
+    if (!m_defaultExt.IsEmpty() && name.Find('.') < 0 && !folder) path += "." + m_defaultExt;
     if (m_bOpenFileDialog && (m_flags & OFN_FILEMUSTEXIST) && !win::fileExists(path.str())) {
       win::messageBox(win::fileNameOf(path.str()) + "\nFile not found.\nCheck the file name and try again.", m_title,
                       MB_OK | MB_ICONWARNING);
       continue;
     }
-    if (!m_bOpenFileDialog && (m_flags & OFN_OVERWRITEPROMPT) && win::fileExists(path.str()) &&
+    // Nobody answering keeps the file: No is the default.
+    if (!m_bOpenFileDialog && (m_flags & OFN_OVERWRITEPROMPT) && !folder && win::fileExists(path.str()) &&
         win::messageBox(win::fileNameOf(path.str()) + " already exists.\nDo you want to replace it?", m_title,
-                        MB_YESNO | MB_ICONWARNING) != IDYES)
+                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
       continue;
     m_pathName = path;
     return IDOK;

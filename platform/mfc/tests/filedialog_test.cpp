@@ -1,4 +1,5 @@
-// CFileDialog: answers from the queue, the default extension, the overwrite prompt and Cancel.
+// CFileDialog: answers from the queue, the default extension, the overwrite prompt and Cancel,
+// a folder named.
 #include <gtest/gtest.h>
 
 #include "mfc/filedialog.h"
@@ -12,6 +13,7 @@ class FileDialogTest : public win::test::RootTest {};
 
 TEST_F(FileDialogTest, SaveDialogAnswersAddTheDefaultExtensionAndAskBeforeReplacing) {
   ASSERT_TRUE(root.write("out/old.zip", "x"));
+  ASSERT_TRUE(root.write("out/t2/inside.txt", "x"));
   const std::string folder = root.native("out");
   struct Row {
     std::vector<std::string> answers;   // queued in order
@@ -34,6 +36,10 @@ TEST_F(FileDialogTest, SaveDialogAnswersAddTheDefaultExtensionAndAskBeforeReplac
       {{folder + "/old.zip", "No", folder + "/new"}, IDOK, "/new.zip", "zip"},
       // 6: "No", then nothing: Cancel
       {{folder + "/old.zip", "No"}, IDCANCEL, "", ""},
+      // 7: a folder is no name of a file: it is taken as given, for the writer to refuse
+      {{folder + "/t2"}, IDOK, "/t2", ""},
+      // 8: nobody answers the prompt: the file is kept, and with nothing more, Cancel
+      {{folder + "/old"}, IDCANCEL, "", ""},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& row = rows[i];
@@ -56,6 +62,8 @@ TEST_F(FileDialogTest, SaveDialogAnswersAddTheDefaultExtensionAndAskBeforeReplac
   std::vector<win::Event> boxes = win::recorder().events("messagebox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].field("text"), "old.zip already exists.\nDo you want to replace it?");
+  EXPECT_EQ(boxes[0].field("answer"), "No");
+  EXPECT_EQ(boxes[0].field("from"), "default");
 }
 
 TEST_F(FileDialogTest, ARelativeNameIsTakenInTheCurrentFolder) {

@@ -369,6 +369,7 @@ void AtomicFile::abandon() {
 bool AtomicFile::fail() {
   if (mError == 0) mError = errno != 0 ? errno : EIO;
   abandon();
+  detail::fail(detail::errorFromErrno(mError));
   errno = mError;
   return false;
 }
@@ -390,9 +391,12 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mTemp.clear();
   mMode = mode;
   mError = 0;
+  mStart = 0;
   if (const int fd = descriptorNamed(native); fd >= 0) {
     mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    return mFd >= 0 || fail();
+    if (mFd < 0) return fail();
+    mStart = (fcntl(mFd, F_GETFL) & O_APPEND) ? -1 : lseek(mFd, 0, SEEK_CUR);
+    return true;
   }
   struct stat st;
   if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -402,7 +406,9 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
     }
     // A FIFO or a device takes the text as it comes: there is no file to replace.
     mFd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    return mFd >= 0 || fail();
+    if (mFd < 0) return fail();
+    mStart = lseek(mFd, 0, SEEK_CUR);
+    return true;
   }
   // A link stays: the file it names is replaced, in that file's own folder.
   if (!followLinks(mTarget)) return fail();
@@ -433,6 +439,22 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
 bool AtomicFile::write(std::string_view data) {
   if (mFd < 0) return false;
   if (!writeAll(mFd, data.data(), data.size())) return fail();
+  return true;
+}
+
+bool AtomicFile::writeAt(uint64_t offset, std::string_view data) {
+  if (mFd < 0) return false;
+  if (mStart < 0) {
+    errno = ESPIPE;
+    return fail();
+  }
+  for (size_t done = 0; done < data.size();) {
+    const ssize_t n = pwrite(mFd, data.data() + done, data.size() - done,
+                             static_cast<off_t>(static_cast<uint64_t>(mStart) + offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail();
+    done += static_cast<size_t>(n);
+  }
   return true;
 }
 

@@ -18,6 +18,7 @@ DWORD& lastError() {
 struct RecorderState {
   std::mutex mutex;
   std::vector<win::Event> events;
+  size_t kept = SIZE_MAX;   // the most events held
   std::string transcript;
   std::FILE* file = nullptr;
   std::function<void(const win::Event&)> listener;
@@ -104,6 +105,7 @@ void Recorder::record(const Event& event) {
     std::lock_guard lock(s.mutex);
     initLocked(s);
     s.events.push_back(event);
+    if (s.events.size() > s.kept) s.events.erase(s.events.begin(), s.events.end() - static_cast<std::ptrdiff_t>(s.kept));
     if (s.file) {
       std::string line = event.line();
       line += '\n';
@@ -154,6 +156,13 @@ std::string Recorder::transcript() const {
   std::lock_guard lock(s.mutex);
   initLocked(s);
   return s.transcript;
+}
+
+void Recorder::keepLast(size_t count) {
+  RecorderState& s = recorderState();
+  std::lock_guard lock(s.mutex);
+  s.kept = count;
+  if (s.events.size() > count) s.events.erase(s.events.begin(), s.events.end() - static_cast<std::ptrdiff_t>(count));
 }
 
 void Recorder::setListener(std::function<void(const Event&)> listener) {

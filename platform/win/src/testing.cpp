@@ -74,6 +74,7 @@ namespace win::test {
 
 void resetState() {
   recorder().clear();
+  recorder().keepLast(SIZE_MAX);
   recorder().setTranscript("");
   recorder().setListener({});
   answers().clear();

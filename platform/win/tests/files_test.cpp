@@ -218,6 +218,36 @@ TEST_F(FilesTest, EndingBySignalRemovesTheTemporariesOfUnfinishedReplacements) {
 
 namespace {
 
+// A writer may go back over what it wrote (an archive's sizes after its data); where it writes
+// straight through to an output that cannot go back, it is refused with the system's reason.
+TEST_F(FilesTest, AnAtomicFileWritesBackOverItsOwnBytesOnly) {
+  ASSERT_TRUE(win::writeFileAtomic("C:\\out.bin", "old"));
+  {
+    win::AtomicFile file;
+    ASSERT_TRUE(file.open("C:\\out.bin"));
+    ASSERT_TRUE(file.write("header:????;data"));
+    ASSERT_TRUE(file.writeAt(7, "1234"));
+    ASSERT_TRUE(file.write(";end"));
+    EXPECT_EQ(win::readFile("C:\\out.bin").value_or(""), "old");
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_EQ(win::readFile("C:\\out.bin").value_or(""), "header:1234;data;end");
+
+  // An output the program holds to append, written through /dev/fd/N.
+  const std::string log = root.native("drive_c/log.txt");
+  ASSERT_TRUE(root.write("drive_c/log.txt", "before\n"));
+  const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  win::AtomicFile file;
+  ASSERT_TRUE(file.open("/dev/fd/" + std::to_string(fd)));
+  ASSERT_TRUE(file.write("after\n"));
+  errno = 0;
+  EXPECT_FALSE(file.writeAt(0, "X"));
+  EXPECT_EQ(errno, ESPIPE);
+  close(fd);
+  EXPECT_EQ(root.read("drive_c/log.txt"), "before\nafter\n");
+}
+
 TEST_F(FilesTest, FileInfoTellsPlainFilesFromFoldersAndDevices) {
   root.write("drive_c/F/plain.txt", "12345");
   const auto plain = win::fileInfo("C:\\f\\PLAIN.txt");

@@ -2,6 +2,8 @@
 // recorder and its transcript, help calls, beeps and shell requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "win/files.h"
 #include "win/recorder.h"
 #include "win/shell.h"
@@ -113,6 +115,25 @@ TEST_F(ShellTest, TheRecorderMirrorsEventsToTheTranscript) {
   MessageBeep(0xFFFFFFFF);
   EXPECT_EQ(win::recorder().events("beep").back().field("type"), "-1");
   EXPECT_EQ(root.read("tmp/transcript.txt").find("-1"), std::string::npos);
+}
+
+// Bounded, the recorder holds the last events only; the listener and the transcript get them all.
+TEST_F(ShellTest, ABoundedRecorderHoldsTheLastEventsOnly) {
+  win::recorder().setTranscript(root.native("tmp/transcript.txt"));
+  size_t heard = 0;
+  win::recorder().setListener([&](const win::Event&) { ++heard; });
+  for (int i = 0; i < 5; ++i) win::recorder().record("step", {{"n", std::to_string(i)}});
+  win::recorder().keepLast(3);
+  EXPECT_EQ(win::recorder().size(), 3u);
+  for (int i = 5; i < 100; ++i) win::recorder().record("step", {{"n", std::to_string(i)}});
+  const std::vector<win::Event> held = win::recorder().events();
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held.front().field("n"), "97");
+  EXPECT_EQ(held.back().field("n"), "99");
+  EXPECT_EQ(heard, 100u);
+  const std::string transcript = root.read("tmp/transcript.txt");
+  EXPECT_EQ(std::count(transcript.begin(), transcript.end(), '\n'), 100);
+  win::recorder().setTranscript("");
 }
 
 TEST_F(ShellTest, HelpCallsAreRecorded) {

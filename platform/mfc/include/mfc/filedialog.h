@@ -1,8 +1,10 @@
 // CFileDialog: the common open and save dialogs. Like a message box, the dialog is the system's:
 // it records kind "filedialog" (mode, caption, text, filter, default extension, file name) and takes its
 // answer from the answer queue: a path (Windows or native), or "Cancel"; with none queued the
-// user cancels. The default extension is added to a name without one; saving over an existing
-// file with OFN_OVERWRITEPROMPT asks first (a message box), and "No" shows the dialog again.
+// user cancels. The default extension is added to a name without one that is no folder (a folder
+// is answered as it is, for its writer to refuse); saving over an existing file with
+// OFN_OVERWRITEPROMPT asks first (a message box whose default, when nobody answers, is No), and
+// "No" shows the dialog again.
 #pragma once
 
 #include "mfc/cstring.h"

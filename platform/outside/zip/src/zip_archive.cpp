@@ -4,6 +4,7 @@
 #include "zip/zip_archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -30,21 +31,35 @@ CString ZipFileException::message() const {
 // --- CZipBigFile ------------------------------------------------------------------------------
 
 void CZipBigFile::fail() {
+  const int reason = errno;
   DWORD error = GetLastError();
-  throw ZipFileException(error ? error : ERROR_INVALID_FUNCTION, m_path);
+  throw ZipFileException(error ? error : ERROR_INVALID_FUNCTION, m_path, reason);
 }
 
 void CZipBigFile::open(const char* path, bool create) {
   close();
   m_path = path ? path : "";
-  // Others may read the archive while it is written, never write it.
-  HANDLE h = CreateFile(m_path, create ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ, FILE_SHARE_READ, nullptr,
-                        create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (create) {
+    auto whole = std::make_unique<win::AtomicFile>();
+    if (!whole->open(m_path.str())) fail();
+    m_whole = std::move(whole);
+    m_at = m_end = 0;
+    return;
+  }
+  HANDLE h = CreateFile(m_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail();
   m_handle = h;
 }
 
+void CZipBigFile::commit() {
+  if (!m_whole) return;
+  const bool committed = m_whole->commit();
+  m_whole.reset();
+  if (!committed) fail();
+}
+
 void CZipBigFile::close() {
+  m_whole.reset();
   if (!m_handle) return;
   CloseHandle(m_handle);
   m_handle = nullptr;
@@ -52,6 +67,11 @@ void CZipBigFile::close() {
 
 DWORD CZipBigFile::read(void* buffer, DWORD n) {
   DWORD got = 0;
+  if (m_whole) {   // a file being created is only written
+    SetLastError(ERROR_ACCESS_DENIED);
+    errno = EBADF;
+    fail();
+  }
   if (!ReadFile(m_handle, buffer, n, &got, nullptr)) fail();
   return got;
 }
@@ -66,11 +86,19 @@ void CZipBigFile::readExactly(void* buffer, DWORD n) {
 }
 
 void CZipBigFile::write(const void* buffer, DWORD n) {
+  if (m_whole) {
+    const std::string_view data(static_cast<const char*>(buffer), n);
+    if (!(m_at == m_end ? m_whole->write(data) : m_whole->writeAt(m_at, data))) fail();
+    m_at += n;
+    m_end = std::max(m_end, m_at);
+    return;
+  }
   DWORD written = 0;
   if (!WriteFile(m_handle, buffer, n, &written, nullptr) || written != n) fail();
 }
 
 uint64_t CZipBigFile::seek(uint64_t position) {
+  if (m_whole) return m_at = position;
   LONG high = static_cast<LONG>(position >> 32);
   DWORD low = SetFilePointer(m_handle, static_cast<LONG>(position & 0xFFFFFFFFu), &high, FILE_BEGIN);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) fail();
@@ -78,6 +106,7 @@ uint64_t CZipBigFile::seek(uint64_t position) {
 }
 
 uint64_t CZipBigFile::position() {
+  if (m_whole) return m_at;
   LONG high = 0;
   DWORD low = SetFilePointer(m_handle, 0, &high, FILE_CURRENT);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) fail();
@@ -85,6 +114,7 @@ uint64_t CZipBigFile::position() {
 }
 
 uint64_t CZipBigFile::size() {
+  if (m_whole) return m_end;
   DWORD high = 0;
   DWORD low = GetFileSize(m_handle, &high);
   if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) fail();
@@ -229,6 +259,7 @@ void ZipArchive::close(bool afterException) {
     try {
       writeCentralDirectory();
       m_storage.flush();
+      m_storage.m_file.commit();
     } catch (...) {
       m_storage.m_file.close();
       m_state = idle;

@@ -157,22 +157,13 @@ bool ZipArchive::extractFile(int index, const char* targetFolder, bool keepFullP
   CString parent = win::folderOf(target.str());
   if (!parent.IsEmpty() && !win::isDirectory(parent.str()) && !win::makeDirectories(parent.str())) return false;
 
+  // The file appears whole or not at all.
   CZipBigFile out;
   out.open(target, true);
-  bool complete = false;
-  try {
-    const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
-    complete = readEntry(e, chunk, [&out](const char* data, size_t n) { out.write(data, static_cast<DWORD>(n)); });
-  } catch (...) {
-    out.close();
-    win::removeFile(target.str());
-    throw;
-  }
-  out.close();
-  if (!complete) {
-    win::removeFile(target.str());
+  const size_t chunk = bufferSize > 0 ? static_cast<size_t>(bufferSize) : kDefaultBuffer;
+  if (!readEntry(e, chunk, [&out](const char* data, size_t n) { out.write(data, static_cast<DWORD>(n)); }))
     throwZip(CZipException::badCrc);
-  }
+  out.commit();
   // The entry's time and read-only attribute go to the file.
   const bool timeSet = win::setFileModified(target.str(), unixFromDosDateTime(e.modDate, e.modTime));
   if ((e.versionMadeBy >> 8) == 0 && (e.externalAttributes & FILE_ATTRIBUTE_READONLY))

@@ -52,7 +52,11 @@ class TQWIN AtomicFile {
   ~AtomicFile();
   bool open(std::string_view path);
   bool openNative(const std::string& nativePath, unsigned mode);
+  // Appends, or writes over what was written before at `offset` (counted from the first byte
+  // this file wrote; a pipe, a device that cannot seek or an output opened to append refuses
+  // the latter with ESPIPE).
   bool write(std::string_view data);
+  bool writeAt(uint64_t offset, std::string_view data);
   bool commit();
   int error() const { return mError; }
 
@@ -61,6 +65,7 @@ class TQWIN AtomicFile {
   void abandon();
   std::string mTarget, mTemp;
   int mFd = -1;
+  int64_t mStart = 0;   // where the first byte went in the descriptor; -1: no writing back
   unsigned mMode = 0644;
   int mError = 0;
 };

@@ -37,6 +37,10 @@ class TQWIN Recorder {
   std::vector<Event> events(std::string_view kind) const;
   size_t size() const;
   void clear();
+  // Holds only the last `count` events from now on (SIZE_MAX: all, the start): a program that
+  // shows every event as it comes keeps its memory flat however long it runs. The listener and
+  // the transcript still get every one.
+  void keepLast(size_t count);
   // Transcript mirror: every event appended as one line (native path; "" stops mirroring).
   void setTranscript(const std::string& nativeFile);
   std::string transcript() const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mfc/cstring.h"
+#include "win/files.h"
 #include "win/types.h"
 
 // What the archive classes raise; message() is what the user is shown after the caption.
@@ -49,13 +50,15 @@ public:
 
 class ZipFileException : public ZipError {
 public:
-  ZipFileException(DWORD osError, const CString& fileName) : m_lOsError(osError), m_strFileName(fileName) {
+  ZipFileException(DWORD osError, const CString& fileName, int reason = 0)
+      : m_lOsError(osError), m_strFileName(fileName), m_errno(reason) {
     m_what = "file error " + std::to_string(osError) + ": " + fileName.str();
   }
   CString message() const override;
 
   DWORD m_lOsError;   // the Windows error code
   CString m_strFileName;
+  int m_errno;        // the system's reason (errno); 0 when unknown
 };
 
 // A file of any size over the platform's file handles; every failure raises ZipFileException.
@@ -66,9 +69,14 @@ public:
   CZipBigFile(const CZipBigFile&) = delete;
   CZipBigFile& operator=(const CZipBigFile&) = delete;
 
-  // create: a new, empty file (replacing one); otherwise an existing file for reading.
+  // create: a new file that replaces the one at `path` whole when committed, through
+  // win::AtomicFile (a link kept, a folder or a write-protected file refused here); otherwise an
+  // existing file for reading.
   void open(const char* path, bool create);
-  bool isOpen() const { return m_handle != nullptr; }
+  bool isOpen() const { return m_handle != nullptr || m_whole != nullptr; }
+  // A created file takes its name.
+  void commit();
+  // A created file not committed is dropped: the file at its path stays as it was.
   void close();
   // Reads up to n bytes; answers the count (0 at the end).
   DWORD read(void* buffer, DWORD n);
@@ -82,6 +90,8 @@ public:
 private:
   [[noreturn]] void fail();
   HANDLE m_handle = nullptr;
+  std::unique_ptr<win::AtomicFile> m_whole;   // a file being created
+  uint64_t m_at = 0, m_end = 0;               // its position and size
   CString m_path;
 };
 
@@ -163,8 +173,9 @@ public:
   // Opens a file; read-only reads the central directory at once. volumeSize must be 0.
   void open(const char* path, Mode mode, int volumeSize = 0);
   bool isOpen() const { return m_storage.m_file.isOpen(); }
-  // Writes the central directory and the end record of a created archive, then closes the file.
-  // After an exception, only releases the file.
+  // Writes the central directory and the end record of a created archive, which then replaces
+  // the file at its path whole. After an exception, only releases the file: a created archive
+  // is dropped, the file at its path untouched.
   void close(bool afterException = false);
 
   int findFile(const char* name, bool caseSensitive);
