@@ -648,6 +648,20 @@ TEST_F(EditorTest, SelectionModesSplitterAndTree) {
     EXPECT_EQ(ui.Remaining(), 0u);
 }
 
+// Confirming a table's definition rebuilds the tree: from the menu and from a double click on the
+// table alike, the shown table is redefined and shown again (the sanitizer build catches a node
+// read after the rebuild freed it).
+TEST_F(EditorTest, AConfirmedDefinitionRebuildsTheTreeSafely) {
+    for (const char* open : {"click frmMatEditor.mnuTableEdit", "dblclick frmMatEditor.trvDatabase"}) {
+        SCOPED_TRACE(open);
+        WriteDb("Alloys.tb", kAlloys);
+        MatDB::ResetModule();
+        Edit(std::string("node frmMatEditor.trvDatabase P1\n") + open +
+             "\nclick frmMatTableDef.cmdOK\nexpect frmMatEditor.grdTable.Rows 4\nclose frmMatEditor\n");
+        EXPECT_NE(ReadDb("Alloys.tb").find("EN=\"Titanium\t105000\t4500\""), std::string::npos);
+    }
+}
+
 TEST(ImportLists, SeparatorsAndBlocks) {
     MatTableImport data;
     int replaced = 0;
