@@ -129,7 +129,8 @@ bool frmMatEditor::CommitEdit() {
     const std::string text = txtCellEdit.Text();
     if (grdTable.TextMatrix(editRow_, editCol_) == text) return true;
     if (ColumnUnit(editCol_) != "ND" && !MatDB::IsNumberCell(text)) {
-        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}), forms::vbExclamation);
+        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}) + MatDB::NotNumberReason(text),
+                           forms::vbExclamation);
         return false;
     }
     grdTable.SetTextMatrix(editRow_, editCol_, text);

@@ -11,6 +11,7 @@
 #include "forms/runtime.h"
 #include "materials/mat_db.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
 #include "shell/language_codes.h"
 #include "shell/multimsg.h"
 #include "shell/registry.h"
@@ -72,16 +73,13 @@ std::string ShownPath(const std::string& path) {
 }
 
 bool IsNumberCell(const std::string& text) {
-    std::string number = vbrt::Trim(text);
-    if (number.empty()) return true;
-    for (char& c : number)
-        if (c == ',') c = '.';
-    try {
-        // The whole text a number, read as the calculation programs read it.
-        return vbrt::IsNumeric(number) && std::isfinite(vbrt::Val(number));
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::string number = vbrt::Trim(text);
+    // The whole text a number, read as a protocol's numbers are.
+    return number.empty() || ExactNumbers::FiniteNumber(number).has_value();
+}
+
+std::string NotNumberReason(const std::string& text) {
+    return ExactNumbers::MayGroupThousands(vbrt::Trim(text)) ? " " + GetMessage(177) : std::string();
 }
 
 std::string FillMessage(int n, const std::vector<std::string>& parts) {
@@ -95,7 +93,7 @@ std::string FillMessage(int n, const std::vector<std::string>& parts) {
 }
 
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
-    return FillMessage(166, {table, std::to_string(row), column, text});
+    return FillMessage(166, {table, std::to_string(row), column, text}) + NotNumberReason(text);
 }
 
 namespace {
@@ -133,7 +131,7 @@ std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long 
         const std::string text = cell(j);
         if (vbrt::Trim(text).empty()) return FillMessage(173, {table, std::to_string(row), material, name});
         if ((columns(j)->Unit() != "ND" || (db.Symbols && SymbolHasUnit(*db.Symbols, name))) && !IsNumberCell(text))
-            return FillMessage(174, {table, std::to_string(row), material, name, text});
+            return FillMessage(174, {table, std::to_string(row), material, name, text}) + NotNumberReason(text);
     }
     return {};
 }

@@ -152,6 +152,10 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
         /* 7 */ {3, "", "Brass\t97000\t"},
         /* 8 */ {3, " 8500.0 ", "Brass\t97000\t 8500.0 "},
         /* 9 */ {1, "CuZn37 (97 GPa)", "CuZn37 (97 GPa)\t97000\t8500"},
+        /* 10 */ {2, "210,000", ""},   // "," may group thousands: 210 or 210000?
+        /* 11 */ {3, "7,850", ""},
+        /* 12 */ {2, "1.000,5", ""},
+        /* 13 */ {2, "210000,5", "Brass\t210000,5\t8500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -166,6 +170,9 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Column E [MPa] holds numbers only: \"" : "Column Density [", 0), 0u) << boxes[0];
             EXPECT_NE(boxes[0].find(std::string("\"") + c.typed + "\" is not a number. The cell keeps its value."), std::string::npos)
+                << boxes[0];
+            EXPECT_EQ(boxes[0].find("The \",\" may group thousands here") != std::string::npos,
+                      std::string(c.typed).find(',') != std::string::npos)
                 << boxes[0];
             EXPECT_EQ(ReadDb("Alloys.tb"), before);
         } else {
