@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,20 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\""), std::string::npos) << after;
         }
     }
+}
+
+// A number column holds one value: an edit of its cell is written in every language of the row,
+// wherever its column was moved, while a name stays the shown language's own.
+TEST_F(EditorTest, AnEditedNumberIsWrittenInEveryLanguage) {
+    Edit("cell frmMatEditor.grdTable 0 3\nclick frmMatEditor.mnuTableColumnMoveLeft\n"   // Density before E
+         "dblcell frmMatEditor.grdTable 2 3\nset frmMatEditor.txtCellEdit 1e3\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+         "dblcell frmMatEditor.grdTable 2 1\nset frmMatEditor.txtCellEdit Bronze\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+         "answer Yes\nclose frmMatEditor\n");
+    std::string after = ReadDb("Alloys.tb");
+    after.erase(std::remove(after.begin(), after.end(), '\r'), after.end());
+    EXPECT_NE(after.find("[2]\nCS=\"Mosaz\t8500\t1e3\"\nEN=\"Bronze\t8500\t1e3\"\n"), std::string::npos) << after;
+    // The rows not edited keep each language's texts.
+    EXPECT_NE(after.find("[1]\nCS=\"Ocel\t7850\t210000\"\nEN=\"Steel\t7850\t210000\"\n"), std::string::npos) << after;
 }
 
 TEST_F(EditorTest, ViewOnlyAndDeletion) {
