@@ -16,6 +16,7 @@
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "shell/strings_utils.h"
 #include "text_lists.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
@@ -82,15 +83,7 @@ std::string NotNumberReason(const std::string& text) {
     return ExactNumbers::MayGroupThousands(vbrt::Trim(text)) ? " " + GetMessage(177) : std::string();
 }
 
-std::string FillMessage(int n, const std::vector<std::string>& parts) {
-    std::string message = GetMessage(n);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        size_t at = message.find(mark);
-        if (at != std::string::npos) message.replace(at, mark.size(), parts[i]);
-    }
-    return message;
-}
+std::string FillMessage(int n, const std::vector<std::string>& parts) { return StringsUtils::FillPlaces(GetMessage(n), parts); }
 
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
     return FillMessage(166, {table, std::to_string(row), column, text}) + NotNumberReason(text);
