@@ -44,9 +44,9 @@ std::string FibreText(double J, double W) { return W != 0 ? FormatRounded(J / W,
 
 }  // namespace
 
-double frmBeamMain::TypedNumber(forms::TextBox& box) {
-    std::string text = box.Text();
-    return CommonFunctions::ToDouble(text);
+bool frmBeamMain::TypedNumber(forms::Control& box, double& value) {
+    auto shown = shown_.find(&box);
+    return Tools3::ReadTypedNumber(box, value, shown == shown_.end() ? std::string() : shown->second);
 }
 
 void frmBeamMain::NumberComboKeys(forms::ComboBox& combo) {
@@ -290,8 +290,8 @@ void frmBeamMain::LengthLeft() {
     BeamElement& e = model_.Element(model_.CurrentElement);
     if (UserChanged(ComboL)) {
         ComboL.SetText(Tools0::ParseFraction(ComboL.Text()));
-        std::string text = ComboL.Text();
-        const double x = CommonFunctions::ToDouble(text);
+        double x = 0;
+        if (!TypedNumber(ComboL, x)) return;
         if (x > 0 && x != e.L) {
             e.L = x;
             if (TabStrip1.SelectedIndex() == kTabBeam) DrawBeam();
@@ -346,9 +346,9 @@ void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
     };
     if (&box == &TextRo) {
         if (UserChanged(box)) {
-            std::string text = box.Text();
-            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-            const double x = CommonFunctions::ToDouble(text) / DensityFactor(model_);
+            double x = 0;
+            if (!TypedNumber(box, x)) return;
+            x /= DensityFactor(model_);
             if (x < 0) {
                 forms::Beep();
             } else if (x != e.ro) {
@@ -361,7 +361,8 @@ void frmBeamMain::MaterialBoxLeft(forms::TextBox& box) {
     }
     double& field = &box == &TextE ? e.E : e.G;
     if (UserChanged(box)) {
-        const double x = TypedNumber(box);
+        double x = 0;
+        if (!TypedNumber(box, x)) return;
         if (x <= 0) {
             forms::Beep();
         } else if (x != field) {
@@ -411,8 +412,8 @@ void frmBeamMain::SectionBoxLeft(forms::TextBox& box) {
     const int i = box.Index() < 0 ? 0 : box.Index();
     const bool changed = UserChanged(box);
     const bool fibre = box.Name() == "TextEm";
-    // e = J / W reads its text plainly (no comma conversion); the others as typed numbers.
-    const double x = fibre ? vbrt::Val(box.Text()) : TypedNumber(box);
+    double x = 0;
+    if (changed && !TypedNumber(box, x)) return;
     auto refuse = [&](bool beep) {
         if (beep) forms::Beep();
     };

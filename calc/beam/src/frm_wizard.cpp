@@ -16,6 +16,7 @@
 #include "forms/keys.h"
 #include "shell/common.h"
 #include "shell/common_functions.h"
+#include "shell/input_controls.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
 #include "shell/strings_utils.h"
@@ -346,9 +347,9 @@ void frmWizard::ShapeTabClick() {
 }
 
 void frmWizard::LengthLostFocus() {
-    std::string text = Tools0::ParseFraction(CmbL.Text());
-    CmbL.SetText(text);
-    const double value = CommonFunctions::ToDouble(text);
+    CmbL.SetText(Tools0::ParseFraction(CmbL.Text()));
+    double value = 0;
+    if (!Tools3::ReadTypedNumber(CmbL, value, StringsUtils::FormatRounded(element_.L, 2))) return;
     if (value > 0 && value != element_.L) element_.L = value;
     CmbL.SetText(StringsUtils::FormatRounded(element_.L, 2));
 }

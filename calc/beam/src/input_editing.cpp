@@ -321,7 +321,8 @@ void frmBeamMain::SupportBoxLeft(forms::TextBox& box) {
         SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
         if (changed) {
             box.SetText(Tools0::ParseFraction(box.Text()));
-            const double x = TypedNumber(box);
+            double x = 0;
+            if (!TypedNumber(box, x)) return;
             const double length = s.PShaftID >= 1 && s.PShaftID <= model_.ElementCount() ? model_.Element(s.PShaftID).L : 0;
             if (x >= 0 && x <= length) {
                 s.PXrel = x;
@@ -334,13 +335,15 @@ void frmBeamMain::SupportBoxLeft(forms::TextBox& box) {
         ShowValue(TextPx, vbrt::CStr(shown.PXrel));
     } else if (box.Name() == "TextPp") {
         if (changed) {
-            const double x = TypedNumber(box);
+            double x = 0;
+            if (!TypedNumber(box, x)) return;
             if (x >= 0) s.Pp[i] = x / ComplianceFactor(model_);
             else forms::Beep();
         }
         ShowValue(box, FormatRounded(s.Pp[i] * ComplianceFactor(model_), 7));
     } else if (box.Name() == "TextV") {
-        if (changed) s.PV[i] = TypedNumber(box);
+        double x = 0;
+        if (changed && TypedNumber(box, x)) s.PV[i] = x;
     }
 }
 
@@ -354,7 +357,8 @@ void frmBeamMain::LoadBoxLeft(forms::TextBox& box) {
         SkipStep([&] { Toolbar1.Buttons("measure").Enabled = false; });
         if (!changed) return;
         box.SetText(Tools0::ParseFraction(box.Text()));
-        const double x = TypedNumber(box);
+        double x = 0;
+        if (!TypedNumber(box, x)) return;
         const double length = z.ZShaftID >= 1 && z.ZShaftID <= model_.ElementCount() ? model_.Element(z.ZShaftID).L : 0;
         if (x >= 0 && x <= length) {
             z.ZXrel = x;
@@ -364,18 +368,22 @@ void frmBeamMain::LoadBoxLeft(forms::TextBox& box) {
         }
         const BeamLoad& shown = model_.Loads.at(static_cast<size_t>(model_.CurrentLoad));
         ShowValue(TextZx, FormatRounded(shown.ZXrel, 1));
-    } else if (name == "TextF") {
-        if (changed) z.ZF[i] = TypedNumber(box);
-        ShowValue(box, vbrt::CStr(z.ZF[i]));
-    } else if (name == "TextM") {
-        if (changed) z.ZM[i] = TypedNumber(box) * MomentFactor(model_);
-        ShowValue(box, vbrt::CStr(z.ZM[i] / MomentFactor(model_)));
-    } else if (name == "TextQ") {
-        if (changed) {
-            z.ZQ[i] = TypedNumber(box);
-            DrawBeam();
+    } else {
+        double x = 0;
+        if (changed && !TypedNumber(box, x)) return;
+        if (name == "TextF") {
+            if (changed) z.ZF[i] = x;
+            ShowValue(box, vbrt::CStr(z.ZF[i]));
+        } else if (name == "TextM") {
+            if (changed) z.ZM[i] = x * MomentFactor(model_);
+            ShowValue(box, vbrt::CStr(z.ZM[i] / MomentFactor(model_)));
+        } else if (name == "TextQ") {
+            if (changed) {
+                z.ZQ[i] = x;
+                DrawBeam();
+            }
+            ShowValue(box, vbrt::CStr(z.ZQ[i]));
         }
-        ShowValue(box, vbrt::CStr(z.ZQ[i]));
     }
 }
 

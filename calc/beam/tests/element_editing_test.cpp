@@ -73,17 +73,17 @@ TEST_F(ElementEditingTest, FibreDistanceGivesTheSectionModulus) {
     Type(w.TextEm(0), "20");
     EXPECT_EQ(e.W[0], 50);
     EXPECT_EQ(w.TextWo(0).Text(), "50");
-    Type(w.TextEm(0), "2,5");  // read plainly: 2
-    EXPECT_EQ(e.W[0], 500);
+    Type(w.TextEm(0), "2,5");  // 2.5 as typed, read as every box reads it
+    EXPECT_EQ(e.W[0], 400);
     Type(w.TextWo(0), "0");  // refused with a beep
-    EXPECT_EQ(e.W[0], 500);
+    EXPECT_EQ(e.W[0], 400);
     EXPECT_EQ(Beeps(), 1u);
     e.W[1] = 0;  // only stored data can have it: no fibre distance to show
     EXPECT_NO_THROW(w.ShowCurrE());
     EXPECT_EQ(w.TextEm(1).Text(), "");
     w.cmdRotate.UserClick();
     EXPECT_EQ(e.W[0], 0);
-    EXPECT_EQ(e.W[1], 500);
+    EXPECT_EQ(e.W[1], 400);
     EXPECT_EQ(e.J[1], 1000);
 }
 

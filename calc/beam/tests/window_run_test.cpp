@@ -30,15 +30,20 @@ std::string Golden(const std::string& name) {
     return text.str();
 }
 
-TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
-    const std::string install = std::getenv("TORQVANE_INSTALL");
-    ShareTheDatabases(root);
-    std::string p = "WINDOWRUN";
+// A beam protocol as the host makes it (mm, ISO, English); its name.
+std::string NewBeamProtocol(std::string p) {
     Protocol::OpenProtocol(p);
     Protocol::PutDataFile(p, "RUDO");
     for (auto [key, value] : {std::pair{"Unit", "mm"}, {"Standard", "ISO"}, {"Language", "EN"}})
         Protocol::PutGlobalData(p, key, value);
     Protocol::CloseProtocol(p);
+    return p;
+}
+
+TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheDatabases(root);
+    const std::string p = NewBeamProtocol("WINDOWRUN");
 
     const std::string script = std::string(std::getenv("TORQVANE_SOURCE")) + "/demo/beam-window.ui";
     setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
@@ -55,6 +60,51 @@ TEST_F(BeamShellTest, UserBuildsABeamInTheMainWindowAndHandsItBack) {
     const std::string handed = host.substr(start);
     if (std::getenv("BEAM_WRITE_GOLDEN")) std::ofstream("/tmp/window_protocol.txt", std::ios::binary) << handed;
     EXPECT_EQ(handed, Golden("window_protocol.txt"));
+}
+
+// A user types numbers into the main window's boxes, leaves them with Tab and hands the beam back
+// under the host: a box takes a number as a protocol's number is read ("1e4", "200 000",
+// "200000,5"); an ambiguous or broken one is refused naming the box and the text, and the beam
+// keeps its value. A box never takes another number than the one typed.
+TEST_F(BeamShellTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheDatabases(root);
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* key;       // the protocol's key
+        const char* handed;    // its value handed back; "" when the box refused the text
+    } cases[] = {
+        /* 1 */ {"TextE", "200,000", "E_1", ""},
+        /* 2 */ {"TextE", "20.000,5", "E_1", ""},
+        /* 3 */ {"TextE", "2e5", "E_1", "200000"},
+        /* 4 */ {"TextE", "200 000", "E_1", "200000"},
+        /* 5 */ {"TextE", "200'000", "E_1", "200000"},
+        /* 6 */ {"TextE", "+200000", "E_1", "200000"},
+        /* 7 */ {"TextE", "200000,5", "E_1", "200000.5"},
+        /* 8 */ {"TextRo", "7,850", "ro_1", ""},
+        /* 9 */ {"TextRo", "7850,5", "ro_1", "7850.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        const std::string p = NewBeamProtocol("BOXES");
+        root.write("boxes.ui", std::string("click frmWizard.OptionWiz(2)\nclick frmWizard.cmdNav(3)\nset frmMain.") + c.box +
+                                   " " + c.typed + "\nkey frmMain." + c.box + " {TAB}\nclick frmMain.cmdDatabase\n");
+        setenv("TORQVANE_UI_SCRIPT", root.native("boxes.ui").c_str(), 1);
+        const int status = testsupport::runProgram(
+            {install + "/bin/calchost", "--root", root.path(), "run", install + "/bin/beam", p, "--create", "--timeout", "60"},
+            "/dev/null", root.path() + "/tmp/calchost.txt");
+        unsetenv("TORQVANE_UI_SCRIPT");
+        const std::string host = root.read("tmp/calchost.txt");
+        ASSERT_EQ(status, 0) << host;
+        EXPECT_NE(host.find("exit code: 0\nDDErrCode: 1\n"), std::string::npos) << host;
+        const std::string said = std::string("\"") + c.typed + "\" is not taken: ";
+        EXPECT_EQ(host.find(said) != std::string::npos, !*c.handed) << host;
+        const std::string value = Get(p, c.key);
+        if (*c.handed) EXPECT_EQ(value, c.handed) << host;
+        else EXPECT_EQ(value, std::string(c.key) == "E_1" ? "210000" : "7850") << host;
+        Protocol::EraseProtocol(p);
+    }
 }
 
 // The main window at its size: the element, material and section frames (own section and

@@ -304,11 +304,13 @@ void frmMatEditor::TableNew() {
 void frmMatEditor::TableEdit(bool editable) {
     forms::Node* node = trvDatabase.SelectedItem();
     if (!node || node->Key == "P0" || !m_MatDBObject->Tables->ExistTable(node->Tag)) return;
+    // The tree is rebuilt below, which frees its nodes: the table's name is kept apart.
+    const std::string tag = node->Tag;
     // A redefinition rewrites the file from the table: what the grid changed is kept or dropped first.
-    if (editable && node->Tag == shownTable_ && !AskToKeepChanges()) return;
-    if (!m_MatDBObject->Tables->EditTable(node->Tag, editable && EnableEdit)) return;
+    if (editable && tag == shownTable_ && !AskToKeepChanges()) return;
+    if (!m_MatDBObject->Tables->EditTable(tag, editable && EnableEdit)) return;
     ReloadTree();
-    if (editable && node->Tag == shownTable_) ShowTable(shownTable_);
+    if (editable && tag == shownTable_) ShowTable(shownTable_);
 }
 
 void frmMatEditor::TableDelete() {

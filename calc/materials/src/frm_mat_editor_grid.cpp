@@ -129,7 +129,8 @@ bool frmMatEditor::CommitEdit() {
     const std::string text = txtCellEdit.Text();
     if (grdTable.TextMatrix(editRow_, editCol_) == text) return true;
     if (ColumnUnit(editCol_) != "ND" && !MatDB::IsNumberCell(text)) {
-        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}), forms::vbExclamation);
+        MatDB::ShowMessage(MatDB::FillMessage(171, {grdTable.TextMatrix(0, editCol_), text}) + MatDB::NotNumberReason(text),
+                           forms::vbExclamation);
         return false;
     }
     grdTable.SetTextMatrix(editRow_, editCol_, text);
@@ -295,7 +296,8 @@ bool frmMatEditor::SaveGrid() {
         for (const std::string& language : languages) column->VisibleName(language, "Column " + std::to_string(c));
         newColumns(c) = column;
     }
-    // Rows: the grid's texts in the shown language; the other languages' texts follow their columns.
+    // Rows: the grid's texts in the shown language; the other languages' texts follow their columns,
+    // except that a number column holds one value: its edited cell is written in every language.
     MatRowList newRows;
     const int m = grdTable.Rows() - 1;
     if (m > 0) newRows.ReDim(1, m);
@@ -311,12 +313,17 @@ bool frmMatEditor::SaveGrid() {
                 continue;
             }
             const std::vector<std::string> before = matlists::Split(rows(from)->value(language), "\t");
+            const std::vector<std::string> shownBefore = matlists::Split(rows(from)->value(shown), "\t");
+            auto cellOf = [](const std::vector<std::string>& texts, int source) {
+                return source > 0 && static_cast<size_t>(source) <= texts.size() ? texts[static_cast<size_t>(source - 1)]
+                                                                                 : std::string();
+            };
             std::vector<std::string> moved;
             for (int c = 1; c <= n; ++c) {
                 const int source = colOrigin_[static_cast<size_t>(c)];
-                moved.push_back(source > 0 && static_cast<size_t>(source) <= before.size()
-                                    ? before[static_cast<size_t>(source - 1)]
-                                    : std::string());
+                const std::string& typed = cells[static_cast<size_t>(c - 1)];
+                const bool edited = typed != cellOf(shownBefore, source);
+                moved.push_back(edited && ColumnUnit(c) != "ND" ? typed : cellOf(before, source));
             }
             row->value(language, matlists::Join(moved, "\t"));
         }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "forms/dialogs.h"
@@ -276,6 +277,7 @@ bool CMatTable::ReadData() {
         return false;
     }
     dataRows_ = rows;
+    fileDigest_ = std::hash<std::string>{}(text);
     loaded_ = true;
     return true;
 }
@@ -302,6 +304,7 @@ std::vector<std::string> CMatTable::WrittenLanguages() const {
 bool CMatTable::Save(const std::string& FileFullPath) {
     // Rows never read come from the old file first, so that none is lost.
     if (!EnsureRows()) return false;
+    const bool ownFile = FileFullPath.empty() || FileFullPath == fullPathName_;
     if (!FileFullPath.empty()) fullPathName_ = FileFullPath;
     const std::string cannotSave = MultiMsg::GetCalcMessage(194);
     auto failed = [&](const std::string& more) {
@@ -373,10 +376,16 @@ bool CMatTable::Save(const std::string& FileFullPath) {
     }
 
     if (!refused.empty()) return failed(MatDB::GetMessage(156, refused));
+    // Another program (a second editor) saved the file since its rows were read here: writing
+    // this table would drop that program's rows without a word.
+    std::string onDisk;
+    if (ownFile && fileDigest_ && win::readFile(fullPathName_, onDisk) && std::hash<std::string>{}(onDisk) != *fileDigest_)
+        return failed(MatDB::GetMessage(178));
     // The system's reason of the failed step (a write-protected file is refused before a write).
     if (!win::writeFileAtomic(fullPathName_, text)) return failed(std::string(std::strerror(errno ? errno : EIO)) + ".");
     captions_ = captions;
     fileLanguages_ = languages;
+    fileDigest_ = std::hash<std::string>{}(text);
     if (std::optional<win::FileInfo> info = win::fileInfo(fullPathName_)) fileTime_ = {info->modified, info->size};
     loaded_ = true;
     MatDBSettings::SetDataChanged();

@@ -262,8 +262,9 @@ bool CMatTables::RowsFitTheUnits(const TextArray& rows, const MatTableDefinition
             if (name.empty() && j <= names.UBound() && names.Count() > 0) name = names(j);
             const std::string column = m_MatDBObject ? MatDB::ColumnHeaderText(*m_MatDBObject, name, units(j), DBLanguage())
                                                      : name + " [" + units(j) + "]";
-            MatDB::ShowMessage(MatDB::FillMessage(172, {column, std::to_string(i - rows.LBound() + 1), cell}),
-                               forms::vbExclamation);
+            MatDB::ShowMessage(
+                MatDB::FillMessage(172, {column, std::to_string(i - rows.LBound() + 1), cell}) + MatDB::NotNumberReason(cell),
+                forms::vbExclamation);
             return false;
         }
     }

@@ -11,10 +11,12 @@
 #include "forms/runtime.h"
 #include "materials/mat_db.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
 #include "shell/language_codes.h"
 #include "shell/multimsg.h"
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "shell/strings_utils.h"
 #include "text_lists.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
@@ -72,30 +74,19 @@ std::string ShownPath(const std::string& path) {
 }
 
 bool IsNumberCell(const std::string& text) {
-    std::string number = vbrt::Trim(text);
-    if (number.empty()) return true;
-    for (char& c : number)
-        if (c == ',') c = '.';
-    try {
-        // The whole text a number, read as the calculation programs read it.
-        return vbrt::IsNumeric(number) && std::isfinite(vbrt::Val(number));
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::string number = vbrt::Trim(text);
+    // The whole text a number, read as a protocol's numbers are.
+    return number.empty() || ExactNumbers::FiniteNumber(number).has_value();
 }
 
-std::string FillMessage(int n, const std::vector<std::string>& parts) {
-    std::string message = GetMessage(n);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        size_t at = message.find(mark);
-        if (at != std::string::npos) message.replace(at, mark.size(), parts[i]);
-    }
-    return message;
+std::string NotNumberReason(const std::string& text) {
+    return ExactNumbers::MayGroupThousands(vbrt::Trim(text)) ? " " + GetMessage(177) : std::string();
 }
+
+std::string FillMessage(int n, const std::vector<std::string>& parts) { return StringsUtils::FillPlaces(GetMessage(n), parts); }
 
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text) {
-    return FillMessage(166, {table, std::to_string(row), column, text});
+    return FillMessage(166, {table, std::to_string(row), column, text}) + NotNumberReason(text);
 }
 
 namespace {
@@ -133,7 +124,7 @@ std::string TakenValuesMessage(const CMatDB& db, const std::string& table, long 
         const std::string text = cell(j);
         if (vbrt::Trim(text).empty()) return FillMessage(173, {table, std::to_string(row), material, name});
         if ((columns(j)->Unit() != "ND" || (db.Symbols && SymbolHasUnit(*db.Symbols, name))) && !IsNumberCell(text))
-            return FillMessage(174, {table, std::to_string(row), material, name, text});
+            return FillMessage(174, {table, std::to_string(row), material, name, text}) + NotNumberReason(text);
     }
     return {};
 }

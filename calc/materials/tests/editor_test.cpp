@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,10 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
         /* 7 */ {3, "", "Brass\t97000\t"},
         /* 8 */ {3, " 8500.0 ", "Brass\t97000\t 8500.0 "},
         /* 9 */ {1, "CuZn37 (97 GPa)", "CuZn37 (97 GPa)\t97000\t8500"},
+        /* 10 */ {2, "210,000", ""},   // "," may group thousands: 210 or 210000?
+        /* 11 */ {3, "7,850", ""},
+        /* 12 */ {2, "1.000,5", ""},
+        /* 13 */ {2, "210000,5", "Brass\t210000,5\t8500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -167,6 +172,9 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             EXPECT_EQ(boxes[0].rfind(c.col == 2 ? "Column E [MPa] holds numbers only: \"" : "Column Density [", 0), 0u) << boxes[0];
             EXPECT_NE(boxes[0].find(std::string("\"") + c.typed + "\" is not a number. The cell keeps its value."), std::string::npos)
                 << boxes[0];
+            EXPECT_EQ(boxes[0].find("The \",\" may group thousands here") != std::string::npos,
+                      std::string(c.typed).find(',') != std::string::npos)
+                << boxes[0];
             EXPECT_EQ(ReadDb("Alloys.tb"), before);
         } else {
             Edit(edit + "answer Yes\nclose frmMatEditor\n");
@@ -175,6 +183,20 @@ TEST_F(EditorTest, AColumnWithAUnitTakesANumberOrNothing) {
             EXPECT_NE(after.find("EN=\"" + std::string(c.brass) + "\""), std::string::npos) << after;
         }
     }
+}
+
+// A number column holds one value: an edit of its cell is written in every language of the row,
+// wherever its column was moved, while a name stays the shown language's own.
+TEST_F(EditorTest, AnEditedNumberIsWrittenInEveryLanguage) {
+    Edit("cell frmMatEditor.grdTable 0 3\nclick frmMatEditor.mnuTableColumnMoveLeft\n"   // Density before E
+         "dblcell frmMatEditor.grdTable 2 3\nset frmMatEditor.txtCellEdit 1e3\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+         "dblcell frmMatEditor.grdTable 2 1\nset frmMatEditor.txtCellEdit Bronze\nkey frmMatEditor.txtCellEdit {ENTER}\n"
+         "answer Yes\nclose frmMatEditor\n");
+    std::string after = ReadDb("Alloys.tb");
+    after.erase(std::remove(after.begin(), after.end(), '\r'), after.end());
+    EXPECT_NE(after.find("[2]\nCS=\"Mosaz\t8500\t1e3\"\nEN=\"Bronze\t8500\t1e3\"\n"), std::string::npos) << after;
+    // The rows not edited keep each language's texts.
+    EXPECT_NE(after.find("[1]\nCS=\"Ocel\t7850\t210000\"\nEN=\"Steel\t7850\t210000\"\n"), std::string::npos) << after;
 }
 
 TEST_F(EditorTest, ViewOnlyAndDeletion) {
@@ -646,6 +668,20 @@ TEST_F(EditorTest, SelectionModesSplitterAndTree) {
     ui.Install();
     MatDB::GetMatDB().ShowEditor(true, true, true, true, "", 7, "Alloys", 0, 0);
     EXPECT_EQ(ui.Remaining(), 0u);
+}
+
+// Confirming a table's definition rebuilds the tree: from the menu and from a double click on the
+// table alike, the shown table is redefined and shown again (the sanitizer build catches a node
+// read after the rebuild freed it).
+TEST_F(EditorTest, AConfirmedDefinitionRebuildsTheTreeSafely) {
+    for (const char* open : {"click frmMatEditor.mnuTableEdit", "dblclick frmMatEditor.trvDatabase"}) {
+        SCOPED_TRACE(open);
+        WriteDb("Alloys.tb", kAlloys);
+        MatDB::ResetModule();
+        Edit(std::string("node frmMatEditor.trvDatabase P1\n") + open +
+             "\nclick frmMatTableDef.cmdOK\nexpect frmMatEditor.grdTable.Rows 4\nclose frmMatEditor\n");
+        EXPECT_NE(ReadDb("Alloys.tb").find("EN=\"Titanium\t105000\t4500\""), std::string::npos);
+    }
 }
 
 TEST(ImportLists, SeparatorsAndBlocks) {

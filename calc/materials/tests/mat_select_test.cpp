@@ -290,6 +290,9 @@ TEST_F(SelectTest, TheValuesACalculationTakesAreNumbersWhenChosen) {
         /* 4 */ {"", "S235JR\t+AR\t210000\t81000\t  \t360",
                  "Table Imported, row 1, material \"S235JR\": column ro is empty; the calculation needs its value."},
         /* 5 */ {"", "S235JR\t\t2,1e5\t81000\t7850\t360 MPa", ""},   // Heat and Rm are not taken
+        /* 5a */ {"", "S235JR\t+AR\t210,000\t81000\t7850\t360",
+                  "Table Imported, row 1, material \"S235JR\", column E: \"210,000\" is not a number; the calculation takes "
+                  "this value as a number. The \",\" may group thousands here: write the number with \".\" as the decimal point."},
         /* 6 */ {"Material,Heat,E,Shear,ro,Rm", "S235JR\t+AR\t210000\t81000\t7850\t360",
                  "Table Imported has no column G; the calculation needs its value."},
     };

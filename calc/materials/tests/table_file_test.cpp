@@ -329,6 +329,43 @@ TEST_F(TableFileTest, SavesAreWholeOrNotAtAll) {
     EXPECT_EQ(ReadDb("S.tb"), before);
 }
 
+// Two editors on one table: the second save finds the file changed since its rows were read and
+// is refused naming the table, the first editor's row kept; read again, the table saves.
+TEST_F(TableFileTest, ASaveOverAnotherProgramsSaveIsRefused) {
+    WriteDb("T.tb", kHeader + kTexts + kRow1 + kRow2);
+    CMatTable first, second;
+    ASSERT_TRUE(Open(first, "T.tb", "EN"));
+    ASSERT_TRUE(Open(second, "T.tb", "EN"));
+    auto edit = [&](CMatTable& table, long row, const std::string& text) {
+        MatSymbolList columns;
+        MatRowList rows;
+        int32_t count = 0;
+        table.GetData(columns, rows, count);
+        rows(row)->value("EN", text);
+    };
+    edit(first, 1, "Steel A1\t7850\t210000");
+    edit(second, 2, "Steel B2\t7850\t210000");
+    ASSERT_TRUE(second.Save(""));
+    const std::string saved = ReadDb("T.tb");
+    EXPECT_FALSE(first.Save(""));
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The material table " + win::nativePath(DbPath("T.tb")) +
+                            " cannot be saved. Another program (another editor) saved the table file since this one "
+                            "read it: nothing is saved, so that no change is lost. Open the table again and repeat the "
+                            "change.");
+    EXPECT_EQ(ReadDb("T.tb"), saved);
+    // The second editor saves again (its own file as it wrote it), and so does a table read anew.
+    edit(second, 2, "Steel B3\t7850\t210000");
+    EXPECT_TRUE(second.Save(""));
+    CMatTable again;
+    ASSERT_TRUE(Open(again, "T.tb", "EN"));
+    edit(again, 1, "Steel A1\t7850\t210000");
+    EXPECT_TRUE(again.Save(""));
+    EXPECT_EQ(Rows(again, "EN"), (std::vector<std::string>{"Steel A1\t7850\t210000", "Steel B3\t7850\t210000"}));
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // Files of other programs: a byte-order mark and an 8-bit (Windows-1252) file read as UTF-8, so
 // the collection lists them and their texts are whole characters.
 TEST_F(TableFileTest, AByteOrderMarkAndEightBitFilesAreRead) {

@@ -209,6 +209,12 @@ TEST_F(TablesTest, AnImportTakesOnlyNumbersIntoColumnsWithAUnit) {
         /* 4 */ {"nan", "", "Column E [MPa] holds numbers only: row 2 holds \"nan\", which is not a number. Nothing is imported."},
         /* 5 */ {"-97000", "", ""},
         /* 6 */ {"9,7e4", " 8500 ", ""},
+        /* 7 */ {"210,000", "", "Column E [MPa] holds numbers only: row 2 holds \"210,000\", which is not a number. Nothing is "
+                               "imported. The \",\" may group thousands here: write the number with \".\" as the decimal point."},
+        /* 8 */ {"210000", "7,850", "Column Density [kg/m^3] holds numbers only: row 2 holds \"7,850\", which is not a number. "
+                                   "Nothing is imported. The \",\" may group thousands here: write the number with \".\" as the "
+                                   "decimal point."},
+        /* 9 */ {"210000,5", "", ""},
     };
     CMatTables& tables = *db.Tables;
     MatTableImport given{"Material,E,ro", "ND,MPa,kg/m^3", "Material\tE\tDensity", {}};

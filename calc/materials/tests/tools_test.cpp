@@ -241,6 +241,11 @@ TEST_F(ToolsTest, ARowWithNoNumberInAColumnWithAUnitIsRefusedWhereItIs) {
         /* 6 */ {"E", "-210000", false, "  E   -210000 MPa"},
         /* 7 */ {"E", "2,1e5", false, "  E   2,1e5 MPa"},
         /* 8 */ {"Rm", "", false, "  E   210000 MPa"},
+        /* 9 */ {"E", "210,000", true, ""},   // "," may group thousands: 210 or 210000?
+        /* 10 */ {"ro", "7,850", true, ""},
+        /* 11 */ {"E", "1.000,5", true, ""},
+        /* 12 */ {"E", "210 000", true, ""},
+        /* 13 */ {"E", "210000,5", false, "  E   210000,5 MPa"},
     };
     const std::string original = root.read("bin/Mat/MatTypes.SI.tb");
     const std::vector<std::string> names{"Material", "No", "Std", "Heat", "E", "G", "ro", "Re", "Rm", "Desc"};
@@ -266,6 +271,9 @@ TEST_F(ToolsTest, ARowWithNoNumberInAColumnWithAUnitIsRefusedWhereItIs) {
         const std::string box = std::string("Table MatTypes.SI, row 1, column ") + c.column + ": \"" + c.value +
                                 "\" is not a finite number; a column with a unit holds numbers only.";
         EXPECT_EQ(run.output.find(box) != std::string::npos, c.refused) << run.output;
+        EXPECT_EQ(run.output.find(box + " The \",\" may group thousands here") != std::string::npos,
+                  c.refused && std::string(c.value).find(',') != std::string::npos)
+            << run.output;
         EXPECT_NE(run.output.find(c.refused ? "Chosen: S275JR" : "Chosen: S235JR"), std::string::npos) << run.output;
         if (!c.refused) EXPECT_NE(run.output.find(std::string(c.shown) + "\n"), std::string::npos) << run.output;
         // Listing the table shows the text as it stands.

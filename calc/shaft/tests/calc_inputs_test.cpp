@@ -214,10 +214,15 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     form.CheckBeta.SetValue(0);
     EXPECT_DOUBLE_EQ(model.Beta, 0);
 
-    for (const char* wrong : {"50", "2500", "abc"}) {
+    for (const char* wrong : {"50", "2500"}) {
         Type(form.TextNdx, wrong);
         EXPECT_EQ(form.TextNdx.Text(), "400") << wrong;
     }
+    // A text that is no number is said, and the box shows its value again.
+    const size_t boxes = win::recorder().events("messagebox").size();
+    Type(form.TextNdx, "abc");
+    EXPECT_EQ(form.TextNdx.Text(), "400");
+    EXPECT_EQ(win::recorder().events("messagebox").size(), boxes + 1);
     Type(form.TextNdx, "1200.7");
     EXPECT_EQ(form.TextNdx.Text(), "1200");
     EXPECT_EQ(model.ndx, 1200);

@@ -233,15 +233,16 @@ TEST_F(ElementCommandsTest, ParameterInputsFilterKeysAndCheckOnLeaving) {
     EXPECT_FALSE(form().Toolbar.Buttons("measure").Enabled);
     EXPECT_FALSE(form().DCombo(5).Text().empty());
     EXPECT_EQ(current().at(12), vbrt::Val(form().DCombo(5).Text()));
-    // A text that is no number (pasted, not typed) is refused: a beep, the stored value back.
-    const size_t beeps = Beeps();
+    // A text that is no number (pasted, not typed) is refused in a warning: the box shows the
+    // element's value again.
+    const size_t boxes = win::recorder().events("messagebox").size();
     const double width = current().at(12);
     for (const char* text : {"4..5", "abc", "1 2"}) {
         Type(form().DCombo(5), text);
         EXPECT_EQ(vbrt::Val(form().DCombo(5).Text()), width) << text;
         EXPECT_EQ(current().at(12), width) << text;
     }
-    EXPECT_EQ(Beeps(), beeps + 3);
+    EXPECT_EQ(win::recorder().events("messagebox").size(), boxes + 3);
     // The prism's hidden box shows its value, formatted, in the locked text box.
     form().DCombo(66).SetText("12.345678");
     EXPECT_EQ(form().txt66.Text(), "12.3457");

@@ -553,8 +553,8 @@ TEST_F(FeatureTabsTest, PicturesAndPointer) {
 }
 
 // Typed values in the dimension inputs, taken when the input is left: fractions and edge
-// limits corrected, an empty text the least size; what is no number is refused with a beep
-// and the stored value shown again.
+// limits corrected, an empty text the least size, a number read as a protocol's ("4e1"); what
+// is no number is refused in a warning, the input showing the element's value again.
 TEST_F(FeatureTabsTest, TypedDimensions) {
     struct Row {
         const char* control;
@@ -562,14 +562,14 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
         const char* shown;
         int value;
         double stored;
-        bool beep;
+        bool refused;
     } rows[] = {
         /* 1 */ {"Combo1", "2 3/4", "2.75", kDiameter, 2.75, false},
         /* 2 */ {"Combo1", "", "0.01", kDiameter, 0.01, false},
         /* 3 */ {"Combo1", "abc", "30", kDiameter, 30, true},
         /* 4 */ {"Combo1", "1 2", "30", kDiameter, 30, true},
         /* 5 */ {"Combo2", ".5", "0.5", kLength, 0.5, false},
-        /* 6 */ {"Combo2", "4e1", "40", kLength, 40, true},
+        /* 6 */ {"Combo2", "4e1", "40", kLength, 40, false},
         /* 7 */ {"Combo3", "1/2", "0.5", kLeftEdgeSize, 0.5, false},
         /* 8 */ {"Combo6", "3", "5", kLeftEdgeAngle, 5, false},
         /* 9 */ {"Combo6", "95", "89", kLeftEdgeAngle, 89, false},
@@ -585,15 +585,16 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
         current().at(kRightEdgeKind) = 2;
         editor().ShowElementInControls();
         auto& box = static_cast<forms::ComboBox&>(form().FindControl(row.control));
-        size_t beeps = Beeps();
+        const size_t boxes = win::recorder().events("messagebox").size();
         bool undo = editor().History().CanUndo();
         box.SetFocus();
         box.SetText(row.text);  // as pasted: the key filter lets no letter in
         form().Combo28.SetFocus();
         EXPECT_EQ(box.Text(), row.shown);
         EXPECT_DOUBLE_EQ(current().at(row.value), row.stored);
-        EXPECT_EQ(Beeps() - beeps, row.beep ? 1u : 0u);
-        if (row.beep) {
+        EXPECT_EQ(win::recorder().events("messagebox").size() - boxes, row.refused ? 1u : 0u);
+        EXPECT_EQ(form().ActiveControl() == &box, row.refused);
+        if (row.refused) {
             EXPECT_EQ(editor().History().CanUndo(), undo);
         }
     }

@@ -520,6 +520,37 @@ TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
     EXPECT_FALSE(Param("WIZ2", "SigmaMax").empty());  // calculated at Finish
 }
 
+// A user types numbers into the calculation page's boxes and leaves them with Tab: a box takes a
+// number as a protocol's number is read; an ambiguous or broken one is refused naming the box and
+// the text, and the shaft keeps its value. A box never takes another number than the one typed.
+TEST_F(RotacalcRunTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* key;
+        const char* handed;   // "" when the box refused the text
+    } cases[] = {
+        /* 1 */ {"TextE", "1,000", "E", ""},
+        /* 2 */ {"TextE", "200.000,5", "E", ""},
+        /* 3 */ {"TextE", "2e5", "E", "200000"},
+        /* 4 */ {"TextE", "200 000", "E", "200000"},
+        /* 5 */ {"TextE", "200000,5", "E", "200000.5"},
+        /* 6 */ {"TextG", "81,000", "G", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        StoreShaft("BOXES", 2);
+        const std::string stored = Param("BOXES", c.key);
+        const int status = Run("BOXES", std::string("click frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\nset frmMain.") + c.box +
+                                            " " + c.typed + "\nkey frmMain." + c.box +
+                                            " {TAB}\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n");
+        ASSERT_TRUE(HandedBack(status));
+        const std::string output = root.read("tmp/output.txt");
+        EXPECT_EQ(output.find(std::string("\"") + c.typed + "\" is not taken: ") != std::string::npos, !*c.handed) << output;
+        EXPECT_EQ(Param("BOXES", c.key), *c.handed ? std::string(c.handed) : stored) << output;
+    }
+}
+
 TEST_F(RotacalcRunTest, EscapeAndTheCloseBoxCancel) {
     const std::pair<const char*, const char*> rows[] = {
         {"Esc in the main window", "click frmWizard.cmdNav(3)\nset frmMain.Combo2 45\nkeys {ESC}\n"},

@@ -58,6 +58,11 @@ bool MayGroupThousands(const std::string& text) {
     return lead >= 1 && lead <= 3 && text[before] != '0' && after - comma - 1 == 3;
 }
 
+std::string RefusalReason(const std::string& text) {
+    if (MayGroupThousands(text)) return "\",\" may group thousands here: write the number with \".\" as the decimal point";
+    return "not a finite number";
+}
+
 std::string Shortest(double value) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -3,7 +3,10 @@
 
 #include "shell/input_controls.h"
 
+#include <cctype>
 #include <exception>
+#include <map>
+#include <optional>
 
 #include "forms/app.h"
 #include "forms/controls.h"
@@ -11,7 +14,8 @@
 #include "forms/error.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
-#include "shell/program_rules.h"
+#include "shell/exact_numbers.h"
+#include "shell/multimsg.h"
 #include "shell/strings_utils.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
@@ -33,19 +37,15 @@ EditState EditOf(forms::Control& control) {
 
 enum class NumberFilter { Integer, Number, Signed, Fraction };
 
-// Whether a typed "." may join the field's text.
-bool DotAllowed(const EditState& e, NumberFilter kind) {
-    if (ProgramRules::IsBeam()) {
-        // The text that remains when the selection is replaced by the typed character.
-        std::string rest = vbrt::Left(e.text, e.selStart) + vbrt::Mid(e.text, e.selStart + e.selLength + 1);
-        return rest.find('.') == std::string::npos;
-    }
-    bool noDot = e.text.find('.') == std::string::npos;
-    if (kind == NumberFilter::Number) return noDot;
-    bool allSelected = e.selStart == 0 && e.selLength == vbrt::Len(e.text);
-    return noDot || allSelected;
+// The character before the caret is an exponent's "e": a sign may follow it ("1e-4", "2E+5").
+bool AfterExponent(const EditState& e) {
+    const std::string before = vbrt::Right(vbrt::Left(e.text, e.selStart), 1);
+    return before == "e" || before == "E";
 }
 
+// The keys of a number pass as typed, separators and exponents too ("1,000", "1e4"): the box's
+// number is read whole when the box is left (ReadTypedNumber), so that a key dropped or changed
+// here never makes the box hold another number than the one typed.
 void FilterKey(forms::Control& control, int& keyAscii, NumberFilter kind) {
     if (keyAscii == 13) {
         keyAscii = 0;
@@ -53,15 +53,16 @@ void FilterKey(forms::Control& control, int& keyAscii, NumberFilter kind) {
         return;
     }
     if (keyAscii < 32) return;
-    if (keyAscii == ',' && kind != NumberFilter::Integer) keyAscii = '.';
+    const bool decimal = kind != NumberFilter::Integer;
     bool pass = false;
     if (keyAscii >= '0' && keyAscii <= '9') {
         pass = true;
-    } else if (keyAscii == '.') {
-        pass = kind != NumberFilter::Integer && DotAllowed(EditOf(control), kind);
-    } else if (keyAscii == '-') {
+    } else if (keyAscii == '.' || keyAscii == ',' || keyAscii == 'e' || keyAscii == 'E') {
+        pass = decimal;
+    } else if (keyAscii == '-' || keyAscii == '+') {
         EditState e = EditOf(control);
-        pass = kind == NumberFilter::Signed && e.selStart == 0 && (e.text.empty() || e.text[0] != '-');
+        pass = (decimal && AfterExponent(e)) ||
+               (keyAscii == '-' && kind == NumberFilter::Signed && e.selStart == 0 && (e.text.empty() || e.text[0] != '-'));
     } else if (keyAscii == '/' || keyAscii == ' ') {
         pass = kind == NumberFilter::Fraction;
     }
@@ -69,6 +70,21 @@ void FilterKey(forms::Control& control, int& keyAscii, NumberFilter kind) {
         keyAscii = 0;
         forms::Beep();
     }
+}
+
+// The caption of the label on the box's line, left of it in the same container; "" for none.
+std::string LabelOnTheLine(const forms::Control& box) {
+    const double middle = box.Top() + box.Height() / 2;
+    const forms::Control* best = nullptr;
+    for (const forms::Control* c : box.Parent().Controls()) {
+        if (c->Kind() != forms::ControlKind::Label || c->Container() != box.Container()) continue;
+        if (c->Top() > middle || c->Top() + c->Height() < middle || c->Left() >= box.Left()) continue;
+        if (!best || c->Left() > best->Left()) best = c;
+    }
+    if (!best) return {};
+    std::string caption = vbrt::Trim(Tools3::StripAmpersand(best->GetProperty("Caption")));
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+    return caption;
 }
 
 // Trimmed pieces of a comma list (a trailing comma adds no piece).
@@ -158,6 +174,53 @@ void FilterSignedNumberKey(forms::Control& control, int& keyAscii) {
 }
 void FilterFractionKey(forms::Control& control, int& keyAscii) {
     FilterKey(control, keyAscii, NumberFilter::Fraction);
+}
+
+std::string BoxCaption(const forms::Control& box) {
+    const std::string label = LabelOnTheLine(box);
+    if (!label.empty()) return label;
+    return box.Index() < 0 ? box.Name() : box.Name() + "(" + std::to_string(box.Index()) + ")";
+}
+
+bool ReadTypedNumber(forms::Control& box, double& value, const std::string& shownAgain) {
+    const std::string text = box.GetProperty("Text");
+    std::string number = vbrt::Trim(text);
+    // A blank or apostrophe between a digit and a group of three digits groups them: dropped.
+    auto digit = [&](size_t i) { return i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); };
+    for (size_t i = 1; i < number.size(); ++i)
+        if ((number[i] == ' ' || number[i] == '\'') && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3) &&
+            !digit(i + 4))
+            number.erase(i, 1);
+    if (number.empty()) {
+        value = 0;
+        return true;
+    }
+    if (std::optional<double> v = ExactNumbers::FiniteNumber(number)) {
+        value = *v;
+        return true;
+    }
+    forms::MsgBox(StringsUtils::FillPlaces(MultiMsg::GetCalcMessage(230),
+                                           {BoxCaption(box), text, ExactNumbers::RefusalReason(number)}),
+                  forms::vbExclamation);
+    // The box shows its value again, which no reader of its text can then take for another
+    // number, and takes the focus back for the number to be typed anew.
+    box.SetProperty("Text", shownAgain);
+    if (box.CanFocusNow()) box.SetFocus();
+    return false;
+}
+
+namespace {
+std::map<const forms::Control*, std::string>& EnteredTexts() {
+    static std::map<const forms::Control*, std::string> texts;
+    return texts;
+}
+}  // namespace
+
+void NoteEnteredText(const forms::Control& box) { EnteredTexts()[&box] = box.GetProperty("Text"); }
+
+bool ReadEnteredNumber(forms::Control& box, double& value) {
+    auto entered = EnteredTexts().find(&box);
+    return ReadTypedNumber(box, value, entered == EnteredTexts().end() ? std::string() : entered->second);
 }
 
 void NormalizeComboNumber(forms::ComboBox& combo) {

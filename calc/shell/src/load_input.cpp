@@ -104,7 +104,10 @@ frm3D::frm3D(LoadInputHost& host)
     auto wire = [this](forms::ControlArray<forms::TextBox>& boxes, Box box) {
         boxes.OnEach([this, box](forms::TextBox& text) {
             text.SetMaxLength(8);
-            text.OnGotFocus = [&text] { Tools0::SelectAllText(text); };
+            text.OnGotFocus = [&text] {
+                Tools3::NoteEnteredText(text);
+                Tools0::SelectAllText(text);
+            };
             text.OnKeyPress = [&text](int& key) { Tools3::FilterSignedNumberKey(text, key); };
             text.OnLostFocus = [this, box, &text] { BoxLeft(box, text.Index()); };
         });
@@ -122,7 +125,7 @@ frm3D::frm3D(LoadInputHost& host)
         Hide();
     };
     cmdOK.OnClick = [this] {
-        CopyBack();
+        if (!CopyBack()) return;   // a box holds no number: said, the dialog stays
         Hide();
     };
     cmdCancel.OnClick = [this] { Hide(); };
@@ -167,18 +170,19 @@ void frm3D::ShowSums() {
 
 void frm3D::BoxLeft(Box box, int index) {
     using StringsUtils::FormatRounded;
+    forms::TextBox& text = box == Box::F ? TextF(index) : box == Box::M ? TextM(index) : TextQ(index);
+    double value = 0;
+    if (!Tools3::ReadEnteredNumber(text, value)) return;
     switch (box) {
         case Box::F:
-            TextF(index).SetText(FormatRounded(static_cast<float>(vbrt::Val(TextF(index).Text())), 2));
+            TextF(index).SetText(FormatRounded(static_cast<float>(value), 2));
             break;
         case Box::M: {
-            const double value = vbrt::Val(TextM(index).Text());
             TextM(index).SetText(FormatRounded(value, 2));
             if (index == 2) lblSumaM.SetCaption(FormatRounded(value + torqueSum_, 2));
             break;
         }
         case Box::Q: {
-            const double value = vbrt::Val(TextQ(index).Text());
             TextQ(index).SetText(FormatRounded(value, 3));
             lblSumaQ(index).SetCaption(FormatRounded(value + lineSum_[index], 3));
             break;
@@ -186,7 +190,13 @@ void frm3D::BoxLeft(Box box, int index) {
     }
 }
 
-void frm3D::CopyBack() {
+bool frm3D::CopyBack() {
+    // Every box's number, read as it was typed; a box the reader refuses keeps the dialog open.
+    double f[3] = {}, m[3] = {}, q[2] = {};
+    for (int i = 0; i < 3; ++i)
+        if (!Tools3::ReadEnteredNumber(TextF(i), f[i]) || !Tools3::ReadEnteredNumber(TextM(i), m[i])) return false;
+    for (int i = 0; i < 2; ++i)
+        if (!Tools3::ReadEnteredNumber(TextQ(i), q[i])) return false;
     // The main window's boxes show the bound load only while it is the current one.
     if (host_.CurrentLoad() == load_) {
         for (int i = 0; i < 3; ++i) host_.MainLoadBox(Box::F, i).SetText(TextF(i).Text());
@@ -195,10 +205,11 @@ void frm3D::CopyBack() {
     }
     // Without a load there is no record to write: the main window's boxes keep the texts.
     const int current = load_;
-    if (current < 0 || current >= host_.LoadCount()) return;
+    if (current < 0 || current >= host_.LoadCount()) return true;
     Load3D load = host_.GetLoad(current);
-    for (int i = 0; i < 3; ++i) load.ZF[i] = vbrt::Val(TextF(i).Text());
-    for (int i = 0; i < 3; ++i) load.ZM[i] = vbrt::Val(TextM(i).Text()) * MomentToTable();
-    for (int i = 0; i < 2; ++i) load.ZQ[i] = vbrt::Val(TextQ(i).Text());
+    for (int i = 0; i < 3; ++i) load.ZF[i] = f[i];
+    for (int i = 0; i < 3; ++i) load.ZM[i] = m[i] * MomentToTable();
+    for (int i = 0; i < 2; ++i) load.ZQ[i] = q[i];
     host_.SetLoad(current, load);
+    return true;
 }

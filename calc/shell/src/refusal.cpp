@@ -37,9 +37,8 @@ void LoadFault::Note(const std::string& s, const std::string& k, const std::stri
 
 std::string LoadFault::Describe() const {
     std::string text = "[" + section + "] " + key + " = " + (value.empty() ? "(missing)" : value);
-    if (ExactNumbers::MayGroupThousands(value))
-        return text + " (\",\" may group thousands here: write the number with \".\" as the decimal point)";
-    return text + " (" + (range.empty() ? "not a finite number" : "expected " + range) + ")";
+    if (ExactNumbers::MayGroupThousands(value) || range.empty()) return text + " (" + ExactNumbers::RefusalReason(value) + ")";
+    return text + " (expected " + range + ")";
 }
 
 void RefuseCalculation(const std::string& reason) {

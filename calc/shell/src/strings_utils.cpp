@@ -25,6 +25,14 @@ std::string UpperTrim(const std::string& text) {
     return vbrt::UCase(vbrt::Trim(text));
 }
 
+std::string FillPlaces(std::string message, const std::vector<std::string>& parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        if (size_t at = message.find(mark); at != std::string::npos) message.replace(at, mark.size(), parts[i]);
+    }
+    return message;
+}
+
 namespace {
 
 void ShowUtilError(const std::string& text) { AppInfo::ProgramMsgBox(text, MB_OK); }

@@ -11,6 +11,7 @@
 #include "forms/keys.h"
 #include "forms/runtime.h"
 #include "shell/input_controls.h"
+#include "shell/multimsg.h"
 #include "shell/program_rules.h"
 #include "shell_fixture.h"
 #include "win/recorder.h"
@@ -57,12 +58,12 @@ TEST_F(InputControlsTest, KeyFilters) {
         {2, shaft, I, "12", 2, 0, ',', 0},
         {3, shaft, I, "12", 2, 0, '.', 0},
         {4, shaft, I, "12", 0, 0, '-', 0},
-        {5, shaft, N, "", 0, 0, ',', '.'},
-        {6, shaft, N, "1.5", 3, 0, ',', 0},     // becomes "." and is judged as one
-        {7, shaft, N, "1.5", 0, 3, '.', 0},     // whole text selected: still dropped
+        {5, shaft, N, "", 0, 0, ',', ','},     // separators pass as typed: the number is read whole later
+        {6, shaft, N, "1.5", 3, 0, ',', ','},
+        {7, shaft, N, "1.5", 0, 3, '.', '.'},
         {8, shaft, S, "1.5", 0, 3, '.', '.'},
         {9, shaft, F, "1.5", 0, 3, '.', '.'},
-        {10, shaft, S, "1.5", 3, 0, '.', 0},
+        {10, shaft, S, "1.5", 3, 0, '.', '.'},
         {11, shaft, S, "12", 0, 0, '-', '-'},   // caret at the start
         {12, shaft, S, "12", 2, 0, '-', 0},
         {13, shaft, S, "-12", 0, 0, '-', 0},
@@ -74,13 +75,20 @@ TEST_F(InputControlsTest, KeyFilters) {
         {19, shaft, N, "1", 1, 0, 'a', 0},
         {20, shaft, N, "1", 1, 0, 8, 8},        // backspace and other control codes pass
         {21, shaft, I, "1", 1, 0, 3, 3},
-        {22, shaft, F, "1", 1, 0, ',', '.'},
+        {22, shaft, F, "1", 1, 0, ',', ','},
         {23, beam, N, "1.5", 0, 3, '.', '.'},   // the rest after replacing the selection has no "."
         {24, beam, N, "1.5", 1, 1, '.', '.'},
-        {25, shaft, N, "1.5", 1, 1, '.', 0},
-        {26, beam, S, "1.5", 3, 0, '.', 0},
-        {27, beam, F, "1.5", 2, 1, ',', 0},
+        {25, shaft, N, "1.5", 1, 1, '.', '.'},
+        {26, beam, S, "1.5", 3, 0, '.', '.'},
+        {27, beam, F, "1.5", 2, 1, ',', ','},
         {28, beam, S, "12", 0, 0, '-', '-'},
+        {29, shaft, N, "1", 1, 0, 'e', 'e'},    // an exponent and its sign
+        {30, beam, S, "2", 1, 0, 'E', 'E'},
+        {31, shaft, I, "1", 1, 0, 'e', 0},
+        {32, shaft, N, "1e", 2, 0, '-', '-'},
+        {33, beam, F, "1E", 2, 0, '+', '+'},
+        {34, shaft, N, "1", 1, 0, '+', 0},
+        {35, shaft, I, "1e", 2, 0, '-', 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("row " + std::to_string(r.line));
@@ -100,13 +108,87 @@ TEST_F(InputControlsTest, KeyFilters) {
 TEST_F(InputControlsTest, TypingThroughAFilterAndEnter) {
     text1.OnKeyPress = [this](int& key) { Tools3::FilterNumberKey(text1, key); };
     form.TypeText("1,5a,2");
-    EXPECT_EQ(text1.Text(), "1.52");
-    EXPECT_EQ(Beeps(), 2u);  // "a" and the second comma
+    EXPECT_EQ(text1.Text(), "1,5,2");  // what the number reader judges when the box is left
+    EXPECT_EQ(Beeps(), 1u);  // "a"
     size_t beeps = Beeps();
     form.PressKey(forms::vbKeyReturn);
-    EXPECT_EQ(text1.Text(), "1.52");  // nothing typed
+    EXPECT_EQ(text1.Text(), "1,5,2");  // nothing typed
     EXPECT_TRUE(text2.HasFocus());    // on to the next control
     EXPECT_EQ(Beeps(), beeps);
+}
+
+// Keys typed into a number box and the box left: the box holds the keys as typed and is read as a
+// protocol's number is; an ambiguous or broken number is refused naming the box's caption, the
+// text and the reason, the box showing its value again with the focus. A box never takes another
+// number than the one typed.
+TEST_F(InputControlsTest, ABoxReadsItsNumberAsAProtocolDoes) {
+    root.copyFromInstall("bin/calc.lng");
+    MultiMsg::LoadCalcMessages();
+    forms::Label label(form, "lblE");
+    label.SetCaption("&E:");
+    label.Move(100, 130, 800, 255);
+    text1.Move(1000, 100, 900, 285);
+    text2.Move(1000, 500, 900, 285);
+    double taken = -1;
+    bool read = false;
+    text1.OnKeyPress = [this](int& key) { Tools3::FilterSignedNumberKey(text1, key); };
+    text1.OnLostFocus = [&] { read = Tools3::ReadTypedNumber(text1, taken, "7"); };   // 7: the value it had
+    const char* kGroups = "\",\" may group thousands here: write the number with \".\" as the decimal point";
+    const struct {
+        const char* typed;
+        const char* box;      // the box's text
+        double value;         // taken; -1: refused
+        const char* reason;
+    } cases[] = {
+        /* 1 */ {"10,000", "10,000", -1, kGroups},
+        /* 2 */ {"7,850", "7,850", -1, kGroups},
+        /* 3 */ {"200.000,5", "200.000,5", -1, kGroups},
+        /* 4 */ {"1..5", "1..5", -1, "not a finite number"},
+        /* 5 */ {"1e", "1e", -1, "not a finite number"},
+        /* 6 */ {"1e4", "1e4", 10000, ""},
+        /* 7 */ {"2e5", "2e5", 200000, ""},
+        /* 8 */ {"-2.5e-3", "-2.5e-3", -0.0025, ""},
+        /* 9 */ {"200 000", "200000", 200000, ""},   // blanks and apostrophes group digits
+        /* 10 */ {"200'000", "200000", 200000, ""},
+        /* 11 */ {"+200000", "200000", 200000, ""},
+        /* 12 */ {"200000,5", "200000,5", 200000.5, ""},
+        /* 13 */ {"7,85", "7,85", 7.85, ""},
+        /* 14 */ {"", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        text1.SetFocus();
+        text1.SetText("");
+        form.TypeText(c.typed);
+        EXPECT_EQ(text1.Text(), c.box);
+        const size_t boxes = win::recorder().events("messagebox").size();
+        taken = -1;
+        text2.SetFocus();
+        EXPECT_EQ(read, c.value != -1);
+        EXPECT_EQ(taken, c.value);
+        const auto said = win::recorder().events("messagebox");
+        if (c.value == -1) {
+            ASSERT_EQ(said.size(), boxes + 1);
+            EXPECT_EQ(said.back().field("text"),
+                      std::string("E: \"") + c.box + "\" is not taken: " + c.reason + ". The box shows its value again.");
+            EXPECT_TRUE(text1.HasFocus());
+            EXPECT_EQ(text1.Text(), "7");
+        } else {
+            EXPECT_EQ(said.size(), boxes);
+            EXPECT_TRUE(text2.HasFocus());
+        }
+    }
+    // Pasted texts (past the key filter): a blank or apostrophe groups digits by three, nothing else.
+    for (auto [pasted, value] : {std::pair{"1 000 000", 1e6}, {"200'000,5", 200000.5}, {"1 2", -1.0}, {"12 34", -1.0}}) {
+        text1.SetFocus();
+        text1.SetText(pasted);
+        taken = -1;
+        text2.SetFocus();
+        EXPECT_EQ(taken, value) << pasted;
+    }
+    // Without a label on its line the box is named by its name.
+    label.Move(100, 900, 800, 255);
+    EXPECT_EQ(Tools3::BoxCaption(text1), "Text1");
 }
 
 TEST_F(InputControlsTest, NormalizeComboNumber) {

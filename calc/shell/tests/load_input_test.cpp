@@ -87,7 +87,7 @@ TEST_F(LoadInputTest, TypedCommaBecomesAPointAndLeavingRewritesTheBox) {
     dialog.ShowFromMainWindow();
     dialog.TextF(0).SetFocus();
     dialog.TypeText("1,5");
-    EXPECT_EQ(dialog.TextF(0).Text(), "1.5");
+    EXPECT_EQ(dialog.TextF(0).Text(), "1,5");   // as typed: read whole when the box is left
     dialog.TextF(1).SetFocus();
     EXPECT_EQ(dialog.TextF(0).Text(), "1.5");
     dialog.TextF(1).SetFocus();
@@ -113,12 +113,20 @@ TEST_F(LoadInputTest, OkWritesTheBoxesAndTheCurrentLoad) {
         EXPECT_EQ(fresh.LabelF.Caption(), row.legend);
         fresh.TextF(2).SetText("12");
         fresh.TextM(0).SetText("2.5");
-        fresh.TextQ(1).SetText("abc");  // no number: 0
+        // A box holding no number keeps the dialog open, saying so; nothing is written.
+        const double before = main.loads[2].ZM[0];
+        fresh.TextQ(1).SetText("1,000");
+        fresh.cmdOK.UserClick();
+        EXPECT_TRUE(fresh.Visible());
+        EXPECT_NE(fresh.TextQ(1).Text(), "1,000");   // its value shown again
+        EXPECT_NE(main.TextQ(1).Text(), "1,000");
+        EXPECT_DOUBLE_EQ(main.loads[2].ZM[0], before);
+        fresh.TextQ(1).SetText("");   // empty: 0, shown so when the box (with the focus) is left
         fresh.cmdOK.UserClick();
         EXPECT_FALSE(fresh.Visible());
         EXPECT_TRUE(fresh.IsLoaded());
         EXPECT_EQ(main.TextM(0).Text(), "2.5");
-        EXPECT_EQ(main.TextQ(1).Text(), "abc");
+        EXPECT_EQ(main.TextQ(1).Text(), "0");
         EXPECT_DOUBLE_EQ(main.loads[2].ZF[2], 12);
         EXPECT_DOUBLE_EQ(main.loads[2].ZM[0], row.moment);
         EXPECT_DOUBLE_EQ(main.loads[2].ZQ[1], 0);

@@ -114,6 +114,12 @@ TEST(StringsUtils, SortArrayIsStableAndLeavesElementZero) {
     }
 }
 
+TEST(StringsUtils, FillPlacesFillsEachNumberedMarkOnce) {
+    EXPECT_EQ(StringsUtils::FillPlaces("%2: \"%1\" (%3)", {"1,000", "E"}), "E: \"1,000\" (%3)");
+    EXPECT_EQ(StringsUtils::FillPlaces("%1 and %1", {"a"}), "a and %1");   // the first mark only
+    EXPECT_EQ(StringsUtils::FillPlaces("", {"a"}), "");
+}
+
 TEST(StringsUtils, PadLeftAndPathPieces) {
     std::string t = "7";
     EXPECT_TRUE(StringsUtils::PadLeft(t, 3, "0"));

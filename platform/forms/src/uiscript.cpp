@@ -340,11 +340,14 @@ void UiScript::execute(const Line& line) {
     } else if (cmd == "dblclick") {
       c.UserDblClick();
     } else if (cmd == "focus") {
+      c.RequireUsable();
       c.SetFocus();
     } else if (cmd == "key") {
+      c.RequireUsable();
       c.SetFocus();
       f->SendKeys(Value(args));
     } else if (cmd == "type") {
+      c.RequireUsable();
       c.SetFocus();
       f->TypeText(Value(args));
     } else if (cmd == "set") {
@@ -352,6 +355,7 @@ void UiScript::execute(const Line& line) {
       switch (c.Kind()) {
         case ControlKind::TextBox: {
           auto& t = static_cast<TextBox&>(c);
+          t.RequireUsable();
           t.SetFocus();
           t.SetSelStart(0);
           t.SetSelLength(static_cast<long>(t.Text().size()));
@@ -368,6 +372,7 @@ void UiScript::execute(const Line& line) {
             if (found < 0) fail("no item \"" + v + "\" in " + spec);
             cb.UserSelect(found);
           } else {
+            cb.RequireUsable();
             cb.SetFocus();
             cb.SetSelStart(0);
             cb.SetSelLength(static_cast<long>(cb.Text().size()));

@@ -297,6 +297,35 @@ TEST_F(Script, SetObeysTheTextBoxKeyRules) {
   }
 }
 
+// Every kind of line aimed at a control a person cannot reach says so, naming the control.
+TEST_F(Script, LinesAtHiddenOrDisabledControlsSaySo) {
+  Form form("frmReach");
+  TextBox shut(form, "TextShut");
+  ComboBox hidden(form, "ComboHidden");
+  shut.SetEnabled(false);
+  hidden.SetVisible(false);
+  const char* lines[] = {"focus frmReach.TextShut",        "key frmReach.TextShut {ENTER}",
+                         "type frmReach.TextShut 12",      "set frmReach.TextShut 12",
+                         "click frmReach.TextShut",        "focus frmReach.ComboHidden",
+                         "key frmReach.ComboHidden {DOWN}", "type frmReach.ComboHidden mm",
+                         "set frmReach.ComboHidden mm",    "click frmReach.ComboHidden"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    UiScript script(rt);
+    script.Load(std::string("show frmReach\n") + line + "\n");
+    try {
+      script.Run();
+      ADD_FAILURE() << "no error";
+    } catch (const UiScriptError& e) {
+      EXPECT_EQ(e.Line(), 2);
+      const std::string name = std::string(line).substr(std::string(line).find(' ') + 1);
+      EXPECT_NE(e.Description().find("'" + name.substr(0, name.find(' ')) + "' is hidden or disabled"), std::string::npos)
+          << e.Description();
+    }
+  }
+  EXPECT_EQ(shut.Text(), "");
+}
+
 // A failed line ends the script for good: program code that catches the error around a modal
 // form cannot make the script go on with the lines after it.
 TEST_F(Script, AFailedLineStaysFailed) {

@@ -241,8 +241,9 @@ private:
     // combos also filter the other keys as fractions.
     void ListComboKeys(forms::ComboBox& combo);
     void NumberComboKeys(forms::ComboBox& combo);
-    // A box's number as typed ("," read as ".").
-    static double TypedNumber(forms::TextBox& box);
+    // A box's number as typed, read as a protocol's number is (Tools3::ReadTypedNumber); false
+    // after the warning of a text it refuses, the box showing its value again with the focus.
+    bool TypedNumber(forms::Control& box, double& value);
 
     BeamModel& model_;
     SectionLibrary& sections_;

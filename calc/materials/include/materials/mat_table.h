@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,8 +118,9 @@ public:
     bool SetFullPathName(const std::string& newFullPathName);
     // Writes the whole table file atomically (the old file stays whole when the save fails) to
     // FileFullPath, or to the table's own file when it is empty. A failure (also more than
-    // kMaxRows rows) is shown as a warning naming the file; the result tells whether the file
-    // was written.
+    // kMaxRows rows, or a table file another program saved since its rows were read or written
+    // here, whose rows a save would drop) is shown as a warning naming the file; the result tells
+    // whether the file was written.
     bool Save(const std::string& FileFullPath);
     // Saves of any table that failed in this process (a program's exit status).
     static int FailedSaves();
@@ -166,6 +168,7 @@ private:
     std::string currLanguage_;
     bool loaded_ = false;
     FileStamp fileTime_;
+    std::optional<size_t> fileDigest_;          // of the file text the rows were read from or saved as
     std::vector<std::string> fileLanguages_;    // line 5 of the file as last read
     std::vector<std::string> hiddenLanguages_;  // languages of the file the table does not show
 };

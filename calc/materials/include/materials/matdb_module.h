@@ -32,10 +32,14 @@ std::string GetMessage(int n, const std::string& text);
 std::string FillMessage(int n, const std::vector<std::string>& parts);
 // A path as messages show it: the system's own form ("/" separators), whatever form it has.
 std::string ShownPath(const std::string& path);
-// What a cell of a column with a unit may hold: nothing, or a number as the calculation programs
-// read it, whole ("," or "." as the decimal point, blanks around it) and within the double range.
-// False for any other text ("abc", "12 MPa", "1e400", "inf", "nan").
+// What a cell of a column with a unit may hold: nothing, or a number as a protocol's number is
+// read (ExactNumbers::FiniteNumber: "," or "." as the decimal point, blanks around it, within the
+// double range). False for any other text ("abc", "12 MPa", "1e400", "inf", "210 000") and for a
+// "," that may group thousands ("210,000", "1.000,5").
 bool IsNumberCell(const std::string& text);
+// Why IsNumberCell refuses the text when the reason is not plain (a "," that may group
+// thousands): the sentence that says so after a blank; "" otherwise.
+std::string NotNumberReason(const std::string& text);
 // The warning of a cell that is no such number, naming the table, the row (from 1), the column
 // and the text.
 std::string NotNumberMessage(const std::string& table, long row, const std::string& column, const std::string& text);

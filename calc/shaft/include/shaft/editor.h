@@ -20,8 +20,9 @@ class ComboBox;
 }
 
 // A typed value on leaving its input: a fraction becomes its decimal value and an empty text
-// "0". A text that still is no number is refused: a beep, and the input shows the current
-// element's stored value `value` (1..21) again. True when the text is taken.
+// "0". A text the number reader refuses (Tools3::ReadTypedNumber) is said in a warning naming the
+// input, which shows the current element's stored value `value` (1..21) again and keeps the
+// focus. True when the text is taken.
 bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
 
 class ShaftEditor {

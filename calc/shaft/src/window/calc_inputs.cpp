@@ -37,15 +37,26 @@ void SetUsable(forms::Control& c, bool on) {
     c.SetEnabled(on);
     c.SetBackColor(on ? forms::vbWindowBackground : forms::vbButtonFace);
 }
+// The box's number as typed; refused, said, with the text it got the focus with shown again.
+bool TypedNumberTaken(forms::Control& box) {
+    double typed = 0;
+    return Tools3::ReadEnteredNumber(box, typed);
+}
 void NumberBox(forms::TextBox& box, bool signedNumber, std::function<void()> commit) {
-    box.OnGotFocus = [&box] { Tools0::SelectAllText(box); };
+    box.OnGotFocus = [&box] {
+        Tools3::NoteEnteredText(box);
+        Tools0::SelectAllText(box);
+    };
     box.OnKeyPress = [&box, signedNumber](int& key) {
         if (signedNumber)
             Tools3::FilterSignedNumberKey(box, key);
         else
             Tools3::FilterNumberKey(box, key);
     };
-    box.OnLostFocus = std::move(commit);
+    // A text the number reader refuses is said: nothing is committed.
+    box.OnLostFocus = [&box, commit = std::move(commit)] {
+        if (TypedNumberTaken(box)) commit();
+    };
 }
 // Space and Enter of a list: Space opens it, Enter moves on.
 void ListKeys(forms::ComboBox& list) {
@@ -631,6 +642,7 @@ void CalcInputPage::Calculate() {
 bool CalcInputPage::CommitActiveBox() {
     forms::Control* active = c_.cmdCalc->Parent().ActiveControl();
     if (!active) return false;
+    if (dynamic_cast<forms::TextBox*>(active) && !TypedNumberTaken(*active)) return false;
     for (int i = 0; i <= 2; ++i) {
         if (active == &(*c_.TextF)(i)) return CommitF(i), true;
         if (active == &(*c_.TextM)(i)) return CommitM(i), true;

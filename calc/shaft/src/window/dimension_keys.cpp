@@ -29,19 +29,6 @@ void EnterMovesOn(int& key) {
     forms::SendKeys("{TAB}");
 }
 
-// A plain decimal number: an optional sign, digits with at most one decimal point ("." or ",").
-bool IsNumberText(const std::string& text) {
-    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    int digits = 0, points = 0;
-    for (; i < text.size(); ++i) {
-        char ch = text[i];
-        if (std::isdigit(static_cast<unsigned char>(ch))) ++digits;
-        else if ((ch == '.' || ch == ',') && ++points == 1) continue;
-        else return false;
-    }
-    return digits > 0;
-}
-
 }  // namespace
 
 bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
@@ -49,20 +36,20 @@ bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
         box.SetText(vbrt::Trim(Tools0::ParseFraction(box.Text())));
         Tools3::NormalizeComboNumber(box);
     });
-    if (IsNumberText(box.Text())) {
-        std::string text = box.Text();
-        CommonFunctions::CommaToDot(text);
-        if (text != box.Text()) SkipStep([&] { box.SetText(text); });
-        return true;
-    }
-    forms::Beep();
+    // A text the number reader refuses is said; the input shows the element's value again.
     const ShaftModel& m = editor.Model();
-    if (m.CurrentElement < 1 || m.CurrentElement > m.OuterCount) return false;
+    const bool element = m.CurrentElement >= 1 && m.CurrentElement <= m.OuterCount;
+    const std::string stored = element ? CommonFunctions::FormatNumber(vbrt::CStr(m.Outer(m.CurrentElement).at(value))) : "";
+    double typed = 0;
     const bool showing = editor.ShowingElement;
     editor.ShowingElement = true;
-    SkipStep([&] { box.SetText(CommonFunctions::FormatNumber(vbrt::CStr(m.Outer(m.CurrentElement).at(value)))); });
+    const bool taken = Tools3::ReadTypedNumber(box, typed, stored);
     editor.ShowingElement = showing;
-    return false;
+    if (!taken) return false;
+    std::string text = box.Text();
+    CommonFunctions::CommaToDot(text);
+    if (text != box.Text()) SkipStep([&] { box.SetText(text); });
+    return true;
 }
 
 

@@ -18,6 +18,10 @@ std::optional<double> FiniteNumber(const std::string& text);
 // another separator ("12,500.5", "1,000,000"). Such a number is ambiguous.
 bool MayGroupThousands(const std::string& text);
 
+// Why FiniteNumber refuses the text: "\",\" may group thousands here: write the number with \".\"
+// as the decimal point", else "not a finite number".
+std::string RefusalReason(const std::string& text);
+
 // `rounded`, the usual text of value / factor, when reading it back and multiplying by `factor`
 // gives the value (within 1e-13 of it, the noise of a computed double); otherwise the shortest
 // text of value / factor that reads back as the value itself.

@@ -35,12 +35,28 @@ void FillComboFromList(forms::Control& control, const std::string& items, const 
 
 namespace Tools3 {
 
-// Key filters of numeric text and combo boxes (KeyPress): keyAscii may be replaced, or set to 0
-// (dropped, with a beep). Enter is dropped and moves the focus to the next control.
+// Key filters of numeric text and combo boxes (KeyPress): keyAscii passes as typed or is set to 0
+// (dropped, with a beep): digits; "." "," "e" "E" and a sign after an exponent's "e" but in the
+// integer filter; "-" at the start in the signed filter; "/" and a blank in the fraction filter.
+// Enter is dropped and moves the focus to the next control.
 void FilterIntegerKey(forms::Control& control, int& keyAscii);
 void FilterNumberKey(forms::Control& control, int& keyAscii);
 void FilterSignedNumberKey(forms::Control& control, int& keyAscii);
 void FilterFractionKey(forms::Control& control, int& keyAscii);
+// The number typed into a text or combo box, read as a protocol's number is
+// (ExactNumbers::FiniteNumber) once the blanks and apostrophes that group digits by three are
+// dropped ("200 000", "200'000"; not "1 2"); an empty box reads 0. A text the reader refuses
+// ("1,000", "1.000,5", "1e") is said in a warning naming the box's caption, the text and the
+// reason; the box then shows `shownAgain` (the value it had) and takes the focus back: false,
+// value unchanged.
+bool ReadTypedNumber(forms::Control& box, double& value, const std::string& shownAgain);
+// Notes the text a number box holds as it gets the focus (its GotFocus), for ReadEnteredNumber.
+void NoteEnteredText(const forms::Control& box);
+// ReadTypedNumber that shows again the text the box got the focus with ("" when it never had it).
+bool ReadEnteredNumber(forms::Control& box, double& value);
+// The caption of the label left of the box on its line (without "&" and a closing ":"); the
+// box's name when there is none.
+std::string BoxCaption(const forms::Control& box);
 // A numeric combo box losing the focus: caret to 0; "" becomes "0"; ".5" becomes "0.5".
 void NormalizeComboNumber(forms::ComboBox& combo);
 

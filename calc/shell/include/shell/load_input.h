@@ -66,7 +66,8 @@ public:
 private:
     void FillTexts();
     void ShowSums();
-    void CopyBack();
+    // The boxes' numbers to the main window and the load; false (said) when a box holds none.
+    bool CopyBack();
     void BoxLeft(LoadInputHost::Box box, int index);
 
     LoadInputHost& host_;

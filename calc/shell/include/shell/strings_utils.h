@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vbrt/array.h"
 
@@ -17,6 +18,9 @@ namespace StringsUtils {
 void TrimAtNul(std::string& text);
 // Upper case, blanks at both ends removed.
 std::string UpperTrim(const std::string& text);
+// A message with its places "%1", "%2", ... each filled (its first mark) by the part of that
+// number; marks without a part stay.
+std::string FillPlaces(std::string message, const std::vector<std::string>& parts);
 // The value rounded to decimals (halves to even), written with at most 15 significant
 // digits, no trailing zeros and "." as the decimal separator.
 std::string FormatRounded(double value, int decimals);

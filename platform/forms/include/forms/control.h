@@ -195,6 +195,9 @@ class Control {
   // Converts a point in the control's scale units to pixels inside it (twips by default).
   virtual void ScaleToPixels(double x, double y, double& px, double& py) const;
 
+  // Raises Invalid procedure call naming the control when a person could not use it now.
+  void RequireUsable() const;
+
  protected:
   // A copy for a control array member: same form, container and properties, a new handle,
   // empty event slots; not yet an array member.
@@ -203,9 +206,6 @@ class Control {
   virtual void UserClickAction() { OnClick(); }
   // The point a click goes to, in the control's scale units (the middle by default).
   virtual void ClickPoint(double& x, double& y) const;
-  // Raises Invalid procedure call naming the control when a person could not use it now.
-  void RequireUsable() const;
-
  private:
   friend class Form;
   friend class ControlArrayBase;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Demo: Numbers as typed: one reader for protocols, window boxes and material tables
+# A "," may group thousands in this installation: "1,000" is 1 or 1000. The beam window refuses it
+# in a box as a protocol does, naming the box, and takes "2e5" and "200 000" as typed; the material
+# editor refuses "210,000" in a column with a unit.
+set -euo pipefail
+tmp="$TORQVANE_ROOT/tmp"
+mkdir -p "$tmp"
+calchost protocol erase NUMBERS 2>/dev/null || true
+calchost protocol new NUMBERS >/dev/null
+calchost protocol set NUMBERS Main DataFile RUDO >/dev/null
+for setting in "Unit mm" "Standard ISO" "Language EN"; do
+  calchost protocol set NUMBERS Globals $setting >/dev/null
+done
+cat > "$tmp/numbers.ui" <<'EOS'
+click frmWizard.OptionWiz(2)
+click frmWizard.cmdNav(3)
+set frmMain.TextE 200,000
+key frmMain.TextE {TAB}
+set frmMain.TextE 2e5
+key frmMain.TextE {TAB}
+set frmMain.TextG 80 000
+key frmMain.TextG {TAB}
+click frmMain.cmdDatabase
+EOS
+echo "\$ TORQVANE_UI_SCRIPT=numbers.ui calchost run beam NUMBERS"
+sed 's/^/    /' "$tmp/numbers.ui"
+TORQVANE_UI_SCRIPT="$tmp/numbers.ui" calchost run beam NUMBERS 2>&1 | grep -E '^(beam: E|exit code|DDErrCode:)'
+calchost protocol dump NUMBERS | grep -E '^(E_1|G_1)=[0-9]'
+
+cat > "$tmp/cell.ui" <<'EOS'
+dblcell frmMatEditor.grdTable 1 5
+set frmMatEditor.txtCellEdit "210,000"
+key frmMatEditor.txtCellEdit {ENTER}
+key frmMatEditor.txtCellEdit {ESC}
+close frmMatEditor
+EOS
+echo
+echo "\$ TORQVANE_UI_SCRIPT=cell.ui matdbedit --table MatTypes.SI   (E of S235JR typed as 210,000)"
+TORQVANE_UI_SCRIPT="$tmp/cell.ui" matdbedit --table MatTypes.SI 2>&1 | grep -E '^matdbedit: Column'
+matlist MatTypes.SI | grep -E 'S235JR' | head -n 1
+calchost protocol erase NUMBERS >/dev/null
