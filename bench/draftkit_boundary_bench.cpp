@@ -119,43 +119,18 @@ void drawingWithMeshes(bool polyface) {
   acedCommand(RTSTR, "_zoom", RTSTR, "_e", RTNONE);
 }
 
-// Argument 1: polyface meshes, 0: 3DFACEs. The point lies in a cell of the middle mesh.
-void BM_BoundaryInMeshes(benchmark::State& state) {
-  setenv("TORQVANE_ROOT", TORQ_BUILD_ROOT, 0);
-  const bool polyface = state.range(0) == 1;
-  int found = 0;
-  long selected = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    drawingWithMeshes(polyface);
-    state.ResumeTiming();
-    if (!tqLoadBoundaryLibrary()) {
-      state.SkipWithError("boundary.dll cannot be loaded");
-      break;
-    }
-    CTQEntityArray view;
-    tqSelectEntitiesInView(view);
-    selected = view.GetSize();
-    const ads_point point = {40.5 + 8, 16.5, 0};
-    found = tqDrawBoundaryAround(view, point);
-    state.PauseTiming();
-    view.deleteAll();
-    tqSweepServiceRegistry();
-    cad::closeAllDocuments();
-    state.ResumeTiming();
-  }
-  state.counters["selected"] = static_cast<double>(selected);
-  state.counters["found"] = found;
-}
-
-void BM_BoundaryInAFullView(benchmark::State& state) {
+// The search at `point` (world) in the drawing `make` builds afresh for every run. Counters: the
+// view's size, whether a loop was found, and the wall time of the view's selection and of the
+// rest (aids, library, drawing) per run.
+template <class Make>
+void searchEachRun(benchmark::State& state, Make make, const ads_point point) {
   setenv("TORQVANE_ROOT", TORQ_BUILD_ROOT, 0);
   long selected = 0;
   int found = 0;
   double selectMs = 0, searchMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    drawingWithGrid();
+    make();
     state.ResumeTiming();
     if (!tqLoadBoundaryLibrary()) {
       state.SkipWithError("boundary.dll cannot be loaded");
@@ -166,8 +141,6 @@ void BM_BoundaryInAFullView(benchmark::State& state) {
     tqSelectEntitiesInView(view);
     selected = view.GetSize();
     const auto selectedAt = std::chrono::steady_clock::now();
-    // The middle of cell (51, 50), whose right side bulges out.
-    const ads_point point = {51.5 * kSize, 50.5 * kSize, 0};
     found = tqDrawBoundaryAround(view, point);
     const auto end = std::chrono::steady_clock::now();
     selectMs += std::chrono::duration<double, std::milli>(selectedAt - start).count();
@@ -180,9 +153,21 @@ void BM_BoundaryInAFullView(benchmark::State& state) {
   }
   state.counters["selected"] = static_cast<double>(selected);
   state.counters["found"] = found;
-  // Wall time of the view's selection and of the rest (aids, library, drawing), per run.
   state.counters["select_ms"] = selectMs / static_cast<double>(state.iterations());
   state.counters["search_ms"] = searchMs / static_cast<double>(state.iterations());
+}
+
+void BM_BoundaryInAFullView(benchmark::State& state) {
+  // The middle of cell (51, 50), whose right side bulges out.
+  const ads_point point = {51.5 * kSize, 50.5 * kSize, 0};
+  searchEachRun(state, drawingWithGrid, point);
+}
+
+// Argument 1: polyface meshes, 0: 3DFACEs. The point lies in a cell of the middle mesh.
+void BM_BoundaryInMeshes(benchmark::State& state) {
+  const bool polyface = state.range(0) == 1;
+  const ads_point point = {48.5, 16.5, 0};
+  searchEachRun(state, [polyface] { drawingWithMeshes(polyface); }, point);
 }
 
 }  // namespace
