@@ -96,7 +96,7 @@ CTQBlockDef::~CTQBlockDef() {
 }
 
 CTQBlockDef* CTQBlockDef::cast(CTQObject* object) {
-  return tqIsOfDxfType(*object, "BLOCK") ? dynamic_cast<CTQBlockDef*>(object) : nullptr;
+  return tqIsOfDxfType(object, "BLOCK") ? dynamic_cast<CTQBlockDef*>(object) : nullptr;
 }
 
 int CTQBlockDef::open(const char* name) {

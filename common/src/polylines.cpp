@@ -3,7 +3,11 @@
 // bulges in the object coordinate system of the normal and handed out in world coordinates.
 #include "common/polylines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "cad/entlist.h"
@@ -122,6 +126,10 @@ int CTQPolyline::getVertexCount() {
 CTQEntity* CTQPolyline::getSegment(int index) {
   CTQEntityArray vertices;
   getVertices(vertices);
+  return segmentOf(vertices, index);
+}
+
+CTQEntity* CTQPolyline::segmentOf(CTQEntityArray& vertices, int index) {
   const int count = vertices.GetSize();
   if (index < 0 || index >= count) return nullptr;
   int next = index + 1;
@@ -139,23 +147,59 @@ CTQEntity* CTQPolyline::getSegment(int index) {
   return tqPolylineSegment(p1, p2, from->getBulge(), getNormal());
 }
 
+int CTQPolyline::faceEdges(CTQEntityArray& vertices, CTQEntityArray& lines) {
+  // Position vertices carry flags 64 and 128, face records 128 alone.
+  std::vector<CTQPoint3d> positions;
+  std::set<std::pair<int, int>> drawn;
+  const int before = lines.GetSize();
+  for (int i = 0; i < vertices.GetSize(); ++i) {
+    auto* vertex = static_cast<CTQVertex*>(vertices[i]);
+    const int flags = vertex->getFlags();
+    if (flags & 64) {
+      positions.push_back(vertex->getPoint());
+      continue;
+    }
+    if (!(flags & 128)) continue;
+    int corners[4] = {0, 0, 0, 0}, n = 0;
+    for (int k = 0; k < 4; ++k)
+      if (const int index = vertex->getFaceIndex(k)) corners[n++] = index;
+    for (int k = 0; k < n; ++k) {
+      const int from = std::abs(corners[k]), to = std::abs(corners[(k + 1) % n]);
+      if (corners[k] < 0 || from == to || from > static_cast<int>(positions.size()) ||
+          to > static_cast<int>(positions.size()) || !drawn.insert({std::min(from, to), std::max(from, to)}).second)
+        continue;
+      lines.Add(new CTQLine(positions[from - 1], positions[to - 1]));
+    }
+  }
+  return lines.GetSize() - before;
+}
+
 CTQEntity* CTQPolyline::findSegmentAt(const CTQPoint3d& point, const CTQTol& tol) {
   return findSegment(getVertexCount(), [this](int i) { return getSegment(i); }, point, tol);
 }
 
 int CTQPolyline::explode(CTQEntityArray& entities) {
-  const int segments = getVertexCount() - (isClosed() ? 0 : 1);
-  int appended = 0;
-  for (int i = 0; i < segments; ++i) {
-    CTQEntity* segment = getSegment(i);
-    if (!segment) continue;
+  // The vertices are read once: reading them for every segment made a mesh of a thousand
+  // vertices take a million reads.
+  CTQEntityArray vertices;
+  getVertices(vertices);
+  CTQEntityArray pieces;
+  pieces.setOwns(0);
+  if (isPolyfaceMesh()) {
+    faceEdges(vertices, pieces);
+  } else {
+    const int segments = vertices.GetSize() - (isClosed() ? 0 : 1);
+    for (int i = 0; i < segments; ++i)
+      if (CTQEntity* segment = segmentOf(vertices, i)) pieces.Add(segment);
+  }
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    CTQEntity* segment = pieces[i];
     segment->update();
     segment->setPropertiesFrom(*this);
     segment->update();
     entities.Add(segment);
-    ++appended;
   }
-  return appended ? 1 : 0;
+  return pieces.GetSize() ? 1 : 0;
 }
 
 int CTQPolyline::duplicateWith(int withXData) {

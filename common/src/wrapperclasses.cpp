@@ -135,8 +135,8 @@ CTQObject* CTQObject::createFromName(const CTQEname& name) {
   return wrapper;
 }
 
-int tqIsOfDxfType(CTQObject& object, const char* dxfName) {
-  return (object.getType() == dxfName || object.hasSubclass(dxfName)) ? 1 : 0;
+int tqIsOfDxfType(CTQObject* object, const char* dxfName) {
+  return object && (object->getType() == dxfName || object->hasSubclass(dxfName)) ? 1 : 0;
 }
 
 // --- the region's measure and the hatch's explode -------------------------------------------------

@@ -4,6 +4,7 @@
 // of lists without their groups.
 #include <cmath>
 
+#include "common/blockdef.h"
 #include "common/curves.h"
 #include "common/wrappers.h"
 #include "support.h"
@@ -116,4 +117,17 @@ TEST_F(CurvesTest, LinesAndConstructionLinesRoundTrip) {
   EXPECT_TRUE(nearOnCurve(points[0], {1, 1, 0}));
   // A line wrapper built but not made leaves nothing in the drawing.
   EXPECT_EQ(CTQLine({0, 0, 0}, {1, 1, 0}).isNew(), 1);
+}
+
+// An entity of a kind no wrapper class stands for has no wrapper: every class's cast of that
+// missing object answers none instead of reading through it.
+TEST(WrapperCasts, NoObjectCastsToNone) {
+  EXPECT_EQ(CTQDimension::cast(nullptr), nullptr);
+  EXPECT_EQ(tqCastDimension(nullptr), nullptr);
+  EXPECT_EQ(CTQBlock::cast(nullptr), nullptr);
+  EXPECT_EQ(CTQBlockDef::cast(nullptr), nullptr);
+  EXPECT_EQ(CTQLine::cast(nullptr), nullptr);
+  EXPECT_EQ(CTQText::cast(nullptr), nullptr);
+  EXPECT_EQ(CTQPolyline::cast(nullptr), nullptr);
+  EXPECT_EQ(tqIsOfDxfType(nullptr, "LINE"), 0);
 }

@@ -4,6 +4,10 @@
 // complex polylines made, walked, closed, exploded and copied, lightweight polylines and pins.
 #include <cmath>
 #include <memory>
+#include <set>
+#include <utility>
+
+#include "cad/entlist.h"
 
 #include "common/polylines.h"
 #include "common/wrapperarrays.h"
@@ -145,6 +149,44 @@ TEST_F(PolylinesTest, ComplexPolylineSegmentsExplodeAndCopy) {
   EXPECT_NE(polyline.getEntityName(), original);
   EXPECT_EQ(polyline.getType(), "POLYLINE");
   EXPECT_EQ(polyline.getVertexCount(), 3);
+}
+
+// A polyface mesh explodes into the visible edges of its faces, each edge once: two triangles
+// sharing an edge (a square cut along its diagonal) give its four sides and the diagonal; an
+// edge marked invisible (a negative index) gives none.
+TEST_F(PolylinesTest, PolyfaceMeshExplodesIntoItsFaceEdges) {
+  auto make = [](resbuf* list) {
+    acdbEntMake(list);
+    acutRelRb(list);
+  };
+  const ads_point origin = {0, 0, 0};
+  const ads_point corners[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  make(acutBuildList(RTDXF0, "POLYLINE", 66, 1, 10, origin, 70, 64, 71, 4, 72, 3, RTNONE));
+  for (const ads_point& corner : corners) make(acutBuildList(RTDXF0, "VERTEX", 10, corner, 70, 192, RTNONE));
+  make(acutBuildList(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, 1, 72, 2, 73, 3, RTNONE));
+  make(acutBuildList(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, 1, 72, 3, 73, 4, RTNONE));
+  // The same triangle again with its first edge invisible: nothing new.
+  make(acutBuildList(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, -1, 72, 3, 73, 4, RTNONE));
+  make(acutBuildList(RTDXF0, "SEQEND", RTNONE));
+  ads_name header = {0, 0};
+  ASSERT_EQ(acdbEntNext(nullptr, header), RTNORM);
+  CTQPolyline mesh;
+  ASSERT_EQ(mesh.open(CTQEname(header)), 1);
+  ASSERT_EQ(mesh.isPolyfaceMesh(), 1);
+  CTQEntityArray pieces;
+  ASSERT_EQ(mesh.explode(pieces), 1);
+  std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> edges;
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    auto* line = CTQLine::cast(pieces[i]);
+    ASSERT_NE(line, nullptr);
+    CTQPoint3d a = line->getStartPoint(), b = line->getEndPoint();
+    if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y)) std::swap(a, b);
+    edges.insert({{a.x, a.y}, {b.x, b.y}});
+  }
+  EXPECT_EQ(pieces.GetSize(), 5);
+  const std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> square = {
+      {{0, 0}, {4, 0}}, {{4, 0}, {4, 4}}, {{0, 0}, {4, 4}}, {{0, 4}, {4, 4}}, {{0, 0}, {0, 4}}};
+  EXPECT_EQ(edges, square);
 }
 
 TEST_F(PolylinesTest, LightweightPolylineSegments) {

@@ -17,6 +17,9 @@ namespace {
 
 using cad::kPi;
 
+// "Value must be positive and nonzero."
+constexpr int kMsgSizeNotZero = 132;
+
 void toAds(const CTQPoint3d& p, ads_point out) { p.toAds(out); }
 
 // The transformation of the drag kind for the cursor point p (UCS); 0 for an unknown kind.
@@ -122,6 +125,12 @@ bool typedPoint(const CTQUIDocState& state, const char* text, ads_point out) {
   return true;
 }
 
+// A scaling drag (kinds 5 and 6) whose point lies on the base would scale to nothing.
+bool scalesToNothing(const CTQUIDocState& state, const ads_point p) {
+  return (state.m_dragKind == 5 || state.m_dragKind == 6) &&
+         (tqUcsToWcs(tqPoint3dFromAds(p)) - state.m_dragBase).length() == 0.0;
+}
+
 }  // namespace
 
 int CTQUISrv::redrawSS(const ads_name ss, int mode) {
@@ -177,9 +186,9 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
   for (;;) {
     acedInitGet(RSG_OTHER, keywords);
     const int r = acedDragGen(ss, text, 0, dragSample, result);
+    bool point = false;
     if (r == RTNORM) {
-      apply = dragSample(result, m) == RTNORM;
-      code = apply ? RTNORM : RTERROR;
+      point = true;
     } else if (r == RTNONE) {
       code = defaultIndex ? static_cast<int>(RTKWORD) : static_cast<int>(RTNONE);
       if (defaultIndex && keywordIndex) *keywordIndex = defaultIndex;
@@ -192,25 +201,28 @@ int CTQUISrv::dragGen(int kind, const char* prompt, const char* keywordSpec, con
         break;
       }
       if (invokePointKeyword(typed, result)) {
-        apply = dragSample(result, m) == RTNORM;
-        code = apply ? RTNORM : RTERROR;
-        break;
-      }
-      if (keywordSpec) {
+        point = true;
+      } else if (keywordSpec && (r == RTKWORD || !typed[0])) {
         code = RTKWORD;
-        if (r == RTKWORD || !typed[0]) {
-          if (keywordIndex) *keywordIndex = r == RTKWORD ? matchKeyword(typed, keywordSpec) : defaultIndex;
-          break;
-        }
-      }
-      if (!typedPoint(state, typed, result)) {
+        if (keywordIndex) *keywordIndex = r == RTKWORD ? matchKeyword(typed, keywordSpec) : defaultIndex;
+        break;
+      } else if (typedPoint(state, typed, result)) {
+        point = true;
+      } else {
         acutPrintf("%s", tqKernel().getMessage(25));
+        continue;
+      }
+    } else {
+      code = RTERROR;
+    }
+    if (point) {
+      // A size of nothing is asked again, as the host's own size prompts do.
+      if (scalesToNothing(state, result)) {
+        acutPrintf("%s", tqKernel().getMessage(kMsgSizeNotZero));
         continue;
       }
       apply = dragSample(result, m) == RTNORM;
       code = apply ? RTNORM : RTERROR;
-    } else {
-      code = RTERROR;
     }
     break;
   }

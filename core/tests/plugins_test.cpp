@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "win/paths.h"
 #include "win/testing.h"
@@ -410,6 +411,34 @@ TEST_F(PluginsTest, TheAboutDialogSavesTheSystemInformationTree) {
   EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
     ASSERT_EQ(text[at - 1], '\r') << at;
+}
+
+// TQABOUT's save that cannot be written (a folder that does not exist, a write-protected file)
+// names the file and the system's reason on standard error, keeps the old file and fails the
+// script run.
+TEST_F(PluginsTest, TheAboutDialogSaysASaveThatFails) {
+  ASSERT_TRUE(root.write("kept.txt", "old report"));
+  ASSERT_EQ(chmod(root.native("kept.txt").c_str(), 0444), 0);
+  struct Row {
+    std::string path, reason;
+  };
+  const Row rows[] = {
+      /* 0 */ {root.native("missing/about.txt"), "No such file or directory"},
+      /* 1 */ {root.native("kept.txt"), "Permission denied"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    ASSERT_TRUE(root.write("about.scr", "TQABOUT\n%answer " + row.path + "\n%click 4\n%click 2\n"));
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
+                                 root.native("about.scr")})
+      args.push_back(a);
+    EXPECT_EQ(testsupport::runProgramApart(args, root.native("out.txt"), root.native("err.txt")), 1);
+    EXPECT_NE(readText(root.native("err.txt")).find("Cannot save \"" + row.path + "\": " + row.reason + "."),
+              std::string::npos)
+        << readText(root.native("err.txt"));
+  }
+  EXPECT_EQ(readText(root.native("kept.txt")), "old report");
 }
 
 // The About dialog's hidden video: at every third opening, dragging the dialog left and right

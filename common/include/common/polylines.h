@@ -19,6 +19,10 @@ TQ_WRAPPER_CLASS_BODY(CTQVertex, CTQEntity, "VERTEX")
   virtual double getEndWidth() { return groupReal(41, 0.0); }
   // The tangent of a quarter of the segment's included angle, positive counter-clockwise.
   virtual double getBulge() { return groupReal(42, 0.0); }
+  // A face record of a polyface mesh (flags 128 without 64): the 1-based index of its corner k
+  // (0 to 3) among the mesh's position vertices, negative when the edge from it is invisible;
+  // 0 for no corner.
+  int getFaceIndex(int k) { return groupInt(71 + k, 0); }
   virtual int isArc() { return getBulge() != 0.0 ? 1 : 0; }
   virtual int isLine() { return isArc() ? 0 : 1; }
   using CTQEntity::setPoint;
@@ -74,7 +78,8 @@ TQ_WRAPPER_CLASS_BODY(CTQPolyline, CTQEntity, "POLYLINE")
   virtual int setSplineFit(int on) { return changed(setFlagBit(4, on)); }
   virtual int setLinetypeContinuous(int on) { return changed(setFlagBit(128, on)); }
   virtual int setSurfaceType(int value) { return changed(setInt(75, static_cast<short>(value))); }
-  // The segments made as lines and arcs with the polyline's properties; the polyline stays.
+  // The segments made as lines and arcs with the polyline's properties (a polyface mesh: the
+  // visible edges of its faces as lines, each once); the polyline stays.
   int explode(CTQEntityArray& entities) override;
   // Copies the header and every vertex and ends the copy; the wrapper then stands for it.
   int duplicate() override;
@@ -82,6 +87,10 @@ TQ_WRAPPER_CLASS_BODY(CTQPolyline, CTQEntity, "POLYLINE")
 
  private:
   int duplicateWith(int withXData);
+  // The segment from vertex `index` of the vertices as read (getSegment without the read).
+  CTQEntity* segmentOf(CTQEntityArray& vertices, int index);
+  // The visible face edges of a polyface mesh, as lines; how many.
+  int faceEdges(CTQEntityArray& vertices, CTQEntityArray& lines);
 };
 
 TQ_WRAPPER_CLASS_BODY(CTQLWPolyline, CTQEntity, "LWPOLYLINE")

@@ -5,15 +5,16 @@
 
 #include "common/wrapper.h"
 
-// Whether the object's type or one of its subclass markers is the DXF name.
-int tqIsOfDxfType(CTQObject& object, const char* dxfName);
+// Whether the object's type or one of its subclass markers is the DXF name; 0 for no object (an
+// entity of a kind no wrapper class stands for has none).
+int tqIsOfDxfType(CTQObject* object, const char* dxfName);
 
 #define TQ_WRAPPER_CLASS(Class, Base, Dxf)                        \
   class Class : public Base {                                     \
    public:                                                        \
     CString getDxfName() override { return Dxf; }                 \
     static Class* cast(CTQObject* object) {                       \
-      return tqIsOfDxfType(*object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
+      return tqIsOfDxfType(object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
     }                                                             \
   }
 
@@ -22,5 +23,5 @@ int tqIsOfDxfType(CTQObject& object, const char* dxfName);
    public:                                                        \
     CString getDxfName() override { return Dxf; }                 \
     static Class* cast(CTQObject* object) {                       \
-      return tqIsOfDxfType(*object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
+      return tqIsOfDxfType(object, Dxf) ? dynamic_cast<Class*>(object) : nullptr; \
     }

@@ -1,8 +1,12 @@
 // The About dialog: the system-information tree and its export as text.
 #include "core/aboutdlg.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "cad/documents.h"
 #include "cad/lisp.h"
 #include "cad/modules.h"
 #include "common/moduleapp.h"
@@ -331,7 +335,10 @@ void CTQAboutDlg::onSave() {
   if (!first) return;
   CString out;
   saveItems(first, out, 0);
-  win::writeFileAtomic(win::nativePath(dialog.GetPathName().GetString()), out.GetString());
+  // Written whole or not at all: a failure keeps the old file and says why.
+  const std::string path = win::nativePath(dialog.GetPathName().GetString());
+  if (!win::writeFileAtomic(path, out.GetString()))
+    cad::noteFailedSave("\nCannot save \"" + path + "\": " + std::strerror(errno) + ".");
 }
 
 void tqRunAboutDialog() {

@@ -44,6 +44,7 @@ std::string pointText(const double (&p)[3]) {
 
 void* CPopselMenuContext::getMenuContext(const AcRxClass*, const AcDbObjectIdArray& ids) {
   CTQDocumentLock lock;
+  m_missingPopup.clear();
   if (ids.length() > 1) return nullptr;
   if (m_middleButton == 0) {
     int type = 0;
@@ -78,7 +79,10 @@ void* CPopselMenuContext::getMenuContext(const AcRxClass*, const AcDbObjectIdArr
     popup = app.m_popups.findPopup((popupName + ".MB").c_str());
   }
   if (!popup) popup = app.m_popups.findPopup(popupName.c_str());
-  if (!popup) return nullptr;
+  if (!popup) {
+    m_missingPopup = popupName;
+    return nullptr;
+  }
   m_menu = popup->handle();
   return &m_menu;
 }

@@ -1,8 +1,11 @@
 // Reading the object menu settings (INI file) and choosing the popup of a picked object.
 #include "contextmenus/objectmenus.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "cad/convert.h"
@@ -39,10 +42,24 @@ std::string iniString(const char* path, const char* section, const char* key) {
   return value;
 }
 
-std::vector<int> codeList(const char* path, const char* key, const char* section = "GroupCodes") {
-  std::vector<int> codes;
-  for (const std::string& piece : splitList(iniString(path, section, key), ',')) codes.push_back(std::atoi(piece.c_str()));
-  return codes;
+// A number of the settings: decimal digits with an optional sign, nothing else (no hexadecimal
+// form, no trailing text), within an int.
+bool decimalNumber(const std::string& text, int& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  int read = 0;
+  const auto [end, error] = std::from_chars(first, last, read, 10);
+  if (first == last || error != std::errc() || end != last) return false;
+  value = read;
+  return true;
+}
+
+// A layer pattern that starts like a number (a digit, or a sign and a digit) stands for a layer
+// definition's number; other patterns are layer names.
+bool looksLikeNumber(const std::string& text) {
+  const size_t digit = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  return digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit]));
 }
 
 std::string format(const char* fmt, double a, double b = 0, double c = 0) {
@@ -93,8 +110,8 @@ int CTQObjectMenus::read(const char* path, const LayerName& layerName) {
   const std::pair<const char*, Kind> kinds[] = {
       {"Strings", Kind::String}, {"Integers", Kind::Integer}, {"Points", Kind::Point}, {"Doubles", Kind::Real}};
   for (const auto& [key, kind] : kinds)
-    for (int code : codeList(path, key)) m_kinds[code] = kind;
-  m_propertyCodes = codeList(path, "SetProp", "General");
+    for (int code : codeList(path, "GroupCodes", key)) m_kinds[code] = kind;
+  m_propertyCodes = codeList(path, "General", "SetProp");
   m_defaultPopup = iniString(path, "General", "DefaultPopUp");
   for (const std::string& section : sections) {
     const std::string name = popsel::upper(section);
@@ -108,16 +125,29 @@ int CTQObjectMenus::read(const char* path, const LayerName& layerName) {
       if (sides.size() != 2) continue;
       CTQObjectMenuRule rule;
       rule.popup = sides[1];
+      bool refused = false;
       for (const std::string& condition : splitList(sides[0], ';')) {
         std::vector<std::string> parts = splitList(condition, ':');
         if (parts.size() != 2) continue;
-        int code = std::atoi(parts[0].c_str());
+        int code = 0, number = 0;
         std::string pattern = parts[1];
+        const bool layerNumber = looksLikeNumber(pattern);
+        const char* unread = !decimalNumber(parts[0], code)                                ? "group code"
+                             : code == 8 && layerNumber && !decimalNumber(pattern, number) ? "layer number"
+                                                                                             : nullptr;
+        // A rule with a number that does not read is refused whole: without the condition it
+        // would match more than it says.
+        if (unread) {
+          report(path, "[" + section + "] " + line + ": \"" + (code == 8 ? pattern : parts[0]) + "\" is no decimal " +
+                           unread + "; the rule is not used");
+          refused = true;
+          break;
+        }
         std::string layer;
-        if (code == 8 && layerName && layerName(std::atoi(pattern.c_str()), layer)) pattern = layer;
+        if (code == 8 && layerNumber && layerName && layerName(number, layer)) pattern = layer;
         rule.conditions[code] = pattern;
       }
-      rules.push_back(std::move(rule));
+      if (!refused) rules.push_back(std::move(rule));
     }
   }
   return 1;
@@ -182,6 +212,22 @@ bool CTQObjectMenus::hasCode(const CTQMenuObject& object, int code) {
   for (const resbuf* rb = object.list; rb; rb = rb->rbnext)
     if (rb->restype == code) return true;
   return false;
+}
+
+std::vector<int> CTQObjectMenus::codeList(const char* path, const char* section, const char* key) const {
+  std::vector<int> codes;
+  for (const std::string& piece : splitList(iniString(path, section, key), ',')) {
+    int code = 0;
+    if (decimalNumber(piece, code))
+      codes.push_back(code);
+    else
+      report(path, std::string("[") + section + "] " + key + ": \"" + piece + "\" is no decimal group code; it is left out");
+  }
+  return codes;
+}
+
+void CTQObjectMenus::report(const char* path, const std::string& what) const {
+  if (m_print) m_print("\npopsel: " + std::string(path ? path : "") + ": " + what + ".");
 }
 
 void CTQObjectMenus::reportUndeclared(int code) const {

@@ -44,6 +44,8 @@ class CPopselMenuContext : public AcEdUIContext, public CTQCommandTextHost {
   std::unordered_map<std::string, std::string> m_properties;
   int m_middleButton = 0;
   int m_variant = 0;
+  // The popup the last menu asked for that the menu file lacks; empty when none was missing.
+  std::string m_missingPopup;
 };
 
 class CPopselApp : public CTQModuleApp {
@@ -54,13 +56,19 @@ class CPopselApp : public CTQModuleApp {
   BOOL onLoadDrawing() override;
   int ExitInstance() override;
 
+  // Each names its file and what is wrong with it (missing, empty, no text); the settings'
+  // popups that the menu file lacks are named too.
   int loadPopupMenus();
   int readObjectMenus();
+  void sayMenuProblem() const;
+  void sayPopupsTheMenuLacks() const;
 
   CTQPopupMenuTable m_popups;
   CTQObjectMenus m_objectMenus;
   std::string m_modulePath;   // without its extension
   std::string m_iniPath;
+  std::string m_menuPath;      // as found (or looked for) at the last read
+  std::string m_menuProblem;   // what kept the menu file from being read; empty when read
   CPopselMenuContext* m_context = nullptr;
 };
 

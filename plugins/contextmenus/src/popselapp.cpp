@@ -6,12 +6,14 @@
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "common/kernelsrv.h"
+#include "common/corefiles.h"
 #include "common/layersrv.h"
 #include "common/utilssrv.h"
 #include "popsel.h"
 #include "text.h"
 #include "win/menus.h"
 #include "win/modules.h"
+#include "win/paths.h"
 #include "win/windows.h"
 
 namespace {
@@ -27,8 +29,17 @@ void cmenureadCommand() {
 void middlebuttonCommand() {
   CPopselMenuContext* context = theApp.m_context;
   if (!context) return;
+  context->m_missingPopup.clear();
   void* slot = context->pickAndBuildMenu(1);
-  if (!slot) return;
+  if (!slot) {
+    // A popup was chosen but there is none to show: the menu file is said, or what it lacks.
+    if (!context->m_missingPopup.empty() && !theApp.m_menuProblem.empty())
+      theApp.sayMenuProblem();
+    else if (!context->m_missingPopup.empty())
+      acutPrintf("\npopsel: the menu file %s holds no popup %s.", win::nativePath(theApp.m_menuPath).c_str(),
+                 context->m_missingPopup.c_str());
+    return;
+  }
   POINT at{0, 0};
   GetCursorPos(&at);
   TQUtilsSrv* utils = tqUtilsSrv();
@@ -92,18 +103,45 @@ int CPopselApp::ExitInstance() {
 int CPopselApp::loadPopupMenus() {
   TQKernelSrv* kernel = tqKernelSrv();
   CString found;
-  if (!kernel || !kernel->findFile((m_modulePath + ".mnu").c_str(), found)) return 0;
-  return m_popups.load(found.GetString());
+  m_menuPath = m_modulePath + ".mnu";
+  if (kernel && kernel->findFile(m_menuPath.c_str(), found)) m_menuPath = found.GetString();
+  m_menuProblem = tqTextFileProblem(m_menuPath);
+  if (!m_menuProblem.empty()) {
+    sayMenuProblem();
+    return 0;
+  }
+  return m_popups.load(m_menuPath.c_str());
+}
+
+void CPopselApp::sayMenuProblem() const {
+  acutPrintf("\npopsel: the menu file %s %s; no context menu comes from it.", win::nativePath(m_menuPath).c_str(),
+             m_menuProblem.c_str());
 }
 
 int CPopselApp::readObjectMenus() {
-  return m_objectMenus.read(m_iniPath.c_str(), [](int number, std::string& name) {
+  const std::string problem = tqTextFileProblem(m_iniPath);
+  if (!problem.empty()) acutPrintf("\npopsel: the settings file %s %s.", win::nativePath(m_iniPath).c_str(), problem.c_str());
+  const int read = m_objectMenus.read(m_iniPath.c_str(), [](int number, std::string& name) {
     TQLayerSrv* layers = tqLayerSrv();
     CString text;
     if (!layers || !layers->getLayerName(number, &text, 0)) return false;
     name = text.GetString();
     return true;
   });
+  if (read && m_menuProblem.empty()) sayPopupsTheMenuLacks();
+  return read;
+}
+
+void CPopselApp::sayPopupsTheMenuLacks() const {
+  const std::string settings = win::nativePath(m_iniPath), menu = win::nativePath(m_menuPath);
+  auto check = [&](const std::string& where, const std::string& popup) {
+    if (!popup.empty() && !m_popups.findPopup(popup.c_str()) && !m_popups.findPopup((popup + ".MB").c_str()))
+      acutPrintf("\npopsel: %s %s names the popup %s, which %s lacks.", settings.c_str(), where.c_str(), popup.c_str(),
+                 menu.c_str());
+  };
+  check("[General] DefaultPopUp", m_objectMenus.defaultPopup());
+  for (const auto& [section, rules] : m_objectMenus.rules())
+    for (const CTQObjectMenuRule& rule : rules) check("[" + section + "]", rule.popup);
 }
 
 TQ_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {

@@ -153,6 +153,39 @@ TEST_F(ObjectMenusTest, UndeclaredCodeCountsAsAbsentWithItsMessageEachTime) {
   EXPECT_EQ(printed, "\nObjProp: Undefined group code 6\nObjProp: Undefined group code 6");
 }
 
+// Numbers in the rules are decimal: a layer number or group code in another form (hexadecimal,
+// trailing text) refuses its rule, which is named; a layer pattern that is no number stays a
+// layer name.
+TEST(ObjectMenusFile, NumbersInRulesAreDecimalAndOthersAreNamed) {
+  win::test::TempRoot root;
+  CTQObjectMenus menus;
+  std::string printed;
+  menus.setPrinter([&](const std::string& text) { printed += text; });
+  root.write("popsel.ini",
+             "[GroupCodes]\nStrings=8,0x3E\n"
+             "[LINE]\n8:0x0=HEX\n8:0abc=TRAILING\n0x8:0=HEX_CODE\n8:+0=ZERO\n8:AXIS=NAMED\n=ANY\n");
+  const std::string path = root.native("popsel.ini");
+  ASSERT_EQ(menus.read(path.c_str(), [](int number, std::string& name) {
+    if (number != 0) return false;
+    name = "0";
+    return true;
+  }), 1);
+  EXPECT_EQ(printed, "\npopsel: " + path + ": [GroupCodes] Strings: \"0x3E\" is no decimal group code; it is left out."
+                     "\npopsel: " + path + ": [LINE] 8:0x0=HEX: \"0x0\" is no decimal layer number; the rule is not used."
+                     "\npopsel: " + path + ": [LINE] 8:0abc=TRAILING: \"0abc\" is no decimal layer number; the rule is not "
+                     "used.\npopsel: " + path + ": [LINE] 0x8:0=HEX_CODE: \"0x8\" is no decimal group code; the rule is "
+                     "not used.");
+  const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+  resbuf* zero = acutBuildList(RTDXF0, "LINE", 8, "0", 10, a, 11, b, 0);
+  resbuf* axis = acutBuildList(RTDXF0, "LINE", 8, "AXIS", 10, a, 11, b, 0);
+  const CTQMenuObject onZero{"AcDbLine", "LINE", zero}, onAxis{"AcDbLine", "LINE", axis};
+  EXPECT_EQ(menus.choosePopupName(&onZero), "ZERO");
+  EXPECT_EQ(menus.choosePopupName(&onAxis), "NAMED");
+  EXPECT_EQ(menus.rules().at("LINE").size(), 3u);
+  acutRelRb(zero);
+  acutRelRb(axis);
+}
+
 TEST(ObjectMenusFile, MissingFileEmptiesTheModelAndKeepsTheDefaultPopup) {
   win::test::TempRoot root;
   CTQObjectMenus menus;

@@ -154,18 +154,53 @@ TEST_F(PopselSession, MiddleButton) {
   EXPECT_EQ(modelspace("middle.dxf"), "\n");
 }
 
-// Missing files: no menu of popsel (the host's own), no message; bad expressions in an entry are
-// sent as written with the message.
-TEST_F(PopselSession, MissingFilesGiveNoMenu) {
+// Missing files: no menu of popsel (the host's own); each file is named with what is wrong at
+// the start, and the menu file again where the middle button wanted a menu of it.
+TEST_F(PopselSession, MissingFilesGiveNoMenuAndAreNamed) {
   std::remove(root.native("bin/popsel.mnu").c_str());
   std::remove(root.native("bin/popsel.ini").c_str());
   const std::string transcript = run(std::string(kObjects) +
                                          "(sssetfirst nil (ssget \"X\" '((0 . \"LINE\"))))\n"
-                                         "%rightclick 5001\n~5,0\n",
+                                         "%rightclick 5001\n~5,0\n(sssetfirst nil nil)\nTQMIDDLEBUTTON\n~5,0\n",
                                      "missing.dxf");
   EXPECT_NE(transcript.find("no module offers a context menu"), std::string::npos) << transcript;
   EXPECT_EQ(transcript.find("ObjProp"), std::string::npos) << transcript;
-  EXPECT_EQ(transcript.find("Error"), std::string::npos) << transcript;
+  const std::string menu = "popsel: the menu file " + root.native("bin/popsel.mnu") +
+                           " is missing; no context menu comes from it.";
+  EXPECT_EQ(count(transcript, menu), 2u) << transcript;
+  EXPECT_NE(transcript.find("Command: TQMIDDLEBUTTON\n" + menu), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("popsel: the settings file " + root.native("bin/popsel.ini") + " is missing."),
+            std::string::npos)
+      << transcript;
+}
+
+// An empty or binary file is named with what is wrong with it, at the start and at TQCMENUREAD;
+// a rule naming a popup the menu file lacks is named, and so is the missing popup when the
+// middle button chooses it.
+TEST_F(PopselSession, EmptyBinaryFilesAndMissingPopupsAreNamed) {
+  root.write("bin/popsel.mnu", "");
+  root.write("bin/popsel.ini", std::string("[LINE]\n=LINE") + std::string(1, '\0') + "\x01");
+  const std::string mnu = root.native("bin/popsel.mnu"), ini = root.native("bin/popsel.ini");
+  std::string transcript = run("TQCMENUREAD\n", "empty.dxf");
+  EXPECT_EQ(count(transcript, "popsel: the menu file " + mnu + " is empty; no context menu comes from it."), 2u)
+      << transcript;
+  EXPECT_EQ(count(transcript, "popsel: the settings file " + ini + " is no text file (it holds a NUL byte)."), 2u)
+      << transcript;
+
+  root.write("bin/popsel.mnu", "**LINE\n[Erase]_ERASE\n");
+  root.write("bin/popsel.ini", "[GroupCodes]\nStrings=8\n[General]\nDefaultPopUp=NOWHERE\n[LINE]\n=GONE\n");
+  transcript = run("(entmake '((0 . \"LINE\") (8 . \"0\") (10 0 0 0) (11 10 0 0)))\nTQMIDDLEBUTTON\n~5,0\n",
+                   "lacking.dxf");
+  EXPECT_NE(transcript.find("popsel: " + ini + " [General] DefaultPopUp names the popup NOWHERE, which " + mnu +
+                            " lacks."),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("popsel: " + ini + " [LINE] names the popup GONE, which " + mnu + " lacks."),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("Command: TQMIDDLEBUTTON\npopsel: the menu file " + mnu + " holds no popup GONE."),
+            std::string::npos)
+      << transcript;
 }
 
 // TQCMENUREAD after both files changed: the new popup file and the new rules are used.

@@ -169,6 +169,28 @@ TEST_F(MeasuraHostTest, ASecondDrawingKeepsItsOwnRequest) {
   EXPECT_EQ(entities(second), "errors 0\nCIRCLE 0\nDIMENSION 0 radius\n");
 }
 
+// A drawing holding an entity the host keeps as unknown (no wrapper stands for it): the audit
+// over all objects, the arc symbol when the drawing's last entity is one, and the tolerance
+// table given one as its dimensions pass it over and the session goes on, as does the core's
+// TQSETCLAY given one by handle.
+TEST_F(MeasuraHostTest, EntitiesOfUnknownKindsArePassedOver) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string tool = testsupport::env("TORQVANE_SOURCE") + "/common/tests/unknown_kinds_dxf.py";
+  const std::string probe = "(sslength (ssget \"X\"))";
+  for (const char* kind : {"MULTILEADER", "MESH", "WIPEOUT", "IMAGE", "ARC_DIMENSION", "ACAD_PROXY_ENTITY", "XREF"}) {
+    SCOPED_TRACE(kind);
+    const std::string drawing = root.native(std::string(kind) + ".dxf");
+    const std::string handles = root.native("handles.txt");
+    ASSERT_EQ(testsupport::runProgramApart({"/usr/bin/python3", tool, drawing, kind}, handles, "/dev/null"), 0);
+    const std::string handle = readText(handles).substr(0, readText(handles).find('\n'));
+    const std::string script = "TQDIMAUDIT\n\nTQDIMARCSYM\nTQDIMTOLTBL\n\nL\n\nTQSETCLAY\n#" + handle + "\n\n" + probe + "\n";
+    std::string transcript;
+    ASSERT_EQ(session({"torqvane.arx"}, script, transcript, "", drawing), 0) << transcript;
+    // The line, the dimension and the unknown entity are all still there.
+    EXPECT_EQ(testsupport::answersTo(transcript, probe), std::vector<std::string>{"3"}) << transcript;
+  }
+}
+
 TEST_F(MeasuraHostTest, WithoutTheCoreTheModuleDoesNotStart) {
   std::string transcript;
   EXPECT_EQ(session({"measura.arx"}, "TQDIMTest\n", transcript), 1);

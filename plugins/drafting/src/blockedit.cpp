@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kEditMaskLayer = 15, kEditLayerOn = 0;
-constexpr int kMsgXref = 76, kMsgEditOpen = 90;
+constexpr int kMsgXref = 76, kMsgEditOpen = 90, kMsgAnonymous = 186;
 constexpr char kRecordSection[] = "DrawingData";
 
 CTQBlockEditSettings gSettings;
@@ -140,6 +140,12 @@ int tqOpenBlockEdit(CTQBlock& reference) {
     return 0;
   }
   const CString blockName = reference.getName();
+  // An anonymous block ("*U1", as dynamic blocks are stored) cannot be defined again under its
+  // name, so its edit could never be composed: it is refused before anything is hidden.
+  if (blockName.Left(1) == "*") {
+    acutPrintf(tqDraftMessage(kMsgAnonymous), blockName.GetString());
+    return 0;
+  }
   CTQBlockDef definition;
   if (!definition.open(blockName)) return 0;
   if (definition.isXref()) {

@@ -24,9 +24,11 @@
 
 namespace {
 
+// The handler is a function reference: a row without one, or a table shorter than the command
+// count, does not compile.
 struct DraftCommand {
   const char* name;
-  AcRxFunctionPtr handler;
+  void (&handler)();
 };
 
 // clang-format off
@@ -107,13 +109,6 @@ constexpr DraftCommand kCommands[kTQDraftCommandCount] = {
     /* 74 */ {"LAYXLINE", cmdLayerXline},
 };
 // clang-format on
-
-constexpr bool everyCommandHasAHandler() {
-  for (const DraftCommand& command : kCommands)
-    if (!command.handler) return false;
-  return true;
-}
-static_assert(everyCommandHasAHandler(), "a command of the table has no handler");
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 // temporary drawing, insert it as the detail block at the detail scale and place it with its
 // label, and put the name text (with leader and underline as set) at the source. The whole
 // command is one undo group; a failed or cancelled creation leaves the drawing as it was.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "cad/commands.h"
@@ -28,7 +30,7 @@
 namespace {
 
 constexpr int kCreateMsgFactor = 17, kCreateMsgNewPosition = 18, kCreateMsgScale = 20, kCreateMsgOtherCorner = 21,
-              kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33;
+              kCreateMsgFirstCorner = 22, kCreateMsgSize = 23, kCreateMsgCentre = 33, kCreateMsgNoCutFile = 183;
 constexpr int kDetailAidLayer = 5;
 constexpr char kDetailMarkerBlock[] = "zlcirtop";
 
@@ -207,8 +209,16 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   if (!borderCopy.isNull()) inside.Add(borderCopy);
   TQKernelSrv* kernel = tqKernelSrv();
   const CString folder = kernel ? kernel->getTempDir() : CString();
-  name = folder + (tqDetailState().detailUpdateMode == 1 ? name : nextDetailBlockName()) + ".DWG";
-  DeleteFileA(name);
+  const CString blockName = tqDetailState().detailUpdateMode == 1 ? name : nextDetailBlockName();
+  // A file of this run's own, so that two sessions never write into one another's cut; it goes
+  // when the command ends.
+  cutFile = win::makeUniqueFile(folder.GetString(), blockName.GetString(), "DWG");
+  if (cutFile.empty()) {
+    acutPrintf(tqDraftMessage(kCreateMsgNoCutFile), folder.GetString(), std::strerror(errno));
+    tqDraftUndo("_b");
+    return 0;
+  }
+  name = blockName + "=" + cutFile.c_str();
   ads_name ss = {0, 0};
   for (int i = 0; i < inside.GetSize(); ++i) {
     ads_name n;
@@ -217,8 +227,9 @@ int DetailViewMaker::cutOutDetail(CTQPolyline& boundary, const CTQPoint3d& centr
   }
   ads_point base;
   centreUcs.toAds(base);
-  acedCommand(RTSTR, "_wblock", RTSTR, name.GetString(), RTSTR, "", RTSTR, "_none", RT3DPOINT, base, RTPICKS, ss,
-              RTSTR, "", RTNONE);
+  // The file made for the cut is there already: WBLOCK replaces it.
+  acedCommand(RTSTR, "_wblock", RTSTR, cutFile.c_str(), RTSTR, "_y", RTSTR, "", RTSTR, "_none", RT3DPOINT, base,
+              RTPICKS, ss, RTSTR, "", RTNONE);
   acedSSFree(ss);
   tqDraftUndo("_b");
   return 1;

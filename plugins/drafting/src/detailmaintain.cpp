@@ -283,14 +283,8 @@ void cmdDetailUpdate() {
     centre = region.centre().wcsToUcs();
   }
   const int cut = maker.cutOutDetail(*boundary, centre);
-  const CString blockName = reference->getName();
   boundary->erase();
-  if (cut) {
-    CString target;
-    target.Format("%s=%s", blockName.GetString(), maker.name.GetString());
-    maker.name = target;
-    maker.redefineBlockFromFile();
-  }
+  if (cut) maker.redefineBlockFromFile();
   tqDraftUndo("_e");
 }
 

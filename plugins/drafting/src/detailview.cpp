@@ -20,6 +20,7 @@
 #include "common/utilssrv.h"
 #include "common/zelkoxdata.h"
 #include "mechapp.h"
+#include "win/files.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ DetailState& tqDetailState() {
 DetailViewMaker::DetailViewMaker() {
   tqDetailState().detailUpdateMode = 0;
   loadSettings();
+}
+
+DetailViewMaker::~DetailViewMaker() {
+  if (!cutFile.empty()) win::removeFile(cutFile);
 }
 
 void DetailViewMaker::loadSettings() {

@@ -5,6 +5,8 @@
 // the label, the parts' record, the polygon selection with its filters and the type tests.
 #pragma once
 
+#include <string>
+
 #include "common/ename.h"
 #include "common/geometry.h"
 #include "common/wrapper.h"
@@ -34,6 +36,10 @@ class DetailViewMaker {
  public:
   // Sets detailUpdateMode to 0 and reads the settings.
   DetailViewMaker();
+  // Removes the temporary drawing of the cut, if one was made.
+  ~DetailViewMaker();
+  DetailViewMaker(const DetailViewMaker&) = delete;
+  DetailViewMaker& operator=(const DetailViewMaker&) = delete;
 
   // [Drawing] detailBorder, detailBorderLayer, detailLeader, detailUserText and [TechMarks]
   // Item6 (label layer, text height times the drawing scale, the four excluded layers).
@@ -80,7 +86,10 @@ class DetailViewMaker {
   int borderLayer = 14;
   int labelLayer = 6;
   CString userText;
+  // The detail block's name; after a cut, "block=file" with the temporary drawing of the cut.
   CString name;
+  // The temporary drawing of the cut: a name of this run's own in the temporary folder.
+  std::string cutFile;
   double sourceTextHeight = 3.5;
   double labelTextHeight = 3.5;
   CString layerPatterns[4];   // "*" + the names of defined layers 5, 10, 15 and 6

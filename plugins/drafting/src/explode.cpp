@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kMsgYes = 31, kMsgNo = 32, kMsgOptions = 35, kMsgOptionKeywords = 36, kMsgBlock = 37;
+constexpr int kMsgOneNotExploded = 184, kMsgNotExploded = 185;
 constexpr char kSection[] = "System";
 
 }  // namespace
@@ -93,8 +94,13 @@ void CTQExplodeSettings::attributesToTexts(CTQBlock& reference) const {
 }
 
 void CTQExplodeSettings::run() {
+  CTQSelectionSet names;
+  if (!names.select()) return;
   CTQEntityArray selected;
-  if (!selected.select()) return;
+  selected.setFromNameArray(names);
+  // Objects of kinds no wrapper stands for cannot be exploded here; neither can those whose
+  // explode fails. Both are counted, as the host's EXPLODE counts them.
+  int refused = names.GetSize() - selected.GetSize();
   bool asked = false;
   CTQEntityArray pieces;
   for (int i = 0; i < selected.GetSize(); ++i) {
@@ -105,7 +111,10 @@ void CTQExplodeSettings::run() {
       askOptions();
       asked = true;
     }
-    if (!entity->explode(pieces)) continue;
+    if (!entity->explode(pieces)) {
+      ++refused;
+      continue;
+    }
     if (reference) {
       applyLayerModeAll(pieces, reference->getLayer());
       eraseAttributeDefinitions(pieces);
@@ -120,6 +129,7 @@ void CTQExplodeSettings::run() {
     entity->erase();
   }
   pieces.deleteAll();
+  if (refused) acutPrintf(tqDraftMessage(refused == 1 ? kMsgOneNotExploded : kMsgNotExploded), refused);
   if (TQUISrv* ui = tqUISrv()) ui->updateDisplay();
 }
 

@@ -240,6 +240,26 @@ TEST_F(BlocksHostTest, OutlineOfLooseObjectsBecomesANewBlock) {
   EXPECT_EQ(run(script + "UNDO\n1\n"), kFixture) << transcript;
 }
 
+// A reference of an anonymous block (as dynamic blocks are stored) is refused with the reason
+// before anything is hidden: the reference stays visible and no edit is left open, so the next
+// edit of another block goes ahead.
+TEST_F(BlocksHostTest, AnAnonymousBlockIsRefusedBeforeAnythingIsHidden) {
+  const std::string visibility = "(cdr (assoc 60 (entget (entlast))))";
+  run("(entmake '((0 . \"BLOCK\") (2 . \"*U\") (70 . 1) (10 0.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 10.0 0.0 0.0)))\n"
+      "(entmake '((0 . \"ENDBLK\")))\n"
+      "(entmake '((0 . \"INSERT\") (2 . \"*U1\") (10 300.0 0.0 0.0)))\n"
+      "TQBLKEDIT\n305,0\n" + visibility + "\nTQBLKEDIT\n60,0\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Select object: 305,0\nThe block *U1 is anonymous (as dynamic blocks are stored): it cannot be "
+                       "defined again under its name, so it is not edited in place.\n"))
+      << transcript;
+  EXPECT_EQ(testsupport::answersTo(transcript, visibility), std::vector<std::string>{"nil"}) << transcript;
+  EXPECT_FALSE(contains("still open")) << transcript;
+  const std::string saved = report("D.dxf");
+  EXPECT_NE(saved.find("RECORD PLATE "), std::string::npos) << saved;
+}
+
 TEST_F(BlocksHostTest, RefusalsLeaveTheDrawingAsItWas) {
   // A line is no block reference (both commands end quietly), an external reference cannot be
   // edited, and a lone line has no outline.

@@ -2,8 +2,12 @@
 // and a block reference: DETCIRC and DETRECT with each callout style, the maintenance
 // commands, one UNDO, a rotated UCS and the refusals. The drawings are read back with ezdxf and
 // rendered by LibreCAD.
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +76,15 @@ class DetailHostTest : public ::testing::Test {
   }
 
   bool contains(const std::string& text) const { return transcript.find(text) != std::string::npos; }
-  bool tempFile(const char* name) { return !readText(host.root.native(std::string("tmp/") + name)).empty(); }
+  // The names in the root's temporary folder, sorted.
+  std::vector<std::string> tempFiles() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(host.root.native("tmp"), error))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   testsupport::CadhostRoot host;
   std::string drawing, transcript;
@@ -84,7 +96,8 @@ TEST_F(DetailHostTest, RoundDetailOfTheShaft) {
   ASSERT_EQ(status, 0) << transcript;
   EXPECT_TRUE(contains("\nDimension length factor 0.50\n")) << transcript;
   EXPECT_TRUE(contains("(list (getvar \"CLAYER\") (getvar \"PELLIPSE\"))\n(\"0\" 0)")) << transcript;
-  EXPECT_TRUE(tempFile("ZLQDET0.DWG"));
+  // The cut's temporary drawing went with the command.
+  EXPECT_EQ(tempFiles(), std::vector<std::string>{}) << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(report, std::string(kShaft) +
             "TEXT TEXT \"A\" 43.5,30 h5 r0\nINSERT 0 ZLQDET0 150,10 x2 r0\n"
@@ -165,7 +178,7 @@ TEST_F(DetailHostTest, ScaleRenameUpdateAndDimensionFactors) {
 TEST_F(DetailHostTest, OneUndoRemovesTheWholeDetail) {
   const std::string report = run(std::string(kDetailCircle) + "U\n");
   ASSERT_EQ(status, 0) << transcript;
-  EXPECT_TRUE(tempFile("ZLQDET0.DWG"));
+  EXPECT_EQ(tempFiles(), std::vector<std::string>{}) << transcript;
   if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
   EXPECT_EQ(report, std::string(kShaft) + "DIMLFAC 1 USERR2 1\n");
 }
@@ -240,6 +253,23 @@ TEST_F(DetailHostTest, ConstructionLinesAndRaysAreCutAtTheBoundary) {
             "  LINE 0 56,6 54,6\n  POLYLINE BREAK 4 vertices closed\n"
             "GROUP INSERT:zlcirtop TEXT\nGROUP INSERT:ZLQDET0 TEXT\nGROUP POLYLINE TEXT\nGROUP INSERT:ZLQDET1 TEXT\n"
             "DIMLFAC 0.5 USERR2 0.5\n");
+}
+
+// The cut goes to a temporary drawing of the session's own: another session's ZLQDET0.DWG in
+// the temporary folder is neither removed nor overwritten, the update cuts into a new one too,
+// and nothing of the session's own stays there.
+TEST_F(DetailHostTest, TemporaryDrawingsAreTheSessionsOwnAndGo) {
+  const std::string other = "another session's cut";
+  ASSERT_TRUE(host.root.write("tmp/ZLQDET0.DWG", other));
+  const std::string report = run(std::string(kDetailCircle) + "MOVE\n64,10\n\n0,0\n0,1\nTQDETUPDATE\n150,10.5\n\n");
+  ASSERT_EQ(status, 0) << transcript;
+  EXPECT_TRUE(contains("Block \"ZLQDET0\" redefined.")) << transcript;
+  EXPECT_EQ(readText(host.root.native("tmp/ZLQDET0.DWG")), other);
+  EXPECT_EQ(tempFiles(), std::vector<std::string>{"ZLQDET0.DWG"}) << transcript;
+  if (!testsupport::CadhostRoot::haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EXPECT_NE(report.find("BLOCK ZLQDET0 base 60,10\n  LINE 0 60,10 60,15\n  CIRCLE 0 56,6 r2\n  LINE 0 67.937,11 60,11\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST_F(DetailHostTest, RefusalsChangeNothing) {

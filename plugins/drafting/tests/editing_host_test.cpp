@@ -256,6 +256,46 @@ TEST_F(EditingHostTest, ExplodesInEachLayerModeWithAttributesAndADimension) {
       << after;
 }
 
+// What TQEXPLODE cannot explode is counted as the host's EXPLODE counts it: entities the host
+// keeps as unknown (no wrapper stands for them), an external reference, a line. A solid hatch
+// whose boundary has a spline edge explodes without a piece of no length.
+TEST_F(EditingHostTest, WhatCannotBeExplodedIsCountedAndNoPieceIsDegenerate) {
+  const std::string kinds = host.root.native("kinds.dxf");
+  ASSERT_EQ(testsupport::runProgramApart({"/usr/bin/python3", env("TORQVANE_SOURCE") + "/common/tests/unknown_kinds_dxf.py",
+                                          kinds},
+                                         host.root.native("handles.txt"), "/dev/null"),
+            0);
+  std::string tq, hosts;
+  ASSERT_EQ(host.session({"torqvane.arx"}, "TQEXPLODE\nALL\n\n\n", tq, host.root.native("D.dxf"), kinds), 0) << tq;
+  ASSERT_EQ(host.session({"torqvane.arx"}, "EXPLODE\nALL\n\n", hosts, host.root.native("E.dxf"), kinds), 0) << hosts;
+  // The line, the seven kinds and the external reference; the dimension explodes.
+  const std::string counted = "\n8 objects could not be exploded.";
+  EXPECT_NE(hosts.find(counted), std::string::npos) << hosts;
+  EXPECT_NE(tq.find(counted), std::string::npos) << tq;
+
+  const std::string hatch = host.root.native("hatch.dxf");
+  const std::string make =
+      "import ezdxf,sys\n"
+      "d=ezdxf.new('R2018'); h=d.modelspace().add_hatch(color=1)\n"
+      "p=h.paths.add_edge_path(); p.add_line((0,0),(10,0))\n"
+      "p.add_spline(control_points=[(10,0),(12,3),(12,7),(10,10)], knot_values=[0,0,0,0,1,1,1,1], degree=3)\n"
+      "p.add_line((10,10),(0,10)); p.add_line((0,10),(0,0))\n"
+      "d.saveas(sys.argv[1])\n";
+  ASSERT_TRUE(host.root.write("hatch.py", make));
+  ASSERT_EQ(testsupport::runProgram({"/usr/bin/python3", host.root.native("hatch.py"), hatch}), 0);
+  ASSERT_EQ(host.session({"torqvane.arx"}, "TQEXPLODE\nALL\n\n", tq, host.root.native("H.dxf"), hatch), 0) << tq;
+  const std::string check =
+      "import ezdxf,sys\n"
+      "lines=ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n"
+      "print(len(lines), sum(1 for l in lines if l.dxf.start.isclose(l.dxf.end)))\n";
+  ASSERT_TRUE(host.root.write("check.py", check));
+  ASSERT_EQ(testsupport::runProgramApart({"/usr/bin/python3", host.root.native("check.py"), host.root.native("H.dxf")},
+                                         host.root.native("lines.txt"), "/dev/null"),
+            0);
+  // Three straight edges and the spline's three chords, none of them of no length.
+  EXPECT_EQ(readText(host.root.native("lines.txt")), "6 0\n") << tq;
+}
+
 TEST_F(EditingHostTest, ZoomsToSheetsByPointAndByOverview) {
   const std::string sheet = "((1000.0 0.0) (1840.0 594.0) 2.0 (1420.0 297.0 0.0) 630.0)";
   run(std::string("(setvar \"LIMMAX\" '(10.0 10.0))\n") +

@@ -202,6 +202,39 @@ TEST_F(DraftkitHostTest, RefusedStartsAndMissingPiecesEndQuietly) {
   EXPECT_EQ(entities(drawing), "errors 0\n");
 }
 
+// A size of nothing (the size point on the centre, or a typed 0) is refused with the host's
+// words and asked again, under --strict too: the marker, the circle scaled by SCALECIRC and the
+// circle of CIRCLEAXIS get the size given next.
+TEST_F(DraftkitHostTest, ASizeOfNothingIsRefusedAndAskedAgain) {
+  struct Row {
+    const char* commands;  // the command and its answers, one zero size among them
+    const char* probe;     // an expression on the last entity
+    const char* answer;
+  };
+  const char kRadius[] = "(cdr (assoc 40 (entget (entlast))))";
+  const char kScale[] = "(cdr (assoc 41 (entget (entlast))))";
+  // clang-format off
+  const Row rows[] = {
+      /* 0 */ {"TQCAXIS\n15,10\n15,10\n15,13\n",        kScale,  "3.0"},
+      /* 1 */ {"TQCHIDDEN\n15,10\n0\n4\n",               kScale,  "4.0"},
+      /* 2 */ {"CIRCLE 40,0 2\nTQSCALECIRC\n42,0\n40,0\n45,0\n", kRadius, "5.0"},
+      /* 3 */ {"TQCIRCLEAXIS\n60,0\n60,0\n66,0\n70,0\n",     "(cdr (assoc 40 (entget (ssname (ssget \"_X\" '((0 . \"CIRCLE\"))) 0))))", "6.0"},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.commands);
+    ASSERT_TRUE(root.write("session.scr", std::string(row.commands) + row.probe + "\n"));
+    std::vector<std::string> args = sessionArgs({"torqvane.arx"});
+    args.push_back("--strict");
+    EXPECT_EQ(testsupport::runProgram(args), 0);
+    const std::string transcript = readText(root.native("session.txt"));
+    const size_t refused = transcript.find("\nValue must be positive and nonzero.");
+    EXPECT_NE(refused, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("\nValue must be positive and nonzero.", refused + 1), std::string::npos) << transcript;
+    EXPECT_EQ(testsupport::answersTo(transcript, row.probe), std::vector<std::string>{row.answer}) << transcript;
+  }
+}
+
 // All 74 commands are registered as "TQ" + name; those not built yet record that they ran.
 TEST_F(DraftkitHostTest, EveryCommandOfTheTableIsRegistered) {
   const std::vector<std::string> built = {"LOUTLINE", "LEXTREME", "LAXIS",    "LHIDDEN",   "LTHIN",

@@ -10,11 +10,13 @@
 #include "cad/lisp.h"
 #include "cad/modules.h"
 #include "cad/resbuf.h"
+#include "common/corefiles.h"
 #include "common/kernelsrv.h"
 #include "follow.h"
 #include "optbardlg.h"
 #include "optbarresources.h"
 #include "packagelib.h"
+#include "win/paths.h"
 #include "win/registry.h"
 
 const char* const kOptbarRegKey = "Software\\Dulmo\\OptionMenu";
@@ -51,10 +53,7 @@ int OptbarService::showMenuForPrompt(const char* layoutFile, const char* section
   std::string path;
   CString found;
   if (layoutFile && *layoutFile && kernel && kernel->findFile(layoutFile, found)) path = found.GetString();
-  if (section && *section && path.empty()) {
-    if (kernel && kernel->findFile("option.mnu", found)) path = found.GetString();
-    else path = app.moduleFolder() + "option.mnu";
-  }
+  if (section && *section && path.empty()) path = app.defaultLayoutFile();
   if (!tqOptbarInsideTimer()) app.setFollowing(0);
   return app.showBar({path, text(section), text(keywords), text(caption)}, temporary);
 }
@@ -82,6 +81,7 @@ BOOL COptbarApp::initApplication() {
   if (!m_pszExeName) SetExeName("optbar");
   hostWindow = adsw_acadMainWnd();
   loadPosition();
+  layoutFileReadable(defaultLayoutFile());
   return TRUE;
 }
 
@@ -119,7 +119,24 @@ std::string COptbarApp::moduleFolder() const {
   return slash == std::string::npos ? std::string() : module.substr(0, slash + 1);
 }
 
+std::string COptbarApp::defaultLayoutFile() const {
+  CString found;
+  TQKernelSrv* kernel = tqKernelSrv();
+  if (kernel && kernel->findFile("option.mnu", found)) return found.GetString();
+  return moduleFolder() + "option.mnu";
+}
+
+bool COptbarApp::layoutFileReadable(const std::string& path) {
+  const std::string fault = tqTextFileProblem(path);
+  if (fault.empty()) return true;
+  if (m_saidFileFaults.insert(path + "\n" + fault).second)
+    acutPrintf("\nOption toolbar: the layout file %s %s; its toolbars are not shown.", win::nativePath(path).c_str(),
+               fault.c_str());
+  return false;
+}
+
 int COptbarApp::showBar(const OptbarRequest& request, int temporary) {
+  if (!request.section.empty() && !layouts.isCached(request.path) && !layoutFileReadable(request.path)) return 0;
   if (!request.section.empty() && !layouts.load(request.path)) return 0;
   if (current) {
     CTQOptionBarDlg* old = current;

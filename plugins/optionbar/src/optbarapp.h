@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "common/moduleapp.h"
@@ -69,9 +70,15 @@ class COptbarApp : public CTQModuleApp {
   HWND hostWindow = nullptr;
   // The folder of the module file, ending with a separator.
   std::string moduleFolder() const;
+  // The shipped layout file "option.mnu": where the core finds it, else beside the module.
+  std::string defaultLayoutFile() const;
+  // Whether a layout file can be read; what is wrong with it (missing, empty, no text) is said
+  // once a session for each file and fault.
+  bool layoutFileReadable(const std::string& path);
 
  private:
   std::map<std::string, std::string> m_values;
+  std::set<std::string> m_saidFileFaults;
 };
 
 // The module's application object (also before start-up, for tests).

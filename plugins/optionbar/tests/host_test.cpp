@@ -100,6 +100,35 @@ TEST_F(OptbarHostTest, TheLineToolbarFollowsLineAndSendsWhatItsControlsChoose) {
   EXPECT_NE(hive.find("\"@~<$(LINEDIRECTION);\"=\"12\"", key), std::string::npos) << hive;
 }
 
+// A missing or empty option.mnu is named with what is wrong at the start, once a session: LINE
+// then shows no toolbar and says nothing more.
+TEST_F(OptbarHostTest, AMissingOrEmptyLayoutFileIsNamedOnce) {
+  const std::string file = host.root.native("bin/option.mnu");
+  const std::string script = "LINE\n%window Line\n0,0\n10,0\n\nLINE\n0,5\n10,5\n\n";
+  struct Row {
+    const char* contents;  // null: no file
+    const char* fault;
+  };
+  const Row rows[] = {
+      /* 0 */ {nullptr, "is missing"},
+      /* 1 */ {"", "is empty"},
+      /* 2 */ {"\r\n  \r\n", "is empty"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
+    std::filesystem::remove(file);
+    if (row.contents) ASSERT_TRUE(host.root.write("bin/option.mnu", row.contents));
+    const std::string t = run({"torqvane.arx"}, script);
+    const std::string said =
+        "Option toolbar: the layout file " + file + " " + row.fault + "; its toolbars are not shown.";
+    const size_t at = t.find(said);
+    EXPECT_NE(at, std::string::npos) << t;
+    EXPECT_LT(at, t.find("Command: LINE")) << t;
+    EXPECT_EQ(t.find(said, at + 1), std::string::npos) << t;
+    EXPECT_NE(t.find("ui: no window \"Line\""), std::string::npos) << t;
+  }
+}
+
 TEST_F(OptbarHostTest, WithoutTheModuleThePromptsRunAsBefore) {
   const std::string script = "TQIDRAG\n%window Options\n%window\nRotate\n0,0\n^C\nTQIDIST\n12.5\n";
   const std::string with = run({"torqvane.arx", "tqinput.arx"}, script);

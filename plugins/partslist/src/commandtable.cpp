@@ -36,20 +36,17 @@ constexpr const char* kCommands[kBomCommandCount] = {
 };
 // clang-format on
 
-// The handlers in table order.
-constexpr AcRxFunctionPtr kBodies[kBomCommandCount] = {
+// The handlers in table order. Each is a function reference: a table shorter than the command
+// count does not compile.
+struct CommandBody {
+  void (&run)();
+};
+constexpr CommandBody kBodies[kBomCommandCount] = {
     tqCmdCreateBom,  tqCmdEditBom,          tqCmdExEditBom,          tqCmdAddBomPart, tqCmdDelBomPart,
     tqCmdDelBom,     tqCmdBomProperties,    tqCmdBall2,              tqCmdAutomaticBallX, tqCmdAutomaticBallY,
     tqCmdBall1,      tqCmdHorCollect,       tqCmdVerCollect,         tqCmdBallLeader, tqCmdCheckBall,
     tqCmdBallInfo,   tqCmdManualBall,       tqCmdBallMirror,         tqCmdConvertOldLists, tqCmdEditBallRow,
     tqCmdRefreshPartsList, tqCmdRefreshExPartsList};
-
-constexpr bool everyCommandHasAHandler() {
-  for (AcRxFunctionPtr body : kBodies)
-    if (!body) return false;
-  return true;
-}
-static_assert(everyCommandHasAHandler(), "a command of the table has no handler");
 
 AcEdCommandStack* commandStack() { return AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK)); }
 
@@ -64,7 +61,7 @@ int tqRegisterBomCommands() {
   if (!stack) return 0;
   int added = 0;
   for (int i = 0; i < kBomCommandCount; ++i)
-    if (stack->addCommand(kBomCommandGroup, kCommands[i], kCommands[i], ACRX_CMD_MODAL, kBodies[i], nullptr, -1,
+    if (stack->addCommand(kBomCommandGroup, kCommands[i], kCommands[i], ACRX_CMD_MODAL, kBodies[i].run, nullptr, -1,
                           nullptr, nullptr) == Acad::eOk)
       ++added;
   return added;

@@ -403,6 +403,11 @@ bool saveDocument(AcApDocument* doc, const char* path) {
 
 int failedSaveCount() { return state().failedSaves; }
 
+void noteFailedSave(const std::string& message) {
+  printError(message);
+  ++state().failedSaves;
+}
+
 void closeDocument(AcApDocument* doc) {
   ManagerState& s = state();
   auto it = std::find(s.docs.begin(), s.docs.end(), doc);

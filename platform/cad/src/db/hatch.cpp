@@ -594,24 +594,26 @@ Acad::ErrorStatus AcDbHatch::transformBy(const AcGeMatrix3d& m) {
 }
 
 Acad::ErrorStatus AcDbHatch::explode(AcDbVoidPtrArray& set) const {
+  // A piece of no length (a spline edge's last point repeats the next edge's first; a pattern
+  // line touching a corner) is no piece.
+  auto append = [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+    if (a.distanceTo(b) <= AcGeContext::gTol.equalPoint()) return;
+    auto* line = new AcDbLine(a, b);
+    line->setPropertiesFrom(this);
+    set.append(line);
+  };
   if (mSolid) {
     for (const auto& l : mLoops) {
       auto pts = flatten(l);
       for (size_t i = 0; i < pts.size(); ++i) {
         const auto& a = pts[i];
         const auto& b = pts[(i + 1) % pts.size()];
-        auto* line = new AcDbLine(cad::ocsToWcs(AcGePoint3d(a.x, a.y, mElevation.z), mNormal),
-                                  cad::ocsToWcs(AcGePoint3d(b.x, b.y, mElevation.z), mNormal));
-        line->setPropertiesFrom(this);
-        set.append(line);
+        append(cad::ocsToWcs(AcGePoint3d(a.x, a.y, mElevation.z), mNormal),
+               cad::ocsToWcs(AcGePoint3d(b.x, b.y, mElevation.z), mNormal));
       }
     }
     return Acad::eOk;
   }
-  for (const auto& seg : hatchSegments()) {
-    auto* line = new AcDbLine(seg.first, seg.second);
-    line->setPropertiesFrom(this);
-    set.append(line);
-  }
+  for (const auto& seg : hatchSegments()) append(seg.first, seg.second);
   return Acad::eOk;
 }

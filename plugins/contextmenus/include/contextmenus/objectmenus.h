@@ -65,6 +65,10 @@ class CTQObjectMenus {
 
  private:
   static bool hasCode(const CTQMenuObject& object, int code);
+  // The group codes of a list of the settings; an item that is no decimal number is named.
+  std::vector<int> codeList(const char* path, const char* section, const char* key) const;
+  // "popsel: FILE: WHAT." on the printer.
+  void report(const char* path, const std::string& what) const;
   void reportUndeclared(int code) const;
 
   std::map<int, Kind> m_kinds;

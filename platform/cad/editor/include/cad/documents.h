@@ -132,8 +132,12 @@ AcApDocument* openDocument(const char* path);
 // new name; DBMOD is cleared. False when the file cannot be written: the command line then
 // names the file, its folder and the system's reason, and the old file is left as it was.
 bool saveDocument(AcApDocument* doc, const char* path = nullptr);
-// How many saves of this session failed (QSAVE, SAVEAS, the host's own).
+// How many saves of this session failed (QSAVE, SAVEAS, the host's own, and those noted below).
 int failedSaveCount();
+// A file other than a drawing that a module saves (a report) could not be written: `message`
+// (the file and the system's reason) is said as a failed drawing save is, and the save counts
+// among the failed ones.
+void noteFailedSave(const std::string& message);
 // Closes a document: the modules get kUnloadDwgMsg, reactors documentToBeDestroyed; another
 // document becomes current.
 void closeDocument(AcApDocument* doc);
