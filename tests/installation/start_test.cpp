@@ -156,6 +156,54 @@ TEST_F(ProgramStartTest, EveryProgramWithItsStandardOutputClosedFailsSayingWhy) 
   EXPECT_FALSE(fs::exists(root() / "protocols" / ".CLOSED.txt.run"));
 }
 
+// Standard output that cannot be written, a full device or a pipe nobody reads (SIGPIPE ignored):
+// each program, whatever it printed, fails saying the system's reason: its usage with status 1, a
+// UI script's dump of a window as a failed line of the script (status 2).
+TEST_F(ProgramStartTest, EveryProgramSaysWhyItsStandardOutputCannotBeWritten) {
+  ASSERT_TRUE(writeText(scratch("dump.ui"), "dump frmMain\n"));
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    bool script;
+  } rows[] = {
+      /* 1 */ {"rotacalc", {"--help"}, false},    /* 2 */ {"beam", {"--help"}, false},
+      /* 3 */ {"shelltestcalc", {"--help"}, false}, /* 4 */ {"rotacalc", {}, true},
+      /* 5 */ {"beam", {}, true},                 /* 6 */ {"shelltestcalc", {}, true},
+      /* 7 */ {"calchost", {"--help"}, false},    /* 8 */ {"matlist", {"--help"}, false},
+      /* 9 */ {"matdbedit", {"--help"}, false},
+  };
+  const struct {
+    const char* name;
+    const char* reason;
+    bool pipe;
+  } outputs[] = {{"a full device", "No space left on device", false}, {"a closed pipe", "Broken pipe", true}};
+  for (const auto& output : outputs)
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.program + (row.args.empty() ? " with a UI script" : " " + row.args[0]) + ", " + output.name);
+      std::vector<std::string> args{program(row.program)};
+      args.insert(args.end(), row.args.begin(), row.args.end());
+      Start start;
+      start.out = "/dev/full";
+      start.err = scratch("err.txt");
+      const std::string script = row.script ? scratch("dump.ui") : "";
+      const bool pipe = output.pipe;
+      start.prepare = [script, pipe] {
+        if (!script.empty()) ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
+        if (!pipe) return;
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::signal(SIGPIPE, SIG_IGN);
+      };
+      EXPECT_EQ(run(args, start), row.script ? 2 : 1);
+      const std::string said = readText(scratch("err.txt"));
+      EXPECT_EQ(said.rfind(row.program + ": ", 0), 0u) << said;
+      EXPECT_NE(said.find("cannot write the standard output: " + std::string(output.reason) + "\n"), std::string::npos)
+          << said;
+    }
+}
+
 // Closed standard input and error are taken by /dev/null: the files of a run (its protocol's
 // lock first) never get descriptor 0 or 2.
 TEST_F(ProgramStartTest, NoFileOfARunTakesAClosedStandardDescriptor) {

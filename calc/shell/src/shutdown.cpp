@@ -2,6 +2,8 @@
 // until it ends, the message boxes said on standard error, and the reset of a run's state for
 // tests.
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "vbrt/numtext.h"
 #include "win/clock.h"
 #include "win/shell.h"
+#include "win/standard_output.h"
 
 namespace Common {
 
@@ -56,7 +59,10 @@ void Quietly(F step) {
     }
 }
 
+// What the program printed (the usage, a UI script's dumps) that could not be written fails the run,
+// with the system's reason.
 [[noreturn]] void EndProcess(int exitCode) {
+    if (!win::flushStandardOutput(program_invocation_short_name)) exitCode = std::max(exitCode, 1);
     if (gProcessEnd) gProcessEnd(exitCode);
     ExitProcess(static_cast<UINT>(exitCode));
     std::abort();
