@@ -288,39 +288,50 @@ TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName
       << readText(scratch("err.txt"));
 }
 
+// A root an office prepared for a group: its folders and files the group's (setgid folders),
+// writable by it; the folders the programs make are not there yet.
+constexpr gid_t kGroup = 54320;
+constexpr uid_t kFirstUser = 54321, kSecondUser = 54322;
+
+fs::path prepareGroupRoot(const fs::path& from, const fs::path& shared) {
+  testsupport::copyRoot(from, shared);
+  fs::remove_all(shared / "protocols");
+  fs::remove_all(shared / "tmp");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
+    if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
+    if (::chown(entry.path().c_str(), 0, kGroup) != 0) return {};
+    fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::set_gid, fs::perm_options::add);
+  }
+  if (::chown(shared.c_str(), 0, kGroup) != 0) return {};
+  fs::permissions(shared, fs::perms::group_write | fs::perms::set_gid, fs::perm_options::add);
+  return shared;
+}
+
+// What a child does to become a user of the group with a umask.
+std::function<void()> asUser(uid_t user, mode_t mask) {
+  return [user, mask] {
+    const gid_t group = kGroup;
+    if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
+    ::umask(mask);
+    ::setenv("HOME", "/tmp", 1);
+  };
+}
+
+bool idsFree() { return !::getgrgid(kGroup) && !::getpwuid(kFirstUser) && !::getpwuid(kSecondUser); }
+
 // Two users of one group share a root with umask 002: the folders and files the first one's
 // programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
 // one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
 TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
-  const gid_t group = 54320;
-  const uid_t first = 54321, second = 54322;
-  if (::getgrgid(group) || ::getpwuid(first) || ::getpwuid(second))
-    GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
-  // The office's root: its folders and files the group's, writable by it; the folders the
-  // programs make are not there yet.
-  const fs::path shared = base_ / "shared";
-  testsupport::copyRoot(root(), shared);
-  fs::remove_all(shared / "protocols");
-  fs::remove_all(shared / "tmp");
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
-    if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
-    ASSERT_EQ(::chown(entry.path().c_str(), 0, group), 0);
-    fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
-  }
-  ASSERT_EQ(::chown(shared.c_str(), 0, group), 0);
-  fs::permissions(shared, fs::perms::group_write, fs::perm_options::add);
+  if (!idsFree()) GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
+  const fs::path shared = prepareGroupRoot(root(), base_ / "shared");
+  ASSERT_FALSE(shared.empty());
   ::chmod(base_.c_str(), 0755);
-  auto as = [&](uid_t user) {
-    return [user, group] {
-      if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
-      ::umask(002);
-      ::setenv("HOME", "/tmp", 1);
-    };
-  };
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
-  firstUser.prepare = as(first);
+  firstUser.prepare = asUser(kFirstUser, 002);
   firstUser.out = scratch("first.txt");
   firstUser.err = scratch("first-err.txt");
   ASSERT_EQ(run({calchost, "protocol", "new"}, firstUser), 0) << readText(scratch("first-err.txt"));   // a new name
@@ -328,7 +339,7 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   ASSERT_TRUE(awaitText(scratch("first.txt"), "calchost: started")) << readText(scratch("first-err.txt"));
 
   Start secondUser;
-  secondUser.prepare = as(second);
+  secondUser.prepare = asUser(kSecondUser, 002);
   secondUser.out = scratch("second.txt");
   secondUser.err = scratch("second-err.txt");
   EXPECT_EQ(run({calchost, "run", "rotacalc", "SECOND", "--create", "--send", "1010", "--send", "1003"}, secondUser), 0)
@@ -343,8 +354,41 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
     struct stat st {};
     ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0775u);
-    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_gid, kGroup);
   }
+  fs::remove_all(shared);
+}
+
+// The first user of a root prepared for a group works with umask 022: the folders the programs
+// make in it (protocols/, tmp/, windows/system...) and the files they write there are still the
+// group's to write, so that a user with umask 002 calculates and changes the other's protocol.
+TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
+  if (!idsFree()) GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
+  const fs::path shared = prepareGroupRoot(root(), base_ / "shared");
+  ASSERT_FALSE(shared.empty());
+  ::chmod(base_.c_str(), 0755);
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  Start firstUser;
+  firstUser.prepare = asUser(kFirstUser, 022);
+  firstUser.err = scratch("first-err.txt");
+  ASSERT_EQ(run({calchost, "run", "rotacalc", "A0", "--create", "--send", "1010", "--send", "1003"}, firstUser), 0)
+      << readText(scratch("first-err.txt"));
+  for (const char* folder : {"protocols", "tmp", "windows", "windows/system", "windows/system32"}) {
+    SCOPED_TRACE(folder);
+    struct stat st {};
+    ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    EXPECT_EQ(st.st_gid, kGroup);
+  }
+  Start secondUser;
+  secondUser.prepare = asUser(kSecondUser, 002);
+  secondUser.err = scratch("second-err.txt");
+  EXPECT_EQ(run({calchost, "run", "rotacalc", "A1", "--create", "--send", "1010", "--send", "1003"}, secondUser), 0)
+      << readText(scratch("second-err.txt"));
+  EXPECT_EQ(run({calchost, "protocol", "set", "A0", "Calc", "Note", "kept"}, secondUser), 0)
+      << readText(scratch("second-err.txt"));
+  fs::remove_all(shared);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ mode_t modeFor(const std::string& target) {
   if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
   mode_t mask = umask(022);
   umask(mask);
-  return 0666 & ~mask;
+  return (0666 & ~mask) | (win::detail::sharedGroupBits(parentFolder(target)) & 0060);
 }
 
 bool copyNative(const std::string& from, const std::string& to) {
@@ -438,6 +438,30 @@ std::FILE* openFile(std::string_view path, const char* mode) {
   return file;
 }
 
+namespace detail {
+
+mode_t sharedGroupBits(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_ISGID) || !(st.st_mode & S_IWGRP)) return 0;
+  return st.st_mode & S_IRWXG;
+}
+
+int makeFolder(const std::string& native) {
+  if (mkdir(native.c_str(), 0777) != 0) return -1;
+  shareWithGroup(native);
+  return 0;
+}
+
+}  // namespace detail
+
+void shareWithGroup(const std::string& nativePath) {
+  mode_t group = detail::sharedGroupBits(parentFolder(nativePath));
+  struct stat st;
+  if (group == 0 || lstat(nativePath.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+  if (!S_ISDIR(st.st_mode)) group &= S_IRGRP | S_IWGRP;
+  if ((st.st_mode & group) != group) chmod(nativePath.c_str(), (st.st_mode & 07777) | group);
+}
+
 bool removeFile(std::string_view path) {
   if (unlink(nativePath(path).c_str()) != 0) return failErrno();
   return true;
@@ -448,7 +472,7 @@ bool makeDirectories(std::string_view path) {
   for (size_t i = 1; i <= native.size(); ++i) {
     if (i == native.size() || native[i] == '/') {
       std::string part = native.substr(0, i);
-      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return failErrno();
+      if (detail::makeFolder(part) != 0 && errno != EEXIST) return failErrno();
     }
   }
   return isDirectory(native);
@@ -646,7 +670,7 @@ BOOL DeleteFile(LPCSTR lpFileName) {
 BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   if (!lpPathName) return fail(ERROR_INVALID_PARAMETER);
   std::string native = win::nativePath(lpPathName);
-  if (mkdir(native.c_str(), 0777) == 0) return TRUE;
+  if (win::detail::makeFolder(native) == 0) return TRUE;
   return errno == ENOENT ? fail(ERROR_PATH_NOT_FOUND) : failErrno();
 }
 

@@ -382,28 +382,40 @@ TEST_F(FilesTest, UniqueFilesAreNewAndNeverOpenedThroughAPlantedName) {
 }  // namespace
 
 // Folders are made as files are, with every permission the umask leaves: a group that shares a
-// root (umask 002) may write in the folders its first user's programs made.
+// root (umask 002) may write in the folders its first user's programs made. In a folder a group
+// shares (setgid, group-writable) what is made takes the group's bits whatever the umask: a new
+// file written there too.
 TEST_F(FilesTest, FoldersTakeTheirModeFromTheUmask) {
   const struct {
     mode_t umask;
-    mode_t folder;
-  } rows[] = {{002, 0775}, {022, 0755}, {077, 0700}};
+    bool sharedRoot;
+    mode_t folder, file;
+  } rows[] = {{002, false, 0775, 0664}, {022, false, 0755, 0644}, {077, false, 0700, 0600},
+              {022, true, 02775, 0664}, {077, true, 02770, 0660}};
   const mode_t before = ::umask(022);
+  struct stat rootBefore {};
+  ASSERT_EQ(::stat(root.path().c_str(), &rootBefore), 0);
   for (const auto& row : rows) {
-    SCOPED_TRACE("umask " + std::to_string(row.umask));
+    SCOPED_TRACE("umask " + std::to_string(row.umask) + (row.sharedRoot ? ", a group's root" : ""));
+    ASSERT_EQ(::chmod(root.path().c_str(), row.sharedRoot ? 02775 : 0755), 0);
     ::umask(row.umask);
     for (const char* folder : {"tmp", "protocols", "drive_q", "made"}) std::filesystem::remove_all(root.native(folder));
     char buffer[MAX_PATH];
     EXPECT_GT(GetTempPath(sizeof buffer, buffer), 0u);                     // tmp/
     EXPECT_TRUE(win::ensureRootLayout());                                  // protocols/ and the others
-    EXPECT_FALSE(win::nativePath("Q:\\x").empty());                        // a drive's folder
+    EXPECT_FALSE(win::nativePath("Q:\\x").empty());                       // a drive's folder
     EXPECT_TRUE(win::makeDirectories(root.native("made/below")));          // made/ and made/below/
     for (const char* folder : {"tmp", "protocols", "drive_q", "made", "made/below"}) {
       SCOPED_TRACE(folder);
       struct stat st {};
       ASSERT_EQ(::stat(root.native(folder).c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 0777, row.folder);
+      EXPECT_EQ(st.st_mode & 07777, row.folder);
     }
+    ASSERT_TRUE(win::writeFileAtomic(root.native("made/new.txt"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(root.native("made/new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, row.file);
   }
+  ::chmod(root.path().c_str(), rootBefore.st_mode & 07777);
   ::umask(before);
 }

@@ -34,10 +34,7 @@ constexpr std::string_view kEmptyFile = ".empty";
 // The folder's lock between processes (shared for reading, exclusive for a change); a change
 // makes the folder first.
 win::FolderLock lockFolder(const std::string& folder, bool exclusive) {
-  if (exclusive) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-  }
+  if (exclusive) win::makeDirectories(folder);
   return win::FolderLock(folder, exclusive);
 }
 
@@ -188,6 +185,7 @@ bool writeCounter(const std::string& path, unsigned long next) {
   const int length = std::snprintf(record, sizeof record, "%08lu\n", next);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  win::shareWithGroup(path);
   const bool written = ::pwrite(fd, record, static_cast<size_t>(length), 0) == length;
   const int error = errno;
   const bool closed = ::close(fd) == 0;
@@ -301,8 +299,7 @@ ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::strin
     use.granted_ = true;
     return use;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  win::makeDirectories(folder_);
   // Changes end within moments; a run waits for them this long. An exclusive holder without a
   // description is a holder leaving or a run about to describe itself.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);
@@ -400,6 +397,7 @@ bool ProtocolStore::createEmptyUnlocked(const std::string& normal, bool shared) 
   if (!linked) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 || ::close(fd) != 0) return noted(false, true);
+    win::shareWithGroup(path);
     if (shared) {
       // The next new names share this one's file (until its first change replaces it).
       ::unlink(empty.c_str());

@@ -78,6 +78,11 @@ TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
 // the native path; empty when it cannot be made, errno (and the last error) at the reason.
 TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
                                  std::string_view extension);
+// A file or folder just made (native path) in a folder that a group shares (setgid and
+// group-writable) gets that group's read and write bits (and search, for a folder) whatever the
+// maker's umask, so that every member may change it. Folders the helpers here make, and new
+// files the AtomicFile writes, take them on their own.
+TQWIN void shareWithGroup(const std::string& nativePath);
 // fopen over a Windows path (mode as fopen). Null on failure.
 TQWIN std::FILE* openFile(std::string_view path, const char* mode);
 TQWIN bool removeFile(std::string_view path);
