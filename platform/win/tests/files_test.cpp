@@ -362,6 +362,55 @@ TEST_F(FilesTest, TemporariesOfAReplacementThroughALinkAreRemovedBesideItsTarget
   EXPECT_TRUE(fs::is_symlink(root.native("row/link.dxf")));
 }
 
+// The root's tmp/ is shared by its users: a fixed name there is replaced (or appended to afresh),
+// never written through what another user planted under it (a link to one of the writer's files,
+// a FIFO, a link to a write-protected file); a folder is refused.
+TEST_F(FilesTest, AFixedNameInTheRootsTmpIsReplacedNotFollowed) {
+  const std::string victim = root.native("mine/notes.txt"), name = root.native("tmp/CalcProt.txt");
+  const struct {
+    const char* name;
+    std::function<bool()> plant;
+    int error;
+  } rows[] = {
+      {"link", [&] { fs::create_symlink(victim, name); return true; }, 0},
+      {"link to a write-protected file",
+       [&] {
+         fs::permissions(victim, fs::perms(0444));
+         fs::create_symlink(victim, name);
+         return true;
+       },
+       0},
+      {"dangling link", [&] { fs::create_symlink(root.native("mine/new.txt"), name); return true; }, 0},
+      {"FIFO", [&] { return mkfifo(name.c_str(), 0644) == 0; }, 0},
+      {"folder", [&] { return fs::create_directory(name); }, EISDIR},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(root.native("mine"));
+    fs::remove_all(root.native("tmp"));
+    ASSERT_TRUE(root.write("mine/notes.txt", "mine"));
+    ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+    ASSERT_TRUE(row.plant());
+    errno = 0;
+    bool written = win::writeFileAtomic(win::windowsPath(name), "report");
+    if (written && fs::is_regular_file(fs::symlink_status(name))) {   // an append to a log planted again
+      fs::remove(name);
+      row.plant();
+      std::FILE* log = win::openFile(win::windowsPath(name), "ab");
+      written = log && std::fputs("report", log) >= 0 && std::fclose(log) == 0;
+    }
+    EXPECT_EQ(written, row.error == 0);
+    if (row.error != 0) EXPECT_EQ(errno, row.error);
+    EXPECT_EQ(root.read("mine/notes.txt"), "mine");
+    EXPECT_FALSE(fs::exists(root.native("mine/new.txt")));
+    if (row.error == 0) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+      EXPECT_EQ(root.read("tmp/CalcProt.txt"), "report");
+    }
+  }
+  fs::permissions(victim, fs::perms(0644));
+}
+
 TEST_F(FilesTest, UniqueFilesAreNewAndNeverOpenedThroughAPlantedName) {
   ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
   const std::string a = win::makeUniqueFile(win::windowsPath(root.native("tmp")), "Sysprobe", "txt");
