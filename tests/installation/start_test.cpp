@@ -415,4 +415,53 @@ TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) 
   fs::remove_all(shared);
 }
 
+// What another user of the group made unreadable (umask 077: protocols/ drwx--S---, a table of
+// mode 600) is said to be unreadable, with the system's reason and a failing status, never taken
+// for a protocol or table that is not there.
+TEST_F(ProgramStartTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
+  if (!idsFree()) GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
+  const fs::path shared = prepareGroupRoot(root(), base_ / "shared");
+  ASSERT_FALSE(shared.empty());
+  ::chmod(base_.c_str(), 0755);
+  const fs::path protocols = shared / "protocols", table = shared / "bin" / "Mat" / "Priv.tb";
+  fs::create_directories(protocols);
+  ASSERT_TRUE(writeText(protocols / "OPS10A_R.txt", "[Globals]\nUnit=mm\n"));
+  fs::copy_file(shared / "bin" / "Mat" / "MatTypes.SI.tb", table);
+  for (const auto& [path, mode] : {std::pair{protocols, 02700}, {protocols / "OPS10A_R.txt", 0600}, {table, 0600}}) {
+    ASSERT_EQ(::chown(path.c_str(), kFirstUser, kGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  }
+  const std::string folderRefused = "cannot read " + protocols.string() + ": Permission denied\n";
+  const std::string tableRefused = "matlist: cannot read " + table.string() + ": Permission denied\n";
+  const std::string calchost = (shared / "bin" / "calchost").string(), matlist = (shared / "bin" / "matlist").string();
+  const struct {
+    std::vector<std::string> command;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {{calchost, "protocol", "list"}, folderRefused},
+      /* 2 */ {{calchost, "protocol", "dump", "ops10a_R"}, folderRefused},
+      /* 3 */ {{calchost, "protocol", "get", "ops10a_R", "Globals", "Unit"}, folderRefused},
+      /* 4 */ {{calchost, "protocol", "export", "ops10a_R", scratch("out.cal")}, folderRefused},
+      /* 5 */ {{calchost, "run", "rotacalc", "ops10a_R", "--send", "1003"}, folderRefused},
+      /* 6 */ {{calchost, "run", "rotacalc", "ops10a_R", "--create", "--send", "1003"}, folderRefused},
+      /* 7 */ {{matlist}, tableRefused},
+      /* 8 */ {{matlist, "Priv"}, tableRefused},
+  };
+  Start secondUser;
+  secondUser.prepare = asUser(kSecondUser, 002);
+  secondUser.err = scratch("second-err.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(fs::path(row.command[0]).filename().string() + " " + (row.command.size() > 1 ? row.command[1] : "") +
+                 " " + (row.command.size() > 2 ? row.command[2] : ""));
+    EXPECT_EQ(run(row.command, secondUser), 1);
+    const std::string said = readText(scratch("second-err.txt"));
+    EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("no protocol"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no table"), std::string::npos) << said;
+  }
+  EXPECT_EQ(readText((protocols / "OPS10A_R.txt").string()), "[Globals]\nUnit=mm\n");
+  fs::remove_all(shared);
+}
+
 }  // namespace

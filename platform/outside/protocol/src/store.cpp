@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -477,11 +478,15 @@ bool ProtocolStore::noted(bool ok, bool fileStep) const {
 }
 
 bool ProtocolStore::exists(std::string_view name) const {
+  lastError_ = 0;
   auto normal = normalName(name);
   if (!normal || !folderExists(folder_)) return false;
   const win::FolderLock lock = lockFolder(folder_, false);
-  std::error_code ec;
-  return std::filesystem::is_regular_file(filePath(*normal), ec);
+  struct stat st {};
+  if (::stat(filePath(*normal).c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  // A folder this user may not search hides whether the protocol is there.
+  if (errno != ENOENT && errno != ENOTDIR) lastError_ = errno;
+  return false;
 }
 
 std::optional<Protocol> ProtocolStore::read(std::string_view name) const {
@@ -504,17 +509,20 @@ std::optional<std::string> ProtocolStore::readError(std::string_view name) const
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || readShared(*normal)) return std::nullopt;
   std::string text, why;
-  if (!win::readFile(path, text)) return std::string("the file cannot be read");
+  if (!win::readFile(path, text)) return std::string("the file cannot be read: ") + std::strerror(errno);
   if (Protocol::fromText(text, &why)) return std::nullopt;   // replaced by a readable one meanwhile
   return why;
 }
 
 std::vector<std::string> ProtocolStore::list() const {
+  lastError_ = 0;
   std::vector<std::string> names;
   if (!folderExists(folder_)) return names;
   const win::FolderLock lock = lockFolder(folder_, false);
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+  std::filesystem::directory_iterator entries(folder_, ec);
+  if (ec) lastError_ = ec.value();
+  for (const auto& entry : entries) {
     const std::string file = entry.path().filename().string();
     if (file.size() <= kSuffix.size() || file.front() == '.') continue;
     if (file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;
