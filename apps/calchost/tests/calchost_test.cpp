@@ -621,6 +621,30 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
   }
 }
 
+// A signal ignored when calchost started (nohup's SIGHUP) stays ignored: the run goes on.
+TEST_F(CalchostTest, ASignalIgnoredAtStartDoesNotStopTheRun) {
+  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
+                                      "--root", root.path(), "run", program, "HUP1", "--create", "--timeout", "60"};
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGHUP, &ignore, &before);
+  const pid_t host = startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  ::sigaction(SIGHUP, &before, nullptr);
+  ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
+  ::kill(host, SIGHUP);
+  ::usleep(300 * 1000);
+  EXPECT_EQ(::waitpid(host, nullptr, WNOHANG), 0);
+  EXPECT_TRUE(xavcomm::ProtocolStore::atRoot().exists("HUP1"));
+  ::kill(host, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(host, &status, 0), host);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 // A run whose standard output nobody reads any more (`calchost run ... | grep -q started`) leaves
 // no half-made protocol: the run is stopped as by a signal and what --create made is removed.
 TEST_F(CalchostTest, ARunWhoseOutputIsClosedLeavesNoHalfMadeProtocol) {
