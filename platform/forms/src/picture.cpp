@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "forms/error.h"
+#include "win/files.h"
 #include "win/paths.h"
 
 namespace forms {
@@ -105,11 +106,9 @@ Picture ReadPng(const std::string& path) {
   return pic;
 }
 
+// Through the one writer: whole or not at all, and never through a link planted in the root's tmp/.
 void WriteFile(const std::string& native, const std::string& bytes) {
-  std::ofstream out(native, std::ios::binary | std::ios::trunc);
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
+  if (!win::writeFileAtomic(native, bytes)) Raise(kPathFileAccessError, "Path/File access error");
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
