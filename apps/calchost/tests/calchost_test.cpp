@@ -621,6 +621,38 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
   }
 }
 
+// calchost killed outright (SIGKILL, which no program can catch): the program it started does not
+// run on alone, waiting in its UI script for a message that will never come.
+TEST_F(CalchostTest, AProgramEndsWhenItsHostIsKilled) {
+  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1010\n"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
+                                      "--root", root.path(), "run", program, "KILL1", "--create", "--timeout", "60"};
+  const pid_t host = startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
+  const std::string said = root.read("tmp/out.txt");
+  const size_t at = said.find("(process ");
+  ASSERT_NE(at, std::string::npos) << said;
+  const pid_t started = std::atoi(said.c_str() + at + 9);
+  ::kill(host, SIGKILL);
+  ASSERT_EQ(::waitpid(host, nullptr, 0), host);
+  // Ended: gone, or a zombie nobody has reaped yet (its parent was calchost).
+  auto ended = [started] {
+    const std::string stat = testsupport::readText("/proc/" + std::to_string(started) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return stat.empty() || (paren != std::string::npos && stat.compare(paren + 2, 1, "Z") == 0);
+  };
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {   // 5 s at most
+    gone = ended();
+    if (!gone) ::usleep(50 * 1000);
+  }
+  EXPECT_TRUE(gone);
+  if (!gone) ::kill(started, SIGKILL);
+}
+
 // A signal ignored when calchost started (nohup's SIGHUP) stays ignored: the run goes on.
 TEST_F(CalchostTest, ASignalIgnoredAtStartDoesNotStopTheRun) {
   for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
