@@ -209,10 +209,12 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
   ASSERT_TRUE(root.write("tmp/p.txt", text));
   ASSERT_EQ(tool({"import", "P1", root.native("tmp/p.txt")}), 0) << err.str();
   ASSERT_TRUE(root.write("shared/part.txt", "old"));
-  fs::create_symlink("../shared/part.txt", root.native("tmp/link.txt"));
-  fs::create_symlink("/proc/self/fd/1", root.native("tmp/stdout"));
-  fs::create_directory(root.native("tmp/folder"));
-  const bool full = mknod(root.native("tmp/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  // The user's own folder: in the root's tmp/ a name is the programs' own, replaced, not followed.
+  fs::create_directory(root.native("out"));
+  fs::create_symlink("../shared/part.txt", root.native("out/link.txt"));
+  fs::create_symlink("/proc/self/fd/1", root.native("out/stdout"));
+  fs::create_directory(root.native("out/folder"));
+  const bool full = mknod(root.native("out/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
   const struct {
     const char* name;
     int status;
@@ -220,12 +222,12 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
   } rows[] = {
       {"link.txt", 0, ""},
       {"stdout", 0, text},
-      {"folder", 1, "calchost: cannot write " + root.native("tmp/folder") + ": Is a directory\n"},
-      {"full", 1, "calchost: cannot write " + root.native("tmp/full") + ": No space left on device\n"},
+      {"folder", 1, "calchost: cannot write " + root.native("out/folder") + ": Is a directory\n"},
+      {"full", 1, "calchost: cannot write " + root.native("out/full") + ": No space left on device\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string path = root.native("tmp/") + row.name;
+    const std::string path = root.native("out/") + row.name;
     if (std::string(row.name) == "full" && !full) {
       std::printf("[ SKIPPED  ] a private device cannot be made here (%s)\n", std::strerror(errno));
       continue;
@@ -237,8 +239,8 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
     EXPECT_EQ(fs::symlink_status(path).type(), kind);   // the link, folder or device is kept
   }
   EXPECT_EQ(root.read("shared/part.txt"), text);
-  EXPECT_EQ(fs::read_symlink(root.native("tmp/link.txt")), "../shared/part.txt");
-  for (const char* folder : {"tmp", "shared"})
+  EXPECT_EQ(fs::read_symlink(root.native("out/link.txt")), "../shared/part.txt");
+  for (const char* folder : {"out", "shared"})
     for (const auto& entry : fs::directory_iterator(root.native(folder)))
       EXPECT_NE(entry.path().filename().string()[0], '.') << "left: " << entry.path();
 }
