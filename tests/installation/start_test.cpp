@@ -114,6 +114,9 @@ class ProgramStartTest : public ::testing::Test {
   fs::path root() const { return place_ / "root"; }
   std::string program(const std::string& name) const { return (root() / "bin" / name).string(); }
   std::string scratch(const std::string& name) const { return (base_ / name).string(); }
+  // A copy of the root prepared for a group (below), which two other users can reach; `why` says
+  // why not where this system cannot run programs as them (empty: the copy could not be made).
+  fs::path groupRoot(std::string& why) const;
 
   static fs::path base_;
   fs::path place_;
@@ -342,17 +345,22 @@ std::function<void()> asUser(uid_t user, mode_t mask) {
   };
 }
 
-bool idsFree() { return !::getgrgid(kGroup) && !::getpwuid(kFirstUser) && !::getpwuid(kSecondUser); }
+fs::path ProgramStartTest::groupRoot(std::string& why) const {
+  if (::geteuid() != 0) return why = "needs root to run the programs as two other users", fs::path();
+  if (::getgrgid(kGroup) || ::getpwuid(kFirstUser) || ::getpwuid(kSecondUser))
+    return why = "the ids 54320-54322 are taken on this system", fs::path();
+  ::chmod(base_.c_str(), 0755);
+  return prepareGroupRoot(root(), base_ / "shared");
+}
 
 // Two users of one group share a root with umask 002: the folders and files the first one's
 // programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
 // one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
 TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
-  if (!idsFree()) GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
-  const fs::path shared = prepareGroupRoot(root(), base_ / "shared");
-  ASSERT_FALSE(shared.empty());
-  ::chmod(base_.c_str(), 0755);
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
   firstUser.prepare = asUser(kFirstUser, 002);
@@ -387,11 +395,10 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
 // make in it (protocols/, tmp/, windows/system...) and the files they write there are still the
 // group's to write, so that a user with umask 002 calculates and changes the other's protocol.
 TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
-  if (!idsFree()) GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
-  const fs::path shared = prepareGroupRoot(root(), base_ / "shared");
-  ASSERT_FALSE(shared.empty());
-  ::chmod(base_.c_str(), 0755);
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
   firstUser.prepare = asUser(kFirstUser, 022);
@@ -419,11 +426,10 @@ TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) 
 // mode 600) is said to be unreadable, with the system's reason and a failing status, never taken
 // for a protocol or table that is not there.
 TEST_F(ProgramStartTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
-  if (!idsFree()) GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
-  const fs::path shared = prepareGroupRoot(root(), base_ / "shared");
-  ASSERT_FALSE(shared.empty());
-  ::chmod(base_.c_str(), 0755);
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
   const fs::path protocols = shared / "protocols", table = shared / "bin" / "Mat" / "Priv.tb";
   fs::create_directories(protocols);
   ASSERT_TRUE(writeText(protocols / "OPS10A_R.txt", "[Globals]\nUnit=mm\n"));
