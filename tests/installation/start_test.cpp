@@ -114,6 +114,9 @@ class ProgramStartTest : public ::testing::Test {
   fs::path root() const { return place_ / "root"; }
   std::string program(const std::string& name) const { return (root() / "bin" / name).string(); }
   std::string scratch(const std::string& name) const { return (base_ / name).string(); }
+  // A copy of the root prepared for a group (below), which two other users can reach; `why` says
+  // why not where this system cannot run programs as them (empty: the copy could not be made).
+  fs::path groupRoot(std::string& why) const;
 
   static fs::path base_;
   fs::path place_;
@@ -154,6 +157,78 @@ TEST_F(ProgramStartTest, EveryProgramWithItsStandardOutputClosedFailsSayingWhy) 
   }
   EXPECT_FALSE(fs::exists(root() / "protocols" / "CLOSED.txt"));
   EXPECT_FALSE(fs::exists(root() / "protocols" / ".CLOSED.txt.run"));
+}
+
+// Standard output that cannot be written, a full device or a pipe nobody reads (SIGPIPE ignored):
+// each program, whatever it printed, fails saying the system's reason: its usage with status 1, a
+// UI script's dump of a window as a failed line of the script (status 2).
+TEST_F(ProgramStartTest, EveryProgramSaysWhyItsStandardOutputCannotBeWritten) {
+  ASSERT_TRUE(writeText(scratch("dump.ui"), "dump frmMain\n"));
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    bool script;
+  } rows[] = {
+      /* 1 */ {"rotacalc", {"--help"}, false},    /* 2 */ {"beam", {"--help"}, false},
+      /* 3 */ {"shelltestcalc", {"--help"}, false}, /* 4 */ {"rotacalc", {}, true},
+      /* 5 */ {"beam", {}, true},                 /* 6 */ {"shelltestcalc", {}, true},
+      /* 7 */ {"calchost", {"--help"}, false},    /* 8 */ {"matlist", {"--help"}, false},
+      /* 9 */ {"matdbedit", {"--help"}, false},
+  };
+  const struct {
+    const char* name;
+    const char* reason;
+    bool pipe;
+  } outputs[] = {{"a full device", "No space left on device", false}, {"a closed pipe", "Broken pipe", true}};
+  for (const auto& output : outputs)
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.program + (row.args.empty() ? " with a UI script" : " " + row.args[0]) + ", " + output.name);
+      std::vector<std::string> args{program(row.program)};
+      args.insert(args.end(), row.args.begin(), row.args.end());
+      Start start;
+      start.out = "/dev/full";
+      start.err = scratch("err.txt");
+      const std::string script = row.script ? scratch("dump.ui") : "";
+      const bool pipe = output.pipe;
+      start.prepare = [script, pipe] {
+        if (!script.empty()) ::setenv("TORQVANE_UI_SCRIPT", script.c_str(), 1);
+        if (!pipe) return;
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1) ::_exit(126);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::signal(SIGPIPE, SIG_IGN);
+      };
+      EXPECT_EQ(run(args, start), row.script ? 2 : 1);
+      const std::string said = readText(scratch("err.txt"));
+      EXPECT_EQ(said.rfind(row.program + ": ", 0), 0u) << said;
+      EXPECT_NE(said.find("cannot write the standard output: " + std::string(output.reason) + "\n"), std::string::npos)
+          << said;
+    }
+}
+
+// In a shared root any member may plant a link under a fixed name in tmp/: a run's text report
+// (1010) and beam's start-up log replace the name and never write the file it names.
+TEST_F(ProgramStartTest, ARunNeverWritesThroughALinkPlantedInTheRootsTmp) {
+  ASSERT_TRUE(writeText(scratch("victim.txt"), "mine"));
+  for (const char* calculation : {"rotacalc", "beam"}) {
+    SCOPED_TRACE(calculation);
+    for (const char* name : {"CalcProt.txt", "Beam.log"}) {
+      fs::remove(root() / "tmp" / name);
+      fs::create_symlink(scratch("victim.txt"), root() / "tmp" / name);
+    }
+    Start start;
+    start.err = scratch("err.txt");
+    EXPECT_EQ(run({program("calchost"), "run", calculation, "LINKED", "--create", "--send", "1010", "--send", "1003"},
+                  start),
+              0)
+        << readText(scratch("err.txt"));
+    EXPECT_EQ(readText(scratch("victim.txt")), "mine");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root() / "tmp" / "CalcProt.txt")));
+    EXPECT_NE(readText((root() / "tmp" / "CalcProt.txt").string()).find("Mass"), std::string::npos);
+    fs::remove(root() / "protocols" / "LINKED.txt");
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root() / "tmp" / "Beam.log")));
 }
 
 // Closed standard input and error are taken by /dev/null: the files of a run (its protocol's
@@ -240,39 +315,55 @@ TEST_F(ProgramStartTest, ARootBelowFoldersWithOddNamesWorksOrIsRefusedForItsName
       << readText(scratch("err.txt"));
 }
 
-// Two users of one group share a root with umask 002: the folders and files the first one's
-// programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
-// one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
-TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the programs as two other users";
-  const gid_t group = 54320;
-  const uid_t first = 54321, second = 54322;
-  if (::getgrgid(group) || ::getpwuid(first) || ::getpwuid(second))
-    GTEST_SKIP() << "the ids 54320-54322 are taken on this system";
-  // The office's root: its folders and files the group's, writable by it; the folders the
-  // programs make are not there yet.
-  const fs::path shared = base_ / "shared";
-  testsupport::copyRoot(root(), shared);
+// A root an office prepared for a group: its folders and files the group's (setgid folders),
+// writable by it; the folders the programs make are not there yet.
+constexpr gid_t kGroup = 54320;
+constexpr uid_t kFirstUser = 54321, kSecondUser = 54322;
+
+fs::path prepareGroupRoot(const fs::path& from, const fs::path& shared) {
+  testsupport::copyRoot(from, shared);
   fs::remove_all(shared / "protocols");
   fs::remove_all(shared / "tmp");
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared)) {
     if (!entry.is_directory() && entry.hard_link_count() > 1) continue;   // the build's programs, linked
-    ASSERT_EQ(::chown(entry.path().c_str(), 0, group), 0);
+    if (::chown(entry.path().c_str(), 0, kGroup) != 0) return {};
     fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_read, fs::perm_options::add);
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::set_gid, fs::perm_options::add);
   }
-  ASSERT_EQ(::chown(shared.c_str(), 0, group), 0);
-  fs::permissions(shared, fs::perms::group_write, fs::perm_options::add);
-  ::chmod(base_.c_str(), 0755);
-  auto as = [&](uid_t user) {
-    return [user, group] {
-      if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
-      ::umask(002);
-      ::setenv("HOME", "/tmp", 1);
-    };
+  if (::chown(shared.c_str(), 0, kGroup) != 0) return {};
+  fs::permissions(shared, fs::perms::group_write | fs::perms::set_gid, fs::perm_options::add);
+  return shared;
+}
+
+// What a child does to become a user of the group with a umask.
+std::function<void()> asUser(uid_t user, mode_t mask) {
+  return [user, mask] {
+    const gid_t group = kGroup;
+    if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
+    ::umask(mask);
+    ::setenv("HOME", "/tmp", 1);
   };
+}
+
+fs::path ProgramStartTest::groupRoot(std::string& why) const {
+  if (::geteuid() != 0) return why = "needs root to run the programs as two other users", fs::path();
+  if (::getgrgid(kGroup) || ::getpwuid(kFirstUser) || ::getpwuid(kSecondUser))
+    return why = "the ids 54320-54322 are taken on this system", fs::path();
+  ::chmod(base_.c_str(), 0755);
+  return prepareGroupRoot(root(), base_ / "shared");
+}
+
+// Two users of one group share a root with umask 002: the folders and files the first one's
+// programs make (protocols/, tmp/, the counter of new names) are the group's too, so the second
+// one's run, while the first one's lasts, makes its protocol and its socket there, and a new name.
+TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
   const std::string calchost = (shared / "bin" / "calchost").string();
   Start firstUser;
-  firstUser.prepare = as(first);
+  firstUser.prepare = asUser(kFirstUser, 002);
   firstUser.out = scratch("first.txt");
   firstUser.err = scratch("first-err.txt");
   ASSERT_EQ(run({calchost, "protocol", "new"}, firstUser), 0) << readText(scratch("first-err.txt"));   // a new name
@@ -280,7 +371,7 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
   ASSERT_TRUE(awaitText(scratch("first.txt"), "calchost: started")) << readText(scratch("first-err.txt"));
 
   Start secondUser;
-  secondUser.prepare = as(second);
+  secondUser.prepare = asUser(kSecondUser, 002);
   secondUser.out = scratch("second.txt");
   secondUser.err = scratch("second-err.txt");
   EXPECT_EQ(run({calchost, "run", "rotacalc", "SECOND", "--create", "--send", "1010", "--send", "1003"}, secondUser), 0)
@@ -295,8 +386,88 @@ TEST_F(ProgramStartTest, TwoUsersOfOneGroupShareARootWithUmask002) {
     struct stat st {};
     ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0775u);
-    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_gid, kGroup);
   }
+  fs::remove_all(shared);
+}
+
+// The first user of a root prepared for a group works with umask 022: the folders the programs
+// make in it (protocols/, tmp/, windows/system...) and the files they write there are still the
+// group's to write, so that a user with umask 002 calculates and changes the other's protocol.
+TEST_F(ProgramStartTest, WhatAUserWithUmask022MakesInAGroupsRootStaysTheGroups) {
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+  const std::string calchost = (shared / "bin" / "calchost").string();
+  Start firstUser;
+  firstUser.prepare = asUser(kFirstUser, 022);
+  firstUser.err = scratch("first-err.txt");
+  ASSERT_EQ(run({calchost, "run", "rotacalc", "A0", "--create", "--send", "1010", "--send", "1003"}, firstUser), 0)
+      << readText(scratch("first-err.txt"));
+  for (const char* folder : {"protocols", "tmp", "windows", "windows/system", "windows/system32"}) {
+    SCOPED_TRACE(folder);
+    struct stat st {};
+    ASSERT_EQ(::stat((shared / folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    EXPECT_EQ(st.st_gid, kGroup);
+  }
+  Start secondUser;
+  secondUser.prepare = asUser(kSecondUser, 002);
+  secondUser.err = scratch("second-err.txt");
+  EXPECT_EQ(run({calchost, "run", "rotacalc", "A1", "--create", "--send", "1010", "--send", "1003"}, secondUser), 0)
+      << readText(scratch("second-err.txt"));
+  EXPECT_EQ(run({calchost, "protocol", "set", "A0", "Calc", "Note", "kept"}, secondUser), 0)
+      << readText(scratch("second-err.txt"));
+  fs::remove_all(shared);
+}
+
+// What another user of the group made unreadable (umask 077: protocols/ drwx--S---, a table of
+// mode 600) is said to be unreadable, with the system's reason and a failing status, never taken
+// for a protocol or table that is not there.
+TEST_F(ProgramStartTest, WhatAnotherUserMadeUnreadableIsSaidToBeUnreadable) {
+  std::string why;
+  const fs::path shared = groupRoot(why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_FALSE(shared.empty()) << "the root's copy cannot be given to the group";
+  const fs::path protocols = shared / "protocols", table = shared / "bin" / "Mat" / "Priv.tb";
+  fs::create_directories(protocols);
+  ASSERT_TRUE(writeText(protocols / "OPS10A_R.txt", "[Globals]\nUnit=mm\n"));
+  fs::copy_file(shared / "bin" / "Mat" / "MatTypes.SI.tb", table);
+  for (const auto& [path, mode] : {std::pair{protocols, 02700}, {protocols / "OPS10A_R.txt", 0600}, {table, 0600}}) {
+    ASSERT_EQ(::chown(path.c_str(), kFirstUser, kGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  }
+  const std::string folderRefused = "cannot read " + protocols.string() + ": Permission denied\n";
+  const std::string tableRefused = "matlist: cannot read " + table.string() + ": Permission denied\n";
+  const std::string calchost = (shared / "bin" / "calchost").string(), matlist = (shared / "bin" / "matlist").string();
+  const struct {
+    std::vector<std::string> command;
+    std::string said;
+  } rows[] = {
+      /* 1 */ {{calchost, "protocol", "list"}, folderRefused},
+      /* 2 */ {{calchost, "protocol", "dump", "ops10a_R"}, folderRefused},
+      /* 3 */ {{calchost, "protocol", "get", "ops10a_R", "Globals", "Unit"}, folderRefused},
+      /* 4 */ {{calchost, "protocol", "export", "ops10a_R", scratch("out.cal")}, folderRefused},
+      /* 5 */ {{calchost, "run", "rotacalc", "ops10a_R", "--send", "1003"}, folderRefused},
+      /* 6 */ {{calchost, "run", "rotacalc", "ops10a_R", "--create", "--send", "1003"}, folderRefused},
+      /* 7 */ {{matlist}, tableRefused},
+      /* 8 */ {{matlist, "Priv"}, tableRefused},
+  };
+  Start secondUser;
+  secondUser.prepare = asUser(kSecondUser, 002);
+  secondUser.err = scratch("second-err.txt");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(fs::path(row.command[0]).filename().string() + " " + (row.command.size() > 1 ? row.command[1] : "") +
+                 " " + (row.command.size() > 2 ? row.command[2] : ""));
+    EXPECT_EQ(run(row.command, secondUser), 1);
+    const std::string said = readText(scratch("second-err.txt"));
+    EXPECT_NE(said.find(row.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("no protocol"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no table"), std::string::npos) << said;
+  }
+  EXPECT_EQ(readText((protocols / "OPS10A_R.txt").string()), "[Globals]\nUnit=mm\n");
+  fs::remove_all(shared);
 }
 
 }  // namespace

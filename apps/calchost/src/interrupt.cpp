@@ -1,20 +1,27 @@
-// Ctrl-C and SIGTERM during a run: a handler that only notes the signal, and the end by it.
+// The signals that end a run: a handler that only notes the signal, and its name.
 #include "interrupt.h"
 
 #include <signal.h>
+#include <string.h>
 
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
+#include "win/end_by_signal.h"
+
 namespace calchost {
 
 namespace {
 
-constexpr int kWatched[] = {SIGINT, SIGTERM};
+// The terminating signals, and SIGPIPE: a run whose output nobody reads any more is stopped too.
+constexpr size_t kCount = std::size(win::kTerminatingSignals) + 1;
+
+int watched(size_t i) { return i < std::size(win::kTerminatingSignals) ? win::kTerminatingSignals[i] : SIGPIPE; }
 
 volatile sig_atomic_t gNoted = 0;
-struct sigaction gBefore[std::size(kWatched)];
+struct sigaction gBefore[kCount];
+bool gTaken[kCount];
 
 void note(int signal) {
   if (gNoted == 0) gNoted = signal;
@@ -28,19 +35,22 @@ InterruptWatch::InterruptWatch() {
   action.sa_handler = note;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;   // no restart: a wait returns at once and the run looks at the note
-  for (size_t i = 0; i < std::size(kWatched); ++i) sigaction(kWatched[i], &action, &gBefore[i]);
+  for (size_t i = 0; i < kCount; ++i) {
+    gTaken[i] = sigaction(watched(i), nullptr, &gBefore[i]) == 0 && gBefore[i].sa_handler != SIG_IGN &&
+                sigaction(watched(i), &action, nullptr) == 0;
+  }
 }
 
 InterruptWatch::~InterruptWatch() {
-  for (size_t i = 0; i < std::size(kWatched); ++i) sigaction(kWatched[i], &gBefore[i], nullptr);
+  for (size_t i = 0; i < kCount; ++i)
+    if (gTaken[i]) sigaction(watched(i), &gBefore[i], nullptr);
 }
 
 int InterruptWatch::signal() const { return gNoted; }
 
 std::string signalName(int signal) {
-  if (signal == SIGINT) return "SIGINT";
-  if (signal == SIGTERM) return "SIGTERM";
-  return "signal " + std::to_string(signal);
+  const char* name = ::sigabbrev_np(signal);
+  return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
 }
 
 }  // namespace calchost

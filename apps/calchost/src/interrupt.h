@@ -1,4 +1,5 @@
-// Ctrl-C (SIGINT) and SIGTERM during a run: noted instead of ending calchost at once, so that the
+// The terminating signals during a run (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, SIGQUIT, ...)
+// and a broken standard output (SIGPIPE): noted instead of ending calchost at once, so that the
 // run can stop the program it started and remove the protocol it made; calchost then ends by the
 // same signal, as a shell expects of an interrupted command.
 #pragma once
@@ -7,7 +8,9 @@
 
 namespace calchost {
 
-// Notes SIGINT and SIGTERM while it lives; the handling before it returns afterwards.
+// Notes each terminating signal and SIGPIPE while it lives, except one ignored when calchost
+// started (nohup's SIGHUP, a caller's ignored SIGPIPE: then a broken output is a failed write);
+// the handling before it returns afterwards.
 class InterruptWatch {
  public:
   InterruptWatch();
@@ -19,7 +22,7 @@ class InterruptWatch {
   int signal() const;
 };
 
-// "SIGINT" or "SIGTERM" (else "signal N").
+// "SIGINT", "SIGHUP", ... ("signal N" for a number without a name).
 std::string signalName(int signal);
 
 }  // namespace calchost

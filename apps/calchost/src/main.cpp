@@ -24,9 +24,10 @@
 // Exit status of run: 0 the program ended with 0, 1 no protocol NAME (without --create) or one in
 // another run, 2 it could not start or was stopped at the timeout, 3 it failed (a non-zero exit
 // code or a signal, or it ended without logging in or before the messages to send reached it, or
-// its protocol was removed meanwhile; the reason goes to standard error). Ctrl-C or SIGTERM
-// during a run stops the program and removes the protocol the run made; calchost then ends by
-// that signal.
+// its protocol was removed meanwhile; the reason goes to standard error). A terminating signal
+// during a run (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM) or a standard output
+// nobody reads any more (SIGPIPE) stops the program and removes the protocol the run made;
+// calchost then ends by that signal.
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
 #include <unistd.h>
@@ -98,8 +99,12 @@ const char* const kHelp =
     "twice, 3 the program failed: a non-zero exit code or a signal, or an end without logging\n"
     "in or before the messages to send reached it, or its protocol was removed meanwhile (the\n"
     "reason on standard error).\n"
-    "Ctrl-C or SIGTERM during a run stops the program and removes the protocol the run made\n"
-    "(--create); calchost then ends by that signal (the shell's status 130 or 143).\n";
+    "A terminating signal during a run (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, SIGQUIT,\n"
+    "SIGUSR1, SIGUSR2, SIGALRM), or a standard output that nobody reads any more (SIGPIPE: a\n"
+    "pipe into head or grep -q), stops the program and removes the protocol the run made\n"
+    "(--create); calchost then ends by that signal (the shell's status 128 + its number, 130 for\n"
+    "Ctrl-C). A signal ignored when calchost started (nohup) stays ignored; with SIGPIPE ignored\n"
+    "the run goes on and a failed write of its output fails it (status 1).\n";
 
 // A wrong command line: what was wrong, then the usage.
 int usage(const std::string& why) {
@@ -233,7 +238,7 @@ class StandardOutput : public std::streambuf {
 int checkedOutput(const StandardOutput& output, int status) {
   const int error = output.error() != 0 ? output.error() : std::fflush(stdout) != 0 ? errno : 0;
   if (error == 0) return status;
-  std::cerr << "calchost: cannot write standard output: " << std::strerror(error) << "\n";
+  std::cerr << "calchost: cannot write the standard output: " << std::strerror(error) << "\n";
   return status == 0 ? 1 : status;
 }
 

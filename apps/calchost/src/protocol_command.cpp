@@ -1,5 +1,7 @@
 // `calchost protocol ...`: create, list, dump, read, change, erase, import and export protocols
 // of the store of the installation root.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,7 +31,13 @@ int usage(std::ostream& err, const std::string& why) {
 }  // namespace
 
 std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& name) {
-  if (!store.exists(name)) return "no protocol " + name;
+  if (!store.exists(name)) {
+    if (store.lastError() == 0) return "no protocol " + name;
+    // The folder this user may not search is named, else the file.
+    const std::string& folder = store.folder();
+    return "cannot read " + (::access(folder.c_str(), X_OK) != 0 ? folder : store.filePath(name)) + ": " +
+           std::strerror(store.lastError());
+  }
   return "protocol " + name + " is unreadable: " + store.filePath(name) + ": " +
          store.readError(name).value_or("the file cannot be read");
 }
@@ -103,6 +111,8 @@ int protocolCommand(const std::vector<std::string>& given, std::ostream& out, st
   }
   if (verb == "list" && n == 1) {
     for (const auto& name : store.list()) out << name << "\n";
+    if (store.lastError() != 0)
+      return err << "calchost: cannot read " << store.folder() << ": " << std::strerror(store.lastError()) << "\n", 1;
     return 0;
   }
   if (verb == "dump" && n == 2) {

@@ -180,6 +180,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
 
   // A misspelt name is no new calculation: only --create makes a protocol for the run.
   const bool existedBefore = store.exists(*name);
+  // A protocol this user may not look for is no new one either.
+  if (!existedBefore && store.lastError() != 0) return err << "calchost: " << whyUnread(store, *name) << "\n", 1;
   if (!existedBefore && !options.create)
     return err << "calchost: no protocol " << *name << " (--create makes a new one)\n", 1;
   if (const std::string why = existedBefore ? "" : whyNotANewName(options.protocol); !why.empty())

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "answers.h"
 #include "commands.h"
 #include "pylarn/wire.h"
+#include "win/end_by_signal.h"
 #include "win/testing.h"
 #include "xavcomm/store.h"
 #include "testsupport/faultydisk.h"
@@ -207,10 +209,12 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
   ASSERT_TRUE(root.write("tmp/p.txt", text));
   ASSERT_EQ(tool({"import", "P1", root.native("tmp/p.txt")}), 0) << err.str();
   ASSERT_TRUE(root.write("shared/part.txt", "old"));
-  fs::create_symlink("../shared/part.txt", root.native("tmp/link.txt"));
-  fs::create_symlink("/proc/self/fd/1", root.native("tmp/stdout"));
-  fs::create_directory(root.native("tmp/folder"));
-  const bool full = mknod(root.native("tmp/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  // The user's own folder: in the root's tmp/ a name is the programs' own, replaced, not followed.
+  fs::create_directory(root.native("out"));
+  fs::create_symlink("../shared/part.txt", root.native("out/link.txt"));
+  fs::create_symlink("/proc/self/fd/1", root.native("out/stdout"));
+  fs::create_directory(root.native("out/folder"));
+  const bool full = mknod(root.native("out/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
   const struct {
     const char* name;
     int status;
@@ -218,12 +222,12 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
   } rows[] = {
       {"link.txt", 0, ""},
       {"stdout", 0, text},
-      {"folder", 1, "calchost: cannot write " + root.native("tmp/folder") + ": Is a directory\n"},
-      {"full", 1, "calchost: cannot write " + root.native("tmp/full") + ": No space left on device\n"},
+      {"folder", 1, "calchost: cannot write " + root.native("out/folder") + ": Is a directory\n"},
+      {"full", 1, "calchost: cannot write " + root.native("out/full") + ": No space left on device\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string path = root.native("tmp/") + row.name;
+    const std::string path = root.native("out/") + row.name;
     if (std::string(row.name) == "full" && !full) {
       std::printf("[ SKIPPED  ] a private device cannot be made here (%s)\n", std::strerror(errno));
       continue;
@@ -235,8 +239,8 @@ TEST_F(CalchostTest, ExportFollowsLinksAndWritesDevicesStraightThrough) {
     EXPECT_EQ(fs::symlink_status(path).type(), kind);   // the link, folder or device is kept
   }
   EXPECT_EQ(root.read("shared/part.txt"), text);
-  EXPECT_EQ(fs::read_symlink(root.native("tmp/link.txt")), "../shared/part.txt");
-  for (const char* folder : {"tmp", "shared"})
+  EXPECT_EQ(fs::read_symlink(root.native("out/link.txt")), "../shared/part.txt");
+  for (const char* folder : {"out", "shared"})
     for (const auto& entry : fs::directory_iterator(root.native(folder)))
       EXPECT_NE(entry.path().filename().string()[0], '.') << "left: " << entry.path();
 }
@@ -500,7 +504,7 @@ TEST_F(CalchostTest, OutputThatCannotBeWrittenFailsTheCommand) {
     args.insert(args.end(), command.begin(), command.end());
     Output run = runProgram(args, "/dev/full");
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.err.find("calchost: cannot write standard output: No space left on device\n"), std::string::npos)
+    EXPECT_NE(run.err.find("calchost: cannot write the standard output: No space left on device\n"), std::string::npos)
         << run.err;
   }
 }
@@ -573,15 +577,18 @@ TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
   ::unlink(quiet.c_str());
 }
 
-// Ctrl-C or SIGTERM while a program runs: calchost stops the program, removes the protocol the run
-// made and ends by that signal, saying so on standard error.
+// A terminating signal while a program runs (Ctrl-C, SIGTERM, a closed terminal's SIGHUP, ...) or
+// SIGPIPE: calchost stops the program, removes the protocol the run made and ends by that signal,
+// saying so on standard error.
 TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
   for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
   ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
   const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
   const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
   const std::string out = root.native("tmp/out.txt"), err = root.native("tmp/err.txt");
-  for (const int signal : {SIGINT, SIGTERM}) {
+  std::vector<int> signals(std::begin(win::kTerminatingSignals), std::end(win::kTerminatingSignals));
+  signals.push_back(SIGPIPE);
+  for (const int signal : signals) {
     SCOPED_TRACE(::strsignal(signal));
     const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
                                         "--root", root.path(), "run", program, "INT1", "--create",
@@ -604,14 +611,121 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
     EXPECT_TRUE(programGone);
     if (!programGone) ::kill(started, SIGKILL);
     const std::string complaint = testsupport::readText(err);
-    EXPECT_NE(complaint.find(std::string("calchost: interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+    EXPECT_NE(complaint.find(std::string("calchost: interrupted by SIG") + ::sigabbrev_np(signal) +
                              ": " + program + " stopped (process " + std::to_string(started) + ")\n"),
               std::string::npos)
         << complaint;
     EXPECT_NE(complaint.find("calchost: the protocol INT1 this interrupted run made was removed\n"), std::string::npos)
         << complaint;
     EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
+    EXPECT_FALSE(std::filesystem::exists(root.native("protocols/.INT1.txt.run")));
+    EXPECT_FALSE(std::filesystem::exists(root.native("tmp/calchost-" + std::to_string(host) + ".sock")));
   }
+}
+
+// calchost killed outright (SIGKILL, which no program can catch): the program it started does not
+// run on alone, waiting in its UI script for a message that will never come.
+TEST_F(CalchostTest, AProgramEndsWhenItsHostIsKilled) {
+  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1010\n"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
+                                      "--root", root.path(), "run", program, "KILL1", "--create", "--timeout", "60"};
+  const pid_t host = startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
+  const std::string said = root.read("tmp/out.txt");
+  const size_t at = said.find("(process ");
+  ASSERT_NE(at, std::string::npos) << said;
+  const pid_t started = std::atoi(said.c_str() + at + 9);
+  ::kill(host, SIGKILL);
+  ASSERT_EQ(::waitpid(host, nullptr, 0), host);
+  // Ended: gone, or a zombie nobody has reaped yet (its parent was calchost).
+  auto ended = [started] {
+    const std::string stat = testsupport::readText("/proc/" + std::to_string(started) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return stat.empty() || (paren != std::string::npos && stat.compare(paren + 2, 1, "Z") == 0);
+  };
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {   // 5 s at most
+    gone = ended();
+    if (!gone) ::usleep(50 * 1000);
+  }
+  EXPECT_TRUE(gone);
+  if (!gone) ::kill(started, SIGKILL);
+}
+
+// A signal ignored when calchost started (nohup's SIGHUP) stays ignored: the run goes on.
+TEST_F(CalchostTest, ASignalIgnoredAtStartDoesNotStopTheRun) {
+  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
+                                      "--root", root.path(), "run", program, "HUP1", "--create", "--timeout", "60"};
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGHUP, &ignore, &before);
+  const pid_t host = startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  ::sigaction(SIGHUP, &before, nullptr);
+  ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
+  ::kill(host, SIGHUP);
+  ::usleep(300 * 1000);
+  EXPECT_EQ(::waitpid(host, nullptr, WNOHANG), 0);
+  EXPECT_TRUE(xavcomm::ProtocolStore::atRoot().exists("HUP1"));
+  ::kill(host, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(host, &status, 0), host);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+// A run whose standard output nobody reads any more (`calchost run ... | grep -q started`) leaves
+// no half-made protocol: the run is stopped as by a signal and what --create made is removed.
+TEST_F(CalchostTest, ARunWhoseOutputIsClosedLeavesNoHalfMadeProtocol) {
+  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  const std::string err = root.native("tmp/err.txt");
+  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
+                                      "--root", root.path(), "run", program, "PIPE1", "--create",
+                                      "--send", "1005", "--send", "1003", "--timeout", "60"};
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t host = ::fork();
+  if (host == 0) {
+    ::dup2(ends[1], 1);
+    ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ::signal(SIGPIPE, SIG_DFL);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  // The reader stops at the start line, as grep -q does.
+  std::string said;
+  char buffer[256];
+  for (ssize_t n; said.find("calchost: started") == std::string::npos && (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(host, &status, 0), host);
+  ASSERT_NE(said.find("calchost: started"), std::string::npos) << said;
+  const size_t at = said.find("(process ");
+  ASSERT_NE(at, std::string::npos) << said;
+  const pid_t started = std::atoi(said.c_str() + at + 9);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+  const std::string complaint = testsupport::readText(err);
+  EXPECT_NE(complaint.find("calchost: interrupted by SIGPIPE"), std::string::npos) << complaint;
+  EXPECT_NE(complaint.find("calchost: the protocol PIPE1 this interrupted run made was removed\n"), std::string::npos)
+      << complaint;
+  EXPECT_FALSE(xavcomm::ProtocolStore::atRoot().exists("PIPE1"));
+  EXPECT_FALSE(std::filesystem::exists(root.native("protocols/.PIPE1.txt.run")));
+  EXPECT_TRUE(started > 0 && ::kill(started, 0) != 0 && errno == ESRCH);
 }
 
 TEST_F(CalchostTest, ARunThatCannotClearTheOldCodeDoesNotReportIt) {

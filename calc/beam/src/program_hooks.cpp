@@ -2,6 +2,10 @@
 
 #include "beam/program_hooks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +19,8 @@
 #include "vbrt/numtext.h"
 #include "win/clock.h"
 #include "win/files.h"
+#include "win/folderlock.h"
+#include "win/paths.h"
 #include "win/root.h"
 
 namespace Loader {
@@ -41,15 +47,28 @@ std::string LogPath() {
 void WriteLog(const std::string& text) {
     const std::string line = Now() + ": " + text + "\r\n";
     const std::string path = LogPath();
-    std::FILE* file = win::openFile(path, "ab");
-    bool written = false;
-    int error = file ? 0 : errno;
-    if (file) {
-        written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-        if (!written) error = errno;
-        written = std::fclose(file) == 0 && written;
+    const std::string native = win::nativePath(path);
+    // One beam at a time reads the log, keeps its last lines and replaces it whole (never through
+    // a link planted in the shared tmp/).
+    const win::FolderLock lock(native.substr(0, native.find_last_of('/')));
+    std::string kept;
+    if (const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+                kept.append(buffer, static_cast<size_t>(n));
+                if (kept.size() > 2 * kLogLimit) kept.erase(0, kept.size() - kLogLimit);
+            }
+        }
+        ::close(fd);
     }
-    if (written || Common::GlobalQuiet) return;
+    if (kept.size() + line.size() > kLogLimit) {
+        const size_t end = kept.find("\r\n", kept.size() + line.size() - kLogLimit);
+        kept.erase(0, end == std::string::npos ? kept.size() : end + 2);
+    }
+    if (win::writeFileAtomic(path, kept + line) || Common::GlobalQuiet) return;
+    const int error = errno;
     forms::MsgBox(path + ": " + std::strerror(error ? error : EIO), forms::vbExclamation);
 }
 

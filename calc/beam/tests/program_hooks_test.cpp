@@ -25,6 +25,32 @@ TEST_F(BeamShellTest, StartupLogIsAppendedInTheTemporaryFolder) {
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
+// The log keeps its last whole lines within its limit however many starts it has seen, and the
+// name in the shared tmp/ is replaced, never written through a link someone planted there.
+TEST_F(BeamShellTest, StartupLogStaysBoundedAndIsNeverWrittenThroughALink) {
+    std::string old;
+    for (int i = 0; old.size() < Loader::kLogLimit + 500; ++i) old += "2026-01-01 08:00:00: Main " + std::to_string(i) + "\r\n";
+    root.write("tmp/Beam.log", old);
+    Loader::WriteLog("Main");
+    const std::string log = root.read("tmp/Beam.log");
+    EXPECT_LE(log.size(), Loader::kLogLimit);
+    EXPECT_GT(log.size(), Loader::kLogLimit - 100);
+    EXPECT_EQ(log.rfind(": Main\r\n"), log.size() - 8);
+    // The old lines kept are the last whole ones.
+    const std::string kept = log.substr(0, log.rfind("\r\n", log.size() - 3) + 2);
+    EXPECT_EQ(kept.rfind("2026-01-01 08:00:00: Main ", 0), 0u);
+    EXPECT_EQ(old.substr(old.size() - kept.size()), kept);
+
+    root.write("mine.txt", "mine");
+    std::filesystem::remove(root.native("tmp/Beam.log"));
+    std::filesystem::create_symlink(root.native("mine.txt"), root.native("tmp/Beam.log"));
+    Loader::WriteLog("Main");
+    EXPECT_EQ(root.read("mine.txt"), "mine");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root.native("tmp/Beam.log"))));
+    EXPECT_EQ(root.read("tmp/Beam.log").find("mine"), std::string::npos);
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
+}
+
 TEST_F(BeamShellTest, UnwritableStartupLogNeverStopsAQuietRun) {
     std::filesystem::create_directories(root.path() + "/tmp/Beam.log");  // a folder: cannot be opened
     Common::GlobalQuiet = true;

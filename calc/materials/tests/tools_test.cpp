@@ -7,10 +7,13 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +23,7 @@
 #include "testsupport/faultydisk.h"
 #include "testsupport/killedsave.h"
 #include "testsupport/process.h"
+#include "testsupport/rootcopy.h"
 #include "win/registry.h"
 #include "win/testing.h"
 
@@ -67,8 +71,9 @@ protected:
         run.err = testsupport::readText(errFile);
         return run;
     }
-    // Editors importing at once (below).
-    void ImportAtOnce(const std::function<void(int editor)>& become);
+    // Editors importing at once (below), the installation's programs from `programs` (install
+    // unless given).
+    void ImportAtOnce(const std::function<void(int editor)>& become, const std::string& programs = "");
     std::string install;
 };
 
@@ -413,7 +418,8 @@ TEST_F(ToolsTest, AFailedSaveOfTheEditorEndsWithExitCode1) {
 // and none is refused for symbol files another editor was writing (they are written one editor
 // at a time). Repeated: a round is over in a moment. `become(editor)` runs in each editor's
 // process before it starts (another user, say).
-void ToolsTest::ImportAtOnce(const std::function<void(int editor)>& become) {
+void ToolsTest::ImportAtOnce(const std::function<void(int editor)>& become, const std::string& programs) {
+    const std::string editorProgram = (programs.empty() ? install : programs) + "/bin/matdbedit";
     constexpr int kEditors = 4, kImports = 6, kRounds = 3;
     root.write("src/cast.csv", "Material;Rm\r\nEN-GJL-250;250\r\n");
     const std::string symbols = root.read("bin/Mat/Symbols.lng");
@@ -434,9 +440,15 @@ void ToolsTest::ImportAtOnce(const std::function<void(int editor)>& become) {
         testsupport::runAtOnce(kEditors, [&](int editor) {
             become(editor);
             const std::string n = std::to_string(editor);
+            // An editor its user cannot start says why, in place of what it would have said.
+            if (::access(editorProgram.c_str(), X_OK) != 0) {
+                const std::string why = "cannot start " + editorProgram + ": " + std::strerror(errno) + "\n";
+                root.write("tmp/import" + n + ".txt", why);
+                return 126;
+            }
             return testsupport::runProgram({"/usr/bin/env", "TORQVANE_ROOT=" + root.path(),
                                             "TORQVANE_UI_SCRIPT=" + root.native("tmp/import" + n + ".ui"),
-                                            install + "/bin/matdbedit"},
+                                            editorProgram},
                                            "/dev/null", root.native("tmp/import" + n + ".txt"));
         });
         for (int editor = 0; editor < kEditors; ++editor) {
@@ -473,11 +485,38 @@ TEST_F(ToolsTest, ImportsOfTwoUsersAtOnceAllLand) {
     }
     ASSERT_EQ(::chown(root.path().c_str(), 0, group), 0);
     ASSERT_EQ(::chmod(root.path().c_str(), 02775), 0);
+    // Whether the second user reaches a path: 0, else the reason.
+    auto reached = [&](const std::string& path) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(EPERM);
+            ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : errno);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL;
+    };
+    if (const int error = reached(root.path()))
+        GTEST_SKIP() << "the second user cannot enter the test's root " << root.path() << " (" << std::strerror(error)
+                     << "): set TMPDIR to a folder every user enters";
+    // The build's programs may lie where only their owner enters (a clone in a private folder):
+    // then a copy of the installation, in a folder of the test's own that every user enters.
+    std::string programs = install;
+    std::string copy;
+    if (reached(install + "/bin/matdbedit") != 0) {
+        copy = root.path() + "-install";
+        testsupport::copyRoot(install, copy);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
+            if (entry.is_directory()) ::chmod(entry.path().c_str(), 0755);
+        ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+        programs = copy;
+    }
     ImportAtOnce([&](int editor) {
         ::umask(002);
         if (editor % 2 == 0) return;
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(125);
-    });
+    }, programs);
+    if (!copy.empty()) std::filesystem::remove_all(copy);
 }
 
 // A save killed as the new table replaces the old keeps the old table byte for byte; the next

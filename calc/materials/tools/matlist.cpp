@@ -8,11 +8,16 @@
 //   matlist --choose TABLE [--language CODE]   (the user's actions from TORQVANE_UI_SCRIPT)
 //
 // Standard output holds the data only; what went wrong goes to standard error. Exit codes: 0
-// done, 1 no such table, no material chosen or standard output that cannot be written, 2 a wrong
+// done, 1 no such table (or a table or the folder that cannot be read), no material chosen or standard output that cannot be written, 2 a wrong
 // command line (also a value that is no finite number, a unit the database does not know or
 // cannot convert to the other, a language the database has no texts in) or an unreadable UI script.
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +186,28 @@ int main(int argc, char** argv) {
 
 namespace {
 
+// The table files of `folder` (all, or those of the table `only`) this user cannot read, each
+// with the system's reason ("PATH: Permission denied"); the folder when it cannot be listed.
+std::vector<std::string> UnreadableTables(const std::string& folder, const std::string& only) {
+    std::vector<std::string> unread;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return {folder + ": " + std::strerror(errno)};
+    std::string wanted = only;
+    if (wanted.size() > 3 && win::equalsNoCase(wanted.substr(wanted.size() - 3), ".tb")) wanted.resize(wanted.size() - 3);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= 3 || !win::equalsNoCase(name.substr(name.size() - 3), ".tb")) continue;
+        if (!wanted.empty() && !win::equalsNoCase(name.substr(0, name.size() - 3), wanted)) continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) unread.push_back(path + ": " + std::strerror(errno));
+        else ::close(fd);
+    }
+    ::closedir(dir);
+    std::sort(unread.begin(), unread.end());
+    return unread;
+}
+
 int Run(const std::vector<std::string>& args) {
     std::string table, language;
     bool choose = false;
@@ -257,7 +284,11 @@ int Run(const std::vector<std::string>& args) {
     }
 
     db.Tables->Refresh(db.GetDBPath());
+    // A table this user may not read is said, never taken for one that is not there.
+    const std::vector<std::string> unread = UnreadableTables(win::nativePath(db.GetDBPath()), table);
+    for (const std::string& why : unread) std::fprintf(stderr, "matlist: cannot read %s\n", why.c_str());
     if (!table.empty() && !db.Tables->Table(table)) {
+        if (!unread.empty()) return 1;
         std::fprintf(stderr, "matlist: no table %s in %s\n", table.c_str(), win::nativePath(db.GetDBPath()).c_str());
         return 1;
     }
@@ -273,7 +304,7 @@ int Run(const std::vector<std::string>& args) {
             lines.push_back({t->GetTableFile(), std::to_string(t->GetDataRowCount()), t->GetDescription()});
         }
         PrintTable(lines);
-        return 0;
+        return unread.empty() ? 0 : 1;
     }
     auto t = db.Tables->Table(table);
     std::string code = db.GetCurrLanguage();

@@ -2,6 +2,8 @@
 // until it ends, the message boxes said on standard error, and the reset of a run's state for
 // tests.
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "vbrt/numtext.h"
 #include "win/clock.h"
 #include "win/shell.h"
+#include "win/standard_output.h"
 
 namespace Common {
 
@@ -43,6 +46,7 @@ constexpr uint32_t kExitDelayMs = 1000;
 constexpr int kScriptFailedExit = 2;
 
 bool gExitRequested = false;
+bool gHostSeen = false;   // a host start's connection answered a wait once
 // The UI script of the run (TORQVANE_UI_SCRIPT), made before the program starts.
 std::unique_ptr<forms::UiScript> gScript;
 std::function<void(int)> gProcessEnd;
@@ -56,7 +60,10 @@ void Quietly(F step) {
     }
 }
 
+// What the program printed (the usage, a UI script's dumps) that could not be written fails the run,
+// with the system's reason.
 [[noreturn]] void EndProcess(int exitCode) {
+    if (!win::flushStandardOutput(program_invocation_short_name)) exitCode = std::max(exitCode, 1);
     if (gProcessEnd) gProcessEnd(exitCode);
     ExitProcess(static_cast<UINT>(exitCode));
     std::abort();
@@ -87,6 +94,24 @@ void ForgetStandaloneProtocol() {
     Quietly([] { ForgetStandaloneProtocol(); });
     Quietly([] { HostLibrary::FreeLibrary(); });
     EndProcess(kScriptFailedExit);
+}
+
+// A host start whose host has gone (killed outright) has nobody to hand anything back to: it
+// ends at once instead of running on alone.
+[[noreturn]] void EndWithoutHost() {
+    std::fprintf(stderr, "%s: the calculation host has gone; the program ends without handing anything back\n",
+                 Settings::GetProgramName().c_str());
+    std::fflush(stderr);
+    Quietly([] { HostLibrary::FreeLibrary(); });
+    EndProcess(1);
+}
+
+// WaitHostMessage of the running program: a host start ends when its host has gone.
+int WaitForHost(int timeoutMs) {
+    const int got = WaitHostMessage(timeoutMs);
+    if (got >= 0) gHostSeen = true;
+    else if (gHostSeen && !GlobalStandalone && !gExitRequested) EndWithoutHost();
+    return got;
 }
 
 }  // namespace
@@ -146,7 +171,10 @@ void EchoMessageBoxes() {
 void PrepareUiScript() {
     if (gScript) return;
     gScript = std::make_unique<forms::UiScript>(forms::Runtime::Current());
-    gScript->AddWaitCondition("host-message", [](const std::string& code) { return TakeHostMessage(code); });
+    gScript->AddWaitCondition("host-message", [](const std::string& code) {
+        WaitForHost(0);
+        return TakeHostMessage(code);
+    });
     try {
         if (gScript->LoadFromEnvironment()) {
             gScript->Install();
@@ -172,7 +200,7 @@ void RunMessageLoop() {
                 EndOnScriptFailure(e);
             }
         }
-        int host = WaitHostMessage(acted ? 0 : 20);
+        int host = WaitForHost(acted ? 0 : 20);
         PumpHostMessages();
         if (host < 0 && !acted) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
@@ -194,6 +222,7 @@ void SetProcessEnd(std::function<void(int)> end) { gProcessEnd = std::move(end);
 void ResetRun() {
     ResetState();
     gExitRequested = false;
+    gHostSeen = false;
     ResetRefusals();
     HostLibrary::Forget();
     OutsideLibraries::Forget();

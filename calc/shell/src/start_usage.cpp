@@ -1,9 +1,11 @@
 // The start check of a calculation program: which starts run and the usage of the others.
 #include "shell/start_usage.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "vbrt/strings.h"
+#include "win/standard_output.h"
 
 namespace Common {
 
@@ -43,6 +45,10 @@ int CheckStart(const std::string& program, const std::string& arguments, bool ui
                           "show and nothing to do\n";
     err << StartUsage(program);
     return 2;
+}
+
+int StartEndCode(const std::string& program, int code) {
+    return win::flushStandardOutput(program) ? code : std::max(code, 1);
 }
 
 }  // namespace Common

@@ -107,8 +107,9 @@ Picture ReadPng(const std::string& path) {
   return pic;
 }
 
-// The file replaced whole or not at all (the old one kept, write protection heeded); a failure
-// leaves errno at the system's reason.
+// Through the one writer: the file replaced whole or not at all (the old one kept, write
+// protection heeded), never through a link planted in the root's tmp/; a failure leaves errno
+// at the system's reason.
 void WriteFile(const std::string& native, std::string_view bytes) {
   if (win::writeFileAtomic(native, bytes)) return;
   const int why = errno;

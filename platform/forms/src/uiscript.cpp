@@ -305,8 +305,10 @@ void UiScript::execute(const Line& line) {
     need(!name.empty(), "dump FORM [PATH]");
     const std::string tree = DumpControlTree(form(line, name));
     if (path.empty()) {
-      std::fwrite(tree.data(), 1, tree.size(), stdout);
-      std::fflush(stdout);
+      // The stream keeps no reason once a write has failed: it is said here.
+      errno = 0;
+      if (std::fwrite(tree.data(), 1, tree.size(), stdout) != tree.size() || std::fflush(stdout) != 0)
+        fail(std::string("cannot write the standard output") + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
     } else {
       std::ofstream out(win::nativePath(Value(path)), std::ios::binary);
       out << tree;

@@ -12,6 +12,9 @@
 #include "forms/canvas.h"
 #include "forms/error.h"
 #include "forms/picture.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -253,6 +256,19 @@ Picture Sample() {
   p.SetPixel(0, 4, RGB(0, 0, 255));
   p.SetPixel(6, 4, RGB(10, 20, 30));
   return p;
+}
+
+// A report's graph saved under its fixed name in the root's shared tmp/ replaces a link planted
+// there; the file the link named stays as it was.
+TEST(PictureFilesInTheRoot, AGraphInTheRootsTmpIsNeverWrittenThroughALink) {
+  win::test::TempRoot root;
+  ASSERT_TRUE(root.write("mine.txt", "mine"));
+  ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+  std::filesystem::create_symlink(root.native("mine.txt"), root.native("tmp/GRAPH1.BMP"));
+  SavePicture(Sample(), win::windowsPath(root.native("tmp/GRAPH1.BMP")));
+  EXPECT_EQ(root.read("mine.txt"), "mine");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root.native("tmp/GRAPH1.BMP"))));
+  EXPECT_EQ(root.read("tmp/GRAPH1.BMP").substr(0, 2), "BM");
 }
 
 TEST_F(PictureFiles, BmpAndPngReadBackByPil) {

@@ -172,6 +172,14 @@ bool writeProtected(const std::string& native) {
   return !(st.st_mode & S_IWUSR) || (access(native.c_str(), W_OK) != 0 && errno == EACCES);
 }
 
+// The root's tmp/ is shared by every user of the root: a name there is the program's own file,
+// never a link, FIFO or device someone planted under it.
+bool inRootTemp(const std::string& native) {
+  struct stat folder, temp;
+  return stat(parentFolder(native).c_str(), &folder) == 0 && stat(win::rootPath("tmp").c_str(), &temp) == 0 &&
+         folder.st_dev == temp.st_dev && folder.st_ino == temp.st_ino;
+}
+
 // A temporary is ".NAME.XXXXXX" beside the target, locked (flock) by its writer from the moment
 // it is made: one that can be locked belongs to a writer that is gone.
 void removeTemporariesOf(const std::string& target) {
@@ -196,12 +204,17 @@ bool atomicWrite(const std::string& target, std::string_view data, mode_t mode) 
   return file.openNative(target, mode) && file.write(data) && file.commit();
 }
 
+// The mode of a new file in `folder`: what the umask leaves, and a sharing group's bits.
+mode_t newFileMode(const std::string& folder) {
+  mode_t mask = umask(022);
+  umask(mask);
+  return (0666 & ~mask) | (win::detail::sharedGroupBits(folder) & 0060);
+}
+
 mode_t modeFor(const std::string& target) {
   struct stat st;
   if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(022);
-  umask(mask);
-  return 0666 & ~mask;
+  return newFileMode(parentFolder(target));
 }
 
 bool copyNative(const std::string& from, const std::string& to) {
@@ -392,28 +405,39 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mMode = mode;
   mError = 0;
   mStart = 0;
-  if (const int fd = descriptorNamed(native); fd >= 0) {
-    mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (mFd < 0) return fail();
-    mStart = (fcntl(mFd, F_GETFL) & O_APPEND) ? -1 : lseek(mFd, 0, SEEK_CUR);
-    return true;
-  }
   struct stat st;
-  if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) {
+  bool planted = false;   // a link, FIFO or device under a name in the root's tmp/
+  if (inRootTemp(native)) {
+    // Whatever stands under the name in the root's tmp/ is replaced, not written through.
+    if (lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       errno = EISDIR;
       return fail();
     }
-    // A FIFO or a device takes the text as it comes: there is no file to replace.
-    mFd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (mFd < 0) return fail();
-    mStart = lseek(mFd, 0, SEEK_CUR);
-    return true;
+    planted = lstat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (planted) mMode = newFileMode(parentFolder(native));
+  } else {
+    if (const int fd = descriptorNamed(native); fd >= 0) {
+      mFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (mFd < 0) return fail();
+      mStart = (fcntl(mFd, F_GETFL) & O_APPEND) ? -1 : lseek(mFd, 0, SEEK_CUR);
+      return true;
+    }
+    if (stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return fail();
+      }
+      // A FIFO or a device takes the text as it comes: there is no file to replace.
+      mFd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (mFd < 0) return fail();
+      mStart = lseek(mFd, 0, SEEK_CUR);
+      return true;
+    }
+    // A link stays: the file it names is replaced, in that file's own folder.
+    if (!followLinks(mTarget)) return fail();
   }
-  // A link stays: the file it names is replaced, in that file's own folder.
-  if (!followLinks(mTarget)) return fail();
   // The rename would replace what the folder allows, whatever the file's own permissions say.
-  if (writeProtected(mTarget)) {
+  if (!planted && writeProtected(mTarget)) {
     errno = EACCES;
     return fail();
   }
@@ -500,9 +524,64 @@ std::string makeUniqueFile(std::string_view folder, std::string_view stem, std::
 }
 
 std::FILE* openFile(std::string_view path, const char* mode) {
-  std::FILE* file = std::fopen(nativePath(path).c_str(), mode);
-  if (!file) failErrno();
-  return file;
+  const std::string native = nativePath(path);
+  const std::string_view how(mode);
+  const bool writes = how.find_first_of("wa+") != std::string_view::npos;
+  if (!writes || !inRootTemp(native)) {
+    std::FILE* file = std::fopen(native.c_str(), mode);
+    if (!file) failErrno();
+    return file;
+  }
+  // A name in the root's tmp/ is the program's own file: a link, FIFO or device planted under it
+  // is removed, never opened.
+  int flags = (how.find('+') != std::string_view::npos ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  if (how[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (how[0] == 'a') flags |= O_CREAT | O_APPEND;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = ::open(native.c_str(), flags, 0666);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      shareWithGroup(native);
+      if (std::FILE* file = fdopen(fd, mode)) return file;
+      close(fd);
+      failErrno();
+      return nullptr;
+    }
+    if (fd >= 0) close(fd);
+    const bool planted = fd >= 0 || errno == ELOOP || errno == ENXIO;
+    if (!planted || unlink(native.c_str()) != 0) {
+      failErrno();
+      return nullptr;
+    }
+  }
+  errno = EAGAIN;
+  failErrno();
+  return nullptr;
+}
+
+namespace detail {
+
+mode_t sharedGroupBits(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_ISGID) || !(st.st_mode & S_IWGRP)) return 0;
+  return st.st_mode & S_IRWXG;
+}
+
+int makeFolder(const std::string& native) {
+  if (mkdir(native.c_str(), 0777) != 0) return -1;
+  shareWithGroup(native);
+  return 0;
+}
+
+}  // namespace detail
+
+void shareWithGroup(const std::string& nativePath) {
+  mode_t group = detail::sharedGroupBits(parentFolder(nativePath));
+  struct stat st;
+  if (group == 0 || lstat(nativePath.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+  if (!S_ISDIR(st.st_mode)) group &= S_IRGRP | S_IWGRP;
+  if ((st.st_mode & group) != group) chmod(nativePath.c_str(), (st.st_mode & 07777) | group);
 }
 
 bool removeFile(std::string_view path) {
@@ -515,7 +594,7 @@ bool makeDirectories(std::string_view path) {
   for (size_t i = 1; i <= native.size(); ++i) {
     if (i == native.size() || native[i] == '/') {
       std::string part = native.substr(0, i);
-      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return failErrno();
+      if (detail::makeFolder(part) != 0 && errno != EEXIST) return failErrno();
     }
   }
   return isDirectory(native);
@@ -713,7 +792,7 @@ BOOL DeleteFile(LPCSTR lpFileName) {
 BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   if (!lpPathName) return fail(ERROR_INVALID_PARAMETER);
   std::string native = win::nativePath(lpPathName);
-  if (mkdir(native.c_str(), 0777) == 0) return TRUE;
+  if (win::detail::makeFolder(native) == 0) return TRUE;
   return errno == ENOENT ? fail(ERROR_PATH_NOT_FOUND) : failErrno();
 }
 

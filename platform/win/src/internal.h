@@ -2,6 +2,8 @@
 // errno translation, and the table behind HANDLE values (files, finds, processes).
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +55,12 @@ struct FileObject : HandleObject {
   int fd = -1;
   ~FileObject() override;
 };
+
+// A folder a group shares (setgid, group-writable): its group's bits, which what is made in it
+// takes whatever the maker's umask, so that every member may write there; 0 for any other folder.
+mode_t sharedGroupBits(const std::string& folder);
+// mkdir(native) with the shared group's bits of its parent; 0, or -1 with errno as mkdir leaves it.
+int makeFolder(const std::string& native);
 
 // At start: a program whose standard output is closed says so and ends with status 1; closed
 // standard descriptors are taken by /dev/null so that no file the program opens gets 0, 1 or 2.

@@ -303,7 +303,7 @@ std::string nativePath(std::string_view windowsPath) {
     if (std::string folder = substitutedDrive(path[0], rootDir); !folder.empty())
       return resolve(folder, splitComponents(path.substr(2)), true);
     std::string drive = rootDir + "/drive_" + static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
-    if (!exists(drive) && exists(rootDir)) mkdir(drive.c_str(), 0777);
+    if (!exists(drive) && exists(rootDir)) detail::makeFolder(drive);
     return resolve(drive, splitComponents(path.substr(2)), true);
   }
   if (!path.empty() && isSeparator(path[0])) {

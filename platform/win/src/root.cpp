@@ -88,7 +88,7 @@ bool ensureRootLayout() {
   if (stat(root().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   for (const char* folder : folders) {
     std::string path = rootPath(folder);
-    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (detail::makeFolder(path) != 0 && errno != EEXIST) return false;
   }
   return true;
 }
@@ -160,7 +160,7 @@ using win::detail::copyOrNeeded;
 
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
   std::string tmp = win::rootPath("tmp");
-  mkdir(tmp.c_str(), 0777);
+  win::detail::makeFolder(tmp);
   return copyOrNeeded(win::windowsPath(tmp) + "\\", lpBuffer, nBufferLength);
 }
 

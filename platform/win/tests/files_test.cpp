@@ -426,6 +426,55 @@ TEST_F(FilesTest, TemporariesOfAReplacementThroughALinkAreRemovedBesideItsTarget
   EXPECT_TRUE(fs::is_symlink(root.native("row/link.dxf")));
 }
 
+// The root's tmp/ is shared by its users: a fixed name there is replaced (or appended to afresh),
+// never written through what another user planted under it (a link to one of the writer's files,
+// a FIFO, a link to a write-protected file); a folder is refused.
+TEST_F(FilesTest, AFixedNameInTheRootsTmpIsReplacedNotFollowed) {
+  const std::string victim = root.native("mine/notes.txt"), name = root.native("tmp/CalcProt.txt");
+  const struct {
+    const char* name;
+    std::function<bool()> plant;
+    int error;
+  } rows[] = {
+      {"link", [&] { fs::create_symlink(victim, name); return true; }, 0},
+      {"link to a write-protected file",
+       [&] {
+         fs::permissions(victim, fs::perms(0444));
+         fs::create_symlink(victim, name);
+         return true;
+       },
+       0},
+      {"dangling link", [&] { fs::create_symlink(root.native("mine/new.txt"), name); return true; }, 0},
+      {"FIFO", [&] { return mkfifo(name.c_str(), 0644) == 0; }, 0},
+      {"folder", [&] { return fs::create_directory(name); }, EISDIR},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(root.native("mine"));
+    fs::remove_all(root.native("tmp"));
+    ASSERT_TRUE(root.write("mine/notes.txt", "mine"));
+    ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
+    ASSERT_TRUE(row.plant());
+    errno = 0;
+    bool written = win::writeFileAtomic(win::windowsPath(name), "report");
+    if (written && fs::is_regular_file(fs::symlink_status(name))) {   // an append to a log planted again
+      fs::remove(name);
+      row.plant();
+      std::FILE* log = win::openFile(win::windowsPath(name), "ab");
+      written = log && std::fputs("report", log) >= 0 && std::fclose(log) == 0;
+    }
+    EXPECT_EQ(written, row.error == 0);
+    if (row.error != 0) EXPECT_EQ(errno, row.error);
+    EXPECT_EQ(root.read("mine/notes.txt"), "mine");
+    EXPECT_FALSE(fs::exists(root.native("mine/new.txt")));
+    if (row.error == 0) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+      EXPECT_EQ(root.read("tmp/CalcProt.txt"), "report");
+    }
+  }
+  fs::permissions(victim, fs::perms(0644));
+}
+
 TEST_F(FilesTest, UniqueFilesAreNewAndNeverOpenedThroughAPlantedName) {
   ASSERT_TRUE(win::makeDirectories(root.native("tmp")));
   const std::string a = win::makeUniqueFile(win::windowsPath(root.native("tmp")), "Sysprobe", "txt");
@@ -446,28 +495,40 @@ TEST_F(FilesTest, UniqueFilesAreNewAndNeverOpenedThroughAPlantedName) {
 }  // namespace
 
 // Folders are made as files are, with every permission the umask leaves: a group that shares a
-// root (umask 002) may write in the folders its first user's programs made.
+// root (umask 002) may write in the folders its first user's programs made. In a folder a group
+// shares (setgid, group-writable) what is made takes the group's bits whatever the umask: a new
+// file written there too.
 TEST_F(FilesTest, FoldersTakeTheirModeFromTheUmask) {
   const struct {
     mode_t umask;
-    mode_t folder;
-  } rows[] = {{002, 0775}, {022, 0755}, {077, 0700}};
+    bool sharedRoot;
+    mode_t folder, file;
+  } rows[] = {{002, false, 0775, 0664}, {022, false, 0755, 0644}, {077, false, 0700, 0600},
+              {022, true, 02775, 0664}, {077, true, 02770, 0660}};
   const mode_t before = ::umask(022);
+  struct stat rootBefore {};
+  ASSERT_EQ(::stat(root.path().c_str(), &rootBefore), 0);
   for (const auto& row : rows) {
-    SCOPED_TRACE("umask " + std::to_string(row.umask));
+    SCOPED_TRACE("umask " + std::to_string(row.umask) + (row.sharedRoot ? ", a group's root" : ""));
+    ASSERT_EQ(::chmod(root.path().c_str(), row.sharedRoot ? 02775 : 0755), 0);
     ::umask(row.umask);
     for (const char* folder : {"tmp", "protocols", "drive_q", "made"}) std::filesystem::remove_all(root.native(folder));
     char buffer[MAX_PATH];
     EXPECT_GT(GetTempPath(sizeof buffer, buffer), 0u);                     // tmp/
     EXPECT_TRUE(win::ensureRootLayout());                                  // protocols/ and the others
-    EXPECT_FALSE(win::nativePath("Q:\\x").empty());                        // a drive's folder
+    EXPECT_FALSE(win::nativePath("Q:\\x").empty());                       // a drive's folder
     EXPECT_TRUE(win::makeDirectories(root.native("made/below")));          // made/ and made/below/
     for (const char* folder : {"tmp", "protocols", "drive_q", "made", "made/below"}) {
       SCOPED_TRACE(folder);
       struct stat st {};
       ASSERT_EQ(::stat(root.native(folder).c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 0777, row.folder);
+      EXPECT_EQ(st.st_mode & 07777, row.folder);
     }
+    ASSERT_TRUE(win::writeFileAtomic(root.native("made/new.txt"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(root.native("made/new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, row.file);
   }
+  ::chmod(root.path().c_str(), rootBefore.st_mode & 07777);
   ::umask(before);
 }

@@ -20,7 +20,7 @@ template <class Program>
     const char* script = std::getenv("TORQVANE_UI_SCRIPT");
     const int refused = Common::CheckStart(program_invocation_short_name, Common::CommandArguments(GetCommandLineA()),
                                            script && *script, std::cout, std::cerr);
-    if (refused >= 0) std::exit(refused);
+    if (refused >= 0) std::exit(Common::StartEndCode(program_invocation_short_name, refused));
     static forms::Runtime* runtime = new forms::Runtime;
     (void)runtime;
     Common::EchoMessageBoxes();

@@ -2,6 +2,7 @@
 // log, the view filter of the wizard's view list, and the cross-section measured in the CAD host.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "beam/beam_model.h"
@@ -13,8 +14,11 @@ namespace Loader {
 // The start-up log: "Beam.log" in the user's temporary folder (the program folder may not be
 // writable).
 std::string LogPath();
-// Appends "<date and time>: text" and a line end. A file that cannot be written is reported in a
-// message box, except in quiet mode, where nothing may wait for a user; start-up goes on.
+// The log keeps its last lines up to this size.
+constexpr size_t kLogLimit = 64 * 1024;
+// Appends "<date and time>: text" and a line end, the oldest lines dropped beyond kLogLimit. A
+// file that cannot be written is reported in a message box, except in quiet mode, where nothing
+// may wait for a user; start-up goes on.
 void WriteLog(const std::string& text);
 
 }  // namespace Loader

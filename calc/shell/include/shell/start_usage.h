@@ -24,4 +24,8 @@ std::string StartUsage(const std::string& program);
 int CheckStart(const std::string& program, const std::string& arguments, bool uiScript, std::ostream& out,
                std::ostream& err, const std::function<bool()>& hostListens = ConnectToHost);
 
+// The exit code of a start CheckStart ended (`code`): at least 1 when what it printed on standard
+// output could not be written, which `program` then says with the system's reason.
+int StartEndCode(const std::string& program, int code);
+
 }  // namespace Common

@@ -81,7 +81,9 @@ void PrepareUiScript();
 // pending), the user is taken to close the main form. A UI script that cannot be read or whose
 // line fails ends the program at once with exit code 2 (the reason on standard error). The
 // script's "wait host-message MS [CODE]" waits until the program has received a host message
-// (of that code) that no earlier wait took, for at most MS milliseconds.
+// (of that code) that no earlier wait took, for at most MS milliseconds. A program the host
+// started ends at once (exit code 1, saying so) when its host has gone, killed outright: it
+// never runs on alone.
 [[noreturn]] void RunMessageLoop();
 
 // The Options menu (common setting UseSettingsModule) and the assistant's Help menu items.

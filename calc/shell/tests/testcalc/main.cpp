@@ -43,7 +43,7 @@ int main() {
     const char* script = std::getenv("TORQVANE_UI_SCRIPT");
     const int refused = Common::CheckStart("shelltestcalc", Common::CommandArguments(GetCommandLineA()),
                                            script && *script, std::cout, std::cerr);
-    if (refused >= 0) return refused;
+    if (refused >= 0) return Common::StartEndCode("shelltestcalc", refused);
     static forms::Runtime* runtime = new forms::Runtime;
     static TestProgram* program = new TestProgram;
     static InfoWndSeam* assistant = new InfoWndSeam;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -34,10 +35,7 @@ constexpr std::string_view kEmptyFile = ".empty";
 // The folder's lock between processes (shared for reading, exclusive for a change); a change
 // makes the folder first.
 win::FolderLock lockFolder(const std::string& folder, bool exclusive) {
-  if (exclusive) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-  }
+  if (exclusive) win::makeDirectories(folder);
   return win::FolderLock(folder, exclusive);
 }
 
@@ -188,6 +186,7 @@ bool writeCounter(const std::string& path, unsigned long next) {
   const int length = std::snprintf(record, sizeof record, "%08lu\n", next);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  win::shareWithGroup(path);
   const bool written = ::pwrite(fd, record, static_cast<size_t>(length), 0) == length;
   const int error = errno;
   const bool closed = ::close(fd) == 0;
@@ -301,8 +300,7 @@ ProtocolUse ProtocolStore::use(std::string_view name, bool run, const std::strin
     use.granted_ = true;
     return use;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  win::makeDirectories(folder_);
   // Changes end within moments; a run waits for them this long. An exclusive holder without a
   // description is a holder leaving or a run about to describe itself.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run ? 10 : 2);
@@ -400,6 +398,7 @@ bool ProtocolStore::createEmptyUnlocked(const std::string& normal, bool shared) 
   if (!linked) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 || ::close(fd) != 0) return noted(false, true);
+    win::shareWithGroup(path);
     if (shared) {
       // The next new names share this one's file (until its first change replaces it).
       ::unlink(empty.c_str());
@@ -479,11 +478,15 @@ bool ProtocolStore::noted(bool ok, bool fileStep) const {
 }
 
 bool ProtocolStore::exists(std::string_view name) const {
+  lastError_ = 0;
   auto normal = normalName(name);
   if (!normal || !folderExists(folder_)) return false;
   const win::FolderLock lock = lockFolder(folder_, false);
-  std::error_code ec;
-  return std::filesystem::is_regular_file(filePath(*normal), ec);
+  struct stat st {};
+  if (::stat(filePath(*normal).c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  // A folder this user may not search hides whether the protocol is there.
+  if (errno != ENOENT && errno != ENOTDIR) lastError_ = errno;
+  return false;
 }
 
 std::optional<Protocol> ProtocolStore::read(std::string_view name) const {
@@ -506,17 +509,20 @@ std::optional<std::string> ProtocolStore::readError(std::string_view name) const
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec) || readShared(*normal)) return std::nullopt;
   std::string text, why;
-  if (!win::readFile(path, text)) return std::string("the file cannot be read");
+  if (!win::readFile(path, text)) return std::string("the file cannot be read: ") + std::strerror(errno);
   if (Protocol::fromText(text, &why)) return std::nullopt;   // replaced by a readable one meanwhile
   return why;
 }
 
 std::vector<std::string> ProtocolStore::list() const {
+  lastError_ = 0;
   std::vector<std::string> names;
   if (!folderExists(folder_)) return names;
   const win::FolderLock lock = lockFolder(folder_, false);
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+  std::filesystem::directory_iterator entries(folder_, ec);
+  if (ec) lastError_ = ec.value();
+  for (const auto& entry : entries) {
     const std::string file = entry.path().filename().string();
     if (file.size() <= kSuffix.size() || file.front() == '.') continue;
     if (file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;

@@ -41,6 +41,8 @@ TQWIN std::optional<std::string> readFile(std::string_view path);
 // replaced in its own folder. A FIFO or a device is written straight through, without a
 // temporary (what was written before a failure has gone). A folder is refused (EISDIR), links
 // that go round (ELOOP), a write-protected target (EACCES), each before anything is written.
+// In the root's tmp/, which every user of the root may write, a name is the program's own file:
+// whatever stands there (a link, a FIFO, a device someone planted) is replaced, never followed.
 // Temporaries left by writers that were killed are removed when the next replacement of that
 // name begins. Not committed, the temporary is removed. A failure leaves errno (and the last
 // error) at the system's reason of the first failing step.
@@ -83,7 +85,14 @@ TQWIN bool writeFileAtomic(std::string_view path, std::string_view contents);
 // the native path; empty when it cannot be made, errno (and the last error) at the reason.
 TQWIN std::string makeUniqueFile(std::string_view folder, std::string_view stem,
                                  std::string_view extension);
-// fopen over a Windows path (mode as fopen). Null on failure.
+// A file or folder just made (native path) in a folder that a group shares (setgid and
+// group-writable) gets that group's read and write bits (and search, for a folder) whatever the
+// maker's umask, so that every member may change it. Folders the helpers here make, and new
+// files the AtomicFile writes, take them on their own.
+TQWIN void shareWithGroup(const std::string& nativePath);
+// fopen over a Windows path (mode as fopen). Null on failure. A write or append in the root's
+// tmp/ never opens a link, FIFO or device planted under the name: it is removed and the file made
+// anew.
 TQWIN std::FILE* openFile(std::string_view path, const char* mode);
 TQWIN bool removeFile(std::string_view path);
 TQWIN bool makeDirectories(std::string_view path);   // like mkdir -p

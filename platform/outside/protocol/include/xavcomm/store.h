@@ -88,6 +88,8 @@ class ProtocolStore {
   // object ends; refused while a run holds it.
   ProtocolUse useForChange(std::string_view name) const;
 
+  // False also when the folder cannot be searched: lastError() then tells why (EACCES), 0 when
+  // there is no such protocol.
   bool exists(std::string_view name) const;
   std::optional<Protocol> read(std::string_view name) const;
   // The same, shared with later reads of the unchanged file (no copy).
@@ -95,7 +97,8 @@ class ProtocolStore {
   // Why an existing protocol's file does not read as a protocol ("line 98: \"=\" expected", or
   // that the file cannot be read); nullopt when it reads or there is no such protocol.
   std::optional<std::string> readError(std::string_view name) const;
-  // Names of all protocols, sorted.
+  // Names of all protocols, sorted; none when the folder cannot be read, with lastError() at the
+  // reason (0 after a listing that could look).
   std::vector<std::string> list() const;
 
   // Creates a protocol with a new unique name ("XAV" and eight digits) holding `content`.
@@ -111,7 +114,8 @@ class ProtocolStore {
   bool erase(std::string_view name);
   // Why the last change through this store failed: the system's error number (ENOSPC, EACCES,
   // EROFS, ...), or 0 when no file step failed (a bad name, no such protocol, an unreadable one,
-  // a change that answered false) or the change succeeded.
+  // a change that answered false) or the change succeeded. Also why the last exists() or list()
+  // could not look into the folder.
   int lastError() const { return lastError_; }
   // Read, change, write under one exclusive lock. `change` answers whether to write. False when
   // the protocol does not exist (unless `create`), the name is bad, or `change` answered false.
