@@ -585,6 +585,53 @@ TEST_F(RotacalcRunTest, HolesAreBoredFromTheRightEnd) {
     EXPECT_NE(root.read("tmp/transcript.txt").find("beep"), std::string::npos);  // the refused diameter
 }
 
+// A bore that stops short of the shaft's end (10 mm over the first 150 mm of 40 x 100, a cone
+// 30 to 20 over 200, 30 x 100): the protocol lists bores from the left end and leaves the rest
+// solid. Quiet, told by the host and at the window the bore stays, the figures agree and the
+// mass is the bored shaft's (by hand 2.230 kg; solid 2.322 kg).
+TEST_F(RotacalcRunTest, ABoreThatStopsShortIsKeptInEveryMode) {
+    const std::string shaft =
+        "[Globals]\nUnit=mm\n\n[Object]\nObject=ROTACALC\n\n[Data]\n\"#xavCount\"=3\n"
+        "\"#xavType_1\"=1\nd_1=40\nl_1=100\n\"#xavType_2\"=5\nd_2=30\nl_2=200\nCONE_d1_2=20\n"
+        "\"#xavType_3\"=1\nd_3=30\nl_3=100\nHoles=1\nHoleD_1=10\nHoleL_1=150\n"
+        "E=210000\nG=81000\nro=7850\nBeta=1.188\nndx=990\nAlfa=HMH\nChkRo=1\nChkBeta=0\n"
+        "\"#xavnSupports\"=2\nPShaftID_0=1\nPXrel_0=0\naxial_0=1\nPShaftID_1=3\nPXrel_1=50\n"
+        "\"#xavnForces\"=2\nZShaftID_0=2\nZXrel_0=100\nZF0_0=800\nZF1_0=-300\nZShaftID_1=3\nZXrel_1=100\n"
+        "ZF1_1=200\n";
+    std::vector<std::string> deflections;
+    for (const char* mode : {"quiet", "host", "window"}) {
+        SCOPED_TRACE(mode);
+        root.write("protocols/RW.txt", shaft);
+        int status = 0;
+        if (std::string(mode) == "quiet") {
+            status = Run("RW", "", {"1010", "1003"});
+            ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+        } else if (std::string(mode) == "host") {
+            const std::string install = std::getenv("TORQVANE_INSTALL");
+            status = testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
+                                              install + "/bin/rotacalc", "RW", "--send", "1010", "--send", "1003",
+                                              "--timeout", "60"},
+                                             "/dev/null", root.native("tmp/output.txt"));
+            ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+        } else {
+            status = Run("RW", "click frmWizard.OptionWiz(2)\n"
+                               "click frmWizard.cmdNav(3)\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmMain.cmdCalc\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmWizard.cmdNav(4)\n");
+            ASSERT_TRUE(HandedBack(status));
+        }
+        EXPECT_EQ(Param("RW", "mass"), "2.23");
+        EXPECT_EQ(Param("RW", "HoleD_1"), "10");
+        EXPECT_EQ(Param("RW", "HoleL_1"), "150");
+        EXPECT_EQ(Param("RW", "HoleD_2"), "0");  // the solid rest, as the window holds it
+        deflections.push_back(Param("RW", "MaxDeflection"));
+    }
+    EXPECT_EQ(deflections[1], deflections[0]);
+    EXPECT_EQ(deflections[2], deflections[0]);
+}
+
 TEST_F(RotacalcRunTest, TakingAStoredShaftLocksTheInputsAndGoesBack) {
     StoreShaft("STORED", 2);
     Settings::SaveCommonSetting("ExtData", "1");
