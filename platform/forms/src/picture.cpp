@@ -105,13 +105,6 @@ Picture ReadPng(const std::string& path) {
   return pic;
 }
 
-void WriteFile(const std::string& native, const std::string& bytes) {
-  std::ofstream out(native, std::ios::binary | std::ios::trunc);
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
-}
-
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
   for (size_t i = 0; i < tail.size(); ++i) {
@@ -230,7 +223,7 @@ void SavePicture(const Picture& picture, std::string_view path) {
     }
     out.append(stride - (out.size() - start), '\0');
   }
-  WriteFile(win::nativePath(path), out);
+  WriteWholeFile(path, out);
 }
 
 void SavePng(const Picture& picture, std::string_view path) {
@@ -249,9 +242,12 @@ void SavePng(const Picture& picture, std::string_view path) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
-  const std::string native = win::nativePath(path);
-  if (!png_image_write_to_file(&image, native.c_str(), 0, rgb.data(), 0, nullptr))
-    Raise(kPathFileAccessError, "Path/File access error");
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) RaiseInvalidProperty();
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) RaiseInvalidProperty();
+  bytes.resize(size);
+  WriteWholeFile(path, bytes);
 }
 
 void SaveImageFile(const Picture& picture, std::string_view path) {

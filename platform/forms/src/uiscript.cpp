@@ -308,9 +308,7 @@ void UiScript::execute(const Line& line) {
       std::fwrite(tree.data(), 1, tree.size(), stdout);
       std::fflush(stdout);
     } else {
-      std::ofstream out(win::nativePath(Value(path)), std::ios::binary);
-      out << tree;
-      if (!out) fail("cannot write " + Value(path));
+      WriteWholeFile(Value(path), tree);
     }
   } else if (cmd == "expect") {
     std::string value;
