@@ -898,6 +898,35 @@ TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     }
 }
 
+// "Create HTML Record" on a full temporary folder (where the host keeps its socket, so it cannot
+// be read-only): the pictures and the page are written whole or not at all, the old report
+// stays, and the script's run fails saying why.
+TEST_F(RotacalcRunTest, AnHtmlRecordThatCannotBeWrittenKeepsTheOldOneAndFails) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheMaterialDatabase();
+    std::filesystem::copy(install + "/bin/Report", root.native("data/Report"), std::filesystem::copy_options::recursive);
+    root.write("script/record.ui", std::string(kIntoMainWindow) + "click frmMain.mnuToolsHTMLRecord\nkeys {ESC}\n");
+    for (const auto& fault : {testsupport::kDiskFaults[0]}) {
+        StoreShaft("RECORD", 2);
+        root.write("tmp/CalcProt.htm", "the old report");
+        std::filesystem::remove_all(root.native("after"));
+        const int status = testsupport::withFaultyFolder(root.native("tmp"), fault.fault, [&] {
+            setenv("TORQVANE_ROOT", root.path().c_str(), 1);
+            setenv("TORQVANE_UI_SCRIPT", root.native("script/record.ui").c_str(), 1);
+            return testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
+                                            install + "/bin/rotacalc", "RECORD", "--timeout", "60"},
+                                           "/dev/null", root.native("script/output.txt"));
+        }, root.native("after"));
+        unsetenv("TORQVANE_UI_SCRIPT");
+        if (status < 0) GTEST_SKIP() << "no private mount on this system";
+        const std::string output = root.read("script/output.txt");
+        EXPECT_NE(status, 0) << output;
+        EXPECT_NE(output.find("The HTML report was not written"), std::string::npos) << output;
+        EXPECT_NE(output.find(fault.reason), std::string::npos) << output;
+        EXPECT_EQ(root.read("after/CalcProt.htm"), "the old report");
+    }
+}
+
 // A protocol of another program (a beam calculation) handed to the shaft program is converted
 // only when the user agrees; No ends the run handing nothing back, and a quiet run refuses it.
 // The first answer takes the warning about the missing database settings.

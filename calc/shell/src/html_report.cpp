@@ -5,11 +5,14 @@
 #include "shell/html_report.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "forms/error.h"
 #include "forms/form.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
@@ -37,6 +40,8 @@ constexpr int kHourglass = 11;
 constexpr int kMaxEvaluations = 100;
 
 std::string gMarkStart;
+// The first file of the report that could not be written (a picture of a mark), with its reason.
+std::string gWriteFailure;
 std::string gMarkEnd;
 
 bool gUseColors = false;
@@ -143,6 +148,10 @@ std::string Replacement(const std::string& name) {
         }
         if (StartsWith(name, "spc")) return Common::RequireProgram().GetReportBlock(name.substr(3));
         return "**";
+    } catch (const forms::Error& e) {
+        // A file the report needs that could not be written fails the whole report.
+        if (e.Number() == forms::kPathFileAccessError && gWriteFailure.empty()) gWriteFailure = e.Description();
+        return {};
     } catch (const std::exception&) {
         return {};  // a failing hook gives nothing
     }
@@ -209,7 +218,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
     }
     RepList list;
     bool result = false;
-    std::string templatePath;
+    std::string templatePath, failure;
     if (list.GetSelectedReport(templatePath, forced)) {
         SetMainPointer(kHourglass);
         std::string text;
@@ -217,16 +226,23 @@ bool CreateHtmlReport(std::string& path, bool forced) {
             // A report without its template would hold nothing: that is a failure.
             Tools0::ShowMessage("Error: Cannot read HTML report template '" + win::nativePath(templatePath) + "'.", 48, "");
         } else {
+            gWriteFailure.clear();
             FillTemplate(text, templatePath);
             std::string output = OutputFile();
-            // Written in the code page that the page declares; a page that cannot be written
-            // is a failure, not a report.
+            // Written in the code page that the page declares; a page that cannot be written,
+            // or whose pictures could not be, is a failure, not a report: the old one stays.
             const std::string charset = ReportCharset(Common::GetLanguage(false));
             const std::string bytes = win::encodeText(text + "\r\n", charset).value_or(text + "\r\n");
-            if (!output.empty() && win::writeFileAtomic(output, bytes)) {
-                path = output;
-                result = true;
+            if (gWriteFailure.empty() && !output.empty()) {
+                errno = 0;
+                if (win::writeFileAtomic(output, bytes)) {
+                    path = output;
+                    result = true;
+                } else {
+                    failure = output + " cannot be written: " + std::strerror(errno ? errno : EIO);
+                }
             }
+            if (!gWriteFailure.empty()) failure = gWriteFailure;
         }
     }
     try {
@@ -234,6 +250,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
     } catch (const std::exception&) {
     }
     SetMainPointer(0);
+    if (!failure.empty()) forms::Raise(forms::kPathFileAccessError, "The HTML report was not written: " + failure);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/error.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/ini.h"
@@ -253,7 +254,8 @@ TEST_F(HtmlReportTest, OutputFileAndOpening) {
     EXPECT_EQ(Count("shell"), 2u);
 }
 
-// The page is written in the code page it declares; a page that cannot be written is no report.
+// The page is written in the code page it declares; a page that cannot be written is no report,
+// and the error says why.
 TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
     Registry::SetStringValue(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", "CS");
     Common::GetLanguage(true);
@@ -264,7 +266,14 @@ TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
     Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "missing\\folder\\q.htm");
     WriteTemplate("quiet");
     std::string path = "unchanged";
-    EXPECT_FALSE(HTML::CreateHtmlReport(path, true));
+    try {
+        HTML::CreateHtmlReport(path, true);
+        ADD_FAILURE() << "a report that cannot be written was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("No such file or directory"), std::string::npos) << e.Description();
+    }
     EXPECT_EQ(path, "unchanged");
 }
 
