@@ -42,6 +42,8 @@ const std::vector<Refusal> kRefusals = {
     // The calculation refuses the input.
     {"NegativeDiameter",       {"d_1=-50"},                               "element 1"},
     {"ZeroDiameter",           {"d_2=0"},                                 "element 2"},
+    {"KeyLongerThanItsElement",{"\"#xavType_1\"=3", "KEY_L_1=1000"},        "A feature does not fit its element"},
+    {"CrossHoleAsWideAsItsElement",{"\"#xavType_2\"=13", "HOLE_D_2=100"},   "cross hole narrower than it): element 2"},
     {"BoreAsWideAsTheShaft",   {"Holes=1", "HoleD_1=50", "HoleL_1=1000"}, "bore 1"},
     {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                               "torques"},

@@ -863,6 +863,27 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
 // With a protocol store that cannot be written, an edit is never lost silently: Save writes no
 // calculation file, Finish hands nothing back, each says why, and the run fails; the stored
 // protocol stays as it was and calchost does not report the earlier run's code as this one's.
+// The diameter box takes what the calculation takes: 0 is refused with the calculation's
+// message naming the element, a blank box keeps the stored diameter, a small one is taken as
+// typed; Escape then cancels.
+TEST_F(RotacalcRunTest, TheDiameterBoxTakesWhatTheCalculationTakes) {
+    StoreShaft("DIAMETER", 2);
+    const int status = Run("DIAMETER", std::string(kIntoMainWindow) +
+                                           "set frmMain.Combo1 0\n"
+                                           "key frmMain.Combo1 {TAB}\n"
+                                           "expect frmMain.Combo1.Text 30\n"
+                                           "set frmMain.Combo1 \"\"\n"
+                                           "key frmMain.Combo1 {TAB}\n"
+                                           "expect frmMain.Combo1.Text 30\n"
+                                           "set frmMain.Combo1 0.5\n"
+                                           "key frmMain.Combo1 {TAB}\n"
+                                           "expect frmMain.Combo1.Text 0.5\n"
+                                           "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    const std::string transcript = root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesShown(transcript, "An element needs a length and a diameter above zero"), 1) << transcript;
+}
+
 TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     const std::string saved = root.native("tmp/saved.cal");
     const struct {
