@@ -88,6 +88,27 @@ std::string ReportCharset(const std::string& language) {
     return "iso-8859-1";
 }
 
+// The page in its charset; a character the charset lacks (windows-1250 has no "²") is written as
+// a character reference, which every browser shows.
+std::string EncodePage(const std::string& text, const std::string& charset) {
+    if (!win::encodeText("", charset)) return text;
+    std::string page;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t cp = win::utf8Next(text, i);
+        if (cp < 0x80 && static_cast<unsigned char>(text[start]) < 0x80) {
+            page += static_cast<char>(cp);
+            continue;
+        }
+        const std::string_view sequence = std::string_view(text).substr(start, i - start);
+        const std::string bytes = win::encodeText(sequence, charset).value_or("?");
+        // Bytes that are not UTF-8 stay one "?" each, as the conversion makes them.
+        const bool lacking = bytes == "?" && win::isUtf8(sequence);
+        page += lacking ? "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";" : bytes;
+    }
+    return page;
+}
+
 win::FileVersion ProgramVersion() {
     if (auto version = win::fileVersion(win::windowsPath(win::programPath()))) return *version;
     return win::projectVersion();
@@ -232,7 +253,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
             // Written in the code page that the page declares; a page that cannot be written,
             // or whose pictures could not be, is a failure, not a report: the old one stays.
             const std::string charset = ReportCharset(Common::GetLanguage(false));
-            const std::string bytes = win::encodeText(text + "\r\n", charset).value_or(text + "\r\n");
+            const std::string bytes = EncodePage(text + "\r\n", charset);
             if (gWriteFailure.empty() && !output.empty()) {
                 errno = 0;
                 if (win::writeFileAtomic(output, bytes)) {
