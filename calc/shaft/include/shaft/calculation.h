@@ -32,6 +32,7 @@ enum CalcMessage : int {
     kMsgNoAxialSupportHint = 918,
     kMsgSupportsAtOnePlace = 919,  // followed by the supports' numbers and their place
     kMsgBadFeature = 920,          // followed by the element's number
+    kMsgInchForce = 921,           // "lbf", the force unit of inch calculations
 };
 
 // Accepted range of the result intervals ndx.
