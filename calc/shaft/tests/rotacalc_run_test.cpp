@@ -204,11 +204,18 @@ protected:
 
 // From the wizard's introduction into the main window (level 2: the shape step).
 const char* const kIntoMainWindow = "click frmWizard.cmdNav(3)\n";
-// From the shape step at level 2 through the calculation step to Finish.
+// From the shape step at level 2 through the calculation step to Finish (no view to insert: the
+// calculation step is the last).
 const char* const kFinishFromShape =
     "click frmMain.cmdNav(3)\n"
+    "click frmMain.cmdNav(4)\n";
+// The same where the data file has views: Next goes on to the step that offers them, and as
+// none is valid for the calculation here (no parts program answers), that step is left out and
+// the wizard ends as Finish would.
+const char* const kFinishFromShapeWithViews =
     "click frmMain.cmdNav(3)\n"
-    "click frmWizard.cmdNav(4)\n";
+    "expect frmMain.cmdNav(3).Enabled True\n"
+    "click frmMain.cmdNav(3)\n";
 
 // The default shaft (22 key, 28 lock-nut thread, 34, 36 hole, 34, 50, 30 key, 24 ring groove)
 // edited at the advanced level until it holds every feature type of the ISO tabs and a bore,
@@ -283,7 +290,7 @@ std::string ElementCommandScript() {
            "set frmMain.cboHoleLength 20\n"
            "key frmMain.cboHoleLength {TAB}\n"
            "button frmMain.Toolbar OuterShaftShoulder\n" +
-           std::string(kFinishFromShape);
+           std::string(kFinishFromShapeWithViews);
 }
 
 TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
@@ -465,15 +472,17 @@ TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResul
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/no such folder/report.txt")));
 }
 
-TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
+// The data file offers no view to insert: the wizard leaves out its last step, and Finish ends
+// the step before it (the shape at the Designer level, the calculation at the Advanced one).
+TEST_F(RotacalcRunTest, DesignerWizardWalksTwoSteps) {
     StoreShaft("WIZ0", 0);
     int status = Run("WIZ0",
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/3\"\n"
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/2\"\n"
                      "expect frmWizard.cmdNav(2).Enabled False\n"
                      "expect frmWizard.cmdNav(4).Enabled False\n"
                      "click frmWizard.cmdNav(3)\n"
                      "expect frmWizard.Visible False\n"
-                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/3 - shape of the shaft\"\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/2 - shape of the shaft\"\n"
                      "expect frmMain.Toolbar.Visible False\n"
                      "expect frmMain.fraHeader.Visible True\n"
                      "expect frmMain.lblStepDesc(0).Caption \"Shape of the shaft\"\n"
@@ -481,12 +490,9 @@ TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
                      "expect frmMain.cmdNav(5).Visible True\n"
                      "set frmMain.Combo2 45\n"
                      "key frmMain.Combo2 {TAB}\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "expect frmMain.Visible False\n"
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 3/3\"\n"
-                     "expect frmWizard.cmdNav(3).Enabled False\n"
-                     "expect frmWizard.cmdNav(4).Enabled True\n"
-                     "click frmWizard.cmdNav(4)\n");
+                     "expect frmMain.cmdNav(3).Enabled False\n"
+                     "expect frmMain.cmdNav(4).Enabled True\n"
+                     "click frmMain.cmdNav(4)\n");
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("WIZ0", "l_1"), "45");
     EXPECT_EQ(Keyword("WIZ0", "ACAD", "CalcSmartPart"), "0");
@@ -496,14 +502,14 @@ TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
 TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
     StoreShaft("WIZ2", 2);
     int status = Run("WIZ2",
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/4\"\n"
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/3\"\n"
                      "click frmWizard.cmdNav(3)\n"
-                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/4 - shape of the shaft\"\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/3 - shape of the shaft\"\n"
                      "expect frmMain.Toolbar.Visible True\n"
                      "expect frmMain.fraHeader.Visible False\n"
                      "expect frmMain.cmdNav(5).Visible False\n"
                      "click frmMain.cmdNav(3)\n"
-                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 3/4 - supports, loads and calculation\"\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 3/3 - supports, loads and calculation\"\n"
                      "expect frmMain.FrameCalc.Visible True\n"
                      "expect frmMain.fraDir.Visible False\n"
                      "expect frmMain.cmdCalc.Visible True\n"
@@ -511,11 +517,9 @@ TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
                      "expect frmMain.fraDir.Visible True\n"
                      "expect frmMain.cmdCalc.Visible False\n"
                      "click frmMain.cmdNav(3)\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "expect frmWizard.Visible True\n"
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 4/4\"\n"
-                     "expect frmWizard.cmdNav(4).Enabled True\n"
-                     "click frmWizard.cmdNav(4)\n");
+                     "expect frmMain.cmdNav(3).Enabled False\n"
+                     "expect frmMain.cmdNav(4).Enabled True\n"
+                     "click frmMain.cmdNav(4)\n");
     ASSERT_TRUE(HandedBack(status));
     EXPECT_FALSE(Param("WIZ2", "SigmaMax").empty());  // calculated at Finish
 }
@@ -618,8 +622,7 @@ TEST_F(RotacalcRunTest, ABoreThatStopsShortIsKeptInEveryMode) {
                                "click frmWizard.cmdNav(3)\n"
                                "click frmMain.cmdNav(3)\n"
                                "click frmMain.cmdCalc\n"
-                               "click frmMain.cmdNav(3)\n"
-                               "click frmWizard.cmdNav(4)\n");
+                               "click frmMain.cmdNav(4)\n");
             ASSERT_TRUE(HandedBack(status));
         }
         EXPECT_EQ(Param("RW", "mass"), "2.23");
@@ -637,16 +640,14 @@ TEST_F(RotacalcRunTest, TakingAStoredShaftLocksTheInputsAndGoesBack) {
     Settings::SaveCommonSetting("ExtData", "1");
     int status = Run("STORED", std::string(kIntoMainWindow) +
                                    "click frmMain.cmdNav(3)\n"  // the calculation step
-                                   "click frmMain.cmdNav(3)\n"  // the stored shafts first
+                                   "click frmMain.cmdNav(4)\n"  // the stored shafts first
                                    "expect frmExtDB.Visible True\n"
                                    "click frmExtDB.cmdNav(2)\n"
                                    "expect frmMain.fraDir.Visible True\n"
                                    "expect frmMain.Combo1.Locked True\n"
                                    "expect frmMain.Combo28.Locked False\n"
                                    "click frmMain.cmdNav(3)\n"
-                                   "click frmMain.cmdNav(3)\n"  // offered once per run
-                                   "expect frmWizard.Visible True\n"
-                                   "click frmWizard.cmdNav(4)\n");
+                                   "click frmMain.cmdNav(4)\n");  // offered once per run
     ASSERT_TRUE(HandedBack(status));
 }
 
@@ -699,8 +700,7 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
                      "expect frmMain.txtMat.Text C45\n"
                      "click frmMain.cmdCalc\n"
                      "save-picture frmMain.PictureShaft " + picture + "\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "click frmWizard.cmdNav(4)\n");
+                     "click frmMain.cmdNav(4)\n");
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("PICT", "d_1"), "40");  // element 1 went to the right end
     EXPECT_EQ(Param("PICT", "d_3"), "30");
@@ -787,7 +787,7 @@ TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {
                                "tab frmMain.TabStrip3 6\n"
                                "select frmMain.Combo28 5\n"
                                "tab frmMain.TabStrip3 7\n" +
-                                   std::string(kFinishFromShape));
+                                   std::string(kFinishFromShapeWithViews));
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("DINRUN", "#xavType_4"), "11");
     EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12");
@@ -802,8 +802,8 @@ int MessagesShown(const std::string& transcript, const std::string& text) {
     return n;
 }
 
-// A calculation that fails is never handed back: the step into the last wizard step and Finish
-// keep the user with the calculation's one message; the protocol keeps what it stored.
+// A calculation that fails is never handed back: Finish keeps the user with the calculation's
+// one message; the protocol keeps what it stored.
 TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
     const struct {
         const char* what;
@@ -815,7 +815,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "select frmMain.ComboZID 0\n"
                  "set frmMain.TextM(2) 5000\n"
                  "key frmMain.TextM(2) {TAB}\n"
-                 "click frmMain.cmdNav(3)\n"
+                 "click frmMain.cmdNav(4)\n"
                  "expect frmMain.Visible True\n"
                  "expect frmWizard.Visible False\n"
                  "expect frmMain.FrameCalc.Visible True\n"
@@ -827,7 +827,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "select frmMain.ComboSIDP 0\n"
                  "set frmMain.TextPx 10\n"
                  "key frmMain.TextPx {TAB}\n"
-                 "click frmMain.cmdNav(3)\n"
+                 "click frmMain.cmdNav(4)\n"
                  "expect frmWizard.Visible False\n"
                  "keys {ESC}\n",
                  "The supports cannot hold the shaft"},
@@ -836,7 +836,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "select frmMain.ComboZID 0\n"
                  "set frmMain.TextF(2) 5000\n"
                  "key frmMain.TextF(2) {TAB}\n"
-                 "click frmMain.cmdNav(3)\n"
+                 "click frmMain.cmdNav(4)\n"
                  "expect frmWizard.Visible False\n"
                  "keys {ESC}\n",
                  "No support takes the axial force"},
@@ -961,7 +961,7 @@ TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
         /* 1 */ {"No", "answer OK\nanswer No\n", 0, "BEAM"},
         /* 2 */ {"quiet", "", 3, "BEAM"},
         /* 3 */ {"Yes", "answer OK\nanswer Yes\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\n"
-                        "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n", 0, "ROTACALC"},
+                        "click frmMain.cmdNav(4)\n", 0, "ROTACALC"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -1126,7 +1126,7 @@ TEST_F(RotacalcRunTest, TheUnitQuestionOfANewInchCalculationTakesTheUsersAnswer)
         std::filesystem::remove(root.native("tmp/transcript.txt"));
         // A new calculation starts at the Designer level: shape, then Finish.
         const int status = Run("NEWINCH", std::string("answer OK\nanswer ") + answer + "\n" + kIntoMainWindow +
-                                              "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n");
+                                              "click frmMain.cmdNav(4)\n");
         EXPECT_TRUE(HandedBack(status));
         const std::string transcript = root.read("tmp/transcript.txt");
         EXPECT_EQ(MessagesShown(transcript, "saved in the unit system in"), 1) << transcript;
@@ -1179,8 +1179,7 @@ TEST_F(RotacalcRunTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage)
                                "key frmMatSelect.grdTable {ENTER}\n"
                                "expect frmMain.txtMat.Text S355J2\n"
                                "click frmMain.cmdCalc\n"
-                               "click frmMain.cmdNav(3)\n"
-                               "click frmWizard.cmdNav(4)\n");
+                               "click frmMain.cmdNav(4)\n");
         ASSERT_TRUE(HandedBack(status));
         EXPECT_EQ(Keyword("LANG", "Material", "Material"), "S355J2");
     }
