@@ -72,6 +72,18 @@ protected:
         return value;
     }
     static std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+    // The whole report from the root's templates, as the program writes it.
+    std::string WholeReport() {
+        StubProgram program(window);
+        program.value = [this](const std::string& name, int16_t& state) { return marks.Value(name, state); };
+        program.block = [this](const std::string& name) { return marks.Block(name); };
+        Common::SetProgram(&program);
+        std::string path;
+        const bool written = HTML::CreateHtmlReport(path, true);
+        Common::SetProgram(nullptr);
+        EXPECT_TRUE(written);
+        return root.read("tmp/CalcProt.htm");
+    }
 
     ShaftModel model;
     ShaftResults results;
@@ -177,13 +189,7 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
     PictureShaftCanvas canvas(window.PictureShaft);
     Module1::DrawShaft(canvas, model, ShaftView{});
     window.txtMat.SetText("C45");
-    StubProgram program(window);
-    program.value = [this](const std::string& name, int16_t& state) { return marks.Value(name, state); };
-    program.block = [this](const std::string& name) { return marks.Block(name); };
-    Common::SetProgram(&program);
-    std::string path;
-    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
-    std::string html = root.read("tmp/CalcProt.htm");
+    const std::string html = WholeReport();
     for (const char* expected : {"<td>170.5</td>", "<td>C45</td>", "No.</TD><TD>Element</TD><TD>Position (mm)</TD><TD>Force XY (N)", "SHAFT.BMP", "GRAPH3.BMP",
                                  "GRAPH12.BMP", "(XY plane)"})
         EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
@@ -209,13 +215,7 @@ TEST_F(HtmlReportTest, ACzechReportSaysEverythingInCzech) {
     MultiMsg::LoadMessages();
     Common::GlobalStandalone = true;
     window.txtMat.SetText(MultiMsg::GetCalcMessage(82));
-    StubProgram program(window);
-    program.value = [this](const std::string& name, int16_t& state) { return marks.Value(name, state); };
-    program.block = [this](const std::string& name) { return marks.Block(name); };
-    Common::SetProgram(&program);
-    std::string path;
-    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
-    const std::string html = root.read("tmp/CalcProt.htm");
+    const std::string html = WholeReport();
     for (const char* expected : {"<th>Materi\xE1l</th>", "<td>Zadan\xFD u\x9Eivatelem</td>", "(N/mm&#178;)", "kg/m&#179;"})
         EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
     EXPECT_EQ(html.find("Material"), std::string::npos) << html;
