@@ -67,7 +67,6 @@ keys ^z
 save-picture frmMain.PictureShaft SHAFTPNG
 click frmMain.cmdNav(3)
 click frmMain.cmdNav(3)
-click frmWizard.cmdNav(4)
 EOF2
 sed -i "s|SHAFTPNG|$TORQVANE_ROOT/reports/shaftedit.png|" "$tmp/shaftedit.script"
 sed -i "s|FORMPNG|$TORQVANE_ROOT/reports/shaftedit-key.png|" "$tmp/shaftedit.script"
@@ -86,7 +85,7 @@ calchost protocol new NEWSHAFT >/dev/null
 calchost protocol set NEWSHAFT Globals Unit mm
 calchost protocol set NEWSHAFT Main DataFile "XavData|rotacalc.cbf"
 # The run above left the Advanced level as the user's choice for new calculations.
-printf 'click frmWizard.cmdNav(3)\nsave-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
+printf 'click frmWizard.cmdNav(3)\nsave-picture frmMain.PictureShaft %s\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\n' "$TORQVANE_ROOT/reports/shaftdefault.png" \
   > "$tmp/shaftdefault.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftdefault.script calchost run rotacalc NEWSHAFT"
 TORQVANE_UI_SCRIPT="$tmp/shaftdefault.script" calchost run rotacalc NEWSHAFT \

@@ -56,7 +56,6 @@ expect frmMain.Combo28.ListCount 9
 save-picture frmMain.PictureShaft $reports/shaft-element-commands.png
 click frmMain.cmdNav(3)
 click frmMain.cmdNav(3)
-click frmWizard.cmdNav(4)
 EOS
 echo "\$ TORQVANE_UI_SCRIPT=shaftcmds.script calchost run rotacalc $p"
 sed 's/^/    /' "$tmp/shaftcmds.script"

@@ -2,9 +2,10 @@
 # Demo: The shaft program's design wizard
 # The shaft program's design wizard: window laid out at any size, the Designer walk to Finish, Esc
 # cancelling, a start without host rotacalc starts as its design wizard. At the Designer level (0)
-# it has three steps: the introduction in the wizard window, the shape of the shaft in the main
-# window (the step header shown, menus and toolbar hidden) and the finishing step back in the wizard
-# window; Finish hands the calculation to the host (return code 1), Esc in the main window cancels
+# it has the introduction in the wizard window, the shape of the shaft in the main window (the step
+# header shown, menus and toolbar hidden) and the finishing step with the views to insert back in
+# the wizard window, left out here, where the protocol names no data file with views; Finish hands
+# the calculation to the host (return code 1), Esc in the main window cancels
 # (return code 0). "resize" in a UI script sizes a window as a person would; "dump" prints its
 # control tree.
 set -euo pipefail
@@ -29,9 +30,9 @@ shaft_protocol() {
 
 shaft_protocol WIZSHAFT 0
 cat > "$tmp/walk.script" <<EOS
-expect frmWizard.Caption "Rotacalc - shaft calculation : 1 - 1/3"
+expect frmWizard.Caption "Rotacalc - shaft calculation : 1 - 1/2"
 click frmWizard.cmdNav(3)
-expect frmMain.Caption "Rotacalc - shaft calculation : 1 - 2/3 - shape of the shaft"
+expect frmMain.Caption "Rotacalc - shaft calculation : 1 - 2/2 - shape of the shaft"
 resize frmMain 9000 7000
 dump frmMain $tmp/main-small.txt
 resize frmMain 15000 10500
@@ -39,11 +40,10 @@ dump frmMain $tmp/main-large.txt
 save-picture frmMain.PictureShaft $reports/wizard-shape.png
 set frmMain.Combo2 50
 key frmMain.Combo2 {TAB}
-click frmMain.cmdNav(3)
-expect frmWizard.cmdNav(4).Enabled True
-click frmWizard.cmdNav(4)
+expect frmMain.cmdNav(3).Enabled False
+click frmMain.cmdNav(4)
 EOS
-echo "\$ TORQVANE_UI_SCRIPT=walk.script calchost run rotacalc WIZSHAFT   (Designer: Next, resize, Next, Finish)"
+echo "\$ TORQVANE_UI_SCRIPT=walk.script calchost run rotacalc WIZSHAFT   (Designer: Next, resize, Finish)"
 sed 's/^/    /' "$tmp/walk.script"
 TORQVANE_UI_SCRIPT="$tmp/walk.script" calchost run rotacalc WIZSHAFT | grep -E '^(exit code|DDErrCode:)' || true
 calchost protocol dump WIZSHAFT | grep -E '^((l_1|ChkRo|ChkBeta|mass)=[0-9]|CalcSmartPart=|WizardMode=)'

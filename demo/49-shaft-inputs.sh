@@ -62,8 +62,7 @@ key frmMatSelect.grdTable {ENTER}
 click frmMain.cmdCalc
 save-picture frmMain.PictureShaft $reports/shaft-supports-loads.png
 save-form frmMain $reports/shaft-calculation-page.png
-click frmMain.cmdNav(3)
-click frmWizard.cmdNav(4)
+click frmMain.cmdNav(4)
 EOS
 echo "\$ TORQVANE_UI_SCRIPT=shaftinputs.script calchost run rotacalc $p"
 sed 's/^/    /' "$tmp/shaftinputs.script"

@@ -61,8 +61,7 @@ save-picture frmMain.PictureGraf $reports/shaft-moment.png
 file $reports/shaft-moment.dat
 click frmMain.cmdSaveGraf
 click frmMain.mnuToolsHTMLRecord
-click frmMain.cmdNav(3)
-click frmWizard.cmdNav(4)
+click frmMain.cmdNav(4)
 EOF2
 echo "\$ TORQVANE_UI_SCRIPT=shaftresults.script calchost run rotacalc SHAFTGRAPH"
 sed 's/^/    /' "$tmp/shaftresults.script"
@@ -87,8 +86,7 @@ file $reports/shaft-saved.cal
 click frmMain.MNU_Save
 click frmMain.MNU_Copy
 click frmMain.cmdNav(3)
-click frmMain.cmdNav(3)
-click frmWizard.cmdNav(4)
+click frmMain.cmdNav(4)
 EOF2
 echo "\$ TORQVANE_UI_SCRIPT=shaftfiles.script calchost run rotacalc SHAFTGRAPH --answer-measure 47.6"
 sed 's/^/    /' "$tmp/shaftfiles.script"
@@ -101,7 +99,7 @@ calchost protocol new SHAFTOPEN >/dev/null
 calchost protocol set SHAFTOPEN Globals Unit mm
 calchost protocol set SHAFTOPEN Calc WizardMode 2
 calchost protocol set SHAFTOPEN Data Ready 0
-printf 'click frmWizard.cmdNav(3)\nfile %s\nclick frmMain.MNU_Open\nexpect frmMain.Combo28.ListCount 3\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' \
+printf 'click frmWizard.cmdNav(3)\nfile %s\nclick frmMain.MNU_Open\nexpect frmMain.Combo28.ListCount 3\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(4)\n' \
   "$reports/shaft-saved.cal" > "$tmp/shaftopen.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftopen.script calchost run rotacalc SHAFTOPEN"
 TORQVANE_UI_SCRIPT="$tmp/shaftopen.script" calchost run rotacalc SHAFTOPEN | grep -E '^exit code|^d_2=[0-9]'
@@ -120,7 +118,7 @@ printf '[CopyFromClipboard]\nResult=1\nProtocol=elementclip.txt\nDataFile=ROTACA
 make_shaft SHAFTPASTE
 calchost protocol set SHAFTPASTE Calc WizardMode 2
 calchost protocol set SHAFTPASTE Data Ready 0
-printf 'click frmWizard.cmdNav(3)\nselect frmMain.Combo28 0\nclick frmMain.MNU_Paste\nexpect frmMain.Combo1.Text 48\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n' \
+printf 'click frmWizard.cmdNav(3)\nselect frmMain.Combo28 0\nclick frmMain.MNU_Paste\nexpect frmMain.Combo1.Text 48\nclick frmMain.cmdNav(3)\nclick frmMain.cmdNav(4)\n' \
   > "$tmp/shaftpaste.script"
 echo "\$ TORQVANE_UI_SCRIPT=shaftpaste.script calchost run rotacalc SHAFTPASTE"
 sed 's/^/    /' "$tmp/shaftpaste.script"

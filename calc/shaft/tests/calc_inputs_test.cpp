@@ -57,6 +57,9 @@ protected:
         hooks.redraw = [this] { ++redraws; };
         hooks.calculate = [this] { ++calculations; };
         hooks.warning = [this](int message) { warnings.push_back(message); };
+        hooks.refuse = [this](int message, const std::string& suffix) {
+            refusals.push_back(std::to_string(message) + suffix);
+        };
         page = std::make_unique<CalcInputPage>(CalcInputControls::Of(form), model, hooks);
         form.Show();
         page->InitCalc();
@@ -78,6 +81,7 @@ protected:
     std::unique_ptr<CalcInputPage> page;
     int redraws = 0, calculations = 0;
     std::vector<int> warnings;
+    std::vector<std::string> refusals;  // message number and suffix
 };
 
 TEST_F(CalcInputsTest, SupportsWithinLimitsAndTheAxialFlag) {
@@ -189,7 +193,7 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     Type(form.TextE, "0");
     EXPECT_DOUBLE_EQ(model.E, 210000);
     EXPECT_EQ(form.TextE.Text(), "210000");
-    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(refusals, std::vector<std::string>{"904"});
     Type(form.TextG, "80000");
     EXPECT_DOUBLE_EQ(model.G, 80000);
     EXPECT_EQ(form.txtMat.Text(), MultiMsg::GetCalcMessage(82));
@@ -214,7 +218,7 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     form.CheckBeta.SetValue(0);
     EXPECT_DOUBLE_EQ(model.Beta, 0);
 
-    for (const char* wrong : {"50", "2500"}) {
+    for (const char* wrong : {"5", "30001", "1200.7"}) {
         Type(form.TextNdx, wrong);
         EXPECT_EQ(form.TextNdx.Text(), "400") << wrong;
     }
@@ -223,7 +227,7 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     Type(form.TextNdx, "abc");
     EXPECT_EQ(form.TextNdx.Text(), "400");
     EXPECT_EQ(win::recorder().events("messagebox").size(), boxes + 1);
-    Type(form.TextNdx, "1200.7");
+    Type(form.TextNdx, "1200");
     EXPECT_EQ(form.TextNdx.Text(), "1200");
     EXPECT_EQ(model.ndx, 1200);
 
@@ -236,6 +240,49 @@ TEST_F(CalcInputsTest, MaterialBoxesAndSettings) {
     form.cmdCalc.UserClick();
     EXPECT_EQ(calculations, 1);
     EXPECT_EQ(model.ndx, 1200);
+}
+
+// A box takes what the calculation takes: a value outside its rules is refused with the
+// calculation's message and limits and the stored value shows again; a blank box keeps the
+// stored value without a word, in every box alike.
+TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
+    form.ComboBear.UserSelect(7);  // support 1 on element 1 (d 30): a bearing of D 40
+    form.CheckRo.SetValue(1);
+    form.CheckBeta.SetValue(1);
+    const struct {
+        forms::TextBox* box;
+        const char* typed;
+        const char* shown;
+        const char* refusal;  // message number and suffix; "" for none
+    } rows[] = {
+        {&form.TextE, "0", "210000", "904"},
+        {&form.TextE, "", "210000", ""},
+        {&form.TextG, "-1", "81000", "904"},
+        {&form.TextRo, "", "7850", ""},
+        {&form.TextRo, "-5", "7850", "904"},
+        {&form.TextBeta, "", "1.188", ""},
+        {&form.TextNdx, "0", "400", "900 10 - 30000"},
+        {&form.TextNdx, "2", "400", "900 10 - 30000"},
+        {&form.TextNdx, "100000", "400", "900 10 - 30000"},
+        {&form.TextNdx, "", "400", ""},
+        {&form.TextNdx, "20000", "20000", ""},
+        {&form.TextD, "0", "40", "903 1 (D > 30 mm)"},
+        {&form.TextD, "10", "40", "903 1 (D > 30 mm)"},
+        {&form.TextD, "", "40", ""},
+        {&form.TextB, "", "10", ""},
+        {&form.TextPx, "", "20", ""},
+        {&form.TextF(1), "", "0", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box->Name() + " \"" + row.typed + "\"");
+        refusals.clear();
+        Type(*row.box, row.typed);
+        EXPECT_EQ(row.box->Text(), row.shown);
+        EXPECT_EQ(refusals, *row.refusal ? std::vector<std::string>{row.refusal} : std::vector<std::string>{});
+    }
+    EXPECT_DOUBLE_EQ(model.Density, 7850);
+    EXPECT_DOUBLE_EQ(model.ShearFactor, 1.188);
+    EXPECT_DOUBLE_EQ(model.Supports[0].Pdd, 40);
 }
 
 TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {

@@ -565,7 +565,7 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
         bool refused;
     } rows[] = {
         /* 1 */ {"Combo1", "2 3/4", "2.75", kDiameter, 2.75, false},
-        /* 2 */ {"Combo1", "", "0.01", kDiameter, 0.01, false},
+        /* 2 */ {"Combo1", "", "30", kDiameter, 30, false},  // a blank box keeps the stored value
         /* 3 */ {"Combo1", "abc", "30", kDiameter, 30, true},
         /* 4 */ {"Combo1", "1 2", "30", kDiameter, 30, true},
         /* 5 */ {"Combo2", ".5", "0.5", kLength, 0.5, false},
@@ -598,12 +598,14 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
             EXPECT_EQ(editor().History().CanUndo(), undo);
         }
     }
-    // The least length in inches.
+    // A blank length in inches keeps the stored one too.
     Restart("ISO", "in");
+    const std::string shown = form().Combo2.Text();
+    const double length = current().l();
     form().Combo2.SetText("");
     form().Combo2.OnLostFocus();
-    EXPECT_EQ(form().Combo2.Text(), "0.004");
-    EXPECT_DOUBLE_EQ(current().l(), 0.004);
+    EXPECT_EQ(form().Combo2.Text(), shown);
+    EXPECT_DOUBLE_EQ(current().l(), length);
 }
 
 // Keys in the dimension inputs, typed as a user does: Enter moves on and stores, a refused key

@@ -22,6 +22,7 @@
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/multimsg.h"
+#include "shell/registry.h"
 #include "shell/strings_utils.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,18 @@ protected:
         return value;
     }
     static std::string Msg(int n) { return MultiMsg::GetProgramMessage(n); }
+    // The whole report from the root's templates, as the program writes it.
+    std::string WholeReport() {
+        StubProgram program(window);
+        program.value = [this](const std::string& name, int16_t& state) { return marks.Value(name, state); };
+        program.block = [this](const std::string& name) { return marks.Block(name); };
+        Common::SetProgram(&program);
+        std::string path;
+        const bool written = HTML::CreateHtmlReport(path, true);
+        Common::SetProgram(nullptr);
+        EXPECT_TRUE(written);
+        return root.read("tmp/CalcProt.htm");
+    }
 
     ShaftModel model;
     ShaftResults results;
@@ -103,21 +116,27 @@ TEST_F(HtmlReportTest, ValueAndBlockMarks) {
     EXPECT_EQ(marks.Block("Plane"), "(" + Msg(181) + ")");
 
     model.Unit = "in";
-    EXPECT_EQ(marks.Block("N"), Msg(240));
+    EXPECT_EQ(marks.Block("N"), "lbf");  // a force, not the pound of a mass
     EXPECT_EQ(marks.Block("mm^4"), "in^4");  // not the unit question of message 254
     EXPECT_EQ(marks.Block("µm"), Msg(280));
 }
 
 TEST_F(HtmlReportTest, LoadAndSupportTablesInBothUnitSystems) {
     std::string loads = marks.ForcesTable();
-    EXPECT_EQ(loads.find("<TABLE class=\"ta\">\r\n<TR><TD>msg138</TD><TD>msg143 msg271 (spcN)</TD>"), 0u) << loads;
-    EXPECT_NE(loads.find("<TR><TD>1</TD><TD align=middle>2000</TD><TD align=middle>-500</TD><TD align=middle>12.35"
+    EXPECT_EQ(loads.find("<TABLE class=\"ta\">\r\n<TR><TD>msg138</TD><TD>msg139</TD><TD>msg140 (spcmm)</TD>"
+                         "<TD>msg143 msg271 (spcN)</TD>"),
+              0u)
+        << loads;
+    // Each load's place as the window gives it: the element, the position within it.
+    EXPECT_NE(loads.find("<TR><TD>2</TD><TD align=middle>3</TD><TD align=middle>9.5</TD>"), std::string::npos) << loads;
+    EXPECT_NE(loads.find("<TR><TD>1</TD><TD align=middle>1</TD><TD align=middle>100</TD><TD align=middle>2000</TD><TD align=middle>-500</TD><TD align=middle>12.35"
                          "</TD><TD align=middle>0</TD><TD align=middle>1.5</TD><TD align=middle>0</TD>"
                          "<TD align=middle>300</TD><TD align=middle>30</TD></TR>\r\n"),
               std::string::npos)
         << loads;
     std::string supports = marks.SupportsTable();
-    EXPECT_NE(supports.find("<TR><TD>2</TD><TD align=middle>3</TD><TD align=middle>170.5</TD><TD align=middle>" +
+    // Support 2 at 170.5 from the shaft's start: 20 within element 3, as the window says.
+    EXPECT_NE(supports.find("<TR><TD>2</TD><TD align=middle>3</TD><TD align=middle>20</TD><TD align=middle>" +
                             StringsUtils::FormatRounded(1000 * model.Supports[1].Pp, 7) + "</TD><TD align=middle>ball</TD><TD align=middle>" + Msg(278) + "</TD></TR>"),
               std::string::npos)
         << supports;
@@ -127,7 +146,7 @@ TEST_F(HtmlReportTest, LoadAndSupportTablesInBothUnitSystems) {
     loads = marks.ForcesTable();
     EXPECT_NE(loads.find("<TD align=middle>1028.83</TD>"), std::string::npos) << loads;  // 12346 lbf in / 12
     EXPECT_NE(loads.find("<TD align=middle>2500</TD></TR>"), std::string::npos) << loads;
-    EXPECT_NE(marks.SupportsTable().find("<TD align=middle>170.5</TD><TD align=middle>" +
+    EXPECT_NE(marks.SupportsTable().find("<TD align=middle>20</TD><TD align=middle>" +
                                          StringsUtils::FormatRounded(1e6 * model.Supports[1].Pp, 7) + "</TD>"),
               std::string::npos);
 
@@ -170,14 +189,8 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
     PictureShaftCanvas canvas(window.PictureShaft);
     Module1::DrawShaft(canvas, model, ShaftView{});
     window.txtMat.SetText("C45");
-    StubProgram program(window);
-    program.value = [this](const std::string& name, int16_t& state) { return marks.Value(name, state); };
-    program.block = [this](const std::string& name) { return marks.Block(name); };
-    Common::SetProgram(&program);
-    std::string path;
-    ASSERT_TRUE(HTML::CreateHtmlReport(path, true));
-    std::string html = root.read("tmp/CalcProt.htm");
-    for (const char* expected : {"<td>170.5</td>", "<td>C45</td>", "No.</TD><TD>Force XY (N)", "SHAFT.BMP", "GRAPH3.BMP",
+    const std::string html = WholeReport();
+    for (const char* expected : {"<td>170.5</td>", "<td>C45</td>", "No.</TD><TD>Element</TD><TD>Position (mm)</TD><TD>Force XY (N)", "SHAFT.BMP", "GRAPH3.BMP",
                                  "GRAPH12.BMP", "(XY plane)"})
         EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
     EXPECT_EQ(html.find("§"), std::string::npos) << html;
@@ -190,6 +203,23 @@ TEST_F(HtmlReportTest, WholeReportWithItsPictures) {
         ASSERT_FALSE(p.Empty()) << file;
         forms::SavePng(p, (folder / (std::string(file) + ".png")).string());
     }
+}
+
+// A Czech report (windows-1250) is Czech throughout: the material's heading and the typed
+// material's name in the user's language, the squares and cubes of its units shown.
+TEST_F(HtmlReportTest, ACzechReportSaysEverythingInCzech) {
+    ASSERT_TRUE(root.copyFromInstall("bin/Report"));
+    Registry::SetStringValue(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", "CS");
+    Common::GetLanguage(true);
+    MultiMsg::ResetMessages();
+    MultiMsg::LoadMessages();
+    Common::GlobalStandalone = true;
+    window.txtMat.SetText(MultiMsg::GetCalcMessage(82));
+    const std::string html = WholeReport();
+    for (const char* expected : {"<th>Materi\xE1l</th>", "<td>Zadan\xFD u\x9Eivatelem</td>", "(N/mm&#178;)", "kg/m&#179;"})
+        EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
+    EXPECT_EQ(html.find("Material"), std::string::npos) << html;
+    EXPECT_EQ(html.find("User defined"), std::string::npos) << html;
 }
 
 TEST(TorqueAtElement, RunningTorqueOverTheElement) {

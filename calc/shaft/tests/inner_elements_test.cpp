@@ -69,6 +69,47 @@ TEST(InnerElementsTest, TheMiddleElementTakesWhatTheHolesLeave) {
     EXPECT_EQ(m.Inner(1).l(), 100);
 }
 
+// A row as a protocol lists it (bores one after the other from the left end, solid past the
+// last) in the window's form with every bore where it was.
+TEST(InnerElementsTest, ALoadedRowKeepsEveryBore) {
+    struct Case {
+        const char* what;
+        std::vector<Record> loaded;
+        std::vector<Record> settled;
+    } cases[] = {
+        {"a bore short of the end", {{10, 60, 0}}, {{10, 60, 0}, {0, 40, 1}}},
+        {"a bore past the end", {{10, 120, 0}}, {{10, 100, 0}, {0, 0, 1}}},
+        {"a solid last record", {{10, 30, 0}, {0, 20, 0}}, {{10, 30, 0}, {0, 70, 1}}},
+        {"a row that fills the shaft", {{10, 30, 0}, {0, 50, 0}, {12, 20, 0}}, {{10, 30, 0}, {0, 50, 1}, {12, 20, 0}}},
+        {"a solid record short of the end", {{10, 30, 0}, {0, 20, 0}, {12, 20, 0}},
+         {{10, 30, 0}, {0, 20, 0}, {12, 20, 0}, {0, 50, 1}}},
+        {"a full row with an empty record", {{10, 10, 0}, {11, 0, 0}, {12, 10, 0}, {13, 10, 0}, {14, 10, 0}, {15, 10, 0}},
+         {{10, 10, 0}, {12, 10, 0}, {13, 10, 0}, {14, 10, 0}, {15, 10, 0}, {0, 50, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShaftModel m = Row(100, {});
+        for (const Record& r : c.loaded) {
+            ShaftElement& e = m.Inner(++m.InnerCount);
+            e.at(kDiameter) = r.d, e.at(kLength) = r.l, e.mark = static_cast<int16_t>(r.mark);
+        }
+        ASSERT_TRUE(SettleLoadedBores(m));
+        ASSERT_EQ(m.InnerCount, static_cast<int>(c.settled.size()));
+        for (int j = 1; j <= m.InnerCount; ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_EQ(m.Inner(j).d(), c.settled[j - 1].d);
+            EXPECT_EQ(m.Inner(j).l(), c.settled[j - 1].l);
+            EXPECT_EQ(m.Inner(j).mark, c.settled[j - 1].mark);
+        }
+        const ShaftModel settled = m;
+        GetMiddleHole(m);  // the window's own fitting changes nothing
+        for (int j = 1; j <= m.InnerCount; ++j) EXPECT_EQ(m.Inner(j).l(), settled.Inner(j).l());
+    }
+    // Six bores short of the end leave no room for the solid rest.
+    ShaftModel full = Row(100, {{10, 10, 0}, {11, 10, 0}, {12, 10, 0}, {13, 10, 0}, {14, 10, 0}, {15, 10, 0}});
+    EXPECT_FALSE(SettleLoadedBores(full));
+}
+
 TEST(InnerElementsTest, AHoleGrowsIntoTheSolidPartOnly) {
     struct Case {
         double ask, stored;

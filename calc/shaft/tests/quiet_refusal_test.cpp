@@ -42,6 +42,8 @@ const std::vector<Refusal> kRefusals = {
     // The calculation refuses the input.
     {"NegativeDiameter",       {"d_1=-50"},                               "element 1"},
     {"ZeroDiameter",           {"d_2=0"},                                 "element 2"},
+    {"KeyLongerThanItsElement",{"\"#xavType_1\"=3", "KEY_L_1=1000"},        "A feature does not fit its element"},
+    {"CrossHoleAsWideAsItsElement",{"\"#xavType_2\"=13", "HOLE_D_2=100"},   "cross hole narrower than it): element 2"},
     {"BoreAsWideAsTheShaft",   {"Holes=1", "HoleD_1=50", "HoleL_1=1000"}, "bore 1"},
     {"SupportOffItsElement",   {"PXrel_1=600"},                           "support 2"},
     {"TorquesNotSummingToZero",{"ZM2_0=5"},                               "torques"},
@@ -59,6 +61,9 @@ const std::vector<Refusal> kRefusals = {
     {"OverflowingIntervals",   {"ndx=1e999"},                             "[Data] ndx = 1e999"},
     {"OverflowingCount",       {"\"#xavCount\"=1e999"},                   "[Data] #xavCount = 1e999"},
     {"OverflowingBore",        {"Holes=1", "HoleD_1=1e999"},              "[Data] HoleD_1 = 1e999"},
+    {"SixBoresShortOfTheEnd",  {"Holes=6", "HoleD_1=10", "HoleL_1=10", "HoleD_2=10", "HoleL_2=10", "HoleD_3=10",
+                                "HoleL_3=10", "HoleD_4=10", "HoleL_4=10", "HoleD_5=10", "HoleL_5=10", "HoleD_6=10",
+                                "HoleL_6=10"},                            "[Data] Holes = 6 (expected at most 5 bores"},
     {"OverflowingPosition",    {"PXrel_0=1e999"},                         "[Data] PXrel_0 = 1e999"},
     {"CountZeroOverElements",  {"\"#xavCount\"=0"},                       "[Data] #xavCount = 0"},
     {"NegativeCount",          {"\"#xavCount\"=-3"},                      "[Data] #xavCount = -3"},

@@ -194,7 +194,9 @@ TEST_F(ResultTabsTest, SaveButtonsWriteTheResultsTextAndTheGraph) {
     win::answers().push(root.native("tmp/deflection"));
     page.cmdSaveGraf.OnClick();
     EXPECT_EQ(Lines(root.read("tmp/deflection.dat")).size(), 201u);
-    EXPECT_EQ(root.read("tmp/deflection.dat"), Vypocet::GraphFileText(results, graphs.GraphValues));
+    // In the window's unit (µm), as the cursor's read-out says it.
+    EXPECT_EQ(root.read("tmp/deflection.dat"), Vypocet::GraphFileText(results, graphs.GraphValues, 1000));
+    EXPECT_NE(root.read("tmp/deflection.dat"), Vypocet::GraphFileText(results, graphs.GraphValues));
 
     for (const char* answer : {"{Cancel}", "*.txt"}) {
         win::answers().push(answer);

@@ -204,11 +204,18 @@ protected:
 
 // From the wizard's introduction into the main window (level 2: the shape step).
 const char* const kIntoMainWindow = "click frmWizard.cmdNav(3)\n";
-// From the shape step at level 2 through the calculation step to Finish.
+// From the shape step at level 2 through the calculation step to Finish (no view to insert: the
+// calculation step is the last).
 const char* const kFinishFromShape =
     "click frmMain.cmdNav(3)\n"
+    "click frmMain.cmdNav(4)\n";
+// The same where the data file has views: Next goes on to the step that offers them, and as
+// none is valid for the calculation here (no parts program answers), that step is left out and
+// the wizard ends as Finish would.
+const char* const kFinishFromShapeWithViews =
     "click frmMain.cmdNav(3)\n"
-    "click frmWizard.cmdNav(4)\n";
+    "expect frmMain.cmdNav(3).Enabled True\n"
+    "click frmMain.cmdNav(3)\n";
 
 // The default shaft (22 key, 28 lock-nut thread, 34, 36 hole, 34, 50, 30 key, 24 ring groove)
 // edited at the advanced level until it holds every feature type of the ISO tabs and a bore,
@@ -283,7 +290,7 @@ std::string ElementCommandScript() {
            "set frmMain.cboHoleLength 20\n"
            "key frmMain.cboHoleLength {TAB}\n"
            "button frmMain.Toolbar OuterShaftShoulder\n" +
-           std::string(kFinishFromShape);
+           std::string(kFinishFromShapeWithViews);
 }
 
 TEST_F(RotacalcRunTest, EditPasteUndoAndHandBack) {
@@ -465,15 +472,17 @@ TEST_F(RotacalcRunTest, QuietReportFileThatCannotBeWrittenStillHandsBackTheResul
     EXPECT_FALSE(std::filesystem::exists(root.native("tmp/no such folder/report.txt")));
 }
 
-TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
+// The data file offers no view to insert: the wizard leaves out its last step, and Finish ends
+// the step before it (the shape at the Designer level, the calculation at the Advanced one).
+TEST_F(RotacalcRunTest, DesignerWizardWalksTwoSteps) {
     StoreShaft("WIZ0", 0);
     int status = Run("WIZ0",
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/3\"\n"
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/2\"\n"
                      "expect frmWizard.cmdNav(2).Enabled False\n"
                      "expect frmWizard.cmdNav(4).Enabled False\n"
                      "click frmWizard.cmdNav(3)\n"
                      "expect frmWizard.Visible False\n"
-                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/3 - shape of the shaft\"\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/2 - shape of the shaft\"\n"
                      "expect frmMain.Toolbar.Visible False\n"
                      "expect frmMain.fraHeader.Visible True\n"
                      "expect frmMain.lblStepDesc(0).Caption \"Shape of the shaft\"\n"
@@ -481,12 +490,9 @@ TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
                      "expect frmMain.cmdNav(5).Visible True\n"
                      "set frmMain.Combo2 45\n"
                      "key frmMain.Combo2 {TAB}\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "expect frmMain.Visible False\n"
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 3/3\"\n"
-                     "expect frmWizard.cmdNav(3).Enabled False\n"
-                     "expect frmWizard.cmdNav(4).Enabled True\n"
-                     "click frmWizard.cmdNav(4)\n");
+                     "expect frmMain.cmdNav(3).Enabled False\n"
+                     "expect frmMain.cmdNav(4).Enabled True\n"
+                     "click frmMain.cmdNav(4)\n");
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("WIZ0", "l_1"), "45");
     EXPECT_EQ(Keyword("WIZ0", "ACAD", "CalcSmartPart"), "0");
@@ -496,14 +502,14 @@ TEST_F(RotacalcRunTest, DesignerWizardWalksThreeSteps) {
 TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
     StoreShaft("WIZ2", 2);
     int status = Run("WIZ2",
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/4\"\n"
+                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 1/3\"\n"
                      "click frmWizard.cmdNav(3)\n"
-                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/4 - shape of the shaft\"\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 2/3 - shape of the shaft\"\n"
                      "expect frmMain.Toolbar.Visible True\n"
                      "expect frmMain.fraHeader.Visible False\n"
                      "expect frmMain.cmdNav(5).Visible False\n"
                      "click frmMain.cmdNav(3)\n"
-                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 3/4 - supports, loads and calculation\"\n"
+                     "expect frmMain.Caption \"Rotacalc - shaft calculation : 1 - 3/3 - supports, loads and calculation\"\n"
                      "expect frmMain.FrameCalc.Visible True\n"
                      "expect frmMain.fraDir.Visible False\n"
                      "expect frmMain.cmdCalc.Visible True\n"
@@ -511,11 +517,9 @@ TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
                      "expect frmMain.fraDir.Visible True\n"
                      "expect frmMain.cmdCalc.Visible False\n"
                      "click frmMain.cmdNav(3)\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "expect frmWizard.Visible True\n"
-                     "expect frmWizard.Caption \"Rotacalc - shaft calculation : 1 - 4/4\"\n"
-                     "expect frmWizard.cmdNav(4).Enabled True\n"
-                     "click frmWizard.cmdNav(4)\n");
+                     "expect frmMain.cmdNav(3).Enabled False\n"
+                     "expect frmMain.cmdNav(4).Enabled True\n"
+                     "click frmMain.cmdNav(4)\n");
     ASSERT_TRUE(HandedBack(status));
     EXPECT_FALSE(Param("WIZ2", "SigmaMax").empty());  // calculated at Finish
 }
@@ -616,21 +620,65 @@ TEST_F(RotacalcRunTest, HolesAreBoredFromTheRightEnd) {
     EXPECT_NE(root.read("tmp/transcript.txt").find("beep"), std::string::npos);  // the refused diameter
 }
 
+// A bore that stops short of the shaft's end (10 mm over the first 150 mm of 40 x 100, a cone
+// 30 to 20 over 200, 30 x 100): the protocol lists bores from the left end and leaves the rest
+// solid. Quiet, told by the host and at the window the bore stays, the figures agree and the
+// mass is the bored shaft's (by hand 2.230 kg; solid 2.322 kg).
+TEST_F(RotacalcRunTest, ABoreThatStopsShortIsKeptInEveryMode) {
+    const std::string shaft =
+        "[Globals]\nUnit=mm\n\n[Object]\nObject=ROTACALC\n\n[Data]\n\"#xavCount\"=3\n"
+        "\"#xavType_1\"=1\nd_1=40\nl_1=100\n\"#xavType_2\"=5\nd_2=30\nl_2=200\nCONE_d1_2=20\n"
+        "\"#xavType_3\"=1\nd_3=30\nl_3=100\nHoles=1\nHoleD_1=10\nHoleL_1=150\n"
+        "E=210000\nG=81000\nro=7850\nBeta=1.188\nndx=990\nAlfa=HMH\nChkRo=1\nChkBeta=0\n"
+        "\"#xavnSupports\"=2\nPShaftID_0=1\nPXrel_0=0\naxial_0=1\nPShaftID_1=3\nPXrel_1=50\n"
+        "\"#xavnForces\"=2\nZShaftID_0=2\nZXrel_0=100\nZF0_0=800\nZF1_0=-300\nZShaftID_1=3\nZXrel_1=100\n"
+        "ZF1_1=200\n";
+    std::vector<std::string> deflections;
+    for (const char* mode : {"quiet", "host", "window"}) {
+        SCOPED_TRACE(mode);
+        root.write("protocols/RW.txt", shaft);
+        int status = 0;
+        if (std::string(mode) == "quiet") {
+            status = Run("RW", "", {"1010", "1003"});
+            ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+        } else if (std::string(mode) == "host") {
+            const std::string install = std::getenv("TORQVANE_INSTALL");
+            status = testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
+                                              install + "/bin/rotacalc", "RW", "--send", "1010", "--send", "1003",
+                                              "--timeout", "60"},
+                                             "/dev/null", root.native("tmp/output.txt"));
+            ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+        } else {
+            status = Run("RW", "click frmWizard.OptionWiz(2)\n"
+                               "click frmWizard.cmdNav(3)\n"
+                               "click frmMain.cmdNav(3)\n"
+                               "click frmMain.cmdCalc\n"
+                               "click frmMain.cmdNav(4)\n");
+            ASSERT_TRUE(HandedBack(status));
+        }
+        EXPECT_EQ(Param("RW", "mass"), "2.23");
+        EXPECT_EQ(Param("RW", "HoleD_1"), "10");
+        EXPECT_EQ(Param("RW", "HoleL_1"), "150");
+        EXPECT_EQ(Param("RW", "HoleD_2"), "0");  // the solid rest, as the window holds it
+        deflections.push_back(Param("RW", "MaxDeflection"));
+    }
+    EXPECT_EQ(deflections[1], deflections[0]);
+    EXPECT_EQ(deflections[2], deflections[0]);
+}
+
 TEST_F(RotacalcRunTest, TakingAStoredShaftLocksTheInputsAndGoesBack) {
     StoreShaft("STORED", 2);
     Settings::SaveCommonSetting("ExtData", "1");
     int status = Run("STORED", std::string(kIntoMainWindow) +
                                    "click frmMain.cmdNav(3)\n"  // the calculation step
-                                   "click frmMain.cmdNav(3)\n"  // the stored shafts first
+                                   "click frmMain.cmdNav(4)\n"  // the stored shafts first
                                    "expect frmExtDB.Visible True\n"
                                    "click frmExtDB.cmdNav(2)\n"
                                    "expect frmMain.fraDir.Visible True\n"
                                    "expect frmMain.Combo1.Locked True\n"
                                    "expect frmMain.Combo28.Locked False\n"
                                    "click frmMain.cmdNav(3)\n"
-                                   "click frmMain.cmdNav(3)\n"  // offered once per run
-                                   "expect frmWizard.Visible True\n"
-                                   "click frmWizard.cmdNav(4)\n");
+                                   "click frmMain.cmdNav(4)\n");  // offered once per run
     ASSERT_TRUE(HandedBack(status));
 }
 
@@ -683,8 +731,7 @@ TEST_F(RotacalcRunTest, PictureAndInputPageSetUpTheCalculation) {
                      "expect frmMain.txtMat.Text C45\n"
                      "click frmMain.cmdCalc\n"
                      "save-picture frmMain.PictureShaft " + picture + "\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "click frmWizard.cmdNav(4)\n");
+                     "click frmMain.cmdNav(4)\n");
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("PICT", "d_1"), "40");  // element 1 went to the right end
     EXPECT_EQ(Param("PICT", "d_3"), "30");
@@ -771,7 +818,7 @@ TEST_F(RotacalcRunTest, ADinCalculationOffersTheDinUndercuts) {
                                "tab frmMain.TabStrip3 6\n"
                                "select frmMain.Combo28 5\n"
                                "tab frmMain.TabStrip3 7\n" +
-                                   std::string(kFinishFromShape));
+                                   std::string(kFinishFromShapeWithViews));
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("DINRUN", "#xavType_4"), "11");
     EXPECT_EQ(Param("DINRUN", "#xavType_6"), "12");
@@ -786,8 +833,8 @@ int MessagesShown(const std::string& transcript, const std::string& text) {
     return n;
 }
 
-// A calculation that fails is never handed back: the step into the last wizard step and Finish
-// keep the user with the calculation's one message; the protocol keeps what it stored.
+// A calculation that fails is never handed back: Finish keeps the user with the calculation's
+// one message; the protocol keeps what it stored.
 TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
     const struct {
         const char* what;
@@ -799,7 +846,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "select frmMain.ComboZID 0\n"
                  "set frmMain.TextM(2) 5000\n"
                  "key frmMain.TextM(2) {TAB}\n"
-                 "click frmMain.cmdNav(3)\n"
+                 "click frmMain.cmdNav(4)\n"
                  "expect frmMain.Visible True\n"
                  "expect frmWizard.Visible False\n"
                  "expect frmMain.FrameCalc.Visible True\n"
@@ -811,7 +858,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "select frmMain.ComboSIDP 0\n"
                  "set frmMain.TextPx 10\n"
                  "key frmMain.TextPx {TAB}\n"
-                 "click frmMain.cmdNav(3)\n"
+                 "click frmMain.cmdNav(4)\n"
                  "expect frmWizard.Visible False\n"
                  "keys {ESC}\n",
                  "The supports cannot hold the shaft"},
@@ -820,7 +867,7 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
                  "select frmMain.ComboZID 0\n"
                  "set frmMain.TextF(2) 5000\n"
                  "key frmMain.TextF(2) {TAB}\n"
-                 "click frmMain.cmdNav(3)\n"
+                 "click frmMain.cmdNav(4)\n"
                  "expect frmWizard.Visible False\n"
                  "keys {ESC}\n",
                  "No support takes the axial force"},
@@ -847,6 +894,27 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
 // With a protocol store that cannot be written, an edit is never lost silently: Save writes no
 // calculation file, Finish hands nothing back, each says why, and the run fails; the stored
 // protocol stays as it was and calchost does not report the earlier run's code as this one's.
+// The diameter box takes what the calculation takes: 0 is refused with the calculation's
+// message naming the element, a blank box keeps the stored diameter, a small one is taken as
+// typed; Escape then cancels.
+TEST_F(RotacalcRunTest, TheDiameterBoxTakesWhatTheCalculationTakes) {
+    StoreShaft("DIAMETER", 2);
+    const int status = Run("DIAMETER", std::string(kIntoMainWindow) +
+                                           "set frmMain.Combo1 0\n"
+                                           "key frmMain.Combo1 {TAB}\n"
+                                           "expect frmMain.Combo1.Text 30\n"
+                                           "set frmMain.Combo1 \"\"\n"
+                                           "key frmMain.Combo1 {TAB}\n"
+                                           "expect frmMain.Combo1.Text 30\n"
+                                           "set frmMain.Combo1 0.5\n"
+                                           "key frmMain.Combo1 {TAB}\n"
+                                           "expect frmMain.Combo1.Text 0.5\n"
+                                           "keys {ESC}\n");
+    ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
+    const std::string transcript = root.read("tmp/transcript.txt");
+    EXPECT_EQ(MessagesShown(transcript, "An element needs a length and a diameter above zero"), 1) << transcript;
+}
+
 TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     const std::string saved = root.native("tmp/saved.cal");
     const struct {
@@ -882,6 +950,35 @@ TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     }
 }
 
+// "Create HTML Record" on a full temporary folder (where the host keeps its socket, so it cannot
+// be read-only): the pictures and the page are written whole or not at all, the old report
+// stays, and the script's run fails saying why.
+TEST_F(RotacalcRunTest, AnHtmlRecordThatCannotBeWrittenKeepsTheOldOneAndFails) {
+    const std::string install = std::getenv("TORQVANE_INSTALL");
+    ShareTheMaterialDatabase();
+    std::filesystem::copy(install + "/bin/Report", root.native("data/Report"), std::filesystem::copy_options::recursive);
+    root.write("script/record.ui", std::string(kIntoMainWindow) + "click frmMain.mnuToolsHTMLRecord\nkeys {ESC}\n");
+    for (const auto& fault : {testsupport::kDiskFaults[0]}) {
+        StoreShaft("RECORD", 2);
+        root.write("tmp/CalcProt.htm", "the old report");
+        std::filesystem::remove_all(root.native("after"));
+        const int status = testsupport::withFaultyFolder(root.native("tmp"), fault.fault, [&] {
+            setenv("TORQVANE_ROOT", root.path().c_str(), 1);
+            setenv("TORQVANE_UI_SCRIPT", root.native("script/record.ui").c_str(), 1);
+            return testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
+                                            install + "/bin/rotacalc", "RECORD", "--timeout", "60"},
+                                           "/dev/null", root.native("script/output.txt"));
+        }, root.native("after"));
+        unsetenv("TORQVANE_UI_SCRIPT");
+        if (status < 0) GTEST_SKIP() << "no private mount on this system";
+        const std::string output = root.read("script/output.txt");
+        EXPECT_NE(status, 0) << output;
+        EXPECT_NE(output.find("The HTML report was not written"), std::string::npos) << output;
+        EXPECT_NE(output.find(fault.reason), std::string::npos) << output;
+        EXPECT_EQ(root.read("after/CalcProt.htm"), "the old report");
+    }
+}
+
 // A protocol of another program (a beam calculation) handed to the shaft program is converted
 // only when the user agrees; No ends the run handing nothing back, and a quiet run refuses it.
 // The first answer takes the warning about the missing database settings.
@@ -895,7 +992,7 @@ TEST_F(RotacalcRunTest, AForeignProtocolIsNeverConvertedSilently) {
         /* 1 */ {"No", "answer OK\nanswer No\n", 0, "BEAM"},
         /* 2 */ {"quiet", "", 3, "BEAM"},
         /* 3 */ {"Yes", "answer OK\nanswer Yes\nclick frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\n"
-                        "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n", 0, "ROTACALC"},
+                        "click frmMain.cmdNav(4)\n", 0, "ROTACALC"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -1060,7 +1157,7 @@ TEST_F(RotacalcRunTest, TheUnitQuestionOfANewInchCalculationTakesTheUsersAnswer)
         std::filesystem::remove(root.native("tmp/transcript.txt"));
         // A new calculation starts at the Designer level: shape, then Finish.
         const int status = Run("NEWINCH", std::string("answer OK\nanswer ") + answer + "\n" + kIntoMainWindow +
-                                              "click frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n");
+                                              "click frmMain.cmdNav(4)\n");
         EXPECT_TRUE(HandedBack(status));
         const std::string transcript = root.read("tmp/transcript.txt");
         EXPECT_EQ(MessagesShown(transcript, "saved in the unit system in"), 1) << transcript;
@@ -1113,8 +1210,7 @@ TEST_F(RotacalcRunTest, TheMaterialWindowShowsTheDatabaseTextsOfTheUserLanguage)
                                "key frmMatSelect.grdTable {ENTER}\n"
                                "expect frmMain.txtMat.Text S355J2\n"
                                "click frmMain.cmdCalc\n"
-                               "click frmMain.cmdNav(3)\n"
-                               "click frmWizard.cmdNav(4)\n");
+                               "click frmMain.cmdNav(4)\n");
         ASSERT_TRUE(HandedBack(status));
         EXPECT_EQ(Keyword("LANG", "Material", "Material"), "S355J2");
     }

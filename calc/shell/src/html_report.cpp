@@ -5,11 +5,14 @@
 #include "shell/html_report.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "forms/error.h"
 #include "forms/form.h"
 #include "shell/calc_program.h"
 #include "shell/common.h"
@@ -37,6 +40,8 @@ constexpr int kHourglass = 11;
 constexpr int kMaxEvaluations = 100;
 
 std::string gMarkStart;
+// The first file of the report that could not be written (a picture of a mark), with its reason.
+std::string gWriteFailure;
 std::string gMarkEnd;
 
 bool gUseColors = false;
@@ -81,6 +86,27 @@ std::string ReportCharset(const std::string& language) {
     if (language == "TC") return "big5";
     if (language == "KO") return "ks_c_5601-1987";
     return "iso-8859-1";
+}
+
+// The page in its charset; a character the charset lacks (windows-1250 has no "²") is written as
+// a character reference, which every browser shows.
+std::string EncodePage(const std::string& text, const std::string& charset) {
+    if (!win::encodeText("", charset)) return text;
+    std::string page;
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t cp = win::utf8Next(text, i);
+        if (cp < 0x80 && static_cast<unsigned char>(text[start]) < 0x80) {
+            page += static_cast<char>(cp);
+            continue;
+        }
+        const std::string_view sequence = std::string_view(text).substr(start, i - start);
+        const std::string bytes = win::encodeText(sequence, charset).value_or("?");
+        // Bytes that are not UTF-8 stay one "?" each, as the conversion makes them.
+        const bool lacking = bytes == "?" && win::isUtf8(sequence);
+        page += lacking ? "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";" : bytes;
+    }
+    return page;
 }
 
 win::FileVersion ProgramVersion() {
@@ -143,6 +169,10 @@ std::string Replacement(const std::string& name) {
         }
         if (StartsWith(name, "spc")) return Common::RequireProgram().GetReportBlock(name.substr(3));
         return "**";
+    } catch (const forms::Error& e) {
+        // A file the report needs that could not be written fails the whole report.
+        if (e.Number() == forms::kPathFileAccessError && gWriteFailure.empty()) gWriteFailure = e.Description();
+        return {};
     } catch (const std::exception&) {
         return {};  // a failing hook gives nothing
     }
@@ -209,7 +239,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
     }
     RepList list;
     bool result = false;
-    std::string templatePath;
+    std::string templatePath, failure;
     if (list.GetSelectedReport(templatePath, forced)) {
         SetMainPointer(kHourglass);
         std::string text;
@@ -217,16 +247,23 @@ bool CreateHtmlReport(std::string& path, bool forced) {
             // A report without its template would hold nothing: that is a failure.
             Tools0::ShowMessage("Error: Cannot read HTML report template '" + win::nativePath(templatePath) + "'.", 48, "");
         } else {
+            gWriteFailure.clear();
             FillTemplate(text, templatePath);
             std::string output = OutputFile();
-            // Written in the code page that the page declares; a page that cannot be written
-            // is a failure, not a report.
+            // Written in the code page that the page declares; a page that cannot be written,
+            // or whose pictures could not be, is a failure, not a report: the old one stays.
             const std::string charset = ReportCharset(Common::GetLanguage(false));
-            const std::string bytes = win::encodeText(text + "\r\n", charset).value_or(text + "\r\n");
-            if (!output.empty() && win::writeFileAtomic(output, bytes)) {
-                path = output;
-                result = true;
+            const std::string bytes = EncodePage(text + "\r\n", charset);
+            if (gWriteFailure.empty() && !output.empty()) {
+                errno = 0;
+                if (win::writeFileAtomic(output, bytes)) {
+                    path = output;
+                    result = true;
+                } else {
+                    failure = output + " cannot be written: " + std::strerror(errno ? errno : EIO);
+                }
             }
+            if (!gWriteFailure.empty()) failure = gWriteFailure;
         }
     }
     try {
@@ -234,6 +271,7 @@ bool CreateHtmlReport(std::string& path, bool forced) {
     } catch (const std::exception&) {
     }
     SetMainPointer(0);
+    if (!failure.empty()) forms::Raise(forms::kPathFileAccessError, "The HTML report was not written: " + failure);
     return result;
 }
 

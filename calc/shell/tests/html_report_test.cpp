@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/error.h"
 #include "shell/common.h"
 #include "shell/html_report.h"
 #include "shell/ini.h"
@@ -161,12 +162,13 @@ TEST_F(HtmlReportTest, ManyConditionBlocksAndInvalidBytes) {
     for (int i = 0; i < 2000; ++i) nested += "iif-->";
     EXPECT_EQ(Report(nested), "x\r\n");
 
-    // Each byte that is not UTF-8 becomes one "?"; what follows it is kept.
+    // Each byte that is not UTF-8 becomes one "?"; what follows it is kept (a character the
+    // charset lacks is a character reference).
     struct Row {
         int line;
         std::string text, page;
     } rows[] = {
-        /* 1 */ {1, "\x9E\xE8 \xC5\xBD 5", "?? ? 5"},
+        /* 1 */ {1, "\x9E\xE8 \xC5\xBD 5", "?? &#381; 5"},
         /* 2 */ {2, "a\xE8\x80 b", "a? b"},  // a sequence cut short: one "?"
         /* 3 */ {3, "\xC3\xA9\xFF\xC3", "\xE9??"},
     };
@@ -253,18 +255,28 @@ TEST_F(HtmlReportTest, OutputFileAndOpening) {
     EXPECT_EQ(Count("shell"), 2u);
 }
 
-// The page is written in the code page it declares; a page that cannot be written is no report.
+// The page is written in the code page it declares (a character it lacks as a character
+// reference); a page that cannot be written is no report,
+// and the error says why.
 TEST_F(HtmlReportTest, WrittenInTheDeclaredCharset) {
     Registry::SetStringValue(HKEY_CURRENT_USER, "Software\\Dulmo", "LANGUAGE", "CS");
     Common::GetLanguage(true);
     EXPECT_EQ(Report(M("Charset") + " h\xC5\x99\xC3\xAD" "del \xE2\x82\xAC \xE2\x88\x9A"),
-              "windows-1250 h\xF8\xED" "del \x80 ?\r\n");  // hřídel, the euro sign, a root sign it lacks
+              "windows-1250 h\xF8\xED" "del \x80 &#8730;\r\n");  // hřídel, the euro sign, a root sign it lacks
+    EXPECT_EQ(Report("E (N/mm\xC2\xB2), kg/m\xC2\xB3"), "E (N/mm&#178;), kg/m&#179;\r\n");
 
     Common::GlobalQuiet = true;
     Protocol::PutKeyWord(Common::GlobalProtocolName, "ACAD", "ReportFile", AppFolder() + "missing\\folder\\q.htm");
     WriteTemplate("quiet");
     std::string path = "unchanged";
-    EXPECT_FALSE(HTML::CreateHtmlReport(path, true));
+    try {
+        HTML::CreateHtmlReport(path, true);
+        ADD_FAILURE() << "a report that cannot be written was taken";
+    } catch (const forms::Error& e) {
+        EXPECT_EQ(e.Number(), forms::kPathFileAccessError);
+        EXPECT_NE(e.Description().find("The HTML report was not written: "), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("No such file or directory"), std::string::npos) << e.Description();
+    }
     EXPECT_EQ(path, "unchanged");
 }
 

@@ -1,6 +1,11 @@
 // Run-time errors of the forms runtime and their texts.
 #include "forms/error.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "win/files.h"
+
 namespace forms {
 
 Error::Error(int number, std::string description)
@@ -30,5 +35,15 @@ void RaiseElementNotFound() { throw MissingControlError(kElementNotFound, "Eleme
 void RaiseKeyNotUnique() { throw Error(kKeyNotUnique, "Key is not unique in collection"); }
 void RaiseCancel() { throw CancelError(kCancelSelected, "Cancel was selected."); }
 void Raise(int number, std::string description) { throw Error(number, std::move(description)); }
+
+void WriteWholeFile(std::string_view path, std::string_view bytes) {
+  errno = 0;
+  if (win::writeFileAtomic(path, bytes)) return;
+  const int reason = errno ? errno : EIO;
+  Error error(kPathFileAccessError,
+              "Path/File access error: " + std::string(path) + " cannot be written: " + std::strerror(reason));
+  errno = reason;   // callers may read the system's reason too
+  throw error;
+}
 
 }  // namespace forms

@@ -107,17 +107,6 @@ Picture ReadPng(const std::string& path) {
   return pic;
 }
 
-// Through the one writer: the file replaced whole or not at all (the old one kept, write
-// protection heeded), never through a link planted in the root's tmp/; a failure leaves errno
-// at the system's reason.
-void WriteFile(const std::string& native, std::string_view bytes) {
-  if (win::writeFileAtomic(native, bytes)) return;
-  const int why = errno;
-  Error error(kPathFileAccessError, "Path/File access error");
-  errno = why;
-  throw error;
-}
-
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
   for (size_t i = 0; i < tail.size(); ++i) {
@@ -236,7 +225,7 @@ void SavePicture(const Picture& picture, std::string_view path) {
     }
     out.append(stride - (out.size() - start), '\0');
   }
-  WriteFile(win::nativePath(path), out);
+  WriteWholeFile(path, out);
 }
 
 void SavePng(const Picture& picture, std::string_view path) {
@@ -260,7 +249,7 @@ void SavePng(const Picture& picture, std::string_view path) {
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) RaiseInvalidProperty();
   bytes.resize(size);
-  WriteFile(win::nativePath(path), bytes);
+  WriteWholeFile(path, bytes);
 }
 
 void SaveImageFile(const Picture& picture, std::string_view path) {

@@ -132,11 +132,7 @@ std::string RichTextBox::TextRTF() const {
 }
 
 void RichTextBox::SaveFile(std::string_view path, int fileType) const {
-  std::ofstream out(win::nativePath(path), std::ios::binary | std::ios::trunc);
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
-  if (fileType == rtfText) out << Text();
-  else out << TextRTF();
-  if (!out) Raise(kPathFileAccessError, "Path/File access error");
+  WriteWholeFile(path, fileType == rtfText ? Text() : TextRTF());
 }
 
 void RichTextBox::LoadFile(std::string_view path, int fileType) {

@@ -310,9 +310,7 @@ void UiScript::execute(const Line& line) {
       if (std::fwrite(tree.data(), 1, tree.size(), stdout) != tree.size() || std::fflush(stdout) != 0)
         fail(std::string("cannot write the standard output") + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
     } else {
-      std::ofstream out(win::nativePath(Value(path)), std::ios::binary);
-      out << tree;
-      if (!out) fail("cannot write " + Value(path));
+      WriteWholeFile(Value(path), tree);
     }
   } else if (cmd == "expect") {
     std::string value;

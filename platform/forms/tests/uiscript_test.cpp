@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <fstream>
 #include <string>
@@ -25,6 +27,7 @@
 #include "forms/timer.h"
 #include "forms/uiscript.h"
 #include "sample_form.h"
+#include "testsupport/faultydisk.h"
 #include "win/clock.h"
 #include "win/recorder.h"
 #include "win/testing.h"
@@ -409,6 +412,46 @@ TEST_F(Script, AProgramWaitsOnAModelessForm) {
   EXPECT_TRUE(ask.accepted);
   EXPECT_EQ(ask.TextName.Text(), "Steel");
   EXPECT_EQ(script.Remaining(), 1u);  // the rest is left for the program's own loop
+}
+
+// A form, a picture or a control tree written over a file on a full or read-only disk: the old
+// file stays whole and the script's line fails naming the file and the system's reason.
+TEST_F(Script, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+  calc.Show();
+  const std::string folder = root.native("out"), after = root.native("after");
+  const struct {
+    const char* file;
+    const char* line;
+  } commands[] = {
+      {"form.png", "save-form frmCalc "},
+      {"graf.bmp", "save-picture frmCalc.PictureGraf "},
+      {"tree.txt", "dump frmCalc "},
+  };
+  for (const auto& fault : testsupport::kDiskFaults)
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(command.line) + fault.reason);
+      std::filesystem::remove_all(after);
+      std::filesystem::create_directories(folder);
+      const std::string target = folder + "/" + command.file;
+      std::ofstream(target, std::ios::binary) << "the old file";
+      const int status = testsupport::withFaultyFolder(folder, fault.fault, [&] {
+        UiScript script(rt);
+        script.Load(command.line + target + "\n");
+        try {
+          script.Run();
+        } catch (const UiScriptError& e) {
+          const bool named = e.Description().find(target) != std::string::npos &&
+                             e.Description().find(fault.reason) != std::string::npos;
+          return named ? 0 : (std::fprintf(stderr, "%s\n", e.Description().c_str()), 2);
+        }
+        return 1;
+      }, after);
+      if (status < 0) GTEST_SKIP() << "no private mount on this system";
+      EXPECT_EQ(status, 0);
+      std::ifstream in(after + "/" + command.file, std::ios::binary);
+      const std::string kept(std::istreambuf_iterator<char>(in), {});
+      EXPECT_TRUE(kept == "the old file") << kept.size() << " bytes";
+    }
 }
 
 TEST_F(Script, DumpsTheControlTreeAndExpectsFormProperties) {

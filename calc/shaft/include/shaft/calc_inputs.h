@@ -48,6 +48,9 @@ public:
         std::function<void()> redraw;      // the shaft picture drawn again
         std::function<void()> calculate;   // the whole calculation (the model's ndx set first)
         std::function<void(int message)> warning;  // a program message refusing a command
+        // A typed value the calculation's rules refuse: the message with its suffix (the input's
+        // number, the limits); the box shows the stored value again.
+        std::function<void(int message, const std::string& suffix)> refuse;
         // The current load was shown (false), or a load added or removed (true).
         std::function<void(bool added_or_removed)> loadsChanged;
     };
@@ -111,6 +114,7 @@ private:
     void CommitRo();
     void CommitBeta();
     void CommitNdx();
+    void Refuse(int message, const std::string& suffix);
     void MaterialTyped();
     void DensitySwitched();
     void ShearSwitched();

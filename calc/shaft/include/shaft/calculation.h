@@ -31,11 +31,31 @@ enum CalcMessage : int {
     kMsgNotFinite = 913,         // the results are not finite numbers
     kMsgNoAxialSupportHint = 918,
     kMsgSupportsAtOnePlace = 919,  // followed by the supports' numbers and their place
+    kMsgBadFeature = 920,          // followed by the element's number
+    kMsgInchForce = 921,           // "lbf", the force unit of inch calculations
 };
 
 // Accepted range of the result intervals ndx.
 constexpr int kMinResultIntervals = 10;
 constexpr int kMaxResultIntervals = 30000;
+
+// The rules an input must meet, one check for the calculation and the window's boxes.
+namespace InputRules {
+// An element's sizes: a length and a diameter above zero, a cone its end diameter, a prism three
+// sides or more (else kMsgBadElement).
+bool ElementSizes(const ShaftElement& e);
+// The element's feature fits it: a key no longer than the element, a cross hole narrower than it
+// (else kMsgBadFeature).
+bool FeatureFits(const ShaftElement& e);
+// A bearing's outer diameter above the shaft's diameter at its element, a width for a roller
+// bearing (else kMsgBadBearing); any other support always.
+bool Bearing(const ShaftModel& m, const SupportRecord& s);
+// E and G above zero, the density and the shear factor not negative (else kMsgBadMaterial).
+bool Material(double E, double G, double density, double shearFactor);
+// kMinResultIntervals .. kMaxResultIntervals, whole (else kMsgResultIntervals with Range()).
+bool ResultIntervals(double n);
+std::string ResultIntervalsRange();  // " 10 - 30000"
+}  // namespace InputRules
 
 // Where the calculation's messages go (the program's message output and log); the default
 // keeps nothing.

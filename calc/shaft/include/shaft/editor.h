@@ -19,11 +19,15 @@ namespace forms {
 class ComboBox;
 }
 
-// A typed value on leaving its input: a fraction becomes its decimal value and an empty text
-// "0". A text the number reader refuses (Tools3::ReadTypedNumber) is said in a warning naming the
-// input, which shows the current element's stored value `value` (1..21) again and keeps the
-// focus. True when the text is taken.
+// A typed value on leaving its input: a fraction becomes its decimal value. A blank input keeps
+// the stored value; a text the number reader refuses (Tools3::ReadTypedNumber) is said in a
+// warning naming the input, which keeps the focus. Either way the input shows the current
+// element's stored value `value` (1..21) again. True when the text is taken.
 bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
+// A diameter or length taken by TakeTypedNumber that the calculation would refuse for the current
+// element (one rule for both): the message says why and names the element, the input shows the
+// stored value again, and false is answered.
+bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value);
 
 class ShaftEditor {
 public:

@@ -18,6 +18,13 @@ namespace InnerElements {
 // holes leave. An empty row: 1, and record 1 gets the outer length.
 int GetMiddleHole(ShaftModel& model);
 
+// A row read from a protocol put into that form without moving a bore: the protocol lists the
+// bores from the left end, each after the one before it, and the shaft is solid past the last.
+// Records past the shaft's end are cut to it; a solid last record, or a solid record where the
+// row fills the shaft exactly, becomes the middle element, else one is added at the end (a
+// record of no length makes room for it when the row is full). False when there is no room.
+bool SettleLoadedBores(ShaftModel& model);
+
 // The length to store when hole n is asked to take `newLength`: shortening always fits, growth
 // fits into the middle element; beyond that the longest length that fits, and `cut` is set.
 double CheckHoleLength(ShaftModel& model, int n, double newLength, bool& cut);

@@ -32,9 +32,13 @@ int GraphCursorIndex(int ndx, double length, double x);
 // The cursor's read-out of a value: slopes (tab 5) in thousandths, deflections (tab 6) in
 // thousandths of a mm or millionths of an inch, each to 4 decimals; other tabs to 3.
 std::string GraphReadout(int tab, double value, bool inch);
-// A graph as a .dat file: ndx + 1 lines "x,value" at the result points k L / ndx, each number
-// as a single-precision text with a blank before a value that is not negative, CR LF ends.
-std::string GraphFileText(const ShaftResults& results, const std::vector<double>& values);
+// The factor from a graph's values to the window's unit: slopes (tab 5) in thousandths of a
+// radian, deflections (tab 6) in µm or µin; 1 for the other tabs.
+double GraphScale(int tab, bool inch);
+// A graph as a .dat file: ndx + 1 lines "x,value" at the result points k L / ndx, the values
+// times `scale` (the window's units), each number as a single-precision text with a blank
+// before a value that is not negative, CR LF ends.
+std::string GraphFileText(const ShaftResults& results, const std::vector<double>& values, double scale = 1);
 
 }  // namespace Vypocet
 

@@ -58,8 +58,11 @@ public:
     // menus, toolbar and header of the main window by the level; on the last step the views.
     void UpdateStepButtons(forms::Form& form);
     void UpdateCaptions();
-    // The step count of the level (3 at level 0, else 4); returns the level.
+    // The step count of the level (3 at level 0, else 4; one fewer when the data file offers no
+    // view to insert, the last step's only content); returns the level.
     int UpdateStepCount();
+    // Whether the data file offers a view to insert (one still valid for the calculation).
+    static bool ViewOffered();
     // Centres `to` over `from`, kept on the screen.
     static void CenterFormOver(forms::Form& from, forms::Form& to);
     // WizMode, WizLeft and WizTop (while the wizard window is shown), ShowGrooves; every call

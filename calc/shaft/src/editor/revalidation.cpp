@@ -30,8 +30,9 @@ double PrismFaceWidth(int n, float d) {
 void RevalidateFeatureDimensions(ElementInputs& in, const ShaftModel& model, int input, bool settingUp) {
     if (input != kDiameterInput && input != kLengthInput) return;
     in.SetText(input, FormattedNumber(InputValue(in, input)));
-    if (static_cast<float>(InputValue(in, input)) < model.MinDimensionStep)
-        in.SetText(input, FormattedNumber(model.MinDimensionStep));
+    // Only a missing number becomes the smallest dimension; the box refuses a size the
+    // calculation would not take before it gets here.
+    if (!(InputValue(in, input) > 0)) in.SetText(input, FormattedNumber(model.MinDimensionStep));
     int c = model.CurrentElement;
     if (c < 1 || c > model.OuterCount) return;
     auto validate = [&](std::initializer_list<int> items) {

@@ -43,6 +43,36 @@ void ShaftResults::Clear() {
     LoadSlope.clear();
 }
 
+namespace InputRules {
+
+bool ElementSizes(const ShaftElement& e) {
+    return e.l() > 0 && e.d() > 0 && (e.type() != Cone || e.param1() > 0) && (e.type() != Prism || e.param1() >= 3);
+}
+
+bool FeatureFits(const ShaftElement& e) {
+    if (e.type() == Keyway) return !(e.param1() > e.l());
+    if (e.type() == CrossHole) return !(e.param1() >= e.d());
+    return true;
+}
+
+bool Bearing(const ShaftModel& m, const SupportRecord& s) {
+    if (s.TypID < 1 || s.TypID > 8) return true;
+    if (s.PShaftID < 1 || s.PShaftID > m.OuterCount) return false;
+    return s.Pdd > m.Outer(s.PShaftID).d() && (s.TypID < 6 || s.Pb > 0);
+}
+
+bool Material(double E, double G, double density, double shearFactor) {
+    return E > 0 && G > 0 && density >= 0 && shearFactor >= 0;
+}
+
+bool ResultIntervals(double n) { return n >= kMinResultIntervals && n <= kMaxResultIntervals && n == std::floor(n); }
+
+std::string ResultIntervalsRange() {
+    return " " + std::to_string(kMinResultIntervals) + " - " + std::to_string(kMaxResultIntervals);
+}
+
+}  // namespace InputRules
+
 namespace Vypocet {
 
 namespace {
@@ -67,17 +97,14 @@ int CheckModel(const ShaftModel& m, std::string& suffix) {
     };
     if (m.OuterCount < 1 || m.OuterCount > ShaftModel::kMaxOuterElements) return fault(kMsgBadElement, Number(m.OuterCount));
     if (m.InnerCount < 0 || m.InnerCount > ShaftModel::kMaxInnerElements) return fault(kMsgBadBore, Number(m.InnerCount));
-    for (int k = 1; k <= m.OuterCount; ++k) {
-        const ShaftElement& e = m.Outer(k);
-        bool bad = !(e.l() > 0) || !(e.d() > 0) || (e.type() == Cone && !(e.param1() > 0)) ||
-                   (e.type() == Prism && !(e.param1() >= 3));
-        if (bad) return fault(kMsgBadElement, Number(k));
-    }
+    for (int k = 1; k <= m.OuterCount; ++k)
+        if (!InputRules::ElementSizes(m.Outer(k))) return fault(kMsgBadElement, Number(k));
+    for (int k = 1; k <= m.OuterCount; ++k)
+        if (!InputRules::FeatureFits(m.Outer(k))) return fault(kMsgBadFeature, Number(k));
     for (int k = 1; k <= m.InnerCount; ++k)
         if (!(m.Inner(k).l() >= 0) || !(m.Inner(k).d() >= 0)) return fault(kMsgBadBore, Number(k));
-    if (!(m.E > 0) || !(m.G > 0) || !(m.ro >= 0) || !(m.Beta >= 0) || !(m.Alfa >= 0)) return fault(kMsgBadMaterial, "");
-    if (m.ndx < kMinResultIntervals || m.ndx > kMaxResultIntervals)
-        return fault(kMsgResultIntervals, " " + std::to_string(kMinResultIntervals) + " - " + std::to_string(kMaxResultIntervals));
+    if (!InputRules::Material(m.E, m.G, m.ro, m.Beta) || !(m.Alfa >= 0)) return fault(kMsgBadMaterial, "");
+    if (!InputRules::ResultIntervals(m.ndx)) return fault(kMsgResultIntervals, InputRules::ResultIntervalsRange());
     return 0;
 }
 
@@ -100,9 +127,7 @@ int CheckBores(const ShaftModel& m, const ShaftLayout& lay, std::string& suffix)
 int CheckBearings(const ShaftModel& m, std::string& suffix) {
     for (int i = 0; i < m.SupportCount(); ++i) {
         const SupportRecord& s = m.Supports[i];
-        if (s.TypID < 1 || s.TypID > 8) continue;
-        bool bad = !(s.Pdd > m.Outer(s.PShaftID).d()) || (s.TypID >= 6 && !(s.Pb > 0));
-        if (bad) {
+        if (!InputRules::Bearing(m, s)) {
             suffix = Number(i + 1);
             return kMsgBadBearing;
         }

@@ -50,6 +50,49 @@ int GetMiddleHole(ShaftModel& m) {
     return middle;
 }
 
+bool SettleLoadedBores(ShaftModel& m) {
+    if (m.InnerCount < 1) return true;
+    const double L = Module1::GetOuterLength(m);
+    double S = 0;
+    for (int j = 1; j <= m.InnerCount; ++j) {
+        ShaftElement& e = m.Inner(j);
+        e.mark = 0;
+        e.at(kLength) = std::min(e.l(), std::max(L - S, 0.0));
+        S += e.l();
+    }
+    // The middle element takes the length the holes leave: in place only where that moves no
+    // hole after it (the last record, or a row that fills the shaft beside solid records of no
+    // length).
+    int middle = m.Inner(m.InnerCount).d() == 0 ? m.InnerCount : 0;
+    int solid = 0, solidWithLength = 0;
+    for (int j = 1; j <= m.InnerCount; ++j)
+        if (m.Inner(j).d() == 0) {
+            if (!solid || (m.Inner(j).l() > 0 && !solidWithLength)) solid = j;
+            if (m.Inner(j).l() > 0) ++solidWithLength;
+        }
+    if (!middle && solid && solidWithLength <= 1 && S >= L - 1e-9 * std::max(L, 1.0)) middle = solid;
+    if (!middle) {
+        if (m.InnerCount >= ShaftModel::kMaxInnerElements)
+            for (int j = 1; j <= m.InnerCount; ++j)
+                if (m.Inner(j).l() == 0) {
+                    int16_t current = static_cast<int16_t>(j);
+                    Module1::RemoveElement(m.InnerElements, m.InnerCount, current, current);
+                    break;
+                }
+        if (m.InnerCount >= ShaftModel::kMaxInnerElements) return false;
+        middle = ++m.InnerCount;
+        m.Inner(middle) = ShaftElement{};
+    }
+    m.Inner(middle).mark = 1;
+    GetMiddleHole(m);
+    float end = 0;
+    for (int j = 1; j <= m.InnerCount; ++j) {
+        end += static_cast<float>(m.Inner(j).l());
+        m.Inner(j).drawnStart = end;
+    }
+    return true;
+}
+
 double CheckHoleLength(ShaftModel& m, int n, double newLength, bool& cut) {
     cut = false;
     if (m.Inner(n).l() >= newLength) return newLength;

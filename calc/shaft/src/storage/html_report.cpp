@@ -10,6 +10,7 @@
 #include "forms/form.h"
 #include "forms/picture.h"
 #include "forms/picturebox.h"
+#include "shaft/calculation.h"
 #include "shaft/graph_drawing.h"
 #include "shaft/picture_graph_canvas.h"
 #include "shell/common.h"
@@ -99,7 +100,7 @@ std::string ShaftReportMarks::Block(const std::string& name) {
         const char* name;
         int mm, in;
     };
-    static const Unit units[] = {{"N", 116, 240},      {"MPa", 115, 241},   {"Ro", 70, 246},     {"mm", 4, 238},
+    static const Unit units[] = {{"N", 116, kMsgInchForce},      {"MPa", 115, 241},   {"Ro", 70, 246},     {"mm", 4, 238},
                                  {"mm^2", 76, kMsgInchPow2}, {"mm^3", 77, kMsgInchPow3},   {"mm^4", 78, kMsgInchPow4},
                                  {"Nm", 114, 239},     {"N/mm", 119, 242},  {"µm/N", 118, 243}, {"µm", 113, 280}};
     for (const Unit& u : units)
@@ -120,14 +121,17 @@ std::string ShaftReportMarks::Block(const std::string& name) {
 std::string ShaftReportMarks::ForcesTable() const {
     const double k = model_.IsInch() ? 1.0 / 12 : 0.001;
     std::string table = TableStart(
-        "<TD>§§msg138§</TD><TD>§§msg143§ §§msg271§ (§§spcN§)</TD><TD>§§msg143§ §§msg272§ (§§spcN§)</TD>"
+        "<TD>§§msg138§</TD><TD>§§msg139§</TD><TD>§§msg140§ (§§spcmm§)</TD>"
+        "<TD>§§msg143§ §§msg271§ (§§spcN§)</TD><TD>§§msg143§ §§msg272§ (§§spcN§)</TD>"
         "<TD>§§msg144§ §§msg271§ (§§spcNm§)</TD><TD>§§msg144§ §§msg272§ (§§spcNm§)</TD>"
         "<TD>§§msg145§ §§msg271§ (§§spcN/mm§)</TD><TD>§§msg145§ §§msg272§ (§§spcN/mm§)</TD>"
         "<TD>§§msg146§ (§§spcN§)</TD><TD>§§msg147§ (§§spcNm§)</TD>");
     int number = 0;
     for (const LoadRecord& z : model_.Loads)
-        table += ReportRow(++number, {R(z.ZF0, 3), R(z.ZF1, 3), R(k * z.ZM0, 2), R(k * z.ZM1, 2), R(z.ZQ0, 3), R(z.ZQ1, 3),
-                                R(z.ZF2, 3), R(k * z.ZM2, 2)});
+        // The place as the window gives it: the element and the position within it.
+        table += ReportRow(++number, {std::to_string(z.ZShaftID), R(z.ZXrel, 5), R(z.ZF0, 3), R(z.ZF1, 3),
+                                      R(k * z.ZM0, 2), R(k * z.ZM1, 2), R(z.ZQ0, 3), R(z.ZQ1, 3), R(z.ZF2, 3),
+                                      R(k * z.ZM2, 2)});
     return WithMarks(table + "</TABLE>");
 }
 
@@ -140,7 +144,7 @@ std::string ShaftReportMarks::SupportsTable() const {
     int number = 0;
     for (const SupportRecord& p : model_.Supports) {
         std::string bearing = bearings && p.TypID >= 0 ? bearings->List(p.TypID) : std::to_string(p.TypID);
-        table += ReportRow(++number, {std::to_string(p.PShaftID), R(p.position, 5), R(factor * p.Pp, 7), bearing,
+        table += ReportRow(++number, {std::to_string(p.PShaftID), R(p.PXrel, 5), R(factor * p.Pp, 7), bearing,
                                 Msg(p.axial != 0 ? 277 : 278)});
     }
     return WithMarks(table + "</TABLE>");

@@ -9,6 +9,7 @@
 
 #include "shaft/element_keys.h"
 #include "shaft/geometry.h"
+#include "shaft/inner_elements.h"
 #include "shaft/output_vars.h"
 #include "shaft/returned_part.h"
 #include "shaft/standard_sizes.h"
@@ -397,14 +398,16 @@ void ReadBores(const Reading& in, ShaftModel& m) {
     else
         holeCount = std::clamp<double>(vbrt::Round(vbrt::Val(holes)), 0, ShaftModel::kMaxInnerElements);
     m.InnerCount = static_cast<int16_t>(holeCount);
-    float end = 0;
     for (int k = 1; k <= m.InnerCount; ++k) {
         ShaftElement& bore = m.Inner(k);
         bore.at(kDiameter) = in.Number("HoleD" + Suffix(k), m.Unit, "0", 0, HUGE_VAL, "0 or more");
         bore.at(kLength) = in.Number("HoleL" + Suffix(k), m.Unit, "0", 0, HUGE_VAL, "0 or more");
-        end += static_cast<float>(bore.l());
-        bore.drawnStart = end;
     }
+    // Every mode reads the row as the window holds it, so all of them calculate the same bore.
+    if (in.fault && in.fault->Empty() && !InnerElements::SettleLoadedBores(m))
+        in.fault->Note("Data", "Holes", holes,
+                       "at most " + std::to_string(ShaftModel::kMaxInnerElements - 1) +
+                           " bores unless the last one, of diameter 0, is the solid rest");
     m.CurrentInnerElement = m.InnerCount ? 1 : 0;
 }
 

@@ -32,6 +32,8 @@ double Typed(const forms::TextBox& box) {
     std::string text = box.Text();
     return CommonFunctions::ToDouble(text);
 }
+// A blank box keeps the stored value (every box of the page alike).
+bool Blank(const forms::TextBox& box) { return vbrt::Trim(box.Text()).empty(); }
 // Enabled with the window colour, or disabled with the button face.
 void SetUsable(forms::Control& c, bool on) {
     c.SetEnabled(on);
@@ -229,7 +231,7 @@ void CalcInputPage::AxialClicked() {
 void CalcInputPage::CommitPx() {
     SupportRecord* p = CurrentSupport();
     if (!p) return;
-    double v = Typed(*c_.TextPx);
+    double v = Blank(*c_.TextPx) ? p->PXrel : Typed(*c_.TextPx);
     bool onShaft = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount;
     if (onShaft && v >= 0 && v <= model_.Outer(p->PShaftID).l()) {
         if (v != p->PXrel) {
@@ -247,19 +249,25 @@ void CalcInputPage::CommitPx() {
 void CalcInputPage::CommitD() {
     SupportRecord* p = CurrentSupport();
     if (!p || !c_.TextD->Enabled()) return;
-    double v = Typed(*c_.TextD);
-    double d = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount ? model_.Outer(p->PShaftID).d() : 0;
-    if (v > d)
-        p->Pdd = v;
-    else
-        forms::Beep();
+    SupportRecord trial = *p;
+    if (!Blank(*c_.TextD)) trial.Pdd = Typed(*c_.TextD);
+    if (InputRules::Bearing(model_, trial)) {
+        p->Pdd = trial.Pdd;
+    } else {
+        // The calculation's rule, with the shaft's diameter it has to exceed.
+        const bool onShaft = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount;
+        std::string limit = onShaft ? " (D > " + NumberText(model_.Outer(p->PShaftID).d()) +
+                                          (model_.IsInch() ? " in)" : " mm)")
+                                    : "";
+        Refuse(kMsgBadBearing, " " + std::to_string(model_.CurrentSupport + 1) + limit);
+    }
     c_.TextD->SetText(NumberText(p->Pdd));
 }
 
 void CalcInputPage::CommitB() {
     SupportRecord* p = CurrentSupport();
     if (!p || !c_.TextB->Enabled()) return;
-    double v = Typed(*c_.TextB);
+    double v = Blank(*c_.TextB) ? p->Pb : Typed(*c_.TextB);
     // At least 1 mm, in either unit.
     if (v >= (model_.IsInch() ? 1 / 25.4 : 1))
         p->Pb = v;
@@ -271,7 +279,7 @@ void CalcInputPage::CommitB() {
 void CalcInputPage::CommitPp() {
     SupportRecord* p = CurrentSupport();
     if (!p) return;
-    double v = Typed(*c_.TextPp);
+    double v = Blank(*c_.TextPp) ? p->Pp / ComplianceFactor(model_) : Typed(*c_.TextPp);
     if (v >= 0)
         p->Pp = v * ComplianceFactor(model_);
     else
@@ -376,6 +384,7 @@ void CalcInputPage::CenterLoad() {
 void CalcInputPage::CommitZx() {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
+    if (Blank(*c_.TextZx)) c_.TextZx->SetText(FormattedInput(z->ZXrel));
     double v = Typed(*c_.TextZx);
     bool onShaft = z->ZShaftID >= 1 && z->ZShaftID <= model_.OuterCount;
     if (onShaft && v >= 0 && v <= model_.Outer(z->ZShaftID).l()) {
@@ -396,7 +405,7 @@ void CalcInputPage::CommitF(int i) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     double& f = i == 0 ? z->ZF0 : i == 1 ? z->ZF1 : z->ZF2;
-    f = Typed((*c_.TextF)(i));
+    if (!Blank((*c_.TextF)(i))) f = Typed((*c_.TextF)(i));
     (*c_.TextF)(i).SetText(NumberText(f));
 }
 
@@ -404,7 +413,7 @@ void CalcInputPage::CommitM(int i) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     double& m = i == 0 ? z->ZM0 : i == 1 ? z->ZM1 : z->ZM2;
-    m = Typed((*c_.TextM)(i)) * MomentFactor(model_);
+    if (!Blank((*c_.TextM)(i))) m = Typed((*c_.TextM)(i)) * MomentFactor(model_);
     (*c_.TextM)(i).SetText(NumberText(m / MomentFactor(model_)));
 }
 
@@ -412,7 +421,7 @@ void CalcInputPage::CommitQ(int i) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     double& q = i == 0 ? z->ZQ0 : z->ZQ1;
-    q = Typed((*c_.TextQ)(i));
+    if (!Blank((*c_.TextQ)(i))) q = Typed((*c_.TextQ)(i));
     (*c_.TextQ)(i).SetText(NumberText(q));
 }
 
@@ -500,9 +509,9 @@ void CalcInputPage::CommitE() { CommitModulus(*c_.TextE, model_.E); }
 void CalcInputPage::CommitG() { CommitModulus(*c_.TextG, model_.G); }
 
 void CalcInputPage::CommitModulus(forms::TextBox& box, double& value) {
-    double v = Typed(box);
-    if (!(v > 0)) {
-        forms::Beep();
+    double v = Blank(box) ? value : Typed(box);
+    if (!InputRules::Material(v, v, model_.Density, model_.ShearFactor)) {
+        Refuse(kMsgBadMaterial, "");
     } else if (v != value) {
         value = v;
         model_.MatID.clear();
@@ -515,9 +524,9 @@ void CalcInputPage::CommitModulus(forms::TextBox& box, double& value) {
 }
 
 void CalcInputPage::CommitRo() {
-    double v = Typed(*c_.TextRo);
-    if (!(v >= 0)) {
-        forms::Beep();
+    double v = Blank(*c_.TextRo) ? model_.Density : Typed(*c_.TextRo);
+    if (!InputRules::Material(model_.E, model_.G, v, model_.ShearFactor)) {
+        Refuse(kMsgBadMaterial, "");
     } else if (v != model_.Density) {
         model_.Density = v;
         model_.ApplyMaterialSwitches();
@@ -531,25 +540,28 @@ void CalcInputPage::CommitRo() {
 }
 
 void CalcInputPage::CommitBeta() {
-    double v = Typed(*c_.TextBeta);
-    if (v >= 0) {
+    double v = Blank(*c_.TextBeta) ? model_.ShearFactor : Typed(*c_.TextBeta);
+    if (InputRules::Material(model_.E, model_.G, model_.Density, v)) {
         model_.ShearFactor = v;
         model_.ApplyMaterialSwitches();
     } else {
-        forms::Beep();
+        Refuse(kMsgBadMaterial, "");
     }
     c_.TextBeta->SetText(NumberText(model_.ShearFactor));
 }
 
 void CalcInputPage::CommitNdx() {
-    double n = std::floor(vbrt::Val(c_.TextNdx->Text()));
-    if (n >= 100 && n <= 2000) {
-        c_.TextNdx->SetText(std::to_string(static_cast<int>(n)));
+    double n = Blank(*c_.TextNdx) ? model_.ndx : Typed(*c_.TextNdx);
+    if (InputRules::ResultIntervals(n))
         model_.ndx = static_cast<int16_t>(n);
-    } else {
-        forms::Beep();
-        DefaultNdx();
-    }
+    else
+        Refuse(kMsgResultIntervals, InputRules::ResultIntervalsRange());
+    c_.TextNdx->SetText(std::to_string(model_.ndx));
+}
+
+void CalcInputPage::Refuse(int message, const std::string& suffix) {
+    if (hooks_.refuse) hooks_.refuse(message, suffix);
+    else forms::Beep();
 }
 
 void CalcInputPage::DefaultNdx() {

@@ -7,9 +7,11 @@
 
 #include "forms/dialogs.h"
 #include "forms/runtime.h"
+#include "shaft/calculation.h"
 #include "shaft/editor.h"
 #include "shaft/feature_validation.h"
 #include "shaft/frm_main.h"
+#include "shaft/shell_messages.h"
 #include "shell/common_functions.h"
 #include "shell/input_controls.h"
 #include "shell/tools0.h"
@@ -32,17 +34,23 @@ void EnterMovesOn(int& key) {
 }  // namespace
 
 bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
+    const bool blank = vbrt::Trim(box.Text()).empty();  // keeps the stored value
     SkipStep([&] {
         box.SetText(vbrt::Trim(Tools0::ParseFraction(box.Text())));
         Tools3::NormalizeComboNumber(box);
     });
-    // A text the number reader refuses is said; the input shows the element's value again.
     const ShaftModel& m = editor.Model();
     const bool element = m.CurrentElement >= 1 && m.CurrentElement <= m.OuterCount;
     const std::string stored = element ? CommonFunctions::FormatNumber(vbrt::CStr(m.Outer(m.CurrentElement).at(value))) : "";
     double typed = 0;
     const bool showing = editor.ShowingElement;
     editor.ShowingElement = true;
+    if (blank) {   // the input shows the element's value again
+        if (element) SkipStep([&] { box.SetText(stored); });
+        editor.ShowingElement = showing;
+        return false;
+    }
+    // A text the number reader refuses is said; the input shows the element's value again.
     const bool taken = Tools3::ReadTypedNumber(box, typed, stored);
     editor.ShowingElement = showing;
     if (!taken) return false;
@@ -52,6 +60,22 @@ bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
     return true;
 }
 
+
+bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value) {
+    const ShaftModel& m = editor.Model();
+    const int n = m.CurrentElement;
+    if (n < 1 || n > m.OuterCount) return true;
+    ShaftElement trial = m.Outer(n);
+    std::string text = box.Text();
+    trial.at(value) = CommonFunctions::ToDouble(text);
+    if (InputRules::ElementSizes(trial)) return true;
+    ShellCalcMessages().Warning(kMsgBadElement, 0, " " + std::to_string(n));
+    const bool showing = editor.ShowingElement;
+    editor.ShowingElement = true;
+    SkipStep([&] { box.SetText(CommonFunctions::FormatNumber(vbrt::CStr(m.Outer(n).at(value)))); });
+    editor.ShowingElement = showing;
+    return false;
+}
 
 void frmMain::InstallDimensionKeys() {
     // Diameter and length: the blank goes into the text ("1 1/2") and drops the list down when
@@ -112,7 +136,8 @@ void frmMain::InstallDimensionKeys() {
             if (chosen && input == Module1::kLengthInput) WriteBackLater(*box, box->Text());
         };
         box->OnLostFocus = [this, box = box, input = input, value = value] {
-            if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value))
+            if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value) &&
+                TakeElementSize(*editor_, *box, value))
                 editor_->DimensionEdited(input);
             SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
         };

@@ -388,7 +388,7 @@ void frmMain::PlaceDesign() {
     const std::pair<forms::TextBox*, int> maxLengths[] = {
         {&TextE, 9},    {&TextG, 9},    {&TextPp, 9},   {&TextF(0), 9}, {&TextF(1), 9}, {&TextF(2), 9},
         {&TextM(0), 9}, {&TextM(1), 9}, {&TextM(2), 9}, {&TextQ(0), 9}, {&TextQ(1), 9}, {&TextRo, 8},
-        {&TextPx, 8},   {&TextZx, 8},   {&TextBeta, 7}, {&TextD, 7},    {&TextB, 7},    {&TextNdx, 4},
+        {&TextPx, 8},   {&TextZx, 8},   {&TextBeta, 7}, {&TextD, 7},    {&TextB, 7},
     };
     for (const auto& [box, length] : maxLengths) box->SetMaxLength(length);
 

@@ -10,6 +10,7 @@
 #include "assistant/context_menu.h"
 #include "forms/dialogs.h"
 #include "forms/runtime.h"
+#include "shaft/calculation.h"
 #include "shaft/editor.h"
 #include "shaft/default_shafts.h"
 #include "shaft/feature_parameters.h"
@@ -270,8 +271,8 @@ void frmMain::SetUnitLabels(const std::string& unit) {
     set(2, msg(inch ? 246 : 117));
     set(3, msg(inch ? 242 : 119));
     set(4, asian ? (inch ? "microin/lb" : "microm/N") : msg(inch ? 243 : 118));
-    set(5, msg(inch ? 240 : 116));
-    set(6, msg(inch ? 240 : 116));
+    set(5, msg(inch ? kMsgInchForce : 116));
+    set(6, msg(inch ? kMsgInchForce : 116));
     set(7, msg(inch ? 239 : 114));
     set(8, msg(inch ? 239 : 114));
     for (int i = 9; i <= 12; ++i) set(i, msg(inch ? 238 : 4));

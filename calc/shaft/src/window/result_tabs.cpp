@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/picturebox.h"
+#include "shaft/calculation.h"
 #include "shaft/graph_drawing.h"
 #include "shaft/picture_graph_canvas.h"
 #include "shaft/shell_messages.h"
@@ -31,18 +32,23 @@ int GraphCursorIndex(int ndx, double length, double x) {
     return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(ndx)));
 }
 
+double GraphScale(int tab, bool inch) {
+    if (tab == 5) return 1000;
+    if (tab == 6) return inch ? 1e6 : 1000;
+    return 1;
+}
+
 std::string GraphReadout(int tab, double value, bool inch) {
-    if (tab == 5) return StringsUtils::FormatRounded(value * 1000, 4);
-    if (tab == 6) return StringsUtils::FormatRounded(value * (inch ? 1e6 : 1000), 4);
+    if (tab == 5 || tab == 6) return StringsUtils::FormatRounded(value * GraphScale(tab, inch), 4);
     return StringsUtils::FormatRounded(value, 3);
 }
 
-std::string GraphFileText(const ShaftResults& r, const std::vector<double>& values) {
+std::string GraphFileText(const ShaftResults& r, const std::vector<double>& values, double scale) {
     std::string text;
     if (r.ndx < 1 || values.size() != r.ResultX.size()) return text;
     for (int k = 0; k <= r.ndx; ++k) {
         double x = k == r.ndx ? r.ShaftLength : r.ShaftLength * k / r.ndx;
-        text += vbrt::Str(static_cast<float>(x)) + "," + vbrt::Str(static_cast<float>(r.At(values, x))) + "\r\n";
+        text += vbrt::Str(static_cast<float>(x)) + "," + vbrt::Str(static_cast<float>(scale * r.At(values, x))) + "\r\n";
     }
     return text;
 }
@@ -129,7 +135,7 @@ std::string ResultTabs::UnitLabel(int tab) const {
         return TabMsg(model_.IsInch() ? in : mm);
     };
     switch (tab) {
-    case 3: return caption(5, 116, 240);
+    case 3: return caption(5, 116, kMsgInchForce);
     case 4: return caption(7, 114, 239);
     case 5: return "E-3 " + TabMsg(120);
     case 6: return inch ? "µin" : TabMsg(113);
@@ -255,7 +261,10 @@ bool ResultTabs::SaveGraph() {
     try {
         CmDialog1.ShowSave();
         if (CmDialog1.FileName.find('*') != std::string::npos) return false;
-        return win::writeFileAtomic(CmDialog1.FileName, Vypocet::GraphFileText(results_, graphs_.GraphValues));
+        // In the units the window shows the graph in.
+        return win::writeFileAtomic(CmDialog1.FileName,
+                                    Vypocet::GraphFileText(results_, graphs_.GraphValues,
+                                                           Vypocet::GraphScale(SelectedTab(), model_.IsInch())));
     } catch (const std::exception&) {
         return false;
     }

@@ -263,6 +263,7 @@ void ShaftProgram::InstallCalcInputs() {
     hooks.redraw = [this] { RedrawShaft(); };
     hooks.calculate = [this] { Vypocet::RunCalculation(model, results, graphs); };
     hooks.warning = [](int message) { ShellCalcMessages().Warning(message, 0, ""); };
+    hooks.refuse = [](int message, const std::string& suffix) { ShellCalcMessages().Warning(message, 0, suffix); };
     loadDialog_ = std::make_unique<ShaftLoadDialog>(frmMain, model);
     hooks.loadsChanged = [this](bool addedOrRemoved) { loadDialog_->LoadsChanged(addedOrRemoved); };
     frmMain.cmdZat.OnClick = [this] { loadDialog_->Show(); };

@@ -52,8 +52,9 @@ frmShaftWizard::frmShaftWizard()
     fraHeader.SetBorderStyle(0);
     fraHeader.SetBackColor(forms::vbWindowBackground);
     for (int i = 0; i <= 1; ++i) lblStepDesc(i).SetContainer(&fraHeader);
-    lblStepDesc(0).Move(360, 180, 4155, 225);
-    lblStepDesc(1).Move(600, 480, 4155, 225);
+    // Wide enough for the longest step text on one line.
+    lblStepDesc(0).Move(360, 180, 6600, 225);
+    lblStepDesc(1).Move(600, 480, 6360, 225);
     lblStepDesc(1).SetWordWrap(false);
     Line1.Create(3).SetBorderColor(forms::Color(0x808080));
     Line1.Create(2).SetBorderColor(forms::Color(0xFFFFFF));
@@ -161,7 +162,7 @@ ShaftWizard::ShaftWizard(frmMain& main, frmShaftWizard& wizard) : main_(main), w
 }
 
 void ShaftWizard::OnMainNav(int index) {
-    if (index == kNext && Step == 2 && ExtData && !storedShaftTaken_ && ShowStoredShafts) {
+    if ((index == kNext || index == kFinish) && Step == 2 && ExtData && !storedShaftTaken_ && ShowStoredShafts) {
         storedShaftTaken_ = ShowStoredShafts();
         if (storedShaftTaken_) {
             Module1::LockInputControls(main_);
@@ -192,8 +193,16 @@ void ShaftWizard::OnLevelOption(int level) {
 
 int ShaftWizard::UpdateStepCount() {
     const int level = Wizard::GetWizardMode();
-    StepCount = level != 0 ? 4 : 3;
+    // The last step offers the data file's views to insert; without one to offer it is left
+    // out, and Finish ends the step before it.
+    StepCount = (level != 0 ? 4 : 3) - (ViewOffered() ? 0 : 1);
     return level;
+}
+
+bool ShaftWizard::ViewOffered() {
+    for (const Wizard::View& view : Wizard::GetViews())
+        if (view.valid) return true;
+    return false;
 }
 
 void ShaftWizard::SetWizardMode(int step) {
@@ -217,6 +226,17 @@ void ShaftWizard::SetWizardMode(int step) {
     } else {
         if (step == 0 || step == 2) show = Show::Wizard;
         else if (step == 1) show = Show::MainEdit;
+    }
+    // The views are validated as the last step is reached; when none is left, the step is left
+    // out and the wizard ends as Finish on the step before it would.
+    if (show == Show::Wizard && step > 0 && step + 1 == StepCount) {
+        SkipStep([] { Wizard::UpdateValidViews(); });
+        if (!ViewOffered()) {
+            UpdateStepCount();
+            Step = step - 1;
+            DoStepButton(kFinish);
+            return;
+        }
     }
     forms::Form* shown = nullptr;
     if (show == Show::Wizard) {

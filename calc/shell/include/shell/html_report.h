@@ -18,7 +18,9 @@ namespace HTML {
 
 // Creates the report and opens it (when show is true; without show, unless in quiet mode).
 void ShowHtmlReport(bool forced, std::optional<bool> show = std::nullopt);
-// The whole generation; true with the output path when a report was written.
+// The whole generation; true with the output path when a report was written. A report whose
+// page or pictures cannot be written is not written (the old one stays): Path/File access error
+// (75) names the file and the system's reason.
 bool CreateHtmlReport(std::string& path, bool forced);
 // Fills a template text in place.
 void FillTemplate(std::string& text, const std::string& templatePath);

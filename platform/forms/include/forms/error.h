@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "forms/errnum.h"
 
@@ -57,5 +58,10 @@ class CancelError : public Error {
 [[noreturn]] void RaiseKeyNotUnique();                                   // 35602
 [[noreturn]] void RaiseCancel();                                         // 32755
 [[noreturn]] void Raise(int number, std::string description);
+
+// A file written whole through the product's one file writer (win::writeFileAtomic): a file
+// that cannot be written keeps its old contents and raises Path/File access error (75) naming
+// the file and the system's reason.
+void WriteWholeFile(std::string_view path, std::string_view bytes);
 
 }  // namespace forms
