@@ -22,6 +22,7 @@ struct RecorderState {
   std::FILE* file = nullptr;
   std::function<void(const win::Event&)> listener;
   bool initialised = false;
+  bool keepsEvents = true;
 };
 
 RecorderState& recorderState() {
@@ -103,7 +104,7 @@ void Recorder::record(const Event& event) {
     RecorderState& s = recorderState();
     std::lock_guard lock(s.mutex);
     initLocked(s);
-    s.events.push_back(event);
+    if (s.keepsEvents) s.events.push_back(event);
     if (s.file) {
       std::string line = event.line();
       line += '\n';
@@ -160,6 +161,13 @@ void Recorder::setListener(std::function<void(const Event&)> listener) {
   RecorderState& s = recorderState();
   std::lock_guard lock(s.mutex);
   s.listener = std::move(listener);
+}
+
+void Recorder::setKeepsEvents(bool keep) {
+  RecorderState& s = recorderState();
+  std::lock_guard lock(s.mutex);
+  s.keepsEvents = keep;
+  if (!keep) s.events.clear();
 }
 
 Recorder& recorder() {

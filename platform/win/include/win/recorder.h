@@ -42,6 +42,9 @@ class TQWIN Recorder {
   std::string transcript() const;
   // A function called with each event as it is recorded (a terminal host echoes them); {} = none.
   void setListener(std::function<void(const Event&)> listener);
+  // Whether events stay in memory for events() (the default). A program that only mirrors them
+  // (transcript, listener) turns this off, so a long session does not grow with every event.
+  void setKeepsEvents(bool keep);
 };
 
 // The process's recorder. Reads TORQVANE_TRANSCRIPT on first use.
