@@ -1,7 +1,9 @@
 // A test module for a session with several drawings (docprobe.arx): it keeps one record per
 // drawing in a CTQDocStateMap and prints what the host tells it about drawings, offers an object
-// context menu, has a command that polls the Escape key and one that types "LINE" into the host's
-// main window (WM_COPYDATA).
+// context menu, has a command that polls the Escape key, one that types "LINE" into the host's
+// main window (WM_COPYDATA) and one that prints the bytes the process holds on its heap.
+#include <malloc.h>
+
 #include <string>
 
 #include "cad/commands.h"
@@ -76,6 +78,9 @@ void dpType() {
   acutPrintf("\n[docprobe] typed LINE: %s", taken ? "taken" : "refused");
 }
 
+// DPHEAP: the bytes in use on the heap now.
+void dpHeap() { acutPrintf("\n[docprobe] heap %zu", static_cast<size_t>(mallinfo2().uordblks)); }
+
 }  // namespace
 
 DOCPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId) {
@@ -91,6 +96,7 @@ DOCPROBE_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appI
       acedRegCmds->addCommand("DOCPROBE", "DPRECORDS", "DPRECORDS", ACRX_CMD_MODAL, dpRecords);
       acedRegCmds->addCommand("DOCPROBE", "DPPOLL", "DPPOLL", ACRX_CMD_MODAL, dpPoll);
       acedRegCmds->addCommand("DOCPROBE", "DPTYPE", "DPTYPE", ACRX_CMD_MODAL, dpType);
+      acedRegCmds->addCommand("DOCPROBE", "DPHEAP", "DPHEAP", ACRX_CMD_MODAL, dpHeap);
       break;
     case AcRx::kLoadDwgMsg: {
       DrawingRecord& r = gRecords->current();

@@ -1,7 +1,7 @@
 // cadhost sessions with scripts: the UCS moved and turned (the lines' world coordinates and
 // UCSXDIR as ezdxf reads them), two drawings and a third opened in one script with a module
-// that keeps a record per drawing, and the right-click menu, a held Escape key and typed text
-// reaching a module.
+// that keeps a record per drawing, a long day of drawings made and closed that leaves the heap
+// flat, and the right-click menu, a held Escape key and typed text reaching a module.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,6 +129,32 @@ TEST_F(SessionTest, DrawingsOfOneScriptKeepTheirOwnEntitiesAndRecords) {
                             "[docprobe] load a.dxf", "[docprobe] current a.dxf", "[docprobe] unload b.dxf",
                             "[docprobe] closing b.dxf"})
     EXPECT_NE(said.find(heard), std::string::npos) << heard;
+}
+
+// A long day in one session: drawings made, worked on and closed, round after round. What the
+// session prints, the events it shows and the closed drawings themselves are not kept: the heap
+// after 60 rounds is about that after 10.
+TEST_F(SessionTest, RoundsOfNewWorkAndCloseLeaveTheHeapFlat) {
+  std::string script;
+  auto heapAt = [](const std::string& said, size_t& from) {
+    size_t at = said.find("[docprobe] heap ", from);
+    if (at == std::string::npos) return -1.0;
+    from = at + 1;
+    return std::stod(said.substr(at + 16));
+  };
+  for (int round = 1; round <= 60; ++round) {
+    script += "NEW\nR" + std::to_string(round) + "\nLINE 0,0 10,10 \nCIRCLE 5,5 3\n(menucmd \"P11=ROUND.POP1\")\n" +
+              "(repeat 20 (princ \"\\nA line of output as a command prints it.\"))\nCLOSE\nNo\n";
+    if (round == 10 || round == 60) script += "DPHEAP\n";
+  }
+  std::string said;
+  ASSERT_EQ(session(script, {"--load", docprobe}, said), 0) << said;
+  size_t from = 0;
+  double after10 = heapAt(said, from), after60 = heapAt(said, from);
+  ASSERT_GT(after10, 0) << said;
+  ASSERT_GT(after60, 0) << said;
+  // Each round prints about 1.3 kB and shows one event; a few bytes a round are bookkeeping.
+  EXPECT_LT((after60 - after10) / 50, 200) << "heap after 10 rounds " << after10 << ", after 60 " << after60;
 }
 
 TEST_F(SessionTest, RightClickHeldEscapeAndTypedTextReachTheModule) {

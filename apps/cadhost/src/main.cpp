@@ -290,6 +290,10 @@ int main(int argc, char** argv) {
   // records in the transcript and as a person reads them on the output (a message as a message,
   // no progress meter); at the terminal only to the transcript, where it does not stand between
   // the user and the prompt.
+  // Shown and mirrored as they come, neither the transcript nor the events are kept in memory:
+  // nothing in the session reads them back, and a long day would grow with every line.
+  cad::commandLine().setKeepsTranscript(false);
+  win::recorder().keepLast(0);
   win::recorder().setListener([interactive](const win::Event& e) {
     if (e.kind == "dialog-input") return;
     const std::string record = "\n" + win::shownLine(e);

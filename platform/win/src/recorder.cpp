@@ -104,8 +104,10 @@ void Recorder::record(const Event& event) {
     RecorderState& s = recorderState();
     std::lock_guard lock(s.mutex);
     initLocked(s);
-    s.events.push_back(event);
-    if (s.events.size() > s.kept) s.events.erase(s.events.begin(), s.events.end() - static_cast<std::ptrdiff_t>(s.kept));
+    if (s.kept > 0) {
+      s.events.push_back(event);
+      if (s.events.size() > s.kept) s.events.erase(s.events.begin(), s.events.end() - static_cast<std::ptrdiff_t>(s.kept));
+    }
     if (s.file) {
       std::string line = event.line();
       line += '\n';

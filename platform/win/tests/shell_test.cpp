@@ -115,6 +115,16 @@ TEST_F(ShellTest, TheRecorderMirrorsEventsToTheTranscript) {
   MessageBeep(0xFFFFFFFF);
   EXPECT_EQ(win::recorder().events("beep").back().field("type"), "-1");
   EXPECT_EQ(root.read("tmp/transcript.txt").find("-1"), std::string::npos);
+  // Events not kept in memory still reach the transcript and the listener.
+  win::recorder().setTranscript(file);
+  win::recorder().keepLast(0);
+  EXPECT_EQ(win::recorder().size(), 0u);
+  Beep(220, 50);
+  win::recorder().keepLast(SIZE_MAX);
+  win::recorder().setTranscript("");
+  EXPECT_EQ(win::recorder().size(), 0u);
+  EXPECT_EQ(heard.back(), "beep");
+  EXPECT_NE(root.read("tmp/transcript.txt").find("frequency=\"220\""), std::string::npos);
 }
 
 // Bounded, the recorder holds the last events only; the listener and the transcript get them all.

@@ -49,7 +49,7 @@ Output& output() {
 
 void write(CommandLine& cl, const std::string& text, bool toEcho, const std::string* echoText = nullptr) {
   Output& o = output();
-  cl.mTranscript += text;
+  if (cl.mKeepsTranscript) cl.mTranscript += text;
   if (o.file.is_open()) {
     errno = 0;
     o.file << text << std::flush;
@@ -97,6 +97,11 @@ void CommandLine::record(const std::string& text) {
   o.interrupted = true;
   std::string line = o.afterAnswer && !text.empty() && text[0] != '\n' ? "\n" + text : text;
   write(*this, line, false);
+}
+
+void CommandLine::setKeepsTranscript(bool keep) {
+  mKeepsTranscript = keep;
+  if (!keep) std::string().swap(mTranscript);
 }
 
 void CommandLine::clearTranscript() {
@@ -274,6 +279,7 @@ void runCommandLoop() {
 void resetCommandLine() {
   input().clear();
   commandLine().clearTranscript();
+  commandLine().setKeepsTranscript(true);
   commandLine().setTranscriptFile("");
   commandLine().setEcho(nullptr);
   commandLine().setAsksBeforeQuit(false);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "cad/editorreactors.h"
+#include "cad/input.h"
 #include "cad/reactors.h"
 #include "cad/tables.h"
 #include "db/core.h"
@@ -418,6 +419,7 @@ void closeDocument(AcApDocument* doc) {
   forEachEditorReactor([&](AcEditorReactor* r) { r->beginClose(db); });
   sendDocumentMessage(doc, AcRx::kUnloadDwgMsg);
   fireDocReactors([&](AcApDocManagerReactor* r) { r->documentToBeDestroyed(doc); });
+  dropGraphicsOf(db);
   s.docs.erase(std::find(s.docs.begin(), s.docs.end(), doc));
   std::string name = doc->impl().fileName;
   AcApDocument* next = previous != doc ? previous : (s.docs.empty() ? nullptr : s.docs.back());

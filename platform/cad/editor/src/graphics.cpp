@@ -66,6 +66,16 @@ void clearGraphics() {
   s.redraw.clear();
   s.pendingKeys.clear();
 }
+void dropGraphicsOf(AcDbDatabase* db) {
+  Screen& s = screen();
+  std::vector<std::string>().swap(s.log);
+  s.vectors.clear();
+  for (auto it = s.redraw.begin(); it != s.redraw.end();) {
+    // the key is the first long of the entity's name: its id
+    AcDbDatabase* owner = AcDbObjectId::fromRaw(static_cast<int32_t>(it->first)).database();
+    it = !owner || owner == db ? s.redraw.erase(it) : std::next(it);
+  }
+}
 
 }  // namespace cad
 

@@ -1,5 +1,6 @@
 // Dragging with a sampler, acedGrRead events from the script, and the screen model of the
-// temporary graphics (XOR ink draws and erases).
+// temporary graphics (XOR ink draws and erases; a closed drawing leaves nothing behind).
+#include "cad/documents.h"
 #include "cad/input.h"
 #include "cad/selection.h"
 #include "editor_fixture.h"
@@ -110,6 +111,25 @@ TEST_F(DragTest, XorInkErasesWhatItDrew) {
   EXPECT_EQ(acedRedraw(e, 3), RTNORM);
   EXPECT_EQ(cad::redrawState(e), 3);
   EXPECT_EQ(acedRedraw(e, 9), RTERROR);
+}
+
+TEST_F(DragTest, AClosedDrawingLeavesNothingOnTheScreen) {
+  ads_name kept, gone;
+  acedSSName(ss, 0, kept);
+  acedRedraw(kept, 3);
+  AcApDocument* other = cad::newDocument("Other.dwg");
+  AcDbDatabase* first = db;
+  db = other->database();
+  nameOf(line(0, 0, 5, 5), gone);
+  db = first;
+  acedRedraw(gone, 3);
+  ads_point a = {0, 0, 0}, b = {10, 0, 0};
+  acedGrDraw(a, b, 1, 0);
+  cad::closeDocument(other);
+  EXPECT_EQ(cad::screenVectorCount(), 0);
+  EXPECT_TRUE(cad::graphicsLog().empty());
+  EXPECT_EQ(cad::redrawState(gone), 0);
+  EXPECT_EQ(cad::redrawState(kept), 3);  // the open drawing's entity keeps its highlight
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ class TQWIN Recorder {
   std::vector<Event> events(std::string_view kind) const;
   size_t size() const;
   void clear();
-  // Holds only the last `count` events from now on (SIZE_MAX: all, the start): a program that
-  // shows every event as it comes keeps its memory flat however long it runs. The listener and
-  // the transcript still get every one.
+  // Holds only the last `count` events from now on (SIZE_MAX: all, the start; 0: none, for a
+  // program that only mirrors them): a program that shows every event as it comes keeps its
+  // memory flat however long it runs. The listener and the transcript still get every one.
   void keepLast(size_t count);
   // Transcript mirror: every event appended as one line (native path; "" stops mirroring).
   void setTranscript(const std::string& nativeFile);

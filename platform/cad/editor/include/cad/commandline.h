@@ -71,6 +71,9 @@ class CommandLine {
   // Everything shown, as text. Answers taken from the input are echoed after their prompt.
   const std::string& transcript() const { return mTranscript; }
   void clearTranscript();
+  // Whether the transcript is kept in memory (the default). A host that only shows it and
+  // mirrors it to a file turns this off, so a long session does not grow with every line.
+  void setKeepsTranscript(bool keep);
   // A file that receives the transcript as it grows (native path; "" stops). False when it
   // cannot be opened (transcriptError() says why).
   bool setTranscriptFile(const std::string& nativePath);
@@ -118,6 +121,7 @@ class CommandLine {
   // Host internals.
   std::string mTranscript;
   std::function<std::vector<std::string>()> mDialogLeftovers;
+  bool mKeepsTranscript = true;
   std::vector<RefusedLine> mRefused;
   bool mStrict = false;
   bool mRanOutInCommand = false;

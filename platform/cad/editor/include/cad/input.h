@@ -30,6 +30,8 @@
 
 #include "cad/resbuf.h"
 
+class AcDbDatabase;
+
 #define RSG_NONULL 0x0001
 #define RSG_NOZERO 0x0002
 #define RSG_NONEG 0x0004
@@ -112,5 +114,8 @@ int screenVectorCount();
 // Highlight state of an entity from acedRedraw (3 highlighted, 4 or 1 normal, 2 undrawn).
 int redrawState(const ads_name ent);
 void clearGraphics();
+// A drawing closes: the screen is drawn anew (its record and vectors go) and the highlight
+// states of the drawing's entities are dropped.
+void dropGraphicsOf(AcDbDatabase* db);
 
 }  // namespace cad
