@@ -1,7 +1,6 @@
 // Saved-report text of any bytes: the tree it reads, written as a report and read again, is the
 // same tree (the written text reads back to itself).
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,23 +8,11 @@
 
 namespace {
 
-std::string written(const CTreeCtrl& tree) {
-  char* buffer = nullptr;
-  size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (!out || !writeReport(tree, tree.GetRootItem(), out)) std::abort();
-  std::fclose(out);
-  std::string text(buffer, length);
-  std::free(buffer);
-  return text;
-}
+std::string written(const CTreeCtrl& tree) { return reportLines(tree, tree.GetRootItem()); }
 
 void read(CTreeCtrl& tree, const std::string& text) {
   tree.DeleteAllItems();
-  std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-  if (!in) return;   // an empty text opens nothing
-  loadReport(tree, in);
-  std::fclose(in);
+  loadReport(tree, text);
 }
 
 }  // namespace
