@@ -157,14 +157,20 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
     long long elements;   // the parts it places (tqElementCount)
   };
   std::vector<Occurrence> occurrences;
+  const std::string rowKeyText = row->key();
   for (const TQPBomLink& link : row->links()) {
-    const long long elements = tqElementCount(link.idReference, link.idLink);
     if (!link.fromXref) {
-      occurrences.push_back({link.idLink, link.idReference, elements});
+      occurrences.push_back({link.idLink, link.idReference, tqElementCount(link.idReference, link.idLink)});
       continue;
     }
-    std::unique_ptr<TQPartPlace> place;
-    if (makePlace(link.idReference, place) && place) occurrences.push_back({place->idLink, link.idReference, elements});
+    // A link into an external reference keeps no carrier: the reference's part of this row's key.
+    std::vector<std::unique_ptr<TQPartPlace>> places;
+    makePlaces(link.idReference, places);
+    for (const auto& place : places) {
+      if (tqNormalizeKey(place->key.c_str()).str() != rowKeyText) continue;
+      occurrences.push_back({place->idLink, link.idReference, tqElementCount(link.idReference, place->idLink)});
+      break;
+    }
   }
   row->close();
 

@@ -252,4 +252,21 @@ TEST_F(FreshInstallationTest, LowerCaseTagsAreParts) {
   }
 }
 
+// Blocks holding several parts, written by ezdxf: every part of a placed block has its row, each
+// counted over every way down to it (two bolts in one block are 2, a sub-assembly placed twice,
+// once mirrored, is 2 pins), also after a refresh of the list.
+TEST_F(FreshInstallationTest, EveryPartOfAnAssemblyIsListedAndCounted) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("assemblies-out.dxf");
+  const std::string transcript = session(partsDrawing("assemblies", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "TQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string cells = readBack(saved);
+  // quantity and name of each row
+  for (const char* row : {"cell 1\ncell Screw\n", "cell 1\ncell Ball\n", "cell 2\ncell Bolt\n", "cell 2\ncell Pin\n"})
+    EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+}
+
 }  // namespace

@@ -336,7 +336,7 @@ TEST_F(ItemrollHostTest, RequestsLeaveTheProtocolStoreWhenDone) {
       {"the parts program answers", {"torqvane.arx", "itemroll.arx", "fakeparts.arx"},
        create + "FPANSWER\nGBANSWER\n300,20\n\nFPCLOSE\n", 0},
       {"the editor closed unanswered, then a new request", {"torqvane.arx", "itemroll.arx", "fakeparts.arx"},
-       create + "FPCLOSE\nTQEDITBOM\n", 1 + 14},
+       create + "FPCLOSE\nTQEDITBOM\n", 1 + 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
