@@ -240,6 +240,37 @@ void CTQExchangeProtocol::splitList(const char* text, CStringList& list) {
   if (*rest) list.AddTail(rest);
 }
 
+CString CTQExchangeProtocol::joinCells(const CStringArray& cells) {
+  std::string text;
+  for (int i = 0; i < cells.GetSize(); ++i) {
+    if (i > 0) text += '#';
+    const std::string value = cells[i].GetString();
+    for (size_t k = 0; k < value.size(); ++k) {
+      const char c = value[k];
+      const char next = k + 1 < value.size() ? value[k + 1] : '#';
+      if (c == '#' || (c == '\\' && (next == '#' || next == '\\'))) text += '\\';
+      text += c;
+    }
+  }
+  return CString(text.c_str());
+}
+
+void CTQExchangeProtocol::splitCells(const char* text, CStringArray& cells) {
+  cells.RemoveAll();
+  std::string cell;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\\' && (p[1] == '#' || p[1] == '\\')) {
+      cell += *++p;
+    } else if (*p == '#') {
+      cells.Add(cell.c_str());
+      cell.clear();
+    } else {
+      cell += *p;
+    }
+  }
+  cells.Add(cell.c_str());
+}
+
 int CTQExchangeProtocol::storeList(const char* text, int alternativeMarkers) {
   const char* listStart = nullptr;
   const char* elementEnd = nullptr;

@@ -269,4 +269,17 @@ TEST_F(FreshInstallationTest, EveryPartOfAnAssemblyIsListedAndCounted) {
     EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
 }
 
+// A "#" in a part's value shows in its cell as written, beside the other characters of a value.
+TEST_F(FreshInstallationTest, AHashInAValueShowsAsWritten) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("hashes-out.dxf");
+  session(partsDrawing("hashes", "R2000"),
+          "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\nSAVEAS\n" + saved + "\n");
+  const std::string cells = readBack(saved);
+  for (const char* row : {"cell FLOAT#\ncell FLOAT#-1\n", "cell A#B\ncell A#B-1\n", "cell #1\ncell #1-1\n",
+                          "cell #4-40 x 1/2\ncell #4-40 x 1/2-1\n", "cell 4-40 x 1/2\ncell 4-40 x 1/2-1\n"})
+    EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@ attributes. KIND is one of
   lowercase  a part whose attribute tags are lower case, beside one with upper-case tags
   assemblies blocks holding several parts: a screw and a ball, two bolts, and a sub-assembly of
              one pin placed twice (once mirrored)
+  hashes     parts whose values hold "#"
 """
 import sys
 
@@ -81,6 +82,10 @@ elif kind == "assemblies":
     msp.add_blockref("DIFF", (0, 0))
     msp.add_blockref("TWO", (0, 50))
     msp.add_blockref("OUTER", (0, 100))
+elif kind == "hashes":
+    part_block("PART")
+    for i, name in enumerate(("FLOAT#", "A#B", "#1", "#4-40 x 1/2", "4-40 x 1/2")):
+        place(msp, "PART", (50 * i, 0), {"NAME": name, "DESIGNATION": name + "-1", "QTY": "1"})
 else:
     sys.exit("unknown kind " + kind)
 doc.saveas(path)

@@ -58,6 +58,13 @@ class CTQExchangeProtocol {
   static int tqSplitExchangeName(const char* text, CString& protocolName, int alternativeMarkers);
   // The pieces of a ";" list appended (a trailing ";" gives no empty piece).
   static void splitList(const char* text, CStringList& list);
+  // A row's cells as one "ColumnValues" text, each cell after the first behind a "#": a "#" in a
+  // value is written "\#", and a "\" is doubled where a "#" or "\" follows it or it ends the
+  // value; every other character as it is.
+  static CString joinCells(const CStringArray& cells);
+  // The cells of a "ColumnValues" text: split at every "#" that is no "\#", with "\#" read as
+  // "#" and "\\" as "\" (any other "\" as it is).
+  static void splitCells(const char* text, CStringArray& cells);
 
   int openState = 0;
   int broughtToFront = 0;
