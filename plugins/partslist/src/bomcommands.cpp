@@ -43,6 +43,7 @@ constexpr int kMsgPartsListedAlready = 136;
 constexpr int kMsgNoPartsChosen = 143;
 constexpr int kMsgPickPartsList = 148;
 constexpr int kMsgNoPropertiesProgram = 149;
+constexpr int kMsgRowWithoutParts = 150;
 
 enum class Request { edit, refresh };
 
@@ -65,7 +66,31 @@ void runRequest(const CString& protocolName, bool clearKeys) {
   rh->runRequest(protocolName);
 }
 
+// A link whose placed block (and carrier, in the drawing) is still there.
+bool isLiveLink(const TQPBomLink& link) {
+  return bomfile::isLive(link.idReference) && (link.fromXref || bomfile::isLive(link.idLink));
+}
+
+// Rows none of whose parts is left in the drawing leave the bill (with their balloons), each said
+// by its item number; the other rows keep theirs.
+void dropRowsWithoutParts(AcDbObjectId bomId) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
+  for (const AcDbObjectId& rowId : bom->rowIds()) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    bool live = false;
+    for (const TQPBomLink& link : row->links()) live = live || isLiveLink(link);
+    const CString position = row->position();
+    row->close();
+    if (!live && bom->removeRow(rowId, true) == Acad::eOk)
+      acutPrintf(tqBomMessage(kMsgRowWithoutParts), position.GetString());
+  }
+  bom->close();
+}
+
 int sendBom(AcDbObjectId bomId, Request kind) {
+  dropRowsWithoutParts(bomId);
   CTQExchangeProtocol protocol;
   if (!protocol.createNew()) return 0;
   CTQPartCollector collector(bomId);

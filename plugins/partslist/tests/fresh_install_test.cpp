@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -280,6 +281,25 @@ TEST_F(FreshInstallationTest, AHashInAValueShowsAsWritten) {
   for (const char* row : {"cell FLOAT#\ncell FLOAT#-1\n", "cell A#B\ncell A#B-1\n", "cell #1\ncell #1-1\n",
                           "cell #4-40 x 1/2\ncell #4-40 x 1/2-1\n", "cell 4-40 x 1/2\ncell 4-40 x 1/2-1\n"})
     EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+}
+
+// A row whose parts were all erased leaves the list at its refresh; the others keep their numbers.
+TEST_F(FreshInstallationTest, ARowWithoutPartsLeavesTheRefreshedList) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("erase-out.dxf");
+  const std::string transcript = session(partsDrawing("erase", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "ERASE\n52,0\n\nTQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  char said[256];
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(150), "2");
+  EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
+  const std::string cells = readBack(saved);
+  EXPECT_NE(cells.find("cell 1\ncell 2\ncell Screw\ncell S-1\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 0\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 2\ncell \n"), std::string::npos) << cells;
+  EXPECT_EQ(occurrences(cells, "cell Screw\n"), 1) << cells;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ attributes. KIND is one of
   assemblies blocks holding several parts: a screw and a ball, two bolts, and a sub-assembly of
              one pin placed twice (once mirrored)
   hashes     parts whose values hold "#"
+  erase      two screws and a ball (the ball at 50,0)
 """
 import sys
 
@@ -86,6 +87,13 @@ elif kind == "hashes":
     part_block("PART")
     for i, name in enumerate(("FLOAT#", "A#B", "#1", "#4-40 x 1/2", "4-40 x 1/2")):
         place(msp, "PART", (50 * i, 0), {"NAME": name, "DESIGNATION": name + "-1", "QTY": "1"})
+elif kind == "erase":
+    part_block("SCREW")
+    part_block("BALL")
+    screw = {"NAME": "Screw", "DESIGNATION": "S-1", "QTY": "1"}
+    place(msp, "SCREW", (0, 0), screw)
+    place(msp, "SCREW", (0, 50), screw)
+    place(msp, "BALL", (50, 0), {"NAME": "Ball", "DESIGNATION": "K-1", "QTY": "1"})
 else:
     sys.exit("unknown kind " + kind)
 doc.saveas(path)
