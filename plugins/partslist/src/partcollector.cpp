@@ -184,7 +184,10 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
     if (!readValues(idLink, values)) continue;
     countElements(values, elements);
     CTQExchangeProtocol part;
-    if (!part.createNew()) return 0;
+    if (!part.createNew()) {
+      protocol.error = part.error;
+      return 0;
+    }
     part.beginChanges();
     bool written = part.putKeyWord("PartData", "rowId", key) &&
                    part.putKeyWord("PartData", "idLink", decimal(idLink.asOldId())) &&
@@ -195,10 +198,14 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
       values.Lookup(tag->first, value);
       written = part.putKeyWord("PartData", tag->second, value);
     }
-    part.endChanges();
+    written = part.endChanges() && written;
+    if (!written) protocol.error = part.error;
     written = written && protocol.putSubProtocol(part.name, key);
+    if (!written) {
+      part.erase();
+      return 0;
+    }
     part.close();
-    if (!written) return 0;
   }
   return 1;
 }
@@ -207,8 +214,7 @@ int CTQPartCollector::writeRequest(CTQExchangeProtocol& protocol, int actionType
   // The request is written in one batch; closing or an early return's close writes it too.
   protocol.beginChanges();
   const int result = writeRequestBody(protocol, actionType, editorAction);
-  protocol.endChanges();
-  return result;
+  return protocol.endChanges() && result;
 }
 
 int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int actionType, int editorAction) const {
@@ -237,7 +243,11 @@ int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int action
   if (ui) ui->setProgressMeter();
   const int count = rows.length();
   for (int i = 0; i < count; ++i) {
-    writeRow(rows[i], protocol);
+    // A row that cannot be read is left out; one the store could not take ends the request.
+    if (!writeRow(rows[i], protocol) && protocol.error != 0) {
+      if (ui) ui->restoreStatusBar();
+      return 0;
+    }
     if (ui) ui->setProgressMeterPos(static_cast<int>(100LL * i / count));
   }
   if (ui) ui->restoreStatusBar();

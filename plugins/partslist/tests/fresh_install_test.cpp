@@ -302,4 +302,19 @@ TEST_F(FreshInstallationTest, ARowWithoutPartsLeavesTheRefreshedList) {
   EXPECT_EQ(occurrences(cells, "cell Screw\n"), 1) << cells;
 }
 
+// A protocol store that cannot be written (here a file in the folder's place) makes no request:
+// the command says so with the system's reason and places no list.
+TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  std::filesystem::remove_all(root.native("protocols"));
+  ASSERT_TRUE(root.write("protocols", "no folder"));
+  const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n300,100\n\n");
+  char said[512];
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(151), std::strerror(ENOTDIR));
+  EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), 0) << transcript;
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <streambuf>
 #include <utility>
 
+#include "cad/modules.h"
 #include "win/end_by_signal.h"
 
 namespace cad {
@@ -158,6 +159,7 @@ void endIfSignalled() {
   const int signal = gEndSignal;
   if (signal == 0) return;
   if (farewell()) farewell()(signalName(signal));
+  quitModules();
   win::endBySignal(signal);
 }
 

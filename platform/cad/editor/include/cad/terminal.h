@@ -28,7 +28,8 @@ bool takeInterrupt();
 // where it next waits for input or between two commands: `farewell` runs there with the
 // signal's name, then the process ends by that signal. A second such signal ends it at once.
 void endOnSignals(std::function<void(const char* signal)> farewell);
-// Ends the process as endOnSignals said when such a signal came.
+// Ends the process as endOnSignals said when such a signal came, the modules told that the
+// session ends (quitModules) after the farewell.
 void endIfSignalled();
 // A line that holds only Ctrl-C, Ctrl-D or Escape: a key that cancels the prompt.
 bool isCancelKeyLine(const std::string& line);
