@@ -317,4 +317,23 @@ TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
   EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), 0) << transcript;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TORQ_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORQ_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef TORQ_LEAK_CHECKED
+// A session of the core with every module of its list, leak-checked: nothing any of them made
+// is left when the host ends (the sanitizer's status is 23 otherwise).
+TEST_F(FreshInstallationTest, ASessionOfTheCoreAndItsModulesLeaksNothing) {
+  ASSERT_TRUE(root.write("line.scr", "LINE\n0,0\n10,10\n\n"));
+  EXPECT_EQ(testsupport::runProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=1",
+                                     env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx"), "--script", root.native("line.scr")}),
+            0);
+}
+#endif
+
 }  // namespace
