@@ -27,6 +27,11 @@ class CTQDocStateMap : public AcApDocManagerReactor {
   void documentToBeDestroyed(AcApDocument* doc) override { states_.erase(doc); }
 
   int count() const { return static_cast<int>(states_.size()); }
+  // Calls fn(State&) on the record of every document that has one.
+  template <class Fn>
+  void forEach(Fn fn) {
+    for (auto& entry : states_) fn(entry.second);
+  }
 
  private:
   std::map<AcApDocument*, State> states_;

@@ -2,6 +2,7 @@
 // one-shot follow timer that fires when the host is idle, and the hand-over of DIST's result.
 #include "follow.h"
 
+#include <cstdio>
 #include <string>
 
 #include "cad/convert.h"
@@ -13,17 +14,18 @@
 
 namespace {
 
+// Trivially destructible and in static storage: the module's exit still stops the following
+// when the host unloads it after the module's other statics are gone, and nothing of it is left
+// on the heap when the module goes.
 struct FollowState {
-  std::string pending;     // the command whose section the timer shows
-  UINT_PTR timer = 0;      // 0: none pending
-  bool guard = false;      // the timer procedure runs
-  bool insideTimer = false;
+  char pending[256];       // the command whose section the timer shows ("" none)
+  UINT_PTR timer;          // 0: none pending
+  bool guard;              // the timer procedure runs
+  bool insideTimer;
 };
 
-// Never destroyed: the module's exit still stops the following when the host unloads it after
-// the module's statics are gone.
 FollowState& follow() {
-  static FollowState& state = *new FollowState;
+  static FollowState state{};
   return state;
 }
 
@@ -81,7 +83,7 @@ UINT_PTR tqOptbarPendingTimer() { return follow().timer; }
 void tqOptbarStopFollowing() {
   FollowState& state = follow();
   if (state.timer) killPendingTimer();
-  state.pending.clear();
+  state.pending[0] = '\0';
   state.guard = state.insideTimer = false;
 }
 
@@ -93,7 +95,7 @@ void tqOptbarTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   if (handler && handler->enabled == 1 && state.timer) {
     state.insideTimer = true;
     if (OptbarSrv* service = tqOptbarSrv())
-      service->showMenuForPrompt(nullptr, state.pending.c_str(), nullptr, nullptr, 0);
+      service->showMenuForPrompt(nullptr, state.pending, nullptr, nullptr, 0);
     state.insideTimer = false;
   }
   KillTimer(nullptr, id);
@@ -105,7 +107,7 @@ void COptbarEventHandler::commandWillStart(const char* globalName) {
   const int active = hostShort("CMDACTIVE");
   if (sameNoCase(globalName, "TBSTART") || (active & 2) || enabled != 1) return;
   FollowState& state = follow();
-  state.pending = globalName ? globalName : "";
+  std::snprintf(state.pending, sizeof state.pending, "%s", globalName ? globalName : "");
   if (!state.timer) state.timer = SetTimer(nullptr, 0, tqOptbarApp().followElapse, tqOptbarTimerProc);
 }
 

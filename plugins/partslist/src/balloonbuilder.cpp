@@ -585,12 +585,20 @@ CString CTQBalloonCommand::positionTag() const {
   return typeTags.GetSize() > 0 ? typeTags[0] : CString(kBalloonDefaultTag);
 }
 
-int CTQBalloonCommand::targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target) const {
-  std::unique_ptr<TQPartPlace> place;
-  if (!bom || !makePlace(reference, place) || !place) return 0;
+int CTQBalloonCommand::targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target,
+                                           AcDbObjectId carrier) const {
+  std::vector<std::unique_ptr<TQPartPlace>> places;
+  if (!bom || !makePlaces(reference, places)) return 0;
+  // The first part of the reference that the bill lists.
   std::string position;
   AcDbObjectId rowId;
-  if (!bom->findRowOfOccurrence(*place, rowId, position)) return 0;
+  const TQPartPlace* place = nullptr;
+  for (const auto& candidate : places)
+    if ((carrier.isNull() || candidate->idLink == carrier) && bom->findRowOfOccurrence(*candidate, rowId, position)) {
+      place = candidate.get();
+      break;
+    }
+  if (!place) return 0;
   target.idLink = place->idLink;
   target.idReference = place->idReference;
   target.anchor = place->position;

@@ -306,12 +306,12 @@ void tqBalloonsForMissing(CTQBalloonCommand& command) {
   if (!command.loadKeyDefinition() || !command.bom) return;
   std::vector<std::string> names;
   tqCollectBalloonBlockNames(names);
-  AcDbObjectIdArray parts;
-  command.bom->pruneBalloons(names, parts);
+  AcDbObjectIdArray parts, carriers;
+  command.bom->pruneBalloons(names, parts, &carriers);
   std::vector<std::unique_ptr<CTQBalloonTarget>> targets;
-  for (const AcDbObjectId& part : parts) {
+  for (int i = 0; i < parts.length(); ++i) {
     auto target = std::make_unique<CTQBalloonTarget>();
-    if (command.targetFromReference(part, *target)) targets.push_back(std::move(target));
+    if (command.targetFromReference(parts[i], *target, carriers[i])) targets.push_back(std::move(target));
   }
   for (const auto& target : targets) {
     AcDbObjectId block, typeReference;

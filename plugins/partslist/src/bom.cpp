@@ -333,12 +333,13 @@ bool TQPBom::removeTable(AcDbObjectId tableId) {
   return true;
 }
 
-void TQPBom::pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds) const {
+void TQPBom::pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds,
+                           AcDbObjectIdArray* linkIds) const {
   assertReadEnabled();
   for (const auto& [key, id] : entries()) {
     TQPBomRow* row = nullptr;
     if (acdbOpenObject(row, id, AcDb::kForWrite) != Acad::eOk) continue;
-    if (!row->balloonExempt()) row->pruneBalloons(blockNames, referenceIds);
+    if (!row->balloonExempt()) row->pruneBalloons(blockNames, referenceIds, linkIds);
     row->close();
   }
 }

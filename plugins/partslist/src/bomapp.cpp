@@ -8,6 +8,7 @@
 #include "partslist/bomdicts.h"
 #include "partslist/bomobjects.h"
 #include "partslist/dialogs.h"
+#include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
 #include "partslist/oldlists.h"
 #include "win/recorder.h"
@@ -32,13 +33,24 @@ BOOL CTQBomApp::initApplication() {
   m_classesRegistered = true;
   mfc::registerResources(m_hModule, &tqBomResources());
   tqRegisterBomCommands();
+  CTQExchangeProtocol::eraseRequestsOfEndedSessions();
   tqCheckIniConversion();
+  return TRUE;
+}
+
+BOOL CTQBomApp::onQuit() {
+  tqEraseDocRequests();
   return TRUE;
 }
 
 BOOL CTQBomApp::onLoadDrawing() {
   if (!tqLoadStandardsMapping(m_stdMap)) return FALSE;
   return tqCheckBomConversion();
+}
+
+BOOL CTQBomApp::onUnloadApp() {
+  tqEraseDocRequests();
+  return TRUE;
 }
 
 int CTQBomApp::ExitInstance() {

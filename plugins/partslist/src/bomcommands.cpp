@@ -1,6 +1,7 @@
 // The bill commands that talk to the outside list editor through exchange protocols.
 #include "partslist/bomcommands.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ constexpr int kMsgPartsListedAlready = 136;
 constexpr int kMsgNoPartsChosen = 143;
 constexpr int kMsgPickPartsList = 148;
 constexpr int kMsgNoPropertiesProgram = 149;
+constexpr int kMsgRowWithoutParts = 150;
+constexpr int kMsgStoreNotWritten = 151;
 
 enum class Request { edit, refresh };
 
@@ -65,17 +68,51 @@ void runRequest(const CString& protocolName, bool clearKeys) {
   rh->runRequest(protocolName);
 }
 
+// A link whose placed block (and carrier, in the drawing) is still there.
+bool isLiveLink(const TQPBomLink& link) {
+  return bomfile::isLive(link.idReference) && (link.fromXref || bomfile::isLive(link.idLink));
+}
+
+// Rows none of whose parts is left in the drawing leave the bill (with their balloons), each said
+// by its item number; the other rows keep theirs.
+void dropRowsWithoutParts(AcDbObjectId bomId) {
+  TQPBom* bom = nullptr;
+  if (acdbOpenObject(bom, bomId, AcDb::kForWrite) != Acad::eOk) return;
+  for (const AcDbObjectId& rowId : bom->rowIds()) {
+    TQPBomRow* row = nullptr;
+    if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+    bool live = false;
+    for (const TQPBomLink& link : row->links()) live = live || isLiveLink(link);
+    const CString position = row->position();
+    row->close();
+    if (!live && bom->removeRow(rowId, true) == Acad::eOk)
+      acutPrintf(tqBomMessage(kMsgRowWithoutParts), position.GetString());
+  }
+  bom->close();
+}
+
+// A request that could not be written into the protocol store: said with the system's reason,
+// and the command fails.
+int storeNotWritten(int error) {
+  acutPrintf(tqBomMessage(kMsgStoreNotWritten), std::strerror(error));
+  acedSetCommandStatus(RSERR);
+  return 0;
+}
+
 int sendBom(AcDbObjectId bomId, Request kind) {
+  dropRowsWithoutParts(bomId);
   CTQExchangeProtocol protocol;
-  if (!protocol.createNew()) return 0;
+  if (!protocol.createNew()) return storeNotWritten(protocol.error);
+  CTQExchangeProtocol::noteRequest(protocol.name);
   CTQPartCollector collector(bomId);
   collector.loadCountSettings();
   const bool edit = kind == Request::edit;
   const int written = collector.writeRequest(protocol, edit ? 1 : 2, edit ? 0 : 1);
   const CString name = protocol.name;
   if (!protocol.close() || !written) {
+    const int error = protocol.error;
     CTQExchangeProtocol::eraseRequest(name);
-    return 0;
+    return error ? storeNotWritten(error) : 0;
   }
   if (tqRhSrv()) {
     runRequest(name, true);
@@ -344,10 +381,19 @@ void tqCmdBomProperties() {
     return;
   }
   CTQExchangeProtocol protocol;
-  if (!protocol.createNew()) return;
-  if (!protocol.putKeyWord("Globals", "ActionType", "4")) return;
-  CTQPartCollector collector;
-  if (!collector.writeCommonItems(protocol)) return;
+  if (!protocol.createNew()) {
+    storeNotWritten(protocol.error);
+    return;
+  }
   const CString name = protocol.name;
-  if (protocol.close()) runRequest(name, false);
+  CTQExchangeProtocol::noteRequest(name);
+  CTQPartCollector collector;
+  if (!protocol.putKeyWord("Globals", "ActionType", "4") || !collector.writeCommonItems(protocol) ||
+      !protocol.close()) {
+    const int error = protocol.error;
+    CTQExchangeProtocol::eraseRequest(name);
+    storeNotWritten(error);
+    return;
+  }
+  runRequest(name, false);
 }

@@ -272,7 +272,8 @@ void TQPBomRow::absorb(TQPBomRow& other) {
   idsB_.append(other.idsB_);
 }
 
-void TQPBomRow::pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds) {
+void TQPBomRow::pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds,
+                              AcDbObjectIdArray* linkIds) {
   assertWriteEnabled();
   for (TQPBomLink& link : links_) {
     const AcDbObjectIdArray copy = link.balloonIds;
@@ -292,6 +293,8 @@ void TQPBomRow::pruneBalloons(const std::vector<std::string>& blockNames, AcDbOb
       }
       if (!keep) link.balloonIds.remove(id);
     }
-    if (link.balloonIds.isEmpty()) referenceIds.append(link.idReference);
+    if (!link.balloonIds.isEmpty()) continue;
+    referenceIds.append(link.idReference);
+    if (linkIds) linkIds->append(link.idLink);
   }
 }

@@ -2,6 +2,9 @@
 // editor hands its answers back, and other modules keep the bills in step when they replace a
 // part's insert or change its values, and mirror a balloon.
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "partslist/ballooncommands.h"
 #include "partslist/bomdicts.h"
@@ -39,14 +42,52 @@ int CTQPBOMSrv::replacePartReference(AcDbObjectId* oldObject, AcDbObjectId* part
   AcDbObjectIdArray bills;
   tqGetBomIds(bills);
   CTQPartReader reader;
-  std::unique_ptr<TQPartPlace> place;
-  if (!reader.loadKeyDefinition() || !reader.makePlace(*newObject, place) || !place) return 1;
+  std::vector<std::unique_ptr<TQPartPlace>> places;
+  if (!reader.loadKeyDefinition() || !reader.makePlaces(*newObject, places)) return 1;
+  for (auto& place : places) place->key = tqNormalizeKey(place->key.c_str()).str();
+  std::set<AcDbObjectId> taken;
+  // A carrier the new reference still holds stays; else the first one left of the row's key.
+  auto carrierFor = [&](AcDbObjectId oldCarrier, const std::string& key) -> const TQPartPlace* {
+    for (const auto& place : places)
+      if (place->idLink == oldCarrier && taken.insert(place->idLink).second) return place.get();
+    for (const auto& place : places)
+      if (place->key == key && taken.insert(place->idLink).second) return place.get();
+    return nullptr;
+  };
+  // The first bill that links the named carrier: every link of the old reference there follows it.
   for (int i = 0; i < bills.length(); ++i) {
     TQPBom* bill = nullptr;
     if (acdbOpenObject(bill, bills[i], AcDb::kForRead) != Acad::eOk) continue;
-    const bool replaced = bill->replaceLink(*oldObject, *partReference, *newObject, place->idLink);
+    const AcDbObjectIdArray rowIds = bill->rowIds();
     bill->close();
-    if (replaced) break;
+    struct Link {
+      AcDbObjectId rowId, carrier;
+      std::string key;
+    };
+    std::vector<Link> links;
+    bool named = false;
+    for (const AcDbObjectId& rowId : rowIds) {
+      TQPBomRow* row = nullptr;
+      if (acdbOpenObject(row, rowId, AcDb::kForRead) != Acad::eOk) continue;
+      for (const TQPBomLink& link : row->links()) {
+        if (link.idReference != *oldObject) continue;
+        const bool isNamed = link.idLink == *partReference;
+        named = named || isNamed;
+        // The named link first, so that it takes its carrier before the others.
+        links.insert(isNamed ? links.begin() : links.end(), {rowId, link.idLink, row->key()});
+      }
+      row->close();
+    }
+    if (!named) continue;
+    for (size_t k = 0; k < links.size(); ++k) {
+      const TQPartPlace* place = carrierFor(links[k].carrier, links[k].key);
+      if (!place && k == 0) place = places.front().get();
+      TQPBomRow* row = nullptr;
+      if (!place || acdbOpenObject(row, links[k].rowId, AcDb::kForWrite) != Acad::eOk) continue;
+      row->replaceLink(*oldObject, links[k].carrier, *newObject, place->idLink);
+      row->close();
+    }
+    break;
   }
   return 1;
 }

@@ -1,12 +1,28 @@
 // The per-document record of the bill-of-materials exchange: one per open document, made empty
-// on first use and erased when the host destroys the document.
+// on first use and erased when the host destroys the document, whose request leaves the
+// protocol store then.
 #include "common/docstatemap.h"
+#include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
 
 namespace {
 
-CTQDocStateMap<BomDocData>& store() {
-  static CTQDocStateMap<BomDocData> records;
+void eraseRequestOf(BomDocData& record) {
+  if (record.protocolName.IsEmpty()) return;
+  CTQExchangeProtocol::eraseRequest(record.protocolName);
+  record.protocolName.Empty();
+}
+
+class DocRecords : public CTQDocStateMap<BomDocData> {
+ public:
+  void documentToBeDestroyed(AcApDocument* doc) override {
+    eraseRequestOf(stateOf(doc));
+    CTQDocStateMap<BomDocData>::documentToBeDestroyed(doc);
+  }
+};
+
+DocRecords& store() {
+  static DocRecords records;
   return records;
 }
 
@@ -18,3 +34,4 @@ CStringList& tqGetDocKeyList() { return tqGetDocData().keyList; }
 CString tqGetDocProtocolName() { return tqGetDocData().protocolName; }
 void tqSetDocProtocolName(const char* name) { tqGetDocData().protocolName = name ? name : ""; }
 int tqDocRecordCount() { return store().count(); }
+void tqEraseDocRequests() { store().forEach(eraseRequestOf); }

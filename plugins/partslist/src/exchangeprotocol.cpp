@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/xavlink.h"
 #include "win/windows.h"
@@ -73,6 +74,7 @@ CTQExchangeProtocol::~CTQExchangeProtocol() { close(); }
 
 int CTQExchangeProtocol::open(CString& protocolName) {
   int result = 0;
+  errno = 0;
   if (com().Com_OpenProtocol) {
     const int length = protocolName.GetLength();
     char* buffer = protocolName.GetBuffer(length < kNameRoom ? kNameRoom : length);
@@ -80,6 +82,7 @@ int CTQExchangeProtocol::open(CString& protocolName) {
     protocolName.ReleaseBuffer(-1);
   }
   if (result == 1) name = protocolName;
+  else error = errno ? errno : EIO;
   openState = result;
   order.Empty();
   return result == 1 ? 1 : 0;
@@ -100,7 +103,11 @@ int CTQExchangeProtocol::close() {
     name.Empty();
     return 1;
   }
-  if (!com().Com_CloseProtocol || com().Com_CloseProtocol(name) == 0) return 0;
+  errno = 0;
+  if (!com().Com_CloseProtocol || com().Com_CloseProtocol(name) == 0) {
+    error = errno ? errno : EIO;
+    return 0;
+  }
   name.Empty();
   return 1;
 }
@@ -123,7 +130,10 @@ int CTQExchangeProtocol::getKeyWord(const char* section, const char* key, CStrin
 
 int CTQExchangeProtocol::putKeyWord(const char* section, const char* key, const char* value) {
   if (openState == 0 || !com().Com_PutKeyWord) return 0;
-  return com().Com_PutKeyWord(name, section, key, value);
+  errno = 0;
+  const int result = com().Com_PutKeyWord(name, section, key, value);
+  if (result == 0) error = errno ? errno : EIO;
+  return result;
 }
 
 int CTQExchangeProtocol::getKeyList(const char* section, CStringList& list) {
@@ -154,13 +164,19 @@ void CTQExchangeProtocol::beginChanges() {
   if (openState != 0 && com().Com_BeginChanges) com().Com_BeginChanges(name);
 }
 
-void CTQExchangeProtocol::endChanges() {
-  if (openState != 0 && com().Com_EndChanges) com().Com_EndChanges(name);
+int CTQExchangeProtocol::endChanges() {
+  if (openState == 0 || !com().Com_EndChanges) return 1;
+  errno = 0;
+  if (com().Com_EndChanges(name)) return 1;
+  error = errno ? errno : EIO;
+  return 0;
 }
 
 int CTQExchangeProtocol::putSubProtocol(const char* subProtocol, const char* identifier) {
   if (openState == 0) return 0;
+  errno = 0;
   const int result = com().Com_PutProtocol ? com().Com_PutProtocol(name, subProtocol, identifier) : 0;
+  if (result == 0) error = errno ? errno : EIO;
   if (!order.IsEmpty()) order += ";";
   order += subProtocol;
   return result;
@@ -202,7 +218,57 @@ int CTQExchangeProtocol::eraseRequest(const char* protocolName) {
     const CString& part = parts.GetNext(pos);
     if (com().Com_EraseProtocol) com().Com_EraseProtocol(part);
   }
-  return request.erase();
+  const int erased = request.erase();
+  // The list of open requests forgets it, and goes when it lists none.
+  if (com().Com_IsProtocolExists && com().Com_IsProtocolExists(kRequestList)) {
+    CTQExchangeProtocol list;
+    CString listName = kRequestList;
+    if (list.open(listName)) {
+      list.putKeyWord("Requests", protocolName, nullptr);
+      CStringList left;
+      if (!list.getKeyList("Requests", left) || left.IsEmpty()) list.erase();
+    }
+  }
+  return erased;
+}
+
+void CTQExchangeProtocol::noteRequest(const char* protocolName) {
+  if (!protocolName || !*protocolName) return;
+  CTQExchangeProtocol list;
+  CString listName = kRequestList;
+  CString session;
+  session.Format("%lu", static_cast<unsigned long>(GetCurrentProcessId()));
+  // A list erased by another session meanwhile is made again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (list.open(listName) && list.putKeyWord("Requests", protocolName, session)) return;
+    listName = kRequestList;
+  }
+}
+
+void CTQExchangeProtocol::eraseRequestsOfEndedSessions() {
+  if (!com().Com_IsProtocolExists || !com().Com_IsProtocolExists(kRequestList)) return;
+  CTQExchangeProtocol list;
+  CString listName = kRequestList;
+  if (!list.open(listName)) return;
+  CStringList requests;
+  list.getKeyList("Requests", requests);
+  std::vector<CString> ended;
+  for (POSITION pos = requests.GetHeadPosition(); pos;) {
+    const CString request = requests.GetNext(pos);
+    CString session;
+    list.getKeyWord("Requests", request, session);
+    char* end = nullptr;
+    const unsigned long process = std::strtoul(session, &end, 10);
+    if (end == session.GetString() || *end != '\0' || process == GetCurrentProcessId()) continue;
+    HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(process));
+    if (handle) {
+      CloseHandle(handle);
+      continue;
+    }
+    ended.push_back(request);
+  }
+  list.close();
+  for (const CString& request : ended) eraseRequest(request);
 }
 
 HWND CTQExchangeProtocol::editorWindow(const char* protocolName) {
@@ -238,6 +304,37 @@ void CTQExchangeProtocol::splitList(const char* text, CStringList& list) {
     rest = at + 1;
   }
   if (*rest) list.AddTail(rest);
+}
+
+CString CTQExchangeProtocol::joinCells(const CStringArray& cells) {
+  std::string text;
+  for (int i = 0; i < cells.GetSize(); ++i) {
+    if (i > 0) text += '#';
+    const std::string value = cells[i].GetString();
+    for (size_t k = 0; k < value.size(); ++k) {
+      const char c = value[k];
+      const char next = k + 1 < value.size() ? value[k + 1] : '#';
+      if (c == '#' || (c == '\\' && (next == '#' || next == '\\'))) text += '\\';
+      text += c;
+    }
+  }
+  return CString(text.c_str());
+}
+
+void CTQExchangeProtocol::splitCells(const char* text, CStringArray& cells) {
+  cells.RemoveAll();
+  std::string cell;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\\' && (p[1] == '#' || p[1] == '\\')) {
+      cell += *++p;
+    } else if (*p == '#') {
+      cells.Add(cell.c_str());
+      cell.clear();
+    } else {
+      cell += *p;
+    }
+  }
+  cells.Add(cell.c_str());
 }
 
 int CTQExchangeProtocol::storeList(const char* text, int alternativeMarkers) {

@@ -68,13 +68,13 @@ CString formatCell(const CString& value, const Column& column) {
   return text;
 }
 
-// The row's cells joined by '#' ('#' inside a value would split it, so it becomes a blank).
+// The row's cells as the exchange writes them (CTQExchangeProtocol::joinCells).
 CString rowCells(const CTQPartCollector& collector, const TQPBomRow* row, const std::vector<Column>& columns) {
   CMapStringToString values, tags;
   collector.readRowValues(row->links(), values);
   for (const TQPBomLink& link : row->links())
     if (!link.fromXref && tqReadAttributes(link.idLink, tags)) break;
-  CString cells;
+  CStringArray cells;
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column& column = columns[i];
     CString value;
@@ -85,11 +85,9 @@ CString rowCells(const CTQPartCollector& collector, const TQPBomRow* row, const 
       case kCount: value = row->autoNumber() ? collector.sumCount(row->links()) : CString(row->userNumItem()); break;
       default: break;
     }
-    value.Replace('#', ' ');
-    if (i > 0) cells += "#";
-    cells += formatCell(value, column);
+    cells.Add(formatCell(value, column));
   }
-  return cells;
+  return CTQExchangeProtocol::joinCells(cells);
 }
 
 }  // namespace

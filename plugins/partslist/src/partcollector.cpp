@@ -157,14 +157,20 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
     long long elements;   // the parts it places (tqElementCount)
   };
   std::vector<Occurrence> occurrences;
+  const std::string rowKeyText = row->key();
   for (const TQPBomLink& link : row->links()) {
-    const long long elements = tqElementCount(link.idReference, link.idLink);
     if (!link.fromXref) {
-      occurrences.push_back({link.idLink, link.idReference, elements});
+      occurrences.push_back({link.idLink, link.idReference, tqElementCount(link.idReference, link.idLink)});
       continue;
     }
-    std::unique_ptr<TQPartPlace> place;
-    if (makePlace(link.idReference, place) && place) occurrences.push_back({place->idLink, link.idReference, elements});
+    // A link into an external reference keeps no carrier: the reference's part of this row's key.
+    std::vector<std::unique_ptr<TQPartPlace>> places;
+    makePlaces(link.idReference, places);
+    for (const auto& place : places) {
+      if (tqNormalizeKey(place->key.c_str()).str() != rowKeyText) continue;
+      occurrences.push_back({place->idLink, link.idReference, tqElementCount(link.idReference, place->idLink)});
+      break;
+    }
   }
   row->close();
 
@@ -178,7 +184,10 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
     if (!readValues(idLink, values)) continue;
     countElements(values, elements);
     CTQExchangeProtocol part;
-    if (!part.createNew()) return 0;
+    if (!part.createNew()) {
+      protocol.error = part.error;
+      return 0;
+    }
     part.beginChanges();
     bool written = part.putKeyWord("PartData", "rowId", key) &&
                    part.putKeyWord("PartData", "idLink", decimal(idLink.asOldId())) &&
@@ -189,10 +198,14 @@ int CTQPartCollector::writeRow(AcDbObjectId rowId, CTQExchangeProtocol& protocol
       values.Lookup(tag->first, value);
       written = part.putKeyWord("PartData", tag->second, value);
     }
-    part.endChanges();
+    written = part.endChanges() && written;
+    if (!written) protocol.error = part.error;
     written = written && protocol.putSubProtocol(part.name, key);
+    if (!written) {
+      part.erase();
+      return 0;
+    }
     part.close();
-    if (!written) return 0;
   }
   return 1;
 }
@@ -201,8 +214,7 @@ int CTQPartCollector::writeRequest(CTQExchangeProtocol& protocol, int actionType
   // The request is written in one batch; closing or an early return's close writes it too.
   protocol.beginChanges();
   const int result = writeRequestBody(protocol, actionType, editorAction);
-  protocol.endChanges();
-  return result;
+  return protocol.endChanges() && result;
 }
 
 int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int actionType, int editorAction) const {
@@ -231,7 +243,11 @@ int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int action
   if (ui) ui->setProgressMeter();
   const int count = rows.length();
   for (int i = 0; i < count; ++i) {
-    writeRow(rows[i], protocol);
+    // A row that cannot be read is left out; one the store could not take ends the request.
+    if (!writeRow(rows[i], protocol) && protocol.error != 0) {
+      if (ui) ui->restoreStatusBar();
+      return 0;
+    }
     if (ui) ui->setProgressMeterPos(static_cast<int>(100LL * i / count));
   }
   if (ui) ui->restoreStatusBar();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -140,32 +141,42 @@ int tqHasValidAxes(const AcGeMatrix3d& matrix) {
 }
 
 long long tqElementCount(AcDbObjectId reference, AcDbObjectId carrier) {
-  struct Step {
-    AcDbObjectId id;
-    long long elements;
-  };
-  std::vector<Step> level = {{reference, 1}};
-  std::set<AcDbObjectId> expanded;
-  while (!level.empty()) {
-    std::vector<Step> next;
-    for (const Step& step : level) {
-      AcDbBlockReference* insert = nullptr;
-      if (acdbOpenObject(insert, step.id, AcDb::kForRead) != Acad::eOk) continue;
-      const long long own = static_cast<long long>(std::max(insert->columns(), 1)) * std::max(insert->rows(), 1);
-      const long long elements = step.elements > kTQMaxElements / own ? kTQMaxElements : step.elements * own;
-      const AcDbObjectId block = insert->blockTableRecord();
-      insert->close();
-      if (step.id == carrier) return elements;
-      AcDbBlockTableRecord* record = nullptr;
-      if (!expanded.insert(block).second || acdbOpenObject(record, block, AcDb::kForRead) != Acad::eOk) continue;
-      AcDbObjectIdArray ids;
+  auto times = [](long long a, long long b) { return b != 0 && a > kTQMaxElements / b ? kTQMaxElements : a * b; };
+  auto plus = [](long long a, long long b) { return a > kTQMaxElements - b ? kTQMaxElements : a + b; };
+  // The parts a block places: every path from its entities down to the carrier, each the product
+  // of its arrays. A block counted once is remembered; one met again on its own path adds nothing.
+  std::map<AcDbObjectId, long long> counted;
+  std::set<AcDbObjectId> open;
+  std::function<long long(AcDbObjectId)> inBlock = [&](AcDbObjectId block) -> long long {
+    if (auto known = counted.find(block); known != counted.end()) return known->second;
+    if (!open.insert(block).second) return 0;
+    AcDbBlockTableRecord* record = nullptr;
+    AcDbObjectIdArray ids;
+    if (acdbOpenObject(record, block, AcDb::kForRead) == Acad::eOk) {
       tqCollectAllEntities(ids, record);
       record->close();
-      for (const AcDbObjectId& id : ids) next.push_back({id, elements});
     }
-    level = std::move(next);
-  }
-  return 1;
+    long long total = 0;
+    for (const AcDbObjectId& id : ids) {
+      AcDbBlockReference* insert = openVisibleInsert(id);
+      if (!insert) continue;
+      const long long own = static_cast<long long>(std::max(insert->columns(), 1)) * std::max(insert->rows(), 1);
+      const AcDbObjectId inner = insert->blockTableRecord();
+      insert->close();
+      total = plus(total, id == carrier ? own : times(own, inBlock(inner)));
+    }
+    open.erase(block);
+    counted[block] = total;
+    return total;
+  };
+  AcDbBlockReference* insert = nullptr;
+  if (acdbOpenObject(insert, reference, AcDb::kForRead) != Acad::eOk) return 1;
+  const long long own = static_cast<long long>(std::max(insert->columns(), 1)) * std::max(insert->rows(), 1);
+  const AcDbObjectId block = insert->blockTableRecord();
+  insert->close();
+  if (reference == carrier) return own;
+  const long long below = inBlock(block);
+  return below == 0 ? 1 : times(own, below);
 }
 
 int tqReadFrameValues(const ads_name frame, AcGePoint3d& dyPosition, AcGePoint3d& dxPosition, double& dx,
@@ -274,15 +285,15 @@ int CTQPartReader::readKeyFromInsert(const AcDbBlockReference* insert, TQPartPla
   return 1;
 }
 
-int CTQPartReader::makePlace(AcDbObjectId pickedId, std::unique_ptr<TQPartPlace>& place) const {
-  place.reset();
+int CTQPartReader::makePlaces(AcDbObjectId pickedId, std::vector<std::unique_ptr<TQPartPlace>>& found) const {
+  found.clear();
   AcDbBlockReference* picked = openVisibleInsert(pickedId);
   if (!picked) return 0;
-  auto found = std::make_unique<TQPartPlace>();
-  found->idReference = pickedId;
-  if (readKeyFromInsert(picked, *found)) {
+  auto place = std::make_unique<TQPartPlace>();
+  place->idReference = pickedId;
+  if (readKeyFromInsert(picked, *place)) {
     picked->close();
-    place = std::move(found);
+    found.push_back(std::move(place));
     return 1;
   }
   const AcGeMatrix3d pickedTransform = insertTransform(picked);
@@ -296,33 +307,46 @@ int CTQPartReader::makePlace(AcDbObjectId pickedId, std::unique_ptr<TQPartPlace>
   std::set<AcDbObjectId> expanded;
   appendBlockEntities(picked, pickedTransform, level, expanded);
   picked->close();
-  // Level by level; a carrier's position goes through the transforms of its own chain of inserts.
+  // Level by level through every branch; a carrier is a part whole (not searched below) and its
+  // position goes through the transforms of its own chain of inserts.
   while (!level.empty()) {
     std::vector<Candidate> next;
     for (const Candidate& candidate : level) {
       AcDbBlockReference* insert = openVisibleInsert(candidate.id);
       if (!insert) continue;
-      if (readKeyFromInsert(insert, *found)) {
+      if (readKeyFromInsert(insert, *place)) {
         insert->close();
-        found->fromXref = fromXref;
-        if (tqHasValidAxes(candidate.toWorld)) found->position = candidate.toWorld * found->position;
-        place = std::move(found);
-        return 1;
+        place->fromXref = fromXref;
+        if (tqHasValidAxes(candidate.toWorld)) place->position = candidate.toWorld * place->position;
+        found.push_back(std::move(place));
+        place = std::make_unique<TQPartPlace>();
+        place->idReference = pickedId;
+        continue;
       }
       appendBlockEntities(insert, candidate.toWorld * insertTransform(insert), next, expanded);
       insert->close();
     }
     level = std::move(next);
   }
-  return 0;
+  return static_cast<int>(found.size());
+}
+
+int CTQPartReader::makePlace(AcDbObjectId pickedId, std::unique_ptr<TQPartPlace>& place) const {
+  place.reset();
+  std::vector<std::unique_ptr<TQPartPlace>> found;
+  if (!makePlaces(pickedId, found)) return 0;
+  place = std::move(found.front());
+  return 1;
 }
 
 int CTQPartReader::collectPlaces() {
   for (const AcDbObjectId& id : selection) {
-    std::unique_ptr<TQPartPlace> place;
-    if (!makePlace(id, place)) continue;
-    place->key = tqNormalizeKey(place->key.c_str()).str();
-    places.push_back(std::move(place));
+    std::vector<std::unique_ptr<TQPartPlace>> found;
+    makePlaces(id, found);
+    for (auto& place : found) {
+      place->key = tqNormalizeKey(place->key.c_str()).str();
+      places.push_back(std::move(place));
+    }
   }
   return static_cast<int>(places.size());
 }

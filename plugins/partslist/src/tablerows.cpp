@@ -115,7 +115,7 @@ int CTQPartsList::getRowValues(AcDbObjectId rowId, CStringArray& values) {
   if (inKeyList(key)) findExchangeKey(rowKeyOf(rowId), key);
   CString text;
   if (!protocol.getKeyWord(key, "ColumnValues", text)) return 0;
-  splitAt(text, '#', values);
+  CTQExchangeProtocol::splitCells(text, values);
   return 1;
 }
 
@@ -125,7 +125,7 @@ int CTQPartsList::getRowAttributeValues(const char* rowKey, CMapStringToString& 
   CString text;
   if (!protocol.getKeyWord(key, "ColumnValues", text)) return 0;
   CStringArray cells;
-  splitAt(text, '#', cells);
+  CTQExchangeProtocol::splitCells(text, cells);
   for (int c = 0; c < columnNames.GetSize(); ++c) {
     auto def = attributeDefs.find(columnNames[c]);
     if (def == attributeDefs.end()) continue;

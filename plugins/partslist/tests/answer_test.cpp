@@ -317,4 +317,26 @@ TEST_F(AnswerTest, ServiceFindsAndReplacesPartReferences) {
   tqDeleteService("TQPBOMSrv");
 }
 
+// A reference holding several parts (the unit: the shaft and the cover) replaced by another: every
+// part's link moves to it, each with its own carrier.
+TEST_F(AnswerTest, ReplacementMovesEveryPartOfTheReference) {
+  new CTQPBOMSrv;
+  auto* service = static_cast<TQPBOMSrv*>(tqGetSrv("TQPBOMSrv"));
+  ASSERT_NE(service, nullptr);
+  ASSERT_EQ(rows.size(), 6u);
+  const TQPBomLink shaft = bomtest::viewRow(rows[4]).links.at(0);
+  const TQPBomLink cover = bomtest::viewRow(rows[5]).links.at(0);
+  ASSERT_EQ(shaft.idReference, cover.idReference);
+  AcDbObjectId oldUnit = shaft.idReference, carrier = shaft.idLink;
+  AcDbObjectId newUnit = gearbox::insert(db, db->modelSpaceId(), gearbox::kUnitBlock, AcGePoint3d(400, 100, 0));
+  EXPECT_EQ(service->replacePartReference(&oldUnit, &carrier, &newUnit), 1);
+  for (const auto& [row, idLink] : {std::pair{rows[4], shaft.idLink}, std::pair{rows[5], cover.idLink}}) {
+    const TQPBomLinkList links = bomtest::viewRow(row).links;
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].idReference, newUnit);
+    EXPECT_EQ(links[0].idLink, idLink);
+  }
+  tqDeleteService("TQPBOMSrv");
+}
+
 }  // namespace

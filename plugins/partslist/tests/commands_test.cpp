@@ -250,12 +250,12 @@ TEST_F(CreateBomTest, AllPartsMakeANewBillThatIsSentForEditing) {
   tqCmdCreateBom();
   AcDbObjectId drive;
   ASSERT_TRUE(tqFindBomByName("DRIVE", drive));
-  EXPECT_EQ(rowsOf(drive).size(), 5u);
+  EXPECT_EQ(rowsOf(drive).size(), 6u);
   ASSERT_EQ(FolderService::sent.size(), 1u);
   const std::string name = FolderService::sent[0];
   EXPECT_EQ(globals(name).at("BomName"), "DRIVE");
   EXPECT_EQ(globals(name).at("FormatFile"), "ISO_BOM.dft");
-  EXPECT_EQ(FakeStore::section(name, "BOMRows").size(), 5u);
+  EXPECT_EQ(FakeStore::section(name, "BOMRows").size(), 6u);
 }
 
 TEST_F(CreateBomTest, ExitOrCancelMakesNoBill) {
@@ -321,6 +321,7 @@ TEST_F(CreateBomTest, WithoutThePartsProgramTheInstallationsFolderServesAndTheMo
                        "3#4#Hexagon nut#ISO 4032 - M10 - 8#Steel 8#0.009",
                        "4#1#Parallel key#DIN 6885 - A 8 x 7 x 40#C45+C#0.017",
                        "5#1#Shaft#GB-100-01#C45E#1.973",
+                       "6#1#Cover#GB-100-02#S235JR#0.888",
                    }));
   delete service;
 }
@@ -330,7 +331,7 @@ TEST_F(CreateBomTest, WithoutThePartsProgramTheInstallationsFolderServesAndTheMo
 // number from 0 to 2^53 - 1 is named with its part (once per row), a sum past that range is said, and the
 // cell says "invalid" instead of a number.
 TEST_F(CreateBomTest, AQuantityThatIsNoWholeNumberInRangeIsNamedAndNotSummed) {
-  ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 14);
+  ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 15);
   const AcDbObjectId screwRow = rowsOf(bomId)[0];
   const TQPBomLinkList screws = bomtest::viewRow(screwRow).links;
   ASSERT_EQ(screws.size(), 4u);

@@ -95,6 +95,38 @@ TEST(ExchangeProtocolList, SplitsAtSeparators) {
   }
 }
 
+// A row's cells through "ColumnValues": "#" stays apart from the separator, and every value comes
+// back as written; a text written without escapes (as the list editor writes one) reads as it is.
+TEST(ExchangeProtocolCells, EveryValueComesBackAsWritten) {
+  const struct {
+    std::vector<std::string> cells;
+    const char* text;
+  } cases[] = {
+      /* 0 */ {{"1", "2", "Screw", "S-1"}, "1#2#Screw#S-1"},
+      /* 1 */ {{"FLOAT#", "A#B", "#1"}, "FLOAT\\##A\\#B#\\#1"},
+      /* 2 */ {{"#4-40 x 1/2", "4-40 x 1/2"}, "\\#4-40 x 1/2#4-40 x 1/2"},
+      /* 3 */ {{"Cover \\P two", "C\\\\D-02", "a\\"}, "Cover \\P two#C\\\\\\D-02#a\\\\"},
+      /* 4 */ {{"\\#", "", "| ; % ~ @ * / ' \" { }"}, "\\\\\\###| ; % ~ @ * / ' \" { }"},
+      /* 5 */ {{""}, ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    CStringArray cells;
+    for (const std::string& cell : cases[i].cells) cells.Add(cell.c_str());
+    const CString text = CTQExchangeProtocol::joinCells(cells);
+    EXPECT_EQ(std::string(text.GetString()), cases[i].text);
+    CStringArray back;
+    CTQExchangeProtocol::splitCells(text, back);
+    std::vector<std::string> read;
+    for (int k = 0; k < back.GetSize(); ++k) read.emplace_back(back[k].GetString());
+    EXPECT_EQ(read, cases[i].cells);
+  }
+  CStringArray plain;
+  CTQExchangeProtocol::splitCells("C:\\Parts\\x#y", plain);
+  ASSERT_EQ(plain.GetSize(), 2);
+  EXPECT_EQ(std::string(plain[0].GetString()), "C:\\Parts\\x");
+}
+
 TEST_F(ExchangeProtocolTest, RefusedCloseKeepsTheNameAndClosedObjectsAnswerNothing) {
   CTQExchangeProtocol protocol;
   EXPECT_EQ(protocol.close(), 0);

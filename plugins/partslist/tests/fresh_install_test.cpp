@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -251,5 +252,88 @@ TEST_F(FreshInstallationTest, LowerCaseTagsAreParts) {
       EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
   }
 }
+
+// Blocks holding several parts, written by ezdxf: every part of a placed block has its row, each
+// counted over every way down to it (two bolts in one block are 2, a sub-assembly placed twice,
+// once mirrored, is 2 pins), also after a refresh of the list.
+TEST_F(FreshInstallationTest, EveryPartOfAnAssemblyIsListedAndCounted) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("assemblies-out.dxf");
+  const std::string transcript = session(partsDrawing("assemblies", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "TQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  const std::string cells = readBack(saved);
+  // quantity and name of each row
+  for (const char* row : {"cell 1\ncell Screw\n", "cell 1\ncell Ball\n", "cell 2\ncell Bolt\n", "cell 2\ncell Pin\n"})
+    EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+}
+
+// A "#" in a part's value shows in its cell as written, beside the other characters of a value.
+TEST_F(FreshInstallationTest, AHashInAValueShowsAsWritten) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("hashes-out.dxf");
+  session(partsDrawing("hashes", "R2000"),
+          "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\nSAVEAS\n" + saved + "\n");
+  const std::string cells = readBack(saved);
+  for (const char* row : {"cell FLOAT#\ncell FLOAT#-1\n", "cell A#B\ncell A#B-1\n", "cell #1\ncell #1-1\n",
+                          "cell #4-40 x 1/2\ncell #4-40 x 1/2-1\n", "cell 4-40 x 1/2\ncell 4-40 x 1/2-1\n"})
+    EXPECT_NE(cells.find(row), std::string::npos) << row << cells;
+}
+
+// A row whose parts were all erased leaves the list at its refresh; the others keep their numbers.
+TEST_F(FreshInstallationTest, ARowWithoutPartsLeavesTheRefreshedList) {
+  if (!testsupport::havePython("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const std::string saved = root.native("erase-out.dxf");
+  const std::string transcript = session(partsDrawing("erase", "R2000"),
+                                         "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n300,100\n\n"
+                                         "ERASE\n52,0\n\nTQREFRPARTLIST\nSAVEAS\n" + saved + "\n");
+  EXPECT_NE(transcript.find("Saved the drawing as"), std::string::npos) << transcript;
+  char said[256];
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(150), "2");
+  EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
+  const std::string cells = readBack(saved);
+  EXPECT_NE(cells.find("cell 1\ncell 2\ncell Screw\ncell S-1\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 0\n"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("cell 2\ncell \n"), std::string::npos) << cells;
+  EXPECT_EQ(occurrences(cells, "cell Screw\n"), 1) << cells;
+}
+
+// A protocol store that cannot be written (here a file in the folder's place) makes no request:
+// the command says so with the system's reason and places no list.
+TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  std::filesystem::remove_all(root.native("protocols"));
+  ASSERT_TRUE(root.write("protocols", "no folder"));
+  const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n300,100\n\n");
+  char said[512];
+  std::snprintf(said, sizeof said, bomtest::testApp().getMessage(151), std::strerror(ENOTDIR));
+  EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
+  EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), 0) << transcript;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TORQ_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORQ_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef TORQ_LEAK_CHECKED
+// A session of the core with every module of its list, leak-checked: nothing any of them made
+// is left when the host ends (the sanitizer's status is 23 otherwise).
+TEST_F(FreshInstallationTest, ASessionOfTheCoreAndItsModulesLeaksNothing) {
+  ASSERT_TRUE(root.write("line.scr", "LINE\n0,0\n10,10\n\n"));
+  EXPECT_EQ(testsupport::runProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=1",
+                                     env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx"), "--script", root.native("line.scr")}),
+            0);
+}
+#endif
 
 }  // namespace

@@ -3,6 +3,11 @@
 // core its commands registered once over two drawings; the old-format question asked for a saved
 // drawing that holds an old dictionary, answered No and not asked again; the module unloaded
 // with its commands and classes; and the parts program played by the test module fakeparts.arx.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +19,7 @@
 #include "bomfixture.h"
 #include "gearbox.h"
 #include "cad/sysvars.h"
+#include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
 #include "testsupport/probe.h"
 
@@ -316,8 +322,8 @@ std::vector<std::string> storedProtocols(const std::string& folder) {
 
 // The requests bill commands write leave the store once done with: at once where the module
 // answers itself or nothing is sent, after the answer where the parts program (fakeparts.arx)
-// answers, and where its editor closed without one, when the next request replaces it. Only the
-// request an open editor works on stays, with a protocol for each of the 14 parts of the gearbox.
+// answers, and however the drawing or the session ends while the editor still works on one (a
+// closed drawing, QUIT, the end of the script, a new request after the editor closed).
 TEST_F(ItemrollHostTest, RequestsLeaveTheProtocolStoreWhenDone) {
   gearbox::makeDrawing(db);
   const std::string drawing = root.native("gearbox.dxf");
@@ -325,18 +331,19 @@ TEST_F(ItemrollHostTest, RequestsLeaveTheProtocolStoreWhenDone) {
   ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
                          readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
   const std::string create = "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n";
+  const std::vector<std::string> withEditor = {"torqvane.arx", "itemroll.arx", "fakeparts.arx"};
   struct Case {
     const char* what;
     std::vector<std::string> modules;
     std::string script;
-    size_t left;   // protocols of requests left (the prepared answer aside)
   };
   const Case cases[] = {
-      {"the module answers", {"torqvane.arx", "itemroll.arx"}, create + "300,100\n\nTQREFRPARTLIST\nTQBOMPROP\n", 0},
-      {"the parts program answers", {"torqvane.arx", "itemroll.arx", "fakeparts.arx"},
-       create + "FPANSWER\nGBANSWER\n300,20\n\nFPCLOSE\n", 0},
-      {"the editor closed unanswered, then a new request", {"torqvane.arx", "itemroll.arx", "fakeparts.arx"},
-       create + "FPCLOSE\nTQEDITBOM\n", 1 + 14},
+      {"the module answers", {"torqvane.arx", "itemroll.arx"}, create + "300,100\n\nTQREFRPARTLIST\nTQBOMPROP\n"},
+      {"the parts program answers", withEditor, create + "FPANSWER\nGBANSWER\n300,20\n\nFPCLOSE\n"},
+      {"the editor closed unanswered, then a new request", withEditor, create + "FPCLOSE\nTQEDITBOM\n"},
+      {"the script ends", withEditor, create},
+      {"the drawing closes", withEditor, create + "CLOSE\nNo\n"},
+      {"QUIT", withEditor, create + "QUIT\nNo\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,17 +355,76 @@ TEST_F(ItemrollHostTest, RequestsLeaveTheProtocolStoreWhenDone) {
     std::string transcript;
     session(c.modules, {"--open", drawing}, c.script, transcript);
     EXPECT_EQ(transcript.find("Unknown command"), std::string::npos) << transcript;
-    std::vector<std::string> left = storedProtocols(root.native("protocols"));
-    left.erase(std::remove(left.begin(), left.end(), "GBANSWER"), left.end());
-    EXPECT_EQ(left.size(), c.left) << transcript;
-    // What stays is the open editor's request, the last one sent.
-    if (c.left > 0) {
-      const size_t at = transcript.rfind("[fakeparts] runRequest \"");
-      ASSERT_NE(at, std::string::npos) << transcript;
-      const std::string last = transcript.substr(at + 24, transcript.find('"', at + 24) - at - 24);
-      EXPECT_NE(std::find(left.begin(), left.end(), last), left.end()) << last;
-    }
+    EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{"GBANSWER"}) << transcript;
   }
+}
+
+// A session ended by a signal while the editor works on its request removes the request first.
+TEST_F(ItemrollHostTest, ASessionEndedByASignalRemovesItsRequest) {
+  gearbox::makeDrawing(db);
+  const std::string drawing = root.native("gearbox.dxf");
+  ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+  ASSERT_TRUE(root.write("drive_c/Rundholm/Formats/ISO_BOM.dft",
+                         readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
+  const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
+  const std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", root.native("bin/torqvane.arx"),
+                                         "--load", root.native("bin/fakeparts.arx"), "--open", drawing};
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const pid_t host = fork();
+  if (host == 0) {
+    dup2(input[0], 0);
+    close(input[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(host, 0);
+  close(input[0]);
+  // At the terminal a dialog takes its lines without the "%".
+  const std::string lines = "TQCREATEBOM\nAll\nset 1000 GEARBOX\nclick 1\n";
+  ASSERT_EQ(write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  const std::string listed = root.native("protocols/TQBOMREQUESTS.txt");
+  for (int i = 0; i < 300 && !std::filesystem::exists(listed); ++i) usleep(50000);
+  EXPECT_TRUE(std::filesystem::exists(listed));
+  EXPECT_GT(storedProtocols(root.native("protocols")).size(), 2u);
+  usleep(200000);
+  kill(host, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(host, &status, 0), host);
+  close(input[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{});
+}
+
+// A session that ended without removing its request (killed outright) leaves it listed with its
+// process; the next session removes it with its parts, and keeps a live session's request.
+TEST_F(ItemrollHostTest, RequestsOfEndedSessionsLeaveAtTheNextStart) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
+  auto import = [&](const std::string& name, const std::string& text) {
+    ASSERT_TRUE(root.write("import.txt", text));
+    ASSERT_EQ(testsupport::runProgram({calchost, "--root", root.path(), "protocol", "import", name,
+                                       root.native("import.txt")}),
+              0);
+  };
+  import("XAV90000001", "[Globals]\nBomName=OLD\n\n[SubProtocols]\nXAV90000002=1\n");
+  import("XAV90000002", "[PartData]\nNAME=Screw\n");
+  import("XAV90000003", "[Globals]\nBomName=LIVE\n");
+  import(CTQExchangeProtocol::kRequestList, "[Requests]\nXAV90000001=" + std::to_string(ended) +
+                                               "\nXAV90000003=" + std::to_string(getpid()) + "\n");
+  std::string transcript;
+  session({"torqvane.arx", "itemroll.arx"}, {"--new", "A"}, "", transcript);
+  EXPECT_EQ(storedProtocols(root.native("protocols")),
+            (std::vector<std::string>{"TQBOMREQUESTS", "XAV90000003"})) << transcript;
 }
 
 }  // namespace
@@ -379,18 +445,13 @@ TEST_F(ItemrollHostTest, TheRequestCountsEveryElementOfAnArray) {
                          readText(env("TORQVANE_SOURCE") + "/data/drive_c/Rundholm/Formats/ISO_BOM.dft")));
   std::string transcript;
   session({"torqvane.arx", "itemroll.arx", "fakeparts.arx"}, {"--open", drawing},
-          "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\n", transcript);
+          "TQCREATEBOM\nAll\n%set 1000 PARTS\n%click 1\nFPPARTS\n", transcript);
   ASSERT_NE(transcript.find("[fakeparts] runRequest"), std::string::npos) << transcript;
   std::map<std::string, long> quantities;   // by NAME, over the occurrences' protocols
-  for (const auto& entry : std::filesystem::directory_iterator(root.native("protocols"))) {
-    const std::string text = readText(entry.path().string());
-    const size_t data = text.find("[PartData]");
-    if (data == std::string::npos) continue;
-    auto value = [&](const std::string& key) {
-      const size_t at = text.find("\n" + key + "=", data);
-      return at == std::string::npos ? std::string() : text.substr(at + key.size() + 2, text.find('\n', at + 1) - at - key.size() - 2);
-    };
-    quantities[value("NAME")] += std::stol(value("QTY"));
+  const std::string mark = "[fakeparts] part \"";
+  for (size_t at = transcript.find(mark); at != std::string::npos; at = transcript.find(mark, at + 1)) {
+    const size_t name = at + mark.size(), quote = transcript.find('"', name);
+    quantities[transcript.substr(name, quote - name)] += std::stol(transcript.substr(quote + 2));
   }
   EXPECT_EQ(quantities, (std::map<std::string, long>{{"Nut", 6}, {"Pin", 7}, {"Washer", 8}})) << transcript;
 }

@@ -6,6 +6,10 @@ attributes. KIND is one of
              as a 1 x 2 array, itself placed 2 x 2 (8 washers)
   values     parts whose values hold the characters that mean something in MTEXT
   lowercase  a part whose attribute tags are lower case, beside one with upper-case tags
+  assemblies blocks holding several parts: a screw and a ball, two bolts, and a sub-assembly of
+             one pin placed twice (once mirrored)
+  hashes     parts whose values hold "#"
+  erase      two screws and a ball (the ball at 50,0)
 """
 import sys
 
@@ -59,6 +63,37 @@ elif kind == "lowercase":
     part_block("SHIM", ("name", "designation", "qty"))
     place(msp, "SCREW", (0, 0), {"NAME": "Screw", "DESIGNATION": "ISO 4017 - M6 x 20", "QTY": "2"})
     place(msp, "SHIM", (50, 0), {"name": "Shim", "designation": "DIN 988 - 6 x 12", "qty": "3"})
+elif kind == "assemblies":
+    for name in ("SCREW", "BALL", "BOLT", "PIN"):
+        part_block(name)
+    def assembly(name, parts):
+        block = doc.blocks.new(name)
+        block.add_line((-5, 0), (5, 0))
+        for part, at, values in parts:
+            place(block, part, at, values)
+        return block
+    screw = {"NAME": "Screw", "DESIGNATION": "S-1", "QTY": "1"}
+    bolt = {"NAME": "Bolt", "DESIGNATION": "B-1", "QTY": "1"}
+    assembly("DIFF", [("SCREW", (0, 0), screw), ("BALL", (10, 0), {"NAME": "Ball", "DESIGNATION": "K-1", "QTY": "1"})])
+    assembly("TWO", [("BOLT", (0, 0), bolt), ("BOLT", (10, 0), bolt)])
+    assembly("SUB", [("PIN", (0, 0), {"NAME": "Pin", "DESIGNATION": "P-1", "QTY": "1"})])
+    outer = doc.blocks.new("OUTER")
+    outer.add_blockref("SUB", (0, 0))
+    outer.add_blockref("SUB", (20, 0), dxfattribs={"xscale": -1})
+    msp.add_blockref("DIFF", (0, 0))
+    msp.add_blockref("TWO", (0, 50))
+    msp.add_blockref("OUTER", (0, 100))
+elif kind == "hashes":
+    part_block("PART")
+    for i, name in enumerate(("FLOAT#", "A#B", "#1", "#4-40 x 1/2", "4-40 x 1/2")):
+        place(msp, "PART", (50 * i, 0), {"NAME": name, "DESIGNATION": name + "-1", "QTY": "1"})
+elif kind == "erase":
+    part_block("SCREW")
+    part_block("BALL")
+    screw = {"NAME": "Screw", "DESIGNATION": "S-1", "QTY": "1"}
+    place(msp, "SCREW", (0, 0), screw)
+    place(msp, "SCREW", (0, 50), screw)
+    place(msp, "BALL", (50, 0), {"NAME": "Ball", "DESIGNATION": "K-1", "QTY": "1"})
 else:
     sys.exit("unknown kind " + kind)
 doc.saveas(path)

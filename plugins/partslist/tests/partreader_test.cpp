@@ -346,18 +346,19 @@ TEST_F(GearboxTest, TheWholeGearboxGivesOneRowPerPartInSelectionOrder) {
   ASSERT_EQ(acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead), Acad::eOk);
   for (const AcDbObjectId& id : space->entityIds()) reader.selection.append(id);
   space->close();
-  ASSERT_EQ(reader.collectPlaces(), 14);
+  ASSERT_EQ(reader.collectPlaces(), 15);
   const AcDbObjectId bomId = bill();
-  EXPECT_EQ(reader.addPartsToBom(bomId), 14);
+  EXPECT_EQ(reader.addPartsToBom(bomId), 15);
   struct Want {
     const gearbox::Part* part;
     const char* position;
     size_t links;
   };
+  // The shaft and the cover share the group block: each is a part of the unit.
   const Want wanted[] = {{&gearbox::kScrew, "1", 4}, {&gearbox::kWasher, "2", 4}, {&gearbox::kNut, "3", 4},
-                         {&gearbox::kKey, "4", 1},   {&gearbox::kShaft, "5", 1}};
+                         {&gearbox::kKey, "4", 1},   {&gearbox::kShaft, "5", 1}, {&gearbox::kCover, "6", 1}};
   const std::vector<AcDbObjectId> rows = rowsOf(bomId);
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 6u);
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
     const RowView row = viewRow(rows[i]);

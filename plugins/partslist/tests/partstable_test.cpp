@@ -170,7 +170,7 @@ TEST_F(PartsTableTest, LayersFrameAndTitle) {
     const std::string dump = bomtest::dumpBlock(blockOf(tables().back().tableId));
     // The four frame lines close the table from its origin.
     EXPECT_NE(dump.find(std::string("LINE ") + r.frameLayer + " 0.000,0.000 0.000,"), std::string::npos) << dump;
-    EXPECT_EQ(count(dump, std::string("MTEXT ") + r.textLayer + " "), 1 + 6 + 6 * 5) << dump;
+    EXPECT_EQ(count(dump, std::string("MTEXT ") + r.textLayer + " "), 1 + 6 + 6 * 6) << dump;
     EXPECT_NE(dump.find("\"Parts of GEARBOX (GEARBOX)\""), std::string::npos);
   }
 }
@@ -197,7 +197,7 @@ TEST_F(PartsTableTest, PagesFollowThePickedHeight) {
   // A height that ends exactly at the last row gives one page that records 0.
   CTQPartsList again;
   prepare(again);
-  ASSERT_EQ(insert(again, "0,0\n0,63\n"), 1) << transcript();
+  ASSERT_EQ(insert(again, "0,0\n0,70\n"), 1) << transcript();
   const TQPBomEntryList after = tables();
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[2].word2, 1);
@@ -231,7 +231,8 @@ TEST_F(PartsTableTest, UserBlockTableStacksItsBlocks) {
             "INSERT PARTSLIST PL_ISO_ROW 0.000,21.000\n"
             "INSERT PARTSLIST PL_ISO_ROW 0.000,28.000\n"
             "INSERT PARTSLIST PL_ISO_ROW 0.000,35.000\n"
-            "LINE 0 0.000,42.000 180.000,42.000\n");
+            "INSERT PARTSLIST PL_ISO_ROW 0.000,42.000\n"
+            "LINE 0 0.000,49.000 180.000,49.000\n");
   AcDbBlockTableRecord* block = nullptr;
   ASSERT_EQ(acdbOpenObject(block, blockOf(list[0].tableId), AcDb::kForRead), Acad::eOk);
   const AcDbObjectId firstRow = block->entityIds()[1];
@@ -328,7 +329,7 @@ TEST_F(PartsTableTest, RangeTablesRebuiltFromTheirRecords) {
     int first, last;
     int shown;   // -1: erased
   } cases[] = {
-      /* 0 */ {1, 0, 5}, /* 1 */ {2, 3, 2}, /* 2 */ {4, 9, 2}, /* 3 */ {5, 5, 1}, /* 4 */ {6, 0, -1},
+      /* 0 */ {1, 0, 6}, /* 1 */ {2, 3, 2}, /* 2 */ {4, 9, 3}, /* 3 */ {5, 5, 1}, /* 4 */ {7, 0, -1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));

@@ -39,7 +39,7 @@ class RequestTest : public bomtest::PartsTest {
     return id;
   }
   // Every part of model space filed into the bill.
-  void fileGearbox(AcDbObjectId bomId) { ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 14); }
+  void fileGearbox(AcDbObjectId bomId) { ASSERT_EQ(bomtest::fileModelSpace(db, bomId), 15); }
   // Writes the request into a new protocol and closes it; answers its name.
   std::string request(AcDbObjectId bomId, int actionType = 1, int editorAction = 0) {
     CTQPartCollector collector(bomId);
@@ -90,16 +90,16 @@ TEST_F(RequestTest, TheGearboxBillGivesARowSectionAndASubProtocolPerOccurrence) 
   EXPECT_EQ(FakeStore::section(name, "Acad"), (Section{{"Recalc", "1"}}));
 
   const std::vector<AcDbObjectId> rows = rowsOf(bomId);
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 6u);
   Section rowKeys;
   for (AcDbObjectId row : rows) rowKeys[decimal(row)] = "x";
   EXPECT_EQ(FakeStore::section(name, "BOMRows"), rowKeys);
   EXPECT_EQ(FakeStore::section(name, decimal(rows[0])),
             (Section{{"rank", "1"}, {"editNumItem", "0"}, {"userNumItem", ""}, {"position", "1"}}));
 
-  // Four screws, washers and nuts, the key and the shaft two levels below the unit.
+  // Four screws, washers and nuts, the key, and the shaft and the cover two levels below the unit.
   const std::vector<std::string> parts = subProtocols(name);
-  ASSERT_EQ(parts.size(), 14u);
+  ASSERT_EQ(parts.size(), 15u);
   std::string order;
   for (const std::string& part : parts) order += (order.empty() ? "" : ";") + part;
   EXPECT_EQ(FakeStore::section(name, "SuperProtocolOrder"), (Section{{"Order", order}}));
@@ -114,10 +114,16 @@ TEST_F(RequestTest, TheGearboxBillGivesARowSectionAndASubProtocolPerOccurrence) 
   EXPECT_EQ(first.at("idLink"), first.at("idReference"));
   EXPECT_EQ(first.size(), 9u);
 
-  const Section shaft = FakeStore::section(parts.back(), "PartData");
+  // The shaft and the cover: both carried in the group, both linked to the unit.
+  const Section shaft = FakeStore::section(parts[parts.size() - 2], "PartData");
+  const Section cover = FakeStore::section(parts.back(), "PartData");
   EXPECT_EQ(shaft.at("rowId"), decimal(rows[4]));
   EXPECT_EQ(shaft.at("NAME"), gearbox::kShaft.name);
   EXPECT_NE(shaft.at("idLink"), shaft.at("idReference"));
+  EXPECT_EQ(cover.at("rowId"), decimal(rows[5]));
+  EXPECT_EQ(cover.at("NAME"), gearbox::kCover.name);
+  EXPECT_EQ(cover.at("idReference"), shaft.at("idReference"));
+  EXPECT_NE(cover.at("idLink"), shaft.at("idLink"));
 }
 
 TEST_F(RequestTest, ValuesAreFiledByTheirSetAndWrittenUnderItsFirstTag) {

@@ -101,7 +101,7 @@ class TableTest : public PartsTest {
                              testsupport::readText(source + "bin/BLK/" + block + ".dwg")));
     gearbox::makeDrawing(db);
     ASSERT_EQ(tqCreateBom("GEARBOX", "ISO_BOM.dft", bomId), Acad::eOk);
-    ASSERT_EQ(fileModelSpace(db, bomId), 14);
+    ASSERT_EQ(fileModelSpace(db, bomId), 15);
     rows = byRank();
     answerRows();
     cad::commandLine().clearTranscript();

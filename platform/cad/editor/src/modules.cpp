@@ -189,9 +189,16 @@ void unloadAllModules() {
   }
 }
 
-void shutdownHost() {
+void quitModules() {
+  static bool told = false;
+  if (told) return;
+  told = true;
   for (Module* m : loadedModules())
     if (m->started) sendMessage(m, AcRx::kQuitMsg, nullptr);
+}
+
+void shutdownHost() {
+  quitModules();
   closeAllDocuments();
   unloadAllModules();
 }

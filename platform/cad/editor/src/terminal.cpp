@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "cad/modules.h"
 #include "win/end_by_signal.h"
 
 namespace cad {
@@ -158,6 +159,7 @@ void endIfSignalled() {
   const int signal = gEndSignal;
   if (signal == 0) return;
   if (farewell()) farewell()(signalName(signal).c_str());
+  quitModules();
   win::endBySignal(signal);
 }
 

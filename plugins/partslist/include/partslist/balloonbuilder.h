@@ -124,8 +124,10 @@ class CTQBalloonCommand : public CTQPartReader {
   // The first non-constant tag of the type block, else kBalloonDefaultTag.
   CString positionTag() const;
   // The target of a part picked or selected: its occurrence, row and position text; 0 when it
-  // is no part or has no row in the open bill.
-  int targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target) const;
+  // is no part or has no row in the open bill. Of a block holding several parts, the one whose
+  // carrier is given, else the first the bill lists.
+  int targetFromReference(AcDbObjectId reference, CTQBalloonTarget& target,
+                          AcDbObjectId carrier = AcDbObjectId::kNull) const;
   // One balloon for the target: block, a two-point leader from the anchor to the point, the row
   // link. On failure the type reference and the block are erased again.
   int buildBalloonAt(const CTQBalloonTarget& target, const AcGePoint3d& at);

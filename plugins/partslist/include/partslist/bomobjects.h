@@ -121,8 +121,10 @@ class TQPBomRow : public AcDbObject {
   // Takes the other row's links (unless equal ones are here) and its ids; its list is emptied.
   void absorb(TQPBomRow& other);
   // Keeps only balloons that are live inserts lying in one of the named blocks (spaces or
-  // blocks); the idReference of every link left without balloons is appended.
-  void pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds);
+  // blocks); the idReference of every link left without balloons is appended (and its idLink
+  // to linkIds when given).
+  void pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds,
+                     AcDbObjectIdArray* linkIds = nullptr);
 
  private:
   TQPBomLink* findLink(const TQPBomLink& link);
@@ -196,7 +198,8 @@ class TQPBom : public AcDbDictionary {
   int countLiveTables() const;
   bool removeTable(AcDbObjectId tableId);
   // Prunes the balloons of every row that is not exempt.
-  void pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds) const;
+  void pruneBalloons(const std::vector<std::string>& blockNames, AcDbObjectIdArray& referenceIds,
+                     AcDbObjectIdArray* linkIds = nullptr) const;
 
  private:
   Adesk::Int16 version_ = 1;

@@ -35,9 +35,10 @@ class CTQExchangeProtocol {
   int getKeyList(const char* section, CStringList& list);
   int getGlobalData(const char* item, CString& value);
   int putGlobalData(const char* item, const char* value);
-  // A batch of changes written together at its end (nothing happens when the store has none).
+  // A batch of changes written together at its end (nothing happens when the store has none);
+  // the end answers 0 when the changes could not be written (they are dropped).
   void beginChanges();
-  void endChanges();
+  int endChanges();
   // Attaches another protocol under an identifier and remembers its name in the order list.
   int putSubProtocol(const char* subProtocol, const char* identifier);
   // The attached protocols, in writing order when the stored order record fits the store's list.
@@ -47,9 +48,16 @@ class CTQExchangeProtocol {
   // its list; 0 when the protocol's owner window is alive (brought to front when asked).
   virtual int openFromText(const char* text, int bringToFront, int alternativeMarkers);
 
-  // Removes a request from the store with the protocols attached to it (its parts); 1 when the
-  // request itself went.
+  // Removes a request from the store with the protocols attached to it (its parts) and from the
+  // list of open requests; 1 when the request itself went.
   static int eraseRequest(const char* protocolName);
+  // Lists a request this session made as open (the protocol kRequestList, section "Requests":
+  // the request's name with the session's process id), so that a later session can remove it
+  // when this one ended without doing so.
+  static void noteRequest(const char* protocolName);
+  // Removes the listed requests of sessions whose process is gone (eraseRequest).
+  static void eraseRequestsOfEndedSessions();
+  static constexpr const char* kRequestList = "TQBOMREQUESTS";
   // The live window the protocol names as its editor ("hwnd"); null when there is none.
   static HWND editorWindow(const char* protocolName);
 
@@ -58,8 +66,17 @@ class CTQExchangeProtocol {
   static int tqSplitExchangeName(const char* text, CString& protocolName, int alternativeMarkers);
   // The pieces of a ";" list appended (a trailing ";" gives no empty piece).
   static void splitList(const char* text, CStringList& list);
+  // A row's cells as one "ColumnValues" text, each cell after the first behind a "#": a "#" in a
+  // value is written "\#", and a "\" is doubled where a "#" or "\" follows it or it ends the
+  // value; every other character as it is.
+  static CString joinCells(const CStringArray& cells);
+  // The cells of a "ColumnValues" text: split at every "#" that is no "\#", with "\#" read as
+  // "#" and "\\" as "\" (any other "\" as it is).
+  static void splitCells(const char* text, CStringArray& cells);
 
   int openState = 0;
+  // Why the last open, change or close failed: the system's error number (EIO when none was set).
+  int error = 0;
   int broughtToFront = 0;
   CString name;
   int keepOpen = 0;

@@ -16,6 +16,10 @@ class CTQBomApp : public CTQModuleApp {
   BOOL initApplication() override;
   // The standards map, then the question about old-format bills of the drawing.
   BOOL onLoadDrawing() override;
+  // The session ends (also by a signal): every document's request leaves the protocol store.
+  BOOL onQuit() override;
+  // Unloaded while drawings are open: their requests leave the store.
+  BOOL onUnloadApp() override;
   // The classes, the service (while the core still holds the registry) and the command group go.
   int ExitInstance() override;
 
@@ -50,7 +54,8 @@ struct BomDocData {
   CString protocolName;        // the exchange protocol of the last request sent from the drawing
 };
 
-// The current document's record, made empty on first use and dropped when the document closes.
+// The current document's record, made empty on first use and dropped when the document closes
+// (its request leaving the protocol store then).
 BomDocData& tqGetDocData();
 CMapStringToString& tqGetDocKeyMap();
 CStringList& tqGetDocKeyList();
@@ -59,6 +64,8 @@ CString tqGetDocProtocolName();
 void tqSetDocProtocolName(const char* name);
 // How many documents have a record now.
 int tqDocRecordCount();
+// Every document's request leaves the protocol store with its parts (the records keep no name).
+void tqEraseDocRequests();
 
 // --- The command table --------------------------------------------------------------------------
 

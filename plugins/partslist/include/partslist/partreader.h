@@ -37,9 +37,10 @@ int tqReadFrameValues(const ads_name frame, AcGePoint3d& dyPosition, AcGePoint3d
                       double& dy, double& steps);
 // 0 when an axis of the matrix's coordinate system has length 0.
 int tqHasValidAxes(const AcGeMatrix3d& matrix);
-// The parts one occurrence places: the columns times rows of every array (MINSERT) on the way
-// from the picked reference down to the carrier, multiplied (a count below 1 counts 1; the
-// product is held at kTQMaxElements). 1 when the carrier is not found below the reference.
+// The parts one occurrence places: over every way from the picked reference down to the carrier
+// through visible inserts (a sub-assembly placed twice is two ways), the columns times rows of
+// every array (MINSERT) on the way multiplied (a count below 1 counts 1), the ways added (held at
+// kTQMaxElements). 1 when the carrier is not found below the reference.
 constexpr long long kTQMaxElements = 1LL << 53;
 long long tqElementCount(AcDbObjectId reference, AcDbObjectId carrier);
 
@@ -59,10 +60,13 @@ class CTQPartReader {
   // The insert is a part when one of its attribute tags belongs to a key component: the place
   // gets the key (the components' values in order), the insert as carrier and its position.
   int readKeyFromInsert(const AcDbBlockReference* insert, TQPartPlace& place) const;
-  // The picked insert itself, else the first part found depth first in its block (invisible
-  // inserts skipped), its position brought to world coordinates; 0 when none.
+  // The picked insert itself when it carries a key, else every carrier its block holds, found
+  // level by level in every branch (invisible inserts skipped, each carrier once, nothing below a
+  // carrier searched), each with its position brought to world coordinates. The number found.
+  int makePlaces(AcDbObjectId pickedId, std::vector<std::unique_ptr<TQPartPlace>>& found) const;
+  // The first of makePlaces; 0 when none.
   int makePlace(AcDbObjectId pickedId, std::unique_ptr<TQPartPlace>& place) const;
-  // makePlace for each selected id; keys normalised; answers the number of places.
+  // makePlaces for each selected id; keys normalised; answers the number of places.
   int collectPlaces();
   // The insert's values by attribute set; 0 when its attributes cannot be read.
   int readValues(AcDbObjectId insertId, CMapStringToString& valuesByVariable) const;

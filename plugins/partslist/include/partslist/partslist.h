@@ -80,7 +80,7 @@ class CTQPartsList {
   // --- Rows in the drawing --------------------------------------------------------------------------
   // [BomAttribsDef] name -> tags and the format's column names, once; 0 when either is missing.
   int loadAttributeDefs();
-  // The row's "ColumnValues" split at '#'; 0 when the row's section or keyword is missing.
+  // The row's "ColumnValues" split into its cells (CTQExchangeProtocol::splitCells); 0 when the row's section or keyword is missing.
   int getRowValues(AcDbObjectId rowId, CStringArray& values);
   // The row's values by attribute tag (through the column names); 0 without "ColumnValues".
   int getRowAttributeValues(const char* rowKey, CMapStringToString& values);

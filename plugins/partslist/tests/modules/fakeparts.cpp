@@ -8,7 +8,8 @@
 // named "Row<rank>", as the user saw them), writes its items into the last request with the
 // rows' real keys, changes the part data of the parts of a row ("[PartData.Row<rank>]"), and
 // hands the request back through TQPBOMSrv::processRequest. FPMIRROR mirrors a balloon through
-// the bill module's service (TQPBOMSrv::mirrorBalloons), as another module would.
+// the bill module's service (TQPBOMSrv::mirrorBalloons), as another module would. FPPARTS prints
+// the NAME and QTY of every part protocol of the last request.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -192,6 +193,22 @@ void answer() {
   acutPrintf("\n[fakeparts] answer \"%s\" applied: %d", prepared, result);
 }
 
+void parts() {
+  if (gRequest.empty() || !CTQXavLink::load()) return;
+  std::string room(1 << 16, ' ');
+  if (!tqXavFunctions().Com_GetProtocolList(gRequest.c_str(), room.data())) return;
+  const std::string list = room.c_str();
+  for (size_t start = 0; start < list.size();) {
+    const size_t end = list.find(';', start);
+    const std::string sub = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? list.size() : end + 1;
+    std::string name, quantity;
+    if (sub.empty() || !readValue(sub.c_str(), "PartData", "NAME", name)) continue;
+    readValue(sub.c_str(), "PartData", "QTY", quantity);
+    acutPrintf("\n[fakeparts] part \"%s\" %s", name.c_str(), quantity.c_str());
+  }
+}
+
 void closeEditor() {
   if (gEditor && IsWindow(gEditor)) DestroyWindow(gEditor);
   gEditor = nullptr;
@@ -230,6 +247,7 @@ AcRx::AppRetCode start(void* appId) {
     stack->addCommand("FAKEPARTS", "FPCHECK", "FPCHECK", ACRX_CMD_MODAL, check, nullptr, -1, nullptr, nullptr);
     stack->addCommand("FAKEPARTS", "FPFOLDER", "FPFOLDER", ACRX_CMD_MODAL, folder, nullptr, -1, nullptr, nullptr);
     stack->addCommand("FAKEPARTS", "FPCLOSE", "FPCLOSE", ACRX_CMD_MODAL, closeEditor, nullptr, -1, nullptr, nullptr);
+    stack->addCommand("FAKEPARTS", "FPPARTS", "FPPARTS", ACRX_CMD_MODAL, parts, nullptr, -1, nullptr, nullptr);
     stack->addCommand("FAKEPARTS", "FPANSWER", "FPANSWER", ACRX_CMD_MODAL, answer, nullptr, -1, nullptr, nullptr);
     stack->addCommand("FAKEPARTS", "FPMIRROR", "FPMIRROR", ACRX_CMD_MODAL, mirrorThroughService, nullptr, -1, nullptr,
                       nullptr);

@@ -60,6 +60,9 @@ namespace cad {
 // refused by its entry point (the module has said why), or loaded before.
 enum class LoadResult { Loaded, NotFound, NotAModule, Refused, AlreadyLoaded };
 LoadResult loadModule(const char* app);
+// The session ends: kQuitMsg to every started module, once a session (also when a signal ends
+// it, before the documents close or without their closing).
+void quitModules();
 // The host ends: kQuitMsg to every module, the documents close (kUnloadDwgMsg), then the modules
 // are unloaded in reverse order (kUnloadAppMsg even for locked ones).
 void shutdownHost();

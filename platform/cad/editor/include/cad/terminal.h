@@ -30,7 +30,8 @@ bool takeInterrupt();
 // the process ends by that signal. A second such signal ends it at once, without a word; the
 // files it was replacing are kept whole and their temporaries removed.
 void endOnSignals(std::function<void(const char* signal)> farewell);
-// Ends the process as endOnSignals said when such a signal came.
+// Ends the process as endOnSignals said when such a signal came, the modules told that the
+// session ends (quitModules) after the farewell.
 void endIfSignalled();
 // At the very end: such a signal that came ends the process as endIfSignalled does, and one that
 // comes from now on ends it at once, by the signal's default action.
