@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "cad/convert.h"
-#include "cad/database.h"
 #include "cad/documents.h"
 #include "cad/entlist.h"
 #include "cad/lisp.h"
@@ -32,22 +31,8 @@ CString scaleText(char letter, double s) {
 
 }  // namespace
 
-int CTQKernel::declaredByDrawing(const char* name) const {
-  if (!keepDeclared || !name) return 0;
-  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  return db && db->readFromFile() && db->headerVarGiven(name) ? 1 : 0;
-}
-
-void CTQKernel::noteFilled(const char* name, const char* value) {
-  if (!keepDeclared) return;
-  CString upper = name;
-  upper.MakeUpper();
-  filledVariables.AddTail(upper + " " + value);
-}
-
 int CTQKernel::setHostVariable(const char* name, const char* text) {
   if (acutWcMatch(name, "_ZLQ*,$_ZLQ*") == RTNORM) return 1;
-  if (declaredByDrawing(name)) return 1;
   resbuf current = {};
   if (acedGetVar(name, &current) != RTNORM) return 0;
   const int type = current.restype;
@@ -76,9 +61,7 @@ int CTQKernel::setHostVariable(const char* name, const char* text) {
     default:
       return 0;
   }
-  if (acedSetVar(name, &value) != RTNORM) return 0;
-  noteFilled(name, text);
-  return 1;
+  return acedSetVar(name, &value) == RTNORM ? 1 : 0;
 }
 
 int CTQKernel::applyVariableSection(const char* section) {
@@ -97,35 +80,19 @@ int CTQKernel::applyVariableSection(const char* section) {
 int CTQKernel::setScale(double scale) {
   if (scale <= 0.0) scale = 1.0;
   TQUtilsSrv* utils = tqUtilsSrv();
-  if (!utils) return 0;
-  // Each variable set unless the opened drawing declares it (declaredByDrawing).
-  auto setReal = [&](const char* name, double value) {
-    if (declaredByDrawing(name)) return true;
-    if (!utils->setVarReal(name, value)) return false;
-    CString text;
-    text.Format("%g", value);
-    noteFilled(name, text);
-    return true;
-  };
-  // The scale itself is the drawing's (getScale) or the one asked for: always set.
-  if (!utils->setVarReal("DIMSCALE", scale)) return 0;
+  if (!utils || !utils->setVarReal("DIMSCALE", scale)) return 0;
   double ltscale = 1.0;
   getProfileDist("Variables", "ltscale", &ltscale);
-  if (!setReal("LTSCALE", ltscale * scale)) return 0;
-  if (!setReal("DIMLFAC", 1.0)) return 0;
+  if (!utils->setVarReal("LTSCALE", ltscale * scale)) return 0;
+  if (!utils->setVarReal("DIMLFAC", 1.0)) return 0;
   refreshDrawingTitle();
-  if (!setReal("USERR1", scale) || !setReal("USERR2", scale)) return 0;
+  if (!utils->setVarReal("USERR1", scale) || !utils->setVarReal("USERR2", scale)) return 0;
   AcGePoint3d snap(1, 1, 1);
   getProfilePoint("Variables", "SnapUnit", &snap);
-  if (!declaredByDrawing("SNAPUNIT") &&
-      utils->setVarPoint("SNAPUNIT", CTQPoint3d(snap.x * scale, snap.y * scale, snap.z))) {
-    CString text;
-    text.Format("%g,%g", snap.x * scale, snap.y * scale);
-    noteFilled("SNAPUNIT", text);
-  }
+  utils->setVarPoint("SNAPUNIT", CTQPoint3d(snap.x * scale, snap.y * scale, snap.z));
   double textSize = 3.5;
   getProfileDist("Variables", "TextSize", &textSize);
-  setReal("TEXTSIZE", textSize * scale);
+  utils->setVarReal("TEXTSIZE", textSize * scale);
   return 1;
 }
 
@@ -134,11 +101,7 @@ double CTQKernel::getScale() {
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils || !utils->getVarReal("DIMSCALE", &scale)) return 1.0;
   if (scale <= 0.0) {
-    // A scale of 0 or less is no scale: set to 1 even where the drawing declares it.
-    const int keep = keepDeclared;
-    keepDeclared = 0;
     setScale(1.0);
-    keepDeclared = keep;
     return 1.0;
   }
   return scale;
