@@ -1,11 +1,13 @@
 // The bill commands that talk to the outside list editor through exchange protocols.
 #include "partslist/bomcommands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cad/blocks.h"
+#include "cad/documents.h"
 #include "cad/entlist.h"
 #include "cad/input.h"
 #include "cad/selection.h"
@@ -91,10 +93,12 @@ void dropRowsWithoutParts(AcDbObjectId bomId) {
   bom->close();
 }
 
-// A request that could not be written into the protocol store: said with the system's reason,
-// and the command fails.
+// A request that could not be written into the protocol store: said with the system's reason as
+// a failed save is (the run ends with status 1), and the command fails.
 int storeNotWritten(int error) {
-  acutPrintf(tqBomMessage(kMsgStoreNotWritten), std::strerror(error));
+  char said[512];
+  std::snprintf(said, sizeof said, tqBomMessage(kMsgStoreNotWritten), std::strerror(error));
+  cad::noteFailedSave(said);
   acedSetCommandStatus(RSERR);
   return 0;
 }

@@ -303,14 +303,19 @@ TEST_F(FreshInstallationTest, ARowWithoutPartsLeavesTheRefreshedList) {
 }
 
 // A protocol store that cannot be written (here a file in the folder's place) makes no request:
-// the command says so with the system's reason and places no list.
+// the command says so with the system's reason, places no list, and the run ends with status 1.
 TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
   gearbox::makeDrawing(db);
   const std::string drawing = root.native("gearbox.dxf");
   ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
   std::filesystem::remove_all(root.native("protocols"));
   ASSERT_TRUE(root.write("protocols", "no folder"));
-  const std::string transcript = session(drawing, "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n300,100\n\n");
+  ASSERT_TRUE(root.write("session.scr", "TQCREATEBOM\nAll\n%set 1000 GEARBOX\n%click 1\n300,100\n\n"));
+  EXPECT_EQ(testsupport::runProgram({env("TORQVANE_INSTALL") + "/bin/cadhost", "--root", root.path(), "--load",
+                                     root.native("bin/torqvane.arx"), "--open", drawing, "--script",
+                                     root.native("session.scr"), "--transcript", root.native("session.txt")}),
+            1);
+  const std::string transcript = readText(root.native("session.txt"));
   char said[512];
   std::snprintf(said, sizeof said, bomtest::testApp().getMessage(151), std::strerror(ENOTDIR));
   EXPECT_EQ(occurrences(transcript, said), 1) << transcript;
