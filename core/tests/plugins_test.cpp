@@ -428,7 +428,9 @@ TEST_F(PluginsTest, TheAboutDialogSaysASaveThatFails) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
-    ASSERT_TRUE(root.write("about.scr", "TQABOUT\n%answer " + row.path + "\n%click 4\n%click 2\n"));
+    // The file there is replaced only when the overwrite question is answered Yes.
+    const std::string replace = std::filesystem::exists(row.path) ? "%answer Yes\n" : "";
+    ASSERT_TRUE(root.write("about.scr", "TQABOUT\n%answer " + row.path + "\n" + replace + "%click 4\n%click 2\n"));
     std::vector<std::string> args = cadhost({"torqvane.arx"});
     for (const std::string& a : {std::string("--new"), std::string("Drawing1"), std::string("--script"),
                                  root.native("about.scr")})

@@ -706,10 +706,14 @@ TEST_F(CalchostTest, ARunWhoseOutputIsClosedLeavesNoHalfMadeProtocol) {
     ::_exit(127);
   }
   ::close(ends[1]);
-  // The reader stops at the start line, as grep -q does.
+  // The reader stops at the end of the start line, as grep -q does.
   std::string said;
   char buffer[256];
-  for (ssize_t n; said.find("calchost: started") == std::string::npos && (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+  auto startLineRead = [&] {
+    const size_t start = said.find("calchost: started");
+    return start != std::string::npos && said.find('\n', start) != std::string::npos;
+  };
+  for (ssize_t n; !startLineRead() && (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
     said.append(buffer, static_cast<size_t>(n));
   ::close(ends[0]);
   int status = 0;

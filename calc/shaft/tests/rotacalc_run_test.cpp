@@ -547,7 +547,7 @@ TEST_F(RotacalcRunTest, ABoxTakesTheNumberTypedOrSaysWhyNot) {
         const std::string stored = Param("BOXES", c.key);
         const int status = Run("BOXES", std::string("click frmWizard.cmdNav(3)\nclick frmMain.cmdNav(3)\nset frmMain.") + c.box +
                                             " " + c.typed + "\nkey frmMain." + c.box +
-                                            " {TAB}\nclick frmMain.cmdNav(3)\nclick frmWizard.cmdNav(4)\n");
+                                            " {TAB}\nclick frmMain.cmdNav(4)\n");
         ASSERT_TRUE(HandedBack(status));
         const std::string output = root.read("tmp/output.txt");
         EXPECT_EQ(output.find(std::string("\"") + c.typed + "\" is not taken: ") != std::string::npos, !*c.handed) << output;
