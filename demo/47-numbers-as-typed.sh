@@ -4,8 +4,9 @@
 # in a box as a protocol does, naming the box, and takes "2e5" and "200 000" as typed; the material
 # editor refuses "210,000" in a column with a unit.
 set -euo pipefail
-tmp="$TORQVANE_ROOT/tmp"
-mkdir -p "$tmp"
+source "$(dirname "$0")/calc-setup.bash"
+# The window stores its settings for the user; the demonstration puts the user's back afterwards.
+keep_user_registry numbers
 calchost protocol erase NUMBERS 2>/dev/null || true
 calchost protocol new NUMBERS >/dev/null
 calchost protocol set NUMBERS Main DataFile RUDO >/dev/null
