@@ -9,24 +9,12 @@
 
 #include "fixture.h"
 #include "testsupport/faultydisk.h"
+#include "testsupport/sanitizer.h"
 #include "tools.h"
 #include "win/files.h"
 #include "win/profile.h"
 
 namespace {
-
-// Under the address sanitizer freed memory waits in its quarantine: a program's size says nothing.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 std::string quoted(const std::string& s) {
   std::string out = "'";
@@ -315,7 +303,7 @@ TEST_F(ProgramTest, LinksPlantedInTheTemporaryFolderAreNeverWrittenThrough) {
 // A window kept open for many Exports stays the same size: 300 more Exports than another run
 // (about 1 KB each when everything shown was held) leave its largest size where it was.
 TEST_F(ProgramTest, AWindowStaysTheSameSizeOverManyExports) {
-  if (kSanitized) GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine: sizes say nothing";
+  if (testsupport::kAddressSanitized) GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine: sizes say nothing";
   ASSERT_TRUE(win::makeDirectories(root.native("out")));
   auto largest = [&](int exports) {
     std::string script;

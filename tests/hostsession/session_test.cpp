@@ -14,6 +14,7 @@
 
 #include "testsupport/process.h"
 #include "testsupport/probe.h"
+#include "testsupport/sanitizer.h"
 #include "win/testing.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST_F(SessionTest, DrawingsOfOneScriptKeepTheirOwnEntitiesAndRecords) {
 // session prints, the events it shows and the closed drawings themselves are not kept: the heap
 // after 60 rounds is about that after 10.
 TEST_F(SessionTest, RoundsOfNewWorkAndCloseLeaveTheHeapFlat) {
+  if (testsupport::kAddressSanitized) GTEST_SKIP() << "the address sanitizer answers no heap statistics";
   std::string script;
   auto heapAt = [](const std::string& said, size_t& from) {
     size_t at = said.find("[docprobe] heap ", from);
