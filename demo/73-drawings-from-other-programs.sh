@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Demo: Drawings from other programs: an R12 drawing in a DOS code page, blocks used before defined
+# Demo: Drawings from other programs: an R12 drawing in a DOS code page, blocks used before defined, an inch drawing under the core
 # An R12 drawing as ezdxf writes it, in the Cyrillic DOS code page 866: its block OUTER holds a
 # reference of INNER, which the file defines after it, and model space places a block the file
 # does not define at all. The host keeps every reference and says once which block is missing; the
@@ -58,4 +58,21 @@ print(f"  texts {after[3]}")
 print(f"  ezdxf's audit: {len(audit.errors)} errors, {len(audit.fixes)} fixes")
 if after[1:] != before[1:] or doc.header["$DWGCODEPAGE"] != "DOS866" or audit.has_errors or audit.fixes:
     sys.exit("the drawing did not come back as it was written")
+EOF2
+
+# An inch drawing, as a plotter's export leaves it (its units, nothing else), opened with the core:
+# it keeps its units, and what it leaves out is set from the ANSI settings, which the core names.
+printf '  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$INSUNITS\n 70\n1\n  9\n$MEASUREMENT\n 70\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n10.0\n 21\n5.0\n  0\nENDSEC\n  0\nEOF\n' \
+  > "$out/inches.dxf"
+echo
+echo "\$ cadhost --load torqvane.arx --open inches.dxf --save inches-core.dxf"
+cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --open "$out/inches.dxf" --save "$out/inches-core.dxf" |
+  grep -E 'settings out' | fold -s -w 100
+"$python" - "$out/inches-core.dxf" <<'EOF2'
+import sys
+import ezdxf
+header = ezdxf.readfile(sys.argv[1]).header
+print("  read back by ezdxf:", ", ".join(f"{k} {header[k]}" for k in ("$INSUNITS", "$MEASUREMENT", "$LIMMAX", "$TEXTSIZE")))
+if header["$INSUNITS"] != 1 or header["$MEASUREMENT"] != 0:
+    sys.exit("the drawing's units were not kept")
 EOF2

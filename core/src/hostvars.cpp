@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cad/convert.h"
+#include "cad/database.h"
 #include "cad/documents.h"
 #include "cad/entlist.h"
 #include "cad/lisp.h"
@@ -31,8 +32,27 @@ CString scaleText(char letter, double s) {
 
 }  // namespace
 
+int CTQKernel::declaredByDrawing(const char* name) const {
+  if (!keepDeclared || !name) return 0;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  return db && db->readFromFile() && db->headerVarGiven(name) ? 1 : 0;
+}
+
+void CTQKernel::noteFilled(const char* name, const char* value) {
+  if (!keepDeclared) return;
+  CString upper = name;
+  upper.MakeUpper();
+  // Each variable once, with the value it got last.
+  for (POSITION pos = filledVariables.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    if (filledVariables.GetNext(pos).Find(upper + " ") == 0) filledVariables.RemoveAt(at);
+  }
+  filledVariables.AddTail(upper + " " + value);
+}
+
 int CTQKernel::setHostVariable(const char* name, const char* text) {
   if (acutWcMatch(name, "_ZLQ*,$_ZLQ*") == RTNORM) return 1;
+  if (declaredByDrawing(name)) return 1;
   resbuf current = {};
   if (acedGetVar(name, &current) != RTNORM) return 0;
   const int type = current.restype;
@@ -61,7 +81,9 @@ int CTQKernel::setHostVariable(const char* name, const char* text) {
     default:
       return 0;
   }
-  return acedSetVar(name, &value) == RTNORM ? 1 : 0;
+  if (acedSetVar(name, &value) != RTNORM) return 0;
+  noteFilled(name, text);
+  return 1;
 }
 
 int CTQKernel::applyVariableSection(const char* section) {
@@ -80,19 +102,36 @@ int CTQKernel::applyVariableSection(const char* section) {
 int CTQKernel::setScale(double scale) {
   if (scale <= 0.0) scale = 1.0;
   TQUtilsSrv* utils = tqUtilsSrv();
-  if (!utils || !utils->setVarReal("DIMSCALE", scale)) return 0;
+  if (!utils) return 0;
+  // A drawing setting, set unless the opened drawing declares it (declaredByDrawing).
+  auto setReal = [&](const char* name, double value) {
+    if (declaredByDrawing(name)) return true;
+    if (!utils->setVarReal(name, value)) return false;
+    CString text;
+    text.Format("%g", value);
+    noteFilled(name, text);
+    return true;
+  };
+  // The scale itself (the drawing's, see getScale, or the one asked for), the dimensions' length
+  // factor and the scale's store are the product's own: always set.
+  if (!utils->setVarReal("DIMSCALE", scale)) return 0;
   double ltscale = 1.0;
   getProfileDist("Variables", "ltscale", &ltscale);
-  if (!utils->setVarReal("LTSCALE", ltscale * scale)) return 0;
+  if (!setReal("LTSCALE", ltscale * scale)) return 0;
   if (!utils->setVarReal("DIMLFAC", 1.0)) return 0;
   refreshDrawingTitle();
   if (!utils->setVarReal("USERR1", scale) || !utils->setVarReal("USERR2", scale)) return 0;
   AcGePoint3d snap(1, 1, 1);
   getProfilePoint("Variables", "SnapUnit", &snap);
-  utils->setVarPoint("SNAPUNIT", CTQPoint3d(snap.x * scale, snap.y * scale, snap.z));
+  if (!declaredByDrawing("SNAPUNIT") &&
+      utils->setVarPoint("SNAPUNIT", CTQPoint3d(snap.x * scale, snap.y * scale, snap.z))) {
+    CString text;
+    text.Format("%g,%g", snap.x * scale, snap.y * scale);
+    noteFilled("SNAPUNIT", text);
+  }
   double textSize = 3.5;
   getProfileDist("Variables", "TextSize", &textSize);
-  utils->setVarReal("TEXTSIZE", textSize * scale);
+  setReal("TEXTSIZE", textSize * scale);
   return 1;
 }
 

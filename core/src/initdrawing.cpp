@@ -1,7 +1,11 @@
 // The drawing start of the kernel: the drawing copy, the standard and the drawing mark, the host
 // variables, the text and dimension style of the standard, menus and AutoLISP files; and the
 // switch to another standard.
+#include <cstdlib>
+
+#include "cad/database.h"
 #include "cad/entlist.h"
+#include "cad/input.h"
 #include "common/blockdef.h"
 #include "common/layersrv.h"
 #include "common/records.h"
@@ -12,6 +16,17 @@
 #include "core/splash.h"
 
 namespace {
+
+constexpr int kMsgSettingsFilled = 133;
+
+// Whether a drawing in these units ($INSUNITS) is imperial (1), metric (0) or neither (-1).
+int unitClass(int insunits) {
+  switch (insunits) {
+    case 1: case 2: case 3: case 8: case 9: case 10: case 21: return 1;
+    case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 14: case 15: case 16: case 17: return 0;
+    default: return -1;
+  }
+}
 
 // The drawing mark step: the standard and scale a drawing of the LT edition brings, else the
 // current standard stored; then the application mark.
@@ -66,13 +81,35 @@ int CTQKernel::initDrawing() {
   progress(40);
   applyTextStyle();
   progress(50);
+  // A drawing file opened the first time under the product keeps what it declares; what it leaves
+  // out comes from the standard that matches its units, and is said once.
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  const bool opened = db && db->readFromFile() && copyCreated;
+  keepDeclared = opened ? 1 : 0;
+  filledVariables.RemoveAll();
+  unitStandard = opened ? standardForDrawingUnits() : CString();
   if (initAcadVars && copyCreated) {
     applyVariableSection("Variables");
     applyVariableSection(sectionWithStandard("Variables"));
   }
-  if (initSysAcadVars) applyVariableSection("SysACADVars");
+  if (initSysAcadVars) {
+    // The session's own settings, set for every drawing.
+    keepDeclared = 0;
+    applyVariableSection("SysACADVars");
+    keepDeclared = opened ? 1 : 0;
+  }
   int result = 1;
   if (initDimStyle && !applyDimStyle()) result = 0;
+  const CString filledFrom = unitStandard.IsEmpty() ? standardName : unitStandard;
+  unitStandard.Empty();
+  keepDeclared = 0;
+  if (opened && !filledVariables.IsEmpty()) {
+    CString list;
+    for (POSITION pos = filledVariables.GetHeadPosition(); pos;)
+      list += (list.IsEmpty() ? "" : ", ") + filledVariables.GetNext(pos);
+    acutPrintf(getMessage(kMsgSettingsFilled), filledFrom.GetString(), list.GetString());
+  }
+  filledVariables.RemoveAll();
   progress(60);
   readLayerSeparator();
   progress(70);
@@ -91,6 +128,32 @@ int CTQKernel::initDrawing() {
   return result;
 }
 
+CString CTQKernel::standardForDrawingUnits() {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db || !db->readFromFile()) return CString();
+  cad::HeaderValue value;
+  int drawing = -1;
+  if (db->headerVarGiven("INSUNITS") && db->getHeaderVar("INSUNITS", value)) drawing = unitClass(value.i);
+  if (drawing < 0 && db->headerVarGiven("MEASUREMENT") && db->getHeaderVar("MEASUREMENT", value))
+    drawing = value.i == 0 ? 1 : 0;
+  if (drawing < 0) return CString();
+  // The measurement of a standard's [Variables] set: 0 imperial, 1 metric.
+  auto classOf = [&](const CString& standard) {
+    const CString saved = unitStandard;
+    unitStandard = standard;
+    CString measurement;
+    const int found = getProfileString("Variables", "MEASUREMENT", measurement);
+    unitStandard = saved;
+    return found ? (std::atoi(measurement) == 0 ? 1 : 0) : -1;
+  };
+  if (classOf(standardName) == drawing) return CString();
+  for (POSITION pos = standards.GetHeadPosition(); pos;) {
+    const CString standard = standards.GetNext(pos);
+    if (classOf(standard) == drawing) return standard;
+  }
+  return CString();
+}
+
 int CTQKernel::applyDimStyle() {
   for (const char* key : {"dimblk", "dimblk1", "dimblk2"}) {
     CString block;
@@ -105,8 +168,13 @@ int CTQKernel::applyDimStyle() {
     return 1;
   }
   const double scale = getScale();
+  // The product's own style: defined by the configuration (the set matching an opened drawing's
+  // units), whatever dimension settings the drawing's header holds.
+  const int keep = keepDeclared;
+  keepDeclared = 0;
   applyVariableSection("Dimstyle");
   applyVariableSection(sectionWithStandard("Dimstyle"));
+  keepDeclared = keep;
   CTQDimstyle style;
   if (!style.openOrCreate(name)) return 0;
   style.setReal(40, 0.0);

@@ -57,7 +57,8 @@ int CTQKernel::readFileValue(const char* file, const char* section, const char* 
 }
 
 CString CTQKernel::sectionWithStandard(const char* section) const {
-  return standardName.IsEmpty() ? CString(section) : CString(section) + "." + standardName;
+  const CString& standard = unitStandard.IsEmpty() ? standardName : unitStandard;
+  return standard.IsEmpty() ? CString(section) : CString(section) + "." + standard;
 }
 
 // --- Reads ---------------------------------------------------------------------------------------

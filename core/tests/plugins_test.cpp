@@ -19,6 +19,7 @@
 
 #include "win/paths.h"
 #include "win/testing.h"
+#include "testsupport/cadhost.h"
 #include "testsupport/process.h"
 #include "testsupport/probe.h"
 
@@ -522,6 +523,87 @@ TEST_F(PluginsTest, CoreCommandsRunAndTheSavedDrawingKeepsItsSettings) {
   const std::string audit = readText(report);
   EXPECT_EQ(audit.rfind("errors 0\n", 0), 0u) << audit;
   EXPECT_NE(audit.find("dimstyles STANDARD ZELKO_ISO ZELKO_DIN\n"), std::string::npos) << audit;
+}
+
+// Drawings opened under the core keep the units, limits and header values they declare; what
+// they leave out comes from the standard whose measurement matches their units (ANSI for inch,
+// foot and imperial unitless drawings) and is said once. A second DXF library reads the header.
+TEST_F(PluginsTest, AnOpenedDrawingKeepsTheUnitsItDeclares) {
+  if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh installs it)";
+  const struct {
+    const char* name;
+    const char* header;  // group pairs after $ACADVER; null: no HEADER section
+    const char* read;    // $INSUNITS $MEASUREMENT $LIMMAX $LTSCALE $LUPREC $TEXTSIZE of the saved drawing
+    const char* from;    // the standard the message names
+  } cases[] = {
+      /* 0 */ {"inches", "  9\n$INSUNITS\n 70\n1\n  9\n$MEASUREMENT\n 70\n0\n", "1 0 17,11 0.03937 3 0.12", "ANSI"},
+      /* 1 */ {"inches with own values",
+               "  9\n$INSUNITS\n 70\n1\n  9\n$LIMMAX\n 10\n20.0\n 20\n15.0\n  9\n$LTSCALE\n 40\n0.5\n"
+               "  9\n$LUPREC\n 70\n3\n  9\n$TEXTSIZE\n 40\n2.5\n",
+               "1 0 20,15 0.5 3 2.5", "ANSI"},
+      /* 2 */ {"feet", "  9\n$INSUNITS\n 70\n2\n", "2 0 17,11 0.03937 3 0.12", "ANSI"},
+      /* 3 */ {"unitless, imperial", "  9\n$INSUNITS\n 70\n0\n  9\n$MEASUREMENT\n 70\n0\n", "0 0 17,11 0.03937 3 0.12",
+               "ANSI"},
+      /* 4 */ {"millimetres", "  9\n$INSUNITS\n 70\n4\n", "4 1 420,297 0.25 2 3.5", "ISO"},
+      /* 5 */ {"metres", "  9\n$INSUNITS\n 70\n6\n", "6 1 0.42,0.297 0.25 2 3.5", "ISO"},
+      /* 6 */ {"no header", nullptr, "4 1 420,297 0.25 2 3.5", "ISO"},
+  };
+  const std::string script = env("TORQVANE_SOURCE") + "/platform/cad/editor/tests/ezdxf/header_values.py";
+  // cadhost with the core on `drawing`, saved to `saved`; answers the transcript.
+  auto openAndSave = [&](const std::string& drawing, const std::string& saved) {
+    const std::string transcript = root.native("raw.txt");
+    std::vector<std::string> args = cadhost({"torqvane.arx"});
+    for (const std::string& a : {std::string("--open"), drawing, std::string("--save"), saved,
+                                 std::string("--transcript"), transcript})
+      args.push_back(a);
+    EXPECT_EQ(runProgram(args), 0);
+    return readText(transcript);
+  };
+  // The header values as the second library reads them, after its audit's line.
+  auto headerOf = [&](const std::string& saved) {
+    const std::string report = root.native("header.txt");
+    EXPECT_EQ(runProgram({"/usr/bin/python3", script, saved, "$INSUNITS", "$MEASUREMENT", "$LIMMAX", "$LTSCALE",
+                          "$LUPREC", "$TEXTSIZE"},
+                         "/dev/null", report),
+              0);
+    std::istringstream lines(readText(report));
+    std::string audit, line, values;
+    std::getline(lines, audit);
+    while (std::getline(lines, line)) values += (values.empty() ? "" : " ") + line.substr(line.find(' ') + 1);
+    return audit + ": " + values;
+  };
+  const std::string filled = "they were set from the ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    if (c.header) text = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n") + c.header + "  0\nENDSEC\n";
+    text += "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n10.0\n 21\n5.0\n  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_TRUE(root.write("raw.dxf", text));
+    const std::string saved = root.native("raw-out.dxf"), again = root.native("raw-again.dxf");
+    const std::string said = openAndSave(root.native("raw.dxf"), saved);
+    const size_t at = said.find(filled + c.from + " settings: ");
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(filled, at + 1), std::string::npos) << said;
+    EXPECT_EQ(headerOf(saved), std::string("errors 0: ") + c.read);
+    // Saved by the product and opened again: nothing more to set, nothing changed.
+    const std::string reopened = openAndSave(saved, again);
+    EXPECT_EQ(reopened.find(filled), std::string::npos) << reopened;
+    EXPECT_EQ(headerOf(again), std::string("errors 0: ") + c.read);
+  }
+  // The OPEN command of a running session takes the same road.
+  ASSERT_TRUE(root.write("open.scr", "OPEN\n" + root.native("raw-in.dxf") +
+                                         "\n(list (getvar \"INSUNITS\") (getvar \"MEASUREMENT\") (getvar \"LIMMAX\"))\n"));
+  ASSERT_TRUE(root.write("raw-in.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$INSUNITS\n 70\n2\n  0\nENDSEC\n  0\nEOF\n"));
+  std::vector<std::string> args = cadhost({"torqvane.arx"});
+  for (const std::string& a : {std::string("--new"), std::string("A"), std::string("--script"), root.native("open.scr"),
+                               std::string("--transcript"), root.native("open.txt")})
+    args.push_back(a);
+  ASSERT_EQ(runProgram(args), 0);
+  const std::string session = readText(root.native("open.txt"));
+  EXPECT_NE(session.find(filled + "ANSI settings: "), std::string::npos) << session;
+  EXPECT_EQ(testsupport::answersTo(session, "(list (getvar \"INSUNITS\") (getvar \"MEASUREMENT\") (getvar \"LIMMAX\"))"),
+            std::vector<std::string>{"(2 0 (17.0 11.0))"})
+      << session;
 }
 
 // The levels run leaves two drawings: the one converted for the light host (saved on the way)

@@ -135,7 +135,8 @@ TEST_F(QuickDimHostTest, EveryArrangementInTheWorldAndUnderATurnedUcs) {
   const std::string again = "(setvar \"DIMDLI\" 7.0)\n" + turned;
   std::string transcript;
   const std::string shaft = root.native("shaft.dxf"), drawing = root.native("D.dxf");
-  ASSERT_EQ(session({}, std::string(kQuickShaft) + turned + kQuickShaft, transcript, shaft), 0) << transcript;
+  ASSERT_EQ(session({}, testsupport::kMillimetreDrawing + std::string(kQuickShaft) + turned + kQuickShaft, transcript, shaft), 0)
+      << transcript;
   ASSERT_EQ(session({"torqvane.arx"}, "UCS\n_w\n" + commands() + again + commands(), transcript, drawing, shaft), 0)
       << transcript;
   if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";

@@ -122,7 +122,9 @@ TEST_F(ShaftHostTest, EveryCommandOnAShaftInTheWorldAndUnderATurnedUcs) {
   const std::string turned = "UCS\n_o\n1000,0\nUCS\n_z\n30\n";
   std::string transcript;
   const std::string shaft = root.native("shaft.dxf"), drawing = root.native("D.dxf");
-  ASSERT_EQ(session({}, withBlock(kShaft, "HOLES") + turned + withBlock(kShaft, "HOLES2"), transcript, shaft), 0)
+  ASSERT_EQ(session({}, testsupport::kMillimetreDrawing + withBlock(kShaft, "HOLES") + turned + withBlock(kShaft, "HOLES2"), transcript,
+                    shaft),
+            0)
       << transcript;
   ASSERT_EQ(session({"torqvane.arx"}, std::string("UCS\n_w\n") + kShaftCommands + turned + kShaftCommands, transcript,
                     drawing, shaft),

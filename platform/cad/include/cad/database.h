@@ -102,6 +102,11 @@ class AcDbDatabase : public AcRxObject {
   bool getHeaderVar(const char* name, cad::HeaderValue& value) const;
   // Type-checked; journaled for undo; header reactors are told.
   Acad::ErrorStatus setHeaderVar(const char* name, const cad::HeaderValue& value);
+  // Whether the database was read from a drawing file, and whether that file gave the header
+  // variable a value, itself or through its metric unit (the measurement and the sheet the
+  // reader sets for it); name with or without "$", any case; false for a drawing made anew.
+  bool readFromFile() const;
+  bool headerVarGiven(const char* name) const;
   AcDbObjectId clayer() const;
   Acad::ErrorStatus setClayer(AcDbObjectId layerId);
   AcDbObjectId celtype() const;

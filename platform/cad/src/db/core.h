@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -241,6 +242,8 @@ struct DatabaseImpl {
   int dimBlockCounter = 0;                  // the last "*Dn" number handed out
   std::unordered_map<int32_t, AcDbObjectId> dimBlockOwner;  // "*Dn" block -> the dimension built into it
   uint64_t changes = 0;  // counts write opens, closes and undone changes (for derived indexes)
+  bool readFromFile = false;          // read from a drawing file
+  std::set<std::string> headerGiven;  // the header variables that file gave (upper case, no "$")
 };
 
 DatabaseImpl& dbi(AcDbDatabase* db);

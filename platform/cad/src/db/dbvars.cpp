@@ -21,6 +21,14 @@ HeaderValue headerGet(const AcDbDatabase* db, const char* name) {
 
 }  // namespace
 
+bool AcDbDatabase::readFromFile() const { return mImpl->readFromFile; }
+
+bool AcDbDatabase::headerVarGiven(const char* name) const {
+  if (!name) return false;
+  if (*name == '$') ++name;
+  return mImpl->headerGiven.count(cad::upperName(name)) > 0;
+}
+
 bool AcDbDatabase::getHeaderVar(const char* name, cad::HeaderValue& value) const {
   if (!name) return false;
   if (*name == '$') ++name;

@@ -156,6 +156,8 @@ class Reader {
     resolveBlockNames();
     customs();
     audit();
+    mD.headerGiven = mHeaderGiven;
+    mD.readFromFile = true;
     mD.loading = false;
     mD.journal->clear();
     return Acad::eOk;
@@ -959,11 +961,13 @@ class Reader {
     if (!mHeaderGiven.count("INSUNITS") || !mDb->getHeaderVar("INSUNITS", units)) return;
     const auto metric = kMetric.find(static_cast<int>(units.i));
     if (metric == kMetric.end()) return;
-    if (!mHeaderGiven.count("MEASUREMENT")) mDb->setHeaderVar("MEASUREMENT", HeaderValue::shortValue(1));
+    // What the unit gives counts as given by the file (AcDbDatabase::headerVarGiven).
+    if (mHeaderGiven.insert("MEASUREMENT").second) mDb->setHeaderVar("MEASUREMENT", HeaderValue::shortValue(1));
     for (const auto& [low, high] : {std::pair<const char*, const char*>{"LIMMIN", "LIMMAX"}, {"PLIMMIN", "PLIMMAX"}}) {
       HeaderValue corner;
       if (mHeaderGiven.count(high) || !mDb->getHeaderVar(low, corner)) continue;
       mDb->setHeaderVar(high, HeaderValue::point2(corner.p.x + 420.0 / metric->second, corner.p.y + 297.0 / metric->second));
+      mHeaderGiven.insert(high);
     }
   }
 

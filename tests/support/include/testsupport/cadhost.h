@@ -18,6 +18,10 @@
 
 namespace testsupport {
 
+// The host's new drawing declares imperial units: a script drawing a millimetre drawing without
+// the core starts with these lines, so that the core opening it later takes it as metric.
+inline constexpr char kMillimetreDrawing[] = "(setvar \"MEASUREMENT\" 1)\n(setvar \"INSUNITS\" 4)\n";
+
 class CadhostRoot {
  public:
   // Copies the core's files, the named files of bin/ and the outside libraries; false and the
