@@ -30,29 +30,35 @@ CString scaleText(char letter, double s) {
   return text;
 }
 
-}  // namespace
-
-int CTQKernel::declaredByDrawing(const char* name) const {
-  if (!keepDeclared || !name) return 0;
+// Whether the working drawing's file gives the header variable a value.
+bool declaredByDrawing(const char* name) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  return db && db->readFromFile() && db->headerVarGiven(name) ? 1 : 0;
+  return db && db->headerVarGiven(name);
 }
 
-void CTQKernel::noteFilled(const char* name, const char* value) {
-  if (!keepDeclared) return;
+// Notes a variable a drawing start set, for its one message: each variable once, with the value
+// it got last.
+void noteFilled(CStringList& filled, const char* name, const CString& value) {
   CString upper = name;
   upper.MakeUpper();
-  // Each variable once, with the value it got last.
-  for (POSITION pos = filledVariables.GetHeadPosition(); pos;) {
+  for (POSITION pos = filled.GetHeadPosition(); pos;) {
     const POSITION at = pos;
-    if (filledVariables.GetNext(pos).Find(upper + " ") == 0) filledVariables.RemoveAt(at);
+    if (filled.GetNext(pos).Find(upper + " ") == 0) filled.RemoveAt(at);
   }
-  filledVariables.AddTail(upper + " " + value);
+  filled.AddTail(upper + " " + value);
 }
 
-int CTQKernel::setHostVariable(const char* name, const char* text) {
+CString realText(double value) {
+  CString text;
+  text.Format("%g", value);
+  return text;
+}
+
+}  // namespace
+
+int CTQKernel::setHostVariable(const char* name, const char* text, CStringList* filled) {
   if (acutWcMatch(name, "_ZLQ*,$_ZLQ*") == RTNORM) return 1;
-  if (declaredByDrawing(name)) return 1;
+  if (filled && declaredByDrawing(name)) return 1;
   resbuf current = {};
   if (acedGetVar(name, &current) != RTNORM) return 0;
   const int type = current.restype;
@@ -82,34 +88,33 @@ int CTQKernel::setHostVariable(const char* name, const char* text) {
       return 0;
   }
   if (acedSetVar(name, &value) != RTNORM) return 0;
-  noteFilled(name, text);
+  if (filled) noteFilled(*filled, name, text);
   return 1;
 }
 
-int CTQKernel::applyVariableSection(const char* section) {
+int CTQKernel::applyVariableSection(const char* section, CStringList* filled) {
   CStringList keys;
   if (getSectionKeys(section, &keys) <= 0) return 0;
   for (POSITION pos = keys.GetHeadPosition(); pos;) {
     const CString& key = keys.GetNext(pos);
     CString value;
-    if (getProfileString(section, key, value)) setHostVariable(key, value);
+    if (getProfileString(section, key, value)) setHostVariable(key, value, filled);
   }
   return 1;
 }
 
 // --- Drawing scale -------------------------------------------------------------------------------
 
-int CTQKernel::setScale(double scale) {
+int CTQKernel::setScale(double scale, CStringList* filled) {
   if (scale <= 0.0) scale = 1.0;
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils) return 0;
-  // A drawing setting, set unless the opened drawing declares it (declaredByDrawing).
-  auto setReal = [&](const char* name, double value) {
-    if (declaredByDrawing(name)) return true;
-    if (!utils->setVarReal(name, value)) return false;
-    CString text;
-    text.Format("%g", value);
-    noteFilled(name, text);
+  // A drawing setting: kept where the opened drawing declares it (`filled` given), else set by
+  // `set` and noted.
+  auto setSetting = [&](const char* name, const CString& text, auto set) {
+    if (filled && declaredByDrawing(name)) return true;
+    if (!set()) return false;
+    if (filled) noteFilled(*filled, name, text);
     return true;
   };
   // The scale itself (the drawing's, see getScale, or the one asked for), the dimensions' length
@@ -117,30 +122,29 @@ int CTQKernel::setScale(double scale) {
   if (!utils->setVarReal("DIMSCALE", scale)) return 0;
   double ltscale = 1.0;
   getProfileDist("Variables", "ltscale", &ltscale);
-  if (!setReal("LTSCALE", ltscale * scale)) return 0;
+  ltscale *= scale;
+  if (!setSetting("LTSCALE", realText(ltscale), [&] { return utils->setVarReal("LTSCALE", ltscale); })) return 0;
   if (!utils->setVarReal("DIMLFAC", 1.0)) return 0;
   refreshDrawingTitle();
   if (!utils->setVarReal("USERR1", scale) || !utils->setVarReal("USERR2", scale)) return 0;
   AcGePoint3d snap(1, 1, 1);
   getProfilePoint("Variables", "SnapUnit", &snap);
-  if (!declaredByDrawing("SNAPUNIT") &&
-      utils->setVarPoint("SNAPUNIT", CTQPoint3d(snap.x * scale, snap.y * scale, snap.z))) {
-    CString text;
-    text.Format("%g,%g", snap.x * scale, snap.y * scale);
-    noteFilled("SNAPUNIT", text);
-  }
+  const CTQPoint3d snapUnit(snap.x * scale, snap.y * scale, snap.z);
+  setSetting("SNAPUNIT", realText(snapUnit.x) + "," + realText(snapUnit.y),
+             [&] { return utils->setVarPoint("SNAPUNIT", snapUnit); });
   double textSize = 3.5;
   getProfileDist("Variables", "TextSize", &textSize);
-  setReal("TEXTSIZE", textSize * scale);
+  textSize *= scale;
+  setSetting("TEXTSIZE", realText(textSize), [&] { return utils->setVarReal("TEXTSIZE", textSize); });
   return 1;
 }
 
-double CTQKernel::getScale() {
+double CTQKernel::getScale(CStringList* filled) {
   double scale = 1.0;
   TQUtilsSrv* utils = tqUtilsSrv();
   if (!utils || !utils->getVarReal("DIMSCALE", &scale)) return 1.0;
   if (scale <= 0.0) {
-    setScale(1.0);
+    setScale(1.0, filled);
     return 1.0;
   }
   return scale;

@@ -85,31 +85,24 @@ int CTQKernel::initDrawing() {
   // out comes from the standard that matches its units, and is said once.
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   const bool opened = db && db->readFromFile() && copyCreated;
-  keepDeclared = opened ? 1 : 0;
-  filledVariables.RemoveAll();
+  CStringList filled;
+  CStringList* notes = opened ? &filled : nullptr;
   unitStandard = opened ? standardForDrawingUnits() : CString();
   if (initAcadVars && copyCreated) {
-    applyVariableSection("Variables");
-    applyVariableSection(sectionWithStandard("Variables"));
+    applyVariableSection("Variables", notes);
+    applyVariableSection(sectionWithStandard("Variables"), notes);
   }
-  if (initSysAcadVars) {
-    // The session's own settings, set for every drawing.
-    keepDeclared = 0;
-    applyVariableSection("SysACADVars");
-    keepDeclared = opened ? 1 : 0;
-  }
+  // The session's own settings, set for every drawing.
+  if (initSysAcadVars) applyVariableSection("SysACADVars");
   int result = 1;
-  if (initDimStyle && !applyDimStyle()) result = 0;
-  const CString filledFrom = unitStandard.IsEmpty() ? standardName : unitStandard;
-  unitStandard.Empty();
-  keepDeclared = 0;
-  if (opened && !filledVariables.IsEmpty()) {
+  if (initDimStyle && !applyDimStyle(notes)) result = 0;
+  if (!filled.IsEmpty()) {
     CString list;
-    for (POSITION pos = filledVariables.GetHeadPosition(); pos;)
-      list += (list.IsEmpty() ? "" : ", ") + filledVariables.GetNext(pos);
-    acutPrintf(getMessage(kMsgSettingsFilled), filledFrom.GetString(), list.GetString());
+    for (POSITION pos = filled.GetHeadPosition(); pos;) list += (list.IsEmpty() ? "" : ", ") + filled.GetNext(pos);
+    const CString& from = unitStandard.IsEmpty() ? standardName : unitStandard;
+    acutPrintf(getMessage(kMsgSettingsFilled), from.GetString(), list.GetString());
   }
-  filledVariables.RemoveAll();
+  unitStandard.Empty();
   progress(60);
   readLayerSeparator();
   progress(70);
@@ -130,20 +123,18 @@ int CTQKernel::initDrawing() {
 
 CString CTQKernel::standardForDrawingUnits() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  if (!db || !db->readFromFile()) return CString();
+  if (!db) return CString();
   cad::HeaderValue value;
   int drawing = -1;
   if (db->headerVarGiven("INSUNITS") && db->getHeaderVar("INSUNITS", value)) drawing = unitClass(value.i);
   if (drawing < 0 && db->headerVarGiven("MEASUREMENT") && db->getHeaderVar("MEASUREMENT", value))
     drawing = value.i == 0 ? 1 : 0;
   if (drawing < 0) return CString();
-  // The measurement of a standard's [Variables] set: 0 imperial, 1 metric.
+  // The measurement of a standard's [Variables] set: 1 imperial (MEASUREMENT 0), 0 metric.
   auto classOf = [&](const CString& standard) {
-    const CString saved = unitStandard;
-    unitStandard = standard;
     CString measurement;
-    const int found = getProfileString("Variables", "MEASUREMENT", measurement);
-    unitStandard = saved;
+    const int found = readFileValue(cfgFile, "Variables." + standard, "MEASUREMENT", measurement) ||
+                      readFileValue(cfgFile, "Variables", "MEASUREMENT", measurement);
     return found ? (std::atoi(measurement) == 0 ? 1 : 0) : -1;
   };
   if (classOf(standardName) == drawing) return CString();
@@ -154,7 +145,7 @@ CString CTQKernel::standardForDrawingUnits() {
   return CString();
 }
 
-int CTQKernel::applyDimStyle() {
+int CTQKernel::applyDimStyle(CStringList* filled) {
   for (const char* key : {"dimblk", "dimblk1", "dimblk2"}) {
     CString block;
     if (getProfileString("Dimstyle", key, block) && block != ".") {
@@ -167,20 +158,17 @@ int CTQKernel::applyDimStyle() {
     refreshDrawingTitle();
     return 1;
   }
-  const double scale = getScale();
+  const double scale = getScale(filled);
   // The product's own style: defined by the configuration (the set matching an opened drawing's
   // units), whatever dimension settings the drawing's header holds.
-  const int keep = keepDeclared;
-  keepDeclared = 0;
   applyVariableSection("Dimstyle");
   applyVariableSection(sectionWithStandard("Dimstyle"));
-  keepDeclared = keep;
   CTQDimstyle style;
   if (!style.openOrCreate(name)) return 0;
   style.setReal(40, 0.0);
   style.setReal(144, -1.0);
   style.update();
-  setScale(scale);
+  setScale(scale, filled);
   refreshDrawingTitle();
   return 1;
 }

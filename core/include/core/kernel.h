@@ -81,11 +81,13 @@ class CTQKernel {
   int isMcad();
 
   // --- Host variables, text style, drawing scale (hostvars.cpp) --------------------------------
-  // A host variable from its configuration text; 1 when set, or kept as the drawing declares it.
-  int setHostVariable(const char* name, const char* text);
-  int applyVariableSection(const char* section);
-  int setScale(double scale);
-  double getScale();
+  // A host variable from its configuration text; 1 when set. With `filled` (a drawing file opened
+  // the first time), a variable the file declares is kept (1) and one set is noted in `filled`
+  // ("NAME value", each once); so in the calls below that take it.
+  int setHostVariable(const char* name, const char* text, CStringList* filled = nullptr);
+  int applyVariableSection(const char* section, CStringList* filled = nullptr);
+  int setScale(double scale, CStringList* filled = nullptr);
+  double getScale(CStringList* filled = nullptr);
   double getDimScale();
   double setDimFactor(double factor);
   int applyTextStyle();
@@ -109,18 +111,14 @@ class CTQKernel {
   // Brings the current drawing into the configuration's state (copy, standard, mark, variables,
   // text and dimension style, menus, AutoLISP files); 0 when the dimension style cannot be made.
   int initDrawing();
-  // While an opened drawing starts (keepDeclared): a host variable whose value the drawing's file
-  // gives is kept; 1 for such a one.
-  int declaredByDrawing(const char* name) const;
-  // Notes a variable set while keepDeclared is on, for the one message of the drawing start.
-  void noteFilled(const char* name, const char* value);
   // The standard whose [Variables] MEASUREMENT matches the units the opened drawing declares
   // ($INSUNITS; without one its $MEASUREMENT): inch, foot, mile, yard, mil and microinch
   // drawings are imperial (MEASUREMENT 0), metric units metric; empty when the current standard
   // matches, the drawing declares neither or no standard matches.
   CString standardForDrawingUnits();
-  // The "ZELKO_" + standard dimension style of [Dimstyle]; 1 when it exists afterwards.
-  int applyDimStyle();
+  // The "ZELKO_" + standard dimension style of [Dimstyle]; 1 when it exists afterwards. The style
+  // is the configuration's; the scale's settings it sets take `filled` (setScale).
+  int applyDimStyle(CStringList* filled = nullptr);
   // The splash picture: home folder + "\\" + [General] SplashFile (LT host) or SplashFile.Acad of
   // the module INI, "torqvane.bmp" when empty.
   CString getSplashFile();
@@ -159,8 +157,6 @@ class CTQKernel {
   // The standard whose sections the settings come from while an opened drawing starts (its units
   // differ from the current standard's); empty otherwise.
   CString unitStandard;
-  int keepDeclared = 0;
-  CStringList filledVariables;   // "NAME value" of the variables set while keepDeclared is on
   int infoLTAutoConvert = 0;
   int visAutoConvert = 0;
   CString ddeString;

@@ -156,7 +156,6 @@ class Reader {
     resolveBlockNames();
     customs();
     audit();
-    mD.headerGiven = mHeaderGiven;
     mD.readFromFile = true;
     mD.loading = false;
     mD.journal->clear();
@@ -216,7 +215,7 @@ class Reader {
       if (bare.empty()) continue;  // a variable without a name: nothing to write it back by
       const HeaderVarInfo* info = headerVarByName(bare.c_str());
       std::string upper = upperName(bare);
-      if (!items.empty()) mHeaderGiven.insert(upper);
+      if (!items.empty()) mD.headerGiven.insert(upper);
       if (upper == "HANDSEED") {
         if (!items.empty()) mSeed = handleFromText(items[0].v.s);
         if (mSeed > mD.nextHandle) mD.nextHandle = mSeed;  // objects made while reading come after
@@ -958,16 +957,16 @@ class Reader {
     static const std::map<int, double> kMetric = {{4, 1.0},   {5, 10.0},  {6, 1e3},  {7, 1e6},  {11, 1e-7}, {12, 1e-6},
                                                   {13, 1e-3}, {14, 100.0}, {15, 1e4}, {16, 1e5}, {17, 1e12}};
     HeaderValue units;
-    if (!mHeaderGiven.count("INSUNITS") || !mDb->getHeaderVar("INSUNITS", units)) return;
+    if (!mD.headerGiven.count("INSUNITS") || !mDb->getHeaderVar("INSUNITS", units)) return;
     const auto metric = kMetric.find(static_cast<int>(units.i));
     if (metric == kMetric.end()) return;
     // What the unit gives counts as given by the file (AcDbDatabase::headerVarGiven).
-    if (mHeaderGiven.insert("MEASUREMENT").second) mDb->setHeaderVar("MEASUREMENT", HeaderValue::shortValue(1));
+    if (mD.headerGiven.insert("MEASUREMENT").second) mDb->setHeaderVar("MEASUREMENT", HeaderValue::shortValue(1));
     for (const auto& [low, high] : {std::pair<const char*, const char*>{"LIMMIN", "LIMMAX"}, {"PLIMMIN", "PLIMMAX"}}) {
       HeaderValue corner;
-      if (mHeaderGiven.count(high) || !mDb->getHeaderVar(low, corner)) continue;
+      if (mD.headerGiven.count(high) || !mDb->getHeaderVar(low, corner)) continue;
       mDb->setHeaderVar(high, HeaderValue::point2(corner.p.x + 420.0 / metric->second, corner.p.y + 297.0 / metric->second));
-      mHeaderGiven.insert(high);
+      mD.headerGiven.insert(high);
     }
   }
 
@@ -1116,7 +1115,6 @@ class Reader {
   std::vector<AcDbObjectId> mLayouts;  // the LAYOUT objects read
   bool mBlockTableMade = false;  // the file had no BLOCK_RECORD table
   std::string mVersion;          // $ACADVER, when the file gives it
-  std::set<std::string> mHeaderGiven;  // the header variables the file gives a value (upper case)
   bool mLastCustom = false;
   uint64_t mSeed = 0;
 };
