@@ -17,9 +17,6 @@ namespace {
 
 using cad::kPi;
 
-// "Value must be positive and nonzero."
-constexpr int kMsgSizeNotZero = 132;
-
 void toAds(const CTQPoint3d& p, ads_point out) { p.toAds(out); }
 
 // The transformation of the drag kind for the cursor point p (UCS); 0 for an unknown kind.

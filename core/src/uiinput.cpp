@@ -136,6 +136,12 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
   };
   const int flags = docData().m_initFlags;
   const CString keywords = docData().m_keywords;
+  // Typed or picked, a value the flags refuse is said and asked again.
+  auto refused = [flags](double v) {
+    if (!((flags & RSG_NOZERO) && v == 0.0) && !((flags & RSG_NONEG) && v < 0.0)) return false;
+    acutPrintf("%s", message(kMsgSizeNotZero));
+    return true;
+  };
   for (;;) {
     // A typed value comes back as text.
     initGet(flags | RSG_OTHER, keywords);
@@ -149,10 +155,7 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
         acutPrintf("%s", message(angle ? 38 : 37));
         continue;
       }
-      if (((flags & RSG_NOZERO) && v == 0.0) || ((flags & RSG_NONEG) && v < 0.0)) {
-        acutPrintf("%s", message(25));
-        continue;
-      }
+      if (refused(v)) continue;
       *out = v;
       return answer(1);
     }
@@ -160,7 +163,9 @@ int CTQUISrv::getValue(int angle, const double* base, const char* prompt, double
       if (r != RTNORM) return answer(0);
       const CTQPoint3d from = tqPoint3dFromAds(base), to = tqPoint3dFromAds(p);
       if (!angle) {
-        *out = from.distanceTo(to);
+        const double distance = from.distanceTo(to);
+        if (refused(distance)) continue;
+        *out = distance;
         return answer(1);
       }
       TQUtilsSrv* utils = tqUtilsSrv();

@@ -91,6 +91,9 @@ class CTQUISrv : public TQUISrv {
   void setNextListOption(int option) override;
 
  private:
-  // Distance (angle = 0) or angle (angle = 1) typed as text or shown by points.
+  // "Value must be positive and nonzero.": a size of nothing, or a value the prompt's flags refuse.
+  static constexpr int kMsgSizeNotZero = 132;
+  // Distance (angle = 0) or angle (angle = 1) typed as text or shown by points; a value the
+  // prompt's RSG_NOZERO / RSG_NONEG refuse is asked again, however it was given.
   int getValue(int angle, const double* base, const char* prompt, double* out, const char* menuSection);
 };
