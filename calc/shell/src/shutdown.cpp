@@ -46,7 +46,7 @@ constexpr uint32_t kExitDelayMs = 1000;
 constexpr int kScriptFailedExit = 2;
 
 bool gExitRequested = false;
-bool gHostSeen = false;   // a host start's connection answered a wait once
+bool gHostSeen = false;   // a host start logged in, or its connection answered a wait
 // The UI script of the run (TORQVANE_UI_SCRIPT), made before the program starts.
 std::unique_ptr<forms::UiScript> gScript;
 std::function<void(int)> gProcessEnd;
@@ -115,6 +115,8 @@ int WaitForHost(int timeoutMs) {
 }
 
 }  // namespace
+
+void NoteHostLogin() { gHostSeen = true; }
 
 void RequestExit() {
     Quietly([] { Assistant().RemoveAllContextMenus(); });

@@ -228,7 +228,9 @@ bool LoginToHost() {
     int32_t result = login(&PylarnEntry, 5, GetModuleHandleA(nullptr), exeName.c_str(),
                            reinterpret_cast<HWND>(static_cast<intptr_t>(window)), name.data());
     GlobalProtocolName = std::string(name.data());
-    return result != 0;
+    if (result == 0) return false;
+    NoteHostLogin();
+    return true;
 }
 
 bool ConnectToHost() {

@@ -380,6 +380,33 @@ TEST_F(HostRunTest, QuietRunAnswersTheHost) {
     EXPECT_FALSE(Transcribed("beep"));
 }
 
+// A host that goes away right after the login, before the program has waited for it once: the
+// program ends at once, saying so, instead of running on alone.
+TEST_F(HostRunTest, AProgramWhoseHostGoesRightAfterTheLoginEnds) {
+    Prepare("GONE1", "8");
+    root.write("tmp/wait.ui", "wait host-message 30000 1010\n");
+    const std::string socket = root.native("tmp/host.sock");
+    pylarn::Listener host;
+    ASSERT_TRUE(host.listen(socket));
+    pid_t pid = Start({install + "/bin/shelltestcalc", "/C_BASE", "GONE1"},
+                      {{"TORQVANE_CALCHOST", socket}, {"TORQVANE_UI_SCRIPT", root.native("tmp/wait.ui")}});
+    ASSERT_GT(pid, 0);
+    {
+        auto program = host.accept(20000);
+        ASSERT_TRUE(program);
+        auto login = program->receive(20000);
+        ASSERT_FALSE(login.empty());
+        EXPECT_EQ(login[0].verb(), "LOGIN");
+    }  // the connection closes here
+    auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << root.read("tmp/output.txt");
+    EXPECT_NE(root.read("tmp/output.txt").find("the calculation host has gone"), std::string::npos)
+        << root.read("tmp/output.txt");
+}
+
 // A quiet run whose load or text report fails on the way hands nothing back as done: the error
 // is the refusal's reason on standard error, the run ends with exit code 1, and the stored
 // calculation gets no results.

@@ -43,8 +43,10 @@ bool LoadCommonLibraries();
 HMODULE LoadCommonLibrary(const std::string& name);
 // Loads "Pylarn.dll" once (a failure is tried again at the next call).
 void LoadPylarnLibrary();
-// Logs in to the calculation host with PylarnCallback; true when logged in.
+// Logs in to the calculation host with PylarnCallback; true when logged in (NoteHostLogin).
 bool LoginToHost();
+// From a successful login on, a host start whose host has gone ends (RunMessageLoop).
+void NoteHostLogin();
 // Loads the host library and connects to the calculation host without logging in (the login
 // then uses this connection): whether a host is there to serve a host start.
 bool ConnectToHost();
