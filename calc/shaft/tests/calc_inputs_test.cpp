@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "forms/controls.h"
@@ -283,6 +284,40 @@ TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
     EXPECT_DOUBLE_EQ(model.Density, 7850);
     EXPECT_DOUBLE_EQ(model.ShearFactor, 1.188);
     EXPECT_DOUBLE_EQ(model.Supports[0].Pdd, 40);
+}
+
+// Every box stores the number as the reader read it when the box was left, grouped digits too.
+TEST_F(CalcInputsTest, EveryBoxStoresTheNumberAsTyped) {
+    form.ComboBear.UserSelect(7);  // a bearing with D and B
+    form.CheckRo.SetValue(1);
+    form.CheckBeta.SetValue(1);
+    const struct {
+        forms::TextBox* box;
+        const char* typed;
+        std::function<double()> stored;
+        double want;
+    } rows[] = {
+        {&form.TextE, "200'000", [&] { return model.E; }, 200000},
+        {&form.TextG, "81'000", [&] { return model.G; }, 81000},
+        {&form.TextRo, "7'850", [&] { return model.Density; }, 7850},
+        {&form.TextBeta, "1'000", [&] { return model.ShearFactor; }, 1000},
+        {&form.TextNdx, "1'200", [&] { return double(model.ndx); }, 1200},
+        {&form.TextD, "1'000", [&] { return model.Supports[0].Pdd; }, 1000},
+        {&form.TextB, "1'000", [&] { return model.Supports[0].Pb; }, 1000},
+        {&form.TextF(0), "-1'000", [&] { return model.Loads[0].ZF0; }, -1000},
+        {&form.TextM(1), "1'500", [&] { return model.Loads[0].ZM1; }, 1500000},
+        {&form.TextQ(0), "2 000", [&] { return model.Loads[0].ZQ0; }, 2000},
+        {&form.TextF(2), "1e3", [&] { return model.Loads[0].ZF2; }, 1000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box->Name() + " \"" + row.typed + "\"");
+        Type(*row.box, row.typed);
+        EXPECT_DOUBLE_EQ(row.stored(), row.want);
+    }
+    form.ComboBear.UserSelect(0);  // a plain support: its compliance
+    Type(form.TextPp, "2'000");
+    EXPECT_DOUBLE_EQ(model.Supports[0].Pp, 2);
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
 TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {
