@@ -320,6 +320,20 @@ TEST_F(CalcInputsTest, EveryBoxStoresTheNumberAsTyped) {
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
+// Leaving the input tab commits the number box that has the focus as leaving it would; the
+// material name is no number box and keeps what was typed into it.
+TEST_F(CalcInputsTest, LeavingThePageCommitsOnlyANumberBox) {
+    form.txtMat.SetFocus();
+    form.txtMat.SetProperty("Text", "C45");
+    EXPECT_FALSE(page->CommitActiveBox());
+    EXPECT_EQ(form.txtMat.Text(), "C45");
+    form.TextE.SetFocus();
+    form.TextE.SetProperty("Text", "200'000");
+    EXPECT_TRUE(page->CommitActiveBox());
+    EXPECT_DOUBLE_EQ(model.E, 200000);
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
+}
+
 TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {
     // A loaded shaft with its own supports, load and material keeps them.
     model = MakeShaft({{40, 100}, {40, 100}});

@@ -660,9 +660,7 @@ void CalcInputPage::Calculate() {
 bool CalcInputPage::CommitActiveBox() {
     forms::Control* active = c_.cmdCalc->Parent().ActiveControl();
     if (!active) return false;
-    double ignored = 0;
-    if (dynamic_cast<forms::TextBox*>(active) && !Tools3::ReadEnteredNumber(*active, ignored)) return false;
-    // The box is left as by the focus: its own reading and commit.
+    // A number box is left as by the focus: its own reading and commit.
     std::vector<forms::TextBox*> boxes;
     for (int i = 0; i <= 2; ++i) {
         boxes.push_back(&(*c_.TextF)(i));
