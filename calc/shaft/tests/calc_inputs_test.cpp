@@ -334,6 +334,35 @@ TEST_F(CalcInputsTest, LeavingThePageCommitsOnlyANumberBox) {
     EXPECT_TRUE(win::recorder().events("messagebox").empty());
 }
 
+// Switching the density on reads its box as leaving it would: a text the reader refuses is said
+// and the stored density stays.
+TEST_F(CalcInputsTest, SwitchingTheDensityOnReadsItsBox) {
+    const struct {
+        const char* text;
+        double density;
+        const char* shown;
+        size_t said;
+    } rows[] = {
+        {"7'900", 7900, "7900", 0},
+        {"1,000", 7850, "7850", 1},
+        {"abc", 7850, "7850", 1},
+        {"-5", 7850, "7850", 0},  // the calculation's rule: refused with its message
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        model.Density = 7850;
+        page->ShowMaterial();
+        form.CheckRo.SetValue(0);
+        const size_t boxes = win::recorder().events("messagebox").size();
+        form.TextRo.SetProperty("Text", row.text);
+        form.CheckRo.SetValue(1);
+        EXPECT_DOUBLE_EQ(model.Density, row.density);
+        EXPECT_EQ(form.TextRo.Text(), row.shown);
+        EXPECT_EQ(win::recorder().events("messagebox").size() - boxes, row.said);
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{"904"});
+}
+
 TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {
     // A loaded shaft with its own supports, load and material keeps them.
     model = MakeShaft({{40, 100}, {40, 100}});

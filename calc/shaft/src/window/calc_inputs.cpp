@@ -575,7 +575,9 @@ void CalcInputPage::DefaultNdx() {
 void CalcInputPage::DensitySwitched() {
     model_.SelfWeight = c_.CheckRo->Value() == 1;
     CommonUI::SetControlEditable(*c_.TextRo, model_.SelfWeight);
-    if (model_.SelfWeight) model_.Density = vbrt::Val(c_.TextRo->Text());
+    std::optional<double> typed;
+    const std::string stored = NumberText(model_.Density);
+    if (model_.SelfWeight && ReadBox(*c_.TextRo, typed, &stored)) CommitRo(typed);
     model_.ApplyMaterialSwitches();
 }
 
