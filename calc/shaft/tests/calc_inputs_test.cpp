@@ -271,6 +271,8 @@ TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
         {&form.TextD, "10", "40", "903 1 (D > 30 mm)"},
         {&form.TextD, "", "40", ""},
         {&form.TextB, "", "10", ""},
+        {&form.TextB, "0.5", "10", "903 1 (B >= 1 mm)"},
+        {&form.TextB, "1", "1", ""},
         {&form.TextPx, "", "20", ""},
         {&form.TextF(1), "", "0", ""},
     };

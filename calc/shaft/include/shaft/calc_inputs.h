@@ -115,6 +115,8 @@ private:
     void CommitBeta(std::optional<double> typed);
     void CommitNdx(std::optional<double> typed);
     void Refuse(int message, const std::string& suffix);
+    // A bearing InputRules::Bearing refuses: its message, the support's number and the limit missed.
+    void RefuseBearing(const SupportRecord& trial);
     void MaterialTyped();
     void DensitySwitched();
     void ShearSwitched();

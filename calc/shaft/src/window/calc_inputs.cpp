@@ -257,29 +257,36 @@ void CalcInputPage::CommitD(std::optional<double> typed) {
     if (!p || !c_.TextD->Enabled()) return;
     SupportRecord trial = *p;
     trial.Pdd = typed.value_or(p->Pdd);
-    if (InputRules::Bearing(model_, trial)) {
+    if (InputRules::Bearing(model_, trial))
         p->Pdd = trial.Pdd;
-    } else {
-        // The calculation's rule, with the shaft's diameter it has to exceed.
-        const bool onShaft = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount;
-        std::string limit = onShaft ? " (D > " + NumberText(model_.Outer(p->PShaftID).d()) +
-                                          (model_.IsInch() ? " in)" : " mm)")
-                                    : "";
-        Refuse(kMsgBadBearing, " " + std::to_string(model_.CurrentSupport + 1) + limit);
-    }
+    else
+        RefuseBearing(trial);
     c_.TextD->SetText(NumberText(p->Pdd));
 }
 
 void CalcInputPage::CommitB(std::optional<double> typed) {
     SupportRecord* p = CurrentSupport();
     if (!p || !c_.TextB->Enabled()) return;
-    double v = typed.value_or(p->Pb);
-    // At least 1 mm, in either unit.
-    if (v >= (model_.IsInch() ? 1 / 25.4 : 1))
-        p->Pb = v;
+    SupportRecord trial = *p;
+    trial.Pb = typed.value_or(p->Pb);
+    if (InputRules::Bearing(model_, trial))
+        p->Pb = trial.Pb;
     else
-        forms::Beep();
+        RefuseBearing(trial);
     c_.TextB->SetText(NumberText(p->Pb));
+}
+
+void CalcInputPage::RefuseBearing(const SupportRecord& trial) {
+    // The calculation's rule, with the limit the bearing misses: the shaft's diameter D has to
+    // exceed, else the least width.
+    const std::string unit = model_.IsInch() ? " in)" : " mm)";
+    std::string limit;
+    if (trial.PShaftID >= 1 && trial.PShaftID <= model_.OuterCount) {
+        const double d = model_.Outer(trial.PShaftID).d();
+        limit = trial.Pdd > d ? " (B >= " + StringsUtils::FormatRounded(InputRules::MinBearingWidth(model_), 4) + unit
+                              : " (D > " + NumberText(d) + unit;
+    }
+    Refuse(kMsgBadBearing, " " + std::to_string(model_.CurrentSupport + 1) + limit);
 }
 
 void CalcInputPage::CommitPp(std::optional<double> typed) {
