@@ -638,7 +638,7 @@ void CalcInputPage::ShowLoaded() {
         c_.TextNdx->SetText("");
         return;
     }
-    if (model_.ndx < kMinResultIntervals || model_.ndx > kMaxResultIntervals)
+    if (!InputRules::ResultIntervals(model_.ndx))
         model_.ndx = static_cast<int16_t>(Module1::DefaultNdx(Module1::GetShaftLength(model_)));
     Refill();
     ShowMaterial();
