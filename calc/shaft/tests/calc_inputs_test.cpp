@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "forms/controls.h"
@@ -270,6 +271,8 @@ TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
         {&form.TextD, "10", "40", "903 1 (D > 30 mm)"},
         {&form.TextD, "", "40", ""},
         {&form.TextB, "", "10", ""},
+        {&form.TextB, "0.5", "10", "903 1 (B >= 1 mm)"},
+        {&form.TextB, "1", "1", ""},
         {&form.TextPx, "", "20", ""},
         {&form.TextF(1), "", "0", ""},
     };
@@ -283,6 +286,83 @@ TEST_F(CalcInputsTest, TheBoxesFollowTheCalculationsRules) {
     EXPECT_DOUBLE_EQ(model.Density, 7850);
     EXPECT_DOUBLE_EQ(model.ShearFactor, 1.188);
     EXPECT_DOUBLE_EQ(model.Supports[0].Pdd, 40);
+}
+
+// Every box stores the number as the reader read it when the box was left, grouped digits too.
+TEST_F(CalcInputsTest, EveryBoxStoresTheNumberAsTyped) {
+    form.ComboBear.UserSelect(7);  // a bearing with D and B
+    form.CheckRo.SetValue(1);
+    form.CheckBeta.SetValue(1);
+    const struct {
+        forms::TextBox* box;
+        const char* typed;
+        std::function<double()> stored;
+        double want;
+    } rows[] = {
+        {&form.TextE, "200'000", [&] { return model.E; }, 200000},
+        {&form.TextG, "81'000", [&] { return model.G; }, 81000},
+        {&form.TextRo, "7'850", [&] { return model.Density; }, 7850},
+        {&form.TextBeta, "1'000", [&] { return model.ShearFactor; }, 1000},
+        {&form.TextNdx, "1'200", [&] { return double(model.ndx); }, 1200},
+        {&form.TextD, "1'000", [&] { return model.Supports[0].Pdd; }, 1000},
+        {&form.TextB, "1'000", [&] { return model.Supports[0].Pb; }, 1000},
+        {&form.TextF(0), "-1'000", [&] { return model.Loads[0].ZF0; }, -1000},
+        {&form.TextM(1), "1'500", [&] { return model.Loads[0].ZM1; }, 1500000},
+        {&form.TextQ(0), "2 000", [&] { return model.Loads[0].ZQ0; }, 2000},
+        {&form.TextF(2), "1e3", [&] { return model.Loads[0].ZF2; }, 1000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box->Name() + " \"" + row.typed + "\"");
+        Type(*row.box, row.typed);
+        EXPECT_DOUBLE_EQ(row.stored(), row.want);
+    }
+    form.ComboBear.UserSelect(0);  // a plain support: its compliance
+    Type(form.TextPp, "2'000");
+    EXPECT_DOUBLE_EQ(model.Supports[0].Pp, 2);
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
+}
+
+// Leaving the input tab commits the number box that has the focus as leaving it would; the
+// material name is no number box and keeps what was typed into it.
+TEST_F(CalcInputsTest, LeavingThePageCommitsOnlyANumberBox) {
+    form.txtMat.SetFocus();
+    form.txtMat.SetProperty("Text", "C45");
+    EXPECT_FALSE(page->CommitActiveBox());
+    EXPECT_EQ(form.txtMat.Text(), "C45");
+    form.TextE.SetFocus();
+    form.TextE.SetProperty("Text", "200'000");
+    EXPECT_TRUE(page->CommitActiveBox());
+    EXPECT_DOUBLE_EQ(model.E, 200000);
+    EXPECT_TRUE(win::recorder().events("messagebox").empty());
+}
+
+// Switching the density on reads its box as leaving it would: a text the reader refuses is said
+// and the stored density stays.
+TEST_F(CalcInputsTest, SwitchingTheDensityOnReadsItsBox) {
+    const struct {
+        const char* text;
+        double density;
+        const char* shown;
+        size_t said;
+    } rows[] = {
+        {"7'900", 7900, "7900", 0},
+        {"1,000", 7850, "7850", 1},
+        {"abc", 7850, "7850", 1},
+        {"-5", 7850, "7850", 0},  // the calculation's rule: refused with its message
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        model.Density = 7850;
+        page->ShowMaterial();
+        form.CheckRo.SetValue(0);
+        const size_t boxes = win::recorder().events("messagebox").size();
+        form.TextRo.SetProperty("Text", row.text);
+        form.CheckRo.SetValue(1);
+        EXPECT_DOUBLE_EQ(model.Density, row.density);
+        EXPECT_EQ(form.TextRo.Text(), row.shown);
+        EXPECT_EQ(win::recorder().events("messagebox").size() - boxes, row.said);
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{"904"});
 }
 
 TEST_F(CalcInputsTest, LoadedShaftFillsThePage) {

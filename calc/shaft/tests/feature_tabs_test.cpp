@@ -576,6 +576,8 @@ TEST_F(FeatureTabsTest, TypedDimensions) {
         /* 10 */ {"Combo7", "4..5", "0", kRightEdgeAngle, 0, true},
         /* 11 */ {"Combo60", "22,5", "22.5", kFeatureAngle, 22.5, false},
         /* 12 */ {"Combo60", "x", "0", kFeatureAngle, 0, true},
+        /* 13 */ {"Combo2", "1'000", "1000", kLength, 1000, false},
+        /* 14 */ {"Combo1", "1'200", "1200", kDiameter, 1200, false},
     };
     int line = 0;
     for (const Row& row : rows) {

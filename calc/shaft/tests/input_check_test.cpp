@@ -48,18 +48,22 @@ TEST(InputCheck, RefusedInputsNameTheirMessage) {
         {"ndx too small", [](ShaftModel& m) { m.ndx = 9; }, kMsgResultIntervals, 0, " 10 - 30000"},
         {"ndx negative", [](ShaftModel& m) { m.ndx = -100; }, kMsgResultIntervals, 0, " 10 - 30000"},
         {"ndx too large", [](ShaftModel& m) { m.ndx = 30001; }, kMsgResultIntervals, 0, " 10 - 30000"},
-        // 20-25 elements, bores, material, bearings
+        // 20-27 elements, bores, material, bearings
         {"zero length", [](ShaftModel& m) { m.Outer(2).at(kLength) = 0; }, kMsgBadElement, 0, " 2"},
         {"no elements", [](ShaftModel& m) { m.OuterCount = 0; }, kMsgBadElement, 0, " 0"},
         {"bore as large as the shaft", [](ShaftModel& m) { m.InnerCount = 1, m.Inner(1).at(kDiameter) = 50, m.Inner(1).at(kLength) = 300; }, kMsgBadBore, 0, " 1"},
         {"zero E", [](ShaftModel& m) { m.E = 0; }, kMsgBadMaterial, 0, ""},
         {"bearing smaller than the shaft", [](ShaftModel& m) { m.Supports[0].TypID = 1, m.Supports[0].Pdd = 50; }, kMsgBadBearing, 0, " 1"},
         {"roller bearing without width", [](ShaftModel& m) { m.Supports[1].TypID = 7, m.Supports[1].Pdd = 90; }, kMsgBadBearing, 0, " 2"},
-        // 26-28 supports that cannot hold the shaft
+        {"roller bearing under 1 mm wide",
+         [](ShaftModel& m) { m.Supports[1].TypID = 7, m.Supports[1].Pdd = 90, m.Supports[1].Pb = 0.99; }, kMsgBadBearing, 0, " 2"},
+        {"roller bearing 1 mm wide",
+         [](ShaftModel& m) { m.Supports[1].TypID = 7, m.Supports[1].Pdd = 90, m.Supports[1].Pb = 1; }, 0, 0, ""},
+        // 28-30 supports that cannot hold the shaft
         {"one support", [](ShaftModel& m) { m.Supports.pop_back(); }, kMsgSingular, kMsgPlaneXY, ""},
         {"two supports at one place", [](ShaftModel& m) { m.Supports[1] = m.Supports[0]; }, kMsgSingular, kMsgPlaneXY, ""},
         {"no supports", [](ShaftModel& m) { m.Supports.clear(); }, kMsgSingular, kMsgPlaneXY, ""},
-        // 29-33 supports at one place that hold the shaft: only compliances divide the force there
+        // 31-35 supports at one place that hold the shaft: only compliances divide the force there
         {"rigid supports at an element's end and the next one's start",
          [](ShaftModel& m) {
              SupportRecord end = m.Supports[0], start = m.Supports[0];

@@ -427,6 +427,44 @@ TEST_F(MainWindowTest, HolesFollowAShorterShaft) {
     EXPECT_EQ(model().Inner(1).l() + model().Inner(2).l() + model().Inner(3).l(), 35);
 }
 
+// A hole's diameter and length are read as a protocol's number is, a list choice and a typed
+// text alike; a text the reader refuses is said and the input shows the stored value again.
+TEST_F(MainWindowTest, HoleInputsReadTheNumberTyped) {
+    const struct {
+        bool diameter;
+        const char* text;
+        const char* shown;
+        double stored;
+        bool refused;
+    } rows[] = {
+        {true, "14", "14", 14, false},
+        {true, "1,000", "12", 12, true},
+        {true, "abc", "12", 12, true},
+        {true, "1e1", "10", 10, false},
+        {false, "2.5e1", "25", 25, false},
+        {false, "1,000", "30", 30, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.diameter ? "diameter " : "length ") + row.text);
+        // Elements 20/30, 30/40, 40/50: a hole 12/30 from the left, the rest solid.
+        model().InnerCount = 2;
+        model().Inner(1).at(kDiameter) = 12;
+        model().Inner(1).at(kLength) = 30;
+        model().Inner(2).at(kDiameter) = 0;
+        model().Inner(2).at(kLength) = 90;
+        model().Inner(2).mark = 1;
+        model().CurrentInnerElement = 1;
+        Init();
+        forms::ComboBox& box = row.diameter ? form().cboHoleDiameter : form().cboHoleLength;
+        const size_t boxes = win::recorder().events("messagebox").size();
+        box.SetText(row.text);  // as pasted
+        box.OnLostFocus();
+        EXPECT_EQ(box.Text(), row.shown);
+        EXPECT_DOUBLE_EQ(row.diameter ? model().Inner(1).d() : model().Inner(1).l(), row.stored);
+        EXPECT_EQ(win::recorder().events("messagebox").size() - boxes, row.refused ? 1u : 0u);
+    }
+}
+
 class ModesTest : public MainWindowTest {
 protected:
     void SetUp() override {

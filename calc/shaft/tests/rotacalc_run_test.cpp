@@ -114,9 +114,10 @@ protected:
         Protocol::PutKeyWord(object, "Object", "Object", "RUNDHOLM");
         Protocol::CloseProtocol(object);
     }
-    // Without a script the program runs in quiet mode and gets the host messages `sends`.
+    // Without a script the program runs in quiet mode (unless `quiet` is off: then as the host
+    // tells it) and gets the host messages `sends`.
     int Run(const std::string& name, const std::string& script, const std::vector<std::string>& sends = {},
-            const std::vector<std::string>& hostOptions = {}) {
+            const std::vector<std::string>& hostOptions = {}, bool quiet = true) {
         root.write("tmp/user.script", script);
         setenv("TORQVANE_ROOT", root.path().c_str(), 1);
         if (!script.empty()) setenv("TORQVANE_UI_SCRIPT", root.native("tmp/user.script").c_str(), 1);
@@ -124,7 +125,7 @@ protected:
         std::string install = std::getenv("TORQVANE_INSTALL");
         std::vector<std::string> command{install + "/bin/calchost", "--root", root.path(), "run",
                                          install + "/bin/rotacalc", name, "--create", "--timeout", "60"};
-        if (script.empty()) command.push_back("--quiet");
+        if (script.empty() && quiet) command.push_back("--quiet");
         for (const std::string& code : sends) command.insert(command.end(), {"--send", code});
         command.insert(command.end(), hostOptions.begin(), hostOptions.end());
         int status = testsupport::runProgram(command, "/dev/null", root.native("tmp/output.txt"));
@@ -208,6 +209,11 @@ const char* const kIntoMainWindow = "click frmWizard.cmdNav(3)\n";
 // calculation step is the last).
 const char* const kFinishFromShape =
     "click frmMain.cmdNav(3)\n"
+    "click frmMain.cmdNav(4)\n";
+// At the last step (no view to insert): Next is off and Finish on, and Finish hands back.
+const char* const kFinishAtTheLastStep =
+    "expect frmMain.cmdNav(3).Enabled False\n"
+    "expect frmMain.cmdNav(4).Enabled True\n"
     "click frmMain.cmdNav(4)\n";
 // The same where the data file has views: Next goes on to the step that offers them, and as
 // none is valid for the calculation here (no parts program answers), that step is left out and
@@ -489,10 +495,8 @@ TEST_F(RotacalcRunTest, DesignerWizardWalksTwoSteps) {
                      "expect frmMain.fraDir.Visible True\n"
                      "expect frmMain.cmdNav(5).Visible True\n"
                      "set frmMain.Combo2 45\n"
-                     "key frmMain.Combo2 {TAB}\n"
-                     "expect frmMain.cmdNav(3).Enabled False\n"
-                     "expect frmMain.cmdNav(4).Enabled True\n"
-                     "click frmMain.cmdNav(4)\n");
+                     "key frmMain.Combo2 {TAB}\n" +
+                         std::string(kFinishAtTheLastStep));
     ASSERT_TRUE(HandedBack(status));
     EXPECT_EQ(Param("WIZ0", "l_1"), "45");
     EXPECT_EQ(Keyword("WIZ0", "ACAD", "CalcSmartPart"), "0");
@@ -516,10 +520,8 @@ TEST_F(RotacalcRunTest, AdvancedWizardGoesThroughTheCalculation) {
                      "click frmMain.cmdNav(2)\n"
                      "expect frmMain.fraDir.Visible True\n"
                      "expect frmMain.cmdCalc.Visible False\n"
-                     "click frmMain.cmdNav(3)\n"
-                     "expect frmMain.cmdNav(3).Enabled False\n"
-                     "expect frmMain.cmdNav(4).Enabled True\n"
-                     "click frmMain.cmdNav(4)\n");
+                     "click frmMain.cmdNav(3)\n" +
+                         std::string(kFinishAtTheLastStep));
     ASSERT_TRUE(HandedBack(status));
     EXPECT_FALSE(Param("WIZ2", "SigmaMax").empty());  // calculated at Finish
 }
@@ -642,11 +644,7 @@ TEST_F(RotacalcRunTest, ABoreThatStopsShortIsKeptInEveryMode) {
             status = Run("RW", "", {"1010", "1003"});
             ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
         } else if (std::string(mode) == "host") {
-            const std::string install = std::getenv("TORQVANE_INSTALL");
-            status = testsupport::runProgram({install + "/bin/calchost", "--root", root.path(), "run",
-                                              install + "/bin/rotacalc", "RW", "--send", "1010", "--send", "1003",
-                                              "--timeout", "60"},
-                                             "/dev/null", root.native("tmp/output.txt"));
+            status = Run("RW", "", {"1010", "1003"}, {}, false);
             ASSERT_EQ(status, 0) << root.read("tmp/output.txt");
         } else {
             status = Run("RW", "click frmWizard.OptionWiz(2)\n"
@@ -891,9 +889,6 @@ TEST_F(RotacalcRunTest, AFailedCalculationIsNotHandedBack) {
     }
 }
 
-// With a protocol store that cannot be written, an edit is never lost silently: Save writes no
-// calculation file, Finish hands nothing back, each says why, and the run fails; the stored
-// protocol stays as it was and calchost does not report the earlier run's code as this one's.
 // The diameter box takes what the calculation takes: 0 is refused with the calculation's
 // message naming the element, a blank box keeps the stored diameter, a small one is taken as
 // typed; Escape then cancels.
@@ -915,6 +910,9 @@ TEST_F(RotacalcRunTest, TheDiameterBoxTakesWhatTheCalculationTakes) {
     EXPECT_EQ(MessagesShown(transcript, "An element needs a length and a diameter above zero"), 1) << transcript;
 }
 
+// With a protocol store that cannot be written, an edit is never lost silently: Save writes no
+// calculation file, Finish hands nothing back, each says why, and the run fails; the stored
+// protocol stays as it was and calchost does not report the earlier run's code as this one's.
 TEST_F(RotacalcRunTest, AnEditThatCannotBeStoredIsNeverLostSilently) {
     const std::string saved = root.native("tmp/saved.cal");
     const struct {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shaft/shaft_model.h"
@@ -99,22 +100,23 @@ private:
     void CenterLoad();
     void SupportElementChosen();
     void LoadElementChosen();
-    void CommitPx();
-    void CommitZx();
-    void CommitD();
-    void CommitB();
-    void CommitPp();
-    void CommitF(int i);
-    void CommitM(int i);
-    void CommitQ(int i);
-    void CommitE();
-    void CommitG();
+    // A box's number as read when it was left; none for a blank box, which keeps the stored value.
+    void CommitPx(std::optional<double> typed);
+    void CommitZx(std::optional<double> typed);
+    void CommitD(std::optional<double> typed);
+    void CommitB(std::optional<double> typed);
+    void CommitPp(std::optional<double> typed);
+    void CommitF(int i, std::optional<double> typed);
+    void CommitM(int i, std::optional<double> typed);
+    void CommitQ(int i, std::optional<double> typed);
     // E or G: above 0; a changed value forgets the database material.
-    void CommitModulus(forms::TextBox& box, double& value);
-    void CommitRo();
-    void CommitBeta();
-    void CommitNdx();
+    void CommitModulus(forms::TextBox& box, double& value, std::optional<double> typed);
+    void CommitRo(std::optional<double> typed);
+    void CommitBeta(std::optional<double> typed);
+    void CommitNdx(std::optional<double> typed);
     void Refuse(int message, const std::string& suffix);
+    // A bearing InputRules::Bearing refuses: its message, the support's number and the limit missed.
+    void RefuseBearing(const SupportRecord& trial);
     void MaterialTyped();
     void DensitySwitched();
     void ShearSwitched();

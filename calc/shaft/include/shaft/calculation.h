@@ -47,9 +47,10 @@ bool ElementSizes(const ShaftElement& e);
 // The element's feature fits it: a key no longer than the element, a cross hole narrower than it
 // (else kMsgBadFeature).
 bool FeatureFits(const ShaftElement& e);
-// A bearing's outer diameter above the shaft's diameter at its element, a width for a roller
-// bearing (else kMsgBadBearing); any other support always.
+// A bearing's outer diameter above the shaft's diameter at its element, a roller bearing at least
+// MinBearingWidth wide (else kMsgBadBearing); any other support always.
 bool Bearing(const ShaftModel& m, const SupportRecord& s);
+double MinBearingWidth(const ShaftModel& m);  // 1 mm, in the model's unit
 // E and G above zero, the density and the shear factor not negative (else kMsgBadMaterial).
 bool Material(double E, double G, double density, double shearFactor);
 // kMinResultIntervals .. kMaxResultIntervals, whole (else kMsgResultIntervals with Range()).

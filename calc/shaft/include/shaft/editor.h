@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shaft/element_table.h"
@@ -22,12 +23,13 @@ class ComboBox;
 // A typed value on leaving its input: a fraction becomes its decimal value. A blank input keeps
 // the stored value; a text the number reader refuses (Tools3::ReadTypedNumber) is said in a
 // warning naming the input, which keeps the focus. Either way the input shows the current
-// element's stored value `value` (1..21) again. True when the text is taken.
-bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
-// A diameter or length taken by TakeTypedNumber that the calculation would refuse for the current
-// element (one rule for both): the message says why and names the element, the input shows the
-// stored value again, and false is answered.
-bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value);
+// element's stored value `value` (1..21) again. A taken text answers its number, which the input
+// then holds as read ("200'000" becomes "200000").
+std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value);
+// A diameter or length `typed` (as TakeTypedNumber read it) that the calculation would refuse for
+// the current element (one rule for both): the message says why and names the element, the input
+// shows the stored value again, and false is answered.
+bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value, double typed);
 
 class ShaftEditor {
 public:

@@ -58,8 +58,10 @@ bool FeatureFits(const ShaftElement& e) {
 bool Bearing(const ShaftModel& m, const SupportRecord& s) {
     if (s.TypID < 1 || s.TypID > 8) return true;
     if (s.PShaftID < 1 || s.PShaftID > m.OuterCount) return false;
-    return s.Pdd > m.Outer(s.PShaftID).d() && (s.TypID < 6 || s.Pb > 0);
+    return s.Pdd > m.Outer(s.PShaftID).d() && (s.TypID < 6 || s.Pb >= MinBearingWidth(m));
 }
+
+double MinBearingWidth(const ShaftModel& m) { return m.IsInch() ? 1 / 25.4 : 1; }
 
 bool Material(double E, double G, double density, double shearFactor) {
     return E > 0 && G > 0 && density >= 0 && shearFactor >= 0;

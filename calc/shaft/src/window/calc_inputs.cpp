@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "forms/app.h"
 #include "forms/controls.h"
@@ -28,10 +31,6 @@ namespace {
 
 std::string NumberText(double v) { return vbrt::CStr(v); }
 std::string FormattedInput(double v) { return CommonFunctions::FormatNumber(vbrt::CStr(v)); }
-double Typed(const forms::TextBox& box) {
-    std::string text = box.Text();
-    return CommonFunctions::ToDouble(text);
-}
 // A blank box keeps the stored value (every box of the page alike).
 bool Blank(const forms::TextBox& box) { return vbrt::Trim(box.Text()).empty(); }
 // Enabled with the window colour, or disabled with the button face.
@@ -39,12 +38,19 @@ void SetUsable(forms::Control& c, bool on) {
     c.SetEnabled(on);
     c.SetBackColor(on ? forms::vbWindowBackground : forms::vbButtonFace);
 }
-// The box's number as typed; refused, said, with the text it got the focus with shown again.
-bool TypedNumberTaken(forms::Control& box) {
-    double typed = 0;
-    return Tools3::ReadEnteredNumber(box, typed);
+// The box's number as typed, read once: none for a blank box. False when the reader refuses the
+// text: said, and the box shows `shownAgain`, or without it the text it got the focus with.
+bool ReadBox(forms::TextBox& box, std::optional<double>& typed, const std::string* shownAgain = nullptr) {
+    typed.reset();
+    if (Blank(box)) return true;
+    double v = 0;
+    if (!(shownAgain ? Tools3::ReadTypedNumber(box, v, *shownAgain) : Tools3::ReadEnteredNumber(box, v))) return false;
+    typed = v;
+    return true;
 }
-void NumberBox(forms::TextBox& box, bool signedNumber, std::function<void()> commit) {
+// The box is read when it is left and its number handed to `commit`; a text the reader refuses
+// commits nothing.
+void NumberBox(forms::TextBox& box, bool signedNumber, std::function<void(std::optional<double>)> commit) {
     box.OnGotFocus = [&box] {
         Tools3::NoteEnteredText(box);
         Tools0::SelectAllText(box);
@@ -55,9 +61,9 @@ void NumberBox(forms::TextBox& box, bool signedNumber, std::function<void()> com
         else
             Tools3::FilterNumberKey(box, key);
     };
-    // A text the number reader refuses is said: nothing is committed.
     box.OnLostFocus = [&box, commit = std::move(commit)] {
-        if (TypedNumberTaken(box)) commit();
+        std::optional<double> typed;
+        if (ReadBox(box, typed)) commit(typed);
     };
 }
 // Space and Enter of a list: Space opens it, Enter moves on.
@@ -120,7 +126,7 @@ void CalcInputPage::InstallSupportHandlers() {
     c_.ComboBear->OnClick = [this] { BearingTypeChosen(); };
     c_.CheckAx->OnClick = [this] { AxialClicked(); };
     for (forms::ComboBox* list : {c_.ComboPID, c_.ComboSIDP, c_.ComboBear, c_.ComboZID, c_.ComboSIDZ}) ListKeys(*list);
-    NumberBox(*c_.TextPx, false, [this] { CommitPx(); });
+    NumberBox(*c_.TextPx, false, [this](std::optional<double> typed) { CommitPx(typed); });
     c_.TextPx->OnKeyPress = [this](int& key) {
         if (key == forms::vbKeySpace) {
             key = 0;
@@ -129,9 +135,9 @@ void CalcInputPage::InstallSupportHandlers() {
         }
         Tools3::FilterNumberKey(*c_.TextPx, key);
     };
-    NumberBox(*c_.TextD, false, [this] { CommitD(); });
-    NumberBox(*c_.TextB, false, [this] { CommitB(); });
-    NumberBox(*c_.TextPp, false, [this] { CommitPp(); });
+    NumberBox(*c_.TextD, false, [this](std::optional<double> typed) { CommitD(typed); });
+    NumberBox(*c_.TextB, false, [this](std::optional<double> typed) { CommitB(typed); });
+    NumberBox(*c_.TextPp, false, [this](std::optional<double> typed) { CommitPp(typed); });
 }
 
 void CalcInputPage::AddSupport() {
@@ -228,10 +234,10 @@ void CalcInputPage::AxialClicked() {
     c_.CheckAx->SetValue(1);
 }
 
-void CalcInputPage::CommitPx() {
+void CalcInputPage::CommitPx(std::optional<double> typed) {
     SupportRecord* p = CurrentSupport();
     if (!p) return;
-    double v = Blank(*c_.TextPx) ? p->PXrel : Typed(*c_.TextPx);
+    double v = typed.value_or(p->PXrel);
     bool onShaft = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount;
     if (onShaft && v >= 0 && v <= model_.Outer(p->PShaftID).l()) {
         if (v != p->PXrel) {
@@ -246,40 +252,47 @@ void CalcInputPage::CommitPx() {
     if (SupportRecord* q = CurrentSupport()) c_.TextPx->SetText(FormattedInput(q->PXrel));
 }
 
-void CalcInputPage::CommitD() {
+void CalcInputPage::CommitD(std::optional<double> typed) {
     SupportRecord* p = CurrentSupport();
     if (!p || !c_.TextD->Enabled()) return;
     SupportRecord trial = *p;
-    if (!Blank(*c_.TextD)) trial.Pdd = Typed(*c_.TextD);
-    if (InputRules::Bearing(model_, trial)) {
+    trial.Pdd = typed.value_or(p->Pdd);
+    if (InputRules::Bearing(model_, trial))
         p->Pdd = trial.Pdd;
-    } else {
-        // The calculation's rule, with the shaft's diameter it has to exceed.
-        const bool onShaft = p->PShaftID >= 1 && p->PShaftID <= model_.OuterCount;
-        std::string limit = onShaft ? " (D > " + NumberText(model_.Outer(p->PShaftID).d()) +
-                                          (model_.IsInch() ? " in)" : " mm)")
-                                    : "";
-        Refuse(kMsgBadBearing, " " + std::to_string(model_.CurrentSupport + 1) + limit);
-    }
+    else
+        RefuseBearing(trial);
     c_.TextD->SetText(NumberText(p->Pdd));
 }
 
-void CalcInputPage::CommitB() {
+void CalcInputPage::CommitB(std::optional<double> typed) {
     SupportRecord* p = CurrentSupport();
     if (!p || !c_.TextB->Enabled()) return;
-    double v = Blank(*c_.TextB) ? p->Pb : Typed(*c_.TextB);
-    // At least 1 mm, in either unit.
-    if (v >= (model_.IsInch() ? 1 / 25.4 : 1))
-        p->Pb = v;
+    SupportRecord trial = *p;
+    trial.Pb = typed.value_or(p->Pb);
+    if (InputRules::Bearing(model_, trial))
+        p->Pb = trial.Pb;
     else
-        forms::Beep();
+        RefuseBearing(trial);
     c_.TextB->SetText(NumberText(p->Pb));
 }
 
-void CalcInputPage::CommitPp() {
+void CalcInputPage::RefuseBearing(const SupportRecord& trial) {
+    // The calculation's rule, with the limit the bearing misses: the shaft's diameter D has to
+    // exceed, else the least width.
+    const std::string unit = model_.IsInch() ? " in)" : " mm)";
+    std::string limit;
+    if (trial.PShaftID >= 1 && trial.PShaftID <= model_.OuterCount) {
+        const double d = model_.Outer(trial.PShaftID).d();
+        limit = trial.Pdd > d ? " (B >= " + StringsUtils::FormatRounded(InputRules::MinBearingWidth(model_), 4) + unit
+                              : " (D > " + NumberText(d) + unit;
+    }
+    Refuse(kMsgBadBearing, " " + std::to_string(model_.CurrentSupport + 1) + limit);
+}
+
+void CalcInputPage::CommitPp(std::optional<double> typed) {
     SupportRecord* p = CurrentSupport();
     if (!p) return;
-    double v = Blank(*c_.TextPp) ? p->Pp / ComplianceFactor(model_) : Typed(*c_.TextPp);
+    double v = typed.value_or(p->Pp / ComplianceFactor(model_));
     if (v >= 0)
         p->Pp = v * ComplianceFactor(model_);
     else
@@ -300,7 +313,7 @@ void CalcInputPage::InstallLoadHandlers() {
     };
     c_.ComboSIDZ->OnClick = [this] { LoadElementChosen(); };
     c_.cmdCenterZ->OnClick = [this] { CenterLoad(); };
-    NumberBox(*c_.TextZx, false, [this] { CommitZx(); });
+    NumberBox(*c_.TextZx, false, [this](std::optional<double> typed) { CommitZx(typed); });
     c_.TextZx->OnKeyPress = [this](int& key) {
         if (key == forms::vbKeySpace) {
             key = 0;
@@ -310,9 +323,9 @@ void CalcInputPage::InstallLoadHandlers() {
         Tools3::FilterNumberKey(*c_.TextZx, key);
     };
     for (int i = 0; i <= 2; ++i) {
-        NumberBox((*c_.TextF)(i), true, [this, i] { CommitF(i); });
-        NumberBox((*c_.TextM)(i), true, [this, i] { CommitM(i); });
-        if (i < 2) NumberBox((*c_.TextQ)(i), true, [this, i] { CommitQ(i); });
+        NumberBox((*c_.TextF)(i), true, [this, i](std::optional<double> typed) { CommitF(i, typed); });
+        NumberBox((*c_.TextM)(i), true, [this, i](std::optional<double> typed) { CommitM(i, typed); });
+        if (i < 2) NumberBox((*c_.TextQ)(i), true, [this, i](std::optional<double> typed) { CommitQ(i, typed); });
     }
 }
 
@@ -381,15 +394,14 @@ void CalcInputPage::CenterLoad() {
     Redraw();
 }
 
-void CalcInputPage::CommitZx() {
+void CalcInputPage::CommitZx(std::optional<double> typed) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
-    if (Blank(*c_.TextZx)) c_.TextZx->SetText(FormattedInput(z->ZXrel));
-    double v = Typed(*c_.TextZx);
+    double v = typed.value_or(z->ZXrel);
     bool onShaft = z->ZShaftID >= 1 && z->ZShaftID <= model_.OuterCount;
     if (onShaft && v >= 0 && v <= model_.Outer(z->ZShaftID).l()) {
-        // The box shows 4 decimals: an unchanged text keeps the exact position.
-        if (c_.TextZx->Text() != FormattedInput(z->ZXrel)) {
+        // The box shows 4 decimals: a blank or unchanged text keeps the exact position.
+        if (typed && c_.TextZx->Text() != FormattedInput(z->ZXrel)) {
             z->ZXrel = v;
             Module1::MoveZ(model_);
             c_.ComboZID->SetListIndex(model_.CurrentLoad);
@@ -401,27 +413,27 @@ void CalcInputPage::CommitZx() {
     if (LoadRecord* q = CurrentLoad()) c_.TextZx->SetText(FormattedInput(q->ZXrel));
 }
 
-void CalcInputPage::CommitF(int i) {
+void CalcInputPage::CommitF(int i, std::optional<double> typed) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     double& f = i == 0 ? z->ZF0 : i == 1 ? z->ZF1 : z->ZF2;
-    if (!Blank((*c_.TextF)(i))) f = Typed((*c_.TextF)(i));
+    if (typed) f = *typed;
     (*c_.TextF)(i).SetText(NumberText(f));
 }
 
-void CalcInputPage::CommitM(int i) {
+void CalcInputPage::CommitM(int i, std::optional<double> typed) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     double& m = i == 0 ? z->ZM0 : i == 1 ? z->ZM1 : z->ZM2;
-    if (!Blank((*c_.TextM)(i))) m = Typed((*c_.TextM)(i)) * MomentFactor(model_);
+    if (typed) m = *typed * MomentFactor(model_);
     (*c_.TextM)(i).SetText(NumberText(m / MomentFactor(model_)));
 }
 
-void CalcInputPage::CommitQ(int i) {
+void CalcInputPage::CommitQ(int i, std::optional<double> typed) {
     LoadRecord* z = CurrentLoad();
     if (!z) return;
     double& q = i == 0 ? z->ZQ0 : z->ZQ1;
-    if (!Blank((*c_.TextQ)(i))) q = Typed((*c_.TextQ)(i));
+    if (typed) q = *typed;
     (*c_.TextQ)(i).SetText(NumberText(q));
 }
 
@@ -433,11 +445,11 @@ void CalcInputPage::InstallMaterialHandlers() {
     c_.cmdCalc->OnClick = [this] { Calculate(); };
     c_.CheckRo->OnClick = [this] { DensitySwitched(); };
     c_.CheckBeta->OnClick = [this] { ShearSwitched(); };
-    NumberBox(*c_.TextE, false, [this] { CommitE(); });
-    NumberBox(*c_.TextG, false, [this] { CommitG(); });
-    NumberBox(*c_.TextRo, false, [this] { CommitRo(); });
-    NumberBox(*c_.TextBeta, false, [this] { CommitBeta(); });
-    NumberBox(*c_.TextNdx, false, [this] { CommitNdx(); });
+    NumberBox(*c_.TextE, false, [this](std::optional<double> typed) { CommitModulus(*c_.TextE, model_.E, typed); });
+    NumberBox(*c_.TextG, false, [this](std::optional<double> typed) { CommitModulus(*c_.TextG, model_.G, typed); });
+    NumberBox(*c_.TextRo, false, [this](std::optional<double> typed) { CommitRo(typed); });
+    NumberBox(*c_.TextBeta, false, [this](std::optional<double> typed) { CommitBeta(typed); });
+    NumberBox(*c_.TextNdx, false, [this](std::optional<double> typed) { CommitNdx(typed); });
     auto toggle = [](forms::CheckBox& box) { box.SetValue(box.Value() == 0 ? 1 : 0); };
     c_.TextRo->OnKeyPress = [this, toggle](int& key) {
         if (key == forms::vbKeySpace) {
@@ -505,11 +517,8 @@ bool CalcInputPage::SelectMaterial() {
     return chosen;
 }
 
-void CalcInputPage::CommitE() { CommitModulus(*c_.TextE, model_.E); }
-void CalcInputPage::CommitG() { CommitModulus(*c_.TextG, model_.G); }
-
-void CalcInputPage::CommitModulus(forms::TextBox& box, double& value) {
-    double v = Blank(box) ? value : Typed(box);
+void CalcInputPage::CommitModulus(forms::TextBox& box, double& value, std::optional<double> typed) {
+    double v = typed.value_or(value);
     if (!InputRules::Material(v, v, model_.Density, model_.ShearFactor)) {
         Refuse(kMsgBadMaterial, "");
     } else if (v != value) {
@@ -523,8 +532,8 @@ void CalcInputPage::CommitModulus(forms::TextBox& box, double& value) {
     showing_ = false;
 }
 
-void CalcInputPage::CommitRo() {
-    double v = Blank(*c_.TextRo) ? model_.Density : Typed(*c_.TextRo);
+void CalcInputPage::CommitRo(std::optional<double> typed) {
+    double v = typed.value_or(model_.Density);
     if (!InputRules::Material(model_.E, model_.G, v, model_.ShearFactor)) {
         Refuse(kMsgBadMaterial, "");
     } else if (v != model_.Density) {
@@ -539,8 +548,8 @@ void CalcInputPage::CommitRo() {
     showing_ = false;
 }
 
-void CalcInputPage::CommitBeta() {
-    double v = Blank(*c_.TextBeta) ? model_.ShearFactor : Typed(*c_.TextBeta);
+void CalcInputPage::CommitBeta(std::optional<double> typed) {
+    double v = typed.value_or(model_.ShearFactor);
     if (InputRules::Material(model_.E, model_.G, model_.Density, v)) {
         model_.ShearFactor = v;
         model_.ApplyMaterialSwitches();
@@ -550,8 +559,8 @@ void CalcInputPage::CommitBeta() {
     c_.TextBeta->SetText(NumberText(model_.ShearFactor));
 }
 
-void CalcInputPage::CommitNdx() {
-    double n = Blank(*c_.TextNdx) ? model_.ndx : Typed(*c_.TextNdx);
+void CalcInputPage::CommitNdx(std::optional<double> typed) {
+    double n = typed.value_or(model_.ndx);
     if (InputRules::ResultIntervals(n))
         model_.ndx = static_cast<int16_t>(n);
     else
@@ -573,15 +582,19 @@ void CalcInputPage::DefaultNdx() {
 void CalcInputPage::DensitySwitched() {
     model_.SelfWeight = c_.CheckRo->Value() == 1;
     CommonUI::SetControlEditable(*c_.TextRo, model_.SelfWeight);
-    if (model_.SelfWeight) model_.Density = vbrt::Val(c_.TextRo->Text());
+    std::optional<double> typed;
+    const std::string stored = NumberText(model_.Density);
+    if (model_.SelfWeight && ReadBox(*c_.TextRo, typed, &stored)) CommitRo(typed);
     model_.ApplyMaterialSwitches();
 }
 
 void CalcInputPage::ShearSwitched() {
     model_.ShearDeflection = c_.CheckBeta->Value() == 1;
     CommonUI::SetControlEditable(*c_.TextBeta, model_.ShearDeflection);
-    if (model_.ShearDeflection)
-        CommitBeta();
+    std::optional<double> typed;
+    const std::string stored = NumberText(model_.ShearFactor);
+    if (model_.ShearDeflection && ReadBox(*c_.TextBeta, typed, &stored))
+        CommitBeta(typed);
     else
         model_.ApplyMaterialSwitches();
 }
@@ -625,7 +638,7 @@ void CalcInputPage::ShowLoaded() {
         c_.TextNdx->SetText("");
         return;
     }
-    if (model_.ndx < kMinResultIntervals || model_.ndx > kMaxResultIntervals)
+    if (!InputRules::ResultIntervals(model_.ndx))
         model_.ndx = static_cast<int16_t>(Module1::DefaultNdx(Module1::GetShaftLength(model_)));
     Refill();
     ShowMaterial();
@@ -642,7 +655,9 @@ void CalcInputPage::InitCalc() {
 void CalcInputPage::Calculate() {
     forms::Form& form = c_.cmdCalc->Parent();
     form.SetMousePointer(forms::vbHourglass);
-    CommitNdx();
+    std::optional<double> typed;
+    const std::string stored = std::to_string(model_.ndx);
+    if (ReadBox(*c_.TextNdx, typed, &stored)) CommitNdx(typed);
     if (hooks_.calculate) hooks_.calculate();
     ShowCurrP();
     form.SetMousePointer(forms::vbDefault);
@@ -654,18 +669,16 @@ void CalcInputPage::Calculate() {
 bool CalcInputPage::CommitActiveBox() {
     forms::Control* active = c_.cmdCalc->Parent().ActiveControl();
     if (!active) return false;
-    if (dynamic_cast<forms::TextBox*>(active) && !TypedNumberTaken(*active)) return false;
+    // A number box is left as by the focus: its own reading and commit.
+    std::vector<forms::TextBox*> boxes;
     for (int i = 0; i <= 2; ++i) {
-        if (active == &(*c_.TextF)(i)) return CommitF(i), true;
-        if (active == &(*c_.TextM)(i)) return CommitM(i), true;
-        if (i < 2 && active == &(*c_.TextQ)(i)) return CommitQ(i), true;
+        boxes.push_back(&(*c_.TextF)(i));
+        boxes.push_back(&(*c_.TextM)(i));
+        if (i < 2) boxes.push_back(&(*c_.TextQ)(i));
     }
-    const std::pair<forms::TextBox*, void (CalcInputPage::*)()> boxes[] = {
-        {c_.TextZx, &CalcInputPage::CommitZx}, {c_.TextPx, &CalcInputPage::CommitPx},
-        {c_.TextPp, &CalcInputPage::CommitPp}, {c_.TextE, &CalcInputPage::CommitE},
-        {c_.TextG, &CalcInputPage::CommitG},   {c_.TextRo, &CalcInputPage::CommitRo},
-        {c_.TextBeta, &CalcInputPage::CommitBeta}, {c_.TextNdx, &CalcInputPage::CommitNdx}};
-    for (const auto& [box, commit] : boxes)
-        if (active == box) return (this->*commit)(), true;
+    for (forms::TextBox* box : {c_.TextZx, c_.TextPx, c_.TextPp, c_.TextE, c_.TextG, c_.TextRo, c_.TextBeta, c_.TextNdx})
+        boxes.push_back(box);
+    for (forms::TextBox* box : boxes)
+        if (active == box) return box->OnLostFocus(), true;
     return false;
 }

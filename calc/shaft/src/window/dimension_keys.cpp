@@ -4,6 +4,7 @@
 // has the focus, and what a list choice or a typed value does to the element.
 
 #include <cctype>
+#include <optional>
 
 #include "forms/dialogs.h"
 #include "forms/runtime.h"
@@ -33,7 +34,7 @@ void EnterMovesOn(int& key) {
 
 }  // namespace
 
-bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
+std::optional<double> TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
     const bool blank = vbrt::Trim(box.Text()).empty();  // keeps the stored value
     SkipStep([&] {
         box.SetText(vbrt::Trim(Tools0::ParseFraction(box.Text())));
@@ -48,26 +49,26 @@ bool TakeTypedNumber(ShaftEditor& editor, forms::ComboBox& box, int value) {
     if (blank) {   // the input shows the element's value again
         if (element) SkipStep([&] { box.SetText(stored); });
         editor.ShowingElement = showing;
-        return false;
+        return std::nullopt;
     }
     // A text the number reader refuses is said; the input shows the element's value again.
     const bool taken = Tools3::ReadTypedNumber(box, typed, stored);
+    if (taken) {
+        // The number as read, for whatever reads the input after this.
+        const std::string text = vbrt::CStr(typed);
+        if (text != box.Text()) SkipStep([&] { box.SetText(text); });
+    }
     editor.ShowingElement = showing;
-    if (!taken) return false;
-    std::string text = box.Text();
-    CommonFunctions::CommaToDot(text);
-    if (text != box.Text()) SkipStep([&] { box.SetText(text); });
-    return true;
+    if (!taken) return std::nullopt;
+    return typed;
 }
 
-
-bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value) {
+bool TakeElementSize(ShaftEditor& editor, forms::ComboBox& box, int value, double typed) {
     const ShaftModel& m = editor.Model();
     const int n = m.CurrentElement;
     if (n < 1 || n > m.OuterCount) return true;
     ShaftElement trial = m.Outer(n);
-    std::string text = box.Text();
-    trial.at(value) = CommonFunctions::ToDouble(text);
+    trial.at(value) = typed;
     if (InputRules::ElementSizes(trial)) return true;
     ShellCalcMessages().Warning(kMsgBadElement, 0, " " + std::to_string(n));
     const bool showing = editor.ShowingElement;
@@ -136,9 +137,10 @@ void frmMain::InstallDimensionKeys() {
             if (chosen && input == Module1::kLengthInput) WriteBackLater(*box, box->Text());
         };
         box->OnLostFocus = [this, box = box, input = input, value = value] {
-            if (editor_ && !editor_->ShowingElement && TakeTypedNumber(*editor_, *box, value) &&
-                TakeElementSize(*editor_, *box, value))
-                editor_->DimensionEdited(input);
+            if (editor_ && !editor_->ShowingElement) {
+                const std::optional<double> typed = TakeTypedNumber(*editor_, *box, value);
+                if (typed && TakeElementSize(*editor_, *box, value, *typed)) editor_->DimensionEdited(input);
+            }
             SkipStep([&] { Toolbar.Buttons("measure").Enabled = false; });
         };
     }

@@ -18,6 +18,15 @@ namespace {
 
 std::string FormattedValue(double value) { return CommonFunctions::FormatNumber(vbrt::CStr(value)); }
 
+// The hole input's number: a fraction as its decimal value, read by the number reader. A text it
+// refuses is said, and the input shows the stored value again and keeps the focus.
+bool ReadHoleInput(forms::ComboBox& box, bool lostFocus, double stored, double& value) {
+    const std::string text = Tools0::ParseFraction(box.Text());
+    if (text != box.Text()) SkipStep([&] { box.SetText(text); });
+    if (lostFocus) Tools3::NormalizeComboNumber(box);
+    return Tools3::ReadTypedNumber(box, value, FormattedValue(stored));
+}
+
 }  // namespace
 
 void frmMain::InstallHoleHandlers() {
@@ -87,13 +96,8 @@ void frmMain::HoleDiameterEdited(bool lostFocus) {
     if (!model || (editor_ && editor_->ShowingElement)) return;
     const int n = model->CurrentInnerElement;
     if (n < 1 || n > model->InnerCount) return;
-    std::string text = Tools0::ParseFraction(cboHoleDiameter.Text());
-    if (lostFocus) {
-        cboHoleDiameter.SetText(text);
-        Tools3::NormalizeComboNumber(cboHoleDiameter);
-        text = cboHoleDiameter.Text();
-    }
-    const double d = CommonFunctions::ToDouble(text);
+    double d = 0;
+    if (!ReadHoleInput(cboHoleDiameter, lostFocus, model->Inner(n).d(), d)) return;
     if (InnerElements::HoleFits(*model, n, d, model->Inner(n).l())) {
         model->Inner(n).at(kDiameter) = d;
         RedrawHoles();
@@ -110,13 +114,9 @@ void frmMain::HoleLengthEdited(bool lostFocus) {
     if (!model || (editor_ && editor_->ShowingElement)) return;
     const int n = model->CurrentInnerElement;
     if (n < 1 || n > model->InnerCount) return;
-    std::string text = cboHoleLength.Text();
-    if (lostFocus) {
-        cboHoleLength.SetText(Tools0::ParseFraction(text));
-        Tools3::NormalizeComboNumber(cboHoleLength);
-        text = cboHoleLength.Text();
-    }
-    const double length = CheckHoleLength(n, CommonFunctions::ToDouble(text));
+    double typed = 0;
+    if (!ReadHoleInput(cboHoleLength, lostFocus, model->Inner(n).l(), typed)) return;
+    const double length = CheckHoleLength(n, typed);
     if (InnerElements::HoleFits(*model, n, model->Inner(n).d(), length)) {
         model->Inner(n).at(kLength) = length;
         InnerElements::GetMiddleHole(*model);
