@@ -12,6 +12,7 @@
 #include "cad/database.h"
 #include "cad/documents.h"
 #include "cad/tables.h"
+#include "cadscript.h"
 
 namespace {
 
@@ -52,12 +53,9 @@ void BM_LineCommand(benchmark::State& state) {
   script += " \n";
   for (auto _ : state) {
     state.PauseTiming();
-    cad::resetEditorState();
-    cad::newDocument("Bench.dwg");
-    cad::commandLine().setEcho(nullptr, false);
+    freshBenchDrawing();
     state.ResumeTiming();
-    cad::commandLine().addScript(script);
-    cad::runCommandLoop();
+    runBenchScript(script);
     state.PauseTiming();
     cad::commandLine().clearTranscript();
     cad::closeAllDocuments();

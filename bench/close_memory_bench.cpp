@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "benchfolder.h"
 #include "cad/commandline.h"
 #include "cad/documents.h"
+#include "cadscript.h"
 
 namespace {
 
@@ -26,8 +28,7 @@ double PeakMegabytes() {
 void OpenAndClose(int times) {
   std::string script;
   for (int i = 0; i < times; ++i) script += "OPEN " + g_drawing + "\nCLOSE\n";
-  cad::commandLine().addScript(script);
-  cad::runCommandLoop();
+  runBenchScript(script);
   cad::commandLine().clearTranscript();
 }
 
@@ -49,9 +50,8 @@ BENCHMARK(BM_OpenAndClose40Times)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/close-memory-bench-XXXXXX";
-  if (!mkdtemp(folder.data())) return 1;
+  const std::string folder = makeBenchFolder("close-memory-bench");
+  if (folder.empty()) return 1;
   g_drawing = folder + "/big.dxf";
   std::FILE* f = std::fopen(g_drawing.c_str(), "w");
   if (!f) return 1;

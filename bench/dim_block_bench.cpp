@@ -14,6 +14,7 @@
 #include "cad/documents.h"
 #include "cad/entlist.h"
 #include "cad/resbuf.h"
+#include "cadscript.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ void BM_DimensionsOneByOne(benchmark::State& state) {
   double first = 0, last = 0, all = 0, early = 0, late = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cad::resetEditorState();
-    cad::newDocument("Bench.dwg");
-    cad::commandLine().setEcho(nullptr, false);
+    freshBenchDrawing();
     state.ResumeTiming();
     auto t0 = Clock::now();
     first += makeDimension(0);

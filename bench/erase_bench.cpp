@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cad/commandline.h"
-#include "cad/documents.h"
+#include "cadscript.h"
 
 namespace {
 
@@ -25,12 +25,9 @@ void BM_LineAndErase(benchmark::State& state) {
   const std::string script = Rounds(rounds, state.range(1) != 0);
   for (auto _ : state) {
     state.PauseTiming();
-    cad::resetEditorState();
-    cad::newDocument("Bench.dwg");
-    cad::commandLine().setEcho(nullptr, false);
+    freshBenchDrawing();
     state.ResumeTiming();
-    cad::commandLine().addScript(script);
-    cad::runCommandLoop();
+    runBenchScript(script);
     state.PauseTiming();
     cad::commandLine().clearTranscript();
     state.ResumeTiming();

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "benchfolder.h"
+
 extern char** environ;
 
 namespace {
@@ -72,10 +74,8 @@ BENCHMARK(BM_ImportText)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->U
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/matdb-import-bench-XXXXXX";
-    if (!mkdtemp(name.data())) return 1;
-    g_root = name;
+    g_root = makeBenchFolder("matdb-import-bench");
+    if (g_root.empty()) return 1;
     fs::copy(TORQ_BUILD_ROOT, g_root, fs::copy_options::recursive);
     setenv("TORQVANE_ROOT", g_root.c_str(), 1);
     benchmark::Initialize(&argc, argv);

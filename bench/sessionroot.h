@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchfolder.h"
 #include "win/root.h"
 
 struct BenchSessionRoot {
@@ -17,10 +18,8 @@ struct BenchSessionRoot {
   BenchSessionRoot(const std::string& tag, const std::vector<std::string>& moduleFiles,
                    const std::vector<std::string>& modules) {
     namespace fs = std::filesystem;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + tag + "-XXXXXX";
-    if (!mkdtemp(name.data())) std::abort();
-    path = name;
+    path = makeBenchFolder(tag);
+    if (path.empty()) std::abort();
     const fs::path from = TORQ_BUILD_ROOT;
     std::vector<std::string> files = {"bin/torqvane.arx", "bin/torqvane.msg", "bin/torqvane.lin", "bin/torqvane.ini",
                                       "bin/torqvane.cfg", "bin/torqvane.mnu", "bin/torqvane.lsp", "tools/xavcomm.dll",

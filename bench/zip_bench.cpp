@@ -48,7 +48,7 @@ std::string liveReport() {
   dialog.Create(IDD_DIAGNOSTICS);
   dialog.refreshAll();
   const std::string path = g_folder + "/live.txt";
-  writeReportFile(dialog, path.c_str());
+  win::writeFileAtomic(path, reportText(dialog));
   app.m_pMainWnd = nullptr;
   return readAll(path);
 }

@@ -11,16 +11,8 @@ if ! /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   echo "(ezdxf is not installed: no drawing from another program is written)"
   exit 0
 fi
-tests="$here/plugins/partslist/tests"
 for kind in arrays values; do
-  /usr/bin/python3 "$tests/make_parts.py" "$kind" R2000 "$out/$kind.dxf"
-  printf 'TQCREATEBOM\nAll\n%%set 1000 PARTS\n%%click 1\n300,100\n\n' > "$out/bill.scr"
-  echo "\$ cadhost --load torqvane.arx --open $kind.dxf --script bill.scr --save $kind-bill.dxf"
-  cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --open "$out/$kind.dxf" --script "$out/bill.scr" \
-    --save "$out/$kind-bill.dxf" --transcript "$out/$kind.txt" | grep -E 'saved the drawing'
-  echo "The parts list's cells as ezdxf reads them (item, quantity, name, designation, ...):"
-  /usr/bin/python3 "$tests/read_tables.py" "$out/$kind-bill.dxf" | grep -E '^cell' | sed -n '1,40p' |
-    paste -sd'|' | sed 's/cell //g' | fold -w 100
+  parts_list_of "$kind" 'saved the drawing' 1
 done
 
 echo

@@ -70,3 +70,19 @@ gearbox_run() {
     --script "$out/$1.scr" --save "$out/$2" --transcript "$out/$1.txt" \
     | sed -n "/^Command: $3/,\$p" | grep -v '^\[progress'
 }
+
+# Writes the test drawing of kind $1 (make_parts.py), makes its parts list by a script (the bill,
+# then the script lines $4, printf's escapes), saves it as $out/$1-bill.dxf and shows the host's
+# lines that match $2 and the list's cells as ezdxf reads them, from cell $3 to the 40th.
+parts_list_of() {
+  local kind=$1 said=$2 from=$3 extra=${4:-}
+  local tests="$here/plugins/partslist/tests"
+  /usr/bin/python3 "$tests/make_parts.py" "$kind" R2000 "$out/$kind.dxf"
+  printf "TQCREATEBOM\nAll\n%%set 1000 PARTS\n%%click 1\n300,100\n\n$extra" > "$out/bill.scr"
+  echo "\$ cadhost --load torqvane.arx --open $kind.dxf --script bill.scr --save $kind-bill.dxf"
+  cadhost --load "$TORQVANE_ROOT/bin/torqvane.arx" --open "$out/$kind.dxf" --script "$out/bill.scr" \
+    --save "$out/$kind-bill.dxf" --transcript "$out/$kind.txt" | grep -E "$said"
+  echo "The parts list's cells as ezdxf reads them (item, quantity, name, designation, ...):"
+  /usr/bin/python3 "$tests/read_tables.py" "$out/$kind-bill.dxf" | grep -E '^cell' | sed -n "$from,40p" |
+    paste -sd'|' | sed 's/cell //g' | fold -w 100
+}

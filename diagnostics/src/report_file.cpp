@@ -142,10 +142,6 @@ std::string reportText(DiagnosticsDialog& dialog) {
   return text;
 }
 
-bool writeReportFile(DiagnosticsDialog& dialog, const char* path) {
-  return win::writeFileAtomic(path, reportText(dialog));
-}
-
 int writeReportArchive(const CString& path, const std::string& text) {
   ZipArchive zip;
   try {

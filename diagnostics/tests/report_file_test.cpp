@@ -295,7 +295,7 @@ TEST_F(ReportFileTest, AnExportReplacesItsFileWholeOrRefusesWithTheReason) {
   EXPECT_TRUE(win::listFiles(root.native("tmp") + "/*", true).empty());
 
   // A text that cannot be written whole: a device of that name stays a device.
-  EXPECT_FALSE(writeReportFile(*dialog, "/dev/full"));
+  EXPECT_FALSE(win::writeFileAtomic("/dev/full", reportText(*dialog)));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 
   win::recorder().clear();

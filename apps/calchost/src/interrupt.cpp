@@ -1,12 +1,10 @@
-// The signals that end a run: a handler that only notes the signal, and its name.
+// The signals that end a run: a handler that only notes the signal.
 #include "interrupt.h"
 
 #include <signal.h>
-#include <string.h>
 
 #include <cstdlib>
 #include <iterator>
-#include <string>
 
 #include "win/end_by_signal.h"
 
@@ -47,10 +45,5 @@ InterruptWatch::~InterruptWatch() {
 }
 
 int InterruptWatch::signal() const { return gNoted; }
-
-std::string signalName(int signal) {
-  const char* name = ::sigabbrev_np(signal);
-  return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
-}
 
 }  // namespace calchost

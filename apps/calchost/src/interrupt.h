@@ -4,8 +4,6 @@
 // same signal, as a shell expects of an interrupted command.
 #pragma once
 
-#include <string>
-
 namespace calchost {
 
 // Notes each terminating signal and SIGPIPE while it lives, except one ignored when calchost
@@ -21,8 +19,5 @@ class InterruptWatch {
   // The first signal noted, 0 while none came.
   int signal() const;
 };
-
-// "SIGINT", "SIGHUP", ... ("signal N" for a number without a name).
-std::string signalName(int signal);
 
 }  // namespace calchost

@@ -30,14 +30,9 @@
 // calchost then ends by that signal.
 // Data parameters are the keys of section "Data" (units in "DataUnits"), global items the keys of
 // "Globals", and the data file, view key and DDErrCode keys of "Main".
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -46,6 +41,7 @@
 #include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/root.h"
+#include "win/standard_output.h"
 
 namespace {
 
@@ -207,48 +203,13 @@ int dispatch(std::vector<std::string> args) {
   return usage("unknown command \"" + command + "\" (protocol or run)");
 }
 
-// std::cout written straight to descriptor 1, so that the first write that fails is known with its
-// reason (a full disk, a closed output); later text is dropped.
-class StandardOutput : public std::streambuf {
- public:
-  int error() const { return error_; }
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize size) override {
-    for (std::streamsize done = 0; done < size;) {
-      if (error_ != 0) return done;
-      const ssize_t written = ::write(1, text + done, static_cast<size_t>(size - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) error_ = written < 0 ? errno : EIO;
-      else done += written;
-    }
-    return size;
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char one = traits_type::to_char_type(c);
-    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
-  }
-
- private:
-  int error_ = 0;
-};
-
-// Output that could not be written fails the command, whatever else it did.
-int checkedOutput(const StandardOutput& output, int status) {
-  const int error = output.error() != 0 ? output.error() : std::fflush(stdout) != 0 ? errno : 0;
-  if (error == 0) return status;
-  std::cerr << "calchost: cannot write the standard output: " << std::strerror(error) << "\n";
-  return status == 0 ? 1 : status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  StandardOutput output;
-  std::streambuf* const before = std::cout.rdbuf(&output);
-  const int status = checkedOutput(output, dispatch(std::vector<std::string>(argv + 1, argv + argc)));
-  std::cout.rdbuf(before);
+  // Each line goes out as it is written, in order with standard error's.
+  std::cout << std::unitbuf;
+  int status = dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  if (!win::flushStandardOutput("calchost")) status = std::max(status, 1);
   // An interrupted run ends calchost by its signal, as the shell that sent it expects.
   if (status > 128) win::endBySignal(status - 128);
   return status;

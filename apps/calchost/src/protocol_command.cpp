@@ -1,7 +1,5 @@
 // `calchost protocol ...`: create, list, dump, read, change, erase, import and export protocols
 // of the store of the installation root.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -33,10 +31,10 @@ int usage(std::ostream& err, const std::string& why) {
 std::string whyUnread(const xavcomm::ProtocolStore& store, const std::string& name) {
   if (!store.exists(name)) {
     if (store.lastError() == 0) return "no protocol " + name;
-    // The folder this user may not search is named, else the file.
-    const std::string& folder = store.folder();
-    return "cannot read " + (::access(folder.c_str(), X_OK) != 0 ? folder : store.filePath(name)) + ": " +
-           std::strerror(store.lastError());
+    // EACCES from looking the file up: the folder is one this user may not search; it is named,
+    // else the file.
+    const int error = store.lastError();
+    return "cannot read " + (error == EACCES ? store.folder() : store.filePath(name)) + ": " + std::strerror(error);
   }
   return "protocol " + name + " is unreadable: " + store.filePath(name) + ": " +
          store.readError(name).value_or("the file cannot be read");

@@ -24,6 +24,7 @@
 #include "commands.h"
 #include "interrupt.h"
 #include "pylarn/wire.h"
+#include "win/end_by_signal.h"
 #include "win/files.h"
 #include "win/root.h"
 #include "win/shell.h"
@@ -218,7 +219,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err) 
   // caller ends by the signal.
   auto interrupted = [&](int signal, const std::string& what) {
     out.flush();
-    err << "calchost: interrupted by " << signalName(signal) << (what.empty() ? "" : ": " + what) << "\n";
+    err << "calchost: interrupted by " << win::signalName(signal) << (what.empty() ? "" : ": " + what) << "\n";
     removeMade(err, "interrupted");
     return 128 + signal;
   };

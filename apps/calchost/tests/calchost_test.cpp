@@ -116,6 +116,33 @@ class CalchostTest : public win::test::RootTest {
     return calchost::protocolCommand(args, out, err);
   }
   std::ostringstream out, err;
+
+  // Lays out what shelltestcalc needs, with a UI script (tmp/wait.ui) that waits up to 30 s for
+  // the host message `code`.
+  void layOutWaitingProgram(const char* code) {
+    for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
+    ASSERT_TRUE(root.write("tmp/wait.ui", std::string("wait host-message 30000 ") + code + "\n"));
+  }
+  static std::string waitingProgram() { return env("TORQVANE_INSTALL") + "/bin/shelltestcalc"; }
+  // calchost's command line that runs that program with its UI script on the protocol `name` the
+  // run makes; `more` options go before the timeout.
+  std::vector<std::string> waitingRunArgs(const std::string& name, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"),
+                                  env("TORQVANE_INSTALL") + "/bin/calchost", "--root", root.path(), "run",
+                                  waitingProgram(), name, "--create"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.insert(args.end(), {"--timeout", "60"});
+    return args;
+  }
+  // Starts such a run with its output into tmp/out.txt and tmp/err.txt and waits for the login.
+  pid_t startWaitingRun(const std::vector<std::string>& args) {
+    return startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  }
+  // The started program's process number in calchost's start line ("(process N)"), 0 without one.
+  static pid_t startedProcess(const std::string& said) {
+    const size_t at = said.find("(process ");
+    return at == std::string::npos ? 0 : std::atoi(said.c_str() + at + 9);
+  }
 };
 
 }  // namespace
@@ -581,26 +608,19 @@ TEST_F(CalchostTest, ARunRemovesTheSocketsOfKilledRuns) {
 // SIGPIPE: calchost stops the program, removes the protocol the run made and ends by that signal,
 // saying so on standard error.
 TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
-  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
-  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
-  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
-  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
+  const std::string program = waitingProgram();
   const std::string out = root.native("tmp/out.txt"), err = root.native("tmp/err.txt");
   std::vector<int> signals(std::begin(win::kTerminatingSignals), std::end(win::kTerminatingSignals));
   signals.push_back(SIGPIPE);
   for (const int signal : signals) {
     SCOPED_TRACE(::strsignal(signal));
-    const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
-                                        "--root", root.path(), "run", program, "INT1", "--create",
-                                        "--timeout", "60"};
     // The program runs once it has logged in; its process number is in calchost's start line.
-    const pid_t host = startAndAwait(args, out, err, "calchost: login");
+    const pid_t host = startWaitingRun(waitingRunArgs("INT1"));
     const std::string said = testsupport::readText(out);
     if (host < 0) FAIL() << "no login\n" << said << testsupport::readText(err);
-    const size_t at = said.find("(process ");
-    ASSERT_NE(at, std::string::npos) << said;
-    const pid_t started = std::atoi(said.c_str() + at + 9);
-    ASSERT_GT(started, 0);
+    const pid_t started = startedProcess(said);
+    ASSERT_GT(started, 0) << said;
     EXPECT_TRUE(xavcomm::ProtocolStore::atRoot().exists("INT1"));
 
     ::kill(host, signal);
@@ -626,18 +646,12 @@ TEST_F(CalchostTest, AnInterruptedRunStopsItsProgramAndRemovesItsProtocol) {
 // calchost killed outright (SIGKILL, which no program can catch): the program it started does not
 // run on alone, waiting in its UI script for a message that will never come.
 TEST_F(CalchostTest, AProgramEndsWhenItsHostIsKilled) {
-  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
-  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1010\n"));
-  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
-  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
-  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
-                                      "--root", root.path(), "run", program, "KILL1", "--create", "--timeout", "60"};
-  const pid_t host = startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1010"));
+  const pid_t host = startWaitingRun(waitingRunArgs("KILL1"));
   ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
   const std::string said = root.read("tmp/out.txt");
-  const size_t at = said.find("(process ");
-  ASSERT_NE(at, std::string::npos) << said;
-  const pid_t started = std::atoi(said.c_str() + at + 9);
+  const pid_t started = startedProcess(said);
+  ASSERT_GT(started, 0) << said;
   ::kill(host, SIGKILL);
   ASSERT_EQ(::waitpid(host, nullptr, 0), host);
   // Ended: gone, or a zombie nobody has reaped yet (its parent was calchost).
@@ -657,16 +671,12 @@ TEST_F(CalchostTest, AProgramEndsWhenItsHostIsKilled) {
 
 // A signal ignored when calchost started (nohup's SIGHUP) stays ignored: the run goes on.
 TEST_F(CalchostTest, ASignalIgnoredAtStartDoesNotStopTheRun) {
-  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
-  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
-  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
-  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
-  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
-                                      "--root", root.path(), "run", program, "HUP1", "--create", "--timeout", "60"};
+  ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
+  const std::vector<std::string> args = waitingRunArgs("HUP1");
   struct sigaction ignore {}, before {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGHUP, &ignore, &before);
-  const pid_t host = startAndAwait(args, root.native("tmp/out.txt"), root.native("tmp/err.txt"), "calchost: login");
+  const pid_t host = startWaitingRun(args);
   ::sigaction(SIGHUP, &before, nullptr);
   ASSERT_GT(host, 0) << root.read("tmp/out.txt") << root.read("tmp/err.txt");
   ::kill(host, SIGHUP);
@@ -682,14 +692,9 @@ TEST_F(CalchostTest, ASignalIgnoredAtStartDoesNotStopTheRun) {
 // A run whose standard output nobody reads any more (`calchost run ... | grep -q started`) leaves
 // no half-made protocol: the run is stopped as by a signal and what --create made is removed.
 TEST_F(CalchostTest, ARunWhoseOutputIsClosedLeavesNoHalfMadeProtocol) {
-  for (const char* part : {"tools", "bin/calc.lng", "bin/shelltestcalc.lng"}) ASSERT_TRUE(root.copyFromInstall(part)) << part;
-  ASSERT_TRUE(root.write("tmp/wait.ui", "wait host-message 30000 1003\n"));
-  const std::string calchost = env("TORQVANE_INSTALL") + "/bin/calchost";
-  const std::string program = env("TORQVANE_INSTALL") + "/bin/shelltestcalc";
+  ASSERT_NO_FATAL_FAILURE(layOutWaitingProgram("1003"));
   const std::string err = root.native("tmp/err.txt");
-  const std::vector<std::string> args{"/usr/bin/env", "TORQVANE_UI_SCRIPT=" + root.native("tmp/wait.ui"), calchost,
-                                      "--root", root.path(), "run", program, "PIPE1", "--create",
-                                      "--send", "1005", "--send", "1003", "--timeout", "60"};
+  const std::vector<std::string> args = waitingRunArgs("PIPE1", {"--send", "1005", "--send", "1003"});
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   const pid_t host = ::fork();
@@ -719,9 +724,8 @@ TEST_F(CalchostTest, ARunWhoseOutputIsClosedLeavesNoHalfMadeProtocol) {
   int status = 0;
   ASSERT_EQ(::waitpid(host, &status, 0), host);
   ASSERT_NE(said.find("calchost: started"), std::string::npos) << said;
-  const size_t at = said.find("(process ");
-  ASSERT_NE(at, std::string::npos) << said;
-  const pid_t started = std::atoi(said.c_str() + at + 9);
+  const pid_t started = startedProcess(said);
+  ASSERT_GT(started, 0) << said;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
   const std::string complaint = testsupport::readText(err);
   EXPECT_NE(complaint.find("calchost: interrupted by SIGPIPE"), std::string::npos) << complaint;

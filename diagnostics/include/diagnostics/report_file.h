@@ -47,9 +47,6 @@ std::string reportLine(const CString& text, int depth);
 std::string reportLines(const CTreeCtrl& tree, HTREEITEM first);
 // The whole report of the window: the header, an empty line and the tree.
 std::string reportText(DiagnosticsDialog& dialog);
-// Replaces the file at `path` with the report text, whole or not at all (win::writeFileAtomic).
-// False with errno at the system's reason when it cannot.
-bool writeReportFile(DiagnosticsDialog& dialog, const char* path);
 
 // Replaces the file at `path` with a ZIP archive holding the report text as Sysprobe.txt, whole
 // or not at all. Answers 0, or the system's reason (errno) when it cannot.

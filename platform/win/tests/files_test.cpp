@@ -214,6 +214,14 @@ TEST_F(FilesTest, EndingBySignalRemovesTheTemporariesOfUnfinishedReplacements) {
   }
 }
 
+TEST(SignalNameTest, NamesTheSignalOrItsNumber) {
+  EXPECT_EQ(win::signalName(SIGINT), "SIGINT");
+  EXPECT_EQ(win::signalName(SIGHUP), "SIGHUP");
+  EXPECT_EQ(win::signalName(SIGPIPE), "SIGPIPE");
+  EXPECT_EQ(win::signalName(0), "signal 0");
+  EXPECT_EQ(win::signalName(200), "signal 200");
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include "bomfixture.h"
 #include "gearbox.h"
 #include "testsupport/probe.h"
+#include "testsupport/sanitizer.h"
 
 namespace {
 
@@ -322,14 +323,7 @@ TEST_F(FreshInstallationTest, AStoreThatCannotBeWrittenIsSaid) {
   EXPECT_EQ(occurrences(transcript, bomtest::testApp().getMessage(135)), 0) << transcript;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TORQ_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TORQ_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef TORQ_LEAK_CHECKED
+#if TESTSUPPORT_ADDRESS_SANITIZED
 // A session of the core with every module of its list, leak-checked: nothing any of them made
 // is left when the host ends (the sanitizer's status is 23 otherwise).
 TEST_F(FreshInstallationTest, ASessionOfTheCoreAndItsModulesLeaksNothing) {

@@ -64,11 +64,6 @@ std::function<void(const char*)>& farewell() {
   return *call;
 }
 
-std::string signalName(int signal) {
-  const char* abbreviation = sigabbrev_np(signal);
-  return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
-}
-
 class TerminalBuffer : public std::streambuf {
  public:
   TerminalBuffer() : mTerminal(isatty(STDIN_FILENO) != 0) {}
@@ -158,7 +153,7 @@ void endOnSignals(std::function<void(const char* signal)> said) {
 void endIfSignalled() {
   const int signal = gEndSignal;
   if (signal == 0) return;
-  if (farewell()) farewell()(signalName(signal).c_str());
+  if (farewell()) farewell()(win::signalName(signal).c_str());
   quitModules();
   win::endBySignal(signal);
 }

@@ -21,6 +21,7 @@
 
 #include "dao/dao.h"
 #include "outside_writers.h"
+#include "testsupport/sanitizer.h"
 #include "win/testing.h"
 
 namespace {
@@ -46,14 +47,6 @@ protected:
     }
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DAO_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DAO_TEST_SANITIZED 1
-#endif
-#endif
-
 // The memory in MiB (at most 250) that `work` makes resident, measured in a child process with
 // little address space (256 MiB more than it has; not under the sanitizer, which reserves its
 // shadow memory up front), so that work laying out gigabytes fails at once; -1 when the work
@@ -61,7 +54,7 @@ protected:
 int GrowthMiB(const std::function<bool()>& work) {
     const pid_t child = fork();
     if (child == 0) {
-#ifndef DAO_TEST_SANITIZED
+#if !TESTSUPPORT_ADDRESS_SANITIZED
         std::ifstream statm("/proc/self/statm");
         unsigned long pages = 0;
         statm >> pages;

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "win/types.h"
 
@@ -15,6 +16,9 @@ namespace win {
 // checks: a writer that ignores it sees EPIPE).
 inline constexpr int kTerminatingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM,
                                               SIGUSR1, SIGUSR2, SIGALRM};
+
+// "SIGINT", "SIGHUP", ... ("signal N" for a number without a name).
+TQWIN std::string signalName(int signal);
 
 namespace detail {
 // Removes the temporaries of the AtomicFiles of this process that are not committed (files.h);
