@@ -391,7 +391,7 @@ bool AtomicFile::open(std::string_view path) {
   const std::string native = nativePath(path);
   if (openNative(native, modeFor(native))) return true;
   // A missing folder is named as a missing path, as other file calls name it.
-  if (errno != ENOENT) return failErrno();
+  if (errno != ENOENT) return false;   // the last error is set
   const int saved = errno;   // callers may look at errno as well
   detail::fail(missingError(native));
   errno = saved;
@@ -501,7 +501,7 @@ bool AtomicFile::commit() {
 bool writeFileAtomic(std::string_view path, std::string_view contents) {
   std::string native = nativePath(path);
   if (atomicWrite(native, contents, modeFor(native))) return true;
-  if (errno != ENOENT) return failErrno();
+  if (errno != ENOENT) return false;   // the last error is set
   const int saved = errno;   // callers may look at errno as well
   detail::fail(missingError(native));
   errno = saved;
