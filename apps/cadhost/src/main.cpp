@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -276,10 +275,7 @@ int main(int argc, char** argv) {
     return checkedTranscript(1, o.transcript, cl.transcriptError());
   cl.setDialogSink(dialogLine);
 #ifdef CADHOST_WITH_MFC
-  cl.setDialogLeftovers([] {
-    std::deque<std::string> left = mfc::uiInput().takeQueued();
-    return std::vector<std::string>(left.begin(), left.end());
-  });
+  cl.setDialogLeftovers([] { return mfc::uiInput().takeQueued(); });
   static CommandLineBuffer dialogBuffer;
   static std::ostream dialogOutput(&dialogBuffer);
   mfc::uiInput().setOutput(&dialogOutput);

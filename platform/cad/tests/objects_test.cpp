@@ -284,3 +284,31 @@ TEST_F(ObjectsTest, ADeletedDrawingGivesItsIdsBack) {
   AcDbObjectId again;
   EXPECT_TRUE(again.setFromOldId(last.asOldId()).isNull());
 }
+
+// A chunk filled exactly and released whole before the next id is handed out goes back to the
+// system once the next id starts the chunk after it.
+TEST_F(ObjectsTest, AChunkFilledExactlyAndReleasedGoesBack) {
+  const auto handOutUntilAChunkStarts = [&](std::vector<AcDbObjectId>& ids) {
+    const size_t held = cad::stubChunksHeld();
+    do ids.push_back(cad::newId(db, AcDbHandle()));
+    while (cad::stubChunksHeld() == held);
+  };
+  std::vector<AcDbObjectId> rest, whole;
+  handOutUntilAChunkStarts(rest);    // the chunk being filled now, up to its end
+  whole.push_back(rest.back());
+  rest.pop_back();
+  handOutUntilAChunkStarts(whole);   // a whole chunk, and the first id of the next one
+  const AcDbObjectId started = whole.back();
+  whole.pop_back();
+  cad::releaseStubs(db, rest);
+  cad::releaseStubs(db, whole);
+  cad::releaseStubs(db, {started});
+  const size_t held = cad::stubChunksHeld();
+  std::vector<AcDbObjectId> filling;
+  while (filling.size() + 1 < whole.size()) filling.push_back(cad::newId(db, AcDbHandle()));
+  EXPECT_EQ(cad::stubChunksHeld(), held);   // the chunk started is now full
+  cad::releaseStubs(db, filling);
+  const AcDbObjectId next = cad::newId(db, AcDbHandle());
+  EXPECT_EQ(cad::stubChunksHeld(), held);   // the full chunk went, the next one came
+  cad::releaseStubs(db, {next});
+}

@@ -261,8 +261,6 @@ std::string takeModifier(std::string& text, bool& control, bool& shift) {
 
 bool runLine(CWnd* active, const std::string& rawLine);
 
-// Draws an owner-drawn control (through its parent, as painting does) on a raster of its size
-// and saves that as a PNG file.
 bool isDrawnControl(CWnd& control) {
   mfc::Window* w = control.record();
   CRect rect;

@@ -391,7 +391,7 @@ bool AtomicFile::open(std::string_view path) {
   const std::string native = nativePath(path);
   if (openNative(native, modeFor(native))) return true;
   // A missing folder is named as a missing path, as other file calls name it.
-  if (errno != ENOENT) return failErrno();
+  if (errno != ENOENT) return false;   // the last error is set
   const int saved = errno;   // callers may look at errno as well
   detail::fail(missingError(native));
   errno = saved;
@@ -405,6 +405,7 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
   mMode = mode;
   mError = 0;
   mStart = 0;
+  mWritten = 0;
   struct stat st;
   bool planted = false;   // a link, FIFO or device under a name in the root's tmp/
   if (inRootTemp(native)) {
@@ -463,6 +464,7 @@ bool AtomicFile::openNative(const std::string& native, unsigned mode) {
 bool AtomicFile::write(std::string_view data) {
   if (mFd < 0) return false;
   if (!writeAll(mFd, data.data(), data.size())) return fail();
+  mWritten += data.size();
   return true;
 }
 
@@ -470,6 +472,10 @@ bool AtomicFile::writeAt(uint64_t offset, std::string_view data) {
   if (mFd < 0) return false;
   if (mStart < 0) {
     errno = ESPIPE;
+    return fail();
+  }
+  if (offset > mWritten || data.size() > mWritten - offset) {   // the next append would land on it
+    errno = EINVAL;
     return fail();
   }
   for (size_t done = 0; done < data.size();) {
@@ -501,7 +507,7 @@ bool AtomicFile::commit() {
 bool writeFileAtomic(std::string_view path, std::string_view contents) {
   std::string native = nativePath(path);
   if (atomicWrite(native, contents, modeFor(native))) return true;
-  if (errno != ENOENT) return failErrno();
+  if (errno != ENOENT) return false;   // the last error is set
   const int saved = errno;   // callers may look at errno as well
   detail::fail(missingError(native));
   errno = saved;

@@ -241,6 +241,20 @@ TEST_F(FilesTest, AnAtomicFileWritesBackOverItsOwnBytesOnly) {
   }
   EXPECT_EQ(win::readFile("C:\\out.bin").value_or(""), "header:1234;data;end");
 
+  // Going back stays inside what was written: a write past its end is refused, as the next
+  // append would land on top of it.
+  {
+    win::AtomicFile file;
+    ASSERT_TRUE(file.open("C:\\out.bin"));
+    ASSERT_TRUE(file.write("abc"));
+    ASSERT_TRUE(file.writeAt(1, "BC"));
+    errno = 0;
+    EXPECT_FALSE(file.writeAt(2, "CD"));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(file.commit());
+  }
+  EXPECT_EQ(win::readFile("C:\\out.bin").value_or(""), "header:1234;data;end");
+
   // An output the program holds to append, written through /dev/fd/N.
   const std::string log = root.native("drive_c/log.txt");
   ASSERT_TRUE(root.write("drive_c/log.txt", "before\n"));

@@ -13,6 +13,7 @@
 #include "cad/resbuf.h"
 #include "common/tqstring.h"
 #include "text.h"
+#include "win/paths.h"
 #include "win/profile.h"
 
 namespace {
@@ -227,7 +228,7 @@ std::vector<int> CTQObjectMenus::codeList(const char* path, const char* section,
 }
 
 void CTQObjectMenus::report(const char* path, const std::string& what) const {
-  if (m_print) m_print("\npopsel: " + std::string(path ? path : "") + ": " + what + ".");
+  if (m_print) m_print("\npopsel: " + (path && *path ? win::nativePath(path) : std::string()) + ": " + what + ".");
 }
 
 void CTQObjectMenus::reportUndeclared(int code) const {

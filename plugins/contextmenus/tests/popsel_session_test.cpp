@@ -176,7 +176,8 @@ TEST_F(PopselSession, MissingFilesGiveNoMenuAndAreNamed) {
 
 // An empty or binary file is named with what is wrong with it, at the start and at TQCMENUREAD;
 // a rule naming a popup the menu file lacks is named, and so is the missing popup when the
-// middle button chooses it.
+// middle button chooses it; a group code that is no decimal number is named, with the settings
+// file named as every other message names it.
 TEST_F(PopselSession, EmptyBinaryFilesAndMissingPopupsAreNamed) {
   root.write("bin/popsel.mnu", "");
   root.write("bin/popsel.ini", std::string("[LINE]\n=LINE") + std::string(1, '\0') + "\x01");
@@ -188,7 +189,7 @@ TEST_F(PopselSession, EmptyBinaryFilesAndMissingPopupsAreNamed) {
       << transcript;
 
   root.write("bin/popsel.mnu", "**LINE\n[Erase]_ERASE\n");
-  root.write("bin/popsel.ini", "[GroupCodes]\nStrings=8\n[General]\nDefaultPopUp=NOWHERE\n[LINE]\n=GONE\n");
+  root.write("bin/popsel.ini", "[GroupCodes]\nStrings=8,0x3E\n[General]\nDefaultPopUp=NOWHERE\n[LINE]\n=GONE\n");
   transcript = run("(entmake '((0 . \"LINE\") (8 . \"0\") (10 0 0 0) (11 10 0 0)))\nTQMIDDLEBUTTON\n~5,0\n",
                    "lacking.dxf");
   EXPECT_NE(transcript.find("popsel: " + ini + " [General] DefaultPopUp names the popup NOWHERE, which " + mnu +
@@ -196,6 +197,9 @@ TEST_F(PopselSession, EmptyBinaryFilesAndMissingPopupsAreNamed) {
             std::string::npos)
       << transcript;
   EXPECT_NE(transcript.find("popsel: " + ini + " [LINE] names the popup GONE, which " + mnu + " lacks."),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("popsel: " + ini + ": [GroupCodes] Strings: \"0x3E\" is no decimal group code"),
             std::string::npos)
       << transcript;
   EXPECT_NE(transcript.find("Command: TQMIDDLEBUTTON\npopsel: the menu file " + mnu + " holds no popup GONE."),

@@ -271,19 +271,6 @@ bool TQPBom::findRowReferringTo(AcDbObjectId entity, AcDbObjectId& rowId) const 
   return true;
 }
 
-bool TQPBom::replaceLink(AcDbObjectId oldIdReference, AcDbObjectId oldIdLink, AcDbObjectId newIdReference,
-                         AcDbObjectId newIdLink) {
-  assertReadEnabled();
-  for (const auto& [key, id] : entries()) {
-    TQPBomRow* row = nullptr;
-    if (acdbOpenObject(row, id, AcDb::kForWrite) != Acad::eOk) continue;
-    const bool done = row->replaceLink(oldIdReference, oldIdLink, newIdReference, newIdLink);
-    row->close();
-    if (done) return true;
-  }
-  return false;
-}
-
 void TQPBom::maxNumbers(int& maxPosition, int& maxRank) const {
   assertReadEnabled();
   maxPosition = 0;

@@ -103,21 +103,36 @@ int storeNotWritten(int error) {
   return 0;
 }
 
-int sendBom(AcDbObjectId bomId, Request kind) {
-  dropRowsWithoutParts(bomId);
+// A new request in the store, listed as open, filled by write and closed: its name. Empty when it
+// was not written: removed again, and a failure of the store told (storeNotWritten).
+template <typename Write>
+CString writeNewRequest(Write write) {
   CTQExchangeProtocol protocol;
-  if (!protocol.createNew()) return storeNotWritten(protocol.error);
-  CTQExchangeProtocol::noteRequest(protocol.name);
-  CTQPartCollector collector(bomId);
-  collector.loadCountSettings();
-  const bool edit = kind == Request::edit;
-  const int written = collector.writeRequest(protocol, edit ? 1 : 2, edit ? 0 : 1);
+  if (!protocol.createNew()) {
+    storeNotWritten(protocol.error);
+    return CString();
+  }
   const CString name = protocol.name;
+  CTQExchangeProtocol::noteRequest(name);
+  const bool written = write(protocol);
   if (!protocol.close() || !written) {
     const int error = protocol.error;
     CTQExchangeProtocol::eraseRequest(name);
-    return error ? storeNotWritten(error) : 0;
+    if (error) storeNotWritten(error);
+    return CString();
   }
+  return name;
+}
+
+int sendBom(AcDbObjectId bomId, Request kind) {
+  dropRowsWithoutParts(bomId);
+  const CString name = writeNewRequest([&](CTQExchangeProtocol& protocol) {
+    CTQPartCollector collector(bomId);
+    collector.loadCountSettings();
+    const bool edit = kind == Request::edit;
+    return collector.writeRequest(protocol, edit ? 1 : 2, edit ? 0 : 1) != 0;
+  });
+  if (name.IsEmpty()) return 0;
   if (tqRhSrv()) {
     runRequest(name, true);
     return 1;
@@ -384,20 +399,8 @@ void tqCmdBomProperties() {
     acutPrintf("%s", tqBomMessage(kMsgNoPropertiesProgram));
     return;
   }
-  CTQExchangeProtocol protocol;
-  if (!protocol.createNew()) {
-    storeNotWritten(protocol.error);
-    return;
-  }
-  const CString name = protocol.name;
-  CTQExchangeProtocol::noteRequest(name);
-  CTQPartCollector collector;
-  if (!protocol.putKeyWord("Globals", "ActionType", "4") || !collector.writeCommonItems(protocol) ||
-      !protocol.close()) {
-    const int error = protocol.error;
-    CTQExchangeProtocol::eraseRequest(name);
-    storeNotWritten(error);
-    return;
-  }
-  runRequest(name, false);
+  const CString name = writeNewRequest([](CTQExchangeProtocol& protocol) {
+    return protocol.putKeyWord("Globals", "ActionType", "4") && CTQPartCollector().writeCommonItems(protocol);
+  });
+  if (!name.IsEmpty()) runRequest(name, false);
 }

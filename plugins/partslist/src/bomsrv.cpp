@@ -8,7 +8,6 @@
 
 #include "partslist/ballooncommands.h"
 #include "partslist/bomdicts.h"
-#include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
 #include "partslist/partedit.h"
 #include "partslist/partreader.h"
@@ -19,11 +18,9 @@ int CTQPBOMSrv::processRequest(const char* protocolName) {
   CTQPartsList worker(protocolName);
   const int result = worker.run();
   // An answer applied to a bill ends the document's request: it leaves the store with its parts.
-  const CString request = tqGetDocProtocolName();
-  if (result == 1 && !worker.bomId.isNull() && protocolName && request.CompareNoCase(protocolName) == 0) {
-    CTQExchangeProtocol::eraseRequest(request);
-    tqSetDocProtocolName("");
-  }
+  if (result == 1 && !worker.bomId.isNull() && protocolName &&
+      tqGetDocProtocolName().CompareNoCase(protocolName) == 0)
+    tqEraseDocRequest();
   return result;
 }
 

@@ -34,4 +34,5 @@ CStringList& tqGetDocKeyList() { return tqGetDocData().keyList; }
 CString tqGetDocProtocolName() { return tqGetDocData().protocolName; }
 void tqSetDocProtocolName(const char* name) { tqGetDocData().protocolName = name ? name : ""; }
 int tqDocRecordCount() { return store().count(); }
+void tqEraseDocRequest() { eraseRequestOf(tqGetDocData()); }
 void tqEraseDocRequests() { store().forEach(eraseRequestOf); }

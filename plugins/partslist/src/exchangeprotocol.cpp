@@ -72,17 +72,24 @@ HWND tqWindowFromText(const char* text) {
 
 CTQExchangeProtocol::~CTQExchangeProtocol() { close(); }
 
-int CTQExchangeProtocol::open(CString& protocolName) {
-  int result = 0;
+template <typename Call>
+int CTQExchangeProtocol::storeCall(Call call) {
   errno = 0;
-  if (com().Com_OpenProtocol) {
+  const int result = call();
+  if (result != 1) error = errno ? errno : EIO;
+  return result;
+}
+
+int CTQExchangeProtocol::open(CString& protocolName) {
+  const int result = storeCall([&]() -> int {
+    if (!com().Com_OpenProtocol) return 0;
     const int length = protocolName.GetLength();
     char* buffer = protocolName.GetBuffer(length < kNameRoom ? kNameRoom : length);
-    result = com().Com_OpenProtocol(buffer);
+    const int opened = com().Com_OpenProtocol(buffer);
     protocolName.ReleaseBuffer(-1);
-  }
+    return opened;
+  });
   if (result == 1) name = protocolName;
-  else error = errno ? errno : EIO;
   openState = result;
   order.Empty();
   return result == 1 ? 1 : 0;
@@ -103,11 +110,7 @@ int CTQExchangeProtocol::close() {
     name.Empty();
     return 1;
   }
-  errno = 0;
-  if (!com().Com_CloseProtocol || com().Com_CloseProtocol(name) == 0) {
-    error = errno ? errno : EIO;
-    return 0;
-  }
+  if (!storeCall([&] { return com().Com_CloseProtocol ? com().Com_CloseProtocol(name) : 0; })) return 0;
   name.Empty();
   return 1;
 }
@@ -129,11 +132,8 @@ int CTQExchangeProtocol::getKeyWord(const char* section, const char* key, CStrin
 }
 
 int CTQExchangeProtocol::putKeyWord(const char* section, const char* key, const char* value) {
-  if (openState == 0 || !com().Com_PutKeyWord) return 0;
-  errno = 0;
-  const int result = com().Com_PutKeyWord(name, section, key, value);
-  if (result == 0) error = errno ? errno : EIO;
-  return result;
+  if (openState == 0) return 0;
+  return storeCall([&] { return com().Com_PutKeyWord ? com().Com_PutKeyWord(name, section, key, value) : 0; });
 }
 
 int CTQExchangeProtocol::getKeyList(const char* section, CStringList& list) {
@@ -156,8 +156,8 @@ int CTQExchangeProtocol::getGlobalData(const char* item, CString& value) {
 }
 
 int CTQExchangeProtocol::putGlobalData(const char* item, const char* value) {
-  if (openState == 0 || !com().Com_PutGlobalData) return 0;
-  return com().Com_PutGlobalData(name, item, value);
+  if (openState == 0) return 0;
+  return storeCall([&] { return com().Com_PutGlobalData ? com().Com_PutGlobalData(name, item, value) : 0; });
 }
 
 void CTQExchangeProtocol::beginChanges() {
@@ -166,17 +166,13 @@ void CTQExchangeProtocol::beginChanges() {
 
 int CTQExchangeProtocol::endChanges() {
   if (openState == 0 || !com().Com_EndChanges) return 1;
-  errno = 0;
-  if (com().Com_EndChanges(name)) return 1;
-  error = errno ? errno : EIO;
-  return 0;
+  return storeCall([&] { return com().Com_EndChanges(name); }) ? 1 : 0;
 }
 
 int CTQExchangeProtocol::putSubProtocol(const char* subProtocol, const char* identifier) {
   if (openState == 0) return 0;
-  errno = 0;
-  const int result = com().Com_PutProtocol ? com().Com_PutProtocol(name, subProtocol, identifier) : 0;
-  if (result == 0) error = errno ? errno : EIO;
+  const int result =
+      storeCall([&] { return com().Com_PutProtocol ? com().Com_PutProtocol(name, subProtocol, identifier) : 0; });
   if (!order.IsEmpty()) order += ";";
   order += subProtocol;
   return result;

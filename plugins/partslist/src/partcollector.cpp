@@ -231,11 +231,11 @@ int CTQPartCollector::writeRequestBody(CTQExchangeProtocol& protocol, int action
   if (!protocol.putKeyWord("Globals", "BomName", bom->name()) ||
       !protocol.putKeyWord("Globals", "FormatFile", bom->format()) ||
       !protocol.putKeyWord("Globals", "ActionType", decimal(actionType)) ||
-      !protocol.putKeyWord("Globals", "BOMActionType", decimal(editorAction))) {
+      !protocol.putKeyWord("Globals", "BOMActionType", decimal(editorAction)) ||
+      !writeCommonItems(protocol)) {
     bom->close();
     return 0;
   }
-  writeCommonItems(protocol);
   const AcDbObjectIdArray rows = bom->rowIds();
   bom->close();
 

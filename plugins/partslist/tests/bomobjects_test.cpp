@@ -445,9 +445,9 @@ TEST_F(BomObjectsTest, ReplaceLinkMatchesAsStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TQPBom* bom = openBom(AcDb::kForRead);
-    EXPECT_EQ(bom->replaceLink(c.oldRef, c.oldLink, c.newRef, c.newLink), c.replaced);
-    bom->close();
+    changeRow(row, [&](TQPBomRow& r) {
+      EXPECT_EQ(r.replaceLink(c.oldRef, c.oldLink, c.newRef, c.newLink), c.replaced);
+    });
     const RowView v = viewRow(row);
     ASSERT_EQ(v.links.size(), 2u);
     EXPECT_EQ(v.links[c.index].idLink, c.wantLink);

@@ -1,7 +1,9 @@
 // The commands that hand a bill to the list editor, run in this process against the recording
 // fake store: the request each sends, the editor's open window brought to the front instead, and
 // window handles that name no window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,26 @@ TEST_F(BomCommandsTest, PropertiesAskOnlyForTheCommonItems) {
   EXPECT_EQ(globals(name).at("Language"), "NO");
   EXPECT_EQ(FakeStore::section(name, "Main").at("DataFile"), "vornel");
   EXPECT_FALSE(tqGetDocKeyMap().IsEmpty());   // the properties request keeps the row keys
+}
+
+// A store that refuses the global items: the request is not sent, and the command says the
+// system's reason.
+TEST_F(BomCommandsTest, AGlobalItemTheStoreRefusesIsToldWithTheSystemsReason) {
+  const struct {
+    const char* name;
+    void (*command)();
+  } commands[] = {{"edit", tqCmdEditBom}, {"properties", tqCmdBomProperties}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    FolderService::sent.clear();
+    FakeStore::refuseGlobals = ENOSPC;
+    cad::commandLine().clearTranscript();
+    c.command();
+    FakeStore::refuseGlobals = 0;
+    EXPECT_TRUE(FolderService::sent.empty());
+    EXPECT_NE(transcript().find(std::strerror(ENOSPC)), std::string::npos) << transcript();
+    EXPECT_EQ(transcript().find(std::strerror(0)), std::string::npos) << transcript();
+  }
 }
 
 // Without a parts program the properties request has no one to answer it: the command says so and

@@ -3,6 +3,7 @@
 // with a NUL only when it fits, and the calls that change the store in order.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -51,6 +52,7 @@ struct FakeStore {
   static inline std::string buffer;   // the last list put with Com_PutBuffer
   static inline int created = 0;
   static inline bool refusePuts = false;
+  static inline int refuseGlobals = 0;   // the system's reason a global item is refused (0: taken)
 
   static void reset() {
     keys.clear();
@@ -63,6 +65,7 @@ struct FakeStore {
     buffer.clear();
     created = 0;
     refusePuts = false;
+    refuseGlobals = 0;
   }
   static int16_t answer(char* out, const std::string& value) {
     const int room = static_cast<int>(std::strlen(out));
@@ -111,6 +114,10 @@ struct FakeStore {
   }
   static int16_t getGlobal(const char* name, const char* item, char* out) { return find(name, "Globals", item, out); }
   static int16_t putGlobal(const char* name, const char* item, const char* value) {
+    if (refuseGlobals) {
+      errno = refuseGlobals;
+      return 0;
+    }
     return putKeyWord(name, "Globals", item, value);
   }
   static int16_t getKeyList(const char* name, const char* section, char* out) {

@@ -3,7 +3,6 @@
 // core its commands registered once over two drawings; the old-format question asked for a saved
 // drawing that holds an old dictionary, answered No and not asked again; the module unloaded
 // with its commands and classes; and the parts program played by the test module fakeparts.arx.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "partslist/exchangeprotocol.h"
 #include "partslist/module.h"
 #include "testsupport/probe.h"
+#include "testsupport/terminal.h"
 
 namespace {
 
@@ -369,36 +369,17 @@ TEST_F(ItemrollHostTest, ASessionEndedByASignalRemovesItsRequest) {
   const std::string cadhost = env("TORQVANE_INSTALL") + "/bin/cadhost";
   const std::vector<std::string> args = {cadhost, "--root", root.path(), "--load", root.native("bin/torqvane.arx"),
                                          "--load", root.native("bin/fakeparts.arx"), "--open", drawing};
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
-  const pid_t host = fork();
-  if (host == 0) {
-    dup2(input[0], 0);
-    close(input[1]);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ASSERT_GT(host, 0);
-  close(input[0]);
+  testsupport::Terminal host(args);
+  ASSERT_TRUE(host.started());
+  ASSERT_TRUE(host.waitFor("Command: ")) << host.screen();
   // At the terminal a dialog takes its lines without the "%".
-  const std::string lines = "TQCREATEBOM\nAll\nset 1000 GEARBOX\nclick 1\n";
-  ASSERT_EQ(write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  const std::string listed = root.native("protocols/TQBOMREQUESTS.txt");
-  for (int i = 0; i < 300 && !std::filesystem::exists(listed); ++i) usleep(50000);
-  EXPECT_TRUE(std::filesystem::exists(listed));
+  for (const char* line : {"TQCREATEBOM", "All", "set 1000 GEARBOX", "click 1"}) host.line(line);
+  // The request is sent when the host asks for the next command.
+  ASSERT_TRUE(host.waitFor("Command: ")) << host.screen();
+  EXPECT_TRUE(std::filesystem::exists(root.native("protocols/TQBOMREQUESTS.txt"))) << host.screen();
   EXPECT_GT(storedProtocols(root.native("protocols")).size(), 2u);
-  usleep(200000);
-  kill(host, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(host, &status, 0), host);
-  close(input[1]);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  host.signal(SIGTERM);
+  EXPECT_EQ(host.exitStatus(), 128 + SIGTERM) << host.screen();
   EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{});
 }
 

@@ -88,7 +88,7 @@ void CommandLine::setAsksBeforeQuit(bool ask, bool exceptCurrent) {
 }
 bool CommandLine::inputExhausted() { return input().exhausted(); }
 void CommandLine::setDialogSink(std::function<void(const std::string&)> sink) { input().setDialogSink(std::move(sink)); }
-void CommandLine::setDialogLeftovers(std::function<std::vector<std::string>()> leftovers) {
+void CommandLine::setDialogLeftovers(std::function<std::deque<std::string>()> leftovers) {
   mDialogLeftovers = std::move(leftovers);
 }
 
@@ -214,7 +214,7 @@ void dropLeftDialogLines(const std::string& ran) {
   CommandLine& cl = commandLine();
   std::vector<Input::DialogLine> handed = input().takeHandedDialogLines();
   if (!cl.mDialogLeftovers) return;
-  const std::vector<std::string> left = cl.mDialogLeftovers();
+  const std::deque<std::string> left = cl.mDialogLeftovers();
   std::vector<Input::DialogLine> dropped;
   size_t from = handed.size();
   for (size_t i = left.size(); i-- > 0;) {

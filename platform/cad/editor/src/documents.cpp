@@ -343,18 +343,19 @@ void noteConversions(DocumentImpl& d) {
               "); it is saved as AC1015 (R2000), the version this host writes.");
     d.db->setHeaderVar("ACADVER", cad::HeaderValue::text("AC1015"));
   }
-  const auto trueColors = std::count_if(d.db->auditLog().begin(), d.db->auditLog().end(),
-                                        [](const cad::AuditEntry& e) { return e.code == 114; });
-  if (trueColors > 0)
-    printText("\nTrue colours were converted: " + std::to_string(trueColors) +
-              (trueColors == 1 ? " entity is" : " entities are") +
-              " saved with the nearest indexed colour, as AC1015 (R2000) holds no true colours.");
-  const auto embedded = std::count_if(d.db->auditLog().begin(), d.db->auditLog().end(),
-                                      [](const cad::AuditEntry& e) { return e.code == 119; });
-  if (embedded > 0)
-    printText("\nEmbedded objects (the columns of newer multiline texts) were left out: " + std::to_string(embedded) +
-              (embedded == 1 ? " entity is" : " entities are") +
-              " saved with its own values alone, as AC1015 (R2000) holds no embedded objects.");
+  // The entities the reading noted under an audit code, counted in one line when there are any.
+  const auto sayCount = [&](int code, const std::string& what, const char* one, const char* many,
+                            const std::string& why) {
+    const auto n = std::count_if(d.db->auditLog().begin(), d.db->auditLog().end(),
+                                 [&](const cad::AuditEntry& e) { return e.code == code; });
+    if (n > 0)
+      printText("\n" + what + ": " + std::to_string(n) + (n == 1 ? one : many) + ", as AC1015 (R2000) " + why + ".");
+  };
+  sayCount(114, "True colours were converted", " entity is saved with the nearest indexed colour",
+           " entities are saved with the nearest indexed colour", "holds no true colours");
+  sayCount(119, "Embedded objects (the columns of newer multiline texts) were left out",
+           " entity is saved with its own values alone", " entities are saved with their own values alone",
+           "holds no embedded objects");
 }
 
 }  // namespace
@@ -389,8 +390,7 @@ bool saveDocument(AcApDocument* doc, const char* path) {
                                    ? std::string("the folder takes no new files")
                                : error != 0 ? std::string(std::strerror(error))
                                             : acadErrorStatusText(es);
-    printError("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
-    ++state().failedSaves;
+    noteFailedSave("\nCannot save \"" + native + "\" in the folder \"" + folder + "\": " + reason + ".");
     return false;
   }
   noteConversions(d);

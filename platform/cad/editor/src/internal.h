@@ -247,6 +247,7 @@ struct Module {
   bool locked = false;
   bool mdiAware = false;
   bool started = false;     // kInitAppMsg answered OK
+  bool toldToQuit = false;  // kQuitMsg sent (once per module, the signal path may come first)
   std::map<int, int (*)()> funcs;  // acedRegFunc: code -> handler
 };
 

@@ -190,11 +190,11 @@ void unloadAllModules() {
 }
 
 void quitModules() {
-  static bool told = false;
-  if (told) return;
-  told = true;
-  for (Module* m : loadedModules())
-    if (m->started) sendMessage(m, AcRx::kQuitMsg, nullptr);
+  for (Module* m : loadedModules()) {
+    if (!m->started || m->toldToQuit) continue;
+    m->toldToQuit = true;
+    sendMessage(m, AcRx::kQuitMsg, nullptr);
+  }
 }
 
 void shutdownHost() {

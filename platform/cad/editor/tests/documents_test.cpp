@@ -193,6 +193,35 @@ TEST_F(DocumentsTest, TrueColoursAreSavedAsTheNearestIndexedColours) {
             "PART CIRCLE 8 -\n");     // #808080 in a block
 }
 
+// Multiline texts with embedded objects (their columns): the save says how many entities keep
+// their own values alone, in the singular or the plural.
+TEST_F(DocumentsTest, EmbeddedObjectsLeftOutAreCountedAtTheSave) {
+  const std::string mtext = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nText\n101\nEmbedded Object\n70\n1\n";
+  const struct {
+    int texts;
+    const char* said;
+  } cases[] = {
+      {1, ": 1 entity is saved with its own values alone, as AC1015 (R2000) holds no embedded objects."},
+      {2, ": 2 entities are saved with their own values alone, as AC1015 (R2000) holds no embedded objects."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts);
+    const std::string in = root.native("columns.dxf"), out = root.native("saved.dxf");
+    std::string drawing = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < c.texts; ++i) drawing += mtext;
+    ASSERT_TRUE(win::writeFileAtomic(in, drawing + "0\nENDSEC\n0\nEOF\n"));
+    cad::commandLine().clearTranscript();
+    AcApDocument* opened = cad::openDocument(in.c_str());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(cad::saveDocument(opened, out.c_str()));
+    EXPECT_NE(transcript().find("\nEmbedded objects (the columns of newer multiline texts) were left out" +
+                                std::string(c.said)),
+              std::string::npos)
+        << transcript();
+    cad::closeDocument(opened);
+  }
+}
+
 // Drawings of other programs (written by ezdxf) whose references come before their blocks: a
 // block that refers to a block defined after it, a dimension's block that refers to arrow blocks
 // after it, BLOCKS after ENTITIES, an R2000 drawing without its BLOCK_RECORD table (also without

@@ -49,6 +49,20 @@ TEST_F(ModulesTest, MessagesInOrderAndTheDrawingsOpen) {
             "\n[probe] quit\n[probe] unload drawing\n[probe] unload drawing\n[probe] unload drawing\n[probe] unload");
 }
 
+TEST_F(ModulesTest, EveryHostLifetimeTellsItsModulesToQuitOnce) {
+  for (int lifetime = 0; lifetime < 2; ++lifetime) {
+    SCOPED_TRACE(lifetime);
+    ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
+    cad::commandLine().clearTranscript();
+    cad::quitModules();
+    cad::quitModules();  // the signal path, then the ordinary end
+    cad::shutdownHost();
+    const std::string told = transcript();
+    EXPECT_EQ(told.rfind("\n[probe] quit\n", 0), 0u) << told;
+    EXPECT_EQ(told.find("quit", told.find("quit") + 1), std::string::npos) << told;
+  }
+}
+
 TEST_F(ModulesTest, WindowsLookupsCommandsFunctionsAndServices) {
   ASSERT_EQ(acedArxLoad(probePath().c_str()), RTNORM);
   HMODULE h = GetModuleHandle("PROBE.ARX");

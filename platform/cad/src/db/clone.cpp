@@ -121,7 +121,7 @@ class Cloner {
     f.rewind();
     copy->dwgInFields(&f);
     copy->hostStateIn(&f);
-    copy->core().erased = false;
+    cad::setErased(copy, false);
     if (addObject(mDest, copy, newOwner) != Acad::eOk) {
       delete copy;
       return nullptr;
@@ -196,7 +196,7 @@ class Cloner {
       bool erased = c->core().erased;
       c->dwgInFields(&in);
       c->hostStateIn(&in);
-      c->core().erased = erased;
+      cad::setErased(c, erased);
       c->core().owner = owner.database() == mDest ? owner : map(owner);
       if (ObjectExtras* x = c->core().extrasIfAny())
         for (auto& it : x->xdata)
@@ -368,9 +368,8 @@ Acad::ErrorStatus explodeReference(const AcDbBlockReference* ref, std::vector<Ac
   Acad::ErrorStatus es = deepCloneObjects(db, ids, owner, map, AcDb::kDcExplode, false, [&](AcDbObject* o) {
     auto* e = AcDbEntity::cast(o);
     if (e && e->transformBy(m) == Acad::eOk) placed.push_back(o->objectId());
-    else o->core().erased = true;
+    else cad::setErased(o, true);
   });
-  cad::entityStatesChanged();
   if (es != Acad::eOk) {
     for (auto* e : ellipses) delete e;
     return es;
@@ -456,7 +455,7 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const char* blockN
     for (auto eid : btr->entityIds())  // a redefinition: the old contents go
       if (AcDbObject* o = cad::objectOf(eid); o && !o->isErased()) {
         cad::journalBeforeChange(o);
-        o->core().erased = true;
+        cad::setErased(o, true);
       }
     btr->entityIdsForWrite().clear();
   }

@@ -268,10 +268,11 @@ bool quiet(AcDbDatabase* db);  // loading or undoing: no reactors, no journal
 void notifyAppended(AcDbObject* obj);
 void notifyModified(AcDbObject* obj);
 void notifyErased(AcDbObject* obj, bool erased);
-// Erase flags set other than by AcDbObject::erase (undo, reads, copies, states put back) make
-// the block records' lists of live entities stale: each such change counts here.
+// Every erase flag set other than by AcDbObject::erase, which keeps its owner's list of live
+// entities itself (undo, reads, copies, states put back), goes through setErased: each change
+// counts in the epoch, which makes the block records' lists of live entities stale.
 uint64_t entityStateEpoch();
-void entityStatesChanged();
+void setErased(AcDbObject* obj, bool erased);
 
 // Complex entities (a block reference and its attributes, a polyline and its vertices): the
 // closing SEQEND, made when the owner has none, and a sub-entity appended in the owner's

@@ -225,7 +225,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* keyIn, AcDbObject* obj, AcDb
   if (old != mEntries.end() && old->second != obj->objectId()) {
     if (AcDbObject* prev = cad::objectOf(old->second); prev && !prev->isErased()) {
       cad::journalBeforeChange(prev);
-      prev->core().erased = true;
+      cad::setErased(prev, true);
       cad::notifyErased(prev, true);
     }
     mEntries.erase(old);

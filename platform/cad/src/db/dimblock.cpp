@@ -484,7 +484,7 @@ void regenerateDimension(AcDbEntity* ent) {
   for (auto id : btr->entityIds())
     if (AcDbObject* o = objectOf(id); o && !o->isErased()) {
       journalBeforeChange(o);
-      o->core().erased = true;
+      setErased(o, true);
     }
   btr->entityIdsForWrite().clear();
   journalBeforeChange(d);

@@ -121,9 +121,8 @@ Acad::ErrorStatus checkXData(AcDbDatabase* db, const ItemList& xdata) {
 void abandonComplex(DatabaseImpl& d) {
   if (!d.pendingComplex) return;
   for (auto id : d.pendingComplex->subs)
-    if (AcDbObject* o = objectOf(id)) o->core().erased = true;
-  if (AcDbObject* h = objectOf(d.pendingComplex->header)) h->core().erased = true;
-  entityStatesChanged();
+    if (AcDbObject* o = objectOf(id)) setErased(o, true);
+  if (AcDbObject* h = objectOf(d.pendingComplex->header)) setErased(h, true);
   d.pendingComplex.reset();
 }
 
@@ -167,7 +166,7 @@ int makeBlockEnd(AcDbDatabase* db, DatabaseImpl& d) {
     for (auto id : btr->entityIds())  // a redefinition replaces the entities
       if (AcDbObject* o = objectOf(id); o && !o->isErased()) {
         journalBeforeChange(o);
-        o->core().erased = true;
+        setErased(o, true);
       }
     btr->entityIdsForWrite().clear();
   }
@@ -188,7 +187,7 @@ int makeBlockEnd(AcDbDatabase* db, DatabaseImpl& d) {
   btr->setBlockFlags(static_cast<int16_t>(attdefs ? (flags | 2) : (flags & ~2)));
   // the BLOCK entity made by the list becomes the record's
   if (AcDbObject* begin = objectOf(pb->begin)) {
-    if (AcDbObject* old = objectOf(btr->blockBeginId()); old && old != begin) old->core().erased = true;
+    if (AcDbObject* old = objectOf(btr->blockBeginId()); old && old != begin) setErased(old, true);
     begin->core().owner = btrId;
     btr->blockBeginIdRef() = pb->begin;
   }

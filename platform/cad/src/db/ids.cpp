@@ -46,8 +46,8 @@ struct StubRegistry {
     if (!s || !s->db) return;
     *s = Stub();
     const size_t c = k >> kChunkBits;
-    // the chunk being filled stays: its next stubs are still to be handed out
-    if (--used[c] == 0 && c + 1 < chunks.size()) chunks[c].reset();
+    // the chunk the next id goes into stays: its next stubs are still to be handed out
+    if (--used[c] == 0 && c != (size >> kChunkBits)) chunks[c].reset();
   }
 };
 

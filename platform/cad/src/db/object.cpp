@@ -233,7 +233,11 @@ uint64_t gEntityStateEpoch = 1;
 }  // namespace
 
 uint64_t entityStateEpoch() { return gEntityStateEpoch; }
-void entityStatesChanged() { ++gEntityStateEpoch; }
+void setErased(AcDbObject* obj, bool erased) {
+  if (obj->core().erased == erased) return;
+  obj->core().erased = erased;
+  ++gEntityStateEpoch;
+}
 
 void notifyErased(AcDbObject* obj, bool erased) {
   AcDbDatabase* db = obj->database();
@@ -332,7 +336,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
       AcDbObject* s = cad::objectOf(id);
       if (!s || s->core().erased == erasing) continue;
       cad::journalBeforeChange(s);
-      s->core().erased = erasing;
+      cad::setErased(s, erasing);
     }
   }
   cad::notifyErased(this, erasing);
@@ -376,7 +380,7 @@ Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
   cad::journalBeforeChange(this);
   if (dict) {
     cad::journalBeforeChange(dict);
-    dict->core().erased = true;
+    cad::setErased(dict, true);
   }
   mCore->extras().xdict = AcDbObjectId::kNull;
   return Acad::eOk;
@@ -480,6 +484,5 @@ void AcDbObject::hostStateOut(AcDbDwgFiler* filer) const { filer->writeBool(mCor
 void AcDbObject::hostStateIn(AcDbDwgFiler* filer) {
   bool e = false;
   filer->readBool(&e);
-  if (mCore->erased != e) cad::entityStatesChanged();
-  mCore->erased = e;
+  cad::setErased(this, e);
 }

@@ -155,7 +155,6 @@ void Journal::dropLastChangeOf(AcDbObjectId id) {
 
 void Journal::rollbackEntry(JournalEntry& e) {
   ++dbi(mDb).changes;
-  entityStatesChanged();
   switch (e.kind) {
     case JournalEntry::Change:
       if (AcDbObject* o = objectOf(e.id)) {
@@ -165,10 +164,10 @@ void Journal::rollbackEntry(JournalEntry& e) {
       }
       break;
     case JournalEntry::EraseFlag:
-      if (AcDbObject* o = objectOf(e.id)) o->core().erased = e.state == "1";
+      if (AcDbObject* o = objectOf(e.id)) setErased(o, e.state == "1");
       break;
     case JournalEntry::Create:
-      if (AcDbObject* o = objectOf(e.id)) o->core().erased = true;
+      if (AcDbObject* o = objectOf(e.id)) setErased(o, true);
       break;
     case JournalEntry::Header:
       dbi(mDb).header[e.more->name] = e.more->value;

@@ -1044,7 +1044,7 @@ class Reader {
       if (!obj || obj->isErased() || id == mD.nod || (!AcDbDictionary::cast(obj) && !AcDbXrecord::cast(obj))) continue;
       AcDbObject* owner = objectOf(obj->ownerId());
       if (owner && !owner->isErased()) continue;
-      obj->core().erased = true;
+      setErased(obj, true);
       note(118, obj->handle().ascii(), std::string(AcDbDictionary::cast(obj) ? "DICTIONARY " : "XRECORD ") +
                                            obj->handle().ascii(), true);
     }

@@ -56,7 +56,8 @@ class TQWIN AtomicFile {
   bool openNative(const std::string& nativePath, unsigned mode);
   // Appends, or writes over what was written before at `offset` (counted from the first byte
   // this file wrote; a pipe, a device that cannot seek or an output opened to append refuses
-  // the latter with ESPIPE).
+  // the latter with ESPIPE, and a write that would run past the bytes written so far with
+  // EINVAL).
   bool write(std::string_view data);
   bool writeAt(uint64_t offset, std::string_view data);
   bool commit();
@@ -68,6 +69,7 @@ class TQWIN AtomicFile {
   std::string mTarget, mTemp;
   int mFd = -1;
   int64_t mStart = 0;   // where the first byte went in the descriptor; -1: no writing back
+  uint64_t mWritten = 0;   // bytes appended so far
   unsigned mMode = 0644;
   int mError = 0;
 };

@@ -184,11 +184,6 @@ class TQPBom : public AcDbDictionary {
   bool findRowCollectReferences(AcDbObjectId idLink, AcDbObjectIdArray& idReferences, bool& partial,
                                 AcDbObjectId& rowId) const;
   bool findRowReferringTo(AcDbObjectId entity, AcDbObjectId& rowId) const;
-  // The first row with a link holding the two old ids gets the new ones in it. The link matches as
-  // stored, whatever its fromXref: a link inside an external reference (null idLink) is found by
-  // a null oldIdLink and keeps its null idLink.
-  bool replaceLink(AcDbObjectId oldIdReference, AcDbObjectId oldIdLink, AcDbObjectId newIdReference,
-                   AcDbObjectId newIdLink);
   // The largest position number (decimal value of its leading digits) and the largest rank.
   void maxNumbers(int& maxPosition, int& maxRank) const;
   // The rows by rank (equal ranks in the dictionary's order); the caller deletes the iterator.

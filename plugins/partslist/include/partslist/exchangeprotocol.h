@@ -75,7 +75,7 @@ class CTQExchangeProtocol {
   static void splitCells(const char* text, CStringArray& cells);
 
   int openState = 0;
-  // Why the last open, change or close failed: the system's error number (EIO when none was set).
+  // Why the last open, change, put or close failed: the system's error number (EIO when none was set).
   int error = 0;
   int broughtToFront = 0;
   CString name;
@@ -84,4 +84,7 @@ class CTQExchangeProtocol {
 
  private:
   int storeList(const char* text, int alternativeMarkers);
+  // The answer of one store call (1: done); any other answer keeps the system's reason in error.
+  template <typename Call>
+  int storeCall(Call call);
 };

@@ -64,6 +64,9 @@ CString tqGetDocProtocolName();
 void tqSetDocProtocolName(const char* name);
 // How many documents have a record now.
 int tqDocRecordCount();
+// The current document's request leaves the protocol store with its parts (the record keeps no
+// name).
+void tqEraseDocRequest();
 // Every document's request leaves the protocol store with its parts (the records keep no name).
 void tqEraseDocRequests();
 

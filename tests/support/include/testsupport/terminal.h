@@ -60,6 +60,10 @@ class Terminal {
   }
   // A line and Enter.
   void line(const std::string& text) { type(text + "\r"); }
+  // A signal sent to the program itself (not through the terminal's keys).
+  void signal(int number) {
+    if (mPid > 0 && !mEnded) kill(mPid, number);
+  }
 
   // Waits until `text` shows after what earlier waits found; true when it did within the time.
   // The terminal's line ends are read as "\n".

@@ -32,6 +32,7 @@
 // status 3.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <istream>
 #include <string>
@@ -65,7 +66,7 @@ class CommandLine {
   // at the Command prompt has run (a command, an expression), such lines are dropped, each named
   // as it was written with its line, and refused: the next dialog, maybe of another drawing,
   // would take them for its own.
-  void setDialogLeftovers(std::function<std::vector<std::string>()> leftovers);
+  void setDialogLeftovers(std::function<std::deque<std::string>()> leftovers);
 
   // --- output ---
   // Everything shown, as text. Answers taken from the input are echoed after their prompt.
@@ -120,7 +121,7 @@ class CommandLine {
 
   // Host internals.
   std::string mTranscript;
-  std::function<std::vector<std::string>()> mDialogLeftovers;
+  std::function<std::deque<std::string>()> mDialogLeftovers;
   bool mKeepsTranscript = true;
   std::vector<RefusedLine> mRefused;
   bool mStrict = false;
