@@ -380,6 +380,7 @@ TEST_F(ItemrollHostTest, ASessionEndedByASignalRemovesItsRequest) {
   EXPECT_GT(storedProtocols(root.native("protocols")).size(), 2u);
   host.signal(SIGTERM);
   EXPECT_EQ(host.exitStatus(), 128 + SIGTERM) << host.screen();
+  EXPECT_EQ(host.endSignal(), SIGTERM);  // ended by the signal itself, not an exit of 143
   EXPECT_EQ(storedProtocols(root.native("protocols")), std::vector<std::string>{});
 }
 

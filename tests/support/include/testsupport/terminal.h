@@ -93,7 +93,8 @@ class Terminal {
       const pid_t done = waitpid(mPid, &status, WNOHANG);
       if (done == mPid) {
         mEnded = true;
-        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+        mSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : mSignal ? 128 + mSignal : -1;
         break;
       }
       if (std::chrono::steady_clock::now() >= end) return -1;
@@ -103,6 +104,8 @@ class Terminal {
     }
     return mStatus;
   }
+  // The signal that ended the program (after exitStatus), 0 when it exited.
+  int endSignal() const { return mSignal; }
 
  private:
   // Reads what is there within the time; false when nothing came.
@@ -123,6 +126,7 @@ class Terminal {
   size_t mSeen = 0;
   bool mEnded = false;
   int mStatus = -1;
+  int mSignal = 0;
 };
 
 }  // namespace testsupport
