@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "materials/mat_db.h"
 #include "materials/matdb_module.h"
 #include "shell/common.h"
+#include "shell/exact_numbers.h"
 #include "shell/multimsg.h"
 #include "vbrt/numbers.h"
 #include "vbrt/numtext.h"
@@ -163,8 +165,8 @@ int Choose(CMatDB& db, const std::string& table) {
         std::printf("  %-3s %s %s\n", symbol, row.value(symbol).c_str(), db.GetTranslatedUnit(unitOf(symbol)).c_str());
     }
     double perMm3 = 0;
-    if (MatDB::IsNumberCell(row.value("ro")) &&
-        db.Symbols->ConvertValue(vbrt::Val(row.value("ro")), unitOf("ro"), "kg/mm^3", perMm3))
+    const std::optional<double> density = ExactNumbers::FiniteNumber(row.value("ro"));
+    if (density && db.Symbols->ConvertValue(*density, unitOf("ro"), "kg/mm^3", perMm3))
         std::printf("  ro in the shaft program's unit: %s %s\n", vbrt::CStr(perMm3).c_str(),
                     db.GetTranslatedUnit("kg/mm^3").c_str());
     return 0;
