@@ -14,6 +14,7 @@
 
 #include "beam/calculation.h"
 #include "forms/dialogs.h"
+#include "forms/error.h"
 #include "shell/common.h"
 #include "shell/protocol.h"
 #include "vbrt/numtext.h"
@@ -67,9 +68,11 @@ void WriteLog(const std::string& text) {
         const size_t end = kept.find("\r\n", kept.size() + line.size() - kLogLimit);
         kept.erase(0, end == std::string::npos ? kept.size() : end + 2);
     }
-    if (win::writeFileAtomic(path, kept + line) || Common::GlobalQuiet) return;
-    const int error = errno;
-    forms::MsgBox(path + ": " + std::strerror(error ? error : EIO), forms::vbExclamation);
+    try {
+        forms::WriteWholeFile(path, kept + line);
+    } catch (const forms::Error& e) {
+        if (!Common::GlobalQuiet) forms::MsgBox(e.Description(), forms::vbExclamation);
+    }
 }
 
 }  // namespace Loader
