@@ -329,13 +329,22 @@ bool setFileModified(std::string_view path, int64_t seconds) {
 
 bool readFile(std::string_view path, std::string& contents) {
   contents.clear();
-  int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string native = nativePath(path);
+  // In the root's tmp/ a name is the program's own file: what another user planted under it (a
+  // link, a FIFO, a device) is not read, nor waited for.
+  const bool shared = inRootTemp(native);
+  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | (shared ? O_NOFOLLOW | O_NONBLOCK : 0));
   if (fd < 0) return failErrno();
   struct stat st;
   bool sized = fstat(fd, &st) == 0;
   if (sized && S_ISDIR(st.st_mode)) {
     close(fd);
     return fail(ERROR_ACCESS_DENIED);
+  }
+  if (shared && (!sized || !S_ISREG(st.st_mode))) {
+    close(fd);
+    errno = ENXIO;
+    return failErrno();
   }
   if (sized && S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));  // one allocation
   char buffer[65536];

@@ -32,7 +32,9 @@ TQWIN bool isDirectory(std::string_view path);
 TQWIN bool isWriteProtected(std::string_view path);
 // Sets the last-write time (seconds since 1970-01-01 UTC); false when the file is not there.
 TQWIN bool setFileModified(std::string_view path, int64_t seconds);
-// Whole-file read (binary). Answers false when the file cannot be read.
+// Whole-file read (binary). Answers false when the file cannot be read. In the root's tmp/ (see
+// the writer below) a link, FIFO or device under the name is never followed nor waited for: false,
+// errno ELOOP for a link, ENXIO for the others.
 TQWIN bool readFile(std::string_view path, std::string& contents);
 TQWIN std::optional<std::string> readFile(std::string_view path);
 // A file that replaces its target whole or not at all: written to a temporary beside it
